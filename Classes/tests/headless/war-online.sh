@@ -25,27 +25,28 @@ row_button() { # the row's index from 0
 }
 level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 
-# The war slots are the server's clock's (UTC): the run that hits starts early in a running
-# slot, so that the war its start launches is still running when the attack screen shows (the
-# client syncs again at the slot's end, which closes the war). Waits for the next slot when it is
-# late.
+# The war slots are the server's clock's (UTC): the run that hits starts as a slot begins, so
+# that the war its start launches is still running when the attack screen shows (the client
+# syncs again at the slot's end, which closes the war). Waits for the next slot when it is late:
+# on a slow machine (two processors, frames of 300 ms) the run takes most of the slot's two
+# minutes.
 wait_for_war_slot() {
   local now into
   now=$(date -u +%s)
   into=$((now % 240))
-  if [ "$into" -gt 20 ]; then
+  if [ "$into" -gt 6 ]; then
     sleep $((240 - into + 2))
   fi
 }
-# The runs between two slots start after a slot's end (with a margin for the clocks) and early
-# enough to end before the next slot starts.
+# The runs between two slots start just after a slot's end (with a margin for the clocks), so
+# that even a slow machine's run ends before the next slot starts.
 wait_between_slots() {
   local now into
   now=$(date -u +%s)
   into=$((now % 240))
   if [ "$into" -lt 124 ]; then
     sleep $((124 - into))
-  elif [ "$into" -gt 170 ]; then
+  elif [ "$into" -gt 132 ]; then
     sleep $((240 - into + 124))
   fi
 }

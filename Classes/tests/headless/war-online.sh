@@ -67,7 +67,7 @@ order_passed "$player_id" AllianceJoinOrder
 # lower row: the first warehouse (its tap on the marker's button, above its building) opens the
 # structure deployment screen.
 wait_between_slots
-online_run deploy StructureDeploymentUIState@60 \
+online_run deploy StructureDeploymentUIState@30 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,591@90
 screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' ')
@@ -84,7 +84,7 @@ screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' '
 wait_for_war_slot
 online_run war SelectAttackUIState@1 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90 \
-  -tap StructureAttackUIState:584,425@60 -tap SelectAttackUIState:563,378@60 \
+  -tap StructureAttackUIState:584,425@30 -tap SelectAttackUIState:563,378@30 \
   -tap SelectAttackUIState:584,425@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||

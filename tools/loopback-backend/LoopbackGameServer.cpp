@@ -16,6 +16,7 @@
 
 #include <bson/bson.h>
 
+#include <cstdint>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -30,6 +31,11 @@ namespace {
 
 // A player the server has not seen starts under this name.
 constexpr const char* kNewPlayerNickname = "Rookie";
+// A new player's dice seeds (the rules take them from the clock's milliseconds): fixed, so that
+// every run over the backend rolls the same (a mission step wounds the team leader one roll in
+// a hundred, which a run's taps do not expect).
+constexpr std::int32_t kNewPlayerSeed = 1;
+constexpr std::int32_t kNewPlayerServerOnlySeed = 2;
 
 ferrox::StringRef S(const std::string& text) {
     return ferrox::NewString(text);
@@ -200,7 +206,10 @@ void LoopbackGameServer::AddPlayer(const std::string& playerId) {
     ferrox::Ref<PlayRules> rules =
         PlayRules::New({}, m_Reference.Get(), clock.Get(), System::Action<>::Static([] {}));
     rules->AssignGame(m_Reference->Get<GameRef>(S("default")), {});
-    rules->AssignDefaultPlayState()->nickname = S(kNewPlayerNickname);
+    auto state = rules->AssignDefaultPlayState();
+    state->nickname = S(kNewPlayerNickname);
+    state->seed = kNewPlayerSeed;
+    state->seedServerOnly = kNewPlayerServerOnlySeed;
     m_Host->SetRequester(playerId, rules);
     m_Orders->AddPlayer(playerId, m_Host.get());
     m_Clocks.push_back(clock);

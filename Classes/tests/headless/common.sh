@@ -19,6 +19,17 @@ cp -r "$sample_folder" "$work/sample"
 export ONDRA_CACHES_FOLDER="$work/caches" ONDRA_TEMPORARY_FOLDER="$work/tmp"
 fail() {
   echo "FAILED: $*"
+  # The last player run's output (its screens, taps and commands) places what stderr says.
+  local last="" out
+  for out in "$work"/*-stdout.txt; do
+    case $out in */backend-stdout.txt) continue ;; esac
+    [ -e "$out" ] || continue
+    if [ -z "$last" ] || [ "$out" -nt "$last" ]; then last=$out; fi
+  done
+  if [ -n "$last" ]; then
+    echo "--- $(basename "$last")"
+    cat "$last"
+  fi
   echo "--- stderr"
   cat "$work/stderr.txt"
   exit 1

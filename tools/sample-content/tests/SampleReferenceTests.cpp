@@ -85,6 +85,19 @@ TEST_F(SampleReferenceTest, TheIdsTheGameNamesResolve) {
     }
 }
 
+// A mission step can wound the team leader; its card then shows the theme's incapacitation update,
+// so every theme links one (before, a wounded step's card raised on the sample's themes).
+TEST_F(SampleReferenceTest, EveryNarrativeThemeLinksItsIncapacitationUpdate) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+    reference->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    auto themes = reference->GetAll<Refs::Pve::NarrativeThemeRef>();
+    ASSERT_GT(themes->Count(), 0);
+    for (const auto& theme : *themes)
+        EXPECT_NE(theme->incapacitationUpdate, nullptr) << ferrox::ToUtf8(theme->id.Get());
+}
+
 // The help dialog's catalogue: one titled section holding two titled topics with texts, at the
 // gear and currencies links (what a run opens the help at).
 TEST_F(SampleReferenceTest, TheHelpSectionHoldsTwoTitledTopics) {

@@ -137,7 +137,8 @@ std::string GenerateReferenceXml(std::size_t records) {
     });
     Table(xml, "themes", n, [&](std::size_t i) {
         return "refClass=\"NarrativeThemeRef\" id=\"" + id("theme_", i) +
-               "\" actionSequenceIds=\"1:su_1,3:su_empty\" endingUpdateId=\"su_1\"";
+               "\" actionSequenceIds=\"1:su_1,3:su_empty\" endingUpdateId=\"su_1\" "
+               "incapacitationUpdateId=\"su_1\"";
     });
     Table(xml, "missions", n, [&](std::size_t i) {
         return "refClass=\"PveMissionRef\" id=\"" + id("mission_", i) + "\" missionNum=\"" + N(i) +

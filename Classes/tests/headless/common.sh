@@ -19,7 +19,8 @@ cp -r "$sample_folder" "$work/sample"
 export ONDRA_CACHES_FOLDER="$work/caches" ONDRA_TEMPORARY_FOLDER="$work/tmp"
 fail() {
   echo "FAILED: $*"
-  # The last player run's output (its screens, taps and commands) places what stderr says.
+  # The last player run's output (the screens it showed, the commands it ran) places what
+  # stderr says.
   local last="" out
   for out in "$work"/*-stdout.txt; do
     case $out in */backend-stdout.txt) continue ;; esac

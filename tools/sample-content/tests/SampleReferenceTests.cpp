@@ -36,7 +36,17 @@ namespace {
 namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
 using ClientKit::Reference::Reference;
 
-class SampleReferenceTest : public ModelTest {};
+class SampleReferenceTest : public ModelTest {
+protected:
+    // The sample tool's reference document, parsed.
+    static ferrox::Ref<Reference> ParsedSampleReference() {
+        const std::string xml = sample_content::ReferenceXmlText();
+        ferrox::Ref<Reference> reference = ferrox::New<Reference>();
+        reference->ParseTablesBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+        return reference;
+    }
+};
 
 TEST_F(SampleReferenceTest, ContainerDecodesToTheDocumentAndEveryFamilyLinks) {
     const std::string xml = sample_content::ReferenceXmlText();
@@ -69,10 +79,7 @@ TEST_F(SampleReferenceTest, ContainerDecodesToTheDocumentAndEveryFamilyLinks) {
 // The ids the game's code names are records of the catalogue: the game's tuning under the
 // default configuration name, and the status update its five status links fall back on.
 TEST_F(SampleReferenceTest, TheIdsTheGameNamesResolve) {
-    const std::string xml = sample_content::ReferenceXmlText();
-    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Reference> reference = ParsedSampleReference();
     ferrox::Ref<Refs::Game::GameRef> game = reference->Get<Refs::Game::GameRef>(
         ::Assets::Scripts::Model::GameManifest::getDefaultConfigurationName());
     ASSERT_NE(game, nullptr);
@@ -88,10 +95,7 @@ TEST_F(SampleReferenceTest, TheIdsTheGameNamesResolve) {
 // A mission step can wound the team leader; its card then shows the theme's incapacitation update,
 // so every theme links one (before, a wounded step's card raised on the sample's themes).
 TEST_F(SampleReferenceTest, EveryNarrativeThemeLinksItsIncapacitationUpdate) {
-    const std::string xml = sample_content::ReferenceXmlText();
-    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Reference> reference = ParsedSampleReference();
     auto themes = reference->GetAll<Refs::Pve::NarrativeThemeRef>();
     ASSERT_GT(themes->Count(), 0);
     for (const auto& theme : *themes)
@@ -101,10 +105,7 @@ TEST_F(SampleReferenceTest, EveryNarrativeThemeLinksItsIncapacitationUpdate) {
 // The help dialog's catalogue: one titled section holding two titled topics with texts, at the
 // gear and currencies links (what a run opens the help at).
 TEST_F(SampleReferenceTest, TheHelpSectionHoldsTwoTitledTopics) {
-    const std::string xml = sample_content::ReferenceXmlText();
-    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Reference> reference = ParsedSampleReference();
     using Refs::Game::HelpTextRef;
     auto section = reference->Get<Refs::Game::HelpSectionRef>(ferrox::NewString("help_section"));
     ASSERT_NE(section, nullptr);
@@ -125,10 +126,7 @@ TEST_F(SampleReferenceTest, TheHelpSectionHoldsTwoTitledTopics) {
 // weighing 70/20/10, the epic one shown first, the rare box sells at full price, and the sample
 // bundle links one entry of each gain kind with its count.
 TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
-    const std::string xml = sample_content::ReferenceXmlText();
-    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Reference> reference = ParsedSampleReference();
     using Refs::Prizes::MysteryBoxRef;
     ferrox::Ref<MysteryBoxRef> box =
         reference->Get<MysteryBoxRef>(ferrox::NewString("mbox_agents"));
@@ -187,10 +185,7 @@ TEST_F(SampleReferenceTest, TheAgentBoxesAndTheBundleLink) {
 // An evolution spends the recombinator of the evolved agent's rarity: the catalogue holds the one
 // of every agent's rarity.
 TEST_F(SampleReferenceTest, EveryAgentsRarityHasItsRecombinator) {
-    const std::string xml = sample_content::ReferenceXmlText();
-    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Reference> reference = ParsedSampleReference();
     auto agents = reference->GetAll<Refs::Agents::AgentRef>();
     ASSERT_GT(agents->Count(), 0);
     for (const auto& agent : *agents) {
@@ -242,10 +237,7 @@ TEST_F(SampleReferenceTest, GearOfEveryClassAndTypeAndFacilitiesOfEveryKind) {
 // The class shop shows a class by its name: every player class has one of its own, of the
 // family its tag gives (the first three classes lead their families).
 TEST_F(SampleReferenceTest, EveryPlayerClassHasANameOfItsFamily) {
-    const std::string xml = sample_content::ReferenceXmlText();
-    ferrox::Ref<Reference> reference = ferrox::New<Reference>();
-    reference->ParseTablesBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    ferrox::Ref<Reference> reference = ParsedSampleReference();
     const std::map<std::string, std::string> families = {
         {"tag_0", "IDS_INFILTRATOR_"}, {"tag_1", "IDS_ANALYST_"}, {"tag_2", "IDS_HANDLER_"}};
     std::set<std::string> names;

@@ -17,8 +17,6 @@
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 

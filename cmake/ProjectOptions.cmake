@@ -15,6 +15,11 @@ if(TARNWICK_SHARED_LIBS)
   set(BUILD_SHARED_LIBS ON)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
+# The system packages' imported targets are seen from every directory (the pkg-config ones are
+# made GLOBAL where they are looked up): a program linked from the object files of the libraries
+# it reaches (tarnwick_link_from_objects) links their system libraries itself, named in the
+# libraries' own directories.
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 
 option(TARNWICK_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(TARNWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

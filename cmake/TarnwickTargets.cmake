@@ -346,3 +346,65 @@ function(tarnwick_interface_headers name)
   endforeach()
   target_include_directories(${name} INTERFACE ${public_root})
 endfunction()
+
+# tarnwick_link_from_objects(<executable>): where the libraries are shared objects
+# (TARNWICK_SHARED_LIBS), a program the suite starts many times (the player, its backend, the
+# sample tool) links the object files of every project library it reaches instead of the shared
+# objects. Each start otherwise has the dynamic loader resolve some 900,000 symbol references
+# over 350 objects, about 3 s of CPU under the sanitizers, and every call into a library goes
+# through its linkage table. The objects come first on the link line and, with --as-needed, no
+# project library is left for the program to load; system and imported libraries link as
+# before. The walk runs once the whole tree is read, when every link list is complete. Elsewhere
+# it does nothing: those trees link static libraries already.
+function(tarnwick_link_from_objects target)
+  if(TARNWICK_SHARED_LIBS)
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                                             CALL _tarnwick_link_from_objects [[${target}]])")
+  endif()
+endfunction()
+function(_tarnwick_link_from_objects target)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  set(seen)
+  set(objects)
+  set(outside)
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    # Object files given as link items ($<TARGET_OBJECTS:x>) reach the program through CMake's
+    # own link line already; "::@" items mark the directory a link call came from.
+    if(item MATCHES "^(\\$<TARGET_OBJECTS:|::@)" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${item}")
+    # A shared library's private system libraries and flags do not pass on to the program.
+    if(NOT TARGET "${item}")
+      list(APPEND outside "${item}")
+      continue()
+    endif()
+    get_target_property(aliased "${item}" ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending "${aliased}")
+      continue()
+    endif()
+    get_target_property(imported "${item}" IMPORTED)
+    if(imported)
+      list(APPEND outside "${item}")
+      continue()
+    endif()
+    get_target_property(type "${item}" TYPE)
+    if(type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+      list(APPEND objects "$<TARGET_OBJECTS:${item}>")
+      get_target_property(links "${item}" LINK_LIBRARIES)
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endif()
+    get_target_property(interface_links "${item}" INTERFACE_LINK_LIBRARIES)
+    if(interface_links)
+      list(APPEND pending ${interface_links})
+    endif()
+  endwhile()
+  target_sources(${target} PRIVATE ${objects})
+  target_link_libraries(${target} PRIVATE ${outside})
+  target_link_options(${target} PRIVATE -Wl,--as-needed)
+endfunction()

@@ -95,6 +95,9 @@ public:
 
     // --- any thread ---
     bool HasObjectsAwaitingIntegration();
+    // Objects wait and the loading thread lets the main thread integrate them now (it does
+    // once it has read what it was asked for, WaitForIntegrationQueue).
+    bool CanIntegrateNow();
     bool IsObjectAvailable(int32_t instanceID);
 
 protected:

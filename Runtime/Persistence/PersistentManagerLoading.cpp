@@ -375,6 +375,13 @@ bool PersistentManager::HasObjectsAwaitingIntegration() {
     return !m_IntegrationQueue.empty();
 }
 
+bool PersistentManager::CanIntegrateNow() {
+    if (m_IntegrationAllowed.load() == 0)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_IntegrationMutex);
+    return !m_IntegrationQueue.empty();
+}
+
 bool PersistentManager::IsObjectAvailable(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (IsQueuedOrThreadLoaded(instanceID))

@@ -218,9 +218,16 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete() {
                           "thread waits for all loading to complete");
         }
         UpdatePreloadingSingleStep(forceActivation);
+        // Straight on while there is something to integrate. Objects the loading thread is
+        // still reading cannot be integrated before it has read them all: waiting for them
+        // without a pause spun a processor through the whole read of a level, so the loop
+        // pauses a millisecond then (what the loading thread waits for in a step is still
+        // done within one).
         PersistentManager* persistent = GetPersistentManager();
         if (persistent == nullptr || !persistent->HasObjectsAwaitingIntegration())
             Thread::Sleep(0.020);
+        else if (!persistent->CanIntegrateNow())
+            Thread::Sleep(0.001);
     }
     m_ActivationWarned = nullptr;
     ProcessFinishedOperations();

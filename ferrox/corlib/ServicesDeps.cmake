@@ -2,8 +2,8 @@
 # run time's strings) for regular expressions, libxml2 for XML parsing, OpenSSL's libcrypto for
 # hashes, AES, RSA and secure random bytes. Text encodings by name use glibc's iconv.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(FERROX_PCRE2 REQUIRED IMPORTED_TARGET libpcre2-16)
-pkg_check_modules(FERROX_LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(FERROX_PCRE2 REQUIRED IMPORTED_TARGET GLOBAL libpcre2-16)
+pkg_check_modules(FERROX_LIBXML2 REQUIRED IMPORTED_TARGET GLOBAL libxml-2.0)
 find_package(OpenSSL REQUIRED)
 find_package(Threads REQUIRED)
 

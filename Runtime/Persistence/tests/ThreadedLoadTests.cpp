@@ -155,6 +155,7 @@ TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {
     EXPECT_EQ(taken->awakeModes, std::vector<int>{3});
     EXPECT_EQ(CountInMap(ids), 1u);
     EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_FALSE(Manager().CanIntegrateNow());
     EXPECT_TRUE(Manager().IsObjectAvailable(ids[0]));
 
     // Nothing integrates on its own while no loading thread waits.
@@ -164,6 +165,25 @@ TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {
     EXPECT_EQ(CountInMap(ids), 4u);
     EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
     EXPECT_EQ(AwakeOrder(), (std::vector<int32_t>{ids[2], ids[0], ids[1], ids[3]}));
+}
+
+// The main thread's wait for a load (PreloadManager) pauses while the objects read so far cannot
+// be integrated yet: they can once the loading thread waits for them, and no longer after.
+TEST_F(ThreadedLoadTest, QueuedObjectsCanBeIntegratedOnlyWhileTheLoadingThreadWaitsForThem) {
+    WriteLevel(3);
+    const std::vector<int32_t> ids = LevelIDs(3);
+    std::thread reader([&] { Manager().LoadObjectsThreaded(ids.data(), 3, nullptr); });
+    reader.join();
+    EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_FALSE(Manager().CanIntegrateNow());
+    std::thread waiter([&] { Manager().WaitForIntegrationQueue(); });
+    while (!Manager().CanIntegrateNow())
+        std::this_thread::yield();
+    while (Manager().HasObjectsAwaitingIntegration())
+        Manager().IntegrateThreadedObjects(1.0f);
+    waiter.join();
+    EXPECT_FALSE(Manager().CanIntegrateNow());
+    EXPECT_EQ(CountInMap(ids), 3u);
 }
 
 // Objects taken ahead of the queue from its front, its middle and its end: the rest still

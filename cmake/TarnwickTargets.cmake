@@ -120,6 +120,10 @@ function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;PRIVATE_HEADERS" ${ARGN})
   # Static, or shared where TARNWICK_SHARED_LIBS is on (BUILD_SHARED_LIBS).
   add_library(${name} ${ARG_SOURCES})
+  if(TARNWICK_OPTIMISE_HOT_LIBRARIES AND name IN_LIST TARNWICK_HOT_LIBRARIES)
+    target_compile_options(${name} PRIVATE -O1)
+    set_property(TARGET ${name} PROPERTY TARNWICK_OPTIMISED ON)
+  endif()
   # Jumbo units: the sources of a library share most of their headers and template
   # instantiations, so compiling them a few at a time in one unit saves a large share of
   # the build. TARNWICK_JUMBO_BATCH=0 turns it off (for a build that pinpoints errors).
@@ -183,17 +187,24 @@ endfunction()
 # every library: each jumbo unit otherwise spends a second or two parsing them again. A
 # library reuses the header only if it compiles with the same flags as the holder (the
 # precompiled header refuses, or under GCC silently ignores, a unit whose flags differ), so
-# the libraries with the fuzzers' coverage hooks get a holder of their own.
+# the libraries with the fuzzers' coverage hooks get a holder of their own, and so do the
+# optimised ones (TARNWICK_HOT_LIBRARIES), with and without the hooks.
 set(_tarnwick_library_pch_headers
   <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <functional> <limits> <map> <memory> <mutex> <new> <optional> <set> <span> <string>
   <string_view> <type_traits> <unordered_map> <utility> <vector>)
-function(_tarnwick_library_pch_holder holder)
+function(_tarnwick_library_pch_holder holder covered optimised)
   if(NOT TARGET ${holder})
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/${holder}.cpp
          CONTENT "// Holds the libraries' precompiled header.\n")
     add_library(${holder} STATIC ${CMAKE_BINARY_DIR}/${holder}.cpp)
     target_precompile_headers(${holder} PRIVATE ${_tarnwick_library_pch_headers})
+    if(covered)
+      set_target_properties(${holder} PROPERTIES TARNWICK_FUZZ_COVERAGE ON)
+    endif()
+    if(optimised)
+      target_compile_options(${holder} PRIVATE -O1)
+    endif()
   endif()
 endfunction()
 
@@ -202,18 +213,22 @@ function(_tarnwick_library_reuse_pch name)
   get_target_property(no_coverage ${name} TARNWICK_NO_FUZZ_COVERAGE)
   get_target_property(options ${name} COMPILE_OPTIONS)
   get_target_property(common_options ${name} TARNWICK_COMMON_OPTIONS)
+  get_target_property(optimised ${name} TARNWICK_OPTIMISED)
   # A library that adds flags of its own (-w, its own coverage hooks) parses the headers itself.
   if(NOT "${options}" STREQUAL "${common_options}")
     return()
   endif()
+  set(holder tarnwick_library_pch)
   if(TARNWICK_BUILD_FUZZERS AND covered AND NOT no_coverage)
-    set(holder tarnwick_library_pch_covered)
-    _tarnwick_library_pch_holder(${holder})
-    set_target_properties(${holder} PROPERTIES TARNWICK_FUZZ_COVERAGE ON)
+    string(APPEND holder _covered)
+    set(covered ON)
   else()
-    set(holder tarnwick_library_pch)
-    _tarnwick_library_pch_holder(${holder})
+    set(covered OFF)
   endif()
+  if(optimised)
+    string(APPEND holder _optimised)
+  endif()
+  _tarnwick_library_pch_holder(${holder} ${covered} "${optimised}")
   target_precompile_headers(${name} REUSE_FROM ${holder})
   # Likewise a source with flags of its own.
   get_target_property(sources ${name} SOURCES)

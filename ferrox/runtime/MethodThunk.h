@@ -23,16 +23,17 @@ namespace detail {
 // std::bad_alloc as System.OutOfMemoryException, another std::exception as System.Exception.
 void CaptureCurrentException(ExceptionRef* out) noexcept;
 
+// The target of an instance method as its class: null raises NullReferenceException, an object
+// of another class InvalidCastException. Out of line but for the cast, since every class
+// registering a method instantiates it.
+System::Object* CheckTarget(const Method* method, System::Object* target);
+void* CheckTargetNotNull(System::Object* target);
+
 template <class C> C* TargetAs(const Method* method, System::Object* target) {
-    if (!target)
-        RaiseNullReference();
     if constexpr (std::is_base_of_v<System::Object, C>) {
-        if (target->GetClass() != method->parent &&
-            !IsSubclassOf(target->GetClass(), method->parent))
-            RaiseTargetMismatch(target, method->parent);
-        return static_cast<C*>(target);
+        return static_cast<C*>(CheckTarget(method, target));
     } else {
-        C* self = dynamic_cast<C*>(target);
+        C* self = dynamic_cast<C*>(static_cast<System::Object*>(CheckTargetNotNull(target)));
         if (!self)
             RaiseTargetMismatch(target, method->parent);
         return self;
@@ -96,12 +97,10 @@ template <class R, class F> void StoreResult(void* result, F&& call) {
 template <class F> struct FnTraits;
 
 template <class C, class R, class... A> struct MemberTraits {
+    using Base = MemberTraits;
     using Ret = R;
-    static constexpr bool kInstance = true;
-    static std::vector<Type> Params() { return {TypeOf<A>()...}; }
     template <auto Fn, std::size_t... I>
-    static ObjectRef Call(const Method* m, System::Object* t, void* const* args,
-                          std::index_sequence<I...>) {
+    static ObjectRef Call(const Method* m, System::Object* t, void* const* args) {
         C* self = TargetAs<C>(m, t);
         if constexpr (std::is_void_v<R>) {
             (self->*Fn)(Arg<A>(args[I])...);
@@ -111,8 +110,7 @@ template <class C, class R, class... A> struct MemberTraits {
         }
     }
     template <auto Fn, std::size_t... I>
-    static void CallInto(const Method* m, System::Object* t, void* const* args, void* result,
-                         std::index_sequence<I...>) {
+    static void CallInto(const Method* m, System::Object* t, void* const* args, void* result) {
         C* self = TargetAs<C>(m, t);
         StoreResult<R>(result, [&]() -> R { return (self->*Fn)(Arg<A>(args[I])...); });
     }
@@ -120,12 +118,10 @@ template <class C, class R, class... A> struct MemberTraits {
 };
 
 template <class R, class... A> struct FreeTraits {
+    using Base = FreeTraits;
     using Ret = R;
-    static constexpr bool kInstance = false;
-    static std::vector<Type> Params() { return {TypeOf<A>()...}; }
     template <auto Fn, std::size_t... I>
-    static ObjectRef Call(const Method*, System::Object*, void* const* args,
-                          std::index_sequence<I...>) {
+    static ObjectRef Call(const Method*, System::Object*, void* const* args) {
         if constexpr (std::is_void_v<R>) {
             Fn(Arg<A>(args[I])...);
             return {};
@@ -134,8 +130,7 @@ template <class R, class... A> struct FreeTraits {
         }
     }
     template <auto Fn, std::size_t... I>
-    static void CallInto(const Method*, System::Object*, void* const* args, void* result,
-                         std::index_sequence<I...>) {
+    static void CallInto(const Method*, System::Object*, void* const* args, void* result) {
         StoreResult<R>(result, [&]() -> R { return Fn(Arg<A>(args[I])...); });
     }
     static constexpr std::size_t kCount = sizeof...(A);
@@ -152,34 +147,28 @@ struct FnTraits<R (C::*)(A...) const noexcept> : MemberTraits<const C, R, A...> 
 template <class R, class... A> struct FnTraits<R (*)(A...)> : FreeTraits<R, A...> {};
 template <class R, class... A> struct FnTraits<R (*)(A...) noexcept> : FreeTraits<R, A...> {};
 
-template <auto Fn>
-ObjectRef Thunk(const Method* method, System::Object* target, void* const* args,
-                ExceptionRef* exception) noexcept {
-    using Traits = FnTraits<decltype(Fn)>;
+// What every thunk does around its method's call: clears the exception slot, records the frame
+// for stack traces, and turns whatever the call throws into the slot's script exception.
+template <class Call>
+ObjectRef GuardCall(const Method* method, ExceptionRef* exception, Call&& call) noexcept {
     if (exception && *exception)
         exception->Reset();
     FrameScope frame(method);
     try {
-        return Traits::template Call<Fn>(method, target, args,
-                                         std::make_index_sequence<Traits::kCount>());
+        return call();
     } catch (...) {
         CaptureCurrentException(exception);
         return {};
     }
 }
-
-// The unboxed form of Thunk, for methods whose results need no box. A void method has no
-// other: its boxed thunk already makes nothing.
-template <auto Fn>
-bool ValueThunk(const Method* method, System::Object* target, void* const* args, void* result,
-                ExceptionRef* exception) noexcept {
-    using Traits = FnTraits<decltype(Fn)>;
+// The same for an unboxed call: false when it raised.
+template <class Call>
+bool GuardCallInto(const Method* method, ExceptionRef* exception, Call&& call) noexcept {
     if (exception && *exception)
         exception->Reset();
     FrameScope frame(method);
     try {
-        Traits::template CallInto<Fn>(method, target, args, result,
-                                      std::make_index_sequence<Traits::kCount>());
+        call();
         return true;
     } catch (...) {
         CaptureCurrentException(exception);
@@ -187,21 +176,88 @@ bool ValueThunk(const Method* method, System::Object* target, void* const* args,
     }
 }
 
-template <auto Fn> constexpr InvokeValueFn ValueThunkFor() {
+// A method's call with its arguments unpacked, and the unboxed form.
+using UnpackedCallFn = ObjectRef (*)(const Method*, System::Object*, void* const*);
+using UnpackedCallIntoFn = void (*)(const Method*, System::Object*, void* const*, void*);
+
+// The guards compiled once, for the unoptimised thunks below.
+ObjectRef InvokeGuarded(UnpackedCallFn call, const Method* method, System::Object* target,
+                        void* const* args, ExceptionRef* exception) noexcept;
+bool InvokeValueGuarded(UnpackedCallIntoFn call, const Method* method, System::Object* target,
+                        void* const* args, void* result, ExceptionRef* exception) noexcept;
+
+template <auto Fn, std::size_t... I>
+consteval UnpackedCallFn UnpackedCallOf(std::index_sequence<I...>) {
+    return &FnTraits<decltype(Fn)>::template Call<Fn, I...>;
+}
+template <auto Fn, std::size_t... I>
+consteval UnpackedCallIntoFn UnpackedCallIntoOf(std::index_sequence<I...>) {
+    return &FnTraits<decltype(Fn)>::template CallInto<Fn, I...>;
+}
+template <auto Fn>
+inline constexpr UnpackedCallFn kUnpackedCallOf =
+    UnpackedCallOf<Fn>(std::make_index_sequence<FnTraits<decltype(Fn)>::kCount>());
+template <auto Fn>
+inline constexpr UnpackedCallIntoFn kUnpackedCallIntoOf =
+    UnpackedCallIntoOf<Fn>(std::make_index_sequence<FnTraits<decltype(Fn)>::kCount>());
+
+// One per registered method. Optimised, the guard is inlined around the method's call, as fast
+// as a call through a pointer gets; unoptimised, every template instance is code of its own
+// (hundreds per describing unit), so the thunk only hands its call to the guard compiled once.
+// Either way the same steps run in the same order.
+template <auto Fn>
+ObjectRef Thunk(const Method* method, System::Object* target, void* const* args,
+                ExceptionRef* exception) noexcept {
+#ifdef __OPTIMIZE__
+    return GuardCall(method, exception, [&] { return kUnpackedCallOf<Fn>(method, target, args); });
+#else
+    return InvokeGuarded(kUnpackedCallOf<Fn>, method, target, args, exception);
+#endif
+}
+
+// The unboxed form of Thunk, for methods whose results need no box. A void method has no
+// other: its boxed thunk already makes nothing.
+template <auto Fn>
+bool ValueThunk(const Method* method, System::Object* target, void* const* args, void* result,
+                ExceptionRef* exception) noexcept {
+#ifdef __OPTIMIZE__
+    return GuardCallInto(method, exception,
+                         [&] { kUnpackedCallIntoOf<Fn>(method, target, args, result); });
+#else
+    return InvokeValueGuarded(kUnpackedCallIntoOf<Fn>, method, target, args, result, exception);
+#endif
+}
+
+template <auto Fn>
+inline constexpr InvokeValueFn kValueThunkOf = [] {
     using R = typename FnTraits<decltype(Fn)>::Ret;
     if constexpr (std::is_void_v<R> || !kUnboxedResult<R>)
-        return nullptr;
+        return InvokeValueFn{nullptr};
     else
-        return &ValueThunk<Fn>;
+        return InvokeValueFn{&ValueThunk<Fn>};
+}();
+
+// The method's record from its signature: one per signature, shared by every method that has it.
+template <bool Instance, class R, class... A>
+Method& AddMethodOfSignature(ClassBuilder& builder, const char* name, std::uint32_t flags,
+                             InvokeFn invoke, InvokeValueFn invokeValue) {
+    return builder.AddMethod(name, {kTypeOf<A>...}, kTypeOf<R>,
+                             flags | (Instance ? 0u : kMethodStatic), invoke, invokeValue);
 }
+template <class Traits> struct SignatureOf;
+template <class C, class R, class... A> struct SignatureOf<MemberTraits<C, R, A...>> {
+    static constexpr auto kAdd = &AddMethodOfSignature<true, R, A...>;
+};
+template <class R, class... A> struct SignatureOf<FreeTraits<R, A...>> {
+    static constexpr auto kAdd = &AddMethodOfSignature<false, R, A...>;
+};
 
 } // namespace detail
 
 template <auto Fn> Method& ClassBuilder::Def(const char* name, std::uint32_t flags) {
-    using Traits = detail::FnTraits<decltype(Fn)>;
-    return AddMethod(name, Traits::Params(), TypeOf<typename Traits::Ret>(),
-                     flags | (Traits::kInstance ? 0u : kMethodStatic), &detail::Thunk<Fn>,
-                     detail::ValueThunkFor<Fn>());
+    using Traits = typename detail::FnTraits<decltype(Fn)>::Base;
+    return detail::SignatureOf<Traits>::kAdd(*this, name, flags, &detail::Thunk<Fn>,
+                                             detail::kValueThunkOf<Fn>);
 }
 
 } // namespace ferrox

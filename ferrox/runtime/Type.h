@@ -112,4 +112,8 @@ template <class T> constexpr Type TypeOf() {
     }
 }
 
+// TypeOf<T>() as a constant, for code that records types at run time (the method records): read
+// without a call, and without an instantiated function per type.
+template <class T> inline constexpr Type kTypeOf = TypeOf<T>();
+
 } // namespace ferrox

@@ -120,29 +120,19 @@ public:
 
     // A delegate calling C::Fn on the target.
     template <auto Fn, class C> static Ref<Self> Create(const Ref<C>& target) {
-        Ref<Self> d = New<Self>();
-        d->m_target = target;
-        d->m_native = reinterpret_cast<void*>(static_cast<NativeFn>(&MemberThunk<Fn, C>));
-        return d;
+        return Make(target.Get(), &MemberThunk<Fn, C>, nullptr);
     }
     // A delegate calling fn(target, args...); fn is a lambda without captures or a function.
     template <class C, class F> static Ref<Self> Bind(const Ref<C>& target, F fn) {
         using Fp = R (*)(C*, A...);
         Fp fp = fn;
-        Ref<Self> d = New<Self>();
-        d->m_target = target;
-        d->m_native = reinterpret_cast<void*>(static_cast<NativeFn>(&BoundThunk<C>));
-        d->m_function = reinterpret_cast<void*>(fp);
-        return d;
+        return Make(target.Get(), &BoundThunk<C>, reinterpret_cast<void*>(fp));
     }
     // A delegate calling fn(args...) without a target.
     template <class F> static Ref<Self> Static(F fn) {
         using Fp = R (*)(A...);
         Fp fp = fn;
-        Ref<Self> d = New<Self>();
-        d->m_native = reinterpret_cast<void*>(static_cast<NativeFn>(&StaticThunk));
-        d->m_function = reinterpret_cast<void*>(fp);
-        return d;
+        return Make(nullptr, &StaticThunk, reinterpret_cast<void*>(fp));
     }
 
     // Registers the class's Invoke method (used by DynamicInvoke and reflection).
@@ -151,6 +141,14 @@ public:
     }
 
 private:
+    // What the makers above share, once per delegate type rather than once per target method.
+    static Ref<Self> Make(System::Object* target, NativeFn native, void* function) {
+        Ref<Self> d = New<Self>();
+        d->m_target = target;
+        d->m_native = reinterpret_cast<void*>(native);
+        d->m_function = function;
+        return d;
+    }
     static R CallEntry(System::Delegate& entry, A... args) {
         if (entry.m_native)
             return reinterpret_cast<NativeFn>(entry.m_native)(entry.m_function,

@@ -45,7 +45,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -68,12 +67,18 @@ bool WriteFile(const fs::path& path, const std::string& text, std::string& error
     return true;
 }
 
+// One read of the file's size: the manifest hashes every file the writer made, and a copy
+// through stream iterators goes a byte at a time (unoptimised, most of the time a test that
+// writes the sample folder spends setting up).
 bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+    std::error_code code;
+    const std::uintmax_t size = fs::file_size(path, code);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (code || !in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(in.gcount()) == size;
 }
 
 // The asset map names only what the writer made; attribute values are plain names and

@@ -11,7 +11,7 @@ System::Object* CheckTarget(const Method* method, System::Object* target) {
     return target;
 }
 
-void* CheckTargetNotNull(System::Object* target) {
+System::Object* CheckTargetNotNull(System::Object* target) {
     if (!target)
         RaiseNullReference();
     return target;
@@ -19,12 +19,15 @@ void* CheckTargetNotNull(System::Object* target) {
 
 ObjectRef InvokeGuarded(UnpackedCallFn call, const Method* method, System::Object* target,
                         void* const* args, ExceptionRef* exception) noexcept {
-    return GuardCall(method, exception, [&] { return call(method, target, args); });
+    return GuardCall(method, exception, ObjectRef{}, [&] { return call(method, target, args); });
 }
 
 bool InvokeValueGuarded(UnpackedCallIntoFn call, const Method* method, System::Object* target,
                         void* const* args, void* result, ExceptionRef* exception) noexcept {
-    return GuardCallInto(method, exception, [&] { call(method, target, args, result); });
+    return GuardCall(method, exception, false, [&] {
+        call(method, target, args, result);
+        return true;
+    });
 }
 
 } // namespace ferrox::detail

@@ -27,13 +27,13 @@ void CaptureCurrentException(ExceptionRef* out) noexcept;
 // of another class InvalidCastException. Out of line but for the cast, since every class
 // registering a method instantiates it.
 System::Object* CheckTarget(const Method* method, System::Object* target);
-void* CheckTargetNotNull(System::Object* target);
+System::Object* CheckTargetNotNull(System::Object* target);
 
 template <class C> C* TargetAs(const Method* method, System::Object* target) {
     if constexpr (std::is_base_of_v<System::Object, C>) {
         return static_cast<C*>(CheckTarget(method, target));
     } else {
-        C* self = dynamic_cast<C*>(static_cast<System::Object*>(CheckTargetNotNull(target)));
+        C* self = dynamic_cast<C*>(CheckTargetNotNull(target));
         if (!self)
             RaiseTargetMismatch(target, method->parent);
         return self;
@@ -148,9 +148,10 @@ template <class R, class... A> struct FnTraits<R (*)(A...)> : FreeTraits<R, A...
 template <class R, class... A> struct FnTraits<R (*)(A...) noexcept> : FreeTraits<R, A...> {};
 
 // What every thunk does around its method's call: clears the exception slot, records the frame
-// for stack traces, and turns whatever the call throws into the slot's script exception.
-template <class Call>
-ObjectRef GuardCall(const Method* method, ExceptionRef* exception, Call&& call) noexcept {
+// for stack traces, and turns whatever the call throws into the slot's script exception, then
+// returns `raised`.
+template <class R, class Call>
+R GuardCall(const Method* method, ExceptionRef* exception, R raised, Call&& call) noexcept {
     if (exception && *exception)
         exception->Reset();
     FrameScope frame(method);
@@ -158,21 +159,7 @@ ObjectRef GuardCall(const Method* method, ExceptionRef* exception, Call&& call) 
         return call();
     } catch (...) {
         CaptureCurrentException(exception);
-        return {};
-    }
-}
-// The same for an unboxed call: false when it raised.
-template <class Call>
-bool GuardCallInto(const Method* method, ExceptionRef* exception, Call&& call) noexcept {
-    if (exception && *exception)
-        exception->Reset();
-    FrameScope frame(method);
-    try {
-        call();
-        return true;
-    } catch (...) {
-        CaptureCurrentException(exception);
-        return false;
+        return raised;
     }
 }
 
@@ -209,7 +196,8 @@ template <auto Fn>
 ObjectRef Thunk(const Method* method, System::Object* target, void* const* args,
                 ExceptionRef* exception) noexcept {
 #ifdef __OPTIMIZE__
-    return GuardCall(method, exception, [&] { return kUnpackedCallOf<Fn>(method, target, args); });
+    return GuardCall(method, exception, ObjectRef{},
+                     [&] { return kUnpackedCallOf<Fn>(method, target, args); });
 #else
     return InvokeGuarded(kUnpackedCallOf<Fn>, method, target, args, exception);
 #endif
@@ -221,8 +209,10 @@ template <auto Fn>
 bool ValueThunk(const Method* method, System::Object* target, void* const* args, void* result,
                 ExceptionRef* exception) noexcept {
 #ifdef __OPTIMIZE__
-    return GuardCallInto(method, exception,
-                         [&] { kUnpackedCallIntoOf<Fn>(method, target, args, result); });
+    return GuardCall(method, exception, false, [&] {
+        kUnpackedCallIntoOf<Fn>(method, target, args, result);
+        return true;
+    });
 #else
     return InvokeValueGuarded(kUnpackedCallIntoOf<Fn>, method, target, args, result, exception);
 #endif

@@ -234,10 +234,11 @@ int Run(const LB::BackendOptions& options) {
     while (!g_Stop) {
         server.Serve();
         // Each message the peer received, by its type code (the heartbeats left out).
-        const std::vector<Vorn::VornonTests::PeerMessage> messages = peer.Received();
-        for (; received < messages.size(); ++received)
-            if (messages[received].code != "timr")
-                std::printf("message %s\n", messages[received].code.c_str());
+        for (const Vorn::VornonTests::PeerMessage& message : peer.ReceivedSince(received)) {
+            ++received;
+            if (message.code != "timr")
+                std::printf("message %s\n", message.code.c_str());
+        }
         if (const std::string player = peer.LoggedInPlayer(); player != loggedIn) {
             loggedIn = player;
             std::printf("login %s\n", player.c_str());

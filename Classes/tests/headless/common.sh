@@ -4,11 +4,11 @@
 # change its copy), and the checks the runs share.
 # Arguments: tarnwick, a work folder, the sample tool's folder.
 tarnwick=$1 work=$2 sample_folder=$3
-# Every run goes through "$player": tarnwick drawing one frame in eight (and every captured one,
+# Every run goes through "$player": tarnwick drawing one frame in sixty (and every captured one,
 # the frame after each screen state has shown and the last), which spares most of the software
-# rasteriser's time while every screen a run passes through is still drawn (and every pooled
-# render texture is drawn into again well before the 15 unused frames that release it).
-run_player() { "$tarnwick" -drawevery 8 "$@"; }
+# rasteriser's time while every screen a run passes through is still drawn. A pooled render
+# texture unused for 15 frames is released and made again at the next draw: a few allocations.
+run_player() { "$tarnwick" -drawevery 60 "$@"; }
 player=run_player
 rm -rf "$work"
 mkdir -p "$work"

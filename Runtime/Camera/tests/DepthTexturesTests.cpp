@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 class RecordingDepth final : public NullDepthTextureServices {
@@ -172,3 +173,4 @@ TEST_F(DepthTexturesTest, TheLightPrePassSuppliesItsOwn) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

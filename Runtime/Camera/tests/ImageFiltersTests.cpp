@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 void FilterA(Component&, Texture*, Texture*) {}
@@ -113,7 +114,9 @@ TEST_F(FlippedBlitTest, FlippedSourceReversesV) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 struct FilterCall {
@@ -302,3 +305,4 @@ TEST_F(FlippedBlitTest, FiltersDiscardTheirDestinationsAndBorrowTheSourceDepth) 
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -13,6 +13,7 @@
 
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // A kit of the tests: data is "OK" followed by anything; other bytes are deprecated.
@@ -160,3 +161,4 @@ TEST_F(SceneSettingsTest, GraphicsSettingsReplacesTheStandInWithItsShaderList) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Glazework;
@@ -335,3 +336,4 @@ TEST(PassFog, GlobalModeFillsUnsetAndGlobalPasses) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Glazework;
@@ -226,3 +227,4 @@ TEST(ShaderErrorList, ErrorsAreRecordedOnce) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

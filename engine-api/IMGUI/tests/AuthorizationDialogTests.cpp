@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 struct ScreenOfSize : NullPlayerScreenModule {
@@ -298,3 +299,4 @@ TEST_F(AuthorizationDialogTest, TheButtonsAnswerTheRequest) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

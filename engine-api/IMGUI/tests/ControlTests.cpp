@@ -9,6 +9,8 @@
 #include "engine-api/IMGUI/GUISkin.h"
 #include "engine-api/IMGUI/GUIUtility.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 namespace {
@@ -261,3 +263,5 @@ TEST_F(GUIControlTest, WindowDelegateRestoresTheSkinAlsoWithoutAFunction) {
         raised,
         "System.NullReferenceException: Object reference not set to an instance of an object");
 }
+
+} // namespace TARNWICK_TEST_UNIT

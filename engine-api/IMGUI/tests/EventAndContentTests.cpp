@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 namespace {
@@ -226,3 +228,5 @@ TEST_F(GUIContentTest, TemporariesAreSharedAndClearedAtTheEndOfAPass) {
     EXPECT_EQ(first->get_text(), nullptr);
     EXPECT_EQ(Text(OndraEngine::GUIContent::get_none()->get_text()), "");
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -9,6 +9,8 @@
 #include "engine-api/IMGUI/TextEditor.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 using GUIFrameTest = IMGUITest;
@@ -128,3 +130,5 @@ TEST_F(GUIFrameTest, HotAndKeyboardControl) {
               "");
     EXPECT_EQ(keyboardSeen, 33);
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 namespace {
@@ -415,3 +417,5 @@ TEST_F(GUILayoutTest, LayoutScrollViewReportsItsContentSize) {
     EXPECT_EQ(group->clientHeight, 300.0f);
     EXPECT_EQ(group->rect.height(), 100.0f);
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -13,8 +13,6 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
-using namespace OndraEngine;
-
 namespace imguitest {
 
 FERROX_DESCRIBE(GUIScript) {
@@ -26,6 +24,12 @@ FERROX_DESCRIBE(GUIScript) {
 void RegisterIMGUITestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<imguitest::GUIScript>(image, "IMGUITests");
 }
+
+namespace TARNWICK_TEST_UNIT {
+
+using namespace OndraEngine;
+// Not the core's ::GameObject, declared by headers the batch's other files include.
+using OndraEngine::GameObject;
 
 class GUIPassTest : public IMGUITest {
 protected:
@@ -82,3 +86,5 @@ TEST_F(GUIPassTest, GUICallsOutsideOnGUIRaise) {
     EXPECT_EQ(Raised([] { GUILayout::Space(4); }),
               "System.ArgumentException: You can only call GUI functions from inside OnGUI.");
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -17,6 +17,8 @@
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "ferrox/runtime/Array.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 namespace {
@@ -358,3 +360,5 @@ TEST_F(GUISkinTest, StylesSerializeThroughTheNativeStyle) {
     ASSERT_NE(loaded->FindStyle(S("DOSSIER").Get()), nullptr);
     EXPECT_NE(loaded->FindStyle(S("dossier").Get()).Get(), custom.Get());
 }
+
+} // namespace TARNWICK_TEST_UNIT

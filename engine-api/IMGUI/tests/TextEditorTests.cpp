@@ -4,6 +4,8 @@
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/TextEditor.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 using TextEditorTest = IMGUITest;
@@ -188,3 +190,5 @@ TEST_F(TextEditorTest, ScrollOffsetFollowsTheCursor) {
     EXPECT_EQ(wide->scrollOffset.x, wide->graphicalCursorPos.x - 4.0f);
     EXPECT_GE(wide->scrollOffset.y, 0.0f);
 }
+
+} // namespace TARNWICK_TEST_UNIT

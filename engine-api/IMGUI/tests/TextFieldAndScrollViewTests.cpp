@@ -10,6 +10,8 @@
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/TextEditor.h"
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
 
 namespace {
@@ -279,3 +281,5 @@ TEST_F(GUIScrollViewTest, EndWithoutBeginFailsBeforeAnyClipIsPopped) {
               "");
     EXPECT_EQ(raised.rfind("System.InvalidOperationException", 0), 0u) << raised;
 }
+
+} // namespace TARNWICK_TEST_UNIT

@@ -14,7 +14,11 @@
 
 #include <map>
 
+namespace TARNWICK_TEST_UNIT {
+
 using namespace OndraEngine;
+// Not the core's ::GameObject, declared by headers the batch's other files include.
+using OndraEngine::GameObject;
 
 namespace {
 
@@ -215,3 +219,4 @@ TEST_F(GUIWindowTest, TheModalWindowTakesThePointerAndIsPaintedLast) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

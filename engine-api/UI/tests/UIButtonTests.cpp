@@ -7,6 +7,7 @@
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Image.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -87,3 +88,4 @@ TEST_F(UIButtonTest, ListenerSwitchingOffSuppressesTheFlash) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -114,3 +115,4 @@ TEST_F(UIEventTriggerTest, TheTriggerObjectReceivesEveryEventOfItsChildren) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -242,3 +243,4 @@ TEST_F(UIFitterTest, ScalerPhysicalSizeWorldSpaceAndNestedCanvases) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

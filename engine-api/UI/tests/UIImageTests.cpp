@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -338,3 +339,4 @@ TEST_F(UIImageTest, AlphaHitTestAtTheThreshold) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -267,3 +268,4 @@ TEST_F(UIInputModuleTest, ClearSelectionExitsAndForgets) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

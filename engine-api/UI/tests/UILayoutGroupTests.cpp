@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -298,3 +299,4 @@ TEST_F(UILayoutGroupTest, EmptyFlexibleGridAndConstraintCountFloor) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

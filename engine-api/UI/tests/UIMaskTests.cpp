@@ -10,6 +10,7 @@
 
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -166,3 +167,4 @@ TEST_F(UIMaskTest, DisablingAMaskClearsItAndRecalculatesBelow) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -7,6 +7,7 @@
 #include "engine-api/Events/InvokableCalls.h"
 #include "engine-api/UI/RawImage.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -162,3 +163,4 @@ TEST_F(UIRawImageTest, DistanceClampedUvFromPositionAndOffEffects) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

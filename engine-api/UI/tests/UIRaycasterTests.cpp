@@ -27,6 +27,7 @@
 #include <limits>
 #include <utility>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -149,7 +150,9 @@ TEST_F(UIRaycasterTest, PhysicsRaycastersWithoutACameraFindNothing) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // Boxes hit by a slab test stand in for the physics world's colliders (centre, half size).
@@ -283,3 +286,4 @@ TEST_F(UICameraRaycasterTest, ViewportEdgesDistancesAndBlockingColliders) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -242,3 +243,4 @@ TEST_F(UIScrollRectTest, ScrollbarsBindOnAssignmentAndFollowTheContent) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -18,6 +18,7 @@
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/UI/ScrollRect.h"
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -115,3 +116,4 @@ TEST_F(UIScrollViewInputTest, TapClicksOnceAndDragScrolls) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

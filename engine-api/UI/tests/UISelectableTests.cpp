@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -303,3 +304,4 @@ TEST_F(UISelectableTest, AutomaticSearchMatchesBruteForce) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

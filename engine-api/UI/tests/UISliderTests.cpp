@@ -12,6 +12,7 @@
 
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -314,3 +315,4 @@ TEST_F(UISliderTest, HoldingAPressOnTheTrackPagesTowardsThePointer) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -344,7 +345,9 @@ TEST_F(UIStandaloneModuleTest, TouchFramesOverTheCanvas) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // The touch module's mouse standing in for a touch (this player reports a touch screen, so the
@@ -403,3 +406,4 @@ TEST_F(UIStandaloneModuleTest, MouseStandsInForATouchAndTextForms) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

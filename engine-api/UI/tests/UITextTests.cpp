@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -281,3 +282,4 @@ TEST_F(UITextTest, ContentSizeFitterTakesTheTextsPreferredWidth) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ferrox::Ref;
@@ -118,3 +119,4 @@ TEST_F(UIToggleTest, AForeignToggleIsRefused) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using sample_content::LayoutNode;
@@ -156,3 +157,4 @@ TEST_F(SampleChatPrefabsTest, TheReportMailsLayOutTheFieldsTheirViewsWire) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

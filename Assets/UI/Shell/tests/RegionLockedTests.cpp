@@ -37,7 +37,7 @@ using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 using LocationHolder = UIIoC::Common::ViewModels::ValueHolder<ferrox::Ref<LocationRef>>;
 
-static std::string s_log;
+static std::string s_regionLog;
 static ferrox::Ref<RegionLockedView> s_region;
 
 ferrox::Ref<LocationRef> Location(const char* name, const char* icon) {
@@ -107,12 +107,12 @@ public:
     void Enter() override {}
     void Exit() override {}
     bool DispatchEvent(UIIoC::Common::Fsm::EventKind, const ObjectRef& evt) override {
-        s_log += evt->GetClass()->FullName();
+        s_regionLog += evt->GetClass()->FullName();
         if (s_globe) {
             auto center = s_globe->center->get_value();
-            s_log += center ? " at " + Text(center->nameId) : " at nowhere";
+            s_regionLog += center ? " at " + Text(center->nameId) : " at nowhere";
         }
-        s_log += "; ";
+        s_regionLog += "; ";
         return true;
     }
 };
@@ -140,7 +140,7 @@ public:
                                                         OndraEngine::Transform* parent) override {
         auto go = CreatePrefab(name);
         go->get_transform()->SetParent(parent, false);
-        s_log += "spawn " + ferrox::ToUtf8(name) + "; ";
+        s_regionLog += "spawn " + ferrox::ToUtf8(name) + "; ";
         return go;
     }
     ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
@@ -157,7 +157,7 @@ class PictureBinding final : public System::Object, public System::IDisposable {
     FERROX_CLASS(PictureBinding, System::Object)
 public:
     PictureBinding() = default;
-    void Dispose() override { s_log += "picture-released; "; }
+    void Dispose() override { s_regionLog += "picture-released; "; }
 };
 FERROX_DESCRIBE(PictureBinding) {
     builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
@@ -175,7 +175,7 @@ protected:
               {{{"", "IDS_X_IS_NOT_YET_AVAILABLE_COMPLETE_MISSIONS_IN_Y_TO_UNLOCK_IT"},
                 "{0} is not yet available. Complete missions in {1} to unlock it."},
                {{"", "IDS_GO_TO"}, "Go to"}}}});
-        s_log.clear();
+        s_regionLog.clear();
         s_info = ferrox::New<PlayInfo>();
         s_globe = ferrox::New<TestGlobe>();
         locked = Location("Havana", "loc_havana");
@@ -196,8 +196,8 @@ protected:
         EngineApiTest::TearDown();
     }
     static std::string Take() {
-        std::string s = s_log;
-        s_log.clear();
+        std::string s = s_regionLog;
+        s_regionLog.clear();
         return s;
     }
     ferrox::Ref<LocationRef> locked, oslo;
@@ -216,7 +216,8 @@ TEST_F(RegionLockedTest, TheViewModelNamesBothRegionsAndTurnsTheGlobeOnClose) {
         auto vm =
             RegionLockedViewModel::New(s_info, location, s_globe, System::Action<>::Static([] {
                                            auto c = s_globe->center->get_value();
-                                           s_log += "close at " + (c ? Text(c->nameId) : "<null>");
+                                           s_regionLog +=
+                                               "close at " + (c ? Text(c->nameId) : "<null>");
                                        }));
         EXPECT_EQ(Text(vm->regionName()->get_value()), k.withRequired ? "Havana" : "Lima");
         EXPECT_EQ(Text(vm->regionRequiredName()->get_value()), k.required);
@@ -260,8 +261,8 @@ TEST_F(RegionLockedTest, TheRegisteredDialogShowsUpperCaseTextsAndExitsThroughTh
                 auto* value =
                     dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<ferrox::StringRef>*>(
                         name.Get());
-                s_log += "picture " + Text(prefix) + Text(value->get_value()) +
-                         (target ? " on the image; " : "; ");
+                s_regionLog += "picture " + Text(prefix) + Text(value->get_value()) +
+                               (target ? " on the image; " : "; ");
                 return ferrox::New<PictureBinding>();
             });
     });

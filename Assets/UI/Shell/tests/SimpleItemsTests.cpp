@@ -26,7 +26,7 @@ using UIIoC::Common::Localization::LabelLocalization;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 
-static std::string s_log;
+static std::string s_itemsLog;
 
 template <class T> ferrox::Ref<T> Entity(const char* name, const char* icon) {
     auto entity = ferrox::New<T>();
@@ -39,10 +39,11 @@ template <class T> ferrox::Ref<T> Entity(const char* name, const char* icon) {
 
 ferrox::Ref<Items::ClickAction> Recorder() {
     return Items::ClickAction::Static([](ObjectRef entity) {
-        s_log += "click " +
-                 (entity ? Text(static_cast<ClientKit::Reference::EntityRef*>(entity.Get())->nameId)
-                         : std::string("<none>")) +
-                 "; ";
+        s_itemsLog +=
+            "click " +
+            (entity ? Text(static_cast<ClientKit::Reference::EntityRef*>(entity.Get())->nameId)
+                    : std::string("<none>")) +
+            "; ";
     });
 }
 
@@ -60,7 +61,7 @@ FERROX_DESCRIBE(RecordedBinding) {
 ObjectRef Record(const char* kind, const ObjectRef& iconId, const ferrox::StringRef& extra) {
     auto* value =
         dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<ferrox::StringRef>*>(iconId.Get());
-    s_log += std::string(kind) + " " + Text(value->get_value()) + " [" + Text(extra) + "]; ";
+    s_itemsLog += std::string(kind) + " " + Text(value->get_value()) + " [" + Text(extra) + "]; ";
     return ferrox::New<RecordedBinding>();
 }
 
@@ -111,7 +112,7 @@ public:
                                                         OndraEngine::Transform* parent) override {
         auto go = CreatePrefab(name);
         go->get_transform()->SetParent(parent, false);
-        s_log += "spawn " + ferrox::ToUtf8(name) + "; ";
+        s_itemsLog += "spawn " + ferrox::ToUtf8(name) + "; ";
         return go;
     }
     ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
@@ -130,7 +131,7 @@ protected:
     void SetUp() override {
         EngineApiTest::SetUp();
         Localization::Testing::InstallCatalogues({{"en", {{{"", "IDS_CROSS"}, "x"}}}});
-        s_log.clear();
+        s_itemsLog.clear();
         s_tileRoot = OndraEngine::GameObject::New(S("UI2D").Get());
     }
     void TearDown() override {
@@ -141,8 +142,8 @@ protected:
         EngineApiTest::TearDown();
     }
     static std::string Take() {
-        std::string s = s_log;
-        s_log.clear();
+        std::string s = s_itemsLog;
+        s_itemsLog.clear();
         return s;
     }
     static std::string Shown(const ferrox::Ref<LabelLocalization>& label) {

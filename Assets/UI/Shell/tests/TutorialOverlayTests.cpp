@@ -19,6 +19,7 @@
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::LayoutTesting {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace UIIoC::Game::Tutorial;
@@ -291,9 +292,10 @@ TEST_F(TutorialOverlayTest, TheTutorialBridgesRequestsReachTheOverlays) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 void RegisterTutorialTestClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<RequestSource>(image, "Tests");
+    ferrox::RegisterClass<TARNWICK_TEST_UNIT::RequestSource>(image, "Tests");
     Tarnwick::Game::Play::RegisterTutorialBridgeClasses(image);
 }
 

@@ -156,6 +156,28 @@ TEST_F(ClientTest, LoginResponseIsHeldOneFrameThenAuthorizes) {
     }
 }
 
+// The loopback backend polls the peer with the count it has printed: only later messages come
+// back (heartbeats may have arrived meanwhile, so only prefixes are compared).
+TEST_F(ClientTest, PeerHandsBackTheMessagesAfterACount) {
+    EdgePeer peer;
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    ASSERT_TRUE(client->Send(Login("tx-1").Get()));
+    ASSERT_TRUE(Pump([&] { return client->state() == ClientState::Authorized; }));
+    const std::vector<PeerMessage> all = peer.Received();
+    ASSERT_FALSE(all.empty());
+    const std::vector<PeerMessage> fromLast = peer.ReceivedSince(all.size() - 1);
+    const std::vector<PeerMessage> fromStart = peer.ReceivedSince(0);
+    ASSERT_FALSE(fromLast.empty());
+    EXPECT_EQ(fromLast.front().code, all.back().code);
+    EXPECT_EQ(fromLast.front().strings, all.back().strings);
+    // What came from the last on is the tail of everything, asked for later.
+    EXPECT_GE(fromStart.size(), all.size() - 1 + fromLast.size());
+    ASSERT_GE(fromStart.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(fromStart[i].code, all[i].code) << i;
+    EXPECT_TRUE(peer.ReceivedSince(all.size() + 1000).empty());
+}
+
 TEST_F(ClientTest, SendOutsideAConnectionIsRefused) {
     EXPECT_FALSE(client->Send(Login("x").Get()));
     EdgePeer peer;

@@ -185,6 +185,13 @@ std::vector<PeerMessage> EdgePeer::Received() {
     return m_Received;
 }
 
+std::vector<PeerMessage> EdgePeer::ReceivedSince(std::size_t first) {
+    std::lock_guard guard(m_Lock);
+    if (first >= m_Received.size())
+        return {};
+    return {m_Received.begin() + static_cast<std::ptrdiff_t>(first), m_Received.end()};
+}
+
 Bytes EdgePeer::SessionKey() {
     std::lock_guard guard(m_Lock);
     return m_SessionKey;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -61,6 +62,9 @@ public:
     }
     // Messages received so far (all connections).
     std::vector<PeerMessage> Received();
+    // The messages received after the first `first` (all connections): a poller that keeps its
+    // count copies only what is new, not the whole history with every heartbeat.
+    std::vector<PeerMessage> ReceivedSince(std::size_t first);
     int Connections() const { return m_Connections.load(); }
     int ClosedByClient() const { return m_ClosedByClient.load(); }
     Bytes SessionKey();

@@ -8,6 +8,7 @@ namespace Vorn::VornonTests {
 
 using namespace Vorn::Vornon;
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 ferrox::Ref<AuthenticatePlayerRequest> Login(const char* passthrough) {
@@ -77,4 +78,5 @@ TEST_F(ClientTest, ServerCloseIsAServerDisconnect) {
     EXPECT_FALSE(client->connection());
 }
 
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::VornonTests

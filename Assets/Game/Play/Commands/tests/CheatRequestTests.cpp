@@ -9,6 +9,7 @@
 #include "ferrox/runtime/Class.h"
 
 namespace Vorn::Tarnwick::Game::Play::Commands::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 const ferrox::Class* CommandClassNamed(const char* name) {
@@ -118,4 +119,5 @@ TEST_F(CheatRequestTest, OfflineTheCommandAnswersOkOneSecondLater) {
 #endif
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Play::Commands::Tests

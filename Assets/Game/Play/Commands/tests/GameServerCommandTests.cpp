@@ -48,6 +48,7 @@ void RegisterGameServerTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RecordingABTest>(image, "Vorn.Tarnwick.Game.Play.Commands.Tests");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ClientKit::Operations::OperationStatus;
@@ -360,4 +361,5 @@ TEST_F(GameServerCommandTest, TerminatingTheLoginWaitReportsBack) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Play::Commands::Tests

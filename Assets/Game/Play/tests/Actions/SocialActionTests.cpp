@@ -45,6 +45,7 @@ void RegisterActionsTestDoubles(ferrox::Image& image) {
     ferrox::RegisterClass<RecordingAllianceDigest>(image, "Vorn.Tarnwick.Game.Play.Tests");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace O = Model::Orders;
@@ -623,4 +624,5 @@ TEST_F(SocialActionTest, TheDigestsAllianceOrdersHandTheirRepliesOnAsTheirKindSa
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Play::Tests

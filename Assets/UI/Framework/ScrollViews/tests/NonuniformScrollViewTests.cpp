@@ -10,6 +10,7 @@
 
 std::vector<std::string>& Log();
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using OndraEngine::Vector2;
@@ -405,3 +406,4 @@ TEST_F(NonuniformScrollViewTest, WithoutAPanelAwakeRaisesTheRunTimeError) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT

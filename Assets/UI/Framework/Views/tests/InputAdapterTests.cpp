@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Input;
@@ -268,4 +269,5 @@ TEST_F(InputAdapterTest, TheWheelZoomsAndMouseSwipesAreInPixelsPerMillisecond) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

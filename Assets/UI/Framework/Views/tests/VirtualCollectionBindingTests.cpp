@@ -39,6 +39,7 @@ void RegisterVirtualBindingTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestVisibility>(image, "Vorn.Tests");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -194,4 +195,5 @@ TEST_F(VirtualCollectionBindingTest, PoolReusesIdleRowsAndResizes) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -31,10 +31,12 @@
 #include <string>
 
 namespace Screenshots {
+namespace Agents = Vorn::Tarnwick::UIIoC::Game::Agents;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace M = Vorn::Tarnwick::Game::Model;
-namespace Agents = Vorn::Tarnwick::UIIoC::Game::Agents;
 namespace Prefabs = Vorn::Tarnwick::UIIoC::Common::Views::PrefabFactory;
 using CRef = ferrox::Ref<Vorn::DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
@@ -149,21 +151,24 @@ void EndSampleAgentsWorld() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-FERROX_DESCRIBE(SamplePrefabs) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::SamplePrefabs) {
     builder.AddInterface(ferrox::ClassOf<Prefabs::IPrefabFactory>());
 }
 
-FERROX_DESCRIBE(StillClock) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::StillClock) {
     builder.AddInterface(ferrox::ClassOf<Vorn::ClientKit::Common::ITimeProvider>());
 }
 
 void RegisterAgentsScreenVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<SamplePrefabs>(image, "ScreenshotTests");
     ferrox::RegisterClass<StillClock>(image, "ScreenshotTests");
 }
 
 std::function<void()> ShowSampleAgentsScreen(Agents::AgentsScreenView& view, SpawnPrefab spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     Vorn::Localization::Testing::InstallCatalogues(
         {{"en",
           {{{"", "IDS_SPEED"}, "Speed"},
@@ -188,6 +193,7 @@ std::function<void()> ShowSampleAgentsScreen(Agents::AgentsScreenView& view, Spa
 }
 
 std::function<void()> ShowSampleDossier(Agents::AgentsDossierView& view, SpawnPrefab spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
     Localization::Testing::InstallCatalogues({{"en",
@@ -228,6 +234,7 @@ std::function<void()> ShowSampleDossier(Agents::AgentsDossierView& view, SpawnPr
 }
 
 std::function<void()> ShowSampleHealDialog(Agents::HealAgentView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
         {{"en", {{{"", "IDS_X_IS_RECOVERING"}, "Your agent {0} is recovering"}}}});

@@ -33,10 +33,12 @@
 #include <vector>
 
 namespace Screenshots {
+namespace ML = Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn::Tarnwick;
-namespace ML = UIIoC::Game::AllianceNew::MemberList;
 using AllianceRules = Game::Model::Alliances::Rules::AllianceRules;
 using AllyState = Game::Model::Alliances::State::AllyState;
 using Rank = Game::Model::Alliances::Terms::AllyRank;
@@ -201,27 +203,29 @@ ferrox::Ref<ML::MemberView> SpawnMember() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-FERROX_DESCRIBE(ShownDigest) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::ShownDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
 }
-FERROX_DESCRIBE(NoAllianceDigest) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::NoAllianceDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
 }
-FERROX_DESCRIBE(AnsweringOrders) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::AnsweringOrders) {
     builder.AddInterface(ferrox::ClassOf<Game::Play::IPlayOrders>());
 }
 
-FERROX_DESCRIBE(MemberDigest) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::MemberDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
 }
-FERROX_DESCRIBE(SilentAllianceOrders) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::SilentAllianceOrders) {
     builder.AddInterface(ferrox::ClassOf<Game::Operators::IAllianceOrders>());
 }
 
 void RegisterAllianceVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<MemberDigest>(image, "ScreenshotTests");
     ferrox::RegisterClass<SilentAllianceOrders>(image, "ScreenshotTests");
     ferrox::RegisterClass<ShownDigest>(image, "ScreenshotTests");
@@ -231,6 +235,7 @@ void RegisterAllianceVariantClasses(ferrox::Image& image) {
 
 std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, bool collapsed,
                                      bool contributions) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"", "IDS_LVL"}, "LVL"},
@@ -323,8 +328,10 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
     };
 }
 
-std::function<void()> ShowSuggestions(UIIoC::Game::AllianceNew::AllianceNonMemberView& view,
-                                      SpawnView spawn) {
+std::function<void()>
+ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView& view,
+                SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
     using Status = Game::Model::Alliances::Terms::RecruitmentStatus;
     using Policy = Game::Model::Alliances::Terms::RecruitmentPolicy;
@@ -421,8 +428,9 @@ std::function<void()> ShowSuggestions(UIIoC::Game::AllianceNew::AllianceNonMembe
     };
 }
 
-std::function<void()> ShowDonation(UIIoC::Game::AllianceNew::DonateScreenView& view,
+std::function<void()> ShowDonation(Vorn::Tarnwick::UIIoC::Game::AllianceNew::DonateScreenView& view,
                                    std::int32_t amount) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
     Vorn::Localization::Testing::InstallCatalogues(
         {{"en",
@@ -456,6 +464,7 @@ std::function<void()> ShowDonation(UIIoC::Game::AllianceNew::DonateScreenView& v
     };
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // What an input shows on its label.
@@ -479,8 +488,11 @@ template <class View, class Model> std::function<void()> Ending(View* view, Mode
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-std::function<void()> ShowFounding(UIIoC::Game::AllianceNew::CreateAllianceView& view) {
+std::function<void()>
+ShowFounding(Vorn::Tarnwick::UIIoC::Game::AllianceNew::CreateAllianceView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
     Shown() = std::make_shared<MemberListWorld>();
     Shown()->rules->AssignDefaultPlayState();
@@ -512,7 +524,9 @@ std::function<void()> ShowFounding(UIIoC::Game::AllianceNew::CreateAllianceView&
     };
 }
 
-std::function<void()> ShowRenaming(UIIoC::Game::AllianceNew::EditAllianceNameView& view) {
+std::function<void()>
+ShowRenaming(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditAllianceNameView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
     Vorn::Localization::Testing::InstallCatalogues(
         {{"en", {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"}}}});
@@ -546,7 +560,9 @@ std::function<void()> ShowRenaming(UIIoC::Game::AllianceNew::EditAllianceNameVie
     };
 }
 
-std::function<void()> ShowSummaryEditor(UIIoC::Game::AllianceNew::EditSummaryView& view) {
+std::function<void()>
+ShowSummaryEditor(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditSummaryView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
     Vorn::Localization::Testing::InstallCatalogues(
         {{"en",
@@ -591,7 +607,8 @@ std::function<void()> ShowSummaryEditor(UIIoC::Game::AllianceNew::EditSummaryVie
 }
 
 std::function<void()>
-ShowSearch(UIIoC::Game::AllianceNew::SearchAlliance::SearchAllianceView& view) {
+ShowSearch(Vorn::Tarnwick::UIIoC::Game::AllianceNew::SearchAlliance::SearchAllianceView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace SA = UIIoC::Game::AllianceNew::SearchAlliance;
     Shown() = std::make_shared<MemberListWorld>();
     SA::SearchAllianceServices s;

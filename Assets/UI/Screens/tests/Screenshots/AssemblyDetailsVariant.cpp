@@ -29,6 +29,7 @@ namespace A = Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails;
 namespace M = Vorn::Tarnwick::Game::Model;
 using ItemRefRef = Vorn::Tarnwick::UIIoC::Game::ItemRefRef;
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 struct Shown {
@@ -41,8 +42,10 @@ Shown& Current() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleAssemblyDetails(A::AssemblyDetailsView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
     Localization::Testing::InstallCatalogues({{"en",

@@ -18,6 +18,7 @@ namespace Screenshots {
 namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
 namespace Doubles = Bastion::ViewTests;
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 SpawnView& MarkerSpawner() {
@@ -33,13 +34,16 @@ ferrox::Ref<Bastion::BastionMapItemView> SpawnMarker() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 void RegisterBastionVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     Doubles::RegisterBastionViewTestClasses(image);
 }
 
 std::function<void()> ShowBastionMap(Bastion::AllianceBastionScreenView& view, SpawnView spawn,
                                      bool zoomedIn) {
+    using namespace TARNWICK_TEST_UNIT;
     MarkerSpawner() = std::move(spawn);
     auto provider = ferrox::New<Doubles::TestDragProvider>();
     auto map = ferrox::New<Doubles::TestMap>();

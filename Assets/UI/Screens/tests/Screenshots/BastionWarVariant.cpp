@@ -77,6 +77,7 @@ ferrox::Ref<Bastion::BastionWarViewModelFactory> ScriptedWarScene::War() {
     });
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 SpawnView& Spawner() {
@@ -103,8 +104,10 @@ ferrox::Ref<Bastion::StructureAttackSlotView> SpawnAttackSlot() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 void RegisterBastionWarVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace R = Vorn::Tarnwick::Game::Model::Rules::Tests;
     namespace O = Vorn::Tarnwick::Game::Operators::Tests;
     constexpr const char* rules = "Vorn.Tarnwick.Game.Model.Rules.Tests";
@@ -125,6 +128,7 @@ void RegisterBastionWarVariantClasses(ferrox::Image& image) {
 
 std::function<void()> ShowWarBastionMap(Bastion::AllianceBastionScreenView& view, SpawnView spawn,
                                         bool zoomedIn) {
+    using namespace TARNWICK_TEST_UNIT;
     Spawner() = std::move(spawn);
     auto scene = std::make_shared<ScriptedWarScene>(true);
     auto provider = ferrox::New<Doubles::TestDragProvider>();
@@ -160,6 +164,7 @@ std::function<void()> ShowWarBastionMap(Bastion::AllianceBastionScreenView& view
 }
 
 std::function<void()> ShowWarDeployment(Bastion::StructureDeploymentView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     Spawner() = std::move(spawn);
     auto scene = std::make_shared<ScriptedWarScene>(false);
     auto slots = Bastion::StructureSlotsListViewModelFactory::Bind(
@@ -211,6 +216,7 @@ std::function<void()> ShowWarDeployment(Bastion::StructureDeploymentView& view, 
 }
 
 std::function<void()> ShowWarAttack(Bastion::StructureAttackView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     Spawner() = std::move(spawn);
     auto scene = std::make_shared<ScriptedWarScene>(true);
     auto picker = ferrox::New<T::AttackPicker>();
@@ -239,6 +245,7 @@ std::function<void()> ShowWarAttack(Bastion::StructureAttackView& view, SpawnVie
 }
 
 std::function<void()> ShowWarPostAttack(Bastion::PostAttackDialog& view) {
+    using namespace TARNWICK_TEST_UNIT;
     auto scene = std::make_shared<ScriptedWarScene>(true);
     ferrox::Ref<Bastion::PostAttackDialog> shown(&view);
     auto host = T::PostAttackDialogHost::New(scene->world.Rules(), scene->world.Digest(),

@@ -38,10 +38,12 @@
 
 namespace Screenshots {
 
+namespace B = Vorn::Tarnwick::UIIoC::Game::Boss;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn;
-namespace B = Tarnwick::UIIoC::Game::Boss;
 namespace M = Tarnwick::Game::Model;
 namespace SI = M::State::Infusions;
 namespace Ops = ClientKit::Operations;
@@ -175,22 +177,25 @@ void InstallBossTexts() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 void RegisterBossVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<PicturePort>(image, "ScreenshotTests");
     ferrox::RegisterClass<StillQueue>(image, "ScreenshotTests");
     ferrox::RegisterClass<NoCommands>(image, "ScreenshotTests");
     ferrox::RegisterClass<BossPictureClock>(image, "ScreenshotTests");
 }
 
-FERROX_DESCRIBE(PicturePort) {}
-FERROX_DESCRIBE(StillQueue) {}
-FERROX_DESCRIBE(NoCommands) {}
-FERROX_DESCRIBE(BossPictureClock) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::PicturePort) {}
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::StillQueue) {}
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::NoCommands) {}
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::BossPictureClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
 
 std::function<void()> ShowSampleBossCreation(B::BossCreationView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     InstallBossTexts();
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     Current().rules = SampleRules(reference);
@@ -216,6 +221,7 @@ std::function<void()> ShowSampleBossCreation(B::BossCreationView& view) {
 }
 
 std::function<void()> ShowSampleBossFight(B::BossFightView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     InstallBossTexts();
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     Current().rules = SampleRules(reference);
@@ -261,6 +267,7 @@ std::function<void()> ShowSampleBossFight(B::BossFightView& view) {
     };
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // The digest of a boss entry, as the boss screen's registration makes it (no backend behind).
@@ -275,8 +282,10 @@ ferrox::Ref<System::Object> SampleDigest(ferrox::Ref<SI::InfusionInfo> info) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleBossScreen(B::BossScreenView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     InstallBossTexts();
     ferrox::Ref<ClientKit::Reference::Reference> reference;
     Current().rules = SampleRules(reference);

@@ -20,9 +20,11 @@
 #include <unicode/ucal.h>
 
 namespace Screenshots {
+namespace Chat = Vorn::Tarnwick::UIIoC::Game::Common::Chat;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Chat = Vorn::Tarnwick::UIIoC::Game::Common::Chat;
 namespace Ops = Vorn::Tarnwick::Game::Operators;
 
 // What the static factories read while the chat shows, and the rows they made.
@@ -49,8 +51,10 @@ void ExpectTheRowsHeights() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleChat(Chat::ChatView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     // Times in UTC, as the clock's noon; the program's own zone comes back with the undo.
     const char* zone = getenv("TZ");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +148,5 @@ TEST_F(ComparisonTest, TheRewriteSwitchWritesTheReference) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Screenshots

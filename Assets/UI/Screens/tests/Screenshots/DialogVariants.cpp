@@ -33,9 +33,12 @@
 #include <string>
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn;
+// Not the build information's ::Tarnwick, which the batch's other files bring in.
+namespace Tarnwick = Vorn::Tarnwick;
 
 namespace M = Vorn::Tarnwick::Game::Model;
 
@@ -135,19 +138,23 @@ SpawnView& Spawner() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-FERROX_DESCRIBE(NoOrders) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::NoOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
 
 void RegisterDialogVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<NoOrders>(image, "ScreenshotTests");
 }
 
 ferrox::Ref<System::Object> NewNoOrders() {
+    using namespace TARNWICK_TEST_UNIT;
     return ferrox::New<NoOrders>();
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
@@ -203,10 +210,12 @@ void ShowOfferPanel(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDia
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()>
 ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialogView& view,
                  SpawnView spawn, bool offer) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
@@ -275,6 +284,7 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
 std::function<void()>
 ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView& view,
                   SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace AP = Vorn::Tarnwick::UIIoC::Game::APDistribution;
     namespace Mappers = Vorn::Tarnwick::UIIoC::Game::Common::Mappers;
     using M::Enums::CoreStat;
@@ -356,6 +366,7 @@ ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView&
 
 std::function<void()> ShowAgentLevelUp(
     Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification::AgentLvlUpNotificationView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace LvlUp = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
@@ -379,6 +390,7 @@ std::function<void()> ShowAgentLevelUp(
 
 std::function<void()>
 ShowSamplePicker(Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::AgentPickerView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace Picker = Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker;
     // The sample agents' names are the catalogue's texts of their keys.
     Localization::Testing::InstallCatalogues({{"en",

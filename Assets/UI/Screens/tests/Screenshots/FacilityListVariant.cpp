@@ -19,11 +19,13 @@
 #include <string>
 
 namespace Screenshots {
+namespace F = Vorn::Tarnwick::UIIoC::Game::Facilities;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn;
 namespace M = Vorn::Tarnwick::Game::Model;
-namespace F = Vorn::Tarnwick::UIIoC::Game::Facilities;
 
 // Orders that do nothing: the picture presses no button.
 class FacilityListNoOrders final : public System::Object,
@@ -76,24 +78,28 @@ template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* 
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-FERROX_DESCRIBE(FacilityListNoOrders) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::FacilityListNoOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
-FERROX_DESCRIBE(StillTimer) {
+FERROX_DESCRIBE(TARNWICK_TEST_UNIT::StillTimer) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimer>());
 }
 
 void RegisterFacilityListVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<FacilityListNoOrders>(image, "ScreenshotTests");
     ferrox::RegisterClass<StillTimer>(image, "ScreenshotTests");
 }
 
 ferrox::Ref<System::Object> NewStillTimer() {
+    using namespace TARNWICK_TEST_UNIT;
     return ferrox::New<StillTimer>();
 }
 
 std::function<void()> ShowSampleFacilityList(F::FacilityListView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     Localization::Testing::InstallCatalogues(
         {{"en",
           {{{"Reference", "IDS_FACILITY_SAFE"}, "Safe house"},

@@ -16,9 +16,11 @@
 #include <string>
 
 namespace Screenshots {
+namespace Selection = Vorn::Tarnwick::UIIoC::Game::FactionSelection;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Selection = Vorn::Tarnwick::UIIoC::Game::FactionSelection;
 namespace M = Vorn::Tarnwick::Game::Model;
 
 // What the static factories read while the screen shows.
@@ -32,9 +34,11 @@ Shown& Current() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleFactionSelection(Selection::FactionSelectionView& view,
                                                  SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"Reference", "IDS_FACTION_LOVE"}, "Love"},

@@ -16,9 +16,11 @@
 #include <string>
 
 namespace Screenshots {
+namespace Factions = Vorn::Tarnwick::UIIoC::Game::Factions;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Factions = Vorn::Tarnwick::UIIoC::Game::Factions;
 namespace M = Vorn::Tarnwick::Game::Model;
 
 // What the static factories read while the screen shows.
@@ -38,8 +40,10 @@ ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory> NoIc
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleFactions(Factions::FactionsView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"Reference", "IDS_FACTION_LOVE"}, "Love"},

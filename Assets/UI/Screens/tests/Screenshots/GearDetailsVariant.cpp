@@ -22,10 +22,10 @@
 
 namespace Screenshots {
 
-namespace D = Vorn::Tarnwick::UIIoC::Game::Gear::Details;
+namespace GD = Vorn::Tarnwick::UIIoC::Game::Gear::Details;
 namespace M = Vorn::Tarnwick::Game::Model;
 
-std::function<void()> ShowSampleGearDetails(D::GearDetailsView& view) {
+std::function<void()> ShowSampleGearDetails(GD::GearDetailsView& view) {
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
     Localization::Testing::InstallCatalogues({{"en",
@@ -47,17 +47,17 @@ std::function<void()> ShowSampleGearDetails(D::GearDetailsView& view) {
 
     // The picture presses no button: the actions and the spend-money step do nothing; the seen
     // mark the details write goes to preferences in memory.
-    auto vm = D::GearDetailsViewModel::New(
+    auto vm = GD::GearDetailsViewModel::New(
         reference->Get<M::Reference::Gear::GearRef>(S("gear_gadget")), rules, NewNoOrders(),
         System::Action<>::Static([] {}), System::Action<>::Static([] {}),
-        D::ShowDeliveredDelegate::Static([](std::int32_t) {}),
+        GD::ShowDeliveredDelegate::Static([](std::int32_t) {}),
         ferrox::New<Tarnwick::UIIoC::Game::MainBar::Testing::PrefsDouble>(),
         Tarnwick::Services::Analytics::GameEvents::New(),
-        D::SpendMoneyStep::Static([](std::int32_t, M::Enums::Resource,
-                                     ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>,
-                                     ferrox::Ref<M::Enums::AnalyticSinkInfo>) {}));
+        GD::SpendMoneyStep::Static([](std::int32_t, M::Enums::Resource,
+                                      ferrox::Ref<System::Action<>>, ferrox::Ref<System::Action<>>,
+                                      ferrox::Ref<M::Enums::AnalyticSinkInfo>) {}));
     vm->IncreaseAmount();
-    ferrox::Ref<D::GearDetailsView> self(&view);
+    ferrox::Ref<GD::GearDetailsView> self(&view);
     // The icon comes with content delivery: none here.
     self->Setup(Mappers::RarityToColor::Static(&Mappers::RarityColor), nullptr);
     self->set_viewModel(vm);

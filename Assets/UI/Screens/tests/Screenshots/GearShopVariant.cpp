@@ -17,9 +17,11 @@
 #include <string>
 
 namespace Screenshots {
+namespace Gear = Vorn::Tarnwick::UIIoC::Game::Gear;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Gear = Vorn::Tarnwick::UIIoC::Game::Gear;
 namespace M = Vorn::Tarnwick::Game::Model;
 
 // What the static factories read while the shop shows.
@@ -39,8 +41,10 @@ template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* 
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},

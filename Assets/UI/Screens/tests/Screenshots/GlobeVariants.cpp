@@ -26,10 +26,12 @@
 #include <string>
 
 namespace Screenshots {
+namespace Globe = Vorn::Tarnwick::UIIoC::Game::Globe;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn::Tarnwick;
-namespace Globe = UIIoC::Game::Globe;
 using GameObjectRef = ferrox::Ref<OndraEngine::GameObject>;
 using TransformRef = ferrox::Ref<OndraEngine::Transform>;
 using ObjectRef = ferrox::Ref<System::Object>;
@@ -97,9 +99,11 @@ ObjectRef MakeSpot(ferrox::Ref<Globe::ILocationViewModel> location, GameObjectRe
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleGlobe(Globe::Globe3DView& view, SpawnObject spawn,
                                       const std::filesystem::path& folder) {
+    using namespace TARNWICK_TEST_UNIT;
     std::filesystem::create_directories(folder);
     if (!::Tarnwick::Platform::InstallPlatformStores(folder.string())) {
         ADD_FAILURE() << "no preference stores in " << folder;

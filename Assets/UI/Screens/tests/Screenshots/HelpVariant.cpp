@@ -9,9 +9,10 @@
 #include <string>
 
 namespace Screenshots {
-namespace {
-
 namespace Help = Vorn::Tarnwick::UIIoC::Game::Help;
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
 
 // Two sections; the gear topic carries the link the dialog opens at.
 constexpr const char* kHelpXml = R"(<reference>
@@ -43,8 +44,10 @@ template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* 
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowHelpAtTopic(Help::HelpView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using ObjectRef = ferrox::Ref<System::Object>;
     Shown& shown = Current();
     shown.spawn = std::move(spawn);

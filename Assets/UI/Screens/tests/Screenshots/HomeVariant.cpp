@@ -18,9 +18,11 @@
 #include <string>
 
 namespace Screenshots {
+namespace Home = Vorn::Tarnwick::UIIoC::Game::Home;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Home = Vorn::Tarnwick::UIIoC::Game::Home;
 namespace M = Vorn::Tarnwick::Game::Model;
 using ObjectRef = ferrox::Ref<System::Object>;
 
@@ -84,8 +86,10 @@ ferrox::Ref<Home::IHomePlateViewModel> MakePlate(ferrox::Ref<Home::HomePlate> pl
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleHome(Home::HomeView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en", {}}});
     Shown& shown = Current();

@@ -11,9 +11,11 @@
 #include <string>
 
 namespace Screenshots {
+namespace Boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Boards = Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards;
 namespace Doubles = Boards::Testing;
 using ObjectRef = ferrox::Ref<System::Object>;
 using GroupEntry = Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry;
@@ -55,8 +57,10 @@ ferrox::Ref<Doubles::AllianceRules> Alliance(const std::string& name, const char
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleLeaderboard(Boards::LeaderboardView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
         {{"en",

@@ -15,9 +15,11 @@
 #include <memory>
 
 namespace Screenshots {
+namespace Mail = Vorn::Tarnwick::UIIoC::Game::Common::Mailbox;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::Mailbox;
 namespace Message = Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage;
 namespace Mailing = Vorn::Tarnwick::Game::Model::Mailing;
 using Res = Vorn::Tarnwick::Game::Model::Enums::Resource;
@@ -25,7 +27,7 @@ using Res = Vorn::Tarnwick::Game::Model::Enums::Resource;
 // What the static factory reads while the mailbox shows.
 struct Shown {
     std::shared_ptr<Vorn::Tarnwick::UIIoC::Game::Common::Chat::Testing::World> world;
-    ferrox::Ref<Box::Testing::MemoryMailbox> mailbox;
+    ferrox::Ref<Mail::Testing::MemoryMailbox> mailbox;
 };
 Shown& Current() {
     static Shown shown;
@@ -47,8 +49,10 @@ ferrox::Ref<Mailing::PvPReportMail> Report(const char* id, const char* attacker,
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-std::function<void()> ShowSampleMailbox(Box::MailboxView& view) {
+std::function<void()> ShowSampleMailbox(Mail::MailboxView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
         {{"en",
@@ -59,28 +63,28 @@ std::function<void()> ShowSampleMailbox(Box::MailboxView& view) {
         "en-US");
     Shown& shown = Current();
     shown.world = std::make_shared<Tarnwick::UIIoC::Game::Common::Chat::Testing::World>();
-    shown.mailbox = ferrox::New<Box::Testing::MemoryMailbox>();
+    shown.mailbox = ferrox::New<Mail::Testing::MemoryMailbox>();
     shown.mailbox->Add(Report("r1", "Bob", "ABC", -500, 100, 10));
     shown.mailbox->Add(Report("r2", "Bob", "ABC", -700, 50, 30));
     shown.mailbox->Add(Report("r3", "Eve", nullptr, 300, 0, 40));
     shown.mailbox->Add(Report("r4", "Bob", "ABC", -300, 25, 60 * 25));
     auto combined = Tarnwick::Services::CombinedMail::New(shown.mailbox);
-    auto items = Box::MailboxItemViewModelFactory::Static(
-        [](ferrox::Ref<Message::GameMailList> mails) -> ferrox::Ref<Box::IMailboxItemViewModel> {
-            return Box::MailboxItemViewModel::New(Current().mailbox, std::move(mails),
-                                                  Current().world->rules, nullptr, nullptr, nullptr,
-                                                  nullptr);
+    auto items = Mail::MailboxItemViewModelFactory::Static(
+        [](ferrox::Ref<Message::GameMailList> mails) -> ferrox::Ref<Mail::IMailboxItemViewModel> {
+            return Mail::MailboxItemViewModel::New(Current().mailbox, std::move(mails),
+                                                   Current().world->rules, nullptr, nullptr,
+                                                   nullptr, nullptr);
         });
-    auto vm = Box::MailboxViewModel::New(shown.mailbox, combined, nullptr, nullptr, nullptr, items,
-                                         nullptr, nullptr);
-    ferrox::Ref<Box::MailboxView> self(&view);
-    self->Setup(Box::MailboxItemViewFactory::Static(
-        [](ferrox::Ref<Box::MailboxItemView> item) -> ferrox::Ref<Box::MailboxItemView> {
+    auto vm = Mail::MailboxViewModel::New(shown.mailbox, combined, nullptr, nullptr, nullptr, items,
+                                          nullptr, nullptr);
+    ferrox::Ref<Mail::MailboxView> self(&view);
+    self->Setup(Mail::MailboxItemViewFactory::Static(
+        [](ferrox::Ref<Mail::MailboxItemView> item) -> ferrox::Ref<Mail::MailboxItemView> {
             ferrox::Ref<OndraEngine::Object> copy =
                 OndraEngine::Object::Instantiate(item->get_gameObject().Get());
             auto* go = dynamic_cast<OndraEngine::GameObject*>(copy.Get());
-            ferrox::Ref<Box::MailboxItemView> made =
-                go ? go->GetComponent<Box::MailboxItemView>() : nullptr;
+            ferrox::Ref<Mail::MailboxItemView> made =
+                go ? go->GetComponent<Mail::MailboxItemView>() : nullptr;
             if (made)
                 made->Setup(nullptr, nullptr);
             return made;

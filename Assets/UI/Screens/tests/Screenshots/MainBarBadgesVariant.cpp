@@ -50,6 +50,7 @@ FERROX_DESCRIBE(Screenshots::FixedInbox) {
 }
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // The support desk's kit answering a fixed unread count.
@@ -74,12 +75,15 @@ ferrox::StringRef Text(const char* text) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 void RegisterMainBarVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<FixedInbox>(image, "ScreenshotTests");
 }
 
 std::function<void()> ShowMainBarBadges(Bar::MainBarView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     using ObjectRef = ferrox::Ref<System::Object>;
     auto shown = std::make_shared<Shown>();
     auto& world = shown->world;

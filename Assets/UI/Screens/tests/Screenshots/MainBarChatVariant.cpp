@@ -14,9 +14,11 @@
 #include <memory>
 
 namespace Screenshots {
+namespace Bar = Vorn::Tarnwick::UIIoC::Game::MainBar;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Bar = Vorn::Tarnwick::UIIoC::Game::MainBar;
 namespace MiniChat = Vorn::Tarnwick::UIIoC::Game::Chat;
 namespace Ops = Vorn::Tarnwick::Game::Operators;
 
@@ -32,8 +34,10 @@ Shown*& Current() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowMainBarChat(Bar::MainBarView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     auto shown = std::make_shared<Shown>();
     Current() = shown.get();
     shown->spawn = std::move(spawn);

@@ -21,10 +21,12 @@
 #include <string>
 
 namespace Screenshots {
+namespace Open = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen;
+namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Box = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog;
-namespace Open = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen;
 namespace Common = Vorn::Tarnwick::UIIoC::Game::Common;
 namespace M = Vorn::Tarnwick::Game::Model;
 
@@ -62,8 +64,10 @@ ferrox::Ref<Vorn::ClientKit::Reference::Reference> NewPlayerOnTheSample(Shown& s
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues(
         {{"en",
@@ -133,6 +137,7 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
 }
 
 std::function<void()> ShowSampleMysteryBoxOpening(Open::MysteryBoxOpenView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"", "IDS_LVL_X"}, "LVL {0}"},

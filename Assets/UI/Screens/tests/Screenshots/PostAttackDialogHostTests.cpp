@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace Bastion = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion;
@@ -155,4 +156,5 @@ TEST_F(PostAttackDialogHostTest, TheBlockOfAnUnansweredPacketEndsWithTheDialogEi
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Screenshots

@@ -31,10 +31,12 @@
 #include <string>
 
 namespace Screenshots {
+namespace Obj = Vorn::Tarnwick::UIIoC::Game::Objectives;
+namespace Pve = Vorn::Tarnwick::UIIoC::Game::Pve;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Pve = Vorn::Tarnwick::UIIoC::Game::Pve;
-namespace Obj = Vorn::Tarnwick::UIIoC::Game::Objectives;
 namespace M = Vorn::Tarnwick::Game::Model;
 using ObjectRef = ferrox::Ref<System::Object>;
 
@@ -79,8 +81,10 @@ ferrox::Ref<Vorn::ClientKit::Reference::Reference> NewPlayer(Shown& shown) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleMission(Pve::PveView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     auto reference = NewPlayer(shown);
@@ -146,6 +150,7 @@ std::function<void()> ShowSampleMission(Pve::PveView& view, SpawnView spawn) {
 }
 
 void ShowShadedStepCard(Pve::StepCards::StepCardView& card, float shade) {
+    using namespace TARNWICK_TEST_UNIT;
     auto outcome = ferrox::New<M::Reference::Pve::PveStepOutcome>();
     outcome->actionCostNrjActual = 3;
     outcome->rewardForStep = ferrox::New<M::Reference::Prizes::RewardInfo>();
@@ -159,6 +164,7 @@ void ShowShadedStepCard(Pve::StepCards::StepCardView& card, float shade) {
 }
 
 std::function<void()> ShowSampleObjectives(Obj::ObjectivesView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     auto reference = NewPlayer(shown);

@@ -30,10 +30,12 @@
 #include <string>
 
 namespace Screenshots {
+namespace Pvp = Vorn::Tarnwick::UIIoC::Game::Pvp;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using namespace Vorn::Tarnwick;
-namespace Pvp = UIIoC::Game::Pvp;
 namespace Shell = UIIoC::Game::Common;
 using Game::Model::Rules::PlayRules;
 using MissionRef = ferrox::Ref<Game::Model::State::Pvp::PvpMissionState>;
@@ -135,8 +137,10 @@ ferrox::Ref<Pvp::PvpGearItemView> SpawnGearItem() {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()> ShowSampleBattle(Pvp::PvpBattleView& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     auto world = std::make_shared<BattleWorld>();
     world->spawn = std::move(spawn);
     Shown() = world;
@@ -199,6 +203,7 @@ std::function<void()> ShowSampleBattle(Pvp::PvpBattleView& view, SpawnView spawn
 }
 
 void RegisterPvpBattleVariantClasses(ferrox::Image& image) {
+    using namespace TARNWICK_TEST_UNIT;
     ferrox::RegisterClass<LocalBattleOrders>(image, "ScreenshotTests");
 }
 

@@ -148,6 +148,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
 }
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 // Puts the instance into a variant's state; returns what undoes it before the instance goes.
@@ -1420,4 +1421,5 @@ INSTANTIATE_TEST_SUITE_P(SampleScreens, ScreenPictureTest, ::testing::ValuesIn(k
                          });
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Screenshots

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,8 +120,10 @@ void CaptureInto(const std::string& path) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 void ScreenshotTest::SetUpTestSuite() {
+    using namespace TARNWICK_TEST_UNIT;
     s_Root = fs::temp_directory_path() / ("tarnwick-screenshots-" + std::to_string(::getpid()));
     fs::remove_all(s_Root);
     if (!sample_content::WriteSampleContent(s_Root.string(), s_Error, {}))
@@ -190,6 +193,7 @@ void ScreenshotTest::SetUpTestSuite() {
 }
 
 void ScreenshotTest::TearDownTestSuite() {
+    using namespace TARNWICK_TEST_UNIT;
     WaitForScreenCaptureThread();
     if (s_Layout != nullptr)
         DestroyObjectHighLevel(s_Layout);
@@ -214,6 +218,7 @@ void ScreenshotTest::TearDownTestSuite() {
 }
 
 void ScreenshotTest::TearDown() {
+    using namespace TARNWICK_TEST_UNIT;
     for (GameObject* go : shown)
         DestroyObjectHighLevel(go);
     shown.clear();
@@ -226,6 +231,7 @@ void ScreenshotTest::TearDown() {
 }
 
 bool ScreenshotTest::UseScreenSize(int width, int height) {
+    using namespace TARNWICK_TEST_UNIT;
     if (!s_Display || !s_Display->Create(width, height, true))
         return false;
     GetRenderManager().SetWindowRect(Rectf(0, 0, float(width), float(height)));
@@ -235,16 +241,19 @@ bool ScreenshotTest::UseScreenSize(int width, int height) {
 }
 
 void ScreenshotTest::RunFrames(int frames) {
+    using namespace TARNWICK_TEST_UNIT;
     for (int i = 0; i < frames; ++i)
         Frame();
 }
 
 GameObject* ScreenshotTest::Spawn(const std::string& path) {
+    using namespace TARNWICK_TEST_UNIT;
     GameObject* prefab = ReadPrefab(path);
     return prefab == nullptr ? nullptr : Place(*prefab, s_UI2D);
 }
 
 GameObject* ScreenshotTest::Show(const std::string& path) {
+    using namespace TARNWICK_TEST_UNIT;
     GameObject* prefab = ReadPrefab(path);
     if (prefab == nullptr) {
         ADD_FAILURE() << "the sample content has no prefab " << path;
@@ -260,6 +269,7 @@ GameObject* ScreenshotTest::Show(const std::string& path) {
 }
 
 std::string ScreenshotTest::Capture(const std::string& name, int frames) {
+    using namespace TARNWICK_TEST_UNIT;
     for (int i = 0; i < frames; ++i)
         Frame();
     const std::string path = (s_Root / (name + ".png")).string();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace Screenshots {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
@@ -26,13 +27,16 @@ ferrox::Ref<OndraEngine::GameObject> WrapperOf(GameObject& go) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 bool SlidesIn(GameObject& dialog) {
+    using namespace TARNWICK_TEST_UNIT;
     return static_cast<bool>(
         WrapperOf(dialog)->GetComponent<common::Dialogs::UpTweenedDialogAppearance>());
 }
 
 bool OpensFullscreen(const std::string& prefab) {
+    using namespace TARNWICK_TEST_UNIT;
     for (const char* fullscreen : {"HelpDialog", "MysteryBoxDialog", "MysteryBoxOpenDialog",
                                    "AgentsCheckView", "ChatDialog", "BundleDialog"})
         if (prefab == fullscreen)
@@ -41,6 +45,7 @@ bool OpensFullscreen(const std::string& prefab) {
 }
 
 std::shared_ptr<void> OpenAsTheShellDoes(GameObject& dialog, bool fullscreen) {
+    using namespace TARNWICK_TEST_UNIT;
     CRef c = Vorn::DI::Container::New();
     // What the main bar and the scene layout register for the dialogs.
     c->Register<std::int32_t>(

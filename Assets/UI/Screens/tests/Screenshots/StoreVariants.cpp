@@ -21,9 +21,11 @@
 #include <string>
 
 namespace Screenshots {
+namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
+
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
-namespace Bank = Vorn::Tarnwick::UIIoC::Game::Bank;
 namespace ClassShop = Vorn::Tarnwick::UIIoC::Game::ClassShop;
 namespace M = Vorn::Tarnwick::Game::Model;
 
@@ -54,9 +56,11 @@ ferrox::Ref<M::Rules::PlayRules> NewPlayer(ferrox::Ref<System::Object>& keep) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 std::function<void()>
 ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view) {
+    using namespace TARNWICK_TEST_UNIT;
     namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
     Vorn::Localization::Testing::InstallCatalogues(
         {{"en", {{{"Reference", "IDS_REFILL_PVE"}, "Energy refill"}}}});
@@ -80,6 +84,7 @@ ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyVi
 }
 
 std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool expandBundle) {
+    using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     Localization::Testing::InstallCatalogues({{"en",
                                                {{{"", "IDS_SALE"}, "SALE"},
@@ -148,6 +153,7 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
 }
 
 std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn) {
+    using namespace TARNWICK_TEST_UNIT;
     auto* shop = dynamic_cast<ClassShop::ClassShopView*>(&view);
     if (shop == nullptr)
         return {};

@@ -91,6 +91,7 @@ void RegisterOpeningViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PrefabFields>(image, "Vorn.Tarnwick.Tests");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 namespace Box = MysteryBoxDialog;
@@ -442,4 +443,5 @@ TEST_F(OpeningViewTest, ABoxWithoutAgentsStillReachesTheFanfareWithBlankTiles) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing

@@ -4,6 +4,7 @@
 #include "Classes/ContentServerAddress.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/HardwareReport.h"
+#include "Classes/HeadlessClock.h"
 #include "Classes/OndraPlayerControl.h"
 
 #include "Animation/AnimationModule.h"
@@ -391,6 +392,8 @@ const char* HostUsage() {
            "                           besides the captured ones, the frame after each\n"
            "                           screen state has shown and the last; an undrawn\n"
            "                           frame waits out a drawn frame's time\n"
+           "  -nowait                  an undrawn frame moves the engine's clock on by a\n"
+           "                           drawn frame's time instead of waiting it out\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -481,6 +484,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
                 options.drawEvery > 1000)
                 return fail("-drawevery needs a frame count from 1 to 1000");
             ++i;
+        } else if (std::strcmp(arg, "-nowait") == 0) {
+            options.skipUndrawnWaits = true;
         } else if (std::strcmp(arg, "-screenshot") == 0) {
             if (!hasValue || argv[i + 1][0] == '\0')
                 return fail("-screenshot needs a file path (PATH or PATH@FRAME)");
@@ -552,6 +557,11 @@ void HeadlessAppController::DrawEvery(int frames) {
     SetPlayerDrawPolicy(m_DrawEvery > 1 ? this : nullptr);
 }
 
+void HeadlessAppController::SkipUndrawnWaits() {
+    InstallSkippingClock();
+    m_SkipUndrawnWaits = true;
+}
+
 void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
     if (drew) {
         m_DrawnSteps[m_DrawnStepCount++ % std::size(m_DrawnSteps)] = duration;
@@ -568,7 +578,9 @@ void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
     std::copy_n(m_DrawnSteps, count, steps);
     std::nth_element(steps, steps + count / 2, steps + count);
     const uint64_t drawn = steps[count / 2];
-    if (drawn > duration) {
+    if (drawn > duration && m_SkipUndrawnWaits) {
+        SkipClockAhead(drawn - duration);
+    } else if (drawn > duration) {
         const double rest = AbsoluteTimeToMilliseconds(drawn - duration);
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
     }
@@ -791,6 +803,8 @@ int RunHeadlessHost(const HostOptions& options) {
     controller.RequestTaps(options.taps);
     controller.RequestFinalState(options.untilState, options.untilFrames);
     controller.DrawEvery(options.drawEvery);
+    if (options.skipUndrawnWaits)
+        controller.SkipUndrawnWaits();
     if (!options.screenshotPath.empty()) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath

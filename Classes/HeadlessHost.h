@@ -48,6 +48,9 @@ struct HostOptions {
     // "-drawevery N": only every Nth frame draws, besides the captured frames, the frame after
     // each screen state has shown and the last frame; every other step of a frame runs.
     int drawEvery = 1;
+    // "-nowait": an undrawn frame moves the engine's clock on by a drawn frame's time instead
+    // of waiting it out.
+    bool skipUndrawnWaits = false;
 };
 enum class HostOptionsResult {
     kRun,
@@ -112,9 +115,14 @@ public:
     const std::string& FinalState() const { return m_FinalState; }
     // Draws only every Nth frame (from the first), the frames that capture a picture, the frame
     // after each screen state has shown and the last frame. An undrawn frame still takes as
-    // long as a drawn one (it sleeps the rest): game time follows the wall clock, so frames
-    // that got faster would let the frame counts of -tap and -until land earlier.
+    // long as a drawn one (it sleeps the rest, unless SkipUndrawnWaits): game time follows the
+    // engine's clock, so frames that got faster would let the frame counts of -tap and -until
+    // land earlier.
     void DrawEvery(int frames);
+    // An undrawn frame no longer sleeps: the engine's clock moves on by what it would have
+    // slept (HeadlessClock.h), so frame counts keep their game time while the wall clock,
+    // which the backend and its client keep, gains only the frame's own time.
+    void SkipUndrawnWaits();
 
 private:
     bool ShouldDraw() override { return m_DrawThisFrame; }
@@ -125,6 +133,7 @@ private:
     // The wall times of the last drawn render steps (absolute-clock units), oldest overwritten.
     uint64_t m_DrawnSteps[5] = {};
     size_t m_DrawnStepCount = 0;
+    bool m_SkipUndrawnWaits = false;
 
     int m_FrameLimit;
     std::string m_ScreenshotPath;

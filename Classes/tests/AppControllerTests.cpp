@@ -5,6 +5,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceInput.h"
 #include "Classes/FullScreenMovie.h"
+#include "Classes/HeadlessClock.h"
 #include "Classes/HeadlessHost.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraAppController.h"
@@ -35,11 +36,13 @@
 #include "Testing/LogCapture.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Texture2D.h"
+#include "Time/TimeSource.h"
 #include "engine-api/Textures/Texture2D.h"
 #include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -534,11 +537,15 @@ TEST(HostOptions, ParsingTable) {
         ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
         EXPECT_EQ(options.drawEvery, 1000);
         EXPECT_EQ(options.frames, 9);
+        EXPECT_FALSE(options.skipUndrawnWaits);
+        const char* skipping[] = {"tarnwick", "-drawevery", "8", "-nowait"};
+        ASSERT_EQ(ParseHostOptions(4, skipping, options, error), R::kRun) << error;
+        EXPECT_TRUE(options.skipUndrawnWaits);
     }
     // Every option is in the usage text.
     for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
                                "-tap STATE:X,Y", "-command STATE:NAME", "-type STATE:TEXT",
-                               "-until STATE[@FRAMES]", "-drawevery N", "--help"})
+                               "-until STATE[@FRAMES]", "-drawevery N", "-nowait", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
@@ -916,6 +923,39 @@ TEST_F(LifeCycleTest, DrawingEveryNthFrameStillDrawsTheCapturedShownAndLastFrame
     char magic[8] = {};
     png.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "no picture of the undrawn run's frame";
+    controller.reset();
+}
+
+// Undrawn frames that skip their waits: the engine's clock gains what they did not sleep (a
+// drawn render step's time less their own), so it runs ahead of the wall clock by that much.
+TEST_F(LifeCycleTest, UndrawnFramesSkippingTheirWaitsMoveTheEngineClockOn) {
+    WriteSample();
+    Launch(24);
+    controller->DrawEvery(4);
+    controller->SkipUndrawnWaits();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    const uint64_t skippedBefore = SkippedClockTime();
+    const double engineBefore = GetTimeSinceStartup();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    // Read before the last frame, whose quit shuts the engine's clock down.
+    while (controller->FramesRun() < 20)
+        frame();
+    const double engineGained = GetTimeSinceStartup() - engineBefore;
+    const double wallGained =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double skipped = double(SkippedClockTime() - skippedBefore) * 1e-9;
+    EXPECT_GT(skipped, 0.0) << "no undrawn frame skipped a wait";
+    // The engine's clock is the wall clock plus the skipped waits (a millisecond's slack for
+    // the readings' order).
+    EXPECT_NEAR(engineGained, wallGained + skipped, 1e-3);
+    for (int i = 0; i < 10 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     controller.reset();
 }
 

@@ -8,8 +8,17 @@ tarnwick=$1 work=$2 sample_folder=$3
 # the frame after each screen state has shown and the last), which spares most of the software
 # rasteriser's time while every screen a run passes through is still drawn. A pooled render
 # texture unused for 15 frames is released and made again at the next draw: a few allocations.
-run_player() { "$tarnwick" -drawevery 60 "$@"; }
+# An undrawn frame does not wait out a drawn frame's time (-nowait): the engine's clock moves on
+# by it instead, so the frame counts of the steps keep their game time (a dialog's slide, a
+# ribbon's stay) while the run takes only the frames' own time.
+run_player() { "$tarnwick" -drawevery 60 -nowait "$@"; }
 player=run_player
+# A run whose steps race the game's rules, which time builds and crafts by the wall clock, against
+# what the engine's clock times (a ribbon that must outlast a build) goes through
+# "$player_waiting": its undrawn frames sleep out a drawn frame's time, so the two clocks keep
+# together.
+run_player_waiting() { "$tarnwick" -drawevery 60 "$@"; }
+player_waiting=run_player_waiting
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$sample_folder" "$work/sample"

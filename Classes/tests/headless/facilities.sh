@@ -44,10 +44,11 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
 # the ribbon has closed (4.5 s), the same button starts the upgrade to level 2 (120 s) with its
 # ribbon; once that has closed, the speed-up button (the second) finishes it for gold, and the
 # finished ribbon follows: the ribbon's third showing. The details play "ConstructionBuild" for
-# each start and for the speed-up.
+# each start and for the speed-up. The build's second is the rules' wall clock, the ribbon's
+# stay the engine's: this run waits out its undrawn frames.
 mkdir -p "$work/upgrade-documents"
 upgrade_status=0
-(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/upgrade-documents" \
+(cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \

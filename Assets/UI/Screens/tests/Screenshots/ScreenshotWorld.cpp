@@ -15,6 +15,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Persistence/PersistentManager.h"
 #include "Player/BuiltinResourceManager.h"
+#include "Player/PlayerLoop.h"
 #include "Player/PlayerSeams.h"
 #include "Player/ResourceManager.h"
 #include "Scene/CloneObject.h"
@@ -52,6 +53,15 @@ PlayerScreen s_Screen;
 std::unique_ptr<ScopedServiceInstall<GfxPlatformServices>> s_PlatformInstall;
 std::unique_ptr<ScopedServiceInstall<ScreenCaptureBackend>> s_CaptureInstall;
 std::unique_ptr<HeadlessDisplayGLES30> s_Display;
+
+// The frames before a capture lay out and move what is shown; the capture renders the cameras
+// itself. So they skip the render step's drawing, as the headless player's undrawn frames do:
+// the software rasteriser drawing every one of them was most of the program's time.
+class CaptureOnlyDrawing final : public PlayerDrawPolicy {
+    bool ShouldDraw() override { return false; }
+    void DidRenderStep(bool, uint64_t) override {}
+};
+CaptureOnlyDrawing s_DrawPolicy;
 
 // The resource list's object in "mainData".
 constexpr int kResourceListLocalID = 7;
@@ -124,6 +134,7 @@ void CaptureInto(const std::string& path) {
 
 void ScreenshotTest::SetUpTestSuite() {
     using namespace TARNWICK_TEST_UNIT;
+    SetPlayerDrawPolicy(&s_DrawPolicy);
     s_Root = fs::temp_directory_path() / ("tarnwick-screenshots-" + std::to_string(::getpid()));
     fs::remove_all(s_Root);
     if (!sample_content::WriteSampleContent(s_Root.string(), s_Error, {}))
@@ -213,6 +224,7 @@ void ScreenshotTest::TearDownTestSuite() {
     }
     EngineApiTest::TearDownTestSuite();
     s_PlatformInstall.reset();
+    SetPlayerDrawPolicy(nullptr);
     if (!s_Failed)
         fs::remove_all(s_Root);
 }

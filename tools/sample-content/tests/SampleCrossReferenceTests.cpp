@@ -38,9 +38,57 @@ std::map<std::string, std::string> Entries(const std::string& catalogue) {
     return entries;
 }
 
-// Every "IDS_..." literal in the code (tests left out) under a source folder.
+// The text with each string literal continued on the next line joined to its start: a quote,
+// blanks, a line break (CR LF or LF), blanks and a quote are left out.
+std::string JoinSplitLiterals(const std::string& text) {
+    std::string joined;
+    joined.reserve(text.size());
+    const auto blanks = [&text](size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        return at;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            size_t at = blanks(i + 1);
+            if (at < text.size() && text[at] == '\r')
+                ++at;
+            if (at < text.size() && text[at] == '\n') {
+                at = blanks(at + 1);
+                if (at < text.size() && text[at] == '"') {
+                    i = at;
+                    continue;
+                }
+            }
+        }
+        joined += text[i];
+    }
+    return joined;
+}
+
+// The "IDS_..." literals of the text: a quote, "IDS_", capitals, digits and underscores (one or
+// more), a quote.
+void AddKeyLiterals(const std::string& text, std::set<std::string>& keys) {
+    const auto keyCharacter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    for (size_t i = text.find("\"IDS_"); i != std::string::npos; i = text.find("\"IDS_", i)) {
+        size_t end = i + 5;
+        while (end < text.size() && keyCharacter(text[end]))
+            ++end;
+        if (end > i + 5 && end < text.size() && text[end] == '"') {
+            keys.insert(text.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            i += 1;
+        }
+    }
+}
+
+// Every "IDS_..." literal in the code (tests left out) under a source folder. (A scan by hand:
+// the standard library's regular expressions took over a minute for the whole tree under the
+// sanitizers.)
 std::set<std::string> KeysNamedUnder(const fs::path& folder) {
-    const std::regex literal("\"(IDS_[A-Z0-9_]+)\"");
     std::set<std::string> keys;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder)) {
         const std::string path = file.path().generic_string();
@@ -49,10 +97,7 @@ std::set<std::string> KeysNamedUnder(const fs::path& folder) {
             path.find("/tests/") != std::string::npos)
             continue;
         // A key split over lines is one literal once its pieces are joined.
-        const std::string text =
-            std::regex_replace(ReadText(file.path()), std::regex("\"[ \t]*\r?\n[ \t]*\""), "");
-        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-            keys.insert((*it)[1].str());
+        AddKeyLiterals(JoinSplitLiterals(ReadText(file.path())), keys);
     }
     return keys;
 }
@@ -129,6 +174,34 @@ TEST(SampleCatalogueKeys, TheScanFindsTheKeysTheMainBarNames) {
         KeysNamedUnder(fs::path(TARNWICK_SOURCE_ROOT) / "Assets/UI/Screens/Facilities/Details");
     EXPECT_TRUE(split.count("IDS_BUIL_X_LEVEL_Y_TO_INCREASE_THE_MAXIMUM_CAPACITY_AND_UNLOCK_MORE_"
                             "FACILITIES_LIKE_THIS_ONE"));
+}
+
+// The hand scan finds what the literal's pattern finds, split literals joined as the pattern
+// joins them (kept here for the comparison, over small texts).
+TEST(SampleCatalogueKeys, TheHandScanFindsWhatTheLiteralPatternFinds) {
+    const auto byPattern = [](const std::string& text) {
+        const std::string joined =
+            std::regex_replace(text, std::regex("\"[ \t]*\r?\n[ \t]*\""), "");
+        const std::regex literal("\"(IDS_[A-Z0-9_]+)\"");
+        std::set<std::string> keys;
+        for (std::sregex_iterator it(joined.begin(), joined.end(), literal), end; it != end; ++it)
+            keys.insert((*it)[1].str());
+        return keys;
+    };
+    const char* const texts[] = {
+        "Get(\"IDS_OK\"); Get(\"IDS_CANCEL\");",
+        "\"IDS_SPLIT_\"\n    \"KEY\"",
+        "\"IDS_CRLF_\" \t\r\n\t\"KEY\" \"IDS_NEXT\"",
+        "\"IDS_\" \"IDS_lower\" \"IDS_A\"\"IDS_B\" \"IDS_C",
+        "\"IDS_X\"\n\n\"IDS_Y\" \"\"IDS_Z\"",
+        "\"IDS_TAB\"\t\n\"MORE\"\r\"IDS_R\"",
+        "",
+    };
+    for (const char* text : texts) {
+        std::set<std::string> byHand;
+        AddKeyLiterals(JoinSplitLiterals(text), byHand);
+        EXPECT_EQ(byHand, byPattern(text)) << text;
+    }
 }
 
 // The damaged pseudo-locale holds exactly the real one's keys in their contexts; only texts

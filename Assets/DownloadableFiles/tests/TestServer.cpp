@@ -16,7 +16,8 @@ namespace Vorn::DownloadableFiles::Tests {
 namespace {
 
 // Paths: /file (200, ETag, Last-Modified), /noetag (no ETag), /nolen (no Content-Length),
-// /short (announces 100 bytes, sends 10), /stall (announces 10, sends 2, then waits),
+// /short (announces 100 bytes, sends 10), /stall (announces 10, sends 2, then waits), /hang
+// (waits before it answers at all),
 // /status/N (answers N), /files/<name> (the served folder, ETag = "<size>-<mtime>").
 // Every answer carries the request path in X-Request-Path.
 constexpr const char* kScript = R"PY(
@@ -52,6 +53,8 @@ class H(BaseHTTPRequestHandler):
             start(200, 10, '"t"')
             if not head:
                 self.wfile.write(b"ab"); self.wfile.flush(); time.sleep(20)
+        elif path == "/hang":
+            time.sleep(20); start(200, 0)
         elif path.startswith("/status/"):
             code = int(path[len("/status/"):])
             self.send_response(code)

@@ -245,7 +245,9 @@ TEST_F(TransportTest, CancelFinishesOnceOnTheCancellingThread) {
     EXPECT_EQ(late, 1);
     EXPECT_EQ(calls, 1);
 
-    auto check = MakeFileCheckFactory(pump)(server.Url("/file"));
+    // A check of a file that answers at once could settle on its worker before the cancel (a
+    // late cancel changes nothing): this one's answer never comes in time.
+    auto check = MakeFileCheckFactory(pump)(server.Url("/hang"));
     check->Cancel();
     EXPECT_TRUE(check->isFinished());
     EXPECT_EQ(ClassName(check->exception()), "OperationCanceledException");

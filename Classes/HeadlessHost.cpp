@@ -578,9 +578,11 @@ void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
     std::copy_n(m_DrawnSteps, count, steps);
     std::nth_element(steps, steps + count / 2, steps + count);
     const uint64_t drawn = steps[count / 2];
-    if (drawn > duration && m_SkipUndrawnWaits) {
+    if (drawn <= duration)
+        return;
+    if (m_SkipUndrawnWaits) {
         SkipClockAhead(drawn - duration);
-    } else if (drawn > duration) {
+    } else {
         const double rest = AbsoluteTimeToMilliseconds(drawn - duration);
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
     }

@@ -28,8 +28,9 @@ public:
     // A new instance of the sample prefab under "UI2D", as the prefab factory makes one, left to
     // whoever adopts it (a dialog's items go under the dialog); null when it does not exist.
     static GameObject* Spawn(const std::string& path);
-    // Runs `frames` frames of the player's loop (for a variant that acts after its widgets are
-    // drawn).
+    // Runs `frames` frames of the player's loop (for a variant that acts once its widgets have
+    // laid themselves out and made their draw calls). Like every frame before a capture they
+    // skip the render step's drawing: only a capture draws.
     static void RunFrames(int frames);
 
 protected:
@@ -40,8 +41,8 @@ protected:
     // A new instance of the sample prefab at the resource path (any case), placed under "UI2D"
     // at the origin. Null, with a failure recorded, when it does not exist.
     GameObject* Show(const std::string& path);
-    // Runs `frames` frames (widgets lay themselves out on their first ones), then renders the
-    // cameras and captures the frame into `<work folder>/<name>.png`; returns that path.
+    // Runs `frames` undrawn frames (widgets lay themselves out on their first ones), then renders
+    // the cameras and captures the frame into `<work folder>/<name>.png`; returns that path.
     std::string Capture(const std::string& name, int frames = 4);
     // Makes the display, the window and the size scripts read `width` x `height` pixels (the
     // cases of another shape); the player's size again after each test.

@@ -14,6 +14,11 @@ option(TARNWICK_SHARED_LIBS "Build the project's libraries as shared objects (sa
 if(TARNWICK_SHARED_LIBS)
   set(BUILD_SHARED_LIBS ON)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # All in one directory, so a program's run path names one place: with each library in its own
+  # source directory's, the run path listed some 250 directories and the loader tried them in
+  # turn for each of the 290 libraries a test program loads (tens of thousands of failed opens
+  # at every start).
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 endif()
 # The system packages' imported targets are seen from every directory (the pkg-config ones are
 # made GLOBAL where they are looked up): a program linked from the object files of the libraries
@@ -101,6 +106,15 @@ endif()
 if(TARNWICK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # UBSan's function check (calls through function pointers) tags every function with the type
+  # information of its signature, a weak symbol in every library that has a function of that
+  # type: about a third of what the dynamic loader looked up when a test program started
+  # (some 280,000 of 800,000 lookups, most of a second per program). The libraries keep their
+  # copies local: the check compares the types' names where the addresses differ, as
+  # std::type_info's own comparison does, and nothing else needs one address per function type.
+  if(TARNWICK_SHARED_LIBS)
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/local-function-typeinfo.map>")
+  endif()
 endif()
 if(TARNWICK_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

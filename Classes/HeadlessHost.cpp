@@ -82,9 +82,11 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <ratio>
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 

@@ -1,6 +1,8 @@
 #include "Classes/Notifications.h"
 
+#include <algorithm>
 #include <charconv>
+#include <system_error>
 
 using Tarnwick::Platform::UserInfo;
 

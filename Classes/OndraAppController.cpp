@@ -11,6 +11,7 @@
 #include "Host/MainRunLoop.h"
 #include "Player/PlayerClock.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using Tarnwick::Platform::DefaultNotificationCenter;

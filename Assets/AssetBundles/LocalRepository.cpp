@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <memory>
 #include <system_error>
 

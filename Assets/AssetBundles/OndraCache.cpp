@@ -8,6 +8,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 

@@ -8,11 +8,14 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <ios>
+#include <system_error>
 
 namespace Vorn::ClientKit::DLC {
 

@@ -12,7 +12,9 @@
 #include <charconv>
 #include <climits>
 #include <fstream>
+#include <ios>
 #include <sstream>
+#include <system_error>
 
 namespace Vorn::Localization {
 

@@ -1,6 +1,8 @@
 #include "Localization/PortableObject.h"
 
+#include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace Vorn::Localization {
 

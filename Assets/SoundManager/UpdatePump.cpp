@@ -1,5 +1,6 @@
 #include "SoundManager/UpdatePump.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Vorn::SoundManager {

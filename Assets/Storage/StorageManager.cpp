@@ -19,6 +19,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <typeinfo>
 
 namespace Vorn {

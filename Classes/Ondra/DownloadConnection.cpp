@@ -4,6 +4,7 @@
 
 #include "Host/MainRunLoop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

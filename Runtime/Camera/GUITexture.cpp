@@ -9,6 +9,7 @@
 #include "Textures/Texture2D.h"
 #include "Textures/TextureFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 ONDRA_DEFINE_SERVICE_SLOT(GUITextureMaterialServicesSlot, GUITextureMaterialServices,

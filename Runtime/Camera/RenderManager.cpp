@@ -9,6 +9,7 @@
 #include "Utilities/EngineServices.h"
 
 #include <algorithm>
+#include <iterator>
 
 ONDRA_DEFINE_SERVICE_SLOT(RenderPathLoopsSlot, RenderPathLoops, NullRenderPathLoops)
 ONDRA_DEFINE_SERVICE_SLOT(CameraRenderServicesSlot, CameraRenderServices, NullCameraRenderServices)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 ONDRA_DEFINE_SERVICE_SLOT(FontTextureRebuildHooksSlot, FontTextureRebuildHooks,

@@ -8,6 +8,7 @@
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/ScreenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

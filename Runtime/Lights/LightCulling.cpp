@@ -4,6 +4,8 @@
 #include "Lights/RenderLoops.h"
 #include "Scene/Renderer/BaseRenderer.h"
 
+#include <algorithm>
+
 LightCullData* GetLightCullData(const CullResults* results) {
     if (results == nullptr)
         return nullptr;

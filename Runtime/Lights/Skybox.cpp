@@ -11,6 +11,7 @@
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "NavMesh/CarveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

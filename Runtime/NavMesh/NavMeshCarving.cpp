@@ -1,5 +1,6 @@
 #include "NavMesh/NavMeshCarving.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

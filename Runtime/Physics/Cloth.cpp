@@ -13,6 +13,7 @@
 #include "Serialize/TransferMacros.h"
 #include "physics/PhysicsKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>

@@ -12,6 +12,7 @@
 #include "Time/TimeManager.h"
 #include "physics/PhysicsKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

@@ -11,6 +11,7 @@
 #include "Procedural/SubstanceKit.h"
 
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 

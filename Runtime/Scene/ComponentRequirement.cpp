@@ -3,6 +3,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 

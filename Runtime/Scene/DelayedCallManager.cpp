@@ -8,6 +8,7 @@
 #include "Time/TimeManager.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "Serialize/TransferMacros.h"
 #include "Shaders/Shader.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Alias {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 
 namespace {
 

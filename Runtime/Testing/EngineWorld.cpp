@@ -3,6 +3,8 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/Log/LogMessage.h"
 
+#include <algorithm>
+
 namespace {
 
 EngineWorld* g_World = nullptr;

@@ -4,6 +4,7 @@
 #include "Core/Threads/Thread.h"
 #include "Utilities/CaptureImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "Core/Log/LogMessage.h"
 #include "WebStreams/FileStreamDiskCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 

@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>

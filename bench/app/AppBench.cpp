@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <ratio>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <vector>

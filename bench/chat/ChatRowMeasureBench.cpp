@@ -22,6 +22,7 @@
 #include <pango/pangoft2.h>
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <vector>

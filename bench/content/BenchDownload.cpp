@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <mutex>
 #include <netinet/in.h>
 #include <string>

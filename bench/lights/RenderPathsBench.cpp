@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <ios>
 #include <memory>
 #include <sstream>
 #include <string>

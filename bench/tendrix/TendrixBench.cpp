@@ -1,6 +1,7 @@
 // The animation run time's kernels against plain references (see CMakeLists.txt).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>

@@ -8,6 +8,7 @@
 #include <png.h>
 // After <cstdio>: the JPEG library's header uses FILE.
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #if TARNWICK_BENCH_PIXMAN
 #include <pixman.h>

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 #include <vector>

@@ -50,6 +50,7 @@
 #include FT_FREETYPE_H
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <memory>
 #include <sstream>

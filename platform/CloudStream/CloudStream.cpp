@@ -2,11 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ios>
+#include <ostream>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 namespace Tarnwick::Platform::Cloud {
 namespace {

@@ -1,5 +1,7 @@
 #include "Host/PlatformValue.h"
 
+#include <algorithm>
+
 namespace Tarnwick::Platform {
 
 PlatformValue PlatformValue::Dictionary() {

@@ -1,5 +1,7 @@
 #include "platform/Metal/MetalStandIn.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 void MetalRecorder::FinishGPUWork() {

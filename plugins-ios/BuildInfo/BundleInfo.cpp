@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <ios>
 
 namespace Tarnwick::Plugins {
 

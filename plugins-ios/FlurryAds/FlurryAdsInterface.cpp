@@ -2,6 +2,7 @@
 
 #include "Host/MainRunLoop.h"
 
+#include <algorithm>
 #include <map>
 
 namespace Tarnwick::Plugins {

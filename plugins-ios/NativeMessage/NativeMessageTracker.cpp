@@ -2,6 +2,7 @@
 
 #include "Alerts/AlertCenter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -4,6 +4,7 @@
 #include "Host/NotificationCenter.h"
 #include "Store/Store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>

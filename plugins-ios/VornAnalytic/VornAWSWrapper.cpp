@@ -4,6 +4,7 @@
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Tarnwick::Plugins {

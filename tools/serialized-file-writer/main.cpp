@@ -5,11 +5,13 @@
 //       [--object PATHID:CLASSID:DATAFILE]... [--external PATHNAME]...
 #include "SerializedFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 

@@ -8,6 +8,8 @@
 
 #include <lz4.h>
 
+#include <algorithm>
+
 namespace Vorn::ClientKit::Compression {
 
 namespace {

@@ -13,6 +13,8 @@
 #include "ferrox/runtime/Invoke.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>

@@ -5,6 +5,7 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <exception>
 #include <vector>
 
 namespace Vorn::DI {

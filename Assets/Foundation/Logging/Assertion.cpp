@@ -7,6 +7,7 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 

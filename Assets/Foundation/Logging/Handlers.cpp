@@ -6,6 +6,7 @@
 #include "ferrox/corlib/System/Exceptions.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace Vorn::Diagnostics {
 

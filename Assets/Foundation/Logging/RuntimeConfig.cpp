@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <system_error>
 
 namespace Vorn::Diagnostics {
 

@@ -1,5 +1,7 @@
 #include "Platform/Facebook/FB.h"
 
+#include <algorithm>
+
 namespace Vorn::Social {
 
 ONDRA_DEFINE_SERVICE_SLOT(FacebookKitSlot, FacebookKit, NullFacebookKit)

@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace Vorn::Tarnwick::Services {
 

@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <sstream>
+#include <system_error>
 
 namespace Vorn::Tarnwick::Services {
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <system_error>
 
 namespace Vorn::Tarnwick::Services {
 

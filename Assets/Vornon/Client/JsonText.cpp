@@ -1,7 +1,10 @@
 #include "Vornon/Client/JsonText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <stdexcept>
 
 namespace Vorn::Vornon {

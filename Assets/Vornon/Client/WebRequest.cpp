@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <utility>
 
 namespace Vorn::Vornon {

@@ -5,6 +5,7 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {

@@ -1,6 +1,8 @@
 // Registry of memory the engine does not allocate itself (GPU buffers and textures), kept
 // for the memory statistics.
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "Core/Log/LogMessage.h"
 #include "Core/Memory/LabelAllocator.h"

@@ -3,6 +3,7 @@
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 

@@ -3,6 +3,8 @@
 #include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
 #include "Serialize/TypeTreeBuilder.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint32_t kVectorNodeMetaFlag = kMetaCompactNode;

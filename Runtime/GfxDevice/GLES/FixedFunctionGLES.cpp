@@ -7,6 +7,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>

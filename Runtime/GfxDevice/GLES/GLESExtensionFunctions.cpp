@@ -1,5 +1,6 @@
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 
+#include <initializer_list>
 #include <string>
 
 GLESExtensionFunctions* gGLESExt = nullptr;

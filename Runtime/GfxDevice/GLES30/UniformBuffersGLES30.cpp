@@ -4,6 +4,7 @@
 #include "Core/Memory/MemoryManager.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

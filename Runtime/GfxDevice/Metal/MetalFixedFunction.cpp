@@ -7,6 +7,7 @@
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
 #include "GfxDevice/Metal/GpuProgramMetal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>

@@ -10,6 +10,7 @@
 #include "GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool ReplayExtendedCommand(int id, ThreadedStreamBuffer& stream, GfxDevice& real,

@@ -11,6 +11,7 @@
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 #include "GfxDevice/VertexBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 

@@ -19,6 +19,7 @@
 #include "Scene/Renderer/Renderer.h"
 #include "engine-api/Values/ValueTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -1,4 +1,5 @@
 // Corner paths, ray casts, sliding along the surface and local surface queries.
+#include <algorithm>
 #include <cstring>
 
 #include "NavMesh/NavRuntime/NavGeometry.h"

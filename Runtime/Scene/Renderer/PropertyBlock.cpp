@@ -4,6 +4,7 @@
 #include "Core/Utilities/ColorSpaceConversion.h"
 #include "Scene/Renderer/RendererScene.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

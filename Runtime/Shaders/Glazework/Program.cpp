@@ -4,6 +4,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace Glazework {

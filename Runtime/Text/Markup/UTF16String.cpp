@@ -3,6 +3,7 @@
 #include "Core/Memory/MemoryManager.h"
 #include "Player/UTF8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

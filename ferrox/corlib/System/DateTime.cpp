@@ -2,6 +2,7 @@
 
 #include "ferrox/corlib/System/Exceptions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>

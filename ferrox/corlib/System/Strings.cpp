@@ -6,6 +6,7 @@
 #include "ferrox/corlib/System/ObjectOps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ferrox::corlib {

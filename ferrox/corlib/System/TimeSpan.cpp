@@ -2,6 +2,7 @@
 
 #include "ferrox/corlib/System/Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>

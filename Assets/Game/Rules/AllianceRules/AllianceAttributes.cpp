@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <system_error>
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::State::Attributes {
 

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Infusions {

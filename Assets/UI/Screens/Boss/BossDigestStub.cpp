@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss {

@@ -4,6 +4,7 @@
 #include "ferrox/corlib/System/IO/ServicesSupport.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>

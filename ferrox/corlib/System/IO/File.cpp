@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fnmatch.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ios>
 #include <unistd.h>
 
 bool PythonAcceptsJson(const std::string& text) {

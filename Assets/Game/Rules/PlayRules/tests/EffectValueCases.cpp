@@ -13,6 +13,7 @@
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "RulesTestSupport.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <random>

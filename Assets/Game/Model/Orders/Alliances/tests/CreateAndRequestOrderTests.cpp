@@ -2,6 +2,8 @@
 // (a founder who cannot pay, an invalid display name, an unknown invited player).
 #include "AllianceOrdersTestSupport.h"
 
+#include <tuple>
+
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
 namespace TARNWICK_TEST_UNIT {
 namespace {

@@ -1,10 +1,12 @@
-"""Which standard header declares which std:: name, for scripts/check-headers.
+"""Which standard header declares which std:: name, for scripts/check-headers and
+scripts/check-gcc-warnings.
 
-The header check parses the standard library once (a precompiled prelude) instead of once per
-header; what that would hide, a header that uses a standard name without including a header that
-declares it, is found here instead: each std:: name a header uses must be declared by a standard
+Both checks parse the standard library once (a precompiled prelude) instead of once per header or
+unit; what that would hide, a file that uses a standard name without including a header that
+declares it, is found here instead: each std:: name a file uses must be declared by a standard
 header in its own include closure. Names not listed are not checked.
 """
+import os
 import re
 
 # The standard headers the prelude may hold (C++20, with the C compatibility headers).
@@ -214,3 +216,62 @@ def std_names(text):
     code = _STRING.sub('""', _COMMENT.sub(" ", text))
     code = "\n".join(line for line in code.splitlines() if not line.lstrip().startswith("#"))
     return set(_STD_NAME.findall(code))
+
+
+def include_dirs(flags):
+    return [flag[2:] for flag in flags if flag.startswith("-I")]
+
+
+class IncludeClosure:
+    """The standard headers a header includes, itself or through the project's headers."""
+
+    def __init__(self):
+        self.texts = {}
+        self.closures = {}
+
+    def text(self, path):
+        if path not in self.texts:
+            with open(path, encoding="utf-8", errors="replace") as source:
+                self.texts[path] = source.read()
+        return self.texts[path]
+
+    def resolve(self, name, dirs):
+        for directory in dirs:
+            candidate = os.path.join(directory, name)
+            if os.path.isfile(candidate):
+                return os.path.realpath(candidate)
+        return None
+
+    def standard(self, path, dirs):
+        key = (path, dirs)
+        if key in self.closures:
+            return self.closures[key]
+        self.closures[key] = set()  # an include cycle ends here
+        found = set()
+        for bracket, name in INCLUDE.findall(self.text(path)):
+            if bracket == "<" and name in STANDARD:
+                found.add(name)
+                continue
+            # A quoted include looks beside the including file first.
+            search = (os.path.dirname(path), *dirs) if bracket == '"' else dirs
+            resolved = self.resolve(name, search)
+            if resolved:
+                found |= self.standard(resolved, dirs)
+        self.closures[key] = found
+        return found
+
+
+def missing_standard_includes(closure, link, flags):
+    """Standard names the file uses that no header of its include closure declares."""
+    path = os.path.realpath(link)
+    dirs = tuple(include_dirs(flags))
+    included = closure.standard(path, dirs)
+    problems = []
+    for name in sorted(std_names(closure.text(path))):
+        if name in ANYWHERE:
+            continue
+        headers = declaring_headers(name)
+        if headers and not headers & included:
+            wanted = " or ".join(f"<{h}>" for h in sorted(headers)[:3])
+            problems.append(f"uses std::{name} but includes none of {wanted}")
+    return problems

@@ -1,5 +1,6 @@
 #include "BackendOptions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>

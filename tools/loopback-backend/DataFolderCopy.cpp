@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ios>
 #include <sstream>
 #include <system_error>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <set>
+#include <utility>
 
 namespace Tarnwick::LoopbackBackend {
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ios>
 #include <span>
 #include <sstream>
 

@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -130,7 +131,7 @@ ConfMember Text(const char* name, std::string value) {
 ConfMember Number(const char* name, std::string value) {
     return {name, ConfMember::kNumber, std::move(value), {}};
 }
-ConfMember Object(const char* name, std::vector<ConfMember> members) {
+ConfMember ObjectMember(const char* name, std::vector<ConfMember> members) {
     return {name, ConfMember::kObject, std::string(), std::move(members)};
 }
 ConfMember EmptyList(const char* name) {
@@ -161,41 +162,44 @@ ConfMember ClientCfgDeclaration() {
                              "MoPubNumMinutesBeforeFirstAd", "MoPubAmountPerDay"})
         moPub.push_back(Number(name, "0"));
     moPub.push_back(Off("MoPubAvailableForNonSpendersOnly"));
-    return Object(
+    return ObjectMember(
         "",
-        {Object("Status", {Off("Maintenance"), Text("MaintenanceMessage", "IDS_MAINTENANCE"),
-                           EmptyList("ObsoleteTags"), EmptyList("DeprecatedTags"),
-                           Text("ForcedUpdateUrl", "https://update.invalid/")}),
-         Object("Network",
-                {Object("VornOnEnvironment",
-                        {Text("GameId", "sample"), Text("MainCgsId", "sample"),
-                         Text("EdgeUri", "http://127.0.0.1:8080"), Text("StoreId", "APP_STORE")}),
-                 Number("VornOnTimeout", "30.0"), Off("BackgroundDLC")}),
-         Object("Analytics",
-                {Off("Switch"), Text("region", "Unknown"), Placeholder("AccountId"),
-                 Placeholder("IdentityPoolId"), Placeholder("UnauthRoleArn"),
-                 Placeholder("AuthRoleArn"), Placeholder("StreamName"), Text("AppName", "sample"),
-                 Text("EnvName", "sample"), Text("GeolocationURL", "http://127.0.0.1:8080/geo")}),
-         Object("Kontagent", {Off("Switch"), Placeholder("KontagentId")}),
-         Object("Playhaven",
-                {Off("Switch"), Placeholder("PlayHavenAppToke"), Placeholder("PlayHavenSecretCode"),
-                 Number("PlayHavenMaxMissionCompletedCount", "0")}),
-         Object("Nanigans", {Off("Switch"), Placeholder("NanigansId"), Placeholder("IapPrefix")}),
-         Object("Helpshift",
-                {Off("Switch"), Placeholder("HelpShiftApiKey"),
-                 Text("HelpShiftDomainName", "support.invalid"), Placeholder("HelpShiftAppId")}),
-         Object("FlurryAds",
-                {Off("Switch"), Placeholder("FlurryAdsApiKey"), Placeholder("FlurryAdsAdSpaceName"),
-                 Number("FlurryAdsRewardAmount", "0")}),
-         Object("AdColony",
-                {Off("Switch"), Placeholder("AdColonyAppId"), Placeholder("AdColonyZoneId")}),
-         Object("MoPub", std::move(moPub)),
-         Object("Adx", {Off("Switch"), Text("AdXURLScheme", "tarnwick-sample"),
-                        Placeholder("AdXClientId"), Placeholder("AdXAppleId")}),
-         Object("VornAdjust", {Off("Switch"), Placeholder("VornAdjustAppToken"),
-                               Placeholder("VornAdjustIapEventToken"),
-                               Placeholder("VornAdjustTutorialEventToken"),
-                               Text("VornAdjustIsSandboxSwitch", "ON")})});
+        {ObjectMember("Status", {Off("Maintenance"), Text("MaintenanceMessage", "IDS_MAINTENANCE"),
+                                 EmptyList("ObsoleteTags"), EmptyList("DeprecatedTags"),
+                                 Text("ForcedUpdateUrl", "https://update.invalid/")}),
+         ObjectMember("Network",
+                      {ObjectMember("VornOnEnvironment",
+                                    {Text("GameId", "sample"), Text("MainCgsId", "sample"),
+                                     Text("EdgeUri", "http://127.0.0.1:8080"),
+                                     Text("StoreId", "APP_STORE")}),
+                       Number("VornOnTimeout", "30.0"), Off("BackgroundDLC")}),
+         ObjectMember("Analytics",
+                      {Off("Switch"), Text("region", "Unknown"), Placeholder("AccountId"),
+                       Placeholder("IdentityPoolId"), Placeholder("UnauthRoleArn"),
+                       Placeholder("AuthRoleArn"), Placeholder("StreamName"),
+                       Text("AppName", "sample"), Text("EnvName", "sample"),
+                       Text("GeolocationURL", "http://127.0.0.1:8080/geo")}),
+         ObjectMember("Kontagent", {Off("Switch"), Placeholder("KontagentId")}),
+         ObjectMember("Playhaven", {Off("Switch"), Placeholder("PlayHavenAppToke"),
+                                    Placeholder("PlayHavenSecretCode"),
+                                    Number("PlayHavenMaxMissionCompletedCount", "0")}),
+         ObjectMember("Nanigans",
+                      {Off("Switch"), Placeholder("NanigansId"), Placeholder("IapPrefix")}),
+         ObjectMember("Helpshift", {Off("Switch"), Placeholder("HelpShiftApiKey"),
+                                    Text("HelpShiftDomainName", "support.invalid"),
+                                    Placeholder("HelpShiftAppId")}),
+         ObjectMember("FlurryAds",
+                      {Off("Switch"), Placeholder("FlurryAdsApiKey"),
+                       Placeholder("FlurryAdsAdSpaceName"), Number("FlurryAdsRewardAmount", "0")}),
+         ObjectMember("AdColony",
+                      {Off("Switch"), Placeholder("AdColonyAppId"), Placeholder("AdColonyZoneId")}),
+         ObjectMember("MoPub", std::move(moPub)),
+         ObjectMember("Adx", {Off("Switch"), Text("AdXURLScheme", "tarnwick-sample"),
+                              Placeholder("AdXClientId"), Placeholder("AdXAppleId")}),
+         ObjectMember("VornAdjust", {Off("Switch"), Placeholder("VornAdjustAppToken"),
+                                     Placeholder("VornAdjustIapEventToken"),
+                                     Placeholder("VornAdjustTutorialEventToken"),
+                                     Text("VornAdjustIsSandboxSwitch", "ON")})});
 }
 
 // The declared values are plain ASCII without quotes or backslashes.

@@ -14,6 +14,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <exception>
 #include <string_view>
 
 namespace Vorn::Tarnwick::Game::Play {

@@ -107,6 +107,20 @@ function(_tarnwick_header_only_subdirectories list_var)
   set(${list_var} ${result} PARENT_SCOPE)
 endfunction()
 
+# tarnwick_jumbo(<target>...)
+# Jumbo units: the sources of a target share most of their headers and template
+# instantiations, so compiling them a few at a time in one unit saves a large share of the
+# build. TARNWICK_JUMBO_BATCH=0 turns it off (for a build that pinpoints errors). Every library
+# has it; tools and test-support targets made with add_library/add_executable call it. A
+# source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION. CMake's properties keep
+# CMake's own names.
+function(tarnwick_jumbo)
+  if(TARNWICK_JUMBO_BATCH GREATER 0)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${TARNWICK_JUMBO_BATCH})
+  endif()
+endfunction()
+
 # tarnwick_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PUBLIC_INCLUDE <root>]
 #                   [PRIVATE_HEADERS ...])
 # A library's headers are the *.h and *.inc files in the directories of its sources and in
@@ -124,14 +138,7 @@ function(tarnwick_library name)
     target_compile_options(${name} PRIVATE -O1)
     set_property(TARGET ${name} PROPERTY TARNWICK_OPTIMISED ON)
   endif()
-  # Jumbo units: the sources of a library share most of their headers and template
-  # instantiations, so compiling them a few at a time in one unit saves a large share of
-  # the build. TARNWICK_JUMBO_BATCH=0 turns it off (for a build that pinpoints errors).
-  # CMake's properties keep CMake's own names.
-  if(TARNWICK_JUMBO_BATCH GREATER 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${TARNWICK_JUMBO_BATCH})
-  endif()
+  tarnwick_jumbo(${name})
   if(TARNWICK_LIBRARY_PCH)
     get_target_property(options ${name} COMPILE_OPTIONS)
     set_property(TARGET ${name} PROPERTY TARNWICK_COMMON_OPTIONS "${options}")

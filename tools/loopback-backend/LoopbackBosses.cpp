@@ -21,26 +21,26 @@ using Vorn::ClientKit::Orders::Parameters;
 
 namespace {
 
-ferrox::StringRef S(const std::string& text) {
+ferrox::StringRef BossString(const std::string& text) {
     return ferrox::NewString(text);
 }
-bool Has(Parameters& parameters, const char* key) {
-    return parameters.contains(S(key)) && parameters.get(S(key));
+bool HasBossParameter(Parameters& parameters, const char* key) {
+    return parameters.contains(BossString(key)) && parameters.get(BossString(key));
 }
-std::string Text(Parameters& parameters, const char* key) {
-    if (!Has(parameters, key))
+std::string BossText(Parameters& parameters, const char* key) {
+    if (!HasBossParameter(parameters, key))
         return {};
-    ferrox::StringRef text = parameters.getAs<ferrox::StringRef>(S(key));
+    ferrox::StringRef text = parameters.getAs<ferrox::StringRef>(BossString(key));
     return text ? text->ToUtf8() : std::string();
 }
 // A rank bound as the orders put it: 32 or 64 bits.
-std::int64_t Number(Parameters& parameters, const char* key, std::int64_t fallback) {
-    if (!Has(parameters, key))
+std::int64_t BossNumber(Parameters& parameters, const char* key, std::int64_t fallback) {
+    if (!HasBossParameter(parameters, key))
         return fallback;
     try {
-        return parameters.getAs<std::int64_t>(S(key));
+        return parameters.getAs<std::int64_t>(BossString(key));
     } catch (const ferrox::ScriptException&) {
-        return parameters.getAs<std::int32_t>(S(key)); // a 32-bit bound (else it raises)
+        return parameters.getAs<std::int32_t>(BossString(key)); // a 32-bit bound (else it raises)
     }
 }
 
@@ -56,9 +56,9 @@ void LoopbackBosses::InstallLeaderboards(Host::OrderHost& host) {
     host.SetProcessor(
         ferrox::ClassOf<::PlayerLeaderboardManifest>(),
         [this](Host::OrderHost& h, Parameters& parameters, DynamicProcessorContext& context) {
-            const std::string name = Text(parameters, "leaderboard");
-            const std::int64_t minRank = Number(parameters, "minRank", 0);
-            const std::int64_t maxRank = Number(parameters, "maxRank", INT64_MAX);
+            const std::string name = BossText(parameters, "leaderboard");
+            const std::int64_t minRank = BossNumber(parameters, "minRank", 0);
+            const std::int64_t maxRank = BossNumber(parameters, "maxRank", INT64_MAX);
             std::vector<std::pair<std::string, std::int64_t>> rows;
             if (auto board = m_World.leaderboards.find(name); board != m_World.leaderboards.end())
                 rows.assign(board->second.begin(), board->second.end());
@@ -73,15 +73,15 @@ void LoopbackBosses::InstallLeaderboards(Host::OrderHost& host) {
                 if (rank < minRank || rank > maxRank)
                     continue;
                 auto entry = ferrox::New<PlayerLeaderboardEntry>();
-                entry->playerId = S(playerId);
+                entry->playerId = BossString(playerId);
                 if (auto player = h.Player(playerId))
                     entry->nickname = player->GetPlayerNickname();
                 entry->score = score;
                 entry->rank = rank;
-                entry->leaderboard = S(name);
+                entry->leaderboard = BossString(name);
                 entries->Add(entry);
             }
-            context.set(S("entries"), ferrox::ObjectRef(entries.Get()));
+            context.set(BossString("entries"), ferrox::ObjectRef(entries.Get()));
         });
 }
 

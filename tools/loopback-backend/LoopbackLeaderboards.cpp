@@ -20,30 +20,30 @@ using Vorn::ClientKit::Orders::Parameters;
 
 namespace {
 
-ferrox::StringRef S(const std::string& text) {
+ferrox::StringRef BoardString(const std::string& text) {
     return ferrox::NewString(text);
 }
-bool Has(Parameters& parameters, const char* key) {
-    return parameters.contains(S(key)) && parameters.get(S(key));
+bool HasBoardParameter(Parameters& parameters, const char* key) {
+    return parameters.contains(BoardString(key)) && parameters.get(BoardString(key));
 }
-std::string Text(Parameters& parameters, const char* key) {
-    if (!Has(parameters, key))
+std::string BoardText(Parameters& parameters, const char* key) {
+    if (!HasBoardParameter(parameters, key))
         return {};
-    auto* text = dynamic_cast<System::String*>(parameters.get(S(key)).Get());
+    auto* text = dynamic_cast<System::String*>(parameters.get(BoardString(key)).Get());
     return text ? text->ToUtf8() : std::string();
 }
 // A number as the orders put it: 64 or 32 bits (anything else raises).
-std::int64_t Number(Parameters& parameters, const char* key, std::int64_t fallback) {
-    if (!Has(parameters, key))
+std::int64_t BoardNumber(Parameters& parameters, const char* key, std::int64_t fallback) {
+    if (!HasBoardParameter(parameters, key))
         return fallback;
     try {
-        return parameters.getAs<std::int64_t>(S(key));
+        return parameters.getAs<std::int64_t>(BoardString(key));
     } catch (const ferrox::ScriptException&) {
-        return parameters.getAs<std::int32_t>(S(key));
+        return parameters.getAs<std::int32_t>(BoardString(key));
     }
 }
 bool Flag(Parameters& parameters, const char* key) {
-    return Has(parameters, key) && parameters.getAs<bool>(S(key));
+    return HasBoardParameter(parameters, key) && parameters.getAs<bool>(BoardString(key));
 }
 
 ferrox::Ref<::ManifestTypes::GroupLeaderboardEntryList>
@@ -51,10 +51,10 @@ Entries(const std::string& board, const std::vector<LoopbackLeaderboards::Row>& 
     auto entries = ::ManifestTypes::GroupLeaderboardEntryList::New();
     for (const LoopbackLeaderboards::Row& row : rows) {
         auto entry = ferrox::New<GroupLeaderboardEntry>();
-        entry->groupName = S(row.groupId);
+        entry->groupName = BoardString(row.groupId);
         entry->score = row.score;
         entry->rank = row.rank;
-        entry->leaderboard = S(board);
+        entry->leaderboard = BoardString(board);
         entries->Add(entry);
     }
     return entries;
@@ -68,15 +68,15 @@ void LoopbackLeaderboards::Install(Host::OrderHost& host) {
         ferrox::ClassOf<::GroupLeaderboardManifest>(),
         [this](Host::OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
             using P = ::GroupLeaderboardManifest::Parameters;
-            const std::string board = Text(parameters, P::Leaderboard);
-            const std::int64_t minRank = Number(parameters, P::MinRank, 1);
-            const std::int64_t maxRank = Number(parameters, P::MaxRank, INT64_MAX);
+            const std::string board = BoardText(parameters, P::Leaderboard);
+            const std::int64_t minRank = BoardNumber(parameters, P::MinRank, 1);
+            const std::int64_t maxRank = BoardNumber(parameters, P::MaxRank, INT64_MAX);
             if (board.empty() || minRank < 0 || maxRank < minRank)
                 return;
             std::vector<Row> rows = Ranked(board);
             std::erase_if(rows,
                           [&](const Row& row) { return row.rank < minRank || row.rank > maxRank; });
-            context.set(S("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
+            context.set(BoardString("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
         });
     // A page of a score range. A request the board cannot answer (no name, a page below 0, a
     // page size outside 1 to kMaxPageSize, a range whose end is below its start) gets no rows.
@@ -84,11 +84,11 @@ void LoopbackLeaderboards::Install(Host::OrderHost& host) {
         ferrox::ClassOf<::GroupLeaderboardByScoreRangeManifest>(),
         [this](Host::OrderHost&, Parameters& parameters, DynamicProcessorContext& context) {
             using P = ::GroupLeaderboardByScoreRangeManifest::Parameters;
-            const std::string board = Text(parameters, P::Leaderboard);
-            const std::int64_t minScore = Number(parameters, P::MinScore, INT64_MIN);
-            const std::int64_t maxScore = Number(parameters, P::MaxScore, INT64_MAX);
-            const std::int64_t page = Number(parameters, P::Page, 0);
-            const std::int64_t pageSize = Number(parameters, P::PageSize, 0);
+            const std::string board = BoardText(parameters, P::Leaderboard);
+            const std::int64_t minScore = BoardNumber(parameters, P::MinScore, INT64_MIN);
+            const std::int64_t maxScore = BoardNumber(parameters, P::MaxScore, INT64_MAX);
+            const std::int64_t page = BoardNumber(parameters, P::Page, 0);
+            const std::int64_t pageSize = BoardNumber(parameters, P::PageSize, 0);
             if (board.empty() || page < 0 || page > INT32_MAX || pageSize < 1 ||
                 pageSize > kMaxPageSize || maxScore < minScore)
                 return;
@@ -98,7 +98,7 @@ void LoopbackLeaderboards::Install(Host::OrderHost& host) {
             std::int64_t inRange = 0;
             for (const Row& row : Ranked(board))
                 inRange += row.score >= minScore && row.score <= maxScore;
-            context.set(S("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
+            context.set(BoardString("entries"), ferrox::ObjectRef(Entries(board, rows).Get()));
             m_Served.push_back(board + " page " + std::to_string(page) + " rows " +
                                std::to_string(rows.size()));
             context.set("page", static_cast<std::int32_t>(page));
@@ -157,16 +157,16 @@ void LoopbackLeaderboards::Apply(const Host::HostRun& run) {
         if ((!set && !delta && !remove) || !target.parameters)
             continue;
         Parameters& parameters = *target.parameters;
-        const std::string group = Text(parameters, "groupId");
-        const std::string board = Text(parameters, "leaderboard");
+        const std::string group = BoardText(parameters, "groupId");
+        const std::string board = BoardText(parameters, "leaderboard");
         if (group.empty() || board.empty())
             continue; // a player's entry: the player boards are the boss world's
         if (remove)
             m_Boards[board].erase(group);
         else if (set)
-            m_Boards[board][group] = Number(parameters, "score", 0);
+            m_Boards[board][group] = BoardNumber(parameters, "score", 0);
         else
-            m_Boards[board][group] += Number(parameters, "delta", 0);
+            m_Boards[board][group] += BoardNumber(parameters, "delta", 0);
     }
 }
 

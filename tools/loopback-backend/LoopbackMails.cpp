@@ -23,7 +23,7 @@ using Vorn::Tarnwick::Game::Model::Rules::PlayRules;
 ferrox::StringRef Text(const std::string& text) {
     return ferrox::NewString(text);
 }
-std::string Utf8(const ferrox::StringRef& text) {
+std::string MailUtf8(const ferrox::StringRef& text) {
     return text ? text->ToUtf8() : std::string();
 }
 ferrox::ObjectRef ObjectOf(Parameters& parameters, const char* key) {
@@ -31,7 +31,7 @@ ferrox::ObjectRef ObjectOf(Parameters& parameters, const char* key) {
 }
 std::string StringOf(Parameters& parameters, const char* key) {
     ferrox::ObjectRef value = ObjectOf(parameters, key);
-    return value ? Utf8(parameters.getAs<ferrox::StringRef>(Text(key))) : std::string();
+    return value ? MailUtf8(parameters.getAs<ferrox::StringRef>(Text(key))) : std::string();
 }
 
 std::int64_t NowMs() {
@@ -52,11 +52,11 @@ void LoopbackMails::Deliver(const std::string& recipient, const std::string& sen
     auto* codec = dynamic_cast<Vorn::ClientKit::Common::ISerializer*>(m_Serializer.Get());
     if (!codec || !body)
         return;
-    const std::string text = Utf8(codec->Serialize(body));
+    const std::string text = MailUtf8(codec->Serialize(body));
     std::vector<std::string> tagTexts;
     if (auto* list = dynamic_cast<LinqList<ferrox::StringRef>*>(tags.Get()))
         for (const ferrox::StringRef& tag : *list)
-            tagTexts.push_back(Utf8(tag));
+            tagTexts.push_back(MailUtf8(tag));
     m_Store.Deliver(recipient, sender, "", subject, text, tagTexts, createdMs, id);
 }
 
@@ -73,7 +73,7 @@ void LoopbackMails::Apply(const Vorn::Tarnwick::Game::Orders::Host::HostRun& run
         if (!recipients)
             continue;
         for (const ferrox::StringRef& recipient : *recipients)
-            Deliver(Utf8(recipient), StringOf(p, P::PlayerId), StringOf(p, P::Subject),
+            Deliver(MailUtf8(recipient), StringOf(p, P::PlayerId), StringOf(p, P::Subject),
                     ObjectOf(p, P::Body), ObjectOf(p, P::Tags), NowMs(), {});
     }
 }

@@ -10,7 +10,7 @@ namespace Tarnwick::LoopbackBackend {
 
 namespace {
 
-std::string Text(const ferrox::StringRef& text) {
+std::string CommandUtf8(const ferrox::StringRef& text) {
     return text ? ferrox::ToUtf8(text.Get()) : std::string();
 }
 
@@ -40,10 +40,10 @@ LoopbackPurchases::Validate(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host,
         validation.reason = "an unreadable validation: " + ferrox::ExceptionMessage(e.Get());
     }
     if (request && request->parameters)
-        validation =
-            Grant(host, playerId,
-                  {Text(request->parameters->productId), Text(request->parameters->transactionId),
-                   Text(request->parameters->ticket)});
+        validation = Grant(host, playerId,
+                           {CommandUtf8(request->parameters->productId),
+                            CommandUtf8(request->parameters->transactionId),
+                            CommandUtf8(request->parameters->ticket)});
     else if (validation.reason.empty())
         validation.reason = "a validation without its parameters";
     if (validation.accepted)

@@ -8,7 +8,7 @@ namespace Tarnwick::LoopbackBackend {
 
 namespace {
 
-std::string Text(const ferrox::StringRef& text) {
+std::string PurchaseUtf8(const ferrox::StringRef& text) {
     return text ? ferrox::ToUtf8(text.Get()) : std::string();
 }
 
@@ -23,7 +23,7 @@ bool LoopbackPurchases::Sells(const std::string& productId) {
         return false;
     if (const auto* packs = m_Reference->TrySortedEntities(ferrox::ClassOf<IAPRef>()))
         for (Vorn::ClientKit::Reference::EntityRef* entity : *packs)
-            if (Text(static_cast<IAPRef*>(entity)->productId) == productId)
+            if (PurchaseUtf8(static_cast<IAPRef*>(entity)->productId) == productId)
                 return true;
     return false;
 }

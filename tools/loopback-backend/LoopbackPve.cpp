@@ -10,7 +10,7 @@ namespace Tarnwick::LoopbackBackend {
 namespace {
 // Long enough for the runs before the heal (a minute or so each on a loaded machine), short
 // enough that its price (the catalogue's money a second) stays below a new player's money.
-constexpr std::int32_t kWoundSeconds = 420;
+constexpr std::int32_t kPveWoundSeconds = 420;
 } // namespace
 
 bool WoundTeamLeader(Vorn::Tarnwick::Game::Model::Rules::PlayRules& player, std::string& error) {
@@ -24,7 +24,7 @@ bool WoundTeamLeader(Vorn::Tarnwick::Game::Model::Rules::PlayRules& player, std:
     for (const auto& wound : player.GetOngoingDurables<IncapacitationActivity>())
         if (wound->agentId == leader->passport)
             wound->durableToBeFinished = Vorn::Tarnwick::Game::Model::State::Dates::AddSeconds(
-                wound->durableStarted, kWoundSeconds);
+                wound->durableStarted, kPveWoundSeconds);
     return true;
 }
 

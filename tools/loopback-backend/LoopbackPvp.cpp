@@ -15,7 +15,7 @@ using Vorn::Tarnwick::Game::Model::Rules::PlayRules;
 namespace Host = Vorn::Tarnwick::Game::Orders::Host;
 
 namespace {
-ferrox::StringRef S(const std::string& text) {
+ferrox::StringRef PvpString(const std::string& text) {
     return ferrox::NewString(text);
 }
 } // namespace
@@ -37,7 +37,7 @@ bool LoopbackPvp::AddOpponent(Host::OrderHost& host,
         error = "the opponent " + playerId + " (" + nickname + ") is taken";
         return false;
     }
-    ferrox::Ref<GameRef> game = reference.Get<GameRef>(S("default"));
+    ferrox::Ref<GameRef> game = reference.Get<GameRef>(PvpString("default"));
     if (!game) {
         error = "the catalogue has no game record \"default\"";
         return false;
@@ -46,7 +46,7 @@ bool LoopbackPvp::AddOpponent(Host::OrderHost& host,
     ferrox::Ref<PlayRules> rules =
         PlayRules::New({}, &reference, clock.Get(), System::Action<>::Static([] {}));
     rules->AssignGame(game, {});
-    rules->AssignDefaultPlayState()->nickname = S(nickname);
+    rules->AssignDefaultPlayState()->nickname = PvpString(nickname);
     const auto classes = rules->GetAllPlayerClasses();
     if (classes.empty()) {
         error = "the catalogue has no player class for " + playerId;

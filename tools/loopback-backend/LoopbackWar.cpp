@@ -21,7 +21,7 @@ namespace Warfare = Vorn::Tarnwick::Game::Model::Warfare;
 
 namespace {
 
-ferrox::StringRef S(const std::string& text) {
+ferrox::StringRef WarString(const std::string& text) {
     return ferrox::NewString(text);
 }
 
@@ -42,7 +42,7 @@ std::string Refusal(Host::OrderHost& host, Vorn::ClientKit::Reference::Reference
             !ids.insert(soldier.playerId).second || !nicknames.insert(soldier.nickname).second)
             return "the soldier " + soldier.playerId + " (" + soldier.nickname +
                    ") is empty or taken";
-    if (!reference.Get<GameRef>(S("default")))
+    if (!reference.Get<GameRef>(WarString("default")))
         return "the catalogue has no game record \"default\"";
     return {};
 }
@@ -56,7 +56,7 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     error = Refusal(host, reference, allianceId, opponentId, soldiers);
     if (!error.empty())
         return false;
-    ferrox::Ref<GameRef> game = reference.Get<GameRef>(S("default"));
+    ferrox::Ref<GameRef> game = reference.Get<GameRef>(WarString("default"));
     auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
 
     // The soldiers' players, with the game's new-player state: loadable on the host, never its
@@ -66,7 +66,7 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
         ferrox::Ref<PlayRules> rules =
             PlayRules::New({}, &reference, clock.Get(), System::Action<>::Static([] {}));
         rules->AssignGame(game, {});
-        rules->AssignDefaultPlayState()->nickname = S(soldier.nickname);
+        rules->AssignDefaultPlayState()->nickname = WarString(soldier.nickname);
         players.push_back(rules);
     }
 
@@ -75,9 +75,10 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     ferrox::Ref<Alliances::Rules::AllianceRules> opponent =
         Alliances::Rules::AllianceRules::New(nullptr, &reference);
     opponent->SetTimeProvider(clock.Get());
-    opponent->CreateAllianceState(S(opponentId), S(""), Terms::RecruitmentStatus::Closed,
-                                  Terms::RecruitmentPolicy::Applications, S(""),
-                                  S(soldiers.front().playerId), players.front().Get());
+    opponent->CreateAllianceState(WarString(opponentId), WarString(""),
+                                  Terms::RecruitmentStatus::Closed,
+                                  Terms::RecruitmentPolicy::Applications, WarString(""),
+                                  WarString(soldiers.front().playerId), players.front().Get());
     if (!opponent->GetStructures() || opponent->GetStructures()->Count() == 0) {
         error = "the catalogue's bastion has no structure for " + opponentId;
         return false;
@@ -85,15 +86,16 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     for (std::size_t i = 0; i < soldiers.size(); ++i) {
         const Soldier& soldier = soldiers[i];
         ferrox::Ref<Alliances::State::AllyState> ally = opponent->CreateAllyState(
-            S(soldier.playerId), S(soldier.nickname),
+            WarString(soldier.playerId), WarString(soldier.nickname),
             i == 0 ? Terms::AllyRank::Leader : Terms::AllyRank::Member, players[i].Get());
         ally->playerLevel = players[i]->GetPlayerLevel();
         ally->battleRank = players[i]->GetPlayerBattleRank();
         opponent->GetState()->roster->Add(ally);
-        if (!opponent->GetStructureWithSoldier(S(soldier.playerId)))
-            opponent->AddSoldierToFreeStructureSlot(S(soldier.playerId), S(soldier.nickname),
-                                                    players[i].Get());
-        ferrox::Ref<Warfare::SoldierState> posted = opponent->GetSoldier(S(soldier.playerId));
+        if (!opponent->GetStructureWithSoldier(WarString(soldier.playerId)))
+            opponent->AddSoldierToFreeStructureSlot(WarString(soldier.playerId),
+                                                    WarString(soldier.nickname), players[i].Get());
+        ferrox::Ref<Warfare::SoldierState> posted =
+            opponent->GetSoldier(WarString(soldier.playerId));
         if (!posted) {
             error = "the bastion of " + opponentId + " has no free place for " + soldier.playerId;
             return false;
@@ -113,9 +115,9 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     for (std::size_t i = 0; i < soldiers.size(); ++i)
         host.AddPlayer(soldiers[i].playerId, players[i]);
     host.Alliance(opponentId)->groupSize = static_cast<std::int32_t>(soldiers.size());
-    host.Alliance(opponentId)->ownerNickname = S(soldiers.front().nickname);
-    host.ScriptOpponent(allianceId,
-                        {S(opponentId), ferrox::ObjectRef(opponent->GetState().Get()), false});
+    host.Alliance(opponentId)->ownerNickname = WarString(soldiers.front().nickname);
+    host.ScriptOpponent(
+        allianceId, {WarString(opponentId), ferrox::ObjectRef(opponent->GetState().Get()), false});
     host.Alliance(allianceId)
         ->rules->SetWarTimeslots(
             Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),

@@ -11,7 +11,7 @@ constexpr int32_t kCellsPerRow = 8;
 // The named rectangle inside its cell: bilinear sampling at its edges stays within the colour.
 constexpr int32_t kInset = 2;
 // The widget kit's "Unlit/Transparent Colored" in the built-in resource file.
-constexpr int32_t kWidgetShader = 9101;
+constexpr int32_t kAtlasWidgetShader = 9101;
 
 } // namespace
 
@@ -97,8 +97,10 @@ bool SampleAtlasNode(LayoutNode& node, const LayoutClassFields& classes, std::st
     }
     if (!SameFields("UIAtlas", record.Names(), found->second, error))
         return false;
-    node = {
-        kAtlasNode, {atlas}, {}, {{"SampleAtlas", kWidgetShader, std::move(pixels), size, size}}};
+    node = {kAtlasNode,
+            {atlas},
+            {},
+            {{"SampleAtlas", kAtlasWidgetShader, std::move(pixels), size, size}}};
     return true;
 }
 

@@ -59,19 +59,19 @@ ViewPrefabDeclaration WithKitParts(ViewPrefabDeclaration declared) {
     return declared;
 }
 
-void PrefixReferences(LayoutNode& node, const std::string& prefix) {
+void PrefixBossReferences(LayoutNode& node, const std::string& prefix) {
     for (LayoutComponent& component : node.components)
         for (LayoutReference& reference : component.references)
             reference.node = reference.node.empty() ? prefix : prefix + "/" + reference.node;
     for (LayoutNode& child : node.children)
-        PrefixReferences(child, prefix);
+        PrefixBossReferences(child, prefix);
 }
 
 // The item's tree in place of the host's bare child of that field, kept inactive.
 bool GraftItem(ViewPrefab& host, const char* field, ViewPrefab item, std::string& error) {
     for (LayoutNode& child : host.root.children)
         if (child.name == field) {
-            PrefixReferences(item.root, field);
+            PrefixBossReferences(item.root, field);
             child.components = std::move(item.root.components);
             child.children = std::move(item.root.children);
             child.active = false;

@@ -30,27 +30,27 @@ namespace sample_content {
 namespace {
 
 #define SAMPLE_DIALOG_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
-const std::vector<std::string> kButtonFields = StoredFieldNames(
+const std::vector<std::string> kDialogButtonFields = StoredFieldNames(
     {VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_DIALOG_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_DIALOG_FIELD)});
-const std::vector<std::string>& kPanelFields = StoredPanelFields();
-const std::vector<std::string> kScrollViewFields =
+const std::vector<std::string>& kDialogPanelFields = StoredPanelFields();
+const std::vector<std::string> kDialogScrollViewFields =
     StoredFieldNames({VORN_UISCROLLVIEW_FIELDS(SAMPLE_DIALOG_FIELD)});
 const std::vector<std::string> kTableFields =
     StoredFieldNames({VORN_UIWIDGETTABLE_FIELDS(SAMPLE_DIALOG_FIELD)});
-const std::vector<std::string> kDelayCallFields =
+const std::vector<std::string> kDialogDelayCallFields =
     StoredFieldNames({VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_DIALOG_FIELD)});
-const std::vector<std::string> kLabelLocalizationFields =
+const std::vector<std::string> kDialogLabelLocalizationFields =
     StoredFieldNames({VORN_LABELLOCALIZATION_FIELDS(SAMPLE_DIALOG_FIELD)});
 #undef SAMPLE_DIALOG_FIELD
 
-constexpr const char* kWidgetKitNamespace = "";
-constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
-constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+constexpr const char* kDialogWidgetKitNamespace = "";
+constexpr const char* kDialogLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
+constexpr const char* kDialogViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
 // The context of the entity catalogue's texts.
 constexpr const char* kReferenceContext = "Reference";
 
 // What a view's stored field is given on the prefab, by the field's class.
-enum class Widget {
+enum class DialogWidget {
     Button,
     Label,
     LocalizedLabel,
@@ -63,46 +63,49 @@ enum class Widget {
     Other
 };
 
-template <class T> struct WidgetOf { static constexpr Widget value = Widget::Other; };
-template <> struct WidgetOf<ferrox::Ref<UIButton>> {
-    static constexpr Widget value = Widget::Button;
+template <class T> struct DialogWidgetOf {
+    static constexpr DialogWidget value = DialogWidget::Other;
 };
-template <> struct WidgetOf<ferrox::Ref<UILabel>> {
-    static constexpr Widget value = Widget::Label;
+template <> struct DialogWidgetOf<ferrox::Ref<UIButton>> {
+    static constexpr DialogWidget value = DialogWidget::Button;
+};
+template <> struct DialogWidgetOf<ferrox::Ref<UILabel>> {
+    static constexpr DialogWidget value = DialogWidget::Label;
 };
 template <>
-struct WidgetOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>> {
-    static constexpr Widget value = Widget::LocalizedLabel;
+struct DialogWidgetOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>> {
+    static constexpr DialogWidget value = DialogWidget::LocalizedLabel;
 };
-template <> struct WidgetOf<ferrox::Ref<UITexture>> {
-    static constexpr Widget value = Widget::Texture;
+template <> struct DialogWidgetOf<ferrox::Ref<UITexture>> {
+    static constexpr DialogWidget value = DialogWidget::Texture;
 };
 // A field of the widget base class is given a sprite.
-template <> struct WidgetOf<ferrox::Ref<UIWidget>> {
-    static constexpr Widget value = Widget::Sprite;
+template <> struct DialogWidgetOf<ferrox::Ref<UIWidget>> {
+    static constexpr DialogWidget value = DialogWidget::Sprite;
 };
-template <> struct WidgetOf<ferrox::Ref<UISprite>> {
-    static constexpr Widget value = Widget::Sprite;
+template <> struct DialogWidgetOf<ferrox::Ref<UISprite>> {
+    static constexpr DialogWidget value = DialogWidget::Sprite;
 };
-template <> struct WidgetOf<ferrox::Ref<OndraEngine::GameObject>> {
-    static constexpr Widget value = Widget::Object;
+template <> struct DialogWidgetOf<ferrox::Ref<OndraEngine::GameObject>> {
+    static constexpr DialogWidget value = DialogWidget::Object;
 };
-template <> struct WidgetOf<ferrox::Ref<UIScrollView>> {
-    static constexpr Widget value = Widget::ScrollView;
+template <> struct DialogWidgetOf<ferrox::Ref<UIScrollView>> {
+    static constexpr DialogWidget value = DialogWidget::ScrollView;
 };
-template <> struct WidgetOf<ferrox::Ref<UIWidgetTable>> {
-    static constexpr Widget value = Widget::Table;
+template <> struct DialogWidgetOf<ferrox::Ref<UIWidgetTable>> {
+    static constexpr DialogWidget value = DialogWidget::Table;
 };
-template <> struct WidgetOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>> {
-    static constexpr Widget value = Widget::DelayCall;
+template <>
+struct DialogWidgetOf<ferrox::Ref<Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>> {
+    static constexpr DialogWidget value = DialogWidget::DelayCall;
 };
 
-struct ViewField {
+struct DialogViewField {
     DeclaredField declared;
-    Widget widget;
+    DialogWidget widget;
 };
 #define SAMPLE_DIALOG_VIEW_FIELD(type_, name_, flags_)                                             \
-    ViewField{DeclaredField{#name_, flags_}, WidgetOf<type_>::value},
+    DialogViewField{DeclaredField{#name_, flags_}, DialogWidgetOf<type_>::value},
 
 // Where a widget sits on the dialog (720 units high, the origin at its centre, y up) or in the
 // group (a field's node named earlier) it goes under, its box and, for a button or a sprite, its
@@ -137,7 +140,7 @@ struct DialogPrefab {
     const char* path;
     const char* className;
     const char* nameSpace;
-    std::vector<ViewField> fields;
+    std::vector<DialogViewField> fields;
     int32_t panelWidth; // 0: no panel
     int32_t panelHeight;
     std::map<std::string, Spot> spots;
@@ -312,9 +315,9 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
     return prefabs;
 }
 
-class Builder {
+class DialogBuilder {
 public:
-    Builder(CommonDialogPrefab& prefab, const LayoutClassFields& classes, std::string& error)
+    DialogBuilder(CommonDialogPrefab& prefab, const LayoutClassFields& classes, std::string& error)
         : m_Prefab(prefab), m_Classes(classes), m_Error(error) {}
     bool Ok() const { return m_Ok; }
 
@@ -325,7 +328,7 @@ public:
         view.className = declared.className;
         view.nameSpace = declared.nameSpace;
         FieldRecord record(view.fields);
-        for (const ViewField& field : declared.fields) {
+        for (const DialogViewField& field : declared.fields) {
             if (StoredFieldNames({field.declared}).empty())
                 continue;
             if (const NestedDialogView* nested = NestedFor(declared, field.declared.name)) {
@@ -335,14 +338,14 @@ public:
                 continue;
             }
             const auto spot = declared.spots.find(field.declared.name);
-            if (field.widget == Widget::Other || spot == declared.spots.end()) {
+            if (field.widget == DialogWidget::Other || spot == declared.spots.end()) {
                 // Nothing of the kit's to give it on this prefab.
                 record.Reference(field.declared.name, 0, 0);
                 continue;
             }
             const std::string path = PathOf(field.declared.name, spot->second);
             const size_t index = Make(path, field.widget, spot->second);
-            if (field.widget == Widget::Object) {
+            if (field.widget == DialogWidget::Object) {
                 m_Prefab.objectReferences.push_back(
                     {record.Reference(field.declared.name, 0, 0), path});
                 continue;
@@ -464,7 +467,7 @@ private:
 
     // The component the field refers to, on a new node at `path` (its group made earlier);
     // its index there.
-    size_t Make(const std::string& path, Widget widget, const Spot& spot) {
+    size_t Make(const std::string& path, DialogWidget widget, const Spot& spot) {
         const size_t slash = path.rfind('/');
         LayoutNode* parent = slash == std::string::npos
                                  ? &m_Prefab.root
@@ -486,7 +489,7 @@ private:
         text.fontSize = spot.fontSize;
         text.effect = 1;
         switch (widget) {
-        case Widget::Button: {
+        case DialogWidget::Button: {
             // The button first (what the view refers to), then its face, the box the event
             // camera hits and its caption above.
             node.components.push_back(Button());
@@ -502,17 +505,17 @@ private:
             node.children.push_back({"Label", {Label(captionBox, text)}, {}});
             return 0;
         }
-        case Widget::Label:
+        case DialogWidget::Label:
             look.depth = 4;
             node.components.push_back(Label(look, text));
             return 0;
-        case Widget::LocalizedLabel:
+        case DialogWidget::LocalizedLabel:
             look.depth = 4;
             node.components.push_back(Label(look, text));
             node.components.push_back(LabelLocalizationComponent());
             return 1;
-        case Widget::Texture: {
-            LayoutComponent texture = Behaviour("UITexture", kWidgetKitNamespace);
+        case DialogWidget::Texture: {
+            LayoutComponent texture = Behaviour("UITexture", kDialogWidgetKitNamespace);
             FieldRecord record(texture.fields);
             look.depth = name.find("Background") != std::string::npos ? 1 : 2;
             WidgetLookFields(record, look);
@@ -521,26 +524,26 @@ private:
             node.components.push_back(std::move(texture));
             return 0;
         }
-        case Widget::Sprite:
+        case DialogWidget::Sprite:
             look.depth = spot.fontSize == 0 && spot.sprite == std::string("Icon") ? 1 : 3;
             node.components.push_back(Sprite(look, spot.sprite));
             return 0;
-        case Widget::ScrollView:
+        case DialogWidget::ScrollView:
             node.components.push_back(Panel());
             node.components.push_back(ScrollView());
             return 1;
-        case Widget::Table:
+        case DialogWidget::Table:
             node.components.push_back(Table());
             return 0;
-        case Widget::DelayCall: {
-            LayoutComponent delay = Behaviour("DelayDelegateCall", kViewsNamespace);
+        case DialogWidget::DelayCall: {
+            LayoutComponent delay = Behaviour("DelayDelegateCall", kDialogViewsNamespace);
             FieldRecord record(delay.fields);
             Check("DelayDelegateCall", record);
             node.components.push_back(std::move(delay));
             return 0;
         }
-        case Widget::Object:
-        case Widget::Other:
+        case DialogWidget::Object:
+        case DialogWidget::Other:
             break;
         }
         return 0;
@@ -549,7 +552,7 @@ private:
     // A scroll view's panel draws after the dialog's own widgets (the layout's panel starts at
     // queue 3000): with equal queues the two panels' draw calls would mix in no fixed order.
     LayoutComponent Panel() {
-        LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
+        LayoutComponent panel = Behaviour("UIPanel", kDialogWidgetKitNamespace);
         FieldRecord record(panel.fields);
         PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt), 3100);
         Check("UIPanel", record);
@@ -558,7 +561,7 @@ private:
 
     // A vertical scroll with momentum and spring, kept within its panel.
     LayoutComponent ScrollView() {
-        LayoutComponent scroll = Behaviour("UIScrollView", kWidgetKitNamespace);
+        LayoutComponent scroll = Behaviour("UIScrollView", kDialogWidgetKitNamespace);
         FieldRecord record(scroll.fields);
         record.Int("movement", static_cast<int32_t>(UIScrollViewMovement::Vertical));
         record.Int("dragEffect", static_cast<int32_t>(UIScrollViewDragEffect::MomentumAndSpring));
@@ -581,7 +584,7 @@ private:
 
     // Four tiles to a row, top to bottom, in the order the view adds them.
     LayoutComponent Table() {
-        LayoutComponent table = Behaviour("UIWidgetTable", kWidgetKitNamespace);
+        LayoutComponent table = Behaviour("UIWidgetTable", kDialogWidgetKitNamespace);
         FieldRecord record(table.fields);
         record.Int("columns", 4);
         record.Int("direction", static_cast<int32_t>(UITableDirection::Down));
@@ -599,7 +602,7 @@ private:
     }
 
     LayoutComponent Sprite(const WidgetLook& look, const char* sprite) {
-        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UISprite", kDialogWidgetKitNamespace);
         FieldRecord record(widget.fields);
         widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
         Check("UISprite", record);
@@ -607,7 +610,7 @@ private:
     }
 
     LayoutComponent Label(const WidgetLook& look, const LabelLook& text) {
-        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UILabel", kDialogWidgetKitNamespace);
         FieldRecord record(widget.fields);
         LabelLookFields(record, look, text);
         Check("UILabel", record);
@@ -626,7 +629,7 @@ private:
 
     // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
     LayoutComponent Button() {
-        LayoutComponent button = Behaviour("UIButton", kWidgetKitNamespace);
+        LayoutComponent button = Behaviour("UIButton", kDialogWidgetKitNamespace);
         FieldRecord record(button.fields);
         record.Reference("tweenTarget", 0, 0);
         ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
@@ -647,7 +650,7 @@ private:
     // shows its translation in that context.
     LayoutComponent LabelLocalizationComponent(const std::string& id = {},
                                                const std::string& context = {}) {
-        LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
+        LayoutComponent label = Behaviour("LabelLocalization", kDialogLabelsNamespace);
         FieldRecord record(label.fields);
         record.Reference("fontProvider", 0, 0);
         record.Named("localizedString");
@@ -694,8 +697,8 @@ private:
 // The offset of every node's game object in its prefab's block, in the order the layout places
 // them: game object, transform, each component (and a behaviour's script), each material, then
 // the children.
-void PlanObjects(const LayoutNode& node, const std::string& path, int32_t& next,
-                 std::map<std::string, int32_t>& out) {
+void PlanDialogObjects(const LayoutNode& node, const std::string& path, int32_t& next,
+                       std::map<std::string, int32_t>& out) {
     out[path] = next;
     next += 2;
     for (const LayoutComponent& component : node.components)
@@ -703,7 +706,7 @@ void PlanObjects(const LayoutNode& node, const std::string& path, int32_t& next,
     for (const LayoutMaterial& material : node.materials)
         next += material.pixels.empty() ? 1 : 2; // a material and its texture
     for (const LayoutNode& child : node.children)
-        PlanObjects(child, path.empty() ? child.name : path + "/" + child.name, next, out);
+        PlanDialogObjects(child, path.empty() ? child.name : path + "/" + child.name, next, out);
 }
 
 } // namespace
@@ -715,22 +718,17 @@ LayoutClassFields SampleCommonDialogClassFields() {
         for (const NestedDialogView& nested : prefab.nested)
             AddDeclaredClassFields(*nested.declared, classes);
     const LayoutClassFields own = {
-        {"UILabel", StoredLabelFields()},
-        {"UISprite", StoredSpriteFields()},
-        {"UITexture", StoredTextureFields()},
-        {"UIAtlas", StoredAtlasFields()},
-        {"UIButton", kButtonFields},
-        {"LabelLocalization", kLabelLocalizationFields},
-        {"UIPanel", kPanelFields},
-        {"UIScrollView", kScrollViewFields},
-        {"UIWidgetTable", kTableFields},
-        {"DelayDelegateCall", kDelayCallFields},
+        {"UILabel", StoredLabelFields()},     {"UISprite", StoredSpriteFields()},
+        {"UITexture", StoredTextureFields()}, {"UIAtlas", StoredAtlasFields()},
+        {"UIButton", kDialogButtonFields},    {"LabelLocalization", kDialogLabelLocalizationFields},
+        {"UIPanel", kDialogPanelFields},      {"UIScrollView", kDialogScrollViewFields},
+        {"UIWidgetTable", kTableFields},      {"DelayDelegateCall", kDialogDelayCallFields},
     };
     for (const auto& [name, fields] : own)
         classes[name] = fields;
     for (const DialogPrefab& prefab : DialogPrefabs()) {
         std::vector<DeclaredField> declared;
-        for (const ViewField& field : prefab.fields)
+        for (const DialogViewField& field : prefab.fields)
             declared.push_back(field.declared);
         classes[prefab.className] = StoredFieldNames(declared);
     }
@@ -748,7 +746,7 @@ bool SampleCommonDialogPrefabs(std::vector<CommonDialogPrefab>& prefabs,
         CommonDialogPrefab prefab;
         prefab.path = declared.path;
         prefab.root.name = declared.path;
-        Builder builder(prefab, classes, error);
+        DialogBuilder builder(prefab, classes, error);
         builder.Dialog(declared);
         if (!builder.Ok())
             return false;
@@ -771,7 +769,7 @@ bool AddCommonDialogPrefabResources(
             static_cast<int32_t>(resources.size()) * data_folder_writer::kResourceObjectPathIDs;
         int32_t next = 0;
         std::map<std::string, int32_t> objects;
-        PlanObjects(prefab.root, "", next, objects);
+        PlanDialogObjects(prefab.root, "", next, objects);
         for (const CommonDialogPrefab::ObjectReference& reference : prefab.objectReferences) {
             const auto target = objects.find(reference.target);
             std::vector<uint8_t>& fields = prefab.root.components.front().fields;

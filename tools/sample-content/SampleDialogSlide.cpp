@@ -13,7 +13,7 @@ namespace dialogs = Vorn::Tarnwick::UIIoC::Game::Common::Dialogs;
 #define SLIDE_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 const std::vector<std::string> kUIPlayTweenFields =
     StoredFieldNames({VORN_UIPLAYTWEEN_FIELDS(SLIDE_FIELD)});
-const std::vector<std::string> kTweenPositionFields =
+const std::vector<std::string> kSlideTweenPositionFields =
     StoredFieldNames({VORN_UITWEENER_FIELDS(SLIDE_FIELD) VORN_TWEENPOSITION_FIELDS(SLIDE_FIELD)});
 const std::vector<std::string> kUpTweenedAppearanceFields =
     StoredFieldNames({VORN_UPTWEENEDDIALOGAPPEARANCE_FIELDS(SLIDE_FIELD)});
@@ -75,7 +75,7 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
     if (!boundingNode.empty())
         appearance.references.push_back({bounding, boundingNode, 0});
     if (!SameAsClass("UIPlayTween", playerFields, kUIPlayTweenFields, classes, error) ||
-        !SameAsClass("TweenPosition", t.Names(), kTweenPositionFields, classes, error) ||
+        !SameAsClass("TweenPosition", t.Names(), kSlideTweenPositionFields, classes, error) ||
         !SameAsClass("UpTweenedDialogAppearance", a.Names(), kUpTweenedAppearanceFields, classes,
                      error))
         return false;
@@ -141,7 +141,7 @@ void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
 
 LayoutClassFields DialogSlideClassFields() {
     return {{"UIPlayTween", kUIPlayTweenFields},
-            {"TweenPosition", kTweenPositionFields},
+            {"TweenPosition", kSlideTweenPositionFields},
             {"UpTweenedDialogAppearance", kUpTweenedAppearanceFields},
             {"TweenScale", kTweenScaleFields},
             {"TweenedDialogAppearance", kTweenedAppearanceFields}};

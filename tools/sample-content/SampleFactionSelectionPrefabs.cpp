@@ -28,7 +28,7 @@ const std::vector<std::string> kCardViewFields =
     SAMPLE_FACTION_STORED(VORN_FACTIONVIEW_FIELDS(SAMPLE_FACTION_FIELD));
 const std::vector<std::string> kGridFields =
     SAMPLE_FACTION_STORED(VORN_UIGRID_FIELDS(SAMPLE_FACTION_FIELD));
-const std::vector<std::string> kButtonFields = SAMPLE_FACTION_STORED(
+const std::vector<std::string> kFactionButtonFields = SAMPLE_FACTION_STORED(
     VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_FACTION_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_FACTION_FIELD));
 const std::vector<std::string> kColorCurvesFields =
     SAMPLE_FACTION_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_FACTION_FIELD)
@@ -36,13 +36,13 @@ const std::vector<std::string> kColorCurvesFields =
 const std::vector<std::string> kPositionCurvesFields =
     SAMPLE_FACTION_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_FACTION_FIELD)
                               VORN_UIANIMATIONCURVESPOSITION_FIELDS(SAMPLE_FACTION_FIELD));
-const std::vector<std::string> kDelayCallFields =
+const std::vector<std::string> kFactionDelayCallFields =
     SAMPLE_FACTION_STORED(VORN_DELAYDELEGATECALL_FIELDS(SAMPLE_FACTION_FIELD));
 #undef SAMPLE_FACTION_STORED
 #undef SAMPLE_FACTION_FIELD
 
-constexpr const char* kWidgetKitNamespace = "";
-constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+constexpr const char* kFactionWidgetKitNamespace = "";
+constexpr const char* kFactionViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
 
 // How long a card takes to fade in and to slide up into its cell.
 constexpr float kFadeSeconds = 0.3f;
@@ -56,9 +56,10 @@ void EmptyCurve(FieldRecord& record, const char* name) {
     AppendInt32(record.Bytes(), kCurveWrapClamp);
 }
 
-class Builder {
+class FactionBuilder {
 public:
-    Builder(FactionSelectionPrefab& prefab, const LayoutClassFields& classes, std::string& error)
+    FactionBuilder(FactionSelectionPrefab& prefab, const LayoutClassFields& classes,
+                   std::string& error)
         : m_Prefab(prefab), m_Classes(classes), m_Error(error) {}
     bool Ok() const { return m_Ok; }
 
@@ -71,7 +72,7 @@ public:
         grid.components.push_back(GridComponent());
         view.references.push_back({record.Reference("Grid", 0, 0), "Grid", 0});
         LayoutNode& delay = Child(m_Prefab.root, "DelayCall", {});
-        LayoutComponent delayCall = Behaviour("DelayDelegateCall", kViewsNamespace);
+        LayoutComponent delayCall = Behaviour("DelayDelegateCall", kFactionViewsNamespace);
         FieldRecord delayRecord(delayCall.fields);
         Check("DelayDelegateCall", delayRecord);
         delay.components.push_back(std::move(delayCall));
@@ -189,7 +190,7 @@ private:
     }
 
     LayoutComponent Sprite(const WidgetLook& look, const char* sprite) {
-        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UISprite", kFactionWidgetKitNamespace);
         FieldRecord record(widget.fields);
         widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
         Check("UISprite", record);
@@ -197,7 +198,7 @@ private:
     }
 
     LayoutComponent Texture(const WidgetLook& look) {
-        LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UITexture", kFactionWidgetKitNamespace);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look);
         TextureWidgetPictureFields(record);
@@ -206,7 +207,7 @@ private:
     }
 
     LayoutComponent Label(const WidgetLook& look, const LabelLook& label) {
-        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UILabel", kFactionWidgetKitNamespace);
         FieldRecord record(widget.fields);
         LabelLookFields(record, look, label);
         Check("UILabel", record);
@@ -215,7 +216,7 @@ private:
 
     // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
     LayoutComponent Button() {
-        LayoutComponent button = Behaviour("UIButton", kWidgetKitNamespace);
+        LayoutComponent button = Behaviour("UIButton", kFactionWidgetKitNamespace);
         FieldRecord record(button.fields);
         record.Reference("tweenTarget", 0, 0);
         ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
@@ -234,7 +235,7 @@ private:
 
     // One card to a row, sorted by name (the cards are named "00" to "03"), centred.
     LayoutComponent GridComponent() {
-        LayoutComponent grid = Behaviour("UIGrid", kWidgetKitNamespace);
+        LayoutComponent grid = Behaviour("UIGrid", kFactionWidgetKitNamespace);
         FieldRecord record(grid.fields);
         record.Int("arrangement", static_cast<int32_t>(UIGridArrangement::Horizontal));
         record.Int("sorting", static_cast<int32_t>(UIGridSorting::Alphabetic));
@@ -257,7 +258,7 @@ private:
 
     // The card and its widgets fade in from transparent.
     LayoutComponent FadeCurves() {
-        LayoutComponent curves = Behaviour("UIAnimationCurvesColor", kWidgetKitNamespace);
+        LayoutComponent curves = Behaviour("UIAnimationCurvesColor", kFactionWidgetKitNamespace);
         FieldRecord record(curves.fields);
         CurvesBase(record);
         record.Bool("AnimateColorR", false);
@@ -275,7 +276,7 @@ private:
 
     // The card rises into its cell, ending where the grid put it.
     LayoutComponent SlideCurves() {
-        LayoutComponent curves = Behaviour("UIAnimationCurvesPosition", kWidgetKitNamespace);
+        LayoutComponent curves = Behaviour("UIAnimationCurvesPosition", kFactionWidgetKitNamespace);
         FieldRecord record(curves.fields);
         CurvesBase(record);
         record.Bool("Relative", true);
@@ -300,10 +301,10 @@ LayoutClassFields SampleFactionSelectionClassFields() {
         {"FactionSelectionView", kScreenViewFields},
         {"FactionView", kCardViewFields},
         {"UIGrid", kGridFields},
-        {"UIButton", kButtonFields},
+        {"UIButton", kFactionButtonFields},
         {"UIAnimationCurvesColor", kColorCurvesFields},
         {"UIAnimationCurvesPosition", kPositionCurvesFields},
-        {"DelayDelegateCall", kDelayCallFields},
+        {"DelayDelegateCall", kFactionDelayCallFields},
         {"UILabel", StoredLabelFields()},
         {"UISprite", StoredSpriteFields()},
         {"UITexture", StoredTextureFields()},
@@ -323,7 +324,7 @@ bool SampleFactionSelectionPrefabs(std::vector<FactionSelectionPrefab>& prefabs,
         FactionSelectionPrefab prefab;
         prefab.path = path;
         prefab.root.name = path;
-        Builder builder(prefab, classes, error);
+        FactionBuilder builder(prefab, classes, error);
         if (prefab.path == "FactionSelectionScreen")
             builder.Screen();
         else

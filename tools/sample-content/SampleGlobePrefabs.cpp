@@ -123,7 +123,7 @@ const std::vector<std::string> kGlobeSpotEventFields = StoredFieldNames(
     {VORN_GLOBESPOT_FIELDS(SAMPLE_GLOBE_FIELD) VORN_GLOBESPOTEVENT_FIELDS(SAMPLE_GLOBE_FIELD)});
 #undef SAMPLE_GLOBE_FIELD
 
-void Floats(FieldRecord& record, const char* name, std::initializer_list<float> values) {
+void GlobeFloats(FieldRecord& record, const char* name, std::initializer_list<float> values) {
     record.Named(name);
     for (float value : values) {
         uint32_t bits = 0;
@@ -150,8 +150,8 @@ void RendererList(LayoutComponent& component, FieldRecord& record, const char* n
     }
 }
 
-bool Check(const char* className, const FieldRecord& record,
-           const std::vector<std::string>& inClass, std::string& error) {
+bool CheckGlobe(const char* className, const FieldRecord& record,
+                const std::vector<std::string>& inClass, std::string& error) {
     return SameFields(className, record.Names(), inClass, error);
 }
 
@@ -196,7 +196,7 @@ bool Globe3D(ViewPrefab& prefab, std::string& error) {
         FieldRecord record(path.fields);
         path.references.push_back({record.Reference("lineMaterial", 0, 0),
                                    std::string(kJointH) + "/Trajectory", 0, true});
-        if (!Check("GlobeTrajectory", record, kGlobeTrajectoryFields, error))
+        if (!CheckGlobe("GlobeTrajectory", record, kGlobeTrajectoryFields, error))
             return false;
     }
     LayoutNode trajectory{"Trajectory", {Native(MeshRenderer::kClassID), path}, {}};
@@ -210,7 +210,7 @@ bool Globe3D(ViewPrefab& prefab, std::string& error) {
     FieldRecord record(view.fields);
     Refer(view, record, "globeSpotsRoot", std::string(kJointH) + "/Spots", LayoutObject::Transform);
     Refer(view, record, "lightPos", "Light", LayoutObject::Transform);
-    Floats(record, "lightCol", {1.0f, 0.97f, 0.9f, 1.0f});
+    GlobeFloats(record, "lightCol", {1.0f, 0.97f, 0.9f, 1.0f});
     Refer(view, record, "tranModelRoot", "ModelRoot", LayoutObject::Transform);
     Refer(view, record, "tranJointV", "ModelRoot/JointV", LayoutObject::Transform);
     Refer(view, record, "tranJointH", kJointH, LayoutObject::Transform);
@@ -233,10 +233,10 @@ bool Globe3D(ViewPrefab& prefab, std::string& error) {
         Refer(view, region, "obj", std::string(kJointH) + "/Regions/" + id,
               LayoutObject::GameObject);
         region.Reference("but", 0, 0);
-        if (!Check("Region", region, kGlobeRegionFields, error))
+        if (!CheckGlobe("Region", region, kGlobeRegionFields, error))
             return false;
     }
-    if (!Check("Globe3DView", record, kGlobe3DViewFields, error))
+    if (!CheckGlobe("Globe3DView", record, kGlobe3DViewFields, error))
         return false;
 
     prefab.path = "Globe3D";
@@ -268,9 +268,9 @@ bool GlobeSpotEvent(ViewPrefab& prefab, std::string& error) {
     Refer(spot, record, "lockedMarkerTransform", "Locked", LayoutObject::GameObject);
     record.Float("flashingLowBound", 0.5f);
     record.Float("flashingSpeed", 2.0f);
-    Floats(record, "flashingColor", {1.0f, 1.0f, 1.0f, 1.0f});
+    GlobeFloats(record, "flashingColor", {1.0f, 1.0f, 1.0f, 1.0f});
     RendererList(spot, record, "renderers", {"Marker", "Active"});
-    if (!Check("GlobeSpotEvent", record, kGlobeSpotEventFields, error))
+    if (!CheckGlobe("GlobeSpotEvent", record, kGlobeSpotEventFields, error))
         return false;
     prefab.path = "GlobeSpotEvent";
     prefab.root = {"GlobeSpotEvent",

@@ -61,7 +61,7 @@ const std::vector<std::string> kDelayCallFields =
 #undef SAMPLE_HOME_STORED
 #undef SAMPLE_HOME_FIELD
 
-constexpr const char* kWidgetKitNamespace = "";
+constexpr const char* kHomeWidgetKitNamespace = "";
 constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
 constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
 namespace mainbar = Vorn::Tarnwick::UIIoC::Game::MainBar;
@@ -475,7 +475,7 @@ private:
     }
 
     LayoutComponent LabelComponent(const NodeLook& look) {
-        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UILabel", kHomeWidgetKitNamespace);
         FieldRecord record(widget.fields);
         LabelLookFields(record, look.widget, look.label);
         Check("UILabel", record);
@@ -484,7 +484,7 @@ private:
 
     // A sprite of the prefab's own atlas.
     LayoutComponent SpriteComponent(const NodeLook& look) {
-        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UISprite", kHomeWidgetKitNamespace);
         FieldRecord record(widget.fields);
         widget.references.push_back(
             {SpriteLookFields(record, look.widget, 0, 0, look.sprite), kAtlasNode, 0});
@@ -493,7 +493,7 @@ private:
     }
 
     LayoutComponent TextureComponent(const NodeLook& look) {
-        LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UITexture", kHomeWidgetKitNamespace);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look.widget);
         TextureWidgetPictureFields(record);
@@ -588,7 +588,7 @@ private:
 
     // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
     LayoutComponent ButtonComponent() {
-        LayoutComponent button = Behaviour("UIButton", kWidgetKitNamespace);
+        LayoutComponent button = Behaviour("UIButton", kHomeWidgetKitNamespace);
         FieldRecord record(button.fields);
         record.Reference("tweenTarget", 0, 0);
         ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
@@ -605,7 +605,7 @@ private:
     }
 
     LayoutComponent ProgressBarComponent() {
-        LayoutComponent bar = Behaviour("UIProgressBar", kWidgetKitNamespace);
+        LayoutComponent bar = Behaviour("UIProgressBar", kHomeWidgetKitNamespace);
         FieldRecord record(bar.fields);
         record.Reference("thumb", 0, 0);
         record.Int("numberOfSteps", 0);
@@ -617,7 +617,7 @@ private:
     // A scroll view's panel numbers its draw calls after the screen's own widgets (its backdrop
     // first among them), as a list's panel does: each panel counts from its own start.
     LayoutComponent PanelComponent(int32_t startingRenderQueue = 3000) {
-        LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
+        LayoutComponent panel = Behaviour("UIPanel", kHomeWidgetKitNamespace);
         FieldRecord record(panel.fields);
         PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
                     startingRenderQueue);
@@ -627,7 +627,7 @@ private:
 
     // A vertical scroll with momentum and spring, kept within its panel.
     LayoutComponent ScrollViewComponent() {
-        LayoutComponent scroll = Behaviour("UIScrollView", kWidgetKitNamespace);
+        LayoutComponent scroll = Behaviour("UIScrollView", kHomeWidgetKitNamespace);
         FieldRecord record(scroll.fields);
         record.Int("movement", static_cast<int32_t>(UIScrollViewMovement::Vertical));
         record.Int("dragEffect", static_cast<int32_t>(UIScrollViewDragEffect::MomentumAndSpring));
@@ -653,7 +653,7 @@ private:
     LayoutComponent GridComponent(const std::string& path) {
         const bool tiles = m_Prefab.path == "HomeView" && path == "ItemsGrid";
         const bool dots = path == "PlatesDotsGrid";
-        LayoutComponent grid = Behaviour("UIWidgetGrid", kWidgetKitNamespace);
+        LayoutComponent grid = Behaviour("UIWidgetGrid", kHomeWidgetKitNamespace);
         FieldRecord record(grid.fields);
         record.Int("arrangement",
                    static_cast<int32_t>(tiles || dots ? UIGridArrangement::Horizontal
@@ -687,7 +687,7 @@ private:
     // One second from the start pose to the end pose, played by the views.
     LayoutComponent CurvesComponent(bool colour) {
         const char* className = colour ? "UIAnimationCurvesColor" : "UIAnimationCurvesScale";
-        LayoutComponent curves = Behaviour(className, kWidgetKitNamespace);
+        LayoutComponent curves = Behaviour(className, kHomeWidgetKitNamespace);
         FieldRecord record(curves.fields);
         record.Bool("PlayOnStart", false);
         record.Bool("PlayForever", false);
@@ -770,7 +770,7 @@ private:
         case Widget::CurvesGroup: {
             // The group plays the curves beside it.
             node.components.push_back(CurvesComponent(false));
-            LayoutComponent group = Behaviour("UIAnimationCurvesGroup", kWidgetKitNamespace);
+            LayoutComponent group = Behaviour("UIAnimationCurvesGroup", kHomeWidgetKitNamespace);
             FieldRecord record(group.fields);
             record.Named("Curves");
             AppendInt32(group.fields, 1);
@@ -782,7 +782,7 @@ private:
             return 1;
         }
         case Widget::MainBarButton: {
-            LayoutComponent button = Behaviour("MainBarButton", kWidgetKitNamespace);
+            LayoutComponent button = Behaviour("MainBarButton", kHomeWidgetKitNamespace);
             FieldRecord record(button.fields);
             const auto part = [&](const char* field, Widget kind) {
                 const size_t index = Make(ChildOf(node, field), path + "/" + field, kind);
@@ -814,7 +814,7 @@ private:
             return 2;
         }
         case Widget::FollowingBar: {
-            LayoutComponent bar = Behaviour("FollowingProgressBar", kWidgetKitNamespace);
+            LayoutComponent bar = Behaviour("FollowingProgressBar", kHomeWidgetKitNamespace);
             FieldRecord record(bar.fields);
             for (const char* layer : {"TopLayer", "BottomLayer"}) {
                 const size_t index =

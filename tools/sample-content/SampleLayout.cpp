@@ -69,8 +69,8 @@ const std::vector<std::string> kBlurUpdaterFields =
     StoredFieldNames({VORN_BLURUPDATER_FIELDS(SAMPLE_LAYOUT_FIELD)});
 #undef SAMPLE_LAYOUT_FIELD
 
-bool Check(const char* record, const std::vector<std::string>& written,
-           const LayoutClassFields& classes, std::string& error) {
+bool CheckLayout(const char* record, const std::vector<std::string>& written,
+                 const LayoutClassFields& classes, std::string& error) {
     const auto found = classes.find(record);
     if (found == classes.end()) {
         error = std::string("no field list for ") + record;
@@ -126,7 +126,7 @@ bool UIRootFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
     root.Int("manualHeight", kUIHeight);
     root.Int("minimumHeight", 320);
     root.Int("maximumHeight", 1536);
-    return Check("UIRoot", root.Names(), classes, error);
+    return CheckLayout("UIRoot", root.Names(), classes, error);
 }
 
 // Every input on, the kit's own thresholds.
@@ -143,7 +143,7 @@ bool UICameraFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classe
     camera.Float("mouseClickThreshold", 10.0f);
     camera.Float("touchDragThreshold", 40.0f);
     camera.Float("touchClickThreshold", 40.0f);
-    return Check("UICamera", camera.Names(), classes, error);
+    return CheckLayout("UICamera", camera.Names(), classes, error);
 }
 
 namespace {
@@ -170,14 +170,14 @@ bool PostProcessManagerFields(LayoutComponent& manager, const LayoutClassFields&
     record.Reference("composeShader", kBuiltinResourcesFileID, kComposeShaderLocalID);
     record.Bool("captureDepth", false);
     record.Int("debugOutput", static_cast<int32_t>(PostProcessing::DebugOutput::Nothing));
-    return Check("PostProcessManager", record.Names(), classes, error);
+    return CheckLayout("PostProcessManager", record.Names(), classes, error);
 }
 
 bool ConfigurationFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
                          std::string& error) {
     FieldRecord configuration(bytes);
     configuration.Reference("SharedConfiguration", 0, 0);
-    return Check("PostProcessConfiguration", configuration.Names(), classes, error);
+    return CheckLayout("PostProcessConfiguration", configuration.Names(), classes, error);
 }
 
 } // namespace
@@ -208,7 +208,7 @@ bool ColorCorrectionFields(std::vector<uint8_t>& bytes, const LayoutClassFields&
     colors.Float("contrast", 1.0f);
     colors.Float("gamma", 1.0f);
     colors.Bool("_ColorCorrectionRampDirty", true);
-    return Check("ColorCorrectionPostEffectSettings", colors.Names(), classes, error);
+    return CheckLayout("ColorCorrectionPostEffectSettings", colors.Names(), classes, error);
 }
 
 // A light quarter-size bloom of the bright parts.
@@ -228,7 +228,7 @@ bool BloomFields(std::vector<uint8_t>& bytes, const LayoutClassFields& classes,
         std::memcpy(&bits, &channel, sizeof bits);
         AppendInt32(bloom.Bytes(), bits);
     }
-    return Check("BloomPostEffectSettings", bloom.Names(), classes, error);
+    return CheckLayout("BloomPostEffectSettings", bloom.Names(), classes, error);
 }
 
 } // namespace
@@ -277,9 +277,9 @@ bool TweenerComponents(std::vector<LayoutComponent>& components, const LayoutCla
     TweenerFields(f);
     f.Float("from", 60.0f);
     f.Float("to", 60.0f);
-    if (!Check("TweenPosition", p.Names(), classes, error) ||
-        !Check("TweenRotation", r.Names(), classes, error) ||
-        !Check("TweenFOV", f.Names(), classes, error))
+    if (!CheckLayout("TweenPosition", p.Names(), classes, error) ||
+        !CheckLayout("TweenRotation", r.Names(), classes, error) ||
+        !CheckLayout("TweenFOV", f.Names(), classes, error))
         return false;
     for (LayoutComponent* tween : {&position, &rotation, &fov}) {
         tween->enabled = false;
@@ -293,7 +293,7 @@ bool CameraSteeringComponent(LayoutComponent& steering, const LayoutClassFields&
                              std::string& error) {
     steering = Behaviour("CameraSteering", kSceneNamespace);
     FieldRecord record(steering.fields);
-    return Check("CameraSteering", record.Names(), classes, error);
+    return CheckLayout("CameraSteering", record.Names(), classes, error);
 }
 
 // The picture's widget stays off until a blur shows it: the whole picture through the kit's
@@ -309,7 +309,7 @@ bool BlurTextureComponent(LayoutComponent& texture, const LayoutClassFields& cla
     look.height = 720;
     WidgetLookFields(record, look);
     TextureWidgetPictureFields(record, kBuiltinResourcesFileID, kWidgetShader);
-    return Check("UITexture", record.Names(), classes, error);
+    return CheckLayout("UITexture", record.Names(), classes, error);
 }
 
 // The panel that draws the blur panel's widget, unclipped, in the kit's automatic render queues.
@@ -317,7 +317,7 @@ bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields&
                            std::string& error) {
     FieldRecord record(bytes);
     PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic), 3000);
-    return Check("UIPanel", record.Names(), classes, error);
+    return CheckLayout("UIPanel", record.Names(), classes, error);
 }
 
 // Off as stored: the dialogs' blur appearance enables it, which takes the picture.
@@ -336,7 +336,7 @@ bool BlurUpdaterComponent(LayoutComponent& blur, const LayoutClassFields& classe
     refer("cameraUI", "UI2D/CameraUI2DForeground", 0, false);
     refer("materialV", kBlurPanel, kBlurPassV, true);
     refer("materialH", kBlurPanel, kBlurPassH, true);
-    return Check("BlurUpdater", record.Names(), classes, error);
+    return CheckLayout("BlurUpdater", record.Names(), classes, error);
 }
 
 // Path IDs of one node, allocated in tree order from the block's first: game object, transform,

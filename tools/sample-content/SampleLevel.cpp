@@ -14,7 +14,7 @@
 namespace sample_content {
 namespace {
 
-namespace shell = Vorn::Tarnwick::UIIoC::Game::Common;
+namespace shellCommon = Vorn::Tarnwick::UIIoC::Game::Common;
 
 // Every field of the class is a string: the writer writes only strings.
 #define SAMPLE_LEVELSTART_STRING_FIELD(type_, name_, flags_)                                       \
@@ -26,14 +26,14 @@ VORN_LEVELSTART_FIELDS(SAMPLE_LEVELSTART_STRING_FIELD)
 constexpr const char* kClassFields[] = {VORN_LEVELSTART_FIELDS(SAMPLE_LEVELSTART_FIELD_NAME)};
 #undef SAMPLE_LEVELSTART_FIELD_NAME
 
-void AppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
+void LevelAppendInt32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 // A string field: its length, its bytes, padding to 4.
-void AppendString(std::vector<uint8_t>& bytes, const std::string& text) {
-    AppendInt32(bytes, static_cast<uint32_t>(text.size()));
+void LevelAppendString(std::vector<uint8_t>& bytes, const std::string& text) {
+    LevelAppendInt32(bytes, static_cast<uint32_t>(text.size()));
     bytes.insert(bytes.end(), text.begin(), text.end());
     while (bytes.size() % 4 != 0)
         bytes.push_back(0);
@@ -59,7 +59,7 @@ bool LevelStartFieldBytes(const std::vector<std::pair<std::string, std::string>>
             bytes.clear();
             return false;
         }
-        AppendString(bytes, fields[i].second);
+        LevelAppendString(bytes, fields[i].second);
     }
     return true;
 }
@@ -116,7 +116,7 @@ bool AddLevelStart(data_folder_writer::DataFolderSpec& spec, std::string& error)
                                kLevelStartTransformPathID,
                                kLevelStartName,
                                {{kLevelStartScriptPathID, kLevelStartBehaviourPathID,
-                                 kLevelStartName, shell::kShellNamespace}}};
+                                 kLevelStartName, shellCommon::kShellNamespace}}};
     const ScriptedObject launcher{kEnvLauncherPathID,
                                   kEnvLauncherTransformPathID,
                                   kEnvLauncherName,

@@ -44,7 +44,7 @@ constexpr const char* kBundleItemTexts =
 constexpr const char* kFirstAgentBonus = "gearEffects=\"Melee:gear_bonus_0\"";
 constexpr const char* kFirstAgentGearBonus = "gearEffects=\"gear_0:gear_bonus_0\"";
 
-constexpr const char* kDocumentEnd = "</reference>";
+constexpr const char* kDialogsDocumentEnd = "</reference>";
 
 } // namespace
 
@@ -65,7 +65,7 @@ void AddDialogEntities(std::string& xml) {
     if (item == std::string::npos)
         throw std::runtime_error("sample reference: no bundle item item_0");
     xml.insert(item + std::char_traits<char>::length(kBundleItem), kBundleItemTexts);
-    const size_t end = xml.rfind(kDocumentEnd);
+    const size_t end = xml.rfind(kDialogsDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kMoreTables);

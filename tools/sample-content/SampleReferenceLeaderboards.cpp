@@ -32,12 +32,12 @@ constexpr const char* kLeagues =
     "leagueAllianceRewardIds=\"league_bronze:season_league_alliance,"
     "league_silver:season_league_alliance\"/>\n"
     "</records></leaderboardSeasons>\n";
-constexpr const char* kDocumentEnd = "</reference>";
+constexpr const char* kLeaderboardsDocumentEnd = "</reference>";
 
 } // namespace
 
 void AddLeaderboardSeason(std::string& xml) {
-    const std::size_t end = xml.rfind(kDocumentEnd);
+    const std::size_t end = xml.rfind(kLeaderboardsDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kLeagues);

@@ -55,7 +55,7 @@ constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"c:pve_1_2,a:pve_
 constexpr const char* kGeneratedSecondAreas = "pveMissionAreaIds=\"a:mission_1,b:mission_2\"";
 constexpr const char* kSecondRegionAreas =
     "pveMissionAreaIds=\"c:mission_1,a:pve_2_1,b:mission_2\"";
-constexpr const char* kDocumentEnd = "</reference>";
+constexpr const char* kPveDocumentEnd = "</reference>";
 
 void ReplaceAreas(std::string& xml, const char* generated, const char* areas, const char* which) {
     const size_t at = xml.find(generated);
@@ -67,7 +67,7 @@ void ReplaceAreas(std::string& xml, const char* generated, const char* areas, co
 } // namespace
 
 void AddFirstFieldMission(std::string& xml) {
-    const size_t end = xml.rfind(kDocumentEnd);
+    const size_t end = xml.rfind(kPveDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kFieldMission);

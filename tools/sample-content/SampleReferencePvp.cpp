@@ -23,7 +23,7 @@ constexpr const char* kFinishingMoves =
     "rewardId=\"reward_1\" bonusRewardId=\"reward_2\" bonusRewardChance=\"25\" "
     "successRateGainChance=\"10\" pvpEnergyCost=\"1\"/>\n"
     "</records></pvpExecutionsMore>\n";
-constexpr const char* kDocumentEnd = "</reference>";
+constexpr const char* kPvpDocumentEnd = "</reference>";
 
 } // namespace
 
@@ -43,7 +43,7 @@ void AddPvpRecords(std::string& xml) {
     }
     if (bots == 0)
         throw std::runtime_error("sample reference: the generated document has no bot");
-    const std::size_t end = xml.rfind(kDocumentEnd);
+    const std::size_t end = xml.rfind(kPvpDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kFinishingMoves);

@@ -28,7 +28,7 @@ namespace shell = Vorn::Tarnwick::UIIoC::Game;
 #define SHELL_PREFAB_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
 const std::vector<std::string> kUIButtonFields = StoredFieldNames(
     {VORN_UIBUTTONCOLOR_FIELDS(SHELL_PREFAB_FIELD) VORN_UIBUTTON_FIELDS(SHELL_PREFAB_FIELD)});
-const std::vector<std::string> kLabelLocalizationFields =
+const std::vector<std::string> kShellLabelLocalizationFields =
     StoredFieldNames({VORN_LABELLOCALIZATION_FIELDS(SHELL_PREFAB_FIELD)});
 const std::vector<std::string> kStartupViewFields =
     StoredFieldNames({VORN_STARTUPVIEW_FIELDS(SHELL_PREFAB_FIELD)});
@@ -71,7 +71,7 @@ std::string PathOf(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
-void ColorField(FieldRecord& record, const char* name, float r, float g, float b, float a) {
+void ShellColorField(FieldRecord& record, const char* name, float r, float g, float b, float a) {
     record.Named(name);
     for (float channel : {r, g, b, a}) {
         uint32_t bits = 0;
@@ -175,9 +175,9 @@ public:
         FieldRecord record(button.fields);
         button.references.push_back({record.Reference("tweenTarget", 0, 0), PathOf(parent, name), 0,
                                      false, LayoutObject::GameObject});
-        ColorField(record, "hover", 0.88235295f, 0.78431374f, 0.5882353f, 1.0f);
-        ColorField(record, "pressed", 0.7176471f, 0.6392157f, 0.48235294f, 1.0f);
-        ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
+        ShellColorField(record, "hover", 0.88235295f, 0.78431374f, 0.5882353f, 1.0f);
+        ShellColorField(record, "pressed", 0.7176471f, 0.6392157f, 0.48235294f, 1.0f);
+        ShellColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
         record.Float("duration", 0.2f);
         record.Bool("dragHighlight", false);
         record.String("hoverSprite", std::string());
@@ -438,7 +438,7 @@ LayoutClassFields ShellPrefabClassFields() {
                                  {"UISprite", StoredSpriteFields()},
                                  {"UIAtlas", StoredAtlasFields()},
                                  {"UIButton", kUIButtonFields},
-                                 {"LabelLocalization", kLabelLocalizationFields},
+                                 {"LabelLocalization", kShellLabelLocalizationFields},
                                  {"StartupView", kStartupViewFields},
                                  {"DownloadingDialogView", kDownloadingDialogViewFields},
                                  {"RegionLockedView", kRegionLockedViewFields},

@@ -13,7 +13,7 @@ namespace {
 namespace sound = Vorn::SoundManager::Internals;
 
 #define SAMPLE_SOUND_FIELD_NAME(type_, name_, flags_) #name_,
-const std::vector<std::string> kConfigurationFields = {
+const std::vector<std::string> kSoundConfigurationFields = {
     VORN_SOUNDMANAGERCONFIGURATIONDATA_FIELDS(SAMPLE_SOUND_FIELD_NAME)};
 const std::vector<std::string> kMapEntryFields = {
     VORN_IDTOASSETPATH_FIELDS(SAMPLE_SOUND_FIELD_NAME)};
@@ -42,7 +42,8 @@ bool SoundConfigurationBytes(const SoundConfigurationDeclaration& declared,
                              const SoundFieldNames& names, std::vector<uint8_t>& bytes,
                              std::string& error) {
     bytes.clear();
-    if (!SameFields(kSoundConfigurationClass, names.configuration, kConfigurationFields, error) ||
+    if (!SameFields(kSoundConfigurationClass, names.configuration, kSoundConfigurationFields,
+                    error) ||
         !SameFields("IDtoAssetPath", names.mapEntry, kMapEntryFields, error) ||
         !SameFields("PoolSettings", names.pool, kPoolFields, error))
         return false;

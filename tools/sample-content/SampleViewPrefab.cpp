@@ -31,9 +31,9 @@
 namespace sample_content {
 namespace {
 
-constexpr const char* kWidgetKitNamespace = "";
-constexpr const char* kViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
-constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
+constexpr const char* kPrefabWidgetKitNamespace = "";
+constexpr const char* kPrefabViewsNamespace = "Vorn.Tarnwick.UIIoC.Common.Views";
+constexpr const char* kPrefabLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
 
 void Floats(FieldRecord& record, const char* name, std::initializer_list<float> values) {
     record.Named(name);
@@ -273,10 +273,10 @@ constexpr float kCellWidth = 160.0f;
 constexpr float kArrayStep = 90.0f;
 constexpr float kCellHeight = 48.0f;
 
-class Builder {
+class PrefabBuilder {
 public:
-    Builder(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
-            ViewPrefab& prefab, std::string& error)
+    PrefabBuilder(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
+                  ViewPrefab& prefab, std::string& error)
         : m_Declared(declared), m_Classes(classes), m_Prefab(prefab), m_Error(error) {}
     bool Ok() const { return m_Ok; }
 
@@ -484,7 +484,7 @@ private:
 
     // A panel drawing from `startingQueue` through its window.
     LayoutComponent Panel(int32_t startingQueue, const PanelWindow& window) {
-        LayoutComponent component = Behaviour("UIPanel", kWidgetKitNamespace);
+        LayoutComponent component = Behaviour("UIPanel", kPrefabWidgetKitNamespace);
         FieldRecord record(component.fields);
         PanelFields(record, window, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
                     startingQueue);
@@ -552,7 +552,7 @@ private:
             if (!m_Place->sprite.empty())
                 sprite = m_Place->sprite.c_str();
         }
-        LayoutComponent widget = Behaviour("UISprite", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UISprite", kPrefabWidgetKitNamespace);
         FieldRecord record(widget.fields);
         widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
         Check("UISprite", record);
@@ -560,7 +560,7 @@ private:
     }
 
     LayoutComponent Texture(const WidgetLook& look) {
-        LayoutComponent widget = Behaviour("UITexture", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UITexture", kPrefabWidgetKitNamespace);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look);
         TextureWidgetPictureFields(record);
@@ -578,7 +578,7 @@ private:
             label.overflow = m_Place->overflow;
             label.alignment = m_Place->alignment;
         }
-        LayoutComponent widget = Behaviour("UILabel", kWidgetKitNamespace);
+        LayoutComponent widget = Behaviour("UILabel", kPrefabWidgetKitNamespace);
         FieldRecord record(widget.fields);
         LabelLookFields(record, look, label);
         Check("UILabel", record);
@@ -587,7 +587,7 @@ private:
 
     // The views set their texts unlocalized; no key, the shared font.
     LayoutComponent Localization() {
-        LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
+        LayoutComponent label = Behaviour("LabelLocalization", kPrefabLabelsNamespace);
         FieldRecord record(label.fields);
         record.Reference("fontProvider", 0, 0);
         record.Named("localizedString");
@@ -616,10 +616,10 @@ private:
             // camera hits.
             if (part == ViewPart::Button)
                 node.components.push_back(
-                    Kit("UIButton", kWidgetKitNamespace, ButtonFields, kButtonSettings));
+                    Kit("UIButton", kPrefabWidgetKitNamespace, ButtonFields, kButtonSettings));
             else
                 node.components.push_back(
-                    Kit("UIToggle", kWidgetKitNamespace, ToggleFields, kNoSettings));
+                    Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, kNoSettings));
             WidgetLook face = LookOf(140, 44, 2);
             face.fitCollider = true;
             node.components.push_back(Sprite(face, "ButtonBlue"));
@@ -649,7 +649,8 @@ private:
             // The bar's track shows; its foreground is the kit's own (not stored).
             node.components.push_back(Sprite(LookOf(140, 14, 3), "Progress"));
             node.components.push_back(Kit(part == ViewPart::Slider ? "UISlider" : "UIProgressBar",
-                                          kWidgetKitNamespace, ProgressBarFields, kNoSettings));
+                                          kPrefabWidgetKitNamespace, ProgressBarFields,
+                                          kNoSettings));
             return 1;
         case ViewPart::Panel:
             node.components.push_back(Panel(kScreenQueue, PanelWindow{}));
@@ -658,7 +659,7 @@ private:
         case ViewPart::Scrollable:
             // A placed one is a list's: its panel draws after the screen's widgets.
             node.components.push_back(ListPanel(node));
-            node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
+            node.components.push_back(Kit("UICustomScrollView", kPrefabWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
             return 1;
         case ViewPart::ScrollView: {
@@ -674,7 +675,7 @@ private:
             }
             node.components.push_back(ListPanel(node));
             node.components.push_back(
-                Kit("UIScrollView", kWidgetKitNamespace, ScrollViewFields, settings));
+                Kit("UIScrollView", kPrefabWidgetKitNamespace, ScrollViewFields, settings));
             return 1;
         }
         case ViewPart::VirtualScrollView: {
@@ -688,23 +689,23 @@ private:
             if (m_Place)
                 OneCellALine(settings);
             node.components.push_back(ListPanel(node));
-            node.components.push_back(
-                Kit("UIVirtualScrollView", kWidgetKitNamespace, VirtualScrollViewFields, settings));
+            node.components.push_back(Kit("UIVirtualScrollView", kPrefabWidgetKitNamespace,
+                                          VirtualScrollViewFields, settings));
             return 1;
         }
         case ViewPart::Input:
             // The input shows its value on the label of its own object.
             node.components.push_back(Label(LookOf(200, 32, 4)));
             node.components.push_back(
-                Kit("UIInput", kWidgetKitNamespace, InputFields, kNoSettings));
+                Kit("UIInput", kPrefabWidgetKitNamespace, InputFields, kNoSettings));
             return 1;
         case ViewPart::WidgetScaler:
             node.components.push_back(
-                Kit("WidgetScaler", kWidgetKitNamespace, WidgetScalerFields, kNoSettings));
+                Kit("WidgetScaler", kPrefabWidgetKitNamespace, WidgetScalerFields, kNoSettings));
             return 0;
         case ViewPart::WidgetGrid:
             node.components.push_back(
-                Kit("UIWidgetGrid", kWidgetKitNamespace, WidgetGridFields, kGridSettings));
+                Kit("UIWidgetGrid", kPrefabWidgetKitNamespace, WidgetGridFields, kGridSettings));
             return 0;
         case ViewPart::Grid: {
             Settings settings = kGridSettings;
@@ -720,7 +721,8 @@ private:
                     SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Left));
                 };
             }
-            node.components.push_back(Kit("UIGrid", kWidgetKitNamespace, GridFields, settings));
+            node.components.push_back(
+                Kit("UIGrid", kPrefabWidgetKitNamespace, GridFields, settings));
             return 0;
         }
         case ViewPart::VirtualGrid: {
@@ -733,7 +735,7 @@ private:
                 };
             }
             node.components.push_back(
-                Kit("UIVirtualGrid", kWidgetKitNamespace, VirtualGridFields, settings));
+                Kit("UIVirtualGrid", kPrefabWidgetKitNamespace, VirtualGridFields, settings));
             return 0;
         }
         case ViewPart::VirtualGridScroll: {
@@ -749,15 +751,15 @@ private:
                 };
             }
             node.components.push_back(ListPanel(node));
-            node.components.push_back(Kit("UICustomScrollView", kWidgetKitNamespace,
+            node.components.push_back(Kit("UICustomScrollView", kPrefabWidgetKitNamespace,
                                           CustomScrollViewFields, kScrollSettings));
-            node.components.push_back(
-                Kit("UIVirtualGridScroll", kWidgetKitNamespace, VirtualGridScrollFields, settings));
+            node.components.push_back(Kit("UIVirtualGridScroll", kPrefabWidgetKitNamespace,
+                                          VirtualGridScrollFields, settings));
             return 2;
         }
         case ViewPart::WidgetTable:
             node.components.push_back(
-                Kit("UIWidgetTable", kWidgetKitNamespace, WidgetTableFields, kTableSettings));
+                Kit("UIWidgetTable", kPrefabWidgetKitNamespace, WidgetTableFields, kTableSettings));
             return 0;
         case ViewPart::NestedGridVisibility: {
             // A placed one reads its grid as one item of the place's height a line (a placed
@@ -770,41 +772,43 @@ private:
                     SetInt(r, n, line);
                 };
             }
-            node.components.push_back(Kit("UINestedGridVisibilityProvider", kWidgetKitNamespace,
-                                          NestedGridVisibilityFields, settings));
+            node.components.push_back(Kit("UINestedGridVisibilityProvider",
+                                          kPrefabWidgetKitNamespace, NestedGridVisibilityFields,
+                                          settings));
             return 0;
         }
         case ViewPart::WidgetCenter:
-            node.components.push_back(
-                Kit("WidgetCenter", kWidgetKitNamespace, WidgetCenterFields, kCenterSettings));
+            node.components.push_back(Kit("WidgetCenter", kPrefabWidgetKitNamespace,
+                                          WidgetCenterFields, kCenterSettings));
             return 0;
         case ViewPart::Table:
             node.components.push_back(
-                Kit("UITable", kWidgetKitNamespace, TableFields, kTableSettings));
+                Kit("UITable", kPrefabWidgetKitNamespace, TableFields, kTableSettings));
             return 0;
         case ViewPart::DelayCall:
             node.components.push_back(
-                Kit("DelayDelegateCall", kViewsNamespace, DelayCallFields, kNoSettings));
+                Kit("DelayDelegateCall", kPrefabViewsNamespace, DelayCallFields, kNoSettings));
             return 0;
         case ViewPart::CurvesColor:
-            node.components.push_back(Kit("UIAnimationCurvesColor", kWidgetKitNamespace,
+            node.components.push_back(Kit("UIAnimationCurvesColor", kPrefabWidgetKitNamespace,
                                           CurvesColorFields, kAlphaCurveSettings));
             return 0;
         case ViewPart::CurvesScale:
-            node.components.push_back(Kit("UIAnimationCurvesScale", kWidgetKitNamespace,
+            node.components.push_back(Kit("UIAnimationCurvesScale", kPrefabWidgetKitNamespace,
                                           CurvesScaleFields, kScaleCurveSettings));
             return 0;
         case ViewPart::CurvesPosition:
-            node.components.push_back(Kit("UIAnimationCurvesPosition", kWidgetKitNamespace,
+            node.components.push_back(Kit("UIAnimationCurvesPosition", kPrefabWidgetKitNamespace,
                                           CurvesPositionFields, kPositionCurveSettings));
             return 0;
         case ViewPart::CurvesBlendWithWhite:
-            node.components.push_back(Kit("UIAnimationCurvesBlendWithWhite", kWidgetKitNamespace,
-                                          CurvesBlendFields, kBlendCurveSettings));
+            node.components.push_back(Kit("UIAnimationCurvesBlendWithWhite",
+                                          kPrefabWidgetKitNamespace, CurvesBlendFields,
+                                          kBlendCurveSettings));
             return 0;
         case ViewPart::CurvesGroup:
-            node.components.push_back(
-                Kit("UIAnimationCurvesGroup", kWidgetKitNamespace, CurvesGroupFields, kNoSettings));
+            node.components.push_back(Kit("UIAnimationCurvesGroup", kPrefabWidgetKitNamespace,
+                                          CurvesGroupFields, kNoSettings));
             return 0;
         default:
             return 0;
@@ -834,7 +838,7 @@ private:
         inner.path = path;
         inner.dialog = false;
         ViewPrefab made;
-        Builder builder(inner, m_Classes, made, m_Error);
+        PrefabBuilder builder(inner, m_Classes, made, m_Error);
         builder.Build();
         if (!builder.Ok()) {
             m_Ok = false;
@@ -922,7 +926,7 @@ private:
         case ViewPart::TweenPosition: {
             // On the root, after the view (which goes first): the slide moves the whole view. Its
             // own tween group: a screen's intro restarts group 0 of everything under it.
-            LayoutComponent tween = Behaviour("TweenPosition", kWidgetKitNamespace);
+            LayoutComponent tween = Behaviour("TweenPosition", kPrefabWidgetKitNamespace);
             FieldRecord t(tween.fields);
             t.Int("method", static_cast<int32_t>(UITweenerMethod::Linear));
             t.Int("style", static_cast<int32_t>(UITweenerStyle::Once));
@@ -1148,7 +1152,7 @@ LayoutClassFields ViewPrefabKitClassFields() {
 
 bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
                      ViewPrefab& prefab, std::string& error) {
-    Builder builder(declared, classes, prefab, error);
+    PrefabBuilder builder(declared, classes, prefab, error);
     builder.Build();
     return builder.Ok();
 }

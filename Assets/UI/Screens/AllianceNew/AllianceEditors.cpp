@@ -52,21 +52,21 @@ bool IsProfane(System::Object* filter, const ferrox::StringRef& name) {
     return profanity && profanity->HasProfanities(name, true);
 }
 
-void SetText(const ferrox::Ref<Label>& label, const std::string& text) {
+void SetEditorText(const ferrox::Ref<Label>& label, const std::string& text) {
     if (label)
         label->set_nonLocalizedText(ferrox::NewString(text));
 }
-std::string Utf8(const System::String* text) {
+std::string EditorUtf8(const System::String* text) {
     return text ? ferrox::ToUtf8(text) : std::string();
 }
 ferrox::Ref<System::Action<>> Nothing() {
     return System::Action<>::Static([] {});
 }
-void Invoke(const ferrox::Ref<System::Action<>>& action) {
+void InvokeEditorAction(const ferrox::Ref<System::Action<>>& action) {
     if (action)
         action->Invoke();
 }
-template <class D> ferrox::Ref<System::Action<>> Later(DI::Container* c) {
+template <class D> ferrox::Ref<System::Action<>> EditorLater(DI::Container* c) {
     return System::Action<>::Bind(CRef(c), [](DI::Container* c) { c->Resolve<D>()->Invoke(); });
 }
 TextInput::ToText* Same() {
@@ -265,7 +265,7 @@ void CreateAllianceViewModel::HandleCreated(ResponseRef response) {
         dynamic_cast<Services::IPlayerAllianceDigest&>(*_digest).SetAlliance(_sentName, false);
         if (_gameEvents)
             Services::Analytics::Raise(_gameEvents->OnAllianceCreated);
-        Invoke(_navigateToAllianceLandingPage);
+        InvokeEditorAction(_navigateToAllianceLandingPage);
         return;
     }
     if (!_messageDialog)
@@ -356,7 +356,7 @@ void CreateAllianceView::ShowValid(bool valid) {
         invalidLabelObject->SetActive(!valid);
 }
 void CreateAllianceView::ShowCost(std::int32_t cost) {
-    SetText(createAllianceCostLabel, std::to_string(cost));
+    SetEditorText(createAllianceCostLabel, std::to_string(cost));
 }
 
 // ---- renaming
@@ -473,7 +473,7 @@ VORN_EDIT_CACHED(EditAllianceNameViewModel, std::int32_t, maxNameLength, ReadMax
 #undef VORN_EDIT_CACHED
 
 void EditAllianceNameViewModel::Close() {
-    Invoke(_onExit);
+    InvokeEditorAction(_onExit);
 }
 
 void EditAllianceNameViewModel::ResetName() {
@@ -514,7 +514,7 @@ void EditAllianceNameViewModel::HandleRenamed(ResponseRef response) {
         ShowOrderFailed(_messageDialog.Get(), ResultOf(response));
         return;
     }
-    Invoke(_onExit);
+    InvokeEditorAction(_onExit);
 }
 
 void EditAllianceNameViewModel::OnDestroyed() {
@@ -583,12 +583,13 @@ void EditAllianceNameView::Wire() {
 }
 
 void EditAllianceNameView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
-    std::string upper = Utf8(name.Get());
+    std::string upper = EditorUtf8(name.Get());
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const std::string lvl = Utf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
-    SetText(NameLevelLabel,
-            Utf8(Literal(ferrox::NewString(upper).Get()).Get()) + " [39A2FA]" + lvl + "[-]");
+    const std::string lvl =
+        EditorUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
+    SetEditorText(NameLevelLabel, EditorUtf8(Literal(ferrox::NewString(upper).Get()).Get()) +
+                                      " [39A2FA]" + lvl + "[-]");
 }
 void EditAllianceNameView::ShowValid(bool valid) {
     if (InvalidNameIndicator)
@@ -603,7 +604,7 @@ void EditAllianceNameView::ShowCanReset(bool can) {
         ResetNameButton->set_isEnabled(can);
 }
 void EditAllianceNameView::ShowCost(std::int32_t cost) {
-    SetText(CostLabel, std::to_string(cost));
+    SetEditorText(CostLabel, std::to_string(cost));
 }
 void EditAllianceNameView::ShowMaxLength(std::int32_t length) {
     if (NameInput)
@@ -629,7 +630,7 @@ ferrox::Ref<ICreateAllianceViewModel> MakeCreateViewModel(DI::Container* c) {
     s.playOrders = c->Resolve<Tarnwick::Game::Play::IPlayOrders>();
     s.digest = c->Resolve<Services::IPlayerAllianceDigest>();
     s.profanityFilter = c->TryResolve<Tarnwick::Game::Operators::IProfanityFilter>();
-    s.landingPage = Later<Common::NavigateToAllianceLandingPage>(c);
+    s.landingPage = EditorLater<Common::NavigateToAllianceLandingPage>(c);
     s.messageDialog = c->TryResolve<Common::MessageDialogCommand>();
     s.notEnoughHC = c->TryResolve<Common::SpendGoldDialogCommandShort>();
     s.enableScreen = c->TryResolve<Common::EnableScreenCommand>();
@@ -648,7 +649,7 @@ ferrox::Ref<IEditAllianceNameViewModel> MakeRenameViewModel(DI::Container* c) {
     s.enableScreen = c->TryResolve<Common::EnableScreenCommand>();
     s.messageDialog = c->TryResolve<Common::MessageDialogCommand>();
     s.notEnoughHC = c->TryResolve<Common::SpendGoldDialogCommandShort>();
-    s.onExit = Later<Common::NavigateBack>(c);
+    s.onExit = EditorLater<Common::NavigateBack>(c);
     return EditAllianceNameViewModel::New(s);
 }
 void SetupRenameView(DI::Container* c, ferrox::Ref<EditAllianceNameView> view) {

@@ -21,7 +21,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 
 namespace {
-using VMRef = ferrox::Ref<AllianceInfoItemViewModel>;
+using ItemVMRef = ferrox::Ref<AllianceInfoItemViewModel>;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 using Localization::Strings;
@@ -31,11 +31,11 @@ using Label = ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
 
 constexpr const char* kItemPrefab = "AllianceInfoItemViewNew";
 
-void SetText(const ferrox::Ref<Label>& label, const std::string& text) {
+void SetItemText(const ferrox::Ref<Label>& label, const std::string& text) {
     if (label)
         label->set_nonLocalizedText(ferrox::NewString(text));
 }
-std::string Utf8(const System::String* text) {
+std::string ItemUtf8(const System::String* text) {
     return text ? ferrox::ToUtf8(text) : std::string();
 }
 void Activate(const ferrox::Ref<OndraEngine::GameObject>& go, bool on) {
@@ -65,12 +65,12 @@ FERROX_DESCRIBE(AllianceInfoItemViewModel) {
     FERROX_METHOD(builder, HandleSummarySynced);
 }
 
-VMRef AllianceInfoItemViewModel::New(ObjectRef digest,
-                                     ferrox::Ref<OpenAlliance> showAllianceScreen) {
+ItemVMRef AllianceInfoItemViewModel::New(ObjectRef digest,
+                                         ferrox::Ref<OpenAlliance> showAllianceScreen) {
     auto* alliance = dynamic_cast<Services::IAllianceDigest*>(digest.Get());
     if (!alliance)
         ferrox::corlib::ThrowArgumentNull("digest");
-    VMRef vm = ferrox::New<AllianceInfoItemViewModel>();
+    ItemVMRef vm = ferrox::New<AllianceInfoItemViewModel>();
     vm->_digest = std::move(digest);
     vm->_showAllianceScreen = std::move(showAllianceScreen);
     alliance->add_OnSummarySynced(
@@ -90,7 +90,7 @@ bool AllianceInfoItemViewModel::Valid() {
 #define VORN_ITEM_CACHED(Type_, Name_, Read_)                                                      \
     ItemReadable<Type_> AllianceInfoItemViewModel::Name_() {                                       \
         return Cache<Type_>(                                                                       \
-            System::Func<Type_>::Create<&AllianceInfoItemViewModel::Read_>(VMRef(this)));          \
+            System::Func<Type_>::Create<&AllianceInfoItemViewModel::Read_>(ItemVMRef(this)));      \
     }
 VORN_ITEM_CACHED(ferrox::StringRef, icon, ReadIcon)
 VORN_ITEM_CACHED(ferrox::StringRef, rankIcon, ReadRankIcon)
@@ -160,7 +160,8 @@ void AllianceInfoItemViewModel::HandleSummarySynced() {
 void AllianceInfoItemViewModel::OnDestroyed() {
     if (_digest)
         Digest().remove_OnSummarySynced(
-            System::Action<>::Create<&AllianceInfoItemViewModel::HandleSummarySynced>(VMRef(this)));
+            System::Action<>::Create<&AllianceInfoItemViewModel::HandleSummarySynced>(
+                ItemVMRef(this)));
     IAllianceInfoItemViewModel::OnDestroyed();
 }
 
@@ -226,8 +227,9 @@ OndraEngine::Color AllianceInfoItemView::PolicyToColor(RecruitmentPolicy policy)
 }
 
 void AllianceInfoItemView::ShowPolicy(RecruitmentPolicy policy) {
-    SetText(ApplicationPolicyLabel,
-            Utf8(Strings::GetString(RecruitmentExclusivityHelper::PolicyTextKey(policy)).Get()));
+    SetItemText(
+        ApplicationPolicyLabel,
+        ItemUtf8(Strings::GetString(RecruitmentExclusivityHelper::PolicyTextKey(policy)).Get()));
     if (ApplicationPolicySprite)
         ApplicationPolicySprite->set_color(PolicyToColor(policy));
     Activate(OpenModeGroup, policy == RecruitmentPolicy::Open);
@@ -239,14 +241,15 @@ void AllianceInfoItemView::ShowPolicy(RecruitmentPolicy policy) {
 }
 
 void AllianceInfoItemView::ShowFirstLine(ferrox::StringRef name, std::int32_t level, bool locked) {
-    std::string upper = Utf8(name.Get());
+    std::string upper = ItemUtf8(name.Get());
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const std::string lvl = Utf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
-    SetText(AllianceFirstLineLabel, std::string("[") + (locked ? "000982" : "ffffff") + "]" +
-                                        Utf8(Literal(ferrox::NewString(upper).Get()).Get()) +
-                                        "[-] [" + (locked ? "000982" : "39a2fa") + "]" + lvl +
-                                        "[-]");
+    const std::string lvl =
+        ItemUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
+    SetItemText(AllianceFirstLineLabel,
+                std::string("[") + (locked ? "000982" : "ffffff") + "]" +
+                    ItemUtf8(Literal(ferrox::NewString(upper).Get()).Get()) + "[-] [" +
+                    (locked ? "000982" : "39a2fa") + "]" + lvl + "[-]");
 }
 
 void AllianceInfoItemView::ShowRankIcon(ferrox::StringRef icon) {
@@ -255,8 +258,8 @@ void AllianceInfoItemView::ShowRankIcon(ferrox::StringRef icon) {
 }
 
 void AllianceInfoItemView::ShowMembers(std::int32_t count, std::int32_t cap, bool locked) {
-    SetText(MembersCountLabel, std::to_string(count) + "[" + (locked ? "000000" : "fdc900") +
-                                   "][sub]/" + std::to_string(cap) + "[/sub][-]");
+    SetItemText(MembersCountLabel, std::to_string(count) + "[" + (locked ? "000000" : "fdc900") +
+                                       "][sub]/" + std::to_string(cap) + "[/sub][-]");
 }
 
 void AllianceInfoItemView::ShowRequirements(std::int32_t level, std::int32_t battleRank,
@@ -264,12 +267,12 @@ void AllianceInfoItemView::ShowRequirements(std::int32_t level, std::int32_t bat
     const std::string c2 = locked ? "00ffff" : "ffffff";
     const std::string c3 = locked ? "ffffff" : "438ad9";
     const std::string c4 = locked ? "000000" : "fdc900";
-    SetText(RequirementsLabel, "[" + c2 + "]" + Utf8(Strings::GetString("IDS_REQUIRED").Get()) +
-                                   "[-] [" + c3 + "]" +
-                                   Utf8(Strings::GetString("IDS_LEVEL").Get()) + ":[-] [" + c4 +
-                                   "]" + std::to_string(level) + "+[-] [" + c2 + "]/[-] [" + c3 +
-                                   "]" + Utf8(Strings::GetString("IDS_BATTLE_RANK").Get()) +
-                                   ":[-] [" + c4 + "]" + std::to_string(battleRank) + "+[-]");
+    SetItemText(RequirementsLabel,
+                "[" + c2 + "]" + ItemUtf8(Strings::GetString("IDS_REQUIRED").Get()) + "[-] [" + c3 +
+                    "]" + ItemUtf8(Strings::GetString("IDS_LEVEL").Get()) + ":[-] [" + c4 + "]" +
+                    std::to_string(level) + "+[-] [" + c2 + "]/[-] [" + c3 + "]" +
+                    ItemUtf8(Strings::GetString("IDS_BATTLE_RANK").Get()) + ":[-] [" + c4 + "]" +
+                    std::to_string(battleRank) + "+[-]");
 }
 
 // --- the registration

@@ -27,7 +27,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 
 namespace {
-using VMRef = ferrox::Ref<AllianceNonMemberViewModel>;
+using NonMemberVMRef = ferrox::Ref<AllianceNonMemberViewModel>;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 using ItemRef = ferrox::Ref<IAllianceInfoItemViewModel>;
@@ -55,7 +55,7 @@ void Invoke(const ferrox::Ref<System::Action<>>& action) {
         action->Invoke();
 }
 
-template <class D> ferrox::Ref<System::Action<>> Later(DI::Container* c) {
+template <class D> ferrox::Ref<System::Action<>> NonMemberLater(DI::Container* c) {
     return System::Action<>::Bind(CRef(c), [](DI::Container* c) { c->Resolve<D>()->Invoke(); });
 }
 } // namespace
@@ -77,7 +77,7 @@ FERROX_DESCRIBE(AllianceNonMemberViewModel) {
     FERROX_METHOD(builder, HandleAllianceChanged);
 }
 
-VMRef AllianceNonMemberViewModel::New(const AllianceNonMemberServices& s) {
+NonMemberVMRef AllianceNonMemberViewModel::New(const AllianceNonMemberServices& s) {
     auto* rules = dynamic_cast<PlayRules*>(s.info.Get());
     if (!rules)
         ferrox::corlib::ThrowArgumentNull("info");
@@ -86,7 +86,7 @@ VMRef AllianceNonMemberViewModel::New(const AllianceNonMemberServices& s) {
         ferrox::corlib::ThrowArgumentNull("playerDigest");
     if (!s.itemsFactory)
         ferrox::corlib::ThrowArgumentNull("itemsFactory");
-    VMRef vm = ferrox::New<AllianceNonMemberViewModel>();
+    NonMemberVMRef vm = ferrox::New<AllianceNonMemberViewModel>();
     vm->_allianceList = DigestList::New();
     vm->_info = ferrox::Ref<PlayRules>(rules);
     vm->_playerDigest = s.playerDigest;
@@ -110,7 +110,7 @@ void AllianceNonMemberViewModel::SuggestAlliances() {
     auto* requests = dynamic_cast<Q::IVornOnRequests*>(_vornOnRequests.Get());
     if (!requests)
         return;
-    const VMRef self(this);
+    const NonMemberVMRef self(this);
     _operation = requests->SuggestAlliances(
         MAX_GROUPS_RETURNED,
         Q::DigestListHandler::Create<&AllianceNonMemberViewModel::OnGetRandomGroupsResponse>(self),
@@ -121,7 +121,7 @@ void AllianceNonMemberViewModel::SuggestAlliances() {
 
 void AllianceNonMemberViewModel::OnGetRandomGroupsResponse(
     ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ObjectRef>> alliances) {
-    const VMRef keep(this);
+    const NonMemberVMRef keep(this);
     for (std::int32_t i = 0; alliances && i < alliances->Count(); ++i)
         _allianceList->Add(alliances->get_Item(i));
     _operation = nullptr;
@@ -150,9 +150,10 @@ ItemRef AllianceNonMemberViewModel::MakeItem(ObjectRef digest) {
 
 ferrox::Ref<AllianceItems> AllianceNonMemberViewModel::items() {
     return CacheCollection<ObjectRef, ItemRef>(
-        AllianceItems::Query::Create<&AllianceNonMemberViewModel::ReadAlliances>(VMRef(this)),
+        AllianceItems::Query::Create<&AllianceNonMemberViewModel::ReadAlliances>(
+            NonMemberVMRef(this)),
         AllianceItems::Comparer::Static(&SameDigest),
-        AllianceItems::Factory::Create<&AllianceNonMemberViewModel::MakeItem>(VMRef(this)),
+        AllianceItems::Factory::Create<&AllianceNonMemberViewModel::MakeItem>(NonMemberVMRef(this)),
         AllianceItems::Remover::Static(&DestroyItem));
 }
 
@@ -163,7 +164,7 @@ std::int32_t AllianceNonMemberViewModel::ReadAllianceCreationCost() {
 ItemReadable<std::int32_t> AllianceNonMemberViewModel::allianceCreationCost() {
     return Cache<std::int32_t>(
         System::Func<std::int32_t>::Create<&AllianceNonMemberViewModel::ReadAllianceCreationCost>(
-            VMRef(this)));
+            NonMemberVMRef(this)));
 }
 
 void AllianceNonMemberViewModel::ShowHelp() {
@@ -177,7 +178,7 @@ void AllianceNonMemberViewModel::Search() {
 }
 
 void AllianceNonMemberViewModel::OnDestroyed() {
-    const VMRef keep(this);
+    const NonMemberVMRef keep(this);
     if (auto* operation = dynamic_cast<Ops::IOperation*>(_operation.Get()))
         if (operation->Status() != Ops::OperationStatus::Finalized)
             operation->Terminate(nullptr);
@@ -290,14 +291,14 @@ ferrox::Ref<IAllianceNonMemberViewModel> MakeNonMemberViewModel(DI::Container* c
     s.info = c->Resolve<PlayRules>();
     s.audioManager = c->TryResolve<Audio::IAudioManager>();
     s.playerDigest = c->Resolve<Services::IPlayerAllianceDigest>();
-    s.landingPage = Later<Common::NavigateToAllianceLandingPage>(c);
+    s.landingPage = NonMemberLater<Common::NavigateToAllianceLandingPage>(c);
     s.vornOnRequests = c->TryResolve<Q::IVornOnRequests>();
     s.itemsFactory = c->Resolve<AllianceInfoItemViewModelFactory>();
-    s.onCreate = Later<Common::NavigateToCreateAlliance>(c);
+    s.onCreate = NonMemberLater<Common::NavigateToCreateAlliance>(c);
     s.onShowHelp = System::Action<>::Bind(CRef(c), [](DI::Container* c) {
         c->Resolve<Common::ShowHelp>()->Invoke(ferrox::Box(HelpTextLink::Alliance));
     });
-    s.onShowSearch = Later<Common::NavigateToSearchAlliance>(c);
+    s.onShowSearch = NonMemberLater<Common::NavigateToSearchAlliance>(c);
     s.enableScreen = c->TryResolve<Common::EnableScreenCommand>();
     return AllianceNonMemberViewModel::New(s);
 }

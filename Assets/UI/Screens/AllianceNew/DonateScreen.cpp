@@ -24,7 +24,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 namespace {
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
-using VMRef = ferrox::Ref<DonateScreenViewModel>;
+using DonateVMRef = ferrox::Ref<DonateScreenViewModel>;
 using Tarnwick::Game::Model::Enums::HelpTextLink;
 using Tarnwick::Game::Model::Rules::PlayRules;
 using Resource = Tarnwick::Game::Model::Enums::Resource;
@@ -35,11 +35,11 @@ using UIIoC::Common::Views::Bindings::ReadableBinding;
 using UIIoC::Common::Views::Bindings::UIButtonBinding;
 using Label = ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
 
-void SetText(const ferrox::Ref<Label>& label, const std::string& text) {
+void SetDonateText(const ferrox::Ref<Label>& label, const std::string& text) {
     if (label)
         label->set_nonLocalizedText(ferrox::NewString(text));
 }
-std::string Utf8(const System::String* text) {
+std::string DonateUtf8(const System::String* text) {
     return text ? ferrox::ToUtf8(text) : std::string();
 }
 } // namespace
@@ -67,7 +67,7 @@ FERROX_DESCRIBE(DonateScreenViewModel) {
     FERROX_METHOD(builder, HandleDonationUnanswered);
 }
 
-VMRef DonateScreenViewModel::New(const DonateScreenServices& s) {
+DonateVMRef DonateScreenViewModel::New(const DonateScreenServices& s) {
     auto* rules = dynamic_cast<PlayRules*>(s.info.Get());
     if (!rules)
         ferrox::corlib::ThrowArgumentNull("info");
@@ -75,7 +75,7 @@ VMRef DonateScreenViewModel::New(const DonateScreenServices& s) {
         ferrox::corlib::ThrowArgumentNull("alliance");
     if (!dynamic_cast<Tarnwick::Game::Operators::IAllianceOrders*>(s.orders.Get()))
         ferrox::corlib::ThrowArgumentNull("orders");
-    VMRef vm = ferrox::New<DonateScreenViewModel>();
+    DonateVMRef vm = ferrox::New<DonateScreenViewModel>();
     vm->_xp = AmountHolder::New(0);
     vm->_funds = AmountHolder::New(0);
     vm->_amount = AmountHolder::New(0);
@@ -102,7 +102,7 @@ ferrox::Ref<AllianceRules> DonateScreenViewModel::Info() {
 #define VORN_DONATE_CACHED(Type_, Name_, Read_)                                                    \
     DonateReadable<Type_> DonateScreenViewModel::Name_() {                                         \
         return Cache<Type_>(                                                                       \
-            System::Func<Type_>::Create<&DonateScreenViewModel::Read_>(VMRef(this)));              \
+            System::Func<Type_>::Create<&DonateScreenViewModel::Read_>(DonateVMRef(this)));        \
     }
 VORN_DONATE_CACHED(ferrox::StringRef, name, ReadName)
 VORN_DONATE_CACHED(std::int32_t, level, ReadLevel)
@@ -171,7 +171,7 @@ void DonateScreenViewModel::ShowHelp() {
 }
 
 void DonateScreenViewModel::Donate() {
-    const VMRef keep(this);
+    const DonateVMRef keep(this);
     const std::int32_t amount = _amount->get_value();
     auto& orders = dynamic_cast<Tarnwick::Game::Operators::IAllianceOrders&>(*_orders);
     SendUnderBlock(m_Block, _enableScreenCommand, _messageDialog.Get(), [&] {
@@ -182,12 +182,12 @@ void DonateScreenViewModel::Donate() {
 }
 
 void DonateScreenViewModel::HandleDonationUnanswered() {
-    const VMRef keep(this);
+    const DonateVMRef keep(this);
     ReleaseUnanswered(m_Block, _messageDialog.Get());
 }
 
 void DonateScreenViewModel::HandleDonated(ResponseRef response) {
-    const VMRef keep(this);
+    const DonateVMRef keep(this);
     m_Block.Release();
     if (!response || !response->validationPassed) {
         ShowOrderFailed(_messageDialog.Get(), ResultOf(response));
@@ -204,7 +204,7 @@ void DonateScreenViewModel::HandleDonated(ResponseRef response) {
 }
 
 void DonateScreenViewModel::OnDestroyed() {
-    const VMRef keep(this);
+    const DonateVMRef keep(this);
     m_Block.Release();
     if (_info)
         _info->remove_OnResourcesChanged(
@@ -284,29 +284,31 @@ void DonateScreenView::Wire() {
 }
 
 void DonateScreenView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
-    std::string upper = Utf8(name.Get());
+    std::string upper = DonateUtf8(name.Get());
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const std::string lvl = Utf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
-    SetText(NameLevelLabel,
-            Utf8(Literal(ferrox::NewString(upper).Get()).Get()) + " [39A2FA]" + lvl + "[-]");
+    const std::string lvl =
+        DonateUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
+    SetDonateText(NameLevelLabel, DonateUtf8(Literal(ferrox::NewString(upper).Get()).Get()) +
+                                      " [39A2FA]" + lvl + "[-]");
 }
 void DonateScreenView::ShowRankIcon(ferrox::StringRef icon) {
     if (RankIcon)
         RankIcon->set_spriteName(icon ? icon : ferrox::StringRef(ferrox::NewString("")));
 }
 void DonateScreenView::ShowXp(std::int32_t xp) {
-    SetText(XpLabel, "+" + std::to_string(xp));
+    SetDonateText(XpLabel, "+" + std::to_string(xp));
 }
 void DonateScreenView::ShowFunds(std::int32_t funds) {
-    SetText(FundsLabel, "+" + std::to_string(funds));
+    SetDonateText(FundsLabel, "+" + std::to_string(funds));
 }
 void DonateScreenView::ShowCanDonate(bool can) {
     if (DonateButton)
         DonateButton->set_isEnabled(can);
 }
 void DonateScreenView::ShowLimit(std::int32_t limit) {
-    SetText(LimitLabel, Utf8(Strings::GetStringFormat("IDS_REMAINING_DAILY_LIMIT", {limit}).Get()));
+    SetDonateText(LimitLabel,
+                  DonateUtf8(Strings::GetStringFormat("IDS_REMAINING_DAILY_LIMIT", {limit}).Get()));
 }
 
 // --- the registration

@@ -26,7 +26,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew {
 namespace {
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
-using VMRef = ferrox::Ref<EditSummaryViewModel>;
+using SummaryVMRef = ferrox::Ref<EditSummaryViewModel>;
 using Tarnwick::Game::Model::Rules::PlayRules;
 using AllianceRules = ::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules;
 using Localization::Strings;
@@ -37,11 +37,11 @@ using Label = ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
 using TextInput = UIIoC::Common::Views::Bindings::UIInputBinding<ferrox::Ref<System::String>>;
 using IntInput = UIIoC::Common::Views::Bindings::UIInputBinding<std::int32_t>;
 
-void SetText(const ferrox::Ref<Label>& label, const std::string& text) {
+void SetSummaryText(const ferrox::Ref<Label>& label, const std::string& text) {
     if (label)
         label->set_nonLocalizedText(ferrox::NewString(text));
 }
-std::string Utf8(const System::String* text) {
+std::string SummaryUtf8(const System::String* text) {
     return text ? ferrox::ToUtf8(text) : std::string();
 }
 bool SameText(const System::String* a, const System::String* b) {
@@ -49,7 +49,7 @@ bool SameText(const System::String* a, const System::String* b) {
         return a == b;
     return a->View() == b->View();
 }
-template <class D> ferrox::Ref<System::Action<>> Later(DI::Container* c) {
+template <class D> ferrox::Ref<System::Action<>> SummaryLater(DI::Container* c) {
     return System::Action<>::Bind(CRef(c), [](DI::Container* c) { c->Resolve<D>()->Invoke(); });
 }
 const char* PolicyDescriptionKey(RecruitmentPolicy policy) {
@@ -93,7 +93,7 @@ FERROX_DESCRIBE(EditSummaryViewModel) {
     FERROX_METHOD(builder, HandlePlayerKickedFromAlliance);
 }
 
-VMRef EditSummaryViewModel::New(const EditSummaryServices& s) {
+SummaryVMRef EditSummaryViewModel::New(const EditSummaryServices& s) {
     auto* reference = dynamic_cast<ClientKit::Reference::IReference*>(s.reference.Get());
     if (!reference)
         ferrox::corlib::ThrowArgumentNull("reference");
@@ -105,7 +105,7 @@ VMRef EditSummaryViewModel::New(const EditSummaryServices& s) {
         ferrox::corlib::ThrowArgumentNull("digest");
     if (!dynamic_cast<Tarnwick::Game::Operators::IAllianceOrders*>(s.orders.Get()))
         ferrox::corlib::ThrowArgumentNull("orders");
-    VMRef vm = ferrox::New<EditSummaryViewModel>();
+    SummaryVMRef vm = ferrox::New<EditSummaryViewModel>();
     vm->_bannerNum = -1;
     vm->_allianceDescription = SummaryHolder<ferrox::Ref<System::String>>::New(nullptr);
     vm->_recruitmentPolicy = SummaryHolder<RecruitmentPolicy>::New(RecruitmentPolicy::Open);
@@ -171,7 +171,7 @@ VMRef EditSummaryViewModel::New(const EditSummaryServices& s) {
 #define VORN_SUMMARY_CACHED(Type_, Name_, Read_)                                                   \
     SummaryReadable<Type_> EditSummaryViewModel::Name_() {                                         \
         return Cache<Type_>(                                                                       \
-            System::Func<Type_>::Create<&EditSummaryViewModel::Read_>(VMRef(this)));               \
+            System::Func<Type_>::Create<&EditSummaryViewModel::Read_>(SummaryVMRef(this)));        \
     }
 VORN_SUMMARY_CACHED(ferrox::StringRef, name, ReadName)
 VORN_SUMMARY_CACHED(std::int32_t, level, ReadLevel)
@@ -241,7 +241,7 @@ void EditSummaryViewModel::ApplyChanges() {
     // A refused description sends nothing (the apply button is off then).
     if (!ReadDescriptionIsValid() || !_askConfirmation)
         return;
-    const VMRef self(this);
+    const SummaryVMRef self(this);
     _askConfirmation->Invoke(Strings::GetString("IDS_PLEASE_CONFIRM"),
                              Strings::GetString("IDS_DO_YOU_REALLY_WANT_TO_APPLY_CHANGES"),
                              System::Action<>::Create<&EditSummaryViewModel::Confirmed>(self),
@@ -249,7 +249,7 @@ void EditSummaryViewModel::ApplyChanges() {
 }
 
 void EditSummaryViewModel::Confirmed() {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     if (_summaryChanging || _recruitmentChanging || !ReadDescriptionIsValid())
         return;
     const bool summary = SummaryWasChanged();
@@ -291,7 +291,7 @@ void EditSummaryViewModel::Confirmed() {
 }
 
 void EditSummaryViewModel::HandleSummaryChanged(ResponseRef response) {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     _summaryChanging = false;
     m_SummaryBlock.Release();
     if (!Passed(response)) {
@@ -302,7 +302,7 @@ void EditSummaryViewModel::HandleSummaryChanged(ResponseRef response) {
 }
 
 void EditSummaryViewModel::HandleRecruitmentChanged(ResponseRef response) {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     _recruitmentChanging = false;
     m_RecruitmentBlock.Release();
     if (!Passed(response)) {
@@ -314,7 +314,7 @@ void EditSummaryViewModel::HandleRecruitmentChanged(ResponseRef response) {
 
 // An order that ends unanswered counts as refused: its block goes, the screen stays.
 void EditSummaryViewModel::HandleSummaryUnanswered() {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     if (!m_SummaryBlock.IsHeld())
         return;
     _summaryChanging = false;
@@ -324,7 +324,7 @@ void EditSummaryViewModel::HandleSummaryUnanswered() {
 }
 
 void EditSummaryViewModel::HandleRecruitmentUnanswered() {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     if (!m_RecruitmentBlock.IsHeld())
         return;
     _recruitmentChanging = false;
@@ -342,7 +342,7 @@ void EditSummaryViewModel::TryExit() {
 }
 
 void EditSummaryViewModel::HandlePlayerKickedFromAlliance() {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     m_SummaryBlock.Release();
     m_RecruitmentBlock.Release();
     _summaryChanging = false;
@@ -357,7 +357,7 @@ std::int32_t EditSummaryViewModel::HeldBlocks() const {
 }
 
 void EditSummaryViewModel::OnDestroyed() {
-    const VMRef keep(this);
+    const SummaryVMRef keep(this);
     m_SummaryBlock.Release();
     m_RecruitmentBlock.Release();
     if (auto* digest = dynamic_cast<Services::IPlayerAllianceDigest*>(_allianceDigest.Get()))
@@ -448,23 +448,26 @@ void EditSummaryView::Wire() {
 }
 
 void EditSummaryView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
-    std::string upper = Utf8(name.Get());
+    std::string upper = SummaryUtf8(name.Get());
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const std::string lvl = Utf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
-    SetText(NameLevelLabel,
-            Utf8(Literal(ferrox::NewString(upper).Get()).Get()) + " [39A2FA]" + lvl + "[-]");
+    const std::string lvl =
+        SummaryUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
+    SetSummaryText(NameLevelLabel, SummaryUtf8(Literal(ferrox::NewString(upper).Get()).Get()) +
+                                       " [39A2FA]" + lvl + "[-]");
 }
 
 void EditSummaryView::ShowPolicy(RecruitmentPolicy policy) {
     const char* description = PolicyDescriptionKey(policy);
-    SetText(
+    SetSummaryText(
         PolicyLabel,
         description
-            ? Utf8(Strings::GetString(RecruitmentExclusivityHelper::PolicyTextKey(policy)).Get())
+            ? SummaryUtf8(
+                  Strings::GetString(RecruitmentExclusivityHelper::PolicyTextKey(policy)).Get())
             : std::string());
-    SetText(PolicyDescriptionLabel,
-            description ? Utf8(Strings::GetString(description).Get()) : std::string());
+    SetSummaryText(PolicyDescriptionLabel, description
+                                               ? SummaryUtf8(Strings::GetString(description).Get())
+                                               : std::string());
     if (PolicyDots)
         for (std::int32_t i = 0; i < PolicyDots.Length(); ++i)
             if (PolicyDots[i])
@@ -492,8 +495,8 @@ ferrox::Ref<IEditSummaryViewModel> MakeSummaryViewModel(DI::Container* c) {
     s.orders = c->Resolve<Tarnwick::Game::Operators::IAllianceOrders>();
     s.enableScreen = c->TryResolve<Common::EnableScreenCommand>();
     s.messageDialog = c->TryResolve<Common::MessageDialogCommand>();
-    s.landingPage = Later<Common::NavigateToAllianceLandingPage>(c);
-    s.onExit = Later<Common::NavigateBack>(c);
+    s.landingPage = SummaryLater<Common::NavigateToAllianceLandingPage>(c);
+    s.onExit = SummaryLater<Common::NavigateBack>(c);
     s.askConfirmation = c->TryResolve<Common::ConfirmationDialogCommand>();
     return EditSummaryViewModel::New(s);
 }

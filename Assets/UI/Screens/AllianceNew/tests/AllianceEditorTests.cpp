@@ -54,6 +54,7 @@ void RegisterAllianceEditorTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<KeptPlayOrders>(image, "AllianceNewTests");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ObjectRef = ferrox::Ref<System::Object>;
@@ -391,4 +392,5 @@ TEST_F(AllianceEditorTest, ARenameEndingUnansweredReleasesTheScreenOnce) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

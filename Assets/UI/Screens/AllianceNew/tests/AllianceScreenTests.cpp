@@ -39,6 +39,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ObjectRef = ferrox::Ref<System::Object>;
@@ -524,4 +525,5 @@ TEST_F(AllianceScreenTest, TheDialogCommandsDispatchTheirEventsToTheNavigation) 
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing {
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using Localization::Strings;
@@ -150,4 +151,5 @@ TEST_F(DonateScreenTest, ADonationEndingUnansweredReleasesTheScreenOnce) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -101,6 +101,7 @@ void RegisterMemberListTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RecordingState>(image, "AllianceNewTests");
 }
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 using ObjectRef = ferrox::Ref<System::Object>;
@@ -1084,4 +1085,5 @@ TEST_F(MemberListTest, TheScreensDialogMachineOpensAndClosesEachDialog) {
 }
 
 } // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Testing

@@ -55,10 +55,13 @@ order_passed "$player_id" GetGroupLeaderboardByScoreOrder
 # page; the board's controls stand in the column left of the rows (see SampleChatPrefabs.cpp).
 rank=94,219 rewards=94,271 villains=250,323 next=250,375
 board=AllianceLeaderboardUIState
+# The board's pages come from the backend by the wall clock while the taps count frames: its undrawn
+# frames wait out a drawn frame's time ("$player_waiting"), so on a loaded machine a reload is
+# answered within the run (skipping the waits, the league's page once arrived after the run ended).
 board_run() { # name, frames, the player's other options
   local name=$1 frames=$2 status=0
   shift 2
-  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+  (cd "$work" && "$player_waiting" -datafolder online -documentsfolder "$work/online-documents" -online \
     -frames "$frames" -command HomeUIState:NavigateToAllianceLandingPage@10 \
     -tap "AllianceScreenUIState:$(row_button 3)@150" "$@" -until "$board" \
     -screenshot "$name.png@$((frames - 5))" >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") ||

@@ -218,6 +218,17 @@ def std_names(text):
     return set(_STD_NAME.findall(code))
 
 
+def standard_includes(paths):
+    """The standard headers the files include themselves, sorted."""
+    used = set()
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            for bracket, name in INCLUDE.findall(source.read()):
+                if bracket == "<" and name in STANDARD:
+                    used.add(name)
+    return sorted(used)
+
+
 def include_dirs(flags):
     return [flag[2:] for flag in flags if flag.startswith("-I")]
 

@@ -413,5 +413,7 @@ function(_tarnwick_link_from_objects target)
   endforeach()
   # A shared library's private system libraries and flags do not pass on to the program.
   target_link_libraries(${target} PRIVATE ${outside})
-  target_link_options(${target} PRIVATE -Wl,--as-needed)
+  # Not position independent: the objects are, but the program need not be, and a PIE this size
+  # carries some 200 MB of relative relocations (a fifth of the file), applied at every start.
+  target_link_options(${target} PRIVATE -Wl,--as-needed -no-pie)
 endfunction()

@@ -228,6 +228,34 @@ void RaiseDelegateException(ExceptionRef exception) {
     Raise(std::move(exception));
 }
 
+ObjectRef InvokeMethodEntry(System::Delegate& entry, void* const* arguments) {
+    const Method* method = GetVirtualMethod(entry.m_target.Get(), entry.GetMethodRecord());
+    ExceptionRef exception;
+    ObjectRef result = ferrox::Invoke(method, entry.m_target.Get(), arguments, &exception);
+    if (exception)
+        RaiseDelegateException(std::move(exception));
+    return result;
+}
+
+void SetNativeEntry(System::Delegate& entry, System::Object* target, void* native, void* function) {
+    entry.m_target = target;
+    entry.m_native = native;
+    entry.m_function = function;
+}
+
+InvocationSnapshot::InvocationSnapshot(const System::Delegate& combined)
+    : m_list(combined.m_invocationList) {}
+
+InvocationSnapshot::~InvocationSnapshot() = default;
+
+std::int32_t InvocationSnapshot::Count() const {
+    return m_list.Length();
+}
+
+System::Delegate& InvocationSnapshot::operator[](std::int32_t index) const {
+    return *m_list[index];
+}
+
 Class* MakeDelegateClass(const char* name, std::size_t size, RawFactoryFn factory,
                          void (*describe)(ClassBuilder&), std::vector<const Class*> args) {
     ClosedClassSpec spec;

@@ -103,6 +103,31 @@ template <class R> R ResultFrom(const ObjectRef& result) {
     }
 }
 
+// What every delegate type's Invoke and makers share, out of line: each of the many delegate
+// types a unit names then instantiates only its own argument passing.
+//
+// Calls an entry made from a method record, the arguments as pointers to their values (a
+// virtual method dispatches on the target); raises what the method raised.
+ObjectRef InvokeMethodEntry(System::Delegate& entry, void* const* arguments);
+// Makes `entry` call `native(function, target, ...)`.
+void SetNativeEntry(System::Delegate& entry, System::Object* target, void* native, void* function);
+
+// The entries of a combined delegate, held while they run: the list is immutable, and a
+// handler that changes the event gives the event a new one, so the call goes on over this.
+class InvocationSnapshot {
+public:
+    explicit InvocationSnapshot(const System::Delegate& combined);
+    ~InvocationSnapshot();
+    InvocationSnapshot(const InvocationSnapshot&) = delete;
+    InvocationSnapshot& operator=(const InvocationSnapshot&) = delete;
+
+    std::int32_t Count() const;
+    System::Delegate& operator[](std::int32_t index) const;
+
+private:
+    ArrayRef<Ref<System::Delegate>> m_list;
+};
+
 // The typed part of a delegate class: Invoke and the ways to make one.
 template <class Self, class R, class... A> class DelegateImpl : public System::MulticastDelegate {
 public:
@@ -111,11 +136,11 @@ public:
     R Invoke(A... args) {
         if (!m_invocationList)
             return CallEntry(*this, args...);
-        auto list = m_invocationList; // immutable: safe while handlers change the event
-        const std::int32_t n = list.Length();
+        const InvocationSnapshot list(*this);
+        const std::int32_t n = list.Count();
         for (std::int32_t i = 0; i + 1 < n; ++i)
-            CallEntry(*list[i], args...);
-        return CallEntry(*list[n - 1], args...);
+            CallEntry(list[i], args...);
+        return CallEntry(list[n - 1], args...);
     }
 
     // A delegate calling C::Fn on the target.
@@ -144,23 +169,15 @@ private:
     // What the makers above share, once per delegate type rather than once per target method.
     static Ref<Self> Make(System::Object* target, NativeFn native, void* function) {
         Ref<Self> d = New<Self>();
-        d->m_target = target;
-        d->m_native = reinterpret_cast<void*>(native);
-        d->m_function = function;
+        SetNativeEntry(*d, target, reinterpret_cast<void*>(native), function);
         return d;
     }
     static R CallEntry(System::Delegate& entry, A... args) {
         if (entry.m_native)
             return reinterpret_cast<NativeFn>(entry.m_native)(entry.m_function,
                                                               entry.m_target.Get(), args...);
-        const Method* method = entry.GetMethodRecord();
-        method = GetVirtualMethod(entry.m_target.Get(), method);
         void* pointers[sizeof...(A) + 1] = {ArgPointer(args)...};
-        ExceptionRef exception;
-        ObjectRef result = ferrox::Invoke(method, entry.m_target.Get(), pointers, &exception);
-        if (exception)
-            RaiseDelegateException(std::move(exception));
-        return ResultFrom<R>(result);
+        return ResultFrom<R>(InvokeMethodEntry(entry, pointers));
     }
     template <auto Fn, class C> static R MemberThunk(void*, System::Object* target, A... args) {
         if (!target)

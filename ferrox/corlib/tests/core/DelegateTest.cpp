@@ -161,4 +161,27 @@ TEST_F(CorlibTest, EventHandlerInvokesEveryHandlerInOrder) {
     EXPECT_EQ(event->GetInvocationList().size(), 2u);
 }
 
+// A handler that changes the event while the event runs: the running call goes on over the
+// entries it started with (the event's combined delegate is gone by then; the call holds its
+// list), and the next call sees the change.
+TEST_F(CorlibTest, AHandlerChangingTheEventLeavesTheRunningCallAlone) {
+    static std::string log;
+    static Ref<Action<>> event;
+    static Ref<Action<>> second;
+    log.clear();
+    auto first = Action<>::Static([] {
+        log += "1";
+        event = Remove(event, second);
+    });
+    second = Action<>::Static([] { log += "2"; });
+    event = Combine(Combine(event, first), second);
+    event->Invoke();
+    EXPECT_EQ(log, "12");
+    log.clear();
+    event->Invoke();
+    EXPECT_EQ(log, "1");
+    event = nullptr;
+    second = nullptr;
+}
+
 } // namespace TARNWICK_TEST_UNIT

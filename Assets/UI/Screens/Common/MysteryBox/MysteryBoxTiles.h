@@ -10,6 +10,7 @@
 #include "UI/Framework/ScrollViews/WidgetFitting.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Framework/Views/ColorValueEquality.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
@@ -24,13 +25,6 @@
 namespace ferrox {
 class Image;
 }
-
-// Colours compare channel by channel (a rarity colour changes only when one channel does).
-template <> struct Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueEquality<OndraEngine::Color> {
-    static bool Equal(const OndraEngine::Color& a, const OndraEngine::Color& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    }
-};
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog {
 

@@ -8,7 +8,7 @@
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
-#include "UI/Framework/ViewModels/ValueEquality.h"
+#include "UI/Framework/Views/ColorValueEquality.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Factions/FactionsTypes.h"
 #include "UI/Screens/Factions/Rewards/Details/RewardDetails.h"
@@ -16,15 +16,6 @@
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
-
-// A colour value is the same while its four channels are.
-namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
-template <> struct ValueEquality<OndraEngine::Color> {
-    static bool Equal(const OndraEngine::Color& a, const OndraEngine::Color& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    }
-};
-} // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels
 
 namespace Vorn::Tarnwick::UIIoC::Game::Factions::Rewards {
 

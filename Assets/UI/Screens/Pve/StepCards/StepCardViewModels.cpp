@@ -12,21 +12,13 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/PlayRules/PveRules.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "UI/Framework/Views/ColorValueEquality.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cmath>
-
-// A colour value is the same while its four channels are (this file's cached colours).
-namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
-template <> struct ValueEquality<OndraEngine::Color> {
-    static bool Equal(const OndraEngine::Color& a, const OndraEngine::Color& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    }
-};
-} // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pve::StepCards {
 

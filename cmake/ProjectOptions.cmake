@@ -44,8 +44,13 @@ endif()
 # sources; frames of a test unit's own code (its bodies and the header templates compiled into
 # it) show the function alone, and a failed assertion prints its file and line either way.
 option(TARNWICK_TEST_DEBUG_INFO "Compile the test programs' own sources with the preset's debug information" ON)
-set(TARNWICK_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
-set(TARNWICK_TEST_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
+# A target's sources share most of their headers and template instantiations, so a target
+# compiles best as one unit. Sixty-four sources hold every target but the largest.
+set(TARNWICK_JUMBO_BATCH 64 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
+set(TARNWICK_TEST_JUMBO_BATCH 64 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
+# A target whose sources still reuse file-local names (tarnwick_small_jumbo) compiles in batches
+# of this size instead.
+set(TARNWICK_SMALL_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a target marked with tarnwick_small_jumbo")
 # The libraries share one precompiled header of the standard headers they include most (a
 # fifth less compile time per library unit). Off by default under GCC: GCC 12 at -O1, given
 # the standard headers from a precompiled header, reports false -Warray-bounds errors in

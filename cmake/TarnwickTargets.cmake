@@ -121,6 +121,22 @@ function(tarnwick_jumbo)
   endif()
 endfunction()
 
+# tarnwick_small_jumbo(<target>...)
+# A target two of whose sources define the same file-local name (a helper, an alias, a
+# file-scope using-directive) compiles in smaller batches (TARNWICK_SMALL_JUMBO_BATCH), in
+# which those sources do not share a unit. Naming the helpers apart lets the target drop this.
+function(tarnwick_small_jumbo)
+  foreach(target IN LISTS ARGN)
+    if(NOT TARGET ${target}) # a test program in a tree without tests
+      continue()
+    endif()
+    get_target_property(batched ${target} UNITY_BUILD)
+    if(batched)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TARNWICK_SMALL_JUMBO_BATCH})
+    endif()
+  endforeach()
+endfunction()
+
 # tarnwick_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PUBLIC_INCLUDE <root>]
 #                   [PRIVATE_HEADERS ...])
 # A library's headers are the *.h and *.inc files in the directories of its sources and in

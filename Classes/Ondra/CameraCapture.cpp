@@ -44,7 +44,7 @@ void SetLinearClamp(unsigned texture) {
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-int ContentOrientation() {
+int CaptureContentOrientation() {
     OndraAppController* controller = GetAppController();
     return controller != nullptr ? controller->GetOndraView().ContentOrientation() : 1;
 }
@@ -263,7 +263,7 @@ bool OndraCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
 
 int OndraCameraCaptureVideoRotationDeg(CameraCaptureController* controller) {
     const bool front = controller != nullptr && controller->frontFacing;
-    switch (ContentOrientation()) {
+    switch (CaptureContentOrientation()) {
     case 1:
         return 90;
     case 2:

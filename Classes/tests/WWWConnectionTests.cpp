@@ -23,7 +23,7 @@
 namespace {
 
 // Every report, as text, in order.
-class Recorder : public WebRequestReports {
+class RequestRecorder : public WebRequestReports {
 public:
     std::vector<std::string> events;
     bool ended = false;
@@ -60,7 +60,7 @@ public:
 
 // Polls until the connection ends, stops or a time limit passes (no timed assertion: the
 // limit only keeps a broken server from hanging the test).
-void RunUntilEnded(WWWConnection* connection, Recorder& recorder) {
+void RunUntilEnded(WWWConnection* connection, RequestRecorder& recorder) {
     for (int i = 0; i < 2000 && !recorder.ended && ActiveWebConnectionCount() > 0; ++i)
         WaitWebConnections(10);
     (void)connection;
@@ -85,7 +85,7 @@ TEST(WWWConnection, StatusesAndTheirReports) {
         {"/hello.txt", {"response 200 11", "data", "finished"}},
     };
     for (const Case& c : cases) {
-        Recorder recorder;
+        RequestRecorder recorder;
         WWWConnection* connection =
             WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url(c.path).c_str());
         RunUntilEnded(connection, recorder);
@@ -96,7 +96,7 @@ TEST(WWWConnection, StatusesAndTheirReports) {
 
 TEST(WWWConnection, StatusBelowTwoHundredIsAnError) {
     REQUIRE_SERVER();
-    Recorder recorder;
+    RequestRecorder recorder;
     WWWConnection* connection =
         WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/status/199").c_str());
     RunUntilEnded(connection, recorder);
@@ -110,7 +110,7 @@ TEST(WWWConnection, StatusBelowTwoHundredIsAnError) {
 
 TEST(WWWConnection, ResponseHeadersAndData) {
     REQUIRE_SERVER();
-    Recorder recorder;
+    RequestRecorder recorder;
     WWWConnection* connection = WWWConnection::OpenGet(&recorder, {{"X-Agent", "7"}},
                                                        TestWebServer()->Url("/hello.txt").c_str());
     RunUntilEnded(connection, recorder);
@@ -123,7 +123,7 @@ TEST(WWWConnection, ResponseHeadersAndData) {
 
 TEST(WWWConnection, PostCarriesItsOwnContentLength) {
     REQUIRE_SERVER();
-    Recorder recorder;
+    RequestRecorder recorder;
     WWWConnection* connection = WWWConnection::OpenPost(
         &recorder, {{"Content-Length", "99"}, {"Content-Type", "text/plain"}},
         TestWebServer()->Url("/echo-length").c_str(), "12345", 5);
@@ -145,7 +145,7 @@ TEST(WWWConnection, CredentialsFromTheURLAreOfferedOnce) {
     const Case cases[] = {
         {"agent:secret@", 200}, {"agent:wrong@", 401}, {"agent@", 401}, {"", 401}};
     for (const Case& c : cases) {
-        Recorder recorder;
+        RequestRecorder recorder;
         WWWConnection* connection = WWWConnection::OpenGet(
             &recorder, {}, TestWebServer()->Url("/private/hello.txt", false, c.userInfo).c_str());
         EXPECT_EQ(connection->URL(), TestWebServer()->Url("/private/hello.txt"));
@@ -184,7 +184,7 @@ TEST(WWWConnection, UserInformationIsTakenOutOfTheURL) {
 }
 
 TEST(WWWConnection, CloseForgetsTheCredentials) {
-    Recorder recorder;
+    RequestRecorder recorder;
     WWWConnection* connection =
         WWWConnection::OpenGet(&recorder, {{"Bad\r\nHeader", "x"}}, "http://a:b@127.0.0.1:1/");
     EXPECT_EQ(connection->User(), "a");
@@ -197,7 +197,7 @@ TEST(WWWConnection, HeadersWithLineBreaksOrNulAreRefused) {
     const WebHeaders bad[] = {
         {{"X-A", "v\r\nInjected: 1"}}, {{"X\nB", "v"}}, {{"X-C", std::string("a\0b", 3)}}};
     for (const WebHeaders& headers : bad) {
-        Recorder recorder;
+        RequestRecorder recorder;
         WWWConnection* connection =
             WWWConnection::OpenGet(&recorder, headers, "http://127.0.0.1:1/");
         EXPECT_FALSE(connection->IsRunning());
@@ -210,7 +210,7 @@ TEST(WWWConnection, HeadersWithLineBreaksOrNulAreRefused) {
 
 TEST(WWWConnection, AbortStopsAfterTheChunkInHand) {
     REQUIRE_SERVER();
-    Recorder recorder;
+    RequestRecorder recorder;
     WWWConnection* connection =
         WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/big.bin").c_str());
     connection->RequestAbort();
@@ -227,7 +227,7 @@ TEST(WWWConnection, AbortStopsAfterTheChunkInHand) {
 TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
     REQUIRE_SERVER();
     {
-        Recorder recorder;
+        RequestRecorder recorder;
         WWWConnection* connection =
             WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/hello.txt", true).c_str());
         RunUntilEnded(connection, recorder);
@@ -237,7 +237,7 @@ TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
     }
     SetTrustedCertificatesFile((TestWebServer()->root / "cert.pem").string());
     SetUseSelfSignedCertificateConnections(true);
-    Recorder recorder;
+    RequestRecorder recorder;
     WWWConnection* connection =
         WWWConnection::OpenGet(&recorder, {}, TestWebServer()->Url("/hello.txt", true).c_str());
     RunUntilEnded(connection, recorder);
@@ -330,7 +330,7 @@ TEST(WWWConnection, ResponseBodiesGrowAsTheyArriveUpToTheLimit) {
     for (const Case& c : cases) {
         RawAnswer server(c.answer);
         SetWebResponseLimit(c.limit);
-        Recorder recorder;
+        RequestRecorder recorder;
         WWWConnection* connection = WWWConnection::OpenGet(&recorder, {}, server.Url().c_str());
         RunUntilEnded(connection, recorder);
         // Data that arrived before the limit was passed may have been reported; drop it.

@@ -83,7 +83,7 @@ bool BeyondShadowDistance(const Matrix4x4f& worldToCamera, const AABB& bounds, f
     return depth - reach > distance;
 }
 
-void Widen(MinMaxAABB& box, const AABB& bounds) {
+void WidenReceiverBounds(MinMaxAABB& box, const AABB& bounds) {
     box.Encapsulate(bounds.center - bounds.extent);
     box.Encapsulate(bounds.center + bounds.extent);
 }
@@ -209,7 +209,7 @@ RenderTexture* RenderPrepassBase(PrepassContext& context, DynamicArray<RenderObj
         const int sub = PrepassSubShader(e, shaders);
         if (sub == -1) {
             if (receives)
-                Widen(receiverBounds, node.worldAABB);
+                WidenReceiverBounds(receiverBounds, node.worldAABB);
             forward.PushBack(e);
             continue;
         }
@@ -262,7 +262,7 @@ RenderTexture* RenderPrepassBase(PrepassContext& context, DynamicArray<RenderObj
                 lastRef = ref;
             }
             if (receives)
-                Widen(receiverBounds, node.worldAABB);
+                WidenReceiverBounds(receiverBounds, node.worldAABB);
             AddToBatch(batcher, e, channels);
         }
     }

@@ -30,7 +30,7 @@ void WriteVector(std::uint8_t* base, std::size_t index, int stride, const Vector
     std::memcpy(base + index * std::size_t(stride), &v, sizeof v);
 }
 
-float Length(const Vector3f& v) {
+float VectorLength(const Vector3f& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
@@ -259,7 +259,7 @@ void SkinnedCloth::LateUpdateAt(float frameTime, float inverseFrameTime) {
         const float k = inverseFrameTime;
         const Vector3f n = (m_PreviousRootPosition - p) * k;
         // Air drag from the root's speed, inertia from its change.
-        a = a + n * (Length(n) * m_WorldVelocityScale) -
+        a = a + n * (VectorLength(n) * m_WorldVelocityScale) -
             (m_RootVelocity - n) * (k * m_WorldAccelerationScale);
         m_PreviousRootPosition = p;
         m_RootVelocity = n;

@@ -25,7 +25,7 @@ private:
     PersistentManager& m_Manager;
 };
 
-constexpr int kLightmapSettingsClassID = 157;
+constexpr int kPreloadLightmapSettingsClassID = 157;
 constexpr float kLevelReadProgress = 0.9f;
 
 // Path IDs of the level objects to read: never global managers; level managers only in a
@@ -44,7 +44,7 @@ std::vector<int32_t> CollectLevelPathIDs(PersistentManager& persistent, const st
         if (IsDerivedFromClassID(classID, ClassID_GlobalGameManager))
             continue;
         if (mode == kLoadAdditiveLevel && IsDerivedFromClassID(classID, ClassID_LevelGameManager) &&
-            classID != kLightmapSettingsClassID)
+            classID != kPreloadLightmapSettingsClassID)
             continue;
         kept.push_back(pathID);
     }

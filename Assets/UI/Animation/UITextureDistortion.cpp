@@ -32,7 +32,7 @@ float NewOffset(float previous, float delta, float randomness, bool keepSign) {
     return value;
 }
 
-float Eval(const ferrox::Ref<OndraEngine::AnimationCurve>& curve, float t) {
+float EvalCurve(const ferrox::Ref<OndraEngine::AnimationCurve>& curve, float t) {
     if (!curve)
         ferrox::RaiseNullReference();
     return curve->Evaluate(t);
@@ -145,16 +145,16 @@ void UIAnimationDistortionTexture::SampleCurves(float t) {
         vertical = _verticalOverlayPeriod <= 0.0f;
     }
     if (vertical) {
-        _verticalOverlayPeriod = Eval(VerticalOverlayPeriod, t);
+        _verticalOverlayPeriod = EvalCurve(VerticalOverlayPeriod, t);
         texture.UpdateVerticalOverlay = true;
-        texture.VerticalOverlayDelta = Eval(VerticalOverlay, t);
-        texture.VerticalOverlayRandomness = Eval(VerticalOverlayRandomness, t);
+        texture.VerticalOverlayDelta = EvalCurve(VerticalOverlay, t);
+        texture.VerticalOverlayRandomness = EvalCurve(VerticalOverlayRandomness, t);
     }
     if (_horizontalOffsetPeriod <= 0.0f) {
-        _horizontalOffsetPeriod = Eval(HorizontalOffsetPeriod, t);
+        _horizontalOffsetPeriod = EvalCurve(HorizontalOffsetPeriod, t);
         texture.UpdateHorizontalOffset = true;
-        texture.HorizontalOffsetDelta = Eval(HorizontalOffset, t);
-        texture.HorizontalOffsetRandomness = Eval(HorizontalOffsetRandomness, t);
+        texture.HorizontalOffsetDelta = EvalCurve(HorizontalOffset, t);
+        texture.HorizontalOffsetRandomness = EvalCurve(HorizontalOffsetRandomness, t);
     } else if (!vertical) {
         return;
     }
@@ -179,7 +179,7 @@ void UIAnimationDistortionShader::CalculateCurvesTime() {
 }
 
 void UIAnimationDistortionShader::SampleCurves(float t) {
-    const float v = Eval(Offset, t);
+    const float v = EvalCurve(Offset, t);
     if (v == _cachedOffset)
         return;
     _cachedOffset = v;

@@ -3,14 +3,7 @@
 #include "Scene/BoundsMath.h"
 
 #include "CameraTestWorld.h"
-
-// The meshes of these tests: a sub-mesh count, bounds and a user list.
-class Mesh {
-public:
-    int subMeshCount = 2;
-    AABB bounds{Vector3f(1, 0, 0), Vector3f(1, 2, 3)};
-    MeshUserList users;
-};
+#include "TestMesh.h"
 
 namespace {
 

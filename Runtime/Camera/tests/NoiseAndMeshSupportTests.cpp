@@ -5,14 +5,13 @@
 #include "Testing/LogCapture.h"
 
 #include "CameraTestWorld.h"
+#include "TestMesh.h"
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
-
-class Mesh {};
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 int Intern(const char* name) {
@@ -110,3 +111,5 @@ TEST(PropertyNames, ModuleInstallsTheScriptSlot) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -26,6 +26,7 @@ struct FakeTexture {
     std::vector<TexEnv*> users;
 };
 
+namespace TARNWICK_TEST_UNIT {
 namespace {
 
 const FakeTexture& Record(const Texture& t) {
@@ -395,3 +396,5 @@ TEST_F(SheetTest, BuffersAndReferenceCounts) {
 }
 
 } // namespace
+
+} // namespace TARNWICK_TEST_UNIT

@@ -60,7 +60,7 @@ StateChanges& Side(const ferrox::Ref<State::Pvp::PvpMissionOutcome>& outcome, Wa
 }
 
 // 32-bit multiplication that wraps like the other integer steps of the rules.
-std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
+std::int32_t PvpWrapMul(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
@@ -251,9 +251,9 @@ PvpRules::CreatePvpMission(PvpType type, PlayRules* attackerRules, PlayRules* de
         }
     }
     mission->defenderStatToCompare =
-        WrapMul(mission->defenderAllyCount,
-                Math::RoundToInt(static_cast<float>(offence) +
-                                 static_cast<float>(defence) * cfg.pvpSecondaryStatCoef));
+        PvpWrapMul(mission->defenderAllyCount,
+                   Math::RoundToInt(static_cast<float>(offence) +
+                                    static_cast<float>(defence) * cfg.pvpSecondaryStatCoef));
     mission->finalOutcome = CreateOutcome();
     return mission;
 }
@@ -356,7 +356,7 @@ void PvpRules::PerformAttack() {
     const std::int32_t score = Math::RoundToInt(
         static_cast<float>(offence) + static_cast<float>(defence) * cfg.pvpSecondaryStatCoef +
         static_cast<float>(Die(1, cfg.pvpStatRandomRoll)));
-    outcome->attackerPoints = static_cast<float>(WrapMul(mission.attackerAllyCount, score));
+    outcome->attackerPoints = static_cast<float>(PvpWrapMul(mission.attackerAllyCount, score));
     outcome->defenderPoints = static_cast<float>(
         Plexa::WrapAdd(mission.defenderStatToCompare, Die(1, cfg.pvpStatRandomRoll)));
     const bool defenderWins = outcome->attackerPoints < outcome->defenderPoints &&

@@ -23,7 +23,7 @@ using namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews;
 
 namespace {
 void NoScroll() {}
-void NoListEnd(UINonuniformVirtualScrollViewListEnd) {}
+void NoNonuniformListEnd(UINonuniformVirtualScrollViewListEnd) {}
 } // namespace
 
 FERROX_DESCRIBE(UINonuniformVirtualScrollView) {
@@ -43,7 +43,7 @@ UINonuniformVirtualScrollView::UINonuniformVirtualScrollView()
       contentPivot(UIWidgetPivot::TopLeft), ItemBreadth(1280.0f), mMomentum{0, 0, 0},
       mDragID(kNoDrag), mDragStartOffset{0, 0} {
     onScroll = UINonuniformVirtualScrollViewOnScroll::Static(&NoScroll);
-    onListEndReached = UINonuniformVirtualScrollViewListEndReached::Static(&NoListEnd);
+    onListEndReached = UINonuniformVirtualScrollViewListEndReached::Static(&NoNonuniformListEnd);
 }
 
 // --- Content box

@@ -760,7 +760,7 @@ ObjectRef MakeAssignView(DI::Container* c, ModeViewModelRef vm, ferrox::Ref<UIWi
     return view;
 }
 
-CardRef MakeCard(DI::Container* c, ferrox::Ref<OndraEngine::Transform> place) {
+CardRef MakeGroupCardView(DI::Container* c, ferrox::Ref<OndraEngine::Transform> place) {
     CardRef card = Tools::Spawn<AgentItemView>(CRef(c), ferrox::NewString("AgentItemView"));
     PutUnder(card->get_gameObject().Get(), place->get_gameObject().Get());
     card->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(),
@@ -794,7 +794,7 @@ void AgentsScreenViewRegistration::Register(const CRef& c) {
     c->Register<AgentAssignViewFactory>(
         [](CRef c) { return AgentAssignViewFactory::Bind(c, &MakeAssignView); });
     c->Register<AgentGroupCardFactory>(
-        [](CRef c) { return AgentGroupCardFactory::Bind(c, &MakeCard); });
+        [](CRef c) { return AgentGroupCardFactory::Bind(c, &MakeGroupCardView); });
     c->Register<AgentAssignGroupViewFactory>([](CRef c) {
         return AgentAssignGroupViewFactory::Bind(c, [](DI::Container* c) {
             RowViewRef row =

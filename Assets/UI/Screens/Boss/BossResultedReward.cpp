@@ -11,10 +11,10 @@ namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
 namespace {
 namespace RG = ::Vorn::Tarnwick::Game::Model::Reference::Gear;
-namespace RI = ::Vorn::Tarnwick::Game::Model::Reference::Items;
+namespace RItems = ::Vorn::Tarnwick::Game::Model::Reference::Items;
 using ResultRef = ferrox::Ref<BossResultedRewardViewModel>;
 using PackageEntryRef = ferrox::Ref<BossResultedRewardItemViewModel>;
-using Packages = ::Vorn::ClientKit::Reference::EntityList<RI::PackageItemRef>;
+using Packages = ::Vorn::ClientKit::Reference::EntityList<RItems::PackageItemRef>;
 ferrox::StringRef ResultText(const ferrox::StringRef& text) {
     return text ? text : ferrox::NewString("");
 }
@@ -73,7 +73,7 @@ BossResultedRewardViewModel::Rarity BossResultedRewardViewModel::ReadRarity() {
         return Rarity::Common;
     if (auto* gear = dynamic_cast<RG::GearRef*>(_givenItem->item.Get()))
         return gear->rarity;
-    if (auto* recombinator = dynamic_cast<RI::RecombinatorRef*>(_givenItem->item.Get()))
+    if (auto* recombinator = dynamic_cast<RItems::RecombinatorRef*>(_givenItem->item.Get()))
         return recombinator->rarity;
     return _givenItem->rarity;
 }

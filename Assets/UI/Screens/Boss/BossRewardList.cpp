@@ -15,7 +15,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
 namespace {
 namespace RG = ::Vorn::Tarnwick::Game::Model::Reference::Gear;
-namespace RI = ::Vorn::Tarnwick::Game::Model::Reference::Items;
+namespace RItems = ::Vorn::Tarnwick::Game::Model::Reference::Items;
 using ::Vorn::Tarnwick::Game::Model::Enums::CoreStat;
 using ListRef = ferrox::Ref<BossRewardListViewModel>;
 using RewardRef = ferrox::Ref<BossRewardItemViewModel>;
@@ -117,7 +117,7 @@ BossRewardItemViewModel::New(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::P
     vm->_rarity = rarity;
     if (auto* gear = dynamic_cast<RG::GearRef*>(vm->_item.Get()))
         vm->_rarity = gear->rarity;
-    else if (auto* recombinator = dynamic_cast<RI::RecombinatorRef*>(vm->_item.Get()))
+    else if (auto* recombinator = dynamic_cast<RItems::RecombinatorRef*>(vm->_item.Get()))
         vm->_rarity = recombinator->rarity;
     return vm;
 }

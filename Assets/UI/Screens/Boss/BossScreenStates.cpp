@@ -80,7 +80,7 @@ template <class D> ObjectRef StoreDialog(DI::Container* c, ferrox::Ref<System::A
     return Fsm::DelegateState::New();
 }
 
-ObjectRef Parts(const ObjectRef& screen, const ObjectRef& machine) {
+ObjectRef ScreenParts(const ObjectRef& screen, const ObjectRef& machine) {
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = screen;
     parts[1] = machine;
@@ -117,7 +117,7 @@ ObjectRef BuildScreenState(DI::Container* c) {
         Common::ViewAppearanceFactory::Bind(container, &BossScreenAppearanceOf));
     const ObjectRef titled =
         Tools::AddTitle(container, Localization::Strings::GetString("IDS_BOSSES"), screen);
-    return Parts(titled, machine);
+    return ScreenParts(titled, machine);
 }
 
 ObjectRef FightViewModelOf(DI::Container* c, ObjectRef evt) {
@@ -165,7 +165,7 @@ ObjectRef BuildFightState(DI::Container* c) {
     const ObjectRef screen = Common::StartableUIState::New<Common::EvtNavigateToBossFight>(
         Common::StartedViewModelFactory::Bind(container, &FightViewModelOf),
         Common::ViewAppearanceFactory::Bind(container, &FightAppearanceOf));
-    return Parts(screen, machine);
+    return ScreenParts(screen, machine);
 }
 
 ObjectRef MakeScreenAppearance(DI::Container* c, ferrox::Ref<IBossScreenViewModel> vm) {

@@ -12,7 +12,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
 namespace {
 namespace SI = ::Vorn::Tarnwick::Game::Model::State::Infusions;
-using ScreenRef = ferrox::Ref<BossScreenViewModel>;
+using ScreenModelRef = ferrox::Ref<BossScreenViewModel>;
 using Folder = BossScreenFolder;
 } // namespace
 
@@ -23,7 +23,7 @@ FERROX_DESCRIBE(BossScreenViewModel) {
 }
 VORN_DESCRIBE_SHELL_DELEGATE(BossScreenViewModelFactory)
 
-ScreenRef BossScreenViewModel::New(
+ScreenModelRef BossScreenViewModel::New(
     ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules> info,
     ferrox::Ref<System::Object> lobby, ferrox::Ref<BossItemViewModelFactory> bosses,
     ferrox::Ref<BossProtoItemViewModelFactory> protos,
@@ -33,7 +33,7 @@ ScreenRef BossScreenViewModel::New(
         ferrox::corlib::ThrowArgumentNull("info");
     if (!dynamic_cast<Services::IInfusionLobby*>(lobby.Get()))
         ferrox::corlib::ThrowArgumentNull("lobby");
-    ScreenRef vm = ferrox::New<BossScreenViewModel>();
+    ScreenModelRef vm = ferrox::New<BossScreenViewModel>();
     vm->_thisFolder = ScreenFolderHolder::New(Folder::ActiveOperations);
     vm->_info = std::move(info);
     vm->_lobby = std::move(lobby);
@@ -121,7 +121,7 @@ void BossScreenViewModel::DestroyItem(ferrox::Ref<IBossBaseItemViewModel> item) 
 
 ferrox::Ref<BossScreenItemCollection> BossScreenViewModel::items() {
     using Collection = BossScreenItemCollection;
-    const ScreenRef self(this);
+    const ScreenModelRef self(this);
     return CacheCollection<InfoRef, ferrox::Ref<IBossBaseItemViewModel>>(
         Collection::Query::Create<&BossScreenViewModel::GetBossModelList>(self),
         Collection::Comparer::Static(&BossScreenViewModel::SameEntry),
@@ -135,7 +135,7 @@ bool BossScreenViewModel::ReadActiveAndEmpty() {
 
 Readable<bool> BossScreenViewModel::isActiveFolderActiveAndEmpty() {
     return Cache<bool>(
-        System::Func<bool>::Create<&BossScreenViewModel::ReadActiveAndEmpty>(ScreenRef(this)));
+        System::Func<bool>::Create<&BossScreenViewModel::ReadActiveAndEmpty>(ScreenModelRef(this)));
 }
 
 Readable<bool> BossScreenViewModel::helpButtonVisible() {
@@ -148,7 +148,7 @@ void BossScreenViewModel::ShowHelp() {
 }
 
 void BossScreenViewModel::OnFolderChanged() {
-    const ScreenRef keep(this);
+    const ScreenModelRef keep(this);
     const Folder now = _thisFolder->get_value();
     if (now == Folder::JoinOperation && _prevFolder != Folder::JoinOperation)
         Lobby().RequestJoinInfusions();
@@ -157,7 +157,7 @@ void BossScreenViewModel::OnFolderChanged() {
 }
 
 void BossScreenViewModel::OnRequestFinished() {
-    const ScreenRef keep(this);
+    const ScreenModelRef keep(this);
     auto active = Lobby().get_activeInfos();
     if ((!active || active->Count() == 0) && _thisFolder->get_value() == Folder::ActiveOperations)
         _thisFolder->set_value(Folder::CreateOperation);
@@ -165,7 +165,7 @@ void BossScreenViewModel::OnRequestFinished() {
 }
 
 void BossScreenViewModel::OnDestroyed() {
-    const ScreenRef keep(this);
+    const ScreenModelRef keep(this);
     _info->remove_OnSomeStateChanged(System::Action<>::Create<&BossScreenViewModel::Changed>(keep));
     _thisFolder->remove_onValueChanged(
         System::Action<>::Create<&BossScreenViewModel::OnFolderChanged>(keep));

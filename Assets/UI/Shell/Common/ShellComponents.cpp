@@ -274,8 +274,8 @@ void FatalErrorDialog::Setup(ferrox::Ref<Issue> issue, ferrox::Ref<DialogAction>
 
 namespace {
 
-void Answer(FatalErrorDialog& d, IssueDialogResult result,
-            const ferrox::Ref<ClientKit::Issues::IssueCallback>& own) {
+void AnswerIssue(FatalErrorDialog& d, IssueDialogResult result,
+                 const ferrox::Ref<ClientKit::Issues::IssueCallback>& own) {
     d.result = result;
     if (own)
         own->Invoke();
@@ -285,15 +285,15 @@ void Answer(FatalErrorDialog& d, IssueDialogResult result,
 } // namespace
 
 void FatalErrorDialog::RetryClick() {
-    Answer(*this, IssueDialogResult::Retry, _issue->OnRetry);
+    AnswerIssue(*this, IssueDialogResult::Retry, _issue->OnRetry);
 }
 
 void FatalErrorDialog::SkipClick() {
-    Answer(*this, IssueDialogResult::Skip, _issue->OnSkip);
+    AnswerIssue(*this, IssueDialogResult::Skip, _issue->OnSkip);
 }
 
 void FatalErrorDialog::HaltClick() {
-    Answer(*this, IssueDialogResult::Restart, _issue->OnHalt);
+    AnswerIssue(*this, IssueDialogResult::Restart, _issue->OnHalt);
 }
 
 void RegisterShellClasses(ferrox::Image& image) {

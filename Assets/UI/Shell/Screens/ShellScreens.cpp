@@ -15,7 +15,7 @@ void RegisterShellScreenClasses(ferrox::Image& image) {
     Startup::RegisterStartupScreenClasses(image);
     DownloadingDialog::RegisterDownloadingDialogClasses(image);
     RegionLocked::RegisterRegionLockedClasses(image);
-    ScreenBlocker::RegisterScreenBlockerViewClasses(image);
+    ::Vorn::Tarnwick::UIIoC::Game::ScreenBlocker::RegisterScreenBlockerViewClasses(image);
     SimpleItems::RegisterSimpleItemClasses(image);
     Mappers::RegisterMapperClasses(image);
     Marquee::RegisterMarqueeClasses(image);
@@ -24,7 +24,7 @@ void RegisterShellScreenClasses(ferrox::Image& image) {
 
 void RegisterShellScreens(const ferrox::Ref<DI::Container>& container) {
     RegionLocked::RegionLockedRegistration::Register(container);
-    ScreenBlocker::ScreenBlockerRegistration::Register(container);
+    ::Vorn::Tarnwick::UIIoC::Game::ScreenBlocker::ScreenBlockerRegistration::Register(container);
     ::Vorn::Tarnwick::UIIoC::Game::SimpleItems::SimpleItemsRegistration::Register(container);
     Mappers::RarityToColorRegistration::Register(container);
     Mappers::CoreStatMapperRegistration::Register(container);

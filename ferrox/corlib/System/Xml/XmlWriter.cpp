@@ -23,7 +23,7 @@ Ref<XmlWriterSettings> Defaults(Ref<XmlWriterSettings> settings) {
     return copy;
 }
 
-std::u16string_view View(const Ref<String>& text) {
+std::u16string_view TextView(const Ref<String>& text) {
     return text ? text->View() : std::u16string_view();
 }
 } // namespace
@@ -107,9 +107,9 @@ void XmlWriter::CloseStartTag() {
 void XmlWriter::NewLine(std::size_t depth) {
     if (!Indenting() || !m_Started)
         return;
-    m_Out += View(m_Settings->NewLineChars);
+    m_Out += TextView(m_Settings->NewLineChars);
     for (std::size_t i = 0; i < depth; ++i)
-        m_Out += View(m_Settings->IndentChars);
+        m_Out += TextView(m_Settings->IndentChars);
 }
 
 void XmlWriter::WriteStartDocument() {
@@ -198,25 +198,25 @@ void XmlWriter::EndElement() {
 }
 
 void XmlWriter::WriteStartElement(Ref<String> name) {
-    StartElement(View(name));
+    StartElement(TextView(name));
 }
 void XmlWriter::WriteEndElement() {
     EndElement();
 }
 void XmlWriter::WriteAttributeString(Ref<String> name, Ref<String> value) {
-    Attribute(View(name), View(value));
+    Attribute(TextView(name), TextView(value));
 }
 void XmlWriter::WriteString(Ref<String> text) {
-    Text(View(text));
+    Text(TextView(text));
 }
 void XmlWriter::WriteElementString(Ref<String> name, Ref<String> value) {
-    StartElement(View(name));
+    StartElement(TextView(name));
     if (value)
-        Text(View(value));
+        Text(TextView(value));
     EndElement();
 }
 void XmlWriter::WriteComment(Ref<String> text) {
-    Comment(View(text));
+    Comment(TextView(text));
 }
 
 void XmlWriter::Flush() {

@@ -26,7 +26,7 @@ using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 using Tarnwick::Game::Operators::IWarfareDigest;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
-using DialogRef = ferrox::Ref<AssignSoldierViewModel>;
+using AssignDialogRef = ferrox::Ref<AssignSoldierViewModel>;
 using IdList = System::Collections::Generic::List<ferrox::StringRef>;
 
 namespace {
@@ -44,7 +44,7 @@ bool HasRoster(System::Object* digest) {
     return war && war->GetRules();
 }
 
-bool SameId(ferrox::StringRef a, ferrox::StringRef b) {
+bool SameSoldierId(ferrox::StringRef a, ferrox::StringRef b) {
     if (!a || !b)
         return !a && !b;
     return a->View() == b->View();
@@ -52,14 +52,14 @@ bool SameId(ferrox::StringRef a, ferrox::StringRef b) {
 
 } // namespace
 
-DialogRef AssignSoldierViewModel::New(ferrox::StringRef structureId, ferrox::StringRef playerId,
-                                      ObjectRef playerDigest,
-                                      ferrox::Ref<SoldierSlotViewModelFactory> items,
-                                      ferrox::Ref<System::Action<>> navigateToAllianceLandingPage,
-                                      ferrox::Ref<System::Action<>> onExit, ObjectRef exclusions) {
+AssignDialogRef
+AssignSoldierViewModel::New(ferrox::StringRef structureId, ferrox::StringRef playerId,
+                            ObjectRef playerDigest, ferrox::Ref<SoldierSlotViewModelFactory> items,
+                            ferrox::Ref<System::Action<>> navigateToAllianceLandingPage,
+                            ferrox::Ref<System::Action<>> onExit, ObjectRef exclusions) {
     if (!items)
         ferrox::corlib::ThrowArgumentNull("itemsFactory");
-    DialogRef vm = ferrox::New<AssignSoldierViewModel>();
+    AssignDialogRef vm = ferrox::New<AssignSoldierViewModel>();
     vm->OnRosterSynced = System::Action<>::Static(&AssignSoldierViewModel::Nothing);
     vm->_structureId = std::move(structureId);
     vm->_playerId = std::move(playerId);
@@ -92,7 +92,7 @@ DialogRef AssignSoldierViewModel::New(ferrox::StringRef structureId, ferrox::Str
 }
 
 void AssignSoldierViewModel::OnDestroyed() {
-    DialogRef keep(this);
+    AssignDialogRef keep(this);
     if (auto* own = dynamic_cast<Services::IWarPlayerAllianceDigest*>(_playerDigest.Get()))
         own->remove_OnAllianceChanged(
             System::Action<>::Create<&AssignSoldierViewModel::HandleAllianceChanged>(keep));
@@ -122,7 +122,7 @@ void AssignSoldierViewModel::HandleOnBastionChanged() {
 }
 
 void AssignSoldierViewModel::HandleOnRosterSynced() {
-    DialogRef keep(this);
+    AssignDialogRef keep(this);
     SignalStuffThatChanged();
     if (auto handler = OnRosterSynced)
         handler->Invoke();
@@ -164,7 +164,7 @@ ferrox::Ref<ISoldierSlotViewModel> AssignSoldierViewModel::MakeRow(ferrox::Strin
         _itemsFactory->Invoke(std::move(candidateId), _playerId, _structureId);
     if (row)
         row->add_OnAssignComplete(
-            System::Action<>::Create<&AssignSoldierViewModel::Exit>(DialogRef(this)));
+            System::Action<>::Create<&AssignSoldierViewModel::Exit>(AssignDialogRef(this)));
     return row;
 }
 
@@ -172,19 +172,19 @@ void AssignSoldierViewModel::DropRow(ferrox::Ref<ISoldierSlotViewModel> row) {
     if (!row)
         return;
     row->remove_OnAssignComplete(
-        System::Action<>::Create<&AssignSoldierViewModel::Exit>(DialogRef(this)));
+        System::Action<>::Create<&AssignSoldierViewModel::Exit>(AssignDialogRef(this)));
     row->Destroy();
 }
 
 ferrox::Ref<SoldierCandidateCollection> AssignSoldierViewModel::items() {
     return CacheCollection<ferrox::StringRef, ferrox::Ref<ISoldierSlotViewModel>>(
         SoldierCandidateCollection::Query::Create<&AssignSoldierViewModel::GetItems>(
-            DialogRef(this)),
-        SoldierCandidateCollection::Comparer::Static(&SameId),
+            AssignDialogRef(this)),
+        SoldierCandidateCollection::Comparer::Static(&SameSoldierId),
         SoldierCandidateCollection::Factory::Create<&AssignSoldierViewModel::MakeRow>(
-            DialogRef(this)),
+            AssignDialogRef(this)),
         SoldierCandidateCollection::Remover::Create<&AssignSoldierViewModel::DropRow>(
-            DialogRef(this)));
+            AssignDialogRef(this)));
 }
 
 bool AssignSoldierViewModel::ReadIsCloseButtonEnabled() {
@@ -197,7 +197,7 @@ bool AssignSoldierViewModel::ReadIsCloseButtonEnabled() {
 Readable<bool> AssignSoldierViewModel::isCloseButtonEnabled() {
     return Cache<bool>(
         System::Func<bool>::Create<&AssignSoldierViewModel::ReadIsCloseButtonEnabled>(
-            DialogRef(this)));
+            AssignDialogRef(this)));
 }
 
 void AssignSoldierViewModel::Exit() {

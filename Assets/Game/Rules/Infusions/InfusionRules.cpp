@@ -29,6 +29,7 @@ using Effects::EffectTarget;
 using Enums::CoreStat;
 using Plexa::Math;
 using Plexa::WrapAdd;
+using Plexa::WrapMul;
 using Plexa::WrapSub;
 using Reference::Infusions::InfusionRef;
 using Reference::Infusions::InfusionStageRef;
@@ -43,10 +44,6 @@ namespace {
 
 constexpr std::int32_t kKillDeltaPoints = 100500;
 constexpr std::int32_t kIntMax = 2147483647;
-
-std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 // The platform's float-to-int conversion, cutting toward zero; values out of range give the
 // smallest int, as the hardware conversion does, instead of undefined behaviour.

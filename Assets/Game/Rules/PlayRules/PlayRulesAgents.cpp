@@ -29,9 +29,6 @@ namespace {
 StatMap NewAgentStatMap() {
     return Plexa::Collections::Generic::LinqDictionary<CoreStat, std::int32_t>::New();
 }
-std::int32_t WrapMul(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 } // namespace
 
 // ---- Roster ----
@@ -469,10 +466,10 @@ StatMap PlayRules::GetAgentStats(AgentRef* agent, std::int32_t trainingLevel,
     };
     const std::int32_t levels = Plexa::WrapSub(xpLevel, 1);
     StatMap stats = NewAgentStatMap();
-    stats->set_Item(CoreStat::Offense,
-                    Plexa::WrapAdd(WrapMul(agent->rate_OFF, levels), sum(agent->trainingDeltas_O)));
-    stats->set_Item(CoreStat::Defense,
-                    Plexa::WrapAdd(WrapMul(agent->rate_DEF, levels), sum(agent->trainingDeltas_D)));
+    stats->set_Item(CoreStat::Offense, Plexa::WrapAdd(Plexa::WrapMul(agent->rate_OFF, levels),
+                                                      sum(agent->trainingDeltas_O)));
+    stats->set_Item(CoreStat::Defense, Plexa::WrapAdd(Plexa::WrapMul(agent->rate_DEF, levels),
+                                                      sum(agent->trainingDeltas_D)));
     return stats;
 }
 

@@ -59,11 +59,6 @@ StateChanges& Side(const ferrox::Ref<State::Pvp::PvpMissionOutcome>& outcome, Wa
     return *changes;
 }
 
-// 32-bit multiplication that wraps like the other integer steps of the rules.
-std::int32_t PvpWrapMul(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 WardogRole Other(WardogRole role) {
     return role == WardogRole::Attacker ? WardogRole::Defender : WardogRole::Attacker;
 }
@@ -251,9 +246,9 @@ PvpRules::CreatePvpMission(PvpType type, PlayRules* attackerRules, PlayRules* de
         }
     }
     mission->defenderStatToCompare =
-        PvpWrapMul(mission->defenderAllyCount,
-                   Math::RoundToInt(static_cast<float>(offence) +
-                                    static_cast<float>(defence) * cfg.pvpSecondaryStatCoef));
+        Plexa::WrapMul(mission->defenderAllyCount,
+                       Math::RoundToInt(static_cast<float>(offence) +
+                                        static_cast<float>(defence) * cfg.pvpSecondaryStatCoef));
     mission->finalOutcome = CreateOutcome();
     return mission;
 }
@@ -356,7 +351,7 @@ void PvpRules::PerformAttack() {
     const std::int32_t score = Math::RoundToInt(
         static_cast<float>(offence) + static_cast<float>(defence) * cfg.pvpSecondaryStatCoef +
         static_cast<float>(Die(1, cfg.pvpStatRandomRoll)));
-    outcome->attackerPoints = static_cast<float>(PvpWrapMul(mission.attackerAllyCount, score));
+    outcome->attackerPoints = static_cast<float>(Plexa::WrapMul(mission.attackerAllyCount, score));
     outcome->defenderPoints = static_cast<float>(
         Plexa::WrapAdd(mission.defenderStatToCompare, Die(1, cfg.pvpStatRandomRoll)));
     const bool defenderWins = outcome->attackerPoints < outcome->defenderPoints &&

@@ -47,12 +47,23 @@ Comparison Compare(const Picture& shot, const Picture& reference, int tolerance)
     if (!result.sameSize)
         return result;
     result.pixels = size_t(shot.width) * size_t(shot.height);
-    for (size_t p = 0; p < result.pixels; ++p) {
+    // Most shots are the reference's bytes exactly.
+    if (shot.rgb.empty() ||
+        std::memcmp(shot.rgb.data(), reference.rgb.data(), shot.rgb.size()) == 0)
+        return result;
+    // Plain pointers and comparisons: the test programs compile unoptimised, where every
+    // element access and std::max of a million pixels would be a call.
+    const uint8_t* a = shot.rgb.data();
+    const uint8_t* b = reference.rgb.data();
+    for (size_t p = 0; p < result.pixels; ++p, a += 3, b += 3) {
         int pixelWorst = 0;
-        for (size_t c = 0; c < 3; ++c)
-            pixelWorst = std::max(
-                pixelWorst, std::abs(int(shot.rgb[p * 3 + c]) - int(reference.rgb[p * 3 + c])));
-        result.worst = std::max(result.worst, pixelWorst);
+        for (int c = 0; c < 3; ++c) {
+            const int difference = a[c] > b[c] ? a[c] - b[c] : b[c] - a[c];
+            if (difference > pixelWorst)
+                pixelWorst = difference;
+        }
+        if (pixelWorst > result.worst)
+            result.worst = pixelWorst;
         if (pixelWorst > tolerance)
             ++result.differing;
     }

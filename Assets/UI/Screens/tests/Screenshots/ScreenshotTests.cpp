@@ -113,8 +113,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -1281,13 +1281,14 @@ INSTANTIATE_TEST_SUITE_P(SampleDialogs, ShellDialogPlaceTest, ::testing::ValuesI
                              return std::string(info.param);
                          });
 
-// More than one colour: widgets drawn, not a flat clear or a bare backdrop.
-size_t DistinctColours(const Picture& picture) {
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3 * 7)
-        colours.insert(uint32_t(picture.rgb[i]) << 16 | uint32_t(picture.rgb[i + 1]) << 8 |
-                       picture.rgb[i + 2]);
-    return colours.size();
+// More than one colour: widgets drawn, not a flat clear or a bare backdrop. Every seventh pixel
+// against the first (plain pointers: the test programs compile unoptimised).
+bool MoreThanOneColour(const Picture& picture) {
+    const uint8_t* rgb = picture.rgb.data();
+    for (size_t i = 3 * 7; i + 2 < picture.rgb.size(); i += 3 * 7)
+        if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2])
+            return true;
+    return false;
 }
 
 // The mission's step card under its shade material: half the shade draws what the material
@@ -1406,7 +1407,7 @@ TEST_P(ScreenPictureTest, MatchesItsReference) {
     ASSERT_TRUE(ReadPicture(shot, picture)) << "the capture wrote no picture to " << shot;
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
-    EXPECT_GT(DistinctColours(picture), 1u) << "the capture holds no drawn widget\n" << Logged();
+    EXPECT_TRUE(MoreThanOneColour(picture)) << "the capture holds no drawn widget\n" << Logged();
     const std::string failure = CheckAgainstReference(
         shot, std::string(TARNWICK_SCREENSHOT_REFERENCES) + "/" + name + ".png",
         (WorkFolder() / (name + "-diff.png")).string(), Bounds{});

@@ -355,11 +355,17 @@ function(tarnwick_tests name)
   _tarnwick_test_compile_options(${name})
   target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  # Tests whose work is heavy computation (exhaustive sweeps) keep the preset's optimisation;
-  # the shared header was precompiled unoptimised, so they parse the headers themselves.
+  # Tests whose work is heavy computation (exhaustive sweeps, megabytes decoded) keep the
+  # preset's optimisation, and in the sanitized tree that of its hot libraries (-O1): there the
+  # rest is unoptimised, where every element access of a loop is a call. The shared header was
+  # precompiled unoptimised, so they parse the headers themselves.
   if(ARG_OPTIMISED_SOURCES)
+    set(optimise "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O2>")
+    if(TARNWICK_OPTIMISE_HOT_LIBRARIES)
+      set(optimise "$<IF:$<CONFIG:RelWithDebInfo,Release,MinSizeRel>,-O2,-O1>")
+    endif()
     set_source_files_properties(${ARG_OPTIMISED_SOURCES} TARGET_DIRECTORY ${name} PROPERTIES
-      SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O2>")
+      SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "${optimise}")
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -60,11 +60,12 @@ tarnwick_tests(ondra_core_base_tests
     ${_core_base_dir}/tests/CoreBaseTestEnvironment.cpp
     ${_core_base_dir}/tests/TestLogCapture.cpp
     ${_core_base_dir}/tests/MemoryManagerTests.cpp
-    ${_core_base_dir}/tests/AllocatorTests.cpp
     ${_core_base_dir}/tests/ThreadTests.cpp
     ${_core_base_dir}/tests/ThreadedStreamBufferTests.cpp
     ${_core_base_dir}/tests/LogTests.cpp
     ${_core_base_dir}/tests/ContainerTests.cpp
     ${_core_base_dir}/tests/ServiceSlotTests.cpp
     ${_core_base_dir}/tests/EngineModuleTests.cpp
+  # Randomised allocation sweeps, checked against the list of live blocks after each step.
+  OPTIMISED_SOURCES ${_core_base_dir}/tests/AllocatorTests.cpp
   DEPS ondra_core_base)

@@ -23,9 +23,16 @@ inline std::string DejaVu(const char* file) {
     return std::string(kDejaVuFolder) + "/" + file;
 }
 
+// In one read: a font file taken a character at a time through stream iterators, unoptimised
+// as test code is, took most of the font tests' time.
 inline std::vector<char> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : std::streamoff(0);
+    std::vector<char> bytes(size > 0 ? std::size_t(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(bytes.data(), std::streamsize(bytes.size())))
+        bytes.clear();
+    return bytes;
 }
 
 class FontWorldTest : public EngineWorldTest {

@@ -67,17 +67,18 @@ option(TARNWICK_LIBRARY_PCH "Precompile the common standard headers once for eve
 # player runs are most of the suite's time, and at -O0 every container access and reference count
 # in them is a call. Chosen from a profile of those runs, against each library's compile time at
 # -O1 (about twice its -O0 time): the rest of the engine and the game stay unoptimised. Also
-# two libraries whose own tests spent nearly all their time in them at -O0: the navigation run
-# time's vector arithmetic (the crowd's tests) and the LZ4 container's decoder, whose buffer
-# grows element by element there.
+# libraries whose tests spent most of their time in them at -O0: the navigation run time's
+# vector arithmetic (the crowd's tests), the LZ4 container's decoder, whose buffer grows element
+# by element there, the LZMA decoder (the web streams') and the rules' foundation (the warfare
+# tests' random draws).
 option(TARNWICK_OPTIMISE_HOT_LIBRARIES "Compile the libraries of TARNWICK_HOT_LIBRARIES at -O1" OFF)
 set(TARNWICK_HOT_LIBRARIES
   ferrox_rt ferrox_corlib_core ondra_core_base ondra_core_baseobject ondra_core_files
   ondra_core_math ondra_core_utilities ondra_ferrox ondra_fonts ondra_gfxdevice
-  ondra_gfxdevice_gles ondra_gfxdevice_gles30 ondra_input ondra_meshes ondra_navruntime ondra_persistence
-  ondra_physics ondra_player ondra_scene ondra_script_bindings ondra_scriptfields ondra_serialize
-  ondra_shaders ondra_time ondra_utilities platform_physics vorn_clientkit_compression
-  vorn_ui_widgets)
+  ondra_gfxdevice_gles ondra_gfxdevice_gles30 ondra_input ondra_lzma_decoder ondra_meshes
+  ondra_navruntime ondra_persistence ondra_physics ondra_player ondra_scene ondra_script_bindings
+  ondra_scriptfields ondra_serialize ondra_shaders ondra_time ondra_utilities platform_physics
+  vorn_clientkit_compression vorn_plexa vorn_ui_widgets)
 # Debug cheats (the player's and the alliance's cheat records); never in a release build.
 option(TARNWICK_CHEATS "Build the debug cheats into the game rules" OFF)
 option(TARNWICK_BUILD_FUZZERS "Build the libFuzzer targets under fuzz/ (Clang only)" OFF)

@@ -137,6 +137,16 @@ function(tarnwick_small_jumbo)
   endforeach()
 endfunction()
 
+# tarnwick_optimise_if_hot(<target>): -O1 for a library of TARNWICK_HOT_LIBRARIES where
+# TARNWICK_OPTIMISE_HOT_LIBRARIES is on (tarnwick_library calls it; a library made with
+# add_library calls it itself).
+function(tarnwick_optimise_if_hot name)
+  if(TARNWICK_OPTIMISE_HOT_LIBRARIES AND name IN_LIST TARNWICK_HOT_LIBRARIES)
+    target_compile_options(${name} PRIVATE -O1)
+    set_property(TARGET ${name} PROPERTY TARNWICK_OPTIMISED ON)
+  endif()
+endfunction()
+
 # tarnwick_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [PUBLIC_INCLUDE <root>]
 #                   [PRIVATE_HEADERS ...])
 # A library's headers are the *.h and *.inc files in the directories of its sources and in
@@ -150,10 +160,7 @@ function(tarnwick_library name)
   cmake_parse_arguments(ARG "" "PUBLIC_INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;PRIVATE_HEADERS" ${ARGN})
   # Static, or shared where TARNWICK_SHARED_LIBS is on (BUILD_SHARED_LIBS).
   add_library(${name} ${ARG_SOURCES})
-  if(TARNWICK_OPTIMISE_HOT_LIBRARIES AND name IN_LIST TARNWICK_HOT_LIBRARIES)
-    target_compile_options(${name} PRIVATE -O1)
-    set_property(TARGET ${name} PROPERTY TARNWICK_OPTIMISED ON)
-  endif()
+  tarnwick_optimise_if_hot(${name})
   tarnwick_jumbo(${name})
   if(TARNWICK_LIBRARY_PCH)
     get_target_property(options ${name} COMPILE_OPTIONS)

@@ -578,8 +578,11 @@ int GlazeworkLexer::NextToken() {
             const size_t close = m_Text.find('"', m_Pos + 1);
             if (close != std::string::npos) {
                 m_Value.text = m_Text.substr(m_Pos + 1, close - m_Pos - 1);
-                for (char ch : m_Value.text)
-                    if (ch == '\n')
+                // A program's text is one string of thousands of characters: counted over
+                // plain pointers, which every build inlines.
+                const char* const textEnd = m_Value.text.data() + m_Value.text.size();
+                for (const char* ch = m_Value.text.data(); ch != textEnd; ++ch)
+                    if (*ch == '\n')
                         ++m_Line;
                 m_Pos = close + 1;
                 return kTokString;

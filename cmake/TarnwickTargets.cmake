@@ -363,12 +363,12 @@ function(tarnwick_tests name)
   target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   # Tests whose work is heavy computation (exhaustive sweeps, megabytes decoded) keep the
-  # preset's optimisation, and in the sanitized tree that of its hot libraries (-O1): there the
-  # rest is unoptimised, where every element access of a loop is a call. The shared header was
-  # precompiled unoptimised, so they parse the headers themselves.
+  # preset's optimisation, and -O1 in the sanitized trees: there the rest is unoptimised, where
+  # every element access of a loop is a call. The shared header was precompiled unoptimised, so
+  # they parse the headers themselves.
   if(ARG_OPTIMISED_SOURCES)
     set(optimise "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O2>")
-    if(TARNWICK_OPTIMISE_HOT_LIBRARIES)
+    if(TARNWICK_OPTIMISE_HOT_LIBRARIES OR TARNWICK_SANITIZE_THREAD)
       set(optimise "$<IF:$<CONFIG:RelWithDebInfo,Release,MinSizeRel>,-O2,-O1>")
     endif()
     set_source_files_properties(${ARG_OPTIMISED_SOURCES} TARGET_DIRECTORY ${name} PROPERTIES

@@ -14,7 +14,6 @@
 #include "Textures/TexturesModule.h"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 

@@ -579,7 +579,7 @@ int GlazeworkLexer::NextToken() {
             if (close != std::string::npos) {
                 m_Value.text = m_Text.substr(m_Pos + 1, close - m_Pos - 1);
                 // A program's text is one string of thousands of characters: counted over
-                // plain pointers, which every build inlines.
+                // plain pointers, with no call per character in an unoptimised build.
                 const char* const textEnd = m_Value.text.data() + m_Value.text.size();
                 for (const char* ch = m_Value.text.data(); ch != textEnd; ++ch)
                     if (*ch == '\n')

@@ -3,7 +3,6 @@
 #include "Classes/tests/PngFile.h"
 #include "Utilities/CaptureImage.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -114,7 +114,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 

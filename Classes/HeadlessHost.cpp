@@ -393,7 +393,7 @@ const char* HostUsage() {
            "  -drawevery N             draw only every Nth frame (default 1: every frame),\n"
            "                           besides the captured ones, the frame after each\n"
            "                           screen state has shown and the last; an undrawn\n"
-           "                           frame waits out a drawn frame's time\n"
+           "                           frame waits out a drawn frame's time, up to 50 ms\n"
            "  -nowait                  an undrawn frame moves the engine's clock on by a\n"
            "                           drawn frame's time instead of waiting it out\n"
            "  -online                  start against the backend (default: offline emulation,\n"
@@ -564,6 +564,10 @@ void HeadlessAppController::SkipUndrawnWaits() {
     m_SkipUndrawnWaits = true;
 }
 
+double UndrawnFrameSleepMilliseconds(double drawnStep, double ownStep) {
+    return std::max(std::min(drawnStep, kLongestUndrawnFrameMilliseconds) - ownStep, 0.0);
+}
+
 void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
     if (drew) {
         m_DrawnSteps[m_DrawnStepCount++ % std::size(m_DrawnSteps)] = duration;
@@ -584,10 +588,12 @@ void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
         return;
     if (m_SkipUndrawnWaits) {
         SkipClockAhead(drawn - duration);
-    } else {
-        const double rest = AbsoluteTimeToMilliseconds(drawn - duration);
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
+        return;
     }
+    const double rest = UndrawnFrameSleepMilliseconds(AbsoluteTimeToMilliseconds(drawn),
+                                                      AbsoluteTimeToMilliseconds(duration));
+    if (rest > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
 }
 
 void HeadlessAppController::RequestScreenshot(std::string path, int frame) {

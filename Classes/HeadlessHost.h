@@ -82,6 +82,15 @@ std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGrap
 // out.
 inline constexpr int kHomeNotReachedExitCode = 3;
 
+// The longest an undrawn frame that sleeps lasts: the engine's clock stays the wall clock, and a
+// frame count still spans at least this much of both a frame. A drawn step under the sanitizers
+// on a loaded machine takes a few hundred milliseconds; sleeping all of it made a run of 1,800
+// frames some six minutes of sleep.
+inline constexpr double kLongestUndrawnFrameMilliseconds = 50.0;
+// What an undrawn frame whose own step took `ownStep` sleeps, given the median drawn step: the
+// rest of the drawn step's time, up to kLongestUndrawnFrameMilliseconds, and never less than 0.
+double UndrawnFrameSleepMilliseconds(double drawnStep, double ownStep);
+
 // The controller of the headless host: counts and times frames, sets the quit request
 // before the last one and reports levels as they load. In a game run it also quits, writing
 // the screenshot, on the frame after its final screen state (home by default) has finished showing.
@@ -115,9 +124,9 @@ public:
     const std::string& FinalState() const { return m_FinalState; }
     // Draws only every Nth frame (from the first), the frames that capture a picture, the frame
     // after each screen state has shown and the last frame. An undrawn frame still takes as
-    // long as a drawn one (it sleeps the rest, unless SkipUndrawnWaits): game time follows the
-    // engine's clock, so frames that got faster would let the frame counts of -tap and -until
-    // land earlier.
+    // long as a drawn one, up to kLongestUndrawnFrameMilliseconds (it sleeps the rest, unless
+    // SkipUndrawnWaits): game time follows the engine's clock, so frames that got faster would
+    // let the frame counts of -tap and -until land earlier.
     void DrawEvery(int frames);
     // An undrawn frame no longer sleeps: the engine's clock moves on by what it would have
     // slept (HeadlessClock.h), so frame counts keep their game time while the wall clock,

@@ -926,6 +926,27 @@ TEST_F(LifeCycleTest, DrawingEveryNthFrameStillDrawsTheCapturedShownAndLastFrame
     controller.reset();
 }
 
+// An undrawn frame that sleeps lasts a drawn step's time, but no longer than the cap: a drawn
+// step of seconds (the sanitizers on a loaded machine) would otherwise make each of a run's
+// undrawn frames sleep that long.
+TEST(UndrawnFrameSleep, SleepsTheDrawnStepsRestUpToTheCap) {
+    const double cap = kLongestUndrawnFrameMilliseconds;
+    struct Case {
+        double drawn, own, slept;
+    } cases[] = {
+        {30, 10, 20},        // a fast drawn step: its rest, as before
+        {cap, 0, cap},       // exactly the cap
+        {300, 10, cap - 10}, // a slow drawn step: up to the cap
+        {5000, 0, cap},      // seconds: still the cap
+        {30, 40, 0},         // the undrawn frame itself took longer
+        {300, cap + 5, 0},   // ... or longer than the cap
+        {0, 0, 0},           // no drawn step measured
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(UndrawnFrameSleepMilliseconds(c.drawn, c.own), c.slept)
+            << "drawn " << c.drawn << " ms, own " << c.own << " ms";
+}
+
 // Undrawn frames that skip their waits: the engine's clock gains what they did not sleep (a
 // drawn render step's time less their own), so it runs ahead of the wall clock by that much.
 TEST_F(LifeCycleTest, UndrawnFramesSkippingTheirWaitsMoveTheEngineClockOn) {

@@ -15,8 +15,8 @@ run_player() { "$tarnwick" -drawevery 60 -nowait "$@"; }
 player=run_player
 # A run whose steps race the game's rules, which time builds and crafts by the wall clock, against
 # what the engine's clock times (a ribbon that must outlast a build) goes through
-# "$player_waiting": its undrawn frames sleep out a drawn frame's time, so the two clocks keep
-# together.
+# "$player_waiting": its undrawn frames sleep out a drawn frame's time (up to 50 ms a frame), so the
+# two clocks keep together.
 run_player_waiting() { "$tarnwick" -drawevery 60 "$@"; }
 player_waiting=run_player_waiting
 rm -rf "$work"

@@ -56,8 +56,9 @@ order_passed "$player_id" GetGroupLeaderboardByScoreOrder
 rank=94,219 rewards=94,271 villains=250,323 next=250,375
 board=AllianceLeaderboardUIState
 # The board's pages come from the backend by the wall clock while the taps count frames: its undrawn
-# frames wait out a drawn frame's time ("$player_waiting"), so on a loaded machine a reload is
-# answered within the run (skipping the waits, the league's page once arrived after the run ended).
+# frames wait out a drawn frame's time, up to 50 ms ("$player_waiting"), so on a loaded machine a
+# reload is answered within the run: over a minute of both clocks after the board's last tap
+# (skipping the waits, the league's page once arrived after the run ended).
 board_run() { # name, frames, the player's other options
   local name=$1 frames=$2 status=0
   shift 2

@@ -2,6 +2,7 @@
 // the catalogues pass the landed reader and msgfmt, the XML documents pass xmllint and the
 // landed readers, and the content map's pack is the served file with its size and hash.
 #include "DataFolderBundles.h"
+#include "ReadText.h"
 #include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleAudioClips.h"
@@ -77,10 +78,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using sample_content::tests::ReadText;
 
 // The name of the file an object's instance ID maps to ("" when none).
 std::string FileOf(int32_t instanceID) {

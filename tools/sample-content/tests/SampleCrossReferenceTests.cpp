@@ -2,6 +2,7 @@
 // code names are in both catalogues; the damaged pseudo-locale differs from the real one only
 // in its placeholders; a pack refuses names that are not plain relative names before it writes
 // anything.
+#include "ReadText.h"
 #include "SampleContent.h"
 #include "SamplePack.h"
 #include "SampleScreenTexts.h"
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using sample_content::tests::ReadText;
 
 // "context \x04 id" -> text of every entry of a catalogue.
 std::map<std::string, std::string> Entries(const std::string& catalogue) {

@@ -2,6 +2,7 @@
 // the pack handler finds it ready on the device, reads its index from the index bundle, checks
 // each bundle file against the index's size and hash, and loads a pack that answers for both
 // catalogues; the damaged index bundles are refused with an error.
+#include "ReadText.h"
 #include "SampleContent.h"
 #include "SamplePack.h"
 
@@ -57,10 +58,7 @@ namespace ABP = Vorn::AssetBundlePacks;
 namespace AOps = Vorn::AOps;
 template <class T> using Ptr = std::shared_ptr<T>;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using sample_content::tests::ReadText;
 
 // The engine object behind a loaded script object.
 Object* NativeOf(System::Object* loaded) {

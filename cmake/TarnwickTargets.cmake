@@ -292,6 +292,12 @@ function(_tarnwick_test_compile_options target)
   if(NOT TARNWICK_TEST_DEBUG_INFO)
     target_compile_options(${target} PRIVATE -g0)
   endif()
+  # The test programs' own units carry AddressSanitizer alone: UBSan's checks were about a
+  # quarter of such a unit's compile time and half its code, and what they guard is the test
+  # code itself. The libraries under test, and the test-support libraries, keep every check.
+  if(TARNWICK_SANITIZE AND NOT TARNWICK_TEST_UBSAN)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
 endfunction()
 
 # The test framework's headers, precompiled once and reused by every test executable.

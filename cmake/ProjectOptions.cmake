@@ -46,6 +46,7 @@ endif()
 option(TARNWICK_TEST_DEBUG_INFO "Compile the test programs' own sources with the preset's debug information" ON)
 # In the sanitized tree the test programs' own sources compile with AddressSanitizer only
 # (UBSan checks the libraries under test): UBSan was a quarter of a test unit's compile time.
+set(TARNWICK_UBSAN_SKIP "alignment,null" CACHE STRING "UBSan checks the sanitized tree leaves out (comma-separated; empty keeps every check)")
 option(TARNWICK_TEST_UBSAN "Compile the test programs' own sources with UBSan too (sanitized trees)" OFF)
 # A target's sources share most of their headers and template instantiations, so a target
 # compiles best as one unit. Sixty-four sources hold every target but the largest.
@@ -118,6 +119,14 @@ endif()
 
 if(TARNWICK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # UBSan's alignment and null checks stay off (TARNWICK_UBSAN_SKIP): together they were a sixth
+  # of a library unit's compile time and more than a quarter of its code. AddressSanitizer
+  # reports every dereference of a null pointer as a fault with its stack, the script run time
+  # raises its own exception for a call through a null reference, and the x86-64 machines this
+  # tree runs on load misaligned values in hardware.
+  if(TARNWICK_UBSAN_SKIP)
+    add_compile_options(-fno-sanitize=${TARNWICK_UBSAN_SKIP})
+  endif()
   add_link_options(-fsanitize=address,undefined)
   # UBSan's function check (calls through function pointers) tags every function with the type
   # information of its signature, a weak symbol in every library that has a function of that

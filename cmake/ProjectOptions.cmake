@@ -44,10 +44,11 @@ endif()
 # sources; frames of a test unit's own code (its bodies and the header templates compiled into
 # it) show the function alone, and a failed assertion prints its file and line either way.
 option(TARNWICK_TEST_DEBUG_INFO "Compile the test programs' own sources with the preset's debug information" ON)
-# In the sanitized tree the test programs' own sources compile with AddressSanitizer only
-# (UBSan checks the libraries under test): UBSan was a quarter of a test unit's compile time.
-set(TARNWICK_UBSAN_SKIP "alignment,null" CACHE STRING "UBSan checks the sanitized tree leaves out (comma-separated; empty keeps every check)")
-option(TARNWICK_TEST_UBSAN "Compile the test programs' own sources with UBSan too (sanitized trees)" OFF)
+# The UBSan checks the asan tree leaves out (why: beside -fsanitize below).
+set(TARNWICK_UBSAN_SKIP "alignment,null" CACHE STRING "UBSan checks the asan tree leaves out (comma-separated; empty keeps every check)")
+# In the asan tree the test programs' own sources compile with AddressSanitizer only (UBSan
+# checks the libraries under test): UBSan was a quarter of a test unit's compile time.
+option(TARNWICK_TEST_UBSAN "Compile the test programs' own sources with UBSan too (asan tree)" OFF)
 # A target's sources share most of their headers and template instantiations, so a target
 # compiles best as one unit. Sixty-four sources hold every target but the largest.
 set(TARNWICK_JUMBO_BATCH 64 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")

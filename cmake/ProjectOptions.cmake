@@ -49,6 +49,10 @@ set(TARNWICK_UBSAN_SKIP "alignment,null" CACHE STRING "UBSan checks the asan tre
 # In the asan tree the test programs' own sources compile with AddressSanitizer only (UBSan
 # checks the libraries under test): UBSan was a quarter of a test unit's compile time.
 option(TARNWICK_TEST_UBSAN "Compile the test programs' own sources with UBSan too (asan tree)" OFF)
+# Whether the asan tree can detect a use of a function's locals after it returned: on, every
+# function with a stack frame carries the fake-stack path that
+# ASAN_OPTIONS=detect_stack_use_after_return=1 turns on at run time; off, it is not compiled in.
+option(TARNWICK_ASAN_USE_AFTER_RETURN "Compile AddressSanitizer's stack-use-after-return path in (asan tree)" OFF)
 # A target's sources share most of their headers and template instantiations, so a target
 # compiles best as one unit. Sixty-four sources hold every target but the largest.
 set(TARNWICK_JUMBO_BATCH 64 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
@@ -127,6 +131,14 @@ if(TARNWICK_SANITIZE)
   # tree runs on load misaligned values in hardware.
   if(TARNWICK_UBSAN_SKIP)
     add_compile_options(-fno-sanitize=${TARNWICK_UBSAN_SKIP})
+  endif()
+  # Clang's default builds every function with a stack frame to ask, on entry, whether the run
+  # time moves its locals to a fake stack (stack-use-after-return detection), which only
+  # ASAN_OPTIONS=detect_stack_use_after_return=1 turns on and no run of this tree sets. Without
+  # that path a unit compiled about 3% faster and its code was 6% smaller
+  # (TARNWICK_ASAN_USE_AFTER_RETURN puts it back).
+  if(NOT TARNWICK_ASAN_USE_AFTER_RETURN)
+    add_compile_options(-fsanitize-address-use-after-return=never)
   endif()
   add_link_options(-fsanitize=address,undefined)
   # UBSan's function check (calls through function pointers) tags every function with the type

@@ -94,7 +94,7 @@ GfxDeviceGLES20::GfxDeviceGLES20(const char* announcement) {
     std::memcpy(m_State.view, kIdentity, sizeof(kIdentity));
     std::memcpy(m_State.projection, kIdentity, sizeof(kIdentity));
     std::memcpy(m_State.worldView, kIdentity, sizeof(kIdentity));
-    PrintConsole(announcement);
+    PrintConsole("%s", announcement);
     OnCreate();
     m_Renderer = kGfxRendererGLES20;
     m_UsesOpenGLTextureCoords = true;

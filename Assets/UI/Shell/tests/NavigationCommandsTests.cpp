@@ -29,7 +29,8 @@ public:
     void Enter() override {}
     void Exit() override {}
     bool DispatchEvent(EventKind kind, const ObjectRef& evt) override {
-        EXPECT_EQ(std::type_index(typeid(*evt.Get())), kind) << "dispatched under another kind";
+        const auto& dispatched = *evt.Get();
+        EXPECT_EQ(std::type_index(typeid(dispatched)), kind) << "dispatched under another kind";
         s_log += evt->GetClass()->name;
         s_log += " ";
         last = evt;

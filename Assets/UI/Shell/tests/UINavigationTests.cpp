@@ -454,8 +454,8 @@ TEST_F(UINavigationTest, TheCommandRunnerRaisesTheDialogsAndLooksUpTheCommandsAr
     // Keys are letters, digits and underscores, 1 to 64 of them.
     EXPECT_TRUE(CommandRunner::IsRecordKey("location_0"));
     EXPECT_TRUE(CommandRunner::IsRecordKey(std::string(64, 'a')));
-    for (const std::string key : {std::string(), std::string(65, 'a'), std::string("a-b"),
-                                  std::string("a/b"), std::string("a\0b", 3), std::string("é")})
+    for (const std::string& key : {std::string(), std::string(65, 'a'), std::string("a-b"),
+                                   std::string("a/b"), std::string("a\0b", 3), std::string("é")})
         EXPECT_FALSE(CommandRunner::IsRecordKey(key)) << key;
     CommandRunner::SetStructureCheck(nullptr);
     CommandRunner::SetEnabled(false);

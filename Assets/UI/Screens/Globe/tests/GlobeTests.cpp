@@ -349,7 +349,10 @@ TEST_F(GlobeTest, TrajectoryComponentReplacesItsMeshOnEveryBuild) {
 // ---- the engine maths the arc stands on, against values computed apart (double precision,
 // Rodrigues' rotation about the normalised cross product)
 
-TEST(GlobeEngineMaths, SlerpAndAngleMatchIndependentValues) {
+// Script-side vectors: their maths runs through the engine's calls, so the run time is started.
+class GlobeEngineMaths : public EngineApiTest {};
+
+TEST_F(GlobeEngineMaths, SlerpAndAngleMatchIndependentValues) {
     struct Case {
         Vector3 a, b;
         float t;

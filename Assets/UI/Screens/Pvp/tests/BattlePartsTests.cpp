@@ -1111,7 +1111,10 @@ TEST_F(PvpBattleViewTest, RefusesAGroupOfUnknownKind) {
     EXPECT_THROW(view->CreateGroup(ferrox::NewString("not a group")), ferrox::ScriptException);
 }
 
-TEST(ExecutionTexts, CardNamesDelaysAndUnlockLines) {
+// Script strings and objects: the run time is started.
+class ExecutionTexts : public EngineApiTest {};
+
+TEST_F(ExecutionTexts, CardNamesDelaysAndUnlockLines) {
     EXPECT_EQ(EX::MoveView::IndexName(7), "07");
     EXPECT_EQ(EX::MoveView::IndexName(12), "12");
     EXPECT_EQ(EX::MoveView::UnlockText(0, nullptr), "");

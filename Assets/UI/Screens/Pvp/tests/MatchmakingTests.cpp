@@ -711,7 +711,10 @@ TEST_F(MatchmakingTest, TheCompositionUsesTheBattleFinishingMovesAndGlobeScreens
 }
 
 // Another player's nickname shows exactly as typed, upper-cased: its brackets open no markup.
-TEST(MatchmakingTexts, NicknamesShowLiterally) {
+// Script strings and colours: the run time is started.
+class MatchmakingTexts : public EngineApiTest {};
+
+TEST_F(MatchmakingTexts, NicknamesShowLiterally) {
     struct Case {
         const char* typed;
         const char* shown;
@@ -728,7 +731,7 @@ TEST(MatchmakingTexts, NicknamesShowLiterally) {
     EXPECT_EQ(Text(LiteralUpper(nullptr)), "");
 }
 
-TEST(MatchmakingTexts, RankColoursAsHexDigits) {
+TEST_F(MatchmakingTexts, RankColoursAsHexDigits) {
     EXPECT_EQ(PvpRankItemView::ColorToHex(OndraEngine::Color(1, 1, 1, 1)), "FFFFFF");
     EXPECT_EQ(PvpRankItemView::ColorToHex(OndraEngine::Color(0.5f, 0, 1, 0)), "7F00FF");
 }

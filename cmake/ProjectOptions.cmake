@@ -57,6 +57,8 @@ option(TARNWICK_ASAN_USE_AFTER_RETURN "Compile AddressSanitizer's stack-use-afte
 # compiles best as one unit. Sixty-four sources hold every target but the largest.
 set(TARNWICK_JUMBO_BATCH 64 CACHE STRING "Sources per jumbo unit of a library; 0 builds every source alone")
 set(TARNWICK_TEST_JUMBO_BATCH 64 CACHE STRING "Sources per jumbo unit of a test program; 0 builds every source alone")
+set(TARNWICK_TEST_GROUP_BATCH 32 CACHE STRING "Sources per jumbo unit of a joined test program (a group's units hold several programs' headers)")
+option(TARNWICK_TEST_GROUPS "Join the test programs that name a GROUP into one executable per group (CTest still runs each alone)" ON)
 # A target whose sources still reuse file-local names (tarnwick_small_jumbo) compiles in batches
 # of this size instead.
 set(TARNWICK_SMALL_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a target marked with tarnwick_small_jumbo")

@@ -333,7 +333,11 @@ function(tarnwick_tests name)
   if(NOT TARNWICK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "ALONE" "" "SOURCES;DEPS;LABELS;OPTIMISED_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "GROUP" "SOURCES;DEPS;LABELS;OPTIMISED_SOURCES" ${ARGN})
+  if(ARG_GROUP AND TARNWICK_TEST_GROUPS)
+    _tarnwick_group_member(${name})
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES} ${ARG_OPTIMISED_SOURCES})
   # Test sources compile in jumbo batches too (TARNWICK_TEST_JUMBO_BATCH): each one parses
   # the test framework and the library headers again, which is most of its compile time.
@@ -382,6 +386,11 @@ function(tarnwick_tests name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  _tarnwick_test_properties(${name})
+endfunction()
+
+# What every test program's CTest test carries (called with tarnwick_tests' ARG_ variables).
+macro(_tarnwick_test_properties name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
@@ -390,6 +399,171 @@ function(tarnwick_tests name)
   if(cost)
     set_tests_properties(${name} PROPERTIES COST ${cost})
   endif()
+endmacro()
+
+# tarnwick_tests(... GROUP <group>): the program is a member of a joined program,
+# tarnwick_test_group_<group>, built once for all its members by tarnwick_test_groups() (the
+# top-level list calls it last). Each member's sources compile in the group's jumbo units,
+# which parse the headers and emit the shared code once for the whole group instead of once
+# per program, and the group links once. CTest still runs each member as a test of its own
+# name, in a process of its own (JoinedTestProgram.h), from its own directory. Members take
+# no ALONE or OPTIMISED_SOURCES and are not configured further as targets; they define no main
+# and no global test environment of their own class (every member's process would set it up;
+# AddRuntimeEnvironment's start is kept to its own member's), and their file-scope names and
+# test names must differ from the other members' (one unit holds them).
+function(_tarnwick_group_member name)
+  if(ARG_ALONE OR ARG_OPTIMISED_SOURCES)
+    message(FATAL_ERROR "${name}: a member of a test group takes no ALONE or OPTIMISED_SOURCES")
+  endif()
+  set(group tarnwick_test_group_${ARG_GROUP})
+  set(sources "")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(path "${source}" ABSOLUTE)
+    list(APPEND sources "${path}")
+    # What one member would do to every member's process: its own main, an environment of
+    # its own (AddRuntimeEnvironment's start is kept to its member; a derived one is not).
+    # A source of two members would be compiled twice into one program.
+    get_property(taken GLOBAL PROPERTY TARNWICK_TEST_GROUP_${ARG_GROUP}_SOURCES)
+    if(path IN_LIST taken)
+      message(FATAL_ERROR "${name}: ${source} is a source of another member of the test group "
+                          "${ARG_GROUP}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_GROUP_${ARG_GROUP}_SOURCES "${path}")
+    file(STRINGS "${path}" found REGEX "int main\\(|AddGlobalTestEnvironment")
+    if(found)
+      message(FATAL_ERROR "${name}: ${source} defines a main or a global test environment, "
+                          "so it cannot be a member of the test group ${ARG_GROUP}")
+    endif()
+  endforeach()
+  get_property(groups GLOBAL PROPERTY TARNWICK_TEST_GROUPS)
+  if(NOT ARG_GROUP IN_LIST groups)
+    set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_GROUPS ${ARG_GROUP})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_GROUP_${ARG_GROUP}_MEMBERS ${name})
+  set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_GROUP_${ARG_GROUP}_DEPS ${ARG_DEPS})
+  set_property(GLOBAL PROPERTY TARNWICK_TEST_MEMBER_${name}_SOURCES "${sources}")
+  add_test(NAME ${name} COMMAND ${group} --member=${name} --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  _tarnwick_test_properties(${name})
+endfunction()
+
+# Builds each group's joined program from its members' sources (see _tarnwick_group_member).
+function(tarnwick_test_groups)
+  if(NOT TARNWICK_BUILD_TESTS)
+    return()
+  endif()
+  get_property(groups GLOBAL PROPERTY TARNWICK_TEST_GROUPS)
+  foreach(group IN LISTS groups)
+    _tarnwick_test_group(${group})
+  endforeach()
+endfunction()
+
+function(_tarnwick_test_group group)
+  set(target tarnwick_test_group_${group})
+  set(dir ${CMAKE_BINARY_DIR}/test-groups/${group})
+  get_property(members GLOBAL PROPERTY TARNWICK_TEST_GROUP_${group}_MEMBERS)
+  get_property(deps GLOBAL PROPERTY TARNWICK_TEST_GROUP_${group}_DEPS)
+  list(REMOVE_DUPLICATES deps)
+  # The jumbo units: each member's sources in turn, its script image renamed for the member
+  # (the main below picks the running member's), each file in a namespace name of its own
+  # (TARNWICK_TEST_UNIT, as in any test program's jumbo unit).
+  set(batch ${TARNWICK_TEST_GROUP_BATCH})
+  if(NOT TARNWICK_TEST_JUMBO_BATCH GREATER 0 OR NOT batch GREATER 0)
+    set(batch 1)
+  endif()
+  # (Code is kept in strings, never in lists: its semicolons would split them.)
+  string(CONCAT header "// Generated by tarnwick_test_groups(): the test programs of the group "
+         "\"${group}\".\nstruct EngineApiTestImage;\n")
+  set(unit_files "")
+  set(unit "")
+  set(count 0)
+  set(declarations "")
+  set(tables "")
+  set(entries "")
+  set(images "")
+  foreach(member IN LISTS members)
+    get_property(sources GLOBAL PROPERTY TARNWICK_TEST_MEMBER_${member}_SOURCES)
+    set(image EngineApiTestGameImage_${member})
+    string(APPEND declarations
+           "__attribute__((weak)) const EngineApiTestImage& ${image}();\n")
+    string(APPEND images "      &${image},\n")
+    set(table "")
+    foreach(source IN LISTS sources)
+      string(MD5 hash "${source}")
+      string(APPEND unit "#define EngineApiTestGameImage ${image}\n"
+             "#define TARNWICK_TEST_UNIT tarnwick_test_unit_${hash}\n"
+             "const EngineApiTestImage& ${image}();\n"
+             "#include \"${source}\"\n"
+             "#undef TARNWICK_TEST_UNIT\n#undef EngineApiTestGameImage\n")
+      string(APPEND table "\"${source}\", ")
+      math(EXPR count "${count} + 1")
+      if(count EQUAL batch)
+        list(LENGTH unit_files index)
+        file(GENERATE OUTPUT ${dir}/${group}_${index}.cpp CONTENT "${header}${unit}")
+        list(APPEND unit_files ${dir}/${group}_${index}.cpp)
+        set(unit "")
+        set(count 0)
+      endif()
+    endforeach()
+    string(APPEND tables "const char* const kSources_${member}[] = {${table}};\n")
+    string(APPEND entries "    {\"${member}\", kSources_${member}},\n")
+  endforeach()
+  if(count GREATER 0)
+    list(LENGTH unit_files index)
+    file(GENERATE OUTPUT ${dir}/${group}_${index}.cpp CONTENT "${header}${unit}")
+    list(APPEND unit_files ${dir}/${group}_${index}.cpp)
+  endif()
+  file(GENERATE OUTPUT ${dir}/${group}_main.cpp CONTENT "${header}\
+#include \"ferrox/testing/JoinedTestProgram.h\"
+
+#include <cstdio>
+#include <cstdlib>
+
+${declarations}
+namespace {
+${tables}
+const JoinedTestMember kMembers[] = {
+${entries}};
+} // namespace
+
+// The fixture's script image is the running member's.
+const EngineApiTestImage& EngineApiTestGameImage() {
+  using Image = const EngineApiTestImage& (*)();
+  static const Image images[] = {
+${images}  };
+  const int member = JoinedTestMemberIndex();
+  if (member < 0 || images[member] == nullptr) {
+    std::fprintf(stderr, \"this member defines no script image\\n\");
+    std::abort();
+  }
+  return images[member]();
+}
+
+int main(int argc, char** argv) {
+  return RunJoinedTestProgram(argc, argv, kMembers);
+}
+")
+  add_executable(${target} ${unit_files} ${dir}/${group}_main.cpp)
+  if(TARNWICK_TEST_FILTER)
+    set(wanted OFF)
+    foreach(member IN LISTS members)
+      if(member MATCHES "${TARNWICK_TEST_FILTER}")
+        set(wanted ON)
+      endif()
+    endforeach()
+    if(NOT wanted)
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endif()
+  # The run-time start's test layer first: in the sanitized tree it is a shared library that
+  # holds the test framework, and the program must bind to that copy rather than take a second
+  # one from the framework's archive (whose globals would then be destroyed twice at exit).
+  target_link_libraries(${target} PRIVATE ferrox_testing_gtest ${deps} ferrox_testing_joined
+                        GTest::gtest GTest::gmock Threads::Threads)
+  _tarnwick_see_private_headers(${target} ${deps})
+  _tarnwick_test_compile_options(${target})
+  target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
 # tarnwick_benchmark(<name> SOURCES ... DEPS ...): built by default, never run by CI.

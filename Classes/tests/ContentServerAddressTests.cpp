@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(ContentServerAddressTest, AcceptsHttpsAnywhereAndHttpOnTheLoopbackOnly) {
     struct Case {
@@ -54,4 +54,4 @@ TEST(ContentServerAddressTest, AcceptsHttpsAnywhereAndHttpOnTheLoopbackOnly) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

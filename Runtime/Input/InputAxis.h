@@ -98,10 +98,10 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
     TransferText(transfer, m_Name, "m_Name");
     TransferText(transfer, descriptiveName, "descriptiveName");
     TransferText(transfer, descriptiveNegativeName, "descriptiveNegativeName");
-    TransferKey(transfer, negativeButton, "negativeButton");
-    TransferKey(transfer, positiveButton, "positiveButton");
-    TransferKey(transfer, altNegativeButton, "altNegativeButton");
-    TransferKey(transfer, altPositiveButton, "altPositiveButton");
+    InputAxisDetail::TransferKey(transfer, negativeButton, "negativeButton");
+    InputAxisDetail::TransferKey(transfer, positiveButton, "positiveButton");
+    InputAxisDetail::TransferKey(transfer, altNegativeButton, "altNegativeButton");
+    InputAxisDetail::TransferKey(transfer, altPositiveButton, "altPositiveButton");
     transfer.Transfer(gravity, "gravity", 0);
     transfer.Transfer(dead, "dead", 0);
     transfer.Transfer(sensitivity, "sensitivity", kMetaPlainSetting);

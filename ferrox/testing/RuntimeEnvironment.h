@@ -34,7 +34,10 @@ private:
 // Registers an environment with GoogleTest (which owns it); returns it so that a test main can
 // be one namespace-scope line:
 //   const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment({{"My.Tests", &Register}});
+// In a joined test program (JoinedTestProgram.h) it starts the run time only in the process of
+// the member whose source registered it.
 ::testing::Environment* AddRuntimeEnvironment(std::initializer_list<ImageDefinition> images,
-                                              ClassLibrary classLibrary = ClassLibrary::Core);
+                                              ClassLibrary classLibrary = ClassLibrary::Core,
+                                              const char* callerFile = __builtin_FILE());
 
 } // namespace ferrox::harness

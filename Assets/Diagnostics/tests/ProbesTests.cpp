@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn;
 using namespace Vorn::NativeProfiler;
@@ -75,4 +75,4 @@ TEST(FileDescriptorDetector, WithoutAProbeNothingIsListed) {
     EXPECT_TRUE(FileDescriptorDetector::GetOpenedFiles().empty());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

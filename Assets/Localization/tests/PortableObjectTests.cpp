@@ -11,7 +11,7 @@
 #include <sstream>
 #include <tuple>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn::Localization;
 namespace fs = std::filesystem;
@@ -254,4 +254,4 @@ TEST_F(GettextPeer, GettextsCataloguesReadAsLibgettextpoReadsThem) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

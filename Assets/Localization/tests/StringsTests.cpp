@@ -15,7 +15,7 @@
 #include <regex>
 
 namespace Vorn::Localization::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void RegisterAll(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
@@ -320,5 +320,5 @@ TEST_F(StringsTest, ReferenceNamesGoThroughTheSameLookup) {
     EXPECT_EQ(U(ClientKit::Reference::GetParticularString(context.Get(), id.Get())), "Agent Smith");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Localization::Tests

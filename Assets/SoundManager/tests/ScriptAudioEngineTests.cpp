@@ -43,7 +43,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn::SoundManager;
 
@@ -543,4 +543,4 @@ TEST_F(ScriptAudioEngineTest, EffectDefinitionsAreReadFromTheBuiltInResources) {
         OndraEngine::Object::DestroyImmediate(static_cast<OndraEngine::Object*>(asset));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

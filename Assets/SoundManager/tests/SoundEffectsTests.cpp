@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn::SoundManager;
 
@@ -446,4 +446,4 @@ TEST_F(EffectsTest, NoConfigurationRunsWithTheDefaultPool) {
     EXPECT_EQ(manager->GetEffect("click"), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn::SoundManager;
 
@@ -327,4 +327,4 @@ TEST_F(SoundTest, VolumesAndFades) {
     EXPECT_EQ(engine.sources[1]->volume(), 1.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

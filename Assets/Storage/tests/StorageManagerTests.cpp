@@ -14,7 +14,7 @@
 #include <fstream>
 #include <map>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn;
 using namespace Vorn::StorageManagerInternals;
@@ -548,4 +548,4 @@ TEST_F(StorageTest, XmlTypeChosenAtRunTime) {
                  StorageManager::StorageManagerException);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -20,7 +20,7 @@
 #include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class ClipTest : public EngineWorldTest {
 protected:
@@ -304,11 +304,11 @@ TEST_F(ClipTest, TypeTreeOfTheClip) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(ClipTest, EventsInRange) {
     AnimationClip* clip = MakeClip();
@@ -334,5 +334,5 @@ TEST_F(ClipTest, EventsInRange) {
     EXPECT_TRUE(clip->HasEvents());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

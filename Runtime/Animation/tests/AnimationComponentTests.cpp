@@ -40,7 +40,7 @@
 #include "Time/TimeModule.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class AnimationTest : public EngineWorldTest {
 protected:
@@ -736,5 +736,5 @@ TEST_F(AnimationFileTest, AClipFromASerializedFilePlaysThroughThePlayerLoopSlot)
     DestroyObjectHighLevel(rig.go);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

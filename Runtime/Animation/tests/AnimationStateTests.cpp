@@ -14,7 +14,7 @@
 #include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(WrapTime, Table) {
     const struct {
@@ -235,5 +235,5 @@ TEST_F(StateTest, StopSample) {
     EXPECT_EQ(state->GetWeight(), 0.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

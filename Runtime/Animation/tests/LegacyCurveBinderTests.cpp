@@ -22,7 +22,7 @@
 #include "Testing/EngineWorldTest.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(CurveKey, HashIsTheElfHashOfPathXorAttributeAndNeverReserved) {
     // h = (h << 4) + byte per byte, folding the top nibble.
@@ -269,5 +269,5 @@ TEST_F(BinderTest, FieldsBlendShapesAndActiveStateBindAndWrite) {
     EXPECT_EQ(bound[6].bindWord, 0u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -15,7 +15,7 @@
 #include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using tendrix::BlobTransferContext;
 using tendrix::animation::ClipMuscleConstant;
@@ -209,5 +209,5 @@ TEST_F(MuscleClip, TypeTree) {
     EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_HeightFromFeet")->m_ByteSize, 1);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class Assets final : public FlareAssetSource {
 public:
@@ -147,4 +147,4 @@ TEST(FlareQuads, ElementsLieAlongTheLineThroughTheCentre) {
     EXPECT_EQ(v[4].color, 0x7F003F3Fu);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class HaloTest : public LightsWorldTest {
 protected:
@@ -114,4 +114,4 @@ TEST_F(HaloTest, LightsOwnAHaloWithTheirColourAndSize) {
     SetManagerInContext(kRenderSettings, nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -28,7 +28,7 @@
 #include <memory>
 #include <numeric>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class SelectionTest : public LightsWorldTest {
 protected:
@@ -448,11 +448,11 @@ TEST_F(SelectionTest, NoLightsNoRecords) {
     EXPECT_FALSE(out.hasMainLight);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 #include "Lights/ShadowMaps.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(SelectionTest, ShadowMapSizesSplitsAndCascadeCounts) {
     ShadowMapSizeInput in;
@@ -513,14 +513,14 @@ TEST_F(SelectionTest, ShadowMapSizesSplitsAndCascadeCounts) {
     EXPECT_FALSE(FitShadowMapToMemoryBudget(bw, bh, 1, false, 0.0f, 0));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 #include "Scene/Renderer/BaseRenderer.h"
 #include "Scene/Renderer/RendererScene.h"
 
 #include <random>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class CasterRenderer final : public BaseRenderer {
 public:
@@ -638,11 +638,11 @@ TEST_F(SelectionTest, CastersTouchOnlyTheCascadesTheyCanShadow) {
     EXPECT_TRUE(touches(Vector3f(30, 0, -8), 0));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 #include "occlusion/OcclusionKitStandIn.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // A directional light with shadow occlusion on asks the occlusion kit: a caster in the view
 // whose shadow falls on no visible receiver drops; plane culling alone keeps it.
@@ -704,4 +704,4 @@ TEST_F(SelectionTest, DirectionalCastersThroughTheOcclusionKit) {
     EXPECT_EQ(out.indices[kDynamicSceneNodes], (std::vector<int>{0, 1}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

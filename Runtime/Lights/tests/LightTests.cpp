@@ -35,7 +35,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 template <class T> std::vector<std::uint8_t> Write(T& object) {
     std::vector<std::uint8_t> bytes;
@@ -428,11 +428,11 @@ TEST_F(LightTest, RenderSettingsBytesRenameAndFog) {
     SetManagerInContext(kRenderSettings, nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 #include "Lights/LightVolumes.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Light volumes: both spheres enclose the unit sphere with outward faces; the pyramid has its
 // apex at the origin and its base corners at (+-1, +-1, 1).
@@ -473,4 +473,4 @@ TEST(LightVolumes, SpheresEncloseTheUnitSphereAndThePyramidIsExact) {
     EXPECT_STREQ(GetLightVolumeMeshName(kVolumeIcosphere), "icosphere.fbx");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(PrePassStencil, FirstFourExcludedLayersGetBitsThreeDownToZero) {
     LightLayerStencilTable table;
@@ -116,4 +116,4 @@ TEST_F(ShadowBlurTest, WithoutBlurShadersTheInputComesBackUnblurred) {
     DestroySingleObject(texture);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Glazework;
 
@@ -320,4 +320,4 @@ TEST(RenderLoopFilters, SortOrders) {
     EXPECT_TRUE(VertexLitEntryLess(va, vb, objects, true));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -19,7 +19,7 @@
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class AgentWorld : public EngineWorldTest {
 protected:
@@ -195,4 +195,4 @@ TEST_F(AgentWorld, PausedFramesAndASecondMesh) {
     EXPECT_EQ(manager.GetCrowd(), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

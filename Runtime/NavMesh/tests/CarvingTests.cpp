@@ -11,7 +11,7 @@
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::vector<CarveVec> square(float x0, float z0, float x1, float z1) {
     return {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
@@ -217,4 +217,4 @@ TEST_F(NavCarvingWorld, CarvedTileKeepsItsIdAndLinks) {
     dtNavMesh::destroy(mesh);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -22,7 +22,7 @@
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using navtest::SetSpec;
 using navtest::TileSpec;
@@ -299,4 +299,4 @@ TEST_F(NavMeshWorld, LayersTypeTreeNamesAndFlags) {
     DestroySingleObject(layers);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -8,7 +8,7 @@
 #include "NavMesh/NavRuntime/NavCrowd.h"
 #include "NavSceneWorld.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // What carving decides about a tile: its vertices and its polygons' vertices and neighbours
 // (the run-time links written into the block depend on insertion order, so they stay out).
@@ -181,4 +181,4 @@ TEST_F(ObstacleWorld, ReloadGivesCarvingObstaclesACrowdObstacle) {
     EXPECT_EQ(o->GetChangeBits(), 0u); // carved into the new mesh
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -12,7 +12,7 @@
 #include "Serialize/TypeTreeBuilder.h"
 #include "Testing/LogCapture.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class OffMeshLinkWorld : public NavSceneWorld {
 protected:
@@ -230,4 +230,4 @@ TEST_F(OffMeshLinkWorld, SerializedForms) {
     DestroySingleObject(settings);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

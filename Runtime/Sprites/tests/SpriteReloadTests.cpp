@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 struct RecordingReloadHooks final : TextureReloadHooks {
     std::vector<std::string> calls;
@@ -85,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(ModuleOrders, SpriteReloadTest,
                              return name;
                          });
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -29,7 +29,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 RecordingGfxDevice* g_Device = nullptr;
 
@@ -372,4 +372,4 @@ TEST_F(SpriteRendererTest, AnimationBindingSwapsSpritesOnReferenceCurvesOnly) {
     EXPECT_EQ(binding->GetFloatValue(curve), 0.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

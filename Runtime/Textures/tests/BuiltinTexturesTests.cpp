@@ -15,7 +15,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 RecordingGfxDevice* g_Device = nullptr;
 
@@ -118,6 +118,6 @@ TEST(BuiltinTextureTables, AttenuationCurve) {
     EXPECT_FLOAT_EQ(LightAttenuationCurve(2.0f), 0.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

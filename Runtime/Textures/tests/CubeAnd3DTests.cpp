@@ -15,7 +15,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 RecordingGfxDevice* g_Device = nullptr;
 
@@ -116,6 +116,6 @@ TEST_F(CubeAnd3DTest, Texture3DSizesAndRefusals) {
     g_Device->SetRenderer(kGfxRendererNone);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -13,7 +13,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 __attribute__((target("f16c"))) float HardwareHalfToFloat(uint16_t h) {
     return _mm_cvtss_f32(_mm_cvtph_ps(_mm_cvtsi32_si128(h)));
@@ -193,6 +193,6 @@ TEST(FloatBlit, HalfScalingIsRefused) {
     EXPECT_EQ(Read<uint8_t>(bytes, 64), std::vector<uint8_t>(64, 7));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

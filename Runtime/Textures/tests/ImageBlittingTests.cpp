@@ -11,7 +11,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 struct Buffer {
     int width, height;
@@ -446,6 +446,6 @@ TEST(Image, CompressedBlockRows) {
     EXPECT_EQ(dxt3[16 + 8], 8);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -18,7 +18,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // A decode target over an owned image.
 class ImageTarget : public ImageDecodeTarget {
@@ -441,6 +441,6 @@ TEST(PngEncode, RoundTripsAndRowOrder) {
     EXPECT_FALSE(Image::EncodeToPNG(Image(4, 4, kTexFormatDXT1), bytes));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

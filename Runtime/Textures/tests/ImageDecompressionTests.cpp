@@ -9,7 +9,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Pixels = std::vector<uint32_t>;
 
@@ -265,6 +265,6 @@ TEST(Decompression, ATC) {
     EXPECT_EQ(out[0] >> 24, 200u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -24,7 +24,7 @@ namespace TARNWICK_TEST_UNIT {
 #endif
 #endif
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 constexpr GLenum kCompressedRGB_S3TC_DXT1 = 0x83F0;
 constexpr GLenum kCompressedRGBA_S3TC_DXT1 = 0x83F1;
@@ -210,6 +210,6 @@ TEST(MesaDecode, RandomBlocksDecodeAsTheDriverDecodesThem) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -20,7 +20,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 RecordingGfxDevice* g_Device = nullptr;
 
@@ -276,6 +276,6 @@ TEST_F(Texture2DTest, DecodesIntoATexture) {
     EXPECT_TRUE(t->ExtractImage(&small));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

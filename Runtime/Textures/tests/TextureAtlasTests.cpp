@@ -13,7 +13,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 NullGfxDevice* g_Device = nullptr;
 
@@ -152,6 +152,6 @@ TEST(PackingNode, SplitsAndAligns) {
     EXPECT_EQ(root.Insert(20, 1, 0, false), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

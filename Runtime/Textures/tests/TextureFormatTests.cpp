@@ -4,7 +4,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 struct SizeCase {
     int width, height;
@@ -115,6 +115,6 @@ TEST(TextureFormat, RenderTextureFormats) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -13,7 +13,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 NullGfxDevice* g_Device = nullptr;
 
@@ -160,6 +160,6 @@ TEST_F(TexturePixelsTest, NoDataMessages) {
     EXPECT_EQ(log.Count("Texture 'px' is not readable"), 1);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -19,7 +19,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 constexpr int kTestTextureClass = 28; // the 2D texture slot: class IDs lie below 236
 
@@ -237,6 +237,6 @@ TEST_F(TextureTest, AnisoLimitMessages) {
     SetAnisoLimits(1, 16);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -10,7 +10,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(TexturesModule, RegistersClassesAndResetsSettings) {
     ASSERT_TRUE(BootEngine({&TexturesModule()}));
@@ -28,6 +28,6 @@ TEST(TexturesModule, RegistersClassesAndResetsSettings) {
     EXPECT_EQ(Texture::GetMasterTextureLimit(), 0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

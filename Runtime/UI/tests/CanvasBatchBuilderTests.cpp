@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace CanvasBatchBuilder;
 
@@ -406,4 +406,4 @@ TEST_F(CanvasBatchMeshTest, SubMeshesGetTheirRunsIndicesAndBounds) {
     EXPECT_EQ(sets[0].nestedMarkers, (std::vector<std::uint8_t>{0, 0, 1}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

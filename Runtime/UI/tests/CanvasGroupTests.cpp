@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::vector<std::string> g_GroupMessages;
 
@@ -174,4 +174,4 @@ TEST_F(CanvasGroupTest, SerializedFormIsAlphaThenThreeFlagsAligned) {
                                         "m_BlocksRaycasts:bool", "m_IgnoreParentGroups:bool"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 bool Same(const Vector2f& a, const Vector2f& b) {
     return a.x == b.x && a.y == b.y;
@@ -321,9 +321,9 @@ TEST_F(CanvasTest, DestroyingACanvasBeforeItsRenderersLeavesThemWithoutOne) {
     EXPECT_EQ(r->GetAbsoluteDepth(), -1);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class CountingScriptHooks : public CanvasScriptHooks {
 public:
@@ -373,9 +373,9 @@ TEST_F(CanvasTest, RootRectTransformsFollowTheScreenEveryFrame) {
     EXPECT_TRUE(Same(root->GetSizeDelta(), Vector2f(640, 480)));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 bool Near(const Vector2f& a, const Vector2f& b) {
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
@@ -417,9 +417,9 @@ TEST_F(CanvasTest, PixelSnappingMovesPointsOntoWholeCanvasPixels) {
                      Vector2f(1.25f, 2.5f)));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // An inactive renderer's changes wait; a rebuild meanwhile must not read the array it replaced.
 TEST_F(CanvasTest, AnInactiveRenderersNewVerticesAreNeverReadFreed) {
@@ -439,4 +439,4 @@ TEST_F(CanvasTest, AnInactiveRenderersNewVerticesAreNeverReadFreed) {
     EXPECT_EQ(canvas->GetElementList().records[0].vertexCount, 12);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

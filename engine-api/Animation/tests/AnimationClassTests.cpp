@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::string Raised(const std::function<void()>& call) {
     try {
@@ -197,4 +197,4 @@ TEST_F(AnimationClassTest, EventsMadeByScriptsOwnTheirRecord) {
               "System.NullReferenceException: Animation Event is out of scope");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::vector<std::string> g_Calls;
 System::Object* g_Self = nullptr;
@@ -183,4 +183,4 @@ TEST_F(AnimatorTest, TheRecordsAreValueTypesWithTheirFieldsInOrder) {
     EXPECT_EQ(record.humanName(), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace mathstest {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::AnimationCurve;
 using OndraEngine::Keyframe;
@@ -135,5 +135,5 @@ TEST_F(AnimationCurveTest, ScriptConstructorThroughReflection) {
     ferrox::Release(object);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace mathstest

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace mathstest {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::AnimationCurve;
 using OndraEngine::Gradient;
@@ -197,5 +197,5 @@ TEST_F(FieldTest, WrapModesOfLoadedCurves) {
         EXPECT_NEAR(object->m_Fade->Evaluate(c.time), c.value, 1e-5f) << c.time;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace mathstest

@@ -6,7 +6,7 @@
 #include "engine-api/Values/GradientColorKey.h"
 
 namespace mathstest {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Gradient;
 
@@ -40,5 +40,5 @@ TEST_F(GradientTest, KeyValueTypes) {
     EXPECT_EQ(ferrox::ClassOf<OndraEngine::GradientColorKey>()->valueSize, 20u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace mathstest

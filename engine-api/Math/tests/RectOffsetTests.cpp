@@ -5,7 +5,7 @@
 #include "engine-api/Math/RectOffset.h"
 
 namespace mathstest {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Rect;
 using OndraEngine::RectOffset;
@@ -70,5 +70,5 @@ TEST_F(RectOffsetTest, MissingRecordRaises) {
     owned->Cleanup();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace mathstest

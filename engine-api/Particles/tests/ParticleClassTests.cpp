@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::string Raised(const std::function<void()>& call) {
     try {
@@ -156,4 +156,4 @@ TEST_F(ParticleClassTest, ADestroyedReceiverHasNoChainAndRaises) {
     EXPECT_EQ(Raised([&] { script->Play(false); }), "System.NullReferenceException: ");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

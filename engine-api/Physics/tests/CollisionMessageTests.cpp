@@ -84,7 +84,7 @@ void RegisterCollisionGame(ferrox::Image& image) {
 
 } // namespace collisiontest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using collisiontest::CollisionRecorder;
 using OndraEngine::Collision;
@@ -274,4 +274,4 @@ TEST_F(CollisionMessageTest, AMissingScriptClassLogsAndMakesNoCollision) {
     SetManagerInContext(kPhysicsManager, physics);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -32,7 +32,7 @@
 
 #include <memory>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Physics;
 using ScriptHit = OndraEngine::RaycastHit;
@@ -190,4 +190,4 @@ TEST_F(PhysicsClassTest, TwoDimensionalQueriesFindCollidersTheirBodiesAndTransfo
               0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -46,7 +46,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 NullGfxDevice g_Device;
 
@@ -67,7 +67,7 @@ public:
     }
 };
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 namespace mousetest {
 
@@ -105,7 +105,7 @@ void RegisterMouseGame(ferrox::Image& image) {
 
 } // namespace mousetest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using mousetest::MouseRecorder;
 
@@ -401,4 +401,4 @@ TEST_F(SendMouseEventsTest, ThePlayerLoopRunsTheMessagesWhenTheBuildSettingsAskF
     DestroySingleObject(build);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace S = OndraEngine;
 using ferrox::Ref;
@@ -299,4 +299,4 @@ TEST_F(TerrainClassTest, DestroyingTheGameObjectFreesTheInstance) {
     EXPECT_EQ(log.Count("NullReferenceException"), 0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

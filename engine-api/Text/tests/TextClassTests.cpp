@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::HorizontalWrapMode;
 using OndraEngine::TextAnchor;
@@ -331,4 +331,4 @@ TEST_F(TextClassTest, RebuildingTheDynamicTextureCallsTheScriptCallback) {
     EXPECT_EQ(s_Rebuilt, before);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -36,7 +36,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Color;
 
@@ -231,4 +231,4 @@ TEST_F(TextureClassTest, RenderTexturesTakeTheirSettingsAndColourSpace) {
     DestroySingleObject(player);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -8,7 +8,7 @@
 #include "engine-api/UI/Image.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::Color;
@@ -87,5 +87,5 @@ TEST_F(UIButtonTest, ListenerSwitchingOffSuppressesTheFlash) {
     EXPECT_FLOAT_EQ(Tint().a, 128.0f / 255.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -8,13 +8,9 @@
 #include "Sprites/SpritesModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
-namespace {
-void NoClasses(ferrox::Image&) {}
-} // namespace
-
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{"UIDrawingGame",
-                                          &NoClasses,
+                                          [](ferrox::Image&) {},
                                           nullptr,
                                           {&SpritesModule(), &SpriteBindingsModule(),
                                            &TextureBindingsModule(), &ShaderBindingsModule(),

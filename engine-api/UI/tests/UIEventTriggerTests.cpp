@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using namespace OndraEngine::EventSystems;
@@ -114,5 +114,5 @@ TEST_F(UIEventTriggerTest, TheTriggerObjectReceivesEveryEventOfItsChildren) {
     EXPECT_EQ(g_Fired, (std::vector<std::string>{"first"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -19,7 +19,7 @@
 #include <memory>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -242,5 +242,5 @@ TEST_F(UIFitterTest, ScalerPhysicalSizeWorldSpaceAndNestedCanvases) {
     EXPECT_FLOAT_EQ(nested->get_scaleFactor(), before);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

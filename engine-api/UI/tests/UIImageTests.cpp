@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::UIVertex;
@@ -338,5 +338,5 @@ TEST_F(UIImageTest, AlphaHitTestAtTheThreshold) {
     EXPECT_TRUE(image->IsRaycastLocationValid(at(35.0f), nullptr));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

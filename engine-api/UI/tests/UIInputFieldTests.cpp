@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -712,4 +712,4 @@ TEST_F(UIInputFieldTest, DraggingPastTheRightEdgeScrollsTheSelection) {
     field->DeactivateInputField();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -267,5 +267,5 @@ TEST_F(UIInputModuleTest, ClearSelectionExitsAndForgets) {
     EXPECT_EQ(system->get_currentSelectedGameObject(), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

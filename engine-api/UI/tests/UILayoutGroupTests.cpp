@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -298,5 +298,5 @@ TEST_F(UILayoutGroupTest, EmptyFlexibleGridAndConstraintCountFloor) {
     EXPECT_NEAR(Where(items[4].Get()).top, 0.0f, 1e-3);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

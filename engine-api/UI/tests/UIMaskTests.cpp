@@ -11,7 +11,7 @@
 #include <string>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::Canvas;
@@ -166,5 +166,5 @@ TEST_F(UIMaskTest, DisablingAMaskClearsItAndRecalculatesBelow) {
     EXPECT_TRUE(masks[1]->MaskEnabled());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

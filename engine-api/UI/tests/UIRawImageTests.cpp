@@ -8,7 +8,7 @@
 #include "engine-api/UI/RawImage.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::Color;
@@ -162,5 +162,5 @@ TEST_F(UIRawImageTest, DistanceClampedUvFromPositionAndOffEffects) {
     EXPECT_EQ(g_Dirty, 2);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

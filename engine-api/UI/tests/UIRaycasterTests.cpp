@@ -28,7 +28,7 @@
 #include <utility>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::Vector2;
@@ -149,11 +149,11 @@ TEST_F(UIRaycasterTest, PhysicsRaycastersWithoutACameraFindNothing) {
     EXPECT_EQ(results->Count(), 0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Boxes hit by a slab test stand in for the physics world's colliders (centre, half size).
 struct Box {
@@ -285,5 +285,5 @@ TEST_F(UICameraRaycasterTest, ViewportEdgesDistancesAndBlockingColliders) {
     EXPECT_TRUE(CameraHits(centre).empty());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -17,7 +17,7 @@
 #include <cmath>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -242,5 +242,5 @@ TEST_F(UIScrollRectTest, ScrollbarsBindOnAssignmentAndFollowTheContent) {
     EXPECT_NEAR(Position().x, 0.0f, 1e-3);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

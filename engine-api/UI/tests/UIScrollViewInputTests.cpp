@@ -19,7 +19,7 @@
 #include "engine-api/UI/ScrollRect.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -115,5 +115,5 @@ TEST_F(UIScrollViewInputTest, TapClicksOnceAndDragScrolls) {
     EXPECT_LE(ContentX(), 30.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::Color;
@@ -303,5 +303,5 @@ TEST_F(UISelectableTest, AutomaticSearchMatchesBruteForce) {
     EXPECT_GT(found, 40);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -314,5 +314,5 @@ TEST_F(UISliderTest, HoldingAPressOnTheTrackPagesTowardsThePointer) {
     EXPECT_EQ(g_Values.size(), heard);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -25,7 +25,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -344,11 +344,11 @@ TEST_F(UIStandaloneModuleTest, TouchFramesOverTheCanvas) {
     input = TouchInput();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The touch module's mouse standing in for a touch (this player reports a touch screen, so the
 // module never chooses it by itself): a tap enters, presses, clicks and exits; a held drag
@@ -405,5 +405,5 @@ TEST_F(UIStandaloneModuleTest, MouseStandsInForATouchAndTextForms) {
     OndraEngine::Object::DestroyImmediate(touch.Get());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -10,14 +10,10 @@
 #include "Text/TextModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 
-namespace {
-void NoClasses(ferrox::Image&) {}
-} // namespace
-
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "UITextGame",
-        &NoClasses,
+        [](ferrox::Image&) {},
         nullptr,
         {&SpritesModule(), &SpriteBindingsModule(), &TextureBindingsModule(),
          &ShaderBindingsModule(), &CameraBindingsModule(), &TextModule(), &TextBindingsModule()}};

@@ -20,7 +20,7 @@
 #include <string>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::FontStyle;
@@ -281,5 +281,5 @@ TEST_F(UITextTest, ContentSizeFitterTakesTheTextsPreferredWidth) {
     EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().height(), 30.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

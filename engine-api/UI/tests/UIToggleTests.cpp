@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::Ref;
 using OndraEngine::GameObject;
@@ -118,5 +118,5 @@ TEST_F(UIToggleTest, AForeignToggleIsRefused) {
     EXPECT_EQ(Raised([&] { group->NotifyToggleOn(toggles[0].Get()); }), "");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

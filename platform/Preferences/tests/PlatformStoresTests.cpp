@@ -12,7 +12,7 @@
 #include <fstream>
 
 namespace Tarnwick::Platform {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace fs = std::filesystem;
 
@@ -200,5 +200,5 @@ TEST_F(StoreTest, FailedPreferenceSyncIsReported) {
     EXPECT_EQ(TypedFileStore((folder / "playerprefs.db").string()).GetInt("Volume", 0), 8);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Tarnwick::Platform

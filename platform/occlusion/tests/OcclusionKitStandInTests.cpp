@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using occlusion::Box;
 using occlusion::Query;
@@ -162,9 +162,9 @@ TEST(OcclusionKitStandIn, AQueryWithoutDataCannotAnswer) {
     EXPECT_TRUE(q.IsBoxVisible(MakeBox(0, 0, 0, 1, 1, 1)));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(OcclusionKitStandIn, SweptBoxesMeetTheirTargets) {
     const Box target = MakeBox(0, 0, 0, 10, 1, 10); // a floor
@@ -231,4 +231,4 @@ TEST(OcclusionKitStandIn, ShadowCastersOfTheVisibleReceivers) {
     EXPECT_EQ(dynamicCount, 0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

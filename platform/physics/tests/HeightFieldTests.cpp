@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace physkit;
 
@@ -242,4 +242,4 @@ TEST_F(HeightFieldTest, BadSizesMakeNoField) {
     EXPECT_EQ(shape->GetHeightField(), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

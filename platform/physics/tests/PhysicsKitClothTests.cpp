@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace physkit;
 
@@ -202,9 +202,9 @@ TEST_F(KitClothTest, RefusedDescriptions) {
     EXPECT_FALSE(m_Scene->RaycastClosest(Vec3{1, 5, 1}, Vec3{0, -1, 0}, 10, ~0u, hit));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 float Distance(const physkit::Vec3& a, const physkit::Vec3& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -315,4 +315,4 @@ TEST_F(KitClothTest, CoefficientsBiasAlongTheNormalAndKeepVerticesOutOfTheirSphe
         EXPECT_LT(cloth->GetPositions()[std::size_t(r * n + 2)].y - 3.0f, -0.09f) << r;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace physkit;
 
@@ -384,4 +384,4 @@ TEST_F(KitTest, BodiesWithOnlyTriggersStillFallAndMassClamps) {
     EXPECT_FLOAT_EQ(body->GetGlobalPose().position.y, y);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

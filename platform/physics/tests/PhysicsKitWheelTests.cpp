@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace physkit;
 
@@ -145,4 +145,4 @@ TEST(KitTire, TheCurveRisesToItsExtremumAndSettlesAtItsAsymptote) {
     EXPECT_FLOAT_EQ(EvaluateTire(stiff, 1.0f), 20000.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace Tarnwick::Plugins::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Vorn::Nanigans;
 using Vorn::AdX::AdX;
@@ -158,5 +158,5 @@ TEST(AttributionNullTwins, ReportNothing) {
     EXPECT_FALSE(adjust.ComponentExists());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Tarnwick::Plugins::Tests

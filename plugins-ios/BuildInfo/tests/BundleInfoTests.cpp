@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Tarnwick::Plugins;
 using Vorn::OndraBuildSystem::BuildInfo;
@@ -81,4 +81,4 @@ TEST(AppInfo, MissingFileGivesEmptyValues) {
     EXPECT_EQ(BuildInfo::bundleId(), "");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

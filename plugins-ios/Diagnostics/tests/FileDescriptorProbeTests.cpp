@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Tarnwick::Plugins;
 
@@ -52,4 +52,4 @@ TEST(FileDescriptorProbe, PathsOfOpenDescriptors) {
     ::unlink(third);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 namespace Tarnwick::Plugins::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Platform::Kontagent::GetKontagentKit;
 using Platform::Kontagent::KitCall;
@@ -243,5 +243,5 @@ TEST_F(KontagentTest, SenderIdAgainstPython) {
     EXPECT_EQ(KontagentBridge::SenderId(KontagentBridge::UuidBytes("not a uuid")), "0");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Tarnwick::Plugins::Tests

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace Tarnwick::Plugins::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Vorn::PlayHavenInterface;
 using PurchaseResult = Vorn::PlayHavenInterface::PurchaseResult;
@@ -254,5 +254,5 @@ TEST_F(PlayHavenTest, LogLinesAreNotFormats) {
     EXPECT_EQ(kit.LogLines().back(), "100%s done {0}");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Tarnwick::Plugins::Tests

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Tarnwick::Plugins;
 namespace fs = std::filesystem;
@@ -115,4 +115,4 @@ TEST_F(BridgeTest, KilledBetweenRecordAndCopyKeepsTheOldData) {
     EXPECT_EQ(std::string(read.begin(), read.end()), "old");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Tarnwick::Plugins;
 using Vorn::Platform::Events;
@@ -174,4 +174,4 @@ TEST(SystemWithoutKit, AnswersAsTheNullKit) {
     EXPECT_FALSE(Vorn::Platform::System::IdentifierForVendor().has_value());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace fs = std::filesystem;
 using Tarnwick::LoopbackBackend::BackendOptions;
@@ -250,4 +250,4 @@ TEST_F(BackendSetupTest, ConfigurationWithoutBackendEnvironmentIsRefused) {
     EXPECT_FALSE(fs::exists(copy / "served" / "loopback-edge.json"));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

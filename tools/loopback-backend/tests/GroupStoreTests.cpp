@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Tarnwick::LoopbackBackend::Bytes;
 using Tarnwick::LoopbackBackend::GroupStore;
@@ -490,4 +490,4 @@ TEST_F(GroupStoreTest, BadRequestsAreRefusedWithAReason) {
     EXPECT_EQ(client->Ask("gmgq", Bytes{5, 0, 0, 0, 1}).errorType, "INVALID_REQUEST_MESSAGE");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Tarnwick::LoopbackBackend::MailStore;
 using Bytes = MailStore::Bytes;
@@ -200,4 +200,4 @@ TEST(MailStore, DeliveryKeepsIdsUniqueAndMailNewestFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

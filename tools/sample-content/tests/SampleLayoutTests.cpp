@@ -66,7 +66,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
     return image;
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace fs = std::filesystem;
 namespace scene = Vorn::Tarnwick::UIIoC::Game::Common;
@@ -579,4 +579,4 @@ TEST(SampleLayout, MarkedPrivateFieldsAreListedInPlace) {
               (std::vector<std::string>{"priv", "pub", "prot"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

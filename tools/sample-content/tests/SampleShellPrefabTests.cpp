@@ -126,7 +126,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
     return image;
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace fs = std::filesystem;
 namespace game = Vorn::Tarnwick::UIIoC::Game;
@@ -699,4 +699,4 @@ TEST(SampleShellPrefabs, PrefabsUnlikeTheirClassesFailTheWriting) {
     EXPECT_EQ(error, "no field list for UILabel");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

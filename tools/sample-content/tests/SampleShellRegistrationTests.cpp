@@ -281,7 +281,7 @@ void RegisterShellRegistrationTestClasses(ferrox::Image& image) {
 
 } // namespace sample_shell_testing
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace fs = std::filesystem;
 namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
@@ -496,9 +496,9 @@ TEST_F(SampleShellRegistrationTest, FatalErrorDialogStacksOverTheBlockerAndAnswe
     EXPECT_EQ(s_log, "blocker-close answer:0 ");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The small dialog slides up from -920 on its own tween and answers after its close.
 TEST_F(SampleShellRegistrationTest, NotEnoughResourcesDialogSlidesInAndAnswers) {
@@ -547,9 +547,9 @@ TEST_F(SampleShellRegistrationTest, NotEnoughResourcesDialogSlidesInAndAnswers) 
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The start-up download's state shows the sample's dialog with the standard dialog appearance:
 // the figure follows the download, there is no cancel, and the dialog closes on the timer
@@ -581,9 +581,9 @@ TEST_F(SampleShellRegistrationTest, StartupDownloadShowsTheSampleDialogUntilTheD
     face.Exit();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The tile factories spawn the sample's tiles under "UI2D" set up with their picture binding;
 // a view model binds every widget (the count with the catalogue's cross).
@@ -611,9 +611,9 @@ TEST_F(SampleShellRegistrationTest, TileFactoriesSpawnTheSampleTilesAndBindThem)
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 ferrox::Ref<Vorn::Tarnwick::Services::StartupStatus> s_status;
 
@@ -661,9 +661,9 @@ TEST_F(SampleShellRegistrationTest, StartupScreenPlaysItsLogosAtTheSceneRootAndM
     s_status = nullptr;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace reference = sample_shell_testing::reference;
 ferrox::Ref<sample_shell_testing::MissionPlaces> s_places;
@@ -723,9 +723,9 @@ TEST_F(SampleShellRegistrationTest, RegionLockedDialogShowsTheRegionsAndTurnsThe
     s_places = nullptr;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 ObjectRef s_screenBlocker;
 
@@ -768,4 +768,4 @@ TEST_F(SampleShellRegistrationTest, TheDialogsScreenBlockerBindsWhenStartedAndFo
     s_screenBlocker = nullptr;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

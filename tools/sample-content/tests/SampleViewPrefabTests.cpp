@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace sample_content;
 
@@ -174,4 +174,4 @@ TEST(SampleViewPrefab, AScaledListsWindowCoversTheSameRectangle) {
     EXPECT_EQ(fields, before);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

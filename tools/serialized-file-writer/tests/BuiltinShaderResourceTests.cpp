@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace data_folder_writer;
 using namespace builtin_resource_testing;
@@ -359,9 +359,9 @@ TEST(BuiltinShaderResources, TheDefaultFontAndTheGUIAndSpriteResourcesAreReal) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The widget kit's shaders in the resource file: each loads by its identifier with its text and
 // the shader name the panels look its clipped variants up by, and runs on the device.
@@ -423,9 +423,9 @@ TEST(BuiltinShaderResources, TheWidgetShadersLoadFromTheFile) {
     SetRealGfxDevice(nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The post-processing's effect shaders and the dialogs' background blur pass in the resource
 // file: each loads by its identifier with its text and shader name, is listed in the built-in
@@ -483,9 +483,9 @@ TEST(BuiltinShaderResources, ThePostProcessingShadersLoadFromTheFile) {
     SetRealGfxDevice(nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The canvas's default shaders in the resource file: found by name, supported on the device,
 // with the stencil and colour-mask properties that masks set, drawing everything by default.
@@ -544,4 +544,4 @@ TEST(BuiltinShaderResources, TheCanvasShadersLoadWithTheirStencilProperties) {
     SetRealGfxDevice(nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace data_folder_writer;
 using namespace builtin_resource_testing;
@@ -136,4 +136,4 @@ TEST(BuiltinShaderResources, ThePlayerFindsTheBuiltinShadersByName) {
     SetRealGfxDevice(nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace Assets::Scripts::Model {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void RegisterAll(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
@@ -77,5 +77,5 @@ TEST(GameManifestTest, TheListFeedsTheSerializersPolymorphicBases) {
     EXPECT_EQ(serializer->Serialize(entry)->ToUtf8().find("@type"), std::string::npos);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Assets::Scripts::Model

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace Vorn::ClientKit::Notifications::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class DigestTest : public ::testing::Test {
 protected:
@@ -83,5 +83,5 @@ TEST(RecordsTest, FieldsStartEmpty) {
     EXPECT_EQ(configuration->serverSlot, nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Notifications::Tests

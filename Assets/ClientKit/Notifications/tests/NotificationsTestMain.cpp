@@ -18,7 +18,7 @@ FERROX_DESCRIBE(TestNotification) {
 FERROX_DESCRIBE(PackRef) {}
 } // namespace Vorn::ClientKit::Notifications::Tests
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 void RegisterAll(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
     Vorn::DI::RegisterDIClasses(image);
@@ -32,4 +32,4 @@ void RegisterAll(ferrox::Image& image) {
 }
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Game", &RegisterAll}}, ferrox::harness::ClassLibrary::CoreAndServices);
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

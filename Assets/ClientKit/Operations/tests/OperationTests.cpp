@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace Vorn::ClientKit::Operations {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Tests::ScriptedOperation;
 
@@ -202,5 +202,5 @@ TEST_F(OperationTest, AsOperationFindsTheInterfaceOfEveryClass) {
     EXPECT_EQ(raised(nullptr), "System.NullReferenceException");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Operations

@@ -12,7 +12,7 @@ FERROX_DESCRIBE(ScriptedOperation) {
 }
 } // namespace Vorn::ClientKit::Operations::Tests
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 void RegisterAll(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
     Vorn::DI::RegisterDIClasses(image);
@@ -23,4 +23,4 @@ void RegisterAll(ferrox::Image& image) {
 }
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Game", &RegisterAll}}, ferrox::harness::ClassLibrary::CoreAndServices);
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 namespace Vorn::ClientKit::Orders {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace fs = std::filesystem;
 
@@ -158,5 +158,5 @@ TEST(ClientOrderLoggerTest, DropsEverything) {
     dynamic_cast<IOrderLogger*>(logger.Get())->Log("E:%d", 1);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Orders

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace Vorn::ClientKit::Orders::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);
@@ -186,5 +186,5 @@ TEST_F(OrderTest, AnOrderItsResponseAndAPushTravelThroughTheSerializer) {
     EXPECT_TRUE(responseBack->validationPassed);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Orders::Tests

@@ -7,7 +7,7 @@
 #include "Json/JSON/JSONCodec.h"
 #include "Json/MarlJSON/JSONCodec.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 void RegisterAll(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
     Vorn::DI::RegisterDIClasses(image);
@@ -19,4 +19,4 @@ void RegisterAll(ferrox::Image& image) {
 }
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Game", &RegisterAll}}, ferrox::harness::ClassLibrary::CoreAndServices);
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

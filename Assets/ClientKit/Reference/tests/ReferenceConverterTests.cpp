@@ -11,7 +11,7 @@
 #include <string>
 
 namespace Vorn::ClientKit::Reference::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ::Test::Game::Model::Sample::SampleAgentRef;
 using ::Test::Game::Model::Sample::SampleItemRef;
@@ -56,5 +56,5 @@ TEST_F(ReferenceConverterTest, MarlCodecBindingUsesTheRegistry) {
     EXPECT_FALSE(binding.find(reference.Get(), ferrox::NewString("x")));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Reference::Tests

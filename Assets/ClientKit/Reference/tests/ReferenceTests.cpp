@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace Vorn::ClientKit::Reference::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ::Test::Game::Model::Sample::Grade;
 using ::Test::Game::Model::Sample::SampleAgentRef;
@@ -275,5 +275,5 @@ TEST_F(ReferenceTablesTest, AddEntityRegistersUnderItsClassChain) {
     EXPECT_EQ(agent->linkCalls, 3);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Reference::Tests

@@ -18,7 +18,7 @@ FERROX_DESCRIBE(Alpha) {}
 FERROX_DESCRIBE(Beta) {}
 FERROX_DESCRIBE(OtherAlpha) {}
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Generic definitions live in the core-library image, beside their constructed classes.
 void RegisterDefinitions(ferrox::Image& corlib) {
@@ -53,5 +53,5 @@ const bool kDefinitionsAdded = (ferrox::AddCorlibRegistration(&RegisterDefinitio
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Game", &RegisterAll}}, ferrox::harness::ClassLibrary::CoreAndServices);
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Reflection::Tests

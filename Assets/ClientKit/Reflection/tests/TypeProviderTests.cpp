@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace Vorn::ClientKit::Reflection::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Utils::TypeHelpers::IsA;
 
@@ -105,5 +105,5 @@ TEST(TypeHelpersTest, IsA) {
         EXPECT_EQ(IsA(c.type, c.typeToBe), c.expected) << c.name;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Reflection::Tests

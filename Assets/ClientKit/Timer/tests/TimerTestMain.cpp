@@ -2,10 +2,10 @@
 #include "Foundation/DI/DIRegistration.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 void RegisterAll(ferrox::Image& image) {
     Vorn::DI::RegisterDIClasses(image);
     Vorn::ClientKit::Common::RegisterTimerClasses(image);
 }
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment({{"Vorn.Game", &RegisterAll}});
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace Vorn::ClientKit::Common {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::vector<std::string> g_Calls;
 bool g_ThrowInTick = false;
@@ -152,5 +152,5 @@ TEST_F(TimerTest, TheContainerSharesOneTimerAndTheFactoryFactoryResolves) {
     container->Dispose();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Common

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace Vorn::ClientKit::Common {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(StringUtilsTest, ExtractsBetweenTheFirstOpeningAndTheLastEndingBracket) {
     struct Case {
@@ -62,5 +62,5 @@ TEST(FlagSetTest, AnEnumerationNotOf32BitValuesFailsAtTheFirstConversion) {
     EXPECT_THROW(flags->Get(), ferrox::ScriptException);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ClientKit::Common

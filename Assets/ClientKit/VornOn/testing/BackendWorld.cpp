@@ -14,6 +14,7 @@
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
+#include "ferrox/testing/JoinedTestMember.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 #include "Json/JSON/JSONCodec.h"
 #include "Json/MarlJSON/JSONCodec.h"
@@ -43,16 +44,26 @@ void RegisterGameImage(ferrox::Image& image) {
         g_Extra(image);
 }
 
+// In a joined test program every member's environment is registered; only the running
+// member's starts the run time, with that member's own classes.
 class BackendRuntime : public ferrox::harness::RuntimeEnvironment {
 public:
-    BackendRuntime()
+    BackendRuntime(void (*extra)(ferrox::Image&), const char* callerFile)
         : RuntimeEnvironment(
               {{"vorn.Vornon", &RegisterBackendImage}, {"Vorn.Game", &RegisterGameImage}},
-              ferrox::harness::ClassLibrary::CoreAndServices) {}
+              ferrox::harness::ClassLibrary::CoreAndServices),
+          m_Extra(extra), m_CallerFile(callerFile) {}
     void SetUp() override {
+        if (!JoinedTestMemberDefines(m_CallerFile))
+            return;
+        g_Extra = m_Extra;
         RuntimeEnvironment::SetUp();
         Vornon::RegisterVornonMessageCodes();
     }
+
+private:
+    void (*m_Extra)(ferrox::Image&);
+    const char* m_CallerFile;
 };
 
 } // namespace
@@ -89,9 +100,8 @@ void RegisterBackendWorldClasses(ferrox::Image& image) {
     VornOn::RegisterVornOnClasses(image);
 }
 
-void AddBackendRuntime(void (*extra)(ferrox::Image&)) {
-    g_Extra = extra;
-    ::testing::AddGlobalTestEnvironment(new BackendRuntime);
+void AddBackendRuntime(void (*extra)(ferrox::Image&), const char* callerFile) {
+    ::testing::AddGlobalTestEnvironment(new BackendRuntime(extra, callerFile));
 }
 
 ferrox::Ref<Issues::IssueFactory> TestIssueFactory() {

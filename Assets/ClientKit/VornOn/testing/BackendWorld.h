@@ -98,7 +98,8 @@ ferrox::Ref<Issues::IssueFactory> TestIssueFactory();
 // Registers the classes the client kit's backend tests need, in the game image.
 void RegisterBackendWorldClasses(ferrox::Image& image);
 // Adds the run-time environment (backend image and game image) of a test program; `extra`
-// registers the program's own classes after the shared ones.
-void AddBackendRuntime(void (*extra)(ferrox::Image&));
+// registers the program's own classes after the shared ones. In a joined test program it starts
+// the run time only in the process of the member whose source calls it.
+void AddBackendRuntime(void (*extra)(ferrox::Image&), const char* callerFile = __builtin_FILE());
 
 } // namespace Vorn::ClientKit::Testing

@@ -4,7 +4,7 @@
 #include "ferrox/runtime/CycleCollector.h"
 
 namespace Vorn::DI::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using StringRef = ferrox::Ref<System::String>;
 
@@ -217,5 +217,5 @@ TEST_F(ContainerTest, UnknownScopeIsNotSupported) {
               "System.NotSupportedException:U");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::DI::Tests

@@ -1,7 +1,7 @@
 #include "DITestClasses.h"
 
 namespace Vorn::DI::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(DITest, ProcessContainerRunsMarkedRegistrationsOnceInOrder) {
     Injector::ResetForTests();
@@ -16,5 +16,5 @@ TEST_F(DITest, ProcessContainerRunsMarkedRegistrationsOnceInOrder) {
     Injector::ResetForTests();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::DI::Tests

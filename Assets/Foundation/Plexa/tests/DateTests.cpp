@@ -8,7 +8,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using DateTime::DateAndTime;
 using DateTest = PlexaTest;
@@ -112,6 +112,6 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_THROW(DateTime::Duration::FromMilliseconds(INT64_MAX), ferrox::ScriptException);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -12,7 +12,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Vorn::Plexa::Limits;
 using LimitsTest = PlexaTest;
@@ -140,6 +140,6 @@ TEST_F(LimitsTest, StringFunctions) {
     EXPECT_THROW(PlexaString::Format(S("{2}").Get(), {1}), ferrox::ScriptException);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

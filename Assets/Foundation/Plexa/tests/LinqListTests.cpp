@@ -9,7 +9,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Collections::Generic::LinqDictionary;
 using Collections::Generic::LinqList;
@@ -247,13 +247,13 @@ TEST(LinqDictionaryTest, AccumulateAddsAndWraps) {
     EXPECT_EQ(from->Count(), 3);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Serializers make lists and dictionaries by class record and run the script constructor:
 // the result must be an empty, usable collection rather than one without storage.
@@ -281,6 +281,6 @@ TEST_F(LinqCollectionsTest, ObjectsMadeByReflectionAreEmptyAndUsable) {
     EXPECT_EQ(dict->GetValue(1, 0), 2);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

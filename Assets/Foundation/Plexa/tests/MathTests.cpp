@@ -7,7 +7,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using MathTest = PlexaTest;
 
@@ -60,6 +60,6 @@ TEST_F(MathTest, SmallHelpers) {
     EXPECT_EQ(Math::DeltaAngle(350, 10), 20.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -5,7 +5,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Collections::Generic;
 
@@ -66,6 +66,6 @@ TEST_F(MatrixTest, SizesAndCopies) {
     EXPECT_THROW(m.CopyTo(small), ferrox::ScriptException);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

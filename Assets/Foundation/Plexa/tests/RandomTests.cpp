@@ -8,7 +8,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using RandomizerTest = PlexaTest;
 using RandomTest = PlexaTest;
@@ -112,6 +112,6 @@ TEST_F(RandomTest, StaticRangesStayInBounds) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -10,7 +10,7 @@
 
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using StrRef = ferrox::StringRef;
 using Collections::Generic::LinqDictionary;
@@ -197,6 +197,6 @@ TEST_F(UtilityTest, HoldersAndMarkers) {
     received = nullptr;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

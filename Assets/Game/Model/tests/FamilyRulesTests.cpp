@@ -31,7 +31,7 @@
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
 using ClientKit::Reference::Reference;
@@ -252,13 +252,13 @@ TEST_F(FamilyRulesTest, AlliancesLeaderboardsAndBossEvents) {
     EXPECT_NE(LoadError(R"(<r refClass="SeasonRef" id="s" startDate=""/>)"), "");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Tests
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class GamePushesTest : public ModelTest {};
 
@@ -313,6 +313,6 @@ TEST_F(GamePushesTest, ThePushesTravelThroughTheSerializerWithTheirTypeFirst) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Tests

@@ -29,7 +29,7 @@
 
 namespace Vorn::Tarnwick::Game::Model::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace Refs = Vorn::Tarnwick::Game::Model::Reference;
 using ClientKit::Reference::EntityRef;
@@ -211,6 +211,6 @@ TEST_F(ModelReferenceTest, LinkFailuresNameTheRecord) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Tests

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Vorn::Diagnostics::EngineLog;
 using Vorn::Diagnostics::SetEngineLog;
@@ -119,4 +119,4 @@ TEST(BundleValues, WithoutTheKitEveryValueIsEmpty) {
     EXPECT_EQ(buffer[0], '\0');
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -9,7 +9,7 @@
 #include <utility>
 
 namespace Vorn::IAP::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Engine::Testing::FakeEngine;
 using Timed = std::vector<std::pair<int, std::string>>;
@@ -172,5 +172,5 @@ TEST(IAPLoggingTest, EverythingGoesToTheWrappedBridge) {
                  ferrox::ScriptException);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::IAP::Tests

@@ -10,7 +10,7 @@
 #include <functional>
 
 namespace Vorn::IAP::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // A kit that writes down what the script side asks of it.
 struct RecordingKit final : PurchaseKit {
@@ -242,5 +242,5 @@ TEST(IAPCocoaTest, WithoutAKitNothingIsEnabled) {
     EXPECT_FALSE(IAPBase::New()->IsEnabled());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::IAP::Tests

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace Vorn::VornAnalytic::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Text = std::optional<std::string>;
 
@@ -300,5 +300,5 @@ TEST(AnalyticsClientWithoutKit, TheNullTwinDropsEverything) {
     EXPECT_FALSE(client->GetUserID());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::VornAnalytic::Tests

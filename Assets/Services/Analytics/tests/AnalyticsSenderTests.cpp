@@ -142,7 +142,7 @@ void RegisterAll(ferrox::Image& image) {
 const auto* const kRuntime =
     ferrox::harness::AddRuntimeEnvironment({{"Vorn.Tarnwick.Services", &RegisterAll}});
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Configuration::Switch;
 using ItemInfoRef = ferrox::Ref<Game::Model::Enums::AnalyticItemInfo>;
@@ -833,5 +833,5 @@ TEST_F(AnalyticsSenderTest, ThePlatformBridgesCarryTheRecords) {
     EXPECT_NE(ValueOf(record.events[0], "ver"), "<absent>");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Services::Analytics::Testing

@@ -29,7 +29,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Configuration {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void RegisterAll(ferrox::Image& image) {
     Vorn::Plexa::RegisterPlexaClasses(image);
@@ -242,5 +242,5 @@ TEST_F(ClientConfigurationTest, TheGrammarAgreesWithPythonsJson) {
         EXPECT_EQ(static_cast<bool>(Read(docs[i]).cfg), answers[i] == '1') << values[i];
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Configuration

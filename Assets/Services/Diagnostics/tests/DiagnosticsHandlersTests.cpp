@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::DiagnosticsHooks {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 const auto* const kRuntime =
     ferrox::harness::AddRuntimeEnvironment({{"Diagnostics", &RegisterDiagnosticsHandlersClasses}});
@@ -149,5 +149,5 @@ TEST_F(DiagnosticsHandlersTest, FailAssertionEndsTheProcess) {
     EXPECT_DEATH(DiagnosticsHandlers::FailAssertion(), "");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::DiagnosticsHooks

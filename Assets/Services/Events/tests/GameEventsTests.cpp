@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Services::Analytics {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Tarnwick.Services", &RegisterGameEventsClasses}});
@@ -181,5 +181,5 @@ TEST(GameEvents, EnumerationsAreRegistered) {
     EXPECT_EQ(origin->name, "IAPOrigin");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Services::Analytics

@@ -27,7 +27,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Registry {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ClientKit::Issues::Issue;
 using ClientKit::Issues::IssueFactory;
@@ -310,5 +310,5 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
     s_System = {};
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Registry

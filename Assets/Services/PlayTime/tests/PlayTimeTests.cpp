@@ -22,7 +22,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Services {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace ClientKit::Common;
 
@@ -232,5 +232,5 @@ TEST_F(PlayTimeTest, AModalRequestLocksTheScreenUntilItsAnswer) {
     EXPECT_EQ(g_Screen.size(), 2u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Services

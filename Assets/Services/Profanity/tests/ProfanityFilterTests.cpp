@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 namespace Vorn::Tarnwick::Services {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void RegisterTestClasses(ferrox::Image& image) {
     Plexa::RegisterPlexaClasses(image);
@@ -222,5 +222,5 @@ TEST(ProfanityFilter, AgreesWithPcre2grep) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Services

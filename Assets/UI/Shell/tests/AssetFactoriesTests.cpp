@@ -9,7 +9,7 @@
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using UIIoC::Common::ViewModels::ValueChangedHandler;
 using UIIoC::Common::ViewModels::ValueHolder;
@@ -46,11 +46,11 @@ TEST_F(MapperTest, TheMapperSignalsWithItsSourceAndMapsOnEveryRead) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class CatalogueTest : public EngineApiTest {};
 
@@ -108,5 +108,5 @@ TEST_F(CatalogueTest, TheCatalogueTypesAreScriptClassesUnderTheirNames) {
         EXPECT_TRUE(names.count(name)) << name;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -110,7 +110,7 @@ void RegisterAudioTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Rules::PlayRules>(image, "Vorn.Tarnwick.Game.Model.Rules");
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class AudioEventListenerTest : public EngineApiTest {
 protected:
@@ -276,5 +276,5 @@ TEST_F(AudioEventListenerTest, WithoutAnInjectionAwakeFailsAndWithoutAManagerSou
     EXPECT_ANY_THROW(listener->OnPlayerLevelup());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Audio

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Audio {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace S = Vorn::SoundManager;
 
@@ -260,5 +260,5 @@ TEST_F(AudioManagerTest, ATrackOutlivingItsManagerRestartsNothing) {
     EXPECT_EQ(AudioManager::get_instance().Get(), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Audio

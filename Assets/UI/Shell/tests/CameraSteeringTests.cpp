@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Quaternion;
 using OndraEngine::Vector3;
@@ -210,5 +210,5 @@ TEST_F(SteeringTest, AMissingCameraOnALiveSteeringRaisesWhereTheCameraIsNeeded) 
     EXPECT_FLOAT_EQ(steering->GetWorldPosition().y, 1.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

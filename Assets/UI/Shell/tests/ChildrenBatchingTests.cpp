@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Utils {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::GameObject;
 using OndraEngine::Mesh;
@@ -275,5 +275,5 @@ TEST_F(ChildrenBatchingTest, SeveralSourcesGoIntoOneBuild) {
     EXPECT_EQ(BatchVertexCounts(), std::vector<int>{21});
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Utils

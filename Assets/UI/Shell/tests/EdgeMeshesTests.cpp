@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Utils {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Color32;
 using OndraEngine::GameObject;
@@ -256,5 +256,5 @@ TEST_F(EdgeMeshesTest, TheBehaviourBuildsAfterStartAndCleansUpWhenDestroyed) {
     EXPECT_FALSE(OndraEngine::IsAlive(edges));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Utils

@@ -19,7 +19,7 @@
 #include <cmath>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using IconsService::IconRegistry;
 using UIIoC::Common::ViewModels::ValueHolder;
@@ -472,5 +472,5 @@ TEST_F(BindingTest, TheTextureBindingLoadsTheNamedTextureWhole) {
     dynamic_cast<System::IDisposable*>(binding.Get())->Dispose();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset::Tests

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector3;
 
@@ -131,4 +131,4 @@ TEST_F(SmallSceneBehavioursTest, ThePictureIsAQuarterOfTheScreenAndAtLeastOnePix
         EXPECT_EQ(BlurUpdater::PictureSize(c.screen), c.picture) << c.screen;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace Vorn::UI::Widgets {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::string Narrow(const std::u16string& s) {
     return std::string(s.begin(), s.end());
@@ -83,5 +83,5 @@ TEST(LabelMarkup, WithoutSupportTheWholeTextIsLiteral) {
     EXPECT_EQ(runs[0].color, (MarkupColor{1, 2, 3, 4}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::UI::Widgets

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace Vorn::BsonTests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using CoreLib::Serialization::Bson;
 using Bytes = std::vector<std::uint8_t>;
@@ -187,5 +187,5 @@ TEST_F(BsonLibbsonTest, TheCodecReadsWhatLibbsonWrites) {
               Hex(Bytes(bson_get_data(same.get()), bson_get_data(same.get()) + same->len)));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::BsonTests

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace Vorn::BsonTests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using CoreLib::Serialization::Bson;
 using ferrox::Ref;
@@ -427,5 +427,5 @@ TEST_F(BsonTest, NonAsciiKeysAreQuestionMarks) {
     EXPECT_TRUE(map->Lookup(S("??")));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::BsonTests

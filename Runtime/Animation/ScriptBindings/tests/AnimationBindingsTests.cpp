@@ -112,7 +112,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace animationbindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::ObjectRef;
 using Self = ScriptingObjectPtr;
@@ -337,4 +337,4 @@ TEST_F(AnimationBindingsTest, AFiredEventNamesItsStateWhileItRuns) {
                 sizeof none);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

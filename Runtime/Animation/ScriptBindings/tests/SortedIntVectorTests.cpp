@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 struct InsertCase {
     const char* what;
@@ -63,4 +63,4 @@ TEST(SortedIntVectorTest, AppendWithSpareCapacityAndGrowthKeepOrder) {
     EXPECT_EQ(spare, (std::vector<std::int32_t>{2, 4, 6}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

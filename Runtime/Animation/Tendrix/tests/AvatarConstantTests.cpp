@@ -16,7 +16,7 @@
 #include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using animation::AvatarConstant;
@@ -199,5 +199,5 @@ TEST_F(AvatarConstantTransfer, ValidationTable) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

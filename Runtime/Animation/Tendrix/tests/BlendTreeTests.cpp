@@ -15,7 +15,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using memory::InPlaceAllocator;
@@ -377,5 +377,5 @@ TEST(BlendTreeValidation, RefusesDamagedTrees) {
     EXPECT_FALSE(ValidateBlendTree(*b.Tree({cart, b.Leaf(1), b.Leaf(2)})));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -19,7 +19,7 @@
 #include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using tendrix::BlobTransferContext;
 using tendrix::OffsetPtr;
@@ -368,5 +368,5 @@ TEST_F(BlobTransfer, TypeTreeOfRecords) {
     EXPECT_TRUE(holder.m_Binding.IsNull()); // declaring allocates nothing
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

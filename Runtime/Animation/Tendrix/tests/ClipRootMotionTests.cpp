@@ -14,7 +14,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix::animation;
@@ -296,5 +296,5 @@ TEST_F(HumanClip, MatchTargetAndMirror) {
     EXPECT_NEAR(mirrored.m_DX.q.y, -m.m_DX.q.y, 1e-6f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -13,7 +13,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using animation::Clip;
@@ -226,5 +226,5 @@ TEST(ClipTime, TransformChannels) {
     DestroyClipMemory(m, allocator);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

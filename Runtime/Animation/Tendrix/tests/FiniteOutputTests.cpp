@@ -25,7 +25,7 @@
 #include "TendrixTestSupport.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix_test;
@@ -527,5 +527,5 @@ TEST(FiniteOutputs, StateMachineTimes) {
     DestroyValueArrayConstant(parameters, allocator);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

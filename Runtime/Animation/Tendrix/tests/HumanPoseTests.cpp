@@ -10,7 +10,7 @@
 #include "Animation/Tendrix/XformMath.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix::human;
@@ -222,5 +222,5 @@ TEST(HumanPoseAlgebra, MirrorTwiceRestores) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -15,7 +15,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix::human;
@@ -246,5 +246,5 @@ TEST(HumanValidation, RequiredBones) {
     EXPECT_FALSE(ValidateHuman(h)); // no skeleton, no bones
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

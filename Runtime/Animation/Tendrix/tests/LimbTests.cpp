@@ -16,7 +16,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix::skeleton;
@@ -348,5 +348,5 @@ TEST(TwistDistribution, ForearmKeepsItsShare) {
     DestroySkeletonPose(scratch, c.allocator);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -14,7 +14,7 @@
 #include "TendrixTestSupport.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix::human;
@@ -168,5 +168,5 @@ TEST(HumanLookAt, ClampPullsATargetBehindTheHeadTowardTheLook) {
     EXPECT_LT(Angle(clamped.HeadLook(), look), Angle(free.HeadLook(), look));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -12,7 +12,7 @@
 #include "Animation/Tendrix/XformMath.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using tendrix::math::float4;
 using tendrix::math::xform;
@@ -170,5 +170,5 @@ TEST(TendrixPrimitives, InverseOfAZeroScaleLaneStaysFinite) {
     EXPECT_EQ(r2.s.y, 0.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

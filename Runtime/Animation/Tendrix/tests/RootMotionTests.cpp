@@ -9,7 +9,7 @@
 #include "Animation/Tendrix/XformMath.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using animation::ClipRootMotion;
@@ -110,5 +110,5 @@ TEST(RootMotion, OverrideAndAdditiveLayers) {
     EXPECT_EQ(full.m_PrevRootX, before.m_PrevRootX);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

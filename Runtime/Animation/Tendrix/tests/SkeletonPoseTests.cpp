@@ -14,7 +14,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix::skeleton;
@@ -187,5 +187,5 @@ TEST(SkeletonValidation, ParentsBeforeChildren) {
     EXPECT_FALSE(ValidateSkeleton(*axes.skeleton));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

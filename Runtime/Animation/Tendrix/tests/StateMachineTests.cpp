@@ -15,7 +15,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using memory::InPlaceAllocator;
@@ -441,5 +441,5 @@ TEST(ControllerValidation, LayersNameMachinesAndMotionSets) {
     EXPECT_FALSE(ValidateControllerConstant(*c));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

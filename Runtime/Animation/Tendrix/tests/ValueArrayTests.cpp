@@ -11,7 +11,7 @@
 #include "Core/Memory/MemoryLabels.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using math::float4;
@@ -370,5 +370,5 @@ TEST(BuiltinValueNames, IdsAreTheNamesCrc32) {
     DestroyValueArrayConstant(c, allocator);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

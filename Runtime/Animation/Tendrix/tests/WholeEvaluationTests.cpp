@@ -23,7 +23,7 @@
 #include "TendrixTestSupport.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace tendrix;
 using namespace tendrix_test;
@@ -492,5 +492,5 @@ TEST(WholeEvaluation, GenericAvatarToSkeletonPoses) {
     DestroyValueArrayConstant(bound, allocator);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

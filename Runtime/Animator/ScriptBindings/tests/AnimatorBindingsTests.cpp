@@ -110,7 +110,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace animatorbindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using ferrox::ObjectRef;
 using Self = ScriptingObjectPtr;
@@ -288,4 +288,4 @@ TEST_F(AnimatorBindingsTest, AnimationInfoClipsResolveAnyEngineObjectOrNull) {
     EXPECT_EQ(clip(asset->GetInstanceID()).Get(), GetScriptingWrapperForObject(asset));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -84,7 +84,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace camerabindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 template <class Fn> Fn Call(const char* name) {
     auto fn = reinterpret_cast<Fn>(ferrox::ResolveInternalCall(name));
@@ -324,4 +324,4 @@ TEST_F(CameraBindingsTest, FrustumPlanesAndTheBoxTest) {
     EXPECT_TRUE(test(Arr(none), &behind)); // no plane excludes anything
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -10,7 +10,7 @@
 #include "Core/Files/CommandLine.h"
 #include "Core/Files/FileUtilities.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void Parse(std::vector<const char*> arguments) {
     ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
@@ -191,4 +191,4 @@ TEST(ApplicationState, CopyBufferAndUserAuthorization) {
     EXPECT_EQ(completions, 1);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

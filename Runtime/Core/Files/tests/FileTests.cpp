@@ -12,7 +12,7 @@
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Each test works in its own fresh folder, which is also the current directory.
 class FilesTest : public ::testing::Test {
@@ -174,4 +174,4 @@ TEST_F(FilesTest, MakeAbsolutePath) {
     EXPECT_EQ(MakeAbsolutePath(""), m_Root);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -2,7 +2,7 @@
 
 #include "Core/Files/PathNames.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST(PathNames, AppendPathName) {
     struct Case {
@@ -103,4 +103,4 @@ TEST(PathNames, OutsideNamesStayInsideTheirFolder) {
         EXPECT_EQ(AppendPathNameInsideFolder("/data/cache", c.name), c.joined) << c.name;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

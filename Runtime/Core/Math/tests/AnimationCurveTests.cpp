@@ -11,7 +11,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -320,6 +320,6 @@ TEST(AnimationCurve, KeysGivenOnlyTimesAndValuesEvaluateFlat) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

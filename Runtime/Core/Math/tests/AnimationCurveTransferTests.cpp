@@ -25,7 +25,7 @@
 #include "Testing/LogCapture.h"
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -444,5 +444,5 @@ TEST(CurveSegments, MatchCubicHermiteSpline) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

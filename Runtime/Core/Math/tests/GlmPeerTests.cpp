@@ -15,7 +15,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // Both libraries store column by column, so the floats compare one to one.
 glm::mat4 ToGlm(const Matrix4x4f& m) {
@@ -95,6 +95,6 @@ TEST_F(GlmPeer, Projections) {
     ExpectSame(m, glm::frustum(-2.0f, 3.0f, -1.0f, 1.5f, 0.5f, 20.0f), 1e-6f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -16,7 +16,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::mt19937 g_Rng(4242);
 float Uniform(float lo, float hi) {
@@ -365,6 +365,6 @@ TEST(VertexKernels, TwoBoneWeightsAreNotNormalised) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

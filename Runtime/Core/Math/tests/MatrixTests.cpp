@@ -11,7 +11,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 Matrix4x4f FromRows(const float rows[4][4]) {
     Matrix4x4f m;
@@ -465,6 +465,6 @@ TEST(RectContainsPoint, HalfOpenEdges) {
     EXPECT_FALSE(RectContainsPoint(rect, Vector2f(std::nanf(""), 22)));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -8,7 +8,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void ExpectVectorNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
@@ -242,6 +242,6 @@ TEST(Rotation, NormalizeRobustTable) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

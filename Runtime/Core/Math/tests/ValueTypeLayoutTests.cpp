@@ -16,7 +16,7 @@
 
 namespace TARNWICK_TEST_UNIT {
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 template <class T>
 constexpr bool kPlainRecord =
@@ -35,6 +35,6 @@ TEST(ValueTypeLayout, MatrixElementsFollowEachOther) {
     EXPECT_EQ(&m.Get(1, 2), &m.m_Data[9]);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

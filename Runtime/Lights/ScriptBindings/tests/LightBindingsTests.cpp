@@ -78,7 +78,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace lightbindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 template <class Fn> Fn Call(const char* name) {
     auto fn = reinterpret_cast<Fn>(ferrox::ResolveInternalCall(name));
@@ -182,4 +182,4 @@ TEST_F(LightBindingsTest, ANullOrDestroyedLightRaisesNullReference) {
               "System.NullReferenceException: ");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -91,7 +91,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace meshbindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector3;
 
@@ -280,4 +280,4 @@ TEST_F(MeshBindingsTest, MeshFilterAndCombineInstance) {
               nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -112,7 +112,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace physicsbindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 template <class Fn> Fn Call(const char* name) {
     auto fn = reinterpret_cast<Fn>(ferrox::ResolveInternalCall(name));
@@ -298,4 +298,4 @@ TEST_F(PhysicsBindingsTest, RaycastAnswersTheClosestHitWithItsColliderAndHonours
     EXPECT_EQ(GetScriptingArrayLength(none), 0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

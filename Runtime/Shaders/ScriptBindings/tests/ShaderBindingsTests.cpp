@@ -81,7 +81,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace shaderbindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace shader_test;
 using ferrox::ObjectRef;
@@ -407,4 +407,4 @@ TEST_F(ShaderBindingsTest, SetPassIsGuardedAndRemembered) {
     EXPECT_EQ(GetLastScriptPassChannels(), nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

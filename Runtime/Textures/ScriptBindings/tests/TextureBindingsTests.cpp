@@ -99,7 +99,7 @@ void RegisterEngineImage(ferrox::Image& image) {
 
 } // namespace texturebindingtest
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Color;
 
@@ -329,4 +329,4 @@ TEST_F(TextureBindingsTest, DownloadsBecomeTextures) {
               "WWW class has already been disposed.");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

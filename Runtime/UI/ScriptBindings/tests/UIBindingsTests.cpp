@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 std::set<std::string> Names(std::span<const InternalCallEntry> table) {
     std::set<std::string> names;
@@ -65,4 +65,4 @@ TEST(UIBindings, TablesNameTheCanvasRendererAndCanvasCalls) {
     EXPECT_EQ(Names(CanvasInternalCalls()), canvas);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Play::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 // The engine's stand-in values.
 struct StandInEngine {
@@ -111,5 +111,5 @@ TEST_F(EngineDeviceTest, QualityIsChosenFromTheEnginesFacts) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Play::Tests

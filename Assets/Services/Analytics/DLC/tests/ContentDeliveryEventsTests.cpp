@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::Services::Analytics::DLC {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 void RegisterAll(ferrox::Image& image) {
     RegisterGameEventsClasses(image);
@@ -369,5 +369,5 @@ TEST_F(ContentDeliveryEventsTest, ContentIdsNameTheAssetThenItsType) {
     EXPECT_EQ(TrackingAssetDownloader::ContentId(AssetType::Map, ""), ":Map");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Services::Analytics::DLC

@@ -48,7 +48,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
     return image;
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector2;
 using OndraEngine::Vector3;
@@ -275,4 +275,4 @@ TEST_F(CustomScrollViewTest, WheelTurnsGlideAndADirectionChangeDropsThePendingSc
     EXPECT_EQ(view->mScroll, 0.0f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -24,7 +24,7 @@
 
 std::vector<std::string>& Log();
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::GameObject;
 using OndraEngine::TouchPhase;
@@ -306,4 +306,4 @@ TEST_F(FedTouchDragTest, NestedListsShareAFedGestureByItsFirstDirection) {
     }
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

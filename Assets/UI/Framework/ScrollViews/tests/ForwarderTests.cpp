@@ -43,7 +43,7 @@ void RegisterForwarderTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LoggingScrollable>(image, "Vorn.Tests");
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector2;
 using Strings = std::vector<std::string>;
@@ -240,4 +240,4 @@ TEST_F(SmoothProgressTest, InactiveOrNotANumberShowsTheValueAtOnce) {
               0u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector3;
 
@@ -284,4 +284,4 @@ TEST_F(KitScrollBarsTest, ATableKeptWithinThePanelRefreshesTheBar) {
     EXPECT_FLOAT_EQ(bar->get_barSize(), 0.4f);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -17,7 +17,7 @@
 
 std::vector<std::string>& Log();
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Transform;
 using OndraEngine::Vector3;
@@ -340,4 +340,4 @@ TEST_F(LayoutWidgetTest, NestedGridWithoutAPanelRaisesOnEnable) {
     OndraEngine::Object::DestroyImmediate(bare.Get());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

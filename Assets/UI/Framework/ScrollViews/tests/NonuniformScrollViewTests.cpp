@@ -11,7 +11,7 @@
 std::vector<std::string>& Log();
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector2;
 using OndraEngine::Vector3;
@@ -405,5 +405,5 @@ TEST_F(NonuniformScrollViewTest, WithoutAPanelAwakeRaisesTheRunTimeError) {
     EXPECT_FALSE(OndraEngine::IsAlive(bare->mPanel));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class ParticlePanelTest : public EngineApiTest {
 protected:
@@ -69,4 +69,4 @@ TEST_F(ParticlePanelTest, ItTakesOneQueueSlotAndGivesItToItsParticleMaterials) {
     EXPECT_EQ(later->get_material()->get_renderQueue(), laterQueue);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -12,7 +12,7 @@
 
 std::vector<std::string>& Log();
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector2;
 using OndraEngine::Vector3;
@@ -248,4 +248,4 @@ TEST_F(VirtualGridTest, MissingPanelOrScrollViewRaisesTheSetUpErrors) {
               "System.InvalidOperationException: UIVirtualGridScroll requires UICustomScrollView");
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

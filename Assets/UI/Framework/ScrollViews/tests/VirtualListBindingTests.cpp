@@ -37,7 +37,7 @@ void RegisterVirtualListTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestRowSize>(image, "Vorn.Tests");
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 namespace B = Vorn::Tarnwick::UIIoC::Common::Views::Bindings;
 using Row = ferrox::Ref<OndraEngine::Transform>;
@@ -260,4 +260,4 @@ TEST_F(VirtualListBindingTest, ARowPlacedAgainTakesTheNameItsIndexWasGivenBefore
     binding->Dispose();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

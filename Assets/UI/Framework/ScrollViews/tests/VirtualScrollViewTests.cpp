@@ -12,7 +12,7 @@
 // Shared with the custom scroll view tests.
 std::vector<std::string>& Log();
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::Vector3;
 using Strings = std::vector<std::string>;
@@ -212,9 +212,9 @@ TEST_F(VirtualScrollViewTest, ContentThatFitsIgnoresPressesWhenDragIsDisabledFor
     view->Press(false);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 class DragVirtualScrollViewTest : public VirtualScrollViewTest {};
 
@@ -250,4 +250,4 @@ TEST_F(DragVirtualScrollViewTest, ForwardsToTheNearestListAndKeepsOneSetByHand) 
     OndraEngine::Object::DestroyImmediate(other.Get());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Testing::Log;
 using Strings = std::vector<std::string>;
@@ -307,5 +307,5 @@ TEST(ObservableCollectionTest, EveryEditIsAnnouncedAfterTheListChanged) {
     EXPECT_FALSE(items->get_IsReadOnly());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::ViewModels::EditPrescriptionFinding {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using IntList = System::Collections::Generic::List<std::int32_t>;
 
@@ -212,5 +212,5 @@ TEST(WagnerFischerTest, LongListsStayWithinTheBandsMemory) {
     EXPECT_EQ(Apply(source, dest, *ops), dest);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels::EditPrescriptionFinding

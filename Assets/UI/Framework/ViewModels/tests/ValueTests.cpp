@@ -13,7 +13,7 @@
 #include <tuple>
 
 namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Testing::Listener;
 using Testing::Log;
@@ -239,5 +239,5 @@ TEST(MappingDelegateValueTest, DestroysTheOldViewModelBeforeMappingTheNewOne) {
     g_model = nullptr;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels

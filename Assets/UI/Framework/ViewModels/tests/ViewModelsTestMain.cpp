@@ -4,7 +4,7 @@
 #include "ViewModelsTestSupport.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 void RegisterAll(ferrox::Image& image) {
     Vorn::DI::RegisterDIClasses(image);
     Vorn::ClientKit::Common::RegisterTimerClasses(image);
@@ -13,7 +13,7 @@ void RegisterAll(ferrox::Image& image) {
 }
 const auto* const kRuntime = ferrox::harness::AddRuntimeEnvironment(
     {{"Vorn.Game", &RegisterAll}}, ferrox::harness::ClassLibrary::CoreAndServices);
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 namespace Vorn::Tarnwick::UIIoC::Common::ViewModels::Testing {
 FERROX_DESCRIBE(Named) {}
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels::Testing

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Strings = std::vector<std::string>;
 using Bindings::ReadableBindingFactory::Create;
@@ -111,5 +111,5 @@ TEST_F(BindingTest, MapperFollowsTheInnerValueOfTheCurrentViewModel) {
     binding->Dispose();
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -62,7 +62,7 @@ void RegisterCollectionTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UndisposableRow>(image, "Vorn.Tests");
 }
 
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Strings = std::vector<std::string>;
 using Names = ViewModels::ObservableCollection<ferrox::StringRef>;
@@ -334,5 +334,5 @@ TEST_F(ImaginaryItemListTest, NoRowsAndBadRows) {
               0u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace NguiComponents;
 using Strings = std::vector<std::string>;
@@ -156,5 +156,5 @@ TEST_F(DragEventTest, TheServiceInterfaceReachesTheProvider) {
     EXPECT_FALSE(UICamera::genericEventHandler);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

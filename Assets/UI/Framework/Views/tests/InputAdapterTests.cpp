@@ -11,7 +11,7 @@
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Input;
 using OndraEngine::KeyCode;
@@ -268,6 +268,6 @@ TEST_F(InputAdapterTest, TheWheelZoomsAndMouseSwipesAreInPixelsPerMillisecond) {
     move = nullptr;
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

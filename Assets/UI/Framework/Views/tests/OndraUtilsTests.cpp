@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using OndraEngine::GameObject;
 using OndraEngine::Transform;
@@ -121,5 +121,5 @@ TEST_F(OndraUtilsTest, NamedAndAddingLookups) {
     EXPECT_EQ(OndraUtils::GetComponentInscene<UIButton>().Get(), added.Get());
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

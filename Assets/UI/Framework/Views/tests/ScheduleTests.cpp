@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(ViewTest, BindingsAreRegisteredOnlyWhileWired) {
     auto extra = Bindings::ReadableBindingFactory::Create(
@@ -46,5 +46,5 @@ TEST_F(ViewTest, ScheduledActionsRunFramesAheadUntilUnwired) {
     EXPECT_EQ(view->_actionsCounter, 4);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

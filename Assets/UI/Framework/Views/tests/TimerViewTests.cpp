@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(ViewTest, TimerViewTicksThenUpdatesEachFrameAndReportsPauses) {
     auto clock = go->AddComponent<ClockView>();
@@ -54,5 +54,5 @@ TEST_F(ViewTest, DelayedCallsRunOncePerArming) {
     EXPECT_EQ(Log().size(), 5u);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(ViewTest, TheViewModelsDestructionUnwiresTheView) {
     view->set_viewModel(a);
@@ -32,5 +32,5 @@ TEST_F(ViewTest, DestroyRunsHooksAroundTheUnwiring) {
     DestructibleFerroxBehaviour::Destroy(nullptr);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 TEST_F(ViewTest, AssigningAnotherViewModelUnwiresWhileTheOldBindingsLive) {
     view->set_viewModel(a);
@@ -53,5 +53,5 @@ TEST_F(ViewTest, ReentrantAssignmentFailsAndLeavesTheViewUsable) {
     EXPECT_EQ(Log(), (Strings{"show A 201", "Unwire A", "Wire B", "show B 0"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -40,7 +40,7 @@ void RegisterVirtualBindingTestClasses(ferrox::Image& image) {
 }
 
 namespace TARNWICK_TEST_UNIT {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using Strings = std::vector<std::string>;
 using Names = ViewModels::ObservableCollection<ferrox::StringRef>;
@@ -194,6 +194,6 @@ TEST_F(VirtualCollectionBindingTest, PoolReusesIdleRowsAndResizes) {
     EXPECT_EQ(Log(), (Strings{"destroy r1"}));
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
-namespace {
+namespace TARNWICK_TEST_UNIT {
 
 using namespace Bindings;
 using IntHolder = ViewModels::ValueHolder<std::int32_t>;
@@ -271,5 +271,5 @@ TEST_F(WidgetBindingTest, AContainerRefusesABindingTwice) {
     EXPECT_EQ(button->OnClickList()->Count(), 0);
 }
 
-} // namespace
+} // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

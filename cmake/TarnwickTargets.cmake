@@ -420,8 +420,6 @@ function(_tarnwick_group_member name)
   foreach(source IN LISTS ARG_SOURCES)
     get_filename_component(path "${source}" ABSOLUTE)
     list(APPEND sources "${path}")
-    # What one member would do to every member's process: its own main, an environment of
-    # its own (AddRuntimeEnvironment's start is kept to its member; a derived one is not).
     # A source of two members would be compiled twice into one program.
     get_property(taken GLOBAL PROPERTY TARNWICK_TEST_GROUP_${ARG_GROUP}_SOURCES)
     if(path IN_LIST taken)
@@ -429,6 +427,8 @@ function(_tarnwick_group_member name)
                           "${ARG_GROUP}")
     endif()
     set_property(GLOBAL APPEND PROPERTY TARNWICK_TEST_GROUP_${ARG_GROUP}_SOURCES "${path}")
+    # What one member would do to every member's process: its own main, an environment of
+    # its own (AddRuntimeEnvironment's start is kept to its member; a derived one is not).
     file(STRINGS "${path}" found REGEX "int main\\(|AddGlobalTestEnvironment")
     if(found)
       message(FATAL_ERROR "${name}: ${source} defines a main or a global test environment, "
@@ -555,11 +555,8 @@ int main(int argc, char** argv) {
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
   endif()
-  # The run-time start's test layer first: in the sanitized tree it is a shared library that
-  # holds the test framework, and the program must bind to that copy rather than take a second
-  # one from the framework's archive (whose globals would then be destroyed twice at exit).
-  target_link_libraries(${target} PRIVATE ferrox_testing_gtest ${deps} ferrox_testing_joined
-                        GTest::gtest GTest::gmock Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${deps} ferrox_testing_joined GTest::gtest GTest::gmock
+                        Threads::Threads)
   _tarnwick_see_private_headers(${target} ${deps})
   _tarnwick_test_compile_options(${target})
   target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)

@@ -9,6 +9,8 @@
 //   price, countdown) are read again, the clock a second later each time; the baseline reads the
 //   50 agents' healing prices alone at the same times.
 #include "AgentsTestWorld.h"
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Services/Registry/GameClasses.h"
@@ -30,7 +32,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Agents::Testing::RegisterAgentsTestClasses(image);
         },
-        nullptr};
+        nullptr,
+        // The mouse-event pass of each frame asks the cameras.
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -6,6 +6,8 @@
 // into that vector. Each run reports the row views and member view models made, which stay
 // within the rows the window shows.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/Records.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -100,7 +102,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               ferrox::RegisterClass<Bench::Digest>(image, "Bench");
                                               ferrox::RegisterClass<Bench::Orders>(image, "Bench");
                                           },
-                                          nullptr};
+                                          nullptr,
+                                          // The mouse-event pass of each frame asks the cameras.
+                                          {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -3,6 +3,8 @@
 // every row without a view), against Pango's line count of the same texts at the same font,
 // size and width. Counter "us/message": microseconds per message; "lines": the lines counted.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -28,12 +30,12 @@
 #include <vector>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"ChatRowMeasureBench",
-                                          [](ferrox::Image&) {},
-                                          nullptr,
-                                          {&FontsModule(), &TexturesModule(),
-                                           &TextureBindingsModule(), &TextModule(),
-                                           &TextBindingsModule()}};
+    static const EngineApiTestImage image{
+        "ChatRowMeasureBench",
+        [](ferrox::Image&) {},
+        nullptr,
+        {&FontsModule(), &TexturesModule(), &TextureBindingsModule(), &TextModule(),
+         &TextBindingsModule(), &CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

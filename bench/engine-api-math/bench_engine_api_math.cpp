@@ -10,7 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -99,23 +101,44 @@ void BM_QuaternionRotate_Glm(benchmark::State& state) {
 }
 BENCHMARK(BM_QuaternionRotate_Glm);
 
+// Pairs of unit quaternions that differ from one call to the next, so that neither side can hoist
+// the angle between the ends (its trigonometry) out of the loop.
+template <class Q> std::array<Q, kCount> QuaternionEnds(int seed) {
+    std::array<Q, kCount> out{};
+    for (int i = 0; i < kCount; ++i) {
+        const float x = 0.1f * static_cast<float>((i * 3 + seed) % 7) - 0.3f;
+        const float y = 0.1f * static_cast<float>((i * 5 + seed) % 5) - 0.2f;
+        const float z = 0.1f * static_cast<float>((i + seed) % 3);
+        const float w = std::sqrt(1.0f - x * x - y * y - z * z);
+        if constexpr (std::is_same_v<Q, glm::quat>)
+            out[static_cast<std::size_t>(i)] = Q(w, x, y, z);
+        else
+            out[static_cast<std::size_t>(i)] = Q(x, y, z, w);
+    }
+    return out;
+}
+
 void BM_QuaternionSlerp_Script(benchmark::State& state) {
     StartRuntime();
-    const Quaternion a(0.1f, 0.2f, 0.3f, 0.927f), b(-0.3f, 0.1f, 0.2f, 0.927f);
+    const auto as = QuaternionEnds<Quaternion>(1), bs = QuaternionEnds<Quaternion>(4);
+    std::size_t i = 0;
     float t = 0;
     for (auto _ : state) {
         t = t > 1 ? 0 : t + 0.001f;
-        benchmark::DoNotOptimize(Quaternion::Slerp(a, b, t));
+        i = (i + 1) % kCount;
+        benchmark::DoNotOptimize(Quaternion::Slerp(as[i], bs[i], t));
     }
 }
 BENCHMARK(BM_QuaternionSlerp_Script);
 
 void BM_QuaternionSlerp_Glm(benchmark::State& state) {
-    const glm::quat a(0.927f, 0.1f, 0.2f, 0.3f), b(0.927f, -0.3f, 0.1f, 0.2f);
+    const auto as = QuaternionEnds<glm::quat>(1), bs = QuaternionEnds<glm::quat>(4);
+    std::size_t i = 0;
     float t = 0;
     for (auto _ : state) {
         t = t > 1 ? 0 : t + 0.001f;
-        benchmark::DoNotOptimize(glm::slerp(a, b, t));
+        i = (i + 1) % kCount;
+        benchmark::DoNotOptimize(glm::slerp(as[i], bs[i], t));
     }
 }
 BENCHMARK(BM_QuaternionSlerp_Glm);

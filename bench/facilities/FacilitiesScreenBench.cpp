@@ -12,6 +12,8 @@
 // Ticking: 50 facilities under construction, each shown in a row with its countdown and
 // progress bar; the clock moves a second and the timer steps once. Against it: the same 50
 // remaining and full times read from the rules.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "ClientKit/Timer/ITimer.h"
@@ -191,7 +193,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Facilities::Bench::Orders>(image,
                                                                                           "Bench");
         },
-        nullptr};
+        nullptr,
+        // The mouse-event pass of each frame asks the cameras.
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -8,6 +8,8 @@
 // A third case adds the main bar bound to its view (the bar's notification centre with it) and
 // the assistance-granted dialog open over the screen, as the game shows them after a request.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/NotificationDigest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -128,7 +130,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               ferrox::RegisterClass<Bench::Mailbox>(image, "Bench");
                                               ferrox::RegisterClass<Bench::Prefs>(image, "Bench");
                                           },
-                                          nullptr};
+                                          nullptr,
+                                          // The mouse-event pass of each frame asks the cameras.
+                                          {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

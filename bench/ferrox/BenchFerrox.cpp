@@ -114,8 +114,12 @@ BENCHMARK(BM_InvokeCachedInt);
 void BM_NativeDirect(benchmark::State& state) {
     Start();
     std::int32_t v = 5;
-    for (auto _ : state)
+    for (auto _ : state) {
+        // The argument is opaque each time round: a pure body of a loop constant would otherwise
+        // be called once and the loop would time nothing.
+        benchmark::DoNotOptimize(v);
         benchmark::DoNotOptimize(BenchDemo::NativeBody(v));
+    }
 }
 BENCHMARK(BM_NativeDirect);
 

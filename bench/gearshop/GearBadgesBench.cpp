@@ -5,6 +5,8 @@
 // preference of every gear of the list for each tab, after the same signal. Both report their
 // counts, which must be equal. The preferences are an in-memory store keyed by the UTF-8 text
 // of the key, as the engine's store is.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -78,7 +80,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               ferrox::RegisterClass<Bench::Clock>(image, "Bench");
                                               ferrox::RegisterClass<Bench::Prefs>(image, "Bench");
                                           },
-                                          nullptr};
+                                          nullptr,
+                                          // The mouse-event pass of each frame asks the cameras.
+                                          {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -5,6 +5,8 @@
 // and plate view models made; the home view makes a view only for one made). The baseline is
 // the same signal followed by a rebuild: every item and plate view model destroyed and made
 // again from the same descriptors.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -52,7 +54,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               Vorn::Tarnwick::Registry::RegisterGameClasses(image);
                                               ferrox::RegisterClass<Bench::Prefs>(image, "Bench");
                                           },
-                                          nullptr};
+                                          nullptr,
+                                          // The mouse-event pass of each frame asks the cameras.
+                                          {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

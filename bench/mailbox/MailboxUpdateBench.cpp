@@ -3,6 +3,8 @@
 // to date by its difference (10 entries made), against rebuilding the list with every entry
 // made again (1,010). Counter "entriesMade": entry view models made per update.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -87,7 +89,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Bench::MemoryInbox>(image, "Bench");
         },
         nullptr,
-        {}};
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -5,6 +5,8 @@
 // timing. Every allocation (malloc and calloc: the run time's objects come from calloc) made
 // after the first frame is counted; the counter "allocations" must stay 0.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "EngineApiTest.h"
@@ -132,7 +134,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Bench::NoOrders>(image, "Bench");
         },
         nullptr,
-        {}};
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -7,6 +7,8 @@
 // owned counts again. The views of the state change are counted: a change that changes
 // nothing makes none.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "DialogsTestWorld.h"
 
 #include "Scene/DelayedCallManager.h"
@@ -31,7 +33,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogsTestClasses(image);
         },
-        nullptr};
+        nullptr,
+        // The mouse-event pass of each frame asks the cameras.
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -4,6 +4,8 @@
 // kit's scroll view. The fling turns round at either end of the list. (The engine owns the
 // global operator new, so allocations are not counted; rows created after the warm-up are.)
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
@@ -32,7 +34,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                                   image, B::kBindingsNamespace);
                                           },
                                           nullptr,
-                                          {}};
+                                          {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

@@ -7,12 +7,15 @@
 // six packs, the special store's four items) is set against making its entries alone, without
 // any view.
 // Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameManager.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Player/ResourceManager.h"
+#include "Scene/DelayedCallManager.h"
 #include "Services/Registry/GameClasses.h"
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -40,12 +43,24 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Store::Testing::RegisterStoreTestClasses(image);
         },
-        nullptr};
+        nullptr,
+        // The mouse-event pass of each frame asks the cameras.
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 
 namespace Bench {
 namespace {
+
+// The next frame, untimed: the player's frames drop the delayed calls of the objects a round
+// destroyed; without it they pile up, every later cancel walks them all, each round costs more
+// than the one before and the process grows for as long as the benchmark runs.
+void NextFrame(benchmark::State& state) {
+    state.PauseTiming();
+    GetDelayedCallManager().Update(kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame |
+                                   kWaitForNextFrame);
+    state.ResumeTiming();
+}
 
 namespace St = Vorn::Tarnwick::UIIoC::Game::Store;
 namespace MB = St::MysteryBoxStore;
@@ -210,6 +225,7 @@ void BM_EventsStoreOpenForAMinute(benchmark::State& state) {
             lateOrders += store.Orders() - before;
             Seen().clear();
             state.ResumeTiming();
+            NextFrame(state);
         }
         state.counters["entries"] = entries;
         state.counters["orders_after_first_read"] = static_cast<double>(lateOrders);
@@ -231,6 +247,7 @@ void BM_OfferQueryAsOften(benchmark::State& state) {
                 store.w.clock->now = store.w.clock->now.AddSeconds(1.0);
                 benchmark::DoNotOptimize(store.w.rules->GetBundlesOnSale());
             }
+            NextFrame(state);
         }
         state.counters["offers"] = offers;
     });
@@ -247,6 +264,7 @@ void BM_EventsTabOpen(benchmark::State& state) {
             state.PauseTiming();
             opened.reset();
             state.ResumeTiming();
+            NextFrame(state);
         }
     });
 }
@@ -271,6 +289,7 @@ void BM_EventsTabListAlone(benchmark::State& state) {
             for (auto& entry : made)
                 St::EventsStoreViewModel::DestroyEntry(entry);
             state.ResumeTiming();
+            NextFrame(state);
         }
     });
 }
@@ -311,6 +330,7 @@ void BM_BoxesTabOpen(benchmark::State& state) {
             entries = opened->view->Items->get_transform()->get_childCount();
             opened.reset();
             state.ResumeTiming();
+            NextFrame(state);
         }
         state.counters["entries"] = entries;
     });
@@ -340,6 +360,7 @@ void BM_BoxesTabListAlone(benchmark::State& state) {
             for (auto& entry : made)
                 MB::MysteryBoxStoreViewModel::DestroyEntry(entry);
             state.ResumeTiming();
+            NextFrame(state);
         }
         screen->Destroy();
     });
@@ -543,6 +564,7 @@ void BM_BankTabOpen(benchmark::State& state) {
             partsCopied = WholeRow<Bank::BankIAPItemView>(opened->view->ItemsRoot);
             opened.reset();
             state.ResumeTiming();
+            NextFrame(state);
         }
         state.counters["rows"] = rows;
         state.counters["parts_copied"] = partsCopied;
@@ -574,6 +596,7 @@ void BM_BankTabListAlone(benchmark::State& state) {
             for (auto& row : made)
                 bank->DestroyRow(row);
             state.ResumeTiming();
+            NextFrame(state);
         }
         screen->Destroy();
     });
@@ -626,6 +649,7 @@ void BM_SpecialTabOpen(benchmark::State& state) {
             partsCopied = WholeRow<St::StoreEnergyItemView>(opened->view->ItemsRoot);
             opened.reset();
             state.ResumeTiming();
+            NextFrame(state);
         }
         state.counters["rows"] = rows;
         state.counters["parts_copied"] = partsCopied;
@@ -657,6 +681,7 @@ void BM_SpecialTabListAlone(benchmark::State& state) {
             for (auto& item : made)
                 St::SpecialStoreViewModel::DestroyItem(item);
             state.ResumeTiming();
+            NextFrame(state);
         }
         screen->Destroy();
     });

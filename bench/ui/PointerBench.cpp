@@ -69,9 +69,8 @@ public:
 // The engine fixture's suite set-up, run once for the whole program.
 struct Boot : EngineApiTest {
     static void Once() {
-        static const bool booted =
-            (SetUpTestSuite(), RegisterShaderBindings(), RegisterCameraBindings(),
-             RegisterSpriteBindings(), RegisterTextureBindings(), true);
+        // The image's modules register their bindings at start-up: nothing is registered twice.
+        static const bool booted = (SetUpTestSuite(), true);
         static_cast<void>(booted);
     }
     static void Step() { Frame(); }

@@ -4,6 +4,8 @@
 // the player. Reported: time per frame, and the component and canvas lists the shared pools made
 // during the timed frames (none after warm-up). Booted through the engine fixture of the engine-api
 // tests (its suite set-up), outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
 
 #include "engine-api/Objects/GameObject.h"
@@ -23,7 +25,8 @@ void NoClasses(ferrox::Image&) {}
 } // namespace
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"UIBenchGame", &NoClasses, nullptr, {}};
+    static const EngineApiTestImage image{
+        "UIBenchGame", &NoClasses, nullptr, {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

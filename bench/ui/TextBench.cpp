@@ -3,7 +3,11 @@
 // engine's native text generator laying out the same strings in the same font and settings and
 // copying its vertices out. Goal: the texts within 1.3 times the native generator. Booted
 // through the engine fixture of the engine-api tests (its suite set-up), outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
+#include "Textures/ScriptBindings/TextureBindings.h"
+#include "Textures/TexturesModule.h"
 
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -33,8 +37,12 @@ void NoClasses(ferrox::Image&) {}
 } // namespace
 
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{
-        "UITextBenchGame", &NoClasses, nullptr, {&TextModule(), &TextBindingsModule()}};
+    static const EngineApiTestImage image{"UITextBenchGame",
+                                          &NoClasses,
+                                          nullptr,
+                                          {&TextModule(), &TextBindingsModule(), &TexturesModule(),
+                                           &TextureBindingsModule(), &CameraModule(),
+                                           &CameraBindingsModule()}};
     return image;
 }
 

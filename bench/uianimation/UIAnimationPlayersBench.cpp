@@ -3,6 +3,8 @@
 // is the widget kit's tweens (TweenAlpha, TweenPosition, TweenColor in turn, looping) on the
 // same number of sprites. (The engine owns the global operator new, so allocations are not
 // counted here.) Booted through the engine fixture of the engine-api tests, outside any test.
+#include "Camera/CameraModule.h"
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Animation/UIAnimationPlayers.h"
@@ -29,7 +31,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::UIAnimation::RegisterUIAnimationClasses(image);
         },
         nullptr,
-        {}};
+        {&CameraModule(), &CameraBindingsModule()}};
     return image;
 }
 

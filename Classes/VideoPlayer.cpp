@@ -2,14 +2,22 @@
 
 #include "Core/Log/LogMessage.h"
 #include "Host/MainRunLoop.h"
-#include "Media/MediaFake.h"
 
 #include <cmath>
 
 namespace {
 
-using Tarnwick::Platform::GetMediaFake;
+using Tarnwick::Platform::MediaFile;
+using Tarnwick::Platform::VideoFrame;
 bool g_AudioRouteChanged = false;
+
+// Posts a task that runs only while the player it was posted for still exists.
+template <class F> void PostFor(const std::shared_ptr<VideoPlayer*>& self, F task) {
+    Tarnwick::Platform::GetMainRunLoop().Post([weak = std::weak_ptr<VideoPlayer*>(self), task] {
+        if (auto alive = weak.lock())
+            task(**alive);
+    });
+}
 
 } // namespace
 
@@ -27,9 +35,9 @@ bool VideoPlayer::LoadVideo(const std::string& url) {
     m_Url = url;
     const unsigned generation = ++m_Generation;
     // The asset's keys load in the background; the answer comes on the main queue.
-    Tarnwick::Platform::GetMainRunLoop().Post([this, generation] {
-        if (generation == m_Generation)
-            PrepareAsset();
+    PostFor(m_Self, [generation](VideoPlayer& player) {
+        if (generation == player.m_Generation)
+            player.PrepareAsset();
     });
     return true;
 }
@@ -39,24 +47,23 @@ void VideoPlayer::ReportError(const char* category, const std::string& text) {
 }
 
 void VideoPlayer::PrepareAsset() {
-    auto& media = GetMediaFake();
-    auto found = media.assets.find(m_Url);
-    if (found == media.assets.end() || found->second.tracksFail) {
-        ReportError("prepareAsset", "The tracks of the asset could not be loaded");
+    std::string error;
+    std::unique_ptr<MediaFile> asset = MediaFile::OpenURL(m_Url, error);
+    if (asset == nullptr) {
+        ReportError("prepareAsset", "The tracks of the asset could not be loaded (" + error + ")");
         return;
     }
-    const Tarnwick::Platform::VideoAssetFake& asset = found->second;
-    if (!asset.playable) {
-        ReportError("prepareAsset", "Item cannot be played");
-        return;
-    }
+    m_Asset = std::move(asset);
     m_HasItem = true;
     m_AssetReady = true;
+    m_ReachedEnd = false;
+    m_Clock.Seek(0.0);
     // Item status "ready to play", then the player's current item.
-    m_VideoWidth = asset.naturalWidth;
-    m_VideoHeight = asset.naturalHeight;
-    m_DurationValid = asset.duration >= 0;
-    m_Duration = m_DurationValid ? asset.duration : 0;
+    const Tarnwick::Platform::MediaInfo& info = m_Asset->Info();
+    m_VideoWidth = info.naturalWidth;
+    m_VideoHeight = info.naturalHeight;
+    m_DurationValid = info.duration >= 0;
+    m_Duration = m_DurationValid ? info.duration : 0;
     m_ItemReady = true;
     if (m_ItemReady && m_AssetReady && !m_PlayerReady) {
         m_PlayerReady = true;
@@ -69,7 +76,8 @@ bool VideoPlayer::PlayToView() {
     if (!m_PlayerReady)
         return false;
     m_CurFrameTimestamp = m_LastFrameTimestamp = 0;
-    m_Rate = 1.0f;
+    m_Clock.SetRate(1.0f);
+    WatchForTheEnd();
     return true;
 }
 
@@ -78,23 +86,52 @@ bool VideoPlayer::PlayToTexture() {
         return false;
     PrepareReader();
     m_CurFrameTimestamp = m_LastFrameTimestamp = 0;
-    m_Rate = 1.0f;
+    m_Clock.SetRate(1.0f);
+    WatchForTheEnd();
     return true;
+}
+
+void VideoPlayer::WatchForTheEnd() {
+    if (m_Watching)
+        return;
+    m_Watching = true;
+    PostFor(m_Self, [](VideoPlayer& player) {
+        player.m_Watching = false;
+        if (!player.m_PlayerReady || player.m_ReachedEnd)
+            return;
+        if (player.m_DurationValid && player.m_Clock.Now() >= player.m_Duration) {
+            // The platform player stops at the item's end and says so.
+            player.m_Clock.SetRate(0.0f);
+            player.m_Clock.Seek(player.m_Duration);
+            player.m_ReachedEnd = true;
+            player.PlayerItemDidReachEnd();
+            return;
+        }
+        if (player.m_Clock.Rate() != 0.0f)
+            player.WatchForTheEnd();
+    });
 }
 
 void VideoPlayer::PrepareReader() {
     if (!m_PlayerReady)
         return;
     m_Reading = false;
+    m_Reader.reset();
     if (!CanPlayToTexture(m_Url)) {
         ReportError("prepareReader", "non-file url. no video to texture.");
         return;
     }
-    if (!m_SamplingReady) {
-        InitVideoSampling(m_Sampling, true);
-        m_SamplingReady = true;
+    std::string error;
+    m_Reader = MediaFile::OpenURL(m_Url, error);
+    if (m_Reader == nullptr) {
+        ReportError("prepareReader", error);
+        return;
     }
-    m_NextFrame = 0;
+    if (m_SamplingReady)
+        ReleaseVideoSampling(m_Sampling);
+    InitVideoSampling(m_Sampling, true);
+    m_SamplingReady = true;
+    m_HasSample = false;
     m_Reading = true;
 }
 
@@ -104,14 +141,16 @@ uintptr_t VideoPlayer::CurFrameTexture() {
     uintptr_t result = m_Sampling.cvTextureCacheTexture != nullptr
                            ? OndraGetTextureFromCacheTexture(m_Sampling.cvTextureCacheTexture)
                            : 0;
-    const double t = m_HasItem ? GetMediaFake().playerTime : 0.0;
-    if (g_AudioRouteChanged && m_Rate == 0.0f)
-        m_Rate = 1.0f;
+    const double t = CurrentTime();
+    if (g_AudioRouteChanged && m_Clock.Rate() == 0.0f && !m_ReachedEnd)
+        m_Clock.SetRate(1.0f);
     if (t != m_CurTime && m_Reading) {
         m_CurTime = t;
-        const auto& frames = GetMediaFake().assets[m_Url].frames;
+        VideoFrame frame;
         while (m_CurFrameTimestamp <= m_CurTime && m_Reading) {
-            if (m_NextFrame >= frames.size()) {
+            if (!m_Reader->ReadFrame(frame)) {
+                if (!m_Reader->Error().empty())
+                    ReportError("prepareReader", m_Reader->Error());
                 // No further frame: the sampling state goes.
                 m_Reading = false;
                 ReleaseVideoSampling(m_Sampling);
@@ -119,10 +158,10 @@ uintptr_t VideoPlayer::CurFrameTexture() {
                 m_HasSample = false;
                 return 0;
             }
-            const auto& frame = frames[m_NextFrame++];
             m_SampleBuffer.width = frame.width;
             m_SampleBuffer.height = frame.height;
-            m_SampleBuffer.bgra.assign(frame.bgra.begin(), frame.bgra.end());
+            m_SampleBuffer.bgra.swap(frame.bgra);
+            m_SampleBuffer.changed = true;
             m_HasSample = true;
             m_CurFrameTimestamp = frame.time;
         }
@@ -139,12 +178,15 @@ uintptr_t VideoPlayer::CurFrameTexture() {
 
 void VideoPlayer::Pause() {
     if (IsPlaying())
-        m_Rate = 0.0f;
+        m_Clock.SetRate(0.0f);
 }
 
 void VideoPlayer::Resume() {
-    if (m_PlayerReady && !IsPlaying())
-        m_Rate = 1.0f;
+    if (m_PlayerReady && !IsPlaying()) {
+        m_ReachedEnd = false;
+        m_Clock.SetRate(1.0f);
+        WatchForTheEnd();
+    }
 }
 
 void VideoPlayer::SeekTo(float seconds) {
@@ -152,8 +194,10 @@ void VideoPlayer::SeekTo(float seconds) {
 }
 
 void VideoPlayer::SeekToTimestamp(double seconds) {
-    if (m_HasItem)
-        GetMediaFake().playerTime = seconds;
+    if (m_HasItem) {
+        m_Clock.Seek(seconds);
+        m_ReachedEnd = false;
+    }
     m_LastFrameTimestamp = m_CurFrameTimestamp = seconds;
 }
 
@@ -179,8 +223,12 @@ void VideoPlayer::UnloadPlayer() {
     m_SamplingReady = false;
     m_HasSample = false;
     m_Reading = false;
+    m_Reader.reset();
+    m_Asset.reset();
     m_HasItem = false;
-    m_Rate = 0.0f;
+    m_Clock.SetRate(0.0f);
+    m_Clock.Seek(0.0);
+    m_ReachedEnd = false;
     m_VideoWidth = m_VideoHeight = 0;
     m_CurTime = m_CurFrameTimestamp = m_LastFrameTimestamp = 0;
     m_Duration = 0;

@@ -1,12 +1,15 @@
 // The video player: plays a video asset into a view or into a texture. In texture mode a
-// reader takes the video track's frames in step with the player's clock and each query answers
-// the texture of the first frame whose presentation time lies after that clock. On the host the
-// assets and the clock are the platform's fakes.
+// reader decodes the video track's frames in step with the player's clock and each query
+// answers the texture of the first frame whose presentation time lies after that clock. On the
+// host the assets are movie files read by the media kit (local files, or streams over HTTP and
+// HTTPS), and the player's clock runs on the media kit's time source.
 #pragma once
 
 #include "Classes/Ondra/CameraCapture.h"
+#include "Media/MediaFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class VideoPlayerDelegate {
@@ -32,7 +35,9 @@ public:
     bool PlayToTexture();
     // The texture of the frame due now; 0 without a reader.
     uintptr_t CurFrameTexture();
-    bool IsPlaying() const { return m_PlayerReady && m_Rate != 0.0f; }
+    bool IsPlaying() const { return m_PlayerReady && m_Clock.Rate() != 0.0f; }
+    // The player's clock: seconds into the item.
+    double CurrentTime() const { return m_HasItem ? m_Clock.Now() : 0.0; }
     void Pause();
     void Resume();
     void Rewind() { SeekToTimestamp(0.0); }
@@ -54,11 +59,20 @@ private:
     void PrepareAsset();
     void PrepareReader();
     void ReportError(const char* category, const std::string& text);
+    // While playing, each turn of the main run loop looks whether the clock reached the end.
+    void WatchForTheEnd();
 
     std::string m_Url;
+    std::unique_ptr<Tarnwick::Platform::MediaFile> m_Asset;
+    std::unique_ptr<Tarnwick::Platform::MediaFile> m_Reader;
+    Tarnwick::Platform::PlayerClock m_Clock;
+    // Tasks posted to the main run loop hold this weakly: a player destroyed before they run
+    // is never touched.
+    std::shared_ptr<VideoPlayer*> m_Self = std::make_shared<VideoPlayer*>(this);
+    bool m_Watching = false;
+    bool m_ReachedEnd = false;
     bool m_HasItem = false;
     bool m_Reading = false;
-    size_t m_NextFrame = 0;
     PixelBuffer m_SampleBuffer;
     bool m_HasSample = false;
     CMVideoSampling m_Sampling;
@@ -68,7 +82,6 @@ private:
     double m_CurTime = 0, m_CurFrameTimestamp = 0, m_LastFrameTimestamp = 0;
     int m_VideoWidth = 0, m_VideoHeight = 0;
     bool m_PlayerReady = false, m_AssetReady = false, m_ItemReady = false;
-    float m_Rate = 0.0f;
     float m_Volume = 1.0f;
     unsigned m_Generation = 0;
 };

@@ -513,7 +513,13 @@ TEST_F(GlesSurfaceTest, CameraFramesBecomeTexturesAndReadBackBottomFirst) {
 
 #include "Classes/VideoPlayer.h"
 #include "Host/MainRunLoop.h"
-#include "Media/MediaFake.h"
+#include "LocalWebServer.h"
+#include "Media/MediaFile.h"
+#include "Media/testing/TestMovies.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -524,46 +530,52 @@ public:
     void OnPlayerDidFinishPlayingVideo() override { ++finished; }
 };
 
+void RunTheMainLoop() {
+    while (Tarnwick::Platform::GetMainRunLoop().RunPending() != 0) {
+    }
+}
+
 TEST_F(GlesSurfaceTest, AVideoPlaysIntoTexturesInStepWithThePlayerClock) {
+    namespace fs = std::filesystem;
+    using Tarnwick::Platform::SetMediaTimeForTesting;
     ComputeSystemVersionFlags("8.1");
-    auto& media = Tarnwick::Platform::GetMediaFake();
-    Tarnwick::Platform::VideoAssetFake asset;
-    asset.naturalWidth = 2;
-    asset.naturalHeight = 1;
-    asset.duration = 2.0;
-    for (int i = 0; i < 4; ++i)
-        asset.frames.push_back({i * 0.5, 2, 1, std::vector<unsigned char>(8, uint8_t(i * 60))});
-    media.assets["file:///movie.mp4"] = asset;
-    media.assets["https://cdn/movie.mp4"] = asset;
-    Tarnwick::Platform::VideoAssetFake broken;
-    broken.tracksFail = true;
-    media.assets["file:///broken.mp4"] = broken;
-    media.playerTime = 0;
+    const fs::path folder =
+        fs::temp_directory_path() / ("video-player-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path movie = folder / "movie.mp4";
+    // Two seconds at two frames a second: frames at 0, 0.5, 1 and 1.5 s.
+    if (!Tarnwick::Platform::Testing::MakeTestMovie(movie.string(), 16, 8, 2, 2))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    std::ofstream(folder / "broken.mp4") << "no movie at all";
+    SetMediaTimeForTesting(100.0);
 
     Ready delegate;
     VideoPlayer player;
     player.delegate = &delegate;
-    ASSERT_TRUE(player.LoadVideo("file:///movie.mp4"));
+    ASSERT_TRUE(player.LoadVideo("file://" + movie.string()));
     EXPECT_FALSE(player.ReadyToPlay());
-    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    RunTheMainLoop();
     ASSERT_TRUE(player.ReadyToPlay());
     EXPECT_EQ(delegate.ready, 1);
-    EXPECT_FLOAT_EQ(player.DurationSeconds(), 2.0f);
+    EXPECT_NEAR(player.DurationSeconds(), 2.0f, 0.01f);
+    EXPECT_EQ(player.VideoWidth(), 16);
     EXPECT_EQ(player.CurFrameTexture(), 0u); // before playing to a texture
     ASSERT_TRUE(player.PlayToTexture());
     EXPECT_TRUE(player.IsPlaying());
-    media.playerTime = 0.25;
+    SetMediaTimeForTesting(100.25);
     const uintptr_t first = player.CurFrameTexture();
     EXPECT_NE(first, 0u);
     EXPECT_EQ(player.CurFrameTexture(), first); // the same time: the same texture
-    media.playerTime = 0.75;
+    SetMediaTimeForTesting(100.75);
     EXPECT_NE(player.CurFrameTexture(), 0u);
     player.SeekTo(2.7f);
-    EXPECT_DOUBLE_EQ(media.playerTime, 3.0);
+    EXPECT_DOUBLE_EQ(player.CurrentTime(), 3.0);
     EXPECT_EQ(player.CurFrameTexture(), 0u); // past the last frame
-    player.Pause();
+    // The clock passed the item's end: the player stops and the delegate is told, once.
+    RunTheMainLoop();
+    EXPECT_EQ(delegate.finished, 1);
     EXPECT_FALSE(player.IsPlaying());
-    player.PlayerItemDidReachEnd();
+    RunTheMainLoop();
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_TRUE(player.SetAudioVolume(0.5f));
     player.UnloadPlayer();
@@ -571,23 +583,40 @@ TEST_F(GlesSurfaceTest, AVideoPlaysIntoTexturesInStepWithThePlayerClock) {
     EXPECT_FALSE(player.SetAudioVolume(0.5f));
 
     EngineLogCapture log;
-    VideoPlayer remote;
-    remote.LoadVideo("https://cdn/movie.mp4");
-    Tarnwick::Platform::GetMainRunLoop().RunPending();
-    ASSERT_TRUE(remote.PlayToTexture());
-    media.playerTime = 1.0;
-    EXPECT_EQ(remote.CurFrameTexture(), 0u); // no reader for a non-file URL
+    LocalWebServer* server = TestWebServer();
+    if (server != nullptr) {
+        fs::copy_file(movie, server->root / "html" / "movie.mp4",
+                      fs::copy_options::overwrite_existing);
+        VideoPlayer remote;
+        remote.LoadVideo(server->Url("/movie.mp4"));
+        RunTheMainLoop();
+        ASSERT_TRUE(remote.ReadyToPlay()); // streamed: playable to a view
+        ASSERT_TRUE(remote.PlayToTexture());
+        SetMediaTimeForTesting(101.0);
+        EXPECT_EQ(remote.CurFrameTexture(), 0u); // no reader for a non-file URL
+        remote.UnloadPlayer();
+    }
     VideoPlayer failing;
-    failing.LoadVideo("file:///broken.mp4");
-    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    failing.LoadVideo("file://" + (folder / "broken.mp4").string());
+    RunTheMainLoop();
     EXPECT_FALSE(failing.ReadyToPlay());
+    {
+        // A player destroyed before its asset loaded is never touched by the load.
+        VideoPlayer gone;
+        gone.LoadVideo("file://" + movie.string());
+    }
+    RunTheMainLoop();
     std::vector<std::string> lines;
     for (const CapturedConsoleLine& line : log.Console())
         lines.push_back(line.text);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "[prepareReader]Error: non-file url. no video to texture.\n");
-    EXPECT_EQ(lines[1].rfind("[prepareAsset]Error: ", 0), 0u);
-    remote.UnloadPlayer();
+    ASSERT_EQ(lines.size(), server != nullptr ? 2u : 1u);
+    if (server != nullptr) {
+        EXPECT_EQ(lines[0], "[prepareReader]Error: non-file url. no video to texture.\n");
+    }
+    EXPECT_EQ(lines.back().rfind("[prepareAsset]Error: ", 0), 0u);
+    Tarnwick::Platform::ReleaseMediaTimeForTesting();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -13,12 +13,16 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Host/MainRunLoop.h"
-#include "Media/MediaFake.h"
+#include "Media/MediaFile.h"
+#include "Media/testing/TestMovies.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/VideoTextureHandoff.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -163,19 +167,19 @@ TEST_F(VideoTextureHandoffTest, WithoutTheApplicationLayerThereIsNoCamera) {
 }
 
 TEST_F(VideoTextureHandoffTest, MovieFramesFollowThePlayerClockIntoTheTextureID) {
-    auto& media = Tarnwick::Platform::GetMediaFake();
-    Tarnwick::Platform::VideoAssetFake asset;
-    asset.naturalWidth = 4;
-    asset.naturalHeight = 2;
-    asset.duration = 2.0;
-    for (int i = 0; i < 4; ++i)
-        asset.frames.push_back({i * 0.5, 4, 2, std::vector<unsigned char>(32, uint8_t(i * 90))});
-    media.assets["file:///handoff.mp4"] = asset;
-    media.playerTime = 0;
+    namespace fs = std::filesystem;
+    using Tarnwick::Platform::SetMediaTimeForTesting;
+    const fs::path movie =
+        fs::temp_directory_path() / ("handoff-" + std::to_string(getpid()) + ".mp4");
+    // Two seconds at two frames a second, 4 x 2 pixels: frames at 0, 0.5, 1 and 1.5 s.
+    if (!Tarnwick::Platform::Testing::MakeTestMovie(movie.string(), 4, 2, 2, 2))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    const std::string url = "file://" + movie.string();
+    SetMediaTimeForTesting(0.0);
 
     MoviePlayerServices& movies = MoviePlayerServicesSlot().Get();
     EXPECT_EQ(movies.OpenMovie("https://cdn/handoff.mp4"), nullptr); // files only
-    void* player = movies.OpenMovie("file:///handoff.mp4");
+    void* player = movies.OpenMovie(url.c_str());
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(movies.IsMovieReady(player));
     EXPECT_FALSE(movies.PlayMovie(player));
@@ -187,26 +191,28 @@ TEST_F(VideoTextureHandoffTest, MovieFramesFollowThePlayerClockIntoTheTextureID)
     EXPECT_FALSE(UpdateMovieTextureFrame(player, id, width, height)); // not playing yet
     EXPECT_EQ(BoundTexture(id), 0u);
     ASSERT_TRUE(movies.PlayMovie(player));
-    media.playerTime = 0.25;
+    SetMediaTimeForTesting(0.25);
     ASSERT_TRUE(UpdateMovieTextureFrame(player, id, width, height));
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 2);
     const std::uintptr_t first = BoundTexture(id);
     ASSERT_NE(first, 0u);
     EXPECT_TRUE(gGL.glIsTexture(GLuint(first)));
-    media.playerTime = 0.75; // the frame at 1.0 is due
+    SetMediaTimeForTesting(0.75); // the frame at 1.0 is due
     ASSERT_TRUE(UpdateMovieTextureFrame(player, id, width, height));
     EXPECT_NE(BoundTexture(id), 0u);
     EXPECT_TRUE(gGL.glIsTexture(GLuint(BoundTexture(id))));
     // Past the last frame: nothing is due, the ID keeps the last frame's texture.
     const std::uintptr_t last = BoundTexture(id);
-    media.playerTime = 5.0;
+    SetMediaTimeForTesting(5.0);
     EXPECT_FALSE(UpdateMovieTextureFrame(player, id, width, height));
     EXPECT_EQ(BoundTexture(id), last);
     movies.PauseMovie(player);
     movies.CloseMovie(player);
     GetGfxDevice().FreeTextureID(id);
-    media.assets.erase("file:///handoff.mp4");
+    Tarnwick::Platform::ReleaseMediaTimeForTesting();
+    std::error_code ignored;
+    fs::remove(movie, ignored);
 }
 
 } // namespace

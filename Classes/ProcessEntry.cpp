@@ -8,7 +8,9 @@
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
 #include "Device/DeviceProfile.h"
+#include "Store/Store.h"
 #include "Utilities/ScreenCapture.h"
+#include "Vornon/Client/VornonClient.h"
 #include "ferrox/runtime/Runtime.h"
 
 #include <csignal>
@@ -94,6 +96,10 @@ int TarnwickMain(int argc, char** argv) {
 PlayerShutdownSteps RealPlayerShutdownSteps() {
     PlayerShutdownSteps steps;
     steps.waitForScreenCaptureWriter = &WaitForScreenCaptureThread;
+    steps.stopServiceThreads = [] {
+        Vorn::Vornon::VornonClient::ShutdownInstance();
+        Tarnwick::Platform::Store::UninstallStore();
+    };
     steps.engineCleanedUp = &OndraHasQuit;
     steps.cleanUpEngine = &OndraCleanup;
     // Script statics (the current GUI event among them) are released while the run time's
@@ -107,6 +113,7 @@ PlayerShutdownSteps RealPlayerShutdownSteps() {
 
 void ShutDownPlayer(const PlayerShutdownSteps& steps) {
     steps.waitForScreenCaptureWriter();
+    steps.stopServiceThreads();
     if (!steps.engineCleanedUp())
         steps.cleanUpEngine();
     steps.shutDownRuntime();

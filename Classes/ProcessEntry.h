@@ -15,11 +15,14 @@ int ConsolePrintHook(int level, const char* format, va_list args);
 int TarnwickMain(int argc, char** argv);
 
 // The player's shut-down after the host's loop has returned, in order: the screen-shot writer
-// is joined (its file is complete), the engine is cleaned up unless the quit path did it, and
+// is joined (its file is complete), the threads of the process's services stop (the backend
+// client's, the store's: no exit handler or static destructor runs while one of them works),
+// the engine is cleaned up unless the quit path did it, and
 // the script run time shuts down, releasing the script statics while its internal-call table
 // still stands (nothing script-side is left for static destruction).
 struct PlayerShutdownSteps {
     std::function<void()> waitForScreenCaptureWriter;
+    std::function<void()> stopServiceThreads;
     std::function<bool()> engineCleanedUp;
     std::function<void()> cleanUpEngine;
     std::function<void()> shutDownRuntime;

@@ -1599,6 +1599,7 @@ TEST(PlayerShutdown, StepsRunInOrder) {
         std::vector<std::string> steps;
         PlayerShutdownSteps shutdown;
         shutdown.waitForScreenCaptureWriter = [&] { steps.push_back("writer"); };
+        shutdown.stopServiceThreads = [&] { steps.push_back("threads"); };
         shutdown.engineCleanedUp = [&] {
             steps.push_back("asked");
             return quitPathRan;
@@ -1607,12 +1608,13 @@ TEST(PlayerShutdown, StepsRunInOrder) {
         shutdown.shutDownRuntime = [&] { steps.push_back("runtime"); };
         ShutDownPlayer(shutdown);
         const std::vector<std::string> expected =
-            quitPathRan ? std::vector<std::string>{"writer", "asked", "runtime"}
-                        : std::vector<std::string>{"writer", "asked", "engine", "runtime"};
+            quitPathRan
+                ? std::vector<std::string>{"writer", "threads", "asked", "runtime"}
+                : std::vector<std::string>{"writer", "threads", "asked", "engine", "runtime"};
         EXPECT_EQ(steps, expected);
     }
     // The real steps are the engine's.
     const PlayerShutdownSteps real = RealPlayerShutdownSteps();
-    EXPECT_TRUE(real.waitForScreenCaptureWriter && real.engineCleanedUp && real.cleanUpEngine &&
-                real.shutDownRuntime);
+    EXPECT_TRUE(real.waitForScreenCaptureWriter && real.stopServiceThreads &&
+                real.engineCleanedUp && real.cleanUpEngine && real.shutDownRuntime);
 }

@@ -93,8 +93,11 @@ ferrox::ObjectRef AnimationCurve_GetKeys(System::Object* self) {
 }
 
 void AnimationCurve_GetKey_Internal(System::Object* self, std::int32_t index, Keyframe* result) {
+    // A negative index is refused before the script object is looked at, even a null one.
+    if (index < 0)
+        ferrox::Throw<System::IndexOutOfRangeException>("GetKey");
     const ::AnimationCurve& curve = CurveOrRaise(self);
-    if (index < 0 || index >= curve.GetKeyCount())
+    if (index >= curve.GetKeyCount())
         ferrox::Throw<System::IndexOutOfRangeException>("GetKey");
     const ::Keyframe& key = curve.GetKey(index);
     *result = Keyframe(key.time, key.value, key.inSlope, key.outSlope);

@@ -42,7 +42,7 @@ namespace ferrox {
 
 namespace {
 std::mutex& TypeObjectMutex() {
-    static std::mutex mutex;
+    static std::mutex& mutex = *new std::mutex; // type objects may be asked for at exit
     return mutex;
 }
 

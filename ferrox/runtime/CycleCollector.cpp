@@ -151,6 +151,19 @@ void CollectWhite(System::Object* root, std::vector<System::Object*>& garbage) {
     }
 }
 
+// For a root this collection took out of the buffer whose count is zero: true when the
+// releasing thread is done with it and the collection destroys it; false when the releaser is
+// still on its way (between its decrement and its look at the buffer) and destroys it itself.
+// Either way the collection drops it from its roots and, on false, never touches it again.
+bool TakeOverZeroRoot(System::Object* obj) {
+    const std::uint32_t old =
+        PrefixOf(obj)->flags.fetch_or(kFlagZeroHandoff, std::memory_order_acq_rel);
+    if (!(old & kFlagZeroHandoff))
+        return false;
+    ClearBuffered(obj);
+    return true;
+}
+
 std::vector<System::Object*> TakeRoots() {
     std::lock_guard lock(Roots().mutex);
     for (System::Object* obj : Roots().items)
@@ -220,8 +233,13 @@ bool RemovePossibleRoot(System::Object* obj) noexcept {
     std::lock_guard lock(Roots().mutex);
     ObjectPrefix* prefix = PrefixOf(obj);
     const std::uint32_t slot = prefix->rootSlot;
-    if (slot == 0)
-        return false; // a running collection took it out of the buffer
+    if (slot == 0) {
+        // A running collection took it out of the buffer: this is the releaser's last touch.
+        // The collection destroys it unless it has seen the count at zero already.
+        const std::uint32_t old =
+            prefix->flags.fetch_or(kFlagZeroHandoff, std::memory_order_acq_rel);
+        return (old & kFlagZeroHandoff) != 0;
+    }
     auto& items = Roots().items;
     System::Object* last = items.back();
     items[slot - 1] = last;
@@ -262,7 +280,8 @@ bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
 
     // First free the buffered objects whose count already fell to zero; their destructors may
     // release more, so repeat until the buffer holds only live candidates. Other threads may
-    // still work meanwhile: destructors may wait for them.
+    // still work meanwhile: destructors may wait for them. A root at zero whose releasing thread
+    // has not yet looked at the buffer is that thread's to destroy (TakeOverZeroRoot).
     std::vector<System::Object*> roots;
     for (bool changed = true; changed;) {
         changed = false;
@@ -271,12 +290,11 @@ bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
         roots.insert(roots.end(), added.begin(), added.end());
         std::vector<System::Object*> live;
         for (System::Object* obj : roots) {
-            if (Count(obj) == 0) {
-                ClearBuffered(obj);
+            if (Count(obj) != 0) {
+                live.push_back(obj);
+            } else if (TakeOverZeroRoot(obj)) {
                 DestroyObject(obj);
                 changed = true;
-            } else {
-                live.push_back(obj);
             }
         }
         roots.swap(live);
@@ -299,6 +317,14 @@ bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
         return false;
     }
     g_wanted.store(false, std::memory_order_relaxed);
+    // What other threads buffered during the first pass joins the roots, now that no other
+    // thread buffers more: every buffered object the trial deletion reaches is then one of this
+    // collection's roots. (A white object left in the buffer would not be collected, and the
+    // counts of its children would stay lowered by the trial deletion.)
+    {
+        std::vector<System::Object*> late = TakeRoots();
+        roots.insert(roots.end(), late.begin(), late.end());
+    }
 
     // A root whose last holder went between the first pass and the closing was left to this
     // collection; it is destroyed once other threads run again.
@@ -307,8 +333,8 @@ bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
     std::erase_if(roots, [&](System::Object* obj) {
         if (Count(obj) != 0)
             return false;
-        ClearBuffered(obj);
-        dropped.push_back(obj);
+        if (TakeOverZeroRoot(obj))
+            dropped.push_back(obj);
         return true;
     });
     std::vector<System::Object*> candidates;

@@ -42,8 +42,10 @@ std::size_t PossibleRootCount() noexcept;
 
 namespace detail {
 void AddPossibleRoot(System::Object* obj) noexcept;
-// Takes an object whose count fell to zero out of the buffer in constant time; false when a
-// running collection has taken it out already (the collection then frees it).
+// For a buffered object whose count fell to zero: takes it out of the buffer in constant time
+// and answers true (the caller destroys it). When a running collection has taken it out
+// already, hands it over: true when the collection has seen its count at zero and left it to
+// the caller, false when the collection destroys it (the caller must not touch it again).
 bool RemovePossibleRoot(System::Object* obj) noexcept;
 // A collection that waits at most that long for other threads' script work (negative: without
 // a bound); false when none ran (inside a destructor, inside a collection, or the wait ran out:

@@ -15,8 +15,10 @@ struct InternalCallTable {
     std::shared_mutex mutex;
     std::map<std::string, InternalCallFn, std::less<>> calls;
 };
+// Never destroyed: statics released at exit may make their first internal call after every
+// static made later (this table among them) is gone.
 InternalCallTable& GetInternalCallTable() {
-    static InternalCallTable table;
+    static InternalCallTable& table = *new InternalCallTable;
     return table;
 }
 } // namespace

@@ -186,9 +186,12 @@ void Release(System::Object* obj) noexcept {
         detail::AddPossibleRoot(obj);
     if (obj->m_FerroxCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    // Not buffered: no collection holds it (a collection keeps the flag on the roots it took
+    // until it owns their destruction). Buffered: the buffer or a running collection decides,
+    // in one atomic step, which side destroys it.
     if ((prefix->flags.load(std::memory_order_acquire) & kFlagBuffered) &&
         !detail::RemovePossibleRoot(obj))
-        return; // a running collection holds it and frees it
+        return; // a running collection took it and destroys it
     DestroyObject(obj);
 }
 

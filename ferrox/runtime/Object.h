@@ -83,6 +83,11 @@ inline constexpr std::uint32_t kFlagHasWeak = 0x8;
 inline constexpr std::uint32_t kFlagDying = 0x10;
 // The storage came from the per-thread block list of small boxes.
 inline constexpr std::uint32_t kFlagPooled = 0x20;
+// A buffered object that a running collection took out of the buffer and whose count fell to
+// zero: the releasing thread and the collection each set this once, the releaser after its last
+// touch of the object and the collection once it saw the count at zero. Whichever finds it set
+// already destroys the object, so the other never touches freed memory.
+inline constexpr std::uint32_t kFlagZeroHandoff = 0x40;
 
 inline ObjectPrefix* PrefixOf(const System::Object* obj) noexcept {
     return reinterpret_cast<ObjectPrefix*>(const_cast<char*>(reinterpret_cast<const char*>(obj)) -

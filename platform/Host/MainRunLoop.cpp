@@ -27,8 +27,11 @@ bool MainRunLoop::HasPending() const {
     return !m_Tasks.empty();
 }
 
+// Never destroyed: threads that post to it (a store's, a kit's) may outlive the statics made
+// after it; the quit path stops them before main returns, and a post that comes later still
+// finds its queue.
 MainRunLoop& GetMainRunLoop() {
-    static MainRunLoop loop;
+    static MainRunLoop& loop = *new MainRunLoop;
     return loop;
 }
 

@@ -45,9 +45,13 @@ VornonClient::~VornonClient() {
 ferrox::Ref<VornonClient> VornonClient::Instance() {
     std::lock_guard guard(s_InstanceMutex);
     if (!s_Instance) {
-        // At exit the client closes before the statics made before it are destroyed (the
-        // codec's caches, made later, are never destroyed).
-        static const bool exitHandler = std::atexit(&VornonClient::ShutdownInstance) == 0;
+        // The quit path shuts the client down before main returns (ShutdownInstance); when a
+        // process exits without it, this handler does, before the statics made before it are
+        // destroyed (the codec's caches, made later, are never destroyed) and before the crypto
+        // library the receive thread checks frames with is cleaned up: that library registers
+        // its clean-up when it first starts, so it starts before this handler is registered.
+        static const bool exitHandler =
+            (StartCryptoLibrary(), std::atexit(&VornonClient::ShutdownInstance) == 0);
         (void)exitHandler;
         s_Instance = ferrox::New<VornonClient>();
         s_Instance->InstallAsLogSink();

@@ -11,6 +11,7 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <lz4.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -24,6 +25,11 @@
 namespace Vorn::Vornon {
 
 namespace Crypto = System::Security::Cryptography;
+
+void StartCryptoLibrary() {
+    // With no option asked for, the call would return before starting anything.
+    (void)OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
+}
 
 namespace {
 

@@ -17,6 +17,12 @@ namespace Vorn::Vornon {
 
 using ByteVector = std::vector<std::uint8_t>;
 
+// Starts the crypto library the protection runs on, once (later calls do nothing). The library
+// registers its own exit handler, which cleans it up, when it first starts: a user whose exit
+// handler stops threads that use the library starts it before registering that handler, so
+// that the handler runs first (exit handlers run last registered first).
+void StartCryptoLibrary();
+
 struct Constants {
     static constexpr const char* TransientGroupType = "SESSION_DURATION";
     static constexpr const char* LastLoginTypeString = "LastLoginType";

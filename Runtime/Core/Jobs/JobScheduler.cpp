@@ -274,9 +274,12 @@ void JobScheduler::WaitForGroup(int groupID) {
 }
 
 void CreateJobScheduler() {
+    CreateJobScheduler(JobScheduler::WorkerCountForProcessors(ProcessorCount()));
+}
+
+void CreateJobScheduler(int workerThreads) {
     if (g_Scheduler == nullptr)
-        g_Scheduler = new JobScheduler(JobScheduler::WorkerCountForProcessors(ProcessorCount()),
-                                       JobScheduler::kDefaultGroupCount, -1);
+        g_Scheduler = new JobScheduler(workerThreads, JobScheduler::kDefaultGroupCount, -1);
 }
 
 JobScheduler* GetJobScheduler() {

@@ -74,5 +74,7 @@ private:
 
 // The engine's scheduler, created during start-up with graphics.
 void CreateJobScheduler();
+// With that many workers whatever the processor count (tests of jobs on workers).
+void CreateJobScheduler(int workerThreads);
 JobScheduler* GetJobScheduler();
 void DestroyJobScheduler();

@@ -332,8 +332,11 @@ TEST_F(SubEmitterTest, WorkersGiveTheSameSubEmitterParticlesAsOneThread) {
             parents.push_back(parent);
             targets.push_back(target);
         }
-        if (withWorkers)
-            CreateJobScheduler();
+        if (withWorkers) {
+            // Workers whatever the processor count (a run pinned to one core would make none).
+            CreateJobScheduler(3);
+            EXPECT_GE(GetJobScheduler()->GetThreadCount(), 2);
+        }
         for (int f = 0; f < 40; ++f)
             Frame(0.033f);
         if (withWorkers)

@@ -451,8 +451,11 @@ TEST_F(ParticleSystemTest, WorkersGiveTheSameArraysAsOneThread) {
             s->Play(true);
             systems.push_back(s);
         }
-        if (withWorkers)
-            CreateJobScheduler();
+        if (withWorkers) {
+            // Workers whatever the processor count (a run pinned to one core would make none).
+            CreateJobScheduler(3);
+            EXPECT_GE(GetJobScheduler()->GetThreadCount(), 2);
+        }
         RunFrames(30, 0.033f);
         if (withWorkers)
             DestroyJobScheduler();

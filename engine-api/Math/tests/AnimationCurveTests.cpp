@@ -103,6 +103,25 @@ TEST_F(AnimationCurveTest, MissingCurveAndBadArguments) {
               "NullReferenceException: GetRef");
     EXPECT_EQ(RaisedMessage([] { OndraEngine::AnimationCurve_Evaluate(nullptr, 0); }),
               "NullReferenceException: GetRef");
+    // A negative key index is refused before the object is looked at; a valid one on a null
+    // object or a missing curve is the null reference.
+    const struct {
+        System::Object* self;
+        std::int32_t index;
+        const char* raised;
+    } keyCases[] = {
+        {nullptr, -1, "IndexOutOfRangeException: GetKey"},
+        {unconstructed.Get(), -1, "IndexOutOfRangeException: GetKey"},
+        {nullptr, 0, "NullReferenceException: GetRef"},
+        {unconstructed.Get(), 0, "NullReferenceException: GetRef"},
+    };
+    for (const auto& c : keyCases) {
+        Keyframe key{};
+        EXPECT_EQ(RaisedMessage(
+                      [&] { OndraEngine::AnimationCurve_GetKey_Internal(c.self, c.index, &key); }),
+                  c.raised)
+            << c.index;
+    }
     const auto curve = ferrox::New<AnimationCurve>();
     const auto floats = ferrox::ArrayRef<float>::New(2);
     EXPECT_EQ(RaisedMessage([&] { OndraEngine::AnimationCurve_Init(curve.Get(), floats.Get()); }),

@@ -4,6 +4,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/InternalCalls.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace TARNWICK_TEST_UNIT {
@@ -91,6 +92,36 @@ TEST_F(InternalCallTest, ExceptionsByNameCarryTheirMessage) {
     EXPECT_EQ(e->ToString()->ToUtf8(), "System.Security.SecurityException: denied");
     EXPECT_FALSE(ferrox::CreateException(ferrox::CorlibImage(), "System", "Missing", "x"));
     EXPECT_FALSE(ferrox::CreateException(ferrox::CorlibImage(), "System", "String", "x"));
+}
+
+int Answer(int v) {
+    return v * 2;
+}
+
+// A native static made before the run time's tables (at program start) whose destructor makes
+// its first internal call at exit, as a static holding a script object whose finaliser calls
+// into the engine does: the process destroys the static after every table made later.
+struct CallsAtExit {
+    bool armed = false;
+    ~CallsAtExit() {
+        static constinit ferrox::InternalCall<int(int)> slot{"Demo.Exit::Answer(System.Int32)"};
+        if (armed && slot(21) != 42)
+            std::_Exit(3);
+    }
+};
+CallsAtExit s_CallsAtExit;
+
+// The internal-call table is never destroyed: the call resolves at exit. In a child process,
+// which exits normally only when no freed memory was used (AddressSanitizer).
+TEST_F(InternalCallTest, StaticDestroyedAtExitResolvesItsFirstCall) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ferrox::AddInternalCall("Demo.Exit::Answer", &Answer);
+            s_CallsAtExit.armed = true;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

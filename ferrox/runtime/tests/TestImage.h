@@ -9,6 +9,7 @@
 #include "ferrox/runtime/Ref.h"
 #include "ferrox/runtime/String.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -112,7 +113,7 @@ class Node final : public System::Object {
     FERROX_CLASS(Node, System::Object)
 public:
     DEMO_NODE_FIELDS(FERROX_DECLARE_FIELD)
-    static inline int s_Destroyed = 0;
+    static inline std::atomic<int> s_Destroyed{0}; // nodes die on other threads too
     Node() = default;
     ~Node() override { ++s_Destroyed; }
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,48 @@ TEST(MainRunLoop, TakesTasksFromOtherThreads) {
     ran += loop.RunPending();
     EXPECT_EQ(ran, 400u);
     EXPECT_EQ(count, 400);
+}
+
+namespace {
+
+// A service made at program start, before the main run loop, whose thread posts to the loop
+// until the service's destructor stops it, as the store's thread does: at exit the process
+// destroys it after every static made later, the main run loop among them.
+class PostingService {
+public:
+    void Start() {
+        m_Thread = std::thread([this] {
+            while (!m_Stop.load())
+                GetMainRunLoop().Post([] {});
+        });
+        while (!GetMainRunLoop().HasPending())
+            std::this_thread::yield();
+    }
+    ~PostingService() {
+        m_Stop.store(true);
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+PostingService s_PostingService;
+
+} // namespace
+
+// The main run loop is never destroyed: a thread still posting to it while the process exits
+// uses no freed memory. In a child process, which exits normally only when none was used
+// (AddressSanitizer, ThreadSanitizer).
+TEST(MainRunLoop, OutlivesTheThreadsPostingToItAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            s_PostingService.Start();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DisplayLink, FiresOnlyWhileNotPaused) {

@@ -8,6 +8,11 @@
 #include "Vornon/Protocol/VornonSettings.h"
 #include "ferrox/runtime/ScriptWork.h"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace Vorn::VornonTests {
 
 using namespace Vorn::Vornon;
@@ -490,6 +495,40 @@ TEST_F(ClientTest, ExitingWhileConnectedClosesTheClientFirst) {
         },
         ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+// A process that exits while connected, frames still arriving, without shutting its client
+// down: the client's exit handler closes it and joins its threads before the crypto library
+// the receive thread checks frames with is cleaned up (a crash in the cipher, or a hang joining
+// the receive thread, otherwise). The client runs in a program of its own, in which nothing has
+// started the crypto library before the client registers its handler, under the sanitizers of
+// the tree (ThreadSanitizer too: it is no fork of this threaded process).
+TEST_F(ClientTest, AProcessExitingWhileFramesArriveClosesTheClientBeforeTheCryptoLibrary) {
+    EdgePeer peer;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        std::string program = VORNON_EXIT_CLIENT;
+        std::string port = std::to_string(peer.Port());
+        char* argv[] = {program.data(), port.data(), nullptr};
+        pid_t child = -1;
+        ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        // Only a hang (a receive thread never joined) meets the bound: it fails the test
+        // rather than holding the suite.
+        int status = 0;
+        bool exited = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!(exited = ::waitpid(child, &status, WNOHANG) == child) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!exited) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(exited) << "the client's process hung at exit";
+        ASSERT_TRUE(WIFEXITED(status))
+            << "the client's process died of signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 // The client's own shut-down closes its connection and joins its threads: the peer sees the

@@ -175,8 +175,10 @@ TEST_F(ParticleBindingsTest, ScriptsReadPlayPauseAndSimulateOneSystem) {
     EXPECT_EQ(system->GetUpdateListIndex(), -1);
 
     // Between the passes, while the update jobs may still run on the workers, a script reads
-    // the count the frame's update leaves: the call waits for the jobs first.
-    CreateJobScheduler();
+    // the count the frame's update leaves: the call waits for the jobs first. Workers whatever
+    // the processor count.
+    CreateJobScheduler(2);
+    ASSERT_GE(GetJobScheduler()->GetThreadCount(), 2);
     system->Clear(false);
     play(self.Get());
     ::ParticleSystem::BeginUpdateAll(0.25f);

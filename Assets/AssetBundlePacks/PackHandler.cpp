@@ -5,11 +5,13 @@
 #include "Foundation/Async/AOps/Joining.h"
 #include "Foundation/Async/AOps/Operation.h"
 #include "Foundation/Async/AOps/Transformation.h"
+#include "engine-api/Application/Debug.h"
 #include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/String.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 namespace Vorn::AssetBundlePacks {
@@ -118,18 +120,34 @@ Ptr<IPackCheckResult> UnknownPack() {
     return std::make_shared<PackCheckResult>(PackState::Unknown);
 }
 
-} // namespace
+// The device names of the index's bundles (see RTUtils::BundleLocalName), in index order.
+std::vector<std::string> LocalNamesFrom(const Index& index) {
+    std::vector<std::string> names = RTUtils::BundleFileNamesFrom(index);
+    for (std::string& name : names)
+        name = RTUtils::BundleLocalName(name);
+    return names;
+}
 
-namespace RTUtils {
+// The steps of a pack whose file name was refused.
+AOps::Error RefusedNameError(const std::string& packFileName) {
+    return ferrox::corlib::MakeException(ferrox::ClassOf<System::ArgumentException>(),
+                                         "Not a pack file name: " + packFileName);
+}
+Ptr<PackCheckOperation> AbsentPack() {
+    return AOps::Operation::ConstantFunc<Ptr<IPackCheckResult>>(
+        std::make_shared<PackCheckResult>(PackState::Absent), {});
+}
 
-Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
-                                             const Ptr<IBundle>& bundle) {
+using IndexCheck = std::function<void(const Index&)>;
+
+Ptr<IndexOperation> ReadIndex(const std::string& packFileName, const Ptr<IBundle>& bundle,
+                              IndexCheck check) {
     if (!bundle)
         ferrox::Throw<System::ArgumentNullException>("bundle");
-    Ptr<AssetBundles::AssetLoad> load =
-        bundle->LoadAsync(IndexAssetName(packFileName), ferrox::ClassOf<OndraEngine::TextAsset>());
+    Ptr<AssetBundles::AssetLoad> load = bundle->LoadAsync(
+        RTUtils::IndexAssetName(packFileName), ferrox::ClassOf<OndraEngine::TextAsset>());
     return AOps::Transformation::ToFunc(
-        load, [bundle, packFileName](const Ptr<AssetBundles::AssetLoad>& o) {
+        load, [bundle, packFileName, check](const Ptr<AssetBundles::AssetLoad>& o) {
             std::shared_ptr<Index> index;
             try {
                 ferrox::ObjectRef asset = o->result();
@@ -139,7 +157,16 @@ Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
                 if (text == nullptr)
                     ferrox::Throw<System::Exception>("The index of " + packFileName +
                                                      " is not a text asset");
-                index = LoadIndex(ferrox::ToUtf8(text->get_text().Get()));
+                const std::string document = ferrox::ToUtf8(text->get_text().Get());
+                index = RTUtils::LoadIndex(document);
+                // The hash in the name is the pack's version mark: an index bundle holding
+                // another document is not this pack (damaged, or another pack's file).
+                if (const auto sha256 = RTUtils::Sha256OfPackName(packFileName);
+                    sha256 && AssetBundles::Sha256OfBytes(document) != *sha256)
+                    ferrox::Throw<System::IO::IOException>("The index of " + packFileName +
+                                                           " does not match the hash of its name");
+                if (check)
+                    check(*index);
             } catch (...) {
                 // A refused index lets its bundle go too: left loaded, the same file could
                 // never be loaded again.
@@ -149,6 +176,34 @@ Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
             bundle->Unload();
             return index;
         });
+}
+
+} // namespace
+
+namespace RTUtils {
+
+Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
+                                             const Ptr<IBundle>& bundle) {
+    return ReadIndex(packFileName, bundle, nullptr);
+}
+
+std::optional<std::string> Sha256OfPackName(const std::string& packFileName) {
+    std::string base = AssetBundles::BundleRepository::FileNameOfUrl(packFileName);
+    if (const auto dot = base.find_last_of('.'); dot != std::string::npos)
+        base.erase(dot);
+    const auto underscore = base.find_last_of('_');
+    if (underscore == std::string::npos)
+        return std::nullopt;
+    std::string hash = base.substr(underscore + 1);
+    if (hash.size() != 64 || !IsHash(hash))
+        return std::nullopt;
+    for (char& c : hash)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return hash;
+}
+
+std::string BundleLocalName(const std::string& bundleFileName) {
+    return AssetBundles::BundleRepository::FileNameOfUrl(bundleFileName);
 }
 
 } // namespace RTUtils
@@ -166,6 +221,18 @@ PackHandler::PackHandler(std::string packFileName, std::string onlineDir,
       _bundleRepository(std::move(bundleRepository)), _packFactory(std::move(packFactory)),
       _packDownloadProgressAggregator(std::move(packDownloadProgressAggregator)) {
     _state->facts = std::move(bundleFacts);
+    // A name from the asset map that would climb out of the bundle folder (or is no file name)
+    // names no pack: it is unavailable, and the others go on.
+    _refusedName = !AssetBundles::BundleRepository::IsPlainRelativeName(_packFileName);
+    if (_refusedName)
+        OndraEngine::Debug::LogError(
+            ferrox::NewString("Pack file name refused, the pack is unavailable: " + _packFileName)
+                .Get());
+}
+
+void PackHandler::NoteIndexFile(const Ptr<IBundleCheckResult>& result) const {
+    if (result && result->bundleSize())
+        _state->indexFileSize = result->bundleSize();
 }
 
 std::function<Ptr<IndexOperation>()> PackHandler::IndexLoader() const {
@@ -179,10 +246,24 @@ Ptr<IndexOperation> PackHandler::LoadIndex(const std::shared_ptr<State>& state,
                                            const Ptr<IBundleRepository>& bundleRepository) {
     if (state->cachedIndex)
         return AOps::Operation::ConstantFunc<std::shared_ptr<Index>>(state->cachedIndex, {});
+    // The asset map's pack size is the index bundle and the bundles together.
+    IndexCheck sizes = [state, name](const Index& index) {
+        const std::optional<std::int64_t> packSize =
+            state->facts ? state->facts->PackSize(name) : std::nullopt;
+        if (!packSize || *packSize <= 0 || !state->indexFileSize)
+            return;
+        std::int64_t total = *state->indexFileSize;
+        if (index.m_assetBundles)
+            for (const auto& bundle : *index.m_assetBundles)
+                total += bundle ? bundle->Size() : 0;
+        if (total != *packSize)
+            ferrox::Throw<System::IO::IOException>(
+                "The pack " + name + " has " + std::to_string(total) +
+                " bytes, the asset map gives " + std::to_string(*packSize));
+    };
     Ptr<IndexOperation> read = ThenFunc<IndexOperation>(
-        bundleRepository->Load(name), [name](const Ptr<IOperation>& loaded) {
-            return RTUtils::LoadIndexAndUnloadBundle(name,
-                                                     AOps::ResultOf<Ptr<IBundle>>(loaded.get()));
+        bundleRepository->Load(name), [name, sizes](const Ptr<IOperation>& loaded) {
+            return ReadIndex(name, AOps::ResultOf<Ptr<IBundle>>(loaded.get()), sizes);
         });
     IndexOperation* raw = read.get();
     static_cast<IOperation&>(*read).add_finished([state, raw] {
@@ -196,7 +277,7 @@ Ptr<IndexOperation> PackHandler::LoadIndex(const std::shared_ptr<State>& state,
 }
 
 void BundleFacts::Record(const Index& index) {
-    const std::vector<std::string> names = RTUtils::BundleFileNamesFrom(index);
+    const std::vector<std::string> names = LocalNamesFrom(index);
     for (std::size_t i = 0; i < names.size() && index.m_assetBundles; ++i) {
         const auto& bundle = (*index.m_assetBundles)[i];
         if (bundle)
@@ -214,6 +295,10 @@ BundleFacts::Expected(const std::string& fileName) const {
     if (RTUtils::IsHash(it->second.contentHash) && it->second.contentHash->size() == 64)
         expected.sha256 = it->second.contentHash;
     return expected;
+}
+
+std::optional<std::int64_t> BundleFacts::PackSize(const std::string& packFileName) const {
+    return _packSize ? _packSize(packFileName) : std::nullopt;
 }
 
 std::int32_t BundleFacts::Version(const std::string& fileName) const {
@@ -273,12 +358,15 @@ Ptr<IPack> PackHandler::CreatePack(const std::vector<Ptr<IBundle>>& bundles,
 }
 
 Ptr<PackCheckOperation> PackHandler::CheckReady() {
-    (void)_bundleRepository->CheckReady(_packFileName); // records the index bundle's state
+    if (_refusedName)
+        return AbsentPack();
+    // Records the index bundle's state (and its file's size).
+    NoteIndexFile(_bundleRepository->CheckReady(_packFileName));
     Ptr<IBundleRepository> repository = _bundleRepository;
     Ptr<PackCheckOperation> chain = ThenFunc<PackCheckOperation>(
         IndexLoader()(), [repository](const Ptr<IOperation>& indexOp) -> Ptr<PackCheckOperation> {
             std::vector<Ptr<IBundleCheckResult>> results;
-            for (const std::string& name : RTUtils::BundleFileNamesFrom(*IndexOf(indexOp)))
+            for (const std::string& name : LocalNamesFrom(*IndexOf(indexOp)))
                 results.push_back(repository->CheckReady(name));
             return AOps::Operation::ConstantFunc<Ptr<IPackCheckResult>>(AggregatePackState(results),
                                                                         {});
@@ -304,6 +392,8 @@ Ptr<PackCheckOperation> JoinChecks(std::vector<Ptr<CheckOperation>> checks) {
 } // namespace
 
 Ptr<PackCheckOperation> PackHandler::CheckCompressed() {
+    if (_refusedName)
+        return AbsentPack();
     Ptr<IBundleRepository> repository = _bundleRepository;
     const std::string index = _packFileName;
     auto loadIndex = IndexLoader();
@@ -315,7 +405,7 @@ Ptr<PackCheckOperation> PackHandler::CheckCompressed() {
     Ptr<PackCheckOperation> chain =
         ThenFunc<PackCheckOperation>(indexRead, [repository](const Ptr<IOperation>& indexOp) {
             std::vector<Ptr<CheckOperation>> checks;
-            for (const std::string& name : RTUtils::BundleFileNamesFrom(*IndexOf(indexOp)))
+            for (const std::string& name : LocalNamesFrom(*IndexOf(indexOp)))
                 checks.push_back(repository->CheckCompressed(name));
             return JoinChecks(std::move(checks));
         });
@@ -327,15 +417,32 @@ Ptr<PackCheckOperation> PackHandler::CheckCompressed() {
         ->Done();
 }
 
+Ptr<DownloadOperation> PackHandler::DownloadIndex(const std::shared_ptr<State>& state,
+                                                  const Ptr<IBundleRepository>& repository,
+                                                  const std::string& indexUrl) {
+    Ptr<DownloadOperation> download = repository->Download(indexUrl);
+    DownloadOperation* raw = download.get();
+    static_cast<IOperation&>(*download).add_finished([state, raw] {
+        if (!raw->exception())
+            if (Ptr<IBundleCheckResult> result = raw->result(); result && result->bundleSize())
+                state->indexFileSize = result->bundleSize();
+    });
+    return download;
+}
+
 Ptr<PackCheckOperation> PackHandler::CheckOnline() {
+    if (_refusedName)
+        return AbsentPack();
     Ptr<IBundleRepository> repository = _bundleRepository;
     const std::string index = _packFileName;
     const std::string indexUrl = IndexUrl();
     const std::string onlineDir = _onlineDir;
     auto loadIndex = IndexLoader();
-    Ptr<IOperation> downloaded = ThenOp<DownloadOperation>(
-        repository->CheckOnline(indexUrl),
-        [repository, indexUrl](const Ptr<IOperation>&) { return repository->Download(indexUrl); });
+    Ptr<IOperation> downloaded =
+        ThenOp<DownloadOperation>(repository->CheckOnline(indexUrl),
+                                  [state = _state, repository, indexUrl](const Ptr<IOperation>&) {
+                                      return DownloadIndex(state, repository, indexUrl);
+                                  });
     Ptr<IOperation> unpacked =
         ThenOp<DecompressOperation>(downloaded, [repository, index](const Ptr<IOperation>&) {
             return repository->Decompress(index);
@@ -360,6 +467,9 @@ Ptr<PackCheckOperation> PackHandler::CheckOnline() {
 }
 
 Ptr<PackDownloadOperation> PackHandler::Download() {
+    if (_refusedName)
+        return AOps::Operation::ConstantFunc<Ptr<IPackDownloadProgress>, Ptr<IPackCheckResult>>(
+            nullptr, nullptr, RefusedNameError(_packFileName));
     Ptr<IBundleRepository> repository = _bundleRepository;
     const std::string index = _packFileName;
     const std::string indexUrl = IndexUrl();
@@ -367,7 +477,7 @@ Ptr<PackDownloadOperation> PackHandler::Download() {
     auto loadIndex = IndexLoader();
     PackDownloadProgressAggregator aggregator = _packDownloadProgressAggregator;
     Ptr<IOperation> unpacked = ThenOp<DecompressOperation>(
-        repository->Download(indexUrl),
+        DownloadIndex(_state, repository, indexUrl),
         [repository, index](const Ptr<IOperation>&) { return repository->Decompress(index); });
     Ptr<IOperation> indexRead = ThenFunc<IndexOperation>(
         unpacked, [loadIndex](const Ptr<IOperation>&) { return loadIndex(); });
@@ -388,6 +498,9 @@ Ptr<PackDownloadOperation> PackHandler::Download() {
 }
 
 Ptr<PackDecompressOperation> PackHandler::Decompress() {
+    if (_refusedName)
+        return AOps::Operation::ConstantAction<BundleProgress>(nullptr,
+                                                               RefusedNameError(_packFileName));
     Ptr<IBundleRepository> repository = _bundleRepository;
     const std::string index = _packFileName;
     auto loadIndex = IndexLoader();
@@ -398,7 +511,7 @@ Ptr<PackDecompressOperation> PackHandler::Decompress() {
         indexRead,
         [repository](const Ptr<IOperation>& indexOp) -> Ptr<S> {
             std::vector<Ptr<DecompressOperation>> steps;
-            for (const std::string& name : RTUtils::BundleFileNamesFrom(*IndexOf(indexOp)))
+            for (const std::string& name : LocalNamesFrom(*IndexOf(indexOp)))
                 steps.push_back(repository->Decompress(name));
             return AOps::Joining::JoinOps(std::move(steps))
                 ->template WithProgress<BundleProgress>(
@@ -413,6 +526,9 @@ Ptr<PackDecompressOperation> PackHandler::Decompress() {
 }
 
 Ptr<PackLoadOperation> PackHandler::Load() {
+    if (_refusedName)
+        return AOps::Operation::ConstantFunc<BundleProgress, Ptr<IPack>>(
+            nullptr, nullptr, RefusedNameError(_packFileName));
     Ptr<IBundleRepository> repository = _bundleRepository;
     PackFactory factory = _packFactory;
     using S = PackLoadOperation;
@@ -421,7 +537,7 @@ Ptr<PackLoadOperation> PackHandler::Load() {
         [repository, factory](const Ptr<IOperation>& indexOp) -> Ptr<S> {
             std::shared_ptr<Index> index = IndexOf(indexOp);
             std::vector<Ptr<LoadOperation>> loads;
-            for (const std::string& name : RTUtils::BundleFileNamesFrom(*index))
+            for (const std::string& name : LocalNamesFrom(*index))
                 loads.push_back(repository->Load(name));
             return AOps::Joining::JoinOps(std::move(loads))
                 ->template WithProgress<BundleProgress>(
@@ -466,8 +582,7 @@ Ptr<BundleNamesOperation> PackRepository::GetPackBundles(const std::string& pack
         [](const Ptr<IOperation>& indexOp) {
             return AOps::Operation::ConstantFunc<std::shared_ptr<Index>>(IndexOf(indexOp), {});
         },
-        nullptr,
-        [](const Ptr<IndexOperation>& s) { return RTUtils::BundleFileNamesFrom(*s->result()); });
+        nullptr, [](const Ptr<IndexOperation>& s) { return LocalNamesFrom(*s->result()); });
 }
 
 Ptr<ClearCacheOperation> PackRepository::ClearCache(const std::vector<std::string>& packUrls) {

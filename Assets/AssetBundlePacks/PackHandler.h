@@ -87,9 +87,17 @@ using PackDownloadProgressAggregator =
 
 namespace RTUtils {
 // Loads the pack's index container (a text asset) from its index bundle, reads it, unloads the
-// bundle; a failure of any step is the operation's.
+// bundle; a failure of any step is the operation's. When the pack file's name carries a SHA-256
+// ("<name>_<64 hexadecimal characters>.<extension>"), the index document must have that hash,
+// else System.IO.IOException.
 Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
                                              const Ptr<IBundle>& bundle);
+// The SHA-256 a hashed pack file name carries (lower-case), or none.
+std::optional<std::string> Sha256OfPackName(const std::string& packFileName);
+// The name under which a bundle of that index name (a path below the online folder, perhaps
+// with a query) is stored on the device: its last path component, without query. Local steps
+// use it; online steps use the online folder joined to the whole index name.
+std::string BundleLocalName(const std::string& bundleFileName);
 } // namespace RTUtils
 
 // What the pack indexes read so far say of each bundle file (by file name): its size and
@@ -108,6 +116,11 @@ public:
     ExpectedLookup(const std::shared_ptr<BundleFacts>& facts);
     static AssetBundles::BundleVersionLookup
     VersionLookup(const std::shared_ptr<BundleFacts>& facts);
+    // The size the asset map gives a pack (its index bundle and its bundles together), by pack
+    // file name; none or not above 0 when unknown.
+    using PackSizeLookup = std::function<std::optional<std::int64_t>(const std::string&)>;
+    void SetPackSizeLookup(PackSizeLookup lookup) { _packSize = std::move(lookup); }
+    std::optional<std::int64_t> PackSize(const std::string& packFileName) const;
 
 private:
     struct Fact {
@@ -115,6 +128,7 @@ private:
         OptionalString contentHash;
     };
     std::map<std::string, Fact> _facts;
+    PackSizeLookup _packSize;
 };
 
 class IPackHandler {
@@ -137,6 +151,13 @@ public:
                 PackDownloadProgressAggregator packDownloadProgressAggregator,
                 std::shared_ptr<BundleFacts> bundleFacts = nullptr);
 
+    // A pack file name that is not a plain relative name (BundleRepository::
+    // IsPlainRelativeName) is refused and logged: the checks answer Absent, the other steps fail
+    // with System.ArgumentException, and no bundle is asked for.
+    // The index read is refused as a damaged one (System.IO.IOException, the step's error) when
+    // its document's SHA-256 differs from the one the pack file's name carries, or when the
+    // asset map's pack size (through the bundle facts) differs from the index bundle file's size
+    // plus the bundle sizes the index gives.
     // A bundle missing on the device (a load-state error) is Unknown.
     Ptr<PackCheckOperation> CheckReady() override;
     // A decompress-state error is Unknown.
@@ -168,7 +189,14 @@ private:
     struct State {
         std::shared_ptr<Index> cachedIndex;
         std::shared_ptr<BundleFacts> facts; // told of each index read, when given
+        // The index bundle file's size as the last check or download of it found it.
+        std::optional<std::int64_t> indexFileSize;
     };
+    void NoteIndexFile(const Ptr<IBundleCheckResult>& result) const;
+    // The index bundle's download, noting its file's size.
+    static Ptr<AssetBundles::DownloadOperation>
+    DownloadIndex(const std::shared_ptr<State>& state, const Ptr<IBundleRepository>& repository,
+                  const std::string& indexUrl);
     // Read once and kept; a failed read leaves nothing kept.
     static Ptr<IndexOperation> LoadIndex(const std::shared_ptr<State>& state,
                                          const std::string& packFileName,
@@ -176,6 +204,7 @@ private:
     std::function<Ptr<IndexOperation>()> IndexLoader() const;
 
     std::string _packFileName;
+    bool _refusedName = false;
     std::string _onlineDir;
     Ptr<IBundleRepository> _bundleRepository;
     PackFactory _packFactory;
@@ -209,7 +238,8 @@ public:
         return _packHandlerFactory(packFileName, onlineDir);
     }
     Ptr<ClearCacheOperation> ClearCache(const std::vector<std::string>& packUrls) override;
-    // The pack's bundle file names, its index fetched anew.
+    // The device names of the pack's bundle files (RTUtils::BundleLocalName), its index fetched
+    // anew.
     Ptr<BundleNamesOperation> GetPackBundles(const std::string& packUrl);
 
 private:

@@ -39,9 +39,21 @@ Ptr<ILocalCheckResult> UsableLocal(ILocalRepository& repository, const std::stri
     ferrox::Raise(error);
 }
 
+// A name no local repository can hold (it would climb out of the folder, or is no file name):
+// that bundle is nowhere on the device. The repositories refuse such a name with an argument
+// error, which is no answer to a check.
+bool IsNoLocalName(const std::string& fileName) {
+    return !BundleRepository::IsPlainRelativeName(fileName);
+}
+Ptr<IBundleCheckResult> Missing() {
+    return std::make_shared<BundleCheckResult>(BundleState::Absent, std::nullopt);
+}
+
 } // namespace
 
 Ptr<IBundleCheckResult> BundleOperationsFactory::CheckReady(const std::string& fileName) {
+    if (IsNoLocalName(fileName))
+        return Missing();
     if (Ptr<ILocalCheckResult> local = UsableLocal(*_localRepository, fileName); IsReady(local))
         return FromLocal(local);
     if (Ptr<ILocalCheckResult> shipped = _streamingAssetsRepository->CheckReady(fileName);
@@ -53,6 +65,8 @@ Ptr<IBundleCheckResult> BundleOperationsFactory::CheckReady(const std::string& f
 }
 
 Ptr<CheckOperation> BundleOperationsFactory::CheckCompressed(const std::string& fileName) {
+    if (IsNoLocalName(fileName))
+        return AOps::Operation::ConstantFunc<Ptr<IBundleCheckResult>>(Missing(), {});
     Ptr<ILocalCheckResult> local = UsableLocal(*_localRepository, fileName);
     if (local && local->localBundleState() != LocalBundleState::Absent)
         return AOps::Operation::ConstantFunc<Ptr<IBundleCheckResult>>(FromLocal(local), {});

@@ -61,6 +61,8 @@ public:
           _localRepository(std::move(localRepository)),
           _streamingAssetsRepository(std::move(streamingAssetsRepository)),
           _ondraCache(std::move(ondraCache)) {}
+    // A name that is not a plain relative file name (BundleRepository::IsPlainRelativeName) is
+    // Absent at once: no repository is asked.
     Ptr<IBundleCheckResult> CheckReady(const std::string& fileName) override;
     Ptr<CheckOperation> CheckCompressed(const std::string& fileName) override;
     Ptr<CheckOperation> CheckOnline(const std::string& url) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace Vorn::AssetBundles {
 
@@ -9,6 +10,21 @@ std::string BundleRepository::FileNameOfUrl(const std::string& url) {
     std::string path = url.substr(0, url.find_first_of("?#"));
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool BundleRepository::IsPlainRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/' ||
+        name.find_first_of(std::string("\\\0", 2)) != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part(name.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 IBundleHandler& BundleRepository::GetHandler(const std::string& fileName) {

@@ -54,6 +54,9 @@ public:
 
     // The last path component of a URL (after the last "/", without query).
     static std::string FileNameOfUrl(const std::string& url);
+    // A bundle file name usable below a folder: relative, no "." or ".." part, no empty part,
+    // no backslash or NUL. The local repositories refuse any other name.
+    static bool IsPlainRelativeName(const std::string& name);
 
 private:
     IBundleHandler& GetHandler(const std::string& fileName);

@@ -55,6 +55,20 @@ public:
 
 } // namespace
 
+std::string Sha256OfBytes(std::string_view bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
+        ThrowIO("No SHA-256 digest available");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
 std::string Sha256OfFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -87,18 +101,7 @@ std::string Sha256OfFile(const std::string& path) {
 }
 
 bool LocalRepository::IsPlainRelativeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/' ||
-        name.find_first_of(std::string("\\\0", 2)) != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view part(name.data() + start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return BundleRepository::IsPlainRelativeName(name);
 }
 
 LocalRepository::LocalRepository(

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vorn::AssetBundles {
@@ -29,6 +30,8 @@ using ExpectedBundleFileLookup =
 // The SHA-256 of a file as 64 lower-case hexadecimal characters; System.IO.IOException when it
 // cannot be read.
 std::string Sha256OfFile(const std::string& path);
+// The SHA-256 of bytes as 64 lower-case hexadecimal characters.
+std::string Sha256OfBytes(std::string_view bytes);
 
 class LocalRepository final : public IFileCache, public ILocalRepository {
 public:

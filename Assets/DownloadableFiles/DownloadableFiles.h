@@ -168,7 +168,8 @@ struct TransportSettings {
     long connectTimeoutSeconds = 15;
     // A transfer slower than one byte a second for this long fails.
     long stallTimeoutSeconds = 30;
-    // Larger bodies fail (bundles are tens of megabytes).
+    // Larger bodies fail (bundles are tens of megabytes): the bytes are counted as they arrive,
+    // so the cap holds for chunked and close-delimited bodies too, and the transfer stops there.
     std::int64_t maxBodyBytes = std::int64_t(2) << 30;
     // Requests running at once; the others wait in order.
     int maxParallelRequests = 4;

@@ -260,6 +260,12 @@ private:
         std::lock_guard<std::mutex> lock(self->downloadedDataPtr->Lock());
         if (self->_isFinished.load())
             return 0; // cancelled meanwhile: abort the transfer
+        // The cap holds for every body, also one whose length the server does not announce
+        // (chunked, or ended by closing the connection): bytes are counted as they arrive.
+        if (self->_bytesRead.load() + static_cast<std::int64_t>(n) > self->_maxBodyBytes) {
+            self->_overCap = true;
+            return 0;
+        }
         self->_bytesRead.fetch_add(static_cast<std::int64_t>(n));
         self->downloadedDataPtr->Write(reinterpret_cast<const std::uint8_t*>(data), n);
         return n;
@@ -293,6 +299,7 @@ private:
             return Fail(Error(WorkerError::Kind::NullReference, "Request should not be null"));
         }
         Response response;
+        _maxBodyBytes = GetTransportSettings().maxBodyBytes;
         Configure(curl, WebRequestCommon::SpecializeUrl(_url), &response);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
@@ -313,6 +320,10 @@ private:
             _headers = response.headers;
             _size.store(ContentLength(response.headers).value_or(-1));
         }
+        if (_overCap || code == CURLE_FILESIZE_EXCEEDED)
+            return Fail(Error(WorkerError::Kind::Failed,
+                              "Download of " + _url + " failed: the body is larger than " +
+                                  std::to_string(_maxBodyBytes) + " bytes"));
         if (code == CURLE_HTTP_RETURNED_ERROR || (response.received && status >= 400))
             return Fail(Error(WorkerError::Kind::FileNotAvailable,
                               "The file is not available: HTTP status " + std::to_string(status)));
@@ -348,6 +359,9 @@ private:
     std::atomic<std::int64_t> _bytesRead{0};
     std::optional<WorkerError> _exception;
     Ptr<Stream> downloadedDataPtr;
+    // The body cap of this transfer, and whether the body went over it (the worker's only).
+    std::int64_t _maxBodyBytes = 0;
+    bool _overCap = false;
 };
 
 } // namespace

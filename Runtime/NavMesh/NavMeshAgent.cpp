@@ -316,6 +316,8 @@ void NavMeshAgent::SmartReset() {
 }
 
 void NavMeshAgent::SetBaseOffset(float value) {
+    if (!std::isfinite(value))
+        return; // refused: the offset moves the transform
     m_Settings.m_BaseOffset = value;
     NavMeshManager* manager = GetNavMeshManager();
     Transform* t = GetTransformPtr();

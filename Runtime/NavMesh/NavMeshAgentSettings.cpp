@@ -3,21 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A value that is not a finite number (NaN passes std::max and std::clamp unchanged) is
+// replaced by the setting's default before it is clamped, so it never reaches the crowd.
+float Finite(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+} // namespace
+
 void NavMeshAgentSettings::CheckConsistency() {
-    m_Radius = std::max(m_Radius, 1e-5f);
-    m_Height = std::max(m_Height, 1e-5f);
-    m_Speed = std::clamp(m_Speed, 0.0f, 1e15f);
-    m_Acceleration = std::max(m_Acceleration, 0.0f);
-    m_AngularSpeed = std::max(m_AngularSpeed, 0.0f);
-    m_StoppingDistance = std::max(m_StoppingDistance, 0.0f);
+    const NavMeshAgentSettings defaults;
+    m_Radius = std::max(Finite(m_Radius, defaults.m_Radius), 1e-5f);
+    m_Height = std::max(Finite(m_Height, defaults.m_Height), 1e-5f);
+    m_Speed = std::clamp(Finite(m_Speed, defaults.m_Speed), 0.0f, 1e15f);
+    m_Acceleration = std::max(Finite(m_Acceleration, defaults.m_Acceleration), 0.0f);
+    m_AngularSpeed = std::max(Finite(m_AngularSpeed, defaults.m_AngularSpeed), 0.0f);
+    m_StoppingDistance = std::max(Finite(m_StoppingDistance, defaults.m_StoppingDistance), 0.0f);
+    m_BaseOffset = Finite(m_BaseOffset, defaults.m_BaseOffset);
     avoidancePriority = std::clamp(avoidancePriority, 0, 99);
     m_ObstacleAvoidanceType = std::clamp(m_ObstacleAvoidanceType, 0, 4);
 }
 
 dtMemberParams NavMeshAgentSettings::BuildCrowdParams(const float* s) const {
     dtMemberParams p;
-    p.radius = std::max(m_Radius * std::max(std::fabs(s[0]), std::fabs(s[2])), 1e-5f);
-    p.height = std::max(m_Height * std::fabs(s[1]), 1e-5f);
+    // A scale that is not finite gives the smallest size rather than a NaN member.
+    p.radius = std::max(Finite(m_Radius * std::max(std::fabs(s[0]), std::fabs(s[2])), 0.0f), 1e-5f);
+    p.height = std::max(Finite(m_Height * std::fabs(s[1]), 0.0f), 1e-5f);
     p.maxAcceleration = m_Acceleration;
     p.maxSpeed = m_Speed;
     p.priority = 99 - avoidancePriority;

@@ -92,7 +92,13 @@ void Rigidbody::Reset() {
 
 void Rigidbody::CheckConsistency() {
     Component::CheckConsistency();
-    m_Mass = std::max(m_Mass, 1e-7f);
+    // NaN passes std::max: a stored value that is not finite becomes the default, so it never
+    // reaches the body (and what rests on it).
+    m_Mass = std::isfinite(m_Mass) ? std::max(m_Mass, 1e-7f) : 1.0f;
+    if (!std::isfinite(m_Drag))
+        m_Drag = 0.0f;
+    if (!std::isfinite(m_AngularDrag))
+        m_AngularDrag = 0.05f;
     if (m_Interpolate > 2)
         m_Interpolate = 0;
 }
@@ -243,18 +249,25 @@ void Rigidbody::UpdateInterpolationEntry() {
                                  m_Interpolate != 0 && m_InDynamicsScene && m_Actor != nullptr);
 }
 
+// A value from script that is not finite is refused: the body keeps its setting.
 void Rigidbody::SetMass(float mass) {
+    if (!std::isfinite(mass))
+        return;
     m_Mass = std::max(mass, 1e-7f);
     UpdateMassProperties();
 }
 
 void Rigidbody::SetDrag(float drag) {
+    if (!std::isfinite(drag))
+        return;
     m_Drag = drag;
     if (m_Actor != nullptr)
         m_Actor->SetDamping(m_Drag, m_AngularDrag);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    if (!std::isfinite(drag))
+        return;
     m_AngularDrag = drag;
     if (m_Actor != nullptr)
         m_Actor->SetDamping(m_Drag, m_AngularDrag);

@@ -429,7 +429,8 @@ void Rigidbody2D::CreateBody() {
     Transform* t = TransformOf(*this);
     if (world == nullptr || t == nullptr || m_Body != nullptr)
         return;
-    m_Mass = std::clamp(m_Mass, 0.0001f, 1000000.0f);
+    // NaN passes std::clamp: a stored mass that is not finite becomes the default.
+    m_Mass = std::isfinite(m_Mass) ? std::clamp(m_Mass, 0.0001f, 1000000.0f) : 1.0f;
     b2BodyDef def;
     def.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
     Vector3f p = t->GetPosition();
@@ -516,6 +517,8 @@ void Rigidbody2D::UpdateMass() {
 }
 
 void Rigidbody2D::SetMass(float mass) {
+    if (!std::isfinite(mass))
+        return; // refused: the body keeps its mass
     m_Mass = std::clamp(mass, 0.0001f, 1000000.0f);
     UpdateMass();
 }

@@ -1,6 +1,7 @@
 // The pack handler, repository and tracking over a scripted bundle repository; index bundles
 // hand out real engine text assets.
 #include "AssetBundlePacks/PackHandler.h"
+#include "AssetBundles/LocalRepository.h"
 #include "Core/BaseObject/Object.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -77,6 +78,9 @@ public:
     bool isBusy() override { return false; }
     Ptr<IBundleCheckResult> CheckReady(const std::string& name) override {
         log.push_back("checkReady " + name);
+        // As the device's local look-up does.
+        if (!BundleRepository::IsPlainRelativeName(name))
+            ferrox::Throw<System::ArgumentException>("Not a bundle file name: " + name);
         return Result(name);
     }
     Ptr<CheckOperation> CheckCompressed(const std::string& name) override {
@@ -422,6 +426,136 @@ TEST_F(PackHandlerTest, IndexesReadTellTheBundleFacts) {
     EXPECT_EQ(version("c.bundle"), 0);
     EXPECT_FALSE(expected("missing.bundle"));
     EXPECT_EQ(version("missing.bundle"), 0);
+}
+
+// A name the asset map gives that no folder can hold: the pack is unavailable (its checks answer
+// Absent at once, its other steps fail), nothing is asked of the bundle layer, whose local
+// look-up would raise an argument error the pack cacher cannot get past.
+TEST_F(PackHandlerTest, ABadPackNameIsRefusedAndThePackIsUnavailable) {
+    for (const std::string name : {"../../x.ondra3d", "/x.ondra3d", "a/../x.ondra3d", ""}) {
+        SCOPED_TRACE(name);
+        repository->log.clear();
+        PackHandler handler(name, "http://h/c", repository);
+        for (const Ptr<PackCheckOperation>& check :
+             {handler.CheckReady(), handler.CheckCompressed(), handler.CheckOnline()}) {
+            ASSERT_TRUE(check->isFinished());
+            ASSERT_FALSE(check->exception()) << Message(check->exception());
+            EXPECT_EQ(check->result()->packState(), PackState::Absent);
+        }
+        const Ptr<PackDownloadOperation> download = handler.Download();
+        const Ptr<PackDecompressOperation> decompress = handler.Decompress();
+        const Ptr<PackLoadOperation> load = handler.Load();
+        for (AOps::IOperation* step : {static_cast<AOps::IOperation*>(download.get()),
+                                       static_cast<AOps::IOperation*>(decompress.get()),
+                                       static_cast<AOps::IOperation*>(load.get())}) {
+            ASSERT_TRUE(step->isFinished());
+            ASSERT_TRUE(step->exception());
+            EXPECT_EQ(std::string(step->exception()->GetClass()->name), "ArgumentException");
+        }
+        EXPECT_EQ(repository->log, std::vector<std::string>{});
+    }
+}
+
+// A bundle whose index URL has a folder part or a query is stored on the device under the URL's
+// last path component: the local steps ask for that name, the online steps for the whole URL.
+TEST_F(PackHandlerTest, BundlesWithFoldersOrQueriesLoadWhatWasDownloaded) {
+    repository->bundles["p.pack"] = {BundleState::Ready, 1};
+    repository->bundles["a.bundle"] = {BundleState::Ready, 10};
+    repository->bundles["b.bundle"] = {BundleState::Ready, 20};
+    repository->indexes["p.pack"] =
+        IndexOf({{"sub/dir/a.bundle", {"Assets/A.txt"}}, {"b.bundle?v=2", {"Assets/B.txt"}}});
+    auto facts = std::make_shared<BundleFacts>();
+    PackHandler handler("p.pack", "http://h/c", repository, DefaultPackFactory(),
+                        &PackHandler::LinearAggregateDownloadProgress, facts);
+    auto check = handler.CheckReady();
+    ASSERT_FALSE(check->exception()) << Message(check->exception());
+    EXPECT_EQ(check->result()->packState(), PackState::Ready);
+    EXPECT_EQ(check->result()->packSize(), 30);
+    EXPECT_TRUE(facts->Expected("a.bundle"));
+    EXPECT_TRUE(facts->Expected("b.bundle"));
+
+    auto download = handler.Download();
+    ASSERT_FALSE(download->exception()) << Message(download->exception());
+    const std::vector<std::string> urls(repository->log.end() - 2, repository->log.end());
+    EXPECT_EQ(urls, (std::vector<std::string>{"download http://h/c/sub/dir/a.bundle",
+                                              "download http://h/c/b.bundle?v=2"}));
+
+    auto load = handler.Load();
+    ASSERT_FALSE(load->exception()) << Message(load->exception());
+    ASSERT_TRUE(load->result());
+    EXPECT_TRUE(load->result()->Contains("Assets/A.txt"));
+    EXPECT_TRUE(load->result()->Contains("Assets/B.txt"));
+
+    PackRepository packs(
+        [this](const std::string& name, const std::string& dir) -> Ptr<IPackHandler> {
+            return std::make_shared<PackHandler>(name, dir, repository);
+        },
+        repository);
+    auto cleared = packs.ClearCache({"http://h/c/p.pack"});
+    ASSERT_FALSE(cleared->exception()) << Message(cleared->exception());
+    EXPECT_EQ(cleared->result(), (std::vector<std::string>{"a.bundle", "b.bundle"}));
+}
+
+// The pack's own index bundle is checked against what the asset map says of the pack: the
+// SHA-256 its hashed name carries is the index document's, the map's size is the index bundle
+// and the bundles together. A mismatch is refused as a damaged index is (the step's error),
+// never loaded.
+TEST_F(PackHandlerTest, TheIndexBundleMustMatchTheHashAndSizeOfThePack) {
+    auto index = Index::LoadInstance(IndexOf({{"a.bundle", {"Assets/A.txt"}}}));
+    (*index->m_assetBundles)[0]->m_size = 10;
+    const std::string document = Index::SaveInstance(*index);
+    const std::string sha = AssetBundles::Sha256OfBytes(document);
+    const std::string other = AssetBundles::Sha256OfBytes("another document");
+    std::string upper = sha;
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    struct Case {
+        std::string hash;                    // in the pack's name
+        std::optional<std::int64_t> mapSize; // the asset map's size of the pack
+        bool accepted;
+    };
+    const Case cases[] = {
+        {sha, std::nullopt, true},
+        {upper, std::nullopt, true},
+        {other, std::nullopt, false},
+        {sha, 5 + 10, true},
+        {sha, 5 + 11, false},
+        {sha, 0, true}, // the map gives no size
+        {"80ff0001", 99, false},
+        {"80ff0001", std::nullopt, true}, // no SHA-256 in the name: only the size counts
+    };
+    repository->bundles["a.bundle"] = {BundleState::Ready, 10};
+    for (const Case& c : cases) {
+        const std::string name = "pack_" + c.hash + ".ondra3d";
+        SCOPED_TRACE(name + " " + std::to_string(c.mapSize.value_or(-1)));
+        repository->bundles[name] = {BundleState::Ready, 5};
+        repository->indexes[name] = document;
+        auto facts = std::make_shared<BundleFacts>();
+        facts->SetPackSizeLookup([&](const std::string& asked) -> std::optional<std::int64_t> {
+            EXPECT_EQ(asked, name);
+            return c.mapSize;
+        });
+        PackHandler handler(name, "http://h/c", repository, DefaultPackFactory(),
+                            &PackHandler::LinearAggregateDownloadProgress, facts);
+        auto check = handler.CheckReady();
+        auto load = handler.Load();
+        ASSERT_TRUE(check->isFinished());
+        ASSERT_TRUE(load->isFinished());
+        if (c.accepted) {
+            ASSERT_FALSE(check->exception()) << Message(check->exception());
+            EXPECT_EQ(check->result()->packState(), PackState::Ready);
+            EXPECT_FALSE(load->exception()) << Message(load->exception());
+            continue;
+        }
+        for (AOps::IOperation* step : {static_cast<AOps::IOperation*>(check.get()),
+                                       static_cast<AOps::IOperation*>(load.get())}) {
+            ASSERT_TRUE(step->exception()) << "a damaged index bundle passed";
+            EXPECT_EQ(std::string(step->exception()->GetClass()->name), "IOException")
+                << Message(step->exception());
+        }
+        EXPECT_FALSE(load->result());
+        EXPECT_FALSE(facts->Expected("a.bundle")); // a refused index tells nothing
+    }
 }
 
 class RecordingNotifications final : public IPackHandlerNotifications {

@@ -160,6 +160,33 @@ TEST_F(BundleOperationsFactoryTest, ARefusedDownloadedCopyCountsAsMissingButIsNo
               ferrox::ClassOf<System::NotSupportedException>());
 }
 
+// A name no folder can hold is a bundle found nowhere: the checks answer Absent without asking
+// a repository (whose argument error would be no answer), decompression and load fail cleanly.
+TEST_F(BundleOperationsFactoryTest, ANameNoFolderCanHoldIsMissing) {
+    for (const std::string name :
+         {"../../x.ondra3d", "/abs.ondra3d", "a/./b.ondra3d", "a//b.ondra3d", "a\\b", ""}) {
+        SCOPED_TRACE(name);
+        places->refused[name] = ferrox::ClassOf<System::ArgumentException>(); // as on the device
+        places->log.clear();
+        Ptr<IBundleCheckResult> ready;
+        ASSERT_FALSE(AOps::Capture([&] { ready = factory.CheckReady(name); }));
+        EXPECT_EQ(ready->bundleState(), BundleState::Absent);
+        Ptr<CheckOperation> compressed;
+        ASSERT_FALSE(AOps::Capture([&] { compressed = factory.CheckCompressed(name); }));
+        ASSERT_TRUE(compressed->isFinished());
+        ASSERT_FALSE(compressed->exception());
+        EXPECT_EQ(compressed->result()->bundleState(), BundleState::Absent);
+        EXPECT_EQ(places->log, std::vector<std::string>{});
+        const Ptr<LoadOperation> load = factory.Load(name);
+        const Ptr<DecompressOperation> decompress = factory.Decompress(name);
+        for (AOps::IOperation* step : {static_cast<AOps::IOperation*>(load.get()),
+                                       static_cast<AOps::IOperation*>(decompress.get())}) {
+            EXPECT_TRUE(step->isFinished());
+            EXPECT_TRUE(step->exception());
+        }
+    }
+}
+
 TEST_F(BundleOperationsFactoryTest, DecompressionByWhereTheCopyIs) {
     places->local["c"] = LocalBundleState::RequiresCaching;
     places->local["z"] = LocalBundleState::Compressed;

@@ -291,7 +291,24 @@ void DLCRegistration::Register(DI::Container* container) {
 
     // 21-34: bundles and their repositories. The indexes the pack handlers read tell the
     // repositories each bundle file's size, hash and cache version.
-    VORN_NATIVE(BundleFacts, nullptr, Scope::Hierarchy, std::make_shared<ABP::BundleFacts>());
+    VORN_NATIVE(BundleFacts, nullptr, Scope::Hierarchy, [weak] {
+        auto facts = std::make_shared<ABP::BundleFacts>();
+        // The map's pack size, by the pack file name the handlers are made for; none when the
+        // map does not know the pack.
+        facts->SetPackSizeLookup(
+            [weak](const std::string& packFileName) -> std::optional<std::int64_t> {
+                constexpr std::string_view kExtension = ".ondra3d";
+                if (!packFileName.ends_with(kExtension))
+                    return std::nullopt;
+                const std::string hashedName =
+                    packFileName.substr(0, packFileName.size() - kExtension.size());
+                std::optional<std::int64_t> size;
+                (void)AOps::Capture(
+                    [&] { size = Get<S::IAssetsMap>(Lock(weak).Get())->GetPackSize(hashedName); });
+                return size;
+            });
+        return facts;
+    }());
     VORN_NATIVE(IBundleRepository, nullptr, Scope::Container,
                 std::make_shared<AB::TrackingBundleRepository>(
                     std::make_shared<AB::BundleRepository>(Get<S::BundleHandlerFactory>(c),

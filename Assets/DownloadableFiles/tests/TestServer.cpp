@@ -18,8 +18,8 @@ namespace {
 // Paths: /file (200, ETag, Last-Modified), /noetag (no ETag), /nolen (no Content-Length),
 // /short (announces 100 bytes, sends 10), /stall (announces 10, sends 2, then waits), /hang
 // (waits before it answers at all),
-// /status/N (answers N), /files/<name> (the served folder, ETag = "<size>-<mtime>").
-// Every answer carries the request path in X-Request-Path.
+// /chunked (the body in chunks, no Content-Length), /status/N (answers N), /files/<name> (the
+// served folder, ETag = "<size>-<mtime>"). Every answer carries the request path in X-Request-Path.
 constexpr const char* kScript = R"PY(
 import os, sys, time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -46,6 +46,13 @@ class H(BaseHTTPRequestHandler):
         elif path == "/nolen":
             start(200)
             if not head: self.wfile.write(BODY)
+        elif path == "/chunked":
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+                             b"Connection: close\r\nETag: \"c\"\r\n\r\n")
+            if not head:
+                for i in range(0, len(BODY), 1000):
+                    self.wfile.write(b"3e8\r\n" + BODY[i:i + 1000] + b"\r\n")
+                self.wfile.write(b"0\r\n\r\n")
         elif path == "/short":
             start(200, 100, '"s"')
             if not head: self.wfile.write(BODY[:10])

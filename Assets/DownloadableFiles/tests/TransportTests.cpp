@@ -225,6 +225,43 @@ TEST_F(TransportTest, DownloadFailures) {
     }
 }
 
+// The body cap holds whether the server announces the length (Content-Length) or not (chunked,
+// or ended by closing the connection): the bytes are counted as they arrive.
+TEST_F(TransportTest, TheBodyCapHoldsForEveryBody) {
+    struct Case {
+        std::string path;
+        std::int64_t cap;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"/file", 5000, false},    {"/chunked", 5000, false}, {"/nolen", 5000, false},
+        {"/file", 10000, true},    {"/chunked", 10000, true}, {"/nolen", 10000, true},
+        {"/chunked", 9999, false}, {"/nolen", 9999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " at " + std::to_string(c.cap));
+        TransportSettings settings = GetTransportSettings();
+        settings.maxBodyBytes = c.cap;
+        SetTransportSettings(settings);
+        Ptr<MemoryStream> stream;
+        auto download = Download(server.Url(c.path), &stream);
+        Wait(download);
+        if (c.passes) {
+            ASSERT_FALSE(download->exception()) << Message(download->exception());
+            EXPECT_EQ(std::string(stream->Bytes().begin(), stream->Bytes().end()), Body());
+            continue;
+        }
+        EXPECT_EQ(ClassName(download->exception()), "Exception");
+        EXPECT_NE(Message(download->exception())
+                      .find("the body is larger than " + std::to_string(c.cap) + " bytes"),
+                  std::string::npos)
+            << Message(download->exception());
+        EXPECT_FALSE(download->result());
+        EXPECT_LE(static_cast<std::int64_t>(stream->Bytes().size()), c.cap);
+        EXPECT_TRUE(stream->Disposed());
+    }
+}
+
 TEST_F(TransportTest, CancelFinishesOnceOnTheCancellingThread) {
     Ptr<MemoryStream> stream;
     auto download = Download(server.Url("/stall"), &stream);

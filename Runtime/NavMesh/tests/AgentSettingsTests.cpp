@@ -47,3 +47,40 @@ TEST(NavAgentSettings, HeadingTurnsAtTheAngularSpeed) {
     const float back[3] = {-0.01f, 0, -1};
     EXPECT_GT(NavAgentSteerYaw(3.1f, back, 120.0f, 0.1f), 3.1f);
 }
+
+// NaN passes std::max and std::clamp: a stored setting that is not finite becomes its default,
+// and a scale that is not finite gives the smallest member, so the crowd never sees a NaN.
+TEST(NavAgentSettings, NonFiniteSettingsBecomeTheirDefaults) {
+    const NavMeshAgentSettings defaults;
+    struct Field {
+        const char* name;
+        float NavMeshAgentSettings::*member;
+    };
+    const Field fields[] = {
+        {"radius", &NavMeshAgentSettings::m_Radius},
+        {"height", &NavMeshAgentSettings::m_Height},
+        {"speed", &NavMeshAgentSettings::m_Speed},
+        {"acceleration", &NavMeshAgentSettings::m_Acceleration},
+        {"angular speed", &NavMeshAgentSettings::m_AngularSpeed},
+        {"stopping distance", &NavMeshAgentSettings::m_StoppingDistance},
+        {"base offset", &NavMeshAgentSettings::m_BaseOffset},
+    };
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        for (const Field& f : fields) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(bad));
+            NavMeshAgentSettings s;
+            s.*f.member = bad;
+            s.CheckConsistency();
+            EXPECT_EQ(s.*f.member, defaults.*f.member);
+            const float scale[3] = {1, 1, 1};
+            const dtMemberParams p = s.BuildCrowdParams(scale);
+            EXPECT_TRUE(std::isfinite(p.radius) && std::isfinite(p.height) &&
+                        std::isfinite(p.maxSpeed) && std::isfinite(p.maxAcceleration));
+        }
+        NavMeshAgentSettings s;
+        const float scale[3] = {bad, bad, bad};
+        const dtMemberParams p = s.BuildCrowdParams(scale);
+        EXPECT_EQ(p.radius, 1e-5f);
+        EXPECT_EQ(p.height, 1e-5f);
+    }
+}

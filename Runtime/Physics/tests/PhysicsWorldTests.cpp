@@ -440,6 +440,17 @@ TEST_F(PhysicsWorldTest, BodySettingsMassAndTriggers) {
     EXPECT_FLOAT_EQ(body->GetMass(), 1e-7f);
     EXPECT_FLOAT_EQ(body->GetActor()->GetMass(), 1e-7f);
     body->SetMass(3.0f);
+    // A mass or drag from script that is not finite is refused; one read from data becomes the
+    // default. Either way the body stays finite.
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        body->SetMass(bad);
+        body->SetDrag(bad);
+        body->SetAngularDrag(bad);
+        EXPECT_FLOAT_EQ(body->GetMass(), 3.0f) << bad;
+        EXPECT_FLOAT_EQ(body->GetActor()->GetMass(), 3.0f) << bad;
+        EXPECT_FLOAT_EQ(body->GetDrag(), 0.0f) << bad;
+        EXPECT_FLOAT_EQ(body->GetAngularDrag(), 0.05f) << bad;
+    }
     // Only trigger colliders: the body still falls and keeps its mass.
     AddComponentByName(*go, "SphereCollider", nullptr);
     Get<SphereCollider>(go)->SetIsTrigger(true);

@@ -379,6 +379,8 @@ public:
     }
     Result Read(float* out, unsigned frames, unsigned* got) override {
         *got = 0;
+        if (m_Ended)
+            return kErrFileEOF;
         while (*got < frames) {
             std::size_t done = 0;
             std::size_t want = std::size_t(frames - *got) * m_Channels * sizeof(float);
@@ -399,7 +401,19 @@ public:
             }
             if (r == MPG123_DONE)
                 return kErrFileEOF;
-            if (r != MPG123_OK && r != MPG123_NEW_FORMAT)
+            if (r == MPG123_NEW_FORMAT) {
+                // Frames of another channel count or rate end the clip, as a chained Ogg
+                // stream's link of another layout does.
+                long rate = 0;
+                int channels = 0, encoding = 0;
+                mpg123_getformat(m_Handle, &rate, &channels, &encoding);
+                if (channels != m_Channels || rate != m_Rate) {
+                    m_Ended = true;
+                    return kErrFileEOF;
+                }
+                continue;
+            }
+            if (r != MPG123_OK)
                 return kErrFileBad;
         }
         return kOK;
@@ -412,6 +426,7 @@ public:
             return kErrFileCouldNotSeek;
         mpg123_close(m_Handle);
         m_SourceEnded = false;
+        m_Ended = false;
         if (mpg123_open_feed(m_Handle) != MPG123_OK)
             return kErrFileBad;
         return kOK;
@@ -430,6 +445,7 @@ private:
     std::unique_ptr<ByteSource> m_Source;
     mpg123_handle* m_Handle = nullptr;
     bool m_SourceEnded = false;
+    bool m_Ended = false; // frames of another layout were reached
     unsigned char m_Buffer[16384];
 };
 
@@ -453,8 +469,9 @@ public:
         m_Channels = 2;
         m_Type = suggestedType != kTypeUnknown ? suggestedType : kTypeMOD;
         m_Format = kFormatPCM16;
-        double seconds = openmpt_module_get_duration_seconds(m_Module);
-        m_Length = seconds > 0 ? std::uint64_t(seconds * m_Rate) : 0;
+        // A song of no or of an absurd duration has no known length.
+        const double frames = openmpt_module_get_duration_seconds(m_Module) * m_Rate;
+        m_Length = frames > 0 && frames < 9.0e15 ? std::uint64_t(frames) : 0;
         return kOK;
     }
     Result Read(float* out, unsigned frames, unsigned* got) override {
@@ -750,6 +767,8 @@ Result MakeMpegDecoder(std::unique_ptr<ByteSource> source, std::unique_ptr<Decod
 
 Result MakeTrackerDecoder(std::unique_ptr<ByteSource> source, int rate,
                           std::unique_ptr<Decoder>* decoder, int suggestedType) {
+    if (rate < 1 || rate > 384000)
+        return kErrInvalidParam;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[16384];
     for (;;) {

@@ -34,6 +34,15 @@ void WriteSeeds(const std::string& directory) {
 
 } // namespace
 
+// libvorbisfile 1.3.7 leaks the headers it read of a chained stream's links (and their serial
+// number lists) when a later link is damaged and the open fails: its link search returns the
+// error before freeing them. The blocks are the library's, on a file it refuses (their stacks
+// end inside libvorbis or libvorbisfile, unwound no further); our decoder clears every file it
+// opened (the decoder tests run under the leak checker and would see a missing clear).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\nleak:libvorbis.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (const char* directory = std::getenv("TARNWICK_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(directory);

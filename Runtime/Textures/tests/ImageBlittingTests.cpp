@@ -440,8 +440,9 @@ TEST(Image, CompressedBlockRowsStayInsideTheImageSizes) {
         EXPECT_EQ(std::count(dst.begin() + static_cast<ptrdiff_t>(dstBytes), dst.end(), 0xCD),
                   static_cast<ptrdiff_t>(kGuard));
         EXPECT_EQ(std::count(dst.begin(), dst.end(), 0x5A), 0); // no byte past the source read
-        if (srcBytes > 0)
+        if (srcBytes > 0) {
             EXPECT_EQ(dst[0], 0xAB);
+        }
     }
 }
 

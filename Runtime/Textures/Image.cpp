@@ -203,11 +203,26 @@ void CreateMipMap(uint8_t* pixels, int width, int height, int depth, TextureForm
 void CopyCompressedBlockRows(TextureFormat format, const uint8_t* source, int sourceWidth,
                              int sourceHeight, uint8_t* destination, int destinationWidth,
                              int destinationHeight, bool zeroFill) {
+    // Rows of blocks as CalculateImageSize counts them, so that neither image is passed.
+    const int edge = GetCompressedBlockEdge(format);
+    if (edge == 0) {
+        // No rows of blocks (PVRTC, or ATF images of no bytes): the bytes of the smaller image.
+        const size_t sourceBytes =
+            static_cast<size_t>(CalculateImageSize(sourceWidth, sourceHeight, format));
+        const size_t destinationBytes =
+            static_cast<size_t>(CalculateImageSize(destinationWidth, destinationHeight, format));
+        const size_t copy = std::min(sourceBytes, destinationBytes);
+        if (copy > 0)
+            std::memcpy(destination, source, copy);
+        if (zeroFill && destinationBytes > copy)
+            std::memset(destination + copy, 0, destinationBytes - copy);
+        return;
+    }
     const size_t k = static_cast<size_t>(GetCompressedBlockBytes(format));
-    const size_t dstRow = k * static_cast<size_t>((destinationWidth + 3) / 4);
-    const size_t srcRow = k * static_cast<size_t>((sourceWidth + 3) / 4);
-    const int srcRows = (sourceHeight + 3) / 4;
-    const int dstRows = (destinationHeight + 3) / 4;
+    const size_t dstRow = k * static_cast<size_t>((destinationWidth + edge - 1) / edge);
+    const size_t srcRow = k * static_cast<size_t>((sourceWidth + edge - 1) / edge);
+    const int srcRows = (sourceHeight + edge - 1) / edge;
+    const int dstRows = (destinationHeight + edge - 1) / edge;
     const size_t copy = std::min(srcRow, dstRow);
     const int rows = std::min(srcRows, dstRows);
     for (int r = 0; r < rows; ++r) {

@@ -89,7 +89,8 @@ bool HasPixelLayout(TextureFormat format);
 // Fills levels 1 .. n-1 of a mip chain from level 0 in place (uncompressed formats only).
 void CreateMipMap(uint8_t* pixels, int width, int height, int depth, TextureFormat format);
 // Copies a block-compressed image into a wider and taller block grid, optionally zeroing
-// the rest.
+// the rest. Blocks are counted as CalculateImageSize counts them (4x4, or NxN for ASTC); a
+// format whose images are no rows of blocks (PVRTC, ATF) copies the smaller image's bytes.
 void CopyCompressedBlockRows(TextureFormat format, const uint8_t* source, int sourceWidth,
                              int sourceHeight, uint8_t* destination, int destinationWidth,
                              int destinationHeight, bool zeroFill);

@@ -148,6 +148,12 @@ int GetCompressedBlockBytes(TextureFormat f) {
     }
 }
 
+int GetCompressedBlockEdge(TextureFormat f) {
+    if (IsFourByFourBlockFormat(f))
+        return 4;
+    return AstcBlockEdge(f);
+}
+
 int64_t CalculateImageSize64(int width, int height, TextureFormat f) {
     const int64_t w = width < 0 ? 0 : width;
     const int64_t h = height < 0 ? 0 : height;

@@ -108,6 +108,11 @@ int GetMinimumTextureSizeForFormat(TextureFormat format);
 // Bytes of one compressed block: 8 for the 64-bit block formats, 16 for every other
 // compressed format.
 int GetCompressedBlockBytes(TextureFormat format);
+// Pixels along each edge of a compressed block as CalculateImageSize counts the blocks: 4 for
+// the 4x4 block formats, N for ASTC NxN; 0 for the compressed formats whose images are no rows
+// of blocks (PVRTC's interleaved blocks, the ATF formats' images of no bytes) and for the
+// uncompressed formats.
+int GetCompressedBlockEdge(TextureFormat format);
 
 // Bytes of one image. ETC, EAC and ETC2 images are whole 4x4 blocks, as the devices
 // upload them.

@@ -1,6 +1,10 @@
 // libFuzzer target for the serialized-file reader: the input is opened as a memory stream by
 // the persistent manager, and every object of its table is read with reference translation.
+// Besides the fuzz classes, files hold game objects and components (the object model's own
+// classes), whose links to each other are followed: a link to an object of another class
+// must come back null.
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/PPtr.h"
@@ -75,13 +79,14 @@ public:
 EngineWorldOptions FuzzWorldOptions() {
     EngineWorldOptions options;
     options.modules = {&PersistenceModule()};
+    // The object model registers GameObject (1), Component (2) and the other core classes;
+    // the fuzz classes take IDs of none of them.
     options.registerClasses = [] {
-        RegisterClass(ClassID_Object, -1, "Object", 0, nullptr, true);
-        RegisterClass(1, 0, "FuzzAsset1", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<1>>,
-                      false);
-        RegisterClass(4, 0, "FuzzAsset4", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<4>>,
-                      false);
         RegisterClass(28, 0, "FuzzAsset28", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<28>>,
+                      false);
+        RegisterClass(49, 0, "FuzzAsset49", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<49>>,
+                      false);
+        RegisterClass(83, 0, "FuzzAsset83", int(sizeof(FuzzAsset)), &ProduceObject<FuzzAssetOf<83>>,
                       false);
         RegisterClass(114, 0, "FuzzAsset114", int(sizeof(FuzzAsset)),
                       &ProduceObject<FuzzAssetOf<114>>, false);
@@ -116,7 +121,7 @@ using serialized_file_writer::WriterOptions;
 // The object's bytes as the engine writes them into `fileName` (references translated through
 // that file and its externals).
 std::vector<uint8_t> EncodeObject(const std::string& fileName,
-                                  const std::vector<std::string>& externals, FuzzAsset& asset) {
+                                  const std::vector<std::string>& externals, Object& asset) {
     SerializedFileWriter headerOnly;
     for (const std::string& external : externals)
         headerOnly.AddExternal(external);
@@ -129,6 +134,32 @@ std::vector<uint8_t> EncodeObject(const std::string& fileName,
     manager.PopActiveFile();
     manager.UnloadStream(fileName);
     return bytes;
+}
+
+// A game object (path 5) listing two components (6 and 7) and, as a third, the fuzz object 2;
+// component 6 belongs to it, component 7 names the fuzz object 1 as its game object.
+void AddGameObjects(SerializedFileWriter& writer, const std::string& fileName,
+                    const std::vector<std::string>& externals) {
+    PersistentManager& manager = *GetPersistentManager();
+    const auto id = [&](int pathID) {
+        return manager.InstanceIDFromPathAndLocalID(fileName, pathID);
+    };
+    GameObject go(kMemBaseObject, kCreateObjectDefault);
+    go.SetName("seed");
+    go.ResizeComponentList(3);
+    const int entries[][2] = {
+        {ClassID_Component, 6}, {ClassID_Component, 7}, {ClassID_Component, 2}};
+    for (int i = 0; i < 3; ++i) {
+        go.GetComponentPairAtIndex(i).classID = entries[i][0];
+        go.GetComponentPairAtIndex(i).component.SetInstanceID(id(entries[i][1]));
+    }
+    writer.AddObject(5, ClassID_GameObject, EncodeObject(fileName, externals, go));
+    go.ResizeComponentList(0);
+    for (const int pathID : {6, 7}) {
+        Component component(kMemBaseObject, kCreateObjectDefault);
+        component.GameObjectLink().SetInstanceID(id(pathID == 6 ? 5 : 1));
+        writer.AddObject(pathID, ClassID_Component, EncodeObject(fileName, externals, component));
+    }
 }
 
 // Writes small files in each layout the reader knows (format versions, byte orders, long path
@@ -157,7 +188,7 @@ void WriteSeeds(const std::string& directory) {
         {"v2", options(2, false, false), false},    {"v0", options(0, false, false), false},
         {"empty", options(9, false, false), false},
     };
-    const int classIDs[] = {1, 4, 28, 114};
+    const int classIDs[] = {28, 49, 83, 114};
     for (const Layout& layout : layouts) {
         const std::string fileName = "fuzz";
         const std::vector<std::string> externals = layout.externals
@@ -184,6 +215,7 @@ void WriteSeeds(const std::string& directory) {
                 asset.m_Blob.assign(static_cast<size_t>(3 + i), static_cast<uint8_t>(0xA0 + i));
                 writer.AddObject(i + 1, classIDs[i], EncodeObject(fileName, externals, asset));
             }
+            AddGameObjects(writer, fileName, externals);
         }
         const std::string path = directory + "/" + layout.name;
         if (!writer.WriteToFile(path)) {
@@ -226,6 +258,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (auto* asset = dynamic_cast<FuzzAsset*>(object)) {
                 for (const PPtr<FuzzAsset>& ref : asset->m_Refs)
                     ref.Resolve();
+            } else if (auto* go = dynamic_cast<GameObject*>(object)) {
+                for (int i = 0; i < go->GetComponentCount(); ++i)
+                    if (Component* component = go->GetComponentAtIndex(i))
+                        component->GetName();
+            } else if (auto* component = dynamic_cast<Component*>(object)) {
+                if (GameObject* owner = component->GetGameObjectPtr())
+                    owner->GetComponentCount();
             }
         }
         manager.LoadFileCompletelyThreaded("fuzz", nullptr, nullptr, -1, true, nullptr);

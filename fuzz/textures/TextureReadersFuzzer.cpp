@@ -12,6 +12,7 @@
 #include "Textures/Texture2D.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +48,23 @@ void WriteSeeds(const std::string& directory) {
     plain->SetName("seed");
     plain->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1);
     WriteSeed(directory, "texture2d", WithMode(0, Write(*plain)));
+    // Compressed levels of sizes that are not powers of two, uploaded as padded copies on the
+    // headless device (no NPOT support): 4x4 blocks, ASTC's 5x5 blocks, and an ATF format,
+    // whose images hold no bytes (its block copy once overran both buffers).
+    const struct {
+        const char* name;
+        TextureFormat format;
+    } compressed[] = {{"texture2d-dxt5-npot", kTexFormatDXT5},
+                      {"texture2d-astc5-npot", kTexFormatASTC_RGBA_5x5},
+                      {"texture2d-atf-npot", kTexFormatATF_RGB_DXT1}};
+    for (const auto& level : compressed) {
+        auto* texture = static_cast<Texture2D*>(Make(ClassID_Texture2D));
+        texture->InitTexture(13, 6, level.format, Texture2D::kMipmapMask, 1);
+        if (texture->GetCompleteImageSize() > 0)
+            std::memset(texture->GetRawImageData(), 0x5C,
+                        static_cast<size_t>(texture->GetCompleteImageSize()));
+        WriteSeed(directory, level.name, WithMode(0, Write(*texture)));
+    }
     auto* cube = static_cast<Cubemap*>(Make(ClassID_Cubemap));
     cube->InitTexture(4, 4, kTexFormatRGB24, 0, 6);
     WriteSeed(directory, "cubemap", WithMode(1, Write(*cube)));

@@ -253,27 +253,49 @@ public:
             return m_SourceError != kOK ? m_SourceError : kErrFormat;
         m_Open = true;
         vorbis_info* info = ov_info(&m_File, -1);
-        if (info == nullptr || info->channels <= 0)
+        if (info == nullptr || info->channels <= 0 || info->rate <= 0)
             return kErrFormat;
         m_Channels = info->channels;
         m_Rate = static_cast<int>(info->rate);
         m_Type = kTypeOggVorbis;
         m_Format = kFormatPCM16;
-        ogg_int64_t total = ov_pcm_total(&m_File, -1);
-        m_Length = total > 0 ? std::uint64_t(total) : 0;
+        // A chained stream plays its links while they keep the first one's channels and rate;
+        // a link of another layout ends the sound (as the reference decoder stops there).
+        const long links = ov_streams(&m_File);
+        std::uint64_t total = 0;
+        for (long link = 0; link < links; ++link) {
+            if (!SameLayout(ov_info(&m_File, int(link))))
+                break;
+            const ogg_int64_t frames = ov_pcm_total(&m_File, int(link));
+            if (frames < 0) {
+                total = 0; // not seekable: the length is not known
+                break;
+            }
+            total += std::uint64_t(frames);
+        }
+        m_Length = total;
         return kOK;
     }
     Result Read(float* out, unsigned frames, unsigned* got) override {
         *got = 0;
         while (*got < frames) {
+            if (m_Ended)
+                return kErrFileEOF;
             float** pcm = nullptr;
             int section = 0;
             m_SourceError = kOK;
             long n = ov_read_float(&m_File, &pcm, int(frames - *got), &section);
+            if (n == OV_HOLE && m_SourceError == kOK)
+                continue; // pages were lost (damaged or missing): decoding goes on after them
             if (n == 0)
-                return kErrFileEOF;
+                return m_SourceError != kOK ? m_SourceError : kErrFileEOF;
             if (n < 0)
                 return m_SourceError != kOK ? m_SourceError : kErrFileBad;
+            // The frames are of the link being read, which may be another than the first.
+            if (!SameLayout(ov_info(&m_File, -1))) {
+                m_Ended = true;
+                return kErrFileEOF;
+            }
             for (long f = 0; f < n; ++f)
                 for (int c = 0; c < m_Channels; ++c)
                     out[(std::size_t(*got) + f) * m_Channels + c] = pcm[c][f];
@@ -282,13 +304,23 @@ public:
         return kOK;
     }
     Result Seek(std::uint64_t frame) override {
-        return ov_pcm_seek(&m_File, ogg_int64_t(frame)) == 0 ? kOK : kErrFileCouldNotSeek;
+        if (m_Length > 0 && frame > m_Length)
+            return kErrInvalidParam;
+        if (ov_pcm_seek(&m_File, ogg_int64_t(frame)) != 0)
+            return kErrFileCouldNotSeek;
+        m_Ended = false;
+        return kOK;
     }
 
 private:
+    bool SameLayout(const vorbis_info* info) const {
+        return info != nullptr && info->channels == m_Channels && info->rate == m_Rate;
+    }
+
     std::unique_ptr<ByteSource> m_Source;
     OggVorbis_File m_File{};
     bool m_Open = false;
+    bool m_Ended = false; // a link of another layout was reached
     Result m_SourceError = kOK;
 };
 
@@ -347,6 +379,8 @@ public:
     }
     Result Read(float* out, unsigned frames, unsigned* got) override {
         *got = 0;
+        if (m_Ended)
+            return kErrFileEOF;
         while (*got < frames) {
             std::size_t done = 0;
             std::size_t want = std::size_t(frames - *got) * m_Channels * sizeof(float);
@@ -367,7 +401,19 @@ public:
             }
             if (r == MPG123_DONE)
                 return kErrFileEOF;
-            if (r != MPG123_OK && r != MPG123_NEW_FORMAT)
+            if (r == MPG123_NEW_FORMAT) {
+                // Frames of another channel count or rate end the clip, as a chained Ogg
+                // stream's link of another layout does.
+                long rate = 0;
+                int channels = 0, encoding = 0;
+                mpg123_getformat(m_Handle, &rate, &channels, &encoding);
+                if (channels != m_Channels || rate != m_Rate) {
+                    m_Ended = true;
+                    return kErrFileEOF;
+                }
+                continue;
+            }
+            if (r != MPG123_OK)
                 return kErrFileBad;
         }
         return kOK;
@@ -380,6 +426,7 @@ public:
             return kErrFileCouldNotSeek;
         mpg123_close(m_Handle);
         m_SourceEnded = false;
+        m_Ended = false;
         if (mpg123_open_feed(m_Handle) != MPG123_OK)
             return kErrFileBad;
         return kOK;
@@ -398,6 +445,7 @@ private:
     std::unique_ptr<ByteSource> m_Source;
     mpg123_handle* m_Handle = nullptr;
     bool m_SourceEnded = false;
+    bool m_Ended = false; // frames of another layout were reached
     unsigned char m_Buffer[16384];
 };
 
@@ -421,8 +469,9 @@ public:
         m_Channels = 2;
         m_Type = suggestedType != kTypeUnknown ? suggestedType : kTypeMOD;
         m_Format = kFormatPCM16;
-        double seconds = openmpt_module_get_duration_seconds(m_Module);
-        m_Length = seconds > 0 ? std::uint64_t(seconds * m_Rate) : 0;
+        // A song of no or of an absurd duration has no known length.
+        const double frames = openmpt_module_get_duration_seconds(m_Module) * m_Rate;
+        m_Length = frames > 0 && frames < 9.0e15 ? std::uint64_t(frames) : 0;
         return kOK;
     }
     Result Read(float* out, unsigned frames, unsigned* got) override {
@@ -496,6 +545,119 @@ Result OpenCallbackSource(const FileCallbacks& callbacks, const char* name, std:
     return kOK;
 }
 
+namespace {
+
+// The "fmt " chunk's body (`available` of its `chunkSize` bytes at hand) into the info.
+Result ParseWavFormat(const std::uint8_t* body, std::uint32_t chunkSize, std::size_t available,
+                      WavInfo* info) {
+    if (chunkSize < 16 || available < 16)
+        return kErrFormat;
+    int tag = Le16(body);
+    int channels = Le16(body + 2);
+    std::uint32_t rate = Le32(body + 4);
+    int bits = Le16(body + 14);
+    if (tag == 0xFFFE) {
+        if (chunkSize < 40 || available < 40)
+            return kErrFormat;
+        tag = Le16(body + 24); // the sub-format's first two bytes
+    }
+    if (channels < 1 || channels > 16 || rate < 1 || rate > 384000)
+        return kErrFormat;
+    int format = kFormatNone;
+    if (tag == 1)
+        format = bits == 8    ? kFormatPCM8
+                 : bits == 16 ? kFormatPCM16
+                 : bits == 24 ? kFormatPCM24
+                 : bits == 32 ? kFormatPCM32
+                              : kFormatNone;
+    else if (tag == 3 && bits == 32)
+        format = kFormatPCMFloat;
+    if (format == kFormatNone)
+        return kErrFormat;
+    info->format = format;
+    info->channels = channels;
+    info->rate = static_cast<int>(rate);
+    info->bits = bits;
+    return kOK;
+}
+
+// Reads exactly `size` bytes; a source that ends first is a damaged file.
+Result ReadWhole(ByteSource& source, void* buffer, std::size_t size) {
+    std::size_t got = 0;
+    Result r = source.Read(buffer, size, &got);
+    if (r == kErrFileEOF || (r == kOK && got < size))
+        return kErrFormat;
+    return r;
+}
+
+// Moves the source from `at` to `next`: a seek, or reading past the bytes where the source
+// cannot seek.
+Result SkipTo(ByteSource& source, std::uint64_t at, std::uint64_t next) {
+    const std::uint64_t size = source.Size();
+    if (size > 0 && next > size)
+        return kErrFormat;
+    if (source.Seek(next) == kOK)
+        return kOK;
+    std::uint8_t scratch[4096];
+    while (at < next) {
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(sizeof(scratch), next - at));
+        Result r = ReadWhole(source, scratch, want);
+        if (r != kOK)
+            return r;
+        at += want;
+    }
+    return kOK;
+}
+
+// Walks the RIFF chunks from the source's start to the "data" chunk, wherever it lies (other
+// chunks, however long, come before it); the source is left at the data's first byte.
+Result ReadWavHeader(ByteSource& source, WavInfo* info) {
+    *info = WavInfo{};
+    std::uint8_t head[40];
+    Result r = ReadWhole(source, head, 12);
+    if (r != kOK)
+        return r;
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return kErrFormat;
+    std::uint64_t at = 12;
+    bool haveFormat = false;
+    for (;;) {
+        r = ReadWhole(source, head, 8);
+        if (r != kOK)
+            return r;
+        const std::uint32_t chunkSize = Le32(head + 4);
+        const std::uint64_t body = at + 8;
+        std::uint64_t consumed = body;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            const std::size_t want = std::min<std::uint32_t>(chunkSize, sizeof(head));
+            r = ReadWhole(source, head, want);
+            if (r != kOK)
+                return r;
+            r = ParseWavFormat(head, chunkSize, want, info);
+            if (r != kOK)
+                return r;
+            haveFormat = true;
+            consumed += want;
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (!haveFormat)
+                return kErrFormat;
+            info->dataOffset = body;
+            const std::uint64_t size = source.Size();
+            info->dataBytes = size > 0
+                                  ? std::min<std::uint64_t>(chunkSize, size - std::min(size, body))
+                                  : chunkSize;
+            return kOK;
+        }
+        const std::uint64_t next = body + chunkSize + (chunkSize & 1);
+        r = SkipTo(source, consumed, next);
+        if (r != kOK)
+            return r;
+        at = next;
+    }
+}
+
+} // namespace
+
 Result ParseWavHeader(const std::uint8_t* data, std::size_t size, WavInfo* info) {
     *info = WavInfo{};
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
@@ -507,34 +669,11 @@ Result ParseWavHeader(const std::uint8_t* data, std::size_t size, WavInfo* info)
         const std::uint8_t* body = data + at + 8;
         std::size_t bodyAvailable = size - (at + 8);
         if (std::memcmp(data + at, "fmt ", 4) == 0) {
-            if (chunkSize < 16 || bodyAvailable < 16)
-                return kErrFormat;
-            int tag = Le16(body);
-            int channels = Le16(body + 2);
-            std::uint32_t rate = Le32(body + 4);
-            int bits = Le16(body + 14);
-            if (tag == 0xFFFE) {
-                if (chunkSize < 40 || bodyAvailable < 40)
-                    return kErrFormat;
-                tag = Le16(body + 24); // the sub-format's first two bytes
+            Result r = ParseWavFormat(body, chunkSize, bodyAvailable, info);
+            if (r != kOK) {
+                *info = WavInfo{};
+                return r;
             }
-            if (channels < 1 || channels > 16 || rate < 1 || rate > 384000)
-                return kErrFormat;
-            int format = kFormatNone;
-            if (tag == 1)
-                format = bits == 8    ? kFormatPCM8
-                         : bits == 16 ? kFormatPCM16
-                         : bits == 24 ? kFormatPCM24
-                         : bits == 32 ? kFormatPCM32
-                                      : kFormatNone;
-            else if (tag == 3 && bits == 32)
-                format = kFormatPCMFloat;
-            if (format == kFormatNone)
-                return kErrFormat;
-            info->format = format;
-            info->channels = channels;
-            info->rate = static_cast<int>(rate);
-            info->bits = bits;
             haveFormat = true;
         } else if (std::memcmp(data + at, "data", 4) == 0) {
             if (!haveFormat)
@@ -588,26 +727,13 @@ void ConvertPCMToFloat(int format, const void* in, std::size_t count, float* out
 }
 
 Result MakeWavDecoder(std::unique_ptr<ByteSource> source, std::unique_ptr<Decoder>* decoder) {
-    // The header lies within the first few kilobytes.
-    std::vector<std::uint8_t> head(4096);
-    std::size_t got = 0;
-    Result r = source->Read(head.data(), head.size(), &got);
-    if (r != kOK && r != kErrFileEOF)
-        return r;
     WavInfo info;
-    Result parsed = ParseWavHeader(head.data(), got, &info);
-    if (parsed != kOK)
-        return parsed;
+    Result r = ReadWavHeader(*source, &info);
+    if (r != kOK)
+        return r;
     // The data chunk may say more than the source holds; the reader stops at the real end.
-    std::uint64_t total = source->Size();
-    std::uint64_t bytes = info.dataBytes;
-    if (total > 0)
-        bytes = std::min<std::uint64_t>(Le32(head.data() + info.dataOffset - 4),
-                                        total - std::min(total, info.dataOffset));
-    if (source->Seek(info.dataOffset) != kOK)
-        return kErrFileCouldNotSeek;
     *decoder = std::make_unique<PCMDecoder>(std::move(source), kTypeWAV, info.format, info.channels,
-                                            info.rate, info.dataOffset, bytes);
+                                            info.rate, info.dataOffset, info.dataBytes);
     return kOK;
 }
 
@@ -641,6 +767,8 @@ Result MakeMpegDecoder(std::unique_ptr<ByteSource> source, std::unique_ptr<Decod
 
 Result MakeTrackerDecoder(std::unique_ptr<ByteSource> source, int rate,
                           std::unique_ptr<Decoder>* decoder, int suggestedType) {
+    if (rate < 1 || rate > 384000)
+        return kErrInvalidParam;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[16384];
     for (;;) {

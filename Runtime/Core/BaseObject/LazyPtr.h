@@ -3,12 +3,12 @@
 // object's address, or (until first use) its instance ID with bit 0 set. Resolve() looks
 // the ID up in the instance-ID map (loading the object through the persistent manager
 // when needed) and writes the result back, so each link is resolved at most once.
-// Instance ID 0 resolves to null. Main thread only.
+// Instance ID 0 resolves to null, and so does an object of another class than T (a damaged
+// or hostile file can point anywhere). Main thread only.
+
+#include "Core/BaseObject/Object.h"
 
 #include <cstdint>
-
-class Object;
-Object* ResolveInstanceID(int instanceID);
 
 template <class T> class LazyPtr {
 public:
@@ -31,7 +31,7 @@ public:
     }
     T* Resolve() {
         if (!IsResolved())
-            SetPointer(static_cast<T*>(ResolveInstanceID(GetInstanceID())));
+            SetPointer(dynamic_cast<T*>(ResolveInstanceID(GetInstanceID())));
         return reinterpret_cast<T*>(m_Word);
     }
     // The pointer when already resolved, otherwise null (nothing is looked up).

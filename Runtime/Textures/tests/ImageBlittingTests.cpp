@@ -418,6 +418,34 @@ TEST(Image, CreateMipMap) {
     EXPECT_EQ(volume[8], 20);
 }
 
+// Every compressed format copied from a size that is not a multiple of its blocks into a larger
+// grid: the copy reads and writes only inside the images as CalculateImageSize counts them (the
+// guard bytes after each stay as they were), and with zero fill leaves no byte of the
+// destination unset. The ATF formats' images hold no bytes, so nothing is read or written.
+TEST(Image, CompressedBlockRowsStayInsideTheImageSizes) {
+    constexpr size_t kGuard = 64;
+    for (TextureFormat format = 1; format < kTexFormatCount; ++format) {
+        if (!IsCompressedTextureFormat(format))
+            continue;
+        SCOPED_TRACE(format);
+        const int pvrtc = format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4;
+        const int sw = pvrtc ? 64 : 100, sh = pvrtc ? 32 : 75, dw = 128, dh = pvrtc ? 64 : 128;
+        const size_t srcBytes = static_cast<size_t>(CalculateImageSize(sw, sh, format));
+        const size_t dstBytes = static_cast<size_t>(CalculateImageSize(dw, dh, format));
+        std::vector<uint8_t> src(srcBytes + kGuard, 0xAB);
+        std::fill(src.begin() + static_cast<ptrdiff_t>(srcBytes), src.end(), 0x5A);
+        std::vector<uint8_t> dst(dstBytes + kGuard, 0xCD);
+        CopyCompressedBlockRows(format, src.data(), sw, sh, dst.data(), dw, dh, true);
+        EXPECT_EQ(std::count(dst.begin(), dst.begin() + static_cast<ptrdiff_t>(dstBytes), 0xCD), 0);
+        EXPECT_EQ(std::count(dst.begin() + static_cast<ptrdiff_t>(dstBytes), dst.end(), 0xCD),
+                  static_cast<ptrdiff_t>(kGuard));
+        EXPECT_EQ(std::count(dst.begin(), dst.end(), 0x5A), 0); // no byte past the source read
+        if (srcBytes > 0) {
+            EXPECT_EQ(dst[0], 0xAB);
+        }
+    }
+}
+
 TEST(Image, CompressedBlockRows) {
     const int srcBytes = CalculateImageSize(100, 100, kTexFormatDXT1);
     std::vector<uint8_t> src(static_cast<size_t>(srcBytes), 0xAB);

@@ -118,6 +118,35 @@ TEST_F(Texture2DTest, CompressedWithoutNpotUploadsDecodedScaledCopy) {
                    128, 128, kTexFormatETC2_RGBA8, 1)}));
 }
 
+// Compressed formats whose blocks are not 4x4 (ASTC) or that hold no bytes (ATF), at a size that
+// is not a power of two, on a device without NPOT support: the padded copy is sized and filled
+// by the format's own image sizes (a block copy that counted 4x4 blocks of 16 bytes overran both
+// buffers).
+TEST_F(Texture2DTest, PaddedCopiesOfEveryBlockShapeStayInsideTheirBuffers) {
+    gGraphicsCaps.npot = 0;
+    for (TextureFormat format :
+         {kTexFormatATF_RGB_DXT1, kTexFormatATF_RGBA_JPG, kTexFormatATF_RGB_JPG,
+          kTexFormatASTC_RGB_5x5, kTexFormatASTC_RGBA_12x12, kTexFormatDXT5}) {
+        for (int flags : {0, int(Texture2D::kMipmapMask)}) {
+            SCOPED_TRACE(std::to_string(format) + (flags != 0 ? " with mip maps" : ""));
+            Texture2D* t = Make();
+            ASSERT_TRUE(t->InitTexture(100, 60, format, flags, 1));
+            if (t->GetCompleteImageSize() > 0)
+                std::memset(t->GetRawImageData(), 0x11,
+                            static_cast<size_t>(t->GetCompleteImageSize()));
+            g_Device->ClearCalls();
+            t->UploadTexture(false);
+            const int levels = flags != 0 ? CalculateMipMapCount3D(128, 64, 1) : 1;
+            const std::vector<std::string> uploads = Uploads();
+            ASSERT_EQ(uploads.size(), 2u);
+            EXPECT_EQ(uploads[1], Upload(t->GetUnscaledTextureID(),
+                                         CalculateMipMapChainSize(128, 64, format, levels), 128, 64,
+                                         format, levels));
+            DestroySingleObject(t);
+        }
+    }
+}
+
 TEST_F(Texture2DTest, InitFailuresAndEmptyTextures) {
     Texture2D* t = Make();
     EngineLogCapture log;

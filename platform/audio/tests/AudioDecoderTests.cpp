@@ -1,8 +1,10 @@
-// Our WAV and raw readers on hand-made bytes.
+// Our WAV and raw readers on hand-made bytes; the Ogg Vorbis reader on streams encoded here.
+#include "OggTestStreams.h"
 #include "audio/AudioDecoders.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -215,6 +217,133 @@ TEST(Decoders, UnknownBytesAreAnUnsupportedFormat) {
         EXPECT_NE(OpenDecoder(MakeMemorySource(junk.data(), junk.size()), type, 44100, &decoder),
                   kOK)
             << type;
+}
+
+// A WAV whose data chunk lies past the first kilobytes, behind a long LIST chunk, is found
+// wherever the chunks lead, through a memory source and through callbacks that cannot seek;
+// a chunk that says it runs past the file's end is refused.
+TEST(WavReader, DataChunkBehindALongChunkIsFound) {
+    const std::vector<std::uint8_t> samples = {0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F};
+    std::vector<std::uint8_t> wav = Wav(1, 1, 22050, 16, samples);
+    std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T'};
+    Put32(list, 6001);
+    list.resize(list.size() + 6001 + 1, 'x');
+    wav.insert(wav.begin() + 12, list.begin(), list.end());
+    std::unique_ptr<Decoder> decoder;
+    ASSERT_EQ(MakeWavDecoder(MakeMemorySource(wav.data(), wav.size()), &decoder), kOK);
+    EXPECT_EQ(decoder->Rate(), 22050);
+    EXPECT_EQ(decoder->Length(), 3u);
+    EXPECT_EQ(DecodeAll(*decoder), (std::vector<float>{0.5f, -0.5f, 32767.0f / 32768.0f}));
+
+    struct Reader {
+        const std::vector<std::uint8_t>* bytes;
+        std::size_t at = 0;
+    } reader{&wav};
+    FileCallbacks callbacks;
+    callbacks.open = [&](const char*, unsigned* size, void** handle) {
+        *size = unsigned(wav.size());
+        *handle = &reader;
+        return kOK;
+    };
+    callbacks.read = [](void* handle, void* buffer, unsigned want, unsigned* read) {
+        auto* r = static_cast<Reader*>(handle);
+        const std::size_t n = std::min<std::size_t>(want, r->bytes->size() - r->at);
+        std::memcpy(buffer, r->bytes->data() + r->at, n);
+        r->at += n;
+        *read = unsigned(n);
+        return n < want ? kErrFileEOF : kOK;
+    };
+    std::unique_ptr<ByteSource> source;
+    ASSERT_EQ(OpenCallbackSource(callbacks, "wav", 0, &source), kOK);
+    ASSERT_EQ(MakeWavDecoder(std::move(source), &decoder), kOK);
+    EXPECT_EQ(DecodeAll(*decoder).size(), 3u);
+
+    std::vector<std::uint8_t> cut(wav.begin(), wav.begin() + 4000);
+    EXPECT_EQ(MakeWavDecoder(MakeMemorySource(cut.data(), cut.size()), &decoder), kErrFormat);
+}
+
+// Every frame of a decoded clip, with the decoder's last answer.
+struct Decoded {
+    std::vector<float> samples;
+    Result last = kOK;
+};
+Decoded DecodeVorbis(std::unique_ptr<Decoder>& decoder) {
+    Decoded out;
+    std::vector<float> chunk(500 * std::size_t(decoder->Channels()));
+    for (int i = 0; i < 100000; ++i) {
+        unsigned got = 0;
+        out.last = decoder->Read(chunk.data(), 500, &got);
+        out.samples.insert(out.samples.end(), chunk.begin(),
+                           chunk.begin() + std::ptrdiff_t(got) * decoder->Channels());
+        if (out.last != kOK)
+            break;
+    }
+    return out;
+}
+
+// A chained stream plays its links while they keep the first link's channels and rate; a link
+// of another layout ends the sound, in either order (a mono link after a stereo one was read
+// as stereo, past its one channel; a stereo link after a mono one played at the mono rate).
+TEST(VorbisReader, ChainedLinksPlayWhileTheyKeepTheFirstLayout) {
+    struct Case {
+        int channels1, rate1, channels2, rate2;
+    };
+    for (const Case& c : {Case{2, 44100, 1, 22050}, Case{1, 22050, 2, 44100},
+                          Case{2, 44100, 1, 44100}, Case{1, 32000, 1, 32000}}) {
+        SCOPED_TRACE(std::to_string(c.channels1) + "x" + std::to_string(c.rate1) + " then " +
+                     std::to_string(c.channels2) + "x" + std::to_string(c.rate2));
+        std::vector<std::uint8_t> bytes = audiotest::VorbisLink(c.channels1, c.rate1, 3000, 1);
+        const std::vector<std::uint8_t> second =
+            audiotest::VorbisLink(c.channels2, c.rate2, 5000, 2);
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        const bool same = c.channels1 == c.channels2 && c.rate1 == c.rate2;
+        std::unique_ptr<Decoder> decoder;
+        ASSERT_EQ(OpenDecoder(MakeMemorySource(bytes.data(), bytes.size()), kTypeUnknown, 44100,
+                              &decoder),
+                  kOK);
+        EXPECT_EQ(decoder->Channels(), c.channels1);
+        EXPECT_EQ(decoder->Rate(), c.rate1);
+        const std::uint64_t frames = same ? 8000 : 3000;
+        EXPECT_EQ(decoder->Length(), frames);
+        const Decoded decoded = DecodeVorbis(decoder);
+        EXPECT_EQ(decoded.last, kErrFileEOF);
+        EXPECT_EQ(decoded.samples.size(), frames * std::uint64_t(c.channels1));
+        for (float v : decoded.samples)
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f);
+        // Back to the start, the same frames again.
+        ASSERT_EQ(decoder->Seek(0), kOK);
+        EXPECT_EQ(DecodeVorbis(decoder).samples.size(), decoded.samples.size());
+        EXPECT_EQ(decoder->Seek(frames + 1), kErrInvalidParam);
+    }
+}
+
+// A damaged page (its checksum fails) loses that page's audio and decoding goes on after it, as
+// the reference decoder does; a stream cut inside its headers is refused.
+TEST(VorbisReader, ADamagedPageIsSkipped) {
+    std::vector<std::uint8_t> bytes = audiotest::VorbisLink(2, 44100, 20000, 7, 1024);
+    const std::vector<std::size_t> pages = audiotest::OggPageOffsets(bytes);
+    ASSERT_GE(pages.size(), 10u);
+    std::unique_ptr<Decoder> decoder;
+    ASSERT_EQ(
+        OpenDecoder(MakeMemorySource(bytes.data(), bytes.size()), kTypeOggVorbis, 44100, &decoder),
+        kOK);
+    const std::size_t whole = DecodeVorbis(decoder).samples.size();
+    EXPECT_EQ(whole, 2u * 20000u);
+
+    audiotest::DamageOggPage(bytes, pages.size() / 2);
+    ASSERT_EQ(
+        OpenDecoder(MakeMemorySource(bytes.data(), bytes.size()), kTypeOggVorbis, 44100, &decoder),
+        kOK);
+    const Decoded damaged = DecodeVorbis(decoder);
+    EXPECT_EQ(damaged.last, kErrFileEOF);
+    EXPECT_LT(damaged.samples.size(), whole);
+    EXPECT_GT(damaged.samples.size(), whole * 3 / 4);
+
+    const std::vector<std::uint8_t> cut(bytes.begin(),
+                                        bytes.begin() + std::ptrdiff_t(pages[1]) + 40);
+    EXPECT_NE(
+        OpenDecoder(MakeMemorySource(cut.data(), cut.size()), kTypeOggVorbis, 44100, &decoder),
+        kOK);
 }
 
 } // namespace

@@ -115,4 +115,48 @@ TEST_F(CoreObjectFileTest, GameObjectAndComponentsLoadWithTheirReferencesResolve
     EXPECT_EQ(CountLogs("broken"), 0);
 }
 
+// A damaged file's references may name objects of another class: a component's owner that is
+// a component, a component entry that is a game object. Each resolves to null, as a missing
+// object does, and nothing is used as the class it is not.
+TEST_F(CoreObjectFileTest, ReferencesToObjectsOfAnotherClassResolveToNull) {
+    // Game object 1 lists the transform 2 and, as its second component, itself; the transform
+    // names the filter 3 as its game object; the filter names game object 1.
+    GameObject* source = MakeGameObject("decoy", {}, false);
+    source->ResizeComponentList(2);
+    source->GetComponentPairAtIndex(0) = {ClassID_Transform, {}};
+    source->GetComponentPairAtIndex(0).component.SetInstanceID(IDInFile(2));
+    source->GetComponentPairAtIndex(1) = {33, {}};
+    source->GetComponentPairAtIndex(1).component.SetInstanceID(IDInFile(1));
+    auto* transform = static_cast<Component*>(
+        CreateObjectFromClassID(ClassID_Transform, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* filter = static_cast<Component*>(
+        CreateObjectFromClassID(33, 0, kMemBaseObject, kCreateObjectDefault));
+    TrackForCleanup(transform);
+    TrackForCleanup(filter);
+    transform->GameObjectLink().SetInstanceID(IDInFile(3));
+    filter->GameObjectLink().SetInstanceID(IDInFile(1));
+
+    serialized_file_writer::SerializedFileWriter writer;
+    writer.AddObject(1, ClassID_GameObject, Encode(*source));
+    writer.AddObject(2, ClassID_Transform, Encode(*transform));
+    writer.AddObject(3, 33, Encode(*filter));
+    source->ResizeComponentList(0);
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + kFile));
+
+    m_Loaded = {IDInFile(3), IDInFile(2), IDInFile(1)};
+    auto* loadedTransform = dynamic_cast<Component*>(ResolveInstanceID(IDInFile(2)));
+    ASSERT_NE(loadedTransform, nullptr);
+    EXPECT_EQ(loadedTransform->GetGameObjectPtr(), nullptr);
+    EXPECT_EQ(loadedTransform->GetGameObjectInstanceID(), 0);
+    auto* go = dynamic_cast<GameObject*>(ResolveInstanceID(IDInFile(1)));
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(go->GetComponentCount(), 2);
+    EXPECT_EQ(go->GetComponentAtIndex(0), loadedTransform);
+    EXPECT_EQ(go->GetComponentAtIndex(1), nullptr);
+    auto* loadedFilter = dynamic_cast<Component*>(ResolveInstanceID(IDInFile(3)));
+    ASSERT_NE(loadedFilter, nullptr);
+    EXPECT_EQ(loadedFilter->GetGameObjectPtr(), go);
+    EXPECT_STREQ(loadedTransform->GetName(), "Transform");
+}
+
 } // namespace

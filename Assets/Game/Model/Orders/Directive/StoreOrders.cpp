@@ -19,6 +19,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
@@ -83,10 +84,6 @@ ferrox::Ref<State::Pve::PveMissionState> StartedMission(const PlayerOrder::State
     ferrox::Ref<R::Pve::PveMissionRef> mission =
         Lookup<R::Pve::PveMissionRef>(states.reference, missionId);
     return mission && states.player ? states.player->GetPveMissionState(mission.Get()) : nullptr;
-}
-
-bool TextWithin(const ferrox::StringRef& text, std::int32_t max) {
-    return text && text->GetLength() <= max;
 }
 } // namespace
 
@@ -286,8 +283,40 @@ void PerformPveTapOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+namespace {
+using Tutorial::Enums::TutorialStep;
+
+// Whether the tutorial may move from `current` to `next`: forward, the same step set up again,
+// or back to the restart point a step records before its own work (the resume of "Goals", the
+// mission of "Pve2", the duel search, the facility upgrade) or the alliance chapter's fall-backs
+// ("PreAllianceWarExplain" when a leader condition no longer holds, "PreAllianceWarExplainAttack"
+// when a war starts or ends). Nothing leaves "Complete", and nothing goes back to "Undefined".
+bool TutorialMoves(TutorialStep current, TutorialStep next) {
+    if (next == TutorialStep::Undefined || current == TutorialStep::Complete)
+        return false;
+    if (next >= current)
+        return true;
+    using Step = TutorialStep;
+    static constexpr std::pair<Step, Step> kRestarts[] = {
+        {Step::GoalsRestart, Step::Goals},
+        {Step::Pve2, Step::Goals2},
+        {Step::PvpFindOpponent, Step::PvpFindOpponentRestart},
+        {Step::BuildFacility, Step::NavigateToFacilities},
+    };
+    for (const auto& [from, to] : kRestarts)
+        if (current == from && next == to)
+            return true;
+    const bool allianceChapter = current >= Step::AllianceBaseExplain;
+    return allianceChapter &&
+           (next == Step::PreAllianceWarExplain || next == Step::PreAllianceWarExplainAttack);
+}
+} // namespace
+
 bool SetNextTutorialStepOrder::Validate() {
-    return Answer(*this, states.player && Checks::Defined(args->step)
+    if (!states.player || !Checks::Defined(args->step) || !states.player->GetPlayState() ||
+        !states.player->GetTutorialState())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, TutorialMoves(states.player->GetTutorialStep(), args->step)
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }
@@ -299,7 +328,7 @@ void SetNextTutorialStepOrder::Execute() {
 }
 
 bool ChangeMottoOrder::Validate() {
-    return Answer(*this, states.player && TextWithin(args->motto, Checks::kMaxMottoLength)
+    return Answer(*this, states.player && Checks::PlainText(args->motto, Checks::kMaxMottoLength)
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }

@@ -140,6 +140,8 @@ public:
     VORN_SOCIAL_OVERRIDES()
     // The alliance id of an alliance room's name; null for another room.
     static ferrox::StringRef AllianceOf(const ferrox::StringRef& roomName);
+    // The longest room name (UTF-16 units), as long as a broadcast channel.
+    static constexpr std::int32_t kMaxRoomNameLength = 128;
 
 private:
     ferrox::Ref<Model::Alliances::Rules::AllianceRules> allianceRules;

@@ -54,6 +54,8 @@ void AllianceChangeRankOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceChangeRankOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!IsGivenRank(args->newRank))
         return Refuse(ValidationResult::NewRankIsInvalid);
     if (!states.requesterAllianceRules)
@@ -132,6 +134,8 @@ template <class T, class F> std::int32_t HighestOf(IReferencePtr reference, F fi
 // The requirements a new member must meet stay within what a player can reach: the player
 // level table's top level and the top influence rank.
 bool AllianceChangeRecruitmentPolicyOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!IsRecruitment(args->recruitmentStatus, args->recruitmentPolicy) ||
         args->playerLevelRequired < 0 || args->playerBattleRankRequired < 0)
         return Refuse(ValidationResult::InvalidArgs);

@@ -16,6 +16,7 @@
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -167,14 +168,23 @@ void PurchaseResourcesForHCOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
-// The two mystery-box orders change nothing here; their id must still name a mystery box.
+// The two mystery-box orders change nothing here; their id must still name a mystery box the
+// player holds (to open) or can pay for at its smallest offer (to buy and open).
 bool OpenMysteryBoxOrder::Validate() {
-    return Answer(*this, Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId)
+    ferrox::Ref<R::Prizes::MysteryBoxRef> box =
+        Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId);
+    return Answer(*this, box && states.player &&
+                                 states.player->GetInventoryItemCount(box.Get()) >= 1
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }
 bool PurchaseAndOpenMysteryBoxOrder::Validate() {
-    return Answer(*this, Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId)
+    ferrox::Ref<R::Prizes::MysteryBoxRef> box =
+        Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId);
+    if (!box || !states.player)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    const std::int64_t price = StorePrice(*box, std::max(box->keysCount, 1));
+    return Answer(*this, price >= 0 && states.player->IsEnoughHC(static_cast<std::int32_t>(price))
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }
@@ -201,10 +211,14 @@ void GainPvpEnergyOrder::Execute() {
 }
 
 // Changes nothing but reports the resources; the role must still be one of the two and the
-// slots two different non-negative places.
+// slots two different places of the player's team.
 bool ExchangePvpSlotsOrder::Validate() {
-    const bool ok = states.player && Checks::Defined(args->role) && args->slot1 >= 0 &&
-                    args->slot2 >= 0 && args->slot1 != args->slot2;
+    ferrox::Ref<State::Teams::TeamPreset> team =
+        states.player && states.player->GetPlayState() ? states.player->GetActiveTeamPreset()
+                                                       : nullptr;
+    const std::int32_t slots = team && team->agentPassports ? team->agentPassports->Count() : 0;
+    const bool ok = Checks::Defined(args->role) && args->slot1 >= 0 && args->slot2 >= 0 &&
+                    args->slot1 < slots && args->slot2 < slots && args->slot1 != args->slot2;
     return Answer(*this, ok ? ValidationResult::Passed : ValidationResult::InvalidArgs);
 }
 

@@ -129,6 +129,34 @@ TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
          [=] { return Policy(0, 0, huge, 0); }, VR::InvalidArgs},
         {"policy: a battle rank requirement past the top rank", "p1",
          [=] { return Policy(0, 0, 1, huge); }, VR::InvalidArgs},
+        {"policy: naming another alliance", "p1",
+         [] {
+             OrderRef order = Policy(0, 0, 1, 0);
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
+        {"summary: naming another alliance", "p1",
+         [] {
+             OrderRef order = SummaryText("b", "d");
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
+        {"donation: naming another alliance", "p3",
+         [] {
+             OrderRef order = Donate(1);
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
+        {"application: from a member of another alliance", "q2",
+         [] {
+             auto order = AllianceSendApplicationOrder::New();
+             order->args->allianceId = S("abc");
+             return OrderRef(order);
+         },
+         VR::PlayerIsInAllianceAlready},
         {"donation: negative", "p3", [] { return Donate(-10); }, VR::InvalidArgs},
         {"donation: more than held", "p3", [=] { return Donate(huge); }, VR::NotEnoughMON},
         {"history: a negative page", "p3", [] { return History(-1, 2); }, VR::InvalidArgs},

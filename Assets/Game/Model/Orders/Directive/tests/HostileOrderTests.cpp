@@ -108,6 +108,11 @@ std::vector<HostileCase> Cases() {
         {"GainPvpEnergyOrder", R"({"amount":2147483647})", I},
         {"ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":-1,"slot2":2})", I},
         {"ExchangePvpSlotsOrder", R"({"role":"Defender","slot1":2,"slot2":2})", I},
+        {"ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":0,"slot2":2147483647})", I},
+        {"ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":5,"slot2":0})", I},
+        // A box not held cannot be opened, one not paid for not bought and opened.
+        {"OpenMysteryBoxOrder", R"({"itemId":"box"})", I},
+        {"PurchaseAndOpenMysteryBoxOrder", R"({"itemId":"box"})", I},
         // Story missions: unknown missions, missions never started, agents not owned.
         {"StartPveMissionOrder", R"({"missionId":"nowhere","agentId":1})", I},
         {"ResumePveMissionOrder", R"({"missionId":"nowhere"})", I},

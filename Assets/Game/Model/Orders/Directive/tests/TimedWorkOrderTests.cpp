@@ -153,6 +153,16 @@ TEST_F(TimedWorkOrderTest, TheTutorialOnlyMovesForward) {
     EXPECT_EQ(step, Step::Complete);
 }
 
+// The orders that change nothing pass when what they name is the player's: two slots of his
+// team, a box he holds.
+TEST_F(TimedWorkOrderTest, NoChangeOrdersPassOnWhatThePlayerHolds) {
+    TimedHost w;
+    const std::string before = StateJson(w.world);
+    EXPECT_TRUE(
+        w.Send("ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":0,"slot2":4})").validated);
+    EXPECT_EQ(StateJson(w.world), before);
+}
+
 // A motto without control characters is stored as sent.
 TEST_F(TimedWorkOrderTest, APlainMottoIsStored) {
     TimedHost w;

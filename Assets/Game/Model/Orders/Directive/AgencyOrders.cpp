@@ -299,8 +299,8 @@ bool UpgradeFacilityOrder::Validate() {
     if (!rules.IsEnoughResource(Resource::Money, price))
         return Answer(*this, ValidationResult::NotEnoughMON);
     if (args->isInstant &&
-        !HoldsHC(rules, SpeedupPrice(rules, rules.GetEffectiveFacilityUpgradingTime(
-                                                args->upgrade.Get()))))
+        !HoldsHC(rules,
+                 SpeedupPrice(rules, rules.GetEffectiveFacilityUpgradingTime(args->upgrade.Get()))))
         return Answer(*this, ValidationResult::InvalidArgs);
     return Answer(*this, ValidationResult::Passed);
 }
@@ -422,8 +422,8 @@ bool UpgradePlayerClassAbilityOrder::Validate() {
     if (price < 0 || !rules.IsEnoughResource(Resource::CF, price))
         return Answer(*this, ValidationResult::InvalidArgs);
     if (args->isInstant &&
-        !HoldsHC(rules, SpeedupPrice(rules, rules.GetEffectivePlayerClassAbilityUpgradingTime(
-                                                next.Get()))))
+        !HoldsHC(rules, SpeedupPrice(
+                            rules, rules.GetEffectivePlayerClassAbilityUpgradingTime(next.Get()))))
         return Answer(*this, ValidationResult::InvalidArgs);
     return Answer(*this, ValidationResult::Passed);
 }

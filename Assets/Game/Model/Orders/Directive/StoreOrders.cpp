@@ -173,10 +173,10 @@ void PurchaseResourcesForHCOrder::Execute() {
 bool OpenMysteryBoxOrder::Validate() {
     ferrox::Ref<R::Prizes::MysteryBoxRef> box =
         Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId);
-    return Answer(*this, box && states.player &&
-                                 states.player->GetInventoryItemCount(box.Get()) >= 1
-                             ? ValidationResult::Passed
-                             : ValidationResult::InvalidArgs);
+    return Answer(*this,
+                  box && states.player && states.player->GetInventoryItemCount(box.Get()) >= 1
+                      ? ValidationResult::Passed
+                      : ValidationResult::InvalidArgs);
 }
 bool PurchaseAndOpenMysteryBoxOrder::Validate() {
     ferrox::Ref<R::Prizes::MysteryBoxRef> box =
@@ -213,9 +213,9 @@ void GainPvpEnergyOrder::Execute() {
 // Changes nothing but reports the resources; the role must still be one of the two and the
 // slots two different places of the player's team.
 bool ExchangePvpSlotsOrder::Validate() {
-    ferrox::Ref<State::Teams::TeamPreset> team =
-        states.player && states.player->GetPlayState() ? states.player->GetActiveTeamPreset()
-                                                       : nullptr;
+    ferrox::Ref<State::Teams::TeamPreset> team = states.player && states.player->GetPlayState()
+                                                     ? states.player->GetActiveTeamPreset()
+                                                     : nullptr;
     const std::int32_t slots = team && team->agentPassports ? team->agentPassports->Count() : 0;
     const bool ok = Checks::Defined(args->role) && args->slot1 >= 0 && args->slot2 >= 0 &&
                     args->slot1 < slots && args->slot2 < slots && args->slot1 != args->slot2;

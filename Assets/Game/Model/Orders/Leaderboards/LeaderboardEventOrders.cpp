@@ -323,10 +323,10 @@ bool StartLeaderboardOrder::Validate() {
     ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
     const auto event = state ? state->leaderboardEvent : nullptr;
     const std::string board = args->boardId ? args->boardId->ToUtf8() : std::string();
-    const bool running =
-        event && !board.empty() &&
-        ((event->name && event->name->ToUtf8() == board) ||
-         (event->leaderboard && event->leaderboard->id && event->leaderboard->id->ToUtf8() == board));
+    const bool running = event && !board.empty() &&
+                         ((event->name && event->name->ToUtf8() == board) ||
+                          (event->leaderboard && event->leaderboard->id &&
+                           event->leaderboard->id->ToUtf8() == board));
     Result<DirectiveResponse>()->validationResult =
         running ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
     return running;

@@ -5,11 +5,11 @@
 #include "Game/Model/Orders/Pvp/PvpBattleOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
-#include "Game/Rules/State/PlayerRecords.h"
-#include "Game/Rules/State/PlayState.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders {

@@ -47,7 +47,8 @@ struct TimedHost {
         return dynamic_cast<Model::Orders::ValidatedResponse&>(*run.response).validationResult;
     }
     std::int32_t Level(const char* facility) {
-        return world.rules->GetFacilityCurLevel(world.Get<R::Facilities::FacilityRef>(facility).Get());
+        return world.rules->GetFacilityCurLevel(
+            world.Get<R::Facilities::FacilityRef>(facility).Get());
     }
     std::int32_t Held(const char* item) {
         return world.rules->GetInventoryItemCount(world.Get<R::Items::ItemRef>(item).Get());
@@ -107,9 +108,9 @@ TEST_F(TimedWorkOrderTest, OneLevelAtATimeAndOneBuildAtATime) {
     ASSERT_TRUE(run.validated);
     EXPECT_EQ(w.world.Res(Resource::Money), 90);
     const std::string building = StateJson(w.world);
-    for (const char* args : {R"({"upgrade":"@lab1","isInstant":false})",
-                             R"({"upgrade":"@lab2","isInstant":false})",
-                             R"({"upgrade":"@mine1","isInstant":false})"}) {
+    for (const char* args :
+         {R"({"upgrade":"@lab1","isInstant":false})", R"({"upgrade":"@lab2","isInstant":false})",
+          R"({"upgrade":"@mine1","isInstant":false})"}) {
         SCOPED_TRACE(args);
         run = w.Send("UpgradeFacilityOrder", args);
         EXPECT_FALSE(run.validated);
@@ -134,7 +135,8 @@ TEST_F(TimedWorkOrderTest, OneLevelAtATimeAndOneBuildAtATime) {
     EXPECT_TRUE(run.validated);
     EXPECT_EQ(w.Level("lab"), 1);
     EXPECT_EQ(w.world.Res(Resource::HC), hc - kHourSpeedupHC);
-    EXPECT_TRUE(w.Send("UpgradeFacilityOrder", R"({"upgrade":"@lab2","isInstant":false})").validated);
+    EXPECT_TRUE(
+        w.Send("UpgradeFacilityOrder", R"({"upgrade":"@lab2","isInstant":false})").validated);
 }
 
 // The tutorial goes forward, or back only to a step's own restart point.
@@ -166,8 +168,11 @@ TEST_F(TimedWorkOrderTest, NoChangeOrdersPassOnWhatThePlayerHolds) {
 // A motto without control characters is stored as sent.
 TEST_F(TimedWorkOrderTest, APlainMottoIsStored) {
     TimedHost w;
-    EXPECT_TRUE(w.Send("ChangeMottoOrder", "{\"motto\":\"Quiet \xc3\xa9" "clat\"}").validated);
-    EXPECT_EQ(w.world.state->motto->ToUtf8(), "Quiet \xc3\xa9" "clat");
+    EXPECT_TRUE(w.Send("ChangeMottoOrder", "{\"motto\":\"Quiet \xc3\xa9"
+                                           "clat\"}")
+                    .validated);
+    EXPECT_EQ(w.world.state->motto->ToUtf8(), "Quiet \xc3\xa9"
+                                              "clat");
 }
 
 } // namespace

@@ -251,8 +251,8 @@ TEST_F(LeaderboardPrizeTest, APrizeIsClaimedOnceOnly) {
         // Twice in a row: the list no longer holds it, the claim is refused, nothing is
         // granted.
         const std::string before = StateJson(world);
-        for (auto prize : {gold, world.Get<Prizes::RewardRef>("bronze"),
-                           ferrox::Ref<Prizes::RewardRef>()})
+        for (auto prize :
+             {gold, world.Get<Prizes::RewardRef>("bronze"), ferrox::Ref<Prizes::RewardRef>()})
             EXPECT_EQ(claim(prize)->Result<DirectiveResponse>()->validationResult,
                       ValidationResult::InvalidArgs);
         EXPECT_EQ(world.Res(Resource::HC), 30);

@@ -44,6 +44,14 @@ const char* kRecords = R"(
     <r refClass="GearRef" id="knife" priceSC="10" priceHC="0"/>
     <r refClass="FactionRef" id="fa" increaseStat="Offense" increaseStatValue="2" activationReward="100" agentId="cheap"/>
     <r refClass="ObjectiveRef" id="lvl" enabled="true" objectiveType="Player" value="10" hcReward="5"/>
+    <r refClass="UpsellRef" id="time" resource="Time" minValue="0" maxValue="3600" minHC="1" maxHC="60"/>
+    <r refClass="FacilityRef" id="lab" effectIds="" facilityType="Bonus" tag="lab"/>
+    <r refClass="FacilityUpgradeRef" id="lab1" tag="lab" level="1" upgCost="10" upgTime="3600"/>
+    <r refClass="FacilityUpgradeRef" id="lab2" tag="lab" level="2" upgCost="10" upgTime="3600"/>
+    <r refClass="ItemRef" id="bolt"/>
+    <r refClass="ItemRef" id="scope" isCraftable="true" ingredientIds="bolt:1" craftDuration="3600"/>
+    <r refClass="PlayerClassAbilityRef" id="ab" classTags="a" isActiveAbility="true"/>
+    <r refClass="PlayerClassAbilityUpgradeRef" id="ab1" abilityId="ab" abilityLevel="1" costCF="4" duration="3600"/>
 )";
 
 // The fixed player as the host's requester "p-1".
@@ -53,6 +61,9 @@ struct Player {
     Orders::Host::OrderHost host{&store};
     Player() {
         world.AddAgent("cheap");
+        world.rules->AddItemToInventory(world.Get<Model::Reference::Items::ItemRef>("bolt"), 1,
+                                        nullptr);
+        world.state->resources->set_Item(Model::Enums::Resource::CF, 10);
         auto faction = world.Get<Model::Reference::Factions::FactionRef>("fa");
         world.state->loyalties->set_Item(faction, 0);
         world.state->dailyLoyalties->set_Item(faction, 0);
@@ -105,6 +116,25 @@ void WriteSeeds(const std::string& directory) {
         R"({"@type":"StartPveMissionOrder","args":{"missionId":"nowhere","agentId":1}})",
         "PurchaseHealOrder\n"
         R"({"@type":"PurchaseHealOrder","args":{"cost":-50}})",
+        // Timed work: a level skipped, work finished at once, a speed-up of nothing.
+        "UpgradeFacilityOrder\n"
+        R"({"@type":"UpgradeFacilityOrder","args":{"upgrade":"@lab2","isInstant":false}})",
+        "UpgradeFacilityOrder\n"
+        R"({"@type":"UpgradeFacilityOrder","args":{"upgrade":"@lab1","isInstant":true}})",
+        "CraftItemOrder\n"
+        R"({"@type":"CraftItemOrder","args":{"item":"@scope","isInstant":true}})",
+        "UpgradePlayerClassAbilityOrder\n"
+        R"({"@type":"UpgradePlayerClassAbilityOrder","args":{"abilityRef":"@ab","isInstant":true}})",
+        "SpeedupDurableOrder\n"
+        R"({"@type":"SpeedupDurableOrder","args":{"passport":-2147483648}})",
+        "SetNextTutorialStepOrder\n"
+        R"({"@type":"SetNextTutorialStepOrder","args":{"step":"AgentSelection"}})",
+        "ChangeMottoOrder\n"
+        "{\"@type\":\"ChangeMottoOrder\",\"args\":{\"motto\":\"a\x1b[2J\nb\"}}",
+        "OpenMysteryBoxOrder\n"
+        R"({"@type":"OpenMysteryBoxOrder","args":{"itemId":"box"}})",
+        "ExchangePvpSlotsOrder\n"
+        R"({"@type":"ExchangePvpSlotsOrder","args":{"role":"Attacker","slot1":0,"slot2":2147483647}})",
     };
     for (std::size_t i = 0; i < std::size(seeds); ++i) {
         const std::string path = directory + "/order-" + std::to_string(i);

@@ -33,6 +33,8 @@ void AllianceCheatOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceCheatOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterAllianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     // Only the alliance's leader may change its figures.

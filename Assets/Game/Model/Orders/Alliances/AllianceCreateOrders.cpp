@@ -179,6 +179,8 @@ void AllianceDisbandOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceDisbandOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     if (states.allianceRules->InWar())

@@ -123,6 +123,8 @@ void AllianceLeaveOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceLeaveOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     if (states.allianceRules->InWar())
@@ -207,6 +209,8 @@ void AllianceKickOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceKickOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterAllianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     if (states.requesterAllianceRules->InWar())

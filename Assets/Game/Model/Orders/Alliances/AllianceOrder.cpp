@@ -6,6 +6,8 @@
 #include "Manifests/Manifests.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <string_view>
+
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
 using ClientKit::Orders::OrderResponse;
@@ -131,11 +133,30 @@ void AllianceOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegiste
 void AllianceOrder::Step(ClientKit::Orders::PipelineBuilder& pipeline,
                          AbstractPipelineStepsFactory& factory, const ferrox::Class* manifest,
                          std::vector<Put> parameters, std::function<void(const ContextRef&)> read) {
+    std::function<ferrox::ObjectRef()> named;
+    if (manifest == ferrox::ClassOf<::MyAllianceStateManifest>())
+        for (const Put& put : parameters)
+            if (std::string_view(put.key) == ::MyAllianceStateManifest::Parameters::GroupId)
+                named = put.value;
+    if (named) {
+        read = [this, named, read = std::move(read)](const ContextRef& c) {
+            ferrox::ObjectRef value = named();
+            m_NamedAllianceId = ferrox::StringRef(dynamic_cast<System::String*>(value.Get()));
+            m_OwnAllianceId = ::MyAllianceStateManifest::Context::GetGroupName(c);
+            if (read)
+                read(c);
+        };
+    }
     ferrox::Ref<AllianceOrderAction> action =
         AllianceOrderAction::New(std::move(parameters), std::move(read));
     pipeline.register_(factory.construct(
         manifest, ParametersCallback::Bind(action, &AllianceOrderAction::PutAll),
         ClientKit::Orders::ContextCallback::Bind(action, &AllianceOrderAction::Read)));
+}
+
+bool AllianceOrder::NamesAnotherAlliance() const {
+    return m_NamedAllianceId && m_NamedAllianceId->GetLength() > 0 && m_OwnAllianceId &&
+           !SameId(m_NamedAllianceId, m_OwnAllianceId);
 }
 
 void AllianceOrder::Target(ClientKit::Orders::TargetsRegister& targets,

@@ -140,6 +140,12 @@ public:
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
 
 protected:
+    // Whether the order names an alliance (the group id its own-alliance step was given) other
+    // than the requester's own, which that step found by his membership: the step acts on his
+    // own, so an order naming another one is refused (RequesterIsNotInAlliance) rather than
+    // carried out on a different alliance than it names.
+    bool NamesAnotherAlliance() const;
+
     // Clears the war schedule (a timeslots push broadcast on the channel, the alliance's slots
     // emptied) and leaves every war matchmaking table, "timeslot_debug" last.
     void DescheduleWar(ferrox::StringRef allianceId, ferrox::StringRef playerId,
@@ -175,6 +181,11 @@ protected:
                  ferrox::Ref<ClientKit::Pushes::ClientPush> push);
     // The result's pushRevisions becomes a list with the push's revision.
     void RecordRevision(std::int64_t revision);
+
+private:
+    // What the own-alliance step was asked for and found.
+    ferrox::StringRef m_NamedAllianceId;
+    ferrox::StringRef m_OwnAllianceId;
 };
 
 } // namespace Alliances

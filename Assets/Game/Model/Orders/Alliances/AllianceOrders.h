@@ -9,6 +9,7 @@
 
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Orders/Alliances/AllianceOrder.h"
+#include "Game/Model/Orders/OrderText.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances {
 
@@ -34,8 +35,8 @@ inline constexpr std::int32_t kMaxHistoryPageSize = 100;
 inline constexpr std::int32_t kMaxBannerLength = 128;
 inline constexpr std::int32_t kMaxDescriptionLength = 1024;
 inline bool IsSummaryText(const ferrox::StringRef& banner, const ferrox::StringRef& description) {
-    return (!banner || banner->GetLength() <= kMaxBannerLength) &&
-           (!description || description->GetLength() <= kMaxDescriptionLength);
+    return (!banner || Checks::PlainText(banner, kMaxBannerLength)) &&
+           (!description || Checks::PlainText(description, kMaxDescriptionLength));
 }
 using HistoryRef = ferrox::Ref<AllianceOperationEntry>;
 namespace Mails = ::Vorn::Tarnwick::Game::Model::Mailing;

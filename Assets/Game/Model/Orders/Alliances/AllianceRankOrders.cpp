@@ -1,5 +1,10 @@
 // Changing a member's rank and the recruitment policy.
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Alliances/AllianceOrderDescribe.h"
+#include "Game/Model/Reference/Player/PlayerLevelupRef.h"
+#include "Game/Model/Reference/Pvp/PvpRefs.h"
+
+#include <algorithm>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances {
 
@@ -49,6 +54,8 @@ void AllianceChangeRankOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceChangeRankOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!IsGivenRank(args->newRank))
         return Refuse(ValidationResult::NewRankIsInvalid);
     if (!states.requesterAllianceRules)
@@ -112,12 +119,44 @@ void AllianceChangeRecruitmentPolicyOrder::BuildSteps(PipelineBuilder& pipeline,
          });
 }
 
+namespace {
+// The highest value of `field` over the reference data's entities of class T (0 without any).
+template <class T, class F> std::int32_t HighestOf(IReferencePtr reference, F field) {
+    std::int32_t highest = 0;
+    if (auto all = reference ? reference->GetAll<T>() : nullptr)
+        for (const auto& entity : *all)
+            if (entity)
+                highest = std::max(highest, field(*entity));
+    return highest;
+}
+} // namespace
+
+// The requirements a new member must meet stay within what a player can reach: the player
+// level table's top level and the top influence rank.
 bool AllianceChangeRecruitmentPolicyOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!IsRecruitment(args->recruitmentStatus, args->recruitmentPolicy) ||
         args->playerLevelRequired < 0 || args->playerBattleRankRequired < 0)
         return Refuse(ValidationResult::InvalidArgs);
     if (!states.requesterAllianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
+    IReferencePtr reference = states.requesterAllianceRules->GetReference();
+    const std::int32_t topLevel =
+        HighestOf<::Vorn::Tarnwick::Game::Model::Reference::Player::PlayerLevelupRef>(
+            reference,
+            [](const ::Vorn::Tarnwick::Game::Model::Reference::Player::PlayerLevelupRef& r) {
+                return r.level;
+            });
+    const std::int32_t topRank =
+        HighestOf<::Vorn::Tarnwick::Game::Model::Reference::Pvp::InfluenceRankRef>(
+            reference,
+            [](const ::Vorn::Tarnwick::Game::Model::Reference::Pvp::InfluenceRankRef& r) {
+                return r.rank;
+            });
+    if (args->playerLevelRequired > std::max(topLevel, 1) ||
+        args->playerBattleRankRequired > std::max(topRank, 1))
+        return Refuse(ValidationResult::InvalidArgs);
     return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeSummary(
         states.requesterAllyState.Get()));
 }

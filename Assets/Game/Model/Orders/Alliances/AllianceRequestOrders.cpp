@@ -53,6 +53,10 @@ bool AllianceSendApplicationOrder::Validate() {
     // An application to an alliance that does not exist is refused as the other orders do.
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
+    // A member of an alliance cannot join another one, so his application is refused before it
+    // reaches that alliance.
+    if (states.playerAlliance)
+        return Refuse(ValidationResult::PlayerIsInAllianceAlready);
     return Refuse(
         states.allianceRules->IsPlayerEligibleToSendApplication(states.playerRules.Get()));
 }
@@ -185,6 +189,8 @@ void AllianceSendInviteOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceSendInviteOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (states.targetAlliance)
         return Refuse(ValidationResult::PlayerIsInAllianceAlready);
     if (!states.allianceRules)

@@ -77,6 +77,8 @@ void AllianceDonationOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceDonationOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (args->donationSC < 0)
         return Refuse(ValidationResult::InvalidArgs);
     if (!states.requesterAllianceRules)
@@ -130,6 +132,8 @@ void AllianceHistoryOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool AllianceHistoryOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (args->pageIndex < 0 || args->pageSize < 0 || args->pageSize > kMaxHistoryPageSize)
         return Refuse(ValidationResult::InvalidArgs);
     Refuse(states.history ? ValidationResult::Passed : ValidationResult::NoHistoryFound);
@@ -156,6 +160,8 @@ void ChangeAllianceNameOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool ChangeAllianceNameOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     if (states.alreadyExists)
@@ -210,6 +216,8 @@ void ChangeAllianceSummaryOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 bool ChangeAllianceSummaryOrder::Validate() {
+    if (NamesAnotherAlliance())
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
     const ValidationResult code =

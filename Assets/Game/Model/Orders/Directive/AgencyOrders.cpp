@@ -14,6 +14,10 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
@@ -241,17 +245,76 @@ void SetTeamPresetSlotOrder::Execute() {
         states.player->SetTeamPresetSlot(args->presetIndx, args->slotIndx, args->agentPassport);
 }
 
-// The entity orders: the entity must be one the reference data holds (the codec hands an unknown
-// id over as absent); what it costs and whether it is open is the rules' to decide.
+// The timed orders (a facility level, a craft, gear, an ability level) may ask for the work to
+// be finished at once. The game's screens never do; finishing at once costs what speeding up
+// the whole wait costs, so such an order starts the timed work and speeds up what it started,
+// through the rules' own speed-up, and is refused when the player cannot pay for that too.
+namespace {
+// The hard currency that finishing `seconds` of waiting costs, as the speed-up of a running
+// activity would charge it now; -1 when the reference data prices no such wait (no time
+// bracket, or a gap between brackets).
+std::int64_t SpeedupPrice(PlayRules& rules, std::int32_t seconds) {
+    try {
+        return rules.GetHCPriceForSpeedup(seconds < 0 ? 0 : seconds);
+    } catch (const ferrox::ScriptException&) {
+        return -1;
+    }
+}
+
+// Whether the player holds the hard currency `hc` (0..32 bits).
+bool HoldsHC(PlayRules& rules, std::int64_t hc) {
+    return Checks::PriceFits(hc) && rules.IsEnoughHC(static_cast<std::int32_t>(hc));
+}
+
+// Runs `start` (the timed form of the rules' action), then speeds up every activity it added.
+template <class F> void StartAndFinish(PlayRules& rules, F start) {
+    std::vector<State::Durables::Abstracts::Durable*> before;
+    for (const auto& durable : *rules.GetPlayState()->durables)
+        before.push_back(durable.Get());
+    start();
+    std::vector<ferrox::Ref<State::Durables::Abstracts::Activity>> added;
+    for (const auto& durable : *rules.GetPlayState()->durables)
+        if (std::find(before.begin(), before.end(), durable.Get()) == before.end())
+            if (auto* activity = dynamic_cast<State::Durables::Abstracts::Activity*>(durable.Get()))
+                added.emplace_back(activity);
+    for (const auto& activity : added)
+        rules.SpeedUpDurable(activity);
+}
+} // namespace
+
+// A facility level the reference data holds, the next one of its facility, unlocked, while no
+// facility is being built (the base builds one at a time), at a price the player can pay.
 bool UpgradeFacilityOrder::Validate() {
-    return Answer(*this, states.player && args->upgrade ? ValidationResult::Passed
-                                                        : ValidationResult::InvalidArgs);
+    if (!states.player || !args->upgrade || !states.player->GetPlayState())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    PlayRules& rules = *states.player;
+    ferrox::Ref<Reference::Facilities::FacilityRef> facility =
+        rules.FindFacilityRef(args->upgrade->tag);
+    if (!facility || rules.FindNextUpgrade(facility.Get()).Get() != args->upgrade.Get() ||
+        rules.HasAnyFacilityUpgrading() || !rules.IsUpgradeUnlocked(args->upgrade.Get()))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    const std::int32_t price = rules.GetEffectiveFacilityUpgradeCost(args->upgrade.Get());
+    if (price < 0)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (!rules.IsEnoughResource(Resource::Money, price))
+        return Answer(*this, ValidationResult::NotEnoughMON);
+    if (args->isInstant &&
+        !HoldsHC(rules,
+                 SpeedupPrice(rules, rules.GetEffectiveFacilityUpgradingTime(args->upgrade.Get()))))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
 }
 
 void UpgradeFacilityOrder::Execute() {
-    if (states.player)
-        states.player->UpgradeFacility(
-            RequireEntity(args->upgrade, "UpgradeFacilityOrder", "upgrade"), args->isInstant);
+    if (states.player) {
+        ferrox::Ref<Reference::Facilities::FacilityUpgradeRef> upgrade =
+            RequireEntity(args->upgrade, "UpgradeFacilityOrder", "upgrade");
+        PlayRules& rules = *states.player;
+        if (args->isInstant)
+            StartAndFinish(rules, [&] { rules.UpgradeFacility(upgrade, false); });
+        else
+            rules.UpgradeFacility(upgrade, false);
+    }
     DirectiveOrder::Execute();
 }
 
@@ -261,25 +324,43 @@ void CollectFacilityIncomeOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+// A craftable item whose components the player holds, not locked by level, not being crafted
+// already.
 bool CraftItemOrder::Validate() {
-    return Answer(*this, states.player && args->item ? ValidationResult::Passed
-                                                     : ValidationResult::InvalidArgs);
+    if (!states.player || !args->item || !states.player->GetPlayState())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    PlayRules& rules = *states.player;
+    if (!args->item->isCraftable || !rules.HasAllCompoments(args->item.Get()) ||
+        rules.IsItemLockedForCrafting(args->item.Get()) || rules.IsItemCrafting(args->item.Get()))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (args->isInstant && !HoldsHC(rules, SpeedupPrice(rules, args->item->craftDuration)))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
 }
 
 void CraftItemOrder::Execute() {
-    if (states.player)
-        states.player->CraftItem(RequireEntity(args->item, "CraftItemOrder", "item"),
-                                 args->isInstant);
+    if (states.player) {
+        ferrox::Ref<Reference::Items::ItemRef> item =
+            RequireEntity(args->item, "CraftItemOrder", "item");
+        PlayRules& rules = *states.player;
+        if (args->isInstant)
+            StartAndFinish(rules, [&] { rules.CraftItem(item, false); });
+        else
+            rules.CraftItem(item, false);
+    }
     DirectiveOrder::Execute();
 }
 
 // Every gear one the reference data holds and not locked for the player, every count at least 1
 // and at most kMaxItemCount, and each purchase's price within 32 bits: the rules multiply the
-// price by the count in 32 bits.
+// price by the count in 32 bits. The whole order's prices (and, when finished at once, the
+// speed-up of every delivery) are held.
 bool PurchaseGearOrder::Validate() {
-    if (!states.player || !args->gears)
+    if (!states.player || !args->gears || !states.player->GetPlayState())
         return Answer(*this, ValidationResult::InvalidArgs);
     PlayRules& rules = *states.player;
+    std::int64_t totalMoney = 0;
+    std::int64_t totalHC = 0;
     for (const auto& pair : args->gears->GetKeyValueList()) {
         if (!pair.Key || !pair.Key->cost || !Checks::CountInRange(pair.Value))
             return Answer(*this, ValidationResult::InvalidArgs);
@@ -291,36 +372,91 @@ bool PurchaseGearOrder::Validate() {
             static_cast<std::int64_t>(pair.Key->cost->get_Item(Resource::HC)) * pair.Value;
         if (!Checks::PriceFits(money) || !Checks::PriceFits(hc))
             return Answer(*this, ValidationResult::InvalidArgs);
+        totalMoney += money;
+        totalHC += hc;
+        if (args->isInstant) {
+            const std::int64_t speedup = SpeedupPrice(rules, pair.Key->purchaseDurationSec);
+            if (speedup < 0)
+                return Answer(*this, ValidationResult::InvalidArgs);
+            totalHC += speedup;
+        }
+        if (!Checks::PriceFits(totalMoney) || !Checks::PriceFits(totalHC))
+            return Answer(*this, ValidationResult::InvalidArgs);
     }
+    if (!rules.IsEnoughResource(Resource::Money, static_cast<std::int32_t>(totalMoney)))
+        return Answer(*this, ValidationResult::NotEnoughMON);
+    if (!HoldsHC(rules, totalHC))
+        return Answer(*this, ValidationResult::InvalidArgs);
     return Answer(*this, ValidationResult::Passed);
 }
 
 void PurchaseGearOrder::Execute() {
     if (states.player && args->gears) {
-        for (const auto& pair : args->gears->GetKeyValueList())
-            states.player->PurchaseGear(RequireEntity(pair.Key, "PurchaseGearOrder", "gears"),
-                                        pair.Value, args->isInstant);
+        PlayRules& rules = *states.player;
+        const auto buy = [&] {
+            for (const auto& pair : args->gears->GetKeyValueList())
+                rules.PurchaseGear(RequireEntity(pair.Key, "PurchaseGearOrder", "gears"),
+                                   pair.Value, false);
+        };
+        if (args->isInstant)
+            StartAndFinish(rules, buy);
+        else
+            buy();
     }
     DirectiveOrder::Execute();
 }
 
+// An ability whose next level is open (not locked, not the last, no ability upgrade running),
+// at a price in class currency the player can pay.
 bool UpgradePlayerClassAbilityOrder::Validate() {
-    return Answer(*this, states.player && args->abilityRef ? ValidationResult::Passed
-                                                           : ValidationResult::InvalidArgs);
+    if (!states.player || !args->abilityRef || !states.player->GetPlayState())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    PlayRules& rules = *states.player;
+    ferrox::Ref<Reference::PlayerClasses::PlayerClassAbilityUpgradeRef> next =
+        rules.GetPlayerClassAbilityNextUpgrade(args->abilityRef.Get());
+    if (!next || rules.IsAnyClassAbilityUpgrading() ||
+        rules.GetPlayerClassAbilityStatusInt(next.Get()) !=
+            Rules::PlayerClassAbilityStatus::Available)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    const std::int32_t price = rules.GetEffectivePlayerClassAbilityUpgradeCost(next.Get());
+    if (price < 0 || !rules.IsEnoughResource(Resource::CF, price))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    if (args->isInstant &&
+        !HoldsHC(rules, SpeedupPrice(
+                            rules, rules.GetEffectivePlayerClassAbilityUpgradingTime(next.Get()))))
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, ValidationResult::Passed);
 }
 
 void UpgradePlayerClassAbilityOrder::Execute() {
-    if (states.player)
-        states.player->UpgradePlayerClassAbility(
-            RequireEntity(args->abilityRef, "UpgradePlayerClassAbilityOrder", "abilityRef"),
-            args->isInstant);
+    if (states.player) {
+        ferrox::Ref<Reference::PlayerClasses::PlayerClassAbilityRef> ability =
+            RequireEntity(args->abilityRef, "UpgradePlayerClassAbilityOrder", "abilityRef");
+        PlayRules& rules = *states.player;
+        if (args->isInstant)
+            StartAndFinish(rules, [&] { rules.UpgradePlayerClassAbility(ability, false); });
+        else
+            rules.UpgradePlayerClassAbility(ability, false);
+    }
     DirectiveOrder::Execute();
 }
 
-// A passport that names no running activity changes nothing (the order still reports the
-// resources), so any passport is accepted; the price of the speed-up is the rules'.
+// A passport that names a running activity of the player, whose speed-up the player can pay
+// (the price is the rules': the remaining wait).
 bool SpeedupDurableOrder::Validate() {
-    return Answer(*this, states.player ? ValidationResult::Passed : ValidationResult::InvalidArgs);
+    if (!states.player || !states.player->GetPlayState())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    ferrox::Ref<State::Durables::Abstracts::Activity> activity =
+        states.player->GetActivity(args->passport);
+    if (!activity)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    std::int64_t price = -1;
+    try {
+        price = states.player->GetHCPriceForSpeedup(activity.Get());
+    } catch (const ferrox::ScriptException&) {
+    }
+    return Answer(*this, HoldsHC(*states.player, price) ? ValidationResult::Passed
+                                                        : ValidationResult::InvalidArgs);
 }
 
 void SpeedupDurableOrder::Execute() {

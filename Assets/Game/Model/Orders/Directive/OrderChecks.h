@@ -7,6 +7,7 @@
 
 #include "ClientKit/Reference/IReference.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Orders/OrderText.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 
 #include <cstdint>

@@ -16,9 +16,11 @@
 #include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
@@ -83,10 +85,6 @@ ferrox::Ref<State::Pve::PveMissionState> StartedMission(const PlayerOrder::State
     ferrox::Ref<R::Pve::PveMissionRef> mission =
         Lookup<R::Pve::PveMissionRef>(states.reference, missionId);
     return mission && states.player ? states.player->GetPveMissionState(mission.Get()) : nullptr;
-}
-
-bool TextWithin(const ferrox::StringRef& text, std::int32_t max) {
-    return text && text->GetLength() <= max;
 }
 } // namespace
 
@@ -170,14 +168,23 @@ void PurchaseResourcesForHCOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
-// The two mystery-box orders change nothing here; their id must still name a mystery box.
+// The two mystery-box orders change nothing here; their id must still name a mystery box the
+// player holds (to open) or can pay for at its smallest offer (to buy and open).
 bool OpenMysteryBoxOrder::Validate() {
-    return Answer(*this, Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId)
-                             ? ValidationResult::Passed
-                             : ValidationResult::InvalidArgs);
+    ferrox::Ref<R::Prizes::MysteryBoxRef> box =
+        Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId);
+    return Answer(*this,
+                  box && states.player && states.player->GetInventoryItemCount(box.Get()) >= 1
+                      ? ValidationResult::Passed
+                      : ValidationResult::InvalidArgs);
 }
 bool PurchaseAndOpenMysteryBoxOrder::Validate() {
-    return Answer(*this, Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId)
+    ferrox::Ref<R::Prizes::MysteryBoxRef> box =
+        Lookup<R::Prizes::MysteryBoxRef>(states.reference, args->itemId);
+    if (!box || !states.player)
+        return Answer(*this, ValidationResult::InvalidArgs);
+    const std::int64_t price = StorePrice(*box, std::max(box->keysCount, 1));
+    return Answer(*this, price >= 0 && states.player->IsEnoughHC(static_cast<std::int32_t>(price))
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }
@@ -204,10 +211,14 @@ void GainPvpEnergyOrder::Execute() {
 }
 
 // Changes nothing but reports the resources; the role must still be one of the two and the
-// slots two different non-negative places.
+// slots two different places of the player's team.
 bool ExchangePvpSlotsOrder::Validate() {
-    const bool ok = states.player && Checks::Defined(args->role) && args->slot1 >= 0 &&
-                    args->slot2 >= 0 && args->slot1 != args->slot2;
+    ferrox::Ref<State::Teams::TeamPreset> team = states.player && states.player->GetPlayState()
+                                                     ? states.player->GetActiveTeamPreset()
+                                                     : nullptr;
+    const std::int32_t slots = team && team->agentPassports ? team->agentPassports->Count() : 0;
+    const bool ok = Checks::Defined(args->role) && args->slot1 >= 0 && args->slot2 >= 0 &&
+                    args->slot1 < slots && args->slot2 < slots && args->slot1 != args->slot2;
     return Answer(*this, ok ? ValidationResult::Passed : ValidationResult::InvalidArgs);
 }
 
@@ -286,8 +297,40 @@ void PerformPveTapOrder::Execute() {
     DirectiveOrder::Execute();
 }
 
+namespace {
+using Tutorial::Enums::TutorialStep;
+
+// Whether the tutorial may move from `current` to `next`: forward, the same step set up again,
+// or back to the restart point a step records before its own work (the resume of "Goals", the
+// mission of "Pve2", the duel search, the facility upgrade) or the alliance chapter's fall-backs
+// ("PreAllianceWarExplain" when a leader condition no longer holds, "PreAllianceWarExplainAttack"
+// when a war starts or ends). Nothing leaves "Complete", and nothing goes back to "Undefined".
+bool TutorialMoves(TutorialStep current, TutorialStep next) {
+    if (next == TutorialStep::Undefined || current == TutorialStep::Complete)
+        return false;
+    if (next >= current)
+        return true;
+    using Step = TutorialStep;
+    static constexpr std::pair<Step, Step> kRestarts[] = {
+        {Step::GoalsRestart, Step::Goals},
+        {Step::Pve2, Step::Goals2},
+        {Step::PvpFindOpponent, Step::PvpFindOpponentRestart},
+        {Step::BuildFacility, Step::NavigateToFacilities},
+    };
+    for (const auto& [from, to] : kRestarts)
+        if (current == from && next == to)
+            return true;
+    const bool allianceChapter = current >= Step::AllianceBaseExplain;
+    return allianceChapter &&
+           (next == Step::PreAllianceWarExplain || next == Step::PreAllianceWarExplainAttack);
+}
+} // namespace
+
 bool SetNextTutorialStepOrder::Validate() {
-    return Answer(*this, states.player && Checks::Defined(args->step)
+    if (!states.player || !Checks::Defined(args->step) || !states.player->GetPlayState() ||
+        !states.player->GetTutorialState())
+        return Answer(*this, ValidationResult::InvalidArgs);
+    return Answer(*this, TutorialMoves(states.player->GetTutorialStep(), args->step)
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }
@@ -299,7 +342,7 @@ void SetNextTutorialStepOrder::Execute() {
 }
 
 bool ChangeMottoOrder::Validate() {
-    return Answer(*this, states.player && TextWithin(args->motto, Checks::kMaxMottoLength)
+    return Answer(*this, states.player && Checks::PlainText(args->motto, Checks::kMaxMottoLength)
                              ? ValidationResult::Passed
                              : ValidationResult::InvalidArgs);
 }

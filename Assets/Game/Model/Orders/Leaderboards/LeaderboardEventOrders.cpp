@@ -289,10 +289,15 @@ void FinishLeaderboardOrder::onRegisterTargets(ferrox::Ref<System::Object> targe
 
 VORN_ORDER_ARGS_DESCRIBE(RewardLeaderboardOrder, VORN_REWARDLEADERBOARDORDER_ARGS)
 
-// Any prize is accepted: Execute grants only a prize among the player's unclaimed ones (an
-// absent or unknown one grants nothing), and the result reports the resources either way.
+// Only a prize among the player's unclaimed ones: any other would grant nothing.
 bool RewardLeaderboardOrder::Validate() {
-    return DirectiveOrder::Validate();
+    DirectiveOrder::Validate();
+    ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
+    const bool won = state && state->leaderboardRewards && args->reward &&
+                     state->leaderboardRewards->Contains(args->reward);
+    Result<DirectiveResponse>()->validationResult =
+        won ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return won;
 }
 
 void RewardLeaderboardOrder::Execute() {
@@ -311,9 +316,20 @@ void RewardLeaderboardOrder::Execute() {
 
 VORN_ORDER_ARGS_DESCRIBE(StartLeaderboardOrder, VORN_STARTLEADERBOARDORDER_ARGS)
 
-// Changes nothing: any board id is accepted.
+// Changes nothing, but reports only the start of the player's running board: the active
+// event's name or its board's id.
 bool StartLeaderboardOrder::Validate() {
-    return DirectiveOrder::Validate();
+    DirectiveOrder::Validate();
+    ferrox::Ref<State::PlayState> state = states.player ? states.player->GetPlayState() : nullptr;
+    const auto event = state ? state->leaderboardEvent : nullptr;
+    const std::string board = args->boardId ? args->boardId->ToUtf8() : std::string();
+    const bool running = event && !board.empty() &&
+                         ((event->name && event->name->ToUtf8() == board) ||
+                          (event->leaderboard && event->leaderboard->id &&
+                           event->leaderboard->id->ToUtf8() == board));
+    Result<DirectiveResponse>()->validationResult =
+        running ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return running;
 }
 
 void StartLeaderboardOrder::Execute() {}

@@ -475,10 +475,10 @@ void FinishPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         });
 }
 
-// Without a mission the finish does nothing (and is not refused); the defender id only names
-// whom the report reaches, and only when it is the mission's opponent.
+// Only while a mission runs: without one the finish would do nothing. The defender id only
+// names whom the report reaches, and only when it is the mission's opponent.
 bool FinishPvpMissionOrder::Validate() {
-    return AnswerPvp(*this, NamesADefender(args->defenderId) && states.attackerRules);
+    return AnswerPvp(*this, NamesADefender(args->defenderId) && HasMission(states.attackerRules));
 }
 
 void FinishPvpMissionOrder::Execute() {
@@ -566,8 +566,9 @@ void CancelPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         });
 }
 
+// As the finish: only while a mission runs.
 bool CancelPvpMissionOrder::Validate() {
-    const bool ok = NamesADefender(args->defenderId);
+    const bool ok = NamesADefender(args->defenderId) && HasMission(_info.attackerRules);
     Result<DirectiveResponse>()->validationResult =
         ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
     return ok;

@@ -4,9 +4,12 @@
 #include "Game/Model/Orders/Directive/OrderParts.h"
 #include "Game/Model/Orders/Pvp/PvpBattleOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
+#include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
@@ -319,6 +322,35 @@ void PvpSetupOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     }
 VORN_PVP_SETUP_DEFINE(AssignAgentToSlotOrder, VORN_ASSIGNAGENTTOSLOTORDER_ARGS)
 VORN_PVP_SETUP_DEFINE(AssignPvpGearOrder, VORN_ASSIGNPVPGEARORDER_ARGS)
+namespace {
+bool AnswerPvp(PvPOrder& order, bool passed) {
+    order.Result<PvPResponse>()->validationResult =
+        passed ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return passed;
+}
+} // namespace
+
+// The set-up orders change nothing, but what they report must be the player's own: an agent he
+// owns put into a slot of his team, a gear he holds.
+bool AssignAgentToSlotOrder::Validate() {
+    if (!rules || !rules->GetPlayState())
+        return AnswerPvp(*this, false);
+    ferrox::Ref<State::Teams::TeamPreset> team = rules->GetActiveTeamPreset();
+    const bool slot = team && team->agentPassports && args->slotId >= 0 &&
+                      args->slotId < team->agentPassports->Count();
+    const bool agent =
+        args->agentId != Rules::PlayConst::EMPTY_PASSPORT && rules->GetAgentState(args->agentId);
+    return AnswerPvp(*this, slot && agent);
+}
+
+bool AssignPvpGearOrder::Validate() {
+    ferrox::Ref<Reference::Gear::GearRef> gear =
+        reference && args->gearId ? reference->Get<Reference::Gear::GearRef>(args->gearId.Get())
+                                  : nullptr;
+    return AnswerPvp(*this, rules && rules->GetPlayState() && gear &&
+                                rules->GetInventoryItemCount(gear.Get()) >= 1);
+}
+
 FERROX_DESCRIBE(DeployPvpAgentsOrder) {
     builder
         .Constructor<static_cast<void (DeployPvpAgentsOrder::*)()>(&DeployPvpAgentsOrder::Ctor)>();

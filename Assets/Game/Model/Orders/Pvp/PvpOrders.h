@@ -165,6 +165,7 @@ protected:
         Name_() = default;                                                                         \
         void Ctor();                                                                               \
         static ferrox::Ref<Name_> New();                                                           \
+        bool Validate() override;                                                                  \
     };
 VORN_PVP_SETUP_ORDER(AssignAgentToSlotOrder, VORN_ASSIGNAGENTTOSLOTORDER_ARGS)
 VORN_PVP_SETUP_ORDER(AssignPvpGearOrder, VORN_ASSIGNPVPGEARORDER_ARGS)

@@ -2,10 +2,14 @@
 
 #include "Game/Model/Orders/Directive/DirectiveOrderDecl.h"
 #include "Game/Model/Orders/Directive/OrderParts.h"
+#include "Game/Model/Orders/OrderText.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <string_view>
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
@@ -256,10 +260,39 @@ void JoinChatRoomOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         });
 }
 
+namespace {
+// A room name a client may join: the backend names general rooms itself, but a name that starts
+// with a room kind ("General", "Alliance", "AllianceNotifications", "Private" and '@') must spell
+// it exactly (the chat service would read "alliance@abc" as that alliance's room), and a
+// private room is only the requester's own ("Private@<id>").
+bool RoomNameAllowed(const ferrox::StringRef& roomName, const ferrox::StringRef& playerId) {
+    const std::string text = roomName->ToUtf8();
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos)
+        return true;
+    const std::string kind = text.substr(0, at);
+    const auto same = [&](std::string_view known) {
+        return kind.size() == known.size() &&
+               std::equal(kind.begin(), kind.end(), known.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    for (std::string_view known : {"General", "Alliance", "AllianceNotifications"})
+        if (same(known))
+            return kind == known;
+    if (same("Private"))
+        return kind == "Private" && playerId && text.substr(at + 1) == playerId->ToUtf8();
+    return true;
+}
+} // namespace
+
 bool JoinChatRoomOrder::Validate() {
     auto result = Result<DirectiveResponse>();
     ValidationResult code = ValidationResult::Passed;
-    if (!args->roomName || args->roomName->GetLength() == 0)
+    if (!TextWithin(args->roomName, kMaxRoomNameLength) ||
+        !Checks::PlainText(args->roomName, kMaxRoomNameLength) ||
+        !RoomNameAllowed(args->roomName, states.playerId))
         code = ValidationResult::InvalidArgs;
     else if (ferrox::StringRef alliance = AllianceOf(args->roomName);
              alliance && !OnRoster(allianceRules, states.playerId, alliance))

@@ -127,8 +127,9 @@ private:
 // Joins the requester to the chat room (the backend's join-chat target), then the response.
 // An alliance's rooms ("Alliance@<id>", "AllianceNotifications@<id>") are joined only by a
 // member: the requester's own alliance step (read-only) must find the requester on that
-// alliance's roster, else RequesterIsNotInAlliance; a room without a name is InvalidArgs. A
-// refused order registers only the response.
+// alliance's roster, else RequesterIsNotInAlliance; a room without a name, one longer than
+// kMaxRoomNameLength or with a control character, a room kind spelt in another letter case and
+// another player's private room are InvalidArgs. A refused order registers only the response.
 class JoinChatRoomOrder final : public DirectiveOrder {
     FERROX_CLASS(JoinChatRoomOrder, DirectiveOrder)
 public:
@@ -140,6 +141,8 @@ public:
     VORN_SOCIAL_OVERRIDES()
     // The alliance id of an alliance room's name; null for another room.
     static ferrox::StringRef AllianceOf(const ferrox::StringRef& roomName);
+    // The longest room name (UTF-16 units), as long as a broadcast channel.
+    static constexpr std::int32_t kMaxRoomNameLength = 128;
 
 private:
     ferrox::Ref<Model::Alliances::Rules::AllianceRules> allianceRules;

@@ -28,7 +28,14 @@ const char* const kAllianceGameSettings =
     R"(alliance_creation_cost="15" alliance_name_edit_cost="5" alliance_sc_to_xp="0.25" )"
     R"(alliance_sc_to_funds="0.5" alliance_base_donation_limit="60" )";
 
-AllianceOrdersWorld::AllianceOrdersWorld() : base("", kAllianceGameSettings) {
+// The player levels above the rules fixture's first three: a recruitment policy asks for at
+// most the top level.
+const char* const kAllianceOrderRecords =
+    R"(<r refClass="PlayerLevelupRef" id="lvl4" level="4" nextLevelXp="400"/>
+    <r refClass="PlayerLevelupRef" id="lvl5" level="5" nextLevelXp="500"/>
+    <r refClass="PlayerLevelupRef" id="lvl10" level="10" nextLevelXp="1000"/>)";
+
+AllianceOrdersWorld::AllianceOrdersWorld() : base(kAllianceOrderRecords, kAllianceGameSettings) {
     host.SetReference(base.player.reference.Get());
     abc = base.alliance;
     xyz = AllianceRules::New(nullptr, base.player.reference.Get());

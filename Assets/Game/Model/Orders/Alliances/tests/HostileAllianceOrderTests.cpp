@@ -62,6 +62,14 @@ OrderRef Summary(std::size_t bannerLength, std::size_t descriptionLength) {
     return OrderRef(order);
 }
 
+OrderRef SummaryText(const std::string& banner, const std::string& description) {
+    auto order = ChangeAllianceSummaryOrder::New();
+    order->SetMyAllianceId(S("abc"));
+    order->args->banner = S(banner.c_str());
+    order->args->description = S(description.c_str());
+    return OrderRef(order);
+}
+
 OrderRef Donate(std::int32_t amount) {
     auto order = AllianceDonationOrder::New();
     order->SetMyAllianceId(S("abc"));
@@ -111,6 +119,44 @@ TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
          VR::InvalidArgs},
         {"summary: no permission before the limits", "p2", [] { return Summary(129, 1025); },
          VR::RankDoesntHavePermissionToChangeSummary},
+        {"summary: an escape in the banner", "p1", [] { return SummaryText("\x1b[2Jb", "d"); },
+         VR::InvalidArgs},
+        {"summary: a line break in the description", "p1",
+         [] { return SummaryText("b", "one\ntwo"); }, VR::InvalidArgs},
+        {"summary: a C1 control in the description", "p1",
+         [] { return SummaryText("b", "c1\xc2\x9b"); }, VR::InvalidArgs},
+        {"policy: a level requirement past the top level", "p1",
+         [=] { return Policy(0, 0, huge, 0); }, VR::InvalidArgs},
+        {"policy: a battle rank requirement past the top rank", "p1",
+         [=] { return Policy(0, 0, 1, huge); }, VR::InvalidArgs},
+        {"policy: naming another alliance", "p1",
+         [] {
+             OrderRef order = Policy(0, 0, 1, 0);
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
+        {"summary: naming another alliance", "p1",
+         [] {
+             OrderRef order = SummaryText("b", "d");
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
+        {"donation: naming another alliance", "p3",
+         [] {
+             OrderRef order = Donate(1);
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
+        {"application: from a member of another alliance", "q2",
+         [] {
+             auto order = AllianceSendApplicationOrder::New();
+             order->args->allianceId = S("abc");
+             return OrderRef(order);
+         },
+         VR::PlayerIsInAllianceAlready},
         {"donation: negative", "p3", [] { return Donate(-10); }, VR::InvalidArgs},
         {"donation: more than held", "p3", [=] { return Donate(huge); }, VR::NotEnoughMON},
         {"history: a negative page", "p3", [] { return History(-1, 2); }, VR::InvalidArgs},

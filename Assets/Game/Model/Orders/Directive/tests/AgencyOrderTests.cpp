@@ -128,14 +128,25 @@ std::vector<AgencyCase> Cases() {
          [](World& w) {
              auto o = Made<UpgradeFacilityOrder>();
              o->args->upgrade = w.Get<R::Facilities::FacilityUpgradeRef>("mine1");
+             o->args->isInstant = false;
+             return ferrox::Ref<ClientKit::Orders::Order>(o);
+         },
+         R"({"upgrade":"@mine1","isInstant":false})",
+         [](PlayRules& r, World& w) {
+             r.UpgradeFacility(w.Get<R::Facilities::FacilityUpgradeRef>("mine1"), false);
+         },
+         true},
+        // Finishing at once costs the speed-up of the wait: without a time bracket in the
+        // reference data there is no such price, and the order is refused.
+        {"UpgradeFacilityOrder (instant, no speed-up price)",
+         [](World& w) {
+             auto o = Made<UpgradeFacilityOrder>();
+             o->args->upgrade = w.Get<R::Facilities::FacilityUpgradeRef>("mine1");
              o->args->isInstant = true;
              return ferrox::Ref<ClientKit::Orders::Order>(o);
          },
-         R"({"upgrade":"@mine1","isInstant":true})",
-         [](PlayRules& r, World& w) {
-             r.UpgradeFacility(w.Get<R::Facilities::FacilityUpgradeRef>("mine1"), true);
-         },
-         true},
+         R"({"upgrade":"@mine1","isInstant":true})", [](PlayRules&, World&) {}, true,
+         ValidationResult::InvalidArgs},
         {"CollectFacilityIncomeOrder",
          [](World&) {
              return ferrox::Ref<ClientKit::Orders::Order>(Made<CollectFacilityIncomeOrder>());
@@ -155,7 +166,7 @@ std::vector<AgencyCase> Cases() {
              o->args->passport = 99;
              return ferrox::Ref<ClientKit::Orders::Order>(o);
          },
-         R"({"passport":99})", [](PlayRules&, World&) {}, true},
+         R"({"passport":99})", [](PlayRules&, World&) {}, true, ValidationResult::InvalidArgs},
     };
 }
 

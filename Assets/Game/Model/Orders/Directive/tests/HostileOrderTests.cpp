@@ -5,6 +5,7 @@
 // the host does not fail, and the player's state is, byte for byte in its JSON form, what it was.
 // The client's own prediction (the order executor) refuses the same order the same way.
 #include "DirectiveTestSupport.h"
+#include "TimedWorkTestSupport.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Orders/Directive/StoreOrders.h"
@@ -33,12 +34,14 @@ std::string HostileRecords() {
     <r refClass="GearRef" id="knife" priceSC="10000000" priceHC="0"/>
     <r refClass="FactionRef" id="fa" increaseStat="Offense" increaseStatValue="2" activationReward="100" agentId="cheap"/>
     <r refClass="ObjectiveRef" id="lvl" enabled="true" objectiveType="Player" value="10" hcReward="5"/>
-)";
+)" + TimedRecords();
 }
 
 // The player: agent "cheap" (passport 1), a faction whose term runs, a current objective that is
-// not complete, no attribute points, no free boxes, 20 hard currency.
+// not complete, no attribute points, no free boxes, 20 hard currency; the timed work's
+// components and currency (ArmTimed), the tutorial at "Goals".
 void Arm(World& world) {
+    ArmTimed(world);
     world.AddAgent("cheap");
     auto faction = world.Get<Model::Reference::Factions::FactionRef>("fa");
     world.state->loyalties->set_Item(faction, 0);
@@ -105,6 +108,11 @@ std::vector<HostileCase> Cases() {
         {"GainPvpEnergyOrder", R"({"amount":2147483647})", I},
         {"ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":-1,"slot2":2})", I},
         {"ExchangePvpSlotsOrder", R"({"role":"Defender","slot1":2,"slot2":2})", I},
+        {"ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":0,"slot2":2147483647})", I},
+        {"ExchangePvpSlotsOrder", R"({"role":"Attacker","slot1":5,"slot2":0})", I},
+        // A box not held cannot be opened, one not paid for not bought and opened.
+        {"OpenMysteryBoxOrder", R"({"itemId":"box"})", I},
+        {"PurchaseAndOpenMysteryBoxOrder", R"({"itemId":"box"})", I},
         // Story missions: unknown missions, missions never started, agents not owned.
         {"StartPveMissionOrder", R"({"missionId":"nowhere","agentId":1})", I},
         {"ResumePveMissionOrder", R"({"missionId":"nowhere"})", I},
@@ -167,6 +175,34 @@ std::vector<HostileCase> Cases() {
         {"PurchaseGearOrder", R"({"gears":{"@knife":0},"isInstant":true})", I},
         {"PurchaseGearOrder", R"({"gears":{"@knife":1000},"isInstant":false})", I},
         {"PurchaseGearOrder", R"({"gears":null,"isInstant":false})", I},
+        // Timed work: a level skipped, work finished at once without the speed-up's price (the
+        // player holds 20 of the 60 it costs), an item that is not craftable, a speed-up of
+        // nothing.
+        {"UpgradeFacilityOrder", R"({"upgrade":"@lab3","isInstant":false})", I},
+        {"UpgradeFacilityOrder", R"({"upgrade":"@lab2","isInstant":false})", I},
+        {"UpgradeFacilityOrder", R"({"upgrade":"@lab1","isInstant":true})", I},
+        {"UpgradeFacilityOrder", R"({"upgrade":"@vault1","isInstant":false})", I},
+        {"UpgradeFacilityOrder", R"({"upgrade":"@costly1","isInstant":false})",
+         ValidationResult::NotEnoughMON},
+        {"CraftItemOrder", R"({"item":"@bolt","isInstant":false})", I},
+        {"CraftItemOrder", R"({"item":"@scope","isInstant":true})", I},
+        {"CraftItemOrder", R"({"item":"@lens","isInstant":false})", I},
+        {"PurchaseGearOrder", R"({"gears":{"@rifle":1},"isInstant":true})", I},
+        {"PurchaseGearOrder", R"({"gears":{"@rifle":1000},"isInstant":false})",
+         ValidationResult::NotEnoughMON},
+        {"UpgradePlayerClassAbilityOrder", R"({"abilityRef":"@ab","isInstant":true})", I},
+        {"UpgradePlayerClassAbilityOrder", R"({"abilityRef":"@deep","isInstant":false})", I},
+        {"SpeedupDurableOrder", R"({"passport":99})", I},
+        {"SpeedupDurableOrder", R"({"passport":-2147483648})", I},
+        // The tutorial only moves forward (or back to a step's own restart point).
+        {"SetNextTutorialStepOrder", R"({"step":"AgentSelection"})", I},
+        {"SetNextTutorialStepOrder", R"({"step":"Undefined"})", I},
+        {"SetNextTutorialStepOrder", R"({"step":"NavigateToPve"})", I},
+        // Free text refuses control characters (the codec hands them over as sent; a NUL it
+        // refuses itself).
+        {"ChangeMottoOrder", "{\"motto\":\"\x1b[31mred\"}", I},
+        {"ChangeMottoOrder", "{\"motto\":\"two\nlines\"}", I},
+        {"ChangeMottoOrder", "{\"motto\":\"c1\xc2\x85\"}", I},
     };
 }
 

@@ -98,7 +98,11 @@ TEST_F(LeaderboardEventTest, EachOrderHasItsArgsPathOperationAndResult) {
          },
          "HC 25 unclaimed []"},
         {"StartLeaderboardOrder",
-         [](World&) {
+         [](World& w) {
+             // The start of the player's running board.
+             auto event = ferrox::New<Model::State::Durables::Abstracts::LeaderboardEvent>();
+             event->name = S("lb_7");
+             w.state->leaderboardEvent = event;
              auto o = StartLeaderboardOrder::New();
              o->args->boardId = S("lb_7");
              return OrderRef(o);

@@ -231,7 +231,9 @@ TEST_F(LeaderboardPrizeTest, APrizeIsClaimedOnceOnly) {
             else
                 client.Run(order);
             auto result = order->Result<DirectiveResponse>();
-            EXPECT_TRUE(result->resources); // the player's resources, claimed or not
+            // A prize not among the unclaimed ones is refused before anything runs.
+            const bool held = result->validationResult == ValidationResult::Passed;
+            EXPECT_EQ(held, static_cast<bool>(result->resources));
             if (result->resources) {
                 EXPECT_EQ(result->resources->get_Item(Resource::HC), world.Res(Resource::HC));
             }
@@ -246,11 +248,13 @@ TEST_F(LeaderboardPrizeTest, APrizeIsClaimedOnceOnly) {
         claim(gold);
         EXPECT_EQ(world.Res(Resource::HC), 30);
         EXPECT_EQ(Unclaimed(world), "");
-        // Twice in a row: the list no longer holds it, nothing is granted.
+        // Twice in a row: the list no longer holds it, the claim is refused, nothing is
+        // granted.
         const std::string before = StateJson(world);
-        claim(gold);
-        claim(world.Get<Prizes::RewardRef>("bronze"));
-        claim(nullptr);
+        for (auto prize :
+             {gold, world.Get<Prizes::RewardRef>("bronze"), ferrox::Ref<Prizes::RewardRef>()})
+            EXPECT_EQ(claim(prize)->Result<DirectiveResponse>()->validationResult,
+                      ValidationResult::InvalidArgs);
         EXPECT_EQ(world.Res(Resource::HC), 30);
         EXPECT_EQ(StateJson(world), before);
     }

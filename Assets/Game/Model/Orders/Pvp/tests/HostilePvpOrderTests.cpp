@@ -55,6 +55,19 @@ OrderRef CancelOrder(const char* defenderId) {
     return OrderRef(order);
 }
 
+OrderRef SlotOrder(std::int32_t agentId, std::int32_t slotId) {
+    auto order = AssignAgentToSlotOrder::New();
+    order->args->agentId = agentId;
+    order->args->slotId = slotId;
+    return OrderRef(order);
+}
+
+OrderRef GearOrder(const char* gearId) {
+    auto order = AssignPvpGearOrder::New();
+    order->args->gearId = Id(gearId);
+    return OrderRef(order);
+}
+
 struct HostilePvpCase {
     const char* name;
     bool withMission; // a solo mission against "rival" is open before the order
@@ -85,6 +98,16 @@ std::vector<HostilePvpCase> Cases() {
         {"finish: no defender", true, [] { return FinishOrder(nullptr); }},
         {"finish: an empty defender id", true, [] { return FinishOrder(""); }},
         {"cancel: no defender", true, [] { return CancelOrder(nullptr); }},
+        // Without a mission the finish and the cancel would change nothing.
+        {"finish: no mission", false, [] { return FinishOrder("rival"); }},
+        {"cancel: no mission", false, [] { return CancelOrder("rival"); }},
+        // The set-up orders report only the player's own agents, slots and gear.
+        {"slot: a negative slot", false, [] { return SlotOrder(1, -1); }},
+        {"slot: a slot past the team", false, [] { return SlotOrder(1, 2147483647); }},
+        {"slot: an agent not owned", false, [] { return SlotOrder(99, 0); }},
+        {"slot: the empty passport", false, [] { return SlotOrder(0, 0); }},
+        {"gear: a gear not held", false, [] { return GearOrder("knife"); }},
+        {"gear: no gear", false, [] { return GearOrder(nullptr); }},
     };
 }
 
@@ -113,6 +136,16 @@ TEST_F(HostilePvpOrderTest, ForgedArgumentsAreRefusedAndChangeNothing) {
         EXPECT_TRUE(b.pvp.mails.empty());
         EXPECT_TRUE(b.pvp.pushes.empty());
     }
+}
+
+// The sound set-up: an owned agent into a slot of the team passes and changes nothing.
+TEST_F(HostilePvpOrderTest, AnOwnedAgentIntoATeamSlotPasses) {
+    Battle b;
+    ASSERT_GT(b.attacker.state->agents->Count(), 0);
+    const std::int32_t passport = b.attacker.state->agents->get_Item(0)->passport;
+    const std::string before = StateJson(b.attacker);
+    EXPECT_TRUE(b.Run(SlotOrder(passport, 0)).validated);
+    EXPECT_EQ(StateJson(b.attacker), before);
 }
 
 // A bot the requester's own search found is still a valid opponent.

@@ -251,19 +251,24 @@ TEST_F(PvpOrderTest, TeamSetUpOrdersChangeNothing) {
         OrderRef order;
         const char* args;
     };
+    // What they report is the player's own: his first agent (passport 1) into the first slot,
+    // a gear he holds.
     auto slot = AssignAgentToSlotOrder::New();
-    slot->args->agentId = 77; // no such agent: accepted all the same
-    slot->args->slotId = 9;
+    slot->args->agentId = 1;
+    slot->args->slotId = 0;
     auto gear = AssignPvpGearOrder::New();
     gear->args->gearId = S("g2");
     const SetupCase cases[] = {
-        {OrderRef(slot), R"({"agentId":77,"slotId":9})"},
+        {OrderRef(slot), R"({"agentId":1,"slotId":0})"},
         {OrderRef(gear), R"({"gearId":"g2"})"},
         {OrderRef(DeployPvpAgentsOrder::New()), ""},
     };
     for (const SetupCase& c : cases) {
         SCOPED_TRACE(c.order->GetClass()->name);
-        Client client;
+        Client client(DirectiveRecords() + R"(<r refClass="GearRef" id="g2" priceSC="1"/>)");
+        client.world.AddAgent("cheap");
+        client.world.rules->AddItemToInventory(
+            client.world.Get<Model::Reference::Items::ItemRef>("g2"), 1, nullptr);
         const std::string before = StateJson(client.world);
         const std::string json = ToJsonText(c.order.Get());
         EXPECT_EQ(ArgsJson(json), c.args);

@@ -177,6 +177,7 @@ TEST_F(SocialOrderTest, AllianceRoomsAreJoinedOnlyByMembers) {
     };
     const char* both = "RequesterStateManifest,MyAllianceStateManifest";
     const auto refused = ValidationResult::RequesterIsNotInAlliance;
+    const std::string hugeRoom = "General@" + std::string(100000, 'r');
     const RoomCase cases[] = {
         {"Alliance@abc", true, ValidationResult::Passed, both},
         {"AllianceNotifications@abc", true, ValidationResult::Passed, both},
@@ -186,6 +187,16 @@ TEST_F(SocialOrderTest, AllianceRoomsAreJoinedOnlyByMembers) {
         {"AllianceNotifications@", true, refused, both},
         {"General@[en]", false, ValidationResult::Passed, "RequesterStateManifest"},
         {"", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        // The room kinds are exact; a private room is the requester's own; a name keeps to its
+        // length and has no control characters.
+        {"alliance@abc", true, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        {"Private@p-2", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        {"Private@p-1", false, ValidationResult::Passed, "RequesterStateManifest"},
+        {"PRIVATE@p-1", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        {"general@[en]", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        {"General@\x1b[2J", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        {"General@\n", false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
+        {hugeRoom.c_str(), false, ValidationResult::InvalidArgs, "RequesterStateManifest"},
     };
     for (const RoomCase& c : cases) {
         SCOPED_TRACE(std::string(c.room) + (c.member ? " (member)" : ""));

@@ -372,6 +372,23 @@ bool ParseTap(const char* text, HostTap& tap) {
            coordinate(value.substr(comma + 1), tap.y);
 }
 
+// "FILE=TEXT[@FRAMES]": a file path (not empty) up to the first '=', then a text (not empty); a
+// last "@" followed by digits only is the settle delay.
+bool ParseAwait(const char* given, HostTap& wait) {
+    std::string value = given;
+    const size_t at = value.rfind('@');
+    if (at != std::string::npos && at + 1 < value.size() &&
+        value.find_first_not_of("0123456789", at + 1) == std::string::npos &&
+        !TakeDelay(value, wait))
+        return false;
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
+        return false;
+    wait.awaitFile = value.substr(0, equals);
+    wait.text = value.substr(equals + 1);
+    return wait.text.find('\n') == std::string::npos;
+}
+
 } // namespace
 
 const char* HostUsage() {
@@ -420,6 +437,15 @@ const char* HostUsage() {
            "                           into the focused text input, a key a character, then\n"
            "                           the return key; the state ends at the first ':'; no\n"
            "                           focused input ends the run with exit code 4\n"
+           "  -await FILE=TEXT[@FRAMES]  a step that waits for a line holding TEXT to be\n"
+           "                           added to FILE after the run's start (each wait reads\n"
+           "                           on from the line the one before took), then FRAMES\n"
+           "                           frames (default 1); a step after it on the state\n"
+           "                           showing follows it, and as the last step it counts\n"
+           "                           the -until frames when the final state is showing\n"
+           "  -timeout SECONDS         a game run still waiting for a step or its final\n"
+           "                           state this long after its start says what it waited\n"
+           "                           for and what it saw, and exits 3\n"
            "  -batchmode               run without a graphics device\n"
            "  -automated               an automated run\n"
            "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
@@ -461,6 +487,17 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             if (std::string wrong = ParseTyping(argv[i + 1], typing); !wrong.empty())
                 return fail(std::move(wrong));
             options.taps.push_back(std::move(typing));
+            ++i;
+        } else if (std::strcmp(arg, "-await") == 0) {
+            HostTap wait;
+            if (!hasValue || !ParseAwait(argv[i + 1], wait))
+                return fail("-await needs a file and a text: FILE=TEXT[@FRAMES]");
+            options.taps.push_back(std::move(wait));
+            ++i;
+        } else if (std::strcmp(arg, "-timeout") == 0) {
+            if (!hasValue || !ParseCount(argv[i + 1], false, options.timeoutSeconds) ||
+                options.timeoutSeconds > 86400)
+                return fail("-timeout needs a number of seconds from 1 to 86400");
             ++i;
         } else if (std::strcmp(arg, "-until") == 0) {
             if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
@@ -601,8 +638,53 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
     m_ScreenshotFrame = frame;
 }
 
+void HeadlessAppController::RequestTaps(std::vector<HostTap> taps) {
+    m_Taps = std::move(taps);
+    for (const HostTap& step : m_Taps)
+        if (!step.awaitFile.empty())
+            m_LogWaits.Watch(step.awaitFile);
+}
+
+void HeadlessAppController::LimitWaitingTo(int seconds) {
+    m_TimeoutSeconds = seconds;
+    if (seconds > 0)
+        m_WaitDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+std::string HeadlessAppController::DescribeWait() const {
+    std::string waited;
+    std::string saw;
+    if (m_NextTap < m_Taps.size()) {
+        const HostTap& step = m_Taps[m_NextTap];
+        const std::string number =
+            "step " + std::to_string(m_NextTap + 1) + " of " + std::to_string(m_Taps.size());
+        if (!step.awaitFile.empty()) {
+            waited =
+                "a line holding \"" + step.text + "\" in " + step.awaitFile + " (" + number + ")";
+            const std::string last = m_LogWaits.LastLine(step.awaitFile);
+            saw =
+                "its last line read: " + (last.empty() ? std::string("none") : "\"" + last + "\"");
+        } else {
+            waited = "the screen state " + step.state + " (" + number + ")";
+        }
+    } else {
+        waited = "the final screen state " + m_FinalState;
+    }
+    std::string shown;
+    for (const std::string& state : m_Shown)
+        shown += (shown.empty() ? "" : ", ") + state;
+    saw = "screens shown " + (shown.empty() ? std::string("none") : shown + " (the latest last)") +
+          "; the last start-up step " +
+          (m_LastStartupStep.empty() ? std::string("none") : "\"" + m_LastStartupStep + "\"") +
+          (saw.empty() ? "" : "; " + saw);
+    return "waited for " + waited + "; saw " + saw;
+}
+
 void HeadlessAppController::DidShowScreen(const std::string& state) {
     m_DrawNextFrame = true;
+    m_Shown.push_back(state);
+    if (m_Shown.size() > 8)
+        m_Shown.erase(m_Shown.begin());
     // The final state ends the run only once every step has run: a state that shows before
     // the last step (a build's ribbon at its start, when a step then waits for its end) does not.
     if (state == m_FinalState && m_NextTap >= m_Taps.size() && !m_FinalShown) {
@@ -623,6 +705,10 @@ void HeadlessAppController::FeedTap() {
         m_TapPhase = TapPhase::kPress;
     }
     const HostTap& tap = m_Taps[m_NextTap];
+    if (!tap.awaitFile.empty()) { // its line came and its frames have passed
+        FinishStep();
+        return;
+    }
     if (tap.typing) {
         const std::string text = tap.text;
         FinishStep();
@@ -658,8 +744,15 @@ void HeadlessAppController::FeedTap() {
 }
 
 void HeadlessAppController::FinishStep() {
-    const std::string& state = m_Taps[m_NextTap].state;
+    // A wait stands on the state showing as it ends.
+    const bool waited = !m_Taps[m_NextTap].awaitFile.empty();
+    const std::string state =
+        waited ? (m_Shown.empty() ? std::string() : m_Shown.back()) : m_Taps[m_NextTap].state;
     ++m_NextTap;
+    if (waited && m_NextTap == m_Taps.size() && state == m_FinalState && !m_FinalShown) {
+        m_FinalShown = true;
+        m_FinalFramesLeft = m_FinalAfterFrames;
+    }
     m_TapPhase = TapPhase::kWaiting;
     // A step naming the state of the step before it follows that step: the state has shown
     // already (a dialog that opened over it and was tapped away shows it again without a
@@ -674,6 +767,20 @@ void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
     m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
     m_DrawNextFrame = false;
+    if (m_TimeoutSeconds > 0 && m_GameStarted && IsWaiting() && !m_LastFrameQueued &&
+        std::chrono::steady_clock::now() > m_WaitDeadline) {
+        std::fprintf(stderr, "tarnwick: no end after %d s: %s\n", m_TimeoutSeconds,
+                     DescribeWait().c_str());
+        HostExit(kHomeNotReachedExitCode);
+    }
+    if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
+        !m_Taps[m_NextTap].awaitFile.empty() &&
+        m_LogWaits.Take(m_Taps[m_NextTap].awaitFile, m_Taps[m_NextTap].text)) {
+        std::printf("awaited: %s\n", m_Taps[m_NextTap].text.c_str());
+        std::fflush(stdout);
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
+    }
     if (m_TapPhase != TapPhase::kWaiting)
         FeedTap();
     if (m_LastFrameQueued) { // the quit is asked for again until it takes effect
@@ -812,6 +919,7 @@ int RunHeadlessHost(const HostOptions& options) {
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
     controller.RequestTaps(options.taps);
     controller.RequestFinalState(options.untilState, options.untilFrames);
+    controller.LimitWaitingTo(options.timeoutSeconds);
     controller.DrawEvery(options.drawEvery);
     if (options.skipUndrawnWaits)
         controller.SkipUndrawnWaits();
@@ -849,8 +957,10 @@ int RunHeadlessHost(const HostOptions& options) {
     Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {
         std::printf("startup: %.*s\n", static_cast<int>(step.size()), step.data());
         std::fflush(stdout);
-        if (g_Host != nullptr)
+        if (g_Host != nullptr) {
             g_Host->DidStartGame();
+            g_Host->DidReachStartupStep(std::string(step));
+        }
     });
     // Each screen state entered as a "screen: <state>" line; the final state's finished entry
     // ends the run.
@@ -900,6 +1010,16 @@ int RunHeadlessHost(const HostOptions& options) {
         std::fprintf(stderr, "tarnwick: the screen state %s was not reached in %d frames\n",
                      controller.FinalState().c_str(), controller.Summary().frames);
         g_ExitCode = kHomeNotReachedExitCode;
+    }
+    // The frames ran out while the run still waited: what for, and what it saw. A wait for a
+    // line that never came fails the run.
+    if (g_ExitCode == 0 && controller.IsGameRun() && controller.IsWaiting()) {
+        std::fprintf(stderr, "tarnwick: the frames ran out: %s\n",
+                     controller.DescribeWait().c_str());
+        if (controller.IsAwaitingLine())
+            g_ExitCode = kHomeNotReachedExitCode;
+    } else if (g_ExitCode == kHomeNotReachedExitCode) {
+        std::fprintf(stderr, "tarnwick: %s\n", controller.DescribeWait().c_str());
     }
     Tarnwick::Plugins::UninstallNativeStorage();
     Tarnwick::Platform::UninstallPlatformStores();

@@ -6,9 +6,11 @@
 // timings.
 #pragma once
 
+#include "Classes/HeadlessAwait.h"
 #include "Classes/OndraAppController.h"
 #include "Player/PlayerLoop.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,8 +22,11 @@
 // runs instead of the touch: one without arguments (e.g. NavigateToFacilitiesCommand), or one
 // of the few that take the key of a record (CommandRunner::TakesArgument), given exactly to
 // those. "-type STATE:TEXT[@FRAMES]": as a tap, but TEXT is typed into the focused text input,
-// a key a character, then the return key. Taps, commands and typing run in the order given,
-// each waiting for its state.
+// a key a character, then the return key. "-await FILE=TEXT[@FRAMES]": a step that waits for
+// no state but for a line holding TEXT to be added to FILE (HeadlessAwait.h), then FRAMES
+// frames (default 1) for what it brings to settle; a step after it on the state showing then
+// follows it. Taps, commands, typing and waits run in the order given, each waiting for its
+// state (or line).
 struct HostTap {
     std::string state;
     int x = 0, y = 0;
@@ -30,6 +35,7 @@ struct HostTap {
     std::string argument; // the command's one argument (a record's key), if it takes one
     bool typing = false;  // the step types `text`
     std::string text;
+    std::string awaitFile; // not empty: the step waits for `text` in this file
 };
 
 struct HostOptions {
@@ -51,6 +57,10 @@ struct HostOptions {
     // "-nowait": an undrawn frame moves the engine's clock on by a drawn frame's time instead
     // of waiting it out.
     bool skipUndrawnWaits = false;
+    // "-timeout SECONDS": a game run still waiting (for a step's state or line, or for its
+    // final state) this long after its start says what it waited for and what it saw, and
+    // exits kHomeNotReachedExitCode. 0: no limit but the frames'.
+    int timeoutSeconds = 0;
 };
 enum class HostOptionsResult {
     kRun,
@@ -108,6 +118,19 @@ public:
     const HostFrameSummary& Summary();
     // The game's start-up has begun: this run is the game, which has to reach home.
     void DidStartGame() { m_GameStarted = true; }
+    // The start-up step just reported, for a report of what a run that did not finish saw.
+    void DidReachStartupStep(std::string step) { m_LastStartupStep = std::move(step); }
+    // Ends a game run that is still waiting `seconds` after now (0: never).
+    void LimitWaitingTo(int seconds);
+    // True while a step (or the final state) is still waited for.
+    bool IsWaiting() const { return m_NextTap < m_Taps.size() || !m_FinalShown; }
+    // True while an -await step waits for its line.
+    bool IsAwaitingLine() const {
+        return m_NextTap < m_Taps.size() && !m_Taps[m_NextTap].awaitFile.empty();
+    }
+    // "waited for W; saw S": what the run waits for now and what it has seen (the last screen
+    // states shown, the last start-up step, an awaited file's last line).
+    std::string DescribeWait() const;
     // The run ends on the frame after this screen state has shown (home by default), or
     // `afterFrames` frames after it.
     void RequestFinalState(std::string state, int afterFrames = 1) {
@@ -115,7 +138,7 @@ public:
         m_FinalAfterFrames = afterFrames < 1 ? 1 : afterFrames;
     }
     // The taps to make, in order; each waits until its screen state has shown.
-    void RequestTaps(std::vector<HostTap> taps) { m_Taps = std::move(taps); }
+    void RequestTaps(std::vector<HostTap> taps);
     // A screen state's entry has ended: the next tap waiting for it presses on the next frame;
     // the final state's makes the next frame the last.
     void DidShowScreen(const std::string& state);
@@ -157,6 +180,11 @@ private:
     bool m_LastFrameQueued = false;
     std::vector<HostTap> m_Taps;
     size_t m_NextTap = 0;
+    HeadlessLogWaits m_LogWaits;
+    std::vector<std::string> m_Shown; // the screen states shown, the latest last (a few kept)
+    std::string m_LastStartupStep;
+    std::chrono::steady_clock::time_point m_WaitDeadline{}; // the wall clock's, unlike the engine's
+    int m_TimeoutSeconds = 0;
     enum class TapPhase { kWaiting, kDelay, kPress, kRelease } m_TapPhase = TapPhase::kWaiting;
     int m_TapDelay = 0; // frames left before the press
     // Feeds the current tap's touch in the phase due this frame.

@@ -408,6 +408,18 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-drawevery", "1001"}, R::kError, 0, "", 0, "from 1 to 1000"},
         {{"tarnwick", "-drawevery", "8x"}, R::kError, 0, "", 0, "from 1 to 1000"},
         {{"tarnwick", "-drawevery", "-frames", "2"}, R::kError, 0, "", 0, "from 1 to 1000"},
+        // A wait for a log line: a file, '=', a text, then the settle frames.
+        {{"tarnwick", "-await"}, R::kError, 0, "", 0, "FILE=TEXT"},
+        {{"tarnwick", "-await", "log.txt"}, R::kError, 0, "", 0, "FILE=TEXT"},
+        {{"tarnwick", "-await", "=push"}, R::kError, 0, "", 0, "FILE=TEXT"},
+        {{"tarnwick", "-await", "log.txt="}, R::kError, 0, "", 0, "FILE=TEXT"},
+        {{"tarnwick", "-await", "log.txt=push@0"}, R::kError, 0, "", 0, "FILE=TEXT"},
+        {{"tarnwick", "-await", "log.txt=@30"}, R::kError, 0, "", 0, "FILE=TEXT"},
+        {{"tarnwick", "-await", "log.txt=push player-7 Kind@30"}, R::kRun, 0, "", 0, ""},
+        {{"tarnwick", "-timeout"}, R::kError, 0, "", 0, "-timeout needs"},
+        {{"tarnwick", "-timeout", "0"}, R::kError, 0, "", 0, "from 1 to 86400"},
+        {{"tarnwick", "-timeout", "86401"}, R::kError, 0, "", 0, "from 1 to 86400"},
+        {{"tarnwick", "-timeout", "600"}, R::kRun, 0, "", 0, ""},
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -449,6 +461,22 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[1].y, 7);
         EXPECT_EQ(options.taps[0].afterFrames, 1);
         EXPECT_EQ(options.taps[1].afterFrames, 30);
+    }
+    // Waits share the taps' queue: the file, the text (an '@' in it stays unless digits alone
+    // follow the last one), the settle frames.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-await", "/w/backend-stdout.txt=a=b@c@300",
+                              "-tap",     "A:1,2",  "-timeout",
+                              "90"};
+        ASSERT_EQ(ParseHostOptions(7, args, options, error), R::kRun) << error;
+        ASSERT_EQ(options.taps.size(), 2u);
+        EXPECT_EQ(options.taps[0].awaitFile, "/w/backend-stdout.txt");
+        EXPECT_EQ(options.taps[0].text, "a=b@c");
+        EXPECT_EQ(options.taps[0].afterFrames, 300);
+        EXPECT_TRUE(options.taps[1].awaitFile.empty());
+        EXPECT_EQ(options.timeoutSeconds, 90);
     }
     // Commands share the taps' queue, in the order given.
     {

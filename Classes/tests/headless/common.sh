@@ -11,13 +11,15 @@ tarnwick=$1 work=$2 sample_folder=$3
 # An undrawn frame does not wait out a drawn frame's time (-nowait): the engine's clock moves on
 # by it instead, so the frame counts of the steps keep their game time (a dialog's slide, a
 # ribbon's stay) while the run takes only the frames' own time.
-run_player() { "$tarnwick" -drawevery 60 -nowait "$@"; }
+# A run still waiting for a step or its final state after 20 minutes (the frames, not the wall
+# clock, normally end a run that goes wrong) says what it waited for and what it saw, and fails.
+run_player() { "$tarnwick" -drawevery 60 -nowait -timeout 1200 "$@"; }
 player=run_player
 # A run whose steps race the game's rules, which time builds and crafts by the wall clock, against
 # what the engine's clock times (a ribbon that must outlast a build) goes through
 # "$player_waiting": its undrawn frames sleep out a drawn frame's time (up to 50 ms a frame), so the
 # two clocks keep together.
-run_player_waiting() { "$tarnwick" -drawevery 60 "$@"; }
+run_player_waiting() { "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
 player_waiting=run_player_waiting
 rm -rf "$work"
 mkdir -p "$work"

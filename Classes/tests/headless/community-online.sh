@@ -23,12 +23,13 @@ level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 # A settled device starts at home and joins the general room; the room's greeting is pushed
 # after the join's answer, and the chat opened by its command shows it as a row. The mini chat's
 # strip starts hidden on a new device: its button (at the bar's left edge) slides it in, and the
-# home picture, taken well after the slide, shows the greeting's line in it. The run ends after a
-# fixed number of frames (the tap stays on the home state).
+# home picture, taken well after the slide and the join (the run waits for the backend to log
+# the join, then 400 frames), shows the greeting's line in it.
+log=$work/backend-stdout.txt
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-  -frames 900 -tap HomeUIState:57,510@200 -screenshot home.png@895 >"$work/home-stdout.txt" \
-  2>>"$work/stderr.txt") || status=$?
+  -frames 3000 -tap HomeUIState:57,510@200 -await "$log=message jrm@400" -until HomeUIState \
+  -screenshot home.png >"$work/home-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] && [ -s "$work/home.png" ] || backend_failed "home: exit $status"
 grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "home: no HomeUIState"
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
@@ -50,23 +51,20 @@ order_passed "$player_id" AllianceJoinOrder
 order_passed "$player_id" GetGroupLeaderboardByScoreOrder
 
 # The leaderboard's own taps stay on its state (its dialogs are states of its own machine, which
-# the player does not report): these runs end after a fixed number of frames, their picture
-# taken just before, well after the last step. The member opens the board from his alliance's
-# page; the board's controls stand in the column left of the rows (see SampleChatPrefabs.cpp).
+# the player does not report): each run waits for the backend to serve the board's first page
+# before its taps, then for the page they ask for, and its picture is taken 300 frames after
+# that. The member opens the board from his alliance's page; the board's controls stand in the
+# column left of the rows (see SampleChatPrefabs.cpp).
 rank=94,219 rewards=94,271 villains=250,323 next=250,375
 board=AllianceLeaderboardUIState
-# The board's pages come from the backend by the wall clock while the taps count frames: its undrawn
-# frames wait out a drawn frame's time, up to 50 ms ("$player_waiting"), so on a loaded machine a
-# reload is answered within the run: over a minute of both clocks after the board's last tap
-# (skipping the waits, the league's page once arrived after the run ended).
-board_run() { # name, frames, the player's other options
-  local name=$1 frames=$2 status=0
+board_run() { # name, the page served last (see board_served), the player's other options
+  local name=$1 served=$2 status=0
   shift 2
-  (cd "$work" && "$player_waiting" -datafolder online -documentsfolder "$work/online-documents" -online \
-    -frames "$frames" -command HomeUIState:NavigateToAllianceLandingPage@10 \
-    -tap "AllianceScreenUIState:$(row_button 3)@150" "$@" -until "$board" \
-    -screenshot "$name.png@$((frames - 5))" >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") ||
-    status=$?
+  (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+    -frames 6000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+    -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_running" \
+    "$@" -await "$log=$served@300" -until "$board" -screenshot "$name.png" \
+    >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"
   grep -q "^screen: $board\$" "$work/$name-stdout.txt" || backend_failed "$name: no $board"
 }
@@ -78,14 +76,14 @@ board_served() {
 # The first page was full.
 board_served "_league_bronze_AW_V3 page 0 rows 10"
 # The next page: the first league's board holds eleven alliances, so page 1 holds one row.
-board_run board-page 1800 -tap "$board:$next@120"
+board_run board-page "_league_bronze_AW_V3 page 1 rows 1" -tap "$board:$next@120"
 board_served "_league_bronze_AW_V3 page 1 rows 1"
 # The villains' board: its first page of ten.
-board_run board-villains 1800 -tap "$board:$villains@120"
+board_run board-villains "_VILL_V3 page 0 rows 10" -tap "$board:$villains@120"
 board_served "_VILL_V3 page 0 rows 10"
 # The league: the sort dialog's second row (the second league) applied, the board reloads from
 # page 0 with that league's one alliance; then the season's rewards open over it.
-board_run board-rewards 2200 -tap "$board:$rank@120" -tap "$board:1030,395@60" \
+board_run board-rewards "_league_silver_AW_V3 page 0 rows 1" -tap "$board:$rank@120" -tap "$board:1030,395@60" \
   -tap "$board:498,401@40" -tap "$board:$rewards@150"
 board_served "_league_silver_AW_V3 page 0 rows 1"
 stop_backend_cleanly

@@ -22,15 +22,19 @@ level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 board=AllianceLeaderboardUIState
 # The season's rewards dialog's close button (CloseButton, right of its date line).
 close=602,401
+# The backend's log, which the runs wait on (-await).
+log=$work/backend-stdout.txt
 pushes_sent() {
   grep -c '^push .* AllianceSeasonChangedPush$' "$work/backend-stdout.txt" || true
 }
 
 # The device joins the backend's alliance from the landing page's suggested row and opens the
-# board from the member's page; the board's first page brings the push, and the rewards open.
+# board from the member's page; the board's first page brings the push (the run waits for it in
+# the backend's log), and the rewards open.
 online_run join "$board@120" -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
-  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 3)@150"
+  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 3)@150" \
+  -await "$log=AllianceSeasonChangedPush"
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 order_passed "$player_id" AllianceJoinOrder
@@ -38,42 +42,42 @@ order_passed "$player_id" GetGroupLeaderboardByScoreOrder
 [ "$(pushes_sent)" -ge 1 ] || backend_failed "the backend sent no season-changed push"
 
 # The member's later sessions open the board from his alliance's page, each with its picture.
-# A run without steps on the board ends a number of frames after it shows (FRAMES after '@');
-# the board's own taps stay on its state (its dialogs are states of its own machine, which the
-# player does not report), so a run with taps on it ends after a fixed number of frames, its
-# picture taken just before, well after the last step.
-board_run() { # name, frames: @AFTER the board shows or the run's TOTAL, the player's other options
-  local name=$1 frames=$2 status=0 until=("-until" "$board@${2#@}") shot="$1.png"
+# The board's own taps stay on its state (its dialogs are states of its own machine, which the
+# player does not report): each run waits for what the backend logs (the board's first page and
+# what comes with it, a claim), and the picture is taken once the board has stood SETTLE frames
+# after the last of them (the rewards' dialog opened by the push it answered, say).
+board_run() { # name, settle frames, the player's other options
+  local name=$1 settle=$2 status=0
   shift 2
-  if [ "${frames#@}" = "$frames" ]; then
-    until=(-until "$board") shot="$name.png@$((frames - 5))"
-  else
-    frames=4000
-  fi
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-    -frames "$frames" -command HomeUIState:NavigateToAllianceLandingPage@10 \
-    -tap "AllianceScreenUIState:$(row_button 3)@150" "$@" "${until[@]}" -screenshot "$shot" \
+    -frames 6000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+    -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_running" \
+    "$@" -until "$board@$settle" -screenshot "$name.png" \
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"
   grep -q "^screen: $board\$" "$work/$name-stdout.txt" || backend_failed "$name: no $board"
   ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
     backend_failed "$name: the run raised online"
 }
+push="$log=push $player_id AllianceSeasonChangedPush"
 
-# The rewards open again over the board: the picture shows them.
+# The rewards open again over the board: the picture shows them, 300 frames after the push.
 before=$(pushes_sent)
-board_run season-rewards @400
+board_run season-rewards 300 -await "$push"
 [ "$(pushes_sent)" -gt "$before" ] || backend_failed "season-rewards: no push with the board"
 ! grep -q "^request $player_id ClaimSeasonsRewardsOrder" "$work/backend-stdout.txt" ||
   backend_failed "season-rewards: claimed before the rewards were closed"
 
-# Closing them claims the rewards: the backend passes the claim.
-board_run season-claim 1800 -tap "$board:$close@300"
+# Closing them (300 frames after the push, their dialog open) claims the rewards: the run waits
+# for the backend to pass the claim.
+board_run season-claim 300 -await "$push" -tap "$board:$close@300" \
+  -await "$log=request $player_id ClaimSeasonsRewardsOrder"
 order_passed "$player_id" ClaimSeasonsRewardsOrder
 
-# The rewards are claimed: the board's pages come without the push.
+# The rewards are claimed: the board's pages come without the push. The backend logs a page's
+# push (if any) with the page, before the run's wait for the page has passed.
 before=$(pushes_sent)
-board_run season-after @400
+board_run season-after 300
 [ "$(pushes_sent)" -eq "$before" ] || backend_failed "season-after: a push after the claim"
 stop_backend_cleanly
 echo "headless run (season-online): ok"

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -116,10 +117,25 @@ TEST_F(PreloadManagerTest, HighestPriorityFirstAndTiesInQueueOrder) {
     Queue("d", 0);
     Queue("e", 5);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
-    EXPECT_EQ(Events(), (std::vector<std::string>{
-                            "perform c", "perform e", "perform a", "perform b", "perform d",
-                            "complete c", "cleanup c", "complete e", "cleanup e", "complete a",
-                            "cleanup a", "complete b", "cleanup b", "complete d", "cleanup d"}));
+    // The thread performs in the queue's order and the main thread completes in the order the
+    // thread finished; how the two threads' events interleave is the scheduler's (a completion
+    // may come before the next operation is performed), so each thread's events are checked
+    // apart, and each completion after its operation's perform.
+    const std::vector<std::string> events = Events();
+    std::vector<std::string> performed, completed;
+    for (const std::string& event : events)
+        (event.rfind("perform ", 0) == 0 ? performed : completed).push_back(event);
+    EXPECT_EQ(performed, (std::vector<std::string>{"perform c", "perform e", "perform a",
+                                                   "perform b", "perform d"}));
+    EXPECT_EQ(completed, (std::vector<std::string>{
+                             "complete c", "cleanup c", "complete e", "cleanup e", "complete a",
+                             "cleanup a", "complete b", "cleanup b", "complete d", "cleanup d"}));
+    for (const char* name : {"c", "e", "a", "b", "d"}) {
+        const auto at = [&events](const std::string& event) {
+            return std::find(events.begin(), events.end(), event) - events.begin();
+        };
+        EXPECT_LT(at(std::string("perform ") + name), at(std::string("complete ") + name));
+    }
     for (NamedOperation* operation : operations) {
         EXPECT_TRUE(operation->IsDone());
         EXPECT_EQ(operation->GetReferenceCount(), 1); // the queue's reference is gone

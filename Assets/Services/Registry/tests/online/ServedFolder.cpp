@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -39,6 +41,19 @@ std::string NginxPath() {
     return "";
 }
 
+// nginx started by root drops its workers to "nobody", which may not enter the folder (a checkout
+// under a 0700 folder): they run as the invoking user instead, who can read whatever it serves.
+// Without root there is no drop (and nginx warns about the directive), so it is left out.
+std::string UserDirective() {
+    if (::geteuid() != 0)
+        return "";
+    const passwd* user = ::getpwuid(::geteuid());
+    const group* group = ::getgrgid(::getegid());
+    if (user == nullptr || group == nullptr)
+        return "";
+    return std::string("user ") + user->pw_name + " " + group->gr_name + ";\n";
+}
+
 } // namespace
 
 int UnusedPort() {
@@ -70,7 +85,8 @@ bool ServedFolder::Start(const fs::path& folder, const std::vector<std::string>&
     m_Port = UnusedPort();
     {
         std::ofstream conf(m_Root / "nginx.conf");
-        conf << "worker_processes 1;\nerror_log " << root << "/logs/error.log;\npid " << root
+        conf << UserDirective() << "worker_processes 1;\nerror_log " << root
+             << "/logs/error.log;\npid " << root
              << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
              << "  access_log " << root << "/logs/access.log;\n  client_body_temp_path " << root
              << "/tmp;\n"

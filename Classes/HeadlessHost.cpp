@@ -209,6 +209,32 @@ bool TypeIntoFocusedInput(const std::string& text) {
     return true;
 }
 
+// The start-up as its steps were reported: the last step, the last issue raised during it and
+// whether it finished (its last step, "client loaded", in either variant).
+std::string g_LastStartupStep;
+std::string g_LastStartupIssue;
+bool g_StartupFinished = false;
+
+void NoteStartupStep(std::string_view step) {
+    constexpr std::string_view issue = "issue ";
+    if (step.substr(0, issue.size()) == issue) {
+        g_LastStartupIssue = std::string(step.substr(issue.size()));
+        return;
+    }
+    g_LastStartupStep = std::string(step);
+    if (step == "client loaded")
+        g_StartupFinished = true;
+}
+bool StartupFinished() {
+    return g_StartupFinished;
+}
+const std::string& LastStartupStep() {
+    return g_LastStartupStep;
+}
+const std::string& LastStartupIssue() {
+    return g_LastStartupIssue;
+}
+
 void HostExit(int code) {
     if (code == 0) {
         g_ExitRequested = true;
@@ -847,6 +873,7 @@ int RunHeadlessHost(const HostOptions& options) {
     // Each start-up step as a "startup: <step>" line on standard output; the first one makes
     // this run the game.
     Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {
+        NoteStartupStep(step);
         std::printf("startup: %.*s\n", static_cast<int>(step.size()), step.data());
         std::fflush(stdout);
         if (g_Host != nullptr)
@@ -893,6 +920,14 @@ int RunHeadlessHost(const HostOptions& options) {
     Vorn::Tarnwick::Services::Startup::SetStepSink({});
     Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
     Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(false);
+    // A game run whose start-up stopped (a download that failed, a refused login) failed,
+    // whatever its final state: say where it stopped and why.
+    if (g_ExitCode == 0 && controller.IsGameRun() && !StartupFinished()) {
+        std::fprintf(stderr, "tarnwick: the start-up stopped at \"%s\" after %d frames%s%s\n",
+                     LastStartupStep().c_str(), controller.Summary().frames,
+                     LastStartupIssue().empty() ? "" : ": ", LastStartupIssue().c_str());
+        g_ExitCode = kStartupStoppedExitCode;
+    }
     // The picture of a game run's last frame is to show home.
     const bool lastFramePicture = !options.screenshotPath.empty() && options.screenshotFrame == 0;
     if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&

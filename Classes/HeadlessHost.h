@@ -81,6 +81,9 @@ std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGrap
 // frame that has not shown its final screen state (home unless -until says) when the frames run
 // out.
 inline constexpr int kHomeNotReachedExitCode = 3;
+// The exit code of a game run whose start-up did not finish by the end of the run (it stopped
+// at a step: a download that failed, a refused login); the player says which step and why.
+inline constexpr int kStartupStoppedExitCode = 5;
 
 // The longest an undrawn frame that sleeps lasts: the engine's clock stays the wall clock, and a
 // frame count still spans at least this much of both a frame. A drawn step under the sanitizers

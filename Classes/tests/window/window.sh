@@ -56,7 +56,11 @@ grep -qx 'exit 0' "$work/window-exit" || fail "the window's run: $(cat "$work/wi
 grep -q '^window: OpenGL ES [23].0' "$work/window-stdout.txt" || fail "no window context"
 differ=$(python3 "$here/pngdiff.py" "$work/headless.png" "$work/window.png") ||
   fail "pictures: $differ"
-[ "$differ" -eq 0 ] || fail "the window's picture differs from the headless one in $differ pixels"
+# The real click lands at another moment than the headless tap, so home's few timed elements
+# may stand a frame apart: at most five per cent of the picture may differ (a wrong scale, a
+# shifted letterbox or a missing blit changes nearly all of it).
+echo "pixels differing from the headless picture: $differ"
+[ "$differ" -le 50000 ] || fail "the window's picture differs from the headless one in $differ pixels"
 
 # Resize and close: the game's screen follows the window; the close runs the quit path.
 (cd "$work" && "$tarnwick" -window -datafolder sample -documentsfolder "$work/close-docs" \

@@ -209,6 +209,32 @@ bool TypeIntoFocusedInput(const std::string& text) {
     return true;
 }
 
+// The start-up as its steps were reported: the last step, the last issue raised during it and
+// whether it finished (its last step, "client loaded", in either variant).
+std::string g_LastStartupStep;
+std::string g_LastStartupIssue;
+bool g_StartupFinished = false;
+
+void NoteStartupStep(std::string_view step) {
+    constexpr std::string_view issue = "issue ";
+    if (step.substr(0, issue.size()) == issue) {
+        g_LastStartupIssue = std::string(step.substr(issue.size()));
+        return;
+    }
+    g_LastStartupStep = std::string(step);
+    if (step == "client loaded")
+        g_StartupFinished = true;
+}
+bool StartupFinished() {
+    return g_StartupFinished;
+}
+const std::string& LastStartupStep() {
+    return g_LastStartupStep;
+}
+const std::string& LastStartupIssue() {
+    return g_LastStartupIssue;
+}
+
 void HostExit(int code) {
     if (code == 0) {
         g_ExitRequested = true;
@@ -416,6 +442,17 @@ const char* HostUsage() {
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
+           "  -window                  play in a desktop window (needs a display): the\n"
+           "                           left mouse button is a finger, the wheel a scroll\n"
+           "                           drag, Ctrl with the right button puts a second finger\n"
+           "                           down there (held until Ctrl is released: pinch with\n"
+           "                           the left), the keyboard types into the focused text\n"
+           "                           field, Escape goes back; closing the window quits\n"
+           "                           (exit 0); the game runs on past home (-until ends it)\n"
+           "  -size WxH                the window's size in pixels (default 1334x750); the\n"
+           "                           game's screen is the window's size turned to the\n"
+           "                           game's orientation, its picture scaled to fit and\n"
+           "                           letterboxed\n"
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
            "                           left); repeatable, in order; a step naming the\n"
@@ -466,6 +503,19 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             help = true;
         } else if (std::strcmp(arg, "-online") == 0) {
             options.online = true;
+        } else if (std::strcmp(arg, "-window") == 0) {
+            options.window = true;
+        } else if (std::strcmp(arg, "-size") == 0) {
+            const char* value = hasValue ? argv[i + 1] : "";
+            const char* x = std::strchr(value, 'x');
+            const std::string width = x ? std::string(value, x) : std::string();
+            if (!x || !ParseCount(width.c_str(), false, options.windowWidth) ||
+                !ParseCount(x + 1, false, options.windowHeight) || options.windowWidth < 64 ||
+                options.windowHeight < 64 || options.windowWidth > 16384 ||
+                options.windowHeight > 16384)
+                return fail("-size needs the window's width and height in pixels, each from 64 "
+                            "to 16384: WxH");
+            ++i;
         } else if (std::strcmp(arg, "-tap") == 0) {
             HostTap tap;
             if (!hasValue || !ParseTap(argv[i + 1], tap))
@@ -514,6 +564,7 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             if (value.empty())
                 return fail("-until needs a screen state's name before '@'");
             options.untilState = value;
+            options.untilGiven = true;
         } else if (std::strcmp(arg, "-frames") == 0) {
             if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
                 return fail("-frames needs a frame count from 0 to 100000000");
@@ -883,7 +934,19 @@ void SetHeadlessPlayerModules() {
                             &ApplicationModule()});
 }
 
-int RunHeadlessHost(const HostOptions& options) {
+namespace {
+HostWindowFactory g_WindowFactory = nullptr;
+} // namespace
+
+void SetHostWindowFactory(HostWindowFactory factory) {
+    g_WindowFactory = factory;
+}
+
+HostWindowFactory GetHostWindowFactory() {
+    return g_WindowFactory;
+}
+
+int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     std::printf("Engine version: %s\n", kPlayerEngineVersion);
     std::fflush(stdout);
     SetHeadlessPlayerModules();
@@ -918,12 +981,19 @@ int RunHeadlessHost(const HostOptions& options) {
     HeadlessAppController controller(
         error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
     controller.RequestTaps(options.taps);
-    controller.RequestFinalState(options.untilState, options.untilFrames);
+    // A window's game runs until the window closes, unless -until says otherwise.
+    if (window == nullptr || options.untilGiven)
+        controller.RequestFinalState(options.untilState, options.untilFrames);
+    else
+        controller.RequestFinalState({});
     controller.LimitWaitingTo(options.timeoutSeconds);
+    if (window != nullptr)
+        window->Attach(controller);
     controller.DrawEvery(options.drawEvery);
     if (options.skipUndrawnWaits)
         controller.SkipUndrawnWaits();
-    if (!options.screenshotPath.empty()) {
+    // A window takes its own picture, of what it shows.
+    if (!options.screenshotPath.empty() && window == nullptr) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath
                                            : shot.lexically_normal().string(),
@@ -955,6 +1025,7 @@ int RunHeadlessHost(const HostOptions& options) {
     // Each start-up step as a "startup: <step>" line on standard output; the first one makes
     // this run the game.
     Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {
+        NoteStartupStep(step);
         std::printf("startup: %.*s\n", static_cast<int>(step.size()), step.data());
         std::fflush(stdout);
         if (g_Host != nullptr) {
@@ -972,6 +1043,7 @@ int RunHeadlessHost(const HostOptions& options) {
     });
     // The navigation's commands are kept for the run only when a -command asks for one.
     Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(
+        window != nullptr || // Escape runs the back command
         std::any_of(options.taps.begin(), options.taps.end(),
                     [](const HostTap& tap) { return !tap.command.empty(); }));
     SetAppController(&controller);
@@ -983,6 +1055,13 @@ int RunHeadlessHost(const HostOptions& options) {
 
     Tarnwick::Platform::MainRunLoop& loop = Tarnwick::Platform::GetMainRunLoop();
     while (!g_ExitRequested) {
+        if (window != nullptr) {
+            window->Pump(controller);
+            // Closed before the engine could take the quit request: nothing to shut down
+            // through the player.
+            if (window->Closed() && GetInputManagerPtr() == nullptr)
+                break;
+        }
         loop.RunPending();
         if (g_ExitRequested)
             break;
@@ -1003,6 +1082,14 @@ int RunHeadlessHost(const HostOptions& options) {
     Vorn::Tarnwick::Services::Startup::SetStepSink({});
     Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
     Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(false);
+    // A game run whose start-up stopped (a download that failed, a refused login) failed,
+    // whatever its final state: say where it stopped and why.
+    if (g_ExitCode == 0 && window == nullptr && controller.IsGameRun() && !StartupFinished()) {
+        std::fprintf(stderr, "tarnwick: the start-up stopped at \"%s\" after %d frames%s%s\n",
+                     LastStartupStep().c_str(), controller.Summary().frames,
+                     LastStartupIssue().empty() ? "" : ": ", LastStartupIssue().c_str());
+        g_ExitCode = kStartupStoppedExitCode;
+    }
     // The picture of a game run's last frame is to show home.
     const bool lastFramePicture = !options.screenshotPath.empty() && options.screenshotFrame == 0;
     if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&

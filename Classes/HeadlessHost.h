@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,10 @@ struct HostOptions {
     // state has shown; more than one lets its entry's motion (a dialog's slide) end first.
     std::string untilState = "HomeUIState";
     int untilFrames = 1;
+    bool untilGiven = false; // -until was given (a window's run ends only then)
+    // "-window": a desktop window instead of the headless display; "-size WxH" its size.
+    bool window = false;
+    int windowWidth = 1334, windowHeight = 750;
     // "-drawevery N": only every Nth frame draws, besides the captured frames, the frame after
     // each screen state has shown and the last frame; every other step of a frame runs.
     int drawEvery = 1;
@@ -91,6 +96,9 @@ std::string FormatFrameSummary(const HostFrameSummary& summary, bool withoutGrap
 // frame that has not shown its final screen state (home unless -until says) when the frames run
 // out.
 inline constexpr int kHomeNotReachedExitCode = 3;
+// The exit code of a game run whose start-up did not finish by the end of the run (it stopped
+// at a step: a download that failed, a refused login); the player says which step and why.
+inline constexpr int kStartupStoppedExitCode = 5;
 
 // The longest an undrawn frame that sleeps lasts: the engine's clock stays the wall clock, and a
 // frame count still spans at least this much of both a frame. A drawn step under the sanitizers
@@ -143,6 +151,8 @@ public:
     // the final state's makes the next frame the last.
     void DidShowScreen(const std::string& state);
     bool IsGameRun() const { return m_GameStarted; }
+    // The frame running now is the run's last (the quit has been asked for).
+    bool IsLastFrame() const { return m_LastFrameQueued; }
     bool HasShownFinalState() const { return m_FinalShown; }
     const std::string& FinalState() const { return m_FinalState; }
     // Draws only every Nth frame (from the first), the frames that capture a picture, the frame
@@ -194,8 +204,29 @@ private:
     void FinishStep();
 };
 
+// A display the host runs the game in instead of the headless one (the desktop window,
+// WindowHost.h): it makes the main context and shows the presented surface, and each turn of
+// the host's loop hands its input and life-cycle events to the game.
+class HostWindow {
+public:
+    virtual ~HostWindow() = default;
+    // Before the launch: the controller's rendering API factory and presenter.
+    virtual void Attach(HeadlessAppController& controller) = 0;
+    // Once a turn of the main loop, before its tasks run.
+    virtual void Pump(HeadlessAppController& controller) = 0;
+    // The window was closed: the run ends through the quit path.
+    virtual bool Closed() const = 0;
+};
+// Makes the window of a -window run; null (and why) when it cannot.
+using HostWindowFactory = std::unique_ptr<HostWindow> (*)(const HostOptions& options,
+                                                          std::string& error);
+// The player program installs the desktop window's factory; without one -window fails.
+void SetHostWindowFactory(HostWindowFactory factory);
+HostWindowFactory GetHostWindowFactory();
+
 // The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and
 // the application layer's), set as the player's boot list.
 void SetHeadlessPlayerModules();
 // Runs the application until it quits; returns the exit code.
-int RunHeadlessHost(const HostOptions& options);
+// With a window, the game runs in it (the same controller, loop and quit path).
+int RunHeadlessHost(const HostOptions& options, HostWindow* window = nullptr);

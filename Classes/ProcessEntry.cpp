@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <syslog.h>
 #include <unistd.h>
@@ -81,6 +82,22 @@ int TarnwickMain(int argc, char** argv) {
     case HostOptionsResult::kRun:
         break;
     }
+    // The window first: without a display the run ends here, before the engine starts. It
+    // outlives the player's shut-down, which still releases the engine's GL objects in its
+    // context.
+    std::unique_ptr<HostWindow> window;
+    if (options.window) {
+        const HostWindowFactory factory = GetHostWindowFactory();
+        if (factory == nullptr) {
+            std::fprintf(stderr, "tarnwick: this player has no desktop window\n");
+            return 2;
+        }
+        window = factory(options, error);
+        if (!window) {
+            std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
+            return 1;
+        }
+    }
     PreMainSetup(Tarnwick::Platform::GetDeviceProfile().systemVersion.c_str());
     if (OndraInitRuntime(argc, argv) != 1)
         return -1;
@@ -88,7 +105,7 @@ int TarnwickMain(int argc, char** argv) {
     syslog(LOG_INFO, "-> registered ferrox modules %p\n", static_cast<const void*>(kConstantData));
     SetGyroscopeEnabled(false);
     std::signal(SIGPIPE, SIG_IGN);
-    const int exitCode = RunHeadlessHost(options);
+    const int exitCode = RunHeadlessHost(options, window.get());
     ShutDownPlayer();
     return exitCode;
 }

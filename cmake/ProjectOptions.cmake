@@ -38,6 +38,17 @@ if(TARNWICK_BUILD_BENCHMARKS AND NOT TARNWICK_BUILD_TESTS)
   message(STATUS "Benchmarks on: the tests are built too (the benchmarks share their fixtures)")
   set(TARNWICK_BUILD_TESTS ON)
 endif()
+# The loopback backend (scripts/play --online) is built with the product: it stands on the
+# tests' worlds, so a tree without tests configures their support libraries too, but its default
+# build makes no test program (the filter matches none).
+option(TARNWICK_BUILD_LOOPBACK_BACKEND "Build the loopback backend the player plays online against" ON)
+if(TARNWICK_BUILD_LOOPBACK_BACKEND AND NOT TARNWICK_BUILD_TESTS)
+  message(STATUS "Loopback backend on: the test support is configured, no test program is built")
+  set(TARNWICK_BUILD_TESTS ON)
+  if(NOT TARNWICK_TEST_FILTER)
+    set(TARNWICK_TEST_FILTER "^$")
+  endif()
+endif()
 # Test programs' own sources without debug information (the sanitized CI trees): a tenth less
 # compile time per test unit, and tests are half the units of a tree. The libraries under test
 # keep the preset's line tables, so a sanitizer's report still names file and line in their

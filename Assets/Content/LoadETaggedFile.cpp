@@ -251,6 +251,16 @@ void LoadETaggedFile::CancelFinalize() {
 void LoadETaggedFile::Failed(const ferrox::ExceptionRef& error, const char* issueKey) {
     ferrox::Ref<LoadETaggedFile> keep(this);
     Subscribe(false);
+    // Said where it is seen: the address, the stage and the transport's reason (an HTTP status,
+    // a refused connection, a time-out), before the issue that asks the player what to do.
+    const auto& log = Diagnostics::GetEngineLog();
+    if (log.debugLog)
+        log.debugLog(Diagnostics::LogType::Error,
+                     std::string("LoadETaggedFile: ") +
+                         (_stage == Stage::Check ? "checking " : "downloading ") +
+                         (_url ? ferrox::ToUtf8(_url.Get()) : std::string()) + " failed: " +
+                         (error ? ferrox::ExceptionMessage(error.Get()) : std::string("no reason")),
+                     nullptr);
     try {
         if (ferrox::Ref<ErrorHandler> onError = _onError)
             onError->Invoke(error);

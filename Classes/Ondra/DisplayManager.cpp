@@ -69,7 +69,10 @@ void DisplayManager::Present() {
     if (!m_HasSurface)
         return;
     PreparePresent(m_Surface, m_Caps);
-    PresentSurface(m_Surface, m_LastFrame);
+    if (m_Presenter)
+        m_Presenter(m_Surface);
+    else
+        PresentSurface(m_Surface, m_LastFrame);
     for (auto& [screen, display] : m_External) {
         if (!display.hasSurface)
             continue;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "Classes/Ondra/GlesHelper.h"
@@ -58,8 +60,11 @@ public:
     // The engine renders into the main surface this frame.
     void PrepareFrameRendering();
     void TeardownRendering() {}
-    // Reads the main surface back (RGBA, bottom row first) as the presented frame.
+    // Reads the main surface back (RGBA, bottom row first) as the presented frame, or, with a
+    // presenter, hands the finished surface to it (a window shows it; nothing is read back).
     void Present();
+    using Presenter = std::function<void(const OndraDisplaySurfaceGLES& surface)>;
+    void SetMainPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }
     const std::vector<uint8_t>& LastPresentedFrame() const { return m_LastFrame; }
 
     // External screens (screen 0 is the main one).
@@ -85,6 +90,7 @@ private:
     bool m_HasSurface = false;
     SurfaceRebuild m_LastRebuild;
     std::vector<uint8_t> m_LastFrame;
+    Presenter m_Presenter;
     int m_SystemWidth = 640;
     int m_SystemHeight = 1136;
     int m_Width = 640;

@@ -251,6 +251,25 @@ void StartupService::Init() {
     Startup::ReportStep("intro shown");
     if (!status->inited_pt1) {
         Startup::InstallExceptionsFilter(issueFactory, issueDispatcher);
+        // Whoever watches the start-up hears of each issue raised before it first completes (a
+        // failed download, a refused command): the step that stopped, and why.
+        As<ClientKit::Issues::IIssueDispatcher>(issueDispatcher, "issue dispatcher")
+            .add_OnIssueDispatching(ClientKit::Issues::IssueHandler::Bind(
+                status, [](Status* progress, ferrox::Ref<ClientKit::Issues::Issue> issue) {
+                    if (progress->initComplete || !issue)
+                        return;
+                    std::string details = Utf8(issue->Details);
+                    // The stack tells a developer where, not the player why.
+                    if (const size_t stack = details.find("Stack:"); stack != std::string::npos)
+                        details.erase(stack);
+                    while (!details.empty() && (details.back() == ' ' || details.back() == ',' ||
+                                                details.back() == '\n'))
+                        details.pop_back();
+                    for (char& c : details)
+                        if (c == '\n' || c == '\r')
+                            c = ' ';
+                    Startup::ReportStep("issue " + Utf8(issue->IssueName) + ": " + details);
+                }));
         Startup::ReportStep("device check");
         if (!IsDeviceSupported()) {
             Startup::ReportStep("unsupported device");

@@ -70,7 +70,33 @@ void KeepDriverLoaded() {
 
 } // namespace
 
+bool HeadlessEGLContext::AdoptCurrent(int majorVersion, bool debug) {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLContext context = eglGetCurrentContext();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || context == EGL_NO_CONTEXT) {
+        m_LastError = "no current EGL context to take over";
+        return false;
+    }
+    if (m_Context != nullptr && m_Context != context)
+        Destroy();
+    KeepDriverLoaded();
+    m_Display = display;
+    m_Context = context;
+    m_Surface = surface;
+    m_Adopted = true;
+    m_MajorVersion = majorVersion;
+    ++m_Generation;
+    LoadGLESDispatch(gGL, &LoadThroughEGL);
+    if (debug)
+        EnableGLESDebugOutput();
+    return true;
+}
+
 bool HeadlessEGLContext::Create(int majorVersion, bool debug) {
+    // A window's context serves every version up to its own.
+    if (m_Adopted && majorVersion <= m_MajorVersion)
+        return MakeCurrent();
     if (m_Context != nullptr && m_MajorVersion == majorVersion)
         return MakeCurrent();
     if (m_Context != nullptr)
@@ -122,7 +148,7 @@ bool HeadlessEGLContext::Create(int majorVersion, bool debug) {
 bool HeadlessEGLContext::MakeCurrent() {
     if (m_Context == nullptr)
         return false;
-    return eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context) == EGL_TRUE;
+    return eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context) == EGL_TRUE;
 }
 
 void HeadlessEGLContext::ReleaseCurrent() {
@@ -134,9 +160,13 @@ void HeadlessEGLContext::Destroy() {
     if (m_Display == nullptr)
         return;
     eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (m_Context != nullptr)
-        eglDestroyContext(m_Display, m_Context);
-    eglTerminate(m_Display);
+    if (!m_Adopted) {
+        if (m_Context != nullptr)
+            eglDestroyContext(m_Display, m_Context);
+        eglTerminate(m_Display);
+    }
+    m_Adopted = false;
+    m_Surface = nullptr;
     m_Display = nullptr;
     m_Context = nullptr;
     m_MajorVersion = 0;

@@ -14,6 +14,12 @@ public:
     // Makes (once) and makes current an OpenGL ES context of the given major version;
     // loads gGL and the debug output when `debug`. False when EGL offers none.
     bool Create(int majorVersion, bool debug);
+    // Takes over the EGL context current on this thread with its draw surface (a desktop
+    // window's, made by its toolkit) as the process-wide context: MakeCurrent binds it with
+    // that surface, Destroy forgets it (its maker ends it), and gGL is loaded from it. False
+    // when none is current.
+    bool AdoptCurrent(int majorVersion, bool debug);
+    bool IsAdopted() const { return m_Adopted; }
     // Makes the context current on the calling thread / releases it.
     bool MakeCurrent();
     void ReleaseCurrent();
@@ -28,6 +34,8 @@ public:
 private:
     void* m_Display = nullptr;
     void* m_Context = nullptr;
+    void* m_Surface = nullptr; // EGL_NO_SURFACE unless adopted
+    bool m_Adopted = false;
     int m_MajorVersion = 0;
     unsigned m_Generation = 0;
     const char* m_LastError = "";

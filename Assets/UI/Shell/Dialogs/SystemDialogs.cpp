@@ -6,6 +6,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -120,6 +121,8 @@ ObjectRef NetworkErrorDialogAppearance(CRef c, ferrox::Ref<Issue> issue,
     dialog->_closeAction = DialogAction::Create<&DialogCallbacks::CloseNetwork>(callbacks);
     dialog->_showSupport = DialogAction::Create<&DialogCallbacks::ShowSupport>(callbacks);
     dialog->UpdateContent();
+    // Whoever watches the interface sees the dialog come up (its Retry, Skip and Restart wait).
+    ScreenReport::Report(ScreenReport::ScreenEvent::Entered, "NetworkErrorDialog");
     return appearance;
 }
 

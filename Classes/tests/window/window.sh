@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The player in a desktop window on a virtual X server of its own (Xvfb on a display number the
+# server picks): the first faction's choose button clicked with a synthesised mouse click, home
+# reached and the window's picture equal to the headless picture of the same frame; a resize
+# gives the game a new screen size; closing the window quits through the player's quit path
+# (exit 0, the frame summary of the shut-down printed). Skips (77) without Xvfb or xdotool.
+# Arguments: tarnwick, a work folder, the sample tool's folder, the window-close helper.
+set -euo pipefail
+tarnwick=$1 work=$2 sample_folder=$3 window_close=$4
+here=$(dirname "${BASH_SOURCE[0]}")
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool: the window tests need it"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work" && cp -r "$sample_folder" "$work/sample"
+export ONDRA_CACHES_FOLDER="$work/caches" ONDRA_TEMPORARY_FOLDER="$work/tmp" LIBGL_ALWAYS_SOFTWARE=1
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  for out in "$work"/*-stdout.txt "$work"/*-stderr.txt; do
+    [ -e "$out" ] && { echo "--- $(basename "$out")"; tail -40 "$out"; }
+  done
+  exit 1
+}
+# Waits (up to $2 seconds) until the file holds a line matching the pattern.
+wait_for() { # file, seconds, pattern, what
+  local file=$1 seconds=$2 pattern=$3 what=$4 deadline=$((SECONDS + $2))
+  until grep -q -- "$pattern" "$file" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $seconds s"
+    sleep 0.1
+  done
+}
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$work/display" >"$work/xvfb-stderr.txt" 2>&1 &
+pids+=($!)
+wait_for "$work/display" 60 '^[0-9]' "display from Xvfb"
+export DISPLAY=":$(head -1 "$work/display")"
+
+first_card=667,151
+# The headless picture of home, the frame after it has shown.
+(cd "$work" && "$tarnwick" -datafolder sample -documentsfolder "$work/headless-docs" -frames 3000 \
+  -tap "FactionSelectionUIState:$first_card@30" -screenshot headless.png \
+  >"$work/headless-stdout.txt" 2>"$work/headless-stderr.txt") || fail "the headless run failed"
+
+# The window: a real click on the first card's button, home, its own picture of that frame.
+(cd "$work" && "$tarnwick" -window -datafolder sample -documentsfolder "$work/window-docs" \
+  -frames 3000 -until HomeUIState -screenshot window.png \
+  >"$work/window-stdout.txt" 2>"$work/window-stderr.txt"; echo "exit $?" >"$work/window-exit") &
+pids+=($!)
+wait_for "$work/window-stdout.txt" 600 '^screen: FactionSelectionUIState$' "faction choice"
+id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
+xdotool mousemove --window "$id" ${first_card/,/ } click 1
+wait_for "$work/window-stdout.txt" 600 '^screen: HomeUIState$' "home after the click"
+wait_for "$work/window-exit" 600 'exit' "end of the window's run"
+grep -qx 'exit 0' "$work/window-exit" || fail "the window's run: $(cat "$work/window-exit")"
+grep -q '^window: OpenGL ES [23].0' "$work/window-stdout.txt" || fail "no window context"
+differ=$(python3 "$here/pngdiff.py" "$work/headless.png" "$work/window.png") ||
+  fail "pictures: $differ"
+# The real click lands at another moment than the headless tap, so home's few timed elements
+# may stand a frame apart: at most five per cent of the picture may differ (a wrong scale, a
+# shifted letterbox or a missing blit changes nearly all of it).
+echo "pixels differing from the headless picture: $differ"
+[ "$differ" -le 50000 ] || fail "the window's picture differs from the headless one in $differ pixels"
+
+# Resize and close: the game's screen follows the window; the close runs the quit path.
+(cd "$work" && "$tarnwick" -window -datafolder sample -documentsfolder "$work/close-docs" \
+  -tap "FactionSelectionUIState:$first_card@30" \
+  >"$work/close-stdout.txt" 2>"$work/close-stderr.txt"; echo "exit $?" >"$work/close-exit") &
+pids+=($!)
+wait_for "$work/close-stdout.txt" 600 '^screen: HomeUIState$' "home in the second window"
+id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
+xdotool windowsize "$id" 1000 700
+wait_for "$work/close-stdout.txt" 120 '^window: screen 1000x700$' "screen size after the resize"
+"$window_close" "$id" || fail "the close request could not be sent"
+wait_for "$work/close-exit" 120 'exit' "end after the close"
+grep -qx 'exit 0' "$work/close-exit" || fail "closing the window: $(cat "$work/close-exit")"
+grep -q '^window: closed$' "$work/close-stdout.txt" || fail "the close was not seen"
+grep -q '^Frames: ' "$work/close-stdout.txt" || fail "the shut-down's summary is missing"
+echo "window run: ok"

@@ -15,6 +15,7 @@
 #include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
+#include "Classes/HeadlessLayoutRecord.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -396,6 +397,8 @@ const char* HostUsage() {
            "                           frame waits out a drawn frame's time, up to 50 ms\n"
            "  -nowait                  an undrawn frame moves the engine's clock on by a\n"
            "                           drawn frame's time instead of waiting it out\n"
+           "  -layoutcheck FILE        append the drawn widgets of each screen state, once\n"
+           "                           settled, to FILE (for tools/layout-check)\n"
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
@@ -486,6 +489,10 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
                 options.drawEvery > 1000)
                 return fail("-drawevery needs a frame count from 1 to 1000");
             ++i;
+        } else if (std::strcmp(arg, "-layoutcheck") == 0) {
+            if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
+                return fail("-layoutcheck needs a file path");
+            options.layoutPath = argv[++i];
         } else if (std::strcmp(arg, "-nowait") == 0) {
             options.skipUndrawnWaits = true;
         } else if (std::strcmp(arg, "-screenshot") == 0) {
@@ -601,8 +608,14 @@ void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
     m_ScreenshotFrame = frame;
 }
 
+void HeadlessAppController::RecordLayouts(std::string path, std::string runName) {
+    m_Layouts = std::make_unique<HeadlessLayoutRecord>(std::move(path), std::move(runName));
+}
+
 void HeadlessAppController::DidShowScreen(const std::string& state) {
     m_DrawNextFrame = true;
+    if (m_Layouts)
+        m_Layouts->DidShow(state);
     // The final state ends the run only once every step has run: a state that shows before
     // the last step (a build's ribbon at its start, when a step then waits for its end) does not.
     if (state == m_FinalState && m_NextTap >= m_Taps.size() && !m_FinalShown) {
@@ -672,6 +685,8 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    if (m_Layouts && !m_LastFrameQueued)
+        m_Layouts->WillRunFrame(index, false);
     m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
     m_DrawNextFrame = false;
     if (m_TapPhase != TapPhase::kWaiting)
@@ -690,6 +705,8 @@ void HeadlessAppController::WillRunFrame(int index) {
         (index + 1 == screenshotFrame || (afterFinal && m_ScreenshotFrame == 0)))
         QueueScreenshot(m_ScreenshotPath.c_str(), 1);
     if (lastFrame) {
+        if (m_Layouts)
+            m_Layouts->WillRunFrame(index, true);
         m_DrawThisFrame = true;
         m_LastFrameQueued = true;
         if (InputManager* input = GetInputManagerPtr())
@@ -815,6 +832,12 @@ int RunHeadlessHost(const HostOptions& options) {
     controller.DrawEvery(options.drawEvery);
     if (options.skipUndrawnWaits)
         controller.SkipUndrawnWaits();
+    if (!options.layoutPath.empty())
+        controller.RecordLayouts(
+            std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
+            options.screenshotPath.empty()
+                ? std::string("-")
+                : std::filesystem::path(options.screenshotPath).stem().string());
     if (!options.screenshotPath.empty()) {
         std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
         controller.RequestScreenshot(error ? options.screenshotPath

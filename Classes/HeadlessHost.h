@@ -10,6 +10,7 @@
 #include "Player/PlayerLoop.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ struct HostOptions {
     // "-nowait": an undrawn frame moves the engine's clock on by a drawn frame's time instead
     // of waiting it out.
     bool skipUndrawnWaits = false;
+    // "-layoutcheck FILE": the drawn widgets of each screen state, once it has settled, are
+    // appended to FILE (HeadlessLayoutRecord.h).
+    std::string layoutPath;
 };
 enum class HostOptionsResult {
     kRun,
@@ -132,6 +136,8 @@ public:
     // slept (HeadlessClock.h), so frame counts keep their game time while the wall clock,
     // which the backend and its client keep, gains only the frame's own time.
     void SkipUndrawnWaits();
+    // Appends the drawn widgets of each screen state to the file once the state has settled.
+    void RecordLayouts(std::string path, std::string runName);
 
 private:
     bool ShouldDraw() override { return m_DrawThisFrame; }
@@ -164,6 +170,7 @@ private:
     // Ends the current step; the next one waits for its state, or follows at once (after its
     // delay) when it names the same state.
     void FinishStep();
+    std::unique_ptr<class HeadlessLayoutRecord> m_Layouts;
 };
 
 // The player's engine modules (the OpenGL ES 3.0 device first, then the engine's modules and

@@ -463,6 +463,10 @@ void UIPanel::Refresh() {
     OndraEngine::Vector4 region{};
     OndraEngine::Vector2 softness{};
     const bool clipped = GetEffectiveClipRegion(region, softness);
+    if (!clipped) { // a texture mask's region
+        region = get_finalClipRegion();
+        softness = mClipSoftness;
+    }
     for (double value : {double(mAlpha), double(mClipping), double(clipped), double(region.x),
                          double(region.y), double(region.z), double(region.w), double(softness.x),
                          double(softness.y), double(renderQueue), double(startingRenderQueue),

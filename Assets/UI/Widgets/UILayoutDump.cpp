@@ -119,7 +119,14 @@ Box WidgetBox(UIWidget& widget, const ToScreen& screen) {
     return box;
 }
 
-bool HasDialogAppearance(OndraEngine::GameObject& object) {
+// A dialog's root: an object with a dialog appearance, or one named "...Dialog" (a prefab's
+// clone "...Dialog(Clone)").
+bool IsDialog(OndraEngine::GameObject& object) {
+    std::string name = ferrox::ToUtf8(object.get_name().Get());
+    if (const std::size_t clone = name.rfind("(Clone)"); clone != std::string::npos)
+        name.erase(clone);
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, "Dialog") == 0)
+        return true;
     for (const auto& component : object.GetComponents<OndraEngine::Component>()) {
         if (!OndraEngine::IsAlive(component))
             continue;
@@ -214,14 +221,14 @@ std::string DescribeDrawnWidgets() {
         if (caption.find_first_not_of(' ') == std::string::npos)
             caption = "-";
         out += "button\t" + PathOf(*button->get_transform()) + "\t" +
-               Format(WidgetBox(*face, screen)) + "\t" + caption + "\t" + (icon ? "icon" : "-") +
-               "\n";
+               PathOf(*face->get_transform()) + "\t" + Format(WidgetBox(*face, screen)) + "\t" +
+               caption + "\t" + (icon ? "icon" : "-") + "\n";
     }
     for (const ferrox::Ref<OndraEngine::Transform>& t :
          OndraEngine::Object::FindObjectsOfType<OndraEngine::Transform>()) {
         if (!OndraEngine::IsAlive(t) || !t->get_gameObject()->get_activeInHierarchy())
             continue;
-        if (HasDialogAppearance(*t->get_gameObject()))
+        if (IsDialog(*t->get_gameObject()))
             out += "dialog\t" + PathOf(*t) + "\n";
     }
     return out;

@@ -5,8 +5,10 @@
 //   screen  WIDTH HEIGHT
 //   panel   ORDER PATH DEPTH FIRSTQUEUE CALLS CLIP
 //   widget  ORDER KIND PATH RECT DRAWN CLIP ALPHA TEXT
-//   button  PATH RECT CAPTION ICON          (ICON: "icon" or "-")
-//   dialog  PATH                             (a dialog's root: an object with a dialog appearance)
+//   button  PATH FACE RECT CAPTION ICON     (FACE: the drawn widget of the button; CAPTION
+//                                           and ICON, "icon" or "-": drawn below its object)
+//   dialog  PATH                             (a dialog's root: an object with a dialog
+//                                            appearance, or named "...Dialog")
 //
 // ORDER is the drawing order across all panels (later draws over earlier); DRAWN the bounds of
 // the widget's quads (a label's text); CLIP the region its panel and the clipping panels above

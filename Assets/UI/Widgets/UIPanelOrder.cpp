@@ -62,6 +62,9 @@ void UIPanel::OnEnable() {
     });
     panels.emplace_back(ferrox::Ref<UIPanel>(this));
     g_NumberingDirty = true;
+    for (const ferrox::Ref<UIDrawCall>& call : m_DrawCalls)
+        if (OndraEngine::IsAlive(call))
+            call->get_gameObject()->SetActive(true);
 }
 
 void UIPanel::OnDisable() {
@@ -70,6 +73,10 @@ void UIPanel::OnDisable() {
         return !held || held.Get() == this;
     });
     g_NumberingDirty = true;
+    // A disabled panel draws nothing: its calls wait, hidden, until it is enabled again.
+    for (const ferrox::Ref<UIDrawCall>& call : m_DrawCalls)
+        if (OndraEngine::IsAlive(call))
+            call->get_gameObject()->SetActive(false);
 }
 
 void UIPanel::LateUpdate() {
@@ -167,11 +174,12 @@ bool UIPanel::GetEffectiveClipRegion(OndraEngine::Vector4& region, OndraEngine::
     }
     if (!clipped)
         return false;
-    // Regions that do not meet leave a sliver that shows nothing.
-    const float width = std::max(box.z - box.x, 0.001f);
-    const float height = std::max(box.w - box.y, 0.001f);
-    region = {(box.x + box.z) * 0.5f, (box.y + box.w) * 0.5f, width, height};
-    if (box.z - box.x <= 0.0f || box.w - box.y <= 0.0f)
+    // Regions that do not meet leave a speck far away: nothing shows.
+    if (box.z - box.x <= 0.0f || box.w - box.y <= 0.0f) {
+        region = {1.0e6f, 1.0e6f, 0.001f, 0.001f};
         softness = {0.0f, 0.0f};
+        return true;
+    }
+    region = {(box.x + box.z) * 0.5f, (box.y + box.w) * 0.5f, box.z - box.x, box.w - box.y};
     return true;
 }

@@ -98,6 +98,10 @@ std::vector<ferrox::Ref<UIPanel>> UIPanel::DrawingOrder() {
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         if (a->get_depth() != b->get_depth())
             return a->get_depth() < b->get_depth();
+        // A prefab stores no panel depth: the queue a panel asks to start from orders panels of
+        // one depth (a screen's backdrop before the layout's panel, a dialog's after it).
+        if (a->startingRenderQueue != b->startingRenderQueue)
+            return a->startingRenderQueue < b->startingRenderQueue;
         return a->CreationSequence() < b->CreationSequence();
     });
     return order;

@@ -425,7 +425,8 @@ public:
     // Clamped to 0..1.
     void set_alpha(float value);
     // Orders whole panels: a panel of a greater depth draws after (over) every panel of a
-    // smaller one; panels of one depth draw in the order they were made.
+    // smaller one; panels of one depth draw by the render queue they ask to start from
+    // (`startingRenderQueue`), then in the order they were made.
     std::int32_t get_depth() { return mDepth; }
     void set_depth(std::int32_t value);
     Clipping get_clipping() { return mClipping; }
@@ -461,7 +462,8 @@ public:
     void LateUpdate();
     void OnEnable();
     void OnDisable();
-    // The enabled panels of active objects in drawing order: by depth, then by creation.
+    // The enabled panels of active objects in drawing order: by depth, then by starting render
+    // queue, then by creation.
     static std::vector<ferrox::Ref<UIPanel>> DrawingOrder();
     // Numbers the render queues across panels in drawing order, from 3000: an `Automatic`
     // panel's calls take the next queues one after another; a `StartAt` panel's calls count

@@ -66,6 +66,9 @@ struct HostOptions {
     // final state) this long after its start says what it waited for and what it saw, and
     // exits kHomeNotReachedExitCode. 0: no limit but the frames'.
     int timeoutSeconds = 0;
+    // "-layoutcheck FILE": the drawn widgets of each screen state, once it has settled, are
+    // appended to FILE (HeadlessLayoutRecord.h).
+    std::string layoutPath;
 };
 enum class HostOptionsResult {
     kRun,
@@ -165,6 +168,8 @@ public:
     // slept (HeadlessClock.h), so frame counts keep their game time while the wall clock,
     // which the backend and its client keep, gains only the frame's own time.
     void SkipUndrawnWaits();
+    // Appends the drawn widgets of each screen state to the file once the state has settled.
+    void RecordLayouts(std::string path, std::string runName);
 
 private:
     bool ShouldDraw() override { return m_DrawThisFrame; }
@@ -202,6 +207,7 @@ private:
     // Ends the current step; the next one waits for its state, or follows at once (after its
     // delay) when it names the same state.
     void FinishStep();
+    std::unique_ptr<class HeadlessLayoutRecord> m_Layouts;
 };
 
 // A display the host runs the game in instead of the headless one (the desktop window,

@@ -460,11 +460,17 @@ void UIPanel::Refresh() {
     m_Next.clear();
     bool hasLabels = false;
     m_Next.push_back(0.0); // the font generation, set below when labels draw
-    const OndraEngine::Vector4 region = get_finalClipRegion();
-    for (double value :
-         {double(mAlpha), double(mClipping), double(region.x), double(region.y), double(region.z),
-          double(region.w), double(mClipSoftness.x), double(mClipSoftness.y), double(renderQueue),
-          double(startingRenderQueue), double(mClipTexture ? mClipTexture->GetInstanceID() : 0)})
+    OndraEngine::Vector4 region{};
+    OndraEngine::Vector2 softness{};
+    const bool clipped = GetEffectiveClipRegion(region, softness);
+    if (!clipped) { // a texture mask's region
+        region = get_finalClipRegion();
+        softness = mClipSoftness;
+    }
+    for (double value : {double(mAlpha), double(mClipping), double(clipped), double(region.x),
+                         double(region.y), double(region.z), double(region.w), double(softness.x),
+                         double(softness.y), double(renderQueue), double(startingRenderQueue),
+                         double(mClipTexture ? mClipTexture->GetInstanceID() : 0)})
         m_Next.push_back(value);
     for (const auto& [widget, transform] : members) {
         if (auto* label = dynamic_cast<UILabel*>(widget.Get())) {
@@ -529,6 +535,15 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                     const std::vector<OndraEngine::Matrix4x4>& toSpace) {
     std::size_t used = 0;
     std::int32_t queue = startingRenderQueue;
+    MarkRenderQueuesChanged();
+    m_Drawn.clear();
+    // The region the calls clip to: the panel's own cut to the clipping panels above it.
+    OndraEngine::Vector4 region{};
+    OndraEngine::Vector2 softness{};
+    const bool clipped = GetEffectiveClipRegion(region, softness);
+    const UIDrawCallClipping clipping = mClipping == UIDrawCallClipping::TextureMask ? mClipping
+                                        : clipped ? UIDrawCallClipping::SoftClip
+                                                  : UIDrawCallClipping::None;
     if (!m_Geometry)
         m_Geometry = std::make_shared<UIGeometry>();
     UIGeometry& geometry = *m_Geometry;
@@ -555,9 +570,16 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                 }
             }
             call->Set(geometry, first, count);
-            for (; member < members.size() && members[member].second < first + count; ++member)
+            for (; member < members.size() && members[member].second < first + count; ++member) {
                 members[member].first->SetDrawCall(call.Get());
-            call->SetClipping(mClipping, get_finalClipRegion(), mClipSoftness, mClipTexture.Get());
+                m_Drawn.push_back({ferrox::Ref<UIWidget>(members[member].first),
+                                   static_cast<std::int32_t>(used)});
+            }
+            call->SetClipping(
+                clipping,
+                clipping == UIDrawCallClipping::TextureMask ? get_finalClipRegion() : region,
+                clipping == UIDrawCallClipping::TextureMask ? mClipSoftness : softness,
+                mClipTexture.Get());
             call->set_renderQueue(queue);
             if (renderQueue != UIPanelRenderQueue::Explicit)
                 ++queue;

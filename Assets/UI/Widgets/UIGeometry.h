@@ -28,3 +28,7 @@ struct UIGeometry {
 // (whole quads each): the (first vertex, count) of each.
 std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCount,
                                                             std::size_t maxVertices);
+
+// A panel's draw calls changed: the render queues are numbered again at the next
+// UIPanel::NumberRenderQueues.
+void MarkRenderQueuesChanged();

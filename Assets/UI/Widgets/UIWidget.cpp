@@ -43,6 +43,7 @@ FERROX_DESCRIBE(UIWidget) {
     FERROX_METHOD(builder, SetDimensions);
     FERROX_METHOD(builder, Start);
     FERROX_METHOD(builder, SetAnchor);
+    FERROX_METHOD(builder, SetAnchorWithOffsets);
     FERROX_METHOD(builder, get_isAnchored);
     FERROX_METHOD(builder, UpdateAnchors);
     FERROX_METHOD(builder, get_panel);
@@ -409,8 +410,11 @@ FERROX_DESCRIBE(UIPanel) {
     FERROX_METHOD(builder, get_clipSoftness);
     FERROX_METHOD(builder, set_clipSoftness);
     FERROX_METHOD(builder, get_finalClipRegion);
+    FERROX_METHOD(builder, SetAnchor);
     FERROX_METHOD(builder, Refresh);
     FERROX_METHOD(builder, LateUpdate);
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
     FERROX_METHOD(builder, get_drawCallCount);
     FERROX_METHOD(builder, GetDrawCall);
 }

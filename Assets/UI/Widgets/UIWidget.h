@@ -111,10 +111,16 @@ public:
     // changed since and draws with the same material and font texture generation, else a new
     // fill. Panels rebuild from it, so an unchanged widget is not laid out again.
     const UIGeometry& Filled(const OndraEngine::Material* material, std::uint64_t generation);
+    // The quads of the last fill (null before the first).
+    const UIGeometry* LastFill() const noexcept { return m_Fill.get(); }
     // Anchors the widget's four sides to the target's rectangle without offsets (a widget's
     // corners, a bare object's position) and keeps them there every frame; null removes the
     // anchor. The follower lives in UIWidgetAnchor.h.
     void SetAnchor(ferrox::Ref<OndraEngine::Transform> target);
+    // Anchors the four sides to the same sides of the target's rectangle, `left` .. `top`
+    // units further (right and up positive). Single sides: UIWidgetAnchor::SetSide.
+    void SetAnchorWithOffsets(ferrox::Ref<OndraEngine::Transform> target, std::int32_t left,
+                              std::int32_t bottom, std::int32_t right, std::int32_t top);
     bool get_isAnchored();
     // Takes the anchor target's rectangle now (nothing when not anchored).
     void UpdateAnchors();
@@ -413,15 +419,16 @@ public:
     using Clipping = UIDrawCallClipping;
     VORN_UIPANEL_FIELDS(FERROX_DECLARE_FIELD)
 
-    UIPanel()
-        : mAlpha(1.0f), mClipRange{0.0f, 0.0f, 300.0f, 200.0f}, mClipSoftness{4.0f, 4.0f},
-          mClipOffset{0.0f, 0.0f}, startingRenderQueue(3000) {}
+    UIPanel();
 
     float get_alpha() { return mAlpha; }
     // Clamped to 0..1.
     void set_alpha(float value);
+    // Orders whole panels: a panel of a greater depth draws after (over) every panel of a
+    // smaller one; panels of one depth draw by the render queue they ask to start from
+    // (`startingRenderQueue`), then in the order they were made.
     std::int32_t get_depth() { return mDepth; }
-    void set_depth(std::int32_t value) { mDepth = value; }
+    void set_depth(std::int32_t value);
     Clipping get_clipping() { return mClipping; }
     void set_clipping(Clipping value) { mClipping = value; }
     // Centre (x, y) and size (z, w) of the clip region before the offset.
@@ -438,6 +445,11 @@ public:
     void set_clipTexture(ferrox::Ref<OndraEngine::Texture2D> value) { mClipTexture = value; }
     // The clip region with the offset applied.
     OndraEngine::Vector4 get_finalClipRegion();
+    // Anchors the clip region's four sides to the same sides of the target's rectangle (a
+    // widget's, a clipping panel's region, a bare object's position), `left` .. `top` units
+    // further, every frame (UIWidgetAnchor.h); null removes the anchor.
+    void SetAnchor(ferrox::Ref<OndraEngine::Transform> target, std::int32_t left,
+                   std::int32_t bottom, std::int32_t right, std::int32_t top);
 
     // Builds the draw calls of the enabled widgets whose nearest panel this is: widgets in
     // depth order, neighbours of one material in one draw call, a new call past 65,535 vertices;
@@ -445,7 +457,32 @@ public:
     // (MarkAsChanged), moved, came or went, the panel's settings stayed and no font its labels
     // draw with rebuilt its texture.
     void Refresh();
-    void LateUpdate() { Refresh(); }
+    // Refreshes the panel, then numbers the render queues of every panel's calls when any
+    // panel's calls or order changed since they were last numbered (NumberRenderQueues).
+    void LateUpdate();
+    void OnEnable();
+    void OnDisable();
+    // The enabled panels of active objects in drawing order: by depth, then by starting render
+    // queue, then by creation.
+    static std::vector<ferrox::Ref<UIPanel>> DrawingOrder();
+    // Numbers the render queues across panels in drawing order, from 3000: an `Automatic`
+    // panel's calls take the next queues one after another; a `StartAt` panel's calls count
+    // from its `startingRenderQueue` and the panels after it go on after them; an `Explicit`
+    // panel's calls all take its `startingRenderQueue` and the panels after it go on after it.
+    // So a panel drawn later never draws under one drawn earlier, whatever each starts from.
+    static void NumberRenderQueues();
+    // The region the panel's widgets are clipped to, in its own space: its own clip region
+    // (when it clips) cut to the clip regions of the clipping panels above it. False when
+    // neither it nor a panel above it clips.
+    bool GetEffectiveClipRegion(OndraEngine::Vector4& region, OndraEngine::Vector2& softness);
+    // The widgets of the last build that drew quads, in drawing order, each with the index
+    // of the draw call holding its first quad.
+    struct DrawnWidget {
+        ferrox::WeakRef<UIWidget> widget;
+        std::int32_t call = 0;
+    };
+    const std::vector<DrawnWidget>& DrawnWidgets() const noexcept { return m_Drawn; }
+    std::uint64_t CreationSequence() const noexcept { return m_Sequence; }
     std::int32_t get_drawCallCount() { return static_cast<std::int32_t>(m_DrawCalls.size()); }
     // The draw call at that index, or null.
     ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
@@ -465,6 +502,8 @@ private:
     std::vector<double> m_Next;
     // The panel-space vertices of a build, kept to reuse their storage.
     std::shared_ptr<UIGeometry> m_Geometry;
+    std::vector<DrawnWidget> m_Drawn;
+    std::uint64_t m_Sequence = 0;
 };
 
 enum class UIRootScaling : std::int32_t { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };

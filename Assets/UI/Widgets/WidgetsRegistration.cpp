@@ -21,6 +21,7 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UILabelAlignment>(image, "");
     ferrox::RegisterEnum<UIDrawCallClipping>(image, "");
     ferrox::RegisterEnum<UIPanelRenderQueue>(image, "");
+    ferrox::RegisterEnum<UIAnchorSide>(image, "");
     ferrox::RegisterEnum<UIRootScaling>(image, "");
     ferrox::RegisterEnum<UIButtonColorState>(image, "");
     ferrox::RegisterEnum<UIProgressBarFillDirection>(image, "");

@@ -4,6 +4,21 @@
 # change its copy), and the checks the runs share.
 # Arguments: tarnwick, a work folder, the sample tool's folder.
 tarnwick=$1 work=$2 sample_folder=$3
+# With TARNWICK_LAYOUT_DIR set (the layout check's runs, tools/layout-check), each player run
+# also records its drawn widgets (-layoutcheck) and keeps its standard error beside them, as
+# DIR/<work folder>.<n>.log and .log.layout; its standard error still goes where the caller sends it.
+with_layout_record() {
+  if [ -z "${TARNWICK_LAYOUT_DIR:-}" ]; then
+    "$@"
+    return
+  fi
+  local log status=0
+  mkdir -p "$TARNWICK_LAYOUT_DIR"
+  log=$(mktemp --suffix=.log "$TARNWICK_LAYOUT_DIR/$(basename "$work").XXXXXX")
+  "$1" -layoutcheck "$log.layout" "${@:2}" 2>"$log" || status=$?
+  cat "$log" >&2
+  return "$status"
+}
 # Every run goes through "$player": tarnwick drawing one frame in sixty (and every captured one,
 # the frame after each screen state has shown and the last), which spares most of the software
 # rasteriser's time while every screen a run passes through is still drawn. A pooled render
@@ -13,13 +28,13 @@ tarnwick=$1 work=$2 sample_folder=$3
 # ribbon's stay) while the run takes only the frames' own time.
 # A run still waiting for a step or its final state after 20 minutes (the frames, not the wall
 # clock, normally end a run that goes wrong) says what it waited for and what it saw, and fails.
-run_player() { "$tarnwick" -drawevery 60 -nowait -timeout 1200 "$@"; }
+run_player() { with_layout_record "$tarnwick" -drawevery 60 -nowait -timeout 1200 "$@"; }
 player=run_player
 # A run whose steps race the game's rules, which time builds and crafts by the wall clock, against
 # what the engine's clock times (a ribbon that must outlast a build) goes through
 # "$player_waiting": its undrawn frames sleep out a drawn frame's time (up to 50 ms a frame), so the
 # two clocks keep together.
-run_player_waiting() { "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
+run_player_waiting() { with_layout_record "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
 player_waiting=run_player_waiting
 rm -rf "$work"
 mkdir -p "$work"

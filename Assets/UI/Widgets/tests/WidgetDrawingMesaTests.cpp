@@ -27,8 +27,11 @@
 #include "Text/TextModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/Texture2D.h"
+#include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIGeometry.h"
+#include "UI/Widgets/UILayoutDump.h"
 #include "UI/Widgets/UIWidget.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Meshes/Renderers.h"
@@ -51,11 +54,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -888,6 +893,247 @@ TEST_F(WidgetDrawingMesaTest, ALabelMatchesItsGoldenPicture) {
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << got << " for " << expected;
         }
     DestroySingleObject(native);
+}
+
+// A second root panel with a texture widget (drawn by the same camera).
+struct OtherPanel {
+    ferrox::Ref<UIPanel> panel;
+    ferrox::Ref<UITexture> widget;
+};
+
+TEST_F(WidgetDrawingMesaTest, PanelsDrawByDepthWithRenderQueuesNumberedAcrossPanels) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto screen = AddTexture(white.Get(), kSize, kSize, 0, 0, 10);
+    screen->set_color(Color(1, 0, 0, 1));
+    // A dialog made after the screen, its widget of a lower depth than the screen's.
+    auto dialogObject = OndraEngine::GameObject::New(S("Dialog").Get());
+    auto dialog = dialogObject->AddComponent<UIPanel>();
+    auto go = OndraEngine::GameObject::New(S("Face").Get());
+    go->get_transform()->SetParent(dialogObject->get_transform().Get(), false);
+    auto face = go->AddComponent<UITexture>();
+    face->set_material(white);
+    face->SetDimensions(8, 8);
+    face->set_color(Color(0, 0, 1, 1));
+    auto draw = [&] {
+        panel->LateUpdate();
+        dialog->LateUpdate();
+        device->BeginFrame();
+        camera->Render();
+        device->EndFrame();
+        device->PresentFrame();
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(DisplayPixel(x, y));
+        return picture;
+    };
+    // Equal depths: the panel made later draws over the earlier one, its queue after it.
+    ExpectPicture(draw(), Box(kRed, kBlue, 4, 4, 12, 12));
+    const std::int32_t first = panel->GetDrawCall(0)->get_renderQueue();
+    EXPECT_EQ(dialog->GetDrawCall(0)->get_renderQueue(), first + 1);
+    // A greater depth draws the whole panel over the other.
+    panel->set_depth(1);
+    ExpectPicture(draw(), Box(kRed, kRed, 0, 0, 0, 0));
+    EXPECT_EQ(dialog->GetDrawCall(0)->get_renderQueue(), first);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), first + 1);
+    // A panel starting at its own queue: the panels drawn after it go on after its calls.
+    dialog->renderQueue = UIPanelRenderQueue::StartAt;
+    dialog->startingRenderQueue = 3300;
+    ExpectPicture(draw(), Box(kRed, kRed, 0, 0, 0, 0));
+    EXPECT_EQ(dialog->GetDrawCall(0)->get_renderQueue(), 3300);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), 3301);
+    // Disabled, a panel no longer counts.
+    panel->set_depth(0);
+    dialog->set_enabled(false);
+    ExpectPicture(draw(), Box(kRed, kRed, 0, 0, 0, 0));
+    EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), first);
+}
+
+TEST_F(WidgetDrawingMesaTest, AClippingPanelClipsThePanelsBelowIt) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->set_baseClipRegion({0.0f, 0.0f, 8.0f, 16.0f}); // x -4..4
+    // A list's panel below the clipping one, moved right by 2 units, unclipped itself.
+    auto listObject = OndraEngine::GameObject::New(S("List").Get());
+    listObject->get_transform()->SetParent(panel->get_transform().Get(), false);
+    listObject->get_transform()->set_localPosition(Vector3(2, 0, 0));
+    auto list = listObject->AddComponent<UIPanel>();
+    auto go = OndraEngine::GameObject::New(S("Row").Get());
+    go->get_transform()->SetParent(listObject->get_transform().Get(), false);
+    auto row = go->AddComponent<UITexture>();
+    row->set_material(white);
+    row->SetDimensions(kSize * 2, kSize * 2);
+    list->Refresh();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 0, 12, kSize));
+    // Its own region cut to the one above: y -2..6 (rows 6..14), x -16..16 of the panel's
+    // space cut to -4..4.
+    list->set_clipping(UIPanel::Clipping::SoftClip);
+    list->set_clipSoftness({0.0f, 0.0f});
+    list->set_baseClipRegion({-2.0f, 2.0f, 2.0f * kSize, 8.0f});
+    list->Refresh();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 6, 12, 14));
+    // Regions that do not meet show nothing.
+    list->set_baseClipRegion({6.0f, 2.0f, 2.0f, 8.0f}); // x 7..9 of the panel's space
+    list->Refresh();
+    ExpectPicture(Draw(), Box(kBlack, kBlack, 0, 0, 0, 0));
+}
+
+TEST_F(WidgetDrawingMesaTest, AnchoredSidesAndClipRegionsFollowTheirTargetWithOffsets) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    // The target: a frame 10 x 8 about (1, -1), not drawn (a plain widget draws nothing).
+    auto frameObject = OndraEngine::GameObject::New(S("Frame").Get());
+    frameObject->get_transform()->SetParent(panel->get_transform().Get(), false);
+    frameObject->get_transform()->set_localPosition(Vector3(1, -1, 0));
+    auto frame = frameObject->AddComponent<UIWidget>();
+    frame->SetDimensions(10, 8); // x -4..6, y -5..3
+    auto inset = AddTexture(white.Get(), 2, 2, 0, 0, 0);
+    inset->set_pivot(UIWidget::Pivot::BottomLeft);
+    inset->SetAnchorWithOffsets(frameObject->get_transform(), 1, 2, -1, -2);
+    EXPECT_EQ(inset->get_width(), 8);
+    EXPECT_EQ(inset->get_height(), 4);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 5, 5, 13, 9)); // x -3..5, y -3..1
+    // One side alone: the top follows the middle of the frame plus 3.
+    auto follower = inset->GetComponent<UIWidgetAnchor>();
+    ASSERT_TRUE(OndraEngine::IsAlive(follower));
+    follower->SetSide(UIAnchorSide::Top, frameObject->get_transform(), 0.5f, 3);
+    follower->UpdateAnchors();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 5, 5, 13, 10)); // y -3..2
+    // The frame moves: every side follows on the next update.
+    frameObject->get_transform()->set_localPosition(Vector3(0, 0, 0)); // x -5..5, y -4..4
+    follower->Update();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 6, 12, 11)); // x -4..4, y -2..3
+    // A panel's clip region anchored to the frame, 1 unit inside it on each side.
+    inset->SetAnchor(nullptr);
+    inset->set_pivot(UIWidget::Pivot::Center);
+    inset->get_transform()->set_localPosition(Vector3(0, 0, 0));
+    inset->SetDimensions(kSize, kSize);
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->SetAnchor(frameObject->get_transform(), 1, 1, -1, -1);
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 4, 5, 12, 11)); // x -4..4, y -3..3
+    frame->SetDimensions(4, 4);
+    panel->GetComponent<UIWidgetAnchor>()->Update();
+    ExpectPicture(Draw(), Box(kBlack, kWhite, 7, 7, 9, 9)); // x -1..1, y -1..1
+}
+
+// The layout check (tools/layout-check) over a fixture screen with one fault of each kind,
+// recorded from the drawn widgets as the player records a screen state.
+TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScreen) {
+    // A screen of 800 x 600 pixels, one unit a pixel, the panel's origin at its middle.
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 800, 600));
+    camera->set_orthographicSize(300.0f);
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto child = [&](OndraEngine::Transform* parent, const char* name, float x, float y) {
+        auto go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent, false);
+        go->get_transform()->set_localPosition(Vector3(x, y, 0));
+        return go;
+    };
+    auto root = panel->get_transform();
+    auto picture = [&](OndraEngine::Transform* parent, const char* name, float x, float y, int w,
+                       int h) {
+        auto widget = child(parent, name, x, y)->AddComponent<UITexture>();
+        widget->set_material(white);
+        widget->SetDimensions(w, h);
+        return widget;
+    };
+    auto label = [&](OndraEngine::Transform* parent, const char* name, float x, float y, int w,
+                     const char* text) {
+        auto widget = child(parent, name, x, y)->AddComponent<UILabel>();
+        widget->set_trueTypeFont(font);
+        widget->set_fontSize(12);
+        widget->SetDimensions(w, 20);
+        widget->set_overflowMethod(UILabel::Overflow::ClampContent);
+        widget->set_text(S(text));
+        widget->set_depth(5);
+        return widget;
+    };
+    auto bar = child(root.Get(), "MainBar", 0, 0)->get_transform();
+    picture(bar.Get(), "TopBar", 0, 270, 800, 60);
+    picture(bar.Get(), "BottomBar", 0, -270, 800, 60);
+    label(bar.Get(), "Title", 0, 270, 300, "Headquarters");
+    auto screen = child(root.Get(), "Screen", 0, 0)->get_transform();
+    label(screen.Get(), "Alpha", 0, 120, 200, "Alpha"); // overlap: Beta prints over it
+    label(screen.Get(), "Beta", 10, 120, 200, "Beta");
+    label(screen.Get(), "Long", 0, 40, 20, "Much too long") // outside-widget
+        ->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    label(screen.Get(), "Key", 0, -150, 300, "IDS_FIXTURE_KEY");        // key-text
+    picture(screen.Get(), "Card", 300, 250, 100, 100);                  // over-bar
+    auto blank = picture(screen.Get(), "BlankButton", -300, 0, 80, 40); // blank-button
+    blank->get_gameObject()->AddComponent<UIButton>();
+    auto ok = picture(screen.Get(), "OkButton", -300, 100, 80, 40);
+    ok->get_gameObject()->AddComponent<UIButton>();
+    label(ok->get_transform().Get(), "Caption", 0, 0, 60, "OK");
+    // outside-clip: a list window 100 x 40 whose row's text is wider than it.
+    auto listObject = child(screen.Get(), "List", 0, -60);
+    auto list = listObject->AddComponent<UIPanel>();
+    list->set_clipping(UIPanel::Clipping::SoftClip);
+    list->set_clipSoftness({0.0f, 0.0f});
+    list->set_baseClipRegion({0.0f, 0.0f, 100.0f, 40.0f});
+    label(listObject->get_transform().Get(), "Row", 0, 0, 300, "Clipped by its list window");
+    // no-backdrop: a dialog drawn straight over the screen.
+    auto dialog = child(root.Get(), "FixtureDialog", -200, -150)->get_transform();
+    picture(dialog.Get(), "Frame", 0, 0, 100, 100);
+    panel->LateUpdate();
+    list->LateUpdate();
+
+    const std::string records = Vorn::UI::Widgets::DescribeDrawnWidgets();
+    EXPECT_NE(records.find("screen\t800\t600\n"), std::string::npos) << records;
+    // The card's rectangle from the screen's top left: x 650..750, y 0..100.
+    EXPECT_NE(records.find("\tPanel/Screen/Card\t650 0 750 100\t650 0 750 100\t-\t1.00\t"),
+              std::string::npos)
+        << records;
+    EXPECT_NE(records.find("button\tPanel/Screen/OkButton\tPanel/Screen/OkButton\t"),
+              std::string::npos)
+        << records;
+    const std::string folder = ::testing::TempDir() + "layout-check-fixture";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream layout(folder + "/fixture.log.layout");
+        layout << "state\tfixture\tFixtureUIState\t1\n" << records;
+        std::ofstream log(folder + "/fixture.log");
+        log << "Exception: Cannot find asset declaration: Texture.fixture\n";
+    }
+    const std::string out = folder + "/check.txt";
+    const std::string all = "overlap,outside-widget,outside-clip,over-bar,blank-button,key-text,"
+                            "no-backdrop,missing-asset";
+    const int status = std::system(
+        (std::string(VORN_LAYOUT_CHECK) + " --enforce " + all + " " + folder + " >" + out + " 2>&1")
+            .c_str());
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
+    for (const char* rule : {"overlap", "outside-widget", "outside-clip", "over-bar",
+                             "blank-button", "key-text", "no-backdrop", "missing-asset"}) {
+        const std::string count = "  " + std::string(rule);
+        const std::size_t at = printed.find(count + " ");
+        ASSERT_NE(at, std::string::npos) << rule << "\n" << printed;
+        std::istringstream line(printed.substr(at + count.size()));
+        int faults = -1;
+        line >> faults;
+        EXPECT_EQ(faults, 1) << rule << "\n" << printed;
+    }
+    for (const char* where : {"overlap\tfixture\tFixtureUIState\tPanel/Screen/Alpha\t",
+                              "outside-widget\tfixture\tFixtureUIState\tPanel/Screen/Long\t",
+                              "outside-clip\tfixture\tFixtureUIState\tPanel/Screen/List/Row\t",
+                              "over-bar\tfixture\tFixtureUIState\tPanel/Screen/Card\t650 0 750 100",
+                              "blank-button\tfixture\tFixtureUIState\tPanel/Screen/BlankButton\t",
+                              "key-text\tfixture\tFixtureUIState\tPanel/Screen/Key\t",
+                              "no-backdrop\tfixture\tFixtureUIState\tPanel/FixtureDialog\t"})
+        EXPECT_NE(printed.find(where), std::string::npos) << where << "\n" << printed;
+    // Reported but not enforced: the check passes.
+    const int reported = std::system(
+        (std::string(VORN_LAYOUT_CHECK) + " --enforce '' " + folder + " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(reported) && WEXITSTATUS(reported) == 0);
 }
 
 TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {

@@ -489,6 +489,8 @@ public:
     struct States {
         ferrox::StringRef requesterId;
         AllianceOrderTypes::HistoryList history;
+        // The alliance step's rules: the requester must be on its roster.
+        ferrox::Ref<AllianceRules> allianceRules;
     };
     VORN_ALLIANCE_ORDER_COMMON(AllianceHistoryOrder)
     VORN_MY_ALLIANCE_ORDER

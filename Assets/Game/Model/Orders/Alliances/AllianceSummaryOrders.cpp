@@ -128,6 +128,7 @@ void AllianceHistoryOrder::BuildSteps(PipelineBuilder& pipeline,
           {A::PageSize, [this] { return Value(args->pageSize); }}},
          [this](const ContextRef& c) {
              states.history = ::AllianceStateManifest::Context::GetHistory(c);
+             states.allianceRules = RulesOf<::AllianceStateManifest>(c);
          });
 }
 
@@ -136,6 +137,11 @@ bool AllianceHistoryOrder::Validate() {
         return Refuse(ValidationResult::RequesterIsNotInAlliance);
     if (args->pageIndex < 0 || args->pageSize < 0 || args->pageSize > kMaxHistoryPageSize)
         return Refuse(ValidationResult::InvalidArgs);
+    // The client only ever reads its own alliance's history: the page of an alliance the
+    // requester is not on (or one the backend does not know) is refused.
+    if (!states.allianceRules || !states.requesterId ||
+        !states.allianceRules->GetAllyState(states.requesterId))
+        return Refuse(ValidationResult::RequesterIsNotInAlliance);
     Refuse(states.history ? ValidationResult::Passed : ValidationResult::NoHistoryFound);
     return true; // a missing page is reported, not refused
 }

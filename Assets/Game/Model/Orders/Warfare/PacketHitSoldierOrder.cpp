@@ -143,6 +143,13 @@ void PacketHitSoldierOrder::Execute(ferrox::Ref<InstantOperationExecutor> execut
                                   args->hitCount, args->classPower);
 
     ferrox::Ref<PacketHitSoldierOrderResponse> result = Result<PacketHitSoldierOrderResponse>();
+    // The rules replay no hit when the attacker or the target is already eliminated (their
+    // counters are read here, after Validate): the packet is refused, only the response goes out.
+    if (!packet->hitSoldierResult || packet->hitSoldierResult->numAttacks < 1) {
+        Answer(ValidationResult::InvalidArgs);
+        response->validationPassed = false;
+        return;
+    }
     result->hitSoldierResult = packet->hitSoldierResult;
     states.warPointsEarned = packet->warPointsEarned;
     states.dynamicsPush = packet->dynamicsPush;

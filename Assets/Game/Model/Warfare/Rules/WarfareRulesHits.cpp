@@ -416,6 +416,13 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
     targetDynamics->AddRequestAlert(targetPlayerId);
     targetDynamics->AddRequestStructureHP(pair.structure->structureId);
     FetchBatch();
+    // An eliminated soldier neither hits nor is hit (nor healed): replaying the packet would
+    // still book the attack points of each hit. Nothing is written, numAttacks stays 0.
+    if (OwnDynamics().GetSoldierHP(attackerId) <= 0 ||
+        targetDynamics->GetSoldierHP(targetPlayerId) <= 0) {
+        total.numAttacks = 0;
+        return result;
+    }
 
     PlayRulesT& requester = Requester();
     const bool alertedBefore = requester.GetAlerted();

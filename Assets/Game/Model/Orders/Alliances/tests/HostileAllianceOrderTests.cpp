@@ -160,6 +160,13 @@ TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
         {"donation: negative", "p3", [] { return Donate(-10); }, VR::InvalidArgs},
         {"donation: more than held", "p3", [=] { return Donate(huge); }, VR::NotEnoughMON},
         {"history: a negative page", "p3", [] { return History(-1, 2); }, VR::InvalidArgs},
+        {"history: another alliance's page", "p3",
+         [] {
+             OrderRef order = History(0, 2);
+             dynamic_cast<IMyAllianceOrder&>(*order).SetMyAllianceId(S("xyz"));
+             return order;
+         },
+         VR::RequesterIsNotInAlliance},
         {"history: a negative page size", "p3", [] { return History(0, -2); }, VR::InvalidArgs},
         {"history: a page past its size limit", "p3", [=] { return History(0, huge); },
          VR::InvalidArgs},

@@ -8,6 +8,7 @@
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
 #include "Device/DeviceProfile.h"
+#include "DownloadableFiles/DownloadableFiles.h"
 #include "Store/Store.h"
 #include "Utilities/ScreenCapture.h"
 #include "Vornon/Client/VornonClient.h"
@@ -116,6 +117,7 @@ PlayerShutdownSteps RealPlayerShutdownSteps() {
     steps.stopServiceThreads = [] {
         Vorn::Vornon::VornonClient::ShutdownInstance();
         Tarnwick::Platform::Store::UninstallStore();
+        Vorn::DownloadableFiles::StopTransportWorkers();
     };
     steps.engineCleanedUp = &OndraHasQuit;
     steps.cleanUpEngine = &OndraCleanup;

@@ -178,6 +178,10 @@ TransportSettings GetTransportSettings();
 // Takes effect for requests started afterwards (the pool size only before the first request).
 void SetTransportSettings(const TransportSettings& settings);
 
+// Stops the request workers for good (the player's quit path): running transfers are aborted,
+// queued and later requests end as cancelled, and every worker thread is joined on return.
+void StopTransportWorkers();
+
 // A worker failure, turned into a script exception on the main thread.
 struct WorkerError {
     enum class Kind { Cancelled, FileNotAvailable, NullReference, IO, Failed };

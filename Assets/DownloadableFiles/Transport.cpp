@@ -36,8 +36,10 @@ std::string TrimSpace(const std::string& s) {
     return s.substr(first, s.find_last_not_of(space) - first + 1);
 }
 
-// A fixed set of threads taking requests in order. It lives until the process ends; at the end
-// running transfers are aborted at their next progress report and queued ones are dropped.
+// A fixed set of threads taking requests in order. The player's quit path stops it (Stop);
+// otherwise it lives until the process ends. On stopping, running transfers are aborted at their
+// next progress report and queued ones end as cancelled; a request made after the stop ends at
+// once as cancelled on the caller's thread, and no thread starts again.
 class WorkerPool {
 public:
     static WorkerPool& Get() {
@@ -46,26 +48,42 @@ public:
     }
     static bool ShuttingDown() { return s_ShuttingDown.load(); }
     void Post(std::function<void()> job) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_Threads.empty()) {
-            const int count = std::max(1, GetTransportSettings().maxParallelRequests);
-            for (int i = 0; i < count; ++i)
-                m_Threads.emplace_back([this] { Run(); });
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (!s_ShuttingDown.load()) {
+                if (m_Threads.empty()) {
+                    const int count = std::max(1, GetTransportSettings().maxParallelRequests);
+                    for (int i = 0; i < count; ++i)
+                        m_Threads.emplace_back([this] { Run(); });
+                }
+                m_Jobs.push_back(std::move(job));
+                m_Wake.notify_one();
+                return;
+            }
         }
-        m_Jobs.push_back(std::move(job));
-        m_Wake.notify_one();
+        job(); // sees the stop and fails as cancelled
     }
     // Requests still queued run here and end at once as cancelled, so that their owners hear
-    // of it and drop them.
-    ~WorkerPool() {
-        s_ShuttingDown.store(true);
+    // of it and drop them. A second call finds nothing to do.
+    void Stop() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            s_ShuttingDown.store(true);
+            threads.swap(m_Threads);
+        }
         m_Wake.notify_all();
-        for (std::thread& thread : m_Threads)
+        for (std::thread& thread : threads)
             thread.join();
-        for (std::function<void()>& job : m_Jobs)
+        std::deque<std::function<void()>> jobs;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            jobs.swap(m_Jobs);
+        }
+        for (std::function<void()>& job : jobs)
             job();
-        m_Jobs.clear();
     }
+    ~WorkerPool() { Stop(); }
 
 private:
     WorkerPool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -320,6 +338,8 @@ private:
             _headers = response.headers;
             _size.store(ContentLength(response.headers).value_or(-1));
         }
+        if (code == CURLE_ABORTED_BY_CALLBACK && WorkerPool::ShuttingDown())
+            return Fail(Error(WorkerError::Kind::Cancelled, "The operation was canceled."));
         if (_overCap || code == CURLE_FILESIZE_EXCEEDED)
             return Fail(Error(WorkerError::Kind::Failed,
                               "Download of " + _url + " failed: the body is larger than " +
@@ -365,6 +385,10 @@ private:
 };
 
 } // namespace
+
+void StopTransportWorkers() {
+    WorkerPool::Get().Stop();
+}
 
 TransportSettings GetTransportSettings() {
     std::lock_guard<std::mutex> lock(g_SettingsLock);

@@ -1,4 +1,5 @@
 #include "Physics/CharacterController.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
@@ -96,14 +97,16 @@ float CharacterController::GetSlopeLimitCosine() const {
 float CharacterController::GetWorldRadius() const {
     Transform* t = GetTransform();
     const Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return std::max(1e-5f, m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+    // Stored sizes that are not finite count as the defaults.
+    return std::max(1e-5f, FiniteOr(m_Radius, 0.3f) * std::max(std::fabs(s.x), std::fabs(s.z)));
 }
 
 float CharacterController::GetWorldCylinderHeight() const {
     Transform* t = GetTransform();
     const Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return std::max(1e-5f, std::fabs(m_Height * s.y) -
-                               2.0f * m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+    return std::max(1e-5f,
+                    std::fabs(FiniteOr(m_Height, 2.0f) * s.y) -
+                        2.0f * FiniteOr(m_Radius, 0.3f) * std::max(std::fabs(s.x), std::fabs(s.z)));
 }
 
 Vector3f CharacterController::GetWorldCenter() const {
@@ -119,18 +122,24 @@ void CharacterController::FillShape(physkit::ShapeDesc& desc) {
 }
 
 void CharacterController::SetRadius(float radius) {
+    if (!IsFiniteValue(radius))
+        return;
     m_Radius = radius;
     if (GetShape() != nullptr)
         ScaleChanged();
 }
 
 void CharacterController::SetHeight(float height) {
+    if (!IsFiniteValue(height))
+        return;
     m_Height = height;
     if (GetShape() != nullptr)
         ScaleChanged();
 }
 
 void CharacterController::SetControllerCenter(const Vector3f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (GetShape() != nullptr)
         TransformChanged(kPositionChanged | kRotationChanged);
@@ -150,7 +159,7 @@ int CharacterController::Move(const Vector3f& displacement) {
     const std::uint32_t mask =
         manager != nullptr ? manager->GetLayerCollisionMask(go->GetLayer()) : ~0u;
     const float radius = GetWorldRadius(), cylinder = GetWorldCylinderHeight();
-    const float skin = std::max(0.0f, m_SkinWidth);
+    const float skin = std::max(0.0f, FiniteOr(m_SkinWidth, 0.08f));
     const float slopeCos = GetSlopeLimitCosine();
     const physkit::Actor* self = &shape->GetActor();
     Vector3f position = start;

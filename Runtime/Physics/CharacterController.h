@@ -5,6 +5,7 @@
 // (script receivers get no hit object: the record is for engine code). Root motion reaches it
 // through "OnAnimatorMoveBuiltin". Main thread only.
 
+#include "Core/Math/FiniteValues.h"
 #include "Physics/Collider.h"
 
 struct AnimatorMoveRecord;
@@ -42,15 +43,27 @@ public:
     float GetHeight() const { return m_Height; }
     void SetHeight(float height);
     float GetSlopeLimit() const { return m_SlopeLimit; }
-    void SetSlopeLimit(float degrees) { m_SlopeLimit = degrees; }
+    void SetSlopeLimit(float degrees) {
+        if (IsFiniteValue(degrees))
+            m_SlopeLimit = degrees;
+    }
     float GetStepOffset() const { return m_StepOffset; }
-    void SetStepOffset(float offset) { m_StepOffset = offset; }
+    void SetStepOffset(float offset) {
+        if (IsFiniteValue(offset))
+            m_StepOffset = offset;
+    }
     float GetSkinWidth() const { return m_SkinWidth; }
-    void SetSkinWidth(float width) { m_SkinWidth = width; }
+    void SetSkinWidth(float width) {
+        if (IsFiniteValue(width))
+            m_SkinWidth = width;
+    }
     const Vector3f& GetControllerCenter() const { return m_Center; }
     void SetControllerCenter(const Vector3f& center);
     float GetVerticalSpeed() const { return m_VerticalSpeed; }
-    void SetVerticalSpeed(float speed) { m_VerticalSpeed = speed; }
+    void SetVerticalSpeed(float speed) {
+        if (IsFiniteValue(speed))
+            m_VerticalSpeed = speed;
+    }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     int GetCollisionFlags() const { return m_CollisionFlags; }
     // cos(slope limit), 0 when that is not positive (90 degrees or more: no limit).

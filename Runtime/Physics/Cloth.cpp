@@ -1,4 +1,5 @@
 #include "Physics/Cloth.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
@@ -447,6 +448,8 @@ std::uint32_t Cloth::GetKitVertexCount() {
 }
 
 void Cloth::SetThickness(float value) {
+    if (!IsFiniteValue(value))
+        return;
     if (value <= 0.0f) {
         ONDRA_ERROR(kAboveZero);
         value = 0.0f;
@@ -459,6 +462,8 @@ void Cloth::SetThickness(float value) {
 }
 
 void Cloth::SetBendingStiffness(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = ClampUnit(value);
     if (value != m_BendingStiffness)
         m_Changed = true;
@@ -474,6 +479,8 @@ void Cloth::SetBendingStiffness(float value) {
 }
 
 void Cloth::SetStretchingStiffness(float value) {
+    if (!IsFiniteValue(value))
+        return;
     if (value <= 0.0f) {
         ONDRA_ERROR(kAboveZero);
         value = 0.0f;
@@ -489,6 +496,8 @@ void Cloth::SetStretchingStiffness(float value) {
 }
 
 void Cloth::SetDamping(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = ClampUnit(value);
     if (value != m_Damping)
         m_Changed = true;
@@ -524,11 +533,15 @@ void Cloth::SetSelfCollision(bool on) {
 }
 
 void Cloth::SetExternalAcceleration(const Vector3f& a) {
+    if (!IsFiniteValue(a))
+        return;
     m_ExternalAcceleration = a;
     m_Changed = true;
 }
 
 void Cloth::SetRandomAcceleration(const Vector3f& a) {
+    if (!IsFiniteValue(a))
+        return;
     m_RandomAcceleration = a;
     m_Changed = true;
 }

@@ -1,3 +1,4 @@
+#include "Core/Math/FiniteValues.h"
 #include "Physics/Collider.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
@@ -429,6 +430,8 @@ void BoxCollider::FillShape(physkit::ShapeDesc& desc) {
 }
 
 void BoxCollider::SetSize(const Vector3f& size) {
+    if (!IsFiniteValue(size))
+        return;
     m_Size = size;
     if (GetShape() != nullptr) {
         ScaleChanged();
@@ -437,6 +440,8 @@ void BoxCollider::SetSize(const Vector3f& size) {
 }
 
 void BoxCollider::SetCenter(const Vector3f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (GetShape() != nullptr)
         TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
@@ -470,7 +475,8 @@ float SphereCollider::GetWorldRadius() const {
     Transform* t = GetTransform();
     Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
     float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return std::max(1e-5f, std::fabs(m_Radius * m));
+    // A stored radius that is not finite counts as the default.
+    return std::max(1e-5f, std::fabs(FiniteOr(m_Radius, 0.5f) * m));
 }
 
 void SphereCollider::FillShape(physkit::ShapeDesc& desc) {
@@ -479,6 +485,8 @@ void SphereCollider::FillShape(physkit::ShapeDesc& desc) {
 }
 
 void SphereCollider::SetRadius(float radius) {
+    if (!IsFiniteValue(radius))
+        return;
     m_Radius = radius;
     if (GetShape() != nullptr) {
         ScaleChanged();
@@ -487,6 +495,8 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 void SphereCollider::SetCenter(const Vector3f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (GetShape() != nullptr)
         TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
@@ -521,13 +531,13 @@ IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
 float CapsuleCollider::GetWorldRadius() const {
     Transform* t = GetTransform();
     Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return std::max(1e-5f, m_Radius * std::max(std::fabs(s.x), std::fabs(s.z)));
+    return std::max(1e-5f, FiniteOr(m_Radius, 0.5f) * std::max(std::fabs(s.x), std::fabs(s.z)));
 }
 
 float CapsuleCollider::GetWorldCylinderHeight() const {
     Transform* t = GetTransform();
     Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return std::max(1e-5f, std::fabs(m_Height * s.y) - 2.0f * GetWorldRadius());
+    return std::max(1e-5f, std::fabs(FiniteOr(m_Height, 1.0f) * s.y) - 2.0f * GetWorldRadius());
 }
 
 void CapsuleCollider::FillShape(physkit::ShapeDesc& desc) {
@@ -539,6 +549,8 @@ void CapsuleCollider::FillShape(physkit::ShapeDesc& desc) {
 }
 
 void CapsuleCollider::SetRadius(float radius) {
+    if (!IsFiniteValue(radius))
+        return;
     m_Radius = radius;
     if (GetShape() != nullptr) {
         ScaleChanged();
@@ -547,6 +559,8 @@ void CapsuleCollider::SetRadius(float radius) {
 }
 
 void CapsuleCollider::SetHeight(float height) {
+    if (!IsFiniteValue(height))
+        return;
     m_Height = height;
     if (GetShape() != nullptr) {
         ScaleChanged();
@@ -561,6 +575,8 @@ void CapsuleCollider::SetDirection(int direction) {
 }
 
 void CapsuleCollider::SetCenter(const Vector3f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (GetShape() != nullptr)
         TransformChanged(kForcedChange | kPositionChanged | kRotationChanged);
@@ -596,7 +612,7 @@ IMPLEMENT_OBJECT_SERIALIZE(RaycastCollider)
 float RaycastCollider::GetWorldLength() const {
     Transform* t = GetTransform();
     Vector3f s = t != nullptr ? t->GetWorldScaleLossy() : Vector3f(1, 1, 1);
-    return std::max(1e-5f, std::fabs(m_Length * s.y));
+    return std::max(1e-5f, std::fabs(FiniteOr(m_Length, 1.0f) * s.y));
 }
 
 Vector3f RaycastCollider::GetCenter() const {
@@ -613,6 +629,8 @@ void RaycastCollider::FillShape(physkit::ShapeDesc& desc) {
 }
 
 void RaycastCollider::SetLength(float length) {
+    if (!IsFiniteValue(length))
+        return;
     m_Length = length;
     if (GetShape() != nullptr) {
         ScaleChanged();
@@ -622,6 +640,8 @@ void RaycastCollider::SetLength(float length) {
 }
 
 void RaycastCollider::SetCenter(const Vector3f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (GetShape() != nullptr)
         TransformChanged(kPositionChanged | kRotationChanged);

@@ -2,6 +2,7 @@
 // ConstantForce (class 75): pushes the rigid body of its game object with the same forces and
 // torques in every fixed step while it is enabled and active. Main thread only.
 
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/Vector3.h"
 #include "Scene/Behaviour.h"
 #include "Scene/BehaviourManager.h"
@@ -25,13 +26,25 @@ public:
     static void RegisterClass();
 
     const Vector3f& GetForce() const { return m_Force; }
-    void SetForce(const Vector3f& v) { m_Force = v; }
+    void SetForce(const Vector3f& v) {
+        if (IsFiniteValue(v))
+            m_Force = v;
+    }
     const Vector3f& GetRelativeForce() const { return m_RelativeForce; }
-    void SetRelativeForce(const Vector3f& v) { m_RelativeForce = v; }
+    void SetRelativeForce(const Vector3f& v) {
+        if (IsFiniteValue(v))
+            m_RelativeForce = v;
+    }
     const Vector3f& GetTorque() const { return m_Torque; }
-    void SetTorque(const Vector3f& v) { m_Torque = v; }
+    void SetTorque(const Vector3f& v) {
+        if (IsFiniteValue(v))
+            m_Torque = v;
+    }
     const Vector3f& GetRelativeTorque() const { return m_RelativeTorque; }
-    void SetRelativeTorque(const Vector3f& v) { m_RelativeTorque = v; }
+    void SetRelativeTorque(const Vector3f& v) {
+        if (IsFiniteValue(v))
+            m_RelativeTorque = v;
+    }
 
 private:
     Vector3f m_Force{0, 0, 0};

@@ -1,4 +1,5 @@
 #include "Physics/InteractiveCloth.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
@@ -185,6 +186,8 @@ void InteractiveCloth::AwakeFromLoad(AwakeFromLoadMode mode) {
 }
 
 void InteractiveCloth::SetFriction(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = Unit(value);
     if (value != m_Friction)
         MarkChanged();
@@ -194,6 +197,8 @@ void InteractiveCloth::SetFriction(float value) {
 }
 
 void InteractiveCloth::SetDensity(float value) {
+    if (!IsFiniteValue(value))
+        return;
     if (value <= 0.0f) {
         ONDRA_ERROR(kClothAboveZero);
         value = 0.0f;
@@ -206,6 +211,8 @@ void InteractiveCloth::SetDensity(float value) {
 }
 
 void InteractiveCloth::SetPressure(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = AtLeastZero(value);
     if (value != m_Pressure)
         MarkChanged();
@@ -218,6 +225,8 @@ void InteractiveCloth::SetPressure(float value) {
 }
 
 void InteractiveCloth::SetCollisionResponse(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = AtLeastZero(value);
     if (value != m_CollisionResponse)
         MarkChanged();
@@ -226,6 +235,8 @@ void InteractiveCloth::SetCollisionResponse(float value) {
 }
 
 void InteractiveCloth::SetTearFactor(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = AtLeastZero(value);
     if (value != m_TearFactor)
         MarkChanged();
@@ -236,6 +247,8 @@ void InteractiveCloth::SetTearFactor(float value) {
 }
 
 void InteractiveCloth::SetAttachmentTearFactor(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = AtLeastZero(value);
     if (value != m_AttachmentTearFactor)
         MarkChanged();
@@ -243,6 +256,8 @@ void InteractiveCloth::SetAttachmentTearFactor(float value) {
 }
 
 void InteractiveCloth::SetAttachmentResponse(float value) {
+    if (!IsFiniteValue(value))
+        return;
     value = Unit(value);
     if (value != m_AttachmentResponse)
         MarkChanged();

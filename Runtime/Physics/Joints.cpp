@@ -1,4 +1,5 @@
 #include "Physics/Joints.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
@@ -156,6 +157,14 @@ void Joint::CheckConsistency() {
 
 void Joint::AwakeFromLoad(AwakeFromLoadMode mode) {
     Component::AwakeFromLoad(mode);
+    // Stored frames that are not finite take the defaults.
+    m_Axis = FiniteOr(m_Axis, Vector3f(1, 0, 0));
+    m_Anchor = FiniteOr(m_Anchor, Vector3f(0, 0, 0));
+    m_ConnectedAnchor = FiniteOr(m_ConnectedAnchor, Vector3f(0, 0, 0));
+    if (std::isnan(m_BreakForce))
+        m_BreakForce = std::numeric_limits<float>::infinity();
+    if (std::isnan(m_BreakTorque))
+        m_BreakTorque = std::numeric_limits<float>::infinity();
     GameObject* go = GetGameObjectPtr();
     if (go != nullptr && go->IsActiveInHierarchy())
         Create();
@@ -335,14 +344,20 @@ void Joint::ApplyFrames(int mask) {
 }
 
 void Joint::SetAxis(const Vector3f& axis) {
+    if (!IsFiniteValue(axis))
+        return;
     m_Axis = axis;
     ApplyFrames(1);
 }
 void Joint::SetAnchor(const Vector3f& anchor) {
+    if (!IsFiniteValue(anchor))
+        return;
     m_Anchor = anchor;
     ApplyFrames(2);
 }
 void Joint::SetConnectedAnchor(const Vector3f& anchor) {
+    if (!IsFiniteValue(anchor))
+        return;
     m_ConnectedAnchor = anchor;
     ApplyFrames(2);
 }
@@ -367,11 +382,15 @@ void Joint::SetConnectedBody(std::int32_t body) {
         Create();
 }
 void Joint::SetBreakForce(float force) {
+    if (std::isnan(force))
+        return; // infinity is a valid setting here
     m_BreakForce = force;
     if (m_KitJoint != nullptr)
         Create();
 }
 void Joint::SetBreakTorque(float torque) {
+    if (std::isnan(torque))
+        return; // infinity is a valid setting here
     m_BreakTorque = torque;
     if (m_KitJoint != nullptr)
         Create();
@@ -406,8 +425,9 @@ int HingeJoint::KitKind() const {
 }
 
 void HingeJoint::FillDescriptor(physkit::JointDesc& desc) {
-    float low = m_Limits.min;
-    float high = m_Limits.max;
+    // Stored limits that are not numbers count as 0 (infinities clamp below).
+    float low = std::isnan(m_Limits.min) ? 0.0f : m_Limits.min;
+    float high = std::isnan(m_Limits.max) ? 0.0f : m_Limits.max;
     for (float* v : {&low, &high})
         if (*v < -360.0f || *v > 360.0f) {
             ONDRA_ERROR("Joint limits for hinge joint out of bounds. Limits need to be between "
@@ -517,29 +537,40 @@ int SpringJoint::KitKind() const {
 }
 
 void SpringJoint::FillDescriptor(physkit::JointDesc& desc) {
-    desc.spring = m_Spring;
-    desc.damper = m_Damper;
-    desc.minDistance = std::min(m_MinDistance, m_MaxDistance);
-    desc.maxDistance = std::max(m_MinDistance, m_MaxDistance);
+    // Stored values that are not finite count as 0.
+    desc.spring = FiniteOr(m_Spring, 0.0f);
+    desc.damper = FiniteOr(m_Damper, 0.0f);
+    const float lo = FiniteOr(m_MinDistance, 0.0f);
+    const float hi = FiniteOr(m_MaxDistance, 0.0f);
+    desc.minDistance = std::min(lo, hi);
+    desc.maxDistance = std::max(lo, hi);
     desc.distanceFlags |= 7u;
 }
 
 void SpringJoint::SetSpring(float spring) {
+    if (!IsFiniteValue(spring))
+        return;
     m_Spring = spring;
     if (m_KitJoint != nullptr)
         Create();
 }
 void SpringJoint::SetDamper(float damper) {
+    if (!IsFiniteValue(damper))
+        return;
     m_Damper = damper;
     if (m_KitJoint != nullptr)
         Create();
 }
 void SpringJoint::SetMinDistance(float distance) {
+    if (!IsFiniteValue(distance))
+        return;
     m_MinDistance = distance;
     if (m_KitJoint != nullptr)
         Create();
 }
 void SpringJoint::SetMaxDistance(float distance) {
+    if (!IsFiniteValue(distance))
+        return;
     m_MaxDistance = distance;
     if (m_KitJoint != nullptr)
         Create();
@@ -574,10 +605,11 @@ void CharacterJoint::Reset() {
 
 void CharacterJoint::CheckConsistency() {
     Joint::CheckConsistency();
-    m_LowTwistLimit.limit = std::clamp(m_LowTwistLimit.limit, -180.0f, 180.0f);
-    m_HighTwistLimit.limit = std::clamp(m_HighTwistLimit.limit, -180.0f, 180.0f);
-    m_Swing1Limit.limit = std::clamp(m_Swing1Limit.limit, 0.0f, 180.0f);
-    m_Swing2Limit.limit = std::clamp(m_Swing2Limit.limit, 0.0f, 180.0f);
+    // NaN passes std::clamp: limits that are not numbers take the defaults.
+    m_LowTwistLimit.limit = std::clamp(FiniteOr(m_LowTwistLimit.limit, -20.0f), -180.0f, 180.0f);
+    m_HighTwistLimit.limit = std::clamp(FiniteOr(m_HighTwistLimit.limit, 70.0f), -180.0f, 180.0f);
+    m_Swing1Limit.limit = std::clamp(FiniteOr(m_Swing1Limit.limit, 40.0f), 0.0f, 180.0f);
+    m_Swing2Limit.limit = std::clamp(FiniteOr(m_Swing2Limit.limit, 0.0f), 0.0f, 180.0f);
 }
 
 template <class TransferFunction> void CharacterJoint::Transfer(TransferFunction& transfer) {
@@ -646,6 +678,8 @@ void CharacterJoint::AfterCreate() {
 }
 
 void CharacterJoint::SetSwingAxis(const Vector3f& axis) {
+    if (!IsFiniteValue(axis))
+        return;
     m_SwingAxis = axis;
     ApplyFrames(1);
 }
@@ -789,6 +823,8 @@ void ConfigurableJoint::FillDescriptor(physkit::JointDesc& desc) {
 }
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3f& axis) {
+    if (!IsFiniteValue(axis))
+        return;
     m_SecondaryAxis = axis;
     ApplyFrames(1);
 }

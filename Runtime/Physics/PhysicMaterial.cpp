@@ -1,4 +1,5 @@
 #include "Physics/PhysicMaterial.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -61,40 +62,53 @@ void PhysicMaterial::AwakeFromLoad(AwakeFromLoadMode mode) {
 }
 
 void PhysicMaterial::SetDynamicFriction(float value) {
+    if (!IsFiniteValue(value))
+        return;
     m_DynamicFriction = value;
     ApplyToColliders();
 }
 void PhysicMaterial::SetStaticFriction(float value) {
+    if (!IsFiniteValue(value))
+        return;
     m_StaticFriction = value;
     ApplyToColliders();
 }
 void PhysicMaterial::SetBounciness(float value) {
+    if (!IsFiniteValue(value))
+        return;
     m_Bounciness = value;
     ApplyToColliders();
 }
 void PhysicMaterial::SetFrictionDirection2(const Vector3f& value) {
+    if (!IsFiniteValue(value))
+        return;
     m_FrictionDirection2 = value;
     ApplyToColliders();
 }
 void PhysicMaterial::SetDynamicFriction2(float value) {
+    if (!IsFiniteValue(value))
+        return;
     m_DynamicFriction2 = value;
     ApplyToColliders();
 }
 void PhysicMaterial::SetStaticFriction2(float value) {
+    if (!IsFiniteValue(value))
+        return;
     m_StaticFriction2 = value;
     ApplyToColliders();
 }
 
 physkit::Material PhysicMaterial::GetKitMaterial() const {
     physkit::Material m;
-    m.dynamicFriction = m_DynamicFriction;
-    m.staticFriction = m_StaticFriction;
+    // Stored values that are not finite count as no friction.
+    m.dynamicFriction = FiniteOr(m_DynamicFriction, 0.0f);
+    m.staticFriction = FiniteOr(m_StaticFriction, 0.0f);
     // A NaN bounciness gives 0 as well.
     m.bounciness = m_Bounciness > 0.0f ? std::min(m_Bounciness, 1.0f) : 0.0f;
     const Vector3f direction = GetAnisotropyDirection();
     m.anisotropyDirection = physkit::Vec3{direction.x, direction.y, direction.z};
-    m.dynamicFriction2 = m_DynamicFriction2;
-    m.staticFriction2 = m_StaticFriction2;
+    m.dynamicFriction2 = FiniteOr(m_DynamicFriction2, 0.0f);
+    m.staticFriction2 = FiniteOr(m_StaticFriction2, 0.0f);
     return m;
 }
 

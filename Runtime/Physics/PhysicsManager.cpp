@@ -1,4 +1,5 @@
 #include "Physics/PhysicsManager.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
@@ -254,6 +255,13 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
     transfer.Transfer(words, "m_LayerCollisionMatrix");
     if (TransferFunction::IsReading()) {
         m_SolverIterationCount = std::clamp(m_SolverIterationCount, 1, 100);
+        // Stored values that are not finite are replaced by the defaults.
+        m_Gravity = FiniteOr(m_Gravity, Vector3f(0.0f, -9.81f, 0.0f));
+        m_BounceThreshold = FiniteOr(m_BounceThreshold, 2.0f);
+        m_SleepVelocity = FiniteOr(m_SleepVelocity, 0.15f);
+        m_SleepAngularVelocity = FiniteOr(m_SleepAngularVelocity, 0.14f);
+        m_MaxAngularVelocity = FiniteOr(m_MaxAngularVelocity, 7.0f);
+        m_MinPenetrationForPenalty = FiniteOr(m_MinPenetrationForPenalty, 0.01f);
         // Words missing from the data collide with everything.
         m_Matrix.fill(0xFFFFFFFFu);
         std::copy_n(words.begin(), std::min<std::size_t>(words.size(), 32), m_Matrix.begin());
@@ -263,6 +271,8 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
 IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
 
 void PhysicsManager::SetGravity(const Vector3f& gravity) {
+    if (!IsFiniteValue(gravity))
+        return;
     m_Gravity = gravity;
     if (physkit::Scene* scene = GetDynamicsScene())
         scene->SetGravity(ToKit(gravity));

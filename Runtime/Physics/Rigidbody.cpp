@@ -1,4 +1,5 @@
 #include "Physics/Rigidbody.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
@@ -318,6 +319,8 @@ Quaternionf Rigidbody::GetRotation() const {
 }
 
 void Rigidbody::SetPosition(const Vector3f& position) {
+    if (!IsFiniteValue(position))
+        return;
     if (m_Actor == nullptr)
         return;
     physkit::Pose pose = m_Actor->GetGlobalPose();
@@ -349,6 +352,8 @@ Vector3f Rigidbody::GetVelocity() const {
     return m_Actor != nullptr ? FromKit(m_Actor->GetState().linearVelocity) : Vector3f(0, 0, 0);
 }
 void Rigidbody::SetVelocity(const Vector3f& velocity) {
+    if (!IsFiniteValue(velocity))
+        return;
     if (m_Actor != nullptr)
         m_Actor->SetLinearVelocity(ToKit(velocity));
 }
@@ -356,6 +361,8 @@ Vector3f Rigidbody::GetAngularVelocity() const {
     return m_Actor != nullptr ? FromKit(m_Actor->GetState().angularVelocity) : Vector3f(0, 0, 0);
 }
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity) {
+    if (!IsFiniteValue(velocity))
+        return;
     if (m_Actor != nullptr)
         m_Actor->SetAngularVelocity(ToKit(velocity));
 }

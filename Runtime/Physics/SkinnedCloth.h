@@ -8,6 +8,7 @@
 // cloth scenes without collision; its job writes the results back into the renderer's skinned
 // vertices before they are uploaded. Main thread, except WriteBackResults (the cloth job).
 
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/Matrix3x3.h"
 #include "Physics/Cloth.h"
 
@@ -59,9 +60,15 @@ public:
     void WriteBackResults();
 
     float GetWorldVelocityScale() const { return m_WorldVelocityScale; }
-    void SetWorldVelocityScale(float value) { m_WorldVelocityScale = value; }
+    void SetWorldVelocityScale(float value) {
+        if (IsFiniteValue(value))
+            m_WorldVelocityScale = value;
+    }
     float GetWorldAccelerationScale() const { return m_WorldAccelerationScale; }
-    void SetWorldAccelerationScale(float value) { m_WorldAccelerationScale = value; }
+    void SetWorldAccelerationScale(float value) {
+        if (IsFiniteValue(value))
+            m_WorldAccelerationScale = value;
+    }
     const std::vector<ClothConstrainCoefficients>& GetCoefficients() const {
         return m_Coefficients;
     }

@@ -1,4 +1,5 @@
 #include "Physics/WheelCollider.h"
+#include "Core/Math/FiniteValues.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ComponentTransfer.h"
@@ -220,6 +221,8 @@ void WheelCollider::TransformChanged(int flags) {
 }
 
 void WheelCollider::SetCenter(const Vector3f& center) {
+    if (!IsFiniteValue(center))
+        return;
     if (center.x != m_Center.x || center.y != m_Center.y || center.z != m_Center.z)
         m_Center = center;
     if (GetShape() != nullptr)
@@ -227,6 +230,8 @@ void WheelCollider::SetCenter(const Vector3f& center) {
 }
 
 void WheelCollider::SetRadius(float radius) {
+    if (!IsFiniteValue(radius))
+        return;
     if (radius != m_Radius)
         m_Radius = radius;
     if (physkit::Shape* shape = GetShape()) {
@@ -238,6 +243,8 @@ void WheelCollider::SetRadius(float radius) {
 }
 
 void WheelCollider::SetSuspensionDistance(float distance) {
+    if (!IsFiniteValue(distance))
+        return;
     if (distance != m_SuspensionDistance)
         m_SuspensionDistance = distance;
     if (physkit::Shape* shape = GetShape()) {
@@ -284,6 +291,8 @@ void WheelCollider::SetSidewaysFriction(const WheelFrictionCurve& curve) {
 }
 
 void WheelCollider::SetMass(float mass) {
+    if (!IsFiniteValue(mass))
+        return;
     if (mass != m_Mass)
         m_Mass = std::max(kSmallest, mass);
     if (physkit::Shape* shape = GetShape()) {

@@ -600,6 +600,62 @@ TEST_F(PhysicsWorldTest, ManagerSettingsSerializeAndClampSolverIterations) {
     EXPECT_EQ(m_Manager->GetLayerCollisionMask(31), 0xFFFFFFFFu);
 }
 
+// Values from script that are not finite are refused (each setter keeps its setting); gravity
+// read from data that is not finite becomes the default. Either way a body resting on a box and
+// stepped on stays finite.
+TEST_F(PhysicsWorldTest, ValuesThatAreNotFiniteNeverReachTheBodies) {
+    GameObject* floor = Box("floor", Vector3f(0, -0.5f, 0), Vector3f(20, 1, 20));
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(0, 0.5f, 0));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "CapsuleCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    auto* sphere = Get<SphereCollider>(ball);
+    auto* capsule = Get<CapsuleCollider>(ball);
+    auto* body = Get<Rigidbody>(ball);
+    auto* box = Get<BoxCollider>(floor);
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->SetDynamicFriction(0.4f);
+    box->SetMaterial(material->GetInstanceID());
+    const Vector3f gravity = m_Manager->GetGravity();
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        const Vector3f badVector(0, bad, 0);
+        box->SetSize(badVector);
+        box->SetCenter(badVector);
+        sphere->SetRadius(bad);
+        sphere->SetCenter(badVector);
+        capsule->SetRadius(bad);
+        capsule->SetHeight(bad);
+        material->SetDynamicFriction(bad);
+        material->SetStaticFriction(bad);
+        material->SetBounciness(bad);
+        m_Manager->SetGravity(badVector);
+        body->SetVelocity(badVector);
+        body->SetAngularVelocity(badVector);
+        body->SetPosition(badVector);
+        EXPECT_FLOAT_EQ(box->GetSize().y, 1.0f) << bad;
+        EXPECT_FLOAT_EQ(sphere->GetRadius(), 0.5f) << bad;
+        EXPECT_FLOAT_EQ(capsule->GetRadius(), 0.5f) << bad;
+        EXPECT_FLOAT_EQ(capsule->GetHeight(), 1.0f) << bad;
+        EXPECT_FLOAT_EQ(material->GetDynamicFriction(), 0.4f) << bad;
+        EXPECT_FLOAT_EQ(m_Manager->GetGravity().y, gravity.y) << bad;
+        for (int n = 0; n < 10; ++n)
+            m_Manager->FixedUpdate();
+        const Vector3f p = T(ball).GetPosition();
+        const Vector3f v = body->GetVelocity();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << bad;
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << bad;
+        EXPECT_GT(p.y, 0.0f) << bad; // still resting on the floor
+    }
+    // Gravity read from data.
+    std::vector<std::uint8_t> bytes = Write(*m_Manager);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::memcpy(bytes.data() + 4, &bad, 4);
+        Read(*m_Manager, bytes);
+        EXPECT_FLOAT_EQ(m_Manager->GetGravity().y, -9.81f) << bad;
+    }
+}
+
 // A ball dropped from 2 onto a floor box: the highest it climbs again over 100 steps.
 // With `calmed`, that material loses its bounce once the shapes exist.
 float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int32_t floorMaterial,
@@ -674,7 +730,8 @@ TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
         float bounciness, restitution;
     };
     for (Case c : {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.5f, 0.5f},
-                   Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+                   // NaN from script is refused: the last setting (0.5) stays.
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0.5f}}) {
         material->SetBounciness(c.bounciness);
         EXPECT_EQ(material->GetKitMaterial().bounciness, c.restitution) << c.bounciness;
     }

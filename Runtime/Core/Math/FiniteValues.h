@@ -1,0 +1,21 @@
+// Guards for values read from data or script. NaN passes std::max, std::min and std::clamp
+// (every comparison with it is false), so a clamp alone lets it reach a simulation: setters refuse
+// a value that is not finite (keeping their setting), loaders replace it with the default.
+#pragma once
+
+#include "Core/Math/Vector3.h"
+
+#include <cmath>
+
+inline bool IsFiniteValue(float v) {
+    return std::isfinite(v);
+}
+inline bool IsFiniteValue(const Vector3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline float FiniteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+inline Vector3f FiniteOr(const Vector3f& v, const Vector3f& fallback) {
+    return IsFiniteValue(v) ? v : fallback;
+}

@@ -1,5 +1,6 @@
 #include "Classes/DeviceInput.h"
 
+#include "Classes/FullScreenMovie.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/Orientation.h"
 
@@ -103,16 +104,26 @@ HostApplicationInput& GetHostApplicationInput() {
     return g_HostInput;
 }
 
+// While a full-screen movie is on screen its view takes the touches: the game gets none, and a
+// touch's end is a tap on the movie (which ends a movie played in the cancel-on-input mode).
 void OndraTouchesBegan(const std::vector<PlatformTouch>& changed,
                        const std::vector<PlatformTouch>& all) {
+    if (IsMoviePresented())
+        return;
     ProcessTouchEvent(changed, all);
 }
 void OndraTouchesMoved(const std::vector<PlatformTouch>& changed,
                        const std::vector<PlatformTouch>& all) {
+    if (IsMoviePresented())
+        return;
     ProcessTouchEvent(changed, all);
 }
 void OndraTouchesEnded(const std::vector<PlatformTouch>& changed,
                        const std::vector<PlatformTouch>& all) {
+    if (IsMoviePresented()) {
+        MovieScreenTapped();
+        return;
+    }
     ProcessTouchEvent(changed, all);
 }
 void OndraTouchesCancelled(const std::vector<PlatformTouch>& changed,

@@ -4,18 +4,30 @@
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/UI/Keyboard.h"
 
-#include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
+#include "Core/Log/LogMessage.h"
 #include "Host/MainRunLoop.h"
 #include "Player/Player.h"
 
+#include <memory>
+
 namespace {
+
+using Tarnwick::Platform::MediaFile;
+using Tarnwick::Platform::PlayerClock;
+using Tarnwick::Platform::VideoFrame;
 
 struct MovieState {
     bool playing = false;
     bool presented = false;
     MovieRequest request;
     unsigned generation = 0;
+    std::unique_ptr<MediaFile> file;
+    PlayerClock clock;
+    VideoFrame frame; // the frame due now
+    VideoFrame next;  // the one after it, read ahead
+    bool haveFrame = false;
+    bool haveNext = false;
 };
 MovieState g_Movie;
 std::string g_BundlePath;
@@ -31,22 +43,54 @@ bool ApplicationIsActive() {
 void Finish(bool resume) {
     g_Movie.playing = false;
     g_Movie.presented = false;
+    g_Movie.file.reset();
+    g_Movie.clock.SetRate(0.0f);
+    g_Movie.haveFrame = g_Movie.haveNext = false;
     ++g_Movie.generation;
     if (resume && ApplicationIsActive())
         OndraPause(0);
 }
 
+// One turn of the movie: the frames whose time has come are taken in order, and the movie
+// finishes once its clock passes the last frame's time (or the file's duration).
+void MovieTick(unsigned generation) {
+    if (!g_Movie.presented || generation != g_Movie.generation)
+        return;
+    const double now = g_Movie.clock.Now();
+    while (g_Movie.haveNext && g_Movie.next.time <= now) {
+        std::swap(g_Movie.frame, g_Movie.next);
+        g_Movie.haveFrame = true;
+        g_Movie.haveNext = g_Movie.file->ReadFrame(g_Movie.next);
+    }
+    const double duration = g_Movie.file->Info().duration;
+    const bool pastTheEnd = duration >= 0 ? now >= duration : !g_Movie.haveNext;
+    if (!g_Movie.haveNext && (pastTheEnd || !g_Movie.file->Error().empty())) {
+        MoviePlaybackDidFinish();
+        return;
+    }
+    Tarnwick::Platform::GetMainRunLoop().Post([generation] { MovieTick(generation); });
+}
+
 void ActuallyStartTheMovie(unsigned generation) {
     if (!g_Movie.playing || generation != g_Movie.generation)
         return;
-    // The host's player plays files that exist and every URL.
-    const bool playable = g_Movie.request.isURL || IsFile(g_Movie.request.address);
-    if (!playable) {
+    std::string error;
+    std::unique_ptr<MediaFile> file = g_Movie.request.isURL
+                                          ? MediaFile::OpenURL(g_Movie.request.address, error)
+                                          : MediaFile::Open(g_Movie.request.address, error);
+    if (file == nullptr) {
         // Nothing can be shown: end at once rather than leave the game paused for good.
+        PrintConsole("The movie cannot be played: %s\n", error.c_str());
         Finish(true);
         return;
     }
+    g_Movie.file = std::move(file);
+    g_Movie.haveFrame = false;
+    g_Movie.haveNext = g_Movie.file->ReadFrame(g_Movie.next);
+    g_Movie.clock.Seek(0.0);
+    g_Movie.clock.SetRate(1.0f);
     g_Movie.presented = true;
+    MovieTick(generation);
 }
 
 } // namespace
@@ -110,6 +154,10 @@ bool IsMoviePresented() {
 
 const MovieRequest& CurrentMovie() {
     return g_Movie.request;
+}
+
+const VideoFrame* CurrentMovieFrame() {
+    return g_Movie.presented && g_Movie.haveFrame ? &g_Movie.frame : nullptr;
 }
 
 void MoviePlaybackDidFinish() {

@@ -2,8 +2,12 @@
 // over the whole screen with a background colour, control style and scaling mode while the
 // player is paused; it ends when it finishes, when the user leaves it, on a tap in the
 // cancel-on-input mode or when the application resigns active, and the player then resumes.
-// The host's movie player is a fake: it plays what exists and finishes when told.
+// On the host the movie player is the media kit's: the file (or a file, HTTP or HTTPS URL) is
+// opened and decoded in step with the movie's clock, a turn of the main run loop at a time, and
+// the movie finishes when its clock reaches the end. A movie that cannot be opened ends at once.
 #pragma once
+
+#include "Media/MediaFile.h"
 
 #include <cstdint>
 #include <string>
@@ -28,8 +32,10 @@ bool IsMoviePlaying();
 // The movie on screen (presented after the next run-loop turn), or none.
 bool IsMoviePresented();
 const MovieRequest& CurrentMovie();
-// The fake player's events: the movie ended; a tap on the screen. Either resumes the player
-// when the application is active.
+// The frame of the movie due now (the last one decoded), or null before the first.
+const Tarnwick::Platform::VideoFrame* CurrentMovieFrame();
+// The movie player's events: the movie ended (or the user left it); a tap on the screen. Either
+// resumes the player when the application is active.
 void MoviePlaybackDidFinish();
 void MovieScreenTapped();
 // The bundle folder the relative paths are under (the application folder).

@@ -12,6 +12,7 @@
 #include "Store/Store.h"
 #include "Utilities/ScreenCapture.h"
 #include "Vornon/Client/VornonClient.h"
+#include "Vornon/Facade/VornonImpl.h"
 #include "ferrox/runtime/Runtime.h"
 
 #include <csignal>
@@ -116,6 +117,7 @@ PlayerShutdownSteps RealPlayerShutdownSteps() {
     steps.waitForScreenCaptureWriter = &WaitForScreenCaptureThread;
     steps.stopServiceThreads = [] {
         Vorn::Vornon::VornonClient::ShutdownInstance();
+        Vorn::Vornon::VornonImpl::ReleaseInstance();
         Tarnwick::Platform::Store::UninstallStore();
         Vorn::DownloadableFiles::StopTransportWorkers();
     };

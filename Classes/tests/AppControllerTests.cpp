@@ -18,6 +18,8 @@
 #include "Classes/UI/PlatformScreenManager.h"
 #include "Classes/UI/ViewHandling.h"
 #include "ClientKit/Common/BuildTag.h"
+#include "Media/MediaFile.h"
+#include "Media/testing/TestMovies.h"
 
 #include "DataFolderWriter.h"
 
@@ -1279,29 +1281,40 @@ TEST_F(LifeCycleTest, ForbiddingTheShownOrientationTurnsAnAutorotatingView) {
     SetRequestedScreenOrientation(kAutoRotation);
 }
 
+// A movie of two seconds at two frames a second in the sample's raw data folder.
+bool WriteIntroMovie(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "Data" / "Raw");
+    return Tarnwick::Platform::Testing::MakeTestMovie(
+        (folder / "Data" / "Raw" / "intro.mp4").string(), 16, 8, 2, 2);
+}
+
 TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
     WriteSample();
     Launch();
     controller->DidBecomeActive();
     GetMainRunLoop().RunPending();
     ASSERT_TRUE(controller->IsStarted());
-    std::filesystem::create_directories(folder / "Data" / "Raw");
-    std::ofstream(folder / "Data" / "Raw" / "intro.mp4") << "movie";
+    if (!WriteIntroMovie(folder))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    std::ofstream(folder / "Data" / "Raw" / "notes.mp4") << "no movie";
+    const std::string intro = (folder / "Data/Raw/intro.mp4").string();
     const uint8_t color[4] = {255, 0, 128, 255};
     struct Case {
-        const char* path;
+        std::string path;
         int mode;
         std::string address;
         int style;
         bool cancel;
+        bool plays;
     };
     const Case cases[] = {
-        {"intro.mp4", 2, (folder / "Data/Raw/intro.mp4").string(), 0, true},
-        {"https://cdn.example/intro.mp4", 0, "https://cdn.example/intro.mp4", 2, false},
-        {"/nonexistent/intro.mp4", 3, "/nonexistent/intro.mp4", 0, false},
+        {"intro.mp4", 2, intro, 0, true, true},
+        {"file://" + intro, 0, "file://" + intro, 2, false, true},
+        {"/nonexistent/intro.mp4", 3, "/nonexistent/intro.mp4", 0, false, false},
+        {"notes.mp4", 1, (folder / "Data/Raw/notes.mp4").string(), 1, false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(PlayFullScreenMovieEntry(c.path, color, c.mode, 1));
+        EXPECT_TRUE(PlayFullScreenMovieEntry(c.path.c_str(), color, c.mode, 1));
         EXPECT_TRUE(IsMoviePlaying());
         EXPECT_TRUE(OndraIsPaused());
         EXPECT_EQ(CurrentMovie().address, c.address);
@@ -1312,10 +1325,12 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
         PlayFullScreenMovieEntry("second.mp4", other, 0, 0); // ignored while one plays
         EXPECT_EQ(CurrentMovie().address, c.address);
         GetMainRunLoop().RunPending();
-        if (std::string(c.path).rfind("/nonexistent", 0) == 0) {
-            EXPECT_FALSE(IsMoviePlaying()); // nothing to show: ended, the game goes on
+        if (!c.plays) {
+            EXPECT_FALSE(IsMoviePlaying()) << c.path; // nothing to show: ended, the game goes on
         } else {
             EXPECT_TRUE(IsMoviePresented());
+            ASSERT_NE(CurrentMovieFrame(), nullptr); // the first frame is due at once
+            EXPECT_EQ(CurrentMovieFrame()->width, 16);
             MovieScreenTapped();
             if (IsMoviePlaying())
                 MoviePlaybackDidFinish();
@@ -1330,6 +1345,41 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
     EXPECT_TRUE(OndraIsPaused());
 }
 
+// A movie plays its frames in step with its clock and ends by itself at its end; in the hidden
+// mode a tap does not end it, and the game gets no touch while it shows.
+TEST_F(LifeCycleTest, AMoviePlaysToItsEndAndThePlayerGoesOn) {
+    using Tarnwick::Platform::SetMediaTimeForTesting;
+    WriteSample();
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    if (!WriteIntroMovie(folder))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    SetMediaTimeForTesting(50.0);
+    const uint8_t color[4] = {0, 0, 0, 255};
+    PlayFullScreenMovieEntry("intro.mp4", color, 3, 1);
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(IsMoviePresented());
+    ASSERT_NE(CurrentMovieFrame(), nullptr);
+    EXPECT_DOUBLE_EQ(CurrentMovieFrame()->time, 0.0);
+    MovieScreenTapped(); // hidden controls: taps are ignored
+    EXPECT_TRUE(IsMoviePlaying());
+    SetMediaTimeForTesting(51.2);
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(IsMoviePlaying());
+    EXPECT_DOUBLE_EQ(CurrentMovieFrame()->time, 1.0);
+    EXPECT_TRUE(OndraIsPaused());
+    SetMediaTimeForTesting(51.9);
+    GetMainRunLoop().RunPending();
+    EXPECT_DOUBLE_EQ(CurrentMovieFrame()->time, 1.5);
+    SetMediaTimeForTesting(52.1); // past its two seconds
+    GetMainRunLoop().RunPending();
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_FALSE(OndraIsPaused());
+    Tarnwick::Platform::ReleaseMediaTimeForTesting();
+}
+
 // Resigning active while a movie plays stops the movie and leaves the player paused (scripts
 // are not told of a resume, and the last frame at resignation takes no input); a movie that
 // ends while the application is inactive does not resume it either. Becoming active again
@@ -1341,7 +1391,9 @@ TEST_F(LifeCycleTest, ResigningWhileAMoviePlaysKeepsThePlayerPaused) {
     GetMainRunLoop().RunPending();
     ASSERT_TRUE(controller->IsStarted());
     const uint8_t color[4] = {0, 0, 0, 255};
-    PlayFullScreenMovieEntry("https://cdn.example/intro.mp4", color, 2, 0);
+    if (!WriteIntroMovie(folder))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    PlayFullScreenMovieEntry("intro.mp4", color, 2, 0);
     GetMainRunLoop().RunPending();
     ASSERT_TRUE(IsMoviePresented());
     controller->WillResignActive();
@@ -1351,7 +1403,7 @@ TEST_F(LifeCycleTest, ResigningWhileAMoviePlaysKeepsThePlayerPaused) {
     EXPECT_TRUE(OndraIsPaused());
     // A movie started and ended (or tapped away) while inactive.
     for (const bool tap : {false, true}) {
-        PlayFullScreenMovieEntry("https://cdn.example/intro.mp4", color, 2, 0);
+        PlayFullScreenMovieEntry("intro.mp4", color, 2, 0);
         GetMainRunLoop().RunPending();
         ASSERT_TRUE(IsMoviePresented());
         if (tap)

@@ -48,6 +48,11 @@ public:
     // Subscribes OnNotification with the client for the seven classes; Unsubscribe undoes it.
     void Subscribe(VornonClient& client);
     void Unsubscribe(VornonClient& client);
+    // Lets go of the handler the client was given: it refers to this object, and without this
+    // the two would keep each other alive once the client and the facade let them go.
+    void DropHandler() {
+        m_Handler = nullptr;
+    }
 
     // Logs the notification and calls each callback of its kind in order. A callback that
     // fails is reported through the client's exception log and the callbacks after it still

@@ -177,6 +177,16 @@ VornonImpl* VornonImpl::Instance() {
     return s_Instance.Get();
 }
 
+void VornonImpl::ReleaseInstance() {
+    ferrox::Ref<VornonImpl> facade;
+    {
+        std::lock_guard guard(s_InstanceMutex);
+        facade = std::move(s_Instance);
+    }
+    if (facade && facade->m_Notifications)
+        facade->m_Notifications->DropHandler();
+}
+
 void VornonImpl::Log(const std::string& text, LogLevel level) {
     VornonClient::Instance()->LogMessage(text, level);
 }

@@ -22,6 +22,9 @@ public:
 
     VornonImpl() = default;
     static VornonImpl* Instance();
+    // Lets the facade go on the quit path, while the run time can still collect what it held
+    // (its notifications' handler refers back to them); a later Instance() makes a new one.
+    static void ReleaseInstance();
 
     // Environment form and address form of the initialisation.
     void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,

@@ -1,12 +1,34 @@
-"""pngdiff.py A.png B.png: prints the number of pixels that differ between two 8-bit RGB or
-RGBA PNG files of the same size (exit 2 when a file cannot be read or the sizes differ)."""
+"""pngdiff.py A B [X,Y,W,H]: prints the number of pixels that differ between two pictures of the
+same size, each an 8-bit RGB or RGBA PNG file or a binary PPM (P6, 8-bit), in the whole picture
+or in the rectangle given (exit 2 when a file cannot be read or the sizes differ)."""
 import struct
 import sys
 import zlib
 
 
+def read_ppm(path, data):
+    fields, pos = [], 2
+    while len(fields) < 3:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while pos < len(data) and not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(int(data[start:pos]))
+    width, height, top = fields
+    if top != 255:
+        raise ValueError(path + ": not an 8-bit PPM")
+    pos += 1
+    stride = 3 * width
+    if len(data) < pos + stride * height:
+        raise ValueError(path + ": a short PPM")
+    return width, height, [data[pos + y * stride:pos + (y + 1) * stride] for y in range(height)]
+
+
 def read(path):
     data = open(path, "rb").read()
+    if data[:2] == b"P6":
+        return read_ppm(path, data)
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(path + ": not a PNG")
     pos, idat, width = 8, b"", 0
@@ -53,4 +75,9 @@ except (OSError, ValueError) as error:
 if (wa, ha) != (wb, hb):
     print("sizes differ: %dx%d, %dx%d" % (wa, ha, wb, hb))
     sys.exit(2)
-print(sum(1 for y in range(ha) for x in range(wa) if a[y][3 * x:3 * x + 3] != b[y][3 * x:3 * x + 3]))
+x0, y0, w, h = 0, 0, wa, ha
+if len(sys.argv) > 3:
+    x0, y0, w, h = (int(v) for v in sys.argv[3].split(","))
+xs = range(max(x0, 0), min(x0 + w, wa))
+print(sum(1 for y in range(max(y0, 0), min(y0 + h, ha)) for x in xs
+          if a[y][3 * x:3 * x + 3] != b[y][3 * x:3 * x + 3]))

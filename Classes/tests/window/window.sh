@@ -37,14 +37,18 @@ wait_for "$work/display" 60 '^[0-9]' "display from Xvfb"
 export DISPLAY=":$(head -1 "$work/display")"
 
 first_card=667,151
-# The headless picture of home, the frame after it has shown.
+# Home's first frames still run two timed elements (the money counter counting up, the alliance
+# war plate sliding in): both pictures are taken once home has settled, 180 frames after it showed.
+settled=180
+# The headless picture of settled home.
 (cd "$work" && "$tarnwick" -datafolder sample -documentsfolder "$work/headless-docs" -frames 3000 \
-  -tap "FactionSelectionUIState:$first_card@30" -screenshot headless.png \
+  -tap "FactionSelectionUIState:$first_card@30" -until "HomeUIState@$settled" \
+  -screenshot headless.png \
   >"$work/headless-stdout.txt" 2>"$work/headless-stderr.txt") || fail "the headless run failed"
 
 # The window: a real click on the first card's button, home, its own picture of that frame.
 (cd "$work" && "$tarnwick" -window -datafolder sample -documentsfolder "$work/window-docs" \
-  -frames 3000 -until HomeUIState -screenshot window.png \
+  -frames 3000 -until "HomeUIState@$settled" -screenshot window.png \
   >"$work/window-stdout.txt" 2>"$work/window-stderr.txt"; echo "exit $?" >"$work/window-exit") &
 pids+=($!)
 wait_for "$work/window-stdout.txt" 600 '^screen: FactionSelectionUIState$' "faction choice"
@@ -56,11 +60,8 @@ grep -qx 'exit 0' "$work/window-exit" || fail "the window's run: $(cat "$work/wi
 grep -q '^window: OpenGL ES [23].0' "$work/window-stdout.txt" || fail "no window context"
 differ=$(python3 "$here/pngdiff.py" "$work/headless.png" "$work/window.png") ||
   fail "pictures: $differ"
-# The real click lands at another moment than the headless tap, so home's few timed elements
-# may stand a frame apart: at most five per cent of the picture may differ (a wrong scale, a
-# shifted letterbox or a missing blit changes nearly all of it).
 echo "pixels differing from the headless picture: $differ"
-[ "$differ" -le 50000 ] || fail "the window's picture differs from the headless one in $differ pixels"
+[ "$differ" -eq 0 ] || fail "the window's picture differs from the headless one in $differ pixels"
 
 # Resize and close: the game's screen follows the window; the close runs the quit path.
 (cd "$work" && "$tarnwick" -window -datafolder sample -documentsfolder "$work/close-docs" \

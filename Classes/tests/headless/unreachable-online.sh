@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The online start as the desktop's scripts/play --online runs it, headless: against the loopback
+# backend a new device reaches home; with the backend stopped (its port left with nothing
+# listening), the same device's start shows the network-error dialog instead, says why on
+# standard error and the run exits 5 (the start-up stopped), not 0.
+# Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# shellcheck source=loopback.sh
+source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
+
+online_run home HomeUIState -tap FactionSelectionUIState:667,151@30
+grep -q '^startup: started$' "$work/home-stdout.txt" || backend_failed "no online step: started"
+
+stop_backend_cleanly
+edge=$(sed -n 's/^edge //p' "$work/ports.txt")
+# Nothing listens on the edge's port any more (bash's /dev/tcp: a refused connection fails).
+! (exec 3<>"/dev/tcp/127.0.0.1/$edge") 2>/dev/null || fail "port $edge still takes connections"
+
+# The frames end the run: the start-up waits on the dialog (Retry, Skip, Restart) for the player.
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+  -frames 900 >"$work/unreachable-stdout.txt" 2>"$work/unreachable-stderr.txt") || status=$?
+cat "$work/unreachable-stderr.txt" >>"$work/stderr.txt"
+[ "$status" -eq 5 ] || fail "the start without a backend exited $status, not 5"
+grep -q '^screen: NetworkErrorDialog$' "$work/unreachable-stdout.txt" ||
+  fail "no network-error dialog"
+! grep -q '^screen: HomeUIState$' "$work/unreachable-stdout.txt" ||
+  fail "home showed without a backend"
+grep -q '^startup: issue ' "$work/unreachable-stdout.txt" || fail "no start-up issue reported"
+grep -q '^tarnwick: the start-up stopped at "[^"]*" after 900 frames: ' \
+  "$work/unreachable-stderr.txt" || fail "the run did not say where its start-up stopped"
+echo "headless run (backend unreachable): ok"

@@ -400,7 +400,9 @@ void ConnectionDownloads::RestoreQueue(const std::string& queueFile) {
     m_QueueFile = queueFile;
     std::ifstream in(queueFile, std::ios::binary);
     std::string line;
+    bool listed = false;
     while (std::getline(in, line)) {
+        listed = true;
         std::vector<std::string> fields;
         size_t from = 0;
         for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
@@ -431,7 +433,8 @@ void ConnectionDownloads::RestoreQueue(const std::string& queueFile) {
         info.progress = connection->Received();
         m_Connections[fields[0]] = std::move(connection);
     }
-    SaveQueue();
+    if (listed)
+        SaveQueue(); // without the lines it could not carry on
 }
 
 void ConnectionDownloads::SetBackgroundEventsCompletionHandler(std::function<void()> handler) {

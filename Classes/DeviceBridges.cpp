@@ -3,6 +3,7 @@
 #include "Classes/DeviceFacts.h"
 #include "Classes/Ondra/DownloadConnection.h"
 
+#include "Core/Files/ApplicationFolders.h"
 #include "Device/DeviceProfile.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
@@ -37,6 +38,10 @@ void InstallDeviceBridges() {
     Vorn::Platform::NetworkingPlatformSlot().Install(&g_Networking);
     Vorn::Platform::SystemPlatformSlot().Install(&g_System);
     Tarnwick::Plugins::DownloadEngineSlot().Install(&GetConnectionDownloads());
+    // The downloads an earlier run left unfinished carry on.
+    const std::string data = GetPersistentDataPath();
+    if (!data.empty())
+        GetConnectionDownloads().RestoreQueue(data + "/downloads.queue");
     // The backend client logs the device in with the system and identifiers this device has.
     Vorn::Vornon::VornonSettings& backend = Vorn::Vornon::Settings();
     backend.operatingSystem = GetOperatingSystemText();

@@ -1,5 +1,7 @@
 #include "Classes/OndraAppController.h"
 
+#include "Classes/Ondra/DownloadConnection.h"
+
 #include "Classes/ApplicationServices.h"
 #include "Classes/FullScreenMovie.h"
 #include "Classes/Notifications.h"
@@ -109,6 +111,11 @@ void OndraAppController::WillEnterForeground() {
 void OndraAppController::DidReceiveMemoryWarning() {
     Say("WARNING -> applicationDidReceiveMemoryWarning()");
     DefaultNotificationCenter().Post("UIApplicationDidReceiveMemoryWarningNotification");
+}
+
+void OndraAppController::HandleEventsForBackgroundURLSession(
+    std::function<void()> completionHandler) {
+    GetConnectionDownloads().SetBackgroundEventsCompletionHandler(std::move(completionHandler));
 }
 
 void OndraAppController::WillTerminate() {

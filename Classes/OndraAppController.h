@@ -13,6 +13,7 @@
 #include "Host/PlatformValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,9 @@ public:
     void WillEnterForeground();
     void DidReceiveMemoryWarning();
     void WillTerminate();
+    // The system's background transfers have events for the application: the handler runs once
+    // no platform download is running any more.
+    void HandleEventsForBackgroundURLSession(std::function<void()> completionHandler);
     void DidReceiveLocalNotification(const Tarnwick::Platform::UserInfo& notification);
     // Posts the payload dictionary itself as user information, then stores it.
     void DidReceiveRemoteNotification(const Tarnwick::Platform::PlatformValue& payload);

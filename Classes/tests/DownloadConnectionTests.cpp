@@ -9,11 +9,13 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,21 +152,186 @@ TEST_F(DownloadTest, FailuresSetTheErrorAndKeepTheDestination) {
     EXPECT_EQ(TemporaryFiles(m_Folder / "tmp"), 0);
 }
 
-TEST_F(DownloadTest, SuspendAndResumeOnlyLog) {
-    const std::string url = m_Server->Url("/hello.txt");
-    Networking::DownloadFileToPath(url, (m_Folder / "h.txt").string());
-    testing::internal::CaptureStderr();
+// The server's log lines of requests for the URI: "status bytes-sent range".
+std::vector<std::string> Requests(const LocalWebServer& server, const std::string& uri) {
+    std::vector<std::string> lines;
+    std::ifstream in(server.root / "logs" / "access.log");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(uri + " ", 0) == 0)
+            lines.push_back(line.substr(uri.size() + 1));
+    return lines;
+}
+
+// Waits until the server has logged `count` requests for the URI (it logs after its last byte).
+std::vector<std::string> WaitForRequests(const LocalWebServer& server, const std::string& uri,
+                                         size_t count) {
+    std::vector<std::string> lines = Requests(server, uri);
+    for (int i = 0; i < 2000 && lines.size() < count; ++i) {
+        usleep(5000);
+        lines = Requests(server, uri);
+    }
+    return lines;
+}
+
+class ResumeTest : public DownloadTest {
+protected:
+    // Drives the engine's connections until the download has some bytes, but not all.
+    int64_t WaitForSomeBytes(ConnectionDownloads& downloads, const std::string& url) {
+        for (int i = 0;
+             i < 20000 && downloads.Progress(url.c_str()) == 0 && downloads.State(url.c_str()) == 0;
+             ++i)
+            WaitWebConnections(10);
+        return downloads.Progress(url.c_str());
+    }
+    void WaitUntilEnded(ConnectionDownloads& downloads, const std::string& url) {
+        for (int i = 0; i < 20000 && downloads.State(url.c_str()) == 0; ++i)
+            WaitWebConnections(10);
+        GetMainRunLoop().RunPending();
+    }
+    std::string Queue() const { return (m_Folder / "downloads.queue").string(); }
+    std::string Copy(const std::string& name) {
+        std::filesystem::copy_file(m_Server->root / "html" / "big.bin",
+                                   m_Server->root / "html" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        m_Copies.push_back(m_Server->root / "html" / name);
+        return ReadFile(m_Server->root / "html" / name);
+    }
+    void TearDown() override {
+        for (const auto& copy : m_Copies)
+            std::filesystem::remove(copy);
+        DownloadTest::TearDown();
+    }
+    std::vector<std::filesystem::path> m_Copies;
+};
+
+TEST_F(ResumeTest, SuspendKeepsThePartialDataAndResumeFetchesOnlyTheRest) {
+    const std::string expected = Copy("suspend.bin");
+    const std::string uri = "/slow/suspend.bin";
+    const std::string url = m_Server->Url(uri);
+    const std::filesystem::path destination = m_Folder / "suspend.bin";
+    Networking::DownloadFileToPath(url, destination.string());
+    ASSERT_GT(WaitForSomeBytes(m_Downloads, url), 0);
     Networking::SuspendDownloadingFile(url);
+    EXPECT_EQ(Networking::GetDownloadStateForFile(url), State::Suspended);
+    const int64_t kept = Networking::GetDownloadProgressForFile(url);
+    ASSERT_LT(kept, static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(Networking::GetDownloadSizeForFile(url), static_cast<int64_t>(expected.size()));
+    // Nothing runs while suspended; the transfers' end is told to the hook at once.
+    bool eventsDone = false;
+    m_Downloads.SetBackgroundEventsCompletionHandler([&] { eventsDone = true; });
+    EXPECT_TRUE(eventsDone);
+    for (int i = 0; i < 20; ++i)
+        WaitWebConnections(5);
+    EXPECT_EQ(Networking::GetDownloadProgressForFile(url), kept);
+    EXPECT_EQ(TemporaryFiles(m_Folder / "tmp"), 1);
+
     Networking::ResumeDownloadingFile(url);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("[Platform] Download suspending not supported for iOS versions older "
-                       "than 7"),
-              std::string::npos);
-    EXPECT_NE(log.find("[Platform] Manual download resuming not supported for iOS versions "
-                       "older than 7"),
-              std::string::npos);
-    WaitUntilEnded(url);
+    EXPECT_EQ(Networking::GetDownloadStateForFile(url), State::Running);
+    eventsDone = false;
+    m_Downloads.SetBackgroundEventsCompletionHandler([&] { eventsDone = true; });
+    EXPECT_FALSE(eventsDone); // one transfer still runs
+    WaitUntilEnded(m_Downloads, url);
+    EXPECT_TRUE(eventsDone);
     EXPECT_EQ(Networking::GetDownloadStateForFile(url), State::Completed);
+    EXPECT_TRUE(ReadFile(destination) == expected);
+    EXPECT_EQ(Networking::GetDownloadProgressForFile(url), static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(TemporaryFiles(m_Folder / "tmp"), 0);
+    const auto requests = WaitForRequests(*m_Server, uri, 2);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1], "206 " + std::to_string(expected.size() - kept) +
+                               " \"bytes=" + std::to_string(kept) + "-\"");
+}
+
+// The application stops half way; its next run carries the download on from the queue.
+TEST_F(ResumeTest, ARestartResumesTheQueuedDownloadWithItsValidator) {
+    const std::string expected = Copy("restart.bin");
+    const std::string uri = "/slow/restart.bin";
+    const std::string url = m_Server->Url(uri);
+    const std::filesystem::path destination = m_Folder / "restart.bin";
+    auto first = std::make_unique<ConnectionDownloads>();
+    first->RestoreQueue(Queue()); // none yet
+    first->Download(url.c_str(), destination.c_str());
+    ASSERT_GT(WaitForSomeBytes(*first, url), 0);
+    first.reset(); // the process ends mid-transfer
+    GetMainRunLoop().RunPending();
+    ASSERT_EQ(TemporaryFiles(m_Folder / "tmp"), 1);
+    int64_t onDisk = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "tmp"))
+        onDisk = static_cast<int64_t>(entry.file_size());
+    ASSERT_GT(onDisk, 0);
+    ASSERT_LT(onDisk, static_cast<int64_t>(expected.size()));
+
+    ConnectionDownloads second;
+    second.RestoreQueue(Queue());
+    EXPECT_EQ(second.State(url.c_str()), 0);
+    EXPECT_EQ(second.Progress(url.c_str()), onDisk);
+    WaitUntilEnded(second, url);
+    EXPECT_EQ(second.State(url.c_str()), 3);
+    EXPECT_TRUE(ReadFile(destination) == expected);
+    EXPECT_EQ(TemporaryFiles(m_Folder / "tmp"), 0);
+    EXPECT_EQ(ReadFile(Queue()), ""); // nothing left to carry on
+    const auto requests = WaitForRequests(*m_Server, uri, 2);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1], "206 " + std::to_string(expected.size() - onDisk) +
+                               " \"bytes=" + std::to_string(onDisk) + "-\"");
+}
+
+// The file changed on the server between the runs: the validator no longer matches, so the
+// server sends the whole new file and the partial data of the old one goes.
+TEST_F(ResumeTest, AChangedFileStartsAgainFromZero) {
+    Copy("changing.bin");
+    const std::string uri = "/slow/changing.bin";
+    const std::string url = m_Server->Url(uri);
+    const std::filesystem::path destination = m_Folder / "changing.bin";
+    auto first = std::make_unique<ConnectionDownloads>();
+    first->RestoreQueue(Queue());
+    first->Download(url.c_str(), destination.c_str());
+    ASSERT_GT(WaitForSomeBytes(*first, url), 0);
+    first->Suspend(url.c_str());
+    const int64_t kept = first->Progress(url.c_str());
+    first.reset();
+
+    const std::filesystem::path served = m_Server->root / "html" / "changing.bin";
+    const std::string changed(300000, 'n');
+    std::ofstream(served, std::ios::binary | std::ios::trunc) << changed;
+    std::filesystem::last_write_time(served, std::filesystem::last_write_time(served) +
+                                                 std::chrono::hours(1));
+
+    ConnectionDownloads second;
+    second.RestoreQueue(Queue());
+    EXPECT_EQ(second.State(url.c_str()), 1); // still suspended
+    EXPECT_EQ(second.Progress(url.c_str()), kept);
+    second.Resume(url.c_str());
+    WaitUntilEnded(second, url);
+    EXPECT_EQ(second.State(url.c_str()), 3);
+    EXPECT_TRUE(ReadFile(destination) == changed);
+    EXPECT_EQ(second.Progress(url.c_str()), static_cast<int64_t>(changed.size()));
+    const auto requests = WaitForRequests(*m_Server, uri, 2);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1],
+              "200 " + std::to_string(changed.size()) + " \"bytes=" + std::to_string(kept) + "-\"");
+}
+
+// A queue that is not one of ours loses its lines, not the process or a file elsewhere.
+TEST_F(ResumeTest, BadQueueLinesAreSkipped) {
+    const std::filesystem::path outside = m_Folder / "outside.tmp";
+    std::ofstream(outside) << "keep";
+    const std::string url = m_Server->Url("/hello.txt");
+    const std::string tmp = (m_Folder / "tmp" / "x.tmp").string();
+    std::ofstream(Queue()) << "garbage\n"
+                           << "\t\t\t\t\t\n"
+                           << url << "\t" << (m_Folder / "a").string() << "\t" << outside.string()
+                           << "\t\"e\"\t0\t11\n"
+                           << url << "\t" << (m_Folder / "a").string() << "\t" << tmp
+                           << "\t\"e\"\t7\t11\n"
+                           << url << "\t" << (m_Folder / "a").string() << "\t" << tmp
+                           << "\t\"e\"\t1\tmany\n";
+    ConnectionDownloads downloads;
+    downloads.RestoreQueue(Queue());
+    EXPECT_EQ(downloads.State(url.c_str()), -1);
+    EXPECT_EQ(ReadFile(outside), "keep");
+    EXPECT_EQ(ReadFile(Queue()), "");
 }
 
 } // namespace

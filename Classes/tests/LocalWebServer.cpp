@@ -103,7 +103,10 @@ bool LocalWebServer::Start() {
     std::ofstream conf(root / "nginx.conf");
     conf << "worker_processes 1;\nerror_log " << rootText << "/logs/error.log;\npid " << rootText
          << "/nginx.pid;\nevents { worker_connections 64; }\nhttp {\n"
-         << "  access_log off;\n  client_body_temp_path " << rootText << "/tmp;\n"
+         // One line per request: what was asked (the range) and how much of the body went out.
+         << "  log_format ranges '$request_uri $status $body_bytes_sent \"$http_range\"';\n"
+         << "  access_log " << rootText << "/logs/access.log ranges;\n"
+         << "  client_body_temp_path " << rootText << "/tmp;\n"
          << "  server {\n    listen 127.0.0.1:" << http << ";\n"
          << "    listen 127.0.0.1:" << https << " ssl;\n"
          << "    ssl_certificate " << rootText << "/cert.pem;\n"
@@ -122,6 +125,10 @@ bool LocalWebServer::Start() {
             "return 200 \"caf\xe9\"; }\n"
          << "    location = /odd-charset { default_type \"text/plain; charset=x-no-such\"; "
             "return 200 \"plain\"; }\n"
+         // The files again, sent slowly after their first 64 KiB (a download can be caught
+         // half way).
+         << "    location /slow/ { limit_rate_after 64k; limit_rate 4m; alias " << rootText
+         << "/html/; }\n"
          << "    location /private/ { auth_basic \"agents\"; auth_basic_user_file " << rootText
          << "/htpasswd; alias " << rootText << "/html/; }\n"
          << "  }\n}\n";

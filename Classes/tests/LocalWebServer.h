@@ -1,7 +1,9 @@
 // A local nginx for the web tests of the application layer: plain HTTP and TLS (an openssl
 // certificate for localhost) on free loopback ports, a few fixed answers (statuses, the
 // request's Content-Length), basic authentication under /private/ and two files (hello.txt,
-// big.bin of 4 MiB). One server for the whole test program, started before the first test.
+// big.bin of 4 MiB), again under /slow/ sent at 4 MiB/s after their first 64 KiB; its
+// access log (logs/access.log) has one line per request: URI, status, body bytes sent, range. One
+// server for the whole test program, started before the first test.
 #pragma once
 
 #include <filesystem>

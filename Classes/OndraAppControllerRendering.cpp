@@ -9,6 +9,7 @@
 #include "Classes/SplashScreen.h"
 
 #include "Camera/RenderManager.h"
+#include "Core/Files/CommandLine.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -112,8 +113,11 @@ void OndraAppController::SelectRenderingAPI() {
                         {kRenderingAPIOpenGLES3, flags.atLeast70},
                         {kRenderingAPIOpenGLES2, true}};
     m_RenderingAPI = kRenderingAPINone;
+    // "-batchmode" runs without a graphics device: no context is made, frames run on the null
+    // device without rendering.
+    const bool batchmode = IsBatchmode();
     for (const Row& row : rows) {
-        if (!row.allowed || !OndraIsRenderingAPISupported(row.api) ||
+        if (batchmode || !row.allowed || !OndraIsRenderingAPISupported(row.api) ||
             !m_Factory->HasEngineDevice(row.api))
             continue;
         const bool made = row.api == kRenderingAPIMetal ? m_Factory->CreateMetal()
@@ -124,7 +128,9 @@ void OndraAppController::SelectRenderingAPI() {
         }
     }
     m_WithoutGraphics = m_RenderingAPI == kRenderingAPINone;
-    if (m_WithoutGraphics)
+    if (batchmode)
+        PrintConsole("Batch mode: no graphics device, frames run without rendering\n");
+    else if (m_WithoutGraphics)
         PrintConsole("No rendering API could be created: no graphics device, frames run in "
                      "batch mode without rendering\n");
 }

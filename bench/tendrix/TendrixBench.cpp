@@ -225,26 +225,32 @@ void BM_SampleStreamedForward(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames * 2 * kCurves);
 }
 
-// The reference: per curve, find the segment by binary search and evaluate the cubic.
+// The segment holding time t: the last key time at or before it (binary search).
+int FindSegment(const std::vector<float>& times, int segments, float t) {
+    int lo = 0, hi = segments - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (times[size_t(mid)] <= t)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// The reference: every curve keys at the same times, so the segment is found once per step
+// (binary search) and shared; then each curve's cubic is evaluated over it.
 void BM_SampleScalarReference(benchmark::State& state) {
     Stream s;
     std::vector<float> values(kCurves);
     for (auto _ : state) {
         for (int step = 0; step < kFrames * 2; ++step) {
             const float t = float(step) / 60.0f;
-            for (uint32_t c = 0; c < kCurves; ++c) {
-                int lo = 0, hi = kFrames - 1;
-                while (lo < hi) {
-                    const int mid = (lo + hi + 1) / 2;
-                    if (s.times[size_t(mid)] <= t)
-                        lo = mid;
-                    else
-                        hi = mid - 1;
-                }
-                const float* k = &s.coefficients[(size_t(lo) * kCurves + c) * 4];
-                const float u = t - s.times[size_t(lo)];
+            const int lo = FindSegment(s.times, kFrames, t);
+            const float* k = &s.coefficients[size_t(lo) * kCurves * 4];
+            const float u = t - s.times[size_t(lo)];
+            for (uint32_t c = 0; c < kCurves; ++c, k += 4)
                 values[c] = ((k[0] * u + k[1]) * u + k[2]) * u + k[3];
-            }
             benchmark::DoNotOptimize(values.data());
         }
     }
@@ -339,19 +345,11 @@ void BM_SampleScalarReferenceClips(benchmark::State& state) {
             const std::vector<float>& coefficients = set.coefficients[size_t(c)];
             for (int step = 0; step < kClipFrames * 2; ++step) {
                 const float t = float(step) / 60.0f;
-                for (uint32_t k = 0; k < kCurves; ++k) {
-                    int lo = 0, hi = kClipFrames - 1;
-                    while (lo < hi) {
-                        const int mid = (lo + hi + 1) / 2;
-                        if (times[size_t(mid)] <= t)
-                            lo = mid;
-                        else
-                            hi = mid - 1;
-                    }
-                    const float* q = &coefficients[(size_t(lo) * kCurves + k) * 4];
-                    const float u = t - times[size_t(lo)];
+                const int lo = FindSegment(times, kClipFrames, t);
+                const float* q = &coefficients[size_t(lo) * kCurves * 4];
+                const float u = t - times[size_t(lo)];
+                for (uint32_t k = 0; k < kCurves; ++k, q += 4)
                     values[k] = ((q[0] * u + q[1]) * u + q[2]) * u + q[3];
-                }
                 benchmark::DoNotOptimize(values.data());
             }
         }

@@ -1,0 +1,173 @@
+// Home-screen frames of the player over the sample content (see CMakeLists.txt). A run is the
+// player's own entry with a host window of the benchmark's: the window makes no display (the
+// headless surface stays), it only watches the frames. Once home has shown and a few frames have
+// settled it, the next frames' own times (input, the player loop, present) are summed from the
+// host's frame summary; then it asks the player to quit. Each run is a child process: the engine
+// starts once per process.
+#include "Classes/HeadlessHost.h"
+#include "Classes/ProcessEntry.h"
+
+#include "Input/InputManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSettleFrames = 10;   // after home has shown: its entry's motion ends
+constexpr int kMeasuredFrames = 60; // timed on home
+
+int g_ResultPipe = -1;
+
+class FrameWatch : public HostWindow {
+public:
+    void Attach(HeadlessAppController&) override {}
+    void Pump(HeadlessAppController& controller) override {
+        if (m_Done || !controller.HasShownFinalState())
+            return;
+        const HostFrameSummary& summary = controller.Summary();
+        if (m_HomeFrame < 0)
+            m_HomeFrame = summary.frames;
+        const int since = summary.frames - m_HomeFrame;
+        const double total = summary.meanMilliseconds * summary.frames;
+        if (since == kSettleFrames) {
+            m_StartFrames = summary.frames;
+            m_StartTotal = total;
+        } else if (since >= kSettleFrames + kMeasuredFrames && m_StartFrames > 0) {
+            const double mean = (total - m_StartTotal) / (summary.frames - m_StartFrames);
+            const std::string line = std::to_string(mean) + "\n";
+            if (::write(g_ResultPipe, line.data(), line.size()) < 0)
+                std::perror("bench_home_frame: write");
+            m_Done = true;
+            if (InputManager* input = GetInputManagerPtr())
+                input->m_ShouldQuit = true;
+        }
+    }
+    bool Closed() const override { return false; }
+
+private:
+    int m_HomeFrame = -1;
+    int m_StartFrames = 0;
+    double m_StartTotal = 0;
+    bool m_Done = false;
+};
+
+std::unique_ptr<HostWindow> MakeFrameWatch(const HostOptions&, std::string&) {
+    return std::make_unique<FrameWatch>();
+}
+
+std::filesystem::path& WorkFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+// One player run in a child process; the mean frame time on home in milliseconds, or a negative
+// value when the run did not reach home and report.
+double RunToHome(bool batchmode, const std::string& name) {
+    const std::filesystem::path work = WorkFolder();
+    const std::string documents = (work / (name + "-documents")).string();
+    const std::string sample = (work / "sample").string();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        g_ResultPipe = fds[1];
+        // The player's own lines go to a log beside the run.
+        if (std::freopen((work / (name + ".log")).c_str(), "w", stdout) == nullptr)
+            std::_Exit(10);
+        std::vector<std::string> args = {"tarnwick",
+                                         "-window",
+                                         "-datafolder",
+                                         sample,
+                                         "-documentsfolder",
+                                         documents,
+                                         "-tap",
+                                         "FactionSelectionUIState:667,151@30",
+                                         "-until",
+                                         "HomeUIState@100000",
+                                         "-nowait"};
+        if (batchmode)
+            args.push_back("-batchmode");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        SetHostWindowFactory(&MakeFrameWatch);
+        const int code = TarnwickMain(static_cast<int>(args.size()), argv.data());
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::atof(text.c_str());
+}
+
+void HomeFrame(benchmark::State& state, bool batchmode) {
+    const char* name = batchmode ? "batch" : "rendered";
+    const double milliseconds = RunToHome(batchmode, name);
+    if (milliseconds < 0) {
+        state.SkipWithError("the player did not reach home (see its log in the work folder)");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(milliseconds / 1000.0);
+    state.counters["frames"] = kMeasuredFrames;
+}
+
+void BM_HomeFrameRendered(benchmark::State& state) {
+    HomeFrame(state, false);
+}
+void BM_HomeFrameBatch(benchmark::State& state) {
+    HomeFrame(state, true);
+}
+
+BENCHMARK(BM_HomeFrameRendered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_HomeFrameBatch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // One rasteriser thread: the frame is measured on one core.
+    ::setenv("LP_NUM_THREADS", "1", 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    char pattern[] = "/tmp/tarnwick-home-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    WorkFolder() = pattern;
+    ::setenv("ONDRA_CACHES_FOLDER", (WorkFolder() / "caches").c_str(), 1);
+    ::setenv("ONDRA_TEMPORARY_FOLDER", (WorkFolder() / "tmp").c_str(), 1);
+    const std::string write = std::string(TARNWICK_SAMPLE_CONTENT_TOOL) + " " +
+                              (WorkFolder() / "sample").string() + " >/dev/null";
+    if (std::system(write.c_str()) != 0) {
+        std::fprintf(stderr, "bench_home_frame: the sample content could not be written\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The logs stay when asked for (BENCH_HOME_KEEP=1).
+    if (std::getenv("BENCH_HOME_KEEP") == nullptr)
+        std::filesystem::remove_all(WorkFolder());
+    else
+        std::fprintf(stderr, "bench_home_frame: runs in %s\n", WorkFolder().c_str());
+    return 0;
+}

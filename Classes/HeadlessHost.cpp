@@ -49,6 +49,7 @@
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/OfflineEmulation.h"
+#include "Services/Startup/StartupServiceOffline.h"
 #include "Services/Startup/StartupSteps.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
@@ -399,6 +400,8 @@ const char* HostUsage() {
            "  -online                  start against the backend (default: offline emulation,\n"
            "                           unless the app-info file sets "
            "TarnwickUseOfflineEmulation=false)\n"
+           "  -settled                 offline, the new player starts past the tutorial, with\n"
+           "                           the first faction, agents, gear and currencies\n"
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
            "                           left); repeatable, in order; a step naming the\n"
@@ -440,6 +443,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             help = true;
         } else if (std::strcmp(arg, "-online") == 0) {
             options.online = true;
+        } else if (std::strcmp(arg, "-settled") == 0) {
+            options.settled = true;
         } else if (std::strcmp(arg, "-tap") == 0) {
             HostTap tap;
             if (!hasValue || !ParseTap(argv[i + 1], tap))
@@ -827,6 +832,7 @@ int RunHeadlessHost(const HostOptions& options) {
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
     Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
         !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    Vorn::Tarnwick::Services::SetOfflineSettledStart(options.settled);
     // A build that names its own content server (a backend on this machine for the tests);
     // plain http is allowed for the loopback only.
     if (const std::optional<std::string> server = Tarnwick::Plugins::ReadAppInfoValue(

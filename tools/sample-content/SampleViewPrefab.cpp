@@ -2,6 +2,7 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleCaptions.h"
 #include "SampleDialogSlide.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
@@ -23,6 +24,7 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -599,6 +601,49 @@ private:
         return label;
     }
 
+    // Whether the view has a label of the button's own (its field's name and "Label", "Text" ...),
+    // which the view writes.
+    bool HasOwnLabel(const std::string& button) const {
+        for (const ViewPartField& field : m_Declared.fields)
+            if (field.name != button && std::string(field.name).rfind(button, 0) == 0 &&
+                (field.part == ViewPart::Label || field.part == ViewPart::LocalizedLabel))
+                return true;
+        return false;
+    }
+
+    // The button's caption over its face: the text of the caption key its field's name reads as,
+    // shrunk into the face.
+    void AddCaption(LayoutNode& node, const WidgetLook& face) {
+        const ButtonCaption caption = CaptionOfField(node.name);
+        if (caption.key.empty() || HasOwnLabel(node.name))
+            return;
+        if (!IsCaptionedField(node.name)) {
+            m_Error = std::string(m_Declared.className) + "." + node.name +
+                      ": a button without a caption (list it in kCaptionedFields)";
+            m_Ok = false;
+            return;
+        }
+        WidgetLook look = LookOf(face.width - 12, face.height - 8, face.depth + 3);
+        LabelLook label;
+        label.text = caption.english;
+        label.fontSize = 20;
+        label.effect = 1;
+        LayoutComponent widget = Behaviour("UILabel", kPrefabWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        LabelLookFields(record, look, label);
+        Check("UILabel", record);
+        LayoutComponent localized = Behaviour("LabelLocalization", kPrefabLabelsNamespace);
+        FieldRecord keyed(localized.fields);
+        keyed.Reference("fontProvider", 0, 0);
+        keyed.Named("localizedString");
+        AppendString(keyed.Bytes(), caption.key);
+        AppendString(keyed.Bytes(), "");
+        AppendString(keyed.Bytes(), "");
+        keyed.String("placeholder", "");
+        Check("LabelLocalization", keyed);
+        node.children.push_back({"Caption", {widget, localized}, {}});
+    }
+
     static WidgetLook LookOf(int32_t width, int32_t height, int32_t depth) {
         WidgetLook look;
         look.width = width;
@@ -624,6 +669,7 @@ private:
             face.fitCollider = true;
             node.components.push_back(Sprite(face, "ButtonBlue"));
             node.components.push_back(BoxColliderOf(140.0f, 44.0f));
+            AddCaption(node, face);
             return 0;
         }
         case ViewPart::Label:

@@ -10,6 +10,7 @@
 #include "SampleAudioClips.h"
 #include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
+#include "SampleCaptions.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
@@ -29,7 +30,7 @@
 #include "SamplePvePrefabs.h"
 #include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
-#include "SampleCaptions.h"
+#include "SampleScreenLayouts.h"
 #include "SampleScreenTexts.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -476,6 +477,8 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
         for (CatalogueKey& key : ShellCatalogueKeys())
             all.push_back(std::move(key));
         for (CatalogueKey& key : CaptionCatalogueKeys())
+            all.push_back(std::move(key));
+        for (CatalogueKey& key : LayoutCaptionCatalogueKeys())
             all.push_back(std::move(key));
         for (CatalogueKey& key : HomeCaptionCatalogueKeys())
             all.push_back(std::move(key));

@@ -4,6 +4,7 @@
 #include "SampleAtlas.h"
 #include "SampleCaptions.h"
 #include "SampleDialogSlide.h"
+#include "SampleScreenLayouts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -302,6 +303,7 @@ public:
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+        AddLaidOutCaptions();
         const bool hangs = m_Declared.dialog && !m_Declared.pop && !m_Declared.centredSlide;
         if (m_Declared.backdrop) {
             WidgetLook look;
@@ -601,6 +603,77 @@ private:
         return label;
     }
 
+    const FieldCaption* LaidOutCaption(const std::string& field) const {
+        for (const FieldCaption& caption : m_Declared.captions)
+            if (caption.field == field)
+                return &caption;
+        return nullptr;
+    }
+
+    // A label on each field's widget the layout captions, on the field's node (wherever the
+    // builder nested it).
+    void AddLaidOutCaptions() {
+        for (const FieldCaption& caption : m_Declared.captions) {
+            LayoutNode* node = FindNode(m_Prefab.root, caption.field);
+            if (!node) {
+                m_Error = std::string(m_Declared.className) + ": no widget of field " +
+                          caption.field + " to caption";
+                m_Ok = false;
+                return;
+            }
+            const PlacedField* place = PlaceFor(caption.field.c_str());
+            const int32_t width = caption.width > 0 ? caption.width
+                                  : place           ? place->width - 12
+                                                    : 200;
+            const int32_t height = caption.height > 0 ? caption.height
+                                   : place            ? std::min(place->height - 8, 48)
+                                                      : 40;
+            node->children.push_back(
+                {"Caption",
+                 {CaptionLabel(width, height, 12, caption.fontSize, caption.english),
+                  KeyedLocalization(caption.key)},
+                 {}});
+            node->children.back().position = {caption.x, caption.y, 0.0f};
+        }
+    }
+
+    static LayoutNode* FindNode(LayoutNode& at, const std::string& name) {
+        for (LayoutNode& child : at.children) {
+            if (child.name == name)
+                return &child;
+            if (LayoutNode* found = FindNode(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    LayoutComponent CaptionLabel(int32_t width, int32_t height, int32_t depth, int32_t fontSize,
+                                 const std::string& text) {
+        WidgetLook look = LookOf(width, height, depth);
+        LabelLook label;
+        label.text = text;
+        label.fontSize = fontSize;
+        label.effect = 1;
+        LayoutComponent widget = Behaviour("UILabel", kPrefabWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        LabelLookFields(record, look, label);
+        Check("UILabel", record);
+        return widget;
+    }
+
+    LayoutComponent KeyedLocalization(const std::string& key) {
+        LayoutComponent localized = Behaviour("LabelLocalization", kPrefabLabelsNamespace);
+        FieldRecord keyed(localized.fields);
+        keyed.Reference("fontProvider", 0, 0);
+        keyed.Named("localizedString");
+        AppendString(keyed.Bytes(), key);
+        AppendString(keyed.Bytes(), "");
+        AppendString(keyed.Bytes(), "");
+        keyed.String("placeholder", "");
+        Check("LabelLocalization", keyed);
+        return localized;
+    }
+
     // Whether the view has a label of the button's own (its field's name and "Label", "Text" ...),
     // which the view writes.
     bool HasOwnLabel(const std::string& button) const {
@@ -615,7 +688,7 @@ private:
     // shrunk into the face.
     void AddCaption(LayoutNode& node, const WidgetLook& face) {
         const ButtonCaption caption = CaptionOfField(node.name);
-        if (caption.key.empty() || HasOwnLabel(node.name))
+        if (caption.key.empty() || HasOwnLabel(node.name) || LaidOutCaption(node.name))
             return;
         if (!IsCaptionedField(node.name)) {
             m_Error = std::string(m_Declared.className) + "." + node.name +
@@ -623,25 +696,11 @@ private:
             m_Ok = false;
             return;
         }
-        WidgetLook look = LookOf(face.width - 12, face.height - 8, face.depth + 3);
-        LabelLook label;
-        label.text = caption.english;
-        label.fontSize = 20;
-        label.effect = 1;
-        LayoutComponent widget = Behaviour("UILabel", kPrefabWidgetKitNamespace);
-        FieldRecord record(widget.fields);
-        LabelLookFields(record, look, label);
-        Check("UILabel", record);
-        LayoutComponent localized = Behaviour("LabelLocalization", kPrefabLabelsNamespace);
-        FieldRecord keyed(localized.fields);
-        keyed.Reference("fontProvider", 0, 0);
-        keyed.Named("localizedString");
-        AppendString(keyed.Bytes(), caption.key);
-        AppendString(keyed.Bytes(), "");
-        AppendString(keyed.Bytes(), "");
-        keyed.String("placeholder", "");
-        Check("LabelLocalization", keyed);
-        node.children.push_back({"Caption", {widget, localized}, {}});
+        node.children.push_back(
+            {"Caption",
+             {CaptionLabel(face.width - 12, face.height - 8, face.depth + 3, 20, caption.english),
+              KeyedLocalization(caption.key)},
+             {}});
     }
 
     static WidgetLook LookOf(int32_t width, int32_t height, int32_t depth) {
@@ -667,8 +726,18 @@ private:
                     Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, kNoSettings));
             WidgetLook face = LookOf(140, 44, 2);
             face.fitCollider = true;
-            node.components.push_back(Sprite(face, "ButtonBlue"));
-            node.components.push_back(BoxColliderOf(140.0f, 44.0f));
+            const char* faceSprite = "ButtonBlue";
+            if (m_Place && m_Place->sizesButton) {
+                face.width = m_Place->width;
+                face.height = m_Place->height;
+                if (m_Place->depth != kPartsOwnDepth)
+                    face.depth = m_Place->depth;
+                if (!m_Place->sprite.empty())
+                    faceSprite = m_Place->sprite.c_str();
+            }
+            node.components.push_back(Sprite(face, faceSprite));
+            node.components.push_back(
+                BoxColliderOf(static_cast<float>(face.width), static_cast<float>(face.height)));
             AddCaption(node, face);
             return 0;
         }
@@ -1196,8 +1265,11 @@ LayoutClassFields ViewPrefabKitClassFields() {
     };
 }
 
-bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
+bool BuildViewPrefab(const ViewPrefabDeclaration& declaredInCode, const LayoutClassFields& classes,
                      ViewPrefab& prefab, std::string& error) {
+    ViewPrefabDeclaration declared = declaredInCode;
+    if (!ApplyScreenLayout(declared, error))
+        return false;
     PrefabBuilder builder(declared, classes, prefab, error);
     builder.Build();
     return builder.Ok();

@@ -214,6 +214,23 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
             declared.placed.push_back(place);
         return true;
     }
+    if (directive == "rest") {
+        if (w.size() != 2 || w[1] != "between-bars") {
+            why = "rest between-bars";
+            return false;
+        }
+        declared.restsBetweenBars = true;
+        return true;
+    }
+    if (directive == "title") {
+        if (w.size() != 2 || !line.quoted || w.back().empty()) {
+            why = "title \"TEXT\"";
+            return false;
+        }
+        declared.title.english = w.back();
+        declared.title.key = CaptionKey(declared.path, "Title");
+        return true;
+    }
     if (directive == "caption") {
         if (w.size() < 3 || !line.quoted || w.back().empty()) {
             why = "caption FIELD [at=X,Y] [size=W,H] [font=N] \"TEXT\"";
@@ -285,10 +302,12 @@ std::vector<CatalogueKey> LayoutCaptionCatalogueKeys() {
         while (std::getline(in, raw)) {
             Line line;
             std::string why;
-            if (!SplitLine(raw, line, why) || line.words.size() < 3 ||
-                line.words.front() != "caption" || !line.quoted)
+            if (!SplitLine(raw, line, why) || !line.quoted || line.words.empty())
                 continue;
-            keys.emplace(CaptionKey(file.name, line.words[1]), line.words.back());
+            if (line.words.front() == "title" && line.words.size() == 2)
+                keys.emplace(CaptionKey(file.name, "Title"), line.words.back());
+            else if (line.words.front() == "caption" && line.words.size() >= 3)
+                keys.emplace(CaptionKey(file.name, line.words[1]), line.words.back());
         }
     }
     std::vector<CatalogueKey> all;

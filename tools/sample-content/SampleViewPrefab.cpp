@@ -195,6 +195,9 @@ const Settings kButtonSettings = {
 // the screen's own widgets (its backdrop first among them).
 constexpr int32_t kScreenQueue = 3000;
 constexpr int32_t kListQueue = 3100;
+// A dialog's own panel draws past any screen's lists; its lists 300 later.
+constexpr int32_t kViewDialogQueue = 3300;
+constexpr int32_t kViewDialogListQueueStep = 300;
 // A vertical scroll with momentum and spring, kept within its panel, content from the top.
 const Settings kScrollSettings = {
     {"movement",
@@ -304,6 +307,7 @@ public:
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
         AddLaidOutCaptions();
+        AddLaidOutTitle();
         const bool hangs = m_Declared.dialog && !m_Declared.pop && !m_Declared.centredSlide;
         if (m_Declared.backdrop) {
             WidgetLook look;
@@ -315,7 +319,14 @@ public:
             look.pivot = hangs ? LookPivot::Top : LookPivot::Center;
             LayoutNode& backdrop = Child(m_Prefab.root, "Backdrop");
             backdrop.position = {0.0f, hangs ? m_Declared.height / 2.0f : 0.0f, 0.0f};
-            backdrop.components.push_back(Sprite(look, "Backdrop"));
+            if (m_Declared.dialog) {
+                // A dialog's frame: a lit panel with a rim, over a dimmed screen.
+                look.color = {1.0f, 1.0f, 1.0f, 1.0f};
+                backdrop.components.push_back(Sprite(look, "Panel"));
+                AddDialogFrame(backdrop, hangs);
+            } else {
+                backdrop.components.push_back(Sprite(look, "Backdrop"));
+            }
         }
         if (m_Declared.dialog && m_Ok &&
             !(m_Declared.pop
@@ -324,10 +335,14 @@ public:
                                       m_Declared.backdrop ? "Backdrop" : "", m_Classes, m_Error)))
             m_Ok = false;
         if (hangs)
-            HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
-                               m_Declared.backdrop ? "Backdrop" : "",
-                               m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
-                                                          : RoomUnderTheMainBar());
+            HangBelowTheScreen(
+                m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
+                m_Declared.backdrop ? "Backdrop" : "",
+                m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar(),
+                m_Declared.restsBetweenBars && !m_Declared.fullscreenSlide ? RaiseBetweenTheBars()
+                                                                           : 0.0f);
+        if (m_Declared.dialog && m_Ok)
+            DrawOverTheScreen();
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;
@@ -601,6 +616,87 @@ private:
         record.String("placeholder", "");
         Check("LabelLocalization", record);
         return label;
+    }
+
+    // A dialog draws after the screen under it, that screen's lists (drawn after its widgets
+    // from the first list queue) included: its root gets a panel of its own drawing from past
+    // those lists, and its own lists' panels draw after it.
+    void DrawOverTheScreen() {
+        std::function<void(LayoutNode&)> shift = [&shift](LayoutNode& node) {
+            for (LayoutComponent& component : node.components)
+                if (std::strcmp(component.className, "UIPanel") == 0 &&
+                    component.fields.size() >= 4) {
+                    // The first queue is the record's last field.
+                    uint32_t queue = 0;
+                    std::memcpy(&queue, component.fields.data() + component.fields.size() - 4, 4);
+                    queue += kViewDialogListQueueStep;
+                    std::memcpy(component.fields.data() + component.fields.size() - 4, &queue, 4);
+                }
+            for (LayoutNode& child : node.children)
+                shift(child);
+        };
+        for (const LayoutComponent& component : m_Prefab.root.components)
+            if (std::strcmp(component.className, "UIPanel") == 0)
+                return;
+        shift(m_Prefab.root);
+        m_Prefab.root.components.push_back(Panel(kViewDialogQueue, PanelWindow{}));
+    }
+
+    // The rim around a dialog's frame and the dim over the screen behind it, children of the
+    // backdrop (a hanging dialog's backdrop is pivoted at its top and made as tall as the room
+    // it slides into).
+    void AddDialogFrame(LayoutNode& backdrop, bool hangs) {
+        const float w = m_Declared.width;
+        const float h = !hangs                       ? m_Declared.height
+                        : m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
+                                                     : RoomUnderTheMainBar();
+        const float centre = hangs ? -h / 2.0f : 0.0f;
+        struct Edge {
+            const char* name;
+            float x, y;
+            int32_t width, height;
+        };
+        const int32_t rim = 4;
+        const Edge edges[] = {
+            {"FrameTop", 0.0f, centre + h / 2.0f, static_cast<int32_t>(w) + 2 * rim, rim},
+            {"FrameBottom", 0.0f, centre - h / 2.0f, static_cast<int32_t>(w) + 2 * rim, rim},
+            {"FrameLeft", -w / 2.0f, centre, rim, static_cast<int32_t>(h)},
+            {"FrameRight", w / 2.0f, centre, rim, static_cast<int32_t>(h)},
+        };
+        for (const Edge& edge : edges) {
+            backdrop.children.push_back({edge.name, {}, {}});
+            LayoutNode& node = backdrop.children.back();
+            node.position = {edge.x, edge.y, 0.0f};
+            node.components.push_back(
+                SpriteUnplaced(LookOf(edge.width, edge.height, -9), "Button"));
+        }
+        backdrop.children.push_back({"Dim", {}, {}});
+        LayoutNode& dim = backdrop.children.back();
+        dim.position = {0.0f, centre, 0.0f};
+        WidgetLook look = LookOf(2400, 2400, -20);
+        look.color = {0.0f, 0.0f, 0.0f, 0.6f};
+        dim.components.push_back(SpriteUnplaced(look, "White"));
+    }
+
+    // A title along the frame's top (the screen layout's), under its own key.
+    void AddLaidOutTitle() {
+        if (m_Declared.title.english.empty())
+            return;
+        m_Prefab.root.children.push_back(
+            {"Title",
+             {CaptionLabel(static_cast<int32_t>(m_Declared.width) - 120, 40, 12, 28,
+                           m_Declared.title.english),
+              KeyedLocalization(m_Declared.title.key)},
+             {}});
+        m_Prefab.root.children.back().position = {0.0f, m_Declared.height / 2.0f - 32.0f, 0.0f};
+    }
+
+    LayoutComponent SpriteUnplaced(const WidgetLook& look, const char* sprite) {
+        const PlacedField* place = m_Place;
+        m_Place = nullptr;
+        LayoutComponent widget = Sprite(look, sprite);
+        m_Place = place;
+        return widget;
     }
 
     const FieldCaption* LaidOutCaption(const std::string& field) const {

@@ -9,7 +9,8 @@ namespace sample_content {
 namespace {
 
 // The field name's words, lower case: split at underscores, spaces and where a lower-case letter
-// or digit meets an upper-case one ("buyHCButton" -> buy, hc, button).
+// or digit meets an upper-case one and where a digit follows a letter ("buyHCButton" -> buy, hc,
+// button; "Buy1Button" -> buy, 1, button).
 std::vector<std::string> Words(const std::string& name) {
     std::vector<std::string> words;
     std::string word;
@@ -21,12 +22,17 @@ std::vector<std::string> Words(const std::string& name) {
             word.clear();
             continue;
         }
+        if (std::isdigit(static_cast<unsigned char>(c)) && !word.empty() &&
+            std::isalpha(static_cast<unsigned char>(word.back()))) {
+            words.push_back(word);
+            word.clear();
+        }
         const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
         const bool nextLower =
             i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1])) != 0;
+        const unsigned char before = i > 0 ? static_cast<unsigned char>(name[i - 1]) : ' ';
         if (upper && !word.empty() &&
-            (std::islower(static_cast<unsigned char>(word.back())) ||
-             std::isdigit(static_cast<unsigned char>(word.back())) || nextLower)) {
+            (std::islower(before) || std::isdigit(before) || (std::isupper(before) && nextLower))) {
             words.push_back(word);
             word.clear();
         }
@@ -62,6 +68,16 @@ const std::map<std::string, std::string>& Spelled() {
 }
 
 } // namespace
+
+std::string CaptionKeyOfName(const std::string& name) {
+    std::string key = "IDS_CAPTION";
+    for (const std::string& word : Words(name)) {
+        key += '_';
+        for (char c : word)
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
 
 ButtonCaption CaptionOfField(const std::string& field) {
     std::string english;

@@ -20,6 +20,10 @@ struct ButtonCaption {
 // the first one capitalised; empty when nothing is left (a field named "Button").
 ButtonCaption CaptionOfField(const std::string& field);
 
+// "IDS_CAPTION_" and the name's words in capitals, every word kept ("MoreItemView_Help" ->
+// "IDS_CAPTION_MORE_ITEM_VIEW_HELP"): the key of a screen layout's caption or title.
+std::string CaptionKeyOfName(const std::string& name);
+
 // Whether the field is one of the captioned buttons and toggles below (the general builder
 // fails on a button field that is not, so its caption reaches the catalogues).
 bool IsCaptionedField(const std::string& field);

@@ -88,8 +88,7 @@ bool HasField(const ViewPrefabDeclaration& declared, const std::string& name) {
 
 // The caption's key: the prefab's and the field's words.
 std::string CaptionKey(const std::string& path, const std::string& field) {
-    const ButtonCaption caption = CaptionOfField(path + "_" + field);
-    return caption.key.empty() ? "IDS_CAPTION_" + field : caption.key;
+    return CaptionKeyOfName(path + "_" + field);
 }
 
 bool PlaceOption(const std::string& option, PlacedField& place, std::string& why) {
@@ -275,10 +274,8 @@ const char* LayoutText(const std::string& path) {
 
 } // namespace
 
-bool ApplyScreenLayout(ViewPrefabDeclaration& declared, std::string& error) {
-    const char* text = LayoutText(declared.path);
-    if (!text)
-        return true;
+bool ApplyScreenLayoutText(ViewPrefabDeclaration& declared, const std::string& fileName,
+                           const std::string& text, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -287,11 +284,17 @@ bool ApplyScreenLayout(ViewPrefabDeclaration& declared, std::string& error) {
         Line line;
         std::string why;
         if (!SplitLine(raw, line, why) || (!line.words.empty() && !ReadLine(line, declared, why))) {
-            error = "layouts/" + declared.path + ".layout:" + std::to_string(number) + ": " + why;
+            error = fileName + ":" + std::to_string(number) + ": " + why;
             return false;
         }
     }
     return true;
+}
+
+bool ApplyScreenLayout(ViewPrefabDeclaration& declared, std::string& error) {
+    const char* text = LayoutText(declared.path);
+    return !text ||
+           ApplyScreenLayoutText(declared, "layouts/" + declared.path + ".layout", text, error);
 }
 
 std::vector<CatalogueKey> LayoutCaptionCatalogueKeys() {

@@ -35,6 +35,10 @@ namespace sample_content {
 // lacks.
 bool ApplyScreenLayout(ViewPrefabDeclaration& declared, std::string& error);
 
+// The same over a layout's text, as the file `fileName` (what errors name).
+bool ApplyScreenLayoutText(ViewPrefabDeclaration& declared, const std::string& fileName,
+                           const std::string& text, std::string& error);
+
 // The caption keys of every layout file with their texts, sorted by key. A file that does not
 // read gives none (the writing fails on it).
 std::vector<CatalogueKey> LayoutCaptionCatalogueKeys();

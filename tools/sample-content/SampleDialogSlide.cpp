@@ -125,21 +125,10 @@ float RoomUnderTheMainBar() {
                               Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeightValue);
 }
 
-float RaiseBetweenTheBars() {
-    // The sample main bar's title line ends 190 units above the screen's middle and its bottom
-    // bar starts 260 below it; the slide ends the frame's top at the room's height above the
-    // screen's bottom edge.
-    constexpr float kTitleBottom = 190.0f;
-    constexpr float kBottomBarTop = -260.0f;
-    const float room = RoomUnderTheMainBar();
-    const float restingTop = room - static_cast<float>(kUIHeight) / 2.0f;
-    return (kTitleBottom + kBottomBarTop) / 2.0f + room / 2.0f - restingTop;
-}
-
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
-                        const std::string& boundingNode, float room, float raise) {
+                        const std::string& boundingNode, float room) {
     const float fit = frameHeight > room ? room / frameHeight : 1.0f;
-    const float down = static_cast<float>(kUIHeight) / 2.0f + frameTop - raise;
+    const float down = static_cast<float>(kUIHeight) / 2.0f + frameTop;
     for (LayoutNode& child : root.children) {
         if (child.name != boundingNode) {
             child.position.x *= fit;

@@ -26,12 +26,8 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
 // its top edge (that edge stays put when the shell sets its height). A full-screen dialog slides
 // up by the whole screen's height and fills it (`room` kUIHeight). The small dialogs the shell
 // slides to the screen's centre keep their frame about the root instead.
-// `raise` lifts the rest place (and so the place the slide ends at) by that much.
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
-                        const std::string& boundingNode, float room, float raise = 0.0f);
-// How far a dialog filling the room under the main bar is raised to come to rest between the
-// sample main bar's title line and its bottom bar instead of over the bottom bar.
-float RaiseBetweenTheBars();
+                        const std::string& boundingNode, float room);
 // The room under the main bar a full dialog fills, in the 2D root's units.
 float RoomUnderTheMainBar();
 

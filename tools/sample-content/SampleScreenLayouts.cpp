@@ -213,14 +213,6 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
             declared.placed.push_back(place);
         return true;
     }
-    if (directive == "rest") {
-        if (w.size() != 2 || w[1] != "between-bars") {
-            why = "rest between-bars";
-            return false;
-        }
-        declared.restsBetweenBars = true;
-        return true;
-    }
     if (directive == "title") {
         if (w.size() != 2 || !line.quoted || w.back().empty()) {
             why = "title \"TEXT\"";

@@ -12,8 +12,6 @@
 //                                    overflow=shrink|clamp|resize|grow sprite=NAME under=FIELD
 //                                    depth=N step=N clip sideways behind (a list drawn in the
 //                                    screen's own queue)
-//   rest between-bars                a sliding dialog comes to rest between the main bar's
-//                                    title and its bottom bar
 //   title "TEXT"                     a title along the frame's top
 //   caption FIELD [at=X,Y] [size=W,H] [font=N] "TEXT"
 //                                    a label reading TEXT on the field's widget (a button's

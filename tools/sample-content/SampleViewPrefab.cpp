@@ -335,12 +335,10 @@ public:
                                       m_Declared.backdrop ? "Backdrop" : "", m_Classes, m_Error)))
             m_Ok = false;
         if (hangs)
-            HangBelowTheScreen(
-                m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
-                m_Declared.backdrop ? "Backdrop" : "",
-                m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar(),
-                m_Declared.restsBetweenBars && !m_Declared.fullscreenSlide ? RaiseBetweenTheBars()
-                                                                           : 0.0f);
+            HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
+                               m_Declared.backdrop ? "Backdrop" : "",
+                               m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
+                                                          : RoomUnderTheMainBar());
         if (m_Declared.dialog && m_Ok)
             DrawOverTheScreen();
         LayoutNode atlas;

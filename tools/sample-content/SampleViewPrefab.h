@@ -178,9 +178,6 @@ struct ViewPrefabDeclaration {
     std::map<std::string, float> numbers = {};
     // Labels on the fields' widgets (the screen layout's captions).
     std::vector<FieldCaption> captions = {};
-    // A hanging dialog comes to rest between the main bar's title line and its bottom bar (the
-    // screen layout's "rest between-bars").
-    bool restsBetweenBars = false;
     // A title along the frame's top (the screen layout's; none when its text is empty).
     FieldCaption title = {};
 };

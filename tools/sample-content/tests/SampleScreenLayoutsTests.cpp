@@ -35,7 +35,6 @@ TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
                                       "# a comment\n"
                                       "frame 600 300\n"
                                       "backdrop yes\n"
-                                      "rest between-bars\n"
                                       "title \"The title\"\n"
                                       "place okButton 10 -20 200 50 sprite=Button depth=5\n"
                                       "place nameLabel 0 80 300 40 font=26 align=left "
@@ -48,7 +47,6 @@ TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
     EXPECT_EQ(declared.width, 600.0f);
     EXPECT_EQ(declared.height, 300.0f);
     EXPECT_TRUE(declared.backdrop);
-    EXPECT_TRUE(declared.restsBetweenBars);
     EXPECT_EQ(declared.title.english, "The title");
     EXPECT_EQ(declared.title.key, "IDS_CAPTION_FIXTURE_DIALOG_TITLE");
     // A field placed twice keeps its last place.
@@ -85,7 +83,6 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"caption Group Group\n", "fixture.layout:1: caption FIELD"},
         {"caption Missing \"Text\"\n", "fixture.layout:1: FixtureView has no field Missing"},
         {"backdrop maybe\n", "fixture.layout:1: backdrop yes|no"},
-        {"rest somewhere\n", "fixture.layout:1: rest between-bars"},
         {"spin Group\n", "fixture.layout:1: unknown directive spin"},
     };
     for (const auto& c : cases) {

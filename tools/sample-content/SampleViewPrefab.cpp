@@ -902,12 +902,18 @@ private:
                                           VirtualScrollViewFields, settings));
             return 1;
         }
-        case ViewPart::Input:
-            // The input shows its value on the label of its own object.
+        case ViewPart::Input: {
+            // The input shows its value on the label of its own object, over a dark box.
             node.components.push_back(Label(LookOf(200, 32, 4)));
             node.components.push_back(
                 Kit("UIInput", kPrefabWidgetKitNamespace, InputFields, kNoSettings));
+            const int32_t width = m_Place ? m_Place->width : 200;
+            const int32_t height = m_Place ? m_Place->height : 32;
+            node.children.push_back({"Box", {}, {}});
+            node.children.back().components.push_back(
+                SpriteUnplaced(LookOf(width + 12, height + 8, 3), "Bar"));
             return 1;
+        }
         case ViewPart::WidgetScaler:
             node.components.push_back(
                 Kit("WidgetScaler", kPrefabWidgetKitNamespace, WidgetScalerFields, kNoSettings));

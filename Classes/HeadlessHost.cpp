@@ -50,6 +50,7 @@
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
 #include "Services/Registry/MainRegistration.h"
 #include "Services/Registry/OfflineEmulation.h"
+#include "Services/Startup/StartupServiceOffline.h"
 #include "Services/Startup/StartupSteps.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ShadersModule.h"
@@ -456,6 +457,8 @@ const char* HostUsage() {
            "                           game's screen is the window's size turned to the\n"
            "                           game's orientation, its picture scaled to fit and\n"
            "                           letterboxed\n"
+           "  -settled                 offline, the new player starts past the tutorial, with\n"
+           "                           the first faction, agents, gear and currencies\n"
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
            "                           has shown, tap pixel X,Y of the picture (from its top\n"
            "                           left); repeatable, in order; a step naming the\n"
@@ -519,6 +522,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
                 return fail("-size needs the window's width and height in pixels, each from 64 "
                             "to 16384: WxH");
             ++i;
+        } else if (std::strcmp(arg, "-settled") == 0) {
+            options.settled = true;
         } else if (std::strcmp(arg, "-tap") == 0) {
             HostTap tap;
             if (!hasValue || !ParseTap(argv[i + 1], tap))
@@ -1029,6 +1034,7 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
     Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
         !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    Vorn::Tarnwick::Services::SetOfflineSettledStart(options.settled);
     // A build that names its own content server (a backend on this machine for the tests);
     // plain http is allowed for the loopback only.
     if (const std::optional<std::string> server = Tarnwick::Plugins::ReadAppInfoValue(

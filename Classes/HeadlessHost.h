@@ -47,6 +47,9 @@ struct HostOptions {
     int screenshotFrame = 0;
     // "-online": start against the backend instead of the offline emulation.
     bool online = false;
+    // "-settled": the offline start's new player is past the tutorial, with a faction, agents,
+    // gear and currencies.
+    bool settled = false;
     std::vector<HostTap> taps;
     // "-until STATE[@FRAMES]": a game run ends FRAMES frames (default 1) after this screen
     // state has shown; more than one lets its entry's motion (a dialog's slide) end first.

@@ -446,6 +446,10 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(ParseHostOptions(4, args, options, error), R::kRun) << error;
         EXPECT_TRUE(options.online);
         EXPECT_EQ(options.frames, 2);
+        EXPECT_FALSE(options.settled);
+        const char* settled[] = {"tarnwick", "-settled"};
+        EXPECT_EQ(ParseHostOptions(2, settled, options, error), R::kRun) << error;
+        EXPECT_TRUE(options.settled);
     }
     // Taps, in the order given.
     {
@@ -573,9 +577,10 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_TRUE(options.skipUndrawnWaits);
     }
     // Every option is in the usage text.
-    for (const char* option : {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online",
-                               "-tap STATE:X,Y", "-command STATE:NAME", "-type STATE:TEXT",
-                               "-until STATE[@FRAMES]", "-drawevery N", "-nowait", "--help"})
+    for (const char* option :
+         {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "-settled",
+          "-tap STATE:X,Y", "-command STATE:NAME", "-type STATE:TEXT", "-until STATE[@FRAMES]",
+          "-drawevery N", "-nowait", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 

@@ -221,6 +221,10 @@ void ShiftListQueues(LayoutNode& node) {
 }
 
 void DrawOverTheScreen(ViewPrefab& prefab) {
+    // The general builder gives its dialogs their panel already.
+    for (const LayoutComponent& component : prefab.root.components)
+        if (std::strcmp(component.className, "UIPanel") == 0)
+            return;
     ShiftListQueues(prefab.root);
     LayoutComponent panel = Behaviour("UIPanel", "");
     FieldRecord record(panel.fields);

@@ -19,7 +19,7 @@ const std::vector<AtlasSprite>& SampleAtlasSprites() {
     static const std::vector<AtlasSprite> sprites = {
         {"White", 255, 255, 255, 255},
         {"Backdrop", 18, 26, 38, 255},
-        {"Panel", 34, 48, 66, 235},
+        {"Panel", 34, 48, 66, 255},
         {"PanelLight", 58, 78, 102, 240},
         {"Bar", 12, 18, 28, 245},
         {"Button", 214, 160, 58, 255},

@@ -10,6 +10,7 @@
 #include "SampleAudioClips.h"
 #include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
+#include "SampleCaptions.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
@@ -29,6 +30,7 @@
 #include "SamplePvePrefabs.h"
 #include "SamplePvpPrefabs.h"
 #include "SampleReference.h"
+#include "SampleScreenLayouts.h"
 #include "SampleScreenTexts.h"
 #include "SampleShellPrefabs.h"
 #include "SampleSound.h"
@@ -409,7 +411,7 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_EMAIL_ENTERED_IS_NOT_CORRECT", "The e-mail address is not correct"},
         {"", "IDS_ERROR", "Error"},
         {"", "IDS_FEATURE_LOCKED", "Locked"},
-        {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Join an alliance to unlock"},
+        {"", "IDS_FEATURE_LOCKED_ALLIANCE", "Reach level {0} to join an alliance"},
         {"", "IDS_FEATURE_LOCKED_ALLIANCE_MEMBERS", "Your alliance needs more members"},
         {"", "IDS_GAME_VERSION", "Version {0}"},
         {"", "IDS_GO_TO", "Go to"},
@@ -446,10 +448,10 @@ std::vector<CatalogueKey> DeclaredCatalogueKeys() {
         {"", "IDS_PLEASE_ENTER_A_NAME", "Please enter a name"},
         {"", "IDS_PLEASE_ENTER_DETAILED_DESCRIPTION_IT_MUST_BE_AT_LEAST_X_SYMBOLS",
          "Please describe the problem in at least {0} characters"},
-        {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}"},
+        {"", "IDS_RANK_DETAILED_COLORED", "Rank {0}: {1}"},
         {"", "IDS_SLASH", "/"},
         {"", "IDS_STAGE", "Stage"},
-        {"", "IDS_TIME_LEFT", "Time left: {0}"},
+        {"", "IDS_TIME_LEFT", "Time left: {0}h {1}m {2}s"},
         {"", "IDS_X_IS_NOT_YET_AVAILABLE_COMPLETE_MISSIONS_IN_Y_TO_UNLOCK_IT",
          "{0} is not yet available. Complete missions in {1} to unlock it."},
         {"", "IDS_X_IS_YOUR_HANDLER", "{0} is your handler"},
@@ -473,6 +475,10 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
     static const std::vector<CatalogueKey> keys = [] {
         std::vector<CatalogueKey> all = DeclaredCatalogueKeys();
         for (CatalogueKey& key : ShellCatalogueKeys())
+            all.push_back(std::move(key));
+        for (CatalogueKey& key : CaptionCatalogueKeys())
+            all.push_back(std::move(key));
+        for (CatalogueKey& key : LayoutCaptionCatalogueKeys())
             all.push_back(std::move(key));
         for (CatalogueKey& key : HomeCaptionCatalogueKeys())
             all.push_back(std::move(key));

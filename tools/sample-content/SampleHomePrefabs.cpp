@@ -323,6 +323,20 @@ const Caption kHomeTileCaptions[] = {
     {"HomeBossItemView", "IDS_HOME_TILE_BOSSES", "Bosses"},
 };
 
+// The captions of the screens' small buttons (the main bar's, the factions screen's), on their
+// faces.
+const Caption kSmallButtonCaptions[] = {
+    {"BackButton", "IDS_MAIN_BAR_BUTTON_BACK", "Back"},
+    {"ChangeNicknameButton", "IDS_MAIN_BAR_BUTTON_RENAME", "Rename"},
+    {"MoneyPotectionButton", "IDS_MAIN_BAR_BUTTON_PROTECTION", "Protect"},
+    {"ChatButton", "IDS_MAIN_BAR_BUTTON_CHAT", "Chat"},
+    {"SelectPrevButton", "IDS_FACTIONS_BUTTON_PREVIOUS", "<"},
+    {"SelectNextButton", "IDS_FACTIONS_BUTTON_NEXT", ">"},
+    {"RequestAssistanceButton", "IDS_FACTIONS_BUTTON_ASSISTANCE", "Ask for help"},
+    {"ViewRewardsButton", "IDS_FACTIONS_BUTTON_REWARDS", "Rewards"},
+    {"HelpButton", "IDS_FACTIONS_BUTTON_HELP", "?"},
+};
+
 // The main bar by hand: the profile, experience and the resources along the top bar, the title
 // under it, the six big buttons along the bottom bar with their badges, the leader and the chat
 // in the bottom corners above it.
@@ -553,6 +567,25 @@ public:
         LayoutNode caption{"Caption", {LabelComponent(look), LabelLocalizationComponent(key)}, {}};
         caption.position = look.at;
         m_Prefab.root.children.push_back(std::move(caption));
+    }
+    // A button's caption over its face, shrunk into it.
+    void AddButtonCaption(const char* button, const char* key, const char* english) {
+        for (LayoutNode& node : m_Prefab.root.children) {
+            if (node.name != button)
+                continue;
+            const auto chosen = m_Looks.find(button);
+            NodeLook look = DefaultLook(Widget::Label);
+            const NodeLook face =
+                chosen != m_Looks.end() ? chosen->second : DefaultLook(Widget::Button);
+            look.widget.width = face.widget.width - 10;
+            look.widget.height = face.widget.height - 6;
+            look.widget.depth = face.widget.depth + 4;
+            look.label.fontSize = 20;
+            look.label.text = english;
+            node.children.push_back(
+                {"Caption", {LabelComponent(look), LabelLocalizationComponent(key)}, {}});
+            return;
+        }
     }
     // A screen's backdrop under everything else, as wide as any phone's screen.
     void AddBackdrop() {
@@ -1078,6 +1111,8 @@ std::vector<CatalogueKey> HomeCaptionCatalogueKeys() {
         keys.push_back({"", caption.key, caption.english});
     for (const Caption& caption : kHomeTileCaptions)
         keys.push_back({"", caption.key, caption.english});
+    for (const Caption& caption : kSmallButtonCaptions)
+        keys.push_back({"", caption.key, caption.english});
     return keys;
 }
 
@@ -1099,6 +1134,9 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         for (const Caption& caption : kHomeTileCaptions)
             if (prefab.path == caption.node)
                 builder.AddCaption(caption.key, caption.english);
+        if (prefab.path == "MainBar" || prefab.path == "FactionsScreen")
+            for (const Caption& caption : kSmallButtonCaptions)
+                builder.AddButtonCaption(caption.node, caption.key, caption.english);
         if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
             builder.AddBackdrop();
         if (!builder.Ok())

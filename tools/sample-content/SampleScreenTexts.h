@@ -1,5 +1,5 @@
 // The text keys the game's screens, dialogs and tutorial name without giving a text of their own
-// in the sample: each gets a plain English text made from the key, so no screen shows a raw key.
+// in the sample, each with its English text, so no screen shows a raw key or key words.
 #pragma once
 
 #include "SampleContent.h"
@@ -14,7 +14,7 @@ namespace sample_content {
 // "Y" and "N" become the format's arguments in their order.
 std::string EnglishOfKey(const std::string& id, bool placeholders);
 
-// The keys above, in no context, sorted.
+// The screens' keys with their texts, in no context, sorted.
 std::vector<CatalogueKey> ScreenCatalogueKeys();
 
 } // namespace sample_content

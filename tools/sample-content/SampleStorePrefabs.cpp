@@ -15,6 +15,7 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -268,6 +269,10 @@ constexpr int32_t kDialogQueue = 3300;
 constexpr int32_t kDialogListQueueStep = 300;
 
 bool DrawOverTheScreen(ViewPrefab& dialog, std::string& error) {
+    // The general builder gives its dialogs their panel already.
+    for (const LayoutComponent& component : dialog.root.components)
+        if (std::strcmp(component.className, "UIPanel") == 0)
+            return true;
     std::function<bool(LayoutNode&)> shift = [&](LayoutNode& node) {
         for (LayoutComponent& component : node.components)
             if (component.className == std::string("UIPanel") &&

@@ -2,7 +2,9 @@
 
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
+#include "SampleCaptions.h"
 #include "SampleDialogSlide.h"
+#include "SampleScreenLayouts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -23,6 +25,7 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -192,6 +195,9 @@ const Settings kButtonSettings = {
 // the screen's own widgets (its backdrop first among them).
 constexpr int32_t kScreenQueue = 3000;
 constexpr int32_t kListQueue = 3100;
+// A dialog's own panel draws past any screen's lists; its lists 300 later.
+constexpr int32_t kViewDialogQueue = 3300;
+constexpr int32_t kViewDialogListQueueStep = 300;
 // A vertical scroll with momentum and spring, kept within its panel, content from the top.
 const Settings kScrollSettings = {
     {"movement",
@@ -300,6 +306,8 @@ public:
             m_Ok =
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
+        AddLaidOutCaptions();
+        AddLaidOutTitle();
         const bool hangs = m_Declared.dialog && !m_Declared.pop && !m_Declared.centredSlide;
         if (m_Declared.backdrop) {
             WidgetLook look;
@@ -311,7 +319,14 @@ public:
             look.pivot = hangs ? LookPivot::Top : LookPivot::Center;
             LayoutNode& backdrop = Child(m_Prefab.root, "Backdrop");
             backdrop.position = {0.0f, hangs ? m_Declared.height / 2.0f : 0.0f, 0.0f};
-            backdrop.components.push_back(Sprite(look, "Backdrop"));
+            if (m_Declared.dialog) {
+                // A dialog's frame: a lit panel with a rim, over a dimmed screen.
+                look.color = {1.0f, 1.0f, 1.0f, 1.0f};
+                backdrop.components.push_back(Sprite(look, "Panel"));
+                AddDialogFrame(backdrop, hangs);
+            } else {
+                backdrop.components.push_back(Sprite(look, "Backdrop"));
+            }
         }
         if (m_Declared.dialog && m_Ok &&
             !(m_Declared.pop
@@ -324,6 +339,8 @@ public:
                                m_Declared.backdrop ? "Backdrop" : "",
                                m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
                                                           : RoomUnderTheMainBar());
+        if (m_Declared.dialog && m_Ok)
+            DrawOverTheScreen();
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;
@@ -599,6 +616,187 @@ private:
         return label;
     }
 
+    // A dialog draws after the screen under it, that screen's lists (drawn after its widgets
+    // from the first list queue) included: its root gets a panel of its own drawing from past
+    // those lists, and its own lists' panels draw after it.
+    void DrawOverTheScreen() {
+        std::function<void(LayoutNode&)> shift = [&shift](LayoutNode& node) {
+            for (LayoutComponent& component : node.components)
+                if (std::strcmp(component.className, "UIPanel") == 0 &&
+                    component.fields.size() >= 4) {
+                    // The first queue is the record's last field.
+                    uint32_t queue = 0;
+                    std::memcpy(&queue, component.fields.data() + component.fields.size() - 4, 4);
+                    queue += kViewDialogListQueueStep;
+                    std::memcpy(component.fields.data() + component.fields.size() - 4, &queue, 4);
+                }
+            for (LayoutNode& child : node.children)
+                shift(child);
+        };
+        for (const LayoutComponent& component : m_Prefab.root.components)
+            if (std::strcmp(component.className, "UIPanel") == 0)
+                return;
+        shift(m_Prefab.root);
+        m_Prefab.root.components.push_back(Panel(kViewDialogQueue, PanelWindow{}));
+    }
+
+    // The rim around a dialog's frame and the dim over the screen behind it, children of the
+    // backdrop (a hanging dialog's backdrop is pivoted at its top and made as tall as the room
+    // it slides into).
+    void AddDialogFrame(LayoutNode& backdrop, bool hangs) {
+        const float w = m_Declared.width;
+        const float h = !hangs                       ? m_Declared.height
+                        : m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
+                                                     : RoomUnderTheMainBar();
+        const float centre = hangs ? -h / 2.0f : 0.0f;
+        struct Edge {
+            const char* name;
+            float x, y;
+            int32_t width, height;
+        };
+        const int32_t rim = 4;
+        const Edge edges[] = {
+            {"FrameTop", 0.0f, centre + h / 2.0f, static_cast<int32_t>(w) + 2 * rim, rim},
+            {"FrameBottom", 0.0f, centre - h / 2.0f, static_cast<int32_t>(w) + 2 * rim, rim},
+            {"FrameLeft", -w / 2.0f, centre, rim, static_cast<int32_t>(h)},
+            {"FrameRight", w / 2.0f, centre, rim, static_cast<int32_t>(h)},
+        };
+        for (const Edge& edge : edges) {
+            backdrop.children.push_back({edge.name, {}, {}});
+            LayoutNode& node = backdrop.children.back();
+            node.position = {edge.x, edge.y, 0.0f};
+            node.components.push_back(
+                SpriteUnplaced(LookOf(edge.width, edge.height, -9), "Button"));
+        }
+        backdrop.children.push_back({"Dim", {}, {}});
+        LayoutNode& dim = backdrop.children.back();
+        dim.position = {0.0f, centre, 0.0f};
+        WidgetLook look = LookOf(2400, 2400, -20);
+        look.color = {0.0f, 0.0f, 0.0f, 0.6f};
+        dim.components.push_back(SpriteUnplaced(look, "White"));
+    }
+
+    // A title along the frame's top (the screen layout's), under its own key.
+    void AddLaidOutTitle() {
+        if (m_Declared.title.english.empty())
+            return;
+        m_Prefab.root.children.push_back(
+            {"Title",
+             {CaptionLabel(static_cast<int32_t>(m_Declared.width) - 120, 40, 12, 28,
+                           m_Declared.title.english),
+              KeyedLocalization(m_Declared.title.key)},
+             {}});
+        m_Prefab.root.children.back().position = {0.0f, m_Declared.height / 2.0f - 32.0f, 0.0f};
+    }
+
+    LayoutComponent SpriteUnplaced(const WidgetLook& look, const char* sprite) {
+        const PlacedField* place = m_Place;
+        m_Place = nullptr;
+        LayoutComponent widget = Sprite(look, sprite);
+        m_Place = place;
+        return widget;
+    }
+
+    const FieldCaption* LaidOutCaption(const std::string& field) const {
+        for (const FieldCaption& caption : m_Declared.captions)
+            if (caption.field == field)
+                return &caption;
+        return nullptr;
+    }
+
+    // A label on each field's widget the layout captions, on the field's node (wherever the
+    // builder nested it).
+    void AddLaidOutCaptions() {
+        for (const FieldCaption& caption : m_Declared.captions) {
+            LayoutNode* node = FindNode(m_Prefab.root, caption.field);
+            if (!node) {
+                m_Error = std::string(m_Declared.className) + ": no widget of field " +
+                          caption.field + " to caption";
+                m_Ok = false;
+                return;
+            }
+            const PlacedField* place = PlaceFor(caption.field.c_str());
+            const int32_t width = caption.width > 0 ? caption.width
+                                  : place           ? place->width - 12
+                                                    : 200;
+            const int32_t height = caption.height > 0 ? caption.height
+                                   : place            ? std::min(place->height - 8, 48)
+                                                      : 40;
+            node->children.push_back(
+                {"Caption",
+                 {CaptionLabel(width, height, 12, caption.fontSize, caption.english),
+                  KeyedLocalization(caption.key)},
+                 {}});
+            node->children.back().position = {caption.x, caption.y, 0.0f};
+        }
+    }
+
+    static LayoutNode* FindNode(LayoutNode& at, const std::string& name) {
+        for (LayoutNode& child : at.children) {
+            if (child.name == name)
+                return &child;
+            if (LayoutNode* found = FindNode(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    LayoutComponent CaptionLabel(int32_t width, int32_t height, int32_t depth, int32_t fontSize,
+                                 const std::string& text) {
+        WidgetLook look = LookOf(width, height, depth);
+        LabelLook label;
+        label.text = text;
+        label.fontSize = fontSize;
+        label.effect = 1;
+        LayoutComponent widget = Behaviour("UILabel", kPrefabWidgetKitNamespace);
+        FieldRecord record(widget.fields);
+        LabelLookFields(record, look, label);
+        Check("UILabel", record);
+        return widget;
+    }
+
+    LayoutComponent KeyedLocalization(const std::string& key) {
+        LayoutComponent localized = Behaviour("LabelLocalization", kPrefabLabelsNamespace);
+        FieldRecord keyed(localized.fields);
+        keyed.Reference("fontProvider", 0, 0);
+        keyed.Named("localizedString");
+        AppendString(keyed.Bytes(), key);
+        AppendString(keyed.Bytes(), "");
+        AppendString(keyed.Bytes(), "");
+        keyed.String("placeholder", "");
+        Check("LabelLocalization", keyed);
+        return localized;
+    }
+
+    // Whether the view has a label of the button's own (its field's name and "Label", "Text" ...),
+    // which the view writes.
+    bool HasOwnLabel(const std::string& button) const {
+        for (const ViewPartField& field : m_Declared.fields)
+            if (field.name != button && std::string(field.name).rfind(button, 0) == 0 &&
+                (field.part == ViewPart::Label || field.part == ViewPart::LocalizedLabel))
+                return true;
+        return false;
+    }
+
+    // The button's caption over its face: the text of the caption key its field's name reads as,
+    // shrunk into the face.
+    void AddCaption(LayoutNode& node, const WidgetLook& face) {
+        const ButtonCaption caption = CaptionOfField(node.name);
+        if (caption.key.empty() || HasOwnLabel(node.name) || LaidOutCaption(node.name))
+            return;
+        if (!IsCaptionedField(node.name)) {
+            m_Error = std::string(m_Declared.className) + "." + node.name +
+                      ": a button without a caption (list it in kCaptionedFields)";
+            m_Ok = false;
+            return;
+        }
+        node.children.push_back(
+            {"Caption",
+             {CaptionLabel(face.width - 12, face.height - 8, face.depth + 3, 20, caption.english),
+              KeyedLocalization(caption.key)},
+             {}});
+    }
+
     static WidgetLook LookOf(int32_t width, int32_t height, int32_t depth) {
         WidgetLook look;
         look.width = width;
@@ -622,8 +820,19 @@ private:
                     Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, kNoSettings));
             WidgetLook face = LookOf(140, 44, 2);
             face.fitCollider = true;
-            node.components.push_back(Sprite(face, "ButtonBlue"));
-            node.components.push_back(BoxColliderOf(140.0f, 44.0f));
+            const char* faceSprite = "ButtonBlue";
+            if (m_Place && m_Place->sizesButton) {
+                face.width = m_Place->width;
+                face.height = m_Place->height;
+                if (m_Place->depth != kPartsOwnDepth)
+                    face.depth = m_Place->depth;
+                if (!m_Place->sprite.empty())
+                    faceSprite = m_Place->sprite.c_str();
+            }
+            node.components.push_back(Sprite(face, faceSprite));
+            node.components.push_back(
+                BoxColliderOf(static_cast<float>(face.width), static_cast<float>(face.height)));
+            AddCaption(node, face);
             return 0;
         }
         case ViewPart::Label:
@@ -693,12 +902,18 @@ private:
                                           VirtualScrollViewFields, settings));
             return 1;
         }
-        case ViewPart::Input:
-            // The input shows its value on the label of its own object.
+        case ViewPart::Input: {
+            // The input shows its value on the label of its own object, over a dark box.
             node.components.push_back(Label(LookOf(200, 32, 4)));
             node.components.push_back(
                 Kit("UIInput", kPrefabWidgetKitNamespace, InputFields, kNoSettings));
+            const int32_t width = m_Place ? m_Place->width : 200;
+            const int32_t height = m_Place ? m_Place->height : 32;
+            node.children.push_back({"Box", {}, {}});
+            node.children.back().components.push_back(
+                SpriteUnplaced(LookOf(width + 12, height + 8, 3), "Bar"));
             return 1;
+        }
         case ViewPart::WidgetScaler:
             node.components.push_back(
                 Kit("WidgetScaler", kPrefabWidgetKitNamespace, WidgetScalerFields, kNoSettings));
@@ -1150,8 +1365,11 @@ LayoutClassFields ViewPrefabKitClassFields() {
     };
 }
 
-bool BuildViewPrefab(const ViewPrefabDeclaration& declared, const LayoutClassFields& classes,
+bool BuildViewPrefab(const ViewPrefabDeclaration& declaredInCode, const LayoutClassFields& classes,
                      ViewPrefab& prefab, std::string& error) {
+    ViewPrefabDeclaration declared = declaredInCode;
+    if (!ApplyScreenLayout(declared, error))
+        return false;
     PrefabBuilder builder(declared, classes, prefab, error);
     builder.Build();
     return builder.Ok();

@@ -128,6 +128,21 @@ struct PlacedField {
     // A placed list's panel draws after the screen's widgets (over its backdrop); false: in the
     // screen's own queue, under the dialogs the shell opens over a view without a backdrop.
     bool drawsAfterScreen = true;
+    // A button or toggle takes the place's size and sprite (its face and box) instead of the
+    // builder's 140 x 44 face (the screen layout files' places).
+    bool sizesButton = false;
+};
+
+// A label reading a text of its own on a field's widget (a screen layout's caption).
+struct FieldCaption {
+    std::string field;
+    std::string key;
+    std::string english;
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t width = 0; // 0: the field's widget's (a button's face) or 200
+    int32_t height = 0;
+    int32_t fontSize = 22;
 };
 
 struct ViewPrefabDeclaration {
@@ -161,6 +176,10 @@ struct ViewPrefabDeclaration {
     std::vector<PlacedField> placed = {};
     // The stored numbers (float fields) the view is given, by field name; the others are 0.
     std::map<std::string, float> numbers = {};
+    // Labels on the fields' widgets (the screen layout's captions).
+    std::vector<FieldCaption> captions = {};
+    // A title along the frame's top (the screen layout's; none when its text is empty).
+    FieldCaption title = {};
 };
 
 // `declared` with its fields' own places.

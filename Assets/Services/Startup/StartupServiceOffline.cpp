@@ -7,8 +7,10 @@
 #include "Foundation/Logging/EngineLog.h"
 #include "Game/Model/Play/Tutorial.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/TutorialState.h"
 #include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Services/Events/GameEvents.h"
@@ -22,6 +24,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <ios>
@@ -66,6 +69,39 @@ std::string ResourceText(const char* name) {
     return std::move(*text);
 }
 
+std::atomic<bool> g_settledStart{false};
+
+// What a settled player owns besides his faction's agent: the agents for sale, the first gear
+// items of the catalogue and enough of every currency to buy, build and train.
+constexpr std::int32_t kSettledMoney = 50000;
+constexpr std::int32_t kSettledHC = 500;
+constexpr std::int32_t kSettledCF = 2000;
+constexpr std::size_t kSettledGearItems = 4;
+
+void SettleNewPlayer(Game::Model::Rules::PlayRules& player,
+                     ClientKit::Reference::IReference& store) {
+    namespace Model = Game::Model;
+    const Model::Rules::SourceFn source = []() { return Model::Rules::AnalyticSourceInfo::New(); };
+    const auto factions = player.GetFactions();
+    if (!factions.empty())
+        player.SetCurrentFaction(factions.front(), true);
+    if (ferrox::Ref<Model::Rules::TutorialRules> tutorial = player.GetTutorialRules())
+        tutorial->SetStep(Model::Tutorial::Enums::TutorialStep::Complete);
+    for (const auto& agent : player.GetAgentsForPurchase())
+        player.CreateAgent(agent, source);
+    if (const auto* gear =
+            store.TrySortedEntities(ferrox::ClassOf<Model::Reference::Gear::GearRef>())) {
+        for (std::size_t i = 0; i < gear->size() && i < kSettledGearItems; ++i)
+            player.AcquireItem(ferrox::Ref<Model::Reference::Items::ItemRef>(
+                                   static_cast<Model::Reference::Items::ItemRef*>((*gear)[i])),
+                               1, source);
+    }
+    using Model::Enums::Resource;
+    player.GainResource(Resource::Money, kSettledMoney, source);
+    player.GainResource(Resource::CF, kSettledCF, source);
+    player.GrantHC(kSettledHC, source);
+}
+
 void Fail(const std::string& message) {
     Diagnostics::EngineLog& log = Diagnostics::GetEngineLog();
     if (log.debugLog)
@@ -74,6 +110,14 @@ void Fail(const std::string& message) {
 }
 
 } // namespace
+
+bool OfflineSettledStart() noexcept {
+    return g_settledStart.load(std::memory_order_relaxed);
+}
+
+void SetOfflineSettledStart(bool settled) noexcept {
+    g_settledStart.store(settled, std::memory_order_relaxed);
+}
 
 FERROX_DESCRIBE(StartupServiceOffline) {
     builder.AddInterface(ferrox::ClassOf<IStartupService>());
@@ -157,6 +201,8 @@ ferrox::Ref<StartupServiceOffline> StartupServiceOffline::New(
             Fail("Offline start-up: the game configuration holds no game entity \"default\"");
         playerRules->AssignGame(ferrox::Ref<GameRef>(static_cast<GameRef*>(game)), {});
         playerRules->AssignDefaultPlayState();
+        if (OfflineSettledStart())
+            SettleNewPlayer(*playerRules, store);
     }
 
     Startup::ReportStep("content assets map");

@@ -18,6 +18,13 @@
 
 namespace Vorn::Tarnwick::Services {
 
+// Whether the offline start settles its new player (the host's "-settled"): the catalogue's first
+// faction chosen with its agent, the tutorial complete, the agents for sale, the first gear
+// items and some of every currency, so every screen opens as for a player past the tutorial.
+// Off by default; set before the start-up runs.
+bool OfflineSettledStart() noexcept;
+void SetOfflineSettledStart(bool settled) noexcept;
+
 #define VORN_STARTUPSERVICEOFFLINE_FIELDS(F)                                                       \
     F(ferrox::Ref<System::Object>, notificationDigest, ferrox::kFieldPrivate)                      \
     F(ferrox::Ref<System::Object>, notificationFactory, ferrox::kFieldPrivate)

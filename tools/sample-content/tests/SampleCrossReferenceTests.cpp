@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -137,6 +139,72 @@ TEST(SampleCatalogueKeys, EveryKeyTheGameNamesIsInBothCatalogues) {
         EXPECT_TRUE(english.count(std::string("\x04") + key)) << key << " not in en";
         EXPECT_TRUE(pseudo.count(std::string("\x04") + key))
             << key << " not in " << sample_content::kPseudoLocale;
+    }
+}
+
+// The values a format call passes: "GetStringFormat(" or "GetStringFormat(\n", the key's literal,
+// then a braced list of that many values at its top level (none when the list is not braced).
+void AddFormatArguments(const std::string& text, std::map<std::string, int>& counts) {
+    const std::string call = "GetStringFormat(";
+    for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+        size_t i = at + call.size();
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (text.compare(i, 5, "\"IDS_") != 0)
+            continue;
+        const size_t close = text.find('"', i + 1);
+        if (close == std::string::npos)
+            continue;
+        const std::string key = text.substr(i + 1, close - i - 1);
+        i = close + 1;
+        while (i < text.size() &&
+               (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == ','))
+            ++i;
+        if (i >= text.size() || text[i] != '{')
+            continue;
+        int depth = 0, items = 1;
+        bool empty = true;
+        for (size_t j = i; j < text.size(); ++j) {
+            const char c = text[j];
+            if (c == '{' || c == '(' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ')' || c == ']') {
+                if (--depth == 0)
+                    break;
+            } else if (c == ',' && depth == 1) {
+                ++items;
+            } else if (depth >= 1 && !std::isspace(static_cast<unsigned char>(c))) {
+                empty = false;
+            }
+        }
+        int& count = counts[key];
+        count = std::max(count, empty ? 0 : items);
+    }
+}
+
+// Every format the code fills has a slot for each value it passes, so no value is dropped
+// ("Building" without its countdown).
+TEST(SampleCatalogueKeys, EveryFormatHasASlotForEachValueTheCodePasses) {
+    const std::map<std::string, std::string> english = Entries(sample_content::CatalogueText("en"));
+    std::map<std::string, int> counts;
+    for (const char* folder : {"Assets", "Classes"})
+        for (const fs::directory_entry& file :
+             fs::recursive_directory_iterator(fs::path(TARNWICK_SOURCE_ROOT) / folder)) {
+            const std::string path = file.path().generic_string();
+            if (!file.is_regular_file() || file.path().extension() != ".cpp" ||
+                path.find("/tests/") != std::string::npos)
+                continue;
+            AddFormatArguments(JoinSplitLiterals(ReadText(file.path())), counts);
+        }
+    EXPECT_GT(counts.size(), 50u);
+    EXPECT_EQ(counts["IDS_BUILDING"], 1);
+    for (const auto& [key, count] : counts) {
+        const auto found = english.find(std::string("\x04") + key);
+        if (found == english.end())
+            continue; // the test above names it
+        for (int slot = 0; slot < count; ++slot)
+            EXPECT_NE(found->second.find("{" + std::to_string(slot)), std::string::npos)
+                << key << " (" << found->second << ") has no slot {" << slot << "}";
     }
 }
 

@@ -33,6 +33,7 @@
 #include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Play/ISystemOperations.h"
 #include "Game/Play/PlayOrdersSeams.h"
+#include "Game/Rules/State/TutorialState.h"
 #include "Localization/LocalizationManager.h"
 #include "Localization/Strings.h"
 #include "RulesTestSupport.h"
@@ -1116,6 +1117,33 @@ TEST_F(OfflineStartupTest, TheSampleDataFolderStartsTheClientInTheConstructor) {
     rules->CreateNotification(ferrox::New<LevelUpNotification>());
     EXPECT_EQ(g_Made2, 1);
     EXPECT_EQ(digest->appended, 1);
+}
+
+// The host's -settled: the new player starts past the tutorial with more of every currency; a
+// plain start keeps the new player's first tutorial step and the new-game amounts.
+TEST_F(OfflineStartupTest, ASettledStartPutsTheNewPlayerPastTheTutorial) {
+    using Game::Model::Enums::Resource;
+    using Game::Model::Tutorial::Enums::TutorialStep;
+    const auto money = [this] {
+        std::int32_t amount = 0;
+        rules->GetPlayerResources()->TryGetValue(Resource::Money, &amount);
+        return amount;
+    };
+    ASSERT_FALSE(OfflineSettledStart());
+    Build();
+    ASSERT_TRUE(rules->GetTutorialState());
+    EXPECT_NE(rules->GetTutorialState()->currentStep, TutorialStep::Complete);
+    const std::int32_t newGameMoney = money();
+    SetOfflineSettledStart(true);
+    try {
+        Build();
+    } catch (const ferrox::ScriptException& e) {
+        SetOfflineSettledStart(false);
+        FAIL() << e.Get()->GetClass()->name << ": " << ferrox::ExceptionMessage(e.Get());
+    }
+    SetOfflineSettledStart(false);
+    EXPECT_EQ(rules->GetTutorialState()->currentStep, TutorialStep::Complete);
+    EXPECT_GT(money(), newGameMoney);
 }
 
 TEST_F(OfflineStartupTest, AMissingClientConfigurationIsAClearErrorAndNothingLoads) {

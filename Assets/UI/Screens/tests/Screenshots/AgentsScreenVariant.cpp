@@ -1,4 +1,5 @@
 #include "AgentsScreenVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -169,14 +170,13 @@ void RegisterAgentsScreenVariantClasses(ferrox::Image& image) {
 
 std::function<void()> ShowSampleAgentsScreen(Agents::AgentsScreenView& view, SpawnPrefab spawn) {
     using namespace TARNWICK_TEST_UNIT;
-    Vorn::Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"", "IDS_SPEED"}, "Speed"},
-           {{"", "IDS_STEALTH"}, "Stealth"},
-           {{"", "IDS_LVL_X_SLASH_Y"}, "LVL {0}/{1}"},
-           {{"Reference", "IDS_MORE_AGENT_0"}, "Ada Vell"},
-           {{"Reference", "IDS_MORE_AGENT_1"}, "Bram Osk"},
-           {{"Reference", "IDS_MORE_AGENT_2"}, "Cyra Lune"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_SPEED"}, "Speed"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_LVL_X_SLASH_Y"}, "LVL {0}/{1}"},
+                                   {{"Reference", "IDS_MORE_AGENT_0"}, "Ada Vell"},
+                                   {{"Reference", "IDS_MORE_AGENT_1"}, "Bram Osk"},
+                                   {{"Reference", "IDS_MORE_AGENT_2"}, "Cyra Lune"}}}});
     Spawner() = std::move(spawn);
     CRef c = SampleAgentsWorld(view.get_transform()->get_parent().Get(), nullptr, kMoreAgents);
     Agents::AgentsScreenRegistrationSteps::Register(c);
@@ -196,10 +196,10 @@ std::function<void()> ShowSampleDossier(Agents::AgentsDossierView& view, SpawnPr
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"", "IDS_SPEED"}, "Speed"},
-                                                {{"", "IDS_STEALTH"}, "Stealth"},
-                                                {{"", "IDS_LVL_X_SLASH_Y"}, "LVL {0}/{1}"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_SPEED"}, "Speed"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_LVL_X_SLASH_Y"}, "LVL {0}/{1}"}}}});
     Spawner() = std::move(spawn);
     CRef c = SampleAgentsWorld(view.get_transform()->get_parent().Get());
     ferrox::New<Agents::AgentsDossierRegistration>()->Register(c.Get());
@@ -236,7 +236,7 @@ std::function<void()> ShowSampleDossier(Agents::AgentsDossierView& view, SpawnPr
 std::function<void()> ShowSampleHealDialog(Agents::HealAgentView& view) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
+    InstallScreenshotCatalogues(
         {{"en", {{{"", "IDS_X_IS_RECOVERING"}, "Your agent {0} is recovering"}}}});
     CRef c = SampleAgentsWorld(view.get_transform()->get_parent().Get(), ferrox::New<StillClock>());
     auto agents = s_rules->GetAgents();

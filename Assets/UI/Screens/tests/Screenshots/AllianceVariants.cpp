@@ -1,4 +1,5 @@
 #include "AllianceVariants.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/Records.h"
@@ -237,14 +238,14 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
                                      bool contributions) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"", "IDS_LVL"}, "LVL"},
-                                                {{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
-                                                {{"", "IDS_SORTED_BY"}, "Sorted by"},
-                                                {{"", "IDS_RANK"}, "Rank"},
-                                                {{"", "IDS_ALLIANCE_FUNDS"}, "Funds"},
-                                                {{"", "IDS_FUNDS"}, "Funds"},
-                                                {{"", "IDS_FREE_TO_JOIN"}, "Free to join"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_LVL"}, "LVL"},
+                                   {{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
+                                   {{"", "IDS_SORTED_BY"}, "Sorted by"},
+                                   {{"", "IDS_RANK"}, "Rank"},
+                                   {{"", "IDS_ALLIANCE_FUNDS"}, "Funds"},
+                                   {{"", "IDS_FUNDS"}, "Funds"},
+                                   {{"", "IDS_FREE_TO_JOIN"}, "Free to join"}}}});
     Spawner() = std::move(spawn);
     Shown() = std::make_shared<MemberListWorld>();
     ML::MemberListServices s;
@@ -335,16 +336,15 @@ ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView&
     namespace AN = UIIoC::Game::AllianceNew;
     using Status = Game::Model::Alliances::Terms::RecruitmentStatus;
     using Policy = Game::Model::Alliances::Terms::RecruitmentPolicy;
-    Vorn::Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
-           {{"", "IDS_LEVEL"}, "Level"},
-           {{"", "IDS_BATTLE_RANK"}, "Rank"},
-           {{"", "IDS_REQUIRED"}, "Required"},
-           {{"", "IDS_FREE_TO_JOIN"}, "Free to join"},
-           {{"", "IDS_BY_APPLICATION"}, "By application"},
-           {{"", "IDS_BY_INVITE"}, "By invite"},
-           {{"", "IDS_PRIVATE"}, "Private"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
+                                   {{"", "IDS_LEVEL"}, "Level"},
+                                   {{"", "IDS_BATTLE_RANK"}, "Rank"},
+                                   {{"", "IDS_REQUIRED"}, "Required"},
+                                   {{"", "IDS_FREE_TO_JOIN"}, "Free to join"},
+                                   {{"", "IDS_BY_APPLICATION"}, "By application"},
+                                   {{"", "IDS_BY_INVITE"}, "By invite"},
+                                   {{"", "IDS_PRIVATE"}, "Private"}}}});
     Spawner() = std::move(spawn);
     Shown() = std::make_shared<MemberListWorld>();
     AN::AllianceNonMemberServices s;
@@ -432,7 +432,7 @@ std::function<void()> ShowDonation(Vorn::Tarnwick::UIIoC::Game::AllianceNew::Don
                                    std::int32_t amount) {
     using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
-    Vorn::Localization::Testing::InstallCatalogues(
+    InstallScreenshotCatalogues(
         {{"en",
           {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
            {{"", "IDS_REMAINING_DAILY_LIMIT"}, "Remaining daily limit: {0}"}}}});
@@ -528,8 +528,7 @@ std::function<void()>
 ShowRenaming(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditAllianceNameView& view) {
     using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
-    Vorn::Localization::Testing::InstallCatalogues(
-        {{"en", {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"}}}});
+    InstallScreenshotCatalogues({{"en", {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"}}}});
     Shown() = std::make_shared<MemberListWorld>();
     Shown()->rules->AssignDefaultPlayState();
     auto player = ferrox::New<MemberDigest>();
@@ -564,7 +563,7 @@ std::function<void()>
 ShowSummaryEditor(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditSummaryView& view) {
     using namespace TARNWICK_TEST_UNIT;
     namespace AN = UIIoC::Game::AllianceNew;
-    Vorn::Localization::Testing::InstallCatalogues(
+    InstallScreenshotCatalogues(
         {{"en",
           {{{"", "IDS_LVL_X_IN_BRACKETS"}, "(LVL {0})"},
            {{"", "IDS_BY_APPLICATION"}, "By application"},

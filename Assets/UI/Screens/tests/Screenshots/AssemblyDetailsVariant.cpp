@@ -1,4 +1,5 @@
 #include "AssemblyDetailsVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -48,15 +49,15 @@ std::function<void()> ShowSampleAssemblyDetails(A::AssemblyDetailsView& view, Sp
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"Reference", "IDS_GEAR_SCOPE"}, "Scope"},
-                                                {{"Reference", "IDS_ITEM_LENS"}, "Lens"},
-                                                {{"", "IDS_CRAFTING_TIME"}, "Crafting time"},
-                                                {{"", "IDS_OWNED"}, "Owned"},
-                                                {{"", "IDS_NOT_OWNED"}, "Not owned"},
-                                                {{"", "IDS_NEED"}, "Need {0}"},
-                                                {{"", "IDS_STEALTH"}, "Stealth"},
-                                                {{"", "IDS_SPEED"}, "Speed"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_GEAR_SCOPE"}, "Scope"},
+                                   {{"Reference", "IDS_ITEM_LENS"}, "Lens"},
+                                   {{"", "IDS_CRAFTING_TIME"}, "Crafting time"},
+                                   {{"", "IDS_OWNED"}, "Owned"},
+                                   {{"", "IDS_NOT_OWNED"}, "Not owned"},
+                                   {{"", "IDS_NEED"}, "Need {0}"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_SPEED"}, "Speed"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();

@@ -1,4 +1,5 @@
 #include "BossVariants.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -162,18 +163,17 @@ ferrox::Ref<NoCommands> MakeNoCommands() {
 }
 
 void InstallBossTexts() {
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"Reference", "IDS_BOSS_SAMPLE"}, "The Courier Ring"},
-           {{"Reference", "IDS_BOSS_SAMPLE_GUARD"}, "Guard"},
-           {{"Reference", "IDS_BOSS_SAMPLE_COURIER"}, "Courier"},
-           {{"Reference", "IDS_BOSS_SAMPLE_LEADER"}, "Ring leader"},
-           {{"", "IDS_REQUIRED_LEVEL"}, "Required level: {0}"},
-           {{"", "IDS_NO_MISSION_REQUIRED"}, "No mission required"},
-           {{"", "IDS_REQUIRED_MISSION"}, "Required mission: {0}"},
-           {{"", "IDS_PLAYERS"}, "Players"},
-           {{"", "IDS_DAMAGE"}, "damage"},
-           {{"", "IDS_POINTS"}, "points"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_BOSS_SAMPLE"}, "The Courier Ring"},
+                                   {{"Reference", "IDS_BOSS_SAMPLE_GUARD"}, "Guard"},
+                                   {{"Reference", "IDS_BOSS_SAMPLE_COURIER"}, "Courier"},
+                                   {{"Reference", "IDS_BOSS_SAMPLE_LEADER"}, "Ring leader"},
+                                   {{"", "IDS_REQUIRED_LEVEL"}, "Required level: {0}"},
+                                   {{"", "IDS_NO_MISSION_REQUIRED"}, "No mission required"},
+                                   {{"", "IDS_REQUIRED_MISSION"}, "Required mission: {0}"},
+                                   {{"", "IDS_PLAYERS"}, "Players"},
+                                   {{"", "IDS_DAMAGE"}, "damage"},
+                                   {{"", "IDS_POINTS"}, "points"}}}});
 }
 
 } // namespace

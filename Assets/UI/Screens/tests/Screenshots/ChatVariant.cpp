@@ -1,4 +1,5 @@
 #include "ChatVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ChatTestWorld.h"
 #include "Game/Model/Chat/ChatMessages.h"
@@ -67,7 +68,7 @@ std::function<void()> ShowSampleChat(Chat::ChatView& view, SpawnView spawn) {
     tzset();
     status = U_ZERO_ERROR;
     ucal_setDefaultTimeZone(u"UTC", &status);
-    Localization::Testing::InstallCatalogues(
+    InstallScreenshotCatalogues(
         {{"en", {{{"", "IDS_CONNECTED_TO_CHANNEL_X"}, "Connected to channel {0}"}}}});
     Spawner() = std::move(spawn);
     auto world = std::make_shared<Chat::Testing::World>();

@@ -1,4 +1,5 @@
 #include "DialogVariants.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Notifications/NotificationDigest.h"
@@ -218,18 +219,17 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
     using namespace TARNWICK_TEST_UNIT;
     namespace Bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          // The catalogue's own texts are read in its context.
-          {{{"Reference", "IDS_BUNDLE_SAMPLE"}, "Field kit"},
-           {{"Reference", "IDS_BUNDLE_SAMPLE_DESC"},
-            "An agent, gear and supplies for the first missions"},
-           {{"Reference", "IDS_FIELD_RADIO"}, "Field radio"},
-           {{"Reference", "IDS_FIELD_RADIO_DESC"}, "Listens in"},
-           {{"", "IDS_ADDITIONAL_CONTENT"}, "and {0} more"},
-           {{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
-           {{"", "IDS_STEALTH"}, "Stealth"},
-           {{"", "IDS_SPEED"}, "Speed"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  // The catalogue's own texts are read in its context.
+                                  {{{"Reference", "IDS_BUNDLE_SAMPLE"}, "Field kit"},
+                                   {{"Reference", "IDS_BUNDLE_SAMPLE_DESC"},
+                                    "An agent, gear and supplies for the first missions"},
+                                   {{"Reference", "IDS_FIELD_RADIO"}, "Field radio"},
+                                   {{"Reference", "IDS_FIELD_RADIO_DESC"}, "Listens in"},
+                                   {{"", "IDS_ADDITIONAL_CONTENT"}, "and {0} more"},
+                                   {{"", "IDS_FREE_MYSTERY_BOX"}, "Free box"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_SPEED"}, "Speed"}}}});
     Spawner() = std::move(spawn);
     auto world = std::make_shared<SampleWorld>();
     // The delegates are static (no captures): the rules they read stay here while shown.
@@ -369,13 +369,12 @@ std::function<void()> ShowAgentLevelUp(
     using namespace TARNWICK_TEST_UNIT;
     namespace LvlUp = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"", "IDS_LEVELED_UP"}, "{0} LEVELED UP"},
-           {{"", "IDS_STEALTH"}, "Stealth"},
-           {{"", "IDS_SPEED"}, "Speed"},
-           {{"", "IDS_MAXIMUM_LEVEL_REACHED"}, "Maximum level"},
-           {{"", "IDS_NEXT_LEVEL_IN_X_XP"}, "Next level in {0} XP"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_LEVELED_UP"}, "{0} LEVELED UP"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_SPEED"}, "Speed"},
+                                   {{"", "IDS_MAXIMUM_LEVEL_REACHED"}, "Maximum level"},
+                                   {{"", "IDS_NEXT_LEVEL_IN_X_XP"}, "Next level in {0} XP"}}}});
     auto world = std::make_shared<LevelUpWorld>();
     auto vm = LvlUp::AgentLvlUpNotificationViewModel::New(world->rules, world->digest,
                                                           world->notification, nullptr);
@@ -393,14 +392,14 @@ ShowSamplePicker(Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::Agent
     using namespace TARNWICK_TEST_UNIT;
     namespace Picker = Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker;
     // The sample agents' names are the catalogue's texts of their keys.
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"", "IDS_LVL_X"}, "Lvl {0}"},
-                                                {{"Reference", "IDS_MARA"}, "Mara"},
-                                                {{"Reference", "IDS_VOSS"}, "Voss"},
-                                                {{"Reference", "IDS_ILYA"}, "Ilya"},
-                                                {{"Reference", "IDS_BRANDT"}, "Brandt"},
-                                                {{"Reference", "IDS_NOOR"}, "Noor"},
-                                                {{"Reference", "IDS_CASTELL"}, "Castell"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_LVL_X"}, "Lvl {0}"},
+                                   {{"Reference", "IDS_MARA"}, "Mara"},
+                                   {{"Reference", "IDS_VOSS"}, "Voss"},
+                                   {{"Reference", "IDS_ILYA"}, "Ilya"},
+                                   {{"Reference", "IDS_BRANDT"}, "Brandt"},
+                                   {{"Reference", "IDS_NOOR"}, "Noor"},
+                                   {{"Reference", "IDS_CASTELL"}, "Castell"}}}});
     auto world = std::make_shared<SampleWorld>();
     if (!world->rules->GetPlayState())
         world->rules->AssignDefaultPlayState();

@@ -1,4 +1,5 @@
 #include "FacilityDetailsVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -26,15 +27,14 @@ namespace M = Vorn::Tarnwick::Game::Model;
 
 std::function<void()> ShowSampleFacilityDetails(D::DetailsView& view) {
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"Reference", "IDS_FACILITY_SAFE"}, "Safe house"},
-           {{"Reference", "IDS_FACILITY_EFFECT"}, "Keeps the income safe"},
-           {{"", "IDS_HR"}, "/h"},
-           {{"", "IDS_LEVEL"}, "Level"},
-           {{"", "IDS_FIRST_LEVEL_BONUS"}, "First level"},
-           {{"", "IDS_FIRST_LEVEL_CAPACITY"}, "Capacity"},
-           {{"", "IDS_UPGRADING"}, "Upgrading {0}"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_FACILITY_SAFE"}, "Safe house"},
+                                   {{"Reference", "IDS_FACILITY_EFFECT"}, "Keeps the income safe"},
+                                   {{"", "IDS_HR"}, "/h"},
+                                   {{"", "IDS_LEVEL"}, "Level"},
+                                   {{"", "IDS_FIRST_LEVEL_BONUS"}, "First level"},
+                                   {{"", "IDS_FIRST_LEVEL_CAPACITY"}, "Capacity"},
+                                   {{"", "IDS_UPGRADING"}, "Upgrading {0}"}}}});
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(

@@ -1,4 +1,5 @@
 #include "FacilityListVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -100,15 +101,14 @@ ferrox::Ref<System::Object> NewStillTimer() {
 
 std::function<void()> ShowSampleFacilityList(F::FacilityListView& view, SpawnView spawn) {
     using namespace TARNWICK_TEST_UNIT;
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"Reference", "IDS_FACILITY_SAFE"}, "Safe house"},
-           {{"Reference", "IDS_FACILITY_BONUS"}, "Signals room"},
-           {{"", "IDS_HR"}, "/h"},
-           {{"", "IDS_NOT_OWNED"}, "Not owned"},
-           {{"", "IDS_OWNED"}, "Owned"},
-           {{"", "IDS_LEVEL"}, "Level"},
-           {{"", "IDS_BUILDING"}, "Building {0}"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_FACILITY_SAFE"}, "Safe house"},
+                                   {{"Reference", "IDS_FACILITY_BONUS"}, "Signals room"},
+                                   {{"", "IDS_HR"}, "/h"},
+                                   {{"", "IDS_NOT_OWNED"}, "Not owned"},
+                                   {{"", "IDS_OWNED"}, "Owned"},
+                                   {{"", "IDS_LEVEL"}, "Level"},
+                                   {{"", "IDS_BUILDING"}, "Building {0}"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     shown.timer = ferrox::New<StillTimer>();

@@ -1,4 +1,5 @@
 #include "FactionSelectionVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -40,11 +41,11 @@ std::function<void()> ShowSampleFactionSelection(Selection::FactionSelectionView
                                                  SpawnView spawn) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"Reference", "IDS_FACTION_LOVE"}, "Love"},
-                                                {{"Reference", "IDS_FACTION_DUTY"}, "Duty"},
-                                                {{"Reference", "IDS_FACTION_TECH"}, "Tech"},
-                                                {{"Reference", "IDS_FACTION_DEATH"}, "Death"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_FACTION_LOVE"}, "Love"},
+                                   {{"Reference", "IDS_FACTION_DUTY"}, "Duty"},
+                                   {{"Reference", "IDS_FACTION_TECH"}, "Tech"},
+                                   {{"Reference", "IDS_FACTION_DEATH"}, "Death"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     shown.orders = NewNoOrders();

@@ -1,4 +1,5 @@
 #include "FactionsVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -45,11 +46,11 @@ ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory> NoIc
 std::function<void()> ShowSampleFactions(Factions::FactionsView& view, SpawnView spawn) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"Reference", "IDS_FACTION_LOVE"}, "Love"},
-                                                {{"Reference", "IDS_FACTION_DUTY"}, "Duty"},
-                                                {{"Reference", "IDS_FACTION_TECH"}, "Tech"},
-                                                {{"Reference", "IDS_FACTION_DEATH"}, "Death"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_FACTION_LOVE"}, "Love"},
+                                   {{"Reference", "IDS_FACTION_DUTY"}, "Duty"},
+                                   {{"Reference", "IDS_FACTION_TECH"}, "Tech"},
+                                   {{"Reference", "IDS_FACTION_DEATH"}, "Death"}}}});
     Current().spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();

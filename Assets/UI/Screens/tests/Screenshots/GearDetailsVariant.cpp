@@ -1,4 +1,5 @@
 #include "GearDetailsVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -28,12 +29,12 @@ namespace M = Vorn::Tarnwick::Game::Model;
 std::function<void()> ShowSampleGearDetails(GD::GearDetailsView& view) {
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
-                                                {{"", "IDS_NOT_OWNED"}, "Not owned"},
-                                                {{"", "IDS_OWNED"}, "Owned"},
-                                                {{"", "IDS_STEALTH"}, "Stealth"},
-                                                {{"", "IDS_SPEED"}, "Speed"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                   {{"", "IDS_NOT_OWNED"}, "Not owned"},
+                                   {{"", "IDS_OWNED"}, "Owned"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_SPEED"}, "Speed"}}}});
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(

@@ -1,4 +1,5 @@
 #include "GearShopVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -46,13 +47,13 @@ template <class View> ferrox::Ref<View> Spawned(const char* prefab, const char* 
 std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnView spawn) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
-                                                {{"", "IDS_GEARTYPE_REGULAR"}, "Regular"},
-                                                {{"", "IDS_NOT_OWNED"}, "Not owned"},
-                                                {{"", "IDS_OWNED"}, "Owned"},
-                                                {{"", "IDS_STEALTH"}, "Stealth"},
-                                                {{"", "IDS_SPEED"}, "Speed"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                   {{"", "IDS_GEARTYPE_REGULAR"}, "Regular"},
+                                   {{"", "IDS_NOT_OWNED"}, "Not owned"},
+                                   {{"", "IDS_OWNED"}, "Owned"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_SPEED"}, "Speed"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();

@@ -1,4 +1,5 @@
 #include "HomeVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -91,7 +92,7 @@ ferrox::Ref<Home::IHomePlateViewModel> MakePlate(ferrox::Ref<Home::HomePlate> pl
 std::function<void()> ShowSampleHome(Home::HomeView& view) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en", {}}});
+    InstallScreenshotCatalogues({{"en", {}}});
     Shown& shown = Current();
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();

@@ -1,4 +1,5 @@
 #include "LeaderboardVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "BoardDoubles.h"
 #include "ChatTestWorld.h"
@@ -62,14 +63,13 @@ ferrox::Ref<Doubles::AllianceRules> Alliance(const std::string& name, const char
 std::function<void()> ShowSampleLeaderboard(Boards::LeaderboardView& view, SpawnView spawn) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
-        {{"en",
-          {{{"", "IDS_RANK"}, "Rank"},
-           {{"", "IDS_PAGE"}, "Page"},
-           {{"", "IDS_LEADERBOARDS_RESETS_ON"}, "Resets on"},
-           {{"", "IDS_LVL_X_IN_BRACKETS"}, "(Lv {0})"},
-           {{"", "IDS_ALLIANCE_LEADERBOARD_ITEM_FUNDS"}, "Funds"}}}},
-        "en-US");
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_RANK"}, "Rank"},
+                                   {{"", "IDS_PAGE"}, "Page"},
+                                   {{"", "IDS_LEADERBOARDS_RESETS_ON"}, "Resets on"},
+                                   {{"", "IDS_LVL_X_IN_BRACKETS"}, "(Lv {0})"},
+                                   {{"", "IDS_ALLIANCE_LEADERBOARD_ITEM_FUNDS"}, "Funds"}}}},
+                                "en-US");
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     shown.world = std::make_shared<Tarnwick::UIIoC::Game::Common::Chat::Testing::World>(

@@ -1,4 +1,5 @@
 #include "MailboxVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ChatTestWorld.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
@@ -54,7 +55,7 @@ ferrox::Ref<Mailing::PvPReportMail> Report(const char* id, const char* attacker,
 std::function<void()> ShowSampleMailbox(Mail::MailboxView& view) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
+    InstallScreenshotCatalogues(
         {{"en",
           {{{"", "IDS_PVP_REPORT_WIN"}, "{0} attacked {1}x: +{2} influence, -{3} money"},
            {{"", "IDS_PVP_REPORT_LOOSE"}, "{0} beat you {1}x: -{2} influence, -{3} money"},

@@ -1,4 +1,5 @@
 #include "MysteryBoxVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -69,7 +70,7 @@ ferrox::Ref<Vorn::ClientKit::Reference::Reference> NewPlayerOnTheSample(Shown& s
 std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, SpawnView spawn) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues(
+    InstallScreenshotCatalogues(
         {{"en",
           {{{"Reference", "IDS_MBOX_AGENTS"}, "Agent box"},
            {{"Reference", "IDS_MBOX_AGENTS_DESC"}, "Recruits of every rarity"},
@@ -139,12 +140,12 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
 std::function<void()> ShowSampleMysteryBoxOpening(Open::MysteryBoxOpenView& view) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"", "IDS_LVL_X"}, "LVL {0}"},
-                                                {{"", "IDS_SPEED"}, "Speed"},
-                                                {{"", "IDS_STEALTH"}, "Stealth"},
-                                                {{"", "IDS_FREE"}, "Free"},
-                                                {{"", "IDS_CROSS"}, "x"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_LVL_X"}, "LVL {0}"},
+                                   {{"", "IDS_SPEED"}, "Speed"},
+                                   {{"", "IDS_STEALTH"}, "Stealth"},
+                                   {{"", "IDS_FREE"}, "Free"},
+                                   {{"", "IDS_CROSS"}, "x"}}}});
     const ScriptRandom saved = GetScriptRandom();
     GetScriptRandom().Seed(2024);
     Shown& shown = Current();

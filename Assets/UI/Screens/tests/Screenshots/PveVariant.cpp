@@ -1,4 +1,5 @@
 #include "PveVariant.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -66,7 +67,7 @@ ferrox::Ref<System::Action<>> Nothing() {
 // A new player's rules on the sample catalogue, with English texts.
 ferrox::Ref<Vorn::ClientKit::Reference::Reference> NewPlayer(Shown& shown) {
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en", {}}});
+    InstallScreenshotCatalogues({{"en", {}}});
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(

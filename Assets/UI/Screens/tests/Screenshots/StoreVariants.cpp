@@ -1,4 +1,5 @@
 #include "StoreVariants.h"
+#include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -62,8 +63,7 @@ std::function<void()>
 ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view) {
     using namespace TARNWICK_TEST_UNIT;
     namespace Refill = Vorn::Tarnwick::UIIoC::Game::RefillEnergy;
-    Vorn::Localization::Testing::InstallCatalogues(
-        {{"en", {{{"Reference", "IDS_REFILL_PVE"}, "Energy refill"}}}});
+    InstallScreenshotCatalogues({{"en", {{{"Reference", "IDS_REFILL_PVE"}, "Energy refill"}}}});
     ferrox::Ref<System::Object> reference;
     ferrox::Ref<M::Rules::PlayRules> rules = NewPlayer(reference);
     rules->GetPlayState()->curStats->set_Item(M::Enums::CoreStat::EPvE, 20);
@@ -86,13 +86,13 @@ ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyVi
 std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool expandBundle) {
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
-    Localization::Testing::InstallCatalogues({{"en",
-                                               {{{"", "IDS_SALE"}, "SALE"},
-                                                {{"", "IDS_MOST_POPULAR"}, "MOST POPULAR"},
-                                                {{"", "IDS_BEST_VALUE"}, "BEST VALUE"},
-                                                {{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
-                                                {{"Reference", "IDS_ITEM_LENS"}, "Lens"},
-                                                {{"Reference", "IDS_REFILL_PVE"}, "Energy"}}}});
+    InstallScreenshotCatalogues({{"en",
+                                  {{{"", "IDS_SALE"}, "SALE"},
+                                   {{"", "IDS_MOST_POPULAR"}, "MOST POPULAR"},
+                                   {{"", "IDS_BEST_VALUE"}, "BEST VALUE"},
+                                   {{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                   {{"Reference", "IDS_ITEM_LENS"}, "Lens"},
+                                   {{"Reference", "IDS_REFILL_PVE"}, "Energy"}}}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();
@@ -162,7 +162,7 @@ std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn)
     for (const sample_content::CatalogueKey& key : sample_content::SampleCatalogueKeys())
         if (key.context == sample_content::kReferenceContext)
             english[{key.context, key.id}] = key.english;
-    Vorn::Localization::Testing::InstallCatalogues({{"en", english}});
+    InstallScreenshotCatalogues({{"en", english}});
     Shown& shown = Current();
     shown.spawn = std::move(spawn);
     ferrox::Ref<System::Object> reference;

@@ -1,0 +1,146 @@
+// The screens' layout files: each reads over its prefab's declaration, a layout naming what the
+// view lacks (or not reading) fails with its file and line, and the captions the layouts and the
+// buttons' field names give reach the catalogues.
+#include "SampleCaptions.h"
+#include "SampleContent.h"
+#include "SampleScreenLayouts.h"
+#include "SampleViewPrefab.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using namespace sample_content;
+
+ViewPrefabDeclaration Fixture() {
+    ViewPrefabDeclaration declared{"FixtureDialog",
+                                   "FixtureView",
+                                   "Sample.Tests",
+                                   {{"okButton", ViewPart::Button},
+                                    {"nameLabel", ViewPart::Label},
+                                    {"Group", ViewPart::Object},
+                                    {"List", ViewPart::CustomScrollView}},
+                                   {"okButton", "nameLabel", "Group", "List"}};
+    return declared;
+}
+
+TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
+    ViewPrefabDeclaration declared = Fixture();
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "fixture.layout",
+                                      "# a comment\n"
+                                      "frame 600 300\n"
+                                      "backdrop yes\n"
+                                      "title \"The title\"\n"
+                                      "place okButton 10 -20 200 50 sprite=Button depth=5\n"
+                                      "place nameLabel 0 80 300 40 font=26 align=left "
+                                      "overflow=grow # after a place\n"
+                                      "place List 0 0 500 200 clip behind\n"
+                                      "place okButton 12 -22 210 52\n"
+                                      "caption Group at=4,-6 size=180,40 font=24 \"Group one\"\n",
+                                      error))
+        << error;
+    EXPECT_EQ(declared.width, 600.0f);
+    EXPECT_EQ(declared.height, 300.0f);
+    EXPECT_TRUE(declared.backdrop);
+    EXPECT_EQ(declared.title.english, "The title");
+    EXPECT_EQ(declared.title.key, "IDS_CAPTION_FIXTURE_DIALOG_TITLE");
+    // A field placed twice keeps its last place.
+    ASSERT_EQ(declared.placed.size(), 3u);
+    EXPECT_EQ(declared.placed[0].field, "okButton");
+    EXPECT_EQ(declared.placed[0].x, 12.0f);
+    EXPECT_EQ(declared.placed[0].width, 210);
+    EXPECT_TRUE(declared.placed[0].sizesButton);
+    EXPECT_EQ(declared.placed[1].fontSize, 26);
+    EXPECT_EQ(declared.placed[1].alignment, 1);
+    EXPECT_EQ(declared.placed[1].overflow, 3);
+    EXPECT_TRUE(declared.placed[2].clipsToPlace);
+    EXPECT_FALSE(declared.placed[2].drawsAfterScreen);
+    ASSERT_EQ(declared.captions.size(), 1u);
+    EXPECT_EQ(declared.captions[0].english, "Group one");
+    EXPECT_EQ(declared.captions[0].key, "IDS_CAPTION_FIXTURE_DIALOG_GROUP");
+    EXPECT_EQ(declared.captions[0].x, 4.0f);
+    EXPECT_EQ(declared.captions[0].height, 40);
+}
+
+TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"place noSuchField 0 0 10 10\n", "fixture.layout:1: FixtureView has no field noSuchField"},
+        {"\nframe 600\n", "fixture.layout:2: frame WIDTH HEIGHT"},
+        {"frame 600 tall\n", "fixture.layout:1: frame WIDTH HEIGHT"},
+        {"place okButton 0 0 10.5 10\n", "fixture.layout:1: place FIELD X Y WIDTH HEIGHT"},
+        {"place okButton 0 0 10 10 glow\n", "fixture.layout:1: unknown option glow"},
+        {"place okButton 0 0 10 10 pivot=middle\n", "fixture.layout:1: unknown pivot middle"},
+        {"place okButton 0 0 10 10 under=Nothing\n", "fixture.layout:1: FixtureView has no field"},
+        {"caption Group \"unclosed\n", "fixture.layout:1: a text without its closing quote"},
+        {"caption Group Group\n", "fixture.layout:1: caption FIELD"},
+        {"caption Missing \"Text\"\n", "fixture.layout:1: FixtureView has no field Missing"},
+        {"backdrop maybe\n", "fixture.layout:1: backdrop yes|no"},
+        {"spin Group\n", "fixture.layout:1: unknown directive spin"},
+    };
+    for (const auto& c : cases) {
+        ViewPrefabDeclaration declared = Fixture();
+        std::string error;
+        EXPECT_FALSE(ApplyScreenLayoutText(declared, "fixture.layout", c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+// A layout file's captions and the buttons' field names give keys of their own with texts, in
+// both catalogues (the pseudo-locale brackets them).
+TEST(SampleScreenLayouts, CaptionsAreInTheCatalogues) {
+    EXPECT_FALSE(ScreenLayoutNames().empty());
+    const std::string english = CatalogueText("en");
+    const std::string pseudo = CatalogueText(kPseudoLocale);
+    std::vector<CatalogueKey> keys = LayoutCaptionCatalogueKeys();
+    const std::vector<CatalogueKey> buttons = CaptionCatalogueKeys();
+    EXPECT_GT(buttons.size(), 100u);
+    keys.insert(keys.end(), buttons.begin(), buttons.end());
+    std::set<std::string> seen;
+    for (const CatalogueKey& key : keys) {
+        EXPECT_FALSE(key.english.empty()) << key.id;
+        EXPECT_NE(english.find("msgid \"" + key.id + "\""), std::string::npos) << key.id;
+        EXPECT_NE(pseudo.find("msgid \"" + key.id + "\""), std::string::npos) << key.id;
+        seen.insert(key.id);
+    }
+    for (const char* layoutKey :
+         {"IDS_CAPTION_SETTINGS_DIALOG_TITLE", "IDS_CAPTION_MORE_ITEM_VIEW_PLAYER_PROFILE"})
+        EXPECT_TRUE(seen.count(layoutKey)) << layoutKey;
+}
+
+TEST(SampleCaptions, AButtonReadsAsWhatItDoes) {
+    const struct {
+        const char* field;
+        const char* key;
+        const char* english;
+    } cases[] = {
+        {"BuyButton", "IDS_CAPTION_BUY", "Buy"},
+        {"closeButton", "IDS_CAPTION_CLOSE", "Close"},
+        {"CloseButton2", "IDS_CAPTION_CLOSE", "Close"},
+        {"buyHCButton", "IDS_CAPTION_BUY_HC", "Buy gold"},
+        {"tabAgentsToggle", "IDS_CAPTION_TAB_AGENTS", "Tab agents"},
+        {"Buy1ButtonLong", "IDS_CAPTION_BUY_1", "Buy 1"},
+        {"debugButton3", "IDS_CAPTION_DEBUG", "Debug"},
+        {"CrossButton", "IDS_CAPTION_CLOSE", "Close"},
+        {"OkButton", "IDS_CAPTION_OK", "OK"},
+        // Tap areas over a card, a row or the screen carry no caption, nor a bare "Button".
+        {"BackgroundButton", "", ""},
+        {"ItemButton", "", ""},
+        {"Button", "", ""},
+    };
+    for (const auto& c : cases) {
+        const ButtonCaption caption = CaptionOfField(c.field);
+        EXPECT_EQ(caption.key, c.key) << c.field;
+        EXPECT_EQ(caption.english, c.english) << c.field;
+    }
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

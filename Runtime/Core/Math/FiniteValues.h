@@ -20,6 +20,12 @@ inline bool IsFiniteValue(const Vector3f& v) {
 inline float FiniteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
+// `v` kept in [lo, hi]; `fallback` when it is not finite.
+inline float FiniteClamp(float v, float lo, float hi, float fallback) {
+    if (!std::isfinite(v))
+        return fallback;
+    return v < lo ? lo : (hi < v ? hi : v);
+}
 inline Vector2f FiniteOr(const Vector2f& v, const Vector2f& fallback) {
     return IsFiniteValue(v) ? v : fallback;
 }

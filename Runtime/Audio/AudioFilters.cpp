@@ -5,6 +5,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "Serialize/TransferMacros.h"
 
 #include <algorithm>
@@ -91,8 +92,8 @@ void AudioLowPassFilter::Reset() {
 
 void AudioLowPassFilter::CheckConsistency() {
     AudioFilter::CheckConsistency();
-    m_CutoffFrequency = std::clamp(m_CutoffFrequency, 10.0f, 22000.0f);
-    m_LowpassResonanceQ = std::clamp(m_LowpassResonanceQ, 1.0f, 10.0f);
+    m_CutoffFrequency = FiniteClamp(m_CutoffFrequency, 10.0f, 22000.0f, 5000.0f);
+    m_LowpassResonanceQ = FiniteClamp(m_LowpassResonanceQ, 1.0f, 10.0f, 1.0f);
     if (m_LowpassLevelCustomCurve.GetKeyCount() == 0) {
         Keyframe key(0.0f, 1.0f - m_CutoffFrequency / 22000.0f);
         m_LowpassLevelCustomCurve.Assign(&key, &key + 1);
@@ -131,8 +132,8 @@ void AudioHighPassFilter::Reset() {
 
 void AudioHighPassFilter::CheckConsistency() {
     AudioFilter::CheckConsistency();
-    m_CutoffFrequency = std::clamp(m_CutoffFrequency, 10.0f, 22000.0f);
-    m_HighpassResonanceQ = std::clamp(m_HighpassResonanceQ, 1.0f, 10.0f);
+    m_CutoffFrequency = FiniteClamp(m_CutoffFrequency, 10.0f, 22000.0f, 5000.0f);
+    m_HighpassResonanceQ = FiniteClamp(m_HighpassResonanceQ, 1.0f, 10.0f, 1.0f);
 }
 
 void AudioHighPassFilter::Apply() {
@@ -166,9 +167,9 @@ void AudioEchoFilter::Reset() {
 void AudioEchoFilter::CheckConsistency() {
     AudioFilter::CheckConsistency();
     m_Delay = std::uint32_t(std::clamp(std::int32_t(m_Delay), 10, 5000));
-    m_DecayRatio = std::clamp(m_DecayRatio, 0.0f, 1.0f);
-    m_DryMix = std::clamp(m_DryMix, 0.0f, 1.0f);
-    m_WetMix = std::clamp(m_WetMix, 0.0f, 1.0f);
+    m_DecayRatio = FiniteClamp(m_DecayRatio, 0.0f, 1.0f, 0.5f);
+    m_DryMix = FiniteClamp(m_DryMix, 0.0f, 1.0f, 1.0f);
+    m_WetMix = FiniteClamp(m_WetMix, 0.0f, 1.0f, 1.0f);
 }
 
 void AudioEchoFilter::Apply() {
@@ -207,10 +208,10 @@ void AudioChorusFilter::Reset() {
 void AudioChorusFilter::CheckConsistency() {
     AudioFilter::CheckConsistency();
     for (float* mix : {&m_DryMix, &m_WetMix1, &m_WetMix2, &m_WetMix3})
-        *mix = std::clamp(*mix, 0.0f, 1.0f);
-    m_Delay = std::clamp(m_Delay, 0.1f, 100.0f);
-    m_Rate = std::clamp(m_Rate, 0.0f, 20.0f);
-    m_Depth = std::clamp(m_Depth, 0.0f, 1.0f);
+        *mix = FiniteClamp(*mix, 0.0f, 1.0f, 0.5f);
+    m_Delay = FiniteClamp(m_Delay, 0.1f, 100.0f, 40.0f);
+    m_Rate = FiniteClamp(m_Rate, 0.0f, 20.0f, 0.8f);
+    m_Depth = FiniteClamp(m_Depth, 0.0f, 1.0f, 0.03f);
 }
 
 void AudioChorusFilter::Apply() {
@@ -260,20 +261,20 @@ void AudioReverbFilter::Reset() {
 
 void AudioReverbFilter::CheckConsistency() {
     AudioFilter::CheckConsistency();
-    m_DryLevel = std::clamp(m_DryLevel, -10000.0f, 0.0f);
-    m_Room = std::clamp(m_Room, -10000.0f, 0.0f);
-    m_RoomHF = std::clamp(m_RoomHF, -10000.0f, 0.0f);
-    m_RoomRolloff = std::clamp(m_RoomRolloff, -10000.0f, 0.0f);
-    m_DecayTime = std::clamp(m_DecayTime, 0.1f, 20.0f);
-    m_DecayHFRatio = std::clamp(m_DecayHFRatio, 0.1f, 2.0f);
-    m_ReflectionsLevel = std::clamp(m_ReflectionsLevel, -10000.0f, 1000.0f);
-    m_ReverbLevel = std::clamp(m_ReverbLevel, -10000.0f, 2000.0f);
-    m_ReverbDelay = std::clamp(m_ReverbDelay, 0.0f, 0.1f);
-    m_Diffusion = std::clamp(m_Diffusion, 0.0f, 100.0f);
-    m_Density = std::clamp(m_Density, 0.0f, 100.0f);
-    m_HFReference = std::clamp(m_HFReference, 20.0f, 20000.0f);
-    m_RoomLF = std::clamp(m_RoomLF, -10000.0f, 0.0f);
-    m_LFReference = std::clamp(m_LFReference, 20.0f, 10000.0f);
+    m_DryLevel = FiniteClamp(m_DryLevel, -10000.0f, 0.0f, 0.0f);
+    m_Room = FiniteClamp(m_Room, -10000.0f, 0.0f, 0.0f);
+    m_RoomHF = FiniteClamp(m_RoomHF, -10000.0f, 0.0f, 0.0f);
+    m_RoomRolloff = FiniteClamp(m_RoomRolloff, -10000.0f, 0.0f, 0.0f);
+    m_DecayTime = FiniteClamp(m_DecayTime, 0.1f, 20.0f, 1.0f);
+    m_DecayHFRatio = FiniteClamp(m_DecayHFRatio, 0.1f, 2.0f, 0.5f);
+    m_ReflectionsLevel = FiniteClamp(m_ReflectionsLevel, -10000.0f, 1000.0f, -10000.0f);
+    m_ReverbLevel = FiniteClamp(m_ReverbLevel, -10000.0f, 2000.0f, 0.0f);
+    m_ReverbDelay = FiniteClamp(m_ReverbDelay, 0.0f, 0.1f, 0.04f);
+    m_Diffusion = FiniteClamp(m_Diffusion, 0.0f, 100.0f, 100.0f);
+    m_Density = FiniteClamp(m_Density, 0.0f, 100.0f, 100.0f);
+    m_HFReference = FiniteClamp(m_HFReference, 20.0f, 20000.0f, 5000.0f);
+    m_RoomLF = FiniteClamp(m_RoomLF, -10000.0f, 0.0f, 0.0f);
+    m_LFReference = FiniteClamp(m_LFReference, 20.0f, 10000.0f, 250.0f);
 }
 
 void AudioReverbFilter::Apply() {
@@ -337,7 +338,7 @@ void AudioDistortionFilter::Reset() {
 
 void AudioDistortionFilter::CheckConsistency() {
     AudioFilter::CheckConsistency();
-    m_DistortionLevel = std::clamp(m_DistortionLevel, 0.0f, 1.0f);
+    m_DistortionLevel = FiniteClamp(m_DistortionLevel, 0.0f, 1.0f, 0.5f);
 }
 
 void AudioDistortionFilter::Apply() {

@@ -6,6 +6,7 @@
 // thread only.
 
 #include "Core/Math/AnimationCurve.h"
+#include "Core/Math/FiniteValues.h"
 #include "Scene/Behaviour.h"
 #include "Serialize/TransferDeclare.h"
 #include "audio/AudioKit.h"
@@ -52,9 +53,16 @@ public:
     static void RegisterClass();
 
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
-    void SetCutoffFrequency(float hz) { m_CutoffFrequency = hz; }
+    // Values that are not finite are refused.
+    void SetCutoffFrequency(float hz) {
+        if (IsFiniteValue(hz))
+            m_CutoffFrequency = hz;
+    }
     float GetLowpassResonanceQ() const { return m_LowpassResonanceQ; }
-    void SetLowpassResonanceQ(float q) { m_LowpassResonanceQ = q; }
+    void SetLowpassResonanceQ(float q) {
+        if (IsFiniteValue(q))
+            m_LowpassResonanceQ = q;
+    }
     AnimationCurve& GetCustomLowpassLevelCurve() { return m_LowpassLevelCustomCurve; }
 
 private:
@@ -76,9 +84,16 @@ public:
     static void RegisterClass();
 
     float GetCutoffFrequency() const { return m_CutoffFrequency; }
-    void SetCutoffFrequency(float hz) { m_CutoffFrequency = hz; }
+    // Values that are not finite are refused.
+    void SetCutoffFrequency(float hz) {
+        if (IsFiniteValue(hz))
+            m_CutoffFrequency = hz;
+    }
     float GetHighpassResonanceQ() const { return m_HighpassResonanceQ; }
-    void SetHighpassResonanceQ(float q) { m_HighpassResonanceQ = q; }
+    void SetHighpassResonanceQ(float q) {
+        if (IsFiniteValue(q))
+            m_HighpassResonanceQ = q;
+    }
 
 private:
     float m_CutoffFrequency = 5000.0f;

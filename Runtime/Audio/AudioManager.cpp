@@ -109,6 +109,13 @@ template <class TransferFunction> void AudioManager::Transfer(TransferFunction& 
         transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
     }
     transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    if (TransferFunction::IsReading()) {
+        // Stored values that are not finite are replaced by the defaults.
+        m_Volume = FiniteOr(m_Volume, 1.0f);
+        m_RolloffScale = FiniteOr(m_RolloffScale, 1.0f);
+        m_SpeedOfSound = FiniteOr(m_SpeedOfSound, 347.0f);
+        m_DopplerFactor = FiniteOr(m_DopplerFactor, 1.0f);
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioManager)
@@ -279,6 +286,8 @@ void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode) {
 }
 
 void AudioManager::SetVolume(float volume) {
+    if (!std::isfinite(volume))
+        return; // refused: the mix keeps its volume
     m_Volume = volume;
     AwakeFromLoad(kDefaultAwakeFromLoad);
 }

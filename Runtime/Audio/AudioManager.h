@@ -7,6 +7,7 @@
 
 #include "Audio/AudioList.h"
 #include "Core/BaseObject/GameManager.h"
+#include "Core/Math/FiniteValues.h"
 #include "Serialize/TransferDeclare.h"
 #include "audio/AudioKit.h"
 
@@ -165,9 +166,16 @@ public:
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
     float GetRolloffScale() const { return m_RolloffScale; }
-    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
+    // Values that are not finite are refused.
+    void SetRolloffScale(float scale) {
+        if (IsFiniteValue(scale))
+            m_RolloffScale = scale;
+    }
     float GetDopplerFactor() const { return m_DopplerFactor; }
-    void SetDopplerFactor(float factor) { m_DopplerFactor = factor; }
+    void SetDopplerFactor(float factor) {
+        if (IsFiniteValue(factor))
+            m_DopplerFactor = factor;
+    }
     float GetSpeedOfSound() const { return m_SpeedOfSound; }
     int GetDefaultSpeakerMode() const { return m_DefaultSpeakerMode; }
     void SetDefaultSpeakerMode(int mode) { m_DefaultSpeakerMode = mode; }

@@ -5,6 +5,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 
@@ -37,22 +38,23 @@ void AudioReverbZone::Reset() {
 
 void AudioReverbZone::CheckConsistency() {
     Behaviour::CheckConsistency();
-    m_MinDistance = std::max(0.0f, m_MinDistance);
-    m_MaxDistance = std::max(m_MinDistance, m_MaxDistance);
+    // Values that are not finite take the defaults.
+    m_MinDistance = std::max(0.0f, FiniteOr(m_MinDistance, 10.0f));
+    m_MaxDistance = std::max(m_MinDistance, FiniteOr(m_MaxDistance, 15.0f));
     m_Room = std::clamp(m_Room, -10000, 0);
     m_RoomHF = std::clamp(m_RoomHF, -10000, 0);
     m_RoomLF = std::clamp(m_RoomLF, -10000, 0);
-    m_DecayTime = std::clamp(m_DecayTime, 0.1f, 20.0f);
-    m_DecayHFRatio = std::clamp(m_DecayHFRatio, 0.1f, 2.0f);
+    m_DecayTime = FiniteClamp(m_DecayTime, 0.1f, 20.0f, 1.49f);
+    m_DecayHFRatio = FiniteClamp(m_DecayHFRatio, 0.1f, 2.0f, 0.83f);
     m_Reflections = std::clamp(m_Reflections, -10000, 1000);
-    m_ReflectionsDelay = std::clamp(m_ReflectionsDelay, 0.0f, 0.3f);
+    m_ReflectionsDelay = FiniteClamp(m_ReflectionsDelay, 0.0f, 0.3f, 0.007f);
     m_Reverb = std::clamp(m_Reverb, -10000, 2000);
-    m_ReverbDelay = std::clamp(m_ReverbDelay, 0.0f, 0.1f);
-    m_HFReference = std::clamp(m_HFReference, 1000.0f, 20000.0f);
-    m_LFReference = std::clamp(m_LFReference, 20.0f, 1000.0f);
-    m_RoomRolloffFactor = std::clamp(m_RoomRolloffFactor, 0.0f, 10.0f);
-    m_Diffusion = std::clamp(m_Diffusion, 0.0f, 100.0f);
-    m_Density = std::clamp(m_Density, 0.0f, 100.0f);
+    m_ReverbDelay = FiniteClamp(m_ReverbDelay, 0.0f, 0.1f, 0.011f);
+    m_HFReference = FiniteClamp(m_HFReference, 1000.0f, 20000.0f, 5000.0f);
+    m_LFReference = FiniteClamp(m_LFReference, 20.0f, 1000.0f, 250.0f);
+    m_RoomRolloffFactor = FiniteClamp(m_RoomRolloffFactor, 0.0f, 10.0f, 0.0f);
+    m_Diffusion = FiniteClamp(m_Diffusion, 0.0f, 100.0f, 100.0f);
+    m_Density = FiniteClamp(m_Density, 0.0f, 100.0f, 100.0f);
 }
 
 template <class TransferFunction> void AudioReverbZone::Transfer(TransferFunction& transfer) {

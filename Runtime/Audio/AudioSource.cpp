@@ -9,6 +9,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/Quaternion.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Scene/Transform.h"
@@ -30,6 +31,17 @@ void LogKitError(Result result) {
 
 Vector ToKit(const Vector3f& v) {
     return {v.x, v.y, v.z};
+}
+
+bool CurveIsFinite(const AnimationCurve& curve) {
+    for (int i = 0; i < curve.GetKeyCount(); ++i) {
+        const Keyframe& key = curve.GetKey(i);
+        // An infinite slope is a stepped segment; a NaN one is not a curve.
+        if (!std::isfinite(key.time) || !std::isfinite(key.value) || std::isnan(key.inSlope) ||
+            std::isnan(key.outSlope))
+            return false;
+    }
+    return true;
 }
 
 void SetSingleKey(AnimationCurve& curve, float value) {
@@ -128,20 +140,26 @@ void AudioSource::Reset() {
 
 void AudioSource::CheckConsistency() {
     AudioBehaviour::CheckConsistency();
-    m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
+    // Values that are not finite take the defaults.
+    m_Volume = FiniteClamp(m_Volume, 0.0f, 1.0f, 1.0f);
     m_Priority = std::clamp(m_Priority, 0, 255);
-    m_Pitch = std::clamp(m_Pitch, -3.0f, 3.0f);
-    m_DopplerLevel = std::clamp(m_DopplerLevel, 0.0f, 5.0f);
-    m_MinDistance = std::max(0.0f, m_MinDistance);
+    m_Pitch = FiniteClamp(m_Pitch, -3.0f, 3.0f, 1.0f);
+    m_DopplerLevel = FiniteClamp(m_DopplerLevel, 0.0f, 5.0f, 1.0f);
+    m_Pan = FiniteClamp(m_Pan, -1.0f, 1.0f, 0.0f);
+    m_MinDistance = std::max(0.0f, FiniteOr(m_MinDistance, 1.0f));
+    m_MaxDistance = FiniteOr(m_MaxDistance, 500.0f);
+    m_ConeInsideAngle = FiniteOr(m_ConeInsideAngle, 360.0f);
+    m_ConeOutsideAngle = FiniteOr(m_ConeOutsideAngle, 360.0f);
+    m_ConeOutsideVolume = FiniteClamp(m_ConeOutsideVolume, 0.0f, 1.0f, 1.0f);
     if (m_MaxDistance < m_MinDistance + 0.000001f)
         m_MaxDistance = m_MinDistance + 0.000001f;
-    if (m_RolloffCurve.GetKeyCount() == 0) {
+    if (m_RolloffCurve.GetKeyCount() == 0 || !CurveIsFinite(m_RolloffCurve)) {
         Keyframe keys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f)};
         m_RolloffCurve.Assign(keys, keys + 2);
     }
-    if (m_PanLevelCurve.GetKeyCount() == 0)
+    if (m_PanLevelCurve.GetKeyCount() == 0 || !CurveIsFinite(m_PanLevelCurve))
         SetSingleKey(m_PanLevelCurve, 1.0f);
-    if (m_SpreadCurve.GetKeyCount() == 0)
+    if (m_SpreadCurve.GetKeyCount() == 0 || !CurveIsFinite(m_SpreadCurve))
         SetSingleKey(m_SpreadCurve, 0.0f);
     for (AnimationCurve* curve : {&m_RolloffCurve, &m_PanLevelCurve, &m_SpreadCurve})
         if (curve->GetKeyCount() == 1)
@@ -192,6 +210,8 @@ void AudioSource::SendToChannels(const std::function<void(Channel, float)>& send
 }
 
 void AudioSource::SetVolume(float volume) {
+    if (!IsFiniteValue(volume))
+        return; // refused: the source keeps its volume
     m_Volume = std::clamp(volume, 0.0f, 1.0f);
     SendToChannels([this](Channel c, float scale) { c.SetVolume(m_Volume * scale); });
 }
@@ -223,6 +243,8 @@ void AudioSource::SetPitch(float pitch) {
 }
 
 void AudioSource::SetPan(float pan) {
+    if (!IsFiniteValue(pan))
+        return;
     m_Pan = std::clamp(pan, -1.0f, 1.0f);
     SendToChannels([this](Channel c, float) { c.SetPan(m_Pan); });
 }
@@ -233,17 +255,23 @@ void AudioSource::SetPriority(int priority) {
 }
 
 void AudioSource::SetDopplerLevel(float level) {
+    if (!IsFiniteValue(level))
+        return;
     m_DopplerLevel = std::clamp(level, 0.0f, 5.0f);
     SendToChannels([this](Channel c, float) { c.Set3DDopplerLevel(m_DopplerLevel); });
 }
 
 void AudioSource::SetMinDistance(float distance) {
+    if (!IsFiniteValue(distance))
+        return;
     m_MinDistance = std::max(0.0f, distance);
     SendToChannels(
         [this](Channel c, float) { c.Set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
 }
 
 void AudioSource::SetMaxDistance(float distance) {
+    if (!IsFiniteValue(distance))
+        return;
     m_MaxDistance = std::max(m_MinDistance, distance);
     SendToChannels(
         [this](Channel c, float) { c.Set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
@@ -263,6 +291,8 @@ void AudioSource::SetLoop(bool loop) {
 }
 
 void AudioSource::SetConeInsideAngle(float angle) {
+    if (!IsFiniteValue(angle))
+        return;
     m_ConeInsideAngle = angle;
     SendToChannels([this](Channel c, float) {
         c.Set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume);
@@ -270,16 +300,22 @@ void AudioSource::SetConeInsideAngle(float angle) {
 }
 
 void AudioSource::SetConeOutsideAngle(float angle) {
+    if (!IsFiniteValue(angle))
+        return;
     m_ConeOutsideAngle = angle;
     SetConeInsideAngle(m_ConeInsideAngle);
 }
 
 void AudioSource::SetConeOutsideVolume(float volume) {
+    if (!IsFiniteValue(volume))
+        return;
     m_ConeOutsideVolume = std::clamp(volume, 0.0f, 1.0f);
     SetConeInsideAngle(m_ConeInsideAngle);
 }
 
 void AudioSource::SetPanLevel(float level) {
+    if (!IsFiniteValue(level))
+        return;
     SetSingleKey(m_PanLevelCurve, std::clamp(level, 0.0f, 1.0f));
 }
 
@@ -288,6 +324,8 @@ float AudioSource::GetPanLevel() const {
 }
 
 void AudioSource::SetSpread(float degrees) {
+    if (!IsFiniteValue(degrees))
+        return;
     SetSingleKey(m_SpreadCurve, std::clamp(degrees, 0.0f, 360.0f) / 360.0f);
 }
 

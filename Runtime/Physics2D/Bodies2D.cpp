@@ -5,6 +5,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/Rotation.h"
 #include "Physics2D/Joint2D.h"
 #include "Physics2D/Physics2D.h"
@@ -247,9 +248,15 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
             for (int i = 0; i < valid; ++i)
                 keptPoints[i] = b2Vec2(kept[i].x, kept[i].y);
             polygon.Set(keptPoints, valid);
-        } else
-            polygon.SetAsBox(std::max(extent.x * 0.5f, b2_linearSlop),
-                             std::max(extent.y * 0.5f, b2_linearSlop), 0.5f * (lo + hi), 0.0f);
+        } else {
+            // Written so that a half extent that is not a number also ends at the slop.
+            const float hx = extent.x * 0.5f > b2_linearSlop ? extent.x * 0.5f : b2_linearSlop;
+            const float hy = extent.y * 0.5f > b2_linearSlop ? extent.y * 0.5f : b2_linearSlop;
+            const b2Vec2 middle = 0.5f * (lo + hi);
+            polygon.SetAsBox(
+                std::isfinite(hx) ? hx : b2_linearSlop, std::isfinite(hy) ? hy : b2_linearSlop,
+                std::isfinite(middle.x) && std::isfinite(middle.y) ? middle : b2Vec2(0, 0), 0.0f);
+        }
         def.shape = &polygon;
     }
     m_Fixtures.push_back(body->CreateFixture(&def));
@@ -283,11 +290,14 @@ template <class TransferFunction> void BoxCollider2D::Transfer(TransferFunction&
 }
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider2D)
 void BoxCollider2D::GetLocalBox(Vector2f corners[4]) const {
-    const float hx = m_Size.x * 0.5f, hy = m_Size.y * 0.5f;
-    corners[0] = Vector2f(m_Center.x - hx, m_Center.y - hy);
-    corners[1] = Vector2f(m_Center.x + hx, m_Center.y - hy);
-    corners[2] = Vector2f(m_Center.x + hx, m_Center.y + hy);
-    corners[3] = Vector2f(m_Center.x - hx, m_Center.y + hy);
+    // A stored size or centre that is not finite counts as the default.
+    const Vector2f size = FiniteOr(m_Size, Vector2f(1, 1));
+    const Vector2f center = FiniteOr(m_Center, Vector2f(0, 0));
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    corners[0] = Vector2f(center.x - hx, center.y - hy);
+    corners[1] = Vector2f(center.x + hx, center.y - hy);
+    corners[2] = Vector2f(center.x + hx, center.y + hy);
+    corners[3] = Vector2f(center.x - hx, center.y + hy);
 }
 void BoxCollider2D::SmartReset() {
     AABB bounds;
@@ -303,11 +313,15 @@ void BoxCollider2D::SmartReset() {
         Recreate(nullptr);
 }
 void BoxCollider2D::SetSize(const Vector2f& size) {
+    if (!IsFiniteValue(size))
+        return; // refused: the box keeps its size
     m_Size = size;
     if (HasShapes())
         Recreate(nullptr);
 }
 void BoxCollider2D::SetCenter(const Vector2f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (HasShapes())
         Recreate(nullptr);
@@ -329,8 +343,9 @@ template <class TransferFunction> void CircleCollider2D::Transfer(TransferFuncti
 }
 IMPLEMENT_OBJECT_SERIALIZE(CircleCollider2D)
 void CircleCollider2D::GetLocalCircle(Vector2f& center, float& radius) const {
-    center = m_Center;
-    radius = m_Radius;
+    // A stored radius or centre that is not finite counts as the default.
+    center = FiniteOr(m_Center, Vector2f(0, 0));
+    radius = FiniteOr(m_Radius, 0.5f);
 }
 void CircleCollider2D::SmartReset() {
     AABB bounds;
@@ -348,11 +363,15 @@ void CircleCollider2D::SmartReset() {
         Recreate(nullptr);
 }
 void CircleCollider2D::SetRadius(float radius) {
+    if (!IsFiniteValue(radius))
+        return;
     m_Radius = radius;
     if (HasShapes())
         Recreate(nullptr);
 }
 void CircleCollider2D::SetCenter(const Vector2f& center) {
+    if (!IsFiniteValue(center))
+        return;
     m_Center = center;
     if (HasShapes())
         Recreate(nullptr);
@@ -431,6 +450,9 @@ void Rigidbody2D::CreateBody() {
         return;
     // NaN passes std::clamp: a stored mass that is not finite becomes the default.
     m_Mass = std::isfinite(m_Mass) ? std::clamp(m_Mass, 0.0001f, 1000000.0f) : 1.0f;
+    m_LinearDrag = FiniteOr(m_LinearDrag, 0.0f);
+    m_AngularDrag = FiniteOr(m_AngularDrag, 0.05f);
+    m_GravityScale = FiniteOr(m_GravityScale, 1.0f);
     b2BodyDef def;
     def.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
     Vector3f p = t->GetPosition();
@@ -524,6 +546,8 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+    if (!IsFiniteValue(scale))
+        return;
     m_GravityScale = scale;
     if (m_Body != nullptr)
         m_Body->SetGravityScale(scale);
@@ -627,7 +651,7 @@ Vector2f Rigidbody2D::GetVelocity() const {
 }
 
 void Rigidbody2D::SetVelocity(const Vector2f& velocity) {
-    if (m_Body != nullptr)
+    if (m_Body != nullptr && IsFiniteValue(velocity))
         m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 

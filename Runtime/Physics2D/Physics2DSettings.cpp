@@ -61,6 +61,7 @@ void Physics2DSettings::CheckConsistency() {
                          &m_AngularSleepTolerance})
         *value = ClampTuning(*value, 1000000.0f);
     m_MinPenetrationForPenalty = ClampTuning(m_MinPenetrationForPenalty, 1.0f);
+    m_Gravity = FiniteOr(m_Gravity, Vector2f(0.0f, -9.81f));
 }
 
 template <class TransferFunction> void Physics2DSettings::Transfer(TransferFunction& transfer) {

@@ -6,6 +6,7 @@
 // the packaged library, so those fields are kept and serialized but do not reach the world.
 
 #include "Core/BaseObject/GameManager.h"
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/Vector2.h"
 #include "Serialize/TransferDeclare.h"
 
@@ -21,7 +22,8 @@ public:
     int GetClassID() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     // Iteration counts below 1 become 1; the tuning floats are kept in 0.0001..1000000 (the
-    // penetration skin in 0.0001..1).
+    // penetration skin in 0.0001..1, NaN at the lower bound); a gravity that is not finite
+    // becomes the default.
     void CheckConsistency() override;
     // The defaults; the default material stays, the matrix only grows to 32 words (new words
     // collide with everything).
@@ -39,7 +41,11 @@ public:
     void ApplyToWorld();
 
     const Vector2f& GetGravity() const { return m_Gravity; }
-    void SetGravity(const Vector2f& gravity) { m_Gravity = gravity; }
+    // A gravity that is not finite is refused.
+    void SetGravity(const Vector2f& gravity) {
+        if (IsFiniteValue(gravity))
+            m_Gravity = gravity;
+    }
     int GetVelocityIterations() const { return m_VelocityIterations; }
     int GetPositionIterations() const { return m_PositionIterations; }
     float GetMinPenetrationForPenalty() const { return m_MinPenetrationForPenalty; }

@@ -2,6 +2,7 @@
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Math/FiniteValues.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
 #include "Scene/Transform.h"
@@ -191,11 +192,15 @@ Physics2DManager::~Physics2DManager() {
 }
 
 void Physics2DManager::SetGravity(const Vector2f& gravity) {
+    if (!IsFiniteValue(gravity))
+        return; // refused: the world keeps its gravity
     m_Settings.gravity = gravity;
     m_Impl->world->SetGravity(b2Vec2(gravity.x, gravity.y));
 }
 
 void Physics2DManager::SetVelocityThreshold(float threshold) {
+    if (!IsFiniteValue(threshold))
+        return;
     m_Settings.velocityThreshold = threshold;
     b2World& world = *m_Impl->world;
     for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())

@@ -54,6 +54,6 @@ void ResolveMaterial2D(std::int32_t materialInstanceID, float& friction, float& 
     if (material == nullptr)
         if (Physics2DManager* manager = GetPhysics2DManager())
             material = FindMaterial2D(manager->Settings().defaultMaterial);
-    friction = material != nullptr ? material->GetFriction() : 0.4f;
-    bounciness = material != nullptr ? material->GetBounciness() : 0.0f;
+    friction = material != nullptr ? FiniteOr(material->GetFriction(), 0.4f) : 0.4f;
+    bounciness = material != nullptr ? FiniteOr(material->GetBounciness(), 0.0f) : 0.0f;
 }

@@ -4,6 +4,7 @@
 // existing fixtures as they are.
 
 #include "Core/BaseObject/NamedObject.h"
+#include "Core/Math/FiniteValues.h"
 #include "Serialize/TransferDeclare.h"
 
 #include <cstdint>
@@ -24,8 +25,15 @@ public:
 
     float GetFriction() const { return m_Friction; }
     float GetBounciness() const { return m_Bounciness; }
-    void SetFriction(float value) { m_Friction = value; }
-    void SetBounciness(float value) { m_Bounciness = value; }
+    // Values that are not finite are refused (the material keeps its setting).
+    void SetFriction(float value) {
+        if (IsFiniteValue(value))
+            m_Friction = value;
+    }
+    void SetBounciness(float value) {
+        if (IsFiniteValue(value))
+            m_Bounciness = value;
+    }
 
 private:
     float m_Friction = 0.4f;
@@ -33,5 +41,6 @@ private:
 };
 
 // The friction and bounciness of a collider's fixtures: its material's, else those of the 2D
-// settings' default material, else 0.4 and 0.
+// settings' default material, else 0.4 and 0. Stored values that are not finite count as 0.4
+// and 0 as well.
 void ResolveMaterial2D(std::int32_t materialInstanceID, float& friction, float& bounciness);

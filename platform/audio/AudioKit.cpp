@@ -278,39 +278,61 @@ Result Channel::GetPosition(std::uint64_t* frame) const {
         AUDIOKIT_CHANNEL_CALL(*group = slot->group)} Result Channel::GetCurrentSound(Sound** sound)
         const {AUDIOKIT_CHANNEL_CALL(*sound = slot->sound)} Result Channel::Set3DAttributes(
             const Vector& position, const Vector& velocity) {
+    if (!IsFinite(position) || !IsFinite(velocity))
+        return kErrInvalidParam;
     AUDIOKIT_CHANNEL_CALL(slot->pos = position; slot->vel = velocity)
 }
 Result Channel::Set3DMinMaxDistance(float minDistance, float maxDistance) {
-    if (!(minDistance >= 0) || !(maxDistance >= minDistance))
+    if (!(minDistance >= 0) || !(maxDistance >= minDistance) || !IsFinite(maxDistance))
         return kErrInvalidParam;
     AUDIOKIT_CHANNEL_CALL(slot->minDistance = minDistance; slot->maxDistance = maxDistance)
 }
 Result Channel::Get3DMinMaxDistance(float* minDistance, float* maxDistance) const {
     AUDIOKIT_CHANNEL_CALL(*minDistance = slot->minDistance; *maxDistance = slot->maxDistance)
 }
-Result Channel::Set3DPanLevel(float level){AUDIOKIT_CHANNEL_CALL(
-    slot->panLevel = std::clamp(level, 0.0f, 1.0f))} Result Channel::Set3DSpread(float degrees){
-    AUDIOKIT_CHANNEL_CALL(slot->spread = std::clamp(degrees, 0.0f, 360.0f))} Result
-    Channel::Set3DDopplerLevel(float level){
-        AUDIOKIT_CHANNEL_CALL(slot->dopplerLevel = std::clamp(level, 0.0f, 5.0f))} Result
-    Channel::GetAudibility3D(float* gain) const {
-        AUDIOKIT_CHANNEL_CALL(*gain = slot->gain3D)} Result Channel::SetUserData(void* data){
-        AUDIOKIT_CHANNEL_CALL(slot->userData = data)} Result Channel::GetUserData(void** data)
-        const {AUDIOKIT_CHANNEL_CALL(*data = slot->userData)} Result Channel::AddDSP(DSP* dsp) {
+Result Channel::Set3DPanLevel(float level) {
+    if (!IsFinite(level))
+        return kErrInvalidParam;
+    AUDIOKIT_CHANNEL_CALL(slot->panLevel = std::clamp(level, 0.0f, 1.0f))
+}
+Result Channel::Set3DSpread(float degrees) {
+    if (!IsFinite(degrees))
+        return kErrInvalidParam;
+    AUDIOKIT_CHANNEL_CALL(slot->spread = std::clamp(degrees, 0.0f, 360.0f))
+}
+Result Channel::Set3DDopplerLevel(float level) {
+    if (!IsFinite(level))
+        return kErrInvalidParam;
+    AUDIOKIT_CHANNEL_CALL(slot->dopplerLevel = std::clamp(level, 0.0f, 5.0f))
+}
+Result Channel::GetAudibility3D(float* gain) const {
+    AUDIOKIT_CHANNEL_CALL(*gain = slot->gain3D)} Result Channel::SetUserData(void* data){
+    AUDIOKIT_CHANNEL_CALL(slot->userData = data)} Result Channel::GetUserData(void** data) const {
+    AUDIOKIT_CHANNEL_CALL(*data = slot->userData)} Result Channel::AddDSP(DSP* dsp) {
     if (dsp == nullptr)
         return kErrInvalidParam;
     AUDIOKIT_CHANNEL_CALL(slot->dsps.insert(slot->dsps.begin(), dsp))
 }
-Result Channel::SetReverbWet(float wet){
-    AUDIOKIT_CHANNEL_CALL(slot->reverbWet = wet)} Result Channel::GetReverbWet(float* wet) const {
+Result Channel::SetReverbWet(float wet) {
+    if (!IsFinite(wet))
+        return kErrInvalidParam;
+    AUDIOKIT_CHANNEL_CALL(slot->reverbWet = wet)
+}
+Result Channel::GetReverbWet(float* wet) const {
     AUDIOKIT_CHANNEL_CALL(*wet = slot->reverbWet)} Result Channel::SetPriority(int priority){
     AUDIOKIT_CHANNEL_CALL(slot->priority = std::clamp(priority, 0, 255))} Result
     Channel::Set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume) {
+    if (!IsFinite(insideAngle) || !IsFinite(outsideAngle) || !IsFinite(outsideVolume))
+        return kErrInvalidParam;
     AUDIOKIT_CHANNEL_CALL(slot->coneInside = insideAngle; slot->coneOutside = outsideAngle;
                           slot->coneOutsideVolume = outsideVolume)
 }
-Result Channel::Set3DConeOrientation(const Vector& orientation){AUDIOKIT_CHANNEL_CALL(
-    slot->coneOrientation = orientation)} Result Channel::Get3DPanLevel(float* level) const {
+Result Channel::Set3DConeOrientation(const Vector& orientation) {
+    if (!IsFinite(orientation))
+        return kErrInvalidParam;
+    AUDIOKIT_CHANNEL_CALL(slot->coneOrientation = orientation)
+}
+Result Channel::Get3DPanLevel(float* level) const {
     AUDIOKIT_CHANNEL_CALL(*level = slot->panLevel)} Result Channel::Get3DSpread(float* degrees)
     const {AUDIOKIT_CHANNEL_CALL(*degrees = slot->spread)} Result Channel::Get3DDopplerLevel(
         float* level) const {
@@ -790,7 +812,8 @@ Result System::Set3DRolloffCallback(RolloffCallback callback) {
 }
 
 Result System::Set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale) {
-    if (!(distanceFactor > 0) || !(dopplerScale >= 0) || !(rolloffScale >= 0))
+    if (!(distanceFactor > 0) || !(dopplerScale >= 0) || !(rolloffScale >= 0) ||
+        !IsFinite(distanceFactor) || !IsFinite(dopplerScale) || !IsFinite(rolloffScale))
         return kErrInvalidParam;
     Lock guard(m_Impl->lock);
     m_Impl->dopplerScale = dopplerScale;
@@ -814,6 +837,9 @@ Result System::Set3DListenerAttributes(int listener, const Vector* position, con
                                        const Vector* forward, const Vector* up) {
     if (listener != 0)
         return kErrInvalidParam;
+    for (const Vector* v : {position, velocity, forward, up})
+        if (v != nullptr && !IsFinite(*v))
+            return kErrInvalidParam;
     Lock guard(m_Impl->lock);
     if (position != nullptr)
         m_Impl->listenerPos = *position;

@@ -5,6 +5,7 @@
 #include "audio/AudioKit.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,15 @@ void KitFree(void* block, unsigned type);
 inline constexpr unsigned kMemSample = 1;
 inline constexpr unsigned kMemStream = 4;
 inline constexpr unsigned kMemMixer = 8;
+
+// Setters refuse values that are not finite (kErrInvalidParam, the setting kept): NaN passes a
+// clamp and would reach every sample of the mix.
+inline bool IsFinite(float v) {
+    return std::isfinite(v);
+}
+inline bool IsFinite(const Vector& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct ChannelSlot {
     System::Impl* owner = nullptr;

@@ -35,7 +35,8 @@ Result System::CreateReverb(Reverb3D** reverb) {
 }
 
 Result Reverb3D::Set3DAttributes(const Vector& position, float minDistance, float maxDistance) {
-    if (!(minDistance >= 0) || !(maxDistance >= minDistance))
+    if (!(minDistance >= 0) || !(maxDistance >= minDistance) || !IsFinite(maxDistance) ||
+        !IsFinite(position))
         return kErrInvalidParam;
     Lock guard(m_System->m_Impl->lock);
     m_Position = position;

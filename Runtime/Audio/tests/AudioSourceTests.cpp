@@ -2,6 +2,7 @@
 // limits, routing into the manager's groups, play, pause, stop, one-shots, scheduled starts,
 // the end of a sound and the serialized form.
 #include "Audio/AudioClip.h"
+#include "Audio/AudioFilters.h"
 #include "Audio/AudioListener.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -438,6 +440,127 @@ TEST_F(AudioSourceTest, SerializedFormReadsBackAndClampsOnLoad) {
     EXPECT_EQ(other.GetPanLevelCurve().GetKeyCount(), 1);
     DestroySingleObject(loose);
     DestroySingleObject(written);
+}
+
+// Where the two floats `a`, `b` sit next to each other in `bytes`.
+std::size_t FindPair(const std::vector<std::uint8_t>& bytes, float a, float b) {
+    std::uint8_t pattern[8];
+    std::memcpy(pattern, &a, 4);
+    std::memcpy(pattern + 4, &b, 4);
+    auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + 8);
+    return at == bytes.end() ? std::string::npos : std::size_t(at - bytes.begin());
+}
+
+// Values from script that are not finite are refused (each setter keeps its setting); stored
+// ones become the defaults. A 3D source through its filters, heard by a listener, still mixes
+// finite samples.
+TEST_F(AudioSourceTest, ValuesThatAreNotFiniteNeverReachTheMix) {
+    GameObject* ear = CreateGameObject("ear", "Transform", "AudioListener", nullptr);
+    m_Objects.push_back(ear);
+    static_cast<AudioListener*>(ear->QueryComponentOfClass(AudioListener::kClassID))
+        ->SetEnabled(true);
+    GameObject* go = CreateGameObject("source", "Transform", "AudioSource", "AudioLowPassFilter",
+                                      "AudioEchoFilter", nullptr);
+    m_Objects.push_back(go);
+    static_cast<Transform*>(go->GetTransformComponent())->SetPosition(Vector3f(3, 0, 0));
+    auto& s = *static_cast<AudioSource*>(go->QueryComponentOfClass(AudioSource::kClassID));
+    auto& lowPass =
+        *static_cast<AudioLowPassFilter*>(go->QueryComponentOfClass(AudioLowPassFilter::kClassID));
+    auto& echo =
+        *static_cast<AudioEchoFilter*>(go->QueryComponentOfClass(AudioEchoFilter::kClassID));
+    s.SetEnabled(true);
+    AudioClip& clip = Constant(0.5f, 400000);
+    clip.SetThreeD(true);
+    s.SetAudioClip(&clip);
+    s.SetLoop(true);
+    s.SetVolume(0.8f);
+    s.Play();
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        s.SetVolume(bad);
+        s.SetPitch(bad);
+        s.SetPan(bad);
+        s.SetDopplerLevel(bad);
+        s.SetMinDistance(bad);
+        s.SetMaxDistance(bad);
+        s.SetSpread(bad);
+        s.SetPanLevel(bad);
+        s.SetConeInsideAngle(bad);
+        s.SetConeOutsideAngle(bad);
+        s.SetConeOutsideVolume(bad);
+        m_Manager->SetVolume(bad);
+        m_Manager->SetRolloffScale(bad);
+        m_Manager->SetDopplerFactor(bad);
+        lowPass.SetCutoffFrequency(bad);
+        lowPass.SetLowpassResonanceQ(bad);
+        lowPass.Apply();
+        echo.m_DecayRatio = echo.m_WetMix = bad; // as read from data
+        echo.CheckConsistency();
+        echo.Apply();
+        EXPECT_EQ(s.GetVolume(), 0.8f) << bad;
+        EXPECT_EQ(s.GetPitch(), 1.0f) << bad;
+        EXPECT_EQ(s.GetPan(), 0.0f) << bad;
+        EXPECT_EQ(s.GetDopplerLevel(), 1.0f) << bad;
+        EXPECT_EQ(s.GetMinDistance(), 1.0f) << bad;
+        EXPECT_EQ(s.GetMaxDistance(), 500.0f) << bad;
+        EXPECT_EQ(s.GetSpread(), 0.0f) << bad;
+        EXPECT_EQ(s.GetPanLevel(), 1.0f) << bad;
+        EXPECT_EQ(m_Manager->GetVolume(), 1.0f) << bad;
+        EXPECT_EQ(m_Manager->GetRolloffScale(), 1.0f) << bad;
+        EXPECT_EQ(m_Manager->GetDopplerFactor(), 1.0f) << bad;
+        EXPECT_EQ(lowPass.GetCutoffFrequency(), 5000.0f) << bad;
+        EXPECT_EQ(lowPass.GetLowpassResonanceQ(), 1.0f) << bad;
+        EXPECT_EQ(echo.m_DecayRatio, 0.5f) << bad;
+        EXPECT_EQ(echo.m_WetMix, 1.0f) << bad;
+        m_Manager->Update();
+        const std::vector<float> out = Pull(512);
+        float loudest = 0.0f;
+        for (float v : out) {
+            ASSERT_TRUE(std::isfinite(v)) << bad;
+            loudest = std::max(loudest, std::fabs(v));
+        }
+        EXPECT_GT(loudest, 0.0f) << bad;
+    }
+
+    // Read from data: volume and pitch, the two distances (loose sources: no game object to
+    // refer to).
+    auto* stored = static_cast<AudioSource*>(
+        CreateObjectFromClassID(AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    stored->SetVolume(0.5f);
+    stored->SetPitch(2.0f);
+    stored->SetMinDistance(3.0f);
+    stored->SetMaxDistance(7.0f);
+    std::vector<std::uint8_t> written;
+    {
+        MemoryCacheWriter sink(written);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        stored->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    DestroySingleObject(stored);
+    const std::size_t volumeAt = FindPair(written, 0.5f, 2.0f);
+    const std::size_t distanceAt = FindPair(written, 3.0f, 7.0f);
+    ASSERT_NE(volumeAt, std::string::npos);
+    ASSERT_NE(distanceAt, std::string::npos);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<std::uint8_t> bytes = written;
+        const float both[2] = {bad, bad};
+        std::memcpy(bytes.data() + volumeAt, both, 8);
+        std::memcpy(bytes.data() + distanceAt, both, 8);
+        auto* loose = static_cast<AudioSource*>(CreateObjectFromClassID(
+            AudioSource::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        loose->TransferRead(read);
+        read.GetCachedReader().End();
+        loose->CheckConsistency();
+        EXPECT_EQ(loose->GetVolume(), 1.0f) << bad;
+        EXPECT_EQ(loose->GetPitch(), 1.0f) << bad;
+        EXPECT_EQ(loose->GetMinDistance(), 1.0f) << bad;
+        EXPECT_EQ(loose->GetMaxDistance(), 500.0f) << bad;
+        DestroySingleObject(loose);
+    }
 }
 
 } // namespace

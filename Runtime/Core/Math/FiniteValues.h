@@ -3,6 +3,7 @@
 // a value that is not finite (keeping their setting), loaders replace it with the default.
 #pragma once
 
+#include "Core/Math/Vector2.h"
 #include "Core/Math/Vector3.h"
 
 #include <cmath>
@@ -10,11 +11,23 @@
 inline bool IsFiniteValue(float v) {
     return std::isfinite(v);
 }
+inline bool IsFiniteValue(const Vector2f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 inline bool IsFiniteValue(const Vector3f& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 inline float FiniteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
+}
+// `v` kept in [lo, hi]; `fallback` when it is not finite.
+inline float FiniteClamp(float v, float lo, float hi, float fallback) {
+    if (!std::isfinite(v))
+        return fallback;
+    return v < lo ? lo : (hi < v ? hi : v);
+}
+inline Vector2f FiniteOr(const Vector2f& v, const Vector2f& fallback) {
+    return IsFiniteValue(v) ? v : fallback;
 }
 inline Vector3f FiniteOr(const Vector3f& v, const Vector3f& fallback) {
     return IsFiniteValue(v) ? v : fallback;

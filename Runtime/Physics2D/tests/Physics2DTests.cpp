@@ -524,6 +524,160 @@ TEST_F(Physics2DTest, SettingsSerializeClampAndReachTheWorld) {
     DestroySingleObject(settings);
 }
 
+bool Finite(const Vector3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Vector2f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Where the two floats `a`, `b` sit next to each other in `bytes`.
+std::size_t FindPair(const std::vector<std::uint8_t>& bytes, float a, float b) {
+    std::uint8_t pattern[8];
+    std::memcpy(pattern, &a, 4);
+    std::memcpy(pattern + 4, &b, 4);
+    auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + 8);
+    return at == bytes.end() ? std::string::npos : std::size_t(at - bytes.begin());
+}
+
+// Values from script that are not finite are refused (each setter keeps its setting); stored
+// ones count as the defaults. Either way a scene stepped on stays finite and the boxes rest.
+TEST_F(Physics2DTest, ValuesThatAreNotFiniteNeverReachTheBodies) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    GameObject* crate = Box("crate", Vector3f(-2, 1.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*crate, "Rigidbody2D", nullptr);
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    T(ball).SetPosition(Vector3f(2, 1.0f, 0));
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* box = Get<BoxCollider2D>(crate);
+    auto* circle = Get<CircleCollider2D>(ball);
+    auto* crateBody = Get<Rigidbody2D>(crate);
+    auto* ballBody = Get<Rigidbody2D>(ball);
+    auto* material = CreateObjectOfClass<PhysicsMaterial2D>(PhysicsMaterial2D::kClassID);
+    material->Reset();
+    material->SetFriction(0.6f);
+    material->SetBounciness(0.1f);
+    Get<BoxCollider2D>(floor)->SetMaterial(material->GetInstanceID());
+    auto* settings = CreateObjectOfClass<Physics2DSettings>(Physics2DSettings::kClassID);
+    settings->Reset();
+    const Vector2f gravity = M().Settings().gravity;
+    const float threshold = M().Settings().velocityThreshold;
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        const Vector2f badVector(bad, bad);
+        box->SetSize(badVector);
+        box->SetCenter(Vector2f(0, bad));
+        circle->SetRadius(bad);
+        circle->SetCenter(badVector);
+        crateBody->SetGravityScale(bad);
+        crateBody->SetVelocity(Vector2f(bad, 0));
+        ballBody->SetVelocity(badVector);
+        material->SetFriction(bad);
+        material->SetBounciness(bad);
+        M().SetGravity(Vector2f(0, bad));
+        M().SetVelocityThreshold(bad);
+        settings->SetGravity(badVector);
+        EXPECT_EQ(box->GetSize().x, 1.0f) << bad;
+        EXPECT_EQ(box->GetCenter().y, 0.0f) << bad;
+        EXPECT_EQ(circle->GetRadius(), 0.5f) << bad;
+        EXPECT_EQ(circle->GetCenter().x, 0.0f) << bad;
+        EXPECT_EQ(crateBody->GetGravityScale(), 1.0f) << bad;
+        EXPECT_EQ(material->GetFriction(), 0.6f) << bad;
+        EXPECT_EQ(material->GetBounciness(), 0.1f) << bad;
+        EXPECT_EQ(M().Settings().gravity.y, gravity.y) << bad;
+        EXPECT_EQ(M().Settings().velocityThreshold, threshold) << bad;
+        EXPECT_EQ(settings->GetGravity().x, 0.0f) << bad;
+        for (int n = 0; n < 20; ++n)
+            M().FixedUpdate();
+        for (GameObject* go : {crate, ball}) {
+            EXPECT_TRUE(Finite(T(go).GetPosition())) << bad;
+            EXPECT_TRUE(Finite(Get<Rigidbody2D>(go)->GetVelocity())) << bad;
+            EXPECT_GT(T(go).GetPosition().y, 0.5f) << bad; // still resting on the floor
+        }
+    }
+
+    // Stored values: the material's, the settings' gravity, the box's size and centre read from
+    // data.
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        auto* stored = CreateObjectOfClass<PhysicsMaterial2D>(PhysicsMaterial2D::kClassID);
+        stored->Reset();
+        std::vector<std::uint8_t> bytes;
+        {
+            MemoryCacheWriter sink(bytes);
+            StreamedBinaryWrite write(0);
+            write.GetCachedWriter().InitWrite(sink);
+            stored->TransferWrite(write);
+            write.GetCachedWriter().CompleteWriting();
+        }
+        const float both[2] = {bad, bad};
+        std::memcpy(bytes.data() + bytes.size() - 8, both, 8);
+        {
+            MemoryCacheReader source(bytes);
+            StreamedBinaryRead reader(0);
+            reader.GetCachedReader().InitRead(source, 0, bytes.size());
+            stored->TransferRead(reader);
+            reader.GetCachedReader().End();
+        }
+        float friction = -1.0f, bounciness = -1.0f;
+        ResolveMaterial2D(stored->GetInstanceID(), friction, bounciness);
+        EXPECT_EQ(friction, 0.4f) << bad;
+        EXPECT_EQ(bounciness, 0.0f) << bad;
+        DestroySingleObject(stored);
+
+        std::vector<std::uint8_t> settingsBytes = WriteSettings(*settings);
+        std::memcpy(settingsBytes.data(), both, 8);
+        ReadSettings(*settings, settingsBytes);
+        settings->CheckConsistency();
+        EXPECT_EQ(settings->GetGravity().y, -9.81f) << bad;
+        EXPECT_EQ(settings->GetGravity().x, 0.0f) << bad;
+    }
+    box->SetSize(Vector2f(1.25f, 0.75f));
+    box->SetCenter(Vector2f(0.0625f, 0.03125f));
+    std::vector<std::uint8_t> boxBytes;
+    {
+        MemoryCacheWriter sink(boxBytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        box->TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    const std::size_t sizeAt = FindPair(boxBytes, 1.25f, 0.75f);
+    const std::size_t centerAt = FindPair(boxBytes, 0.0625f, 0.03125f);
+    ASSERT_NE(sizeAt, std::string::npos);
+    ASSERT_NE(centerAt, std::string::npos);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<std::uint8_t> bytes = boxBytes;
+        const float both[2] = {bad, bad};
+        std::memcpy(bytes.data() + sizeAt, both, 8);
+        std::memcpy(bytes.data() + centerAt, both, 8);
+        {
+            MemoryCacheReader source(bytes);
+            StreamedBinaryRead reader(0);
+            reader.GetCachedReader().InitRead(source, 0, bytes.size());
+            box->TransferRead(reader);
+            reader.GetCachedReader().End();
+        }
+        box->Recreate(nullptr);
+        ASSERT_TRUE(box->HasShapes()) << bad;
+        const b2Fixture* fixture = crateBody->GetBody()->GetFixtureList();
+        ASSERT_NE(fixture, nullptr) << bad;
+        const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+        for (int i = 0; i < polygon->m_count; ++i) {
+            EXPECT_TRUE(std::isfinite(polygon->m_vertices[i].x)) << bad;
+            EXPECT_TRUE(std::isfinite(polygon->m_vertices[i].y)) << bad;
+        }
+        // The default unit box.
+        EXPECT_NEAR(fixture->GetAABB(0).upperBound.x - fixture->GetAABB(0).lowerBound.x, 1.0f,
+                    0.05f)
+            << bad;
+        for (int n = 0; n < 5; ++n)
+            M().FixedUpdate();
+        EXPECT_TRUE(Finite(T(crate).GetPosition())) << bad;
+    }
+    DestroySingleObject(settings);
+    DestroySingleObject(material);
+}
+
 // A dynamic box without gravity whose body turns at `spin` radians per second.
 GameObject* Spinner(const char* name, const Vector3f& at, float angle, float spin) {
     GameObject* go = CreateGameObject(name, "Transform", nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -532,6 +533,67 @@ TEST_F(KitFixture, UpdateAttenuatesAndPans3DChannelsThroughTheRolloffCallback) {
     system->Update();
     channel.GetAudibility3D(&gain);
     EXPECT_FLOAT_EQ(gain, 0.5f);
+}
+
+// Every setter refuses values that are not finite and keeps its setting: a 3D channel through
+// a reverb still mixes finite samples of the same size.
+TEST_F(KitFixture, SettersRefuseValuesThatAreNotFiniteAndTheMixStaysFinite) {
+    Sound* sound = MakeSound(std::vector<float>(4000, 0.5f), 1, kRate, kLoopNormal);
+    Channel channel;
+    ASSERT_EQ(system->PlaySound(-1, sound, false, &channel), kOK);
+    ASSERT_EQ(channel.SetMode(kMode3D), kOK);
+    Vector forward{0, 0, 1}, up{0, 1, 0}, origin{};
+    ASSERT_EQ(system->Set3DListenerAttributes(0, &origin, &origin, &forward, &up), kOK);
+    ASSERT_EQ(channel.Set3DAttributes({2, 0, 0}, {}), kOK);
+    Reverb3D* reverb = nullptr;
+    ASSERT_EQ(system->CreateReverb(&reverb), kOK);
+    ASSERT_EQ(reverb->Set3DAttributes(origin, 1.0f, 10.0f), kOK);
+    ReverbProperties audible;
+    audible.room = 0;
+    ASSERT_EQ(reverb->SetProperties(audible), kOK);
+    ASSERT_EQ(system->Update(), kOK);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        const Vector badVector{bad, 0, bad};
+        EXPECT_EQ(channel.SetVolume(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.SetPan(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.SetPitch(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.SetFrequency(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DAttributes(badVector, {}), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DAttributes({2, 0, 0}, badVector), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DMinMaxDistance(bad, 10.0f), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DMinMaxDistance(1.0f, bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DPanLevel(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DSpread(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DDopplerLevel(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.SetReverbWet(bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DConeSettings(bad, 360.0f, 1.0f), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DConeSettings(360.0f, 360.0f, bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(channel.Set3DConeOrientation(badVector), kErrInvalidParam) << bad;
+        EXPECT_EQ(system->Set3DListenerAttributes(0, &badVector, nullptr, nullptr, nullptr),
+                  kErrInvalidParam)
+            << bad;
+        EXPECT_EQ(system->Set3DListenerAttributes(0, nullptr, nullptr, &badVector, nullptr),
+                  kErrInvalidParam)
+            << bad;
+        EXPECT_EQ(system->Set3DSettings(bad, 1.0f, 1.0f), kErrInvalidParam) << bad;
+        EXPECT_EQ(system->Set3DSettings(1.0f, bad, 1.0f), kErrInvalidParam) << bad;
+        EXPECT_EQ(system->Set3DSettings(1.0f, 1.0f, bad), kErrInvalidParam) << bad;
+        EXPECT_EQ(reverb->Set3DAttributes(badVector, 1.0f, 10.0f), kErrInvalidParam) << bad;
+        EXPECT_EQ(reverb->Set3DAttributes(origin, 1.0f, bad), kErrInvalidParam) << bad;
+        ReverbProperties properties = audible;
+        properties.decayTime = bad;
+        properties.diffusion = bad;
+        EXPECT_EQ(reverb->SetProperties(properties), kOK) << bad; // those two stay
+        ASSERT_EQ(system->Update(), kOK);
+        const std::vector<float> out = Pull(64);
+        float loudest = 0.0f;
+        for (float v : out) {
+            ASSERT_TRUE(std::isfinite(v)) << bad;
+            loudest = std::max(loudest, std::fabs(v));
+        }
+        EXPECT_GT(loudest, 0.0f) << bad;
+    }
+    reverb->Release();
 }
 
 TEST_F(KitFixture, AllChannelsBusyStealsTheQuietestAndStaleHandlesAnswerInvalid) {

@@ -126,8 +126,19 @@ bool RequestInfusionDynamicsOrder::Validate() {
 
 bool RewardInfusionOrder::Validate() {
     // A reward is claimed only for a boss event the requester takes part in.
-    return Answer(*this, states.player && Identity(args.Get()) &&
-                             states.player->GetActiveInfusion(args->infState.Get()));
+    if (!states.player || !Identity(args.Get()) ||
+        !states.player->GetActiveInfusion(args->infState.Get()))
+        return Answer(*this, false);
+    // ... and only once the boss is beaten (the screen offers it then). A personal boss keeps
+    // its counters in the player's state; a shared one's are read in Execute.
+    if (args->infState->scope == SI::InfusionScope::Personal) {
+        Reference::Infusions::InfusionRef* ref = args->infState->eventRef.Get();
+        ferrox::Ref<InfusionDynamics> dynamics = states.player->GetPersonalInfusionDynamics(ref);
+        return Answer(*this, dynamics && InfusionRules::GetStatus(dynamics.Get(), ref,
+                                                                  NowMS(*states.player)) ==
+                                             InfusionStatus::Beaten);
+    }
+    return Answer(*this, true);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Infusions

@@ -20,6 +20,7 @@ using ClientKit::Orders::DynamicProcessorContext;
 using ClientKit::Orders::Parameters;
 using ClientKit::Orders::ParametersCallback;
 using Model::Infusions::InfusionRules;
+using Model::Infusions::InfusionStatus;
 using SI::InfusionDynamics;
 using System::Runtime::CompilerServices::Capture;
 using System::Runtime::CompilerServices::Closure;

@@ -366,8 +366,13 @@ public:
         std::int32_t attemptCount, std::int32_t infusionTargetId, std::int32_t powerCount);
     // The most taps one order may carry.
     static constexpr std::int32_t kMaxAttempts = 1000;
+    // The largest power one hit may carry (the game offers 1, 5 and 10).
+    static constexpr std::int32_t kMaxPower = 1000;
     // Refuses (InvalidArgs) a boss event the requester is not in, a class that is not his active
-    // one, a negative target index, taps below 0 or past kMaxAttempts, and a power below 1.
+    // one, a negative target index, taps below 0 or past kMaxAttempts, a power below 1 or past
+    // kMaxPower, a power whose energy the requester does not hold, and a requester without the
+    // hit points to fight. Execute refuses the same way once the counters show that no hit
+    // could be made (the boss out of its fight window, a target not of the current stage).
     bool Validate() override;
     void Execute(ferrox::Ref<InstantOperationExecutor> executor,
                  ferrox::Ref<AbstractOperationsFactory> factory) override;
@@ -381,7 +386,8 @@ public:
 
 private:
     // The personal counters have no provider: the best kill time goes through the host's.
-    void MakeHits(const ferrox::Ref<SI::InfusionDynamics>& dynamics,
+    // False (and the order refused) when hits were asked for and none was made.
+    bool MakeHits(const ferrox::Ref<SI::InfusionDynamics>& dynamics,
                   const ferrox::Ref<InstantOperationExecutor>& executor,
                   const ferrox::Ref<AbstractOperationsFactory>& factory);
 };
@@ -549,7 +555,10 @@ public:
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     void Execute() override;
-    using DirectiveOrder::Execute;
+    // The server's: a shared boss not beaten yet is refused (InvalidArgs, validation not
+    // passed) before the reward; otherwise the plain Execute.
+    void Execute(ferrox::Ref<InstantOperationExecutor> executor,
+                 ferrox::Ref<AbstractOperationsFactory> factory) override;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                            ferrox::Ref<AbstractTargetsFactory> factory) override;
     std::int32_t CachedScore() const { return _cachedScore; }

@@ -96,6 +96,23 @@ void RewardInfusionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         })));
 }
 
+void RewardInfusionOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
+                                  ferrox::Ref<AbstractOperationsFactory> factory) {
+    // On the server a shared boss's counters are read first: its reward is collected only once
+    // it is beaten, else the order is refused and nothing is granted.
+    if (args->infState->scope != SI::InfusionScope::Personal) {
+        ferrox::Ref<InfusionDynamics> dynamics = LoadSharedDynamics(
+            FullBossId(args->infState.Get()), args->infState->eventRef, executor, factory);
+        if (InfusionRules::GetStatus(dynamics.Get(), args->infState->eventRef.Get(),
+                                     NowMS(*states.player)) != InfusionStatus::Beaten) {
+            Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::InvalidArgs;
+            response->validationPassed = false;
+            return;
+        }
+    }
+    Execute();
+}
+
 void RewardInfusionOrder::Execute() {
     if (states.player && args && args->infState) {
         ferrox::Ref<SI::InfusionActiveState> active =

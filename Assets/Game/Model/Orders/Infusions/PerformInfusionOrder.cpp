@@ -37,13 +37,19 @@ bool PerformInfusionOrder::Validate() {
              (!args->playerClass || play->activePlayerClassRef.Get() == args->playerClass.Get()) &&
              (scope == SI::InfusionScope::Personal ||
               (shared && states.player->GetActiveInfusion(args->infState.Get())));
+        // The power multiplies the energy one hit costs: the player must hold the energy of
+        // the first hit and the hit points to fight (the rules would make no hit). The power
+        // is capped so that the cost and the damage stay within their 32 bits.
+        ok = ok && args->powerCount <= kMaxPower && states.player->CanPlayerHitBossByHP() &&
+             states.player->GetEffectivePvEEnergyCost(args->powerCount, false) <=
+                 states.player->GetEffectiveCoreCurStat(Enums::CoreStat::EPvP);
     }
     Result<ValidatedResponse>()->validationResult =
         ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
     return ok;
 }
 
-void PerformInfusionOrder::MakeHits(const ferrox::Ref<InfusionDynamics>& dynamics,
+bool PerformInfusionOrder::MakeHits(const ferrox::Ref<InfusionDynamics>& dynamics,
                                     const ferrox::Ref<InstantOperationExecutor>& executor,
                                     const ferrox::Ref<AbstractOperationsFactory>& factory) {
     Rules::PlayRules& rules = *states.player;
@@ -52,6 +58,15 @@ void PerformInfusionOrder::MakeHits(const ferrox::Ref<InfusionDynamics>& dynamic
     const bool kill = args->killTargetAnyway && KillTargetAnywayHonoured();
     _outcomeList = infusion->Infuse(args->playerClass, args->infusionTargetId, args->attemptCount,
                                     args->powerCount, kill);
+    // Hits asked for and none made: the boss is out of its fight window (not started, beaten,
+    // its life time over) or the target is none of the current stage's. The counters are
+    // known only now; Infuse wrote nothing, and the order is refused.
+    if (_outcomeList->Count() == 0 && (args->attemptCount > 0 || kill)) {
+        Result<Model::Infusions::PerformInfusionOrderResponse>()->outcomeList = _outcomeList;
+        Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::InvalidArgs;
+        response->validationPassed = false;
+        return false;
+    }
     _cachedScore = infusion->RegisterCausedDamage(_outcomeList);
     auto result = Result<Model::Infusions::PerformInfusionOrderResponse>();
     result->outcomeList = _outcomeList;
@@ -77,6 +92,7 @@ void PerformInfusionOrder::MakeHits(const ferrox::Ref<InfusionDynamics>& dynamic
         }
         break;
     }
+    return true;
 }
 
 void PerformInfusionOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
@@ -90,7 +106,8 @@ void PerformInfusionOrder::Execute(ferrox::Ref<InstantOperationExecutor> executo
         if (!dynamics)
             return;
         _dynamics = dynamics;
-        MakeHits(dynamics, executor, factory);
+        if (!MakeHits(dynamics, executor, factory))
+            return;
         rules.SetPersonalInfusionDymanics(ref, dynamics->GetValues());
         ferrox::Ref<SI::InfusionLocalState> local = rules.GetInfusionLocalState(ref);
         const std::int64_t sinceStart = NowMS(rules) - dynamics->GetTimeStartedMS();
@@ -106,7 +123,8 @@ void PerformInfusionOrder::Execute(ferrox::Ref<InstantOperationExecutor> executo
         ferrox::Ref<InfusionDynamics> dynamics =
             LoadSharedDynamics(FullBossId(state.Get()), state->eventRef, executor, factory);
         _dynamics = dynamics;
-        MakeHits(dynamics, executor, factory);
+        if (!MakeHits(dynamics, executor, factory))
+            return;
         for (const auto& outcome : *_outcomeList)
             _logString->Add(InfusionRules::GetLogString(
                 states.playerId, outcome->damagedStageId, outcome->damagedTargetId,

@@ -12,6 +12,9 @@
 #include "Game/Rules/State/PlayerRecords.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Vorn::Tarnwick::Game::Model::Orders {
 
 using ClientKit::Orders::AbstractPipelineStepsFactory;
@@ -340,7 +343,31 @@ bool AssignAgentToSlotOrder::Validate() {
                       args->slotId < team->agentPassports->Count();
     const bool agent =
         args->agentId != Rules::PlayConst::EMPTY_PASSPORT && rules->GetAgentState(args->agentId);
-    return AnswerPvp(*this, slot && agent);
+    // The same agent is not put into a second slot of the team.
+    bool elsewhere = false;
+    if (slot)
+        for (std::int32_t i = 0; i < team->agentPassports->Count(); ++i)
+            elsewhere = elsewhere ||
+                        (i != args->slotId && team->agentPassports->get_Item(i) == args->agentId);
+    return AnswerPvp(*this, slot && agent && !elsewhere);
+}
+
+bool DeployPvpAgentsOrder::Validate() {
+    // The agents go in only for a running mission, and only the requester's own, each once,
+    // at least one.
+    ferrox::Ref<State::PlayState> play = rules ? rules->GetPlayState() : nullptr;
+    ferrox::Ref<State::Teams::TeamPreset> team = play ? rules->GetActiveTeamPreset() : nullptr;
+    bool ok = play && play->pvpMission && team && team->agentPassports;
+    std::vector<std::int32_t> seen;
+    for (std::int32_t i = 0; ok && i < team->agentPassports->Count(); ++i) {
+        const std::int32_t passport = team->agentPassports->get_Item(i);
+        if (passport == Rules::PlayConst::EMPTY_PASSPORT)
+            continue;
+        ok = rules->GetAgentState(passport) &&
+             std::find(seen.begin(), seen.end(), passport) == seen.end();
+        seen.push_back(passport);
+    }
+    return AnswerPvp(*this, ok && !seen.empty());
 }
 
 bool AssignPvpGearOrder::Validate() {

@@ -176,6 +176,9 @@ public:
     DeployPvpAgentsOrder() = default;
     void Ctor() { PvpSetupOrder::Ctor(); }
     static ferrox::Ref<DeployPvpAgentsOrder> New();
+    // Refuses (InvalidArgs) without a running mission, and an active team with no agent, an
+    // agent not owned or one agent in two slots.
+    bool Validate() override;
 };
 
 // Registers every PvP order, the battle orders (PvpBattleOrders.h) among them.

@@ -13,6 +13,11 @@ using ClientKit::Orders::DynamicProcessorContext;
 using StringList = Plexa::Collections::Generic::LinqList<ferrox::StringRef>;
 using StringMap = Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef, ferrox::StringRef>;
 
+std::map<std::string, std::string> MemoryDynamicsStore::Values() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _values;
+}
+
 std::optional<std::string> MemoryDynamicsStore::Get(const std::string& key) const {
     std::lock_guard<std::mutex> lock(_mutex);
     auto found = _values.find(key);

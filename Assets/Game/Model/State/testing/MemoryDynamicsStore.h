@@ -30,6 +30,8 @@ public:
     // Atomic: the stored value (0 when absent) plus delta, stored and returned.
     std::int64_t Add(const std::string& key, std::int64_t delta);
     void Clear();
+    // Every value stored, by key (a copy).
+    std::map<std::string, std::string> Values() const;
     // Operations run so far with that id, and all of them in order.
     int Count(const std::string& operation) const;
     std::vector<std::string> Operations() const;

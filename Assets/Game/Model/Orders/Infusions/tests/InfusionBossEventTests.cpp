@@ -136,10 +136,12 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
     ASSERT_TRUE(defeated);
     EXPECT_EQ(stages, (std::vector<std::string>{"0", "1"}));
 
-    // Hits after the fall make no outcome.
+    // Hits after the fall make no outcome: they are refused and only the response goes out.
     auto late = HitOnce(w, true, boss2, &run);
     EXPECT_EQ(late->Result<Model::Infusions::PerformInfusionOrderResponse>()->outcomeList->Count(),
               0);
+    EXPECT_FALSE(run.response->validationPassed);
+    EXPECT_EQ(Manifests(run), std::vector<std::string>{"ResponseManifest"});
 
     // Log and leaderboard, counters.
     auto logOrder = RequestInfusionLogAndLeaderboardOrder::New(boss2);

@@ -36,6 +36,7 @@ TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheRespo
     BossOrdersWorld w;
     auto personal = w.CreatePersonal();
     ASSERT_TRUE(personal);
+    w.BeatPersonal(); // its reward is collected only once it is beaten
     auto shared = SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "abc", 5);
     struct Case {
         const char* name;
@@ -307,6 +308,7 @@ TEST_F(InfusionOrdersTest, RewardThresholdsAndASecondCollectionGrantNothing) {
         BossOrdersWorld w;
         auto personal = w.CreatePersonal("rich");
         ASSERT_TRUE(personal);
+        w.BeatPersonal("rich");
         auto& rules = *w.p1.player.rules;
         auto active = rules.GetActiveInfusion(personal.Get());
         active->causedDamagePoints = c.points;
@@ -338,6 +340,7 @@ TEST_F(InfusionOrdersTest, RewardThresholdsAndASecondCollectionGrantNothing) {
 TEST_F(InfusionOrdersTest, RewardWithoutAnAllianceRegistersOnlyTheResponse) {
     BossOrdersWorld w;
     auto personal = w.CreatePersonal("rich");
+    w.BeatPersonal("rich");
     w.p1.player.rules->GetActiveInfusion(personal.Get())->causedDamagePoints = 700;
     w.bosses.AddMember("p1", "nowhere"); // an alliance the host does not know
     auto order = RewardInfusionOrder::New(personal);

@@ -42,6 +42,13 @@ ferrox::Ref<SI::InfusionState> BossOrdersWorld::CreatePersonal(const char* id) {
     return p1.player.rules->GetPersonalActiveInfusionByRef(Boss(p1, id).Get());
 }
 
+void BossOrdersWorld::BeatPersonal(const char* id) {
+    auto& rules = *p1.player.rules;
+    auto dynamics = rules.GetPersonalInfusionDynamics(Boss(p1, id).Get());
+    dynamics->RegisterTimeBeaten(p1.player.clock->now);
+    rules.SetPersonalInfusionDymanics(Boss(p1, id).Get(), dynamics->GetValues());
+}
+
 std::vector<std::string> Manifests(const HostRun& run) {
     std::vector<std::string> names;
     for (const RecordedTarget& target : run.targets)

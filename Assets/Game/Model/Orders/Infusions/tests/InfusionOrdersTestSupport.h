@@ -45,6 +45,8 @@ struct BossOrdersWorld {
     static void Refill(AllianceWorld& w);
     // p1's personal boss of the entry, created now through the order.
     ferrox::Ref<SI::InfusionState> CreatePersonal(const char* id = "boss");
+    // Marks p1's personal boss of the entry beaten now (its reward may be collected).
+    void BeatPersonal(const char* id = "boss");
     HostRun Run1(const ferrox::Ref<ClientKit::Orders::Order>& order) {
         return bosses.RunAndApply(host1, order);
     }

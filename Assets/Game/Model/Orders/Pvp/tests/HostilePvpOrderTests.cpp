@@ -158,6 +158,82 @@ TEST_F(HostilePvpOrderTest, AStoredBotStillOpensAMission) {
     EXPECT_EQ(U(b.attacker.state->pvpMission->opponentId), bot);
 }
 
+// A mission against "rival" is running: the set-up and battle orders a hostile client sends
+// then, one row per case. A refused order leaves both players' states byte for byte as they
+// were and sends no mail and no push.
+TEST_F(HostilePvpOrderTest, HostileOrdersDuringAMissionAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Battle&, std::int32_t passport)> setup; // may be empty
+        std::function<OrderRef(std::int32_t passport)> order;
+    };
+    auto deploy = [](std::int32_t) { return OrderRef(DeployPvpAgentsOrder::New()); };
+    auto team = [](Battle& b) { return b.attacker.rules->GetActiveTeamPreset()->agentPassports; };
+    const Case cases[] = {
+        {"slot: the same agent into a second slot",
+         [=](Battle& b, std::int32_t passport) { team(b)->set_Item(0, passport); },
+         [](std::int32_t passport) { return SlotOrder(passport, 1); }},
+        {"slot: an agent not held", {}, [](std::int32_t) { return SlotOrder(4242, 0); }},
+        {"slot: a slot past the team",
+         {},
+         [](std::int32_t passport) { return SlotOrder(passport, 5); }},
+        {"deploy: no mission",
+         [](Battle& b, std::int32_t) { b.attacker.state->pvpMission = nullptr; }, deploy},
+        {"deploy: an agent not held", [=](Battle& b, std::int32_t) { team(b)->set_Item(0, 4242); },
+         deploy},
+        {"deploy: one agent twice",
+         [=](Battle& b, std::int32_t passport) {
+             team(b)->set_Item(0, passport);
+             team(b)->set_Item(1, passport);
+         },
+         deploy},
+        {"deploy: no agent",
+         [=](Battle& b, std::int32_t) {
+             for (std::int32_t i = 0; i < team(b)->Count(); ++i)
+                 team(b)->set_Item(i, 0);
+         },
+         deploy},
+        {"execution: a move not earned (it never lands)",
+         {},
+         [](std::int32_t) { return ExecutionOrder("rival", "nope"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Battle b;
+        ASSERT_TRUE(b.Start("rival"));
+        ASSERT_GT(b.attacker.state->agents->Count(), 0);
+        const std::int32_t passport = b.attacker.state->agents->get_Item(0)->passport;
+        if (c.setup)
+            c.setup(b, passport);
+        const std::string attackerBefore = StateJson(b.attacker);
+        const std::string defenderBefore = StateJson(b.defender);
+        OrderRef order = c.order(passport);
+        Host::HostRun run;
+        EXPECT_EQ(MessageOf([&] { run = b.Run(order); }), "");
+        ASSERT_TRUE(run.response);
+        EXPECT_FALSE(run.response->validationPassed);
+        auto* result = dynamic_cast<ValidatedResponse*>(run.response.Get());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->validationResult, ValidationResult::InvalidArgs);
+        EXPECT_EQ(StateJson(b.attacker), attackerBefore);
+        EXPECT_EQ(StateJson(b.defender), defenderBefore);
+        EXPECT_TRUE(b.pvp.mails.empty());
+        EXPECT_TRUE(b.pvp.pushes.empty());
+    }
+}
+
+// The sound control: with a mission running, the seated team goes in, and the attack on the
+// mission's opponent passes and changes the state.
+TEST_F(HostilePvpOrderTest, ASoundDeploymentAndAttackDuringAMissionPass) {
+    Battle b;
+    ASSERT_TRUE(b.Start("rival"));
+    EXPECT_TRUE(b.Run(OrderRef(DeployPvpAgentsOrder::New())).validated);
+    const std::string before = StateJson(b.attacker);
+    Host::HostRun run = b.Run(AttackOrder("rival"));
+    EXPECT_TRUE(run.validated);
+    EXPECT_NE(StateJson(b.attacker), before);
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

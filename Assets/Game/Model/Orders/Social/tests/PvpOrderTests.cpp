@@ -269,6 +269,12 @@ TEST_F(PvpOrderTest, TeamSetUpOrdersChangeNothing) {
         client.world.AddAgent("cheap");
         client.world.rules->AddItemToInventory(
             client.world.Get<Model::Reference::Items::ItemRef>("g2"), 1, nullptr);
+        if (dynamic_cast<DeployPvpAgentsOrder*>(c.order.Get())) {
+            // The agents go in for a running mission, the team holding an owned agent.
+            client.world.state->pvpMission = ferrox::New<Model::State::Pvp::PvpMissionState>();
+            client.world.rules->GetActiveTeamPreset()->agentPassports->set_Item(
+                0, client.world.state->agents->get_Item(0)->passport);
+        }
         const std::string before = StateJson(client.world);
         const std::string json = ToJsonText(c.order.Get());
         EXPECT_EQ(ArgsJson(json), c.args);

@@ -736,408 +736,405 @@ std::string HeadlessAppController::DescribeWait() const {
           (m_LastStartupStep.empty() ? std::string("none") : "\"" + m_LastStartupStep + "\"") +
           (saw.empty() ? "" : "; " + saw);
     return "waited for " + waited + "; saw " + saw;
+}
 
-    void HeadlessAppController::RecordLayouts(std::string path, std::string runName) {
-        m_Layouts = std::make_unique<HeadlessLayoutRecord>(std::move(path), std::move(runName));
+void HeadlessAppController::RecordLayouts(std::string path, std::string runName) {
+    m_Layouts = std::make_unique<HeadlessLayoutRecord>(std::move(path), std::move(runName));
+}
+
+void HeadlessAppController::DidShowScreen(const std::string& state) {
+    m_DrawNextFrame = true;
+    m_Shown.push_back(state);
+    if (m_Shown.size() > 8)
+        m_Shown.erase(m_Shown.begin());
+    if (m_Layouts)
+        m_Layouts->DidShow(state);
+    // The final state ends the run only once every step has run: a state that shows before
+    // the last step (a build's ribbon at its start, when a step then waits for its end) does
+    // not.
+    if (state == m_FinalState && m_NextTap >= m_Taps.size() && !m_FinalShown) {
+        m_FinalShown = true;
+        m_FinalFramesLeft = m_FinalAfterFrames;
     }
+    if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
+        m_Taps[m_NextTap].state == state) {
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
+    }
+}
 
-    void HeadlessAppController::DidShowScreen(const std::string& state) {
-        m_DrawNextFrame = true;
-        m_Shown.push_back(state);
-        if (m_Shown.size() > 8)
-            m_Shown.erase(m_Shown.begin());
+void HeadlessAppController::FeedTap() {
+    if (m_TapPhase == TapPhase::kDelay) {
+        if (--m_TapDelay > 0)
+            return;
+        m_TapPhase = TapPhase::kPress;
+    }
+    const HostTap& tap = m_Taps[m_NextTap];
+    if (!tap.awaitFile.empty()) { // its line came and its frames have passed
+        FinishStep();
+        return;
+    }
+    if (tap.typing) {
+        const std::string text = tap.text;
+        FinishStep();
+        if (!TypeIntoFocusedInput(text))
+            HostExit(kCommandFailedExitCode);
+        return;
+    }
+    if (!tap.command.empty()) {
+        // The next step waits from now on: the command may show its state before it returns.
+        const std::string command = tap.command;
+        const std::string argument = tap.argument;
+        FinishStep();
+        if (!RunCommand(command, argument))
+            HostExit(kCommandFailedExitCode);
+        return;
+    }
+    static const int s_TapTouch = 0; // the touch's identity
+    PlatformTouch touch;
+    touch.handle = &s_TapTouch;
+    touch.view = MainTouchView();
+    touch.location = ScreenPixelToTouchViewPoint(float(tap.x), float(tap.y));
+    touch.previousLocation = touch.location;
+    touch.locationInMainView = touch.location;
+    touch.previousLocationInMainView = touch.location;
+    touch.phase = m_TapPhase == TapPhase::kPress ? kTouchBegan : kTouchEnded;
+    touch.timestamp = AbsoluteTimeToMilliseconds(GetAbsoluteTime()) / 1000.0;
+    Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
+    if (m_TapPhase == TapPhase::kPress) {
+        m_TapPhase = TapPhase::kRelease;
+    } else {
+        FinishStep();
+    }
+}
+
+void HeadlessAppController::FinishStep() {
+    // A wait stands on the state showing as it ends.
+    const bool waited = !m_Taps[m_NextTap].awaitFile.empty();
+    const std::string state =
+        waited ? (m_Shown.empty() ? std::string() : m_Shown.back()) : m_Taps[m_NextTap].state;
+    ++m_NextTap;
+    if (waited && m_NextTap == m_Taps.size() && state == m_FinalState && !m_FinalShown) {
+        m_FinalShown = true;
+        m_FinalFramesLeft = m_FinalAfterFrames;
+    }
+    m_TapPhase = TapPhase::kWaiting;
+    // A step naming the state of the step before it follows that step: the state has shown
+    // already (a dialog that opened over it and was tapped away shows it again without a
+    // report).
+    if (m_NextTap < m_Taps.size() && m_Taps[m_NextTap].state == state) {
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
+    }
+}
+
+void HeadlessAppController::WillRunFrame(int index) {
+    g_FrameStart = GetAbsoluteTime();
+    if (m_Layouts && !m_LastFrameQueued)
+        m_Layouts->WillRunFrame(index, false);
+    m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
+    m_DrawNextFrame = false;
+    if (m_TimeoutSeconds > 0 && m_GameStarted && IsWaiting() && !m_LastFrameQueued &&
+        std::chrono::steady_clock::now() > m_WaitDeadline) {
+        std::fprintf(stderr, "tarnwick: no end after %d s: %s\n", m_TimeoutSeconds,
+                     DescribeWait().c_str());
+        HostExit(kHomeNotReachedExitCode);
+    }
+    if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
+        !m_Taps[m_NextTap].awaitFile.empty() &&
+        m_LogWaits.Take(m_Taps[m_NextTap].awaitFile, m_Taps[m_NextTap].text)) {
+        std::printf("awaited: %s\n", m_Taps[m_NextTap].text.c_str());
+        std::fflush(stdout);
+        m_TapPhase = TapPhase::kDelay;
+        m_TapDelay = m_Taps[m_NextTap].afterFrames;
+    }
+    if (m_TapPhase != TapPhase::kWaiting)
+        FeedTap();
+    if (m_LastFrameQueued) { // the quit is asked for again until it takes effect
+        if (InputManager* input = GetInputManagerPtr())
+            input->m_ShouldQuit = true;
+        return;
+    }
+    // The final state shown during the previous frame: this frame draws it finished and is the
+    // last.
+    const bool afterFinal = m_FinalShown && --m_FinalFramesLeft <= 0;
+    const bool lastFrame = afterFinal || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
+    const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
+    if (!m_ScreenshotPath.empty() &&
+        (index + 1 == screenshotFrame || (afterFinal && m_ScreenshotFrame == 0)))
+        QueueScreenshot(m_ScreenshotPath.c_str(), 1);
+    if (lastFrame) {
         if (m_Layouts)
-            m_Layouts->DidShow(state);
-        // The final state ends the run only once every step has run: a state that shows before
-        // the last step (a build's ribbon at its start, when a step then waits for its end) does
-        // not.
-        if (state == m_FinalState && m_NextTap >= m_Taps.size() && !m_FinalShown) {
-            m_FinalShown = true;
-            m_FinalFramesLeft = m_FinalAfterFrames;
-        }
-        if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
-            m_Taps[m_NextTap].state == state) {
-            m_TapPhase = TapPhase::kDelay;
-            m_TapDelay = m_Taps[m_NextTap].afterFrames;
-        }
+            m_Layouts->WillRunFrame(index, true);
+        m_DrawThisFrame = true;
+        m_LastFrameQueued = true;
+        if (InputManager* input = GetInputManagerPtr())
+            input->m_ShouldQuit = true;
     }
+}
 
-    void HeadlessAppController::FeedTap() {
-        if (m_TapPhase == TapPhase::kDelay) {
-            if (--m_TapDelay > 0)
-                return;
-            m_TapPhase = TapPhase::kPress;
-        }
-        const HostTap& tap = m_Taps[m_NextTap];
-        if (!tap.awaitFile.empty()) { // its line came and its frames have passed
-            FinishStep();
-            return;
-        }
-        if (tap.typing) {
-            const std::string text = tap.text;
-            FinishStep();
-            if (!TypeIntoFocusedInput(text))
-                HostExit(kCommandFailedExitCode);
-            return;
-        }
-        if (!tap.command.empty()) {
-            // The next step waits from now on: the command may show its state before it returns.
-            const std::string command = tap.command;
-            const std::string argument = tap.argument;
-            FinishStep();
-            if (!RunCommand(command, argument))
-                HostExit(kCommandFailedExitCode);
-            return;
-        }
-        static const int s_TapTouch = 0; // the touch's identity
-        PlatformTouch touch;
-        touch.handle = &s_TapTouch;
-        touch.view = MainTouchView();
-        touch.location = ScreenPixelToTouchViewPoint(float(tap.x), float(tap.y));
-        touch.previousLocation = touch.location;
-        touch.locationInMainView = touch.location;
-        touch.previousLocationInMainView = touch.location;
-        touch.phase = m_TapPhase == TapPhase::kPress ? kTouchBegan : kTouchEnded;
-        touch.timestamp = AbsoluteTimeToMilliseconds(GetAbsoluteTime()) / 1000.0;
-        Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
-        if (m_TapPhase == TapPhase::kPress) {
-            m_TapPhase = TapPhase::kRelease;
+void HeadlessAppController::DidRunFrame(double milliseconds) {
+    ++m_Summary.frames;
+    m_TotalMilliseconds += milliseconds;
+    if (milliseconds > m_Summary.longestMilliseconds)
+        m_Summary.longestMilliseconds = milliseconds;
+}
+
+void HeadlessAppController::DidLoadFirstLevel(double milliseconds) {
+    // Graphics are up by now, so the list is final.
+    const std::string absent = DescribeAbsentPlayerModules();
+    std::printf("Modules not present: %s\n", absent.empty() ? "none" : absent.c_str());
+    PrintLevel(milliseconds);
+    GetGlobalEngineCallbacks().didLoadLevel.Register(&OnLevelLoaded);
+}
+
+void HeadlessAppController::DidCompleteFrame(const OndraFrameStats& stats) {
+    m_Summary.fixedSteps += stats.fixedSteps;
+    m_Summary.fixedBehaviourUpdate += Ms(stats.fixedBehaviourUpdate);
+    m_Summary.fixedPhysics += Ms(stats.fixedPhysics);
+    m_Summary.behaviourUpdate += Ms(stats.behaviourUpdate);
+    m_Summary.delayedCalls += Ms(stats.delayedCalls);
+    m_Summary.skinning += Ms(stats.skinning);
+    m_Summary.animation += Ms(stats.animation);
+    m_Summary.rendering += Ms(stats.rendering);
+}
+
+const HostFrameSummary& HeadlessAppController::Summary() {
+    // A frame that ended the process (the quit frame) has not reported its time yet.
+    if (m_Summary.frames < FramesRun())
+        DidRunFrame(Ms(GetAbsoluteTime() - g_FrameStart));
+    m_Summary.presented = FramesPresented();
+    m_Summary.meanMilliseconds = m_Summary.frames > 0 ? m_TotalMilliseconds / m_Summary.frames : 0;
+    return m_Summary;
+}
+
+void SetHeadlessPlayerModules() {
+    // The engine modules of the player, each after what it needs (the boot adds what they
+    // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
+    // scripting bridge). The script-field serializer reads the fields of script-backed assets
+    // (the built-in skin) and behaviours. With the OpenGL ES 3.0 device first, the rendering
+    // API selection takes ES 3.0 and falls back to ES 2.0.
+    SetPlayerEngineModules({&GfxDeviceGLES30Module(),
+                            &ShadersModule(),
+                            &ProceduralModule(),
+                            &CameraModule(),
+                            &TextureBindingsModule(),
+                            &ShaderBindingsModule(),
+                            &MeshesModule(),
+                            &MeshBindingsModule(),
+                            &CameraBindingsModule(),
+                            &RenderTexturesModule(),
+                            &RenderTextureBindingsModule(),
+                            &SpriteRendererModule(),
+                            &SpriteBindingsModule(),
+                            &UIModule(),
+                            &UIBindingsModule(),
+                            &ParticlesModule(),
+                            &ParticleBindingsModule(),
+                            &LightsModule(),
+                            &LightBindingsModule(),
+                            &AnimationModule(),
+                            &AnimationBindingsModule(),
+                            &AnimatorModule(),
+                            &AnimatorBindingsModule(),
+                            &PhysicsModule(),
+                            &Physics2DModule(),
+                            &PhysicsBindingsModule(),
+                            &AudioModule(),
+                            &AudioBindingsModule(),
+                            &IMGUIModule(),
+                            &NavMeshModule(),
+                            &TerrainModule(),
+                            &TerrainBindingsModule(),
+                            &TextBindingsModule(),
+                            &ScriptFieldsModule(),
+                            &ScriptBindingsModule(),
+                            &ApplicationModule()});
+}
+
+namespace {
+HostWindowFactory g_WindowFactory = nullptr;
+} // namespace
+
+void SetHostWindowFactory(HostWindowFactory factory) {
+    g_WindowFactory = factory;
+}
+
+HostWindowFactory GetHostWindowFactory() {
+    return g_WindowFactory;
+}
+
+int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
+    std::printf("Engine version: %s\n", kPlayerEngineVersion);
+    std::fflush(stdout);
+    SetHeadlessPlayerModules();
+    std::string folderError;
+    if (!MigrateApplicationFolders(&folderError))
+        std::fprintf(stderr, "Moving the earlier folders failed: %s\n", folderError.c_str());
+    Tarnwick::Platform::InstallPlatformStores();
+    Tarnwick::Plugins::InstallNativeStorage();
+    // The text lookup stays below the device bridges: it asks the preferred language here.
+    Vorn::Localization::Strings::SetLocaleQuery([](int size, char* buffer) {
+        return Vorn::Platform::SystemPlatformSlot().Get().Vorn_Localization_GetLocale(size, buffer);
+    });
+    // The sound manager plays through the engine's script audio classes and reads its clips
+    // from the built-in resources.
+    Vorn::SoundManager::InstallScriptAudioEngine();
+    std::string storeError;
+    if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
+        std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());
+    SetProcessExitHandler(&HostExit);
+    SetApplicationInput(&GetHostApplicationInput());
+    // The statistics service is configured by the environment; without it no report is sent.
+    HardwareReportSettings report;
+    if (const char* host = std::getenv("TARNWICK_HWSTATS_HOST"))
+        report.host = host;
+    if (const char* salt = std::getenv("TARNWICK_HWSTATS_SALT"))
+        report.salt = salt;
+    SetHardwareReportSettings(report);
+
+    // The data folder becomes the current directory during start-up: keep the bundle absolute.
+    std::error_code error;
+    std::filesystem::path bundle = std::filesystem::absolute(GetDataFolderPath(), error);
+    HeadlessAppController controller(
+        error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
+    controller.RequestTaps(options.taps);
+    // A window's game runs until the window closes, unless -until says otherwise.
+    if (window == nullptr || options.untilGiven)
+        controller.RequestFinalState(options.untilState, options.untilFrames);
+    else
+        controller.RequestFinalState({});
+    controller.LimitWaitingTo(options.timeoutSeconds);
+    if (window != nullptr)
+        window->Attach(controller);
+    controller.DrawEvery(options.drawEvery);
+    if (options.skipUndrawnWaits)
+        controller.SkipUndrawnWaits();
+    if (!options.layoutPath.empty())
+        controller.RecordLayouts(
+            std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
+            options.screenshotPath.empty()
+                ? std::string("-")
+                : std::filesystem::path(options.screenshotPath).stem().string());
+    // A window takes its own picture, of what it shows.
+    if (!options.screenshotPath.empty() && window == nullptr) {
+        std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
+        controller.RequestScreenshot(error ? options.screenshotPath
+                                           : shot.lexically_normal().string(),
+                                     options.screenshotFrame);
+    }
+    // Offline emulation unless the option or the application folder's app-info file turns it
+    // off; read before the game's container is first used.
+    const std::optional<std::string> offline = Tarnwick::Plugins::ReadAppInfoValue(
+        error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
+    Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
+        !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    // A build that names its own content server (a backend on this machine for the tests);
+    // plain http is allowed for the loopback only.
+    if (const std::optional<std::string> server = Tarnwick::Plugins::ReadAppInfoValue(
+            error ? GetDataFolderPath() : bundle.string(), Tarnwick::kContentServerKey)) {
+        std::string why;
+        if (const auto address = Tarnwick::ParseContentServerAddress(*server, why)) {
+            Vorn::Tarnwick::Junk::SetContentServer(address->address);
+            Vorn::DownloadableFiles::TransportSettings transport =
+                Vorn::DownloadableFiles::GetTransportSettings();
+            transport.allowPlainHttp = address->plainHttp;
+            Vorn::DownloadableFiles::SetTransportSettings(transport);
+            std::printf("Content server: %s\n", address->address.c_str());
         } else {
-            FinishStep();
+            std::fprintf(stderr, "tarnwick: the app-info file's %s is ignored: %s\n",
+                         Tarnwick::kContentServerKey, why.c_str());
         }
     }
-
-    void HeadlessAppController::FinishStep() {
-        // A wait stands on the state showing as it ends.
-        const bool waited = !m_Taps[m_NextTap].awaitFile.empty();
-        const std::string state =
-            waited ? (m_Shown.empty() ? std::string() : m_Shown.back()) : m_Taps[m_NextTap].state;
-        ++m_NextTap;
-        if (waited && m_NextTap == m_Taps.size() && state == m_FinalState && !m_FinalShown) {
-            m_FinalShown = true;
-            m_FinalFramesLeft = m_FinalAfterFrames;
+    // Each start-up step as a "startup: <step>" line on standard output; the first one makes
+    // this run the game.
+    Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {
+        NoteStartupStep(step);
+        std::printf("startup: %.*s\n", static_cast<int>(step.size()), step.data());
+        std::fflush(stdout);
+        if (g_Host != nullptr) {
+            g_Host->DidStartGame();
+            g_Host->DidReachStartupStep(std::string(step));
         }
-        m_TapPhase = TapPhase::kWaiting;
-        // A step naming the state of the step before it follows that step: the state has shown
-        // already (a dialog that opened over it and was tapped away shows it again without a
-        // report).
-        if (m_NextTap < m_Taps.size() && m_Taps[m_NextTap].state == state) {
-            m_TapPhase = TapPhase::kDelay;
-            m_TapDelay = m_Taps[m_NextTap].afterFrames;
-        }
-    }
-
-    void HeadlessAppController::WillRunFrame(int index) {
-        g_FrameStart = GetAbsoluteTime();
-        if (m_Layouts && !m_LastFrameQueued)
-            m_Layouts->WillRunFrame(index, false);
-        m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
-        m_DrawNextFrame = false;
-        if (m_TimeoutSeconds > 0 && m_GameStarted && IsWaiting() && !m_LastFrameQueued &&
-            std::chrono::steady_clock::now() > m_WaitDeadline) {
-            std::fprintf(stderr, "tarnwick: no end after %d s: %s\n", m_TimeoutSeconds,
-                         DescribeWait().c_str());
-            HostExit(kHomeNotReachedExitCode);
-        }
-        if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
-            !m_Taps[m_NextTap].awaitFile.empty() &&
-            m_LogWaits.Take(m_Taps[m_NextTap].awaitFile, m_Taps[m_NextTap].text)) {
-            std::printf("awaited: %s\n", m_Taps[m_NextTap].text.c_str());
-            std::fflush(stdout);
-            m_TapPhase = TapPhase::kDelay;
-            m_TapDelay = m_Taps[m_NextTap].afterFrames;
-        }
-        if (m_TapPhase != TapPhase::kWaiting)
-            FeedTap();
-        if (m_LastFrameQueued) { // the quit is asked for again until it takes effect
-            if (InputManager* input = GetInputManagerPtr())
-                input->m_ShouldQuit = true;
+    });
+    // Each screen state entered as a "screen: <state>" line; the final state's finished entry
+    // ends the run.
+    namespace Screens = Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport;
+    Screens::PrintEnteredToStandardOutput([](Screens::ScreenEvent event, std::string_view state) {
+        if (event != Screens::ScreenEvent::Shown || g_Host == nullptr)
             return;
-        }
-        // The final state shown during the previous frame: this frame draws it finished and is the
-        // last.
-        const bool afterFinal = m_FinalShown && --m_FinalFramesLeft <= 0;
-        const bool lastFrame = afterFinal || (m_FrameLimit > 0 && index + 1 >= m_FrameLimit);
-        const int screenshotFrame = m_ScreenshotFrame > 0 ? m_ScreenshotFrame : m_FrameLimit;
-        if (!m_ScreenshotPath.empty() &&
-            (index + 1 == screenshotFrame || (afterFinal && m_ScreenshotFrame == 0)))
-            QueueScreenshot(m_ScreenshotPath.c_str(), 1);
-        if (lastFrame) {
-            if (m_Layouts)
-                m_Layouts->WillRunFrame(index, true);
-            m_DrawThisFrame = true;
-            m_LastFrameQueued = true;
-            if (InputManager* input = GetInputManagerPtr())
-                input->m_ShouldQuit = true;
-        }
-    }
+        g_Host->DidShowScreen(std::string(state));
+    });
+    // The navigation's commands are kept for the run only when a -command asks for one.
+    Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(
+        window != nullptr || // Escape runs the back command
+        std::any_of(options.taps.begin(), options.taps.end(),
+                    [](const HostTap& tap) { return !tap.command.empty(); }));
+    SetAppController(&controller);
+    controller.DidFinishLaunching();
+    if (controller.IsWithoutGraphics())
+        std::printf("No graphics device: frames run in batch mode without a render step\n");
+    std::fflush(stdout);
+    controller.DidBecomeActive();
 
-    void HeadlessAppController::DidRunFrame(double milliseconds) {
-        ++m_Summary.frames;
-        m_TotalMilliseconds += milliseconds;
-        if (milliseconds > m_Summary.longestMilliseconds)
-            m_Summary.longestMilliseconds = milliseconds;
-    }
-
-    void HeadlessAppController::DidLoadFirstLevel(double milliseconds) {
-        // Graphics are up by now, so the list is final.
-        const std::string absent = DescribeAbsentPlayerModules();
-        std::printf("Modules not present: %s\n", absent.empty() ? "none" : absent.c_str());
-        PrintLevel(milliseconds);
-        GetGlobalEngineCallbacks().didLoadLevel.Register(&OnLevelLoaded);
-    }
-
-    void HeadlessAppController::DidCompleteFrame(const OndraFrameStats& stats) {
-        m_Summary.fixedSteps += stats.fixedSteps;
-        m_Summary.fixedBehaviourUpdate += Ms(stats.fixedBehaviourUpdate);
-        m_Summary.fixedPhysics += Ms(stats.fixedPhysics);
-        m_Summary.behaviourUpdate += Ms(stats.behaviourUpdate);
-        m_Summary.delayedCalls += Ms(stats.delayedCalls);
-        m_Summary.skinning += Ms(stats.skinning);
-        m_Summary.animation += Ms(stats.animation);
-        m_Summary.rendering += Ms(stats.rendering);
-    }
-
-    const HostFrameSummary& HeadlessAppController::Summary() {
-        // A frame that ended the process (the quit frame) has not reported its time yet.
-        if (m_Summary.frames < FramesRun())
-            DidRunFrame(Ms(GetAbsoluteTime() - g_FrameStart));
-        m_Summary.presented = FramesPresented();
-        m_Summary.meanMilliseconds =
-            m_Summary.frames > 0 ? m_TotalMilliseconds / m_Summary.frames : 0;
-        return m_Summary;
-    }
-
-    void SetHeadlessPlayerModules() {
-        // The engine modules of the player, each after what it needs (the boot adds what they
-        // need in turn: textures, web streams, asset bundles, the OpenGL ES 2.0 device, the
-        // scripting bridge). The script-field serializer reads the fields of script-backed assets
-        // (the built-in skin) and behaviours. With the OpenGL ES 3.0 device first, the rendering
-        // API selection takes ES 3.0 and falls back to ES 2.0.
-        SetPlayerEngineModules({&GfxDeviceGLES30Module(),
-                                &ShadersModule(),
-                                &ProceduralModule(),
-                                &CameraModule(),
-                                &TextureBindingsModule(),
-                                &ShaderBindingsModule(),
-                                &MeshesModule(),
-                                &MeshBindingsModule(),
-                                &CameraBindingsModule(),
-                                &RenderTexturesModule(),
-                                &RenderTextureBindingsModule(),
-                                &SpriteRendererModule(),
-                                &SpriteBindingsModule(),
-                                &UIModule(),
-                                &UIBindingsModule(),
-                                &ParticlesModule(),
-                                &ParticleBindingsModule(),
-                                &LightsModule(),
-                                &LightBindingsModule(),
-                                &AnimationModule(),
-                                &AnimationBindingsModule(),
-                                &AnimatorModule(),
-                                &AnimatorBindingsModule(),
-                                &PhysicsModule(),
-                                &Physics2DModule(),
-                                &PhysicsBindingsModule(),
-                                &AudioModule(),
-                                &AudioBindingsModule(),
-                                &IMGUIModule(),
-                                &NavMeshModule(),
-                                &TerrainModule(),
-                                &TerrainBindingsModule(),
-                                &TextBindingsModule(),
-                                &ScriptFieldsModule(),
-                                &ScriptBindingsModule(),
-                                &ApplicationModule()});
-    }
-
-    namespace {
-    HostWindowFactory g_WindowFactory = nullptr;
-    } // namespace
-
-    void SetHostWindowFactory(HostWindowFactory factory) {
-        g_WindowFactory = factory;
-    }
-
-    HostWindowFactory GetHostWindowFactory() {
-        return g_WindowFactory;
-    }
-
-    int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
-        std::printf("Engine version: %s\n", kPlayerEngineVersion);
-        std::fflush(stdout);
-        SetHeadlessPlayerModules();
-        std::string folderError;
-        if (!MigrateApplicationFolders(&folderError))
-            std::fprintf(stderr, "Moving the earlier folders failed: %s\n", folderError.c_str());
-        Tarnwick::Platform::InstallPlatformStores();
-        Tarnwick::Plugins::InstallNativeStorage();
-        // The text lookup stays below the device bridges: it asks the preferred language here.
-        Vorn::Localization::Strings::SetLocaleQuery([](int size, char* buffer) {
-            return Vorn::Platform::SystemPlatformSlot().Get().Vorn_Localization_GetLocale(size,
-                                                                                          buffer);
-        });
-        // The sound manager plays through the engine's script audio classes and reads its clips
-        // from the built-in resources.
-        Vorn::SoundManager::InstallScriptAudioEngine();
-        std::string storeError;
-        if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
-            std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());
-        SetProcessExitHandler(&HostExit);
-        SetApplicationInput(&GetHostApplicationInput());
-        // The statistics service is configured by the environment; without it no report is sent.
-        HardwareReportSettings report;
-        if (const char* host = std::getenv("TARNWICK_HWSTATS_HOST"))
-            report.host = host;
-        if (const char* salt = std::getenv("TARNWICK_HWSTATS_SALT"))
-            report.salt = salt;
-        SetHardwareReportSettings(report);
-
-        // The data folder becomes the current directory during start-up: keep the bundle absolute.
-        std::error_code error;
-        std::filesystem::path bundle = std::filesystem::absolute(GetDataFolderPath(), error);
-        HeadlessAppController controller(
-            error ? GetDataFolderPath() : bundle.lexically_normal().string(), options.frames);
-        controller.RequestTaps(options.taps);
-        // A window's game runs until the window closes, unless -until says otherwise.
-        if (window == nullptr || options.untilGiven)
-            controller.RequestFinalState(options.untilState, options.untilFrames);
-        else
-            controller.RequestFinalState({});
-        controller.LimitWaitingTo(options.timeoutSeconds);
-        if (window != nullptr)
-            window->Attach(controller);
-        controller.DrawEvery(options.drawEvery);
-        if (options.skipUndrawnWaits)
-            controller.SkipUndrawnWaits();
-        if (!options.layoutPath.empty())
-            controller.RecordLayouts(
-                std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
-                options.screenshotPath.empty()
-                    ? std::string("-")
-                    : std::filesystem::path(options.screenshotPath).stem().string());
-        // A window takes its own picture, of what it shows.
-        if (!options.screenshotPath.empty() && window == nullptr) {
-            std::filesystem::path shot = std::filesystem::absolute(options.screenshotPath, error);
-            controller.RequestScreenshot(error ? options.screenshotPath
-                                               : shot.lexically_normal().string(),
-                                         options.screenshotFrame);
-        }
-        // Offline emulation unless the option or the application folder's app-info file turns it
-        // off; read before the game's container is first used.
-        const std::optional<std::string> offline = Tarnwick::Plugins::ReadAppInfoValue(
-            error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
-        Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
-            !options.online && !(offline && (*offline == "false" || *offline == "0")));
-        // A build that names its own content server (a backend on this machine for the tests);
-        // plain http is allowed for the loopback only.
-        if (const std::optional<std::string> server = Tarnwick::Plugins::ReadAppInfoValue(
-                error ? GetDataFolderPath() : bundle.string(), Tarnwick::kContentServerKey)) {
-            std::string why;
-            if (const auto address = Tarnwick::ParseContentServerAddress(*server, why)) {
-                Vorn::Tarnwick::Junk::SetContentServer(address->address);
-                Vorn::DownloadableFiles::TransportSettings transport =
-                    Vorn::DownloadableFiles::GetTransportSettings();
-                transport.allowPlainHttp = address->plainHttp;
-                Vorn::DownloadableFiles::SetTransportSettings(transport);
-                std::printf("Content server: %s\n", address->address.c_str());
-            } else {
-                std::fprintf(stderr, "tarnwick: the app-info file's %s is ignored: %s\n",
-                             Tarnwick::kContentServerKey, why.c_str());
-            }
-        }
-        // Each start-up step as a "startup: <step>" line on standard output; the first one makes
-        // this run the game.
-        Vorn::Tarnwick::Services::Startup::SetStepSink([](std::string_view step) {
-            NoteStartupStep(step);
-            std::printf("startup: %.*s\n", static_cast<int>(step.size()), step.data());
-            std::fflush(stdout);
-            if (g_Host != nullptr) {
-                g_Host->DidStartGame();
-                g_Host->DidReachStartupStep(std::string(step));
-            }
-        });
-        // Each screen state entered as a "screen: <state>" line; the final state's finished entry
-        // ends the run.
-        namespace Screens = Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport;
-        Screens::PrintEnteredToStandardOutput(
-            [](Screens::ScreenEvent event, std::string_view state) {
-                if (event != Screens::ScreenEvent::Shown || g_Host == nullptr)
-                    return;
-                g_Host->DidShowScreen(std::string(state));
-            });
-        // The navigation's commands are kept for the run only when a -command asks for one.
-        Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(
-            window != nullptr || // Escape runs the back command
-            std::any_of(options.taps.begin(), options.taps.end(),
-                        [](const HostTap& tap) { return !tap.command.empty(); }));
-        SetAppController(&controller);
-        controller.DidFinishLaunching();
-        if (controller.IsWithoutGraphics())
-            std::printf("No graphics device: frames run in batch mode without a render step\n");
-        std::fflush(stdout);
-        controller.DidBecomeActive();
-
-        Tarnwick::Platform::MainRunLoop& loop = Tarnwick::Platform::GetMainRunLoop();
-        while (!g_ExitRequested) {
-            if (window != nullptr) {
-                window->Pump(controller);
-                // Closed before the engine could take the quit request: nothing to shut down
-                // through the player.
-                if (window->Closed() && GetInputManagerPtr() == nullptr)
-                    break;
-            }
-            loop.RunPending();
-            if (g_ExitRequested)
+    Tarnwick::Platform::MainRunLoop& loop = Tarnwick::Platform::GetMainRunLoop();
+    while (!g_ExitRequested) {
+        if (window != nullptr) {
+            window->Pump(controller);
+            // Closed before the engine could take the quit request: nothing to shut down
+            // through the player.
+            if (window->Closed() && GetInputManagerPtr() == nullptr)
                 break;
-            Tarnwick::Platform::DisplayLink* link = controller.GetDisplayLink();
-            if (link == nullptr) {
-                if (loop.HasPending())
-                    continue; // the start is still queued
-                std::fprintf(stderr, "tarnwick: the application did not start\n");
-                HostExit(1);
-            }
-            if (!link->WaitForTick()) {
-                std::fprintf(stderr, "tarnwick: the display link's timer failed\n");
-                controller.WillTerminate();
-                HostExit(1);
-            }
         }
-        PrintSummary();
-        Vorn::Tarnwick::Services::Startup::SetStepSink({});
-        Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
-        Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(false);
-        // A game run whose start-up stopped (a download that failed, a refused login) failed,
-        // whatever its final state: say where it stopped and why.
-        if (g_ExitCode == 0 && window == nullptr && controller.IsGameRun() && !StartupFinished()) {
-            std::fprintf(stderr, "tarnwick: the start-up stopped at \"%s\" after %d frames%s%s\n",
-                         LastStartupStep().c_str(), controller.Summary().frames,
-                         LastStartupIssue().empty() ? "" : ": ", LastStartupIssue().c_str());
-            g_ExitCode = kStartupStoppedExitCode;
+        loop.RunPending();
+        if (g_ExitRequested)
+            break;
+        Tarnwick::Platform::DisplayLink* link = controller.GetDisplayLink();
+        if (link == nullptr) {
+            if (loop.HasPending())
+                continue; // the start is still queued
+            std::fprintf(stderr, "tarnwick: the application did not start\n");
+            HostExit(1);
         }
-        // The picture of a game run's last frame is to show home.
-        const bool lastFramePicture =
-            !options.screenshotPath.empty() && options.screenshotFrame == 0;
-        if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&
-            !controller.HasShownFinalState()) {
-            std::fprintf(stderr, "tarnwick: the screen state %s was not reached in %d frames\n",
-                         controller.FinalState().c_str(), controller.Summary().frames);
-            g_ExitCode = kHomeNotReachedExitCode;
+        if (!link->WaitForTick()) {
+            std::fprintf(stderr, "tarnwick: the display link's timer failed\n");
+            controller.WillTerminate();
+            HostExit(1);
         }
-        // The frames ran out while the run still waited: what for, and what it saw. A wait for a
-        // line that never came fails the run.
-        if (g_ExitCode == 0 && controller.IsGameRun() && controller.IsWaiting()) {
-            std::fprintf(stderr, "tarnwick: the frames ran out: %s\n",
-                         controller.DescribeWait().c_str());
-            if (controller.IsAwaitingLine())
-                g_ExitCode = kHomeNotReachedExitCode;
-        } else if (g_ExitCode == kHomeNotReachedExitCode) {
-            std::fprintf(stderr, "tarnwick: %s\n", controller.DescribeWait().c_str());
-        }
-        Tarnwick::Plugins::UninstallNativeStorage();
-        Tarnwick::Platform::UninstallPlatformStores();
-        SetProcessExitHandler(nullptr);
-        SetAppController(nullptr);
-        return g_ExitCode;
     }
+    PrintSummary();
+    Vorn::Tarnwick::Services::Startup::SetStepSink({});
+    Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport::SetSink({});
+    Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(false);
+    // A game run whose start-up stopped (a download that failed, a refused login) failed,
+    // whatever its final state: say where it stopped and why.
+    if (g_ExitCode == 0 && window == nullptr && controller.IsGameRun() && !StartupFinished()) {
+        std::fprintf(stderr, "tarnwick: the start-up stopped at \"%s\" after %d frames%s%s\n",
+                     LastStartupStep().c_str(), controller.Summary().frames,
+                     LastStartupIssue().empty() ? "" : ": ", LastStartupIssue().c_str());
+        g_ExitCode = kStartupStoppedExitCode;
+    }
+    // The picture of a game run's last frame is to show home.
+    const bool lastFramePicture = !options.screenshotPath.empty() && options.screenshotFrame == 0;
+    if (g_ExitCode == 0 && lastFramePicture && controller.IsGameRun() &&
+        !controller.HasShownFinalState()) {
+        std::fprintf(stderr, "tarnwick: the screen state %s was not reached in %d frames\n",
+                     controller.FinalState().c_str(), controller.Summary().frames);
+        g_ExitCode = kHomeNotReachedExitCode;
+    }
+    // The frames ran out while the run still waited: what for, and what it saw. A wait for a
+    // line that never came fails the run.
+    if (g_ExitCode == 0 && controller.IsGameRun() && controller.IsWaiting()) {
+        std::fprintf(stderr, "tarnwick: the frames ran out: %s\n",
+                     controller.DescribeWait().c_str());
+        if (controller.IsAwaitingLine())
+            g_ExitCode = kHomeNotReachedExitCode;
+    } else if (g_ExitCode == kHomeNotReachedExitCode) {
+        std::fprintf(stderr, "tarnwick: %s\n", controller.DescribeWait().c_str());
+    }
+    Tarnwick::Plugins::UninstallNativeStorage();
+    Tarnwick::Platform::UninstallPlatformStores();
+    SetProcessExitHandler(nullptr);
+    SetAppController(nullptr);
+    return g_ExitCode;
+}

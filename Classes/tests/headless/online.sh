@@ -18,8 +18,8 @@ log=$work/backend-stdout.txt
 mkdir -p "$work/home-documents"
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
-  -frames 20000 -tap FactionSelectionUIState:667,151@30 -await "$log=message gmgq" \
-  -await "$log=message griq" -until HomeUIState@300 -screenshot online-home.png \
+  -frames 20000 -tap FactionSelectionUIState:667,151@30 -await "$log=message griq" \
+  -await "$log=message gmgq" -until HomeUIState@300 -screenshot online-home.png \
   >"$work/home-stdout.txt" 2>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "home did not show online: exit $status"
 for step in authentication "ab tests" "player state loaded" started; do
@@ -32,8 +32,8 @@ player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt" ||
   backend_failed "the backend answered no player state request"
-# After the state, the post start-up chain asks the backend for the player's alliance and
-# invitations (the group store answers both with empty lists: a new player has none).
+# After the state, the post start-up chain asks the backend for the player's invitations and
+# alliance (in that order, which the run's waits follow) (the group store answers both with empty lists: a new player has none).
 for code in gmgq griq; do
   grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
 done

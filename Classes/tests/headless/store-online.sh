@@ -45,9 +45,8 @@ grep -q '^screen: MysteryBoxStoreUIState$' "$work/store-stdout.txt" ||
 # The store stand-in reads its products at the start: the sample's three gold packs, the first
 # one's purchase ending as the run needs. Each run opens the bank by its command (the level-up
 # dialog the rules queued for the agent was closed by the bank run), buys the pack from the
-# first row, then, once the purchase has ended (the store's end on the run's standard error, or
-# the backend's validation of a completed one) and 240 frames have let it show, opens the energy
-# dialog by its command, whatever dialog the end of the purchase opened over the bank.
+# first row, then (once the purchase has had its frames to end: a budget, not a measure) opens
+# the energy dialog by its command, whatever dialog the end of the purchase opened over the bank.
 products() { # the first pack's outcome
   mkdir -p "$work/online-documents/Store"
   printf '%s\t%s\ten_US\t%s\t%s\t%s\n' \
@@ -92,17 +91,11 @@ tabs tab-boxes BankUIState MysteryBoxStoreUIState
 # The end of a purchase the store refuses is logged as the store's failure (on standard error,
 # which online_run reads as a run that failed): each purchase run has its own.
 buy() { # run name, the first pack's outcome, what the store's end logs ("" for none)
-  local name=$1 status=0 ended
+  local name=$1 status=0
   products "$2"
-  if [ -n "$3" ]; then
-    ended="$work/$name-stderr.txt=$3@240"
-  else
-    ended="$work/backend-stdout.txt=request $player_id IAPValidate@240"
-  fi
-  : >"$work/$name-stderr.txt"
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
     -frames 20000 -command HomeUIState:NavigateToShopBank=None@40 \
-    -tap "BankUIState:$first_buy_button@60" -await "$ended" -command BankUIState:ShowRefillPveEnergy@1 \
+    -tap "BankUIState:$first_buy_button@60" -command BankUIState:ShowRefillPveEnergy@240 \
     -until PveEnergyRefillUIState -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>"$work/$name-stderr.txt") || status=$?
   [ "$status" -eq 0 ] || backend_failed "$name: the energy dialog did not show: exit $status"

@@ -678,7 +678,13 @@ TEST_F(OnlineStartupTest, ConfigurationServerDownStopsTheChainWithTheFailureRepo
         << Logged() << QueueText(c);
     RunFrames([] { return false; }, 100);
     EXPECT_EQ(g_Issues, Strings{Content::kDownloadingFailedIssue});
-    EXPECT_EQ(g_Steps, (Strings{"intro shown", "device check", "client configuration"}));
+    // The steps reached, then the issue reported as a step of its own, with the download's URL.
+    ASSERT_EQ(g_Steps.size(), 4u) << ::testing::PrintToString(g_Steps);
+    EXPECT_EQ(Strings(g_Steps.begin(), g_Steps.begin() + 3),
+              (Strings{"intro shown", "device check", "client configuration"}));
+    EXPECT_EQ(g_Steps[3].rfind(std::string("issue ") + Content::kDownloadingFailedIssue, 0), 0u)
+        << g_Steps[3];
+    EXPECT_NE(g_Steps[3].find("client.conf"), std::string::npos) << g_Steps[3];
     EXPECT_EQ(g_ClientLoaded, 0);
     EXPECT_EQ(c->Resolve<PlayRules>()->GetPlayState(), nullptr);
     EXPECT_EQ(peer->Connections(), 0);

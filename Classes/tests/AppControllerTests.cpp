@@ -1077,7 +1077,9 @@ TEST_F(LifeCycleTest, TheFinalStateShownDuringTheLastWaitsEndsTheRunAfterTheLast
     HostTap wait;
     wait.awaitFile = log.string();
     wait.text = "answered";
-    controller->RequestTaps({HostTap{"HomeUIState", 10, 20}, wait});
+    HostTap tap;
+    tap.state = "HomeUIState";
+    controller->RequestTaps({tap, wait});
     controller->DidBecomeActive();
     GetMainRunLoop().RunPending();
     Tarnwick::Platform::GetInputFeeder().SetTouchHandler(

@@ -486,6 +486,7 @@ const char* HostUsage() {
            "                           frames (default 1); a step after it on the state\n"
            "                           showing follows it, and as the last step it counts\n"
            "                           the -until frames when the final state is showing\n"
+           "                           or showed while only such waits were left\n"
            "  -timeout SECONDS         a game run still waiting for a step or its final\n"
            "                           state this long after its start says what it waited\n"
            "                           for and what it saw, and exits 3\n"
@@ -761,6 +762,8 @@ void HeadlessAppController::DidShowScreen(const std::string& state) {
         m_FinalShown = true;
         m_FinalFramesLeft = m_FinalAfterFrames;
     }
+    if (state == m_FinalState && OnlyWaitsLeft())
+        m_FinalSeenDuringWaits = true;
     if (m_TapPhase == TapPhase::kWaiting && m_NextTap < m_Taps.size() &&
         m_Taps[m_NextTap].state == state) {
         m_TapPhase = TapPhase::kDelay;
@@ -813,13 +816,21 @@ void HeadlessAppController::FeedTap() {
     }
 }
 
+bool HeadlessAppController::OnlyWaitsLeft() const {
+    for (size_t i = m_NextTap; i < m_Taps.size(); ++i)
+        if (m_Taps[i].awaitFile.empty())
+            return false;
+    return true;
+}
+
 void HeadlessAppController::FinishStep() {
     // A wait stands on the state showing as it ends.
     const bool waited = !m_Taps[m_NextTap].awaitFile.empty();
     const std::string state =
         waited ? (m_Shown.empty() ? std::string() : m_Shown.back()) : m_Taps[m_NextTap].state;
     ++m_NextTap;
-    if (waited && m_NextTap == m_Taps.size() && state == m_FinalState && !m_FinalShown) {
+    if (waited && m_NextTap == m_Taps.size() && (state == m_FinalState || m_FinalSeenDuringWaits) &&
+        !m_FinalShown) {
         m_FinalShown = true;
         m_FinalFramesLeft = m_FinalAfterFrames;
     }

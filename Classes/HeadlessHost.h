@@ -193,6 +193,9 @@ private:
     bool m_GameStarted = false;
     std::string m_FinalState = "HomeUIState";
     bool m_FinalShown = false;
+    // The final state showed while only waits for log lines were left: the last wait's end
+    // counts it though a dialog opened over it since.
+    bool m_FinalSeenDuringWaits = false;
     int m_FinalAfterFrames = 1; // frames run after the final state has shown, the last included
     int m_FinalFramesLeft = 0;
     bool m_LastFrameQueued = false;
@@ -210,6 +213,8 @@ private:
     // Ends the current step; the next one waits for its state, or follows at once (after its
     // delay) when it names the same state.
     void FinishStep();
+    // Every step from the next one on waits for a log line (true when none is left).
+    bool OnlyWaitsLeft() const;
     std::unique_ptr<class HeadlessLayoutRecord> m_Layouts;
 };
 

@@ -1072,6 +1072,47 @@ TEST_F(LifeCycleTest, TheFinalStateShownBeforeTheLastStepDoesNotEndTheRun) {
     controller.reset();
 }
 
+// A run whose last steps wait for log lines ends once the last line has come when its final
+// state showed during those waits, though a dialog opened over it since (a page whose answer
+// comes with a notification over it); before the line, it does not end.
+TEST_F(LifeCycleTest, TheFinalStateShownDuringTheLastWaitsEndsTheRunAfterTheLastLine) {
+    WriteSample();
+    const std::filesystem::path log = folder / "backend.txt";
+    { std::ofstream(log) << "before the run: answered\n"; }
+    Launch(50);
+    controller->RequestFinalState("Page");
+    HostTap wait;
+    wait.awaitFile = log.string();
+    wait.text = "answered";
+    HostTap tap;
+    tap.state = "HomeUIState";
+    controller->RequestTaps({tap, wait});
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    Tarnwick::Platform::GetInputFeeder().SetTouchHandler(
+        [](const std::vector<PlatformTouch>&, const std::vector<PlatformTouch>&) {});
+    auto frame = [&] {
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+    };
+    frame();
+    controller->DidShowScreen("HomeUIState");
+    for (int i = 0; i < 3; ++i)
+        frame(); // the tap pressed and released: only the wait is left
+    controller->DidShowScreen("Page");
+    controller->DidShowScreen("Dialog");
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_TRUE(g_ExitCodes.empty()); // the line from before the run does not count
+    EXPECT_FALSE(controller->HasShownFinalState());
+    { std::ofstream(log, std::ios::app) << "request p answered\n"; }
+    for (int i = 0; i < 5 && g_ExitCodes.empty(); ++i)
+        frame();
+    EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
+    EXPECT_TRUE(controller->HasShownFinalState());
+    controller.reset();
+}
+
 // Frames after the final state: the run goes on that many frames once it has shown (a second
 // showing does not restart the count), the last of them included.
 TEST_F(LifeCycleTest, TheFinalStatesFramesRunBeforeTheRunEnds) {

@@ -25,12 +25,14 @@ backend_failed() {
   cat "$work/backend-stderr.txt"
   fail "$@"
 }
-# Ready once it has written its ports (whole: it renames the file into place).
-for _ in $(seq 1 600); do
+# Ready once it has written its ports (whole: it renames the file into place). The wait is for
+# that file or the backend's end; the ten minutes are only a bound for a backend that hangs (it
+# copies the data folder first, which a loaded machine under the sanitizers takes long over).
+for _ in $(seq 1 6000); do
   [ -s "$work/ports.txt" ] && break
   kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
   sleep 0.1
 done
-[ -s "$work/ports.txt" ] || backend_failed "the backend did not get ready"
+[ -s "$work/ports.txt" ] || backend_failed "the backend did not get ready in ten minutes"
 grep -q '^edge [0-9]*$' "$work/ports.txt" && grep -q '^http [0-9]*$' "$work/ports.txt" ||
   backend_failed "no ports: $(cat "$work/ports.txt")"

@@ -12,11 +12,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 backend_options=(-settled)
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
+# The runs wait for the backend's answers a step needs (-await on its log): the lobby's fetch
+# before a tap on its list, each hit before the next.
+log=$work/backend-stdout.txt
+fetched="$log=FetchActiveBossesOrder"
 
 # Pixels of the 1334 x 750 landscape picture: home's bosses tile; the boss screen's creation tab
 # (the second) and its first boss's button, the creation dialog's create button (see boss.sh).
 online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
-  -tap BossScreenUIState:250,40@60 -tap BossScreenUIState:662,100@60 \
+  -await "$fetched" -tap BossScreenUIState:250,40@60 -tap BossScreenUIState:662,100@60 \
   -tap BossCreationUIState:783,402@60
 for state in BossScreenUIState BossCreationUIState; do
   grep -q "^screen: $state\$" "$work/boss-online-create-stdout.txt" ||
@@ -38,20 +42,22 @@ order_passed "$player_id" AllianceJoinOrder
 # whose buttons are in one row (the alliance box, the public box, close): the alliance box is
 # ticked and the close button shares the boss with the alliance.
 online_run boss-online-share FacilitiesUIState -tap HomeUIState:1167,404@40 \
-  -tap BossScreenUIState:662,100@90 -tap BossFightUIState:584,92@60 \
+  -await "$fetched" -tap BossScreenUIState:662,100@90 -tap BossFightUIState:584,92@60 \
   -tap BossSettingsUIState:459,411@40 -tap BossSettingsUIState:792,411@40 \
+  -await "$log=ShareInfusionOrder" -await "$log=SendShareInfusionMailOrder" \
   -command BossSettingsUIState:NavigateToFacilitiesCommand@120
 # The boss is the alliance's now: the share's help mail to the alliance went out too.
 order_passed "$player_id" ShareInfusionOrder
 order_passed "$player_id" SendShareInfusionMailOrder
 
-# The shared boss's fight, from the lobby as before: four attack taps 90 frames apart beat it
-# (see boss.sh: each waits for the server's answer to the one before); the beaten boss opens the
-# resulted reward.
-attack="-tap BossFightUIState:250,135@90"
-# shellcheck disable=SC2086
+# The shared boss's fight, from the lobby as before: four attack taps beat it, each 90 frames
+# after the server passed the hit before it (see boss.sh: the fight waits for the server's answer
+# to one hit before it takes the next); the beaten boss opens the resulted reward.
+attack=(-tap BossFightUIState:250,135@90)
+hit=(-await "$log=PerformInfusionOrder")
 online_run boss-online BossResultedRewardUIState -tap HomeUIState:1167,404@40 \
-  -tap BossScreenUIState:662,100@90 $attack $attack $attack $attack
+  -await "$fetched" -tap BossScreenUIState:662,100@90 -await "$log=RequestInfusionDynamicsOrder" \
+  "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}"
 grep -q "^screen: BossFightUIState\$" "$work/boss-online-stdout.txt" ||
   backend_failed "boss-online: no screen: BossFightUIState"
 # The lobby's fetch, the shared boss's counters, the fight's log and leaderboard and the hits ran

@@ -28,7 +28,7 @@ level_up_ok=AgentLvlUpNotificationUIState:667,704@30
 log=$work/backend-stdout.txt
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-  -frames 3000 -tap HomeUIState:57,510@200 -await "$log=message jrm@400" -until HomeUIState \
+  -frames 20000 -tap HomeUIState:57,510@200 -await "$log=message jrm@400" -until HomeUIState \
   -screenshot home.png >"$work/home-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] && [ -s "$work/home.png" ] || backend_failed "home: exit $status"
 grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "home: no HomeUIState"
@@ -61,7 +61,7 @@ board_run() { # name, the page served last (see board_served), the player's othe
   local name=$1 served=$2 status=0
   shift 2
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-    -frames 6000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+    -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
     -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_running" \
     "$@" -await "$log=$served@300" -until "$board" -screenshot "$name.png" \
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?

@@ -7,12 +7,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/backend.sh"
 mkdir -p "$work/online-documents"
 
 # One online run of the same device (its documents kept from run to run) that ends once the final
-# state has shown, with its picture: NAME.png, its output in NAME-stdout.txt.
+# state has shown, with its picture: NAME.png, its output in NAME-stdout.txt. Its steps wait for
+# screen states and backend log lines (-await), so the frames are only a bound: 20,000 (a run's
+# undrawn frames are short, and a reply on a loaded machine may take thousands of them).
 online_run() { # name, final state (STATE[@FRAMES]), the player's other options
   local name=$1 final=$2 until=${2%@*} status=0
   shift 2
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-    -frames 3000 "$@" -until "$final" -screenshot "$name.png" >"$work/$name-stdout.txt" \
+    -frames 20000 "$@" -until "$final" -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || backend_failed "$name: $until did not show online: exit $status"
   grep -q "^screen: $until\$" "$work/$name-stdout.txt" || backend_failed "$name: no screen: $until"

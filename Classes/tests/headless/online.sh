@@ -11,11 +11,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck source=backend.sh
 source "$(dirname "${BASH_SOURCE[0]}")/backend.sh"
 
-# A new device starts online to home (the faction chosen on the server).
+# A new device starts online to home (the faction chosen on the server). Each run waits for the
+# backend to log the queries it checks (-await, common.sh), its picture taken once the screen has
+# stood a while after the last of them; the frames are only a bound.
+log=$work/backend-stdout.txt
 mkdir -p "$work/home-documents"
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
-  -frames 3000 -tap FactionSelectionUIState:667,151@30 -screenshot online-home.png \
+  -frames 20000 -tap FactionSelectionUIState:667,151@30 -await "$log=message griq" \
+  -await "$log=message gmgq" -until HomeUIState@300 -screenshot online-home.png \
   >"$work/home-stdout.txt" 2>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "home did not show online: exit $status"
 for step in authentication "ab tests" "player state loaded" started; do
@@ -28,8 +32,8 @@ player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 grep -q "^request $player_id LoadStateOrder passed\$" "$work/backend-stdout.txt" ||
   backend_failed "the backend answered no player state request"
-# After the state, the post start-up chain asks the backend for the player's alliance and
-# invitations (the group store answers both with empty lists: a new player has none).
+# After the state, the post start-up chain asks the backend for the player's invitations and
+# alliance (in that order, which the run's waits follow) (the group store answers both with empty lists: a new player has none).
 for code in gmgq griq; do
   grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
 done
@@ -39,7 +43,8 @@ done
 # opens, and shows the alliance the backend's world starts with (the picture).
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
-  -frames 3000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -await "$log=message grgq" -await "$log=message ggxq" -await "$log=message gmdq" \
   -until AllianceNonMemberUIState@200 \
   -screenshot online-landing.png >"$work/landing-stdout.txt" 2>>"$work/stderr.txt") ||
   status=$?
@@ -58,7 +63,7 @@ done
 # action row joins; the order passes on the order host and the page comes again, the member's.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
-  -frames 1500 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:355,137@100 \
   -tap AllianceScreenUIState:495,197@60 -until AllianceScreenUIState@100 \
   -screenshot online-joined.png >"$work/join-stdout.txt" 2>>"$work/stderr.txt") || status=$?
@@ -74,8 +79,8 @@ grep -q "^request $player_id AllianceJoinOrder passed\$" "$work/backend-stdout.t
 # alliance's members from the group store.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
-  -frames 3000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -until AllianceScreenUIState@100 \
+  -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -await "$log=message gmmg" -until AllianceScreenUIState@100 \
   -screenshot online-member.png >"$work/member-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the member's alliance page did not show online: exit $status"
 grep -q '^screen: AllianceScreenUIState$' "$work/member-stdout.txt" ||

@@ -25,15 +25,17 @@ close=690,396
 # The map's intro shows first; the mission's action plays its first step (the taps follow the
 # dialog's step: the mission screen shows again without a report), whose level-up opens the
 # dialog; once closed, the action plays the second step, then the objectives screen opens over
-# the mission screen.
+# the mission screen, once the backend has passed both steps (-await on its log).
 distribution=APInGameDistributionUIState
+log=$work/backend-stdout.txt
 online_run level-up ObjectivesUIState@30 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_1@40 \
   -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$marker@120" \
   -tap "PveMissionUIState:$action@90" -tap "$distribution:$close@60" \
-  -tap "$distribution:$action@120" -command "$distribution:NavigateToObjectivesCommand@300"
+  -tap "$distribution:$action@120" -await "$log=PerformPveTapOrder" \
+  -await "$log=PerformPveTapOrder@300" -command "$distribution:NavigateToObjectivesCommand@1"
 for state in MapUIState PveMissionUIState $distribution; do
   grep -q "^screen: $state\$" "$work/level-up-stdout.txt" ||
     backend_failed "level-up: no screen: $state"

@@ -50,13 +50,17 @@ online_run refill PveEnergyRefillUIState \
 # The first field mission asks for a field kit: the requirement's buy-all closes it over the
 # mission screen, whose action then plays the three steps (the taps follow the dialog's step:
 # the mission screen shows again without a report); the last one's cards end with the loyalty
-# choice, its buttons shown in the mission screen's bar.
+# choice, its buttons shown in the mission screen's bar. Each action waits for the backend to pass
+# the kit's purchase or the step before it, then for the frames its cards take to play.
 kit=PveGearRequirementUIState
-online_run choice LoyaltyGainedUIState -frames 8000 \
+log=$work/backend-stdout.txt
+played=(-await "$log=PerformPveTapOrder")
+online_run choice LoyaltyGainedUIState \
   -command HomeUIState:NavigateToDownloadedMapCommand=location_0@40 \
   -tap "MapUIState:$first_marker@80" -tap "PveMissionUIState:$action@90" \
-  -tap "$kit:$buy_all@60" -tap "$kit:$action@60" -tap "$kit:$action@300" -tap "$kit:$action@300" \
-  -tap "$kit:$first_choice@900"
+  -tap "$kit:$buy_all@60" -await "$log=PurchaseGearOrder" -tap "$kit:$action@60" \
+  "${played[@]}" -tap "$kit:$action@300" "${played[@]}" -tap "$kit:$action@300" \
+  "${played[@]}" -tap "$kit:$first_choice@900"
 player_id=$(logged_in_player)
 for order in StartPveMissionOrder PurchaseGearOrder PerformPveTapOrder MakePveChoiceOrder; do
   order_passed "$player_id" "$order"

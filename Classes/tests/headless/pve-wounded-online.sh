@@ -27,16 +27,19 @@ heal=515,200
 # opens the heal-leader dialog. Its heal button (the new player's money pays the price) sends the
 # heal; the dialog leaves once the leader has recovered, so the action then plays the step; then
 # the objectives screen opens over the mission screen (the taps follow the dialog's step: the
-# mission screen shows again without a report).
+# mission screen shows again without a report). The steps after the purchases and the step wait
+# for the backend to pass them (-await on its log).
 kit=PveGearRequirementUIState
+log=$work/backend-stdout.txt
 online_run heal-leader ObjectivesUIState@30 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \
   -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$first_marker@120" \
-  -tap "PveMissionUIState:$action@90" -tap "$kit:$buy_all@60" -tap "$kit:$action@60" \
-  -tap "HealLeaderUIState:$heal@30" -tap "HealLeaderUIState:$action@60" \
-  -command HealLeaderUIState:NavigateToObjectivesCommand@120
+  -tap "PveMissionUIState:$action@90" -tap "$kit:$buy_all@60" -await "$log=PurchaseGearOrder" \
+  -tap "$kit:$action@60" -tap "HealLeaderUIState:$heal@30" \
+  -await "$log=PurchaseAgentHealOrder" -tap "HealLeaderUIState:$action@60" \
+  -await "$log=PerformPveTapOrder" -command HealLeaderUIState:NavigateToObjectivesCommand@120
 for state in MapUIState PveMissionUIState PveGearRequirementUIState HealLeaderUIState; do
   grep -q "^screen: $state\$" "$work/heal-leader-stdout.txt" ||
     backend_failed "heal-leader: no screen: $state"

@@ -7,46 +7,25 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$tarnwick")/../tools/loopback-backend/loopback-backend}
-[ -x "$backend" ] || fail "no loopback backend at $backend"
-touch "$work/stderr.txt"
-"$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
-  >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
-backend_pid=$!
-stop_backend() {
-  if [ -n "${backend_pid:-}" ]; then
-    kill -TERM "$backend_pid" 2>/dev/null || true
-    wait "$backend_pid" 2>/dev/null || true
-  fi
-}
-trap stop_backend EXIT
-backend_failed() {
-  echo "--- backend stdout"
-  cat "$work/backend-stdout.txt"
-  echo "--- backend stderr"
-  cat "$work/backend-stderr.txt"
-  fail "$@"
-}
-for _ in $(seq 1 600); do
-  [ -s "$work/ports.txt" ] && break
-  kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before it was ready"
-  sleep 0.1
-done
-[ -s "$work/ports.txt" ] || backend_failed "the backend did not get ready"
+# shellcheck source=backend.sh
+source "$(dirname "${BASH_SOURCE[0]}")/backend.sh"
+log=$work/backend-stdout.txt
 no_raise() { # what raised
   ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
     backend_failed "$1 raised online"
 }
 
 # A new device online to the matchmaking screen (past the level-up dialog the bank opens under),
-# whose list the server's opponent search fills: the backend's players, then bots.
+# whose list the server's opponent search fills: the backend's players, then bots. The runs wait
+# for the backend to answer what a step needs (-await on its log, common.sh), then for the
+# frames that let the answer show.
 mkdir -p "$work/documents"
 status=0
 # shellcheck disable=SC2046
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
-  -frames 6000 -tap FactionSelectionUIState:667,151@30 \
+  -frames 20000 -tap FactionSelectionUIState:667,151@30 \
   $(after_level_up NavigateToShopBank=None NavigateToPvpMatchmaking) \
-  -until PvpMatchmakingUIState@200 -screenshot matchmaking.png \
+  -await "$log=FindPvpOpponentOrder" -until PvpMatchmakingUIState@200 -screenshot matchmaking.png \
   >"$work/matchmaking-stdout.txt" 2>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the matchmaking did not show online: exit $status"
 grep -q '^screen: PvpMatchmakingUIState$' "$work/matchmaking-stdout.txt" ||
@@ -65,8 +44,9 @@ no_raise "the matchmaking"
 # whose first card's button performs the sure move on the host, and the move's result shows.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
-  -frames 6000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
-  -tap PvpMatchmakingUIState:520,353@100 -tap PvpBattleUIState:584,433@30 \
+  -frames 20000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
+  -await "$log=FindPvpOpponentOrder" -tap PvpMatchmakingUIState:520,353@100 \
+  -await "$log=StartPvpMissionOrder" -tap PvpBattleUIState:584,433@30 \
   -tap PvpBattleUIState:584,175@60 \
   -tap ExecutionUIState:467,346@60 -until ExecutionResultUIState@30 -screenshot result.png \
   >"$work/battle-stdout.txt" 2>>"$work/stderr.txt") || status=$?

@@ -50,7 +50,7 @@ board_run() { # name, settle frames, the player's other options
   local name=$1 settle=$2 status=0
   shift 2
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-    -frames 6000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+    -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
     -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_running" \
     "$@" -until "$board@$settle" -screenshot "$name.png" \
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?

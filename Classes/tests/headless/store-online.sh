@@ -94,7 +94,7 @@ buy() { # run name, the first pack's outcome, what the store's end logs ("" for 
   local name=$1 status=0
   products "$2"
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-    -frames 3000 -command HomeUIState:NavigateToShopBank=None@40 \
+    -frames 20000 -command HomeUIState:NavigateToShopBank=None@40 \
     -tap "BankUIState:$first_buy_button@60" -command BankUIState:ShowRefillPveEnergy@240 \
     -until PveEnergyRefillUIState -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>"$work/$name-stderr.txt") || status=$?

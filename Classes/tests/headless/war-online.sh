@@ -80,12 +80,16 @@ screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' '
 # button (the fourth of the buttons' first row) opens the attack selection dialog, whose first
 # entry's perform button (the plain attack; the dialog is shrunk under the main bar) hits. A
 # tap on the select button soon after opens the dialog again: the run ends as it shows, the
-# hit's result on the slot and its line in the sidebar still in the picture.
+# hit's result on the slot and its line in the sidebar still in the picture. The run waits for
+# the backend to pass the login's sync before it opens the base, and the hit before the select
+# button's second tap (-await on its log).
+log=$work/backend-stdout.txt
 wait_for_war_slot
-online_run war SelectAttackUIState@1 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90 \
   -tap StructureAttackUIState:584,425@30 -tap SelectAttackUIState:563,378@30 \
-  -tap SelectAttackUIState:584,425@20
+  -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:584,425@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "no war launched against the backend's opponent"
@@ -100,7 +104,7 @@ order_passed "$player_id" PacketHitSoldierOrder
 # hit; the notification centre raises the war-reward notification over the first screen after
 # home (the alliance page).
 wait_between_slots
-online_run reward AllianceWarRewardNotificationUIState@30 \
+online_run reward AllianceWarRewardNotificationUIState@30 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10
 grep -q "^war $player_id rewarded for the war against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "the war's end rewarded no member who hit"

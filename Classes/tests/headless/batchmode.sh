@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player's batch mode over the sample content: "-batchmode" runs without a graphics device,
-# on the null device and without a render step, and the game still starts offline and reaches home.
+# on the null device and without a render step, and the game still starts offline and reaches home
+# (a player past the faction choice, "-settled": with no picture drawn there is nothing to tap).
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -8,16 +9,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 mkdir -p "$work/batch-documents"
 batch_status=0
 (cd "$work" && "$player" -batchmode -datafolder sample -documentsfolder "$work/batch-documents" \
-  -frames 3000 -tap FactionSelectionUIState:667,151@30 -until HomeUIState \
+  -frames 3000 -settled -until HomeUIState \
   >"$work/batch-stdout.txt" 2>"$work/stderr.txt") || batch_status=$?
 [ "$batch_status" -eq 0 ] || fail "the batch-mode run did not reach home: exit $batch_status"
 grep -q '^screen: HomeUIState$' "$work/batch-stdout.txt" || fail "no screen: HomeUIState"
 # No rendering API was tried: batch mode says so, and no context was made for its frames.
-grep -q '^Batch mode: no graphics device' "$work/batch-stdout.txt" || fail "not in batch mode"
+grep -q '^Batch mode: no graphics device' "$work/stderr.txt" || fail "not in batch mode"
 grep -q '^No graphics device: frames run in batch mode' "$work/batch-stdout.txt" ||
   fail "the batch-mode run made a graphics device"
 ! grep -q 'No rendering API could be created' "$work/batch-stdout.txt" ||
   fail "the batch-mode run tried to make a rendering API"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
-  fail "the batch-mode run raised"
+# Without a device the post-processing has no screen texture to make (it says so and stays off).
+! grep -v 'Cannot find asset declaration\|PostProcessManager: failed to allocate screen size' \
+  "$work/stderr.txt" | grep -q 'Exception\|failed' || fail "the batch-mode run raised"
 echo "batch mode reached home"

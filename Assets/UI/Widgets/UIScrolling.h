@@ -124,7 +124,10 @@ FERROX_ENUM(UIScrollViewShowCondition);
     F(ferrox::Ref<System::Action<>>, onDragFinished,                                               \
       ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
     F(bool, mPressed, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
-    F(bool, mDragged, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)
+    F(bool, mDragged, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
+    F(OndraEngine::Vector3, mMomentum, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)         \
+    F(float, mScroll, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
+    F(bool, mIgnoreCallbacks, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)
 
 // A panel's content dragged by touches.
 class UIScrollView : public OndraEngine::FerroxBehaviour {
@@ -174,6 +177,27 @@ public:
     // lies at the region's contentPivot side (smaller); at once or by a SpringPanel. False when
     // nothing had to move.
     bool RestrictWithinBounds(bool instant);
+    // The mouse wheel over the content: a running spring stops and delta x scrollWheelFactor
+    // adds to the wheel's pull (a turn the other way first drops what was left), which
+    // LateUpdate turns into momentum along the view's axis (up the wheel shows what lies
+    // above). Nothing while disabled or when the factor is 0.
+    void Scroll(float delta);
+    // Each frame: fades nothing (bars stay shown); while released, the wheel's pull and the
+    // momentum gathered by the drag move the content, slowing down (strength 9 on the kit's
+    // real-time clock) and kept within bounds by a spring when restricted; onDragFinished is
+    // raised once more when the glide dies out. While pressed the momentum only decays.
+    void LateUpdate();
+    // Puts the clip region at a share of the content's overhang: x 0 its left end, 1 its
+    // right; y 0 its top, 1 its bottom (as the bars show it). Content that fits stays. A
+    // running spring stops; the bars follow when `updateScrollbars`.
+    void SetDragAmount(float x, float y, bool updateScrollbars);
+    // The momentum of the glide (panel units per step); setting it starts a glide.
+    OndraEngine::Vector3 get_currentMomentum() { return mMomentum; }
+    void set_currentMomentum(OndraEngine::Vector3 value) { mMomentum = value; }
+    // The bars scroll the view: moving a bar's value (its thumb, a tap on its track) runs its
+    // onChange, which puts the content where the bar says.
+    void Start();
+    void OnScrollBar();
 
 private:
     // How far the clip region must move (panel space) to sit within the content.
@@ -193,6 +217,8 @@ public:
 
     void OnPress(bool pressed);
     void OnDrag(OndraEngine::Vector2 delta);
+    // The mouse wheel (UICamera's OnScroll): the view scrolls.
+    void OnScroll(float delta);
 
 private:
     ferrox::Ref<UIScrollView> View();

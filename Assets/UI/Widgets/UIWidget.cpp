@@ -310,6 +310,7 @@ FERROX_DESCRIBE(UILabel) {
     FERROX_METHOD(builder, set_overflowMethod);
     FERROX_METHOD(builder, get_maxLineCount);
     FERROX_METHOD(builder, set_maxLineCount);
+    FERROX_METHOD(builder, ProcessText);
     FERROX_METHOD(builder, get_material, ferrox::kMethodVirtual);
 }
 
@@ -318,6 +319,7 @@ void UILabel::set_text(ferrox::Ref<System::String> value) {
     if (!same) {
         mText = std::move(value);
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -325,6 +327,7 @@ void UILabel::set_trueTypeFont(ferrox::Ref<OndraEngine::Font> value) {
     if (value.Get() != mTrueTypeFont.Get()) {
         mTrueTypeFont = std::move(value);
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -333,6 +336,7 @@ void UILabel::set_fontSize(std::int32_t value) {
     if (value != mFontSize) {
         mFontSize = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -340,6 +344,7 @@ void UILabel::set_supportEncoding(bool value) {
     if (value != mEncoding) {
         mEncoding = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -364,6 +369,7 @@ void UILabel::set_overflowMethod(Overflow value) {
     if (value != mOverflow) {
         mOverflow = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -372,6 +378,7 @@ void UILabel::set_maxLineCount(std::int32_t value) {
     if (value != mMaxLineCount) {
         mMaxLineCount = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 

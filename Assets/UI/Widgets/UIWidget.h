@@ -379,9 +379,26 @@ public:
     // tags are not drawn and colour what they enclose (the label's alpha still applies); a
     // shadow is one copy of the quads behind the text, moved by the effect distance (right and
     // down), an outline four copies moved diagonally, in the effect colour.
+    // With markup support, [b] draws the characters it encloses twice (the copy one unit to
+    // the right) and [i] leans them (their tops a fifth of their height to the right). A line
+    // limit (maxLineCount above 0) drops the lines below it.
     void OnFill(UIGeometry& geometry) override;
+    // ResizeFreely makes the widget as wide and as high as its text on one line per line
+    // break, ResizeHeight as high as the text wrapped at its width (both at most maxLineCount
+    // lines high); the other modes keep the size (ShrinkContent shrinks the font to fit it,
+    // ClampContent drops what falls below it). Runs for the text's setters and before each
+    // fill; call it to read the new size at once.
+    void ProcessText();
 
 private:
+    struct Shown {
+        ferrox::StringRef text;
+        std::vector<OndraEngine::Color32> colours;
+        // Per character: 1 bold, 2 italic.
+        std::vector<std::uint8_t> styles;
+    };
+    // The text without its markup, with each character's colour and style.
+    Shown ShownText();
     // The built-in font, looked up once (the built-in resources load before any label wakes).
     ferrox::Ref<OndraEngine::Font> m_BuiltinFont;
     bool m_BuiltinLookedUp = false;

@@ -1063,8 +1063,11 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     auto screen = child(root.Get(), "Screen", 0, 0)->get_transform();
     label(screen.Get(), "Alpha", 0, 120, 200, "Alpha"); // overlap: Beta prints over it
     label(screen.Get(), "Beta", 10, 120, 200, "Beta");
-    label(screen.Get(), "Long", 0, 40, 20, "Much too long") // outside-widget
-        ->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    // outside-widget: the text fits its widget, but its shadow falls far outside.
+    auto shadowed = label(screen.Get(), "Long", 0, 40, 20, "Much too long");
+    shadowed->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    shadowed->set_effectStyle(UILabel::Effect::Shadow);
+    shadowed->set_effectDistance({40.0f, 0.0f});
     label(screen.Get(), "Key", 0, -150, 300, "IDS_FIXTURE_KEY");        // key-text
     picture(screen.Get(), "Card", 300, 250, 100, 100);                  // over-bar
     auto blank = picture(screen.Get(), "BlankButton", -300, 0, 80, 40); // blank-button

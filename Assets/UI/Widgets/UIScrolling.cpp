@@ -27,6 +27,11 @@ FERROX_DESCRIBE(UICamera) {
     builder.AddStaticField("currentTouch", &currentTouch);
     builder.AddStaticField("mTouches", &mTouches);
     builder.AddStaticField("list", &list);
+    builder.AddStaticField("hoveredObject", &hoveredObject);
+    builder.AddStaticField("selectedObject", &selectedObject);
+    FERROX_METHOD(builder, ProcessMouse);
+    FERROX_METHOD(builder, ProcessScroll);
+    FERROX_METHOD(builder, ProcessKey);
     FERROX_METHOD(builder, OnEnable);
     FERROX_METHOD(builder, OnDisable);
     FERROX_METHOD(builder, GetTouch);
@@ -97,15 +102,96 @@ void Notify(GameObject* target, const char* message, System::Object* arg) {
 } // namespace
 
 void UICamera::Update() {
-    if (!useTouch)
-        return;
-    const std::int32_t count = OndraEngine::Input::get_touchCount();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const OndraEngine::Touch touch = OndraEngine::Input::GetTouch(i);
-        if (touch.m_Phase == OndraEngine::TouchPhase::Stationary)
-            continue;
-        ProcessTouch(touch.m_FingerId, touch.m_Phase, touch.m_Position);
+    using OndraEngine::Input;
+    ferrox::Ref<UICamera> keep(this);
+    if (useTouch) {
+        const std::int32_t count = Input::get_touchCount();
+        for (std::int32_t i = 0; i < count; ++i) {
+            const OndraEngine::Touch touch = Input::GetTouch(i);
+            if (touch.m_Phase == OndraEngine::TouchPhase::Stationary)
+                continue;
+            ProcessTouch(touch.m_FingerId, touch.m_Phase, touch.m_Position);
+        }
     }
+    if (useMouse) {
+        const Vector3 mouse = Input::get_mousePosition();
+        if (Input::get_mousePresent())
+            ProcessMouse({mouse.x, mouse.y}, Input::GetMouseButton(0));
+        const float wheel = Input::get_mouseScrollDelta().y;
+        if (wheel != 0.0f)
+            ProcessScroll({mouse.x, mouse.y}, wheel);
+    }
+    if (useKeyboard) {
+        using OndraEngine::KeyCode;
+        for (KeyCode key : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow,
+                            KeyCode::LeftArrow, KeyCode::Tab, KeyCode::Return, KeyCode::Escape})
+            if (Input::GetKeyDown(key))
+                ProcessKey(key);
+    }
+}
+
+namespace {
+
+// Moves the selection to `target` (the pressed object) when it changes.
+void Select(GameObject* target) {
+    if (UICamera::selectedObject.Get() == target)
+        return;
+    ferrox::Ref<GameObject> previous = UICamera::selectedObject;
+    UICamera::selectedObject = ferrox::Ref<GameObject>(target);
+    if (OndraEngine::Object::op_Implicit(previous.Get()))
+        Notify(previous.Get(), "OnSelect", ferrox::Box<bool>(false).Get());
+    if (OndraEngine::Object::op_Implicit(target))
+        Notify(target, "OnSelect", ferrox::Box<bool>(true).Get());
+}
+
+// Moves the hover to `target`.
+void Hover(GameObject* target) {
+    if (UICamera::hoveredObject.Get() == target)
+        return;
+    ferrox::Ref<GameObject> previous = UICamera::hoveredObject;
+    UICamera::hoveredObject = ferrox::Ref<GameObject>(target);
+    if (OndraEngine::Object::op_Implicit(previous.Get()))
+        Notify(previous.Get(), "OnHover", ferrox::Box<bool>(false).Get());
+    if (OndraEngine::Object::op_Implicit(target))
+        Notify(target, "OnHover", ferrox::Box<bool>(true).Get());
+}
+
+constexpr std::int32_t kMouseId = -1;
+
+} // namespace
+
+void UICamera::ProcessMouse(Vector2 position, bool down) {
+    using OndraEngine::TouchPhase;
+    ferrox::Ref<UICamera> keep(this);
+    ferrox::Ref<MouseOrTouch> mouse = GetTouch(kMouseId);
+    if (down && !mouse) {
+        Hover(nullptr); // a press ends the hover; the pressed object has the mouse now
+        ProcessTouch(kMouseId, TouchPhase::Began, position);
+        return;
+    }
+    if (down) {
+        if (position.x != mouse->pos.x || position.y != mouse->pos.y)
+            ProcessTouch(kMouseId, TouchPhase::Moved, position);
+        return;
+    }
+    if (mouse)
+        ProcessTouch(kMouseId, TouchPhase::Ended, position);
+    ferrox::Ref<GameObject> over = Raycast(position);
+    Hover(over.Get());
+}
+
+void UICamera::ProcessScroll(Vector2 position, float delta) {
+    ferrox::Ref<GameObject> over = Raycast(position);
+    currentTouchID = kMouseId;
+    Notify(over.Get(), "OnScroll", ferrox::Box<float>(delta).Get());
+    currentTouchID = -100;
+}
+
+void UICamera::ProcessKey(OndraEngine::KeyCode key) {
+    ferrox::Ref<GameObject> target = selectedObject;
+    if (!OndraEngine::Object::op_Implicit(target.Get()))
+        target = nullptr;
+    Notify(target.Get(), "OnKey", ferrox::Box<OndraEngine::KeyCode>(key).Get());
 }
 
 void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vector2 position) {
@@ -126,6 +212,7 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
         touch->pressTime = OndraEngine::Time::get_realtimeSinceStartup();
         currentTouchID = id;
         currentTouch = touch;
+        Select(touch->pressed.Get());
         Notify(touch->pressed.Get(), "OnPress", ferrox::Box<bool>(true).Get());
         currentTouch = nullptr;
         currentTouchID = -100;
@@ -141,8 +228,10 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
     touch->totalDelta =
         Vector2{touch->totalDelta.x + touch->delta.x, touch->totalDelta.y + touch->delta.y};
     const float moved = std::hypot(touch->totalDelta.x, touch->totalDelta.y);
+    const float dragThreshold = id == kMouseId ? mouseDragThreshold : touchDragThreshold;
+    const float clickThreshold = id == kMouseId ? mouseClickThreshold : touchClickThreshold;
     if (phase == TouchPhase::Moved) {
-        if (!touch->dragged && moved > touchDragThreshold &&
+        if (!touch->dragged && moved > dragThreshold &&
             OndraEngine::Object::op_Implicit(touch->pressed.Get())) {
             touch->dragged = touch->pressed;
             Notify(touch->dragged.Get(), "OnDragStart", nullptr);
@@ -160,7 +249,7 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
         if (touch->dragged)
             Notify(touch->dragged.Get(), "OnDragEnd", nullptr);
         Notify(pressed.Get(), "OnPress", ferrox::Box<bool>(false).Get());
-        if (phase == TouchPhase::Ended && !touch->dragged && moved <= touchClickThreshold &&
+        if (phase == TouchPhase::Ended && !touch->dragged && moved <= clickThreshold &&
             OndraEngine::Object::op_Implicit(pressed.Get()) &&
             Raycast(position).Get() == pressed.Get())
             Notify(pressed.Get(), "OnClick", nullptr);

@@ -56,6 +56,11 @@ public:
     // The fingers down, by id.
     static inline ferrox::Ref<Touches> mTouches;
     using CameraList = System::Collections::Generic::List<ferrox::Ref<UICamera>>;
+    // The object under the mouse while its button is up (null when none).
+    static inline ferrox::Ref<OndraEngine::GameObject> hoveredObject;
+    // The object keys go to: the last one a touch or the mouse pressed (OnSelect false to the
+    // one before, OnSelect true to it).
+    static inline ferrox::Ref<OndraEngine::GameObject> selectedObject;
     // The enabled UI cameras, in the order they were enabled (made at the first).
     static inline ferrox::Ref<CameraList> list;
     void OnEnable();
@@ -69,7 +74,10 @@ public:
     static std::int32_t get_touchCount();
 
     // Each frame: the fingers of the input layer's last frame, in order, through ProcessTouch
-    // (useTouch off: none).
+    // (useTouch off: none); with useMouse the wheel through ProcessScroll and, where a mouse
+    // is present (on this system the mouse is the touches' average, so none is), its button
+    // through ProcessMouse; with useKeyboard the arrow keys, Tab, Return and Escape that went
+    // down through ProcessKey.
     void Update();
     // One change of finger `id` at `position` (screen pixels). Began: the receiver under it is
     // pressed (OnPress true). Moved: past touchDragThreshold the pressed object is dragged
@@ -79,6 +87,18 @@ public:
     // does, without a click. The generic event handler gets a copy of every event.
     void ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase,
                       OndraEngine::Vector2 position);
+    // The mouse at `position` (screen pixels) with its left button `down` (id -1, the
+    // mouse thresholds): while the button is up, the receiver under it is hovered (OnHover
+    // true; the one it left gets OnHover false); the button going down, moving and going up
+    // press, drag and click as a finger does (mouseDragThreshold, mouseClickThreshold); the
+    // receiver under it after the release is hovered again.
+    void ProcessMouse(OndraEngine::Vector2 position, bool down);
+    // The wheel turned by `delta` (up positive) over `position`: OnScroll (delta) to the
+    // receiver under it.
+    void ProcessScroll(OndraEngine::Vector2 position, float delta);
+    // A key went down: OnKey (key) to the selected object (the last one pressed). Return
+    // submits a selected text input.
+    void ProcessKey(OndraEngine::KeyCode key);
     // The receiver at `position`: among the enabled box colliders of active objects in
     // eventReceiverMask whose box covers the point on screen (through the camera on this object,
     // or world x, y as pixels without one), the one of the highest widget depth, then the

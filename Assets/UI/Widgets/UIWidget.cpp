@@ -33,6 +33,10 @@ FERROX_DESCRIBE(UIWidget) {
     FERROX_METHOD(builder, set_width);
     FERROX_METHOD(builder, get_height);
     FERROX_METHOD(builder, set_height);
+    FERROX_METHOD(builder, get_keepAspectRatio);
+    FERROX_METHOD(builder, set_keepAspectRatio);
+    FERROX_METHOD(builder, get_aspectRatio);
+    FERROX_METHOD(builder, set_aspectRatio);
     FERROX_METHOD(builder, get_depth);
     FERROX_METHOD(builder, set_depth);
     FERROX_METHOD(builder, get_pivot);
@@ -65,20 +69,56 @@ void UIWidget::set_alpha(float value) {
     set_color(c);
 }
 
-void UIWidget::set_width(std::int32_t value) {
-    value = std::max(value, 2);
-    if (value != mWidth) {
-        mWidth = value;
+namespace {
+
+std::int32_t LockedSide(double side) {
+    if (!std::isfinite(side))
+        return 2;
+    return static_cast<std::int32_t>(std::clamp(std::round(side), 2.0, 1.0e9));
+}
+
+} // namespace
+
+void UIWidget::Resize(std::int32_t width, std::int32_t height) {
+    if (width != mWidth || height != mHeight) {
+        mWidth = width;
+        mHeight = height;
         MarkAsChanged();
     }
 }
 
+void UIWidget::set_width(std::int32_t value) {
+    value = std::max(value, 2);
+    if (mKeepAspectRatio == AspectRatioSource::Free)
+        Resize(value, mHeight);
+    else
+        Resize(value, LockedSide(value / static_cast<double>(mAspectRatio)));
+}
+
 void UIWidget::set_height(std::int32_t value) {
     value = std::max(value, 2);
-    if (value != mHeight) {
-        mHeight = value;
-        MarkAsChanged();
-    }
+    if (mKeepAspectRatio == AspectRatioSource::Free)
+        Resize(mWidth, value);
+    else
+        Resize(LockedSide(value * static_cast<double>(mAspectRatio)), value);
+}
+
+void UIWidget::set_keepAspectRatio(AspectRatioSource value) {
+    if (value == mKeepAspectRatio)
+        return;
+    if (mKeepAspectRatio == AspectRatioSource::Free && mHeight > 0)
+        mAspectRatio = static_cast<float>(mWidth) / static_cast<float>(mHeight);
+    mKeepAspectRatio = value;
+}
+
+void UIWidget::set_aspectRatio(float value) {
+    if (!std::isfinite(value) || value <= 0.0f)
+        return;
+    mAspectRatio = value;
+    if (mKeepAspectRatio == AspectRatioSource::BasedOnWidth)
+        set_width(mWidth);
+    else if (mKeepAspectRatio == AspectRatioSource::BasedOnHeight)
+        set_height(mHeight);
 }
 
 void UIWidget::set_depth(std::int32_t value) {

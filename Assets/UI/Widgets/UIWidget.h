@@ -38,7 +38,9 @@ struct UIGeometry;
     F(std::int32_t, mHeight, ferrox::kFieldPrivate)                                                \
     F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
     F(bool, autoResizeBoxCollider, ferrox::kFieldPublic)                                           \
-    F(bool, hideIfOffScreen, ferrox::kFieldPublic)
+    F(bool, hideIfOffScreen, ferrox::kFieldPublic)                                                 \
+    F(UIWidgetAspectRatioSource, mKeepAspectRatio, ferrox::kFieldPrivate)                          \
+    F(float, mAspectRatio, ferrox::kFieldPrivate)
 // The private fields a prefab stores (the class marks them for the serializer), in the order
 // the field list declares them. The other classes' *_STORED lists work the same way.
 #define VORN_UIWIDGET_STORED(S) S(mColor) S(mPivot) S(mWidth) S(mHeight) S(mDepth)
@@ -55,6 +57,14 @@ enum class UIWidgetPivot : std::int32_t {
     BottomRight = 8,
 };
 FERROX_ENUM(UIWidgetPivot);
+// The aspect-ratio lock: Free sizes are independent; a locked widget keeps width / height at
+// its aspectRatio, the anchors setting the width (BasedOnWidth) or the height (BasedOnHeight).
+enum class UIWidgetAspectRatioSource : std::int32_t {
+    Free = 0,
+    BasedOnWidth = 1,
+    BasedOnHeight = 2
+};
+FERROX_ENUM(UIWidgetAspectRatioSource);
 
 // The base of everything a panel draws: a rectangle of width x height around the pivot, in the
 // widget's local space, with a tint, and a depth that orders it within its panel.
@@ -64,7 +74,10 @@ public:
     using Pivot = UIWidgetPivot;
     VORN_UIWIDGET_FIELDS(FERROX_DECLARE_FIELD)
 
-    UIWidget() : mColor(1.0f, 1.0f, 1.0f, 1.0f), mPivot(Pivot::Center), mWidth(100), mHeight(100) {}
+    using AspectRatioSource = UIWidgetAspectRatioSource;
+    UIWidget()
+        : mColor(1.0f, 1.0f, 1.0f, 1.0f), mPivot(Pivot::Center), mWidth(100), mHeight(100),
+          mAspectRatio(1.0f) {}
 
     OndraEngine::Color get_color() { return mColor; }
     void set_color(OndraEngine::Color value);
@@ -74,6 +87,15 @@ public:
     void set_width(std::int32_t value);
     std::int32_t get_height() { return mHeight; }
     void set_height(std::int32_t value);
+    // The lock (see UIWidgetAspectRatioSource). Locking a free widget takes its present
+    // width / height as the ratio; while locked, setting either side sets the other to keep
+    // the ratio (rounded, at least 2).
+    AspectRatioSource get_keepAspectRatio() { return mKeepAspectRatio; }
+    void set_keepAspectRatio(AspectRatioSource value);
+    // Width / height; a new ratio (positive and finite, else ignored) resizes a locked widget
+    // from its base side.
+    float get_aspectRatio() { return mAspectRatio; }
+    void set_aspectRatio(float value);
     std::int32_t get_depth() { return mDepth; }
     void set_depth(std::int32_t value);
     Pivot get_pivot() { return mPivot; }
@@ -129,6 +151,8 @@ public:
     void Start();
 
 private:
+    // Both sides at once, marked changed when either differs.
+    void Resize(std::int32_t width, std::int32_t height);
     ferrox::WeakRef<UIPanel> m_Panel;
     ferrox::WeakRef<UIDrawCall> m_DrawCall;
     std::uint32_t m_ChangeCount = 0;

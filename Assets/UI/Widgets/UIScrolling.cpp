@@ -739,16 +739,16 @@ void UIScrollView::LateUpdate() {
         return;
     }
     ferrox::Ref<UIScrollView> keep(this);
-    // The wheel pulls 0.05 world units per unit of its pull along the view's axis (the UI
-    // root's scale makes that screen pixels): up (positive) shows what lies above, so the
-    // content moves down; a horizontal view moves it left. The momentum is in the units the
-    // content moves in, its parent's.
+    // The wheel pulls 0.05 world units per unit of its pull along the view's axis (turned
+    // with the view, not scaled: under the UI root's scale that is many pixels): up (positive)
+    // shows what lies above, so the content moves down; a horizontal view moves it left. The
+    // momentum is in the units the content moves in, its parent's.
     if (mScroll != 0.0f) {
         ferrox::Ref<OndraEngine::Transform> t = get_transform();
         const OndraEngine::Vector3 axis = movement == Movement::Horizontal
                                               ? OndraEngine::Vector3{mScroll * 0.05f, 0.0f, 0.0f}
                                               : OndraEngine::Vector3{0.0f, mScroll * 0.05f, 0.0f};
-        OndraEngine::Vector3 pull = t->get_localToWorldMatrix().MultiplyVector(axis);
+        OndraEngine::Vector3 pull = t->TransformDirection(axis);
         if (ferrox::Ref<OndraEngine::Transform> parent = t->get_parent())
             pull = parent->InverseTransformVector(pull);
         mMomentum = {mMomentum.x - pull.x, mMomentum.y - pull.y, mMomentum.z - pull.z};

@@ -438,11 +438,9 @@ void UILabel::OnFill(UIGeometry& geometry) {
         const OndraEngine::Color32 colour = character < colours.size() ? colours[character] : tint;
         const std::uint8_t style = character < shown.styles.size() ? shown.styles[character] : 0;
         // Italic leans the glyph's top to the right around its bottom edge.
-        float bottom = a.position.y, top = a.position.y;
-        for (std::int32_t i = q; i < q + 4; ++i) {
+        float bottom = a.position.y;
+        for (std::int32_t i = q + 1; i < q + 4; ++i)
             bottom = std::min(bottom, (*verts)[i].position.y);
-            top = std::max(top, (*verts)[i].position.y);
-        }
         const float slant = (style & 2) != 0 ? kItalicSlant : 0.0f;
         for (const float shift : {0.0f, kBoldOffset}) {
             if (shift != 0.0f && (style & 1) == 0)
@@ -456,7 +454,6 @@ void UILabel::OnFill(UIGeometry& geometry) {
                 geometry.cols.push_back(colour);
             }
         }
-        (void)top;
     }
     if (mEffectStyle != Effect::Shadow && mEffectStyle != Effect::Outline)
         return;

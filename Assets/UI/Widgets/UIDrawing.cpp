@@ -396,6 +396,8 @@ void FitToText(UILabel& label, System::String* text, OndraEngine::Font* font) {
 } // namespace
 
 void UILabel::ProcessText() {
+    if (mOverflow != Overflow::ResizeFreely && mOverflow != Overflow::ResizeHeight)
+        return;
     ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
     if (!font || !mText || mText->GetLength() == 0)
         return;

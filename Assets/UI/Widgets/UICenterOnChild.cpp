@@ -67,6 +67,8 @@ void UICenterOnChild::Recenter() {
     ferrox::Ref<OndraEngine::Transform> own = get_transform();
     ferrox::Ref<OndraEngine::Transform> space = view->get_transform();
     const OndraEngine::Vector3 middle = RegionMiddle(*view);
+    // The spring takes over from the glide of a flick.
+    view->set_currentMomentum({0.0f, 0.0f, 0.0f});
     const bool alongX = view->movement != UIScrollViewMovement::Vertical;
     const bool alongY = view->movement != UIScrollViewMovement::Horizontal;
     ferrox::Ref<OndraEngine::Transform> nearest;

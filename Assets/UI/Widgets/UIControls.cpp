@@ -291,6 +291,7 @@ FERROX_DESCRIBE(UIInput) {
     FERROX_METHOD(builder, get_value);
     FERROX_METHOD(builder, set_value);
     FERROX_METHOD(builder, get_isSelected);
+    FERROX_METHOD(builder, OnKey);
     FERROX_METHOD(builder, set_isSelected);
     FERROX_METHOD(builder, Submit);
     FERROX_METHOD(builder, add_OnDeselected);
@@ -347,6 +348,11 @@ void UIInput::set_isSelected(bool value) {
 
 void UIInput::Submit() {
     RunWithCurrent(current, this, onSubmit.Get());
+}
+
+void UIInput::OnKey(OndraEngine::KeyCode key) {
+    if (key == OndraEngine::KeyCode::Return && get_isActiveAndEnabled())
+        Submit();
 }
 
 ferrox::Ref<EventDelegate::List> UIInput::OnSubmitList() {

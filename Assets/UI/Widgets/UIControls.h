@@ -5,6 +5,7 @@
 
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Input/Input.h"
 #include "engine-api/Objects/GameObject.h"
 
 enum class UIButtonColorState : std::int32_t { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
@@ -222,6 +223,8 @@ public:
     void set_isSelected(bool value);
     // The user pressed return: runs onSubmit.
     void Submit();
+    // A key sent to the selected object (UICamera): Return submits.
+    void OnKey(OndraEngine::KeyCode key);
     ferrox::Ref<EventDelegate::List> OnSubmitList();
     ferrox::Ref<EventDelegate::List> OnChangeList();
     void add_OnDeselected(ferrox::Ref<UIInputDeselected> handler);

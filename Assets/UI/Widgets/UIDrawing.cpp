@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -282,15 +283,25 @@ void UITexture::OnFill(UIGeometry& geometry) {
         {known ? w * std::abs(mRect.m_Width) : 0.0f, known ? h * std::abs(mRect.m_Height) : 0.0f});
 }
 
-void UILabel::OnFill(UIGeometry& geometry) {
-    ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
-    if (!font || !mText || mText->GetLength() == 0)
-        return;
+namespace {
+
+// Italic characters lean by this share of their height; bold ones are drawn twice, the copy
+// this many units to the right.
+constexpr float kItalicSlant = 0.2f;
+constexpr float kBoldOffset = 1.0f;
+
+OndraEngine::TextGenerationSettings LabelSettings(UILabel& label, OndraEngine::Font* font);
+float LineLimit(const UILabel& label, System::String* text, OndraEngine::TextGenerationSettings s);
+void FitToText(UILabel& label, System::String* text, OndraEngine::Font* font);
+
+} // namespace
+
+UILabel::Shown UILabel::ShownText() {
     // The colour of each character of the text the generator lays out (markup gone): the
     // label's own outside colour tags and inside [c], the tag's within them.
     const OndraEngine::Color32 tint(mColor);
+    Shown shown;
     std::u16string plain;
-    std::vector<OndraEngine::Color32> colours;
     for (const Vorn::UI::Widgets::MarkupRun& run :
          Vorn::UI::Widgets::ParseMarkup(mText->View(), {tint.r, tint.g, tint.b, 255}, mEncoding)) {
         OndraEngine::Color32 c(run.color.r, run.color.g, run.color.b,
@@ -298,31 +309,43 @@ void UILabel::OnFill(UIGeometry& geometry) {
         if (run.ignoreColor)
             c = tint;
         plain += run.text;
-        colours.insert(colours.end(), run.text.size(), c);
+        shown.colours.insert(shown.colours.end(), run.text.size(), c);
+        const std::uint8_t style =
+            static_cast<std::uint8_t>((run.bold ? 1 : 0) | (run.italic ? 2 : 0));
+        shown.styles.insert(shown.styles.end(), run.text.size(), style);
     }
-    ferrox::StringRef text = ferrox::NewStringUtf16(plain);
+    shown.text = ferrox::NewStringUtf16(plain);
+    return shown;
+}
+
+namespace {
+
+OndraEngine::TextGenerationSettings LabelSettings(UILabel& label, OndraEngine::Font* font) {
+    using Overflow = UILabel::Overflow;
+    const UILabel::Overflow mOverflow = label.mOverflow;
     OndraEngine::TextGenerationSettings s{};
-    s.font = font.Get();
-    s.color = mColor;
-    s.fontSize = mFontSize;
+    s.font = font;
+    s.color = label.mColor;
+    s.fontSize = label.mFontSize;
     s.lineSpacing = 1.0f;
     s.scaleFactor = 1.0f;
-    s.fontStyle = static_cast<OndraEngine::FontStyle>(std::clamp(mFontStyle, 0, 3));
+    s.fontStyle = static_cast<OndraEngine::FontStyle>(std::clamp(label.mFontStyle, 0, 3));
     // Shown text is never the generator's markup: other players' text stays literal.
     s.richText = false;
     // Anchors follow the pivot's order (upper left .. lower right); the alignment moves the
     // column.
-    std::int32_t anchor = static_cast<std::int32_t>(mPivot);
-    if (mAlignment == UILabelAlignment::Left || mAlignment == UILabelAlignment::Justified)
+    std::int32_t anchor = static_cast<std::int32_t>(label.mPivot);
+    if (label.mAlignment == UILabelAlignment::Left ||
+        label.mAlignment == UILabelAlignment::Justified)
         anchor = anchor / 3 * 3;
-    else if (mAlignment == UILabelAlignment::Center)
+    else if (label.mAlignment == UILabelAlignment::Center)
         anchor = anchor / 3 * 3 + 1;
-    else if (mAlignment == UILabelAlignment::Right)
+    else if (label.mAlignment == UILabelAlignment::Right)
         anchor = anchor / 3 * 3 + 2;
     s.textAnchor = static_cast<OndraEngine::TextAnchor>(anchor);
     s.resizeTextForBestFit = mOverflow == Overflow::ShrinkContent;
     s.resizeTextMinSize = 1;
-    s.resizeTextMaxSize = mFontSize;
+    s.resizeTextMaxSize = label.mFontSize;
     s.updateBounds = true;
     s.verticalOverflow = mOverflow == Overflow::ShrinkContent || mOverflow == Overflow::ClampContent
                              ? OndraEngine::VerticalWrapMode::Truncate
@@ -330,8 +353,77 @@ void UILabel::OnFill(UIGeometry& geometry) {
     s.horizontalOverflow = mOverflow == Overflow::ResizeFreely
                                ? OndraEngine::HorizontalWrapMode::Overflow
                                : OndraEngine::HorizontalWrapMode::Wrap;
-    s.generationExtents = {static_cast<float>(mWidth), static_cast<float>(mHeight)};
-    s.pivot = get_pivotOffset();
+    s.generationExtents = {static_cast<float>(label.mWidth), static_cast<float>(label.mHeight)};
+    s.pivot = label.get_pivotOffset();
+    return s;
+}
+
+float LineLimit(const UILabel& label, System::String* text, OndraEngine::TextGenerationSettings s) {
+    if (label.mMaxLineCount <= 0)
+        return std::numeric_limits<float>::infinity();
+    // The lines the text takes at the label's width (all of them: nothing truncated, no best
+    // fit), each as high as the others in one font and size.
+    s.verticalOverflow = OndraEngine::VerticalWrapMode::Overflow;
+    s.resizeTextForBestFit = false;
+    auto generator = OndraEngine::TextGenerator::New();
+    if (!generator->Populate(text, s))
+        return std::numeric_limits<float>::infinity();
+    const std::int32_t lines = generator->get_lineCount();
+    if (lines <= label.mMaxLineCount)
+        return std::numeric_limits<float>::infinity();
+    const float height = generator->GetPreferredHeight(text, s);
+    return std::ceil(height / static_cast<float>(lines) * static_cast<float>(label.mMaxLineCount));
+}
+
+void FitToText(UILabel& label, System::String* text, OndraEngine::Font* font) {
+    using Overflow = UILabel::Overflow;
+    const UILabel::Overflow mOverflow = label.mOverflow;
+    if (mOverflow != Overflow::ResizeFreely && mOverflow != Overflow::ResizeHeight)
+        return;
+    OndraEngine::TextGenerationSettings s = LabelSettings(label, font);
+    auto generator = OndraEngine::TextGenerator::New();
+    // The fields are set directly: the caller lays the text out next (or has it marked).
+    if (mOverflow == Overflow::ResizeFreely) {
+        const float width = generator->GetPreferredWidth(text, s);
+        label.mWidth = std::max(static_cast<std::int32_t>(std::ceil(width)), 2);
+        s.generationExtents.x = static_cast<float>(label.mWidth);
+    }
+    float height = generator->GetPreferredHeight(text, s);
+    height = std::min(height, LineLimit(label, text, s));
+    label.mHeight = std::max(static_cast<std::int32_t>(std::ceil(height)), 2);
+}
+
+} // namespace
+
+void UILabel::ProcessText() {
+    if (mOverflow != Overflow::ResizeFreely && mOverflow != Overflow::ResizeHeight)
+        return;
+    ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
+    if (!font || !mText || mText->GetLength() == 0)
+        return;
+    const std::int32_t width = mWidth, height = mHeight;
+    FitToText(*this, ShownText().text.Get(), font.Get());
+    if (width != mWidth || height != mHeight)
+        MarkAsChanged();
+}
+
+void UILabel::OnFill(UIGeometry& geometry) {
+    ferrox::Ref<OndraEngine::Font> font = get_drawingFont();
+    if (!font || !mText || mText->GetLength() == 0)
+        return;
+    const OndraEngine::Color32 tint(mColor);
+    const Shown shown = ShownText();
+    const std::vector<OndraEngine::Color32>& colours = shown.colours;
+    ferrox::StringRef text = shown.text;
+    FitToText(*this, text.Get(), font.Get());
+    OndraEngine::TextGenerationSettings s = LabelSettings(*this, font.Get());
+    // A line limit cuts the box the text may fill to that many lines (the resized modes are
+    // already that high); the lines below are dropped.
+    const float limit = LineLimit(*this, text.Get(), s);
+    if (limit <= s.generationExtents.y) {
+        s.generationExtents.y = limit;
+        s.verticalOverflow = OndraEngine::VerticalWrapMode::Truncate;
+    }
     auto generator = OndraEngine::TextGenerator::New();
     if (!generator->Populate(text.Get(), s))
         return;
@@ -346,11 +438,23 @@ void UILabel::OnFill(UIGeometry& geometry) {
             continue;
         const auto character = static_cast<std::size_t>(q / 4);
         const OndraEngine::Color32 colour = character < colours.size() ? colours[character] : tint;
-        for (std::int32_t i = q; i < q + 4; ++i) {
-            const OndraEngine::UIVertex v = (*verts)[i];
-            geometry.verts.push_back(v.position);
-            geometry.uvs.push_back(v.uv0);
-            geometry.cols.push_back(colour);
+        const std::uint8_t style = character < shown.styles.size() ? shown.styles[character] : 0;
+        // Italic leans the glyph's top to the right around its bottom edge.
+        float bottom = a.position.y;
+        for (std::int32_t i = q + 1; i < q + 4; ++i)
+            bottom = std::min(bottom, (*verts)[i].position.y);
+        const float slant = (style & 2) != 0 ? kItalicSlant : 0.0f;
+        for (const float shift : {0.0f, kBoldOffset}) {
+            if (shift != 0.0f && (style & 1) == 0)
+                break;
+            for (std::int32_t i = q; i < q + 4; ++i) {
+                const OndraEngine::UIVertex v = (*verts)[i];
+                OndraEngine::Vector3 p = v.position;
+                p.x += shift + (p.y - bottom) * slant;
+                geometry.verts.push_back(p);
+                geometry.uvs.push_back(v.uv0);
+                geometry.cols.push_back(colour);
+            }
         }
     }
     if (mEffectStyle != Effect::Shadow && mEffectStyle != Effect::Outline)

@@ -27,6 +27,11 @@ FERROX_DESCRIBE(UICamera) {
     builder.AddStaticField("currentTouch", &currentTouch);
     builder.AddStaticField("mTouches", &mTouches);
     builder.AddStaticField("list", &list);
+    builder.AddStaticField("hoveredObject", &hoveredObject);
+    builder.AddStaticField("selectedObject", &selectedObject);
+    FERROX_METHOD(builder, ProcessMouse);
+    FERROX_METHOD(builder, ProcessScroll);
+    FERROX_METHOD(builder, ProcessKey);
     FERROX_METHOD(builder, OnEnable);
     FERROX_METHOD(builder, OnDisable);
     FERROX_METHOD(builder, GetTouch);
@@ -97,15 +102,96 @@ void Notify(GameObject* target, const char* message, System::Object* arg) {
 } // namespace
 
 void UICamera::Update() {
-    if (!useTouch)
-        return;
-    const std::int32_t count = OndraEngine::Input::get_touchCount();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const OndraEngine::Touch touch = OndraEngine::Input::GetTouch(i);
-        if (touch.m_Phase == OndraEngine::TouchPhase::Stationary)
-            continue;
-        ProcessTouch(touch.m_FingerId, touch.m_Phase, touch.m_Position);
+    using OndraEngine::Input;
+    ferrox::Ref<UICamera> keep(this);
+    if (useTouch) {
+        const std::int32_t count = Input::get_touchCount();
+        for (std::int32_t i = 0; i < count; ++i) {
+            const OndraEngine::Touch touch = Input::GetTouch(i);
+            if (touch.m_Phase == OndraEngine::TouchPhase::Stationary)
+                continue;
+            ProcessTouch(touch.m_FingerId, touch.m_Phase, touch.m_Position);
+        }
     }
+    if (useMouse) {
+        const Vector3 mouse = Input::get_mousePosition();
+        if (Input::get_mousePresent())
+            ProcessMouse({mouse.x, mouse.y}, Input::GetMouseButton(0));
+        const float wheel = Input::get_mouseScrollDelta().y;
+        if (wheel != 0.0f)
+            ProcessScroll({mouse.x, mouse.y}, wheel);
+    }
+    if (useKeyboard) {
+        using OndraEngine::KeyCode;
+        for (KeyCode key : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow,
+                            KeyCode::LeftArrow, KeyCode::Tab, KeyCode::Return, KeyCode::Escape})
+            if (Input::GetKeyDown(key))
+                ProcessKey(key);
+    }
+}
+
+namespace {
+
+// Moves the selection to `target` (the pressed object) when it changes.
+void Select(GameObject* target) {
+    if (UICamera::selectedObject.Get() == target)
+        return;
+    ferrox::Ref<GameObject> previous = UICamera::selectedObject;
+    UICamera::selectedObject = ferrox::Ref<GameObject>(target);
+    if (OndraEngine::Object::op_Implicit(previous.Get()))
+        Notify(previous.Get(), "OnSelect", ferrox::Box<bool>(false).Get());
+    if (OndraEngine::Object::op_Implicit(target))
+        Notify(target, "OnSelect", ferrox::Box<bool>(true).Get());
+}
+
+// Moves the hover to `target`.
+void Hover(GameObject* target) {
+    if (UICamera::hoveredObject.Get() == target)
+        return;
+    ferrox::Ref<GameObject> previous = UICamera::hoveredObject;
+    UICamera::hoveredObject = ferrox::Ref<GameObject>(target);
+    if (OndraEngine::Object::op_Implicit(previous.Get()))
+        Notify(previous.Get(), "OnHover", ferrox::Box<bool>(false).Get());
+    if (OndraEngine::Object::op_Implicit(target))
+        Notify(target, "OnHover", ferrox::Box<bool>(true).Get());
+}
+
+constexpr std::int32_t kMouseId = -1;
+
+} // namespace
+
+void UICamera::ProcessMouse(Vector2 position, bool down) {
+    using OndraEngine::TouchPhase;
+    ferrox::Ref<UICamera> keep(this);
+    ferrox::Ref<MouseOrTouch> mouse = GetTouch(kMouseId);
+    if (down && !mouse) {
+        Hover(nullptr); // a press ends the hover; the pressed object has the mouse now
+        ProcessTouch(kMouseId, TouchPhase::Began, position);
+        return;
+    }
+    if (down) {
+        if (position.x != mouse->pos.x || position.y != mouse->pos.y)
+            ProcessTouch(kMouseId, TouchPhase::Moved, position);
+        return;
+    }
+    if (mouse)
+        ProcessTouch(kMouseId, TouchPhase::Ended, position);
+    ferrox::Ref<GameObject> over = Raycast(position);
+    Hover(over.Get());
+}
+
+void UICamera::ProcessScroll(Vector2 position, float delta) {
+    ferrox::Ref<GameObject> over = Raycast(position);
+    currentTouchID = kMouseId;
+    Notify(over.Get(), "OnScroll", ferrox::Box<float>(delta).Get());
+    currentTouchID = -100;
+}
+
+void UICamera::ProcessKey(OndraEngine::KeyCode key) {
+    ferrox::Ref<GameObject> target = selectedObject;
+    if (!OndraEngine::Object::op_Implicit(target.Get()))
+        target = nullptr;
+    Notify(target.Get(), "OnKey", ferrox::Box<OndraEngine::KeyCode>(key).Get());
 }
 
 void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vector2 position) {
@@ -126,6 +212,7 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
         touch->pressTime = OndraEngine::Time::get_realtimeSinceStartup();
         currentTouchID = id;
         currentTouch = touch;
+        Select(touch->pressed.Get());
         Notify(touch->pressed.Get(), "OnPress", ferrox::Box<bool>(true).Get());
         currentTouch = nullptr;
         currentTouchID = -100;
@@ -141,8 +228,10 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
     touch->totalDelta =
         Vector2{touch->totalDelta.x + touch->delta.x, touch->totalDelta.y + touch->delta.y};
     const float moved = std::hypot(touch->totalDelta.x, touch->totalDelta.y);
+    const float dragThreshold = id == kMouseId ? mouseDragThreshold : touchDragThreshold;
+    const float clickThreshold = id == kMouseId ? mouseClickThreshold : touchClickThreshold;
     if (phase == TouchPhase::Moved) {
-        if (!touch->dragged && moved > touchDragThreshold &&
+        if (!touch->dragged && moved > dragThreshold &&
             OndraEngine::Object::op_Implicit(touch->pressed.Get())) {
             touch->dragged = touch->pressed;
             Notify(touch->dragged.Get(), "OnDragStart", nullptr);
@@ -160,7 +249,7 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
         if (touch->dragged)
             Notify(touch->dragged.Get(), "OnDragEnd", nullptr);
         Notify(pressed.Get(), "OnPress", ferrox::Box<bool>(false).Get());
-        if (phase == TouchPhase::Ended && !touch->dragged && moved <= touchClickThreshold &&
+        if (phase == TouchPhase::Ended && !touch->dragged && moved <= clickThreshold &&
             OndraEngine::Object::op_Implicit(pressed.Get()) &&
             Raycast(position).Get() == pressed.Get())
             Notify(pressed.Get(), "OnClick", nullptr);
@@ -224,6 +313,7 @@ FERROX_DESCRIBE(UIDragScrollView) {
     VORN_UIDRAGSCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, OnPress);
     FERROX_METHOD(builder, OnDrag);
+    FERROX_METHOD(builder, OnScroll);
 }
 
 ferrox::Ref<UIScrollView> UIDragScrollView::View() {
@@ -242,6 +332,11 @@ void UIDragScrollView::OnDrag(Vector2 delta) {
         view->Drag(delta);
 }
 
+void UIDragScrollView::OnScroll(float delta) {
+    if (ferrox::Ref<UIScrollView> view = View(); OndraEngine::IsAlive(view) && view->get_enabled())
+        view->Scroll(delta);
+}
+
 FERROX_DESCRIBE(UIScrollView) {
     VORN_UISCROLLVIEW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_panel);
@@ -252,6 +347,13 @@ FERROX_DESCRIBE(UIScrollView) {
     FERROX_METHOD(builder, get_isDragging);
     FERROX_METHOD(builder, RestrictWithinBounds);
     FERROX_METHOD(builder, ResetPosition);
+    FERROX_METHOD(builder, Scroll);
+    FERROX_METHOD(builder, LateUpdate);
+    FERROX_METHOD(builder, SetDragAmount);
+    FERROX_METHOD(builder, get_currentMomentum);
+    FERROX_METHOD(builder, set_currentMomentum);
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, OnScrollBar);
     builder.Def<static_cast<void (UIScrollView::*)()>(&UIScrollView::UpdateScrollbars)>(
         "UpdateScrollbars");
     builder.Def<static_cast<void (UIScrollView::*)(bool)>(&UIScrollView::UpdateScrollbars)>(
@@ -469,6 +571,14 @@ void UIScrollView::UpdateScrollbars(bool /*recalculate*/) {
     if (!panel)
         return;
     ferrox::Ref<UIScrollView> keep(this);
+    // The bars' onChange must not move the content back while they are being set.
+    const bool ignoring = mIgnoreCallbacks;
+    mIgnoreCallbacks = true;
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{mIgnoreCallbacks, ignoring};
     const OndraEngine::Vector4 b = get_bounds();
     const OndraEngine::Vector4 clip = panel->get_finalClipRegion();
     const bool soft = panel->get_clipping() == UIDrawCallClipping::SoftClip;
@@ -558,6 +668,11 @@ void UIScrollView::Drag(OndraEngine::Vector2 delta) {
         return;
     if (mPressed)
         mDragged = true;
+    // Each step adds its share to the momentum, which carries the content on after release.
+    const float share = 0.01f * momentumAmount;
+    auto lerp = [](float a, float b) { return a + (b - a) * 0.67f; };
+    mMomentum = {lerp(mMomentum.x, mMomentum.x + move.x * share),
+                 lerp(mMomentum.y, mMomentum.y + move.y * share), 0.0f};
     MoveRelative({move.x, move.y, 0.0f});
     if (restrictWithinPanel && dragEffect == UIScrollViewDragEffect::None)
         RestrictWithinBounds(true);
@@ -566,8 +681,13 @@ void UIScrollView::Drag(OndraEngine::Vector2 delta) {
 void UIScrollView::Press(bool pressed) {
     mPressed = pressed;
     mDragged = false;
-    if (pressed)
+    if (pressed) {
+        mMomentum = {0.0f, 0.0f, 0.0f};
+        mScroll = 0.0f;
+        if (ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>())
+            spring->set_enabled(false);
         return;
+    }
     ferrox::Ref<UIScrollView> keep(this);
     if (restrictWithinPanel)
         RestrictWithinBounds(dragEffect != UIScrollViewDragEffect::MomentumAndSpring);
@@ -591,4 +711,125 @@ bool UIScrollView::RestrictWithinBounds(bool instant) {
         SpringPanel::Begin(get_gameObject().Get(), {p.x - s.x, p.y - s.y, p.z}, 13.0f);
     }
     return true;
+}
+
+namespace {
+
+float Length(OndraEngine::Vector3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+} // namespace
+
+void UIScrollView::Scroll(float delta) {
+    if (!get_isActiveAndEnabled() || scrollWheelFactor == 0.0f)
+        return;
+    if (ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>())
+        spring->set_enabled(false);
+    if ((mScroll < 0.0f) != (delta < 0.0f))
+        mScroll = 0.0f;
+    mScroll += delta * scrollWheelFactor;
+}
+
+void UIScrollView::LateUpdate() {
+    const float dt = RealTime::get_deltaTime();
+    if (mPressed) {
+        mScroll = 0.0f;
+        NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+        return;
+    }
+    ferrox::Ref<UIScrollView> keep(this);
+    // The wheel pulls 0.05 world units per unit of its pull along the view's axis (turned
+    // with the view, not scaled: under the UI root's scale that is many pixels): up (positive)
+    // shows what lies above, so the content moves down; a horizontal view moves it left. The
+    // momentum is in the units the content moves in, its parent's.
+    if (mScroll != 0.0f) {
+        ferrox::Ref<OndraEngine::Transform> t = get_transform();
+        const OndraEngine::Vector3 axis = movement == Movement::Horizontal
+                                              ? OndraEngine::Vector3{mScroll * 0.05f, 0.0f, 0.0f}
+                                              : OndraEngine::Vector3{0.0f, mScroll * 0.05f, 0.0f};
+        OndraEngine::Vector3 pull = t->TransformDirection(axis);
+        if (ferrox::Ref<OndraEngine::Transform> parent = t->get_parent())
+            pull = parent->InverseTransformVector(pull);
+        mMomentum = {mMomentum.x - pull.x, mMomentum.y - pull.y, mMomentum.z - pull.z};
+    }
+    if (Length(mMomentum) > 0.0001f) {
+        mScroll = NGUIMath::SpringLerp(mScroll, 0.0f, 20.0f, dt);
+        OndraEngine::Vector3 step = NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
+        if (movement == Movement::Horizontal)
+            step.y = 0.0f;
+        else if (movement == Movement::Vertical)
+            step.x = 0.0f;
+        if (step.x != 0.0f || step.y != 0.0f)
+            MoveRelative(step);
+        ferrox::Ref<UIPanel> panel = get_panel();
+        if (restrictWithinPanel && panel && panel->get_clipping() != UIDrawCallClipping::None)
+            RestrictWithinBounds(dragEffect != UIScrollViewDragEffect::MomentumAndSpring);
+        if (Length(mMomentum) <= 0.0001f) {
+            mMomentum = {0.0f, 0.0f, 0.0f};
+            if (onDragFinished)
+                onDragFinished->Invoke();
+        }
+        return;
+    }
+    mScroll = 0.0f;
+    mMomentum = {0.0f, 0.0f, 0.0f};
+}
+
+void UIScrollView::SetDragAmount(float x, float y, bool updateScrollbars) {
+    ferrox::Ref<UIPanel> panel = get_panel();
+    if (!panel)
+        return;
+    ferrox::Ref<UIScrollView> keep(this);
+    if (ferrox::Ref<SpringPanel> spring = GetComponent<SpringPanel>())
+        spring->set_enabled(false);
+    const OndraEngine::Vector4 region = panel->get_finalClipRegion();
+    const OndraEngine::Vector4 b = get_bounds();
+    x = std::clamp(x, 0.0f, 1.0f);
+    y = std::clamp(y, 0.0f, 1.0f);
+    // Where the region's centre goes: from the content's first end to its last.
+    OndraEngine::Vector2 shift{0.0f, 0.0f};
+    if (movement != Movement::Vertical && b.z - b.x > region.z) {
+        const float first = b.x + region.z * 0.5f, last = b.z - region.z * 0.5f;
+        shift.x = first + (last - first) * x - region.x;
+    }
+    if (movement != Movement::Horizontal && b.w - b.y > region.w) {
+        const float top = b.w - region.w * 0.5f, bottom = b.y + region.w * 0.5f;
+        shift.y = top + (bottom - top) * y - region.y;
+    }
+    const bool ignoring = mIgnoreCallbacks;
+    mIgnoreCallbacks = true;
+    if (shift.x != 0.0f || shift.y != 0.0f) {
+        ferrox::Ref<OndraEngine::Transform> t = get_transform();
+        const OndraEngine::Vector3 p = t->get_localPosition();
+        t->set_localPosition({p.x - shift.x, p.y - shift.y, p.z});
+        const OndraEngine::Vector2 offset = panel->get_clipOffset();
+        panel->set_clipOffset({offset.x + shift.x, offset.y + shift.y});
+    }
+    mIgnoreCallbacks = ignoring;
+    if (updateScrollbars)
+        UpdateScrollbars(true);
+}
+
+void UIScrollView::Start() {
+    ferrox::Ref<UIScrollView> keep(this);
+    auto listen = [&](UIProgressBar* bar) {
+        if (bar == nullptr)
+            return;
+        if (!bar->onChange)
+            bar->onChange = EventDelegate::List::New();
+        EventDelegate::Add(bar->onChange.Get(),
+                           EventCallback::Create<&UIScrollView::OnScrollBar>(keep));
+    };
+    listen(horizontalScrollBar.Get());
+    listen(verticalScrollBar.Get());
+    UpdateScrollbars(true);
+}
+
+void UIScrollView::OnScrollBar() {
+    if (mIgnoreCallbacks)
+        return;
+    const float x = horizontalScrollBar ? horizontalScrollBar->get_value() : 0.0f;
+    const float y = verticalScrollBar ? verticalScrollBar->get_value() : 0.0f;
+    SetDragAmount(x, y, false);
 }

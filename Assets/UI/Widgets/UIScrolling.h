@@ -56,6 +56,11 @@ public:
     // The fingers down, by id.
     static inline ferrox::Ref<Touches> mTouches;
     using CameraList = System::Collections::Generic::List<ferrox::Ref<UICamera>>;
+    // The object under the mouse while its button is up (null when none).
+    static inline ferrox::Ref<OndraEngine::GameObject> hoveredObject;
+    // The object keys go to: the last one a touch or the mouse pressed (OnSelect false to the
+    // one before, OnSelect true to it).
+    static inline ferrox::Ref<OndraEngine::GameObject> selectedObject;
     // The enabled UI cameras, in the order they were enabled (made at the first).
     static inline ferrox::Ref<CameraList> list;
     void OnEnable();
@@ -69,7 +74,10 @@ public:
     static std::int32_t get_touchCount();
 
     // Each frame: the fingers of the input layer's last frame, in order, through ProcessTouch
-    // (useTouch off: none).
+    // (useTouch off: none); with useMouse the wheel through ProcessScroll and, where a mouse
+    // is present (on this system the mouse is the touches' average, so none is), its button
+    // through ProcessMouse; with useKeyboard the arrow keys, Tab, Return and Escape that went
+    // down through ProcessKey.
     void Update();
     // One change of finger `id` at `position` (screen pixels). Began: the receiver under it is
     // pressed (OnPress true). Moved: past touchDragThreshold the pressed object is dragged
@@ -79,6 +87,18 @@ public:
     // does, without a click. The generic event handler gets a copy of every event.
     void ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase,
                       OndraEngine::Vector2 position);
+    // The mouse at `position` (screen pixels) with its left button `down` (id -1, the
+    // mouse thresholds): while the button is up, the receiver under it is hovered (OnHover
+    // true; the one it left gets OnHover false); the button going down, moving and going up
+    // press, drag and click as a finger does (mouseDragThreshold, mouseClickThreshold); the
+    // receiver under it after the release is hovered again.
+    void ProcessMouse(OndraEngine::Vector2 position, bool down);
+    // The wheel turned by `delta` (up positive) over `position`: OnScroll (delta) to the
+    // receiver under it.
+    void ProcessScroll(OndraEngine::Vector2 position, float delta);
+    // A key went down: OnKey (key) to the selected object (the last one pressed). Return
+    // submits a selected text input.
+    void ProcessKey(OndraEngine::KeyCode key);
     // The receiver at `position`: among the enabled box colliders of active objects in
     // eventReceiverMask whose box covers the point on screen (through the camera on this object,
     // or world x, y as pixels without one), the one of the highest widget depth, then the
@@ -124,7 +144,10 @@ FERROX_ENUM(UIScrollViewShowCondition);
     F(ferrox::Ref<System::Action<>>, onDragFinished,                                               \
       ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
     F(bool, mPressed, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
-    F(bool, mDragged, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)
+    F(bool, mDragged, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
+    F(OndraEngine::Vector3, mMomentum, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)         \
+    F(float, mScroll, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                          \
+    F(bool, mIgnoreCallbacks, ferrox::kFieldFamily | ferrox::kFieldNotSerialized)
 
 // A panel's content dragged by touches.
 class UIScrollView : public OndraEngine::FerroxBehaviour {
@@ -174,6 +197,27 @@ public:
     // lies at the region's contentPivot side (smaller); at once or by a SpringPanel. False when
     // nothing had to move.
     bool RestrictWithinBounds(bool instant);
+    // The mouse wheel over the content: a running spring stops and delta x scrollWheelFactor
+    // adds to the wheel's pull (a turn the other way first drops what was left), which
+    // LateUpdate turns into momentum along the view's axis (up the wheel shows what lies
+    // above). Nothing while disabled or when the factor is 0.
+    void Scroll(float delta);
+    // Each frame: fades nothing (bars stay shown); while released, the wheel's pull and the
+    // momentum gathered by the drag move the content, slowing down (strength 9 on the kit's
+    // real-time clock) and kept within bounds by a spring when restricted; onDragFinished is
+    // raised once more when the glide dies out. While pressed the momentum only decays.
+    void LateUpdate();
+    // Puts the clip region at a share of the content's overhang: x 0 its left end, 1 its
+    // right; y 0 its top, 1 its bottom (as the bars show it). Content that fits stays. A
+    // running spring stops; the bars follow when `updateScrollbars`.
+    void SetDragAmount(float x, float y, bool updateScrollbars);
+    // The momentum of the glide (panel units per step); setting it starts a glide.
+    OndraEngine::Vector3 get_currentMomentum() { return mMomentum; }
+    void set_currentMomentum(OndraEngine::Vector3 value) { mMomentum = value; }
+    // The bars scroll the view: moving a bar's value (its thumb, a tap on its track) runs its
+    // onChange, which puts the content where the bar says.
+    void Start();
+    void OnScrollBar();
 
 private:
     // How far the clip region must move (panel space) to sit within the content.
@@ -193,6 +237,8 @@ public:
 
     void OnPress(bool pressed);
     void OnDrag(OndraEngine::Vector2 delta);
+    // The mouse wheel (UICamera's OnScroll): the view scrolls.
+    void OnScroll(float delta);
 
 private:
     ferrox::Ref<UIScrollView> View();

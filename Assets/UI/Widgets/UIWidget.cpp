@@ -33,6 +33,10 @@ FERROX_DESCRIBE(UIWidget) {
     FERROX_METHOD(builder, set_width);
     FERROX_METHOD(builder, get_height);
     FERROX_METHOD(builder, set_height);
+    FERROX_METHOD(builder, get_keepAspectRatio);
+    FERROX_METHOD(builder, set_keepAspectRatio);
+    FERROX_METHOD(builder, get_aspectRatio);
+    FERROX_METHOD(builder, set_aspectRatio);
     FERROX_METHOD(builder, get_depth);
     FERROX_METHOD(builder, set_depth);
     FERROX_METHOD(builder, get_pivot);
@@ -65,20 +69,56 @@ void UIWidget::set_alpha(float value) {
     set_color(c);
 }
 
-void UIWidget::set_width(std::int32_t value) {
-    value = std::max(value, 2);
-    if (value != mWidth) {
-        mWidth = value;
+namespace {
+
+std::int32_t LockedSide(double side) {
+    if (!std::isfinite(side))
+        return 2;
+    return static_cast<std::int32_t>(std::clamp(std::round(side), 2.0, 1.0e9));
+}
+
+} // namespace
+
+void UIWidget::Resize(std::int32_t width, std::int32_t height) {
+    if (width != mWidth || height != mHeight) {
+        mWidth = width;
+        mHeight = height;
         MarkAsChanged();
     }
 }
 
+void UIWidget::set_width(std::int32_t value) {
+    value = std::max(value, 2);
+    if (mKeepAspectRatio == AspectRatioSource::Free)
+        Resize(value, mHeight);
+    else
+        Resize(value, LockedSide(value / static_cast<double>(mAspectRatio)));
+}
+
 void UIWidget::set_height(std::int32_t value) {
     value = std::max(value, 2);
-    if (value != mHeight) {
-        mHeight = value;
-        MarkAsChanged();
-    }
+    if (mKeepAspectRatio == AspectRatioSource::Free)
+        Resize(mWidth, value);
+    else
+        Resize(LockedSide(value * static_cast<double>(mAspectRatio)), value);
+}
+
+void UIWidget::set_keepAspectRatio(AspectRatioSource value) {
+    if (value == mKeepAspectRatio)
+        return;
+    if (mKeepAspectRatio == AspectRatioSource::Free && mHeight > 0)
+        mAspectRatio = static_cast<float>(mWidth) / static_cast<float>(mHeight);
+    mKeepAspectRatio = value;
+}
+
+void UIWidget::set_aspectRatio(float value) {
+    if (!std::isfinite(value) || value <= 0.0f)
+        return;
+    mAspectRatio = value;
+    if (mKeepAspectRatio == AspectRatioSource::BasedOnWidth)
+        set_width(mWidth);
+    else if (mKeepAspectRatio == AspectRatioSource::BasedOnHeight)
+        set_height(mHeight);
 }
 
 void UIWidget::set_depth(std::int32_t value) {
@@ -310,6 +350,7 @@ FERROX_DESCRIBE(UILabel) {
     FERROX_METHOD(builder, set_overflowMethod);
     FERROX_METHOD(builder, get_maxLineCount);
     FERROX_METHOD(builder, set_maxLineCount);
+    FERROX_METHOD(builder, ProcessText);
     FERROX_METHOD(builder, get_material, ferrox::kMethodVirtual);
 }
 
@@ -318,6 +359,7 @@ void UILabel::set_text(ferrox::Ref<System::String> value) {
     if (!same) {
         mText = std::move(value);
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -325,6 +367,7 @@ void UILabel::set_trueTypeFont(ferrox::Ref<OndraEngine::Font> value) {
     if (value.Get() != mTrueTypeFont.Get()) {
         mTrueTypeFont = std::move(value);
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -333,6 +376,7 @@ void UILabel::set_fontSize(std::int32_t value) {
     if (value != mFontSize) {
         mFontSize = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -340,6 +384,7 @@ void UILabel::set_supportEncoding(bool value) {
     if (value != mEncoding) {
         mEncoding = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -364,6 +409,7 @@ void UILabel::set_overflowMethod(Overflow value) {
     if (value != mOverflow) {
         mOverflow = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 
@@ -372,6 +418,7 @@ void UILabel::set_maxLineCount(std::int32_t value) {
     if (value != mMaxLineCount) {
         mMaxLineCount = value;
         MarkAsChanged();
+        ProcessText();
     }
 }
 

@@ -38,7 +38,9 @@ struct UIGeometry;
     F(std::int32_t, mHeight, ferrox::kFieldPrivate)                                                \
     F(std::int32_t, mDepth, ferrox::kFieldPrivate)                                                 \
     F(bool, autoResizeBoxCollider, ferrox::kFieldPublic)                                           \
-    F(bool, hideIfOffScreen, ferrox::kFieldPublic)
+    F(bool, hideIfOffScreen, ferrox::kFieldPublic)                                                 \
+    F(UIWidgetAspectRatioSource, mKeepAspectRatio, ferrox::kFieldPrivate)                          \
+    F(float, mAspectRatio, ferrox::kFieldPrivate)
 // The private fields a prefab stores (the class marks them for the serializer), in the order
 // the field list declares them. The other classes' *_STORED lists work the same way.
 #define VORN_UIWIDGET_STORED(S) S(mColor) S(mPivot) S(mWidth) S(mHeight) S(mDepth)
@@ -55,6 +57,14 @@ enum class UIWidgetPivot : std::int32_t {
     BottomRight = 8,
 };
 FERROX_ENUM(UIWidgetPivot);
+// The aspect-ratio lock: Free sizes are independent; a locked widget keeps width / height at
+// its aspectRatio, the anchors setting the width (BasedOnWidth) or the height (BasedOnHeight).
+enum class UIWidgetAspectRatioSource : std::int32_t {
+    Free = 0,
+    BasedOnWidth = 1,
+    BasedOnHeight = 2
+};
+FERROX_ENUM(UIWidgetAspectRatioSource);
 
 // The base of everything a panel draws: a rectangle of width x height around the pivot, in the
 // widget's local space, with a tint, and a depth that orders it within its panel.
@@ -64,7 +74,10 @@ public:
     using Pivot = UIWidgetPivot;
     VORN_UIWIDGET_FIELDS(FERROX_DECLARE_FIELD)
 
-    UIWidget() : mColor(1.0f, 1.0f, 1.0f, 1.0f), mPivot(Pivot::Center), mWidth(100), mHeight(100) {}
+    using AspectRatioSource = UIWidgetAspectRatioSource;
+    UIWidget()
+        : mColor(1.0f, 1.0f, 1.0f, 1.0f), mPivot(Pivot::Center), mWidth(100), mHeight(100),
+          mAspectRatio(1.0f) {}
 
     OndraEngine::Color get_color() { return mColor; }
     void set_color(OndraEngine::Color value);
@@ -74,6 +87,15 @@ public:
     void set_width(std::int32_t value);
     std::int32_t get_height() { return mHeight; }
     void set_height(std::int32_t value);
+    // The lock (see UIWidgetAspectRatioSource). Locking a free widget takes its present
+    // width / height as the ratio; while locked, setting either side sets the other to keep
+    // the ratio (rounded, at least 2).
+    AspectRatioSource get_keepAspectRatio() { return mKeepAspectRatio; }
+    void set_keepAspectRatio(AspectRatioSource value);
+    // Width / height; a new ratio (positive and finite, else ignored) resizes a locked widget
+    // from its base side.
+    float get_aspectRatio() { return mAspectRatio; }
+    void set_aspectRatio(float value);
     std::int32_t get_depth() { return mDepth; }
     void set_depth(std::int32_t value);
     Pivot get_pivot() { return mPivot; }
@@ -129,6 +151,8 @@ public:
     void Start();
 
 private:
+    // Both sides at once, marked changed when either differs.
+    void Resize(std::int32_t width, std::int32_t height);
     ferrox::WeakRef<UIPanel> m_Panel;
     ferrox::WeakRef<UIDrawCall> m_DrawCall;
     std::uint32_t m_ChangeCount = 0;
@@ -379,9 +403,26 @@ public:
     // tags are not drawn and colour what they enclose (the label's alpha still applies); a
     // shadow is one copy of the quads behind the text, moved by the effect distance (right and
     // down), an outline four copies moved diagonally, in the effect colour.
+    // With markup support, [b] draws the characters it encloses twice (the copy one unit to
+    // the right) and [i] leans them (their tops a fifth of their height to the right). A line
+    // limit (maxLineCount above 0) drops the lines below it.
     void OnFill(UIGeometry& geometry) override;
+    // ResizeFreely makes the widget as wide and as high as its text on one line per line
+    // break, ResizeHeight as high as the text wrapped at its width (both at most maxLineCount
+    // lines high); the other modes keep the size (ShrinkContent shrinks the font to fit it,
+    // ClampContent drops what falls below it). Runs for the text's setters and before each
+    // fill; call it to read the new size at once.
+    void ProcessText();
 
 private:
+    struct Shown {
+        ferrox::StringRef text;
+        std::vector<OndraEngine::Color32> colours;
+        // Per character: 1 bold, 2 italic.
+        std::vector<std::uint8_t> styles;
+    };
+    // The text without its markup, with each character's colour and style.
+    Shown ShownText();
     // The built-in font, looked up once (the built-in resources load before any label wakes).
     ferrox::Ref<OndraEngine::Font> m_BuiltinFont;
     bool m_BuiltinLookedUp = false;

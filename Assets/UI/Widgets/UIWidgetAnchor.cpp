@@ -171,8 +171,13 @@ void UIWidgetAnchor::UpdateAnchors() {
         // Only a real change moves the widget: a move marks its panel's geometry for a rebuild.
         if (std::abs(origin.x) > 0.001f || std::abs(origin.y) > 0.001f)
             own->set_position(own->TransformPoint(origin));
-        widget->set_width(static_cast<std::int32_t>(std::lround(width)));
-        widget->set_height(static_cast<std::int32_t>(std::lround(height)));
+        // A locked widget takes its base side from the anchors and keeps its ratio around
+        // the pivot the anchors placed.
+        const UIWidgetAspectRatioSource lock = widget->get_keepAspectRatio();
+        if (lock != UIWidgetAspectRatioSource::BasedOnHeight)
+            widget->set_width(static_cast<std::int32_t>(std::lround(width)));
+        if (lock != UIWidgetAspectRatioSource::BasedOnWidth)
+            widget->set_height(static_cast<std::int32_t>(std::lround(height)));
         return;
     }
     if (const ferrox::Ref<UIPanel> panel = GetComponent<UIPanel>()) {

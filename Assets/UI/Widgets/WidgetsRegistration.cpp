@@ -13,6 +13,7 @@
 
 void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UIWidgetPivot>(image, "");
+    ferrox::RegisterEnum<UIWidgetAspectRatioSource>(image, "");
     ferrox::RegisterEnum<UIBasicSpriteType>(image, "");
     ferrox::RegisterEnum<UIBasicSpriteFillDirection>(image, "");
     ferrox::RegisterEnum<UIBasicSpriteFlip>(image, "");

@@ -210,7 +210,7 @@ void SetHumanTexture(UITexture* target, Icon* icon, SetIconToTexture* defaultSet
         ferrox::Raise(ferrox::corlib::NewException<System::ArgumentException>(
             "The icon's cropped aspect must be a positive number"));
     defaultSetter->Invoke(ferrox::Ref<UITexture>(target), ferrox::Ref<Icon>(icon));
-    // The kit's widgets here have no aspect-ratio lock: every widget is free to take the height.
+    target->set_keepAspectRatio(UIWidgetAspectRatioSource::Free);
     target->set_height(static_cast<std::int32_t>(height));
 }
 

@@ -47,14 +47,42 @@ public:
     }
     void OnDragOver() { Add("dragover"); }
     void OnDragEnd() { Add("dragend"); }
+    void OnHover(bool over) { Add(over ? "hover" : "unhover"); }
+    void OnScroll(float delta) { Add("scroll:" + std::to_string(static_cast<int>(delta))); }
+    void OnKey(OndraEngine::KeyCode key) { Add("key:" + std::to_string(static_cast<int>(key))); }
 };
 FERROX_DESCRIBE(EventLog) {
+    FERROX_METHOD(builder, OnHover);
+    FERROX_METHOD(builder, OnScroll);
+    FERROX_METHOD(builder, OnKey);
     FERROX_METHOD(builder, OnPress);
     FERROX_METHOD(builder, OnClick);
     FERROX_METHOD(builder, OnDragStart);
     FERROX_METHOD(builder, OnDrag);
     FERROX_METHOD(builder, OnDragOver);
     FERROX_METHOD(builder, OnDragEnd);
+}
+
+// Writes the selection's changes as "<object>:select" and "<object>:deselect".
+class SelectionLog final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(SelectionLog, OndraEngine::FerroxBehaviour)
+public:
+    SelectionLog() = default;
+    void OnSelect(bool selected) {
+        Events().push_back(Text(get_gameObject()->get_name()) +
+                           (selected ? ":select" : ":deselect"));
+    }
+};
+FERROX_DESCRIBE(SelectionLog) {
+    FERROX_METHOD(builder, OnSelect);
+}
+
+int& Submitted() {
+    static int count = 0;
+    return count;
+}
+void CountSubmit() {
+    ++Submitted();
 }
 
 class UICameraTest : public EngineApiTest {
@@ -79,6 +107,8 @@ protected:
         objects.clear();
         UICamera::genericEventHandler = nullptr;
         UICamera::mTouches = nullptr;
+        UICamera::hoveredObject = nullptr;
+        UICamera::selectedObject = nullptr;
         SetManagerInContext(kPhysicsManager, nullptr);
         DestroySingleObject(physics);
         EngineApiTest::TearDown();
@@ -247,6 +277,180 @@ TEST_F(UICameraTest, AScrollViewIsDraggedAndReleasedThroughItsContent) {
     EXPECT_FLOAT_EQ(spring->target.y, 0.0f);
 }
 
+TEST_F(UICameraTest, TheMouseHoversPressesDragsAndClicksWithItsOwnThresholds) {
+    Receiver("button", 50, 50, 100, 100);
+    Receiver("other", 300, 50, 100, 100);
+    const auto mouse = [&](float x, float y, bool down) { camera->ProcessMouse({x, y}, down); };
+    mouse(200, 50, false); // over nothing
+    mouse(40, 40, false);  // onto the button
+    mouse(45, 40, false);  // still on it: nothing new
+    mouse(300, 40, false); // onto the other
+    mouse(40, 40, false);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"button:hover", "button:unhover", "other:hover",
+                                                  "other:unhover", "button:hover"}));
+    // A click: the press ends the hover, the release over the button clicks and hovers again.
+    Events().clear();
+    mouse(40, 40, true);
+    mouse(43, 40, true); // within the 4-pixel drag threshold
+    mouse(43, 40, false);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"button:unhover", "button:press", "button:release",
+                                        "button:click", "button:hover"}));
+    EXPECT_FALSE(UICamera::GetTouch(-1));
+    // Past 4 pixels (a finger needs 40) the mouse drags: no click, the other is hovered after.
+    Events().clear();
+    mouse(40, 40, true);
+    mouse(46, 40, true);
+    mouse(300, 40, true);
+    mouse(300, 40, false);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"button:unhover", "button:press", "button:dragstart",
+                                        "button:drag:6,0", "button:drag:254,0", "other:dragover",
+                                        "button:dragend", "button:release", "other:hover"}));
+}
+
+TEST_F(UICameraTest, TheWheelReachesWhatIsUnderTheMouseAndKeysTheLastPressedObject) {
+    Receiver("button", 50, 50, 100, 100)->AddComponent<SelectionLog>();
+    Receiver("other", 300, 50, 100, 100)->AddComponent<SelectionLog>();
+    camera->ProcessScroll({300, 50}, 3.0f);
+    camera->ProcessScroll({500, 50}, 1.0f); // over nothing
+    // Keys go nowhere until something is pressed, then to the last one pressed.
+    camera->ProcessKey(OndraEngine::KeyCode::Return);
+    Touch(0, TouchPhase::Began, 40, 40);
+    Touch(0, TouchPhase::Ended, 40, 40);
+    camera->ProcessKey(OndraEngine::KeyCode::DownArrow);
+    Touch(0, TouchPhase::Began, 300, 40);
+    Touch(0, TouchPhase::Ended, 300, 40);
+    camera->ProcessKey(OndraEngine::KeyCode::Return);
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "other:scroll:3", "button:select", "button:press", "button:release",
+                            "button:click", "button:key:274", "button:deselect", "other:select",
+                            "other:press", "other:release", "other:click", "other:key:13"}));
+    // Return submits a pressed text input; the arrow keys do not.
+    auto field = Receiver("field", 50, 300, 100, 40);
+    auto input = field->AddComponent<UIInput>();
+    Submitted() = 0;
+    EventDelegate::Add(input->OnSubmitList().Get(), EventCallback::Static(&CountSubmit));
+    Touch(0, TouchPhase::Began, 50, 300);
+    Touch(0, TouchPhase::Ended, 50, 300);
+    camera->ProcessKey(OndraEngine::KeyCode::UpArrow);
+    EXPECT_EQ(Submitted(), 0);
+    camera->ProcessKey(OndraEngine::KeyCode::Return);
+    EXPECT_EQ(Submitted(), 1);
+}
+
+int& DragsFinished() {
+    static int count = 0;
+    return count;
+}
+void CountDragFinished() {
+    ++DragsFinished();
+}
+
+TEST_F(UICameraTest, AFlickGlidesOnAfterTheReleaseUntilItsMomentumDiesOut) {
+    auto root = Keep(GameObject::New(S("View").Get()));
+    auto panel = root->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({0, 0, 100, 100});
+    auto view = root->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    view->restrictWithinPanel = false;
+    DragsFinished() = 0;
+    view->onDragFinished = System::Action<>::Static(&CountDragFinished);
+    const auto at = [&] { return root->get_transform()->get_localPosition().y; };
+    view->Press(true);
+    for (int i = 0; i < 3; ++i)
+        view->Drag({0, 10});
+    view->Press(false);
+    EXPECT_FLOAT_EQ(at(), 30.0f);
+    EXPECT_EQ(DragsFinished(), 1);
+    EXPECT_GT(view->get_currentMomentum().y, 1.0f);
+    // It glides on upwards, slower each frame, and stops.
+    float last = at(), lastStep = 1e9f;
+    int frames = 0;
+    for (; frames < 400 && view->get_currentMomentum().y != 0.0f; ++frames) {
+        Frame();
+        const float step = at() - last;
+        EXPECT_GE(step, 0.0f);
+        EXPECT_LE(step, lastStep + 1e-4f);
+        last = at();
+        lastStep = step;
+    }
+    EXPECT_LT(frames, 400);
+    EXPECT_GT(at(), 40.0f);
+    EXPECT_EQ(DragsFinished(), 2); // once on release, once when the glide died out
+    // A press stops the glide at once.
+    view->Press(true);
+    view->Drag({0, 10});
+    view->Press(false);
+    EXPECT_GT(view->get_currentMomentum().y, 0.0f);
+    view->Press(true);
+    EXPECT_EQ(view->get_currentMomentum().y, 0.0f);
+    const float held = at();
+    Frame();
+    EXPECT_FLOAT_EQ(at(), held);
+}
+
+TEST_F(UICameraTest, TheWheelAndTheScrollBarScrollTheViewAndTheBarFollowsIt) {
+    // Under a root scaled as the UI's (0.01 world units a pixel), a 100 x 100 window over
+    // content 300 high from y 50 down to -250.
+    auto uiRoot = Keep(GameObject::New(S("Root").Get()));
+    uiRoot->get_transform()->set_localScale({0.01f, 0.01f, 0.01f});
+    auto root = NGUITools::AddChild(uiRoot.Get());
+    auto panel = root->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({0, 0, 100, 100});
+    panel->set_clipSoftness({0, 0});
+    auto view = root->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    auto content = Receiver("content", 0, -1.0f, 1.0f, 3.0f, root.Get());
+    content->get_transform()->set_localPosition({0, -100, 0});
+    content->get_transform()->set_localScale({1, 1, 1});
+    content->GetComponent<OndraEngine::BoxCollider>()->set_size({100, 300, 1});
+    auto sprite = content->AddComponent<UISprite>();
+    sprite->SetDimensions(100, 300);
+    content->AddComponent<UIDragScrollView>();
+    auto barObject = NGUITools::AddChild(uiRoot.Get());
+    auto bar = barObject->AddComponent<UIScrollBar>();
+    view->verticalScrollBar = bar;
+    view->Start();
+    EXPECT_NEAR(bar->get_value(), 0.0f, 1e-4f); // the top shows
+    EXPECT_NEAR(bar->get_barSize(), 1.0f / 3.0f, 0.02f);
+    const auto at = [&] { return root->get_transform()->get_localPosition().y; };
+
+    // The wheel turned down (negative) over the content scrolls it up, to show what is below;
+    // the view stays within its content.
+    camera->ProcessScroll({0.0f, -0.5f}, -1.0f);
+    ASSERT_EQ(Events(), (std::vector<std::string>{"content:scroll:-1"}));
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    EXPECT_GT(at(), 10.0f);
+    EXPECT_LE(at(), 200.0f + 0.5f);
+    EXPECT_NEAR(bar->get_value(), at() / 200.0f, 0.01f); // the bar followed
+    // Turned up, it goes back to the top.
+    for (int turn = 0; turn < 5; ++turn) {
+        view->Scroll(4.0f);
+        for (int i = 0; i < 30; ++i)
+            Frame();
+    }
+    for (int i = 0; i < 200; ++i)
+        Frame();
+    EXPECT_NEAR(at(), 0.0f, 0.5f);
+
+    // Moving the bar moves the content: the bottom (value 1), then the middle.
+    bar->set_value(1.0f);
+    EXPECT_NEAR(at(), 200.0f, 0.01f);
+    EXPECT_NEAR(panel->get_finalClipRegion().y, -200.0f, 0.01f);
+    bar->set_value(0.5f);
+    EXPECT_NEAR(at(), 100.0f, 0.01f);
+    EXPECT_NEAR(bar->get_value(), 0.5f, 1e-4f);
+    // A drag of the content moves the bar.
+    view->Press(true);
+    view->Drag({0, 50});
+    view->Press(false);
+    EXPECT_NEAR(bar->get_value(), 0.75f, 0.01f);
+}
+
 TEST_F(UICameraTest, ATouchOnASlidersTrackSetsItWhereItPressesAndDragsIt) {
     // A track 200 x 20 centred at (100, 50): from x 0 to 200 (y 40 to 60) on the screen.
     struct Case {
@@ -366,4 +570,5 @@ TEST_F(UICameraTest, EachFrameTheCameraDispatchesTheFingersOfTheInputLayer) {
 
 void RegisterUICameraTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UICameraTests::EventLog>(image, "");
+    ferrox::RegisterClass<UICameraTests::SelectionLog>(image, "");
 }

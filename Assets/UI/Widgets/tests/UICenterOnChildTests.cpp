@@ -134,6 +134,23 @@ TEST_F(CenterOnChildTest, AFinishedDragCentresOnTheActiveCellNearestTheMiddle) {
     }
 }
 
+TEST_F(CenterOnChildTest, TheSpringTakesOverFromAFlicksGlide) {
+    // A quick drag gathers momentum; the centring on release stops the glide, so the view
+    // comes to rest on the centred cell and not beyond it.
+    view->Press(true);
+    for (int i = 0; i < 4; ++i)
+        view->Drag({-30, 0});
+    ASSERT_LT(view->get_currentMomentum().x, -1.0f);
+    view->Press(false);
+    EXPECT_EQ(view->get_currentMomentum().x, 0.0f);
+    EXPECT_EQ(centre->get_centeredObject().Get(), cells[1].Get());
+    Settle();
+    EXPECT_NEAR(FromMiddle(1), 0.0f, 1e-3f);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_NEAR(FromMiddle(1), 0.0f, 1e-3f);
+}
+
 TEST_F(CenterOnChildTest, AStrongerSpringArrivesSooner) {
     centre->springStrength = 4.0f;
     centre->CenterOn(cells[3]->get_transform());

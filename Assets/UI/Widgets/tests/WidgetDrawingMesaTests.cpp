@@ -812,6 +812,141 @@ TEST_F(WidgetDrawingMesaTest, MarkupColoursAndEffectsDrawUnderTheText) {
     DestroySingleObject(native);
 }
 
+TEST_F(WidgetDrawingMesaTest, ResizingLabelsFitTheirTextAndALineLimitDropsTheLinesBelow) {
+    Font* native = NewDejaVuFont(6);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(6);
+    label->set_color(Color(0, 1, 0, 1));
+    label->SetDimensions(40, 40);
+    // The ink's columns and rows (from the bottom) of a picture.
+    struct Ink {
+        int left = kSize, right = -1, bottom = kSize, top = -1, rows = 0;
+    };
+    const auto ink = [](const Picture& picture) {
+        Ink i;
+        for (int y = 0; y < kSize; ++y) {
+            bool row = false;
+            for (int x = 0; x < kSize; ++x)
+                if (picture[size_t(y * kSize + x)][1] > 100) {
+                    i.left = std::min(i.left, x);
+                    i.right = std::max(i.right, x);
+                    i.bottom = std::min(i.bottom, y);
+                    i.top = std::max(i.top, y);
+                    row = true;
+                }
+            i.rows += row ? 1 : 0;
+        }
+        return i;
+    };
+
+    // ResizeFreely: one line, as wide and as high as the text (a 6-pixel font: about 7 high).
+    label->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    label->set_text(S("HH"));
+    const std::int32_t lineHeight = label->get_height();
+    EXPECT_GE(label->get_width(), 6);
+    EXPECT_LE(label->get_width(), 12);
+    EXPECT_GE(lineHeight, 5);
+    EXPECT_LE(lineHeight, 9);
+    Ink line = ink(Draw());
+    // The ink fills the widget's width (centred on the display's middle, pixel 8).
+    EXPECT_GE(line.left, 8 - label->get_width() / 2 - 1);
+    EXPECT_LE(line.right, 8 + label->get_width() / 2);
+    EXPECT_GE(line.right - line.left + 1, label->get_width() - 3);
+    // A line break makes it one line higher; the width follows the longest line.
+    const std::int32_t oneWide = label->get_width();
+    label->set_text(S("HH\nH"));
+    EXPECT_EQ(label->get_width(), oneWide);
+    EXPECT_NEAR(label->get_height(), 2 * lineHeight, 1);
+    // ResizeHeight keeps the width and wraps: three words under each other.
+    label->set_overflowMethod(UILabel::Overflow::ResizeHeight);
+    label->set_width(8);
+    label->set_text(S("H H H"));
+    EXPECT_EQ(label->get_width(), 8);
+    EXPECT_NEAR(label->get_height(), 3 * lineHeight, 2);
+    // At most two lines: the widget is two lines high.
+    label->set_maxLineCount(2);
+    EXPECT_NEAR(label->get_height(), 2 * lineHeight, 1);
+
+    // ClampContent in a box of 16: two lines show, a limit of one drops the second.
+    label->set_maxLineCount(0);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->SetDimensions(kSize, kSize);
+    label->set_text(S("H\nH"));
+    const Ink two = ink(Draw());
+    label->set_maxLineCount(1);
+    const Ink one = ink(Draw());
+    EXPECT_EQ(label->get_height(), kSize); // the box stays
+    EXPECT_GT(two.top - two.bottom, lineHeight);
+    EXPECT_LT(one.top - one.bottom, lineHeight);
+    EXPECT_LT(one.rows, two.rows);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4);
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest, BoldTextIsDrawnTwiceAndItalicLeansRight) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->SetDimensions(kSize, kSize);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_color(Color(0, 1, 0, 1));
+    // Per ink row (from the bottom): its leftmost column and how many pixels it inks.
+    const auto rows = [](const Picture& picture) {
+        std::vector<std::pair<int, int>> out;
+        for (int y = 0; y < kSize; ++y) {
+            int left = -1, count = 0;
+            for (int x = 0; x < kSize; ++x)
+                if (picture[size_t(y * kSize + x)][1] > 128) {
+                    left = left < 0 ? x : left;
+                    ++count;
+                }
+            if (count > 0)
+                out.emplace_back(left, count);
+        }
+        return out;
+    };
+    label->set_text(S("I"));
+    const auto plain = rows(Draw());
+    ASSERT_GE(plain.size(), 6u);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4);
+    // The stem is straight: every row starts in the same column.
+    EXPECT_EQ(plain.front().first, plain.back().first);
+
+    label->set_text(S("[b]I[/b]"));
+    const auto bold = rows(Draw());
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    ASSERT_EQ(bold.size(), plain.size());
+    for (std::size_t i = 0; i < bold.size(); ++i) {
+        EXPECT_EQ(bold[i].first, plain[i].first) << i;
+        EXPECT_EQ(bold[i].second, plain[i].second + 1) << i; // one column wider
+    }
+
+    label->set_text(S("[i]I[/i]"));
+    const auto italic = rows(Draw());
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 4);
+    ASSERT_GE(italic.size(), 6u);
+    // The top leans right of the bottom by about a fifth of the height.
+    EXPECT_EQ(italic.front().first, plain.front().first);
+    EXPECT_GE(italic.back().first - italic.front().first, 1);
+    EXPECT_LE(italic.back().first - italic.front().first, 3);
+    // Without markup support the tags are text: nothing leans.
+    label->set_supportEncoding(false);
+    label->set_text(S("[i]"));
+    Draw();
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 12);
+    DestroySingleObject(native);
+}
+
 TEST_F(WidgetDrawingMesaTest, APanelWithALabelRebuildsWhenItsFontTextureWasRebuilt) {
     Font* native = NewDejaVuFont(12);
     auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
@@ -1063,8 +1198,11 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     auto screen = child(root.Get(), "Screen", 0, 0)->get_transform();
     label(screen.Get(), "Alpha", 0, 120, 200, "Alpha"); // overlap: Beta prints over it
     label(screen.Get(), "Beta", 10, 120, 200, "Beta");
-    label(screen.Get(), "Long", 0, 40, 20, "Much too long") // outside-widget
-        ->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    // outside-widget: the text fits its widget, but its shadow falls far outside.
+    auto shadowed = label(screen.Get(), "Long", 0, 40, 20, "Much too long");
+    shadowed->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    shadowed->set_effectStyle(UILabel::Effect::Shadow);
+    shadowed->set_effectDistance({40.0f, 0.0f});
     label(screen.Get(), "Key", 0, -150, 300, "IDS_FIXTURE_KEY");        // key-text
     picture(screen.Get(), "Card", 300, 250, 100, 100);                  // over-bar
     auto blank = picture(screen.Get(), "BlankButton", -300, 0, 80, 40); // blank-button

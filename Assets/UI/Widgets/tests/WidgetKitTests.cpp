@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,72 @@ TEST_F(WidgetKitTest, AWidgetWithoutAPanelGivesTheTopOfItsHierarchyOne) {
 // An anchored widget takes its target's rectangle at once and again each frame: a target that
 // moves, grows or lies under a scaled parent is followed; a bare object gives its position; a
 // null target leaves the widget where it is, and a destroyed one ends the anchoring.
+TEST_F(WidgetKitTest, ALockedWidgetKeepsItsAspectRatioWhicheverSideIsSet) {
+    using Lock = UIWidget::AspectRatioSource;
+    auto widget = NGUITools::AddChild(go.Get())->AddComponent<UISprite>();
+    widget->SetDimensions(200, 100);
+    // Free: the sides are independent.
+    widget->set_width(300);
+    EXPECT_EQ(widget->get_height(), 100);
+    // Locking takes the present ratio (3); either side then sets the other.
+    widget->set_keepAspectRatio(Lock::BasedOnWidth);
+    EXPECT_FLOAT_EQ(widget->get_aspectRatio(), 3.0f);
+    struct Case {
+        Lock lock;
+        float ratio;
+        bool setWidth;
+        std::int32_t value, width, height;
+    };
+    for (const Case& c : {Case{Lock::BasedOnWidth, 3.0f, true, 90, 90, 30},
+                          Case{Lock::BasedOnWidth, 3.0f, false, 40, 120, 40},
+                          Case{Lock::BasedOnHeight, 0.5f, false, 41, 21, 41},
+                          Case{Lock::BasedOnHeight, 0.5f, true, 50, 50, 100},
+                          Case{Lock::BasedOnWidth, 100.0f, true, 10, 10, 2}}) {
+        SCOPED_TRACE(std::to_string(int(c.lock)) + " " + std::to_string(c.value));
+        widget->set_keepAspectRatio(c.lock);
+        widget->set_aspectRatio(c.ratio);
+        if (c.setWidth)
+            widget->set_width(c.value);
+        else
+            widget->set_height(c.value);
+        EXPECT_EQ(widget->get_width(), c.width);
+        EXPECT_EQ(widget->get_height(), c.height);
+    }
+    // A new ratio resizes from the base side; a ratio that is no positive number is ignored.
+    widget->set_keepAspectRatio(Lock::BasedOnHeight);
+    widget->SetDimensions(10, 60);
+    widget->set_aspectRatio(2.0f);
+    EXPECT_EQ(widget->get_width(), 120);
+    EXPECT_EQ(widget->get_height(), 60);
+    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity()}) {
+        widget->set_aspectRatio(bad);
+        EXPECT_FLOAT_EQ(widget->get_aspectRatio(), 2.0f);
+    }
+    // Free again: the sides are independent, the widget keeps its size.
+    widget->set_keepAspectRatio(Lock::Free);
+    widget->set_height(10);
+    EXPECT_EQ(widget->get_width(), 120);
+
+    // Anchored, the base side follows the target and the other keeps the ratio around the
+    // pivot the anchors place.
+    auto target = NGUITools::AddChild(go.Get())->AddComponent<UISprite>();
+    target->SetDimensions(200, 100);
+    for (const Case& c : {Case{Lock::BasedOnWidth, 4.0f, true, 0, 200, 50},
+                          Case{Lock::BasedOnHeight, 0.5f, true, 0, 50, 100}}) {
+        widget->set_keepAspectRatio(Lock::Free);
+        widget->set_keepAspectRatio(c.lock);
+        widget->set_aspectRatio(c.ratio);
+        widget->SetAnchor(target->get_transform());
+        EXPECT_EQ(widget->get_width(), c.width);
+        EXPECT_EQ(widget->get_height(), c.height);
+        const auto p = widget->get_transform()->get_position();
+        EXPECT_NEAR(p.x, 0.0f, 0.01f); // centred on the target's centre
+        EXPECT_NEAR(p.y, 0.0f, 0.01f);
+        widget->SetAnchor(nullptr);
+    }
+}
+
 TEST_F(WidgetKitTest, AnAnchoredWidgetFollowsItsTargetsRectangle) {
     auto holder = NGUITools::AddChild(go.Get());
     holder->get_transform()->set_localScale({2.0f, 2.0f, 1.0f});

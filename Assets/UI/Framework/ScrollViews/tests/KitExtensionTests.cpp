@@ -239,8 +239,12 @@ TEST_F(KitScrollBarsTest, ARepositionedScrollViewShowsItsTopAndScrollToYRefreshe
     EXPECT_FLOAT_EQ(bar->get_value(), 0.0f);
     EXPECT_FLOAT_EQ(bar->get_barSize(), 0.4f);
     EXPECT_FALSE(repositioner->get_enabled());
-    // ScrollToY brings the bars up to date before it measures.
+    // ScrollToY brings the bars up to date before it measures: a bar set while the view
+    // ignored its callbacks (a bar's own change would scroll the view) is stale.
+    view->mIgnoreCallbacks = true;
     bar->set_value(0.7f);
+    view->mIgnoreCallbacks = false;
+    EXPECT_FLOAT_EQ(Y(), -300.0f);
     NGUIExtensions::ScrollToY(view, 0.0f, 8.0f);
     EXPECT_FLOAT_EQ(bar->get_value(), 0.0f);
 }

@@ -1,6 +1,8 @@
 #include "Ferrox/FerroxModule.h"
 
+#include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxAssetBundleScripting.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -9,6 +11,8 @@
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingExceptions.h"
 #include "Player/PlayerModule.h"
+
+#include <vector>
 
 namespace {
 
@@ -34,7 +38,19 @@ void UninstallFerroxServices() {
     ScriptingBridgeSlot().Reset();
 }
 
+// The objects still alive when the engine stops go with it: their script handles must read as
+// destroyed from then on. A handle left bound would keep pointing at an object no frame of a
+// later engine in the same process ever reaches.
+void UnbindRemainingScriptHandles() {
+    std::vector<Object*> objects;
+    FindObjectsOfClass(ClassID_Object, &objects, false);
+    for (Object* object : objects)
+        if (object->GetCachedScriptingObject() != nullptr)
+            object->SetCachedScriptingObject(nullptr);
+}
+
 void ShutdownFerrox() {
+    UnbindRemainingScriptHandles();
     ResetStackTracePostprocessing();
 }
 

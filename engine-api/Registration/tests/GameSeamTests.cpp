@@ -118,5 +118,37 @@ TEST_F(GameSeamTest, CoroutineStarterMakesItsHostOnceAndAgainAfterDestruction) {
     OndraEngine::Object::DestroyImmediate(again.Get());
 }
 
+// The engine stopped and started again in the same process (as a test program's repetitions
+// do): a host left from the first engine reads as destroyed, even once the new engine has given
+// its instance ID to an object of its own, and the starter makes a host the new frames run.
+TEST_F(GameSeamTest, CoroutineStarterMakesANewHostWhenTheEngineStartsAgain) {
+    Vorn::Engine::SetEngineCoroutines({});
+    using Vorn::AOps::Coroutines::CoroutineStarter;
+    const EngineObjectId old = CoroutineStarter::Host();
+    ASSERT_NE(old, 0) << Logged();
+    log.reset();
+    TearDownTestSuite();
+    SetUpTestSuite();
+    log = std::make_unique<EngineLogCapture>();
+    Vorn::Engine::EngineCoroutines& engine = Vorn::Engine::GetEngineCoroutines();
+    // New objects until one has the old host's ID (the new engine counts from the start again),
+    // before anything asks after the old host.
+    std::vector<ferrox::Ref<OndraEngine::GameObject>> made;
+    for (int i = 0; i < 20000 && (made.empty() || made.back()->GetInstanceID() > old); ++i)
+        made.push_back(OndraEngine::GameObject::New(S("Filler").Get()));
+    ASSERT_EQ(made.back()->GetInstanceID(), old);
+    EXPECT_FALSE(engine.isAlive(old));
+    CoroutineStarter starter;
+    std::string trace;
+    starter.StartCoroutine(ferrox::Ref<System::Object>(TwoSteps(&trace)));
+    EXPECT_NE(CoroutineStarter::Host(), old);
+    Frame();
+    EXPECT_EQ(trace, "ab");
+    for (const auto& go : made)
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    OndraEngine::Object::DestroyImmediate(
+        OndraEngine::GameObject::Find(S("_Vorn.Coroutines.CoroutineStarter").Get()).Get());
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT

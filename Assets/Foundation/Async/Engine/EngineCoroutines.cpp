@@ -36,13 +36,21 @@ EngineObjectId Keep(const ferrox::Ref<OndraEngine::Object>& handle) {
     return id;
 }
 
+// True while the handle is still bound to the object it was made for. The engine's test against
+// none alone is not enough: for a handle whose object went, it looks the instance ID up again,
+// and an engine started anew in the same process hands the same IDs out from the start, so the
+// ID may name another object by then.
+bool StillBound(const ferrox::Ref<OndraEngine::Object>& handle) {
+    return handle->m_OndraRuntimeReferenceData.cachedPtr != nullptr && OndraEngine::IsAlive(handle);
+}
+
 // The live handle of an object made through the seam, else null.
 template <class T> ferrox::Ref<T> Find(EngineObjectId id) {
     auto& handles = Handles();
     auto found = handles.find(id);
     if (found == handles.end())
         return nullptr;
-    if (!OndraEngine::IsAlive(found->second)) {
+    if (!StillBound(found->second)) {
         handles.erase(found);
         return nullptr;
     }

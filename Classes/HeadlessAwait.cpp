@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <system_error>
 
 void HeadlessLogWaits::Watch(const std::string& path) {

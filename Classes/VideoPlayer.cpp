@@ -4,6 +4,7 @@
 #include "Host/MainRunLoop.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace Tarnwick::Platform {
 

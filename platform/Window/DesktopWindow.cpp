@@ -1,6 +1,7 @@
 #include "Window/DesktopWindow.h"
 
 #include <SDL.h>
+#include <utility>
 
 namespace Tarnwick::Platform {
 

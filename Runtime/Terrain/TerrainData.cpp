@@ -221,6 +221,22 @@ template <class TransferFunction> void TerrainData::Transfer(TransferFunction& t
             v = FiniteOr(v, 0.0f);
         for (float& v : m_Heightmap.GetMinMaxPatchHeights())
             v = FiniteOr(v, 0.0f);
+        const DetailPrototype detailDefaults;
+        for (DetailPrototype& d : m_DetailDatabase.m_DetailPrototypes) {
+            d.minWidth = FiniteOr(d.minWidth, detailDefaults.minWidth);
+            d.maxWidth = FiniteOr(d.maxWidth, detailDefaults.maxWidth);
+            d.minHeight = FiniteOr(d.minHeight, detailDefaults.minHeight);
+            d.maxHeight = FiniteOr(d.maxHeight, detailDefaults.maxHeight);
+            d.noiseSpread = FiniteOr(d.noiseSpread, detailDefaults.noiseSpread);
+            d.bendFactor = FiniteOr(d.bendFactor, detailDefaults.bendFactor);
+            d.lightmapFactor = FiniteOr(d.lightmapFactor, detailDefaults.lightmapFactor);
+        }
+        DetailDatabase& details = m_DetailDatabase;
+        details.m_WavingGrassStrength = FiniteOr(details.m_WavingGrassStrength, 0.5f);
+        details.m_WavingGrassAmount = FiniteOr(details.m_WavingGrassAmount, 0.5f);
+        details.m_WavingGrassSpeed = FiniteOr(details.m_WavingGrassSpeed, 0.5f);
+        for (TreePrototype& t : m_TreeDatabase.m_TreePrototypes)
+            t.bendFactor = FiniteOr(t.bendFactor, 1.0f);
     }
 }
 

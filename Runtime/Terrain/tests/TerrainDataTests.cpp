@@ -370,7 +370,8 @@ bool IsFinite(const Vector3f& v) {
 }
 
 // Stored values that are not finite take the defaults (the unit scale, no error, flat patch
-// bounds, trees at the corner and of unit scale); a tree added that is not finite is refused.
+// bounds, trees at the corner and of unit scale, the prototypes' and waving grass' defaults); a
+// tree added that is not finite is refused.
 // Heights, normals and patch bounds read after stay finite.
 TEST_F(TerrainDataTest, ValuesThatAreNotFiniteNeverReachTheHeights) {
     TerrainData* data = NewData();
@@ -382,6 +383,15 @@ TEST_F(TerrainDataTest, ValuesThatAreNotFiniteNeverReachTheHeights) {
     map.GetMinMaxPatchHeights() = {0.15625f, 0.90625f};
     TreeDatabase& trees = data->GetTreeDatabase();
     trees.m_TreePrototypes.resize(1);
+    trees.m_TreePrototypes[0].bendFactor = 0.34375f;
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.m_DetailPrototypes.resize(1);
+    DetailPrototype& grass = details.m_DetailPrototypes[0];
+    grass.minWidth = 1.71875f;
+    grass.maxHeight = 2.96875f;
+    grass.noiseSpread = 7.53125f;
+    grass.lightmapFactor = 0.59375f;
+    details.m_WavingGrassSpeed = 0.21875f;
     TreeInstance tree;
     tree.position = Vector3f(0.3125f, 0.4375f, 0.6875f);
     tree.widthScale = 1.4375f;
@@ -400,8 +410,9 @@ TEST_F(TerrainDataTest, ValuesThatAreNotFiniteNeverReachTheHeights) {
         EXPECT_EQ(trees.m_TreeInstances.size(), 1u) << bad;
 
         std::vector<uint8_t> bytes = written;
-        for (float stored : {3.25f, 211.5f, 4.75f, 0.8125f, 0.15625f, 0.90625f, 0.3125f,
-                             heightOnGround, 0.6875f, 1.4375f, 1.5625f})
+        for (float stored :
+             {3.25f, 211.5f, 4.75f, 0.8125f, 0.15625f, 0.90625f, 0.3125f, heightOnGround, 0.6875f,
+              1.4375f, 1.5625f, 0.34375f, 1.71875f, 2.96875f, 7.53125f, 0.59375f, 0.21875f})
             EXPECT_GE(ReplaceFloat(bytes, stored, bad), 1) << stored;
         TerrainData* copy = NewData();
         Read(*copy, bytes);
@@ -416,6 +427,15 @@ TEST_F(TerrainDataTest, ValuesThatAreNotFiniteNeverReachTheHeights) {
         EXPECT_EQ(t.position, Vector3f(0.0f, 0.0f, 0.0f)) << bad;
         EXPECT_EQ(t.widthScale, 1.0f) << bad;
         EXPECT_EQ(t.heightScale, 1.0f) << bad;
+        EXPECT_EQ(copy->GetTreeDatabase().m_TreePrototypes[0].bendFactor, 1.0f) << bad;
+        const DetailDatabase& detailsBack = copy->GetDetailDatabase();
+        ASSERT_EQ(detailsBack.m_DetailPrototypes.size(), 1u) << bad;
+        const DetailPrototype& d = detailsBack.m_DetailPrototypes[0];
+        EXPECT_EQ(d.minWidth, 1.0f) << bad;
+        EXPECT_EQ(d.maxHeight, 2.0f) << bad;
+        EXPECT_EQ(d.noiseSpread, 10.0f) << bad;
+        EXPECT_EQ(d.lightmapFactor, 1.0f) << bad;
+        EXPECT_EQ(detailsBack.m_WavingGrassSpeed, 0.5f) << bad;
         EXPECT_TRUE(std::isfinite(back.GetInterpolatedHeight(0.4f, 0.6f))) << bad;
         EXPECT_TRUE(IsFinite(back.GetInterpolatedNormal(0.4f, 0.6f))) << bad;
         const TerrainPatchBounds bounds = back.GetPatchBounds(0, 0, 0);

@@ -428,7 +428,10 @@ bool Animation::PlayDefaultAnimation(int mode) {
     return true;
 }
 
+// A fade length that is not finite is refused: nothing changes.
 void Animation::CrossFade(AnimationState& target, float fadeLength, int mode, bool clearQueue) {
+    if (!std::isfinite(fadeLength))
+        return;
     const bool allLayers = (mode & kStopAll) != 0;
     const double now = Now();
     bool found = false;
@@ -485,6 +488,8 @@ AnimationState* Animation::CloneState(AnimationState& state) {
 }
 
 void Animation::QueueCrossFade(AnimationState& state, float fadeLength, bool startNow, int mode) {
+    if (!std::isfinite(fadeLength))
+        return;
     AnimationState* clone = CloneState(state);
     if (clone == nullptr) {
         LogMessage(FormatString(kNotAttachedError, state.GetName().c_str()), 0, "", __LINE__,

@@ -382,6 +382,8 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     transfer.Transfer(m_PPtrCurves, "m_PPtrCurves", 1);
     if constexpr (!kIsRemap<TransferFunction>) {
         transfer.Transfer(m_SampleRate, "m_SampleRate");
+        if (TransferFunction::IsReading() && !std::isfinite(m_SampleRate))
+            m_SampleRate = 60.0f; // stored values that are not finite take the default
         transfer.Transfer(m_WrapMode, "m_WrapMode");
         if constexpr (kClipTransferIsTypeTree<TransferFunction>) {
             transfer.BeginTransfer("m_Bounds", "AABB", &m_Bounds, 0);

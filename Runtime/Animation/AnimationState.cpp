@@ -99,7 +99,11 @@ void AnimationState::SetEnabled(bool enabled, double now) {
     m_Flags = static_cast<uint16_t>(enabled ? (m_Flags | kEnabled) : (m_Flags & ~kEnabled));
 }
 
+// Values from script that are not finite are refused: the state keeps its time, speed or weight
+// (NaN passes every comparison of the wrapping, the fades and the blend).
 void AnimationState::SetTime(double time) {
+    if (!std::isfinite(time))
+        return;
     m_Time = time;
     m_WrappedTime = WrapTime(static_cast<float>(time), m_ClipStart, m_ClipEnd, m_WrapMode);
     m_Flags = static_cast<uint16_t>((m_Flags & ~kEventIndexBits) | kSearchEvent);
@@ -113,12 +117,16 @@ void AnimationState::UpdateStopTime() {
 }
 
 void AnimationState::SetSpeed(float speed) {
+    if (!std::isfinite(speed))
+        return;
     m_Speed = speed;
     m_EffectiveSpeed = speed;
     UpdateStopTime();
 }
 
 void AnimationState::ChangeSpeed(float speed) {
+    if (!std::isfinite(speed))
+        return;
     if (EventIndexPaused()) {
         if (speed != 0.0f) {
             bool forward = speed > 0.0f;
@@ -144,6 +152,8 @@ void AnimationState::SetWrapMode(int32_t mode) {
 }
 
 void AnimationState::FadeTo(float target, float length, bool stopWhenFaded) {
+    if (!std::isfinite(target) || !std::isfinite(length))
+        return;
     float speed = static_cast<double>(length) > 0.001 ? (target - m_Weight) / length
                                                       : (target - m_Weight) * 100000.0f;
     if (IsFading() && std::fabs(m_TargetWeight - target) < 0.0001f &&
@@ -160,6 +170,8 @@ void AnimationState::FadeTo(float target, float length, bool stopWhenFaded) {
 }
 
 void AnimationState::SetWeightImmediate(float weight, bool stopWhenFaded) {
+    if (!std::isfinite(weight))
+        return;
     m_Weight = weight;
     m_Flags &= static_cast<uint16_t>(~(kFading | kStopWhenFaded | kFadeOutStarted));
     if (stopWhenFaded)

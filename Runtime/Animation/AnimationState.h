@@ -3,6 +3,7 @@
 // wrap mode, weight and weight fade, layer, the position of its next animation event, and
 // per bound curve of the owner the clip curve that animates it.
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -68,7 +69,10 @@ public:
     void SetWrapMode(int32_t mode);
     void FadeTo(float target, float length, bool stopWhenFaded);
     void SetWeightImmediate(float weight, bool stopWhenFaded);
-    void SetStopFadeLength(float length) { m_StopFadeLength = length; }
+    void SetStopFadeLength(float length) {
+        if (std::isfinite(length))
+            m_StopFadeLength = length;
+    }
     void Stop();
     // Advances an enabled state to now, fires its events on the owner, fades; 1 when a fade
     // that was to stop the state finished and stopped it.
@@ -102,9 +106,15 @@ public:
     float GetWrappedTime() const { return m_WrappedTime; }
     float GetSpeed() const { return m_Speed; }
     float GetEffectiveSpeed() const { return m_EffectiveSpeed; }
-    void SetEffectiveSpeed(float speed) { m_EffectiveSpeed = speed; }
+    void SetEffectiveSpeed(float speed) {
+        if (std::isfinite(speed))
+            m_EffectiveSpeed = speed;
+    }
     float GetWeight() const { return m_Weight; }
-    void SetWeight(float weight) { m_Weight = weight; }
+    void SetWeight(float weight) {
+        if (std::isfinite(weight))
+            m_Weight = weight;
+    }
     float GetTargetWeight() const { return m_TargetWeight; }
     float GetFadeSpeed() const { return m_FadeSpeed; }
     float GetStopTime() const { return m_StopTime; }

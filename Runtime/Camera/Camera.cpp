@@ -8,6 +8,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -132,6 +133,24 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
     transfer.Align();
     transfer.Transfer(m_StereoConvergence, "m_StereoConvergence");
     transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
+    if (TransferFunction::IsReading())
+        ReplaceValuesThatAreNotFinite();
+}
+
+// Stored values that are not finite take the defaults: NaN passes every clamp below and would
+// reach the projection, the aspect and the sorting of cameras by depth.
+void Camera::ReplaceValuesThatAreNotFinite() {
+    Rectf& v = m_NormalizedViewPortRect;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.width) ||
+        !std::isfinite(v.height))
+        v = Rectf(0, 0, 1, 1);
+    m_NearClip = FiniteOr(m_NearClip, 0.3f);
+    m_FarClip = FiniteOr(m_FarClip, 1000.0f);
+    m_FieldOfView = FiniteOr(m_FieldOfView, 60.0f);
+    m_OrthographicSize = FiniteOr(m_OrthographicSize, 5.0f);
+    m_Depth = FiniteOr(m_Depth, 0.0f);
+    m_StereoConvergence = FiniteOr(m_StereoConvergence, 10.0f);
+    m_StereoSeparation = FiniteOr(m_StereoSeparation, 0.022f);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Camera)
@@ -157,6 +176,7 @@ void Camera::Reset() {
 void Camera::CheckConsistency() {
     Behaviour::CheckConsistency();
     m_RenderingPath = std::clamp(m_RenderingPath, -1, 2);
+    ReplaceValuesThatAreNotFinite();
     if (!m_Orthographic && m_NearClip < 0.01f)
         m_NearClip = 0.01f;
     if (m_FarClip < m_NearClip + 0.01f)
@@ -428,6 +448,8 @@ void Camera::RecomputeAspectIfAutomatic() {
 }
 
 void Camera::SetAspect(float aspect) {
+    if (!std::isfinite(aspect))
+        return; // refused: the camera keeps its aspect
     m_Aspect = aspect;
     m_ImplicitAspect = false;
     m_DirtyProjection = true;
@@ -435,24 +457,34 @@ void Camera::SetAspect(float aspect) {
 }
 
 void Camera::SetNormalizedViewportRect(const Rectf& rect) {
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
+        !std::isfinite(rect.height))
+        return; // refused: the camera keeps its rectangle
     m_NormalizedViewPortRect = rect;
     RecomputeAspectIfAutomatic();
 }
 
-#define ONDRA_CAMERA_PROJECTION_SETTER(Name, field, Type, convert)                                 \
+// `accept`: values from script that are not finite are refused (the camera keeps its setting).
+#define ONDRA_CAMERA_PROJECTION_SETTER(Name, field, Type, accept, convert)                         \
     void Camera::Name(Type value) {                                                                \
+        if (!(accept))                                                                             \
+            return;                                                                                \
         field = convert;                                                                           \
         m_DirtyProjection = true;                                                                  \
         m_DirtyClip = true;                                                                        \
     }
-ONDRA_CAMERA_PROJECTION_SETTER(SetNear, m_NearClip, float, value)
-ONDRA_CAMERA_PROJECTION_SETTER(SetFar, m_FarClip, float, value)
-ONDRA_CAMERA_PROJECTION_SETTER(SetFov, m_FieldOfView, float, value)
-ONDRA_CAMERA_PROJECTION_SETTER(SetOrthographicSize, m_OrthographicSize, float, value)
-ONDRA_CAMERA_PROJECTION_SETTER(SetOrthographic, m_Orthographic, bool, std::uint8_t(value ? 1 : 0))
+ONDRA_CAMERA_PROJECTION_SETTER(SetNear, m_NearClip, float, IsFiniteValue(value), value)
+ONDRA_CAMERA_PROJECTION_SETTER(SetFar, m_FarClip, float, IsFiniteValue(value), value)
+ONDRA_CAMERA_PROJECTION_SETTER(SetFov, m_FieldOfView, float, IsFiniteValue(value), value)
+ONDRA_CAMERA_PROJECTION_SETTER(SetOrthographicSize, m_OrthographicSize, float, IsFiniteValue(value),
+                               value)
+ONDRA_CAMERA_PROJECTION_SETTER(SetOrthographic, m_Orthographic, bool, true,
+                               std::uint8_t(value ? 1 : 0))
 #undef ONDRA_CAMERA_PROJECTION_SETTER
 
 void Camera::SetDepth(float depth) {
+    if (!std::isfinite(depth))
+        return; // refused: cameras are sorted by depth
     m_Depth = depth;
     if (IsActiveAndEnabled())
         ResortInManager();

@@ -202,6 +202,7 @@ public:
 
 private:
     void RecomputeAspectIfAutomatic();
+    void ReplaceValuesThatAreNotFinite();
     void ResortInManager();
 
     // Serialized.

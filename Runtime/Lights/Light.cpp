@@ -6,6 +6,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/MatrixKernels.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -146,9 +147,28 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
     if constexpr (kTree)
         transfer.EndTransfer();
     transfer.Transfer(m_Lightmapping, "m_Lightmapping");
+    if (TransferFunction::IsReading())
+        ReplaceValuesThatAreNotFinite();
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(Light)
+
+// Stored values that are not finite take the defaults: NaN passes the clamps of
+// CheckConsistency and would reach the colour, the cone, the attenuation and the shadows.
+void Light::ReplaceValuesThatAreNotFinite() {
+    if (!std::isfinite(m_Color.r) || !std::isfinite(m_Color.g) || !std::isfinite(m_Color.b) ||
+        !std::isfinite(m_Color.a))
+        m_Color = ColorRGBAf(1, 1, 1, 1);
+    m_Intensity = FiniteOr(m_Intensity, 1.0f);
+    m_Range = FiniteOr(m_Range, 10.0f);
+    m_SpotAngle = FiniteOr(m_SpotAngle, 30.0f);
+    m_CookieSize = FiniteOr(m_CookieSize, 10.0f);
+    const ShadowSettings defaults;
+    m_Shadows.m_Strength = FiniteOr(m_Shadows.m_Strength, defaults.m_Strength);
+    m_Shadows.m_Bias = FiniteOr(m_Shadows.m_Bias, defaults.m_Bias);
+    m_Shadows.m_Softness = FiniteOr(m_Shadows.m_Softness, defaults.m_Softness);
+    m_Shadows.m_SoftnessFade = FiniteOr(m_Shadows.m_SoftnessFade, defaults.m_SoftnessFade);
+}
 
 void Light::Reset() {
     Behaviour::Reset();
@@ -172,6 +192,7 @@ void Light::Reset() {
 
 void Light::CheckConsistency() {
     Behaviour::CheckConsistency();
+    ReplaceValuesThatAreNotFinite();
     m_Range = std::max(m_Range, 0.0f);
     m_SpotAngle = std::clamp(m_SpotAngle, 1.0f, 179.0f);
     m_CookieSize = std::max(m_CookieSize, 0.0f);
@@ -238,6 +259,9 @@ void Light::TransformChanged() {
 }
 
 void Light::SetColor(const ColorRGBAf& color) {
+    if (!std::isfinite(color.r) || !std::isfinite(color.g) || !std::isfinite(color.b) ||
+        !std::isfinite(color.a))
+        return; // refused: the light keeps its colour
     m_Color = color;
     m_VertexLightValid = false;
     Precalc();

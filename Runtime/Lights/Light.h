@@ -7,6 +7,7 @@
 // manager's list. Main thread only.
 
 #include "Core/Math/Color.h"
+#include "Core/Math/FiniteValues.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
 #include "Core/Math/Vector4.h"
@@ -117,13 +118,26 @@ public:
     const ColorRGBAf& GetColor() const { return m_Color; }
     const ColorRGBAf& GetFinalColor() const { return m_FinalColor; }
     float GetIntensity() const { return m_Intensity; }
-    void SetIntensity(float v) { m_Intensity = v; }
+    // Values that are not finite are refused (the light keeps its setting).
+    void SetIntensity(float v) {
+        if (IsFiniteValue(v))
+            m_Intensity = v;
+    }
     float GetRange() const { return m_Range; }
-    void SetRange(float v) { m_Range = v; }
+    void SetRange(float v) {
+        if (IsFiniteValue(v))
+            m_Range = v;
+    }
     float GetSpotAngle() const { return m_SpotAngle; }
-    void SetSpotAngle(float v) { m_SpotAngle = v; }
+    void SetSpotAngle(float v) {
+        if (IsFiniteValue(v))
+            m_SpotAngle = v;
+    }
     float GetCookieSize() const { return m_CookieSize; }
-    void SetCookieSize(float v) { m_CookieSize = v; }
+    void SetCookieSize(float v) {
+        if (IsFiniteValue(v))
+            m_CookieSize = v;
+    }
     ShadowSettings& GetShadows() { return m_Shadows; }
     const ShadowSettings& GetShadows() const { return m_Shadows; }
     int GetShadowType() const { return m_Shadows.m_Type; }
@@ -171,6 +185,7 @@ public:
     static void InitializeClass();
 
 private:
+    void ReplaceValuesThatAreNotFinite();
     Matrix4x4f m_WorldToLocal;
     Vector3f m_WorldPosition{0, 0, 0};
     Vector3f m_WorldDirection{0, 0, 1};

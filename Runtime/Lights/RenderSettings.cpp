@@ -74,6 +74,15 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
     transfer.Transfer(m_FlareFadeSpeed, "m_FlareFadeSpeed");
     TransferObjectReference(transfer, m_HaloTexture, "PPtr<Texture2D>", "m_HaloTexture", 0);
     TransferObjectReference(transfer, m_SpotCookie, "PPtr<Texture2D>", "m_SpotCookie", 0);
+    if (TransferFunction::IsReading()) {
+        // Stored values that are not finite are replaced by the defaults.
+        m_FogDensity = FiniteOr(m_FogDensity, 0.01f);
+        m_LinearFogStart = FiniteOr(m_LinearFogStart, 0.0f);
+        m_LinearFogEnd = FiniteOr(m_LinearFogEnd, 300.0f);
+        m_HaloStrength = FiniteOr(m_HaloStrength, 0.5f);
+        m_FlareStrength = FiniteOr(m_FlareStrength, 1.0f);
+        m_FlareFadeSpeed = FiniteOr(m_FlareFadeSpeed, 3.0f);
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(RenderSettings)
@@ -97,8 +106,8 @@ void RenderSettings::Reset() {
 
 void RenderSettings::CheckConsistency() {
     LevelGameManager::CheckConsistency();
-    m_FogDensity = std::clamp(m_FogDensity, 0.0f, 1.0f);
-    m_HaloStrength = std::clamp(m_HaloStrength, 0.0f, 1.0f);
+    m_FogDensity = FiniteClamp(m_FogDensity, 0.0f, 1.0f, 0.01f);
+    m_HaloStrength = FiniteClamp(m_HaloStrength, 0.0f, 1.0f, 0.5f);
 }
 
 ColorRGBAf RenderSettings::GetAmbientInWorkingSpace() const {

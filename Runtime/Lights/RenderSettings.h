@@ -6,6 +6,7 @@
 
 #include "Core/BaseObject/GameManager.h"
 #include "Core/Math/Color.h"
+#include "Core/Math/FiniteValues.h"
 #include "Serialize/TransferDeclare.h"
 
 #include <cstdint>
@@ -39,21 +40,40 @@ public:
     const ColorRGBAf& GetFogColor() const { return m_FogColor; }
     void SetFogColor(const ColorRGBAf& c) { m_FogColor = c; }
     float GetFogDensity() const { return m_FogDensity; }
-    void SetFogDensity(float d) { m_FogDensity = d; }
+    // Values that are not finite are refused (the scene keeps its setting).
+    void SetFogDensity(float d) {
+        if (IsFiniteValue(d))
+            m_FogDensity = d;
+    }
     float GetLinearFogStart() const { return m_LinearFogStart; }
-    void SetLinearFogStart(float v) { m_LinearFogStart = v; }
+    void SetLinearFogStart(float v) {
+        if (IsFiniteValue(v))
+            m_LinearFogStart = v;
+    }
     float GetLinearFogEnd() const { return m_LinearFogEnd; }
-    void SetLinearFogEnd(float v) { m_LinearFogEnd = v; }
+    void SetLinearFogEnd(float v) {
+        if (IsFiniteValue(v))
+            m_LinearFogEnd = v;
+    }
     const ColorRGBAf& GetAmbientLight() const { return m_AmbientLight; }
     void SetAmbientLight(const ColorRGBAf& c) { m_AmbientLight = c; }
     std::int32_t GetSkyboxMaterial() const { return m_SkyboxMaterial; }
     void SetSkyboxMaterial(std::int32_t id) { m_SkyboxMaterial = id; }
     float GetHaloStrength() const { return m_HaloStrength; }
-    void SetHaloStrength(float v) { m_HaloStrength = v; }
+    void SetHaloStrength(float v) {
+        if (IsFiniteValue(v))
+            m_HaloStrength = v;
+    }
     float GetFlareStrength() const { return m_FlareStrength; }
-    void SetFlareStrength(float v) { m_FlareStrength = v; }
+    void SetFlareStrength(float v) {
+        if (IsFiniteValue(v))
+            m_FlareStrength = v;
+    }
     float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }
-    void SetFlareFadeSpeed(float v) { m_FlareFadeSpeed = v; }
+    void SetFlareFadeSpeed(float v) {
+        if (IsFiniteValue(v))
+            m_FlareFadeSpeed = v;
+    }
     std::int32_t GetHaloTexture() const { return m_HaloTexture; }
     void SetHaloTexture(std::int32_t id) { m_HaloTexture = id; }
     std::int32_t GetSpotCookieSetting() const { return m_SpotCookie; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Core/Math/FiniteValues.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"
@@ -298,6 +299,17 @@ void SetTwoKeys(AnimationCurve& curve, float value) {
     curve.m_PostInfinity = kCurveWrapClamp;
 }
 
+bool CurveIsFinite(const AnimationCurve& curve) {
+    for (int i = 0; i < curve.GetKeyCount(); ++i) {
+        const Keyframe& key = curve.GetKey(i);
+        // An infinite slope is a stepped segment; a NaN one is not a curve.
+        if (!std::isfinite(key.time) || !std::isfinite(key.value) || std::isnan(key.inSlope) ||
+            std::isnan(key.outSlope))
+            return false;
+    }
+    return true;
+}
+
 float FirstKeyValue(const AnimationCurve& curve) {
     // A curve without keys has no value of its own: it counts as 0.
     return curve.GetKeyCount() > 0 ? curve.GetKey(0).value : 0.0f;
@@ -476,6 +488,13 @@ void MinMaxCurve::TransferRead(StreamedBinaryRead& transfer) {
     minCurve.TransferRead(transfer);
     transfer.Transfer(minMaxState, "minMaxState");
     transfer.Align();
+    // Stored values that are not finite take the defaults: NaN passes every clamp of the
+    // modules and would reach each particle the curve starts or animates.
+    scalar = FiniteOr(scalar, 1.0f);
+    if (!CurveIsFinite(maxCurve))
+        SetTwoKeys(maxCurve, 1.0f);
+    if (!CurveIsFinite(minCurve))
+        SetTwoKeys(minCurve, 0.0f);
     fastFormValid = BuildFastForm(scalar, minMaxState);
 }
 

@@ -8,6 +8,7 @@
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageIdentifier.h"
+#include "Core/Math/FiniteValues.h"
 #include "Particles/ParticleArrays.h"
 #include "Particles/ParticleSystem.h"
 #include "Scene/Transform.h"
@@ -143,10 +144,13 @@ void CollisionModule::TransferRead(StreamedBinaryRead& transfer) {
 }
 
 void CollisionModule::Validate() {
-    dampen = std::clamp(dampen, 0.0f, 1.0f);
-    bounce = std::clamp(bounce, 0.0f, 2.0f);
-    energyLossOnCollision = std::clamp(energyLossOnCollision, 0.0f, 1.0f);
-    particleRadius = std::max(particleRadius, 0.01f);
+    // Values that are not finite take the defaults.
+    dampen = FiniteClamp(dampen, 0.0f, 1.0f, 0.0f);
+    bounce = FiniteClamp(bounce, 0.0f, 2.0f, 1.0f);
+    energyLossOnCollision = FiniteClamp(energyLossOnCollision, 0.0f, 1.0f, 0.0f);
+    minKillSpeed = FiniteOr(minKillSpeed, 0.0f);
+    particleRadius = std::max(FiniteOr(particleRadius, 0.01f), 0.01f);
+    voxelSize = FiniteOr(voxelSize, 0.5f);
 }
 
 void CollisionModule::PrepareUpdate(const ParticleSystemSettings& settings,

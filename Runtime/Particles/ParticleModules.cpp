@@ -7,6 +7,7 @@
 #include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/LazyPtr.h"
 #include "Core/Math/AABBQueries.h"
+#include "Core/Math/FiniteValues.h"
 #include "GfxDevice/Stripifier.h"
 #include "Meshes/Mesh.h"
 #include "Particles/ParticleArrays.h"
@@ -21,9 +22,10 @@ void ParticleSystemSettings::Validate() {
     lengthInSec = std::clamp(lengthInSec, 0.1f, 100000.0f);
     if (!(lengthInSec >= 0.1f))
         lengthInSec = 0.1f; // not-a-number
-    if (!(startDelay >= 0.0f))
+    // Values that are not finite are taken as the floors, as NaN always was.
+    if (!(startDelay >= 0.0f) || !std::isfinite(startDelay))
         startDelay = 0.0f;
-    if (!(speed >= 0.0f))
+    if (!(speed >= 0.0f) || !std::isfinite(speed))
         speed = 0.0f;
 }
 
@@ -83,6 +85,9 @@ void InitialModule::Validate() {
     float& life = startLifetime.scalar;
     life = life < 0.05f || std::isnan(life) ? 0.05f : std::min(life, 100000.0f);
     startSize.scalar = std::max(startSize.scalar, 0.0f);
+    // Stored values that are not finite take the defaults.
+    gravityModifier = FiniteOr(gravityModifier, 0.0f);
+    inheritVelocity = FiniteOr(inheritVelocity, 0.0f);
     startLifetime.fastFormValid = startLifetime.BuildFastForm(life, startLifetime.minMaxState);
     startSize.fastFormValid = startSize.BuildFastForm(startSize.scalar, startSize.minMaxState);
     if (maxNumParticles < 1)
@@ -255,7 +260,7 @@ void EmissionModule::Validate() {
     if (burstCountUsed > kMaxBursts)
         burstCountUsed = kMaxBursts;
     for (int i = 0; i < burstCountUsed; ++i)
-        if (!(burstTime[i] >= 0.0f))
+        if (!(burstTime[i] >= 0.0f) || !std::isfinite(burstTime[i]))
             burstTime[i] = 0.0f;
 }
 
@@ -399,6 +404,8 @@ void RotationBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
 }
 
 void RotationBySpeedModule::Validate() {
+    rangeX = FiniteOr(rangeX, 0.0f);
+    rangeY = FiniteOr(rangeY, 1.0f);
     rangeY = std::max(rangeY, rangeX + 0.001f);
 }
 
@@ -933,10 +940,11 @@ void ShapeModule::Validate() {
     type = std::clamp(type, 0, 9);
     placementMode = std::clamp(placementMode, 0, 2);
     angle = angle < 0.0f || std::isnan(angle) ? 0.0f : std::min(angle, 90.0f);
-    if (!(radius > 0.01f))
+    // Values that are not finite are taken as the floors, as NaN always was.
+    if (!(radius > 0.01f) || !std::isfinite(radius))
         radius = 0.01f;
     for (float* v : {&length, &boxX, &boxY, &boxZ})
-        if (!(*v > 0.0f))
+        if (!(*v > 0.0f) || !std::isfinite(*v))
             *v = 0.0f;
 }
 
@@ -1290,6 +1298,7 @@ void ExternalForcesModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(enabled, "enabled");
     transfer.Align();
     transfer.Transfer(multiplier, "multiplier");
+    multiplier = FiniteOr(multiplier, 1.0f);
 }
 
 void ExternalForcesModule::PrepareUpdate(const ParticleSystemSettings&,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Core/Math/FiniteValues.h"
 #include "Particles/ParticleArrays.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -147,6 +148,8 @@ void ColorBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
 }
 
 void ColorBySpeedModule::Validate() {
+    rangeX = FiniteOr(rangeX, 0.0f);
+    rangeY = FiniteOr(rangeY, 1.0f);
     rangeX = std::min(rangeX, rangeY - 0.001f);
 }
 
@@ -214,6 +217,8 @@ void SizeBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
 }
 
 void SizeBySpeedModule::Validate() {
+    rangeX = FiniteOr(rangeX, 0.0f);
+    rangeY = FiniteOr(rangeY, 1.0f);
     rangeX = std::min(rangeX, rangeY - 0.001f);
 }
 
@@ -281,7 +286,7 @@ void UVModule::Validate() {
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
     // Whole cycles of at least 1 (a huge value is kept as a whole float).
-    const float whole = std::trunc(cycles);
+    const float whole = std::trunc(FiniteOr(cycles, 1.0f));
     cycles = whole > 1.0f ? whole : 1.0f;
     rowIndex = std::clamp(rowIndex, 0, tilesY - 1);
     float& scalar = frameOverTime.scalar;

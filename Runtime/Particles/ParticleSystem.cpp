@@ -518,6 +518,8 @@ void ParticleSystem::Pause() {
 }
 
 void ParticleSystem::Simulate(float time, bool restart) {
+    if (!std::isfinite(time))
+        return; // refused: a time that is not finite would reach every particle
     ParticleSystemRuntime& rt = *m_Runtime;
     if (restart) {
         m_InitialModule.Reseed(*m_Settings);

@@ -6,6 +6,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectTypes.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Meshes/Mesh.h"
@@ -164,7 +165,7 @@ void DetailRenderer::ReleaseResources() {
 
 void DetailRenderer::Render(Camera& camera, float vd, int layer, float density, bool collect,
                             IntermediateRendererList* list) {
-    density = std::clamp(density, 0.0f, 1.0f);
+    density = FiniteClamp(density, 0.0f, 1.0f, 1.0f);
     if (GetPlayStateFlag())
         if (TimeManager* time = GetTimeManagerPtr())
             if (TerrainData* data = ResolveData())

@@ -6,11 +6,13 @@
 #include "Core/BaseObject/MessageIdentifier.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Math/FiniteValues.h"
 #include "Physics/PhysicMaterial.h"
 #include "Serialize/TransferMacros.h"
 #include "Textures/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -212,6 +214,29 @@ template <class TransferFunction> void TerrainData::Transfer(TransferFunction& t
                                GetName(), why.c_str());
             m_Heightmap.Clear();
         }
+        // Stored values that are not finite take the defaults: NaN passes every clamp of the
+        // level of detail, the culling bounds and the heights read from the map.
+        m_Heightmap.SetScale(FiniteOr(m_Heightmap.GetScale(), Vector3f(1.0f, 1.0f, 1.0f)));
+        for (float& v : m_Heightmap.GetPrecomputedErrors())
+            v = FiniteOr(v, 0.0f);
+        for (float& v : m_Heightmap.GetMinMaxPatchHeights())
+            v = FiniteOr(v, 0.0f);
+        const DetailPrototype detailDefaults;
+        for (DetailPrototype& d : m_DetailDatabase.m_DetailPrototypes) {
+            d.minWidth = FiniteOr(d.minWidth, detailDefaults.minWidth);
+            d.maxWidth = FiniteOr(d.maxWidth, detailDefaults.maxWidth);
+            d.minHeight = FiniteOr(d.minHeight, detailDefaults.minHeight);
+            d.maxHeight = FiniteOr(d.maxHeight, detailDefaults.maxHeight);
+            d.noiseSpread = FiniteOr(d.noiseSpread, detailDefaults.noiseSpread);
+            d.bendFactor = FiniteOr(d.bendFactor, detailDefaults.bendFactor);
+            d.lightmapFactor = FiniteOr(d.lightmapFactor, detailDefaults.lightmapFactor);
+        }
+        DetailDatabase& details = m_DetailDatabase;
+        details.m_WavingGrassStrength = FiniteOr(details.m_WavingGrassStrength, 0.5f);
+        details.m_WavingGrassAmount = FiniteOr(details.m_WavingGrassAmount, 0.5f);
+        details.m_WavingGrassSpeed = FiniteOr(details.m_WavingGrassSpeed, 0.5f);
+        for (TreePrototype& t : m_TreeDatabase.m_TreePrototypes)
+            t.bendFactor = FiniteOr(t.bendFactor, 1.0f);
     }
 }
 
@@ -274,8 +299,11 @@ void TreeDatabase::ValidateTrees() {
     const int prototypes = int(m_TreePrototypes.size());
     auto end =
         std::remove_if(m_TreeInstances.begin(), m_TreeInstances.end(), [&](TreeInstance& tree) {
+            // Values that are not finite take the defaults (the corner, the unit scale).
             for (int a = 0; a < 3; ++a)
-                tree.position[a] = std::clamp(tree.position[a], 0.0f, 1.0f);
+                tree.position[a] = FiniteClamp(tree.position[a], 0.0f, 1.0f, 0.0f);
+            tree.widthScale = FiniteOr(tree.widthScale, 1.0f);
+            tree.heightScale = FiniteOr(tree.heightScale, 1.0f);
             if (tree.index >= 0 && tree.index < prototypes)
                 return false;
             invalid.insert(tree.index);
@@ -294,6 +322,10 @@ float GroundHeight(const Heightmap& map, float x, float z) {
 } // namespace
 
 bool TreeDatabase::AddTree(const TreeInstance& tree) {
+    // A tree that is not finite is refused.
+    if (!IsFiniteValue(tree.position) || !std::isfinite(tree.widthScale) ||
+        !std::isfinite(tree.heightScale))
+        return false;
     if (tree.index < 0 || tree.index >= int(m_TreePrototypes.size())) {
         ONDRA_ERROR_FORMAT("Cannot add tree instance: invalid prototype index %d", tree.index);
         return false;

@@ -10,6 +10,7 @@
 #include "Time/TimeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -145,6 +146,8 @@ void TerrainInstance::SetLightmapIndex(int index) {
 }
 
 void TerrainInstance::SetDetailObjectDensity(float density) {
+    if (!std::isfinite(density))
+        return; // refused: the terrain keeps its density
     const float clamped = std::clamp(density, 0.0f, 1.0f);
     if (clamped == m_DetailObjectDensity)
         return;

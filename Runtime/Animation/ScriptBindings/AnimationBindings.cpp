@@ -18,6 +18,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Layout.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -173,8 +174,11 @@ void AnimationEvent_set_functionName(ScriptingObjectPtr self, ScriptingObjectPtr
 float AnimationEvent_get_time(ScriptingObjectPtr self) {
     return EventOrRaise(self).time;
 }
+// A time that is not finite is refused: events are ordered and fired by their times.
 void AnimationEvent_set_time(ScriptingObjectPtr self, float value) {
-    EventOrRaise(self).time = value;
+    AnimationEvent& event = EventOrRaise(self);
+    if (std::isfinite(value))
+        event.time = value;
 }
 std::int32_t AnimationEvent_get_messageOptions(ScriptingObjectPtr self) {
     return EventOrRaise(self).messageOptions;

@@ -89,6 +89,22 @@ TEST_F(ClipTest, DefaultStream) {
     EXPECT_EQ(Write(*back), bytes);
 }
 
+// A stored sample rate that is not finite takes the default.
+TEST_F(ClipTest, SampleRateThatIsNotFiniteIsReadAsTheDefault) {
+    AnimationClip* clip = MakeClip("walk");
+    clip->m_SampleRate = 24.0f;
+    const std::vector<uint8_t> written = Write(*clip);
+    const size_t at = 4 + 4 + 8 + 6 * 4; // name, type and flags, the six empty curve vectors
+    ASSERT_EQ(At<float>(written, at), 24.0f);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<uint8_t> bytes = written;
+        std::memcpy(bytes.data() + at, &bad, 4);
+        AnimationClip* back = MakeClip("other");
+        EXPECT_EQ(Read(*back, bytes), bytes.size()) << bad;
+        EXPECT_EQ(back->m_SampleRate, 60.0f) << bad;
+    }
+}
+
 // A clip holds a curve in the curves' one stream form, the same bytes a script field writes.
 TEST_F(ClipTest, FloatCurvesUseTheCurveStreamForm) {
     AnimationClip* clip = MakeClip("abcd");

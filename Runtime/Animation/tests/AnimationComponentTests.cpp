@@ -736,5 +736,52 @@ TEST_F(AnimationFileTest, AClipFromASerializedFilePlaysThroughThePlayerLoopSlot)
     DestroyObjectHighLevel(rig.go);
 }
 
+// Values from script that are not finite are refused: each state keeps its speed, time and
+// weight, and a cross-fade of such a length changes nothing. The pose of the frames after stays
+// finite and follows the speed set before.
+TEST_F(AnimationTest, ValuesThatAreNotFiniteNeverReachThePose) {
+    Rig rig = MakeRig({Clip("walk", 0, 10, 2.0f, "", kWrapLoop), Clip("run", 20, 30)});
+    Animation& anim = *rig.animation;
+    AnimationState* walk = anim.FindState("walk");
+    AnimationState* run = anim.FindState("run");
+    anim.Play("walk", kStopSameLayer);
+    walk->SetSpeed(0.5f);
+    walk->SetTime(0.5);
+    walk->SetWeight(0.75f);
+    double now = 0.0;
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        walk->SetSpeed(bad);
+        walk->ChangeSpeed(bad);
+        walk->SetEffectiveSpeed(bad);
+        walk->SetTime(bad);
+        walk->SetWeight(bad);
+        walk->SetWeightImmediate(bad, false);
+        walk->FadeTo(bad, 0.5f, false);
+        walk->FadeTo(0.0f, bad, true);
+        walk->SetStopFadeLength(bad);
+        anim.CrossFade(*run, bad, kStopSameLayer, true);
+        anim.QueueCrossFade(*run, bad, true, kStopSameLayer);
+        anim.QueueCrossFade(*run, bad, false, kStopSameLayer);
+        EXPECT_EQ(walk->GetSpeed(), 0.5f) << bad;
+        EXPECT_EQ(walk->GetEffectiveSpeed(), 0.5f) << bad;
+        EXPECT_EQ(walk->GetWeight(), 0.75f) << bad;
+        EXPECT_FALSE(walk->IsFading()) << bad;
+        EXPECT_TRUE(walk->IsEnabled()) << bad;
+        EXPECT_FALSE(run->IsEnabled()) << bad;
+        EXPECT_TRUE(anim.GetQueue().empty()) << bad;
+        EXPECT_EQ(anim.GetStateCount(), 2) << bad;
+        // Half speed over a 2 s loop of 0..10: a quarter second moves x by 0.625.
+        const float before = rig.transform->GetLocalPosition().x;
+        for (int step = 0; step < 5; ++step) {
+            now += 0.05;
+            anim.Update(now);
+            ASSERT_TRUE(std::isfinite(rig.transform->GetLocalPosition().x)) << bad;
+        }
+        if (now > 0.3) {
+            EXPECT_NEAR(rig.transform->GetLocalPosition().x - before, 0.625f, 1e-3f) << bad;
+        }
+    }
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -28,6 +28,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -114,6 +115,80 @@ TEST_F(CameraTest, SerializedBytesAreExact) {
     EXPECT_EQ(copy->GetCullingMask(), 0x0000FFFFu);
     EXPECT_FALSE(copy->GetOcclusionCulling());
     EXPECT_EQ(Write(*copy), bytes);
+}
+
+bool MatrixIsFinite(const Matrix4x4f& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m[i]))
+            return false;
+    return true;
+}
+
+// Values from script that are not finite are refused (each setter keeps its setting); stored
+// ones become the defaults. The projection stays finite either way.
+TEST_F(CameraTest, ValuesThatAreNotFiniteNeverReachTheProjection) {
+    Camera* camera = MakeCamera();
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.25f, 1.0f, 0.5f));
+    camera->SetNear(0.5f);
+    camera->SetFar(200.0f);
+    camera->SetFov(45.0f);
+    camera->SetOrthographicSize(7.0f);
+    camera->SetDepth(-2.0f);
+    camera->SetAspect(1.5f);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        for (const bool ortho : {false, true}) {
+            camera->SetOrthographic(ortho);
+            camera->SetNear(bad);
+            camera->SetFar(bad);
+            camera->SetFov(bad);
+            camera->SetOrthographicSize(bad);
+            camera->SetDepth(bad);
+            camera->SetAspect(bad);
+            camera->SetNormalizedViewportRect(Rectf(0.0f, bad, 1.0f, bad));
+            EXPECT_EQ(camera->GetNear(), 0.5f) << bad;
+            EXPECT_EQ(camera->GetFar(), 200.0f) << bad;
+            EXPECT_EQ(camera->GetFov(), 45.0f) << bad;
+            EXPECT_EQ(camera->GetOrthographicSize(), 7.0f) << bad;
+            EXPECT_EQ(camera->GetDepth(), -2.0f) << bad;
+            EXPECT_EQ(camera->GetAspect(), 1.5f) << bad;
+            EXPECT_EQ(camera->GetNormalizedViewportRect().y, 0.25f) << bad;
+            EXPECT_TRUE(MatrixIsFinite(camera->GetProjectionMatrix())) << bad << ortho;
+            EXPECT_TRUE(MatrixIsFinite(camera->GetWorldToClipMatrix())) << bad << ortho;
+        }
+    }
+
+    // Read from data: the viewport rectangle, near, far, field of view, orthographic size and
+    // depth sit in that order (see SerializedBytesAreExact).
+    camera->SetOrthographic(false);
+    const std::vector<std::uint8_t> written = Write(*camera);
+    std::uint8_t pattern[8];
+    const float nearFar[2] = {0.5f, 200.0f};
+    std::memcpy(pattern, nearFar, 8);
+    const auto found = std::search(written.begin(), written.end(), pattern, pattern + 8);
+    ASSERT_NE(found, written.end());
+    const std::size_t nearAt = std::size_t(found - written.begin());
+    ASSERT_GE(nearAt, 16u);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<std::uint8_t> bytes = written;
+        for (const std::size_t at :
+             {nearAt - 12, nearAt - 4, nearAt, nearAt + 4, nearAt + 8, nearAt + 16, nearAt + 20})
+            std::memcpy(bytes.data() + at, &bad, 4);
+        Camera* copy = MakeCamera("Copy");
+        Read(*copy, bytes);
+        EXPECT_EQ(copy->GetNormalizedViewportRect().y, 0.0f) << bad;
+        EXPECT_EQ(copy->GetNormalizedViewportRect().height, 1.0f) << bad;
+        EXPECT_EQ(copy->GetNear(), 0.3f) << bad;
+        EXPECT_EQ(copy->GetFar(), 1000.0f) << bad;
+        EXPECT_EQ(copy->GetFov(), 60.0f) << bad;
+        EXPECT_EQ(copy->GetOrthographicSize(), 5.0f) << bad;
+        EXPECT_EQ(copy->GetDepth(), 0.0f) << bad;
+        copy->CheckConsistency();
+        copy->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(copy->IsValidToRender()) << bad;
+        EXPECT_TRUE(std::isfinite(copy->GetAspect())) << bad;
+        EXPECT_TRUE(MatrixIsFinite(copy->GetProjectionMatrix())) << bad;
+        EXPECT_TRUE(MatrixIsFinite(copy->GetWorldToClipMatrix())) << bad;
+    }
 }
 
 TEST_F(CameraTest, TypeTreeNamesFlagsAndTheRename) {

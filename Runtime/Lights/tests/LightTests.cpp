@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace TARNWICK_TEST_UNIT {
@@ -426,6 +428,133 @@ TEST_F(LightTest, RenderSettingsBytesRenameAndFog) {
     EXPECT_EQ(settings->GetFogDensity(), 1.0f);
     EXPECT_EQ(settings->GetHaloStrength(), 0.0f);
     SetManagerInContext(kRenderSettings, nullptr);
+}
+
+// Where the two floats `a`, `b` sit next to each other in `bytes` (npos when they do not).
+std::size_t FindPair(const std::vector<std::uint8_t>& bytes, float a, float b) {
+    std::uint8_t pattern[8];
+    std::memcpy(pattern, &a, 4);
+    std::memcpy(pattern + 4, &b, 4);
+    const auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + 8);
+    return at == bytes.end() ? std::string::npos : std::size_t(at - bytes.begin());
+}
+
+bool RecordIsFinite(const GfxVertexLight& r) {
+    for (const Vector4f& v : {r.position, r.spotDirection, r.color})
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) ||
+            !std::isfinite(v.w))
+            return false;
+    return std::isfinite(r.range) && std::isfinite(r.quadAtten) && std::isfinite(r.spotAngle);
+}
+
+bool MatrixIsFinite(const Matrix4x4f& m) {
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(m[i]))
+            return false;
+    return true;
+}
+
+// Values from script that are not finite are refused (each setter keeps its setting); stored
+// ones become the defaults. The spot light's record, cone and matrix stay finite either way, and
+// so do the scene's fog values.
+TEST_F(LightTest, ValuesThatAreNotFiniteNeverReachTheLighting) {
+    Light* light = MakeLight();
+    light->Reset();
+    light->SetType(kLightSpot);
+    light->SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    light->SetIntensity(2.0f);
+    light->SetRange(12.5f);
+    light->SetSpotAngle(45.0f);
+    light->SetCookieSize(3.0f);
+    light->GetShadows() = ShadowSettings{2, 512, 0.75f, 0.1f, 2.0f, 1.5f};
+    light->UpdateTransformCache();
+    RenderSettings* settings = MakeRenderSettings();
+    settings->SetFog(true);
+    settings->SetFogDensity(0.5f);
+    settings->SetLinearFogStart(2.0f);
+    settings->SetLinearFogEnd(40.0f);
+    settings->SetHaloStrength(0.25f);
+    settings->SetFlareStrength(0.75f);
+    settings->SetFlareFadeSpeed(4.0f);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        light->SetColor(ColorRGBAf(bad, 0.0f, 0.0f, 1.0f));
+        light->SetIntensity(bad);
+        light->SetRange(bad);
+        light->SetSpotAngle(bad);
+        light->SetCookieSize(bad);
+        settings->SetFogDensity(bad);
+        settings->SetLinearFogStart(bad);
+        settings->SetLinearFogEnd(bad);
+        settings->SetHaloStrength(bad);
+        settings->SetFlareStrength(bad);
+        settings->SetFlareFadeSpeed(bad);
+        EXPECT_EQ(light->GetColor().r, 0.25f) << bad;
+        EXPECT_EQ(light->GetIntensity(), 2.0f) << bad;
+        EXPECT_EQ(light->GetRange(), 12.5f) << bad;
+        EXPECT_EQ(light->GetSpotAngle(), 45.0f) << bad;
+        EXPECT_EQ(light->GetCookieSize(), 3.0f) << bad;
+        EXPECT_EQ(settings->GetFogDensity(), 0.5f) << bad;
+        EXPECT_EQ(settings->GetLinearFogStart(), 2.0f) << bad;
+        EXPECT_EQ(settings->GetLinearFogEnd(), 40.0f) << bad;
+        EXPECT_EQ(settings->GetHaloStrength(), 0.25f) << bad;
+        EXPECT_EQ(settings->GetFlareStrength(), 0.75f) << bad;
+        EXPECT_EQ(settings->GetFlareFadeSpeed(), 4.0f) << bad;
+    }
+
+    // Read from data: the light's colour, intensity, range, spot angle, cookie size and shadow
+    // values; the scene's fog density and ends, halo and flare values.
+    const std::vector<std::uint8_t> lightBytes = Write(*light);
+    const std::size_t intensityAt = FindPair(lightBytes, 2.0f, 12.5f);
+    ASSERT_NE(intensityAt, std::string::npos);
+    ASSERT_GE(intensityAt, 16u);
+    const std::vector<std::uint8_t> sceneBytes = Write(*settings);
+    const std::size_t fogAt = FindPair(sceneBytes, 2.0f, 40.0f);
+    const std::size_t haloAt = FindPair(sceneBytes, 0.25f, 0.75f);
+    ASSERT_NE(fogAt, std::string::npos);
+    ASSERT_NE(haloAt, std::string::npos);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<std::uint8_t> bytes = lightBytes;
+        for (const std::size_t at :
+             {intensityAt - 16, intensityAt, intensityAt + 4, intensityAt + 8, intensityAt + 12,
+              intensityAt + 24, intensityAt + 28, intensityAt + 32, intensityAt + 36})
+            std::memcpy(bytes.data() + at, &bad, 4);
+        Light* copy = MakeLight("Copy");
+        Read(*copy, bytes);
+        EXPECT_EQ(copy->GetColor().r, 1.0f) << bad;
+        EXPECT_EQ(copy->GetIntensity(), 1.0f) << bad;
+        EXPECT_EQ(copy->GetRange(), 10.0f) << bad;
+        EXPECT_EQ(copy->GetSpotAngle(), 30.0f) << bad;
+        EXPECT_EQ(copy->GetCookieSize(), 10.0f) << bad;
+        EXPECT_EQ(copy->GetShadows().m_Strength, 1.0f) << bad;
+        EXPECT_EQ(copy->GetShadows().m_Bias, 0.05f) << bad;
+        EXPECT_EQ(copy->GetShadows().m_Softness, 4.0f) << bad;
+        EXPECT_EQ(copy->GetShadows().m_SoftnessFade, 1.0f) << bad;
+        copy->CheckConsistency();
+        copy->UpdateTransformCache();
+        copy->Precalc();
+        GfxVertexLight record{};
+        copy->GetVertexLight(record);
+        EXPECT_TRUE(RecordIsFinite(record)) << bad;
+        EXPECT_TRUE(std::isfinite(copy->GetCotanHalfSpotAngle())) << bad;
+        Matrix4x4f m;
+        m.SetIdentity();
+        copy->GetLightMatrix(copy->GetWorldToLocalMatrix(), m);
+        EXPECT_TRUE(MatrixIsFinite(m)) << bad;
+
+        bytes = sceneBytes;
+        for (const std::size_t at : {fogAt - 4, fogAt, fogAt + 4, haloAt, haloAt + 4, haloAt + 8})
+            std::memcpy(bytes.data() + at, &bad, 4);
+        RenderSettings* scene = MakeRenderSettings();
+        Read(*scene, bytes);
+        scene->CheckConsistency();
+        EXPECT_EQ(scene->GetFogDensity(), 0.01f) << bad;
+        EXPECT_EQ(scene->GetLinearFogStart(), 0.0f) << bad;
+        EXPECT_EQ(scene->GetLinearFogEnd(), 300.0f) << bad;
+        EXPECT_EQ(scene->GetHaloStrength(), 0.5f) << bad;
+        EXPECT_EQ(scene->GetFlareStrength(), 1.0f) << bad;
+        EXPECT_EQ(scene->GetFlareFadeSpeed(), 3.0f) << bad;
+        EXPECT_TRUE(std::isfinite(scene->CalcFogFactor(25.0f))) << bad;
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

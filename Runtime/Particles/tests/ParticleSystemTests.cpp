@@ -721,3 +721,98 @@ TEST_F(ParticleSystemTest, ReadingClampsTheSettingsAndTheModules) {
     EXPECT_EQ(back->GetSettings().speed, 0.0f);
     EXPECT_EQ(back->GetInitialModule().maxNumParticles, 0);
 }
+
+namespace {
+
+// Every occurrence of the float `from` in `bytes` becomes `to`; how many there were.
+int ReplaceFloat(std::vector<uint8_t>& bytes, float from, float to) {
+    int count = 0;
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, &from, 4) == 0) {
+            std::memcpy(bytes.data() + i, &to, 4);
+            ++count;
+        }
+    return count;
+}
+
+bool ParticlesAreFinite(const ParticleArrays& p) {
+    for (uint32_t i = 0; i < p.GetCount(); ++i) {
+        for (const Vector3f& v : {p.position[i], p.velocity[i]})
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                return false;
+        for (float f : {p.size[i], p.rotation[i], p.lifetime[i], p.startLifetime[i]})
+            if (!std::isfinite(f))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Stored values that are not finite become the defaults (curve scalars 1, curves of the
+// defaults, gravity 0; the settings and shape sizes their floors, as NaN always did); a time from
+// script that is not finite is refused. The particles of the steps after stay finite.
+TEST_F(ParticleSystemTest, ValuesThatAreNotFiniteNeverReachTheParticles) {
+    ParticleSystem* s = MakeSystem();
+    ParticleSystemSettings& settings = s->GetSettings();
+    settings.startDelay = 0.0625f;
+    settings.speed = 1.1875f;
+    InitialModule& init = s->GetInitialModule();
+    init.startLifetime.scalar = 2.375f;
+    init.startSpeed.scalar = 3.125f;
+    init.startSize.scalar = 0.6875f;
+    init.startRotation.scalar = 0.4375f;
+    init.gravityModifier = 0.15625f;
+    init.inheritVelocity = 0.40625f;
+    // The start size follows a curve whose keys are read too.
+    init.startSize.minMaxState = MinMaxCurve::kCurve;
+    const Keyframe keys[2] = {Keyframe(0.0f, 6.5f), Keyframe(1.0f, 6.5f)};
+    init.startSize.maxCurve.Assign(keys, keys + 2);
+    s->GetEmissionModule().rate.scalar = 37.5f;
+    ShapeModule& shape = s->GetShapeModule();
+    shape.enabled = true;
+    shape.radius = 1.375f;
+    shape.angle = 21.5f;
+    s->GetCollisionModule().bounce = 1.8125f;
+    const std::vector<uint8_t> written = WriteStream(*s, &ParticleSystem::TransferFieldsWrite);
+
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        std::vector<uint8_t> bytes = written;
+        for (float stored : {0.0625f, 1.1875f, 2.375f, 3.125f, 0.6875f, 0.4375f, 0.15625f, 0.40625f,
+                             6.5f, 37.5f, 1.375f, 21.5f, 1.8125f})
+            EXPECT_GE(ReplaceFloat(bytes, stored, bad), 1) << stored;
+        ParticleSystem* back = MakeSystem("Back");
+        ReadFields(bytes, *back);
+        const InitialModule& i = back->GetInitialModule();
+        EXPECT_EQ(back->GetSettings().startDelay, 0.0f) << bad;
+        EXPECT_EQ(back->GetSettings().speed, 0.0f) << bad;
+        EXPECT_EQ(i.startLifetime.scalar, 1.0f) << bad;
+        EXPECT_EQ(i.startSpeed.scalar, 1.0f) << bad;
+        EXPECT_EQ(i.startSize.scalar, 1.0f) << bad;
+        EXPECT_EQ(i.startSize.maxCurve.GetKey(0).value, 1.0f) << bad;
+        EXPECT_EQ(i.startRotation.scalar, 1.0f) << bad;
+        EXPECT_EQ(i.gravityModifier, 0.0f) << bad;
+        EXPECT_EQ(i.inheritVelocity, 0.0f) << bad;
+        EXPECT_EQ(back->GetEmissionModule().rate.scalar, 1.0f) << bad;
+        EXPECT_EQ(back->GetShapeModule().radius, 0.01f) << bad;
+        EXPECT_TRUE(std::isfinite(back->GetShapeModule().angle)) << bad;
+        EXPECT_EQ(back->GetCollisionModule().bounce, 1.0f) << bad;
+        // Stopped by speed 0 as read: let it run to see the particles move.
+        back->GetSettings().speed = 1.0f;
+        back->GetEmissionModule().rate.scalar = 100.0f;
+        back->Play(true);
+        RunFrames(10, 0.02f);
+        EXPECT_GT(back->GetParticleCount(), 0u) << bad;
+        EXPECT_TRUE(ParticlesAreFinite(back->GetParticles())) << bad;
+
+        // From script: the time is refused, both restarting and not.
+        const float time = back->GetTime();
+        const uint32_t count = back->GetParticleCount();
+        back->Simulate(bad, true);
+        back->Simulate(bad, false);
+        EXPECT_EQ(back->GetTime(), time) << bad;
+        EXPECT_EQ(back->GetParticleCount(), count) << bad;
+        RunFrames(5, 0.02f);
+        EXPECT_TRUE(ParticlesAreFinite(back->GetParticles())) << bad;
+    }
+}

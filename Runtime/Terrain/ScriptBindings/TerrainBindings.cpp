@@ -21,6 +21,7 @@
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainModule.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -172,6 +173,14 @@ void Terrain_Internal_SetTerrainData(void* handle, ScriptingObjectPtr data) {
         t->m_TerrainData = ScriptingObjectToInstanceID(data);
 }
 
+// Settings from script that are not finite are refused (the terrain keeps its setting).
+bool AcceptSetting(float value) {
+    return std::isfinite(value);
+}
+bool AcceptSetting(std::int32_t) {
+    return true;
+}
+
 // Plain settings: a getter answering the default without an instance, a setter storing.
 #define ONDRA_TERRAIN_SETTING(Name, Type, Field, Default)                                          \
     Type Terrain_Internal_Get##Name(void* handle) {                                                \
@@ -179,7 +188,8 @@ void Terrain_Internal_SetTerrainData(void* handle, ScriptingObjectPtr data) {
         return t != nullptr ? t->Field : Type(Default);                                            \
     }                                                                                              \
     void Terrain_Internal_Set##Name(void* handle, Type value) {                                    \
-        if (TerrainInstance* t = Instance(handle))                                                 \
+        TerrainInstance* t = Instance(handle);                                                     \
+        if (t != nullptr && AcceptSetting(value))                                                  \
             t->Field = value;                                                                      \
     }
 ONDRA_TERRAIN_SETTING(TreeDistance, float, m_TreeDistance, 5000.0f)

@@ -324,6 +324,12 @@ TEST_F(DetailRendererTest, TheTerrainPassQueuesDetailsAndChangesReachThem) {
     const size_t built = Records(details);
     terrain->SetDetailObjectDensity(0.5f);
     EXPECT_EQ(Records(details), built);
+    // A density that is not finite is refused: nothing reloads.
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        terrain->SetDetailObjectDensity(bad);
+        EXPECT_EQ(terrain->m_DetailObjectDensity, 0.5f) << bad;
+        EXPECT_EQ(Records(details), built) << bad;
+    }
     // "OnTerrainChanged" with RemoveDirtyDetailsImmediately drops the dirty patches at once.
     m_Data->GetDetailDatabase().m_Patches[0].dirty = 1;
     terrain->OnTerrainChanged(kTerrainRemoveDirtyDetailsImmediately);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -347,6 +348,99 @@ TEST_F(TerrainDataTest, TreesStandOnTheGroundAndLeaveByPlaceAndPrototype) {
     EXPECT_EQ(trees.m_TreeInstances[1].position.y, 1.0f);
     EXPECT_EQ(log.Count("Tree removed: invalid prototype index 7"), 1);
     EXPECT_EQ(log.Count("Tree removed: invalid prototype index -1"), 1);
+}
+
+} // namespace TARNWICK_TEST_UNIT
+
+namespace TARNWICK_TEST_UNIT {
+
+// Every occurrence of the float `from` in `bytes` becomes `to`; how many there were.
+int ReplaceFloat(std::vector<uint8_t>& bytes, float from, float to) {
+    int count = 0;
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (std::memcmp(bytes.data() + i, &from, 4) == 0) {
+            std::memcpy(bytes.data() + i, &to, 4);
+            ++count;
+        }
+    return count;
+}
+
+bool IsFinite(const Vector3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Stored values that are not finite take the defaults (the unit scale, no error, flat patch
+// bounds, trees at the corner and of unit scale, the prototypes' and waving grass' defaults); a
+// tree added that is not finite is refused.
+// Heights, normals and patch bounds read after stay finite.
+TEST_F(TerrainDataTest, ValuesThatAreNotFiniteNeverReachTheHeights) {
+    TerrainData* data = NewData();
+    Heightmap& map = data->GetHeightmap();
+    map.SetSizes(17, 17, 0);
+    map.SetScale(Vector3f(3.25f, 211.5f, 4.75f));
+    map.GetHeights().assign(289, 1000);
+    map.GetPrecomputedErrors().assign(1, 0.8125f);
+    map.GetMinMaxPatchHeights() = {0.15625f, 0.90625f};
+    TreeDatabase& trees = data->GetTreeDatabase();
+    trees.m_TreePrototypes.resize(1);
+    trees.m_TreePrototypes[0].bendFactor = 0.34375f;
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.m_DetailPrototypes.resize(1);
+    DetailPrototype& grass = details.m_DetailPrototypes[0];
+    grass.minWidth = 1.71875f;
+    grass.maxHeight = 2.96875f;
+    grass.noiseSpread = 7.53125f;
+    grass.lightmapFactor = 0.59375f;
+    details.m_WavingGrassSpeed = 0.21875f;
+    TreeInstance tree;
+    tree.position = Vector3f(0.3125f, 0.4375f, 0.6875f);
+    tree.widthScale = 1.4375f;
+    tree.heightScale = 1.5625f;
+    ASSERT_TRUE(trees.AddTree(tree));
+    const float heightOnGround = trees.m_TreeInstances[0].position.y;
+    const std::vector<uint8_t> written = Write(*data);
+
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        TreeInstance wrong = tree;
+        wrong.position.x = bad;
+        EXPECT_FALSE(trees.AddTree(wrong)) << bad;
+        wrong = tree;
+        wrong.heightScale = bad;
+        EXPECT_FALSE(trees.AddTree(wrong)) << bad;
+        EXPECT_EQ(trees.m_TreeInstances.size(), 1u) << bad;
+
+        std::vector<uint8_t> bytes = written;
+        for (float stored :
+             {3.25f, 211.5f, 4.75f, 0.8125f, 0.15625f, 0.90625f, 0.3125f, heightOnGround, 0.6875f,
+              1.4375f, 1.5625f, 0.34375f, 1.71875f, 2.96875f, 7.53125f, 0.59375f, 0.21875f})
+            EXPECT_GE(ReplaceFloat(bytes, stored, bad), 1) << stored;
+        TerrainData* copy = NewData();
+        Read(*copy, bytes);
+        copy->CheckConsistency();
+        const Heightmap& back = copy->GetHeightmap();
+        EXPECT_EQ(back.GetScale(), Vector3f(1.0f, 1.0f, 1.0f)) << bad;
+        ASSERT_FALSE(back.IsEmpty()) << bad;
+        EXPECT_EQ(copy->GetHeightmap().GetPrecomputedErrors()[0], 0.0f) << bad;
+        EXPECT_EQ(copy->GetHeightmap().GetMinMaxPatchHeights()[1], 0.0f) << bad;
+        ASSERT_EQ(copy->GetTreeDatabase().m_TreeInstances.size(), 1u) << bad;
+        const TreeInstance& t = copy->GetTreeDatabase().m_TreeInstances[0];
+        EXPECT_EQ(t.position, Vector3f(0.0f, 0.0f, 0.0f)) << bad;
+        EXPECT_EQ(t.widthScale, 1.0f) << bad;
+        EXPECT_EQ(t.heightScale, 1.0f) << bad;
+        EXPECT_EQ(copy->GetTreeDatabase().m_TreePrototypes[0].bendFactor, 1.0f) << bad;
+        const DetailDatabase& detailsBack = copy->GetDetailDatabase();
+        ASSERT_EQ(detailsBack.m_DetailPrototypes.size(), 1u) << bad;
+        const DetailPrototype& d = detailsBack.m_DetailPrototypes[0];
+        EXPECT_EQ(d.minWidth, 1.0f) << bad;
+        EXPECT_EQ(d.maxHeight, 2.0f) << bad;
+        EXPECT_EQ(d.noiseSpread, 10.0f) << bad;
+        EXPECT_EQ(d.lightmapFactor, 1.0f) << bad;
+        EXPECT_EQ(detailsBack.m_WavingGrassSpeed, 0.5f) << bad;
+        EXPECT_TRUE(std::isfinite(back.GetInterpolatedHeight(0.4f, 0.6f))) << bad;
+        EXPECT_TRUE(IsFinite(back.GetInterpolatedNormal(0.4f, 0.6f))) << bad;
+        const TerrainPatchBounds bounds = back.GetPatchBounds(0, 0, 0);
+        EXPECT_TRUE(IsFinite(bounds.center) && IsFinite(bounds.extent)) << bad;
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

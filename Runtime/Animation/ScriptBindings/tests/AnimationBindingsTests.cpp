@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -226,6 +227,16 @@ TEST_F(AnimationBindingsTest, StatesAreBuiltOnFirstUseAndTheirScriptObjectsReuse
     EXPECT_EQ(animation->FindState("walk")->GetWrappedTime(), 0.5f);
     Call<void (*)(Self, float)>("OndraEngine.AnimationState::set_speed")(first.Get(), -2.0f);
     EXPECT_EQ(Call<float (*)(Self)>("OndraEngine.AnimationState::get_speed")(first.Get()), -2.0f);
+    // Values that are not finite are refused.
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        Call<void (*)(Self, float)>("OndraEngine.AnimationState::set_time")(first.Get(), bad);
+        Call<void (*)(Self, float)>("OndraEngine.AnimationState::set_speed")(first.Get(), bad);
+        EXPECT_EQ(Call<float (*)(Self)>("OndraEngine.AnimationState::get_time")(first.Get()), 0.5f)
+            << bad;
+        EXPECT_EQ(Call<float (*)(Self)>("OndraEngine.AnimationState::get_speed")(first.Get()),
+                  -2.0f)
+            << bad;
+    }
 
     // A state that is gone leaves its script object without a native pointer.
     animation->SetClips({});
@@ -286,6 +297,11 @@ TEST_F(AnimationBindingsTest, EventRecordsMadeAndReadByScripts) {
         Call<std::int32_t (*)(Self)>("OndraEngine.AnimationEvent::get_intParameter")(event.Get()),
         7);
     EXPECT_EQ(Call<float (*)(Self)>("OndraEngine.AnimationEvent::get_time")(event.Get()), 0.25f);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        Call<void (*)(Self, float)>("OndraEngine.AnimationEvent::set_time")(event.Get(), bad);
+        EXPECT_EQ(Call<float (*)(Self)>("OndraEngine.AnimationEvent::get_time")(event.Get()), 0.25f)
+            << bad;
+    }
     EXPECT_EQ(
         Call<std::int32_t (*)(Self)>("OndraEngine.AnimationEvent::get_messageOptions")(event.Get()),
         1);

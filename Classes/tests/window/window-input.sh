@@ -76,12 +76,12 @@ export DISPLAY=":$(head -1 "$work/display")"
 to_nickname=(-command HomeUIState:NavigateToMoreMenu@10 -command MoreMenuUIState:NavigateToSettings@10
   -command SettingsUIState:ShowChangeNickname@10)
 field=667,511 field_rect=421,478,492,67 name=Owl_Watcher
-# The headless run: a tap on the field, the name typed into it; its picture once the typing has
-# been reported.
+# The headless run: a tap on the field, the name typed into it; its picture 180 frames after the
+# typing was reported (the dialog's slide long over, as in the window's still picture).
 (cd "$work" && "$tarnwick" -settled -datafolder sample -documentsfolder "$work/headless-docs" \
   -frames 3000 "${to_nickname[@]}" -tap "NicknameUIState:$field@40" \
   -type "NicknameUIState:$name@5" -await "$work/headless-stdout.txt=typed: $name" \
-  -until NicknameUIState@10 -screenshot headless.png \
+  -until NicknameUIState@180 -screenshot headless.png \
   >"$work/headless-stdout.txt" 2>"$work/headless-stderr.txt") ||
   fail "the headless run could not type into the nickname's field: exit $?"
 
@@ -96,15 +96,17 @@ xdotool windowfocus --sync "$id"
 xdotool type --delay 30 "$name"
 xdotool key Return
 wait_for "$work/nickname-stdout.txt" 120 '^window: typing ended$' "end of the typing on Return"
+# The glyphs' edges may round a shade apart between the two runs: a few pixels may differ from
+# the headless field, while the typed name itself changes hundreds.
 deadline=$((SECONDS + 120))
 until "$window_grab" "$id" "$work/nickname-typed.ppm" &&
-  [ "$(differ "$work/headless.png" "$work/nickname-typed.ppm" "$field_rect")" -eq 0 ]; do
+  [ "$(differ "$work/headless.png" "$work/nickname-typed.ppm" "$field_rect")" -le 10 ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the field does not show the typed name as headless does" \
     "($(differ "$work/headless.png" "$work/nickname-typed.ppm" "$field_rect") pixels differ)"
   sleep 0.2
 done
-[ "$(differ "$work/nickname-open.ppm" "$work/nickname-typed.ppm" "$field_rect")" -gt 0 ] ||
-  fail "the field looks as it did before the typing"
+typed=$(differ "$work/nickname-open.ppm" "$work/nickname-typed.ppm" "$field_rect")
+[ "$typed" -gt 200 ] || fail "the field barely changed with the typing ($typed pixels)"
 close_run "$id" nickname
 echo "typing into the nickname's field: ok"
 

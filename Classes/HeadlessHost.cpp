@@ -457,6 +457,9 @@ const char* HostUsage() {
            "                           game's screen is the window's size turned to the\n"
            "                           game's orientation, its picture scaled to fit and\n"
            "                           letterboxed\n"
+           "  -novsync                 the window's swap does not wait for the display's\n"
+           "                           refresh (frames still paced by the 60 Hz display\n"
+           "                           link, as headless): for measuring a frame's cost\n"
            "  -settled                 offline, the new player starts past the tutorial, with\n"
            "                           the first faction, agents, gear and currencies\n"
            "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
@@ -512,6 +515,8 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
             options.online = true;
         } else if (std::strcmp(arg, "-window") == 0) {
             options.window = true;
+        } else if (std::strcmp(arg, "-novsync") == 0) {
+            options.windowVsync = false;
         } else if (std::strcmp(arg, "-size") == 0) {
             const char* value = hasValue ? argv[i + 1] : "";
             const char* x = std::strchr(value, 'x');
@@ -1140,8 +1145,11 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
         g_ExitCode = kHomeNotReachedExitCode;
     }
     // The frames ran out while the run still waited: what for, and what it saw. A wait for a
-    // line that never came fails the run.
-    if (g_ExitCode == 0 && controller.IsGameRun() && controller.IsWaiting()) {
+    // line that never came fails the run. A window the player closed ended the run as asked:
+    // nothing ran out (unless a line was still awaited).
+    const bool closedByPlayer = window != nullptr && window->Closed();
+    if (g_ExitCode == 0 && controller.IsGameRun() && controller.IsWaiting() &&
+        (!closedByPlayer || controller.IsAwaitingLine())) {
         std::fprintf(stderr, "tarnwick: the frames ran out: %s\n",
                      controller.DescribeWait().c_str());
         if (controller.IsAwaitingLine())

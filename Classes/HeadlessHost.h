@@ -59,6 +59,9 @@ struct HostOptions {
     // "-window": a desktop window instead of the headless display; "-size WxH" its size.
     bool window = false;
     int windowWidth = 1334, windowHeight = 750;
+    // "-novsync": the window's swap does not wait for the display's refresh (the benchmark's
+    // window against the headless host, whose present never waits).
+    bool windowVsync = true;
     // "-drawevery N": only every Nth frame draws, besides the captured frames, the frame after
     // each screen state has shown and the last frame; every other step of a frame runs.
     int drawEvery = 1;

@@ -71,11 +71,12 @@ double NowSeconds() {
 // 3.0, then 2.0.
 class WindowRenderingAPIFactory final : public RenderingAPIFactory {
 public:
-    explicit WindowRenderingAPIFactory(DesktopWindow& window) : m_Window(window) {}
+    WindowRenderingAPIFactory(DesktopWindow& window, bool vsync)
+        : m_Window(window), m_Vsync(vsync) {}
     bool CreateGLESContext(int api) override {
         const int major = api >= 3 ? 3 : 2;
         std::string error;
-        if (!m_Window.CreateContext(major, DebugContext(), error)) {
+        if (!m_Window.CreateContext(major, DebugContext(), m_Vsync, error)) {
             std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
             return false;
         }
@@ -84,13 +85,16 @@ public:
             return false;
         }
         std::printf("window: OpenGL ES %d.0, %s\n", major,
-                    m_Window.HasVsync() ? "vsync" : "60 Hz display link");
+                    m_Window.HasVsync() ? "vsync"
+                    : m_Vsync           ? "60 Hz display link"
+                                        : "no vsync, 60 Hz display link");
         std::fflush(stdout);
         return true;
     }
 
 private:
     DesktopWindow& m_Window;
+    bool m_Vsync;
 };
 
 // One finger the mouse stands for.
@@ -105,7 +109,7 @@ class DesktopHostWindow final : public HostWindow {
 public:
     DesktopHostWindow(std::unique_ptr<DesktopWindow> window, const HostOptions& options)
         : m_Window(std::move(window)), m_ShotPath(options.screenshotPath),
-          m_ShotFrame(options.screenshotFrame) {
+          m_ShotFrame(options.screenshotFrame), m_Vsync(options.windowVsync) {
         m_Fingers[0].id = 1;
         m_Fingers[1].id = 2;
         m_Fingers[2].id = 3;
@@ -113,7 +117,8 @@ public:
 
     void Attach(HeadlessAppController& controller) override {
         m_Controller = &controller;
-        controller.SetRenderingAPIFactory(std::make_unique<WindowRenderingAPIFactory>(*m_Window));
+        controller.SetRenderingAPIFactory(
+            std::make_unique<WindowRenderingAPIFactory>(*m_Window, m_Vsync));
         controller.GetDisplayManager().SetMainPresenter(
             [this](const OndraDisplaySurfaceGLES& surface) { Show(surface); });
         // The device's screen is the window's (the game turns it to its orientation).
@@ -132,7 +137,13 @@ public:
             Handle(controller, event);
         StepWheelDrag();
         // Typed text only while a field takes it.
-        m_Window->SetTextInput(KeyboardActive() || FocusedInput());
+        const bool typing = KeyboardActive() || FocusedInput();
+        if (typing != m_Typing) {
+            m_Typing = typing;
+            std::printf("window: %s\n", typing ? "typing into a text field" : "typing ended");
+            std::fflush(stdout);
+        }
+        m_Window->SetTextInput(typing);
         ReportScreenSize();
     }
 
@@ -482,11 +493,13 @@ private:
     double m_LastTapSeconds = -1.0;
     Vector2f m_LastTapAt{0.0f, 0.0f};
     bool m_ControlHeld = false;
+    bool m_Typing = false;
     bool m_Closed = false;
     bool m_Resigned = false;
     int m_ReportedWidth = -1, m_ReportedHeight = -1;
     std::string m_ShotPath;
     int m_ShotFrame = 0;
+    bool m_Vsync = true;
     bool m_ShotTaken = false;
     unsigned m_CopyTexture = 0;
     int m_CopyWidth = 0, m_CopyHeight = 0;

@@ -81,7 +81,7 @@ DesktopWindow::~DesktopWindow() {
     SDL_Quit();
 }
 
-bool DesktopWindow::CreateContext(int majorVersion, bool debug, std::string& error) {
+bool DesktopWindow::CreateContext(int majorVersion, bool debug, bool vsync, std::string& error) {
     if (m_Context != nullptr && m_Major == majorVersion)
         return SDL_GL_MakeCurrent(AsWindow(m_Window), m_Context) == 0;
     if (m_Context != nullptr) {
@@ -106,7 +106,7 @@ bool DesktopWindow::CreateContext(int majorVersion, bool debug, std::string& err
     }
     m_Context = context;
     m_Major = majorVersion;
-    m_Vsync = SDL_GL_SetSwapInterval(1) == 0;
+    m_Vsync = vsync ? SDL_GL_SetSwapInterval(1) == 0 : (SDL_GL_SetSwapInterval(0), false);
     return true;
 }
 

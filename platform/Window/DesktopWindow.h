@@ -51,9 +51,10 @@ public:
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     // Makes the window's OpenGL ES context of the major version (3 or 2) through EGL and makes
-    // it current with the window's surface; asks for vsync. False (and why) when the driver has
-    // none of that version. A second call with another version replaces the context.
-    bool CreateContext(int majorVersion, bool debug, std::string& error);
+    // it current with the window's surface; asks for vsync unless `vsync` is false (then the swap
+    // never waits). False (and why) when the driver has none of that version. A second call with
+    // another version replaces the context.
+    bool CreateContext(int majorVersion, bool debug, bool vsync, std::string& error);
     int ContextMajorVersion() const { return m_Major; }
     // The swap waits for the display's refresh.
     bool HasVsync() const { return m_Vsync; }

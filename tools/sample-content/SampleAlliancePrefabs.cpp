@@ -1,6 +1,7 @@
 #include "SampleAlliancePrefabs.h"
 
 #include "SampleLayout.h"
+#include "SampleTextInputs.h"
 #include "SampleViewParts.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Screens/AllianceNew/AllianceEditors.h"
@@ -322,45 +323,6 @@ void DrawAfterTheMemberList(ViewPrefab& prefab) {
     PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
                 kMemberDialogQueue);
     prefab.root.components.push_back(std::move(panel));
-}
-
-// Each placed input of `declared` takes the focus from a tap: the box the event camera hits over
-// its field (as the place gives it) and the behaviour that focuses the input on its object.
-bool MakeInputsFocusable(ViewPrefab& prefab, const ViewPrefabDeclaration& declared,
-                         std::string& error) {
-    for (const ViewPartField& field : declared.fields) {
-        if (field.part != ViewPart::Input)
-            continue;
-        LayoutNode* node = FindNode(prefab.root, field.name);
-        if (!node) {
-            error = prefab.path + ": no " + field.name + " to take the focus";
-            return false;
-        }
-        float width = 200.0f, height = 40.0f;
-        for (const PlacedField& place : declared.placed)
-            if (place.field == field.name) {
-                width = static_cast<float>(place.width);
-                height = static_cast<float>(place.height);
-            }
-        node->components.push_back(BoxColliderOf(width, height));
-        node->components.push_back(Behaviour("InputFocusOnTap", alliance::kAllianceNewNamespace));
-    }
-    return true;
-}
-
-// Each input under `node` (at `path`) shows its value on the label of its own object: its
-// stored label (its first field) refers to that label.
-void ShowInputsOnTheirLabels(LayoutNode& node, const std::string& path) {
-    size_t label = node.components.size();
-    for (size_t i = 0; i < node.components.size(); ++i)
-        if (std::strcmp(node.components[i].className, "UILabel") == 0)
-            label = i;
-    for (LayoutComponent& component : node.components)
-        if (std::strcmp(component.className, "UIInput") == 0 && label < node.components.size() &&
-            component.references.empty())
-            component.references.push_back({sizeof(int32_t), path, label});
-    for (LayoutNode& child : node.children)
-        ShowInputsOnTheirLabels(child, path.empty() ? child.name : path + "/" + child.name);
 }
 
 } // namespace

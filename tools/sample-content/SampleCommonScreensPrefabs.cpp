@@ -1,5 +1,7 @@
 #include "SampleCommonScreensPrefabs.h"
 
+#include "SampleLayout.h"
+#include "SampleTextInputs.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
 #include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
@@ -244,6 +246,12 @@ bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& e
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
+        // The nickname's field takes a tap and shows what is typed into it.
+        if (declared.path == "NicknameDialog") {
+            ShowInputsOnTheirLabels(prefabs.back().root, "");
+            if (!MakeInputsFocusable(prefabs.back(), declared, error))
+                return false;
+        }
     }
     return true;
 }

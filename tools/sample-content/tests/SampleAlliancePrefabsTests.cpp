@@ -1,7 +1,9 @@
 // The alliance prefabs as the builder lays them out: the donation's slider takes touches (the
 // box the event camera hits over its track, and the kit's touch behaviour on the slider's own
-// object).
+// object); every text input takes the focus from a tap, the alliance screens' and the nickname
+// dialog's.
 #include "SampleAlliancePrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,43 @@ TEST(SampleAlliancePrefabs, EveryInputTakesTheFocusFromATap) {
     // Founding (2), renaming (1), the summary (3), the donation (1) and the search (5).
     EXPECT_EQ(inputs, 12);
     EXPECT_TRUE(renamingsInput);
+}
+
+// The nickname dialog's field takes a tap as the alliance screens' do: its box is as large as
+// its layout file's place, the focusing behaviour beside the kit's input, whose label is the one
+// on its own object (the field shows what is typed into it).
+TEST(SampleAlliancePrefabs, TheNicknameFieldTakesTheFocusFromATapToo) {
+    std::vector<ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleCommonScreensPrefabs(prefabs, error)) << error;
+    const LayoutNode* field = nullptr;
+    for (const ViewPrefab& prefab : prefabs)
+        if (prefab.path == "NicknameDialog")
+            field = Child(prefab.root, "NicknameInput");
+    ASSERT_NE(field, nullptr);
+    const LayoutComponent* box = nullptr;
+    const LayoutComponent* input = nullptr;
+    int focus = 0;
+    size_t label = field->components.size();
+    for (size_t i = 0; i < field->components.size(); ++i) {
+        const LayoutComponent& c = field->components[i];
+        if (c.nativeClassID != 0 && c.boxWidth > 0.0f)
+            box = &c;
+        else if (std::strcmp(c.className, "UIInput") == 0)
+            input = &c;
+        else if (std::strcmp(c.className, "InputFocusOnTap") == 0)
+            ++focus;
+        else if (std::strcmp(c.className, "UILabel") == 0)
+            label = i;
+    }
+    EXPECT_EQ(focus, 1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->boxWidth, 460.0f);
+    EXPECT_FLOAT_EQ(box->boxHeight, 56.0f);
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->references.size(), 1u);
+    EXPECT_EQ(input->references[0].node, "NicknameInput");
+    EXPECT_EQ(input->references[0].component, label);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// On an alliance screen's text input (its object carries the box the event camera hits): a tap
-// gives the input the focus, so that the keyboard types into it. The kit's input takes no focus
-// from a touch of its own.
+// On a screen's text input (its object carries the box the event camera hits): a tap gives the
+// input the focus, so that the keyboard types into it. The kit's input takes no focus from a
+// touch of its own. (The alliance screens' fields took taps first; the nickname's uses it too.)
 #pragma once
 
 #include "engine-api/Behaviours/FerroxBehaviour.h"

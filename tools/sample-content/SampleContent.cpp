@@ -7,6 +7,7 @@
 #include "DataFolderWriter.h"
 #include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
+#include "SampleArt.h"
 #include "SampleAudioClips.h"
 #include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
@@ -113,7 +114,9 @@ std::string ContentAssetsMap(const std::string& packHash, size_t packSize,
     map += std::string("      <Folder name=\"") + kLocalizationFolder + "\">\n";
     for (const char* locale : {"en", kPseudoLocale})
         map += std::string("        <Text name=\"") + locale + "\" ext=\".txt\" />\n";
-    map += "      </Folder>\n    </Bundle>\n  </Pack>\n" + otherPacks + "</AssetsMap>\n";
+    // The generated pictures are resources: declared out of any pack, nothing to download.
+    map += "      </Folder>\n    </Bundle>\n  </Pack>\n" + otherPacks + SampleArtDeclarations() +
+           "</AssetsMap>\n";
     return map;
 }
 
@@ -372,6 +375,7 @@ bool WriteDataFolder(const fs::path& output,
         return false;
     if (!AddGlobePrefabResources(spec.buildTagAssembly, spec.resourceObjects, error))
         return false;
+    AddSampleArtResources(spec.resourceObjects);
     if (!AddLevelStart(spec, error))
         return false;
     return data_folder_writer::WriteDataFolder(output.string(), spec, error);

@@ -83,9 +83,11 @@ private:
 
 // A texture widget's own stored fields, after the widget's: the picture's uv rectangle (x, y,
 // width, height: the whole picture), no texture or material, the shader (a file index and path
-// ID; (0, 0) is none) and no border (left, bottom, right, top).
-inline void TextureWidgetPictureFields(FieldRecord& record, int32_t shaderFileID = 0,
-                                       int32_t shaderPathID = 0) {
+// ID; (0, 0) is none; by default the kit's plain "Unlit/Transparent Colored", 9101, in the
+// built-in resource file, every prefab's first external, so a picture the game sets draws) and
+// no border (left, bottom, right, top).
+inline void TextureWidgetPictureFields(FieldRecord& record, int32_t shaderFileID = 1,
+                                       int32_t shaderPathID = 9101) {
     const auto floats = [&record](const char* name, std::initializer_list<float> values) {
         record.Named(name);
         for (float value : values) {

@@ -5,6 +5,7 @@
 #include "ReadText.h"
 #include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
+#include "SampleArt.h"
 #include "SampleAudioClips.h"
 #include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
@@ -54,6 +55,7 @@
 #include "Scene/Transform.h"
 #include "Shaders/ShadersModule.h"
 #include "Sprites/SpriteRendererModule.h"
+#include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
 #include "WebStreams/WebStreamHeader.h"
 
@@ -230,6 +232,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
                   sample_content::SamplePvePrefabDeclarations().size() +
                   sample_content::SampleBastionPrefabDeclarations().size() + globePrefabs.size() +
                   1 + // the shell's confirmation dialog
+                  sample_content::SampleArtPictures().size() +
                   1); // + the layout, the sound data, the placeholder
     for (const auto& entry : expected) {
         const ResourceManager::Range range = resources->GetPathRange(entry.first);
@@ -280,6 +283,32 @@ TEST_F(SampleContentTest, PrefabsResolveThroughTheResourceManager) {
         EXPECT_EQ(script->GetScriptClassName(), prefab.className);
         EXPECT_EQ(script->GetNamespace(), prefab.nameSpace);
         EXPECT_EQ(script->GetAssemblyName(), "Tarnwick.dll");
+    }
+    ShutdownEngine();
+    SetCurrentDirectory(std::string());
+}
+
+// Each generated picture is a texture resource under its asset name, of its size.
+TEST_F(SampleContentTest, GeneratedPicturesResolveThroughTheResourceManager) {
+    const std::string data = (Out() / "Data").string();
+    ASSERT_TRUE(BootEngine({&PlayerModule(), &FerroxModule(), &TexturesModule()}));
+    SetCurrentDirectory(data);
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.AddAllowedRoot(data);
+    auto* resources = dynamic_cast<ResourceManager*>(
+        persistent.ReadObject(persistent.InstanceIDFromPathAndLocalID("mainData", 7)));
+    ASSERT_NE(resources, nullptr);
+    for (const sample_content::ArtPicture& picture : sample_content::SampleArtPictures()) {
+        SCOPED_TRACE(picture.name);
+        std::string key = picture.name;
+        std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+        const ResourceManager::Range range = resources->GetPathRange(key);
+        ASSERT_NE(range.first, range.second);
+        auto* texture =
+            dynamic_cast<Texture2D*>(persistent.ReadObject(range.first->second.instanceID));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDataWidth(), picture.width);
+        EXPECT_EQ(texture->GetDataHeight(), picture.height);
     }
     ShutdownEngine();
     SetCurrentDirectory(std::string());
@@ -732,6 +761,37 @@ TEST_F(SampleContentTest, TheBuiltInContentMapDeclaresTheStartupSetsEmpty) {
         EXPECT_TRUE(offline.ResolvePacks(AssetType::Set, set, std::nullopt).empty()) << set;
     EXPECT_EQ(offline.ResolvePacks(AssetType::Text, "en", std::nullopt),
               (std::vector<std::string>{sample_content::kLocalizationPackName}));
+}
+
+// The pictures the records name (the factions' big icons, the bank offers' icons), the gear
+// screens' "Gear/" of a gear without an icon and the war plate's are declared offline and online
+// out of any pack (nothing to download), and each is a generated picture.
+TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
+    using Vorn::ClientKit::DLC::AssetType;
+    std::vector<std::string> named = {"Gear/", "ui_LP_aw_no_war", "ui_LP_aw_war"};
+    const std::string records = sample_content::ReferenceXmlText();
+    const std::regex pictures(R"re((bigIcon|refClass="IAPRef"[^>]* icon)="([^"]+)")re");
+    for (auto it = std::sregex_iterator(records.begin(), records.end(), pictures);
+         it != std::sregex_iterator(); ++it)
+        named.push_back((*it)[2]);
+    ASSERT_GE(named.size(), 10u);
+    const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
+    Vorn::ClientKit::DLC::AssetsMap online(content);
+    Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(content));
+    for (const std::string& name : named) {
+        for (auto* map : {&online, &offline}) {
+            // An undeclared name raises; a declared one out of any pack needs no pack.
+            std::vector<std::string> packs = {"unresolved"};
+            EXPECT_NO_THROW(packs = map->ResolvePacks(AssetType::Texture, name, std::nullopt))
+                << name;
+            EXPECT_TRUE(packs.empty()) << name;
+        }
+        const auto& all = sample_content::SampleArtPictures();
+        const auto picture =
+            std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.name == name; });
+        ASSERT_NE(picture, all.end()) << name;
+        EXPECT_EQ(picture->pixels.size(), size_t(picture->width) * size_t(picture->height) * 4);
+    }
 }
 
 TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {

@@ -1,0 +1,308 @@
+#include "SampleArt.h"
+
+#include "Textures/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sample_content {
+namespace {
+
+struct Colour {
+    float r, g, b, a;
+};
+
+Colour Mix(Colour x, Colour y, float t) {
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
+}
+
+Colour Scaled(Colour c, float f) {
+    return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a};
+}
+
+// FNV-1a of the name: the seed of everything a picture draws from its name.
+uint32_t Seed(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// A saturated colour of the hue (0..1).
+Colour Hue(float h, float saturation, float value) {
+    const float x = h * 6.0f;
+    const int sector = static_cast<int>(x) % 6;
+    const float f = x - std::floor(x);
+    const float p = value * (1 - saturation), q = value * (1 - saturation * f),
+                t = value * (1 - saturation * (1 - f));
+    switch (sector) {
+    case 0:
+        return {value, t, p, 1};
+    case 1:
+        return {q, value, p, 1};
+    case 2:
+        return {p, value, t, 1};
+    case 3:
+        return {p, q, value, 1};
+    case 4:
+        return {t, p, value, 1};
+    default:
+        return {value, p, q, 1};
+    }
+}
+
+// Rows from the top while drawing; turned bottom row first when stored.
+class Canvas {
+public:
+    Canvas(int32_t width, int32_t height)
+        : _w(width), _h(height), _px(size_t(width) * size_t(height), Colour{0, 0, 0, 0}) {}
+    int32_t width() const { return _w; }
+    int32_t height() const { return _h; }
+
+    void Blend(int32_t x, int32_t y, Colour c, float coverage) {
+        if (x < 0 || y < 0 || x >= _w || y >= _h || coverage <= 0)
+            return;
+        Colour& d = _px[size_t(y) * size_t(_w) + size_t(x)];
+        const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
+        const float out = a + d.a * (1 - a);
+        if (out <= 0)
+            return;
+        d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
+        d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
+        d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
+        d.a = out;
+    }
+    // From `top` at the first row to `bottom` at the last.
+    void VerticalGradient(Colour top, Colour bottom) {
+        for (int32_t y = 0; y < _h; ++y)
+            for (int32_t x = 0; x < _w; ++x)
+                Blend(x, y, Mix(top, bottom, float(y) / float(std::max(1, _h - 1))), 1);
+    }
+    // Any shape by its signed distance (negative inside), edges smoothed over a pixel.
+    template <typename Distance> void Fill(Colour c, Distance distance) {
+        for (int32_t y = 0; y < _h; ++y)
+            for (int32_t x = 0; x < _w; ++x)
+                Blend(x, y, c,
+                      std::clamp(0.5f - distance(float(x) + 0.5f, float(y) + 0.5f), 0.0f, 1.0f));
+    }
+    void Disc(float cx, float cy, float radius, Colour c) {
+        Fill(c, [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; });
+    }
+    void Ring(float cx, float cy, float radius, float thickness, Colour c) {
+        Fill(c, [=](float x, float y) {
+            return std::fabs(std::hypot(x - cx, y - cy) - radius) - thickness / 2;
+        });
+    }
+    void Box(float x0, float y0, float x1, float y1, Colour c) {
+        Fill(c, [=](float x, float y) {
+            return std::max(std::max(x0 - x, x - x1), std::max(y0 - y, y - y1));
+        });
+    }
+    void Segment(float ax, float ay, float bx, float by, float thickness, Colour c) {
+        Fill(c, [=](float x, float y) {
+            const float dx = bx - ax, dy = by - ay;
+            const float t =
+                std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+            return std::hypot(x - ax - t * dx, y - ay - t * dy) - thickness / 2;
+        });
+    }
+    // A frame `thickness` wide along the edges.
+    void Frame(float thickness, Colour c) {
+        const float w = float(_w), h = float(_h);
+        Fill(c, [=](float x, float y) {
+            const float inner = std::min(std::min(x, w - x), std::min(y, h - y));
+            return inner - thickness;
+        });
+    }
+
+    std::vector<uint8_t> Pixels() const {
+        std::vector<uint8_t> out;
+        out.reserve(_px.size() * 4);
+        for (int32_t y = _h - 1; y >= 0; --y)
+            for (int32_t x = 0; x < _w; ++x) {
+                const Colour& c = _px[size_t(y) * size_t(_w) + size_t(x)];
+                for (const float v : {c.r, c.g, c.b, c.a})
+                    out.push_back(
+                        static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+            }
+        return out;
+    }
+
+private:
+    int32_t _w, _h;
+    std::vector<Colour> _px;
+};
+
+// A 5 x 7 bitmap font of the capitals, rows from the top, the leftmost pixel the highest bit.
+constexpr uint8_t kGlyphs[26][7] = {
+    {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E},
+    {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E},
+    {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10},
+    {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},
+    {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C},
+    {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F},
+    {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11},
+    {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},
+    {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},
+    {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04},
+    {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04},
+    {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11},
+    {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F},
+};
+
+// The capital of `letter` (a to z, either case), `scale` pixels a font pixel, centred on cx,cy.
+void Letter(Canvas& canvas, char letter, float cx, float cy, int32_t scale, Colour c) {
+    const char upper = (letter >= 'a' && letter <= 'z') ? char(letter - 'a' + 'A') : letter;
+    if (upper < 'A' || upper > 'Z')
+        return;
+    const uint8_t* glyph = kGlyphs[upper - 'A'];
+    const float left = cx - 2.5f * float(scale), top = cy - 3.5f * float(scale);
+    for (int32_t row = 0; row < 7; ++row)
+        for (int32_t col = 0; col < 5; ++col)
+            if (glyph[row] & (0x10 >> col))
+                canvas.Box(left + float(col * scale), top + float(row * scale),
+                           left + float((col + 1) * scale), top + float((row + 1) * scale), c);
+}
+
+ArtPicture Picture(const std::string& name, const Canvas& canvas) {
+    return {name, canvas.width(), canvas.height(), canvas.Pixels()};
+}
+
+// A faction's big picture, as wide as its card: its colour (from its name) from light to dark,
+// thin stripes, and at each end an emblem ring with a star of as many points as the name
+// chooses around the name's initial (the card's name and button stand over the middle).
+ArtPicture FactionPicture(const std::string& name) {
+    const uint32_t seed = Seed(name);
+    const Colour base = Hue(float((seed >> 4) % 12) / 12.0f, 0.6f, 0.78f);
+    Canvas canvas(256, 104);
+    canvas.VerticalGradient(Scaled(base, 1.15f), Scaled(base, 0.3f));
+    const Colour stripe{1, 1, 1, 0.06f};
+    for (int32_t i = -104; i < 256; i += 14)
+        canvas.Segment(float(i), 0, float(i + 104), 104, 4, stripe);
+    const Colour gold{0.95f, 0.86f, 0.55f, 1};
+    const int32_t points = 4 + int32_t(seed / 12 % 4);
+    for (const float c : {28.0f, 228.0f}) {
+        const float cy = 56;
+        canvas.Disc(c, cy, 21, Colour{0.05f, 0.06f, 0.09f, 0.75f});
+        canvas.Ring(c, cy, 21, 3, gold);
+        for (int32_t i = 0; i < points; ++i) {
+            const float angle = 6.2831853f * float(i) / float(points) - 1.5707963f;
+            canvas.Segment(c + std::cos(angle) * 19, cy + std::sin(angle) * 19,
+                           c + std::cos(angle) * 25, cy + std::sin(angle) * 25, 3, gold);
+        }
+        const char initial = name.empty() ? 'X' : name[0];
+        Letter(canvas, initial, c + 1, cy + 1, 4, Colour{0, 0, 0, 0.5f});
+        Letter(canvas, initial, c, cy, 4, Colour{1, 0.97f, 0.9f, 1});
+    }
+    canvas.Frame(2, Colour{0, 0, 0, 0.5f});
+    return Picture(name, canvas);
+}
+
+// The alliance war plate's picture: crossed blades over a slate ground (grey while no war is
+// on, red in a war).
+ArtPicture WarPlatePicture(const std::string& name, bool war) {
+    Canvas canvas(256, 128);
+    const Colour top = war ? Colour{0.55f, 0.16f, 0.12f, 1} : Colour{0.26f, 0.31f, 0.38f, 1};
+    const Colour bottom = war ? Colour{0.16f, 0.04f, 0.04f, 1} : Colour{0.08f, 0.10f, 0.14f, 1};
+    canvas.VerticalGradient(top, bottom);
+    const Colour blade = war ? Colour{0.96f, 0.85f, 0.6f, 1} : Colour{0.62f, 0.68f, 0.74f, 1};
+    const Colour hilt{0.2f, 0.14f, 0.1f, 1};
+    canvas.Disc(128, 64, 40, Colour{0, 0, 0, 0.3f});
+    for (const float side : {-1.0f, 1.0f}) {
+        canvas.Segment(128 - side * 38, 100, 128 + side * 34, 26, 8, blade);
+        canvas.Segment(128 - side * 44, 108, 128 - side * 36, 98, 9, hilt);
+        canvas.Segment(128 - side * 48, 92, 128 - side * 26, 104, 5, hilt);
+    }
+    canvas.Ring(128, 64, 52, 3, Colour{blade.r, blade.g, blade.b, 0.5f});
+    canvas.Frame(4, Colour{0, 0, 0, 0.45f});
+    return Picture(name, canvas);
+}
+
+// A bank offer: a stack of gold bars, more for the larger offer.
+ArtPicture BarsPicture(const std::string& name, int32_t bars) {
+    Canvas canvas(96, 96);
+    canvas.Disc(48, 52, 40, Colour{1, 0.85f, 0.35f, 0.18f});
+    // Bars in rows from the bottom: three, then two, then one.
+    int32_t drawn = 0;
+    const int32_t rows[] = {3, 2, 1};
+    for (int32_t row = 0; row < 3 && drawn < bars; ++row) {
+        const int32_t inRow = std::min(rows[row], bars - drawn);
+        const float y = 70 - float(row) * 16;
+        const float left = 48 - float(inRow) * 13;
+        for (int32_t i = 0; i < inRow; ++i, ++drawn) {
+            const float x = left + float(i) * 26;
+            canvas.Box(x + 1, y, x + 25, y + 15, Colour{0.55f, 0.38f, 0.08f, 1});
+            canvas.Box(x + 3, y + 1, x + 23, y + 12, Colour{0.96f, 0.76f, 0.24f, 1});
+            canvas.Box(x + 6, y + 2, x + 20, y + 5, Colour{1, 0.93f, 0.6f, 1});
+        }
+    }
+    return Picture(name, canvas);
+}
+
+// A gear without an icon of its own: a steel cog on a dark plate.
+ArtPicture GearPicture(const std::string& name) {
+    Canvas canvas(96, 96);
+    canvas.Box(4, 4, 92, 92, Colour{0.12f, 0.15f, 0.2f, 1});
+    const Colour steel{0.72f, 0.76f, 0.8f, 1};
+    for (int32_t i = 0; i < 8; ++i) {
+        const float angle = 6.2831853f * float(i) / 8;
+        canvas.Segment(48 + std::cos(angle) * 22, 48 + std::sin(angle) * 22,
+                       48 + std::cos(angle) * 34, 48 + std::sin(angle) * 34, 11, steel);
+    }
+    canvas.Disc(48, 48, 26, steel);
+    canvas.Disc(48, 48, 10, Colour{0.12f, 0.15f, 0.2f, 1});
+    canvas.Ring(48, 48, 26, 2, Colour{0.4f, 0.44f, 0.5f, 1});
+    canvas.Frame(4, Colour{0.35f, 0.42f, 0.5f, 1});
+    return Picture(name, canvas);
+}
+
+} // namespace
+
+const std::vector<ArtPicture>& SampleArtPictures() {
+    static const std::vector<ArtPicture> pictures = [] {
+        std::vector<ArtPicture> out;
+        // The factions' "bigIcon"s.
+        for (const char* faction : {"love", "duty", "tech", "death"})
+            out.push_back(FactionPicture(faction));
+        out.push_back(WarPlatePicture("ui_LP_aw_no_war", false));
+        out.push_back(WarPlatePicture("ui_LP_aw_war", true));
+        // The bank's offers' icons.
+        out.push_back(BarsPicture("bars_small", 1));
+        out.push_back(BarsPicture("bars_medium", 3));
+        out.push_back(BarsPicture("bars_large", 6));
+        // The sample's gear records carry no icon: the screens ask for "Gear/" alone.
+        out.push_back(GearPicture("Gear/"));
+        return out;
+    }();
+    return pictures;
+}
+
+std::string SampleArtDeclarations() {
+    std::string out;
+    for (const ArtPicture& picture : SampleArtPictures())
+        out += "  <Group name=\"" + picture.name + "\" />\n";
+    return out;
+}
+
+void AddSampleArtResources(std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& out) {
+    for (size_t i = 0; i < SampleArtPictures().size(); ++i)
+        out.push_back(
+            {SampleArtPictures()[i].name,
+             [i](const data_folder_writer::DataFolderSpec::CreateObject& create, int32_t first) {
+                 const ArtPicture& picture = SampleArtPictures()[i];
+                 auto* texture = static_cast<Texture2D*>(create(first, ClassID_Texture2D));
+                 if (texture == nullptr)
+                     return;
+                 texture->Reset();
+                 texture->SetName(picture.name.c_str());
+                 if (texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1))
+                     std::memcpy(texture->GetRawImageData(), picture.pixels.data(),
+                                 picture.pixels.size());
+             }});
+}
+
+} // namespace sample_content

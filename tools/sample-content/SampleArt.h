@@ -1,0 +1,32 @@
+#pragma once
+// The sample's generated pictures: the textures the records and the screens name by asset name
+// (the factions' big pictures, the alliance war plate's, the bank's offers, a gear without an
+// icon of its own), drawn from their names by a seeded generator (gradients, rings, bars and
+// letters of a built-in bitmap font; no outside file). Each is a texture resource under its
+// asset name, and the content map declares each name out of any pack (an empty group), so the
+// content texture loader finds it with nothing to download and takes it from the resources.
+#include "DataFolderWriter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+struct ArtPicture {
+    std::string name; // the asset name the game asks for, and the resource path
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels; // RGBA32, bottom row first
+};
+
+// Every generated picture, in a fixed order; the same bytes on every run.
+const std::vector<ArtPicture>& SampleArtPictures();
+
+// The content map's declarations of the pictures: one empty group a name.
+std::string SampleArtDeclarations();
+
+// Appends the pictures as texture resources (class 28, RGBA32, no mip maps).
+void AddSampleArtResources(std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& out);
+
+} // namespace sample_content

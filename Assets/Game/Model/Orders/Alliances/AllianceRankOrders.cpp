@@ -154,8 +154,9 @@ bool AllianceChangeRecruitmentPolicyOrder::Validate() {
             [](const ::Vorn::Tarnwick::Game::Model::Reference::Pvp::InfluenceRankRef& r) {
                 return r.rank;
             });
-    if (args->playerLevelRequired > std::max(topLevel, 1) ||
-        args->playerBattleRankRequired > std::max(topRank, 1))
+    // A table the alliance's reference data does not hold sets no bound.
+    if ((topLevel > 0 && args->playerLevelRequired > topLevel) ||
+        (topRank > 0 && args->playerBattleRankRequired > topRank))
         return Refuse(ValidationResult::InvalidArgs);
     return Refuse(states.requesterAllianceRules->IsAllyEligibleToChangeSummary(
         states.requesterAllyState.Get()));

@@ -45,13 +45,16 @@ TEST(TransportStopTest, StopJoinsTheWorkersAndLaterRequestsFailCleanly) {
     for (auto& download : downloads)
         while (download->progress()->bytesDownloaded() < 2)
             std::this_thread::yield();
-    ASSERT_EQ(ThreadCount(), before + 2);
+    // The two workers, and any thread the runtime under the test starts for itself (a sanitizer's
+    // background thread): the counts below are taken against this one.
+    const std::size_t running = ThreadCount();
+    ASSERT_GE(running, before + 2);
     std::vector<Ptr<FileCheckOperation>> checks;
     for (int i = 0; i < 3; ++i)
         checks.push_back(MakeFileCheckFactory(pump)(server.Url("/file")));
 
     StopTransportWorkers();
-    EXPECT_EQ(ThreadCount(), before); // every worker joined on return
+    EXPECT_LE(ThreadCount(), running - 2); // every worker joined on return
     ASSERT_TRUE(pump->RunUntil([&] {
         return std::all_of(downloads.begin(), downloads.end(),
                            [](auto& d) { return d->isFinished(); }) &&
@@ -71,7 +74,7 @@ TEST(TransportStopTest, StopJoinsTheWorkersAndLaterRequestsFailCleanly) {
     EXPECT_EQ(ClassName(lateCheck->exception()), "OperationCanceledException");
     EXPECT_FALSE(late->result());
     StopTransportWorkers();
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_LE(ThreadCount(), running - 2);
     SetTransportSettings(TransportSettings{});
 }
 

@@ -125,7 +125,8 @@ online_run leader-summary-apply EditSummaryUIState@60 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "AllianceScreenUIState:$(row_button 5)@60" \
   -tap "EditSummaryUIState:$summary_description@30" -type "EditSummaryUIState:Owls@5" \
   -tap "EditSummaryUIState:$summary_policy@5" -tap "EditSummaryUIState:$summary_apply@10" \
-  -tap "EditSummaryUIState:$confirm_yes@90"
+  -tap "EditSummaryUIState:$confirm_yes@90" \
+  -await "$work/backend-stdout.txt=AllianceChangeRecruitmentPolicyOrder@30"
 grep -q '^screen: EditSummaryUIState$' "$work/leader-summary-apply-stdout.txt" ||
   backend_failed "leader-summary-apply: no summary editor"
 order_passed "$player_id" ChangeAllianceSummaryOrder

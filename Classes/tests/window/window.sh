@@ -8,29 +8,8 @@
 set -euo pipefail
 tarnwick=$1 work=$2 sample_folder=$3 window_close=$4
 here=$(dirname "${BASH_SOURCE[0]}")
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: no $tool: the window tests need it"; exit 77; }
-done
-rm -rf "$work" && mkdir -p "$work" && cp -r "$sample_folder" "$work/sample"
-export ONDRA_CACHES_FOLDER="$work/caches" ONDRA_TEMPORARY_FOLDER="$work/tmp" LIBGL_ALWAYS_SOFTWARE=1
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  for out in "$work"/*-stdout.txt "$work"/*-stderr.txt; do
-    [ -e "$out" ] && { echo "--- $(basename "$out")"; tail -40 "$out"; }
-  done
-  exit 1
-}
-# Waits (up to $2 seconds) until the file holds a line matching the pattern.
-wait_for() { # file, seconds, pattern, what
-  local file=$1 seconds=$2 pattern=$3 what=$4 deadline=$((SECONDS + $2))
-  until grep -q -- "$pattern" "$file" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $seconds s"
-    sleep 0.1
-  done
-}
+# shellcheck source=common.sh
+source "$here/common.sh"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$work/display" >"$work/xvfb-stderr.txt" 2>&1 &
 pids+=($!)
 wait_for "$work/display" 60 '^[0-9]' "display from Xvfb"
@@ -60,7 +39,13 @@ grep -qx 'exit 0' "$work/window-exit" || fail "the window's run: $(cat "$work/wi
 grep -q '^window: OpenGL ES [23].0' "$work/window-stdout.txt" || fail "no window context"
 differ=$(python3 "$here/pngdiff.py" "$work/headless.png" "$work/window.png") ||
   fail "pictures: $differ"
-echo "pixels differing from the headless picture: $differ"
+# The class shop tile's "Class:" label is left out: it names whichever class a new player's class
+# table yields first, which is not the same from one process to the next (a fault of the game's,
+# listed in docs/LIMITS.md), and the two pictures come from two runs.
+class_label=$(python3 "$here/pngdiff.py" "$work/headless.png" "$work/window.png" 460,490,200,35) ||
+  fail "pictures: $class_label"
+differ=$((differ - class_label))
+echo "pixels differing from the headless picture, the class label left out: $differ"
 [ "$differ" -eq 0 ] || fail "the window's picture differs from the headless one in $differ pixels"
 
 # Resize and close: the game's screen follows the window; the close runs the quit path.

@@ -1,5 +1,7 @@
 #include "AssetBundlePacks/Index.h"
 
+#include "AssetBundles/BundleRepository.h"
+
 #include "Foundation/XmlText/XmlText.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Exception.h"
@@ -330,22 +332,6 @@ namespace RTUtils {
 
 namespace {
 
-// A path below the pack's folder: no empty, "." or ".." part, no backslash, no NUL.
-bool IsPlainRelativePath(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view part(name.data() + start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -378,7 +364,7 @@ std::shared_ptr<Index> LoadIndex(std::string_view text) {
         if ((slash == std::string::npos ? name : name.substr(slash + 1)).empty())
             Fail(at + ".m_urls[0] may not contain empty bundle file name");
         // The name becomes a path below the download folder and part of a URL.
-        if (!IsPlainRelativePath(name))
+        if (!::Vorn::AssetBundles::BundleRepository::IsPlainRelativeName(name))
             Fail(at + ".m_urls[0] must name a file below the pack's folder: " + name);
     }
     return index;

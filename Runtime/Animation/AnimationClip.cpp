@@ -408,6 +408,32 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     }
     TransferBindings(transfer);
     transfer.Transfer(m_Events, "m_Events", 1);
+    if constexpr (TransferFunction::IsReading())
+        RepairValuesThatAreNotFinite();
+}
+
+void AnimationClip::RepairValuesThatAreNotFinite() {
+    // NaN passes every clamp of the sampling (the wrapped times, the weights): a key or an event
+    // that is not finite would turn the bound properties or the clip's range into NaN.
+    int repaired = 0;
+    for (QuaternionCurve& c : m_RotationCurves)
+        repaired += c.curve.RepairKeysThatAreNotFinite();
+    for (Vector3Curve& c : m_PositionCurves)
+        repaired += c.curve.RepairKeysThatAreNotFinite();
+    for (Vector3Curve& c : m_ScaleCurves)
+        repaired += c.curve.RepairKeysThatAreNotFinite();
+    for (FloatCurve& c : m_FloatCurves)
+        repaired += c.curve.RepairKeysThatAreNotFinite();
+    const auto timeIsNotFinite = [](const auto& item) { return !std::isfinite(item.time); };
+    for (PPtrCurve& c : m_PPtrCurves)
+        repaired += static_cast<int>(std::erase_if(c.curve, timeIsNotFinite));
+    repaired += static_cast<int>(std::erase_if(m_Events, timeIsNotFinite));
+    if (repaired == 0)
+        return;
+    LogMessage(FormatString("The animation clip '%s' has %d keys or events holding values that "
+                            "are not finite; they are dropped (a slope is set to 0).",
+                            GetName(), repaired),
+               0, "", __LINE__, kLogModeWarning, GetInstanceID());
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)

@@ -169,6 +169,9 @@ public:
 
 private:
     void DropMuscleClip();
+    // Loaded curves and events: keys and events whose time or value is not finite are dropped,
+    // slopes that are NaN mended (logged once for the clip).
+    void RepairValuesThatAreNotFinite();
     // Reserves the stored size (at most what bytesLeft can fill) and allocates the root when
     // there is none.
     void PrepareMuscleClip(size_t bytesLeft);

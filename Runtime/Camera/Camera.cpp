@@ -315,7 +315,10 @@ Matrix4x4f Camera::GetCameraToWorldMatrix() {
     return inverse;
 }
 
+// A matrix that is not finite is refused: the camera keeps the projection it has.
 void Camera::SetProjectionMatrix(const Matrix4x4f& matrix) {
+    if (!IsFiniteValue(matrix))
+        return;
     m_Projection = matrix;
     m_ImplicitProjection = false;
     m_DirtyClip = true;

@@ -56,8 +56,10 @@ int FlareTextureName() {
 std::uint32_t ToColor32(float r, float g, float b, float a) {
     const float c[4] = {r, g, b, a};
     std::uint32_t out = 0;
+    // NaN passes std::clamp and has no integer: a component that is NaN is written as 0.
     for (int i = 0; i < 4; ++i)
-        out |= std::uint32_t(std::clamp(c[i], 0.0f, 1.0f) * 255.0f) << (8 * i);
+        out |= std::uint32_t(std::isnan(c[i]) ? 0.0f : std::clamp(c[i], 0.0f, 1.0f) * 255.0f)
+               << (8 * i);
     return out;
 }
 

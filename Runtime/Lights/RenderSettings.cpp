@@ -76,6 +76,8 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
     TransferObjectReference(transfer, m_SpotCookie, "PPtr<Texture2D>", "m_SpotCookie", 0);
     if (TransferFunction::IsReading()) {
         // Stored values that are not finite are replaced by the defaults.
+        m_FogColor = FiniteOr(m_FogColor, ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+        m_AmbientLight = FiniteOr(m_AmbientLight, ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f));
         m_FogDensity = FiniteOr(m_FogDensity, 0.01f);
         m_LinearFogStart = FiniteOr(m_LinearFogStart, 0.0f);
         m_LinearFogEnd = FiniteOr(m_LinearFogEnd, 300.0f);

@@ -38,7 +38,11 @@ public:
     int GetFogMode() const { return m_FogMode; }
     void SetFogMode(int mode) { m_FogMode = mode; }
     const ColorRGBAf& GetFogColor() const { return m_FogColor; }
-    void SetFogColor(const ColorRGBAf& c) { m_FogColor = c; }
+    // A colour with a component that is not finite is refused (the scene keeps its colour).
+    void SetFogColor(const ColorRGBAf& c) {
+        if (IsFiniteValue(c))
+            m_FogColor = c;
+    }
     float GetFogDensity() const { return m_FogDensity; }
     // Values that are not finite are refused (the scene keeps its setting).
     void SetFogDensity(float d) {
@@ -56,7 +60,10 @@ public:
             m_LinearFogEnd = v;
     }
     const ColorRGBAf& GetAmbientLight() const { return m_AmbientLight; }
-    void SetAmbientLight(const ColorRGBAf& c) { m_AmbientLight = c; }
+    void SetAmbientLight(const ColorRGBAf& c) {
+        if (IsFiniteValue(c))
+            m_AmbientLight = c;
+    }
     std::int32_t GetSkyboxMaterial() const { return m_SkyboxMaterial; }
     void SetSkyboxMaterial(std::int32_t id) { m_SkyboxMaterial = id; }
     float GetHaloStrength() const { return m_HaloStrength; }

@@ -261,6 +261,15 @@ void GenerateSpriteOutline(Texture2D* texture, float ppu, const Rectf& rect,
                            Vector4f* outUVTransform) {
     if (texture == nullptr)
         return;
+    // The region is clamped to the texture in whole texels: a rectangle that is not finite has
+    // no texels (and no integer to clamp), so it gives no outline.
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
+        !std::isfinite(rect.height)) {
+        ONDRA_ERROR_OBJECT(
+            "Sprite outline generation failed - the sprite's rectangle is not finite.",
+            texture->GetInstanceID());
+        return;
+    }
     const int texWidth = texture->GetDataWidth(), texHeight = texture->GetDataHeight();
     // Both edges of the region are clamped to the texture (a rectangle reaching outside it
     // reads only the texels that exist).

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr float kDefaultFixedTimestep = 0.02f;
+constexpr float kDefaultMaximumTimestep = 0.33333334f;
 constexpr float kFirstFrameStep = 0.02f;
 constexpr float kMinimumDelta = 0.00001f;
 
@@ -150,7 +151,12 @@ void TimeManager::CheckConsistency() {
     if (!(m_FixedTime.deltaTime >= 0.0001f))
         m_FixedTime.deltaTime = 0.0001f;
     m_FixedTime.deltaTime = std::min(m_FixedTime.deltaTime, 10.0f);
+    // NaN passes std::max: stored values that are not finite take the defaults first.
+    if (!std::isfinite(m_MaximumTimestep))
+        m_MaximumTimestep = kDefaultMaximumTimestep;
     m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);
+    if (!std::isfinite(m_TimeScale))
+        m_TimeScale = 1.0f;
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(TimeManager)

@@ -9,6 +9,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/TagManager.h"
+#include "Core/Math/FiniteValues.h"
 #include "Meshes/Mesh.h"
 #include "Player/PlayerSeams.h"
 #include "Serialize/TransferMacros.h"
@@ -195,7 +196,9 @@ void Canvas::SetRootScaleFactor(float value) {
         m_ParentCanvas->SetRootScaleFactor(value);
         return;
     }
-    if (std::isnan(value))
+    // NaN and infinities are ignored: NaN would pass the floor below, an infinity would scale
+    // every rectangle of the tree out of the finite numbers.
+    if (!IsFiniteValue(value))
         return;
     value = std::max(value, 0.0001f);
     if (value == m_ScaleFactor)
@@ -210,7 +213,9 @@ void Canvas::SetRootReferencePixelsPerUnit(float value) {
         m_ParentCanvas->SetRootReferencePixelsPerUnit(value);
         return;
     }
-    if (std::isnan(value))
+    // NaN and infinities are ignored: NaN would pass the floor below, an infinity would scale
+    // every rectangle of the tree out of the finite numbers.
+    if (!IsFiniteValue(value))
         return;
     value = std::max(value, 0.0001f);
     if (value == m_ReferencePixelsPerUnit)
@@ -287,9 +292,7 @@ void Canvas::AwakeFromLoad(AwakeFromLoadMode mode) {
 
 void Canvas::CheckConsistency() {
     Behaviour::CheckConsistency();
-    m_ScaleFactor = std::max(m_ScaleFactor, 0.001f);
-    if (std::isnan(m_ScaleFactor))
-        m_ScaleFactor = 1.0f;
+    m_ScaleFactor = std::max(FiniteOr(m_ScaleFactor, 1.0f), 0.001f);
     CanvasManager* manager = GetCanvasManager();
     if (m_ParentCanvas != nullptr) {
         auto& nested = m_ParentCanvas->m_NestedCanvases;

@@ -10,6 +10,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationModule.h"
 #include "Animation/Tendrix/ClipMuscleConstant.h"
+#include "Meshes/CompressedRotationCurve.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -105,6 +106,120 @@ TEST_F(ClipTest, SampleRateThatIsNotFiniteIsReadAsTheDefault) {
     }
 }
 
+// Stored keys and events that are not finite: a key whose time or value is not finite and an
+// event or object key at such a time are dropped, a slope that is NaN or -infinity reads as 0
+// (+infinity stays a step), so no sampling meets a NaN. One warning names the clip.
+TEST_F(ClipTest, KeysAndEventsThatAreNotFiniteAreRepairedOnLoad) {
+    enum Field { kTime, kValue, kInSlope, kOutSlope };
+    struct Case {
+        Field field;
+        float bad;
+        int keysLeft;  // of three
+        float slopeIs; // the mended slope of the middle key (keysLeft 3)
+    };
+    const Case cases[] = {
+        {kTime, NAN, 2, 0},
+        {kTime, INFINITY, 2, 0},
+        {kTime, -INFINITY, 2, 0},
+        {kValue, NAN, 2, 0},
+        {kValue, INFINITY, 2, 0},
+        {kValue, -INFINITY, 2, 0},
+        {kInSlope, NAN, 3, 0},
+        {kInSlope, -INFINITY, 3, 0},
+        {kOutSlope, NAN, 3, 0},
+        {kOutSlope, -INFINITY, 3, 0},
+        {kOutSlope, INFINITY, 3, INFINITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << " value " << c.bad);
+        auto spoil = [&c](float& time, float& value, float& in, float& out) {
+            float* fields[] = {&time, &value, &in, &out};
+            *fields[c.field] = c.bad;
+        };
+        AnimationClip* clip = MakeClip("walk");
+        // Float, position and rotation curves of three keys at 0, 1, 2; the middle one spoiled.
+        Keyframe floats[3] = {Keyframe(0, 0, 1, 1), Keyframe(1, 1, 1, 1), Keyframe(2, 2, 1, 1)};
+        spoil(floats[1].time, floats[1].value, floats[1].inSlope, floats[1].outSlope);
+        clip->m_FloatCurves.resize(1);
+        clip->m_FloatCurves[0].curve.Assign(floats, floats + 3);
+        KeyframeVec3 moves[3];
+        KeyframeQuat turns[3];
+        for (int i = 0; i < 3; ++i) {
+            moves[i] = KeyframeVec3(float(i), Vector3f(float(i), 0, 0), Vector3f(1, 0, 0),
+                                    Vector3f(1, 0, 0));
+            turns[i] = KeyframeQuat(float(i), Quaternionf::identity());
+        }
+        spoil(moves[1].time, moves[1].value.y, moves[1].inSlope.z, moves[1].outSlope.x);
+        spoil(turns[1].time, turns[1].value.w, turns[1].inSlope.x, turns[1].outSlope.y);
+        clip->m_PositionCurves.resize(1);
+        clip->m_PositionCurves[0].curve.Assign(moves, moves + 3);
+        clip->m_RotationCurves.resize(1);
+        clip->m_RotationCurves[0].curve.Assign(turns, turns + 3);
+        // Objects and events at a time that is not finite.
+        clip->m_PPtrCurves.resize(1);
+        clip->m_PPtrCurves[0].curve = {{0.0f, 1}, {c.bad, 2}, {2.0f, 3}};
+        clip->m_Events.resize(3);
+        for (int i = 0; i < 3; ++i)
+            clip->m_Events[size_t(i)].time = float(i);
+        clip->m_Events[1].time = c.bad;
+        const std::vector<uint8_t> bytes = Write(*clip);
+
+        EngineLogCapture log;
+        AnimationClip* back = MakeClip("other");
+        EXPECT_EQ(Read(*back, bytes), bytes.size());
+        EXPECT_EQ(back->m_PPtrCurves[0].curve.size(), 2u);
+        ASSERT_EQ(back->m_Events.size(), 2u);
+        EXPECT_EQ(back->m_Events[1].time, 2.0f);
+        EXPECT_EQ(log.Count("The animation clip 'walk' has"), 1);
+
+        AnimationCurve& f = back->m_FloatCurves[0].curve;
+        AnimationCurveVec3& p = back->m_PositionCurves[0].curve;
+        AnimationCurveQuat& r = back->m_RotationCurves[0].curve;
+        ASSERT_EQ(f.GetKeyCount(), c.keysLeft);
+        ASSERT_EQ(p.GetKeyCount(), c.keysLeft);
+        ASSERT_EQ(r.GetKeyCount(), c.keysLeft);
+        if (c.keysLeft == 3) {
+            const float floatSlope =
+                c.field == kInSlope ? f.GetKey(1).inSlope : f.GetKey(1).outSlope;
+            EXPECT_EQ(floatSlope, c.slopeIs);
+            const float moveSlope =
+                c.field == kInSlope ? p.GetKey(1).inSlope.z : p.GetKey(1).outSlope.x;
+            EXPECT_EQ(moveSlope, c.slopeIs);
+        }
+        EXPECT_EQ(f.GetKey(c.keysLeft - 1).time, 2.0f);
+        for (float t = -0.5f; t <= 2.5f; t += 0.125f) {
+            EXPECT_TRUE(std::isfinite(f.EvaluateClamp(t))) << t;
+            EXPECT_TRUE(std::isfinite(f.Evaluate(t))) << t;
+            const Vector3f v = p.EvaluateClamp(t);
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << t;
+            const Quaternionf q = r.EvaluateClamp(t);
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+                        std::isfinite(q.w))
+                << t;
+        }
+        const std::pair<float, float> range = back->GetRange();
+        EXPECT_EQ(range.first, 0.0f);
+        EXPECT_FLOAT_EQ(range.second, 2.0f + 1.0f / 60.0f);
+    }
+}
+
+// Sound keys are read as they are, without a warning.
+TEST_F(ClipTest, FiniteKeysAreReadUnchanged) {
+    AnimationClip* clip = MakeClip("walk");
+    const Keyframe keys[2] = {Keyframe(0, 1, INFINITY, INFINITY), Keyframe(1, 2, -3, 4)};
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.Assign(keys, keys + 2);
+    EngineLogCapture log;
+    AnimationClip* back = MakeClip("other");
+    EXPECT_EQ(Read(*back, Write(*clip)), Write(*clip).size());
+    EXPECT_EQ(log.Count("The animation clip"), 0);
+    const AnimationCurve& curve = back->m_FloatCurves[0].curve;
+    ASSERT_EQ(curve.GetKeyCount(), 2);
+    EXPECT_EQ(curve.GetKey(0).outSlope, INFINITY);
+    EXPECT_EQ(curve.GetKey(1).inSlope, -3.0f);
+    EXPECT_EQ(curve.GetKey(1).outSlope, 4.0f);
+}
+
 // A clip holds a curve in the curves' one stream form, the same bytes a script field writes.
 TEST_F(ClipTest, FloatCurvesUseTheCurveStreamForm) {
     AnimationClip* clip = MakeClip("abcd");
@@ -165,6 +280,55 @@ TEST_F(ClipTest, CompressedRotationCurvesRoundTrip) {
         EXPECT_NEAR(curve.GetKey(i).value.y, std::sin(0.3f * float(i)), 0.01f) << i;
     }
     EXPECT_NEAR(back->m_RotationCurves[1].curve.GetKey(0).time, 0.5f, 1e-5f);
+}
+
+// Compressed rotation curves are repaired after they are unpacked: stored slopes that unpack
+// to NaN read as 0.
+TEST_F(ClipTest, CompressedRotationSlopesThatAreNotFiniteAreMended) {
+    AnimationClip* clip = MakeClip("turn");
+    clip->m_Compressed = true;
+    clip->m_RotationCurves.resize(1);
+    KeyframeQuat keys[4];
+    for (int i = 0; i < 4; ++i) {
+        const float angle = 0.3f * float(i);
+        const Quaternionf slope(0.5f, 0.25f * float(i), -0.75f, 1.5f);
+        keys[i] = KeyframeQuat(0.25f * float(i),
+                               Quaternionf(0, std::sin(angle), 0, std::cos(angle)), slope, slope);
+    }
+    clip->m_RotationCurves[0].curve.Assign(keys, keys + 4);
+    std::vector<uint8_t> bytes = Write(*clip);
+    // The stored slopes' count, range and start, found in the stream; a start of NaN makes
+    // every unpacked slope NaN, a NaN range too.
+    CompressedAnimationCurve packed;
+    RotationCurveRecord record;
+    record.curve = clip->m_RotationCurves[0].curve;
+    CompressedAnimationCurve::CompressRotationCurve(packed, record);
+    uint8_t head[12];
+    std::memcpy(head, &packed.m_Slopes.m_NumItems, 4);
+    std::memcpy(head + 4, &packed.m_Slopes.m_Range, 4);
+    std::memcpy(head + 8, &packed.m_Slopes.m_Start, 4);
+    const auto found = std::search(bytes.begin(), bytes.end(), head, head + 12);
+    ASSERT_NE(found, bytes.end());
+    const size_t at = size_t(found - bytes.begin());
+    for (const size_t field : {at + 4, at + 8}) {
+        std::vector<uint8_t> spoiled = bytes;
+        const float bad = NAN;
+        std::memcpy(spoiled.data() + field, &bad, 4);
+        AnimationClip* back = MakeClip();
+        EXPECT_EQ(Read(*back, spoiled), spoiled.size());
+        AnimationCurveQuat& curve = back->m_RotationCurves[0].curve;
+        ASSERT_EQ(curve.GetKeyCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(curve.GetKey(i).inSlope.y, 0.0f) << i;
+            EXPECT_EQ(curve.GetKey(i).outSlope.w, 0.0f) << i;
+        }
+        for (float t = -0.25f; t <= 1.0f; t += 0.0625f) {
+            const Quaternionf q = curve.EvaluateClamp(t);
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+                        std::isfinite(q.w))
+                << t;
+        }
+    }
 }
 
 TEST_F(ClipTest, NegativeTimesAreReportedOncePerWrite) {

@@ -444,6 +444,37 @@ TEST_F(CameraTest, ExplicitProjectionsNearFarAndTheSkyboxCopy) {
     EXPECT_NEAR(camera->GetProjectionMatrix().m_Data[0], 1.0f / std::tan(0.5236f), 1e-3f);
 }
 
+// An explicit projection with an element that is not finite is refused: the camera keeps the
+// projection it had, explicit or computed from its fields.
+TEST_F(CameraTest, ProjectionMatrixThatIsNotFiniteIsRefused) {
+    Camera* camera = MakeCamera();
+    camera->SetAspect(1.0f);
+    const Matrix4x4f computed = camera->GetProjectionMatrix();
+    Matrix4x4f explicitProjection;
+    explicitProjection.SetPerspective(90.0f, 1.0f, 2.0f, 50.0f);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        for (const int element : {0, 2, 10, 11, 14, 15}) {
+            Matrix4x4f spoiled = explicitProjection;
+            spoiled.m_Data[element] = bad;
+            camera->ResetProjectionMatrix();
+            camera->SetProjectionMatrix(spoiled);
+            EXPECT_EQ(std::memcmp(camera->GetProjectionMatrix().m_Data, computed.m_Data, 64), 0)
+                << bad << " " << element;
+            EXPECT_FLOAT_EQ(camera->GetProjectionNear(), 0.3f) << bad << " " << element;
+
+            camera->SetProjectionMatrix(explicitProjection);
+            camera->SetProjectionMatrix(spoiled);
+            EXPECT_EQ(
+                std::memcmp(camera->GetProjectionMatrix().m_Data, explicitProjection.m_Data, 64), 0)
+                << bad << " " << element;
+            EXPECT_NEAR(camera->GetProjectionNear(), 2.0f, 1e-4f) << bad << " " << element;
+            EXPECT_NEAR(camera->GetProjectionWithNear(0.5f).m_Data[0], explicitProjection.m_Data[0],
+                        1e-4f);
+            EXPECT_TRUE(MatrixIsFinite(camera->GetWorldToClipMatrix())) << bad << " " << element;
+        }
+    }
+}
+
 TEST_F(CameraTest, ShaderValuesOfTheCamera) {
     Camera* camera = MakeCamera();
     GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,71 @@ template <class T>
 void AnimationCurveTpl<T>::Assign(const KeyframeT* first, const KeyframeT* last) {
     m_Curve.Assign(first, last);
     InvalidateCache();
+}
+
+namespace {
+
+template <class T> bool ValueIsFinite(const T& value) {
+    using C = CurveComponents<T>;
+    for (int i = 0; i < C::kCount; ++i)
+        if (!std::isfinite(C::At(value, i)))
+            return false;
+    return true;
+}
+
+// A slope component is usable when finite or +infinity (a stepped segment).
+template <class T> bool SlopeIsUsable(const T& slope) {
+    using C = CurveComponents<T>;
+    for (int i = 0; i < C::kCount; ++i) {
+        const float s = C::At(slope, i);
+        if (!std::isfinite(s) && s != kInfinity)
+            return false;
+    }
+    return true;
+}
+
+template <class T> void MendSlope(T& slope) {
+    using C = CurveComponents<T>;
+    for (int i = 0; i < C::kCount; ++i) {
+        float& s = C::At(slope, i);
+        if (!std::isfinite(s) && s != kInfinity)
+            s = 0.0f;
+    }
+}
+
+} // namespace
+
+template <class T> int AnimationCurveTpl<T>::RepairKeysThatAreNotFinite() {
+    bool sound = true;
+    for (const KeyframeT& key : m_Curve) {
+        if (!std::isfinite(key.time) || !ValueIsFinite(key.value) || !SlopeIsUsable(key.inSlope) ||
+            !SlopeIsUsable(key.outSlope)) {
+            sound = false;
+            break;
+        }
+    }
+    if (sound)
+        return 0;
+    int repaired = 0;
+    std::vector<KeyframeT> kept;
+    kept.reserve(m_Curve.size());
+    for (const KeyframeT& key : m_Curve) {
+        if (!std::isfinite(key.time) || !ValueIsFinite(key.value)) {
+            ++repaired;
+            continue;
+        }
+        KeyframeT mended = key;
+        MendSlope(mended.inSlope);
+        MendSlope(mended.outSlope);
+        if (!SlopeIsUsable(key.inSlope) || !SlopeIsUsable(key.outSlope))
+            ++repaired;
+        kept.push_back(mended);
+    }
+    // Keys borrowed from a resource image are left as they are: the repaired keys are owned.
+    m_Curve.FreeAndClear();
+    m_Curve.Assign(kept.data(), kept.data() + kept.size());
+    InvalidateCache();
+    return repaired;
 }
 
 template <class T> std::pair<float, float> AnimationCurveTpl<T>::GetRange() const {

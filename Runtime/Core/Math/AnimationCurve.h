@@ -77,6 +77,11 @@ public:
     const KeyframeT& GetKey(int index) const { return m_Curve[index]; }
     // Replaces the keys (which must be sorted by time) and invalidates the caches.
     void Assign(const KeyframeT* first, const KeyframeT* last);
+    // For keys read from data: a key whose time or value is not finite is dropped, a slope
+    // component that is NaN or -infinity becomes 0 (+infinity stays: it steps the segment), so
+    // no evaluation meets a NaN. Borrowed keys are copied before they change. Returns the
+    // number of keys dropped or mended.
+    int RepairKeysThatAreNotFinite();
 
     Cache m_Cache;      // used by Evaluate
     Cache m_ClampCache; // used by EvaluateClamp

@@ -9,6 +9,8 @@
 
 #include "LightsTestWorld.h"
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -118,6 +120,32 @@ TEST(FlareLayouts, ImageRectangles) {
     GetFlareImageRect(4, 4, 0.0f, 0.0f, r); // 3 x 3 grid: q 1, r 1
     EXPECT_FLOAT_EQ(r[0], 1.0f / 3.0f);
     EXPECT_FLOAT_EQ(r[3], 1.0f - 1.0f / 3.0f);
+}
+
+// Element colours (from the flare asset) are packed clamped to 0..1; a component that is NaN
+// passes the clamp and has no integer, so it is packed as 0.
+TEST(FlareQuads, ColourComponentsThatAreNotFiniteArePackedInRange) {
+    struct Case {
+        float bad;
+        std::uint32_t byte;
+    };
+    for (const Case c : {Case{NAN, 0u}, Case{INFINITY, 255u}, Case{-INFINITY, 0u}}) {
+        for (int component = 0; component < 4; ++component) {
+            FlareAsset asset;
+            asset.textureLayout = 2;
+            FlareElement element;
+            element.color = ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f);
+            (&element.color.r)[component] = c.bad;
+            asset.elements.push_back(element);
+            FlareEntry entry;
+            std::vector<FlareVertex> v(4);
+            ASSERT_EQ(BuildFlareQuads(asset, Vector3f(2, 0, -1), 1.0f, entry, 0.0f, v.data()), 4);
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t byte = (v[0].color >> (8 * k)) & 0xFFu;
+                EXPECT_EQ(byte, k == component ? c.byte : 127u) << c.bad << " " << component;
+            }
+        }
+    }
 }
 
 TEST(FlareQuads, ElementsLieAlongTheLineThroughTheCentre) {

@@ -557,6 +557,45 @@ TEST_F(LightTest, ValuesThatAreNotFiniteNeverReachTheLighting) {
     }
 }
 
+// The scene's fog and ambient colours: a colour with any component that is not finite is
+// refused by the setters and read as the default colour from data.
+TEST_F(LightTest, FogAndAmbientColoursThatAreNotFiniteAreRefused) {
+    RenderSettings* settings = MakeRenderSettings();
+    const ColorRGBAf fog(0.1f, 0.2f, 0.3f, 0.4f), ambient(0.6f, 0.7f, 0.8f, 0.9f);
+    settings->SetFogColor(fog);
+    settings->SetAmbientLight(ambient);
+    const auto same = [](const ColorRGBAf& a, const ColorRGBAf& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const std::vector<std::uint8_t> written = Write(*settings);
+    const std::size_t fogAt = FindPair(written, 0.1f, 0.2f);
+    const std::size_t ambientAt = FindPair(written, 0.6f, 0.7f);
+    ASSERT_NE(fogAt, std::string::npos);
+    ASSERT_NE(ambientAt, std::string::npos);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        for (int component = 0; component < 4; ++component) {
+            ColorRGBAf spoiled = ambient;
+            (&spoiled.r)[component] = bad;
+            settings->SetFogColor(spoiled);
+            settings->SetAmbientLight(spoiled);
+            EXPECT_TRUE(same(settings->GetFogColor(), fog)) << bad << " " << component;
+            EXPECT_TRUE(same(settings->GetAmbientLight(), ambient)) << bad << " " << component;
+
+            std::vector<std::uint8_t> bytes = written;
+            for (const std::size_t at : {fogAt, ambientAt})
+                std::memcpy(bytes.data() + at + 4 * std::size_t(component), &bad, 4);
+            RenderSettings* scene = MakeRenderSettings();
+            Read(*scene, bytes);
+            EXPECT_TRUE(same(scene->GetFogColor(), ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f)))
+                << bad << " " << component;
+            EXPECT_TRUE(same(scene->GetAmbientLight(), ColorRGBAf(0.2f, 0.2f, 0.2f, 1.0f)))
+                << bad << " " << component;
+            const ColorRGBAf working = scene->GetAmbientInWorkingSpace();
+            EXPECT_TRUE(std::isfinite(working.r + working.g + working.b + working.a));
+        }
+    }
+}
+
 } // namespace TARNWICK_TEST_UNIT
 
 #include "Lights/LightVolumes.h"

@@ -295,6 +295,27 @@ TEST_F(OutlineTest, UVTransformRegionAndUnreadableTexture) {
     EXPECT_EQ(paths.size(), 3u);
 }
 
+// A sprite rectangle that is not finite (from a damaged file) names no texels: no outline, an
+// error, and the outputs untouched.
+TEST_F(OutlineTest, RectangleThatIsNotFiniteGivesNoOutline) {
+    Texture2D* texture = MakeTexture(16, 16, [](int, int) { return 255; });
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        for (int field = 0; field < 4; ++field) {
+            Rectf rect(0, 0, 8, 8);
+            float* fields[] = {&rect.x, &rect.y, &rect.width, &rect.height};
+            *fields[field] = bad;
+            EngineLogCapture logs;
+            std::vector<std::vector<Vector2f>> paths(3);
+            Rectf bounds(1, 2, 3, 4);
+            GenerateSpriteOutline(texture, 1.0f, rect, Vector2f(0, 0), 0.5f, 0, true, 0, 1, &paths,
+                                  nullptr, nullptr, &bounds, nullptr);
+            EXPECT_EQ(logs.Count("the sprite's rectangle is not finite"), 1) << bad << field;
+            EXPECT_EQ(paths.size(), 3u) << bad << field;
+            EXPECT_EQ(bounds.width, 3.0f) << bad << field;
+        }
+    }
+}
+
 TEST_F(OutlineTest, PolygonPathsFromSpriteAndEditing) {
     Polygon2D polygon;
     ASSERT_EQ(polygon.GetPathCount(), 1);

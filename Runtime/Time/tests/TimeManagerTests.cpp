@@ -253,6 +253,37 @@ TEST_F(TimeManagerTest, StreamFormIsThreeFloats) {
     DestroySingleObject(other);
 }
 
+// Stored values that are not finite: the fixed timestep takes its floor, the maximum timestep
+// and the time scale their defaults (NaN passes the clamps), and the clock stays finite.
+TEST_F(TimeManagerTest, StoredValuesThatAreNotFiniteTakeTheDefaults) {
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        const float stored[3] = {bad, bad, bad};
+        std::vector<std::uint8_t> bytes(sizeof stored);
+        std::memcpy(bytes.data(), stored, sizeof stored);
+        auto* other = static_cast<TimeManager*>(CreateObjectFromClassID(
+            TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        other->TransferRead(read);
+        read.GetCachedReader().End();
+        other->CheckConsistency();
+        other->AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(other->GetFixedDeltaTime(), bad > 0.0f ? 10.0f : 0.0001f) << bad;
+        EXPECT_EQ(other->GetMaximumTimestep(), bad > 0.0f ? 10.0f : 0.33333334f) << bad;
+        EXPECT_EQ(other->GetTimeScale(), 1.0f) << bad;
+        SetManagerInContext(kTimeManager, other);
+        for (double now : {100.0, 100.5, 101.0, 105.0}) {
+            SetFakeClock(now);
+            other->Update();
+            EXPECT_TRUE(std::isfinite(other->GetCurTime())) << bad << " " << now;
+            EXPECT_TRUE(std::isfinite(other->GetDeltaTime())) << bad << " " << now;
+        }
+        SetManagerInContext(kTimeManager, time);
+        DestroySingleObject(other);
+    }
+}
+
 TEST_F(TimeManagerTest, RealtimeSinceReset) {
     SetFakeClock(107.5);
     EXPECT_NEAR(time->GetRealtime(), 7.5, 1e-12);

@@ -148,6 +148,33 @@ TEST_F(CanvasTest, ConsistencyCheckKeepsTheScaleFactorAboveAThousandth) {
     EXPECT_EQ(canvas->GetOwnScaleFactor(), 0.001f);
 }
 
+// Values that are not finite: the root's setters ignore them (NaN passes their floor, an
+// infinity would scale the tree out of the finite numbers); a stored scale factor that is not
+// finite reads as 1.
+TEST_F(CanvasTest, ScaleValuesThatAreNotFiniteAreRefused) {
+    RectTransform* root = Make("Root");
+    Canvas* canvas = AddCanvas(root);
+    Canvas* nested = AddCanvas(Make("Nested", root));
+    canvas->SetRootScaleFactor(2.0f);
+    canvas->SetRootReferencePixelsPerUnit(50.0f);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        canvas->SetRootScaleFactor(bad);
+        nested->SetRootScaleFactor(bad);
+        canvas->SetRootReferencePixelsPerUnit(bad);
+        nested->SetRootReferencePixelsPerUnit(bad);
+        EXPECT_EQ(canvas->GetScaleFactor(), 2.0f) << bad;
+        EXPECT_EQ(canvas->GetReferencePixelsPerUnit(), 50.0f) << bad;
+        EXPECT_EQ(root->GetLocalScale(), Vector3f(2, 2, 2)) << bad;
+
+        canvas->SetScaleFactor(bad);
+        canvas->CheckConsistency();
+        EXPECT_EQ(canvas->GetOwnScaleFactor(), 1.0f) << bad;
+        canvas->SetRootScaleFactor(2.0f);
+    }
+    canvas->SetRootScaleFactor(-3.0f); // a finite value below the floor is raised to it
+    EXPECT_EQ(canvas->GetScaleFactor(), 0.0001f);
+}
+
 TEST_F(CanvasTest, AnOverlayRootCoversTheScreenAndAWorldCanvasIsNeverDriven) {
     RectTransform* overlay = Make("Overlay");
     Canvas* canvas = AddCanvas(overlay);

@@ -320,6 +320,60 @@ TEST(AnimationCurve, KeysGivenOnlyTimesAndValuesEvaluateFlat) {
     }
 }
 
+// Keys from data: times and values that are not finite drop the key, NaN and -infinity slopes
+// read as 0, +infinity slopes stay steps; a sound curve is left alone (and keeps borrowing).
+TEST(AnimationCurve, RepairKeysThatAreNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Keyframe keys[] = {Keyframe(0, 0, 1, 1),    Keyframe(nan, 5, 0, 0),
+                       Keyframe(1, kInf, 0, 0), Keyframe(2, 2, nan, -kInf),
+                       Keyframe(3, 3, 0, kInf), Keyframe(4, -kInf, 0, 0),
+                       Keyframe(kInf, 1, 0, 0), Keyframe(5, 5, 0, 0)};
+    Keyframe stored[std::size(keys)];
+    std::memcpy(static_cast<void*>(stored), keys, sizeof keys);
+    AnimationCurve curve;
+    curve.m_Curve.AssignExternal(stored, stored + std::size(stored));
+    EXPECT_TRUE(std::isnan(curve.Evaluate(0.5f)) || std::isnan(curve.Evaluate(2.5f)));
+    EXPECT_EQ(curve.RepairKeysThatAreNotFinite(), 5);
+    EXPECT_EQ(std::memcmp(stored, keys, sizeof keys), 0); // the borrowed storage is untouched
+    EXPECT_TRUE(curve.m_Curve.owns_data());
+    const float times[] = {0, 2, 3, 5};
+    ASSERT_EQ(curve.GetKeyCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(curve.GetKey(i).time, times[i]);
+    EXPECT_EQ(curve.GetKey(1).inSlope, 0.0f);
+    EXPECT_EQ(curve.GetKey(1).outSlope, 0.0f);
+    EXPECT_EQ(curve.GetKey(2).outSlope, kInf);
+    for (float t = -1.0f; t <= 6.0f; t += 0.125f) {
+        EXPECT_TRUE(std::isfinite(curve.Evaluate(t))) << t;
+        EXPECT_TRUE(std::isfinite(curve.EvaluateClamp(t))) << t;
+    }
+    EXPECT_EQ(curve.Evaluate(4.0f), 3.0f); // the step after key 3 holds
+
+    Keyframe sound[] = {Keyframe(0, 0, kInf, kInf), Keyframe(1, 1, 0, 0)};
+    AnimationCurve kept;
+    kept.m_Curve.AssignExternal(sound, sound + 2);
+    EXPECT_EQ(kept.RepairKeysThatAreNotFinite(), 0);
+    EXPECT_FALSE(kept.m_Curve.owns_data());
+
+    // Vector and rotation keys: one component is enough.
+    KeyframeVec3 moves[] = {
+        KeyframeVec3(0, Vector3f(0, 0, 0)), KeyframeVec3(1, Vector3f(0, nan, 0)),
+        KeyframeVec3(2, Vector3f(1, 1, 1), Vector3f(0, 0, -kInf), Vector3f(nan, 0, 0))};
+    AnimationCurveVec3 vec;
+    vec.Assign(moves, moves + 3);
+    EXPECT_EQ(vec.RepairKeysThatAreNotFinite(), 2);
+    ASSERT_EQ(vec.GetKeyCount(), 2);
+    EXPECT_EQ(vec.GetKey(1).inSlope.z, 0.0f);
+    EXPECT_EQ(vec.GetKey(1).outSlope.x, 0.0f);
+    KeyframeQuat turns[] = {KeyframeQuat(0, Quaternionf::identity()),
+                            KeyframeQuat(1, Quaternionf(0, 0, kInf, 1)),
+                            KeyframeQuat(2, Quaternionf::identity())};
+    AnimationCurveQuat quat;
+    quat.Assign(turns, turns + 3);
+    EXPECT_EQ(quat.RepairKeysThatAreNotFinite(), 1);
+    EXPECT_EQ(quat.GetKeyCount(), 2);
+}
+
 } // namespace TARNWICK_TEST_UNIT
 
 } // namespace TARNWICK_TEST_UNIT

@@ -2236,11 +2236,24 @@ public:
             // On a static shape the vertex is pinned (held by an anchor when the attachment may
             // tear); on a body it follows the body.
             const bool tearable = (flags & kClothAttachmentTearable) != 0;
-            if (s->Owner().IsDynamic() || tearable) {
+            if (m_Body->m_nodes[i].m_im == 0.0f) {
+                // Already pinned: an anchor on a vertex without mass has no impulse to give.
+            } else if (s->Owner().IsDynamic() || tearable) {
                 m_Body->appendAnchor(i, &body, false, 1.0f);
                 if (tearable)
                     m_TearableAnchors.push_back({&m_Body->m_nodes[i], &body, ShortestEdge(i)});
-            } else if (m_Body->m_nodes[i].m_im > 0.0f) {
+            } else {
+                // Pinned: anchors it had would have no mass to move.
+                btSoftBody::Node* node = &m_Body->m_nodes[i];
+                auto& anchors = m_Body->m_anchors;
+                for (int k = anchors.size() - 1; k >= 0; --k)
+                    if (anchors[k].m_node == node) {
+                        anchors.swap(k, anchors.size() - 1);
+                        anchors.pop_back();
+                    }
+                std::erase_if(m_TearableAnchors,
+                              [&](const TearableAnchor& t) { return t.node == node; });
+                node->m_battach = 0;
                 m_Body->setMass(i, 0.0f);
                 ++m_Pinned;
             }

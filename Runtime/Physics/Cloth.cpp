@@ -365,7 +365,20 @@ bool Cloth::SetupMeshData(Mesh& mesh, bool toWorldSpace, bool skipRenderData, in
         for (std::size_t i = 0; i < n && !tangents.empty(); ++i)
             for (float f : {tangents[i].x, tangents[i].y, tangents[i].z, tangents[i].w})
                 m_Tangents.PushBack(f);
+        // Room for the vertices tearing adds: as many entries as the arrays drawn from.
+        const std::uint32_t room = GetPositions().size();
+        if (!m_UV0.empty())
+            m_UV0.Resize(2 * room, 0.0f);
+        if (!m_UV1.empty())
+            m_UV1.Resize(2 * room, 0.0f);
+        if (!m_Colors.empty())
+            m_Colors.Resize(room, 0u);
+        if (!m_Tangents.empty())
+            m_Tangents.Resize(4 * room, 0.0f);
     }
+    m_ParentIndices.clear();
+    if (tear >= 2)
+        m_ParentIndices.Resize(vertexCapacity, 0);
 
     if (toWorldSpace) {
         GameObject* go = GetGameObjectPtr();
@@ -419,23 +432,71 @@ void Cloth::FillClothDesc(physkit::ClothDesc& desc) const {
 void Cloth::ProcessSimulationResults() {
     if (m_KitCloth == nullptr)
         return;
-    // The kit's results in simulated-vertex order (the kit does not tear: the counts stay).
+    // The kit's results in simulated-vertex order, the vertices tearing made after the others,
+    // as far as the receive arrays have room.
     const auto& positions = m_KitCloth->GetPositions();
     const auto& normals = m_KitCloth->GetNormals();
-    const std::uint32_t n =
-        std::min<std::uint32_t>(m_SimulatedVertexCount, std::uint32_t(positions.size()));
-    for (std::uint32_t i = 0; i < n; ++i) {
+    const auto& indices = m_KitCloth->GetIndices();
+    const auto& parents = m_KitCloth->GetParentIndices();
+    const std::uint32_t kitVertices =
+        std::min<std::uint32_t>(std::uint32_t(positions.size()), m_ReceivePositions.size());
+    for (std::uint32_t i = 0; i < kitVertices; ++i) {
         m_ReceivePositions[i] = physics_detail::FromKit(positions[i]);
         m_ReceiveNormals[i] = physics_detail::FromKit(normals[i]);
     }
-    m_KitVertexCount = n;
+    const std::uint32_t kitIndices =
+        std::min<std::uint32_t>(std::uint32_t(indices.size()), m_ReceiveIndices.size());
+    bool indexInRange = true;
+    for (std::uint32_t i = 0; i < kitIndices; ++i)
+        indexInRange = indexInRange && indices[i] < kitVertices;
+    if (indexInRange)
+        for (std::uint32_t i = 0; i < kitIndices; ++i)
+            m_ReceiveIndices[i] = indices[i];
+    for (std::uint32_t i = 0; i < m_ParentIndices.size() && i < parents.size(); ++i)
+        m_ParentIndices[i] = parents[i];
+    m_KitVertexCount = kitVertices;
     m_KitResultsSeen = m_KitCloth->GetResultCount();
-    if (m_VertexMap.empty())
+
+    // New (torn) vertices: the render side gains as many, each with its parent's attributes.
+    if (kitVertices > m_SimulatedVertexCount) {
+        const std::uint32_t n = kitVertices - m_SimulatedVertexCount;
+        const std::uint32_t oldSimulated = m_SimulatedVertexCount;
+        const std::uint32_t first = m_VertexMap.empty() ? oldSimulated : m_VertexMap.size();
+        if (!m_VertexMap.empty())
+            for (std::uint32_t k = 0; k < n; ++k)
+                m_VertexMap.PushBack(std::uint16_t(oldSimulated + k));
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const std::uint32_t to = first + k;
+            const std::uint32_t parent =
+                oldSimulated + k < m_ParentIndices.size() ? m_ParentIndices[oldSimulated + k] : 0;
+            auto copy = [&](auto& array, std::uint32_t width) {
+                if (array.empty() || std::size_t(to + 1) * width > array.size() ||
+                    std::size_t(parent + 1) * width > array.size())
+                    return;
+                for (std::uint32_t c = 0; c < width; ++c)
+                    array[to * width + c] = array[parent * width + c];
+            };
+            copy(m_UV0, 2);
+            copy(m_UV1, 2);
+            copy(m_Colors, 1);
+            copy(m_Tangents, 4);
+        }
+        m_SimulatedVertexCount = kitVertices;
+        m_RenderVertexCount += n;
+    }
+    if (m_VertexMap.empty()) {
+        if (kitIndices > m_SimulatedIndexCount)
+            m_SimulatedIndexCount = m_RenderIndexCount = kitIndices;
         return;
+    }
     for (std::uint32_t i = 0; i < m_VertexMap.size() && i < m_RenderPositions.size(); ++i) {
         m_RenderPositions[i] = m_ReceivePositions[m_VertexMap[i]];
         m_RenderNormals[i] = m_ReceiveNormals[m_VertexMap[i]];
     }
+    for (std::uint32_t i = m_SimulatedIndexCount; i < kitIndices; ++i)
+        if (m_RenderIndexCount < m_RenderIndices.size())
+            m_RenderIndices[m_RenderIndexCount++] = m_ReceiveIndices[i];
+    m_SimulatedIndexCount = std::max(m_SimulatedIndexCount, kitIndices);
 }
 
 std::uint32_t Cloth::GetKitVertexCount() {

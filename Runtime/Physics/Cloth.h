@@ -81,6 +81,7 @@ public:
     const DynamicArray<Vector3f>& GetNormals() const;
     const DynamicArray<std::uint16_t>& GetIndices() const;
     const DynamicArray<std::uint16_t>& GetVertexMap() const { return m_VertexMap; }
+    const DynamicArray<std::uint16_t>& GetParentIndices() const { return m_ParentIndices; }
     std::uint32_t GetSimulatedVertexCount() const { return m_SimulatedVertexCount; }
     std::uint32_t GetRenderVertexCount() const { return m_RenderVertexCount; }
     std::uint32_t GetRenderIndexCount() const { return m_RenderIndexCount; }
@@ -152,4 +153,6 @@ private:
     DynamicArray<float> m_UV1;
     DynamicArray<std::uint32_t> m_Colors;
     DynamicArray<std::uint16_t> m_VertexMap;
+    // Per simulated vertex, the one it was torn from (tearable cloth only).
+    DynamicArray<std::uint16_t> m_ParentIndices;
 };

@@ -132,6 +132,11 @@ void InteractiveCloth::Create() {
         desc.flags |= physkit::kClothTwoWay;
     if (m_TearFactor > 0.0f)
         desc.flags |= physkit::kClothTearable;
+    desc.attachmentTearFactor = m_AttachmentTearFactor + 1.0f;
+    if (m_TearFactor > 0.0f)
+        desc.tearFactor = m_TearFactor + 1.0f;
+    // Tearing may add vertices up to the receive arrays' room.
+    desc.maxVertices = GetVertexCapacity();
     physkit::Cloth* cloth = scene->CreateCloth(desc);
     SetKitCloth(cloth, scene);
     if (cloth == nullptr)
@@ -152,12 +157,30 @@ void InteractiveCloth::AttachToCollider(Collider* collider, bool tearable, bool 
     collider->CreateIfNeeded();
     if (collider->GetShape() == nullptr)
         return;
-    GetKitCloth()->AttachToShape(collider->GetShape(), (twoWay ? 1u : 0u) | (tearable ? 2u : 0u));
+    GetKitCloth()->AttachToShape(
+        collider->GetShape(),
+        (twoWay ? std::uint32_t(physkit::kClothAttachmentTwoWay) : 0u) |
+            (tearable ? std::uint32_t(physkit::kClothAttachmentTearable) : 0u));
     MarkChanged();
+}
+
+void InteractiveCloth::NoticeTear() {
+    physkit::Cloth* cloth = GetKitCloth();
+    if (cloth == nullptr || cloth->GetPositions().size() <= GetSimulatedVertexCount())
+        return;
+    // A torn cloth no longer keeps its volume.
+    m_Torn = true;
+    SetFlag(cloth, physkit::kClothPressure, false);
 }
 
 void InteractiveCloth::FixedUpdate() {
     Cloth::FixedUpdate();
+    NoticeTear();
+}
+
+void InteractiveCloth::ProcessSimulationResults() {
+    NoticeTear();
+    Cloth::ProcessSimulationResults();
 }
 
 void InteractiveCloth::PutToSleep() {
@@ -241,9 +264,12 @@ void InteractiveCloth::SetTearFactor(float value) {
     if (value != m_TearFactor)
         MarkChanged();
     m_TearFactor = value;
-    if (GetKitCloth() != nullptr &&
-        ((GetKitCloth()->GetFlags() & physkit::kClothTearable) != 0) != (value > 0.0f))
+    if (GetKitCloth() == nullptr)
+        return;
+    if (((GetKitCloth()->GetFlags() & physkit::kClothTearable) != 0) != (value > 0.0f))
         Create();
+    else if (value > 0.0f)
+        GetKitCloth()->SetTearFactor(value + 1.0f);
 }
 
 void InteractiveCloth::SetAttachmentTearFactor(float value) {
@@ -253,6 +279,8 @@ void InteractiveCloth::SetAttachmentTearFactor(float value) {
     if (value != m_AttachmentTearFactor)
         MarkChanged();
     m_AttachmentTearFactor = value;
+    if (GetKitCloth() != nullptr && value > 0.0f)
+        GetKitCloth()->SetAttachmentTearFactor(value + 1.0f);
 }
 
 void InteractiveCloth::SetAttachmentResponse(float value) {

@@ -1,9 +1,11 @@
 #pragma once
 // InteractiveCloth (class 160): a free-hanging cloth built from a mesh, simulated in world space
 // in the physics manager's dynamics scene with the rigid bodies, so it collides with colliders
-// and can be attached to them. The kit does not tear cloth and the cloth does not push bodies
-// back: the tear factor and collision response are kept, passed on as flags and serialized.
-// Main thread only.
+// and can be attached to them. With a tear factor above 0 its edges tear when stretched beyond
+// (factor + 1) x their rest length (the kit splits vertices; the new ones reach the receive
+// arrays and the render side), and tearable attachments let go when pulled beyond their factor
+// + 1. The cloth does not push bodies back beyond its attachments: the collision response is
+// kept, passed on as a flag and serialized. Main thread only.
 
 #include "Physics/Cloth.h"
 
@@ -28,6 +30,10 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
     void FixedUpdate() override;
+    // Notices a tear (then the pressure flag goes off) before the results are taken.
+    void ProcessSimulationResults() override;
+    // True once the kit delivered torn vertices.
+    bool IsTorn() const { return m_Torn; }
     void AddToManager() override;
     void RemoveFromManager() override;
     // Serialized after the Cloth fields: m_Mesh, m_Friction, m_Density, m_Pressure,
@@ -65,6 +71,8 @@ public:
     void AttachToCollider(Collider* collider, bool tearable, bool twoWay);
 
 private:
+    void NoticeTear();
+
     float m_Friction = 0.5f;
     float m_Density = 1.0f;
     float m_Pressure = 0.0f;

@@ -111,7 +111,7 @@ void Rigidbody::PushSettings() {
     m_Actor->SetDamping(m_Drag, m_AngularDrag);
     m_Actor->SetGravityEnabled(m_UseGravity);
     m_Actor->SetConstraints(std::uint32_t(m_Constraints) & 0x7Eu);
-    m_Actor->SetContinuous(m_CollisionDetection != 0);
+    m_Actor->SetContinuous(m_CollisionDetection);
     UpdateMassProperties();
 }
 
@@ -291,7 +291,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 void Rigidbody::SetCollisionDetectionMode(std::int32_t mode) {
     m_CollisionDetection = mode;
     if (m_Actor != nullptr)
-        m_Actor->SetContinuous(mode != 0);
+        m_Actor->SetContinuous(mode);
 }
 
 void Rigidbody::SetConstraints(std::int32_t bits) {

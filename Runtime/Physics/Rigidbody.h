@@ -53,8 +53,8 @@ public:
     void SetIsKinematic(bool kinematic);
     std::int32_t GetConstraints() const { return m_Constraints; }
     void SetConstraints(std::int32_t bits);
-    // 0 discrete, 1 continuous, 2 continuous against moving bodies too (the kit sweeps against
-    // both in either continuous mode).
+    // 0 discrete, 1 continuous against static colliders, 2 continuous against the colliders
+    // of rigid bodies too.
     std::int32_t GetCollisionDetectionMode() const { return m_CollisionDetection; }
     void SetCollisionDetectionMode(std::int32_t mode);
     std::uint8_t GetInterpolate() const { return m_Interpolate; }

@@ -257,6 +257,8 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
                 std::isfinite(hx) ? hx : b2_linearSlop, std::isfinite(hy) ? hy : b2_linearSlop,
                 std::isfinite(middle.x) && std::isfinite(middle.y) ? middle : b2Vec2(0, 0), 0.0f);
         }
+        if (Physics2DManager* manager = GetPhysics2DManager())
+            polygon.m_radius = manager->Settings().polygonRadius;
         def.shape = &polygon;
     }
     m_Fixtures.push_back(body->CreateFixture(&def));

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class b2Body;
@@ -56,8 +57,21 @@ struct Physics2DSettingsValues {
     bool raycastsStartInColliders = true;
     // A collider of a pair losing its shapes while its messages go out stops the rest of them.
     bool changeStopsCallbacks = false;
-    // Bounces start at this approach speed (the one tuning value the library reads at run time).
+    // The tuning values that reach the library at run time. The packaged Box2D compiles the
+    // others in (b2_common.h: b2_maxLinearCorrection, b2_maxAngularCorrection,
+    // b2_maxTranslation, b2_maxRotation, b2_baumgarte, b2_toiBaumgarte, b2_linearSlop): the
+    // settings keep and serialize them, the solver runs with its own.
+    // Bounces start at this approach speed (each fixture's and touching pair's threshold).
     float velocityThreshold = 1.0f;
+    // Skin radius of polygon and chain shapes made afterwards.
+    float polygonRadius = 0.01f;
+    // Sleep: the library's own island sleep (its timer and tolerances are compiled in) is off;
+    // after each step the manager puts to sleep every group of touching or jointed bodies whose
+    // bodies all allow sleep and have stayed under both tolerances (radians for the angular one)
+    // for timeToSleep seconds.
+    float timeToSleep = 0.5f;
+    float linearSleepTolerance = 0.01f;
+    float angularSleepTolerance = 0.034906585f;
     std::array<std::uint32_t, 32> layerCollisionMatrix = [] {
         std::array<std::uint32_t, 32> m{};
         m.fill(0xFFFFFFFFu);
@@ -76,6 +90,10 @@ public:
     void SetGravity(const Vector2f& gravity);
     // Every fixture and touching pair takes the new bounce threshold.
     void SetVelocityThreshold(float threshold);
+    // The skin radius and the sleep values; values that are not finite are refused (the old
+    // ones stay).
+    void SetTuning(float polygonRadius, float timeToSleep, float linearSleepTolerance,
+                   float angularSleepTolerance);
     // Wakes every dynamic body whose gravity scale is not 0.
     void WakeBodiesFeelingGravity();
     // Both words change.
@@ -128,6 +146,13 @@ private:
         int depth;
     };
     std::vector<BodyEntry> m_Bodies;
+    // Per awake body: seconds under the sleep tolerances, and where it was after the last step.
+    struct RestRecord {
+        float time = 0.0f;
+        float x = 0.0f, y = 0.0f, angle = 0.0f;
+    };
+    std::unordered_map<const b2Body*, RestRecord> m_RestTimes;
+    void UpdateSleep(float dt);
     bool m_TransformMessages = true;
     // While the contact messages go out: the colliders whose shapes went meanwhile.
     bool m_Sending = false;

@@ -49,6 +49,7 @@ void Physics2DSettings::Reset() {
     m_ChangeStopsCallbacks = false;
     if (m_LayerCollisionMatrix.size() < 32)
         m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
+    ApplyTuning();
 }
 
 void Physics2DSettings::CheckConsistency() {
@@ -114,6 +115,21 @@ bool Physics2DSettings::GetIgnoreLayerCollision(int a, int b) const {
 void Physics2DSettings::AwakeFromLoad(AwakeFromLoadMode mode) {
     GlobalGameManager::AwakeFromLoad(mode);
     ApplyToWorld();
+    ApplyTuning();
+}
+
+void Physics2DSettings::ApplyTuning() {
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager == nullptr)
+        return;
+    constexpr float kRadiansPerDegree = 0.017453292f;
+    manager->SetVelocityThreshold(m_VelocityThreshold);
+    manager->SetTuning(m_MinPenetrationForPenalty, m_TimeToSleep, m_LinearSleepTolerance,
+                       m_AngularSleepTolerance * kRadiansPerDegree);
+    // m_MaxLinearCorrection, m_MaxAngularCorrection, m_MaxTranslationSpeed, m_MaxRotationSpeed,
+    // m_BaumgarteScale and m_BaumgarteTimeOfImpactScale have no run-time form in the packaged
+    // Box2D (b2_maxLinearCorrection, b2_maxAngularCorrection, b2_maxTranslation, b2_maxRotation,
+    // b2_baumgarte and b2_toiBaumgarte are compiled in): they stay in the asset only.
 }
 
 void Physics2DSettings::ApplyToWorld() {
@@ -132,7 +148,6 @@ void Physics2DSettings::ApplyToWorld() {
                 std::min<std::size_t>(m_LayerCollisionMatrix.size(), 32),
                 values.layerCollisionMatrix.begin());
     manager->SetGravity(m_Gravity);
-    manager->SetVelocityThreshold(m_VelocityThreshold);
     if (m_Gravity.x != 0.0f || m_Gravity.y != 0.0f)
         manager->WakeBodiesFeelingGravity();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Physics2DSettings (class 19, manager slot 16): the project-wide 2D physics asset. Loading it
 // hands gravity, iteration counts, the query switches, the default material and the layer
-// matrix to the 2D world, and the velocity threshold to every fixture and touching pair (Box2D
-// reads a bounce threshold per fixture). Its other tuning values are compile-time constants in
-// the packaged library, so those fields are kept and serialized but do not reach the world.
+// matrix to the 2D world (ApplyToWorld), then the tuning values that have a run-time form
+// (ApplyTuning): the velocity threshold to every fixture and touching pair (Box2D reads a
+// bounce threshold per fixture), the skin radius to polygon and chain shapes made afterwards,
+// and time to sleep with the two sleep tolerances to the manager's own sleep pass. The
+// correction limits, translation and rotation limits and Baumgarte factors are compile-time
+// constants in the packaged library: those fields are kept and serialized but do not reach it.
 
 #include "Core/BaseObject/GameManager.h"
 #include "Core/Math/FiniteValues.h"
@@ -39,6 +42,8 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
     // Gravity to the world; a non-zero gravity wakes the dynamic bodies that feel gravity.
     void ApplyToWorld();
+    // The tuning values the library can take at run time (degrees become radians).
+    void ApplyTuning();
 
     const Vector2f& GetGravity() const { return m_Gravity; }
     // A gravity that is not finite is refused.

@@ -175,6 +175,8 @@ void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& sett
     impl.world->SetDestructionListener(&g_JointGoodbye);
     impl.world->SetContactListener(&impl.listener);
     impl.world->SetContactFilter(&impl.listener);
+    // Sleep follows the settings' values (Physics2DManager::UpdateSleep), not the library's.
+    impl.world->SetAllowSleeping(false);
     b2BodyDef def;
     def.type = b2_staticBody;
     impl.ground = impl.world->CreateBody(&def);
@@ -208,6 +210,83 @@ void Physics2DManager::SetVelocityThreshold(float threshold) {
             f->SetRestitutionThreshold(threshold);
     for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext())
         c->ResetRestitutionThreshold();
+}
+
+void Physics2DManager::SetTuning(float polygonRadius, float timeToSleep, float linearSleepTolerance,
+                                 float angularSleepTolerance) {
+    if (IsFiniteValue(polygonRadius))
+        m_Settings.polygonRadius = polygonRadius;
+    if (IsFiniteValue(timeToSleep))
+        m_Settings.timeToSleep = timeToSleep;
+    if (IsFiniteValue(linearSleepTolerance))
+        m_Settings.linearSleepTolerance = linearSleepTolerance;
+    if (IsFiniteValue(angularSleepTolerance))
+        m_Settings.angularSleepTolerance = angularSleepTolerance;
+}
+
+void Physics2DManager::UpdateSleep(float dt) {
+    b2World& world = *m_Impl->world;
+    std::unordered_map<const b2Body*, std::size_t> index;
+    std::vector<b2Body*> bodies;
+    for (b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled()) {
+            index.emplace(b, bodies.size());
+            bodies.push_back(b);
+        }
+    std::vector<std::size_t> group(bodies.size());
+    for (std::size_t i = 0; i < group.size(); ++i)
+        group[i] = i;
+    auto find = [&](std::size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    auto join = [&](const b2Body* a, const b2Body* b) {
+        auto ia = index.find(a), ib = index.find(b);
+        if (ia != index.end() && ib != index.end())
+            group[find(ia->second)] = find(ib->second);
+    };
+    // As the library groups bodies: through touching solid contacts and joints, never across
+    // static bodies.
+    for (b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext())
+        if (c->IsTouching() && c->IsEnabled() && !c->GetFixtureA()->IsSensor() &&
+            !c->GetFixtureB()->IsSensor())
+            join(c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody());
+    for (b2Joint* j = world.GetJointList(); j != nullptr; j = j->GetNext())
+        join(j->GetBodyA(), j->GetBodyB());
+
+    std::unordered_map<const b2Body*, RestRecord> times;
+    std::vector<float> least(bodies.size(), std::numeric_limits<float>::max());
+    const float linear = m_Settings.linearSleepTolerance;
+    const float angular = m_Settings.angularSleepTolerance;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const b2Body* b = bodies[i];
+        if (!b->IsAwake())
+            continue;
+        float t = 0.0f;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float w = b->GetAngularVelocity();
+        const b2Vec2 p = b->GetPosition();
+        const float a = b->GetAngle();
+        auto it = m_RestTimes.find(b);
+        // The position solver still moving a body (a joint limit or an overlap being worked
+        // off) keeps it awake, as the library's own sleep waits for the positions to settle.
+        const bool still = it == m_RestTimes.end() ||
+                           (b2Distance(p, b2Vec2(it->second.x, it->second.y)) <= linear * dt &&
+                            std::fabs(a - it->second.angle) <= angular * dt);
+        if (b->IsSleepingAllowed() && b2Dot(v, v) <= linear * linear &&
+            w * w <= angular * angular && still)
+            t = (it != m_RestTimes.end() ? it->second.time : 0.0f) + dt;
+        times.emplace(b, RestRecord{t, p.x, p.y, a});
+        float& l = least[find(i)];
+        l = std::min(l, t);
+    }
+    m_RestTimes = std::move(times);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i]->IsAwake() && least[find(i)] >= m_Settings.timeToSleep) {
+            bodies[i]->SetAwake(false);
+            m_RestTimes.erase(bodies[i]);
+        }
 }
 
 void Physics2DManager::WakeBodiesFeelingGravity() {
@@ -262,6 +341,7 @@ void Physics2DManager::FixedUpdate() {
     TimeManager* time = GetTimeManagerPtr();
     float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     m_Impl->world->Step(dt, m_Settings.velocityIterations, m_Settings.positionIterations);
+    UpdateSleep(dt);
     // A rotation move lasts one step.
     for (const BodyEntry& e : m_Bodies)
         e.body->EndRotationMove();

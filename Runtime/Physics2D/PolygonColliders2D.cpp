@@ -349,6 +349,8 @@ void EdgeCollider2D::MakePointShapes(const Transform& transform, const b2Body& b
     const b2Vec2 after = kept.back() + (kept.back() - kept[kept.size() - 2]);
     auto chain = std::make_unique<b2ChainShape>();
     chain->CreateChain(kept.data(), int32(kept.size()), before, after);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        chain->m_radius = manager->Settings().polygonRadius;
     shapes.push_back(std::move(chain));
 }
 
@@ -394,6 +396,8 @@ void PolygonColliderBase2D::MakePointShapes(const Transform& transform, const b2
             points[i] = b2Vec2(piece[i].x, piece[i].y);
         auto polygon = std::make_unique<b2PolygonShape>();
         polygon->Set(points, int32(piece.size()));
+        if (Physics2DManager* manager = GetPhysics2DManager())
+            polygon->m_radius = manager->Settings().polygonRadius;
         shapes.push_back(std::move(polygon));
     }
 }

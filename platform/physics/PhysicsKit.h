@@ -221,6 +221,8 @@ enum : std::uint32_t {
     kConstrainRotationZ = 64,
 };
 
+enum : int { kContinuousOff = 0, kContinuousStatic = 1, kContinuousAll = 2 };
+
 struct BodyState {
     Vec3 linearVelocity;
     Vec3 angularVelocity;
@@ -249,8 +251,14 @@ public:
     // report.
     virtual void SetReportGroup(int group) = 0;
     // Continuous collision: a body that moves further in a step than half the thickness of its
-    // thinnest solid shape is swept along its path, so it cannot pass through what lies between.
-    virtual void SetContinuous(bool continuous) = 0;
+    // thinnest solid shape is swept along its path (a sphere of that half thickness, its
+    // rotation not swept), so it cannot pass through what lies between. Mode 0 off;
+    // kContinuousStatic sweeps against the shapes of static actors only; kContinuousAll against
+    // the solid shapes of dynamic actors (kinematic ones too) as well, taken where they stand
+    // at the end of the step's solve (their own motion in the step is not swept). The sweep
+    // stops the body at the first touch; what is left of the step's motion is dropped, its
+    // velocity kept for the contact that follows. Other values count as 0.
+    virtual void SetContinuous(int mode) = 0;
     // With automatic mass the inertia comes from the solid shapes; with none, unit inertia.
     virtual void SetMass(float mass) = 0;
     virtual float GetMass() const = 0;
@@ -385,8 +393,24 @@ public:
 // solid shapes on the layers its layer collides with. Flags: kClothPressure keeps a closed
 // sheet's volume, kClothSelfCollision, kClothGravity, kClothBending (bending stiffness acts),
 // kClothDamping (the damping coefficient acts), kClothCollisionDisabled (no shape stops it; self
-// collision still follows its flag); kClothTwoWay and kClothTearable are kept for the owner (the
-// cloth neither pushes bodies back nor tears), as are bits the kit does not know.
+// collision still follows its flag), kClothTearable (links tear, below); kClothTwoWay is kept
+// for the owner (the cloth does not push bodies back beyond its attachments), as are bits the kit
+// does not know.
+//
+// Tearing: after each step, a link along a triangle edge of a tearable cloth that is longer
+// than tearFactor x its rest length tears. The vertex at one end of it is split in two: the
+// triangles on the edge and those beside them up to the triangles' other edges at that vertex
+// take the new vertex (a copy of the old one, the two sharing its mass), so the sheet opens
+// across the stretched edge. The new vertex is appended after the others (its parent index is
+// the vertex it came from); the triangles keep their count and order, their indices rewritten.
+// A split needs room (maxVertices); an edge neither of whose ends can be split (a lone
+// triangle's) loses its link alone. Bending links are remade from the new edges, none joining
+// the two sides of a tear.
+//
+// Attachments (AttachToShape) with kClothAttachmentTearable let go of their vertex when it is
+// pulled from its place on the shape by more than (attachmentTearFactor - 1) x the shortest
+// rest length of the vertex's edges.
+enum : std::uint32_t { kClothAttachmentTwoWay = 0x1, kClothAttachmentTearable = 0x2 };
 enum : std::uint32_t {
     kClothPressure = 0x1,
     kClothCollisionDisabled = 0x4,
@@ -420,6 +444,10 @@ struct ClothDesc {
     float density = 1.0f; // mass per unit of area
     float pressure = 1.0f;
     std::uint32_t flags = kClothGravity;
+    float tearFactor = 1.5f;           // above 1
+    float attachmentTearFactor = 1.5f; // above 1
+    // Vertices the cloth may have once torn; fewer than the points leaves no room to tear.
+    std::size_t maxVertices = 0;
     int layer = 0;
     void* userData = nullptr;
 };
@@ -443,11 +471,21 @@ public:
     virtual void PutToSleep() = 0;
     virtual void WakeUp() = 0;
     virtual bool IsSleeping() const = 0;
+    // Factors of 1 or less, or not finite, are refused (the factor stays).
+    virtual void SetTearFactor(float factor) = 0;
+    virtual void SetAttachmentTearFactor(float factor) = 0;
     // Holds the vertices within the shape's bounds to its actor; how many were attached.
     virtual int AttachToShape(Shape* shape, std::uint32_t flags) = 0;
-    // The last step's vertices and normals, in the order of the description's points.
+    // Vertices held to a shape now (torn attachments no longer count).
+    virtual int GetAttachedVertexCount() const = 0;
+    // The last step's vertices and normals, in the order of the description's points, then the
+    // vertices tearing made, in the order they were made.
     virtual const std::vector<Vec3>& GetPositions() const = 0;
     virtual const std::vector<Vec3>& GetNormals() const = 0;
+    // The triangles now (three indices each, the description's count and order).
+    virtual const std::vector<std::uint16_t>& GetIndices() const = 0;
+    // Per vertex: the vertex it was split from (itself for the description's points).
+    virtual const std::vector<std::uint16_t>& GetParentIndices() const = 0;
     // Vertices put where given (no velocity change); fewer points than vertices leave the rest.
     virtual void SetPositions(const std::vector<Vec3>& points) = 0;
     // Each vertex i held within maxDistances[i] of points[i] after every step (vertices without
@@ -505,7 +543,7 @@ public:
     // released.
     virtual std::vector<BrokenJoint> TakeBrokenJoints() = 0;
     // Null when the description is refused (no triangle, an index past the points, a point
-    // that is not finite, more than 65,536 points).
+    // that is not finite or in no triangle, more than 65,536 points).
     virtual Cloth* CreateCloth(const ClothDesc& desc) = 0;
     virtual void ReleaseCloth(Cloth* cloth) = 0;
     virtual int GetClothCount() const = 0;

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace physkit {
@@ -557,10 +558,11 @@ public:
         ApplyGravity();
     }
     void SetReportGroup(int group) override { m_ReportGroup = std::clamp(group, 0, 2); }
-    void SetContinuous(bool continuous) override {
-        m_Continuous = continuous;
+    void SetContinuous(int mode) override {
+        m_Continuous = mode == kContinuousStatic || mode == kContinuousAll ? mode : kContinuousOff;
         ApplyContinuous();
     }
+    int ContinuousMode() const { return m_Continuous; }
     int ReportGroup() const { return m_ReportGroup; }
     void SetMass(float mass) override {
         m_Mass = std::max(mass, 1e-7f);
@@ -678,7 +680,7 @@ private:
     btEmptyShape m_Empty;
     std::unique_ptr<btCompoundShape> m_Compound;
     int m_ReportGroup = 2;
-    bool m_Continuous = false;
+    int m_Continuous = kContinuousOff;
     btCollisionShape* m_Single = nullptr;
     std::unique_ptr<btRigidBody> m_Body;
     std::vector<std::unique_ptr<KitShape>> m_Shapes;
@@ -698,6 +700,35 @@ public:
             return false;
         return ((matrix[std::size_t(t0->layer)] >> t1->layer) & 1u) != 0;
     }
+};
+
+// Outside the narrow phase of the step's pairs, the world asks the dispatcher only for its
+// sweeps (continuous collision and its predictive contacts): there a body swept against static
+// shapes alone passes over the objects of dynamic actors.
+class KitDispatcher final : public btCollisionDispatcher {
+public:
+    explicit KitDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        m_InPairs = true;
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        m_InPairs = false;
+    }
+    bool needsCollision(const btCollisionObject* sweeper, const btCollisionObject* other) override {
+        if (!btCollisionDispatcher::needsCollision(sweeper, other))
+            return false;
+        if (m_InPairs)
+            return true;
+        const auto* t0 = static_cast<const ObjectTag*>(sweeper->getUserPointer());
+        const auto* t1 = static_cast<const ObjectTag*>(other->getUserPointer());
+        if (t0 == nullptr || t0->actor == nullptr || t0->trigger != nullptr ||
+            t0->actor->ContinuousMode() != kContinuousStatic)
+            return true;
+        return t1 == nullptr || t1->actor == nullptr || !t1->actor->IsDynamic();
+    }
+
+private:
+    bool m_InPairs = false;
 };
 
 struct PairKey {
@@ -867,7 +898,7 @@ private:
         } remover;
         remover.filter = &m_Filter;
         cache->processAllOverlappingPairs(&remover,
-                                          const_cast<btCollisionDispatcher*>(&m_Dispatcher));
+                                          static_cast<btCollisionDispatcher*>(&m_Dispatcher));
         // The broadphase re-adds allowed pairs of objects that were kept apart only when they
         // move, so give every proxy a fresh look.
         for (auto& a : m_Actors)
@@ -875,7 +906,7 @@ private:
     }
 
     btSoftBodyRigidBodyCollisionConfiguration m_CollisionConfig;
-    btCollisionDispatcher m_Dispatcher;
+    KitDispatcher m_Dispatcher;
     btDbvtBroadphase m_Broadphase;
     btSequentialImpulseConstraintSolver m_Solver;
     btSoftRigidDynamicsWorld m_World;
@@ -1318,7 +1349,7 @@ void KitActor::ApplyContinuous() {
     // thickness to keep).
     float inner = 0.0f;
     bool any = false;
-    if (m_Continuous && m_Dynamic && !m_Kinematic)
+    if (m_Continuous != kContinuousOff && m_Dynamic && !m_Kinematic)
         for (const auto& s : m_Shapes) {
             const ShapeDesc& d = s->Desc();
             if (s->IsTrigger() || d.swept || s->IsWheel())
@@ -2095,21 +2126,32 @@ void KitScene::DetachJoints(const KitActor* actor) {
 class KitCloth final : public Cloth {
 public:
     KitCloth(KitScene& scene, const ClothDesc& desc, btSoftBody* body, float area,
-             const btSoftBodyWorldInfo& info)
-        : m_Scene(scene), m_Desc(desc), m_Body(body), m_Area(area), m_Info(info) {
+             const btSoftBodyWorldInfo& info, std::vector<int> faceSlots)
+        : m_Scene(scene), m_Desc(desc), m_Body(body), m_Info(info),
+          m_FaceSlots(std::move(faceSlots)) {
         m_Info.m_sparsesdf.Initialize();
         m_Body->m_worldInfo = &m_Info;
         m_Tag.layer = std::clamp(desc.layer, 0, 31);
         m_Body->setUserPointer(&m_Tag);
+        const int n = m_Body->m_nodes.size();
+        m_Capacity = m_Body->m_nodes.capacity();
+        for (int i = 0; i < n; ++i) {
+            m_Root.push_back(i);
+            m_Parents.push_back(std::uint16_t(i));
+        }
+        m_Indices = desc.indices;
+        for (std::size_t i = 0; i + 2 < desc.indices.size(); i += 3)
+            m_Faces.push_back({desc.indices[i], desc.indices[i + 1], desc.indices[i + 2]});
+        if (!(desc.tearFactor > 1.0f && std::isfinite(desc.tearFactor)))
+            m_Desc.tearFactor = 1.5f;
+        if (!(desc.attachmentTearFactor > 1.0f && std::isfinite(desc.attachmentTearFactor)))
+            m_Desc.attachmentTearFactor = 1.5f;
         m_Stretch = m_Body->appendMaterial();
         m_Bend = m_Body->appendMaterial();
-        // The links made so far are the triangles' edges; bending links come after.
-        for (int i = 0; i < m_Body->m_links.size(); ++i)
-            m_Body->m_links[i].m_material = m_Stretch;
-        m_Body->generateBendingConstraints(2, m_Bend);
         m_Body->m_cfg.piterations = 8;
         m_Body->setTotalMass(std::max(1e-6f, desc.density * area), true);
         ApplyAll();
+        RebuildLinks();
         m_Scene.World().addSoftBody(m_Body.get(), 1, -1);
         Fetch();
     }
@@ -2151,6 +2193,17 @@ public:
         ApplyAll();
     }
     float GetDensity() const override { return m_Desc.density; }
+    void SetTearFactor(float factor) override {
+        if (factor > 1.0f && std::isfinite(factor))
+            m_Desc.tearFactor = factor;
+    }
+    void SetAttachmentTearFactor(float factor) override {
+        if (factor > 1.0f && std::isfinite(factor))
+            m_Desc.attachmentTearFactor = factor;
+    }
+    int GetAttachedVertexCount() const override { return m_Pinned + m_Body->m_anchors.size(); }
+    const std::vector<std::uint16_t>& GetIndices() const override { return m_Indices; }
+    const std::vector<std::uint16_t>& GetParentIndices() const override { return m_Parents; }
     void SetExternalAcceleration(const Vec3& a) override { m_External = ToBt(a); }
     void PutToSleep() override {
         if (m_Sleeping)
@@ -2165,7 +2218,7 @@ public:
         m_Sleeping = false;
     }
     bool IsSleeping() const override { return m_Sleeping; }
-    int AttachToShape(Shape* shape, std::uint32_t) override {
+    int AttachToShape(Shape* shape, std::uint32_t flags) override {
         auto* s = static_cast<KitShape*>(shape);
         if (s == nullptr || s->IsTrigger() || s->IsWheel())
             return 0;
@@ -2180,11 +2233,30 @@ public:
             if (x.x() < a.x() || x.y() < a.y() || x.z() < a.z() || x.x() > b.x() || x.y() > b.y() ||
                 x.z() > b.z())
                 continue;
-            // On a static shape the vertex is pinned; on a body it follows the body.
-            if (s->Owner().IsDynamic())
+            // On a static shape the vertex is pinned (held by an anchor when the attachment may
+            // tear); on a body it follows the body.
+            const bool tearable = (flags & kClothAttachmentTearable) != 0;
+            if (m_Body->m_nodes[i].m_im == 0.0f) {
+                // Already pinned: an anchor on a vertex without mass has no impulse to give.
+            } else if (s->Owner().IsDynamic() || tearable) {
                 m_Body->appendAnchor(i, &body, false, 1.0f);
-            else
+                if (tearable)
+                    m_TearableAnchors.push_back({&m_Body->m_nodes[i], &body, ShortestEdge(i)});
+            } else {
+                // Pinned: anchors it had would have no mass to move.
+                btSoftBody::Node* node = &m_Body->m_nodes[i];
+                auto& anchors = m_Body->m_anchors;
+                for (int k = anchors.size() - 1; k >= 0; --k)
+                    if (anchors[k].m_node == node) {
+                        anchors.swap(k, anchors.size() - 1);
+                        anchors.pop_back();
+                    }
+                std::erase_if(m_TearableAnchors,
+                              [&](const TearableAnchor& t) { return t.node == node; });
+                node->m_battach = 0;
                 m_Body->setMass(i, 0.0f);
+                ++m_Pinned;
+            }
             ++attached;
         }
         return attached;
@@ -2277,6 +2349,7 @@ public:
     }
     // A body that goes lets go of the vertices anchored to it.
     void ForgetBody(const btRigidBody* body) {
+        std::erase_if(m_TearableAnchors, [&](const TearableAnchor& t) { return t.body == body; });
         auto& anchors = m_Body->m_anchors;
         for (int i = anchors.size() - 1; i >= 0; --i)
             if (anchors[i].m_body == body) {
@@ -2292,6 +2365,41 @@ public:
         m_Info.m_gravity =
             ((m_Desc.flags & kClothGravity) != 0 ? m_Scene.Gravity() : btVector3(0, 0, 0)) +
             m_External;
+    }
+    // Tearable attachments pulled too far let go, then overstretched links tear.
+    void Tear() {
+        TearAttachments();
+        if ((m_Desc.flags & kClothTearable) == 0)
+            return;
+        struct Over {
+            float ratio;
+            int a, b;
+        };
+        std::vector<Over> over;
+        const btSoftBody::Node* first = &m_Body->m_nodes[0];
+        for (int i = 0; i < m_Body->m_links.size(); ++i) {
+            const btSoftBody::Link& l = m_Body->m_links[i];
+            if (l.m_bbending != 0 || !(l.m_rl > 0.0f))
+                continue;
+            const float length = (l.m_n[0]->m_x - l.m_n[1]->m_x).length();
+            if (length > m_Desc.tearFactor * l.m_rl)
+                over.push_back({length / l.m_rl, int(l.m_n[0] - first), int(l.m_n[1] - first)});
+        }
+        if (over.empty())
+            return;
+        std::sort(over.begin(), over.end(),
+                  [](const Over& x, const Over& y) { return x.ratio > y.ratio; });
+        for (const Over& o : over) {
+            if (!IsFaceEdge(o.a, o.b))
+                continue; // an earlier split took the edge away
+            if (!Split(o.a, o.b) && !Split(o.b, o.a))
+                m_TornEdges.insert(EdgeKey(o.a, o.b));
+        }
+        RebuildLinks();
+        m_Indices.clear();
+        for (const auto& f : m_Faces)
+            for (int v : f)
+                m_Indices.push_back(std::uint16_t(v));
     }
     void Fetch() {
         const int n = m_Body->m_nodes.size();
@@ -2327,6 +2435,181 @@ public:
     }
 
 private:
+    struct TearableAnchor {
+        const btSoftBody::Node* node;
+        const btRigidBody* body;
+        float reference; // the shortest rest length of the vertex's edges
+    };
+    static std::uint64_t EdgeKey(int a, int b) {
+        return (std::uint64_t(std::uint32_t(std::min(a, b))) << 32) | std::uint32_t(std::max(a, b));
+    }
+    float RestLength(int a, int b) const {
+        const Vec3& p = m_Desc.points[std::size_t(m_Root[std::size_t(a)])];
+        const Vec3& q = m_Desc.points[std::size_t(m_Root[std::size_t(b)])];
+        return (ToBt(p) - ToBt(q)).length();
+    }
+    float ShortestEdge(int v) const {
+        float shortest = 0.0f;
+        for (std::size_t k = 0; k < m_Faces.size(); ++k)
+            for (int j = 0; j < 3 && m_FaceSlots[k] >= 0; ++j)
+                if (m_Faces[k][std::size_t(j)] == v)
+                    for (int o : {m_Faces[k][std::size_t((j + 1) % 3)],
+                                  m_Faces[k][std::size_t((j + 2) % 3)]}) {
+                        const float r = RestLength(v, o);
+                        if (r > 0.0f && (shortest == 0.0f || r < shortest))
+                            shortest = r;
+                    }
+        return shortest > 0.0f ? shortest : std::max(m_Desc.thickness, 1e-3f);
+    }
+    bool IsFaceEdge(int a, int b) const {
+        for (std::size_t k = 0; k < m_Faces.size(); ++k) {
+            const auto& f = m_Faces[k];
+            if (m_FaceSlots[k] >= 0 && std::find(f.begin(), f.end(), a) != f.end() &&
+                std::find(f.begin(), f.end(), b) != f.end())
+                return true;
+        }
+        return false;
+    }
+    void TearAttachments() {
+        if (m_TearableAnchors.empty())
+            return;
+        auto& anchors = m_Body->m_anchors;
+        for (int i = anchors.size() - 1; i >= 0; --i) {
+            auto it = std::find_if(
+                m_TearableAnchors.begin(), m_TearableAnchors.end(), [&](const TearableAnchor& t) {
+                    return t.node == anchors[i].m_node && t.body == anchors[i].m_body;
+                });
+            if (it == m_TearableAnchors.end())
+                continue;
+            const btVector3 at = anchors[i].m_body->getWorldTransform() * anchors[i].m_local;
+            const float pulled = (anchors[i].m_node->m_x - at).length();
+            if (!(pulled > (m_Desc.attachmentTearFactor - 1.0f) * it->reference))
+                continue;
+            btSoftBody::Node* node = anchors[i].m_node;
+            m_TearableAnchors.erase(it);
+            anchors.swap(i, anchors.size() - 1);
+            anchors.pop_back();
+            bool held = false;
+            for (int k = 0; k < anchors.size(); ++k)
+                held = held || anchors[k].m_node == node;
+            if (!held)
+                node->m_battach = 0;
+        }
+    }
+    // Vertex v leaves the triangles on its edge to w, and those beside them short of the
+    // triangles' other edges at v, to a copy of itself; false when those are all of v's
+    // triangles (nothing would open) or there is no room.
+    bool Split(int v, int w) {
+        if (m_Body->m_nodes.size() >= m_Capacity || m_Body->m_nodes.size() >= 65536)
+            return false;
+        std::vector<std::size_t> fan;
+        std::vector<int> cut;
+        for (std::size_t k = 0; k < m_Faces.size(); ++k) {
+            const auto& f = m_Faces[k];
+            if (m_FaceSlots[k] < 0 || std::find(f.begin(), f.end(), v) == f.end())
+                continue;
+            fan.push_back(k);
+            if (std::find(f.begin(), f.end(), w) != f.end())
+                for (int x : f)
+                    if (x != v && x != w)
+                        cut.push_back(x);
+        }
+        // Triangles of the fan joined across their shared edges at v, except the cut ones.
+        std::vector<std::size_t> group(fan.size());
+        for (std::size_t i = 0; i < fan.size(); ++i)
+            group[i] = i;
+        auto find = [&](std::size_t i) {
+            while (group[i] != i)
+                i = group[i] = group[group[i]];
+            return i;
+        };
+        for (std::size_t i = 0; i < fan.size(); ++i)
+            for (std::size_t j = i + 1; j < fan.size(); ++j)
+                for (int y : m_Faces[fan[i]]) {
+                    const auto& g = m_Faces[fan[j]];
+                    if (y == v || std::find(g.begin(), g.end(), y) == g.end() ||
+                        std::find(cut.begin(), cut.end(), y) != cut.end())
+                        continue;
+                    group[find(i)] = find(j);
+                }
+        std::size_t seed = fan.size();
+        for (std::size_t i = 0; i < fan.size() && seed == fan.size(); ++i) {
+            const auto& f = m_Faces[fan[i]];
+            if (std::find(f.begin(), f.end(), w) != f.end())
+                seed = i;
+        }
+        if (seed == fan.size())
+            return false;
+        std::vector<std::size_t> moving;
+        for (std::size_t i = 0; i < fan.size(); ++i)
+            if (find(i) == find(seed))
+                moving.push_back(fan[i]);
+        if (moving.size() == fan.size())
+            return false;
+        const int copy = m_Body->m_nodes.size();
+        m_Body->appendNode(m_Body->m_nodes[v].m_x, 1.0f);
+        btSoftBody::Node& from = m_Body->m_nodes[v];
+        btSoftBody::Node& to = m_Body->m_nodes[copy];
+        to.m_q = from.m_q;
+        to.m_v = from.m_v;
+        to.m_n = from.m_n;
+        to.m_area = from.m_area;
+        from.m_im *= 2.0f; // the two share the mass
+        to.m_im = from.m_im;
+        for (std::size_t k : moving) {
+            for (int& x : m_Faces[k])
+                if (x == v)
+                    x = copy;
+            btSoftBody::Face& face = m_Body->m_faces[m_FaceSlots[k]];
+            for (auto& node : face.m_n)
+                if (node == &from)
+                    node = &to;
+        }
+        m_Root.push_back(m_Root[std::size_t(v)]);
+        m_Parents.push_back(std::uint16_t(v));
+        return true;
+    }
+    // Stretch links along the triangles' edges (torn ones left out), bending links between the
+    // far ends of two edges at a vertex; rest lengths from the description's points.
+    void RebuildLinks() {
+        m_Body->m_links.resize(0);
+        const int n = m_Body->m_nodes.size();
+        std::vector<std::vector<int>> around(static_cast<std::size_t>(n));
+        std::unordered_map<std::uint64_t, bool> linked;
+        auto link = [&](int a, int b, bool bending) {
+            m_Body->appendLink(a, b, bending ? m_Bend : m_Stretch, false);
+            btSoftBody::Link& l = m_Body->m_links[m_Body->m_links.size() - 1];
+            l.m_rl = RestLength(a, b);
+            l.m_c1 = l.m_rl * l.m_rl;
+            l.m_bbending = bending ? 1 : 0;
+            linked[EdgeKey(a, b)] = bending;
+        };
+        for (std::size_t k = 0; k < m_Faces.size(); ++k)
+            for (int j = 0; j < 3 && m_FaceSlots[k] >= 0; ++j) {
+                const int a = m_Faces[k][std::size_t(j)], b = m_Faces[k][std::size_t((j + 1) % 3)];
+                const std::uint64_t key = EdgeKey(a, b);
+                if (a == b || linked.count(key) != 0 || m_TornEdges.count(key) != 0)
+                    continue;
+                link(a, b, false);
+                around[std::size_t(a)].push_back(b);
+                around[std::size_t(b)].push_back(a);
+            }
+        for (int c = 0; c < n; ++c) {
+            const auto& ring = around[std::size_t(c)];
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                for (std::size_t j = i + 1; j < ring.size(); ++j) {
+                    const int a = ring[i], b = ring[j];
+                    if (m_Root[std::size_t(a)] == m_Root[std::size_t(b)] ||
+                        linked.count(EdgeKey(a, b)) != 0)
+                        continue;
+                    link(a, b, true);
+                }
+        }
+        // Rest lengths are set here: the body must not take them from the current shape.
+        m_Body->updateLinkConstants();
+        m_Body->updateArea();
+        m_Body->m_bUpdateRtCst = false;
+    }
     void ApplyAll() {
         const ClothDesc& d = m_Desc;
         auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
@@ -2348,7 +2631,6 @@ private:
     KitScene& m_Scene;
     ClothDesc m_Desc;
     std::unique_ptr<btSoftBody> m_Body;
-    float m_Area;
     ObjectTag m_Tag;
     btSoftBody::Material* m_Stretch = nullptr;
     btSoftBody::Material* m_Bend = nullptr;
@@ -2362,6 +2644,15 @@ private:
     std::vector<Vec3> m_ConstrainNormals;
     std::vector<Vec3> m_Normals;
     Vec3 m_Min, m_Max;
+    int m_Capacity = 0;
+    int m_Pinned = 0;
+    std::vector<int> m_FaceSlots;            // per triangle: its face of the body, -1 none
+    std::vector<std::array<int, 3>> m_Faces; // the triangles as they are now
+    std::vector<int> m_Root;                 // per vertex: the description's point it came from
+    std::vector<std::uint16_t> m_Parents;
+    std::vector<std::uint16_t> m_Indices;
+    std::unordered_set<std::uint64_t> m_TornEdges; // edges whose link tore without a split
+    std::vector<TearableAnchor> m_TearableAnchors;
 };
 
 Cloth* KitScene::CreateCloth(const ClothDesc& desc) {
@@ -2389,19 +2680,32 @@ Cloth* KitScene::CreateCloth(const ClothDesc& desc) {
         const btVector3 c = ToBt(desc.points[desc.indices[i + 2]]);
         area += 0.5f * (b - a).cross(c - a).length();
     }
-    // The body's node count follows the highest index used: every point must be in a triangle
-    // for the results to keep the points' order and count.
+    // Every point must be in a triangle (a loose one would have no mass).
+    std::vector<bool> used(count, false);
+    for (int t : triangles)
+        used[std::size_t(t)] = true;
+    if (std::find(used.begin(), used.end(), false) != used.end())
+        return nullptr;
+    // The body is built here rather than by the helpers so that its nodes have room for the
+    // vertices tearing makes before any link, face or anchor points at them.
     btSoftBodyWorldInfo info = KitCloth::MakeInfo(*this);
-    btSoftBody* body = btSoftBodyHelpers::CreateFromTriMesh(info, vertices.data(), triangles.data(),
-                                                            int(triangles.size() / 3), false);
-    if (body == nullptr)
-        return nullptr;
-    if (std::size_t(body->m_nodes.size()) != count) {
-        delete body;
-        return nullptr;
+    auto* body = new btSoftBody(&info, 0, nullptr, nullptr);
+    body->m_nodes.reserve(int(std::min<std::size_t>(std::max(desc.maxVertices, count), 65536)));
+    for (const Vec3& p : desc.points)
+        body->appendNode(ToBt(p), 1.0f);
+    std::vector<int> faceSlots;
+    for (std::size_t i = 0; i < triangles.size(); i += 3) {
+        const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a == b || b == c || a == c) {
+            faceSlots.push_back(-1); // no face of its own, its index kept
+            continue;
+        }
+        faceSlots.push_back(body->m_faces.size());
+        body->appendFace(a, b, c);
     }
     // The cloth takes its own copy of the world description and points the body at it.
-    m_Cloths.push_back(std::make_unique<KitCloth>(*this, desc, body, area, info));
+    m_Cloths.push_back(
+        std::make_unique<KitCloth>(*this, desc, body, area, info, std::move(faceSlots)));
     return m_Cloths.back().get();
 }
 
@@ -2430,6 +2734,7 @@ void KitScene::ClothsBeforeStep() {
 void KitScene::FetchCloths() {
     for (auto& c : m_Cloths)
         if (!c->IsSleeping()) {
+            c->Tear();
             c->Constrain();
             c->Fetch();
         }

@@ -1,6 +1,7 @@
 // Cloth components on real Bullet soft bodies: setters' limits and messages, the shared random
 // acceleration and its reset at a level load, vertex maps only where duplicated vertices differ,
-// a sheet hanging from two colliders, the pause count, rebuilding for tearing, and the byte form.
+// a sheet hanging from two colliders, the pause count, rebuilding for tearing, a pulled sheet that
+// tears (and tearable attachments that let go) past their factors, and the byte form.
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
@@ -11,6 +12,7 @@
 #include "Physics/InteractiveCloth.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics/Rigidbody.h"
 #include "Player/EngineCallbacks.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
@@ -259,6 +261,119 @@ TEST_F(ClothTest, ATearFactorRebuildsWithRoomToTear) {
     cloth->SetMesh(bigger->GetInstanceID());
     cloth->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(cloth->GetSimulatedVertexCount(), 25u);
+}
+
+// A 5 x 5 sheet 0.4 across, weightless, its x = 0 column held by a static box and its x = 0.4
+// column by a kinematic body that moves 0.3 along x over 30 steps and stays there 20 more.
+struct PulledSheet {
+    InteractiveCloth* cloth = nullptr;
+    Transform* puller = nullptr;
+};
+
+class ClothTearTest : public ClothTest {
+protected:
+    PulledSheet Make(float tearFactor, bool tearableAttachments, float attachmentTearFactor) {
+        m_Manager->SetGravity(Vector3f(0, 0, 0));
+        PulledSheet s;
+        std::vector<ClothAttachment> holds;
+        for (float x : {0.0f, 0.4f}) {
+            GameObject* post = CreateGameObject("post", "Transform", nullptr);
+            auto* t = static_cast<Transform*>(post->GetTransformComponent());
+            t->SetPosition(Vector3f(x, 0, 0.2f));
+            auto* box =
+                static_cast<BoxCollider*>(AddComponentByName(*post, "BoxCollider", nullptr));
+            box->SetSize(Vector3f(0.04f, 0.04f, 0.5f));
+            if (x > 0.0f) {
+                auto* body =
+                    static_cast<Rigidbody*>(AddComponentByName(*post, "Rigidbody", nullptr));
+                body->SetIsKinematic(true);
+                s.puller = t;
+            }
+            holds.push_back(ClothAttachment{box->GetInstanceID(), false, tearableAttachments});
+        }
+        GameObject* go = CreateGameObject("cloth", "Transform", nullptr);
+        AddComponentByName(*go, "InteractiveCloth", nullptr);
+        s.cloth = ClothOf(go);
+        s.cloth->SetMesh(Sheet(5)->GetInstanceID());
+        s.cloth->SetThickness(0.01f); // each box holds its own column alone
+        s.cloth->SetTearFactor(tearFactor);
+        s.cloth->SetAttachmentTearFactor(attachmentTearFactor);
+        s.cloth->SetAttachedColliders(std::move(holds));
+        s.cloth->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return s;
+    }
+    void Pull(const PulledSheet& s) {
+        for (int i = 1; i <= 50; ++i) {
+            s.puller->SetPosition(Vector3f(0.4f + 0.3f * float(std::min(i, 30)) / 30.0f, 0, 0.2f));
+            Step(s.cloth, 1);
+        }
+    }
+};
+
+// Pulled to about 1.75 times its width the sheet tears with a small tear factor and not with a
+// large one or none: the torn vertices reach the receive arrays and the render side with their
+// parent's uv, the triangles' indices follow, and pressure stays off once torn.
+TEST_F(ClothTearTest, TheSheetTearsPastItsFactorAndNotBelow) {
+    struct Case {
+        float factor;
+        bool tears;
+    };
+    for (Case c : {Case{0.05f, true}, Case{4.0f, false}, Case{0.0f, false}}) {
+        PulledSheet s = Make(c.factor, false, 0.5f);
+        ASSERT_NE(s.cloth->GetKitCloth(), nullptr);
+        EXPECT_EQ(s.cloth->GetKitCloth()->GetAttachedVertexCount(), 10);
+        Pull(s);
+        const std::uint32_t vertices = s.cloth->GetSimulatedVertexCount();
+        EXPECT_EQ(s.cloth->IsTorn(), c.tears) << c.factor;
+        EXPECT_EQ(vertices > 25u, c.tears) << c.factor;
+        EXPECT_EQ(s.cloth->GetRenderVertexCount(), vertices);
+        EXPECT_LE(vertices, s.cloth->GetVertexCapacity());
+        EXPECT_EQ(s.cloth->GetRenderIndexCount(), 96u);
+        const auto& positions = s.cloth->GetPositions();
+        const auto& indices = s.cloth->GetIndices();
+        const auto& kit = s.cloth->GetKitCloth()->GetPositions();
+        ASSERT_EQ(kit.size(), vertices);
+        bool newUsed = false;
+        for (std::uint32_t i = 0; i < 96u; ++i) {
+            ASSERT_LT(indices[i], vertices);
+            newUsed = newUsed || indices[i] >= 25u;
+        }
+        EXPECT_EQ(newUsed, c.tears);
+        for (std::uint32_t i = 0; i < vertices; ++i) {
+            EXPECT_FLOAT_EQ(positions[i].x, kit[i].x);
+            EXPECT_FLOAT_EQ(positions[i].z, kit[i].z);
+        }
+        const auto& uv = s.cloth->GetUV0();
+        ASSERT_GE(uv.size(), 2u * vertices);
+        for (std::uint32_t i = 25; i < vertices; ++i) {
+            const std::uint16_t parent = s.cloth->GetParentIndices()[i];
+            ASSERT_LT(parent, i);
+            EXPECT_EQ(uv[2 * i], uv[2 * parent]);
+            EXPECT_EQ(uv[2 * i + 1], uv[2 * parent + 1]);
+        }
+        s.cloth->SetPressure(5.0f);
+        EXPECT_EQ(s.cloth->GetPressure(), 5.0f);
+        EXPECT_EQ((s.cloth->GetKitCloth()->GetFlags() & physkit::kClothPressure) != 0, !c.tears);
+        DestroyObjectHighLevel(s.cloth->GetGameObjectPtr());
+    }
+}
+
+// Tearable attachments let go when pulled past their factor + 1; with a large factor, or when
+// they are not tearable, they hold and the pulled column follows its box.
+TEST_F(ClothTearTest, TearableAttachmentsLetGoPastTheirFactor) {
+    struct Case {
+        bool tearable;
+        float factor;
+        bool lets;
+    };
+    for (Case c : {Case{true, 0.01f, true}, Case{true, 100.0f, false}, Case{false, 0.01f, false}}) {
+        PulledSheet s = Make(0.0f, c.tearable, c.factor);
+        ASSERT_NE(s.cloth->GetKitCloth(), nullptr);
+        Pull(s);
+        EXPECT_EQ(s.cloth->GetKitCloth()->GetAttachedVertexCount() < 10, c.lets) << c.factor;
+        EXPECT_FALSE(s.cloth->IsTorn());
+        DestroyObjectHighLevel(s.cloth->GetGameObjectPtr());
+    }
 }
 
 TEST_F(ClothTest, TheByteForm) {

@@ -360,6 +360,31 @@ TEST_F(PhysicsWorldTest, ContinuousBodiesDoNotTunnelThroughThinWalls) {
     EXPECT_LT(T(pellet).GetPosition().x, 0.0f);
 }
 
+// A wall on a rigid body (heavy, gravity off) stops the pellet only in mode 2, which sweeps
+// against the colliders of rigid bodies; mode 1 sweeps against static colliders alone.
+TEST_F(PhysicsWorldTest, OnlyTheSecondContinuousModeSweepsAgainstRigidBodies) {
+    for (int mode : {0, 1, 2}) {
+        GameObject* wall = Box("wall", Vector3f(0, 0, 0), Vector3f(0.1f, 4, 4));
+        AddComponentByName(*wall, "Rigidbody", nullptr);
+        Get<Rigidbody>(wall)->SetUseGravity(false);
+        Get<Rigidbody>(wall)->SetMass(1.0e5f);
+        GameObject* pellet = CreateGameObject("pellet", "Transform", nullptr);
+        T(pellet).SetPosition(Vector3f(-5, 0, 0));
+        AddComponentByName(*pellet, "SphereCollider", nullptr);
+        Get<SphereCollider>(pellet)->SetRadius(0.1f);
+        AddComponentByName(*pellet, "Rigidbody", nullptr);
+        auto* body = Get<Rigidbody>(pellet);
+        body->SetUseGravity(false);
+        body->SetCollisionDetectionMode(mode);
+        body->SetVelocity(Vector3f(300, 0, 0));
+        for (int i = 0; i < 5; ++i)
+            m_Manager->FixedUpdate();
+        EXPECT_EQ(T(pellet).GetPosition().x < T(wall).GetPosition().x, mode == 2) << mode;
+        DestroyObjectHighLevel(pellet);
+        DestroyObjectHighLevel(wall);
+    }
+}
+
 TEST_F(PhysicsWorldTest, RaycastCollidersHangASegmentBelowTheirCentre) {
     GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
     (void)floor;

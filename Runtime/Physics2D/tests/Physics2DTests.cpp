@@ -918,8 +918,8 @@ TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
 
 namespace {
 
-// Of the settings' tuning values the library reads only the bounce threshold at run time; the
-// others (kept and saved) leave the world as the library's built-in constants make it.
+// The settings' bounce threshold and time to sleep act at run time; the translation limit (kept
+// and saved) leaves the world as the library's built-in constant makes it.
 TEST_F(Physics2DTest, TheSettingsBounceThresholdActsTheOtherTuningValuesAreBuiltIn) {
     EXPECT_EQ(b2_maxTranslation, 2.0f);
     EXPECT_EQ(b2_timeToSleep, 0.5f);
@@ -986,14 +986,145 @@ TEST_F(Physics2DTest, TheSettingsBounceThresholdActsTheOtherTuningValuesAreBuilt
     settings->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_LT(drop(second, asleepAt), 0.005f);
     EXPECT_NEAR(T(second).GetPosition().y, 1.0f, 0.02f); // it fell and lies on the floor
-    // Asleep after the library's half second at rest, not the settings' 1000 s.
-    EXPECT_GE(asleepAt, 0);
-    EXPECT_LT(float(asleepAt) * dt, 2.0f);
+    // Not asleep: the settings' 1000 s at rest are not over (the library's half second is).
+    EXPECT_LT(asleepAt, 0);
     DestroyObjectHighLevel(second);
     DestroyObjectHighLevel(box);
     DestroyObjectHighLevel(floor);
     DestroyObjectHighLevel(shot);
     DestroySingleObject(rubber);
+    DestroySingleObject(settings);
+}
+
+// Settings written with the given (byte offset, value) words replaced, then loaded.
+void LoadSettings(Physics2DSettings& settings,
+                  std::initializer_list<std::pair<std::size_t, float>> floats,
+                  std::initializer_list<std::pair<std::size_t, std::int32_t>> ints = {}) {
+    settings.Reset();
+    std::vector<std::uint8_t> bytes = WriteSettings(settings);
+    for (const auto& [at, value] : floats)
+        std::memcpy(bytes.data() + at, &value, 4);
+    for (const auto& [at, value] : ints)
+        std::memcpy(bytes.data() + at, &value, 4);
+    ReadSettings(settings, bytes);
+    settings.CheckConsistency();
+    settings.AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+// Byte offsets of the counts and tuning floats.
+constexpr std::size_t kVelocityIterations = 16, kPositionIterations = 20, kSkin = 24 + 4 * 5,
+                      kTimeToSleep = 24 + 4 * 8, kLinearSleep = 24 + 4 * 9,
+                      kAngularSleep = 24 + 4 * 10;
+
+// Time to sleep and the two tolerances decide when a body falls asleep: a drifting body sleeps
+// once its speed and spin have been under the tolerances for the time (degrees for the spin),
+// and never while either is above.
+TEST_F(Physics2DTest, SleepFollowsTheSettingsTimeAndTolerances) {
+    auto* settings = CreateObjectOfClass<Physics2DSettings>(Physics2DSettings::kClassID);
+    ASSERT_NE(settings, nullptr);
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    struct Case {
+        float time, linear, angular; // settings
+        float speed, spin;           // the body's, m/s and degrees/s
+        bool sleeps;
+    };
+    const Case cases[] = {
+        {0.2f, 0.01f, 2.0f, 0.0f, 0.0f, true},   {1.0f, 0.01f, 2.0f, 0.0f, 0.0f, true},
+        {0.2f, 0.01f, 2.0f, 0.05f, 0.0f, false}, {0.2f, 0.1f, 2.0f, 0.05f, 0.0f, true},
+        {0.2f, 0.01f, 2.0f, 0.0f, 5.0f, false},  {0.2f, 0.01f, 10.0f, 0.0f, 5.0f, true},
+    };
+    for (const Case& c : cases) {
+        LoadSettings(
+            *settings,
+            {{kTimeToSleep, c.time}, {kLinearSleep, c.linear}, {kAngularSleep, c.angular}});
+        EXPECT_FLOAT_EQ(M().Settings().angularSleepTolerance, c.angular * 0.017453292f);
+        GameObject* drifter = Box("drifter", Vector3f(0, 30, 0), Vector2f(1, 1));
+        AddComponentByName(*drifter, "Rigidbody2D", nullptr);
+        auto* body = Get<Rigidbody2D>(drifter);
+        body->SetGravityScale(0.0f);
+        body->SetVelocity(Vector2f(c.speed, 0));
+        body->GetBody()->SetAngularVelocity(c.spin * 0.017453292f);
+        int asleepAt = -1;
+        for (int n = 1; n <= 100 && asleepAt < 0; ++n) {
+            M().FixedUpdate();
+            if (body->IsSleeping())
+                asleepAt = n;
+        }
+        EXPECT_EQ(asleepAt > 0, c.sleeps) << c.time << " " << c.speed << " " << c.spin;
+        if (c.sleeps) {
+            EXPECT_GE(float(asleepAt) * dt, c.time - 1e-4f);
+            EXPECT_LE(float(asleepAt) * dt, c.time + 2.0f * dt + 1e-4f);
+        }
+        DestroyObjectHighLevel(drifter);
+    }
+    // A body resting on one that may never sleep stays awake with it (they sleep together).
+    LoadSettings(*settings, {{kTimeToSleep, 0.2f}});
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    GameObject* lower = Box("lower", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*lower, "Rigidbody2D", nullptr);
+    GameObject* upper = Box("upper", Vector3f(0, 2.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*upper, "Rigidbody2D", nullptr);
+    Get<Rigidbody2D>(lower)->GetBody()->SetSleepingAllowed(false);
+    for (int n = 0; n < 100; ++n)
+        M().FixedUpdate();
+    EXPECT_FALSE(Get<Rigidbody2D>(upper)->IsSleeping());
+    Get<Rigidbody2D>(lower)->GetBody()->SetSleepingAllowed(true);
+    for (int n = 0; n < 100; ++n)
+        M().FixedUpdate();
+    EXPECT_TRUE(Get<Rigidbody2D>(upper)->IsSleeping());
+    EXPECT_TRUE(Get<Rigidbody2D>(lower)->IsSleeping());
+    DestroyObjectHighLevel(upper);
+    DestroyObjectHighLevel(lower);
+    DestroyObjectHighLevel(floor);
+    DestroySingleObject(settings);
+}
+
+// The iteration counts reach every step: a stack of boxes dropped on the floor sinks further
+// into itself with one iteration of each kind than with the defaults. The skin radius reaches
+// the boxes made after it: a box with a thick skin rests higher on the floor.
+TEST_F(Physics2DTest, IterationsSettleAStackAndTheSkinHoldsBoxesApart) {
+    auto* settings = CreateObjectOfClass<Physics2DSettings>(Physics2DSettings::kClassID);
+    ASSERT_NE(settings, nullptr);
+    auto stackTop = [&](std::int32_t velocity, std::int32_t position) {
+        LoadSettings(*settings, {},
+                     {{kVelocityIterations, velocity}, {kPositionIterations, position}});
+        EXPECT_EQ(M().Settings().velocityIterations, velocity);
+        EXPECT_EQ(M().Settings().positionIterations, position);
+        GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 8; ++i) {
+            boxes.push_back(Box("crate", Vector3f(0, 1.0f + 1.0f * float(i), 0), Vector2f(1, 1)));
+            AddComponentByName(*boxes.back(), "Rigidbody2D", nullptr);
+        }
+        for (int n = 0; n < 20; ++n)
+            M().FixedUpdate();
+        const float top = T(boxes.back()).GetPosition().y;
+        for (GameObject* b : boxes)
+            DestroyObjectHighLevel(b);
+        DestroyObjectHighLevel(floor);
+        return top;
+    };
+    const float settled = stackTop(8, 3);
+    const float loose = stackTop(1, 1);
+    EXPECT_NEAR(settled, 8.0f, 0.1f);
+    EXPECT_LT(loose, settled - 0.02f);
+
+    auto restingHeight = [&](float skin) {
+        LoadSettings(*settings, {{kSkin, skin}});
+        EXPECT_FLOAT_EQ(M().Settings().polygonRadius, skin);
+        GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+        GameObject* box = Box("box", Vector3f(0, 2.0f, 0), Vector2f(1, 1));
+        AddComponentByName(*box, "Rigidbody2D", nullptr);
+        for (int n = 0; n < 100; ++n)
+            M().FixedUpdate();
+        const float y = T(box).GetPosition().y;
+        DestroyObjectHighLevel(box);
+        DestroyObjectHighLevel(floor);
+        return y;
+    };
+    const float thin = restingHeight(0.01f), thick = restingHeight(0.2f);
+    EXPECT_NEAR(thin, 1.0f + 0.02f, 0.01f);
+    EXPECT_NEAR(thick - thin, 2.0f * (0.2f - 0.01f), 0.02f);
     DestroySingleObject(settings);
 }
 

@@ -316,3 +316,169 @@ TEST_F(KitClothTest, CoefficientsBiasAlongTheNormalAndKeepVerticesOutOfTheirSphe
 }
 
 } // namespace TARNWICK_TEST_UNIT
+
+namespace TARNWICK_TEST_UNIT {
+
+// A strip of 6 x 3 points 0.2 apart in the xz plane (x along its length, 1 long), weightless,
+// its first column held by a static box and its last by a kinematic box that moves `pull`
+// along x over 40 steps and then stays.
+struct Strip {
+    Cloth* cloth = nullptr;
+    Actor* puller = nullptr;
+};
+
+class KitClothTearTest : public KitClothTest {
+protected:
+    Strip Make(float tearFactor, bool tearable, std::uint32_t attachFlags = 0) {
+        m_Scene->SetGravity(Vec3{0, 0, 0});
+        ClothDesc d;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 6; ++c)
+                d.points.push_back(Vec3{float(c) * 0.2f, 0.0f, float(r) * 0.2f});
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c) {
+                const auto i = std::uint16_t(r * 6 + c);
+                d.indices.insert(d.indices.end(), {i, std::uint16_t(i + 6), std::uint16_t(i + 1),
+                                                   std::uint16_t(i + 1), std::uint16_t(i + 6),
+                                                   std::uint16_t(i + 7)});
+            }
+        d.dampingCoefficient = 0.0f;
+        d.flags = tearable ? kClothTearable : 0u;
+        d.tearFactor = tearFactor;
+        d.maxVertices = d.points.size() * 2;
+        m_Rest = d.points;
+        Strip s;
+        s.cloth = m_Scene->CreateCloth(d);
+        Shape* left = StaticBox(Vec3{0, 0, 0.2f}, Vec3{0.05f, 0.05f, 0.3f});
+        Pose at;
+        at.position = Vec3{1.0f, 0, 0.2f};
+        s.puller = m_Scene->CreateActor(true, at, nullptr);
+        ShapeDesc box;
+        box.halfExtents = Vec3{0.05f, 0.05f, 0.3f};
+        s.puller->CreateShape(box);
+        s.puller->SetKinematic(true);
+        EXPECT_EQ(s.cloth->AttachToShape(left, attachFlags), 3);
+        EXPECT_EQ(s.cloth->AttachToShape(s.puller->GetShapes()[0], attachFlags), 3);
+        return s;
+    }
+    // The largest stretch (length over rest length) of a triangle edge after any step.
+    float Pull(const Strip& s, float pull) {
+        Pose at;
+        at.position = Vec3{1.0f, 0, 0.2f};
+        float most = 0.0f;
+        for (int i = 1; i <= 60; ++i) {
+            at.position.x = 1.0f + pull * float(std::min(i, 40)) / 40.0f;
+            s.puller->MoveKinematic(at);
+            Step(1);
+            const auto& p = s.cloth->GetPositions();
+            const auto& t = s.cloth->GetIndices();
+            for (std::size_t k = 0; k < t.size(); ++k) {
+                const std::uint16_t a = t[k], b = t[k - k % 3 + (k + 1) % 3];
+                const float rest = Distance(m_Rest[Root(s, a)], m_Rest[Root(s, b)]);
+                if (rest > 0.0f)
+                    most = std::max(most, Distance(p[a], p[b]) / rest);
+            }
+        }
+        return most;
+    }
+    static std::size_t Root(const Strip& s, std::uint16_t v) {
+        while (v >= 18)
+            v = s.cloth->GetParentIndices()[v];
+        return v;
+    }
+    std::vector<Vec3> m_Rest;
+};
+
+// A strip that is not tearable shows the largest stretch the pull gives; with a tear factor just
+// above it the strip never tears (it moves exactly as the untearable one), just below it does.
+// A tear adds vertices after the old ones, each with the vertex it came from as its parent, and
+// rewrites the triangles' indices, their count unchanged.
+TEST_F(KitClothTearTest, LinksTearBeyondTheFactorAndNotBelowIt) {
+    Strip plain = Make(1.05f, false);
+    ASSERT_NE(plain.cloth, nullptr);
+    const float most = Pull(plain, 0.6f);
+    ASSERT_GT(most, 1.2f);
+    EXPECT_EQ(plain.cloth->GetPositions().size(), 18u);
+    struct Case {
+        float factor;
+        bool tears;
+    };
+    for (Case c : {Case{most + 0.01f, false}, Case{most - 0.05f, true}, Case{1.05f, true}}) {
+        SetUp();
+        Strip s = Make(c.factor, true);
+        ASSERT_NE(s.cloth, nullptr);
+        const std::vector<std::uint16_t> before = s.cloth->GetIndices();
+        Pull(s, 0.6f);
+        const auto& positions = s.cloth->GetPositions();
+        EXPECT_EQ(positions.size() > 18u, c.tears) << c.factor << " " << positions.size();
+        EXPECT_LE(positions.size(), 36u);
+        ASSERT_EQ(s.cloth->GetParentIndices().size(), positions.size());
+        ASSERT_EQ(s.cloth->GetNormals().size(), positions.size());
+        const auto& indices = s.cloth->GetIndices();
+        ASSERT_EQ(indices.size(), before.size());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            EXPECT_TRUE(std::isfinite(positions[i].x) && std::isfinite(positions[i].z));
+            EXPECT_LE(s.cloth->GetParentIndices()[i], i);
+            EXPECT_EQ(s.cloth->GetParentIndices()[i] == i, i < 18u);
+        }
+        bool newUsed = false;
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            ASSERT_LT(indices[i], positions.size());
+            // Every index is the old one or a vertex split (through its parents) from it.
+            EXPECT_EQ(Root(s, indices[i]), before[i]);
+            newUsed = newUsed || indices[i] >= 18;
+        }
+        EXPECT_EQ(newUsed, c.tears);
+    }
+}
+
+// A tear factor of 1 or less, or not finite, is refused: the cloth keeps its factor.
+TEST_F(KitClothTearTest, FactorsAtOrBelowOneAreRefused) {
+    Strip s = Make(3.0f, true);
+    ASSERT_NE(s.cloth, nullptr);
+    s.cloth->SetTearFactor(1.0f);
+    s.cloth->SetTearFactor(std::numeric_limits<float>::quiet_NaN());
+    s.cloth->SetAttachmentTearFactor(0.5f);
+    const float most = Pull(s, 0.6f);
+    EXPECT_EQ(s.cloth->GetPositions().size(), 18u);
+    ASSERT_LT(most, 3.0f);
+    s.cloth->SetTearFactor(1.05f);
+    Pull(s, 0.9f);
+    EXPECT_GT(s.cloth->GetPositions().size(), 18u);
+}
+
+// Tearable attachments let go of vertices pulled from their place by more than (factor - 1)
+// times the vertex's shortest edge; attachments that are not tearable hold at any pull.
+TEST_F(KitClothTearTest, TearableAttachmentsLetGoBeyondTheirFactor) {
+    struct Case {
+        std::uint32_t flags;
+        float factor;
+        bool lets;
+    };
+    for (Case c : {Case{kClothAttachmentTearable, 1.05f, true},
+                   Case{kClothAttachmentTearable, 50.0f, false}, Case{0, 1.05f, false}}) {
+        SetUp();
+        Strip s = Make(1.5f, false, c.flags);
+        ASSERT_NE(s.cloth, nullptr);
+        s.cloth->SetAttachmentTearFactor(c.factor);
+        EXPECT_EQ(s.cloth->GetAttachedVertexCount(), 6);
+        Pull(s, 0.6f);
+        EXPECT_EQ(s.cloth->GetAttachedVertexCount() < 6, c.lets) << c.factor;
+        if (c.lets) {
+            // Let go at one end: that end's column left its box (the left one stays at x 0,
+            // the puller's went to 1.6).
+            float left = 0.0f, right = 10.0f;
+            for (int r = 0; r < 3; ++r) {
+                left = std::max(left, s.cloth->GetPositions()[std::size_t(r * 6)].x);
+                right = std::min(right, s.cloth->GetPositions()[std::size_t(r * 6 + 5)].x);
+            }
+            EXPECT_TRUE(left > 0.1f || right < 1.3f) << left << " " << right;
+            continue;
+        }
+        // Held: the last column went with the puller.
+        for (int r = 0; r < 3; ++r)
+            EXPECT_GT(s.cloth->GetPositions()[std::size_t(r * 6 + 5)].x, 1.1f);
+    }
+}
+
+} // namespace TARNWICK_TEST_UNIT

@@ -384,4 +384,49 @@ TEST_F(KitTest, BodiesWithOnlyTriggersStillFallAndMassClamps) {
     EXPECT_FLOAT_EQ(body->GetGlobalPose().position.y, y);
 }
 
+// A pellet 0.2 across at 300 m/s (6 m a step) against a wall 0.1 thick: a static wall stops it
+// in both continuous modes; a wall on a dynamic body (its gravity off, heavy) or on a kinematic
+// one only when the pellet sweeps against moving bodies too.
+TEST_F(KitTest, ContinuousModesSweepAgainstStaticAndMovingWalls) {
+    enum class Wall { kStatic, kDynamic, kKinematic };
+    struct Case {
+        Wall wall;
+        int mode;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {Wall::kStatic, kContinuousOff, false},
+        {Wall::kStatic, kContinuousStatic, true},
+        {Wall::kStatic, kContinuousAll, true},
+        {Wall::kDynamic, kContinuousOff, false},
+        {Wall::kDynamic, kContinuousStatic, false},
+        {Wall::kDynamic, kContinuousAll, true},
+        {Wall::kKinematic, kContinuousStatic, false},
+        {Wall::kKinematic, kContinuousAll, true},
+        {Wall::kStatic, 7, false}, // an unknown mode is off
+    };
+    for (const Case& c : cases) {
+        auto scene = m_Kit->CreateScene();
+        Actor* wall = scene->CreateActor(c.wall != Wall::kStatic, At(0, 0, 0), nullptr);
+        wall->CreateShape(Box(0.05f, 4, 4));
+        if (c.wall == Wall::kDynamic) {
+            wall->SetMass(1.0e5f);
+            wall->SetGravityEnabled(false);
+        } else if (c.wall == Wall::kKinematic) {
+            wall->SetKinematic(true);
+        }
+        Actor* pellet = scene->CreateActor(true, At(-5, 0, 0), nullptr);
+        pellet->CreateShape(Sphere(0.1f));
+        pellet->SetGravityEnabled(false);
+        pellet->SetContinuous(c.mode);
+        pellet->SetLinearVelocity(Vec3{300, 0, 0});
+        for (int i = 0; i < 5; ++i)
+            scene->Step(0.02f);
+        const float wallX = wall->GetGlobalPose().position.x;
+        EXPECT_EQ(pellet->GetGlobalPose().position.x < wallX, c.stopped)
+            << int(c.wall) << " mode " << c.mode << " pellet " << pellet->GetGlobalPose().position.x
+            << " wall " << wallX;
+    }
+}
+
 } // namespace TARNWICK_TEST_UNIT

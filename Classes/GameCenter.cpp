@@ -12,6 +12,7 @@
 #include "GameKit/GameKitFake.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TextureFormat.h"
+#include "UI/ScriptingThreads.h"
 #include "engine-api/SocialPlatforms/GameCenterPlatform.h"
 #include "ferrox/runtime/Object.h"
 #include "ferrox/runtime/Runtime.h"
@@ -162,26 +163,21 @@ namespace {
 namespace Records = OndraEngine::SocialPlatforms::GameCenter;
 
 // A call made from a framework thread is script work of that thread: attached to the run time
-// and inside a work scope for the call.
+// through the engine's thread table and inside a work scope for the call. With the table full
+// the call is dropped (Attached() is false).
 class ScriptCallScope {
 public:
     ScriptCallScope() {
-        if (ferrox::IsMainThread())
-            return;
-        if (ferrox::CurrentThread() == nullptr)
-            m_Attached = ferrox::AttachCurrentThread();
-        m_Scope.emplace();
+        if (!ferrox::IsMainThread() && m_Thread.Attached())
+            m_Scope.emplace();
     }
-    ~ScriptCallScope() {
-        m_Scope.reset();
-        if (m_Attached != nullptr)
-            ferrox::DetachThread(m_Attached);
-    }
+    ~ScriptCallScope() { m_Scope.reset(); }
     ScriptCallScope(const ScriptCallScope&) = delete;
     ScriptCallScope& operator=(const ScriptCallScope&) = delete;
+    bool Attached() const { return m_Thread.Attached(); }
 
 private:
-    ferrox::ThreadRecord* m_Attached = nullptr;
+    ScriptingThreadAttachment m_Thread;
     std::optional<ferrox::ScriptWorkScope> m_Scope;
 };
 
@@ -195,6 +191,8 @@ template <class AddArguments> void CallPlatform(const char* method, AddArguments
     if (!ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     ScriptingClassPtr klass = SocialClass("GameCenterPlatform");
     if (klass == nullptr)
         return;
@@ -214,6 +212,8 @@ void CallOnOwner(ScriptingObjectPtr owner, const char* method, AddArguments add)
     if (owner == nullptr || !ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     ScriptingInvocation invocation;
     invocation.InitByName(owner->GetClass(), method);
     if (invocation.method == nullptr)
@@ -281,6 +281,8 @@ void GameCenterScripts::SetUser(const char* method, const GcUserProfileData& use
     if (!ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     RecordTexts texts;
     Records::GcUserProfileData record{texts.Text(user.userName), texts.Text(user.userID),
                                       user.isFriend, texts.Image(user.image)};
@@ -294,6 +296,8 @@ void GameCenterScripts::SetImage(const char* method, Texture2D* texture, int32_t
     if (!ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     CallPlatform(method, [&](ScriptingArguments& arguments) {
         arguments.AddObject(texture != nullptr ? GetScriptingWrapperForObject(texture) : nullptr);
         arguments.AddInt(index);
@@ -305,6 +309,8 @@ void GameCenterScripts::SetAchievementDescription(const GcAchievementDescription
     if (!ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     RecordTexts texts;
     Records::GcAchievementDescriptionData record{texts.Text(data.identifier),
                                                  texts.Text(data.title),
@@ -323,6 +329,8 @@ void GameCenterScripts::AchievementCallback(const std::vector<GcAchievementData>
     if (!ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     RecordTexts texts;
     ScriptingArrayPtr array = RecordArray<Records::GcAchievementData>(
         "GcAchievementData", achievements.size(), [&](size_t i) {
@@ -341,6 +349,8 @@ void GameCenterScripts::ScoreLoaderCallback(const std::vector<GcScoreData>& scor
     if (!ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     RecordTexts texts;
     ScriptingArrayPtr array = RecordArray<Records::GcScoreData>(
         "GcScoreData", scores.size(), [&](size_t i) { return ScoreRecord(scores[i], texts); });
@@ -356,6 +366,8 @@ void GameCenterScripts::SetScores(ScriptingObjectPtr owner,
     if (owner == nullptr || !ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     RecordTexts texts;
     ScriptingArrayPtr array = RecordArray<Records::GcScoreData>(
         "GcScoreData", scores.size(), [&](size_t i) { return ScoreRecord(scores[i], texts); });
@@ -370,6 +382,8 @@ void GameCenterScripts::SetLocalScore(ScriptingObjectPtr owner, const GcScoreDat
     if (owner == nullptr || !ferrox::IsInitialized())
         return;
     ScriptCallScope scope;
+    if (!scope.Attached())
+        return;
     RecordTexts texts;
     Records::GcScoreData record = ScoreRecord(score, texts);
     CallOnOwner(owner, "SetLocalScore",

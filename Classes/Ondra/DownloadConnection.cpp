@@ -117,7 +117,15 @@ public:
 
     bool Start(std::string& error) {
         // A fresh file per download: two downloads never share partial data.
-        std::string pattern = TemporaryFolder() + "/" + LastPathComponent(m_Url) + ".XXXXXX.tmp";
+        // Named after the URL's last component, never hidden (the queue carries on only visible
+        // files of the folder) and short enough for the file system.
+        std::string stem = LastPathComponent(m_Url);
+        stem.erase(0, stem.find_first_not_of('.'));
+        if (stem.size() > 100)
+            stem.resize(100);
+        if (stem.empty())
+            stem = "download";
+        std::string pattern = TemporaryFolder() + "/" + stem + ".XXXXXX.tmp";
         const int fd = ::mkstemps(pattern.data(), 4);
         if (fd < 0) {
             error = std::string("cannot create a temporary file: ") + std::strerror(errno);
@@ -402,6 +410,9 @@ void ConnectionDownloads::RestoreQueue(const std::string& queueFile) {
     std::ifstream in(queueFile, std::ios::binary);
     std::string line;
     bool listed = false;
+    // Two downloads never append to one partial file: a line naming one already taken is
+    // skipped.
+    std::vector<std::string> partialFiles;
     while (std::getline(in, line)) {
         listed = true;
         std::vector<std::string> fields;
@@ -413,11 +424,20 @@ void ConnectionDownloads::RestoreQueue(const std::string& queueFile) {
             !IsOwnTemporaryFile(fields[2]) || (fields[4] != "0" && fields[4] != "1") ||
             m_Connections.count(fields[0]) != 0)
             continue;
+        // A line the queue could not write again (a carriage return in a field) is not carried
+        // on: it would be lost at the next save.
+        if (!Storable(fields[0]) || !Storable(fields[1]) || !Storable(fields[2]) ||
+            !Storable(fields[3]))
+            continue;
         char* end = nullptr;
         errno = 0;
         const long long size = std::strtoll(fields[5].c_str(), &end, 10);
         if (errno != 0 || end == fields[5].c_str() || *end != '\0' || size < -1)
             continue;
+        const std::string partial = std::filesystem::path(fields[2]).lexically_normal().string();
+        if (std::find(partialFiles.begin(), partialFiles.end(), partial) != partialFiles.end())
+            continue;
+        partialFiles.push_back(partial);
         const bool suspended = fields[4] == "1";
         auto connection = std::make_unique<DownloadConnection>(*this, fields[0], fields[1]);
         std::string error;

@@ -334,4 +334,30 @@ TEST_F(ResumeTest, BadQueueLinesAreSkipped) {
     EXPECT_EQ(ReadFile(Queue()), "");
 }
 
+// Two lines naming one partial file: only the first carries on (the two would append to one
+// file); a line with a carriage return in a field, which the queue could not write again, is
+// skipped.
+TEST_F(ResumeTest, QueueLinesSharingAPartialFileOrUnstorableAreSkipped) {
+    const std::string first = m_Server->Url("/first.bin"), second = m_Server->Url("/second.bin");
+    const std::string third = m_Server->Url("/third.bin");
+    const std::string tmp = (m_Folder / "tmp" / "shared.tmp").string();
+    std::ofstream(tmp) << "abc";
+    std::ofstream(Queue()) << first << "\t" << (m_Folder / "1").string() << "\t" << tmp
+                           << "\t\"e\"\t1\t10\n"
+                           << second << "\t" << (m_Folder / "2").string() << "\t" << tmp
+                           << "\t\"e\"\t1\t10\n"
+                           << third << "\r\t" << (m_Folder / "3").string() << "\t"
+                           << (m_Folder / "tmp" / "other.tmp").string() << "\t\"e\"\t1\t10\n";
+    ConnectionDownloads downloads;
+    downloads.RestoreQueue(Queue());
+    EXPECT_EQ(downloads.State(first.c_str()), 1);
+    EXPECT_EQ(downloads.Progress(first.c_str()), 3);
+    EXPECT_EQ(downloads.State(second.c_str()), -1);
+    EXPECT_EQ(downloads.State((third + "\r").c_str()), -1);
+    const std::string kept = ReadFile(Queue());
+    EXPECT_NE(kept.find(first + "\t"), std::string::npos);
+    EXPECT_EQ(kept.find(second), std::string::npos);
+    EXPECT_EQ(kept.find(third), std::string::npos);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Serialize/TransferMacros.h"
+#include "UI/ScriptingThreads.h"
 #include "ferrox/runtime/Threads.h"
 
 #include <algorithm>
@@ -453,24 +454,6 @@ bool AudioClip::InitScriptCreated(int lengthSamples, int channels, int frequency
 
 namespace {
 
-// Attaches a thread the script run time does not know for the length of one call.
-class ScriptThreadScope {
-public:
-    ScriptThreadScope() {
-        if (!ferrox::IsMainThread() && ferrox::CurrentThread() == nullptr)
-            m_Attached = ferrox::AttachCurrentThread();
-    }
-    ~ScriptThreadScope() {
-        if (m_Attached != nullptr)
-            ferrox::DetachThread(m_Attached);
-    }
-    ScriptThreadScope(const ScriptThreadScope&) = delete;
-    ScriptThreadScope& operator=(const ScriptThreadScope&) = delete;
-
-private:
-    ferrox::ThreadRecord* m_Attached = nullptr;
-};
-
 AudioClip* ClipOfSound(Sound* sound) {
     void* user = nullptr;
     if (sound == nullptr || sound->GetUserData(&user) != kOK)
@@ -515,7 +498,11 @@ Result AudioClip::ScriptPCMRead(Sound* sound, void* data, unsigned bytes) {
         manager != nullptr ? manager->GetScriptBufferManagerIfExists() : nullptr;
     if (pool == nullptr)
         return kOK;
-    ScriptThreadScope thread;
+    // The kit's stream thread calls in: attached through the engine's thread table for the call
+    // (silence when the table is full).
+    ScriptingThreadAttachment thread;
+    if (!thread.Attached())
+        return kOK;
     const int floats = int(bytes / 4u);
     ferrox::ObjectRef array = pool->GetPCMArray(std::size_t(floats));
     auto* managed = reinterpret_cast<ScriptingArrayPtr>(array.Get());
@@ -533,7 +520,9 @@ Result AudioClip::ScriptPCMSetPosition(Sound* sound, int, unsigned position, uns
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr || GetFerroxManagerOrNull() == nullptr)
         return kOK;
-    ScriptThreadScope thread;
+    ScriptingThreadAttachment thread;
+    if (!thread.Attached())
+        return kOK;
     const auto value = static_cast<std::int32_t>(position);
     InvokeClipScript(*clip, "InvokePCMSetPositionCallback_Internal",
                      [value](ScriptingArguments& a) { a.AddInt(value); });

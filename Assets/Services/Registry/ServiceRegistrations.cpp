@@ -205,6 +205,15 @@ VORN_DESCRIBE_REGISTRATION(ServicesRegistration)
 
 FERROX_DESCRIBE(DelegateOperationFactory) {}
 FERROX_DESCRIBE(TimeStampToLocalizedString) {}
+FERROX_DESCRIBE(ICoroutineStarter) {
+    (void)builder;
+}
+
+ferrox::Ref<ICoroutineStarter> ICoroutineStarter::New(Value starter) {
+    auto key = ferrox::New<ICoroutineStarter>();
+    key->value = std::move(starter);
+    return key;
+}
 
 void SystemRegistrations::Register(DI::Container* container) {
     CK::Common::RegisterSystemServices(container);
@@ -519,12 +528,19 @@ void ServicesRegistration::Register(DI::Container* container) {
         ->Register<Services::Analytics::GameEvents>(
             [](ContainerRef) { return Services::Analytics::GameEvents::New(); })
         ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<ICoroutineStarter>([](ContainerRef) {
+            return ICoroutineStarter::New(
+                std::make_shared<AsyncOperations::Coroutines::CoroutineStarter>());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
 }
 
 void RegisterServiceRegistrationClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Registry";
     ferrox::RegisterClass<DelegateOperationFactory>(image, ns);
     ferrox::RegisterClass<TimeStampToLocalizedString>(image, ns);
+    ferrox::RegisterClass<ICoroutineStarter>(image, ns);
     ferrox::RegisterClass<SystemRegistrations>(image, ns);
     ferrox::RegisterClass<SerializersRegistration>(image, ns);
     ferrox::RegisterClass<PlayRulesRegistration>(image, ns);

@@ -5,6 +5,7 @@
 // default registration class; services are one object for the container hierarchy unless said.
 #pragma once
 
+#include "Foundation/Async/AsyncOperations/CoroutineStarter.h"
 #include "Foundation/DI/Interfaces.h"
 #include "Services/Registry/FeatureRegistrations.h"
 #include "ferrox/corlib/System/DateTime.h"
@@ -12,6 +13,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ferrox {
 class Image;
@@ -35,6 +37,18 @@ class TimeStampToLocalizedString final
     FERROX_CLASS(TimeStampToLocalizedString, System::MulticastDelegate)
 public:
     TimeStampToLocalizedString() = default;
+};
+
+// The key of the engine-coroutine host the services start their coroutines on (one for the
+// container hierarchy, a CoroutineStarter): the container holds script objects, this one carries
+// the native starter.
+class ICoroutineStarter final : public System::Object {
+    FERROX_CLASS(ICoroutineStarter, System::Object)
+public:
+    using Value = std::shared_ptr<AsyncOperations::Coroutines::ICoroutineStarter>;
+    ICoroutineStarter() = default;
+    static ferrox::Ref<ICoroutineStarter> New(Value starter);
+    Value value;
 };
 
 // The text of a stamp seen at `now` (both UTC): a day or more, the stamp's local short date;

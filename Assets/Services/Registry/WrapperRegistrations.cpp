@@ -5,7 +5,6 @@
 #include "Services/Registry/ServiceRegistrations.h"
 
 #include "ClientKit/VornOn/IVornOnPort.h"
-#include "Foundation/Async/AsyncOperations/CoroutineStarter.h"
 #include "Foundation/DI/Container.h"
 #include "Game/Play/Commands/GameServerSeams.h"
 #include "Game/Play/PlayOrdersSeams.h"
@@ -43,10 +42,12 @@ ferrox::StringRef PlayerIdOf(DI::Container* c) {
     return info ? info->PlayerId : ferrox::StringRef();
 }
 
-// The ad services' coroutines run on one host for the process.
-AsyncOperations::Coroutines::CoroutineStarter& AdCoroutines() {
-    static AsyncOperations::Coroutines::CoroutineStarter starter;
-    return starter;
+// The registered coroutine host (one for the container hierarchy).
+AsyncOperations::Coroutines::ICoroutineStarter& Coroutines(DI::Container* c) {
+    ferrox::Ref<ICoroutineStarter> key = c->Resolve<ICoroutineStarter>();
+    if (!key || !key->value)
+        ferrox::RaiseNullReference();
+    return *key->value;
 }
 
 template <class K, class F> void Single(DI::Container* container, F factory) {
@@ -101,12 +102,12 @@ void RegisterPlatformServiceWrappers(DI::Container* container) {
             return S::Analytics::SettingsNumSessions(settings.Get());
         });
         return AsObject(S::MoPubService::New(
-            c->Resolve<S::IPlayerPrefsWrapper>(), AdCoroutines(),
+            c->Resolve<S::IPlayerPrefsWrapper>(), Coroutines(c.Get()),
             c->Resolve<S::IMoPubConfigurationParameters>(),
             c->Resolve<S::IMoPubInitializationParameters>(), c->Resolve<PlayRules>(),
             c->TryResolve<UIIoC::Game::Audio::IAudioManager>(), sessions,
             S::OpenMoPubFailed::Static([] {}), c->Resolve<S::Analytics::GameEvents>(),
-            S::MoPubEnvironment::Engine(AdCoroutines())));
+            S::MoPubEnvironment::Engine(Coroutines(c.Get()))));
     });
     // An ad request: the hub hears the placement; offline nothing is requested.
     container

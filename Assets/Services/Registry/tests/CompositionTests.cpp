@@ -35,6 +35,7 @@
 #include "Player/ResourceManager.h"
 #include "Services/Ads/AdColonyService.h"
 #include "Services/Ads/FlurryAdsService.h"
+#include "Services/Ads/MoPubService.h"
 #include "Services/Ads/PlayHavenService.h"
 #include "Services/Analytics/IAnalyticsTracker.h"
 #include "Services/Configuration/ClientCfg.h"
@@ -56,6 +57,7 @@
 #include "Services/Startup/StartupStatus.h"
 #include "Services/Status/StatusTracker.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/Blockers.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "engine-api/Input/Input.h"
@@ -427,6 +429,46 @@ TEST_F(CompositionTest, AdRequestOfflineIsReportedAndRefused) {
     auto request = c->Resolve<System::Func<bool, ferrox::StringRef>>(S(kMoPubRequest));
     EXPECT_FALSE(request->Invoke(S("store")));
     EXPECT_EQ(placements, std::vector<std::string>{"store"});
+}
+
+// A coroutine host that only counts what it was given.
+class CountingStarter final : public AsyncOperations::Coroutines::ICoroutineStarter {
+public:
+    ferrox::Ref<System::Object> StartCoroutine(const ferrox::Ref<System::Object>& e) override {
+        ++started;
+        return e;
+    }
+    void StopCoroutine(const ferrox::Ref<System::Object>&) override {}
+    int started = 0;
+};
+
+// One coroutine host for the hierarchy; the ad service starts its two coroutines on the one the
+// container holds, not on a host of its own.
+TEST_F(CompositionTest, AdCoroutinesStartOnTheRegisteredStarter) {
+    auto c = Game();
+    ferrox::Ref<ICoroutineStarter> first = c->Resolve<ICoroutineStarter>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, c->Resolve<ICoroutineStarter>());
+    EXPECT_NE(dynamic_cast<AsyncOperations::Coroutines::CoroutineStarter*>(first->value.get()),
+              nullptr);
+
+    static std::shared_ptr<CountingStarter> counting;
+    counting = std::make_shared<CountingStarter>();
+    c->Register<ICoroutineStarter>([](ferrox::Ref<DI::Container>) {
+         return ICoroutineStarter::New(counting);
+     })->Scoped(DI::Scope::Hierarchy);
+    // No audio manager (it would build the UI's scene layout).
+    c->Register<UIIoC::Game::Audio::IAudioManager>(
+        [](ferrox::Ref<DI::Container>) { return ObjectRef(); });
+    auto cfg = ferrox::New<Configuration::ClientCfg>();
+    cfg->MoPub = ferrox::New<Configuration::MoPubCfg>();
+    cfg->MoPub->Switch = Configuration::Switch::ON;
+    c->Resolve<Services::ClientConfiguration>()->Apply(cfg);
+    ObjectRef mopub;
+    EXPECT_EQ(Raised([&] { mopub = c->Resolve<Services::IMoPubService>(); }), "");
+    EXPECT_NE(dynamic_cast<Services::IMoPubService*>(mopub.Get()), nullptr);
+    EXPECT_EQ(counting->started, 2);
+    counting.reset();
 }
 
 TEST_F(CompositionTest, OfferTutorialEndsAfterTheFinalDialog) {

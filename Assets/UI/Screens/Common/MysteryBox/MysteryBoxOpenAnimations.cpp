@@ -298,8 +298,14 @@ void MysteryBoxOpenView::StartFanfareGroupAnimation() {
 
 void MysteryBoxOpenView::CenterOn(ferrox::Ref<OndraEngine::Transform> child) {
     ferrox::Ref<OndraEngine::GameObject> target = child ? child->get_gameObject() : nullptr;
-    // The scroll follows the card: by the distance between the card centred before and this one.
-    if (AgentsScroll && target && _centerTarget && OndraEngine::IsAlive(_centerTarget)) {
+    if (OndraEngine::IsAlive(AgentsScrollCenter)) {
+        // The carousel's centring springs the scroll to the card and keeps it centred after
+        // drags.
+        if (child)
+            AgentsScrollCenter->CenterOn(child);
+    } else if (AgentsScroll && target && _centerTarget && OndraEngine::IsAlive(_centerTarget)) {
+        // A prefab without the centring: the scroll follows the card by the distance between
+        // the card centred before and this one.
         const OndraEngine::Vector3 from = _centerTarget->get_transform()->get_localPosition();
         const OndraEngine::Vector3 to = child->get_localPosition();
         AgentsScroll->MoveRelative(OndraEngine::Vector3{from.x - to.x, from.y - to.y, 0.0f});
@@ -307,8 +313,14 @@ void MysteryBoxOpenView::CenterOn(ferrox::Ref<OndraEngine::Transform> child) {
     _centerTarget = std::move(target);
 }
 
+ferrox::Ref<OndraEngine::GameObject> MysteryBoxOpenView::CenteredObject() {
+    if (OndraEngine::IsAlive(AgentsScrollCenter))
+        return AgentsScrollCenter->get_centeredObject();
+    return _centerTarget;
+}
+
 void MysteryBoxOpenView::Update() {
-    ferrox::Ref<OndraEngine::GameObject> centred = _centerTarget;
+    ferrox::Ref<OndraEngine::GameObject> centred = CenteredObject();
     if (centred.Get() == _centeredObject.Get())
         return;
     _centeredObject = centred;
@@ -341,7 +353,7 @@ void MysteryBoxOpenView::MoveSelection(std::int32_t delta) {
     const std::int32_t n = root->get_childCount();
     if (n == 0)
         return;
-    std::int32_t a = GetObjectIndex(_centerTarget) + delta;
+    std::int32_t a = GetObjectIndex(CenteredObject()) + delta;
     if (a < 0)
         a += n;
     if (a >= n)

@@ -157,6 +157,9 @@ void MysteryBoxOpenView::ShowAgentColor(OndraEngine::Color color) {
 }
 
 void MysteryBoxOpenView::Wire() {
+    // The carousel's centring sits on the cards' grid.
+    if (!AgentsScrollCenter && AgentsRoot)
+        AgentsScrollCenter = AgentsRoot->get_gameObject()->GetComponent<UICenterOnChild>();
     const ferrox::Ref<IMysteryBoxOpenViewModel> vm = get_viewModel();
     const ferrox::Ref<MysteryBoxOpenView> self(this);
     const auto button = [&](const ferrox::Ref<UIButton>& widget,

@@ -8,6 +8,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Shell/Icons/IconOperations.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIScrolling.h"
 
 #include <vector>
@@ -28,6 +29,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen {
     F(ferrox::Ref<OndraEngine::GameObject>, FanfareGroup, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<::UIWidgetGrid>, AgentsRoot, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<UIScrollView>, AgentsScroll, ferrox::kFieldPublic)                               \
+    F(ferrox::Ref<::UICenterOnChild>, AgentsScrollCenter,                                          \
+      ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
     F(ferrox::Ref<OndraEngine::GameObject>, FanfareItemPrefab, ferrox::kFieldPublic)               \
     F(ferrox::Ref<VORN_MBOPEN_LABEL>, AgentNameLabel, ferrox::kFieldPublic)                        \
     F(ferrox::Ref<UILabel>, AgentRealNameLabel, ferrox::kFieldPublic)                              \
@@ -149,8 +152,9 @@ public:
     void MoveRight() { MoveSelection(1); }
     // The card's place among the grid's children; 0 when it is not one of them.
     std::int32_t GetObjectIndex(ferrox::Ref<OndraEngine::GameObject> object);
-    // The card the carousel is centred on (none before the fanfare).
-    ferrox::Ref<OndraEngine::GameObject> CenteredObject() const { return _centerTarget; }
+    // The card the carousel is centred on (none before the fanfare): the one `AgentsScrollCenter`
+    // centred (by the arrows or after a drag), or without it the one the arrows chose.
+    ferrox::Ref<OndraEngine::GameObject> CenteredObject();
     ferrox::Ref<::Vorn::UI::GameActions::GameAction> fanfareAnimation() const {
         return _fanfareAnimation;
     }

@@ -15,6 +15,9 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Shell/Icons/IconSetter.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/UICenterOnChild.h"
+#include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -176,7 +179,9 @@ protected:
     }
 
     // The screen as its prefab lays it out, wired to the view model.
-    ferrox::Ref<Open::MysteryBoxOpenView> Show(ferrox::Ref<Open::MysteryBoxOpenViewModel> vm) {
+    // With `centring`, the cards' grid carries the carousel's centring under a scroll view.
+    ferrox::Ref<Open::MysteryBoxOpenView> Show(ferrox::Ref<Open::MysteryBoxOpenViewModel> vm,
+                                               bool centring = false) {
         root = Child(nullptr, "MysteryBoxOpenDialog");
         view = root->AddComponent<Open::MysteryBoxOpenView>();
         view->CloseButton = Part<UIButton>(root, "Close");
@@ -184,7 +189,18 @@ protected:
         view->ItemsRoot = Part<UIWidgetGrid>(view->DatabaseGroup, "Items");
         view->ItemPrefab = tilePrefab;
         view->FanfareGroup = Child(root, "Fanfare");
-        view->AgentsRoot = Part<UIWidgetGrid>(view->FanfareGroup, "Agents");
+        if (centring) {
+            ferrox::Ref<OndraEngine::GameObject> scroll = Child(view->FanfareGroup, "Scroll");
+            scroll->AddComponent<UIPanel>()->set_baseClipRegion({0, 0, 600, 300});
+            view->AgentsScroll = scroll->AddComponent<UIScrollView>();
+            view->AgentsScroll->movement = UIScrollViewMovement::Horizontal;
+            view->AgentsScroll->restrictWithinPanel = false;
+            view->AgentsRoot = Part<UIWidgetGrid>(scroll, "Agents");
+            view->AgentsScrollCenter =
+                view->AgentsRoot->get_gameObject()->AddComponent<UICenterOnChild>();
+        } else {
+            view->AgentsRoot = Part<UIWidgetGrid>(view->FanfareGroup, "Agents");
+        }
         view->FanfareItemPrefab = cardPrefab;
         view->MoveLeftButton = Part<UIButton>(view->FanfareGroup, "Left");
         view->MoveRightButton = Part<UIButton>(view->FanfareGroup, "Right");
@@ -309,37 +325,59 @@ TEST_F(OpeningViewTest, FifteenRewardsFillTheTwelveTilesAndAllFifteenCards) {
     vm->Destroy();
 }
 
+// The arrows move the carousel one card at a time: through the prefab's centring (its scroll
+// view springs to the card) or, on a prefab without one, by the view itself.
 TEST_F(OpeningViewTest, TheArrowsFollowTheCentredCardAndTheAgentShown) {
-    World w(kBoxRecords);
-    auto vm = Opening(w, 3);
-    Show(vm);
-    RunToFanfare(*vm, 20.0f);
-    Frame();
-    ferrox::Ref<OndraEngine::Transform> cards = view->AgentsRoot->get_transform();
-    ASSERT_EQ(cards->get_childCount(), 3);
-    EXPECT_EQ(Text(cards->GetChild(2)->get_gameObject()->get_name()), "02");
-    EXPECT_TRUE(view->MoveLeftButton->get_gameObject()->get_activeSelf());
-    ferrox::Ref<Box::AgentList> won = vm->QueryAgents();
-    struct Step {
-        std::int32_t click; // -1 left, +1 right, 0 none
-        std::int32_t centred;
-        bool left, right;
-    };
-    for (const Step& s : {Step{0, 0, false, true}, Step{1, 1, true, true}, Step{1, 2, true, false},
-                          Step{-1, 1, true, true}, Step{-1, 0, false, true}}) {
-        if (s.click)
-            EventDelegate::Execute(s.click < 0 ? view->MoveLeftButton->onClick.Get()
-                                               : view->MoveRightButton->onClick.Get());
+    for (const bool centring : {false, true}) {
+        SCOPED_TRACE(centring ? "with the centring" : "without the centring");
+        World w(kBoxRecords);
+        auto vm = Opening(w, 3);
+        Show(vm, centring);
+        RunToFanfare(*vm, 20.0f);
         Frame();
-        EXPECT_EQ(view->CenteredObject().Get(), cards->GetChild(s.centred)->get_gameObject().Get());
-        EXPECT_EQ(view->MoveLeftButton->get_isEnabled(), s.left) << s.centred;
-        EXPECT_EQ(view->MoveRightButton->get_isEnabled(), s.right) << s.centred;
-        EXPECT_EQ(Text(vm->agentName()->get_value()), Text((*won)[s.centred]->nameId));
+        ferrox::Ref<OndraEngine::Transform> cards = view->AgentsRoot->get_transform();
+        ASSERT_EQ(cards->get_childCount(), 3);
+        EXPECT_EQ(Text(cards->GetChild(2)->get_gameObject()->get_name()), "02");
+        EXPECT_TRUE(view->MoveLeftButton->get_gameObject()->get_activeSelf());
+        ferrox::Ref<Box::AgentList> won = vm->QueryAgents();
+        struct Step {
+            std::int32_t click; // -1 left, +1 right, 0 none
+            std::int32_t centred;
+            bool left, right;
+        };
+        for (const Step& s :
+             {Step{0, 0, false, true}, Step{1, 1, true, true}, Step{1, 2, true, false},
+              Step{-1, 1, true, true}, Step{-1, 0, false, true}}) {
+            if (s.click)
+                EventDelegate::Execute(s.click < 0 ? view->MoveLeftButton->onClick.Get()
+                                                   : view->MoveRightButton->onClick.Get());
+            Frame();
+            ferrox::Ref<OndraEngine::GameObject> card =
+                cards->GetChild(s.centred)->get_gameObject();
+            EXPECT_EQ(view->CenteredObject().Get(), card.Get());
+            if (centring) {
+                EXPECT_EQ(view->AgentsScrollCenter->get_centeredObject().Get(), card.Get());
+                auto spring = view->AgentsScroll->get_gameObject()->GetComponent<SpringPanel>();
+                EXPECT_TRUE(OndraEngine::IsAlive(spring)) << "the scroll springs to the card";
+            }
+            EXPECT_EQ(view->MoveLeftButton->get_isEnabled(), s.left) << s.centred;
+            EXPECT_EQ(view->MoveRightButton->get_isEnabled(), s.right) << s.centred;
+            EXPECT_EQ(Text(vm->agentName()->get_value()), Text((*won)[s.centred]->nameId));
+        }
+        if (centring) {
+            // The centring's own choice (after a drag) is the card the view describes.
+            view->AgentsScrollCenter->CenterOn(cards->GetChild(2));
+            Frame();
+            EXPECT_EQ(Text(vm->agentName()->get_value()), Text((*won)[2]->nameId));
+            EXPECT_FALSE(view->MoveRightButton->get_isEnabled());
+        }
+        // Unwired, the arrows no longer move anything.
+        view->set_viewModel(nullptr);
+        EXPECT_EQ(view->MoveRightButton->onClick->Count(), 0);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+        root = nullptr;
     }
-    // Unwired, the arrows no longer move anything.
-    view->set_viewModel(nullptr);
-    EXPECT_EQ(view->MoveRightButton->onClick->Count(), 0);
-    vm->Destroy();
 }
 
 TEST_F(OpeningViewTest, TheTimelineWaitsForTheArrowsOnlyWhenThereAreSeveralCards) {

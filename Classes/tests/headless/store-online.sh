@@ -45,8 +45,10 @@ grep -q '^screen: MysteryBoxStoreUIState$' "$work/store-stdout.txt" ||
 # The store stand-in reads its products at the start: the sample's three gold packs, the first
 # one's purchase ending as the run needs. Each run opens the bank by its command (the level-up
 # dialog the rules queued for the agent was closed by the bank run), buys the pack from the
-# first row, then (once the purchase has had its frames to end: a budget, not a measure) opens
-# the energy dialog by its command, whatever dialog the end of the purchase opened over the bank.
+# first row, then (once the store has logged the purchase's end: its transaction taken off the
+# queue, whatever the outcome) opens the energy dialog by its command, whatever dialog the end of
+# the purchase opened over the bank (a wait's step stands on the state shown last: the store,
+# which shows after its bank tab).
 products() { # the first pack's outcome
   mkdir -p "$work/online-documents/Store"
   printf '%s\t%s\ten_US\t%s\t%s\t%s\n' \
@@ -95,7 +97,9 @@ buy() { # run name, the first pack's outcome, what the store's end logs ("" for 
   products "$2"
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
     -frames 20000 -command HomeUIState:NavigateToShopBank=None@40 \
-    -tap "BankUIState:$first_buy_button@60" -command BankUIState:ShowRefillPveEnergy@240 \
+    -tap "BankUIState:$first_buy_button@60" \
+    -await "$work/$name-stderr.txt=transaction(s) removed from the queue@30" \
+    -command StoreUIState:ShowRefillPveEnergy@30 \
     -until PveEnergyRefillUIState -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>"$work/$name-stderr.txt") || status=$?
   [ "$status" -eq 0 ] || backend_failed "$name: the energy dialog did not show: exit $status"

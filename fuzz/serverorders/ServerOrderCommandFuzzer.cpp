@@ -1,12 +1,16 @@
-// Fuzzes the order host with hostile warfare and boss-event order commands: an input is the
+// Fuzzes the order host with hostile warfare, boss-event and PvP order commands: an input is the
 // command's name, a newline, and the order's JSON text. A boss-event command (its name holds
 // "Infusion" or "Boss") runs for "p1" of alliance "abc", who runs a personal boss, over the boss
-// world (matchmaking tables, boards, logs, mails) of the boss orders' tests; any other runs for
-// "p1" in the war of "abc" and "xyz" of the warfare orders' tests. The host must answer or
-// refuse it with a script error, never crash, and an order it refuses at validation must leave
-// the requester's state, both alliances' states and the boss world unchanged.
+// world (matchmaking tables, boards, logs, mails) of the boss orders' tests; a PvP command (its
+// name holds "Pvp" or "PvP", or the team slot's) runs for "me" with a solo mission against
+// "rival" open, over the battle of the PvP orders' tests; any other runs for "p1" in the war of
+// "abc" and "xyz" of the warfare orders' tests. The host must answer or refuse it with a script
+// error, never crash, and an order it refuses at validation must leave the requester's state,
+// both alliances' states, the boss world and both fighters' states (and their mails and pushes)
+// unchanged.
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Mail/MailReader.h"
+#include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
 #include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
@@ -18,6 +22,7 @@
 #include "Game/Rules/Infusions/InfusionRules.h"
 #include "InfusionOrdersTestSupport.h"
 #include "OrderCommands.h"
+#include "PvpBattleTestSupport.h"
 #include "WarfareTestSupport.h"
 #include "ferrox/corlib/System/GC.h"
 #include "ferrox/runtime/Exception.h"
@@ -36,9 +41,12 @@ void RegisterOrdersTestClasses(ferrox::Image& image);
 void RegisterInfusionHelpMailClasses(ferrox::Image&) {}
 // The warfare rules' fixtures register their own tests' redis classes through this.
 void RegisterWarfareRedisTestClasses(ferrox::Image&) {}
+// The PvP battle's support registers the report mailbox's test classes through this; the
+// target reads no mailbox.
+void RegisterPvpReportMailboxClasses(ferrox::Image&) {}
 
 // The order test classes, the warfare rules and orders, the boss rules and orders with the
-// mails they write.
+// mails they write, the directive and PvP orders.
 void RegisterServerOrderFuzzClasses(ferrox::Image& image) {
     namespace G = Vorn::Tarnwick::Game::Model;
     RegisterOrdersTestClasses(image);
@@ -48,6 +56,8 @@ void RegisterServerOrderFuzzClasses(ferrox::Image& image) {
     G::Chat::RegisterChatClasses(image);
     G::Mailing::RegisterMailClasses(image);
     G::Orders::Infusions::RegisterInfusionOrderClasses(image);
+    G::Orders::RegisterDirectiveOrderClasses(image);
+    G::Orders::RegisterPvpOrderClasses(image);
 }
 
 namespace {
@@ -103,6 +113,27 @@ struct Bosses {
             Orders::Host::ReadOrderCommand(*Model::Rules::Tests::Json(Reference()), command, text));
     }
 };
+
+// The battle of the PvP orders' tests: "me" with a solo mission against "rival" open.
+struct Pvp {
+    Orders::Tests::Battle battle;
+    Pvp() { battle.Start("rival"); }
+    System::Object* Reference() { return battle.attacker.reference.Get(); }
+    std::string Snapshot() {
+        return JsonOf(battle.attacker.state.Get()) + "|" + JsonOf(battle.defender.state.Get()) +
+               "|" + std::to_string(battle.pvp.mails.size()) + "|" +
+               std::to_string(battle.pvp.pushes.size());
+    }
+    Orders::Host::HostRun Run(const std::string& command, const std::string& text) {
+        return battle.Run(
+            Orders::Host::ReadOrderCommand(*Model::Rules::Tests::Json(Reference()), command, text));
+    }
+};
+
+bool IsPvpCommand(const std::string& command) {
+    return command.find("Pvp") != std::string::npos || command.find("PvP") != std::string::npos ||
+           command == "AssignAgentToSlotOrder";
+}
 
 bool IsBossCommand(const std::string& command) {
     return command.find("Infusion") != std::string::npos ||
@@ -161,6 +192,22 @@ void WriteSeeds(const std::string& directory) {
                MOI::FindBossOrder::New(), MOI::FetchActiveBossesOrder::New(),
                Model::Orders::SendShareInfusionMailOrder::New(S("xyz"), 0.5f, 60, w.Boss(w.p1))});
     }
+    {
+        Pvp pvp;
+        namespace MO = Model::Orders;
+        auto start = MO::StartPvpMissionOrder::New();
+        start->args->type = Model::State::Pvp::PvpType::SOLO;
+        start->args->defenderId = S("rival");
+        auto slot = MO::AssignAgentToSlotOrder::New();
+        slot->args->agentId = pvp.battle.attacker.state->agents->get_Item(0)->passport;
+        slot->args->slotId = 1;
+        auto gear = MO::AssignPvpGearOrder::New();
+        gear->args->gearId = S("knife");
+        Write(directory, index, pvp,
+              {start, OrderRef(MO::DeployPvpAgentsOrder::New()), Orders::Tests::Attack("rival"),
+               Orders::Tests::Execution("rival", "sure"), Orders::Tests::Finish("rival"),
+               Orders::Tests::Cancel("rival"), slot, gear});
+    }
 }
 
 template <class World> void RunOne(const std::string& command, const std::string& text) {
@@ -201,6 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string command = input.substr(0, newline);
     if (IsBossCommand(command))
         RunOne<Bosses>(command, input.substr(newline + 1));
+    else if (IsPvpCommand(command))
+        RunOne<Pvp>(command, input.substr(newline + 1));
     else
         RunOne<War>(command, input.substr(newline + 1));
     // The worlds hold cycles (rules and the states they watch): collect them, or each input's

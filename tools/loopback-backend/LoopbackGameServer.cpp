@@ -9,9 +9,11 @@
 
 #include "ClientKit/Common/ISerializer.h"
 #include "DLC/Registration/DLCRegistration.h"
+#include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/State/PlayState.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <bson/bson.h>
@@ -258,6 +260,25 @@ LoopbackGameServer::FollowWithSeasonPush(const std::string& player,
     return std::nullopt;
 }
 
+namespace {
+// Why the host refused an order: its validation code, else the lines of its response's log
+// (an order read from no command, a script error).
+std::string RefusalOf(const ferrox::Ref<Vorn::ClientKit::Orders::OrderResponse>& response) {
+    if (!response)
+        return "no response";
+    if (auto* validated =
+            dynamic_cast<Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse*>(response.Get());
+        validated &&
+        validated->validationResult != Vorn::Tarnwick::Game::Model::Terms::ValidationResult::Passed)
+        return ferrox::corlib::EnumName(validated->validationResult);
+    std::string lines;
+    if (response->log)
+        for (const auto& line : *response->log)
+            lines += (lines.empty() ? "" : "; ") + (line ? ferrox::ToUtf8(line.Get()) : "");
+    return lines.empty() ? "no validation code" : lines;
+}
+} // namespace
+
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
                                                       const std::string& payload) {
     // Script errors stay on this side: the request is left to the peer's echo and the backend
@@ -308,8 +329,11 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
                 m_WarOutcomes.push_back(run.playerId + " " + war);
             if (m_Mails)
                 m_Mails->Apply(run.run);
-            m_Requests.push_back({run.playerId, run.command,
-                                  run.run.response && run.run.response->validationPassed, note});
+            const bool passed = run.run.response && run.run.response->validationPassed;
+            m_Requests.push_back({run.playerId, run.command, passed, note,
+                                  passed               ? std::string()
+                                  : !run.error.empty() ? "raised: " + run.error
+                                                       : RefusalOf(run.run.response)});
             boardPage = boardPage || run.command == "GetGroupLeaderboardByScoreOrder";
         }
         return boardPage ? FollowWithSeasonPush(player, std::move(reply)) : reply;

@@ -90,8 +90,9 @@ public:
     // player each came from, in order.
     struct Request {
         std::string playerId, command;
-        bool passed = true; // false: an order the host refused
-        std::string note;   // what of a passed order's group changes did not apply
+        bool passed = true;  // false: an order the host refused
+        std::string note;    // what of a passed order's group changes did not apply
+        std::string refusal; // a refused order's validation code, else its response's log
     };
     const std::vector<Request>& Requests() const { return m_Requests; }
     // The leaderboard pages answered since the last call (LoopbackLeaderboards).

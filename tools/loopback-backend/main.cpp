@@ -251,6 +251,8 @@ int Run(const LB::BackendOptions& options) {
             const auto& request = server.Requests()[reported];
             std::printf("request %s %s %s\n", request.playerId.c_str(), request.command.c_str(),
                         request.passed ? "passed" : "refused");
+            if (!request.refusal.empty())
+                std::printf("refusal: %s\n", request.refusal.c_str());
             if (!request.note.empty())
                 std::printf("group change not applied: %s\n", request.note.c_str());
         }

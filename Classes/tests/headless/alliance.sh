@@ -118,20 +118,18 @@ online_run leader-summary EditSummaryUIState@30 -command HomeUIState:NavigateToA
 # The summary's edit: a word typed into the focused description and the policy stepped from free
 # to join to by application turn Apply on; Apply asks first, and the dialog's yes sends both
 # orders (the summary, and the terms with the minimum level and rank as they were). The backend
-# passes the summary; it refuses the terms at present (a fault being traced: the order's
-# arguments pass its validation's checks one by one), so the editor, which closes once both have
-# answered, stays open and the run ends on it.
-online_run leader-summary-apply EditSummaryUIState@60 \
+# passes both; the run waits for the terms' passing line, and the editor, which closes once both
+# have answered, gives way to the alliance page, where the run ends.
+online_run leader-summary-apply AllianceScreenUIState@30 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "AllianceScreenUIState:$(row_button 5)@60" \
   -tap "EditSummaryUIState:$summary_description@30" -type "EditSummaryUIState:Owls@5" \
   -tap "EditSummaryUIState:$summary_policy@5" -tap "EditSummaryUIState:$summary_apply@10" \
   -tap "EditSummaryUIState:$confirm_yes@90" \
-  -await "$work/backend-stdout.txt=AllianceChangeRecruitmentPolicyOrder@30"
+  -await "$work/backend-stdout.txt=AllianceChangeRecruitmentPolicyOrder passed@30"
 grep -q '^screen: EditSummaryUIState$' "$work/leader-summary-apply-stdout.txt" ||
   backend_failed "leader-summary-apply: no summary editor"
 order_passed "$player_id" ChangeAllianceSummaryOrder
-grep -q "^request $player_id AllianceChangeRecruitmentPolicyOrder " "$work/backend-stdout.txt" ||
-  backend_failed "leader-summary-apply: the terms were not sent"
+order_passed "$player_id" AllianceChangeRecruitmentPolicyOrder
 # The rename: a tap focuses the name, a word typed after it makes a new name; Apply sends the
 # order, which the backend passes, and the editor closes to the alliance page.
 online_run leader-rename AllianceScreenUIState@30 \

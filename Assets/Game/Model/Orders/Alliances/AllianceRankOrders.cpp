@@ -120,13 +120,14 @@ void AllianceChangeRecruitmentPolicyOrder::BuildSteps(PipelineBuilder& pipeline,
 }
 
 namespace {
-// The highest value of `field` over the reference data's entities of class T (0 without any).
+// The highest value of `field` over the reference data's entities of class T (0 without any:
+// the reference's list of a class it holds no entity of raises, so it is not asked for one).
 template <class T, class F> std::int32_t HighestOf(IReferencePtr reference, F field) {
     std::int32_t highest = 0;
-    if (auto all = reference ? reference->GetAll<T>() : nullptr)
-        for (const auto& entity : *all)
-            if (entity)
-                highest = std::max(highest, field(*entity));
+    if (const auto* all = reference ? reference->TrySortedEntities(ferrox::ClassOf<T>()) : nullptr)
+        for (const auto* entity : *all)
+            if (const auto* typed = dynamic_cast<const T*>(entity))
+                highest = std::max(highest, field(*typed));
     return highest;
 }
 } // namespace

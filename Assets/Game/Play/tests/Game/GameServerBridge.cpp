@@ -167,7 +167,8 @@ std::optional<std::string> OrderGameServer::Answer(const std::string& playerId,
         } catch (const ferrox::ScriptException& e) {
             response = OrderResponse::New();
             response->validationPassed = false;
-            response->log->Add(ferrox::NewString(ferrox::ExceptionMessage(e.Get())));
+            served.error = ferrox::ExceptionMessage(e.Get());
+            response->log->Add(ferrox::NewString(served.error));
         }
     }
     if (m_Clock)

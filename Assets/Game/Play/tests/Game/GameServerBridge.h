@@ -64,6 +64,7 @@ public:
         std::string playerId;
         std::string command; // the request's command: the order class's simple name
         Orders::Host::HostRun run;
+        std::string error; // the script error the run raised (its run then holds no response)
     };
     const std::vector<Served>& Runs() const { return m_Runs; }
 

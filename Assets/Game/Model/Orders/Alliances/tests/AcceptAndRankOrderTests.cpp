@@ -292,6 +292,56 @@ TEST_F(AllianceOrdersTest, RecruitmentPolicyChangeByTheLeaderOnly) {
     }
 }
 
+// The alliance summary editor's terms (by application, level and rank 1 as they were) over a
+// catalogue that holds no player level table (the sample content's) or neither table: the order
+// sets no bound from a missing table; it used to ask the reference for the list of a class it
+// holds nothing of, which raised, so the host answered no validation at all. The rank check
+// still refuses everyone but the leader.
+TEST_F(AllianceOrdersTest, RecruitmentPolicyOverACatalogueWithoutItsTables) {
+    const std::vector<std::string> catalogues = {
+        R"(<r refClass="InfluenceRankRef" id="ir" rank="2" influence="20"/>)", ""};
+    for (const std::string& records : catalogues)
+        for (const auto& [requester, expected] : std::vector<std::pair<const char*, VR>>{
+                 {"p1", VR::Passed},
+                 {"p2", VR::RankDoesntHavePermissionToChangeSummary},
+                 {"p3", VR::RankDoesntHavePermissionToChangeSummary}}) {
+            SCOPED_TRACE(records + " " + requester);
+            AllianceOrdersWorld w;
+            w.abc->GetState()->recruitmentPolicy = RecruitmentPolicy::InvitesOnly;
+            ferrox::Ref<ClientKit::Reference::Reference> bare =
+                Model::Rules::Tests::LoadRecords(records);
+            ferrox::Ref<AllianceRules> rules = AllianceRules::New(w.abc->GetState(), bare.Get());
+            w.data.AddAlliance(w.host, "abc", rules).groupSize = 4;
+            auto order = AllianceChangeRecruitmentPolicyOrder::New();
+            order->SetMyAllianceId(S("abc"));
+            order->args->recruitmentStatus = RecruitmentStatus::Closed;
+            order->args->recruitmentPolicy = RecruitmentPolicy::Applications;
+            order->args->playerLevelRequired = 1;
+            order->args->playerBattleRankRequired = 1;
+            HostRun run;
+            ASSERT_NO_THROW(run = w.RunAs(requester, order));
+            ASSERT_TRUE(run.response);
+            EXPECT_EQ(Name(CodeOf(run)), Name(expected));
+            EXPECT_EQ(run.validated, expected == VR::Passed);
+            EXPECT_EQ(rules->GetRecruitmentPolicy(), expected == VR::Passed
+                                                         ? RecruitmentPolicy::Applications
+                                                         : RecruitmentPolicy::InvitesOnly);
+        }
+    // A table the catalogue does hold still bounds the terms: rank 3 is past its top rank.
+    AllianceOrdersWorld w;
+    ferrox::Ref<ClientKit::Reference::Reference> bare = Model::Rules::Tests::LoadRecords(
+        R"(<r refClass="InfluenceRankRef" id="ir" rank="2" influence="20"/>)");
+    ferrox::Ref<AllianceRules> rules = AllianceRules::New(w.abc->GetState(), bare.Get());
+    w.data.AddAlliance(w.host, "abc", rules).groupSize = 4;
+    auto order = AllianceChangeRecruitmentPolicyOrder::New();
+    order->SetMyAllianceId(S("abc"));
+    order->args->recruitmentStatus = RecruitmentStatus::Closed;
+    order->args->recruitmentPolicy = RecruitmentPolicy::Applications;
+    order->args->playerLevelRequired = 1;
+    order->args->playerBattleRankRequired = 3;
+    EXPECT_EQ(Name(CodeOf(w.RunAs("p1", order))), Name(VR::InvalidArgs));
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -20,6 +20,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
+#include "Core/Files/CommandLineOptions.h"
 #include "DownloadableFiles/DownloadableFiles.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
@@ -87,7 +88,6 @@
 #include <ratio>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -266,14 +266,6 @@ bool ParseCount(const char* text, bool allowZero, int& value) {
     return true;
 }
 
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    return strcasecmp(a, b) == 0;
-}
-
-// The engine's own options (read by the engine from the stored command line, any case).
-const char* const kEngineOptionsWithValue[] = {"-datafolder", "-documentsfolder", "-cachesfolder",
-                                               "-temporaryfolder", "-fmoddebuglevel"};
-const char* const kEngineFlags[] = {"-batchmode", "-automated", "-fmodprofiler"};
 // The app-info key that turns the offline emulation off ("false" or "0").
 constexpr const char* kOfflineEmulationKey = "TarnwickUseOfflineEmulation";
 
@@ -419,84 +411,203 @@ bool ParseAwait(const char* given, HostTap& wait) {
 
 } // namespace
 
+namespace {
+
+// What the readers of the host's options write: the options, and whether help was asked for.
+struct HostOptionReading {
+    HostOptions& options;
+    bool help = false;
+};
+// Reads a host option; `value` is the argument after it (null when there is none) for an
+// option of the table that takes one. Answers the error, or empty.
+using HostOptionReader = std::string (*)(const char* value, HostOptionReading& reading);
+
+std::string ReadSize(const char* given, HostOptionReading& reading) {
+    HostOptions& options = reading.options;
+    const char* value = given != nullptr ? given : "";
+    const char* x = std::strchr(value, 'x');
+    const std::string width = x ? std::string(value, x) : std::string();
+    if (!x || !ParseCount(width.c_str(), false, options.windowWidth) ||
+        !ParseCount(x + 1, false, options.windowHeight) || options.windowWidth < 64 ||
+        options.windowHeight < 64 || options.windowWidth > 16384 || options.windowHeight > 16384)
+        return "-size needs the window's width and height in pixels, each from 64 to 16384: WxH";
+    return {};
+}
+
+std::string ReadTap(const char* value, HostOptionReading& reading) {
+    HostTap tap;
+    if (value == nullptr || !ParseTap(value, tap))
+        return "-tap needs a screen state and a pixel: STATE:X,Y";
+    reading.options.taps.push_back(std::move(tap));
+    return {};
+}
+
+std::string ReadCommand(const char* value, HostOptionReading& reading) {
+    HostTap command;
+    if (value == nullptr)
+        return "-command needs a screen state and a command's name: STATE:NAME";
+    if (std::string wrong = ParseCommand(value, command); !wrong.empty())
+        return wrong;
+    reading.options.taps.push_back(std::move(command));
+    return {};
+}
+
+std::string ReadTyping(const char* value, HostOptionReading& reading) {
+    HostTap typing;
+    if (value == nullptr)
+        return "-type needs a screen state and a text: STATE:TEXT";
+    if (std::string wrong = ParseTyping(value, typing); !wrong.empty())
+        return wrong;
+    reading.options.taps.push_back(std::move(typing));
+    return {};
+}
+
+std::string ReadAwait(const char* value, HostOptionReading& reading) {
+    HostTap wait;
+    if (value == nullptr || !ParseAwait(value, wait))
+        return "-await needs a file and a text: FILE=TEXT[@FRAMES]";
+    reading.options.taps.push_back(std::move(wait));
+    return {};
+}
+
+std::string ReadTimeout(const char* value, HostOptionReading& reading) {
+    int& seconds = reading.options.timeoutSeconds;
+    if (value == nullptr || !ParseCount(value, false, seconds) || seconds > 86400)
+        return "-timeout needs a number of seconds from 1 to 86400";
+    return {};
+}
+
+std::string ReadUntil(const char* given, HostOptionReading& reading) {
+    HostOptions& options = reading.options;
+    if (given == nullptr || given[0] == '\0' || given[0] == '-')
+        return "-until needs a screen state's name";
+    std::string value = given;
+    options.untilFrames = 1;
+    if (const size_t at = value.rfind('@'); at != std::string::npos) {
+        if (!ParseCount(value.c_str() + at + 1, false, options.untilFrames))
+            return "-until: the frames after '@' must be a number from 1 to 100000000, not \"" +
+                   value.substr(at + 1) + "\"";
+        value.erase(at);
+    }
+    if (value.empty())
+        return "-until needs a screen state's name before '@'";
+    options.untilState = value;
+    options.untilGiven = true;
+    return {};
+}
+
+std::string ReadFrames(const char* value, HostOptionReading& reading) {
+    if (value == nullptr || !ParseCount(value, true, reading.options.frames))
+        return "-frames needs a frame count from 0 to 100000000";
+    return {};
+}
+
+std::string ReadDrawEvery(const char* value, HostOptionReading& reading) {
+    int& every = reading.options.drawEvery;
+    if (value == nullptr || !ParseCount(value, false, every) || every > 1000)
+        return "-drawevery needs a frame count from 1 to 1000";
+    return {};
+}
+
+std::string ReadLayoutCheck(const char* value, HostOptionReading& reading) {
+    if (value == nullptr || value[0] == '\0' || value[0] == '-')
+        return "-layoutcheck needs a file path";
+    reading.options.layoutPath = value;
+    return {};
+}
+
+std::string ReadScreenshot(const char* given, HostOptionReading& reading) {
+    HostOptions& options = reading.options;
+    if (given == nullptr || given[0] == '\0')
+        return "-screenshot needs a file path (PATH or PATH@FRAME)";
+    std::string value = given;
+    options.screenshotFrame = 0;
+    if (const size_t at = value.rfind('@'); at != std::string::npos) {
+        if (!ParseCount(value.c_str() + at + 1, false, options.screenshotFrame))
+            return "-screenshot: the frame after '@' must be a number from 1 to 100000000, "
+                   "not \"" +
+                   value.substr(at + 1) + "\"";
+        value.erase(at);
+    }
+    if (value.empty())
+        return "-screenshot needs a file path before '@'";
+    options.screenshotPath = value;
+    return {};
+}
+
+// The reader of each of the host's rows of the option table (CommandLineOptions.h).
+const struct {
+    const char* name;
+    HostOptionReader read;
+} kHostOptionReaders[] = {
+    {"-frames", &ReadFrames},
+    {"-screenshot", &ReadScreenshot},
+    {"-until", &ReadUntil},
+    {"-drawevery", &ReadDrawEvery},
+    {"-nowait",
+     [](const char*, HostOptionReading& reading) {
+         reading.options.skipUndrawnWaits = true;
+         return std::string();
+     }},
+    {"-layoutcheck", &ReadLayoutCheck},
+    {"-online",
+     [](const char*, HostOptionReading& reading) {
+         reading.options.online = true;
+         return std::string();
+     }},
+    {"-window",
+     [](const char*, HostOptionReading& reading) {
+         reading.options.window = true;
+         return std::string();
+     }},
+    {"-size", &ReadSize},
+    {"-novsync",
+     [](const char*, HostOptionReading& reading) {
+         reading.options.windowVsync = false;
+         return std::string();
+     }},
+    {"-settled",
+     [](const char*, HostOptionReading& reading) {
+         reading.options.settled = true;
+         return std::string();
+     }},
+    {"-tap", &ReadTap},
+    {"-command", &ReadCommand},
+    {"-type", &ReadTyping},
+    {"-await", &ReadAwait},
+    {"-timeout", &ReadTimeout},
+    {"--help",
+     [](const char*, HostOptionReading& reading) {
+         reading.help = true;
+         return std::string();
+     }},
+};
+
+HostOptionReader FindHostOptionReader(const char* name) {
+    for (const auto& reader : kHostOptionReaders)
+        if (std::strcmp(reader.name, name) == 0)
+            return reader.read;
+    return nullptr;
+}
+
+} // namespace
+
 const char* HostUsage() {
-    return "usage: tarnwick [options]\n"
-           "  -datafolder FOLDER       the application folder holding \"Data\"\n"
-           "  -documentsfolder FOLDER  the documents folder (preferences, saved files)\n"
-           "  -cachesfolder FOLDER     the caches folder\n"
-           "  -temporaryfolder FOLDER  the temporary folder\n"
-           "  -frames N                quit after N frames (default: run until scripts quit);\n"
-           "                           the game quits on the frame after its final state\n"
-           "                           (-until; home by default) has shown\n"
-           "  -screenshot PATH[@FRAME] write a PNG of frame FRAME (from 1; default: the last\n"
-           "                           frame; the game exits 3 if that frame is not the final\n"
-           "                           state's)\n"
-           "  -until STATE[@FRAMES]    the game's final screen state (default: HomeUIState),\n"
-           "                           counted once every -tap and -command step has run;\n"
-           "                           the game quits FRAMES frames (default 1) after it\n"
-           "                           has shown\n"
-           "  -drawevery N             draw only every Nth frame (default 1: every frame),\n"
-           "                           besides the captured ones, the frame after each\n"
-           "                           screen state has shown and the last; an undrawn\n"
-           "                           frame waits out a drawn frame's time, up to 50 ms\n"
-           "  -nowait                  an undrawn frame moves the engine's clock on by a\n"
-           "                           drawn frame's time instead of waiting it out\n"
-           "  -layoutcheck FILE        append the drawn widgets of each screen state, once\n"
-           "                           settled, to FILE (for tools/layout-check)\n"
-           "  -online                  start against the backend (default: offline emulation,\n"
-           "                           unless the app-info file sets "
-           "TarnwickUseOfflineEmulation=false)\n"
-           "  -window                  play in a desktop window (needs a display): the\n"
-           "                           left mouse button is a finger, the wheel a scroll\n"
-           "                           drag, Ctrl with the right button puts a second finger\n"
-           "                           down there (held until Ctrl is released: pinch with\n"
-           "                           the left), the keyboard types into the focused text\n"
-           "                           field, Escape goes back; closing the window quits\n"
-           "                           (exit 0); the game runs on past home (-until ends it)\n"
-           "  -size WxH                the window's size in pixels (default 1334x750); the\n"
-           "                           game's screen is the window's size turned to the\n"
-           "                           game's orientation, its picture scaled to fit and\n"
-           "                           letterboxed\n"
-           "  -novsync                 the window's swap does not wait for the display's\n"
-           "                           refresh (frames still paced by the 60 Hz display\n"
-           "                           link, as headless): for measuring a frame's cost\n"
-           "  -settled                 offline, the new player starts past the tutorial, with\n"
-           "                           the first faction, agents, gear and currencies\n"
-           "  -tap STATE:X,Y[@FRAMES]  FRAMES frames (default 1) after the screen state STATE\n"
-           "                           has shown, tap pixel X,Y of the picture (from its top\n"
-           "                           left); repeatable, in order; a step naming the\n"
-           "                           state of the step before it follows that step\n"
-           "  -command STATE:NAME[=KEY][@FRAMES]  as -tap, but run the navigation command\n"
-           "                           NAME instead of a touch: one without arguments (e.g.\n"
-           "                           NavigateToFacilitiesCommand, ShowAgentsCheck), or one\n"
-           "                           of these with the KEY of its record: ShowMysteryBox=BOX,\n"
-           "                           NavigateToStore, NavigateToShopBank or\n"
-           "                           NavigateToShopMysteryBox=None|EnergyRefill|MoneyRefill|\n"
-           "                           IntelRefill, ShowHelp=TOPIC (e.g. Gear),\n"
-           "                           NavigateToDownloadedMapCommand=LOCATION,\n"
-           "                           NavigateToStructureDeployment or\n"
-           "                           NavigateToHQDeployment=STRUCTURE,\n"
-           "                           ShowRewardDetails=REWARD (a gear reward, over the\n"
-           "                           factions screen's rewards list); a command that\n"
-           "                           cannot run ends the run with exit code 4\n"
-           "  -type STATE:TEXT[@FRAMES]  as -tap, but type TEXT (1 to 256 bytes of UTF-8)\n"
-           "                           into the focused text input, a key a character, then\n"
-           "                           the return key; the state ends at the first ':'; no\n"
-           "                           focused input ends the run with exit code 4\n"
-           "  -await FILE=TEXT[@FRAMES]  a step that waits for a line holding TEXT to be\n"
-           "                           added to FILE after the run's start (each wait reads\n"
-           "                           on from the line the one before took), then FRAMES\n"
-           "                           frames (default 1); a step after it on the state\n"
-           "                           showing follows it, and as the last step it counts\n"
-           "                           the -until frames when the final state is showing\n"
-           "                           or showed while only such waits were left\n"
-           "  -timeout SECONDS         a game run still waiting for a step or its final\n"
-           "                           state this long after its start says what it waited\n"
-           "                           for and what it saw, and exits 3\n"
-           "  -batchmode               run without a graphics device\n"
-           "  -automated               an automated run\n"
-           "  -fmoddebuglevel N, -fmodprofiler  sound options\n"
-           "  -h, --help               print these options and exit\n";
+    static const std::string usage = FormatCommandLineHelp("tarnwick");
+    return usage.c_str();
+}
+
+std::vector<std::string> HostOptionReadersUnmatched() {
+    std::vector<std::string> unmatched;
+    for (const CommandLineOption& option : GetCommandLineOptions())
+        if (option.layer == CommandLineLayer::kHost && FindHostOptionReader(option.name) == nullptr)
+            unmatched.push_back(option.name);
+    for (const auto& reader : kHostOptionReaders) {
+        const CommandLineOption* option = FindCommandLineOption(reader.name);
+        if (option == nullptr || option->layer != CommandLineLayer::kHost)
+            unmatched.push_back(reader.name);
+    }
+    return unmatched;
 }
 
 HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOptions& options,
@@ -505,125 +616,33 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
         error = std::move(text);
         return HostOptionsResult::kError;
     };
-    bool help = false;
+    HostOptionReading reading{options};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
-            help = true;
-        } else if (std::strcmp(arg, "-online") == 0) {
-            options.online = true;
-        } else if (std::strcmp(arg, "-window") == 0) {
-            options.window = true;
-        } else if (std::strcmp(arg, "-novsync") == 0) {
-            options.windowVsync = false;
-        } else if (std::strcmp(arg, "-size") == 0) {
-            const char* value = hasValue ? argv[i + 1] : "";
-            const char* x = std::strchr(value, 'x');
-            const std::string width = x ? std::string(value, x) : std::string();
-            if (!x || !ParseCount(width.c_str(), false, options.windowWidth) ||
-                !ParseCount(x + 1, false, options.windowHeight) || options.windowWidth < 64 ||
-                options.windowHeight < 64 || options.windowWidth > 16384 ||
-                options.windowHeight > 16384)
-                return fail("-size needs the window's width and height in pixels, each from 64 "
-                            "to 16384: WxH");
-            ++i;
-        } else if (std::strcmp(arg, "-settled") == 0) {
-            options.settled = true;
-        } else if (std::strcmp(arg, "-tap") == 0) {
-            HostTap tap;
-            if (!hasValue || !ParseTap(argv[i + 1], tap))
-                return fail("-tap needs a screen state and a pixel: STATE:X,Y");
-            options.taps.push_back(std::move(tap));
-            ++i;
-        } else if (std::strcmp(arg, "-command") == 0) {
-            HostTap command;
-            if (!hasValue)
-                return fail("-command needs a screen state and a command's name: STATE:NAME");
-            if (std::string wrong = ParseCommand(argv[i + 1], command); !wrong.empty())
-                return fail(std::move(wrong));
-            options.taps.push_back(std::move(command));
-            ++i;
-        } else if (std::strcmp(arg, "-type") == 0) {
-            HostTap typing;
-            if (!hasValue)
-                return fail("-type needs a screen state and a text: STATE:TEXT");
-            if (std::string wrong = ParseTyping(argv[i + 1], typing); !wrong.empty())
-                return fail(std::move(wrong));
-            options.taps.push_back(std::move(typing));
-            ++i;
-        } else if (std::strcmp(arg, "-await") == 0) {
-            HostTap wait;
-            if (!hasValue || !ParseAwait(argv[i + 1], wait))
-                return fail("-await needs a file and a text: FILE=TEXT[@FRAMES]");
-            options.taps.push_back(std::move(wait));
-            ++i;
-        } else if (std::strcmp(arg, "-timeout") == 0) {
-            if (!hasValue || !ParseCount(argv[i + 1], false, options.timeoutSeconds) ||
-                options.timeoutSeconds > 86400)
-                return fail("-timeout needs a number of seconds from 1 to 86400");
-            ++i;
-        } else if (std::strcmp(arg, "-until") == 0) {
-            if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
-                return fail("-until needs a screen state's name");
-            std::string value = argv[++i];
-            options.untilFrames = 1;
-            if (const size_t at = value.rfind('@'); at != std::string::npos) {
-                if (!ParseCount(value.c_str() + at + 1, false, options.untilFrames))
-                    return fail("-until: the frames after '@' must be a number from 1 to "
-                                "100000000, not \"" +
-                                value.substr(at + 1) + "\"");
-                value.erase(at);
-            }
-            if (value.empty())
-                return fail("-until needs a screen state's name before '@'");
-            options.untilState = value;
-            options.untilGiven = true;
-        } else if (std::strcmp(arg, "-frames") == 0) {
-            if (!hasValue || !ParseCount(argv[i + 1], true, options.frames))
-                return fail("-frames needs a frame count from 0 to 100000000");
-            ++i;
-        } else if (std::strcmp(arg, "-drawevery") == 0) {
-            if (!hasValue || !ParseCount(argv[i + 1], false, options.drawEvery) ||
-                options.drawEvery > 1000)
-                return fail("-drawevery needs a frame count from 1 to 1000");
-            ++i;
-        } else if (std::strcmp(arg, "-layoutcheck") == 0) {
-            if (!hasValue || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
-                return fail("-layoutcheck needs a file path");
-            options.layoutPath = argv[++i];
-        } else if (std::strcmp(arg, "-nowait") == 0) {
-            options.skipUndrawnWaits = true;
-        } else if (std::strcmp(arg, "-screenshot") == 0) {
-            if (!hasValue || argv[i + 1][0] == '\0')
-                return fail("-screenshot needs a file path (PATH or PATH@FRAME)");
-            std::string value = argv[++i];
-            options.screenshotFrame = 0;
-            const size_t at = value.rfind('@');
-            if (at != std::string::npos) {
-                if (!ParseCount(value.c_str() + at + 1, false, options.screenshotFrame))
-                    return fail("-screenshot: the frame after '@' must be a number from 1 to "
-                                "100000000, not \"" +
-                                value.substr(at + 1) + "\"");
-                value.erase(at);
-            }
-            if (value.empty())
-                return fail("-screenshot needs a file path before '@'");
-            options.screenshotPath = value;
-        } else if (std::any_of(std::begin(kEngineOptionsWithValue),
-                               std::end(kEngineOptionsWithValue),
-                               [arg](const char* name) { return EqualsIgnoringCase(arg, name); })) {
-            if (!hasValue || argv[i + 1][0] == '-')
-                return fail(std::string(arg) + " needs a value");
-            ++i;
-        } else if (std::none_of(
-                       std::begin(kEngineFlags), std::end(kEngineFlags),
-                       [arg](const char* name) { return EqualsIgnoringCase(arg, name); })) {
+        const CommandLineOption* option = FindCommandLineOption(arg);
+        if (option == nullptr)
             return fail(arg[0] == '-' ? "unknown option '" + std::string(arg) + "'"
                                       : "unexpected argument '" + std::string(arg) + "'");
+        if (option->layer == CommandLineLayer::kEngine) {
+            // Read by the engine from the stored command line: only its value is checked here.
+            if (option->argument != nullptr) {
+                if (!hasValue || argv[i + 1][0] == '-')
+                    return fail(std::string(arg) + " needs a value");
+                ++i;
+            }
+            continue;
         }
+        const HostOptionReader read = FindHostOptionReader(option->name);
+        if (read == nullptr)
+            return fail("the option " + std::string(option->name) + " has no reader");
+        const char* value = option->argument != nullptr && hasValue ? argv[i + 1] : nullptr;
+        if (std::string wrong = read(value, reading); !wrong.empty())
+            return fail(std::move(wrong));
+        if (option->argument != nullptr)
+            ++i;
     }
-    if (help)
+    if (reading.help)
         return HostOptionsResult::kHelp;
     if (!options.screenshotPath.empty() && options.screenshotFrame == 0 && options.frames == 0)
         return fail("-screenshot without @FRAME takes the last frame of -frames: give -frames N");

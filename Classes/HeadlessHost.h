@@ -81,12 +81,16 @@ enum class HostOptionsResult {
     kHelp,  // -h or --help: print HostUsage and exit 0
     kError, // the error text says what is wrong: print it and the usage, exit 2
 };
-// Reads the command line: the host's options, the engine's ("-batchmode", "-automated", the
-// folder options, the sound options) and -h/--help. Anything else is an error.
+// Reads the command line by the option table (Core/Files/CommandLineOptions.h): each host
+// option goes to its reader, an engine option ("-batchmode", the folder options, ...) has its
+// value checked and is left to the engine, and anything not in the table is an error.
 HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOptions& options,
                                    std::string& error);
-// The options, one per line.
+// The option table as --help prints it (FormatCommandLineHelp), a section a layer.
 const char* HostUsage();
+// The host's rows of the option table without a reader here, and the readers without a row:
+// empty when every host option is read and nothing else is.
+std::vector<std::string> HostOptionReadersUnmatched();
 
 // Frame statistics the host prints at the end.
 struct HostFrameSummary {

@@ -1,7 +1,6 @@
-// tarnwick: the player, headless or in a desktop window (-window). Options: -datafolder FOLDER
-// (the application folder holding "Data"), -frames N (quit after N frames), -screenshot
-// PATH[@FRAME], -window and -size WxH, the engine's own options and -h/--help (HostUsage in
-// HeadlessHost.cpp).
+// tarnwick: the player, headless or in a desktop window (-window). Its options, the host's and
+// the engine's, are the rows of one table (Runtime/Core/Files/CommandLineOptions.cpp); --help
+// prints it.
 #include "Classes/ProcessEntry.h"
 #include "Classes/WindowHost.h"
 

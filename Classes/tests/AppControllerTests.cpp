@@ -24,6 +24,7 @@
 #include "DataFolderWriter.h"
 
 #include "Core/Files/ApplicationState.h"
+#include "Core/Files/CommandLineOptions.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
@@ -235,6 +236,59 @@ TEST(Notifications, StoredAndThePayloadErrorDefault) {
     OndraSetRemoteNotificationError("no network");
     EXPECT_EQ(RemoteNotificationError(), "no network");
     ClearReceivedNotifications();
+}
+
+// The host reads its options by the one option table: each host row has its reader and no
+// reader is without a row; every row is taken (an engine row with its value), anything else
+// is refused; the usage is the table's help.
+TEST(HostOptions, ReadByTheOptionTable) {
+    using R = HostOptionsResult;
+    EXPECT_EQ(HostOptionReadersUnmatched(), std::vector<std::string>{});
+    EXPECT_EQ(std::string(HostUsage()), FormatCommandLineHelp("tarnwick"));
+    for (const CommandLineOption& option : GetCommandLineOptions()) {
+        HostOptions options;
+        std::string error;
+        const char* alone[] = {"tarnwick", option.name};
+        const R result = ParseHostOptions(2, alone, options, error);
+        if (option.argument == nullptr) {
+            EXPECT_EQ(result, std::string(option.name) == "--help" ? R::kHelp : R::kRun)
+                << option.name << ": " << error;
+            continue;
+        }
+        // Without its argument: an error about this option, never "unknown".
+        EXPECT_EQ(result, R::kError) << option.name;
+        EXPECT_NE(error.find(option.name), std::string::npos) << option.name << ": " << error;
+        EXPECT_EQ(error.find("unknown"), std::string::npos) << option.name << ": " << error;
+        if (option.layer == CommandLineLayer::kEngine) {
+            const char* given[] = {"tarnwick", option.name, "value"};
+            EXPECT_EQ(ParseHostOptions(3, given, options, error), R::kRun)
+                << option.name << ": " << error;
+        }
+    }
+    const struct {
+        std::vector<const char*> args;
+        R result;
+        std::string errorPart;
+    } cases[] = {
+        {{"tarnwick", "-FmodDebugLevel", "2", "-FMODPROFILER", "-Automated"}, R::kRun, ""},
+        {{"tarnwick", "-fmoddebuglevel"}, R::kError, "-fmoddebuglevel needs a value"},
+        {{"tarnwick", "-Online"}, R::kError, "unknown option '-Online'"},
+        {{"tarnwick", "-H"}, R::kError, "unknown option '-H'"},
+        {{"tarnwick", "--batchmode"}, R::kError, "unknown option '--batchmode'"},
+        {{"tarnwick", "-"}, R::kError, "unknown option '-'"},
+        {{"tarnwick", ""}, R::kError, "unexpected argument ''"},
+        // Refused wherever it stands, after a help request too.
+        {{"tarnwick", "--help", "-nosuchoption"}, R::kError, "unknown option '-nosuchoption'"},
+        {{"tarnwick", "-batchmode", "-frames", "5", "x"}, R::kError, "unexpected argument 'x'"},
+    };
+    for (const auto& c : cases) {
+        HostOptions options;
+        std::string error;
+        const std::string line = ::testing::PrintToString(c.args);
+        EXPECT_EQ(ParseHostOptions(int(c.args.size()), c.args.data(), options, error), c.result)
+            << line << ": " << error;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << line << ": " << error;
+    }
 }
 
 TEST(HostOptions, ParsingTable) {

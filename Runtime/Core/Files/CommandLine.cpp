@@ -1,5 +1,7 @@
 #include "Core/Files/CommandLine.h"
 
+#include "Core/Files/CommandLineOptions.h"
+
 #include "Core/Log/StringUtilities.h"
 
 namespace {
@@ -21,6 +23,11 @@ bool IsOption(const std::string& argument, const char* name) {
     return !argument.empty() && argument[0] == '-' && StrICmp(argument.c_str() + 1, name) == 0;
 }
 
+// Only the engine's rows of the option table are options the engine reads.
+bool IsEngineOption(const char* name) {
+    return name != nullptr && FindEngineCommandLineOption(name) != nullptr;
+}
+
 } // namespace
 
 void ParseCommandLine(int argc, const char* const* argv) {
@@ -37,6 +44,8 @@ void ParseCommandLine(int argc, const char* const* argv) {
 }
 
 bool HasCommandLineArgument(const char* name) {
+    if (!IsEngineOption(name))
+        return false;
     for (const std::string& argument : State().arguments)
         if (IsOption(argument, name))
             return true;
@@ -45,6 +54,8 @@ bool HasCommandLineArgument(const char* name) {
 
 std::vector<std::string> GetCommandLineArgumentValues(const char* name) {
     std::vector<std::string> values;
+    if (!IsEngineOption(name))
+        return values;
     const std::vector<std::string>& arguments = State().arguments;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (!IsOption(arguments[i], name))

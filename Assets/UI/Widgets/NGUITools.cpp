@@ -1,4 +1,7 @@
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIWidget.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Quaternion.h"
@@ -94,6 +97,35 @@ std::int32_t NGUITools::CalculateNextDepth(GameObject* go) {
     for (std::int32_t i = 0; widgets && i < widgets.Length(); ++i)
         depth = std::max(depth, widgets[i]->get_depth());
     return depth + 1;
+}
+
+void NGUITools::BringForward(GameObject* go) {
+    if (!go)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<Transform> top = go->get_transform();
+    auto own = go->GetComponentsInChildren<UIPanel>(true);
+    if (!own || own.Length() == 0)
+        return;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t i = 0; i < own.Length(); ++i)
+        lowest = std::min(lowest, own[i]->get_depth());
+    std::int32_t deepest = std::numeric_limits<std::int32_t>::min();
+    for (const ferrox::Ref<UIPanel>& panel : UIPanel::DrawingOrder()) {
+        ferrox::Ref<Transform> at = panel->get_transform();
+        bool inside = false;
+        for (ferrox::Ref<Transform> t = at; t && !inside; t = t->get_parent())
+            inside = t.Get() == top.Get();
+        if (!inside)
+            deepest = std::max(deepest, panel->get_depth());
+    }
+    if (deepest == std::numeric_limits<std::int32_t>::min() || lowest > deepest)
+        return;
+    const std::int64_t by = static_cast<std::int64_t>(deepest) + 1 - lowest;
+    for (std::int32_t i = 0; i < own.Length(); ++i) {
+        const std::int64_t raised = own[i]->get_depth() + by;
+        own[i]->set_depth(static_cast<std::int32_t>(
+            std::min<std::int64_t>(raised, std::numeric_limits<std::int32_t>::max())));
+    }
 }
 
 float NGUIMath::SpringLerp(float strength, float deltaTime) {

@@ -25,6 +25,11 @@ public:
     static void SetChildLayer(OndraEngine::Transform* t, std::int32_t layer);
     // One more than the highest widget depth under the object's root; 0 without widgets.
     static std::int32_t CalculateNextDepth(OndraEngine::GameObject* go);
+    // Raises every panel on the object and below it by one amount, so that the lowest of them
+    // is one deeper than the deepest panel drawing elsewhere: the whole object then draws over
+    // everything else (what opening a dialog asks), its own panels keeping their order among
+    // themselves. Nothing changes when it already draws over the rest or has no panel.
+    static void BringForward(OndraEngine::GameObject* go);
     // The nearest T on the object or its parents, or null.
     template <class T> static ferrox::Ref<T> FindInParents(OndraEngine::GameObject* go) {
         if (!go)

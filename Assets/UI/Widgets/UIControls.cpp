@@ -1,5 +1,6 @@
 #include "UI/Widgets/UIControls.h"
 
+#include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -141,11 +142,23 @@ ferrox::Ref<EventDelegate::List> UIButton::OnClickList() {
     return Ensure(onClick);
 }
 
+// Protected fields a prefab sets: the serializer stores them as it stores public ones.
+#define VORN_CONTROL_STORE_FIELD(name_)                                                            \
+    builder.AddFieldAttribute(#name_, ferrox::ClassOf<OndraEngine::SerializeField>());
+
 FERROX_DESCRIBE(UIProgressBar) {
     VORN_UIPROGRESSBAR_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIPROGRESSBAR_STORED(VORN_CONTROL_STORE_FIELD)
     builder.AddStaticField("current", &current);
     FERROX_METHOD(builder, get_value);
     FERROX_METHOD(builder, set_value);
+    FERROX_METHOD(builder, get_foregroundWidget);
+    FERROX_METHOD(builder, set_foregroundWidget);
+    FERROX_METHOD(builder, get_backgroundWidget);
+    FERROX_METHOD(builder, set_backgroundWidget);
+    FERROX_METHOD(builder, get_fillDirection);
+    FERROX_METHOD(builder, set_fillDirection);
+    FERROX_METHOD(builder, Start);
     FERROX_METHOD(builder, ForceUpdate, ferrox::kMethodVirtual);
 }
 
@@ -173,12 +186,85 @@ ferrox::Ref<EventDelegate::List> UIProgressBar::OnChangeList() {
     return Ensure(onChange);
 }
 
+void UIProgressBar::set_foregroundWidget(ferrox::Ref<UIWidget> value) {
+    mFG = std::move(value);
+    m_Measured = nullptr;
+    ForceUpdate();
+}
+
+void UIProgressBar::set_fillDirection(FillDirection value) {
+    if (value == mFill)
+        return;
+    mFill = value;
+    ForceUpdate();
+}
+
+void UIProgressBar::Start() {
+    ForceUpdate();
+}
+
 void UIProgressBar::ForceUpdate() {
-    // A filled sprite shows the value by its fill; any other widget by nothing here (the
-    // drawing path reads the value when it builds the bar's geometry).
-    if (auto sprite = OndraEngine::As<UIBasicSprite>(mFG.Get());
-        sprite && sprite->get_type() == UIBasicSprite::Type::Filled)
-        sprite->set_fillAmount(get_value());
+    const float value = get_value();
+    ShowShare(0.0f, value, value);
+}
+
+void UIProgressBar::ShowShare(float from, float to, float thumbAt) {
+    if (!OndraEngine::IsAlive(mFG))
+        return;
+    UIWidget& fg = *mFG;
+    const bool vertical =
+        mFill == FillDirection::BottomToTop || mFill == FillDirection::TopToBottom;
+    const bool reversed =
+        mFill == FillDirection::RightToLeft || mFill == FillDirection::TopToBottom;
+    ferrox::Ref<OndraEngine::Transform> place = fg.get_transform();
+    if (m_Measured != &fg) {
+        m_Measured = &fg;
+        m_FullWidth = fg.get_width();
+        m_FullHeight = fg.get_height();
+        m_FullPosition = place->get_localPosition();
+    }
+    // Along the fill axis, in the foreground's parent's space: where the full length starts
+    // (its low edge) and how long it is.
+    const OndraEngine::Vector2 pivot = fg.get_pivotOffset();
+    const OndraEngine::Vector3 scale = place->get_localScale();
+    const float full = static_cast<float>(vertical ? m_FullHeight : m_FullWidth);
+    const float unit = vertical ? scale.y : scale.x;
+    const float p = vertical ? pivot.y : pivot.x;
+    const float low = (vertical ? m_FullPosition.y : m_FullPosition.x) - p * full * unit;
+    // Shares from the low edge: a reversed bar counts from the high one.
+    const float a = reversed ? 1.0f - to : from;
+    const float b = reversed ? 1.0f - from : to;
+
+    auto sprite = OndraEngine::As<UIBasicSprite>(mFG.Get());
+    if (sprite && sprite->get_type() == UIBasicSprite::Type::Filled) {
+        sprite->set_fillAmount(to - from);
+    } else {
+        const auto length = static_cast<std::int32_t>(std::lround(full * (b - a)));
+        const std::int32_t shown = std::max(length, 2);
+        if (vertical)
+            fg.set_height(shown);
+        else
+            fg.set_width(shown);
+        OndraEngine::Vector3 at = place->get_localPosition();
+        const float edge = low + (a * full + p * static_cast<float>(shown)) * unit;
+        (vertical ? at.y : at.x) = edge;
+        place->set_localPosition(at);
+        fg.set_enabled(to - from > 0.001f);
+    }
+
+    if (!OndraEngine::IsAlive(thumb))
+        return;
+    const float share = reversed ? 1.0f - thumbAt : thumbAt;
+    OndraEngine::Vector3 point = m_FullPosition;
+    (vertical ? point.y : point.x) = low + share * full * unit;
+    ferrox::Ref<OndraEngine::Transform> fgParent = place->get_parent();
+    const OndraEngine::Vector3 world = fgParent ? fgParent->TransformPoint(point) : point;
+    ferrox::Ref<OndraEngine::Transform> thumbParent = thumb->get_parent();
+    const OndraEngine::Vector3 local =
+        thumbParent ? thumbParent->InverseTransformPoint(world) : world;
+    OndraEngine::Vector3 thumbAtNow = thumb->get_localPosition();
+    (vertical ? thumbAtNow.y : thumbAtNow.x) = vertical ? local.y : local.x;
+    thumb->set_localPosition(thumbAtNow);
 }
 
 FERROX_DESCRIBE(UISlider) {}
@@ -187,10 +273,20 @@ FERROX_DESCRIBE(UIScrollBar) {
     VORN_UISCROLLBAR_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_barSize);
     FERROX_METHOD(builder, set_barSize);
+    FERROX_METHOD(builder, ForceUpdate, ferrox::kMethodVirtual);
 }
 
 void UIScrollBar::set_barSize(float value) {
-    mSize = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const float size = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    if (size == mSize)
+        return;
+    mSize = size;
+    ForceUpdate();
+}
+
+void UIScrollBar::ForceUpdate() {
+    const float start = (1.0f - mSize) * get_value();
+    ShowShare(start, start + mSize, start + mSize * 0.5f);
 }
 
 FERROX_DESCRIBE(UIToggle) {

@@ -93,9 +93,17 @@ FERROX_ENUM(UIProgressBarFillDirection);
     F(UIProgressBarFillDirection, mFill, ferrox::kFieldFamily)                                     \
     F(std::int32_t, numberOfSteps, ferrox::kFieldPublic)                                           \
     F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)
+// The protected fields a prefab stores: the foreground and background widgets, the value and
+// the fill direction.
+#define VORN_UIPROGRESSBAR_STORED(S) S(mFG) S(mBG) S(mValue) S(mFill)
 
 // A bar filled to a value in 0..1; with numberOfSteps above 1 the value snaps to
 // (numberOfSteps - 1) equal steps. A change of the value runs onChange.
+//
+// The foreground widget shows the value: a filled sprite by its fill amount, any other widget
+// by its length along the fill direction, from the bar's start edge. Its full length is the one
+// it has when the bar first shows a value on it (as laid out); at a value of 0 it is disabled.
+// The thumb, when there is one, sits on the foreground's moving edge.
 class UIProgressBar : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UIProgressBar, OndraEngine::FerroxBehaviour)
 public:
@@ -108,12 +116,29 @@ public:
     // Clamped to 0..1 and snapped to the steps; runs onChange when the shown value changed.
     void set_value(float value);
     ferrox::Ref<UIWidget> get_foregroundWidget() { return mFG; }
-    void set_foregroundWidget(ferrox::Ref<UIWidget> value) { mFG = std::move(value); }
+    // A new foreground is measured again (its present length is the full one) and shown.
+    void set_foregroundWidget(ferrox::Ref<UIWidget> value);
+    ferrox::Ref<UIWidget> get_backgroundWidget() { return mBG; }
+    void set_backgroundWidget(ferrox::Ref<UIWidget> value) { mBG = std::move(value); }
     FillDirection get_fillDirection() { return mFill; }
-    void set_fillDirection(FillDirection value) { mFill = value; }
+    void set_fillDirection(FillDirection value);
     ferrox::Ref<EventDelegate::List> OnChangeList();
-    // Shows the value on the foreground widget.
+    // The stored value shows from the first frame.
+    void Start();
+    // Shows the value on the foreground widget and the thumb.
     virtual void ForceUpdate();
+
+protected:
+    // Shows the share `from`..`to` (0..1 of the full length, counted from the start edge) on
+    // the foreground and puts the thumb at `thumbAt`.
+    void ShowShare(float from, float to, float thumbAt);
+
+private:
+    // The foreground as first measured: its size and place in its parent.
+    UIWidget* m_Measured = nullptr;
+    std::int32_t m_FullWidth = 0;
+    std::int32_t m_FullHeight = 0;
+    OndraEngine::Vector3 m_FullPosition{};
 };
 
 // A progress bar that a touch drags.
@@ -125,7 +150,8 @@ public:
 
 #define VORN_UISCROLLBAR_FIELDS(F) F(float, mSize, ferrox::kFieldFamily)
 
-// A progress bar whose foreground has a size: the scroll views' position indicator.
+// A progress bar whose foreground has a size: the scroll views' position indicator. The
+// foreground is barSize of the full length, placed along the rest of it by the value.
 class UIScrollBar final : public UIProgressBar {
     FERROX_CLASS(UIScrollBar, UIProgressBar)
 public:
@@ -133,6 +159,7 @@ public:
     UIScrollBar() : mSize(1.0f) {}
     float get_barSize() { return mSize; }
     void set_barSize(float value);
+    void ForceUpdate() override;
 };
 
 using UIToggleClicked = System::Action<ferrox::Ref<class UIToggle>>;

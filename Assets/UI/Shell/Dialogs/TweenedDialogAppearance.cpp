@@ -49,6 +49,8 @@ template <class A> void Transition(A& a, const ferrox::Ref<UIPlayTween>& player,
 template <class A> void OpenDialog(A& a) {
     ferrox::Ref<A> keep(&a);
     a.get_gameObject()->SetActive(true);
+    // An opened dialog draws over the screen and the dialogs already open, its lists included.
+    NGUITools::BringForward(a.get_gameObject().Get());
     ferrox::Ref<UIPlayTween> player = Player(a);
     player->OnFinishedList()->Clear();
     EventDelegate::Add(player->OnFinishedList().Get(),

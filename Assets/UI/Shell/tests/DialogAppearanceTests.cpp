@@ -21,6 +21,8 @@
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
 #include "UI/Widgets/EventDelegate.h"
+#include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIWidget.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -271,6 +273,29 @@ TEST_F(DialogAppearanceTest, BothKindsOpenTwoFramesLaterAndReportEveryTransition
         Frames(4);
         EXPECT_EQ(s_log, "closing started finished closed ") << kind;
         EXPECT_FALSE(go->get_activeSelf()) << kind;
+    }
+}
+
+// A screen whose list panel draws after the screen's own widgets: a dialog opened over it, its
+// panel asking for the screen's first queue, draws over the list as well.
+TEST_F(DialogAppearanceTest, AnOpenedDialogDrawsOverEveryPanelOfTheScreenBehind) {
+    for (const char* kind : {"Tweened", "Plain"}) {
+        GoRef screen = OndraEngine::GameObject::New(S("Screen").Get());
+        screen->AddComponent<UIPanel>();
+        auto list = NGUITools::AddChild(screen.Get())->AddComponent<UIPanel>();
+        list->startingRenderQueue = 3100;
+        GoRef go = Dialog(kind);
+        auto panel = go->AddComponent<UIPanel>();
+        IAppearance* a = go->GetComponent<TweenedDialogAppearance>().Get();
+        if (!a)
+            a = go->GetComponent<UpTweenedDialogAppearance>().Get();
+        ASSERT_TRUE(a) << kind;
+        a->Open();
+        const std::vector<ferrox::Ref<UIPanel>> order = UIPanel::DrawingOrder();
+        ASSERT_FALSE(order.empty()) << kind;
+        EXPECT_EQ(order.back().Get(), panel.Get()) << kind;
+        Frames(6);
+        OndraEngine::Object::DestroyImmediate(screen.Get());
     }
 }
 

@@ -7,9 +7,11 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cstddef>
@@ -135,6 +137,133 @@ TEST_F(WidgetKitTest, AProgressBarSnapsToItsStepsAndReportsOnlyShownChanges) {
         EXPECT_FLOAT_EQ(slider->get_value(), c.shown) << c.set;
         EXPECT_EQ(Calls().size(), c.calls) << c.set;
     }
+}
+
+TEST_F(WidgetKitTest, AProgressBarStoresItsForegroundBackgroundValueAndDirection) {
+    for (const char* name : {"mFG", "mBG", "mValue", "mFill"}) {
+        const ferrox::Field* field = ferrox::FindField(ferrox::ClassOf<UISlider>(), name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_TRUE(
+            ferrox::HasAttribute(field->attributes, ferrox::ClassOf<OndraEngine::SerializeField>()))
+            << name;
+    }
+}
+
+// A foreground 200 x 40 laid out from x = -100 to 100 and y = -20 to 20 under the bar, with the
+// thumb on the bar: the value sets the foreground's length from the fill's start edge.
+TEST_F(WidgetKitTest, TheForegroundsLengthAndTheThumbFollowTheValue) {
+    using Fill = UIProgressBar::FillDirection;
+    struct Case {
+        Fill fill;
+        UIWidgetPivot pivot;
+        float value;
+        bool shown;
+        float low, high; // the foreground's edges along the fill's axis
+        float thumb;
+    };
+    const Case cases[] = {
+        {Fill::LeftToRight, UIWidgetPivot::Left, 0.25f, true, -100, -50, -50},
+        {Fill::LeftToRight, UIWidgetPivot::Center, 0.5f, true, -100, 0, 0},
+        {Fill::LeftToRight, UIWidgetPivot::Right, 1.0f, true, -100, 100, 100},
+        {Fill::LeftToRight, UIWidgetPivot::Center, 0.0f, false, -100, -98, -100},
+        {Fill::RightToLeft, UIWidgetPivot::TopLeft, 0.25f, true, 50, 100, 50},
+        {Fill::BottomToTop, UIWidgetPivot::Bottom, 0.75f, true, -20, 10, 10},
+        {Fill::TopToBottom, UIWidgetPivot::Center, 0.5f, true, 0, 20, 0},
+    };
+    for (const Case& c : cases) {
+        auto bar = OndraEngine::GameObject::New(S("Bar").Get());
+        auto progress = bar->AddComponent<UIProgressBar>();
+        auto fgObject = NGUITools::AddChild(bar.Get());
+        auto fg = fgObject->AddComponent<UIWidget>();
+        fg->SetDimensions(200, 40);
+        fg->set_pivot(c.pivot);
+        const OndraEngine::Vector2 p = fg->get_pivotOffset();
+        fgObject->get_transform()->set_localPosition({-100.0f + p.x * 200, -20.0f + p.y * 40, 0});
+        auto thumb = NGUITools::AddChild(bar.Get())->get_transform();
+        thumb->set_localPosition({0, 30, 0});
+        progress->thumb = thumb;
+        progress->set_fillDirection(c.fill);
+        progress->set_foregroundWidget(fg);
+        progress->set_value(c.value);
+        progress->ForceUpdate(); // a value of 1 is the starting one: no change to show
+        const bool vertical = c.fill == Fill::BottomToTop || c.fill == Fill::TopToBottom;
+        auto corners = fg->get_localCorners();
+        const OndraEngine::Vector3 at = fgObject->get_transform()->get_localPosition();
+        const float low = (vertical ? corners[0].y + at.y : corners[0].x + at.x);
+        const float high = (vertical ? corners[2].y + at.y : corners[2].x + at.x);
+        const std::string what = std::to_string(static_cast<int>(c.fill)) + " " +
+                                 std::to_string(static_cast<int>(c.pivot)) + " " +
+                                 std::to_string(c.value);
+        EXPECT_EQ(fg->get_enabled(), c.shown) << what;
+        EXPECT_NEAR(low, c.low, 0.5f) << what;
+        EXPECT_NEAR(high, c.high, 0.5f) << what;
+        // The other side keeps its place and size.
+        EXPECT_EQ(vertical ? fg->get_width() : fg->get_height(), vertical ? 200 : 40) << what;
+        const OndraEngine::Vector3 t = thumb->get_localPosition();
+        EXPECT_NEAR(vertical ? t.y : t.x, c.thumb, 0.5f) << what;
+        EXPECT_FLOAT_EQ(vertical ? t.x : t.y, vertical ? 0.0f : 30.0f) << what;
+        OndraEngine::Object::DestroyImmediate(bar.Get());
+    }
+}
+
+TEST_F(WidgetKitTest, AFilledForegroundShowsTheValueByItsFillAndAScrollBarByItsPlace) {
+    auto fg = NGUITools::AddChild(go.Get())->AddComponent<UISprite>();
+    fg->set_type(UIBasicSprite::Type::Filled);
+    fg->SetDimensions(200, 40);
+    auto bar = go->AddComponent<UIProgressBar>();
+    bar->set_foregroundWidget(fg);
+    bar->set_value(0.3f);
+    EXPECT_FLOAT_EQ(fg->get_fillAmount(), 0.3f);
+    EXPECT_EQ(fg->get_width(), 200);
+
+    auto other = OndraEngine::GameObject::New(S("Scroll").Get());
+    auto track = NGUITools::AddChild(other.Get())->AddComponent<UIWidget>();
+    track->SetDimensions(200, 40); // centred: x from -100 to 100
+    auto scroll = other->AddComponent<UIScrollBar>();
+    scroll->set_foregroundWidget(track);
+    scroll->set_barSize(0.4f);
+    scroll->set_value(0.5f); // the 80 long foreground in the middle of the 120 it moves along
+    auto corners = track->get_localCorners();
+    const float x = track->get_transform()->get_localPosition().x;
+    EXPECT_EQ(track->get_width(), 80);
+    EXPECT_NEAR(corners[0].x + x, -40.0f, 0.5f);
+    scroll->set_value(1.0f);
+    corners = track->get_localCorners();
+    EXPECT_NEAR(corners[2].x + track->get_transform()->get_localPosition().x, 100.0f, 0.5f);
+    OndraEngine::Object::DestroyImmediate(other.Get());
+}
+
+// A screen with a list panel drawing after its own widgets, and a dialog opened over it whose
+// panel asks for the screen's first queue: brought forward, the dialog draws over the list too.
+TEST_F(WidgetKitTest, ADialogBroughtForwardDrawsOverEveryPanelOfTheScreenBehind) {
+    auto screen = go->AddComponent<UIPanel>();
+    auto list = NGUITools::AddChild(go.Get())->AddComponent<UIPanel>();
+    list->startingRenderQueue = 3100;
+    auto dialogObject = OndraEngine::GameObject::New(S("Dialog").Get());
+    auto dialog = dialogObject->AddComponent<UIPanel>();
+    auto dialogList = NGUITools::AddChild(dialogObject.Get())->AddComponent<UIPanel>();
+    dialogList->startingRenderQueue = 3100;
+    auto order = [] {
+        std::vector<UIPanel*> panels;
+        for (const ferrox::Ref<UIPanel>& p : UIPanel::DrawingOrder())
+            panels.push_back(p.Get());
+        return panels;
+    };
+    ASSERT_EQ(order(),
+              (std::vector<UIPanel*>{screen.Get(), dialog.Get(), list.Get(), dialogList.Get()}));
+    NGUITools::BringForward(dialogObject.Get());
+    EXPECT_EQ(order(),
+              (std::vector<UIPanel*>{screen.Get(), list.Get(), dialog.Get(), dialogList.Get()}));
+    EXPECT_EQ(dialog->get_depth(), 1);
+    EXPECT_EQ(dialogList->get_depth(), 1);
+    // Already in front: nothing changes; the screen brought forward goes over the dialog.
+    NGUITools::BringForward(dialogObject.Get());
+    EXPECT_EQ(dialog->get_depth(), 1);
+    NGUITools::BringForward(go.Get());
+    EXPECT_EQ(screen->get_depth(), 2);
+    EXPECT_EQ(list->get_depth(), 2);
+    EXPECT_EQ(order().front(), dialog.Get());
+    OndraEngine::Object::DestroyImmediate(dialogObject.Get());
 }
 
 TEST_F(WidgetKitTest, TogglesOfAGroupAreExclusiveAndPassiveOnesOnlyReportClicks) {

@@ -3,9 +3,9 @@
 // rewards, one row per case, and a sound hit that must pass and change the state. A refused
 // order leaves both players' states, the alliance, the store and the boss world byte for byte
 // as they were, and sends nothing but its response.
-#include "HostileTables.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Rules/State/PlayState.h"
+#include "HostileTables.h"
 #include "InfusionOrdersTestSupport.h"
 #include "OrderCommands.h"
 
@@ -147,13 +147,14 @@ std::vector<Case> Cases() {
     };
 }
 
-const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("boss-event orders during a fight", [] {
-    Fight f;
-    std::vector<std::string> names;
-    for (const Case& c : Cases())
-        names.push_back(c.order(f)->GetClass()->name);
-    return names;
-});
+const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable(
+    "boss-event orders during a fight", [] {
+        Fight f;
+        std::vector<std::string> names;
+        for (const Case& c : Cases())
+            names.push_back(c.order(f)->GetClass()->name);
+        return names;
+    });
 
 TEST_F(InfusionOrdersTest, HostileOrdersDuringABossFightAreRefusedAndChangeNothing) {
     for (const Case& c : Cases()) {

@@ -77,8 +77,7 @@ TEST_F(InfusionOrdersTest, ForgedHitsAreRefusedAndChangeNothing) {
     }
 }
 
-using Make =
-    std::function<ferrox::Ref<Order>(BossOrdersWorld&, const ferrox::Ref<InfusionState>&)>;
+using Make = std::function<ferrox::Ref<Order>(BossOrdersWorld&, const ferrox::Ref<InfusionState>&)>;
 
 struct Case {
     const char* name;
@@ -240,14 +239,15 @@ std::vector<Case> Cases() {
     };
 }
 
-const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("boss-event orders", [] {
-    BossOrdersWorld w;
-    auto own = w.CreatePersonal();
-    std::vector<std::string> names{"PerformInfusionOrder"};
-    for (const Case& c : Cases())
-        names.push_back(c.order(w, own)->GetClass()->name);
-    return names;
-});
+const bool kTable =
+    ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("boss-event orders", [] {
+        BossOrdersWorld w;
+        auto own = w.CreatePersonal();
+        std::vector<std::string> names{"PerformInfusionOrder"};
+        for (const Case& c : Cases())
+            names.push_back(c.order(w, own)->GetClass()->name);
+        return names;
+    });
 
 // A hostile client on the boss-event orders: identities missing or forged, scopes out of range,
 // creation times of the client's invention, rewards of boss events the player is not in, help

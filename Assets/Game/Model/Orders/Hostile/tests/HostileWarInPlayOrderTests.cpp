@@ -101,12 +101,13 @@ std::vector<Case> Cases() {
     };
 }
 
-const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("warfare orders during a war", [] {
-    std::vector<std::string> names;
-    for (const Case& c : Cases())
-        names.push_back(c.order()->GetClass()->name);
-    return names;
-});
+const bool kTable =
+    ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("warfare orders during a war", [] {
+        std::vector<std::string> names;
+        for (const Case& c : Cases())
+            names.push_back(c.order()->GetClass()->name);
+        return names;
+    });
 
 TEST_F(WarfareOrdersTest, HostileOrdersDuringAWarAreRefusedAndChangeNothing) {
     for (const Case& c : Cases()) {

@@ -195,9 +195,13 @@ void AllianceDisbandOrder::Execute() {
     push->allianceId = args->allianceId;
     AddPush(states.requesterPlayerId, push);
     states.removeIds = StringList::New();
-    if (states.reference)
-        for (const auto& slot : *states.reference->GetAll<Warfare::TimeSlotRef>())
-            states.removeIds->Add(slot->id);
+    // A catalogue without a time slot table has no slot table the alliance could be in.
+    if (const auto* slots = states.reference ? states.reference->TrySortedEntities(
+                                                   ferrox::ClassOf<Warfare::TimeSlotRef>())
+                                             : nullptr)
+        for (auto* entity : *slots)
+            if (auto* slot = dynamic_cast<Warfare::TimeSlotRef*>(entity))
+                states.removeIds->Add(slot->id);
     states.removeIds->Add(ferrox::NewString(AllianceRules::TIMESLOT_DEBUG));
 }
 

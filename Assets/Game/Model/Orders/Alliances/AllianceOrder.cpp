@@ -303,9 +303,12 @@ void AllianceOrder::DescheduleWar(ferrox::StringRef allianceId, ferrox::StringRe
     allainceRules->SetWarTimeslots(ClientKit::Reference::StringList::Element::New(),
                                    W::TimeGrid::None);
     ferrox::Ref<StringList> tables = StringList::New();
-    if (reference)
-        for (const auto& slot : *reference->GetAll<W::TimeSlotRef>())
-            tables->Add(slot->id);
+    // A catalogue without a time slot table has no slot table the alliance could be in.
+    if (const auto* slots =
+            reference ? reference->TrySortedEntities(ferrox::ClassOf<W::TimeSlotRef>()) : nullptr)
+        for (auto* entity : *slots)
+            if (auto* slot = dynamic_cast<W::TimeSlotRef*>(entity))
+                tables->Add(slot->id);
     tables->Add(ferrox::NewString(AllianceRules::TIMESLOT_DEBUG));
     using R = ::RemoveFromAWMatchmakingManifest::Parameters;
     Target(targets, factory, ferrox::ClassOf<::RemoveFromAWMatchmakingManifest>(),

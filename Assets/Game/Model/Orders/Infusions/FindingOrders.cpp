@@ -52,10 +52,12 @@ void PutRemoveFromMatchmaking(Parameters& p, const ferrox::StringRef& playerId,
 
 std::vector<ferrox::Ref<InfusionRef>> AllInfusionRefs(Rules::PlayRules& rules) {
     std::vector<ferrox::Ref<InfusionRef>> refs;
+    // A catalogue without a boss table holds no boss whose best time could be read.
     if (auto* reference = rules.GetReference())
-        if (auto all = reference->GetAll<InfusionRef>())
-            for (const auto& ref : *all)
-                refs.push_back(ref);
+        if (const auto* all = reference->TrySortedEntities(ferrox::ClassOf<InfusionRef>()))
+            for (auto* entity : *all)
+                if (auto* ref = dynamic_cast<InfusionRef*>(entity))
+                    refs.push_back(ferrox::Ref<InfusionRef>(ref));
     return refs;
 }
 

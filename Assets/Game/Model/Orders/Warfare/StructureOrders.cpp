@@ -192,6 +192,13 @@ void CheckDurablesOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
             o->states.isSoftLocked = C::IsSoftLocked(c);
         })));
 }
+bool CheckDurablesOrder::Validate() {
+    if (!states.allianceRules)
+        return Answer(ValidationResult::AllianceDoesNotExist);
+    if (!states.requesterPlayerId || !states.allianceRules->GetAllyState(states.requesterPlayerId))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
+    return true;
+}
 void CheckDurablesOrder::Execute() {
     if (states.isSoftLocked)
         return;

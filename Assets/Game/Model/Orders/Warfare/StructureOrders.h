@@ -125,8 +125,9 @@ public:
     void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
-    // Passes without touching the result.
-    bool Validate() override { return true; }
+    // The alliance named must exist and hold the requester: the check broadcasts on that
+    // alliance's channel.
+    bool Validate() override;
     void Execute() override;
     using WarfareOrder::Execute;
     void onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,

@@ -5,6 +5,7 @@
 // the host does not fail, and the player's state is, byte for byte in its JSON form, what it was.
 // The client's own prediction (the order executor) refuses the same order the same way.
 #include "DirectiveTestSupport.h"
+#include "HostileTables.h"
 #include "TimedWorkTestSupport.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
@@ -205,6 +206,13 @@ std::vector<HostileCase> Cases() {
         {"ChangeMottoOrder", "{\"motto\":\"c1\xc2\x85\"}", I},
     };
 }
+
+const bool kTable = Hostile::AddTable("directive orders", [] {
+    std::vector<std::string> names;
+    for (const HostileCase& c : Cases())
+        names.push_back(c.command);
+    return names;
+});
 
 class HostileOrderTest : public OrdersTest {};
 

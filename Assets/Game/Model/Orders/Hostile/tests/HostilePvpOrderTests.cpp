@@ -3,6 +3,7 @@
 // or rating out of range, an execution move the reference data does not hold, an attack without
 // a mission). Each is refused with its validation result, the host does not fail, and neither
 // player's state changes, byte for byte in its JSON form.
+#include "HostileTables.h"
 #include "PvpBattleTestSupport.h"
 
 #include "Game/Rules/State/PlayState.h"
@@ -110,6 +111,14 @@ std::vector<HostilePvpCase> Cases() {
         {"gear: no gear", false, [] { return GearOrder(nullptr); }},
     };
 }
+
+// The in-mission table's orders: the team slot and the deployment.
+const bool kTable = Hostile::AddTable("PvP orders", [] {
+    std::vector<std::string> names{"AssignAgentToSlotOrder", "DeployPvpAgentsOrder"};
+    for (const HostilePvpCase& c : Cases())
+        names.push_back(c.order()->GetClass()->name);
+    return names;
+});
 
 class HostilePvpOrderTest : public OrdersTest {};
 

@@ -2,6 +2,7 @@
 // on the store): a hostile client's hits and postings, one row per case, and a sound hit that
 // must pass and change the counters. A refused order leaves the requester's state, both
 // alliances and the bastion counters byte for byte as they were.
+#include "HostileTables.h"
 #include "WarfareOrdersTestSupport.h"
 
 #include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
@@ -52,8 +53,8 @@ struct Case {
     ValidationResult code;
 };
 
-TEST_F(WarfareOrdersTest, HostileOrdersDuringAWarAreRefusedAndChangeNothing) {
-    const Case cases[] = {
+std::vector<Case> Cases() {
+    return {
         {"hit: naming the opponent's alliance as one's own",
          {},
          [] { return Hit(true, "xyz", "e1"); },
@@ -98,7 +99,18 @@ TEST_F(WarfareOrdersTest, HostileOrdersDuringAWarAreRefusedAndChangeNothing) {
          [] { return OrderRef(SyncWarfareOrder::New(S("xyz"))); },
          ValidationResult::RequesterIsNotInAlliance},
     };
-    for (const Case& c : cases) {
+}
+
+const bool kTable =
+    ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("warfare orders during a war", [] {
+        std::vector<std::string> names;
+        for (const Case& c : Cases())
+            names.push_back(c.order()->GetClass()->name);
+        return names;
+    });
+
+TEST_F(WarfareOrdersTest, HostileOrdersDuringAWarAreRefusedAndChangeNothing) {
+    for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         WarHost h;
         StartWar(h.W());

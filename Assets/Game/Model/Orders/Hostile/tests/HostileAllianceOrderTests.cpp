@@ -3,6 +3,7 @@
 // rules run, the host does not fail, and the requester's state and both alliances' states are,
 // byte for byte in their JSON form, what they were.
 #include "AllianceOrdersTestSupport.h"
+#include "HostileTables.h"
 
 #include "Game/Rules/State/PlayState.h"
 
@@ -97,9 +98,9 @@ std::string Snapshot(AllianceOrdersWorld& w, const char* requester) {
            ToJsonText(w.abc->GetState().Get()) + "|" + ToJsonText(w.xyz->GetState().Get());
 }
 
-TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
+std::vector<HostileCase> Cases() {
     const std::int32_t huge = std::numeric_limits<std::int32_t>::max();
-    const HostileCase cases[] = {
+    return {
         {"rank: past the last rank", "p1", [] { return Rank(9); }, VR::NewRankIsInvalid},
         {"rank: negative", "p1", [] { return Rank(-1); }, VR::NewRankIsInvalid},
         {"policy: a status out of range", "p1", [] { return Policy(5, 0, 1, 0); }, VR::InvalidArgs},
@@ -171,7 +172,17 @@ TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
         {"history: a page past its size limit", "p3", [=] { return History(0, huge); },
          VR::InvalidArgs},
     };
-    for (const HostileCase& c : cases) {
+}
+
+const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("alliance orders", [] {
+    std::vector<std::string> names;
+    for (const HostileCase& c : Cases())
+        names.push_back(c.order()->GetClass()->name);
+    return names;
+});
+
+TEST_F(AllianceOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
+    for (const HostileCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         AllianceOrdersWorld w;
         const std::string before = Snapshot(w, c.requester);

@@ -5,6 +5,7 @@
 // as they were, and sends nothing but its response.
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Rules/State/PlayState.h"
+#include "HostileTables.h"
 #include "InfusionOrdersTestSupport.h"
 #include "OrderCommands.h"
 
@@ -82,9 +83,9 @@ struct Case {
     VR code;
 };
 
-TEST_F(InfusionOrdersTest, HostileOrdersDuringABossFightAreRefusedAndChangeNothing) {
+std::vector<Case> Cases() {
     const std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
-    const Case cases[] = {
+    return {
         {"reward: before the boss is beaten",
          [](Fight& f) {
              f.w.p1.player.rules->GetActiveInfusion(f.shared.Get())->causedDamagePoints = 700;
@@ -144,7 +145,19 @@ TEST_F(InfusionOrdersTest, HostileOrdersDuringABossFightAreRefusedAndChangeNothi
          [](Fight& f) { return OrderRef(JoinInfusionOrder::New(Stranger(f))); },
          VR::RequesterIsNotInAlliance},
     };
-    for (const Case& c : cases) {
+}
+
+const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable(
+    "boss-event orders during a fight", [] {
+        Fight f;
+        std::vector<std::string> names;
+        for (const Case& c : Cases())
+            names.push_back(c.order(f)->GetClass()->name);
+        return names;
+    });
+
+TEST_F(InfusionOrdersTest, HostileOrdersDuringABossFightAreRefusedAndChangeNothing) {
+    for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         Fight f;
         if (c.setup)

@@ -5,6 +5,7 @@
 // On the host the movie player is the media kit's: the file (or a file, HTTP or HTTPS URL) is
 // opened and decoded in step with the movie's clock, a turn of the main run loop at a time, and
 // the movie finishes when its clock reaches the end. A movie that cannot be opened ends at once.
+// While it is presented the application draws its current frame over the screen (MovieScreen.h).
 #pragma once
 
 #include "Media/MediaFile.h"

@@ -4,6 +4,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceFacts.h"
 #include "Classes/DeviceInput.h"
+#include "Classes/MovieScreen.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/SplashScreen.h"
@@ -187,6 +188,8 @@ void OndraAppController::Repaint() {
     RecreateGLESSurfaceIfNeeded();
     if (!OndraIsPaused())
         RunFrame(false);
+    else
+        PresentMovieScreen(); // the paused player draws nothing: a presented movie covers it
 }
 
 void OndraAppController::RunFrame(bool lastFrame) {

@@ -1457,12 +1457,32 @@ TEST_F(LifeCycleTest, AMoviePlaysToItsEndAndThePlayerGoesOn) {
     if (!WriteIntroMovie(folder))
         GTEST_SKIP() << "ffmpeg could not make the test movie";
     SetMediaTimeForTesting(50.0);
-    const uint8_t color[4] = {0, 0, 0, 255};
+    const uint8_t color[4] = {0, 0, 255, 255};
     PlayFullScreenMovieEntry("intro.mp4", color, 3, 1);
     GetMainRunLoop().RunPending();
     ASSERT_TRUE(IsMoviePresented());
     ASSERT_NE(CurrentMovieFrame(), nullptr);
     EXPECT_DOUBLE_EQ(CurrentMovieFrame()->time, 0.0);
+    {
+        // The paused player draws nothing: the repaint presents the movie over the screen, its
+        // 2:1 frame fitted between bars of its background colour above and below it.
+        const int presented = controller->FramesPresented();
+        const int run = controller->FramesRun();
+        controller->Repaint();
+        EXPECT_EQ(controller->FramesRun(), run);
+        EXPECT_EQ(controller->FramesPresented(), presented); // not a frame of the game
+        const DisplayManager& displays = controller->GetDisplayManager();
+        const std::vector<uint8_t>& pixels = displays.LastPresentedFrame();
+        const int w = displays.SystemWidth(), h = displays.SystemHeight();
+        ASSERT_EQ(pixels.size(), size_t(w) * h * 4);
+        ASSERT_LT(w, 2 * h) << "the test needs a screen narrower than the movie's 2:1";
+        auto at = [&](int x, int y) {
+            const size_t i = (size_t(y) * w + x) * 4;
+            return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+        };
+        EXPECT_EQ(at(w / 2, h / 2), (std::vector<int>{0, 0, 0})); // the first frame is black
+        EXPECT_EQ(at(w / 2, 0), (std::vector<int>{0, 0, 255}));
+    }
     MovieScreenTapped(); // hidden controls: taps are ignored
     EXPECT_TRUE(IsMoviePlaying());
     SetMediaTimeForTesting(51.2);

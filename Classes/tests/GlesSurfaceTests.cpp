@@ -2,6 +2,7 @@
 // device: the buffers each configuration makes, a frame straight into the system framebuffer,
 // the bilinear scaled copy of a target onto a 640x1136 system framebuffer checked pixel by
 // pixel, and the multisample resolve.
+#include "Classes/MovieScreen.h"
 #include "Classes/Ondra/GlesHelper.h"
 
 #include "Core/Modules/EngineModule.h"
@@ -617,6 +618,71 @@ TEST_F(GlesSurfaceTest, AVideoPlaysIntoTexturesInStepWithThePlayerClock) {
     Tarnwick::Platform::ReleaseMediaTimeForTesting();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+TEST(MoviePlacement, EachScalingModePlacesTheFrame) {
+    struct Case {
+        int mode, movieWidth, movieHeight, width, height;
+        MovieFrameRect rect;
+    };
+    const Case cases[] = {
+        {0, 16, 8, 64, 32, {24, 12, 16, 8}},   // natural size, centred
+        {1, 16, 8, 64, 64, {0, 16, 64, 32}},   // fit: bars above and below
+        {1, 16, 8, 64, 16, {16, 0, 32, 16}},   // fit: bars at the sides
+        {2, 16, 8, 64, 64, {-32, 0, 128, 64}}, // fill: cropped at the sides
+        {3, 16, 8, 64, 64, {0, 0, 64, 64}},    // stretch
+        {7, 16, 8, 64, 64, {0, 16, 64, 32}},   // unknown: fit
+        {1, 0, 8, 64, 64, {0, 0, 0, 0}},       // no movie
+        {1, 16, 8, 0, 64, {0, 0, 0, 0}},       // no screen
+    };
+    for (const Case& c : cases) {
+        const MovieFrameRect r =
+            PlaceMovieFrame(c.mode, c.movieWidth, c.movieHeight, c.width, c.height);
+        EXPECT_FLOAT_EQ(r.x, c.rect.x) << c.mode;
+        EXPECT_FLOAT_EQ(r.y, c.rect.y) << c.mode;
+        EXPECT_FLOAT_EQ(r.width, c.rect.width) << c.mode;
+        EXPECT_FLOAT_EQ(r.height, c.rect.height) << c.mode;
+    }
+}
+
+// The movie's frame over the surface: the background colour around it, its quadrants the right
+// way up and in their own colours (the decoder's bytes are BGRA).
+TEST_F(GlesSurfaceTest, AMovieFrameIsDrawnFittedOverItsBackground) {
+    surface = Surface(32, 8, 32, 8);
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(2);
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    Tarnwick::Platform::VideoFrame frame;
+    frame.width = 8;
+    frame.height = 4;
+    frame.bgra.resize(8 * 4 * 4);
+    // Top left red, top right green, bottom left blue, bottom right white.
+    const uint8_t quadrants[4][4] = {
+        {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int c = 0; c < 4; ++c)
+                frame.bgra[(size_t(y) * 8 + x) * 4 + c] = quadrants[(y / 2) * 2 + x / 4][c];
+    const float background[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+    DrawMovieScreenOnSurface(surface, &frame, background, 1);
+    PreparePresent(surface, caps);
+    std::vector<uint8_t> pixels = PresentSurface(surface);
+    ASSERT_EQ(pixels.size(), 32u * 8u * 4u);
+    // Read back bottom row first: y counts from the bottom.
+    auto rgb = [&](int x, int y) {
+        const size_t i = (size_t(y) * 32 + x) * 4;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    EXPECT_EQ(rgb(2, 4), (std::vector<int>{255, 0, 255}));  // the bar left of the movie
+    EXPECT_EQ(rgb(29, 4), (std::vector<int>{255, 0, 255})); // and right of it
+    EXPECT_EQ(rgb(11, 6), (std::vector<int>{255, 0, 0}));   // top left
+    EXPECT_EQ(rgb(20, 6), (std::vector<int>{0, 255, 0}));   // top right
+    EXPECT_EQ(rgb(11, 1), (std::vector<int>{0, 0, 255}));   // bottom left
+    EXPECT_EQ(rgb(20, 1), (std::vector<int>{255, 255, 255}));
+    // Before its first frame the movie shows its background alone.
+    DrawMovieScreenOnSurface(surface, nullptr, background, 1);
+    PreparePresent(surface, caps);
+    pixels = PresentSurface(surface);
+    EXPECT_EQ(rgb(16, 4), (std::vector<int>{255, 0, 255}));
 }
 
 } // namespace

@@ -92,9 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 3; ++i)
         if ((mode & (1 << i)) != 0)
             std::ofstream(g_Folder / names[i], std::ios::binary) << std::string(size_t(i + 1), 'x');
-    const std::string text =
-        Replace(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "@T",
-                g_Folder.string());
+    const std::string text = Replace(std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+                                     "@T", g_Folder.string());
     std::ofstream(g_Queue, std::ios::binary) << text;
     const std::vector<std::string> urls = Urls(text);
 

@@ -42,8 +42,7 @@ public:
         const std::string path = ResolveMoviePath(movie);
         const bool playable = Tarnwick::Platform::MediaFile::Open(path, error) != nullptr;
         if (!playable)
-            PrintConsole("Ads: no fill: the movie %s cannot be played: %s\n", path.c_str(),
-                         error.c_str());
+            PrintConsole("Ads: no fill: %s\n", error.c_str());
         return playable;
     }
     bool Play(const std::string& movie, std::function<void(AdMovieEnd)> done) override {

@@ -130,9 +130,9 @@ void InstallAdBridges(const std::string& socialAccount) {
     if (g_FlurryAds)
         return;
     Tarnwick::Platform::AdKits::GetFlurryKit().SetCreative(&g_AdMovies, kRewardedAdMovie);
-    Tarnwick::Platform::AdKits::GetMoPubKit().SetCreative(
-        &g_AdMovies, kInterstitialAdMovie, kInterstitialLifetimeSeconds,
-        &Tarnwick::Platform::MediaTimeNow);
+    Tarnwick::Platform::AdKits::GetMoPubKit().SetCreative(&g_AdMovies, kInterstitialAdMovie,
+                                                          kInterstitialLifetimeSeconds,
+                                                          &Tarnwick::Platform::MediaTimeNow);
     Tarnwick::Platform::Offers::GetOffersKit().SetContent(&g_AdMovies, kOfferContentMovie,
                                                           &PostToMain);
     LoadSocialAccount(socialAccount);

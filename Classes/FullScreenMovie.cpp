@@ -116,8 +116,8 @@ bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int cont
     return true;
 }
 
-bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMode,
-                         int scalingMode, std::function<void(MovieEnd)> onEnd) {
+bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMode, int scalingMode,
+                         std::function<void(MovieEnd)> onEnd) {
     const std::string text = path != nullptr ? path : "";
     if (g_Movie.playing || text.empty())
         return false;

@@ -32,8 +32,8 @@ enum class MovieEnd { Finished, Left, Stopped, Failed };
 // The same as the script entry, with a completion told once how the movie ended (on the main
 // thread, after the player was resumed). False, and no completion, when a movie is already
 // playing or the path is empty.
-bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMode,
-                         int scalingMode, std::function<void(MovieEnd)> onEnd);
+bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMode, int scalingMode,
+                         std::function<void(MovieEnd)> onEnd);
 // Where a movie path given to the entries is read from: URLs and absolute paths as they are,
 // other paths under the bundle's "Data/Raw/" folder.
 std::string ResolveMoviePath(const std::string& path);

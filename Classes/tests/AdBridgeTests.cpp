@@ -119,8 +119,7 @@ protected:
             std::ofstream(path) << "not a movie at all";
             return true;
         }
-        return movie == Movie::Absent ||
-               P::Testing::MakeTestMovie(path.string(), 16, 8, 4, 1);
+        return movie == Movie::Absent || P::Testing::MakeTestMovie(path.string(), 16, 8, 4, 1);
     }
     void Install() { InstallAdBridges((folder / "account.txt").string()); }
     void RunMain() { P::GetMainRunLoop().RunPending(); }
@@ -212,8 +211,8 @@ TEST_F(AdBridgeTest, AnInterstitialLoadsShowsItsBannerAndClosesOrExpires) {
     binding.showInterstitialAd("unit-1");
     EXPECT_TRUE(IsMoviePlaying());
     PlayToTheEnd();
-    EXPECT_EQ(g_Heard, (std::vector<std::string>{"load unit-1", "banner unit-1",
-                                                 "dismiss unit-1"}));
+    EXPECT_EQ(g_Heard,
+              (std::vector<std::string>{"load unit-1", "banner unit-1", "dismiss unit-1"}));
 
     // Skipped: closed all the same.
     g_Heard.clear();
@@ -223,8 +222,8 @@ TEST_F(AdBridgeTest, AnInterstitialLoadsShowsItsBannerAndClosesOrExpires) {
     binding.showInterstitialAd("unit-1");
     Skip();
     RunMain();
-    EXPECT_EQ(g_Heard, (std::vector<std::string>{"load unit-1", "banner unit-1",
-                                                 "dismiss unit-1"}));
+    EXPECT_EQ(g_Heard,
+              (std::vector<std::string>{"load unit-1", "banner unit-1", "dismiss unit-1"}));
 
     // Unseen for its lifetime: it expires, and can no longer be shown (its view fails and it
     // closes at once, so that the game does not wait for it).
@@ -286,8 +285,8 @@ TEST_F(AdBridgeTest, AnOfferDisplaysItsContentAndIsDismissedOrFailsWithoutConten
     EXPECT_EQ(g_Heard, std::vector<std::string>{"will display game_launch"});
     PlayToTheEnd();
     const std::string dismissed = "dismissed #" + std::to_string(id);
-    EXPECT_EQ(g_Heard,
-              (std::vector<std::string>{"will display game_launch", dismissed, "dismiss game_launch"}));
+    EXPECT_EQ(g_Heard, (std::vector<std::string>{"will display game_launch", dismissed,
+                                                 "dismiss game_launch"}));
 
     // Cancelled before its turn: nothing shows.
     g_Heard.clear();

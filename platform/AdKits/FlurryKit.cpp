@@ -73,9 +73,9 @@ void FlurryKit::FetchAd(const std::string& adSpace, Rect frame, std::int32_t siz
     }
     // The creative is probed without the lock: opening a movie takes a while.
     std::string why;
-    const bool playable = player == nullptr ||
-                          (!movie.empty() ? player->Probe(movie, why)
-                                          : (why = "no movie is configured for the ad", false));
+    const bool playable =
+        player == nullptr || (!movie.empty() ? player->Probe(movie, why)
+                                             : (why = "no movie is configured for the ad", false));
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Calls.push_back("fetch " + adSpace + " " + std::to_string(size) + " " + Format(frame));
     if (!m_Fills || !playable) {

@@ -114,14 +114,13 @@ bool MoPubKit::ShowCreative(const std::string& adUnitId) {
         }
         CallDelegate([&](MoPubKitDelegate& d) { d.InterstitialDidDismiss(adUnitId); });
     };
-    const bool started =
-        loaded && player->Play(movie, [this, adUnitId, close](AdMovieEnd end) {
-            if (end == AdMovieEnd::Failed)
-                CallDelegate([&](MoPubKitDelegate& d) { d.AdViewDidFailToLoad(adUnitId); });
-            close(end == AdMovieEnd::Completed ? "completed"
-                  : end == AdMovieEnd::Skipped ? "skipped"
-                                               : "failed");
-        });
+    const bool started = loaded && player->Play(movie, [this, adUnitId, close](AdMovieEnd end) {
+        if (end == AdMovieEnd::Failed)
+            CallDelegate([&](MoPubKitDelegate& d) { d.AdViewDidFailToLoad(adUnitId); });
+        close(end == AdMovieEnd::Completed ? "completed"
+              : end == AdMovieEnd::Skipped ? "skipped"
+                                           : "failed");
+    });
     if (started) {
         CallDelegate([&](MoPubKitDelegate& d) { d.AdViewDidLoad(adUnitId); });
         return true;

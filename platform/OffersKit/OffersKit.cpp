@@ -62,8 +62,8 @@ void OffersKit::Present(std::int32_t id) {
     });
     if (!started) {
         m_Calls.push_back("busy #" + std::to_string(id));
-        Fail(id, kNoContentCode, "No content for placement " + placement +
-                                     ": the screen is showing other content");
+        Fail(id, kNoContentCode,
+             "No content for placement " + placement + ": the screen is showing other content");
         return;
     }
     // The movie starts on a later turn: the unit is about to display.

@@ -46,8 +46,7 @@ MoPubBinding& Binding() {
     binding.SetCallbacks(&MoPubManager::interstitialDidLoadAd,
                          &MoPubManager::interstitialDidFailToLoadAd,
                          &MoPubManager::interstitialDidDismiss);
-    binding.SetBannerCallbacks(&MoPubManager::adViewDidLoadAd,
-                               &MoPubManager::adViewDidFailToLoadAd,
+    binding.SetBannerCallbacks(&MoPubManager::adViewDidLoadAd, &MoPubManager::adViewDidFailToLoadAd,
                                &MoPubManager::interstitialDidExpire);
     return binding;
 }

@@ -162,8 +162,8 @@ TEST_F(PlayHavenTest, ContentDisplaysOnALaterTurnAndItsDismissalDrainsTheQueue) 
     ASSERT_TRUE(content.done);
     content.done(Platform::AdKits::AdMovieEnd::Completed);
     // Dismissed: the facade hears it first and sends the next request.
-    EXPECT_EQ(g_Seen, (std::vector<std::string>{"will display a", "dismiss a",
-                                                "manager dismiss a"}));
+    EXPECT_EQ(g_Seen,
+              (std::vector<std::string>{"will display a", "dismiss a", "manager dismiss a"}));
     EXPECT_EQ(Requests().back(), "request b #2");
 
     // The next content cannot be shown: the request fails with the reason, and the queue is free.

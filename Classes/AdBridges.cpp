@@ -1,4 +1,5 @@
 #include "Classes/AdBridges.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/SendMessageQueue.h"
 #include "Platform/BuildInfo/BuildInfo.h"
@@ -17,9 +18,58 @@
 #include "OffersKit/OffersKit.h"
 #include "PlayHaven/PlayHavenBridge.h"
 
+#include "Core/Files/ApplicationFolders.h"
+#include "Core/Files/PathNames.h"
+#include "Core/Log/LogMessage.h"
+#include "Facebook/FacebookBridge.h"
+#include "GameKit/SocialNetworkKit.h"
+#include "Media/MediaFile.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <exception>
+#include <filesystem>
 #include <memory>
 
 namespace {
+
+using Tarnwick::Platform::AdKits::AdMovieEnd;
+
+// The kits' creatives through the full-screen movie player: black around the movie, scaled to
+// fit, a tap skips it.
+class FullScreenAdMovies final : public Tarnwick::Platform::AdKits::AdMoviePlayer {
+public:
+    bool Probe(const std::string& movie, std::string& error) override {
+        const std::string path = ResolveMoviePath(movie);
+        const bool playable = Tarnwick::Platform::MediaFile::Open(path, error) != nullptr;
+        if (!playable)
+            PrintConsole("Ads: no fill: %s\n", error.c_str());
+        return playable;
+    }
+    bool Play(const std::string& movie, std::function<void(AdMovieEnd)> done) override {
+        static const uint8_t kBlack[4] = {0, 0, 0, 255};
+        return PlayFullScreenMovie(movie.c_str(), kBlack, /*CancelOnInput*/ 2, /*AspectFit*/ 1,
+                                   [done = std::move(done)](MovieEnd end) {
+                                       done(end == MovieEnd::Finished ? AdMovieEnd::Completed
+                                            : end == MovieEnd::Failed ? AdMovieEnd::Failed
+                                                                      : AdMovieEnd::Skipped);
+                                   });
+    }
+};
+FullScreenAdMovies g_AdMovies;
+
+// A task for a later turn of the main run loop; what a script handler raises is logged there,
+// as nothing below it could handle it.
+void PostToMain(std::function<void()> task) {
+    Tarnwick::Platform::GetMainRunLoop().Post([task = std::move(task)] {
+        try {
+            task();
+        } catch (const ferrox::ScriptException&) {
+            PrintConsole("A kit's message failed in script code\n");
+        } catch (const std::exception& e) {
+            PrintConsole("A kit's message failed: %s\n", e.what());
+        }
+    });
+}
 
 std::unique_ptr<Tarnwick::Plugins::FlurryAdsBridge> g_FlurryAds;
 std::unique_ptr<Tarnwick::Plugins::MoPubBridge> g_MoPub;
@@ -48,11 +98,47 @@ struct SupportDesk {
 };
 std::unique_ptr<SupportDesk> g_SupportDesk;
 
+std::unique_ptr<Tarnwick::Plugins::FacebookBridge> g_Facebook;
+
+// The local account of the social network's stand-in; none (so no initialisation) without it.
+void LoadSocialAccount(const std::string& given) {
+    auto& kit = Tarnwick::Platform::Social::GetSocialNetworkKit();
+    kit.Reset();
+    kit.SetPost(&PostToMain);
+    std::string path = given;
+    if (path.empty()) {
+        const std::string folder = GetPersistentDataPath();
+        if (folder.empty())
+            return;
+        path = AppendPathName(folder, kSocialAccountFile);
+    }
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing))
+        return;
+    Tarnwick::Platform::Social::SocialAccount account;
+    std::string error;
+    if (!Tarnwick::Platform::Social::ReadSocialAccount(path, account, error)) {
+        PrintConsole("Social: the account is not usable: %s\n", error.c_str());
+        return;
+    }
+    kit.SetAccount(std::move(account));
+}
+
 } // namespace
 
-void InstallAdBridges() {
+void InstallAdBridges(const std::string& socialAccount) {
     if (g_FlurryAds)
         return;
+    Tarnwick::Platform::AdKits::GetFlurryKit().SetCreative(&g_AdMovies, kRewardedAdMovie);
+    Tarnwick::Platform::AdKits::GetMoPubKit().SetCreative(&g_AdMovies, kInterstitialAdMovie,
+                                                          kInterstitialLifetimeSeconds,
+                                                          &Tarnwick::Platform::MediaTimeNow);
+    Tarnwick::Platform::Offers::GetOffersKit().SetContent(&g_AdMovies, kOfferContentMovie,
+                                                          &PostToMain);
+    LoadSocialAccount(socialAccount);
+    g_Facebook = std::make_unique<Tarnwick::Plugins::FacebookBridge>(
+        Tarnwick::Platform::Social::GetSocialNetworkKit());
+    Vorn::Social::FacebookKitSlot().Install(g_Facebook.get());
     g_FlurryAds = std::make_unique<Tarnwick::Plugins::FlurryAdsBridge>(
         Tarnwick::Platform::AdKits::GetFlurryKit(), Tarnwick::Platform::GetMainRunLoop());
     Vorn::FlurryAds::FlurryAdsNativeSlot().Install(g_FlurryAds.get());
@@ -90,4 +176,10 @@ void UninstallAdBridges() {
     Vorn::HelpShiftSdkSlot().Reset();
     g_SupportDesk.reset();
     Vorn::PlayHavenInterface::alertPresenter = nullptr;
+    Vorn::Social::FacebookKitSlot().Reset();
+    g_Facebook.reset();
+    Tarnwick::Platform::AdKits::GetFlurryKit().SetCreative(nullptr, {});
+    Tarnwick::Platform::AdKits::GetMoPubKit().SetCreative(nullptr, {}, 0, nullptr);
+    Tarnwick::Platform::Offers::GetOffersKit().SetContent(nullptr, {}, nullptr);
+    Tarnwick::Platform::Social::GetSocialNetworkKit().Reset();
 }

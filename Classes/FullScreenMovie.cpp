@@ -28,6 +28,7 @@ struct MovieState {
     VideoFrame next;  // the one after it, read ahead
     bool haveFrame = false;
     bool haveNext = false;
+    std::function<void(MovieEnd)> onEnd;
 };
 MovieState g_Movie;
 std::string g_BundlePath;
@@ -40,7 +41,9 @@ bool ApplicationIsActive() {
 // `resume`: the movie ended on its own or by a tap, so the player goes on, but only while the
 // application is active; stopped by the application (resigning active), the player stays
 // paused until the application becomes active again.
-void Finish(bool resume) {
+void Finish(bool resume, MovieEnd how) {
+    std::function<void(MovieEnd)> onEnd = std::move(g_Movie.onEnd);
+    g_Movie.onEnd = nullptr;
     g_Movie.playing = false;
     g_Movie.presented = false;
     g_Movie.file.reset();
@@ -49,6 +52,8 @@ void Finish(bool resume) {
     ++g_Movie.generation;
     if (resume && ApplicationIsActive())
         OndraPause(0);
+    if (onEnd)
+        onEnd(how);
 }
 
 // One turn of the movie: the frames whose time has come are taken in order, and the movie
@@ -65,7 +70,7 @@ void MovieTick(unsigned generation) {
     const double duration = g_Movie.file->Info().duration;
     const bool pastTheEnd = duration >= 0 ? now >= duration : !g_Movie.haveNext;
     if (!g_Movie.haveNext && (pastTheEnd || !g_Movie.file->Error().empty())) {
-        MoviePlaybackDidFinish();
+        Finish(true, MovieEnd::Finished);
         return;
     }
     Tarnwick::Platform::GetMainRunLoop().Post([generation] { MovieTick(generation); });
@@ -81,7 +86,7 @@ void ActuallyStartTheMovie(unsigned generation) {
     if (file == nullptr) {
         // Nothing can be shown: end at once rather than leave the game paused for good.
         PrintConsole("The movie cannot be played: %s\n", error.c_str());
-        Finish(true);
+        Finish(true, MovieEnd::Failed);
         return;
     }
     g_Movie.file = std::move(file);
@@ -99,18 +104,26 @@ void SetMovieBundlePath(const std::string& path) {
     g_BundlePath = path;
 }
 
+std::string ResolveMoviePath(const std::string& path) {
+    if (path.empty() || path.find("://") != std::string::npos || path[0] == '/')
+        return path;
+    return AppendPathName(g_BundlePath, AppendPathName("Data/Raw", path));
+}
+
 bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int controlMode,
                               int scalingMode) {
+    PlayFullScreenMovie(path, color, controlMode, scalingMode, nullptr);
+    return true;
+}
+
+bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMode, int scalingMode,
+                         std::function<void(MovieEnd)> onEnd) {
     const std::string text = path != nullptr ? path : "";
     if (g_Movie.playing || text.empty())
-        return true;
+        return false;
     MovieRequest request;
     request.isURL = text.find("://") != std::string::npos;
-    // URLs and absolute paths are used as they are; other paths are the bundle's raw data.
-    if (request.isURL || text[0] == '/')
-        request.address = text;
-    else
-        request.address = AppendPathName(g_BundlePath, AppendPathName("Data/Raw", text));
+    request.address = ResolveMoviePath(text);
     for (int i = 0; i < 4; ++i)
         request.background[i] = color != nullptr ? float(color[i]) / 255.0f : 0.0f;
     switch (controlMode) {
@@ -131,6 +144,7 @@ bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int cont
     request.scalingMode = scalingMode;
     OndraKeyboardHide();
     g_Movie.request = request;
+    g_Movie.onEnd = std::move(onEnd);
     g_Movie.playing = true;
     g_Movie.presented = false;
     SetPlayerPause(kPlayerPaused);
@@ -141,7 +155,7 @@ bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int cont
 
 void OndraStopFullScreenMovie() {
     if (g_Movie.playing)
-        Finish(false);
+        Finish(false, MovieEnd::Stopped);
 }
 
 bool IsMoviePlaying() {
@@ -160,12 +174,13 @@ const VideoFrame* CurrentMovieFrame() {
     return g_Movie.presented && g_Movie.haveFrame ? &g_Movie.frame : nullptr;
 }
 
+// From outside the movie's own clock: the user left it.
 void MoviePlaybackDidFinish() {
     if (g_Movie.playing)
-        Finish(true);
+        Finish(true, MovieEnd::Left);
 }
 
 void MovieScreenTapped() {
     if (g_Movie.presented && g_Movie.request.cancelOnTouch)
-        Finish(true);
+        Finish(true, MovieEnd::Left);
 }

@@ -11,6 +11,7 @@
 #include "Media/MediaFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct MovieRequest {
@@ -26,6 +27,17 @@ struct MovieRequest {
 // 3 Hidden. Always answers true.
 bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int controlMode,
                               int scalingMode);
+// How a movie ended: it played to its end; the user left it (a tap, or the player's done
+// control); the application stopped it; it could not be opened.
+enum class MovieEnd { Finished, Left, Stopped, Failed };
+// The same as the script entry, with a completion told once how the movie ended (on the main
+// thread, after the player was resumed). False, and no completion, when a movie is already
+// playing or the path is empty.
+bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMode, int scalingMode,
+                         std::function<void(MovieEnd)> onEnd);
+// Where a movie path given to the entries is read from: URLs and absolute paths as they are,
+// other paths under the bundle's "Data/Raw/" folder.
+std::string ResolveMoviePath(const std::string& path);
 // Stops the movie without resuming the player (the application stops it when it resigns
 // active; becoming active again resumes the player).
 void OndraStopFullScreenMovie();

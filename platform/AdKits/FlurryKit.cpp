@@ -64,10 +64,68 @@ void FlurryKit::SetAdDelegate(FlurryAdDelegate* delegate) {
 }
 
 void FlurryKit::FetchAd(const std::string& adSpace, Rect frame, std::int32_t size) {
+    AdMoviePlayer* player = nullptr;
+    std::string movie;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        player = m_Player;
+        movie = m_Movie;
+    }
+    // The creative is probed without the lock: opening a movie takes a while.
+    std::string why;
+    const bool playable =
+        player == nullptr || (!movie.empty() ? player->Probe(movie, why)
+                                             : (why = "no movie is configured for the ad", false));
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Calls.push_back("fetch " + adSpace + " " + std::to_string(size) + " " + Format(frame));
-    if (m_Fills)
-        m_Ready.insert(adSpace);
+    if (!m_Fills || !playable) {
+        m_NoFill = playable ? "no ad to fill" : why;
+        m_Calls.push_back("nofill " + adSpace);
+        return;
+    }
+    m_NoFill.clear();
+    m_Ready.insert(adSpace);
+}
+
+void FlurryKit::SetCreative(AdMoviePlayer* player, std::string movie) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Player = player;
+    m_Movie = std::move(movie);
+}
+
+std::string FlurryKit::NoFillReason() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_NoFill;
+}
+
+// The video plays to its end (the reward, then the dismissal) or not (the dismissal alone).
+void FlurryKit::PlayCreative(const std::string& adSpace) {
+    AdMoviePlayer* player = nullptr;
+    std::string movie;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        player = m_Player;
+        movie = m_Movie;
+    }
+    const bool started = player->Play(movie, [this, adSpace](AdMovieEnd end) {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Calls.push_back("played " + adSpace + " " +
+                              (end == AdMovieEnd::Completed ? "completed"
+                               : end == AdMovieEnd::Skipped ? "skipped"
+                                                            : "failed"));
+        }
+        if (end == AdMovieEnd::Completed)
+            FinishVideo(adSpace);
+        Dismiss(adSpace, true);
+    });
+    if (started)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Calls.push_back("unplayable " + adSpace);
+    }
+    Dismiss(adSpace, true);
 }
 
 bool FlurryKit::IsAdReady(const std::string& adSpace) const {
@@ -85,10 +143,15 @@ void FlurryKit::DisplayAd(const std::string& adSpace, const std::string& view,
     }
     bool shown = false;
     CallDelegate([&](FlurryAdDelegate& d) { shown = d.ShouldDisplayAd(adSpace, true); });
-    if (!shown) {
+    bool creative = false;
+    {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Calls.push_back("refused " + adSpace);
+        if (!shown)
+            m_Calls.push_back("refused " + adSpace);
+        creative = m_Player != nullptr;
     }
+    if (shown && creative)
+        PlayCreative(adSpace);
 }
 
 void FlurryKit::SetUserCookies(const std::map<std::string, std::string>& cookies) {
@@ -150,6 +213,9 @@ void FlurryKit::Reset() {
     m_Delegate = nullptr;
     m_Thread = CallbackThread::Caller;
     m_Fills = true;
+    m_Player = nullptr;
+    m_Movie.clear();
+    m_NoFill.clear();
     m_Screen = Rect{0, 0, 320, 480};
     m_SessionKey.clear();
     m_Ready.clear();

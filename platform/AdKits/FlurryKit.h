@@ -1,8 +1,14 @@
 // Stand-in for the rewarded-video ad service's SDK: an analytics session, ad spaces that fill
 // when fetched, and an ad delegate that the SDK calls on a thread the test picks (the caller's,
-// or a thread of the kit's own). Tests script the fill, the end of the video and the dismissal,
-// and read back what was asked.
+// or a thread of the kit's own). With a creative (a movie and the player that shows it) an ad
+// space fills only when the movie can be played, and a displayed ad plays it: played to its end
+// the video has finished (the reward) and the ad is dismissed; skipped, or not playable after
+// all, the ad is dismissed with no reward. A movie that cannot be played is no fill, with its
+// reason kept. Without a creative tests script the fill, the end of the video and the dismissal;
+// either way they read back what was asked.
 #pragma once
+
+#include "AdKits/AdMovie.h"
 
 #include <cstdint>
 #include <map>
@@ -46,6 +52,11 @@ public:
     // The main screen's bounds; an empty rectangle when there is no screen.
     Rect MainScreenBounds() const;
 
+    // The creative every ad plays (null player: none, the kit is scripted).
+    void SetCreative(AdMoviePlayer* player, std::string movie);
+    // Why the last fetch did not fill (empty after a fill).
+    std::string NoFillReason() const;
+
     // Scripting for tests.
     void SetCallbackThread(CallbackThread thread);
     void SetFills(bool fills);
@@ -62,11 +73,15 @@ public:
 
 private:
     template <class Call> void CallDelegate(Call call);
+    void PlayCreative(const std::string& adSpace);
 
     mutable std::mutex m_Mutex;
     FlurryAdDelegate* m_Delegate = nullptr;
     CallbackThread m_Thread = CallbackThread::Caller;
     bool m_Fills = true;
+    AdMoviePlayer* m_Player = nullptr;
+    std::string m_Movie;
+    std::string m_NoFill;
     Rect m_Screen{0, 0, 320, 480};
     std::string m_SessionKey;
     std::set<std::string> m_Ready;

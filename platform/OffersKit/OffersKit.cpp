@@ -16,11 +16,60 @@ std::int32_t OffersKit::SendContentRequest(const std::string& placement, bool ov
     const std::int32_t id = m_NextId++;
     m_Calls.push_back("request " + placement + (overlay ? " overlay" : "") + " #" +
                       std::to_string(id));
+    if (m_Player != nullptr && m_Post) {
+        // Answered after the caller has the identifier.
+        m_Waiting[id] = placement;
+        m_Post([this, id] { Present(id); });
+    }
     return id;
 }
 
 void OffersKit::CancelRequest(std::int32_t id) {
     m_Calls.push_back("cancel #" + std::to_string(id));
+    m_Waiting.erase(id);
+}
+
+void OffersKit::SetContent(AdKits::AdMoviePlayer* player, std::string movie, Post post) {
+    m_Player = player;
+    m_Movie = std::move(movie);
+    m_Post = std::move(post);
+    m_Waiting.clear();
+}
+
+void OffersKit::Present(std::int32_t id) {
+    const auto waiting = m_Waiting.find(id);
+    if (waiting == m_Waiting.end() || m_Player == nullptr)
+        return; // cancelled, or the content was taken away
+    const std::string placement = waiting->second;
+    m_Waiting.erase(waiting);
+    std::string why;
+    if (m_Movie.empty())
+        why = "no content is configured";
+    else if (!m_Player->Probe(m_Movie, why))
+        why = "the content cannot be shown: " + why;
+    if (!why.empty()) {
+        m_Calls.push_back("no content #" + std::to_string(id));
+        Fail(id, kNoContentCode, "No content for placement " + placement + ": " + why);
+        return;
+    }
+    const bool started = m_Player->Play(m_Movie, [this, id](AdKits::AdMovieEnd end) {
+        // Once displayed the unit is dismissed however its movie ended.
+        m_Calls.push_back("dismissed #" + std::to_string(id) +
+                          (end == AdKits::AdMovieEnd::Completed ? " completed"
+                           : end == AdKits::AdMovieEnd::Skipped ? " skipped"
+                                                                : " failed"));
+        Dismiss(id);
+    });
+    if (!started) {
+        m_Calls.push_back("busy #" + std::to_string(id));
+        Fail(id, kNoContentCode,
+             "No content for placement " + placement + ": the screen is showing other content");
+        return;
+    }
+    // The movie starts on a later turn: the unit is about to display.
+    m_Calls.push_back("display #" + std::to_string(id));
+    if (m_Listener)
+        m_Listener->WillDisplay(id);
 }
 
 void OffersKit::TrackPurchase(const std::string& productId, std::int32_t quantity,

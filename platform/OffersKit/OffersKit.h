@@ -2,9 +2,17 @@
 // identifiers, or 0 when no request was sent (offline, or a suppressed placement); tests end
 // requests (dismissed, failed, cancel answered) and send rewards, purchases and pushes, which
 // reach the listener on the calling (main) thread. Every call is recorded.
+// With content (a movie and the player that shows it) a sent request is answered on a later
+// turn of the main thread: the content unit is about to display (the will-display message),
+// plays the movie and is dismissed when it ends or is skipped; a movie that cannot be played
+// fails the request with its reason, and a request cancelled before its turn shows nothing.
 #pragma once
 
+#include "AdKits/AdMovie.h"
+
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +25,8 @@ public:
     virtual ~OffersListener() = default;
     virtual void RequestFailed(std::int32_t id, std::int32_t code, const std::string& text) = 0;
     virtual void Dismissed(std::int32_t id) = 0;
+    // The content unit of the request is about to display.
+    virtual void WillDisplay(std::int32_t) {}
     virtual void CancelAnswered(std::int32_t id, bool succeeded) = 0;
     virtual void Purchase(std::int32_t id, const std::string& productId) = 0;
     virtual void Reward(std::int32_t id, const std::string& name, std::int32_t quantity) = 0;
@@ -38,6 +48,13 @@ public:
     void SetPushRegistration(bool on);
     void Log(const std::string& line);
 
+    // The content every placement shows (null player: none, the kit is scripted); `post` runs a
+    // task on a later turn of the main thread.
+    using Post = std::function<void(std::function<void()>)>;
+    void SetContent(AdKits::AdMoviePlayer* player, std::string movie, Post post);
+    // The error code of a request whose content cannot be shown.
+    static constexpr std::int32_t kNoContentCode = 404;
+
     // Scripting for tests.
     void SetOnline(bool online) { m_Online = online; }
     void Suppress(const std::string& placement) { m_Suppressed.insert(placement); }
@@ -54,7 +71,14 @@ public:
     void Reset();
 
 private:
+    void Present(std::int32_t id);
+
     OffersListener* m_Listener = nullptr;
+    AdKits::AdMoviePlayer* m_Player = nullptr;
+    std::string m_Movie;
+    Post m_Post;
+    // Sent requests waiting for their content, by identifier.
+    std::map<std::int32_t, std::string> m_Waiting;
     bool m_Online = true;
     std::set<std::string> m_Suppressed;
     std::string m_Badge;

@@ -10,6 +10,15 @@ std::string Text(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
+// One poll a turn while a loaded ad waits; the kit calls its delegate for what expired.
+void PollExpiry(Platform::AdKits::MoPubKit& kit, Platform::MainRunLoop& loop,
+                std::shared_ptr<std::atomic<bool>> polling) {
+    if (kit.Poll())
+        loop.Post([&kit, &loop, polling] { PollExpiry(kit, loop, polling); });
+    else
+        *polling = false;
+}
+
 } // namespace
 
 MoPubBridge::MoPubBridge(Platform::AdKits::MoPubKit& kit, Platform::MainRunLoop& mainLoop)
@@ -31,6 +40,19 @@ void MoPubBridge::SetCallbacks(Vorn::MoPub::InterstitialCallback didLoad,
 
 void MoPubBridge::requestInterstitialAd(const char* adUnitId, const char* keywords) {
     m_Kit.RequestInterstitial(Text(adUnitId), Text(keywords));
+    if (!m_Polling->exchange(true)) {
+        Platform::AdKits::MoPubKit& kit = m_Kit;
+        Platform::MainRunLoop& loop = m_MainLoop;
+        m_MainLoop.Post([&kit, &loop, polling = m_Polling] { PollExpiry(kit, loop, polling); });
+    }
+}
+
+void MoPubBridge::SetBannerCallbacks(Vorn::MoPub::InterstitialCallback adViewDidLoad,
+                                     Vorn::MoPub::InterstitialCallback adViewDidFailToLoad,
+                                     Vorn::MoPub::InterstitialCallback interstitialDidExpire) {
+    m_AdViewDidLoad = adViewDidLoad;
+    m_AdViewDidFail = adViewDidFailToLoad;
+    m_DidExpire = interstitialDidExpire;
 }
 
 void MoPubBridge::showInterstitialAd(const char* adUnitId) {
@@ -59,6 +81,16 @@ void MoPubBridge::InterstitialDidFailToLoad(const std::string& adUnitId) {
 }
 void MoPubBridge::InterstitialDidDismiss(const std::string& adUnitId) {
     Post(m_DidDismiss, adUnitId);
+}
+
+void MoPubBridge::AdViewDidLoad(const std::string& adUnitId) {
+    Post(m_AdViewDidLoad, adUnitId);
+}
+void MoPubBridge::AdViewDidFailToLoad(const std::string& adUnitId) {
+    Post(m_AdViewDidFail, adUnitId);
+}
+void MoPubBridge::InterstitialDidExpire(const std::string& adUnitId) {
+    Post(m_DidExpire, adUnitId);
 }
 
 } // namespace Tarnwick::Plugins

@@ -20,7 +20,10 @@ void PlayHavenManagerObject::SetKeys(const std::string& token, const std::string
 
 std::int32_t PlayHavenManagerObject::ContentRequest(const std::string& placement,
                                                     bool showsOverlayImmediately) {
-    return m_Kit.SendContentRequest(placement, showsOverlayImmediately);
+    const std::int32_t id = m_Kit.SendContentRequest(placement, showsOverlayImmediately);
+    if (id != 0)
+        m_Placements[id] = placement;
+    return id;
 }
 
 void PlayHavenManagerObject::ProductPurchaseTrackingRequest(
@@ -30,13 +33,24 @@ void PlayHavenManagerObject::ProductPurchaseTrackingRequest(
 
 void PlayHavenManagerObject::RequestFailed(std::int32_t id, std::int32_t code,
                                            const std::string& text) {
+    m_Placements.erase(id);
     if (m_Events)
         m_Events->ContentRequestError(id, {code, text});
 }
 
 void PlayHavenManagerObject::Dismissed(std::int32_t id) {
+    const auto found = m_Placements.find(id);
+    const std::string placement = found != m_Placements.end() ? found->second : std::string();
+    if (found != m_Placements.end())
+        m_Placements.erase(found);
     if (m_Events)
         m_Events->ContentDismissed(id, 0);
+    dismissContent.Raise(placement);
+}
+
+void PlayHavenManagerObject::WillDisplay(std::int32_t id) {
+    const auto found = m_Placements.find(id);
+    willDisplayContent.Raise(found != m_Placements.end() ? found->second : std::string());
 }
 
 void PlayHavenManagerObject::CancelAnswered(std::int32_t id, bool succeeded) {

@@ -1,12 +1,14 @@
 // Native half of the offers bridge: the SDK's manager over the offers service stand-in
 // (platform/OffersKit). The manager exists from CreateManager to DestroyManager; the service's
-// events reach the facade's handlers through it.
+// events reach the facade's handlers through it, and its will-display and dismissal messages
+// also the manager's content events, with the placement the request was made for.
 #pragma once
 
 #include "Platform/PlayHaven/PlayHavenManager.h"
 
 #include "OffersKit/OffersKit.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,7 @@ public:
 
     void RequestFailed(std::int32_t id, std::int32_t code, const std::string& text) override;
     void Dismissed(std::int32_t id) override;
+    void WillDisplay(std::int32_t id) override;
     void CancelAnswered(std::int32_t id, bool succeeded) override;
     void Purchase(std::int32_t id, const std::string& productId) override;
     void Reward(std::int32_t id, const std::string& name, std::int32_t quantity) override;
@@ -53,6 +56,8 @@ private:
     bool m_Active = true;
     bool m_Persistent = false;
     Vorn::PlayHaven::ManagerEvents* m_Events = nullptr;
+    // The placement of each request sent, until it is dismissed or fails.
+    std::map<std::int32_t, std::string> m_Placements;
 };
 
 class PlayHavenBridge final : public Vorn::PlayHaven::PlayHavenSdk {

@@ -46,6 +46,8 @@ MoPubBinding& Binding() {
     binding.SetCallbacks(&MoPubManager::interstitialDidLoadAd,
                          &MoPubManager::interstitialDidFailToLoadAd,
                          &MoPubManager::interstitialDidDismiss);
+    binding.SetBannerCallbacks(&MoPubManager::adViewDidLoadAd, &MoPubManager::adViewDidFailToLoadAd,
+                               &MoPubManager::interstitialDidExpire);
     return binding;
 }
 
@@ -80,6 +82,16 @@ void MoPubManager::interstitialDidFailToLoadAd(const char* adUnitId) {
 }
 void MoPubManager::interstitialDidDismiss(const char* adUnitId) {
     EnterFromNative("interstitialDidDismiss", interstitialDidDismissEvent, adUnitId);
+}
+
+void MoPubManager::adViewDidLoadAd(const char* adUnitId) {
+    EnterFromNative("adViewDidLoadAd", adViewDidLoadAdEvent, adUnitId);
+}
+void MoPubManager::adViewDidFailToLoadAd(const char* adUnitId) {
+    EnterFromNative("adViewDidFailToLoadAd", adViewDidFailToLoadAdEvent, adUnitId);
+}
+void MoPubManager::interstitialDidExpire(const char* adUnitId) {
+    EnterFromNative("interstitialDidExpire", interstitialDidExpireEvent, adUnitId);
 }
 
 } // namespace Vorn::MoPub

@@ -32,6 +32,11 @@ public:
     // Shows the loaded ad; the dismiss message comes when it is closed.
     virtual void showInterstitialAd(const char* adUnitId) = 0;
     virtual void reportApplicationOpen(const char* iTunesAppId) = 0;
+    // The banner view's load and failure messages and the expiry of a loaded ad; a binding
+    // whose SDK sends none of them ignores these.
+    virtual void SetBannerCallbacks(InterstitialCallback /*adViewDidLoad*/,
+                                    InterstitialCallback /*adViewDidFailToLoad*/,
+                                    InterstitialCallback /*interstitialDidExpire*/) {}
 };
 
 class NullMoPubBinding final : public MoPubBinding {
@@ -80,7 +85,7 @@ public:
     static inline InterstitialEvent interstitialDidLoadAdEvent;
     static inline InterstitialEvent interstitialDidFailToLoadAdEvent;
     static inline InterstitialEvent interstitialDidDismissEvent;
-    // The banner and expiry messages: the ad service listens; no binding sends them yet.
+    // The banner and expiry messages.
     static inline InterstitialEvent adViewDidFailToLoadAdEvent;
     static inline InterstitialEvent adViewDidLoadAdEvent;
     static inline InterstitialEvent interstitialDidExpireEvent;
@@ -90,6 +95,9 @@ public:
     static void interstitialDidLoadAd(const char* adUnitId);
     static void interstitialDidFailToLoadAd(const char* adUnitId);
     static void interstitialDidDismiss(const char* adUnitId);
+    static void adViewDidLoadAd(const char* adUnitId);
+    static void adViewDidFailToLoadAd(const char* adUnitId);
+    static void interstitialDidExpire(const char* adUnitId);
 };
 
 } // namespace Vorn::MoPub

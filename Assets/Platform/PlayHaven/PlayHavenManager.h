@@ -6,8 +6,12 @@
 
 #include "seams/ServiceSlot.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace OndraEngine {
 class RemoteNotification;
@@ -52,6 +56,33 @@ public:
     virtual bool ShouldOpenContentFromPush(const std::string& contentId) = 0;
 };
 
+// A content event of the manager with the placement of its request, for listeners besides the
+// facade; handlers run in the order added, each once per raise, and a handler removed during a
+// raise is not called afterwards. Main thread.
+class ContentEvent {
+public:
+    using Handler = std::function<void(const std::string& placement)>;
+    std::uint64_t Add(Handler handler) {
+        m_Handlers.emplace_back(m_Next, std::move(handler));
+        return m_Next++;
+    }
+    void Remove(std::uint64_t id) {
+        std::erase_if(m_Handlers, [id](const auto& entry) { return entry.first == id; });
+    }
+    void Raise(const std::string& placement) {
+        const auto handlers = m_Handlers;
+        for (const auto& entry : handlers)
+            if (std::any_of(m_Handlers.begin(), m_Handlers.end(),
+                            [&entry](const auto& other) { return other.first == entry.first; }))
+                entry.second(placement);
+    }
+    std::size_t Count() const { return m_Handlers.size(); }
+
+private:
+    std::uint64_t m_Next = 1;
+    std::vector<std::pair<std::uint64_t, Handler>> m_Handlers;
+};
+
 class PlayHavenManager {
 public:
     virtual ~PlayHavenManager() = default;
@@ -63,6 +94,10 @@ public:
     bool enableApplePushNotifications = false;
     // The one listener of the events (null: nobody listens).
     virtual void SetEvents(ManagerEvents* events) = 0;
+    // A content unit is about to display; a content unit was dismissed (after the listener
+    // above heard of it).
+    ContentEvent willDisplayContent;
+    ContentEvent dismissContent;
     // The request's identifier; 0 when no request was sent.
     virtual std::int32_t ContentRequest(const std::string& placement,
                                         bool showsOverlayImmediately) = 0;

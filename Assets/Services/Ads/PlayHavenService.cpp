@@ -83,9 +83,16 @@ void PlayHavenService::Init() {
         return;
     Facade::Init(SectionText(section->PlayHavenAppToke), SectionText(section->PlayHavenSecretCode));
     ferrox::Ref<PlayHavenService> self(this);
-    // The facade raises the manager's dismissal in the game's terms; the offers kit reports no
-    // will-display message, so OnWillDisplayContent is called by whoever shows content.
-    Facade::add_OnDismiss(DismissHandler::Create<&PlayHavenService::OnDismisContent>(self).Get());
+    // The manager's own content events (the facade made the manager, when the kit could).
+    if (::Vorn::PlayHaven::PlayHavenManager* manager =
+            ::Vorn::PlayHaven::PlayHavenSdkSlot().Get().Instance()) {
+        manager->dismissContent.Add([self](const std::string& placement) {
+            self->OnDismisContent(ferrox::NewString(placement));
+        });
+        manager->willDisplayContent.Add([self](const std::string& placement) {
+            self->OnWillDisplayContent(ferrox::NewString(placement));
+        });
+    }
     Analytics::GameEvents& hub = *_gameEvents;
     hub.OnIAPPurchaseClicked = ferrox::corlib::Combine(
         hub.OnIAPPurchaseClicked,

@@ -258,6 +258,103 @@ TEST_F(FlurryAdsTest, TheFetcherWaitsTheIntervalBeforeEachFetch) {
     EXPECT_EQ(raised, 1);
 }
 
+// A creative player whose movie ends when the test says, as it says.
+class ScriptedMovies final : public Platform::AdKits::AdMoviePlayer {
+public:
+    bool playable = true;
+    bool starts = true;
+    std::vector<std::string> played;
+    std::function<void(Platform::AdKits::AdMovieEnd)> done;
+
+    bool Probe(const std::string& movie, std::string& error) override {
+        if (!playable)
+            error = movie + ": no such movie";
+        return playable;
+    }
+    bool Play(const std::string& movie,
+              std::function<void(Platform::AdKits::AdMovieEnd)> whenDone) override {
+        if (!starts)
+            return false;
+        played.push_back(movie);
+        done = std::move(whenDone);
+        return true;
+    }
+    void End(Platform::AdKits::AdMovieEnd end) {
+        auto call = std::move(done);
+        done = nullptr;
+        ASSERT_TRUE(call);
+        call(end);
+    }
+};
+
+TEST_F(FlurryAdsTest, ACreativeRewardsOnlyAVideoPlayedToItsEnd) {
+    using Platform::AdKits::AdMovieEnd;
+    struct Case {
+        const char* name;
+        AdMovieEnd end;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"completed", AdMovieEnd::Completed, {"started", "reward 25", "finished"}},
+        {"skipped", AdMovieEnd::Skipped, {"started", "finished"}},
+        {"failed", AdMovieEnd::Failed, {"started", "finished"}},
+    };
+    ScriptedMovies movies;
+    kit.SetCreative(&movies, "Ads/rewarded.mp4");
+    Subscribe();
+    FlurryAds::Init(S("key").Get(), S("space").Get(), 25);
+    RunMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Events.clear();
+        ASSERT_TRUE(FlurryAds::IsAvailable());
+        FlurryAds::Show();
+        RunMain();
+        EXPECT_EQ(g_Events, std::vector<std::string>{"started"});
+        EXPECT_EQ(movies.played.back(), "Ads/rewarded.mp4");
+        movies.End(c.end);
+        RunMain(); // the callbacks and the fetch of the next ad
+        RunMain();
+        EXPECT_EQ(g_Events, c.events);
+    }
+    EXPECT_EQ(Fetches(), 4);
+}
+
+TEST_F(FlurryAdsTest, ACreativeThatCannotBePlayedIsNoFillOrClosesWithoutAReward) {
+    ScriptedMovies movies;
+    movies.playable = false;
+    kit.SetCreative(&movies, "Ads/rewarded.mp4");
+    Subscribe();
+    FlurryAds::Init(S("key").Get(), S("space").Get(), 25);
+    RunMain();
+    EXPECT_FALSE(FlurryAds::IsAvailable());
+    EXPECT_EQ(kit.NoFillReason(), "Ads/rewarded.mp4: no such movie");
+    EXPECT_EQ(kit.Calls().back(), "nofill space");
+    FlurryAds::Show();
+    RunMain();
+    EXPECT_TRUE(g_Events.empty());
+
+    // Without a movie configured: no fill either.
+    kit.SetCreative(&movies, "");
+    movies.playable = true;
+    FlurryAds::OnFetch();
+    RunMain();
+    EXPECT_FALSE(FlurryAds::IsAvailable());
+    EXPECT_EQ(kit.NoFillReason(), "no movie is configured for the ad");
+
+    // Filled, but the player cannot start it (another movie plays): closed, no reward.
+    kit.SetCreative(&movies, "Ads/rewarded.mp4");
+    FlurryAds::OnFetch();
+    RunMain();
+    ASSERT_TRUE(FlurryAds::IsAvailable());
+    EXPECT_TRUE(kit.NoFillReason().empty());
+    movies.starts = false;
+    FlurryAds::Show();
+    RunMain();
+    RunMain();
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"started", "finished"}));
+}
+
 TEST(FlurryAdsNullTwin, AnswersNothing) {
     Vorn::FlurryAds::NullFlurryAdsNative null;
     EXPECT_FALSE(null.IsAvailable());

@@ -155,6 +155,99 @@ TEST_P(MoPubThreadTest, PrefetchAndShowFinishOnTheMainThread) {
 INSTANTIATE_TEST_SUITE_P(Threads, MoPubThreadTest,
                          ::testing::Values(CallbackThread::Caller, CallbackThread::KitThread));
 
+// A creative player whose movie ends when the test says.
+class ScriptedMovies final : public Platform::AdKits::AdMoviePlayer {
+public:
+    bool playable = true;
+    std::function<void(Platform::AdKits::AdMovieEnd)> done;
+    bool Probe(const std::string&, std::string& error) override {
+        if (!playable)
+            error = "broken";
+        return playable;
+    }
+    bool Play(const std::string&, std::function<void(Platform::AdKits::AdMovieEnd)> d) override {
+        done = std::move(d);
+        return true;
+    }
+};
+
+// The plug-in's messages as the ad service hears them, by MoPubManager's event names.
+class ManagerMessages {
+public:
+    ManagerMessages() {
+        Listen(MoPubManager::interstitialDidLoadAdEvent, "interstitialDidLoadAd");
+        Listen(MoPubManager::interstitialDidFailToLoadAdEvent, "interstitialDidFailToLoadAd");
+        Listen(MoPubManager::interstitialDidDismissEvent, "interstitialDidDismiss");
+        Listen(MoPubManager::adViewDidLoadAdEvent, "adViewDidLoadAd");
+        Listen(MoPubManager::adViewDidFailToLoadAdEvent, "adViewDidFailToLoadAd");
+        Listen(MoPubManager::interstitialDidExpireEvent, "interstitialDidExpire");
+    }
+    ~ManagerMessages() {
+        for (auto& [event, id] : m_Ids)
+            event->Remove(id);
+    }
+    std::vector<std::string> heard;
+
+private:
+    void Listen(InterstitialEvent& event, std::string name) {
+        m_Ids.emplace_back(&event, event.Add([this, name](const std::string& unit) {
+            heard.push_back(name + " " + unit);
+        }));
+    }
+    std::vector<std::pair<InterstitialEvent*, std::uint64_t>> m_Ids;
+};
+
+TEST_F(MoPubTest, ACreativeLoadsShowsItsBannerClosesAndExpiresThroughTheManagersEvents) {
+    ScriptedMovies movies;
+    double now = 0;
+    kit.SetCreative(&movies, "Ads/interstitial.mp4", 60, [&now] { return now; });
+    ManagerMessages messages;
+    MoPub_Cocoa mopub("app");
+    auto prefetch = mopub.RequestInterstitialAd("unit-1", "", nullptr);
+    RunMain();
+    ASSERT_TRUE(prefetch->isFinished());
+    ASSERT_NE(prefetch->result(), nullptr);
+    auto show = prefetch->result()->Show(nullptr);
+    RunMain();
+    EXPECT_FALSE(show->isFinished()); // the movie plays
+    ASSERT_TRUE(movies.done);
+    movies.done(Platform::AdKits::AdMovieEnd::Skipped);
+    RunMain();
+    EXPECT_TRUE(show->isFinished());
+    EXPECT_EQ(messages.heard,
+              (std::vector<std::string>{"interstitialDidLoadAd unit-1", "adViewDidLoadAd unit-1",
+                                        "interstitialDidDismiss unit-1"}));
+
+    // A loaded ad left unseen past its lifetime expires, a turn of the main loop after.
+    messages.heard.clear();
+    auto late = mopub.RequestInterstitialAd("unit-1", "", nullptr);
+    RunMain();
+    now = 59;
+    RunMain();
+    EXPECT_EQ(messages.heard, std::vector<std::string>{"interstitialDidLoadAd unit-1"});
+    now = 60;
+    RunMain();
+    RunMain();
+    EXPECT_EQ(messages.heard, (std::vector<std::string>{"interstitialDidLoadAd unit-1",
+                                                        "interstitialDidExpire unit-1"}));
+    // Shown anyway, it cannot play: its view fails and the show ends rather than hang.
+    auto stale = late->result()->Show(nullptr);
+    RunMain();
+    EXPECT_TRUE(stale->isFinished());
+    EXPECT_EQ(messages.heard.back(), "interstitialDidDismiss unit-1");
+    EXPECT_EQ(messages.heard[messages.heard.size() - 2], "adViewDidFailToLoadAd unit-1");
+
+    // No playable creative: the load fails with the bridge's error.
+    movies.playable = false;
+    auto none = mopub.RequestInterstitialAd("unit-1", "", nullptr);
+    RunMain();
+    ASSERT_TRUE(none->isFinished());
+    EXPECT_EQ(none->result(), nullptr);
+    EXPECT_EQ(MessageOf(none->exception()), "Interstitial failed to load");
+    EXPECT_EQ(kit.LoadFailure(), "broken");
+    EXPECT_EQ(messages.heard.back(), "interstitialDidFailToLoadAd unit-1");
+}
+
 TEST_F(MoPubTest, AFailedLoadFinishesWithTheErrorAndAllowsANewRequest) {
     MoPub_Cocoa mopub("app");
     int calls = 0;

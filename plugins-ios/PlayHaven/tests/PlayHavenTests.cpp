@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,72 @@ TEST_F(PlayHavenTest, QueuedRequestsGoOneAtATime) {
     EXPECT_EQ(Requests().back(), "request c #3");
     EXPECT_EQ(PlayHavenInterface::_activePlacement, "c");
     EXPECT_EQ(PlayHavenInterface::_lastContentRequestHash, 3);
+}
+
+// Content shown as a movie that ends when the test says; tasks for the main thread kept until
+// the test runs them.
+class ScriptedContent final : public Platform::AdKits::AdMoviePlayer {
+public:
+    bool playable = true;
+    std::function<void(Platform::AdKits::AdMovieEnd)> done;
+    std::vector<std::function<void()>> tasks;
+    bool Probe(const std::string&, std::string& error) override {
+        if (!playable)
+            error = "broken";
+        return playable;
+    }
+    bool Play(const std::string&, std::function<void(Platform::AdKits::AdMovieEnd)> d) override {
+        done = std::move(d);
+        return true;
+    }
+    void RunTasks() {
+        auto now = std::move(tasks);
+        tasks.clear();
+        for (auto& task : now)
+            task();
+    }
+};
+
+TEST_F(PlayHavenTest, ContentDisplaysOnALaterTurnAndItsDismissalDrainsTheQueue) {
+    ScriptedContent content;
+    kit.SetContent(&content, "Ads/offer.mp4",
+                   [&content](std::function<void()> task) { content.tasks.push_back(task); });
+    PlayHavenInterface::Init("t", "s");
+    Listen();
+    PlayHavenManagerObject* manager = bridge.manager();
+    ASSERT_NE(manager, nullptr);
+    manager->willDisplayContent.Add(
+        [](const std::string& placement) { g_Seen.push_back("will display " + placement); });
+    manager->dismissContent.Add(
+        [](const std::string& placement) { g_Seen.push_back("manager dismiss " + placement); });
+
+    PlayHavenInterface::ContentRequest("a");
+    PlayHavenInterface::ContentRequest("b");
+    EXPECT_TRUE(g_Seen.empty()); // nothing before the next turn
+    EXPECT_EQ(PlayHavenInterface::_lastContentRequestHash, 1);
+    content.RunTasks();
+    EXPECT_EQ(g_Seen, std::vector<std::string>{"will display a"});
+    ASSERT_TRUE(content.done);
+    content.done(Platform::AdKits::AdMovieEnd::Completed);
+    // Dismissed: the facade hears it first and sends the next request.
+    EXPECT_EQ(g_Seen,
+              (std::vector<std::string>{"will display a", "dismiss a", "manager dismiss a"}));
+    EXPECT_EQ(Requests().back(), "request b #2");
+
+    // The next content cannot be shown: the request fails with the reason, and the queue is free.
+    content.playable = false;
+    content.RunTasks();
+    EXPECT_EQ(g_Seen.back(),
+              "error b: No content for placement b: the content cannot be shown: broken");
+    EXPECT_EQ(PlayHavenInterface::_lastContentRequestHash, 0);
+
+    // A request cancelled before its turn shows nothing.
+    content.playable = true;
+    g_Seen.clear();
+    PlayHavenInterface::ContentRequest("c");
+    PlayHavenInterface::CancelCurrentContentRequest();
+    content.RunTasks();
+    EXPECT_TRUE(g_Seen.empty());
 }
 
 TEST_F(PlayHavenTest, ARequestNotSentRaisesTheErrorAndIsNotRetried) {

@@ -277,12 +277,15 @@ TEST_F(AdServicesTest, DisplayedContentIsReportedWhenItIsDismissed) {
         [](ferrox::StringRef ad) { s_Heard->push_back("display " + ferrox::ToUtf8(ad.Get())); });
     auto service = MakePlayHaven();
     ASSERT_NE(offers.manager.events, nullptr);
+    // The service listens to the manager's own content events.
+    ASSERT_EQ(offers.manager.willDisplayContent.Count(), 1u);
+    ASSERT_EQ(offers.manager.dismissContent.Count(), 1u);
     // A dismissal without content on screen reports nothing.
-    offers.manager.events->ContentDismissed(1, 0);
+    offers.manager.dismissContent.Raise("game_launch");
     EXPECT_TRUE(heard.empty());
-    service->OnWillDisplayContent(S("game_launch"));
-    offers.manager.events->ContentDismissed(1, 0);
-    offers.manager.events->ContentDismissed(1, 0);
+    offers.manager.willDisplayContent.Raise("game_launch");
+    offers.manager.dismissContent.Raise("game_launch");
+    offers.manager.dismissContent.Raise("game_launch");
     EXPECT_EQ(heard, (std::vector<std::string>{"clicked PLAYHAVEN", "display PLAYHAVEN"}));
 }
 

@@ -1,4 +1,5 @@
 #include "Game/Model/Orders/Leaderboards/LeaderboardEventOrders.h"
+#include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 
 #include "ClientKit/Reference/IReference.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -187,9 +188,11 @@ bool FinishedBefore(State::PlayState* state, const ferrox::StringRef& boardId) {
 
 bool FinishLeaderboardOrder::Validate() {
     auto result = Result<PlayerResponse>();
-    // The board is any the client names (it finishes an earlier period's board), but each
-    // board's prize is won once.
-    if (states.playRules && FinishedBefore(states.playRules->GetPlayState().Get(), args->boardId)) {
+    // The board is any the client names (it finishes an earlier period's board), but a name a
+    // board can have, and each board's prize is won once.
+    if (!BoardNameAllowed(args->boardId) ||
+        (states.playRules &&
+         FinishedBefore(states.playRules->GetPlayState().Get(), args->boardId))) {
         result->validationResult = Terms::ValidationResult::InvalidArgs;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 
 #include "Game/Model/Orders/Directive/OrderParts.h"
+#include "Game/Model/Orders/OrderText.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
@@ -27,18 +28,24 @@ bool RanksAllowed(std::int32_t minRank, std::int32_t maxRank) {
     return minRank >= 0 && static_cast<std::int64_t>(maxRank) - minRank < kMaxQueryRows;
 }
 bool ArgsAllowed(const GetLeaderboardOrder::Args& a) {
-    return RanksAllowed(a.minRank, a.maxRank);
+    return RanksAllowed(a.minRank, a.maxRank) && BoardNameAllowed(a.leaderboardName);
 }
 bool ArgsAllowed(const GetGroupsLeaderboardOrder::Args& a) {
-    return RanksAllowed(a.minRank, a.maxRank);
+    return RanksAllowed(a.minRank, a.maxRank) && BoardNameAllowed(a.leaderboardName);
 }
 bool ArgsAllowed(const GetGroupLeaderboardByScoreOrder::Args& a) {
-    return a.page >= 0 && a.pageSize >= 0 && a.pageSize <= kMaxQueryRows;
+    return a.page >= 0 && a.pageSize >= 0 && a.pageSize <= kMaxQueryRows &&
+           BoardNameAllowed(a.leaderboardName);
 }
-bool ArgsAllowed(const GetPlayerLeaderboardScoreOrder::Args&) {
-    return true; // one row
+// One row of a named player: the id is a key of the backend's board like the board's name.
+bool ArgsAllowed(const GetPlayerLeaderboardScoreOrder::Args& a) {
+    return BoardNameAllowed(a.playerId) && BoardNameAllowed(a.leaderboardName);
 }
 } // namespace
+
+bool BoardNameAllowed(const ferrox::StringRef& name) {
+    return name && name->GetLength() > 0 && Checks::PlainText(name, kMaxBoardNameLength);
+}
 
 #define VORN_LEADERBOARD_RESPONSE_DEFINE(Name_, Type_, field_)                                     \
     FERROX_DESCRIBE(Name_) {                                                                       \

@@ -17,6 +17,12 @@ using GroupEntries = ferrox::Ref<::ManifestTypes::GroupLeaderboardEntryList>;
 using PlayerEntry = ferrox::Ref<::ManifestTypes::PlayerLeaderboardEntry>;
 } // namespace LeaderboardTypes
 
+// The most UTF-16 units of a board's name (or of a player id on a board) an order may name.
+inline constexpr std::int32_t kMaxBoardNameLength = 128;
+// A board's name (or a player id on a board) as a client may send it: present, 1 to
+// kMaxBoardNameLength units, no control character (C0, DEL, C1).
+bool BoardNameAllowed(const ferrox::StringRef& name);
+
 // A PlayerResponse with one field of rows.
 #define VORN_LEADERBOARD_RESPONSE(Name_, Type_, field_)                                            \
     class Name_ final : public PlayerResponse {                                                    \

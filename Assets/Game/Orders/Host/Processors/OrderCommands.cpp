@@ -38,8 +38,12 @@ ferrox::Ref<ClientKit::Orders::Order> ReadOrderCommand(ClientKit::Common::ISeria
         Refuse(command, "its parameters hold a " + readClass->FullName() + ", not an order");
     if (readClass->name != command)
         Refuse(command, "its parameters hold a " + readClass->name);
-    return ferrox::Ref<ClientKit::Orders::Order>(
-        static_cast<ClientKit::Orders::Order*>(read.Get()));
+    ferrox::Ref<ClientKit::Orders::Order> order(static_cast<ClientKit::Orders::Order*>(read.Get()));
+    // The response is the server's to make: one the client's text carries (the client writes its
+    // local result into it, a forged one may claim a passed validation, resources, a state, or
+    // be of another class than the order answers with) is dropped, so the order makes its own.
+    order->response = nullptr;
+    return order;
 }
 
 HostRun RunOrderCommand(OrderHost& host, ClientKit::Common::ISerializer& serializer,

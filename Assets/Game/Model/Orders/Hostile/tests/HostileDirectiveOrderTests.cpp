@@ -10,7 +10,9 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Orders/Directive/StoreOrders.h"
+#include "Game/Model/Orders/Directive/SyncOrders.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/State/PlayState.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderCommands.h"
@@ -252,6 +254,112 @@ TEST_F(HostileOrderTest, TheClientPredictionRefusesTheSameOrders) {
         EXPECT_EQ(order->Result<Model::Orders::ValidatedResponse>()->validationResult, c.code);
         EXPECT_EQ(StateJson(client.world), before);
     }
+}
+
+// The orders without arguments of their own (state loading, the soft resync, the server time,
+// the pushes, the facilities' income, the season rewards) and the notification's close read
+// nothing of the client's text but their class and their arguments: arguments, states and a
+// response a client puts into the text are not read. Sent with them, each answers and leaves the
+// state as its plain text does. The player holds two level-up notifications ("levelUp+4").
+struct ForgedCase {
+    const char* command;
+    std::string args; // the plain text's "args" member, or "" for none
+};
+
+std::vector<ForgedCase> ForgedCases() {
+    return {
+        {"LoadStateOrder", ""},
+        {"ResyncOrder", ""},
+        {"GetServerTimeOrder", ""},
+        {"SyncPendingPushesOrder", ""},
+        {"CollectFacilityIncomeOrder", ""},
+        {"ClaimSeasonsRewardsOrder", ""},
+        {"CloseNotificationOrder", R"({"notificationId":"levelUp+4"})"},
+        // An id the player does not hold closes nothing and still answers (as the client's
+        // own close of a notification already gone).
+        {"CloseNotificationOrder", R"({"notificationId":"levelUp+99"})"},
+        {"CloseNotificationOrder", "{\"notificationId\":\"levelUp\\u001b+4\"}"},
+    };
+}
+
+const bool kForgedTable = Hostile::AddTable("orders without arguments", [] {
+    std::vector<std::string> names;
+    for (const ForgedCase& c : ForgedCases())
+        names.push_back(c.command);
+    return names;
+});
+
+void Notify(World& world) {
+    for (int level : {4, 4}) {
+        auto n = ferrox::New<Model::State::Notifications::LevelUpNotification>();
+        n->newPlayerLevel = level;
+        world.state->pendingNotifications->Add(n);
+    }
+}
+
+std::string PlainText(const ForgedCase& c) {
+    return std::string(R"({"@type":")") + c.command + "\"" +
+           (c.args.empty() ? "" : R"(,"args":)" + c.args) + "}";
+}
+
+// The forged members: arguments the order does not have (or another notification's id beside
+// its own), the states the pipeline fills, and a passed response with resources and a state.
+std::string ForgedText(const ForgedCase& c) {
+    const std::string args =
+        c.args.empty() ? R"({"count":99,"notificationId":"levelUp+4"})"
+                       : c.args.substr(0, c.args.size() - 1) + R"(,"notificationId2":"levelUp+5"})";
+    return std::string(R"({"@type":")") + c.command + R"(","args":)" + args +
+           R"(,"states":{"player":null,"playRules":null,"reference":null},)"
+           R"("response":{"@type":"DirectiveResponse","validationPassed":true,)"
+           R"("validationResult":"Passed","resources":{"HC":999999}},)"
+           R"("playState":{"resyncRequired":true},"utcTime":"2001-01-01T00:00:00"})";
+}
+
+TEST_F(HostileOrderTest, OrdersWithoutArgumentsReadNoForgedField) {
+    for (const ForgedCase& c : ForgedCases()) {
+        SCOPED_TRACE(ForgedText(c));
+        std::string answers[2], states[2];
+        for (int i = 0; i < 2; ++i) {
+            HostileHost w;
+            Notify(w.world);
+            Host::HostRun run;
+            EXPECT_EQ(MessageOf([&] {
+                          run = Host::RunOrderCommand(w.host, *Json(w.world.reference.Get()),
+                                                      c.command, i ? ForgedText(c) : PlainText(c));
+                      }),
+                      "");
+            EXPECT_TRUE(run.validated);
+            answers[i] = run.response ? ToJsonText(run.response.Get()) : "<no response>";
+            states[i] = StateJson(w.world);
+        }
+        EXPECT_EQ(answers[1], answers[0]);
+        EXPECT_EQ(states[1], states[0]);
+        EXPECT_EQ(answers[0].find("999999"), std::string::npos);
+    }
+}
+
+// The sound rows: the state loads whole, the server time is the host's clock, the close removes
+// the notifications of its id (and an id not held, as the order's own rules say, none).
+TEST_F(HostileOrderTest, SoundOrdersWithoutArgumentsAnswer) {
+    HostileHost w;
+    Notify(w.world);
+    auto load = Model::Orders::LoadStateOrder::New();
+    EXPECT_TRUE(w.host.Run(load).validated);
+    EXPECT_EQ(load->Result<Model::Orders::LoadStateOrderResponse>()->playState.Get(),
+              w.world.state.Get());
+    auto time = Model::Orders::GetServerTimeOrder::New();
+    EXPECT_TRUE(w.host.Run(time).validated);
+    EXPECT_EQ(time->Result<Model::Orders::GetServerTimeOrderResponse>()->utcTime,
+              w.world.clock->now);
+    const std::string before = StateJson(w.world);
+    auto none = Model::Orders::CloseNotificationOrder::New();
+    none->args->notificationId = S("levelUp+99");
+    EXPECT_TRUE(w.host.Run(none).validated);
+    EXPECT_EQ(StateJson(w.world), before);
+    auto close = Model::Orders::CloseNotificationOrder::New();
+    close->args->notificationId = S("levelUp+4");
+    EXPECT_TRUE(w.host.Run(close).validated);
+    EXPECT_EQ(w.world.state->pendingNotifications->Count(), 0);
 }
 
 // The rows of the reported faults, each sent as the report describes, leave the currencies,

@@ -69,6 +69,12 @@ OrderRef GearOrder(const char* gearId) {
     return OrderRef(order);
 }
 
+OrderRef FindOrder(std::int32_t count) {
+    auto order = FindPvpOpponentOrder::New();
+    order->args->count = count;
+    return OrderRef(order);
+}
+
 struct HostilePvpCase {
     const char* name;
     bool withMission; // a solo mission against "rival" is open before the order
@@ -109,12 +115,16 @@ std::vector<HostilePvpCase> Cases() {
         {"slot: the empty passport", false, [] { return SlotOrder(0, 0); }},
         {"gear: a gear not held", false, [] { return GearOrder("knife"); }},
         {"gear: no gear", false, [] { return GearOrder(nullptr); }},
+        // The search asks the matchmaker for a page of opponents at most.
+        {"find: a negative count", false, [] { return FindOrder(-1); }},
+        {"find: past the page", false, [] { return FindOrder(101); }},
+        {"find: the largest count", false, [] { return FindOrder(2147483647); }},
+        {"find: the most negative count", false, [] { return FindOrder(-2147483647 - 1); }},
     };
 }
 
-// The in-mission table's orders: the team slot and the deployment.
 const bool kTable = Hostile::AddTable("PvP orders", [] {
-    std::vector<std::string> names{"AssignAgentToSlotOrder", "DeployPvpAgentsOrder"};
+    std::vector<std::string> names;
     for (const HostilePvpCase& c : Cases())
         names.push_back(c.order()->GetClass()->name);
     return names;
@@ -157,6 +167,17 @@ TEST_F(HostilePvpOrderTest, AnOwnedAgentIntoATeamSlotPasses) {
     EXPECT_EQ(StateJson(b.attacker), before);
 }
 
+// The sound search: three opponents are stored in the player's state.
+TEST_F(HostilePvpOrderTest, ASoundSearchStoresItsOpponents) {
+    Battle b;
+    const std::string before = StateJson(b.attacker);
+    OrderRef order = FindOrder(3);
+    EXPECT_TRUE(b.Run(order).validated);
+    ASSERT_TRUE(order->Result<FindPvpOpponentOrderResponse>()->opponents);
+    EXPECT_EQ(order->Result<FindPvpOpponentOrderResponse>()->opponents->Count(), 3);
+    EXPECT_NE(StateJson(b.attacker), before);
+}
+
 // A bot the requester's own search found is still a valid opponent.
 TEST_F(HostilePvpOrderTest, AStoredBotStillOpensAMission) {
     Battle b;
@@ -168,17 +189,17 @@ TEST_F(HostilePvpOrderTest, AStoredBotStillOpensAMission) {
 }
 
 // A mission against "rival" is running: the set-up and battle orders a hostile client sends
-// then, one row per case. A refused order leaves both players' states byte for byte as they
-// were and sends no mail and no push.
-TEST_F(HostilePvpOrderTest, HostileOrdersDuringAMissionAreRefusedAndChangeNothing) {
-    struct Case {
-        const char* name;
-        std::function<void(Battle&, std::int32_t passport)> setup; // may be empty
-        std::function<OrderRef(std::int32_t passport)> order;
-    };
+// then, one row per case.
+struct MissionCase {
+    const char* name;
+    std::function<void(Battle&, std::int32_t passport)> setup; // may be empty
+    std::function<OrderRef(std::int32_t passport)> order;
+};
+
+std::vector<MissionCase> MissionCases() {
     auto deploy = [](std::int32_t) { return OrderRef(DeployPvpAgentsOrder::New()); };
     auto team = [](Battle& b) { return b.attacker.rules->GetActiveTeamPreset()->agentPassports; };
-    const Case cases[] = {
+    return {
         {"slot: the same agent into a second slot",
          [=](Battle& b, std::int32_t passport) { team(b)->set_Item(0, passport); },
          [](std::int32_t passport) { return SlotOrder(passport, 1); }},
@@ -206,7 +227,19 @@ TEST_F(HostilePvpOrderTest, HostileOrdersDuringAMissionAreRefusedAndChangeNothin
          {},
          [](std::int32_t) { return ExecutionOrder("rival", "nope"); }},
     };
-    for (const Case& c : cases) {
+}
+
+const bool kMissionTable = Hostile::AddTable("PvP orders during a mission", [] {
+    std::vector<std::string> names;
+    for (const MissionCase& c : MissionCases())
+        names.push_back(c.order(1)->GetClass()->name);
+    return names;
+});
+
+// A refused order leaves both players' states byte for byte as they were and sends no mail and
+// no push.
+TEST_F(HostilePvpOrderTest, HostileOrdersDuringAMissionAreRefusedAndChangeNothing) {
+    for (const MissionCase& c : MissionCases()) {
         SCOPED_TRACE(c.name);
         Battle b;
         ASSERT_TRUE(b.Start("rival"));

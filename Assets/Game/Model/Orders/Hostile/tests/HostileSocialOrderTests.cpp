@@ -48,7 +48,15 @@ std::vector<HostileCase> Cases() {
         return OrderRef(
             UnsubscribeBroadcastOrder::New(channel ? S(channel->c_str()) : ferrox::StringRef()));
     };
+    const auto join = [](const std::string* room) {
+        auto order = JoinChatRoomOrder::New();
+        order->args->roomName = room ? S(room->c_str()) : ferrox::StringRef();
+        return OrderRef(order);
+    };
     const std::string empty;
+    const std::string escape = "general\x1b[2J", lineBreak = "general_7\n", c1 = "general\xc2\x85";
+    const std::string caseForged = "alliance@abc", otherPrivate = "Private@p-2";
+    const std::string allianceRoom = "Alliance@abc", notifications = "AllianceNotifications@xyz";
     const std::string stranger = "AllianceNotifications@abc";
     const auto I = ValidationResult::InvalidArgs;
     return {
@@ -69,6 +77,18 @@ std::vector<HostileCase> Cases() {
         {"subscribe: another alliance's channel", [=] { return subscribe(&stranger); },
          ValidationResult::RequesterIsNotInAlliance},
         {"unsubscribe: no channel", [=] { return unsubscribe(nullptr); }, I},
+        {"join: no room", [=] { return join(nullptr); }, I},
+        {"join: an empty room", [=] { return join(&empty); }, I},
+        {"join: a room past its limit", [=] { return join(&longText); }, I},
+        {"join: an escape sequence", [=] { return join(&escape); }, I},
+        {"join: a line break", [=] { return join(&lineBreak); }, I},
+        {"join: a C1 control character", [=] { return join(&c1); }, I},
+        {"join: a room kind in another letter case", [=] { return join(&caseForged); }, I},
+        {"join: another player's private room", [=] { return join(&otherPrivate); }, I},
+        {"join: an alliance room off the roster", [=] { return join(&allianceRoom); },
+         ValidationResult::RequesterIsNotInAlliance},
+        {"join: another alliance's notifications", [=] { return join(&notifications); },
+         ValidationResult::RequesterIsNotInAlliance},
     };
 }
 
@@ -105,6 +125,16 @@ TEST_F(HostileSocialOrderTest, ForgedArgumentsAreRefusedAndChangeNothing) {
         EXPECT_EQ(TargetNames(run), "ResponseManifest");
         EXPECT_EQ(StateJson(w.requester), before);
     }
+}
+
+// The sound join: a general room passes and goes to the chat.
+TEST_F(HostileSocialOrderTest, ASoundJoinReachesTheChat) {
+    HostWorld w;
+    auto order = JoinChatRoomOrder::New();
+    order->args->roomName = S("general_7");
+    Host::HostRun run = w.host.Run(OrderRef(order));
+    EXPECT_TRUE(run.validated);
+    EXPECT_EQ(TargetNames(run), "JoinChatManifest,ResponseManifest");
 }
 
 } // namespace

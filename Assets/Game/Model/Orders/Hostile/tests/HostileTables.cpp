@@ -99,27 +99,7 @@ class HostileTablesTest : public OrdersTest {};
 // The order classes whose rows are still to be written (orders without arguments a client
 // could forge, and those whose tables live in their own libraries' programs for now). The list
 // only shrinks: a class that gets a row must leave it.
-const std::set<std::string> kAwaitingRows{"ClaimSeasonsRewardsOrder",
-                                          "ClearActiveInfusionsOrder",
-                                          "CloseNotificationOrder",
-                                          "CollectFacilityIncomeOrder",
-                                          "DefineInfusionsCreatedByPlayerOrder",
-                                          "FetchActiveBossesOrder",
-                                          "FindBossOrder",
-                                          "FindPvpOpponentOrder",
-                                          "FinishLeaderboardOrder",
-                                          "GetGroupLeaderboardByScoreOrder",
-                                          "GetGroupsLeaderboardOrder",
-                                          "GetLeaderboardOrder",
-                                          "GetPlayerLeaderboardScoreOrder",
-                                          "GetServerTimeOrder",
-                                          "JoinChatRoomOrder",
-                                          "LoadStateOrder",
-                                          "ResyncOrder",
-                                          "RewardLeaderboardOrder",
-                                          "StartLeaderboardOrder",
-                                          "SyncLeaderboardOrder",
-                                          "SyncPendingPushesOrder"};
+const std::set<std::string> kAwaitingRows{};
 
 // Each order class of the images is sent by at least one hostile row; the message names every
 // class without one.

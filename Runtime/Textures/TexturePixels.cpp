@@ -109,7 +109,7 @@ PixelColor32 ReadDXTTexel(const uint8_t* pixels, int width, int height, TextureF
         return kWhite;
     uint32_t decoded[16];
     if (!DecodeCompressedTextureLevel(f, 4, 4, pixels + index * blockBytes,
-                                       static_cast<size_t>(blockBytes), 4, 4, decoded))
+                                      static_cast<size_t>(blockBytes), 4, 4, decoded))
         return kWhite;
     return decoded[(y % 4) * 4 + (x % 4)];
 }
@@ -418,7 +418,7 @@ bool Texture2D::GetPixels32(int mipLevel, uint32_t* colors) const {
     // A refused format reads as white rather than as whatever memory held.
     std::memset(decoded.GetImageData(), 0xFF, static_cast<size_t>(rw) * rh * 4);
     DecodeCompressedTextureLevel(m_TextureFormat, w, h, level, available, rw, rh,
-                                  reinterpret_cast<uint32_t*>(decoded.GetImageData()));
+                                 reinterpret_cast<uint32_t*>(decoded.GetImageData()));
     ImageReference out(w, h, w * 4, kTexFormatRGBA32, colors);
     out.BlitImage(decoded.ClipImage(0, 0, w, h), ImageReference::BLIT_COPY);
     return true;

@@ -41,7 +41,8 @@ TEST_F(BridgeTest, ClassTypeAndArrayClassQueriesAnswerAsTheRunTime) {
     EXPECT_GT(ScriptingClassGetInstanceSize(callee), 0u);
     EXPECT_FALSE(ScriptingClassIsGeneric(callee));
 
-    const ferrox::ObjectRef typeObject = ferrox::ObjectRef::Adopt(ScriptingClassToSystemType(callee));
+    const ferrox::ObjectRef typeObject =
+        ferrox::ObjectRef::Adopt(ScriptingClassToSystemType(callee));
     EXPECT_EQ(ScriptingClassFromSystemTypeImpl(typeObject.Get()), callee);
     EXPECT_EQ(ScriptingClassToSystemType(nullptr), nullptr);
 
@@ -106,8 +107,7 @@ TEST_F(BridgeTest, FieldAndMethodQueriesReadTheClassRecords) {
         ASSERT_NE(m, nullptr) << c.method;
         EXPECT_EQ(ScriptingMethodGetParamCountImpl(m), c.params) << c.method;
         const ferrox::Type* first = ScriptingMethodGetParamTypeImpl(m, 0);
-        EXPECT_EQ(first != nullptr ? first->code : ferrox::TypeCode::End, c.firstParam)
-            << c.method;
+        EXPECT_EQ(first != nullptr ? first->code : ferrox::TypeCode::End, c.firstParam) << c.method;
         EXPECT_EQ(ScriptingMethodGetParamTypeImpl(m, c.params), nullptr) << c.method;
         EXPECT_EQ(ScriptingMethodGetReturnType(m)->code, c.result) << c.method;
         EXPECT_EQ(ScriptingMethodIsInstance(m), c.instance) << c.method;
@@ -142,8 +142,8 @@ TEST_F(BridgeTest, ObjectsBoxesArraysAndInvocationForwardToTheRunTime) {
         ferrox::ObjectRef::Adopt(ScriptingValueFromMemory(ferrox::ClassOf<std::int32_t>(), &seven));
     EXPECT_EQ(*static_cast<std::int32_t*>(ScriptingUnbox(boxed.Get())), 7);
     ferrox::StringRef text = ferrox::NewString("held");
-    const ferrox::ObjectRef same =
-        ferrox::ObjectRef::Adopt(ScriptingValueFromMemory(ferrox::ClassOf<System::String>(), &text));
+    const ferrox::ObjectRef same = ferrox::ObjectRef::Adopt(
+        ScriptingValueFromMemory(ferrox::ClassOf<System::String>(), &text));
     EXPECT_EQ(same.Get(), static_cast<System::Object*>(text.Get()));
 
     const auto numbers =
@@ -154,8 +154,8 @@ TEST_F(BridgeTest, ObjectsBoxesArraysAndInvocationForwardToTheRunTime) {
     EXPECT_EQ(ScriptingArrayGetLength(nullptr), 0);
     EXPECT_EQ(ScriptingObjectToArray(numbers.Get()), numbers.Get());
     EXPECT_EQ(ScriptingObjectToArray(object.Get()), nullptr);
-    const auto texts =
-        ferrox::Ref<System::Array>::Adopt(CreateScriptingArray(ferrox::ClassOf<System::String>(), 1));
+    const auto texts = ferrox::Ref<System::Array>::Adopt(
+        CreateScriptingArray(ferrox::ClassOf<System::String>(), 1));
     SetScriptingArrayStringElement(texts.Get(), 0, text.Get());
     EXPECT_EQ(GetScriptingArrayElement(texts.Get(), 0), static_cast<System::Object*>(text.Get()));
 

@@ -36,6 +36,7 @@ tarnwick_library(ondra_core_base
     ${_core_base_dir}/Log/StringUtilities.cpp
     ${_core_base_dir}/Log/MurmurHash.cpp
     ${_core_base_dir}/Log/InitCallbacks.cpp
+    ${_core_base_dir}/Containers/ConstantString.cpp
     ${_core_base_dir}/Containers/IndexFreeList.cpp
     ${_core_base_dir}/Seams/ScriptingBridge.cpp
     ${_core_base_dir}/Modules/CoreBaseModule.cpp
@@ -64,6 +65,7 @@ tarnwick_tests(ondra_core_base_tests
     ${_core_base_dir}/tests/ThreadedStreamBufferTests.cpp
     ${_core_base_dir}/tests/LogTests.cpp
     ${_core_base_dir}/tests/ContainerTests.cpp
+    ${_core_base_dir}/tests/ConstantStringTests.cpp
     ${_core_base_dir}/tests/ServiceSlotTests.cpp
     ${_core_base_dir}/tests/EngineModuleTests.cpp
   # Randomised allocation sweeps, checked against the list of live blocks after each step.

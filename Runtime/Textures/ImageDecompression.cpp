@@ -547,7 +547,7 @@ bool IsPvrtc(TextureFormat f) {
 
 } // namespace
 
-bool CanDecompressNativeTextureFormat(TextureFormat format) {
+bool CanDecodeCompressedTextureLevel(TextureFormat format) {
     switch (format) {
     case kTexFormatDXT1:
     case kTexFormatDXT3:
@@ -568,10 +568,10 @@ bool CanDecompressNativeTextureFormat(TextureFormat format) {
     }
 }
 
-bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, const void* source,
-                                   size_t sourceBytes, int destinationWidth, int destinationHeight,
-                                   uint32_t* destination) {
-    if (!CanDecompressNativeTextureFormat(format) || source == nullptr || destination == nullptr)
+bool DecodeCompressedTextureLevel(TextureFormat format, int width, int height, const void* source,
+                                  size_t sourceBytes, int destinationWidth, int destinationHeight,
+                                  uint32_t* destination) {
+    if (!CanDecodeCompressedTextureLevel(format) || source == nullptr || destination == nullptr)
         return false;
     if (width <= 0 || height <= 0 || destinationWidth <= 0 || destinationHeight <= 0)
         return false;
@@ -647,6 +647,19 @@ bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, 
     default:
         return false;
     }
+}
+
+bool CanDecompressNativeTextureFormat(TextureFormat format) {
+    return IsPvrtc(format) || format == kTexFormatETC2_RGB || format == kTexFormatETC2_RGBA1 ||
+           format == kTexFormatETC2_RGBA8;
+}
+
+bool DecompressNativeTextureFormat(TextureFormat format, int width, int height, const void* source,
+                                   size_t sourceBytes, int destinationWidth, int destinationHeight,
+                                   uint32_t* destination) {
+    return CanDecompressNativeTextureFormat(format) &&
+           DecodeCompressedTextureLevel(format, width, height, source, sourceBytes,
+                                        destinationWidth, destinationHeight, destination);
 }
 
 bool DecompressNativeTextureFormatAdapter(TextureFormat format, int width, int height,

@@ -2,10 +2,16 @@
 // Software decoding of one mip level of a block-compressed texture into 32-bit RGBA
 // pixels (bytes R, G, B, A; rows top to bottom, destinationWidth pixels apart).
 //
-// Decoded formats: PVRTC 2 and 4 bpp (30-33), ETC2 RGB, RGBA1 and RGBA8 (45-47), ETC1
-// (ETC_RGB4, 34, through the ETC2 decoder), DXT1, DXT3 and DXT5 (10-12) and ATC RGB and
-// RGBA (35, 36). Every other format returns false and writes nothing. All output is RGBA,
-// for every family.
+// Two entries share the block decoders:
+// - DecompressNativeTextureFormat, the devices' fallback for a format they cannot sample,
+//   decodes PVRTC 2 and 4 bpp (30-33) and ETC2 RGB, RGBA1 and RGBA8 (45-47) only: every
+//   other format (DXT1, DXT3, DXT5, ETC_RGB4, the ATC, EAC and ASTC formats among them)
+//   returns false and writes nothing, so a device without DXT, ETC1 or ATC reports those
+//   levels as failed.
+// - DecodeCompressedTextureLevel, the textures' own pixel reads (GetPixels, single texels,
+//   extraction), also decodes DXT1, DXT3 and DXT5 (10-12), ETC1 (ETC_RGB4, 34, through the
+//   ETC2 decoder) and ATC RGB and RGBA (35, 36), so that reading a compressed texture's
+//   pixels gives its colours rather than white.
 
 #include "Textures/TextureFormat.h"
 
@@ -27,5 +33,13 @@ bool DecompressNativeTextureFormatAdapter(TextureFormat format, int width, int h
                                           int destinationWidth, int destinationHeight,
                                           uint32_t* destination, int unused);
 
-// True for the formats DecompressNativeTextureFormat decodes.
+// True for the formats DecompressNativeTextureFormat decodes (30-33, 45-47).
 bool CanDecompressNativeTextureFormat(TextureFormat format);
+
+// As DecompressNativeTextureFormat, over the formats the pixel reads decode as well.
+bool DecodeCompressedTextureLevel(TextureFormat format, int width, int height, const void* source,
+                                  size_t sourceBytes, int destinationWidth, int destinationHeight,
+                                  uint32_t* destination);
+
+// True for the formats DecodeCompressedTextureLevel decodes.
+bool CanDecodeCompressedTextureLevel(TextureFormat format);

@@ -269,8 +269,8 @@ bool Texture2D::ExtractImageInternal(ImageReference* image, bool bilinear, int f
     const size_t available =
         static_cast<size_t>(m_CompleteImageSize) -
         static_cast<size_t>(CalculateMipMapChainSize(m_Width, m_Height, m_TextureFormat, level));
-    if (!DecompressNativeTextureFormat(m_TextureFormat, w, h, level0, available, dw, dh,
-                                       reinterpret_cast<uint32_t*>(decoded.GetImageData())))
+    if (!DecodeCompressedTextureLevel(m_TextureFormat, w, h, level0, available, dw, dh,
+                                      reinterpret_cast<uint32_t*>(decoded.GetImageData())))
         return false;
     blit(decoded.ClipImage(0, 0, w, h));
     return true;

@@ -108,8 +108,8 @@ PixelColor32 ReadDXTTexel(const uint8_t* pixels, int width, int height, TextureF
     if ((index + 1) * blockBytes > available)
         return kWhite;
     uint32_t decoded[16];
-    if (!DecompressNativeTextureFormat(f, 4, 4, pixels + index * blockBytes,
-                                       static_cast<size_t>(blockBytes), 4, 4, decoded))
+    if (!DecodeCompressedTextureLevel(f, 4, 4, pixels + index * blockBytes,
+                                      static_cast<size_t>(blockBytes), 4, 4, decoded))
         return kWhite;
     return decoded[(y % 4) * 4 + (x % 4)];
 }
@@ -417,8 +417,8 @@ bool Texture2D::GetPixels32(int mipLevel, uint32_t* colors) const {
     Image decoded(rw, rh, kTexFormatRGBA32);
     // A refused format reads as white rather than as whatever memory held.
     std::memset(decoded.GetImageData(), 0xFF, static_cast<size_t>(rw) * rh * 4);
-    DecompressNativeTextureFormat(m_TextureFormat, w, h, level, available, rw, rh,
-                                  reinterpret_cast<uint32_t*>(decoded.GetImageData()));
+    DecodeCompressedTextureLevel(m_TextureFormat, w, h, level, available, rw, rh,
+                                 reinterpret_cast<uint32_t*>(decoded.GetImageData()));
     ImageReference out(w, h, w * 4, kTexFormatRGBA32, colors);
     out.BlitImage(decoded.ClipImage(0, 0, w, h), ImageReference::BLIT_COPY);
     return true;

@@ -87,8 +87,8 @@ void Decode(benchmark::State& state, TextureFormat format) {
         b = static_cast<uint8_t>(random());
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
     for (auto _ : state) {
-        DecompressNativeTextureFormat(format, size, size, data.data(), data.size(), size, size,
-                                      out.data());
+        DecodeCompressedTextureLevel(format, size, size, data.data(), data.size(), size, size,
+                                     out.data());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * size * size);

@@ -92,6 +92,9 @@ void FuzzDecompression(const uint8_t* data, size_t size) {
     std::vector<uint32_t> destination(static_cast<size_t>(destinationWidth) * destinationHeight +
                                       1);
     destination.back() = 0xA5A5A5A5u;
+    // The pixel reads' entry reaches every family's decoder; the devices' entry refuses some.
+    DecodeCompressedTextureLevel(format, width, height, data + 5, size - 5, destinationWidth,
+                                 destinationHeight, destination.data());
     DecompressNativeTextureFormat(format, width, height, data + 5, size - 5, destinationWidth,
                                   destinationHeight, destination.data());
     if (destination.back() != 0xA5A5A5A5u)

@@ -476,8 +476,9 @@ void MakeOverridable(LayoutNode& node) {
         MakeOverridable(child);
 }
 
-// The layout gives every texture a small cell of its own: the objectives screen's background
-// fills the frame behind its other widgets instead, and the portrait stands at its left.
+// The layout gives every texture and the grid a small cell of its own: the objectives screen's
+// background fills the frame behind its other widgets instead, the portrait stands at its left
+// and the rows beside it.
 bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
     struct Picture {
         const char* field;
@@ -507,6 +508,13 @@ bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
         WidgetLookFields(record, look);
         TextureWidgetPictureFields(record);
     }
+    // The rows' grid stands right of the portrait, under the main bar's title.
+    LayoutNode* grid = ChildNamed(screen.root, "ItemsGrid");
+    if (!grid) {
+        error = "sample objectives screen: no ItemsGrid";
+        return false;
+    }
+    grid->position = {150.0f, 90.0f, 0.0f};
     return true;
 }
 

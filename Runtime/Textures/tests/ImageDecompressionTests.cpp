@@ -28,11 +28,12 @@ std::array<uint8_t, 8> BigEndian(uint64_t v) {
     return b;
 }
 
+// Through the pixel reads' entry, which decodes every family below.
 Pixels Decode(TextureFormat format, int w, int h, const std::vector<uint8_t>& data, int dw, int dh,
               bool* ok = nullptr) {
     Pixels out(static_cast<size_t>(dw * dh), 0xDEADBEEF);
     const bool decoded =
-        DecompressNativeTextureFormat(format, w, h, data.data(), data.size(), dw, dh, out.data());
+        DecodeCompressedTextureLevel(format, w, h, data.data(), data.size(), dw, dh, out.data());
     if (ok)
         *ok = decoded;
     else
@@ -51,6 +52,57 @@ TEST(Decompression, UnsupportedFormatsWriteNothing) {
         const Pixels out = Decode(f, 4, 4, data, 4, 4, &ok);
         EXPECT_FALSE(ok) << f;
         EXPECT_EQ(out, Pixels(16, 0xDEADBEEF)) << f;
+    }
+}
+
+// The devices' entry decodes PVRTC and ETC2 only: the other block formats are refused
+// untouched, while the pixel reads still decode DXT, ETC1 and ATC.
+TEST(Decompression, TheDevicesEntryDecodesOnlyPvrtcAndEtc2) {
+    struct Case {
+        TextureFormat format;
+        bool devices; // DecompressNativeTextureFormat decodes it
+        bool reads;   // DecodeCompressedTextureLevel decodes it
+    };
+    const Case cases[] = {
+        {kTexFormatDXT1, false, true},          {kTexFormatDXT3, false, true},
+        {kTexFormatDXT5, false, true},          {kTexFormatETC_RGB4, false, true},
+        {kTexFormatATC_RGB4, false, true},      {kTexFormatATC_RGBA8, false, true},
+        {kTexFormatEAC_R, false, false},        {kTexFormatEAC_R_SIGNED, false, false},
+        {kTexFormatEAC_RG, false, false},       {kTexFormatEAC_RG_SIGNED, false, false},
+        {kTexFormatASTC_RGB_4x4, false, false}, {kTexFormatASTC_RGBA_12x12, false, false},
+        {kTexFormatATF_RGB_DXT1, false, false}, {kTexFormatRGBA32, false, false},
+        {kTexFormatPVRTC_RGB2, true, true},     {kTexFormatPVRTC_RGBA2, true, true},
+        {kTexFormatPVRTC_RGB4, true, true},     {kTexFormatPVRTC_RGBA4, true, true},
+        {kTexFormatETC2_RGB, true, true},       {kTexFormatETC2_RGBA1, true, true},
+        {kTexFormatETC2_RGBA8, true, true},
+    };
+    // 8 x 8 of bytes that vary, enough for every format's level (a PVRTC level of 2 x 2 words).
+    std::vector<uint8_t> data(64);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (const Case& c : cases) {
+        EXPECT_EQ(CanDecompressNativeTextureFormat(c.format), c.devices) << c.format;
+        EXPECT_EQ(CanDecodeCompressedTextureLevel(c.format), c.reads) << c.format;
+        Pixels devices(64, 0xDEADBEEF), adapted(64, 0xDEADBEEF), reads(64, 0xDEADBEEF);
+        EXPECT_EQ(DecompressNativeTextureFormat(c.format, 8, 8, data.data(), data.size(), 8, 8,
+                                                devices.data()),
+                  c.devices)
+            << c.format;
+        EXPECT_EQ(DecompressNativeTextureFormatAdapter(c.format, 8, 8, data.data(), data.size(), 8,
+                                                       8, adapted.data(), 7),
+                  c.devices)
+            << c.format;
+        EXPECT_EQ(DecodeCompressedTextureLevel(c.format, 8, 8, data.data(), data.size(), 8, 8,
+                                               reads.data()),
+                  c.reads)
+            << c.format;
+        if (c.devices) {
+            EXPECT_EQ(devices, reads) << c.format; // one decoder behind both entries
+        } else {
+            EXPECT_EQ(devices, Pixels(64, 0xDEADBEEF)) << c.format;
+            EXPECT_EQ(reads != Pixels(64, 0xDEADBEEF), c.reads) << c.format;
+        }
+        EXPECT_EQ(adapted, devices) << c.format;
     }
 }
 

@@ -186,8 +186,8 @@ TEST(MesaDecode, RandomBlocksDecodeAsTheDriverDecodesThem) {
             std::vector<uint32_t> theirs;
             ASSERT_TRUE(mesa.Decode(c.glFormat, w, h, data, theirs)) << c.format;
             std::vector<uint32_t> ours(static_cast<size_t>(w * h));
-            ASSERT_TRUE(DecompressNativeTextureFormat(c.format, w, h, data.data(), data.size(), w,
-                                                      h, ours.data()));
+            ASSERT_TRUE(DecodeCompressedTextureLevel(c.format, w, h, data.data(), data.size(), w, h,
+                                                     ours.data()));
             // ETC and EAC decoding is exact; S3TC lets decoders round the two interpolated
             // colours differently, and Mesa's rasteriser does by one step.
             const int tolerance = c.s3tc ? 1 : 0;

@@ -537,9 +537,16 @@ private:
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
         gGL.glDisable(GL_SCISSOR_TEST);
         gGL.glViewport(0, 0, width, height);
-        gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gGL.glClear(GL_COLOR_BUFFER_BIT);
-        if (gGL.glBlitFramebuffer != nullptr) {
+        // Only bars beside a letterboxed picture are cleared: a picture over the whole drawable
+        // (the game's screen is the window's, as after every resize) is copied over what the
+        // back buffer held, a clear of which cost the software renderer a tenth of the frame.
+        const bool blit = gGL.glBlitFramebuffer != nullptr;
+        if (blit && (m_Box.x > 0 || m_Box.y > 0 || int(m_Box.width) < width ||
+                     int(m_Box.height) < height)) {
+            gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            gGL.glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (blit) {
             const int x0 = int(m_Box.x);
             const int y0 = height - int(m_Box.y + m_Box.height); // from the bottom
             const bool exact = int(m_Box.width) == surface.systemWidth &&

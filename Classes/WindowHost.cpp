@@ -1,6 +1,7 @@
 #include "Classes/WindowHost.h"
 
 #include "Classes/DeviceInput.h"
+#include "Classes/HeadlessLayoutRecord.h"
 #include "Classes/Ondra/GlesHelper.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/UI/Keyboard.h"
@@ -22,9 +23,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 using Tarnwick::Platform::DesktopWindow;
@@ -54,6 +57,29 @@ void ScreenForWindow(int drawableWidth, int drawableHeight, bool landscape, int&
 }
 
 namespace {
+
+// The process's threads but the calling one, each as "NAME (ID)".
+std::vector<std::string> OtherThreads() {
+    std::vector<std::string> threads;
+    const std::string self = std::to_string(::gettid());
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", code)) {
+        const std::string id = entry.path().filename().string();
+        if (id == self)
+            continue;
+        std::string name;
+        if (std::FILE* file = std::fopen((entry.path() / "comm").c_str(), "r")) {
+            char text[64] = {};
+            if (std::fgets(text, sizeof text, file) != nullptr)
+                name = text;
+            std::fclose(file);
+        }
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        threads.push_back((name.empty() ? std::string("?") : name) + " (" + id + ")");
+    }
+    return threads;
+}
 
 bool DebugContext() {
 #ifdef NDEBUG
@@ -97,12 +123,23 @@ private:
     bool m_Vsync;
 };
 
-// One finger the mouse stands for.
+// One finger the mouse stands for. The window may report a press, its movements and its release
+// within one frame, which the game would see as one touch that began and ended where it was
+// lifted: they are fed a frame apart, oldest first, movements in a row as one to their last place.
 struct Finger {
+    struct Pending {
+        int phase = kTouchBegan;
+        Vector2f window{0.0f, 0.0f}; // in window pixels
+        int taps = 1;
+    };
     int id = 0;
-    bool down = false;
-    Vector2f at{0.0f, 0.0f};
+    const char* name = "";
+    bool down = false;       // as fed
+    Vector2f at{0.0f, 0.0f}; // as fed, in the main view's points
     int taps = 1;
+    std::deque<Pending> pending;
+    bool willBeDown = false;     // once its pending phases are fed
+    Vector2f window{0.0f, 0.0f}; // the last place given, in window pixels
 };
 
 class DesktopHostWindow final : public HostWindow {
@@ -111,8 +148,36 @@ public:
         : m_Window(std::move(window)), m_ShotPath(options.screenshotPath),
           m_ShotFrame(options.screenshotFrame), m_Vsync(options.windowVsync) {
         m_Fingers[0].id = 1;
+        m_Fingers[0].name = "touch";
         m_Fingers[1].id = 2;
+        m_Fingers[1].name = "second touch";
         m_Fingers[2].id = 3;
+        m_Fingers[2].name = "wheel";
+        // The drawn widgets once a touch's or the wheel's drag has ended and the list it moved
+        // has settled, after the screen states' own records.
+        if (!options.layoutPath.empty()) {
+            std::error_code code;
+            const std::filesystem::path path = std::filesystem::absolute(options.layoutPath, code);
+            m_Layouts = std::make_unique<HeadlessLayoutRecord>(
+                code ? options.layoutPath : path.lexically_normal().string(),
+                options.screenshotPath.empty()
+                    ? std::string("-")
+                    : std::filesystem::path(options.screenshotPath).stem().string());
+        }
+    }
+
+    // Last of the player's shut-down: the window's context, the window and SDL's video go, and
+    // with them the threads they started (the renderer's, the input method's connection); then
+    // the threads of the process still running, which should be none but this one.
+    ~DesktopHostWindow() override {
+        m_Window.reset();
+        const std::vector<std::string> left = OtherThreads();
+        std::string names;
+        for (const std::string& name : left)
+            names += (names.empty() ? "" : ", ") + name;
+        std::printf("window: shut down, %s\n",
+                    left.empty() ? "no other thread left" : ("threads left: " + names).c_str());
+        std::fflush(stdout);
     }
 
     void Attach(HeadlessAppController& controller) override {
@@ -135,7 +200,14 @@ public:
         m_Window->Poll(m_Events);
         for (const WindowEvent& event : m_Events)
             Handle(controller, event);
-        StepWheelDrag();
+        // A phase of each finger a frame.
+        if (controller.FramesRun() != m_FedFrame) {
+            m_FedFrame = controller.FramesRun();
+            for (Finger& finger : m_Fingers)
+                FeedPending(finger);
+            StepWheelDrag();
+            RecordSettledLayout(controller.FramesRun(), false);
+        }
         // Typed text only while a field takes it.
         const bool typing = KeyboardActive() || FocusedInput();
         if (typing != m_Typing) {
@@ -177,35 +249,30 @@ private:
             Resize(controller, event.width, event.height);
             break;
         case WindowEvent::Kind::kButtonDown:
-            if (event.button == 1) {
+            if (event.button == 1 && !m_Fingers[0].willBeDown) {
                 Finger& finger = m_Fingers[0];
-                const Vector2f at = ToTouchPoint(event.x, event.y);
                 // A press soon after the last, near it, counts on (a double tap).
                 const double now = NowSeconds();
                 const bool again = now - m_LastTapSeconds < 0.3 &&
-                                   std::abs(at.x - m_LastTapAt.x) < 20.0f &&
-                                   std::abs(at.y - m_LastTapAt.y) < 20.0f;
-                finger.taps = again ? finger.taps + 1 : 1;
-                Feed(finger, kTouchBegan, at);
-            } else if (event.button == 3 && m_ControlHeld && !m_Fingers[1].down) {
-                Feed(m_Fingers[1], kTouchBegan, ToTouchPoint(event.x, event.y));
+                                   std::abs(event.x - m_LastTapAt.x) < 20.0f &&
+                                   std::abs(event.y - m_LastTapAt.y) < 20.0f;
+                m_Taps = again ? m_Taps + 1 : 1;
+                Queue(finger, kTouchBegan, Vector2f(event.x, event.y), m_Taps);
+            } else if (event.button == 3 && m_ControlHeld && !m_Fingers[1].willBeDown) {
+                Queue(m_Fingers[1], kTouchBegan, Vector2f(event.x, event.y));
             }
             break;
         case WindowEvent::Kind::kButtonUp:
-            if (event.button == 1 && m_Fingers[0].down) {
-                Finger& finger = m_Fingers[0];
-                Feed(finger, kTouchEnded, ToTouchPoint(event.x, event.y));
+            if (event.button == 1 && m_Fingers[0].willBeDown) {
+                Queue(m_Fingers[0], kTouchEnded, Vector2f(event.x, event.y));
                 m_LastTapSeconds = NowSeconds();
-                m_LastTapAt = finger.at;
+                m_LastTapAt = Vector2f(event.x, event.y);
             }
             break;
         case WindowEvent::Kind::kMotion:
             m_Pointer = Vector2f(event.x, event.y);
-            if (m_Fingers[0].down) {
-                const Vector2f at = ToTouchPoint(event.x, event.y);
-                if (at.x != m_Fingers[0].at.x || at.y != m_Fingers[0].at.y)
-                    Feed(m_Fingers[0], kTouchMoved, at);
-            }
+            if (m_Fingers[0].willBeDown)
+                Queue(m_Fingers[0], kTouchMoved, m_Pointer);
             break;
         case WindowEvent::Kind::kWheel:
             m_Pointer = Vector2f(event.x, event.y);
@@ -223,8 +290,8 @@ private:
         case WindowEvent::Kind::kKeyUp:
             if (event.key == WindowKey::kControl) {
                 m_ControlHeld = false;
-                if (m_Fingers[1].down)
-                    Feed(m_Fingers[1], kTouchEnded, m_Fingers[1].at);
+                if (m_Fingers[1].willBeDown)
+                    Queue(m_Fingers[1], kTouchEnded, m_Fingers[1].window);
             }
             break;
         case WindowEvent::Kind::kText:
@@ -249,7 +316,45 @@ private:
         return ScreenPixelToTouchViewPoint(sx, sy);
     }
 
-    void Feed(Finger& finger, int phase, Vector2f at) {
+    // A phase the window reported, to be fed in a frame of its own; a movement after a movement
+    // not fed yet takes its place.
+    void Queue(Finger& finger, int phase, Vector2f window, int taps = 0) {
+        if (phase == kTouchMoved) {
+            if (window.x == finger.window.x && window.y == finger.window.y)
+                return;
+            if (!finger.pending.empty() && finger.pending.back().phase == kTouchMoved) {
+                finger.pending.back().window = window;
+                finger.window = window;
+                return;
+            }
+        }
+        const int count = taps > 0                 ? taps
+                          : finger.pending.empty() ? finger.taps
+                                                   : finger.pending.back().taps;
+        finger.pending.push_back({phase, window, count});
+        finger.window = window;
+        finger.willBeDown = phase != kTouchEnded && phase != kTouchCancelled;
+    }
+
+    void FeedPending(Finger& finger) {
+        if (finger.pending.empty())
+            return;
+        const Finger::Pending next = finger.pending.front();
+        finger.pending.pop_front();
+        finger.taps = next.taps;
+        Feed(finger, next.phase, next.window);
+    }
+
+    void Feed(Finger& finger, int phase, Vector2f window) {
+        const Vector2f at = ToTouchPoint(window.x, window.y);
+        std::printf("window: %s %s at %.0f,%.0f\n", finger.name,
+                    phase == kTouchBegan   ? "began"
+                    : phase == kTouchMoved ? "moved"
+                                           : "ended",
+                    window.x, window.y);
+        std::fflush(stdout);
+        if (phase == kTouchEnded && &finger != &m_Fingers[1])
+            DidEndDrag(finger);
         PlatformTouch touch;
         touch.handle = &finger.id;
         touch.view = MainTouchView();
@@ -283,13 +388,13 @@ private:
         if (!finger.down) {
             if (pending) {
                 finger.taps = 1;
-                Feed(finger, kTouchBegan, ToTouchPoint(m_Pointer.x, m_Pointer.y));
                 m_WheelAt = m_Pointer;
+                Feed(finger, kTouchBegan, m_WheelAt);
             }
             return;
         }
         if (!pending) {
-            Feed(finger, kTouchEnded, finger.at);
+            Feed(finger, kTouchEnded, m_WheelAt);
             return;
         }
         auto step = [](float& left) {
@@ -299,7 +404,29 @@ private:
         };
         m_WheelAt.x += step(m_WheelPending.x);
         m_WheelAt.y += step(m_WheelPending.y);
-        Feed(finger, kTouchMoved, ToTouchPoint(m_WheelAt.x, m_WheelAt.y));
+        Feed(finger, kTouchMoved, m_WheelAt);
+    }
+
+    // With -layoutcheck: the drawn widgets of the screen as the drag left it, once what it moved
+    // has settled (the screen states' settling time), as a state "window touch N" or "window
+    // wheel N" (the Nth drag to end) of the run's records.
+    void DidEndDrag(const Finger& finger) {
+        if (!m_Layouts)
+            return;
+        RecordSettledLayout(m_Controller->FramesRun(), true);
+        ++m_DragsEnded;
+        m_RecordName = std::string("window ") + finger.name + " " + std::to_string(m_DragsEnded);
+        m_Layouts->DidShow(m_RecordName);
+        m_RecordFrame = m_Controller->FramesRun() + HeadlessLayoutRecord::kSettleFrames;
+    }
+
+    void RecordSettledLayout(int frame, bool now) {
+        if (!m_Layouts || m_RecordFrame < 0 || (!now && frame < m_RecordFrame))
+            return;
+        m_Layouts->WillRunFrame(frame, true);
+        m_RecordFrame = -1;
+        std::printf("window: layout recorded: %s, frame %d\n", m_RecordName.c_str(), frame);
+        std::fflush(stdout);
     }
 
     static bool KeyboardActive() {
@@ -410,9 +537,16 @@ private:
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
         gGL.glDisable(GL_SCISSOR_TEST);
         gGL.glViewport(0, 0, width, height);
-        gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gGL.glClear(GL_COLOR_BUFFER_BIT);
-        if (gGL.glBlitFramebuffer != nullptr) {
+        // Only bars beside a letterboxed picture are cleared: a picture over the whole drawable
+        // (the game's screen is the window's, as after every resize) is copied over what the
+        // back buffer held, a clear of which cost the software renderer a tenth of the frame.
+        const bool blit = gGL.glBlitFramebuffer != nullptr;
+        if (blit && (m_Box.x > 0 || m_Box.y > 0 || int(m_Box.width) < width ||
+                     int(m_Box.height) < height)) {
+            gGL.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            gGL.glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (blit) {
             const int x0 = int(m_Box.x);
             const int y0 = height - int(m_Box.y + m_Box.height); // from the bottom
             const bool exact = int(m_Box.width) == surface.systemWidth &&
@@ -487,10 +621,16 @@ private:
     std::vector<WindowEvent> m_Events;
     LetterboxRect m_Box;
     Finger m_Fingers[3]; // the left button, the second finger, the wheel's drag
+    int m_FedFrame = -1; // the frame count when touches were last fed
+    std::unique_ptr<HeadlessLayoutRecord> m_Layouts;
+    int m_DragsEnded = 0;
+    int m_RecordFrame = -1; // when the pending record is due
+    std::string m_RecordName;
     Vector2f m_Pointer{0.0f, 0.0f};
     Vector2f m_WheelPending{0.0f, 0.0f};
     Vector2f m_WheelAt{0.0f, 0.0f};
     double m_LastTapSeconds = -1.0;
+    int m_Taps = 1; // the left button's presses in a row
     Vector2f m_LastTapAt{0.0f, 0.0f};
     bool m_ControlHeld = false;
     bool m_Typing = false;

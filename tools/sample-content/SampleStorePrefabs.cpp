@@ -293,6 +293,15 @@ bool DrawOverTheScreen(ViewPrefab& dialog, std::string& error) {
     return true;
 }
 
+// A gold pack's row takes the touches its buttons do not (a box over its frame) and passes their
+// presses, drags and wheel turns on to the bank's list, which scrolls.
+void DragsItsList(ViewPrefab& row, const ViewPrefabDeclaration& declared) {
+    row.root.components.push_back(BoxColliderOf(declared.width, declared.height));
+    LayoutComponent forwarder = Behaviour("UIDragScrollView", "");
+    FieldRecord(forwarder.fields).Reference("scrollView", 0, 0);
+    row.root.components.push_back(std::move(forwarder));
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
@@ -389,6 +398,8 @@ bool SampleStorePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if (declared.dialog && !DrawOverTheScreen(prefabs.back(), error))
             return false;
+        if (declared.path == std::string("BankIAPItemView"))
+            DragsItsList(prefabs.back(), declared);
     }
     return true;
 }

@@ -29,7 +29,8 @@ grab_still() { # window, out, seconds, what[, other picture, rectangle]
     mv "$out" "$out.a"
   done
 }
-# Closes the window of a run and checks its end: exit 0, the close seen, nothing ran out.
+# Closes the window of a run and checks its end: exit 0, the close seen, nothing ran out, no
+# thread left running after the shut-down.
 close_run() { # window, run's name
   local id=$1 name=$2
   "$window_close" "$id" || fail "the close request could not be sent"
@@ -38,6 +39,8 @@ close_run() { # window, run's name
   grep -q '^window: closed$' "$work/$name-stdout.txt" || fail "$name: the close was not seen"
   ! grep -q 'frames ran out' "$work/$name-stderr.txt" ||
     fail "$name: a closed window's run said its frames ran out"
+  grep -qx 'window: shut down, no other thread left' "$work/$name-stdout.txt" ||
+    fail "$name: threads ran on after the close: $(grep '^window: shut down' "$work/$name-stdout.txt")"
 }
 # Starts a window's run of the given name in the background.
 window_run() { # name, options...

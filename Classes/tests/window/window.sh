@@ -3,7 +3,8 @@
 # server picks): the first faction's choose button clicked with a synthesised mouse click, home
 # reached and the window's picture equal to the headless picture of the same frame; a resize
 # gives the game a new screen size; closing the window quits through the player's quit path
-# (exit 0, the frame summary of the shut-down printed). Skips (77) without Xvfb or xdotool.
+# (exit 0, the frame summary of the shut-down printed); either end stops every thread of the
+# player before its main function returns. Skips (77) without Xvfb or xdotool.
 # Arguments: tarnwick, a work folder, the sample tool's folder, the window-close helper.
 set -euo pipefail
 tarnwick=$1 work=$2 sample_folder=$3 window_close=$4
@@ -37,6 +38,8 @@ wait_for "$work/window-stdout.txt" 600 '^screen: HomeUIState$' "home after the c
 wait_for "$work/window-exit" 600 'exit' "end of the window's run"
 grep -qx 'exit 0' "$work/window-exit" || fail "the window's run: $(cat "$work/window-exit")"
 grep -q '^window: OpenGL ES [23].0' "$work/window-stdout.txt" || fail "no window context"
+grep -qx 'window: shut down, no other thread left' "$work/window-stdout.txt" ||
+  fail "threads ran on after the shut-down: $(grep '^window: shut down' "$work/window-stdout.txt")"
 differ=$(python3 "$here/pngdiff.py" "$work/headless.png" "$work/window.png") ||
   fail "pictures: $differ"
 # The class shop tile's "Class:" label is left out: it names whichever class a new player's class
@@ -62,4 +65,6 @@ wait_for "$work/close-exit" 120 'exit' "end after the close"
 grep -qx 'exit 0' "$work/close-exit" || fail "closing the window: $(cat "$work/close-exit")"
 grep -q '^window: closed$' "$work/close-stdout.txt" || fail "the close was not seen"
 grep -q '^Frames: ' "$work/close-stdout.txt" || fail "the shut-down's summary is missing"
+grep -qx 'window: shut down, no other thread left' "$work/close-stdout.txt" ||
+  fail "threads ran on after the close: $(grep '^window: shut down' "$work/close-stdout.txt")"
 echo "window run: ok"

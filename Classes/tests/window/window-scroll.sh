@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A list scrolled in the desktop window on a virtual X server of its own (Xvfb): in the bank's
+# list of gold packs a drag with the left button on a row (pressed, moved up in steps, released)
+# moves the rows up, and the wheel turned down over the list moves them up further. What moved is
+# read from the player's layout records (-layoutcheck): the screen's record once the bank has
+# settled, then the window's own record once each drag has ended and the list has settled. Each
+# step of the mouse waits for the window to have fed the one before into a frame of its own (its
+# "window: touch ..." line). Closing the window ends the run (exit 0), the shut-down stopping
+# every thread of the player before its main function returns. Skips (77) without Xvfb or
+# xdotool.
+# Arguments: tarnwick, a work folder, the sample tool's folder, the window-close helper.
+set -euo pipefail
+tarnwick=$1 work=$2 sample_folder=$3 window_close=$4
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=common.sh
+source "$here/common.sh"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$work/display" >"$work/xvfb-stderr.txt" 2>&1 &
+pids+=($!)
+wait_for "$work/display" 60 '^[0-9]' "display from Xvfb"
+export DISPLAY=":$(head -1 "$work/display")"
+
+out=$work/bank-stdout.txt layouts=$work/layouts.txt
+# The first pack's amount: its row's top line.
+row=ItemsRoot/00/NormalPriceGroup/GoldAmount
+top() { python3 "$here/widgettop.py" "$layouts" "$1" "$row" || fail "no place of the first row in $1"; }
+
+(cd "$work" && "$tarnwick" -window -settled -datafolder sample -documentsfolder "$work/bank-docs" \
+  -command HomeUIState:NavigateToShopBank=None@10 -layoutcheck "$layouts" \
+  >"$out" 2>"$work/bank-stderr.txt"; echo "exit $?" >"$work/bank-exit") &
+pids+=($!)
+# The bank shows under the store's frame, the store's state last: its record is the list at rest.
+wait_for "$out" 600 '^screen: StoreUIState$' "the bank"
+wait_for "$layouts" 600 $'^state\t-\tStoreUIState\t' "the bank's layout record"
+id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
+before=$(top StoreUIState)
+
+# The drag: pressed on the first row away from its buttons, moved up 200 pixels in five steps,
+# released where it stopped.
+x=900 y=450
+xdotool mousemove --window "$id" "$x" "$y" mousedown 1
+wait_for "$out" 120 "^window: touch began at $x,$y\$" "the press"
+for _ in 1 2 3 4 5; do
+  y=$((y - 40))
+  xdotool mousemove --window "$id" "$x" "$y"
+  wait_for "$out" 120 "^window: touch moved at $x,$y\$" "the move to $x,$y"
+done
+xdotool mouseup 1
+wait_for "$out" 120 "^window: touch ended at $x,$y\$" "the release"
+wait_for "$out" 120 '^window: layout recorded: window touch 1, ' "the record after the drag"
+dragged=$(top "window touch 1")
+echo "the first row's top: $before at rest, $dragged after the drag"
+# The rows follow the finger (up to the spring at the list's end, which is farther away).
+[ $((before - dragged)) -ge 150 ] ||
+  fail "the drag of 200 pixels up moved the first row from $before to $dragged"
+
+# The wheel: three notches down over the list drag its content up.
+xdotool mousemove --window "$id" 900 400 click 5 click 5 click 5
+wait_for "$out" 120 '^window: wheel ended at ' "the end of the wheel's drag"
+wait_for "$out" 120 '^window: layout recorded: window wheel 2, ' "the record after the wheel"
+wheeled=$(top "window wheel 2")
+echo "the first row's top after the wheel: $wheeled"
+[ $((dragged - wheeled)) -ge 100 ] ||
+  fail "three notches of the wheel moved the first row from $dragged to $wheeled"
+
+"$window_close" "$id" || fail "the close request could not be sent"
+wait_for "$work/bank-exit" 120 'exit' "end after the close"
+grep -qx 'exit 0' "$work/bank-exit" || fail "closing the window: $(cat "$work/bank-exit")"
+grep -qx 'window: shut down, no other thread left' "$out" ||
+  fail "threads still ran after the shut-down: $(grep '^window: shut down' "$out" || echo 'no report')"
+echo "window scroll: ok"

@@ -92,7 +92,11 @@ double RunTo(Screen screen, bool batchmode, const std::string& name) {
             std::_Exit(10);
         std::vector<std::string> args = {"tarnwick", "-window",          "-datafolder",
                                          sample,     "-documentsfolder", documents};
-        if (screen == Screen::kHome)
+        // Without a picture there is nothing to tap: batch mode starts a player past the faction
+        // choice instead.
+        if (screen == Screen::kHome && batchmode)
+            args.insert(args.end(), {"-settled", "-until", "HomeUIState@100000"});
+        else if (screen == Screen::kHome)
             args.insert(args.end(), {"-tap", "FactionSelectionUIState:667,151@30", "-until",
                                      "HomeUIState@100000"});
         else

@@ -147,10 +147,24 @@ void RenderManager::RenderList(const std::vector<int>& cameras, bool onscreen) {
     }
 }
 
+// Walks a copy of the list: a camera's scripts may add or remove cameras, which waits until the
+// walk ends, or is applied by a render nested in it. The outermost walk's copy keeps its storage
+// from frame to frame, so a still frame allocates nothing here.
+void RenderManager::RenderCopyOf(const std::vector<int>& list, bool onscreen) {
+    ++m_WalkDepth;
+    if (m_WalkDepth == 1) {
+        m_WalkCopy.assign(list.begin(), list.end());
+        RenderList(m_WalkCopy, onscreen);
+    } else {
+        const std::vector<int> copy = list;
+        RenderList(copy, onscreen);
+    }
+    --m_WalkDepth;
+}
+
 void RenderManager::RenderCameras() {
     m_InsideRender = true;
-    const std::vector<int> cameras = m_Onscreen;
-    RenderList(cameras, true);
+    RenderCopyOf(m_Onscreen, true);
     m_InsideRender = false;
     ApplyPendingCameraChanges();
 }
@@ -158,8 +172,7 @@ void RenderManager::RenderCameras() {
 void RenderManager::RenderOffscreenCameras() {
     m_InsideRender = true;
     const RectInt saved = m_CurrentViewport;
-    const std::vector<int> cameras = m_Offscreen;
-    RenderList(cameras, false);
+    RenderCopyOf(m_Offscreen, false);
     m_CurrentViewport = saved;
     m_InsideRender = false;
     ApplyPendingCameraChanges();

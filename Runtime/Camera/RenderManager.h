@@ -144,6 +144,7 @@ public:
 
 private:
     void RenderList(const std::vector<int>& list, bool onscreen);
+    void RenderCopyOf(const std::vector<int>& list, bool onscreen);
 
     int m_CurrentCamera = 0;
     std::vector<int> m_Onscreen;
@@ -151,6 +152,9 @@ private:
     std::vector<int> m_PendingAdd;
     std::vector<int> m_PendingRemove;
     bool m_InsideRender = false;
+    // The copy the outermost walk goes over (RenderCopyOf), kept between frames.
+    std::vector<int> m_WalkCopy;
+    int m_WalkDepth = 0;
     Rectf m_WindowRect{0, 0, 128, 128};
     RectInt m_CurrentViewport{0, 0, 128, 128};
     std::multimap<int, CameraRenderable*> m_Renderables;

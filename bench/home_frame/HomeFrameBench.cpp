@@ -1,9 +1,9 @@
-// Home-screen frames of the player over the sample content (see CMakeLists.txt). A run is the
-// player's own entry with a host window of the benchmark's: the window makes no display (the
-// headless surface stays), it only watches the frames. Once home has shown and a few frames have
-// settled it, the next frames' own times (input, the player loop, present) are summed from the
-// host's frame summary; then it asks the player to quit. Each run is a child process: the engine
-// starts once per process.
+// Home-screen (and start-up screen) frames of the player over the sample content (see
+// CMakeLists.txt). A run is the player's own entry with a host window of the benchmark's: the
+// window makes no display (the headless surface stays), it only watches the frames. Once the
+// screen has shown and a few frames have settled it, the next frames' own times (input, the player
+// loop, present) are summed from the host's frame summary; then it asks the player to quit. Each
+// run is a child process: the engine starts once per process.
 #include "Classes/HeadlessHost.h"
 #include "Classes/ProcessEntry.h"
 
@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kSettleFrames = 10;   // after home has shown: its entry's motion ends
-constexpr int kMeasuredFrames = 60; // timed on home
+constexpr int kSettleFrames = 10;   // after the screen has shown: its entry's motion ends
+constexpr int kMeasuredFrames = 60; // timed on the screen
 
 int g_ResultPipe = -1;
 
@@ -69,9 +69,13 @@ std::filesystem::path& WorkFolder() {
     return folder;
 }
 
-// One player run in a child process; the mean frame time on home in milliseconds, or a negative
-// value when the run did not reach home and report.
-double RunToHome(bool batchmode, const std::string& name) {
+// Where a run goes: home (a tap on the faction selection first), or the start-up screen, the
+// game's first, which stays up while the start-up steps run.
+enum class Screen { kHome, kStartup };
+
+// One player run in a child process; the mean frame time on the screen in milliseconds, or a
+// negative value when the run did not reach it and report.
+double RunTo(Screen screen, bool batchmode, const std::string& name) {
     const std::filesystem::path work = WorkFolder();
     const std::string documents = (work / (name + "-documents")).string();
     const std::string sample = (work / "sample").string();
@@ -86,17 +90,18 @@ double RunToHome(bool batchmode, const std::string& name) {
         // The player's own lines go to a log beside the run.
         if (std::freopen((work / (name + ".log")).c_str(), "w", stdout) == nullptr)
             std::_Exit(10);
-        std::vector<std::string> args = {"tarnwick",
-                                         "-window",
-                                         "-datafolder",
-                                         sample,
-                                         "-documentsfolder",
-                                         documents,
-                                         "-tap",
-                                         "FactionSelectionUIState:667,151@30",
-                                         "-until",
-                                         "HomeUIState@100000",
-                                         "-nowait"};
+        std::vector<std::string> args = {"tarnwick", "-window",          "-datafolder",
+                                         sample,     "-documentsfolder", documents};
+        // Without a picture there is nothing to tap: batch mode starts a player past the faction
+        // choice instead.
+        if (screen == Screen::kHome && batchmode)
+            args.insert(args.end(), {"-settled", "-until", "HomeUIState@100000"});
+        else if (screen == Screen::kHome)
+            args.insert(args.end(), {"-tap", "FactionSelectionUIState:667,151@30", "-until",
+                                     "HomeUIState@100000"});
+        else
+            args.insert(args.end(), {"-until", "StartupUIState@100000"});
+        args.push_back("-nowait");
         if (batchmode)
             args.push_back("-batchmode");
         std::vector<char*> argv;
@@ -121,11 +126,12 @@ double RunToHome(bool batchmode, const std::string& name) {
     return std::atof(text.c_str());
 }
 
-void HomeFrame(benchmark::State& state, bool batchmode) {
-    const char* name = batchmode ? "batch" : "rendered";
-    const double milliseconds = RunToHome(batchmode, name);
+void ScreenFrame(benchmark::State& state, Screen screen, bool batchmode) {
+    const std::string name =
+        std::string(screen == Screen::kHome ? "" : "startup-") + (batchmode ? "batch" : "rendered");
+    const double milliseconds = RunTo(screen, batchmode, name);
     if (milliseconds < 0) {
-        state.SkipWithError("the player did not reach home (see its log in the work folder)");
+        state.SkipWithError("the player did not reach the screen (see its log in the work folder)");
         return;
     }
     for (auto _ : state)
@@ -134,14 +140,19 @@ void HomeFrame(benchmark::State& state, bool batchmode) {
 }
 
 void BM_HomeFrameRendered(benchmark::State& state) {
-    HomeFrame(state, false);
+    ScreenFrame(state, Screen::kHome, false);
 }
 void BM_HomeFrameBatch(benchmark::State& state) {
-    HomeFrame(state, true);
+    ScreenFrame(state, Screen::kHome, true);
+}
+// The start-up screen's frame, the rendered home frame's peer: one full-window picture.
+void BM_StartupFrameRendered(benchmark::State& state) {
+    ScreenFrame(state, Screen::kStartup, false);
 }
 
 BENCHMARK(BM_HomeFrameRendered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_HomeFrameBatch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_StartupFrameRendered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -390,6 +390,48 @@ TEST_F(CameraTest, OffscreenCamerasRenderInTheirOwnPass) {
     EXPECT_EQ(loops.rendered, (std::vector<int>{onscreen->GetInstanceID()}));
 }
 
+// A camera's render that renders the off-screen cameras (a script's render inside the pass)
+// walks that list on its own: the outer pass goes on over its own cameras.
+TEST_F(CameraTest, ARenderNestedInThePassWalksItsOwnList) {
+    Camera* first = MakeCamera("First");
+    Camera* second = MakeCamera("Second");
+    second->SetDepth(1.0f);
+    // More off-screen cameras than on-screen ones: a walk sharing one copy would move the outer
+    // walk's storage.
+    std::vector<int> offscreen;
+    for (const char* name : {"Off1", "Off2", "Off3"}) {
+        Camera* camera = MakeCamera(name);
+        camera->SetTargetTexture(999);
+        offscreen.push_back(camera->GetInstanceID());
+    }
+    class Nesting final : public NullRenderPathLoops {
+    public:
+        Camera* nestFrom = nullptr;
+        std::vector<int> rendered;
+        void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,
+                           bool opaque) override {
+            if (!opaque)
+                return;
+            rendered.push_back(loop.GetCamera().GetInstanceID());
+            if (&loop.GetCamera() == nestFrom) {
+                nestFrom = nullptr;
+                GetRenderManager().RenderOffscreenCameras();
+            }
+        }
+    } loops;
+    loops.nestFrom = first;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    for (int pass = 0; pass < 2; ++pass) {
+        loops.rendered.clear();
+        GetRenderManager().RenderCameras();
+        std::vector<int> nested = {first->GetInstanceID()};
+        nested.insert(nested.end(), offscreen.begin(), offscreen.end());
+        nested.push_back(second->GetInstanceID());
+        const std::vector<int> plain = {first->GetInstanceID(), second->GetInstanceID()};
+        EXPECT_EQ(loops.rendered, pass == 0 ? nested : plain) << "pass " << pass;
+    }
+}
+
 TEST_F(CameraTest, RenderingPathFallbacks) {
     Camera* camera = MakeCamera();
     class Caps final : public NullCameraRenderServices {

@@ -1,5 +1,7 @@
 #include "GfxDevice/GLES/GLESDispatch.h"
 
+#include "GfxDevice/GLES/GLESDrawProfile.h"
+
 GLESDispatch gGL;
 
 int LoadGLESDispatch(GLESDispatch& table, GLESProcLoader loader) {
@@ -17,6 +19,7 @@ int LoadGLESDispatch(GLESDispatch& table, GLESProcLoader loader) {
 #define GLES3_FUNCTION(name, type) table.name = reinterpret_cast<type>(loader(#name));
 #include "GfxDevice/GLES/GLESFunctionList3.inc"
 #undef GLES3_FUNCTION
+    InstallGLESDrawProfile(table);
     return missing;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/FixedFunctionGLES.h"
+#include "GfxDevice/GLES/GLESDrawProfile.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES/GLESPlatformServices.h"
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
@@ -635,6 +636,7 @@ void GfxDeviceGLES30::EndFrame() {
     GetDataBufferPoolGLES30().EndFrame();
     m_FinishedThisFrame = false;
     m_InsideFrame = false;
+    GLESDrawProfileEndFrame();
 }
 
 void GfxDeviceGLES30::ResetDynamicResources() {

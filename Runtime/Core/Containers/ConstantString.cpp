@@ -31,8 +31,8 @@ std::atomic<std::uint32_t>& CountWord(std::uintptr_t handle) {
     return *std::launder(reinterpret_cast<std::atomic<std::uint32_t>*>(chars - 4));
 }
 
-[[maybe_unused]] const int s_Registered =
-    RegisterInitAndCleanupCallbacks(0, &InitializeConstantStringPool, &CleanupConstantStringPool, 0);
+[[maybe_unused]] const int s_Registered = RegisterInitAndCleanupCallbacks(
+    0, &InitializeConstantStringPool, &CleanupConstantStringPool, 0);
 
 } // namespace
 
@@ -74,7 +74,8 @@ void ConstantString::Copy(const ConstantString& other) {
             // of its own under the same label, so that the count never runs into the label.
             // (The text stays readable through the Assign: its block holds the other counts.)
             if ((seen & 0xFFFFu) == 0xFFFFu) {
-                const char* text = reinterpret_cast<const char*>(other.m_Handle & ~std::uintptr_t(1));
+                const char* text =
+                    reinterpret_cast<const char*>(other.m_Handle & ~std::uintptr_t(1));
                 Assign(text, MemLabelId(static_cast<std::int32_t>(seen >> 16)));
                 return;
             }

@@ -6,18 +6,21 @@
 tarnwick=$1 work=$2 sample_folder=$3
 # With TARNWICK_LAYOUT_DIR set (the layout check's runs, tools/layout-check), each player run
 # also records its drawn widgets (-layoutcheck) and keeps its standard error beside them, as
-# DIR/<work folder>.<n>.log and .log.layout; its standard error still goes where the caller sends it.
+# DIR/<work folder>.<n>.log and .log.layout; its standard error still goes where the caller sends it,
+# as it is written.
 with_layout_record() {
   if [ -z "${TARNWICK_LAYOUT_DIR:-}" ]; then
     "$@"
     return
   fi
-  local log status=0
+  local log statuses=()
   mkdir -p "$TARNWICK_LAYOUT_DIR"
   log=$(mktemp --suffix=.log "$TARNWICK_LAYOUT_DIR/$(basename "$work").XXXXXX")
-  "$1" -layoutcheck "$log.layout" "${@:2}" 2>"$log" || status=$?
-  cat "$log" >&2
-  return "$status"
+  # Standard error goes on to the caller as it is written (a step may await a line of it), with
+  # a copy into the log; the pipeline ends once both have, standard output going straight on.
+  { "$1" -layoutcheck "$log.layout" "${@:2}" 2>&1 >&3 3>&- | tee "$log" >&2 3>&-
+    statuses=("${PIPESTATUS[@]}"); } 3>&1 || true
+  return "${statuses[0]:-1}"
 }
 # Every run goes through "$player": tarnwick drawing one frame in sixty (and every captured one,
 # the frame after each screen state has shown and the last), which spares most of the software

@@ -12,6 +12,10 @@ struct ScreenText {
     const char* english;
 };
 const ScreenText kScreenKeys[] = {
+    // A boss share mail's title and summary (the boss's name in capitals; the sender, the boss,
+    // the percent done and the time left).
+    {"HELP_NEEDED_X", "{0} needs backup"},
+    {"X_REQUESTS_HELP", "{0} asks for help against {1}: {2}% done, {3} left"},
     {"IDS_ABILITY_ACTIVE", "Active"},
     {"IDS_ABILITY_CURRENT_TITLE", "{0} ability of the {1}"},
     {"IDS_ABILITY_NEXT_TITLE_NEXT", "Next: level {0}"},

@@ -367,8 +367,18 @@ public:
             // is shown on (equal depths would draw in no fixed order).
             panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
-            if (dialog)
-                m_Prefab.root.children.back().position.y = declared.panelHeight / 2.0f;
+            if (dialog) {
+                LayoutNode& node = m_Prefab.root.children.back();
+                node.position.y = declared.panelHeight / 2.0f;
+                // The screen behind a dialog dims, so its texts do not mix with the dialog's.
+                WidgetLook dim;
+                dim.width = 2400;
+                dim.height = 2400;
+                dim.depth = -20;
+                dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
+                node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
+                node.children.back().position.y = -declared.panelHeight / 2.0f;
+            }
         }
         if (m_Ok && dialog &&
             !AppendDialogSlide(m_Prefab.root.components, declared.panelWidth > 0 ? "Panel" : "",

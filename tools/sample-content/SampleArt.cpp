@@ -444,13 +444,14 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         out.push_back(ExecutionPicture("execution_sweep", true));
         // The banner of an alliance that has chosen none.
         out.push_back(AllianceLogoPicture("ui_alliance_logo_0001"));
-        // The agents' portraits (their records' "icon"s), named in the characters' registry.
+        // The agents' portraits under their records' "icon"s (the characters' registry names
+        // them, and some screens show them as plain textures by that name).
         for (const char* agent : kAgentIcons)
-            out.push_back(PortraitPicture(std::string(kPortraitFolder) + agent));
+            out.push_back(PortraitPicture(agent));
         for (const char* character : kCharacterIcons)
-            out.push_back(PortraitPicture(std::string(kPortraitFolder) + character));
+            out.push_back(PortraitPicture(character));
         for (const char* villain : kVillainIcons)
-            out.push_back(PortraitPicture(std::string(kPortraitFolder) + villain, true));
+            out.push_back(PortraitPicture(villain, true));
         // The bastion's structures (their records' "icon"s) and the frame the map draws
         // around each ("<icon>_frame").
         for (const bool headquarters : {true, false}) {
@@ -493,7 +494,7 @@ std::string CharacterRegistryText() {
             out += first ? "\n" : ",\n";
             first = false;
             out += std::string("{\"id\":\"") + agent + "\",\"type\":\"" + crop.type +
-                   "\",\"filename\":\"" + kPortraitFolder + agent +
+                   "\",\"filename\":\"" + agent +
                    "\",\"left\":0,\"top\":" + std::to_string(crop.top) +
                    ",\"width\":100,\"height\":" + std::to_string(crop.height) +
                    ",\"uncroppedAspect\":0.8}";

@@ -802,11 +802,14 @@ TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
     }
 }
 
-// Every agent record names a portrait the characters' registry lists in the two crops the screens
-// ask for ("head" and "full"), each a generated picture; the registry itself is declared offline
-// out of any pack.
+// Every agent record names a portrait the characters' registry lists in the crops the screens
+// ask for (the main bar's "head", the rows' "list_item", the whole "full"), a generated picture
+// declared offline by the icon's name (a picker's row shows it as a plain texture); the registry
+// itself is declared offline out of any pack.
 TEST_F(SampleContentTest, EveryAgentIconIsInTheCharacterRegistryAndItsPictureIsGenerated) {
     using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(
+        ReadText(Out() / "served" / "contentAssetsMap.xml")));
     const std::string records = sample_content::ReferenceXmlText();
     const std::string registry = sample_content::CharacterRegistryText();
     const std::regex agents(R"re(refClass="AgentRef"[^>]* icon="([^"]+)")re");
@@ -815,8 +818,8 @@ TEST_F(SampleContentTest, EveryAgentIconIsInTheCharacterRegistryAndItsPictureIsG
     for (auto it = std::sregex_iterator(records.begin(), records.end(), agents);
          it != std::sregex_iterator(); ++it, ++count) {
         const std::string icon = (*it)[1];
-        const std::string picture = std::string(sample_content::kPortraitFolder) + icon;
-        for (const char* type : {"head", "full"})
+        const std::string& picture = icon;
+        for (const char* type : {"head", "list_item", "full"})
             EXPECT_NE(registry.find("{\"id\":\"" + icon + "\",\"type\":\"" + type +
                                     "\",\"filename\":\"" + picture + "\""),
                       std::string::npos)
@@ -825,10 +828,9 @@ TEST_F(SampleContentTest, EveryAgentIconIsInTheCharacterRegistryAndItsPictureIsG
             std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.name == picture; }),
             all.end())
             << picture;
+        EXPECT_NO_THROW(offline.ResolvePacks(AssetType::Texture, picture, std::nullopt)) << icon;
     }
     EXPECT_EQ(count, 3);
-    Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(
-        ReadText(Out() / "served" / "contentAssetsMap.xml")));
     EXPECT_NO_THROW(
         offline.ResolvePacks(AssetType::Text, sample_content::kCharacterRegistry, std::nullopt));
 }

@@ -385,6 +385,8 @@ public:
                                m_Classes, m_Error))
             m_Ok = false;
         if (dialog)
+            m_Prefab.root.components.push_back(Panel(kDialogQueue));
+        if (dialog)
             HangBelowTheScreen(
                 m_Prefab.root, declared.panelHeight / 2.0f,
                 static_cast<float>(declared.panelHeight), declared.panelWidth > 0 ? "Panel" : "",
@@ -559,12 +561,16 @@ private:
         return 0;
     }
 
-    // A scroll view's panel draws after the dialog's own widgets (the layout's panel starts at
-    // queue 3000): with equal queues the two panels' draw calls would mix in no fixed order.
-    LayoutComponent Panel() {
+    // A dialog draws after the screen under it and that screen's lists (their panels draw from
+    // queue 3100): its root has a panel of its own from kDialogQueue, its scroll views' panels
+    // draw after the dialog's own widgets (with equal queues the two panels' draw calls would
+    // mix in no fixed order).
+    static constexpr int32_t kDialogQueue = 3300;
+    LayoutComponent Panel(int32_t queue = kDialogQueue + 300) {
         LayoutComponent panel = Behaviour("UIPanel", kDialogWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt), 3100);
+        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt),
+                    queue);
         Check("UIPanel", record);
         return panel;
     }

@@ -260,6 +260,166 @@ ArtPicture GearPicture(const std::string& name) {
     return Picture(name, canvas);
 }
 
+// A mission's location: a hotel tower at night over the city's skyline, its windows lit.
+ArtPicture LocationPicture(const std::string& name) {
+    const uint32_t seed = Seed(name);
+    Canvas canvas(256, 144);
+    canvas.VerticalGradient(Colour{0.1f, 0.12f, 0.28f, 1}, Colour{0.45f, 0.25f, 0.3f, 1});
+    canvas.Disc(212, 30, 14, Colour{0.98f, 0.93f, 0.75f, 0.9f});
+    // The skyline behind: blocks of seeded heights.
+    uint32_t r = seed;
+    for (int32_t x = 0; x < 256; x += 22) {
+        r = r * 1103515245u + 12345u;
+        const float top = 80.0f + float((r >> 16) % 40);
+        canvas.Box(float(x), top, float(x + 20), 144, Colour{0.08f, 0.08f, 0.14f, 1});
+    }
+    // The hotel: a tower with a crown, rows of gold windows, some dark.
+    const Colour wall{0.2f, 0.18f, 0.26f, 1};
+    canvas.Box(96, 34, 160, 144, wall);
+    canvas.Box(104, 24, 152, 36, wall);
+    canvas.Box(124, 10, 132, 26, Colour{0.8f, 0.7f, 0.4f, 1});
+    for (int32_t row = 0; row < 9; ++row)
+        for (int32_t col = 0; col < 5; ++col) {
+            r = r * 1103515245u + 12345u;
+            const bool lit = (r >> 20) % 4 != 0;
+            const float x = 102.0f + float(col) * 11, y = 42.0f + float(row) * 11;
+            canvas.Box(x, y, x + 7, y + 7,
+                       lit ? Colour{1, 0.85f, 0.45f, 1} : Colour{0.1f, 0.1f, 0.16f, 1});
+        }
+    canvas.Box(118, 132, 138, 144, Colour{0.9f, 0.75f, 0.4f, 1});
+    canvas.Frame(3, Colour{0, 0, 0, 0.5f});
+    return Picture(name, canvas);
+}
+
+// A duel's execution: a target pinned in its middle, or a sweep of three arcs across it.
+ArtPicture ExecutionPicture(const std::string& name, bool sweep) {
+    Canvas canvas(96, 96);
+    canvas.Disc(48, 48, 44, Colour{0.16f, 0.1f, 0.1f, 1});
+    canvas.Ring(48, 48, 44, 3, Colour{0.85f, 0.3f, 0.25f, 1});
+    const Colour mark{0.96f, 0.9f, 0.8f, 1};
+    if (!sweep) {
+        canvas.Ring(48, 48, 26, 4, mark);
+        canvas.Ring(48, 48, 12, 4, mark);
+        canvas.Segment(48, 12, 48, 84, 3, mark);
+        canvas.Segment(12, 48, 84, 48, 3, mark);
+        canvas.Disc(48, 48, 5, Colour{0.9f, 0.2f, 0.15f, 1});
+    } else {
+        for (int32_t i = 0; i < 3; ++i) {
+            const float y = 30.0f + float(i) * 18;
+            canvas.Segment(18, y + 8, 48, y - 4, 5, mark);
+            canvas.Segment(48, y - 4, 78, y + 8, 5, mark);
+        }
+        canvas.Segment(66, 76, 80, 66, 5, Colour{0.9f, 0.2f, 0.15f, 1});
+    }
+    return Picture(name, canvas);
+}
+
+// A step's choice: a road forking in two, an arrow up each branch.
+ArtPicture ChoicePicture(const std::string& name) {
+    Canvas canvas(128, 128);
+    canvas.VerticalGradient(Colour{0.16f, 0.28f, 0.24f, 1}, Colour{0.06f, 0.1f, 0.1f, 1});
+    const Colour road{0.9f, 0.86f, 0.7f, 1};
+    canvas.Segment(64, 120, 64, 72, 12, road);
+    canvas.Segment(64, 74, 30, 32, 12, road);
+    canvas.Segment(64, 74, 98, 32, 12, road);
+    for (const float side : {-1.0f, 1.0f}) {
+        const float tipX = 64 + side * 42, tipY = 20;
+        canvas.Segment(tipX, tipY, tipX - side * 16, tipY + 2, 6, road);
+        canvas.Segment(tipX, tipY, tipX - side * 4, tipY + 16, 6, road);
+    }
+    canvas.Frame(3, Colour{0.6f, 0.8f, 0.7f, 0.8f});
+    return Picture(name, canvas);
+}
+
+// An alliance's banner: a shield parted in two colours with a star in its middle.
+ArtPicture AllianceLogoPicture(const std::string& name) {
+    const uint32_t seed = Seed(name);
+    const Colour left = Hue(float(seed % 12) / 12.0f, 0.65f, 0.7f);
+    const Colour right = Scaled(left, 0.55f);
+    Canvas canvas(128, 128);
+    const auto shield = [](float x, float y) {
+        // Straight sides down to y 70, then a point at the bottom.
+        const float side = std::fabs(x - 64) - (y < 70 ? 46 : 46 * (118 - y) / 48);
+        return std::max(std::max(side, 12 - y), y - 118);
+    };
+    canvas.Fill(Colour{0.95f, 0.85f, 0.5f, 1}, [&](float x, float y) { return shield(x, y) - 4; });
+    canvas.Fill(left, [&](float x, float y) { return std::max(shield(x, y), x - 64); });
+    canvas.Fill(right, [&](float x, float y) { return std::max(shield(x, y), 64 - x); });
+    const Colour gold{0.98f, 0.88f, 0.5f, 1};
+    for (int32_t i = 0; i < 5; ++i) {
+        const float angle = 6.2831853f * float(i) / 5 - 1.5707963f;
+        canvas.Segment(64, 60, 64 + std::cos(angle) * 24, 60 + std::sin(angle) * 24, 8, gold);
+    }
+    canvas.Disc(64, 60, 9, gold);
+    return Picture(name, canvas);
+}
+
+// A bastion's structure: the building on its plot (a tall hall with a flag for the
+// headquarters, a long low shed for a warehouse), and the frame drawn around it on the map.
+ArtPicture StructurePicture(const std::string& name, bool headquarters) {
+    Canvas canvas(96, 96);
+    canvas.Disc(48, 56, 40, Colour{0.2f, 0.3f, 0.2f, 0.8f});
+    const Colour wall{0.72f, 0.66f, 0.56f, 1}, roof{0.55f, 0.2f, 0.16f, 1};
+    if (headquarters) {
+        canvas.Box(26, 38, 70, 80, wall);
+        canvas.Box(22, 30, 74, 40, roof);
+        canvas.Segment(48, 30, 48, 8, 3, Colour{0.3f, 0.25f, 0.2f, 1});
+        canvas.Box(49, 8, 66, 18, Colour{0.85f, 0.2f, 0.2f, 1});
+        canvas.Box(42, 62, 54, 80, Colour{0.3f, 0.2f, 0.12f, 1});
+    } else {
+        canvas.Box(14, 50, 82, 80, wall);
+        canvas.Box(10, 42, 86, 52, roof);
+        for (const float x : {22.0f, 42.0f, 62.0f})
+            canvas.Box(x, 60, x + 12, 80, Colour{0.36f, 0.3f, 0.24f, 1});
+    }
+    return Picture(name, canvas);
+}
+
+ArtPicture StructureFramePicture(const std::string& name) {
+    Canvas canvas(96, 96);
+    canvas.Frame(6, Colour{0.95f, 0.85f, 0.5f, 1});
+    canvas.Frame(2, Colour{0.3f, 0.22f, 0.1f, 1});
+    return Picture(name, canvas);
+}
+
+// An agent's portrait, drawn from the agent's icon id: a bust in a coat over a tinted ground,
+// the hair's and the coat's colours chosen by the name. The registry's "head" crop shows its
+// upper part, "full" the whole.
+ArtPicture PortraitPicture(const std::string& name, bool villain = false) {
+    const uint32_t seed = Seed(name);
+    Canvas canvas(128, 160);
+    const Colour ground = Hue(float(seed % 12) / 12.0f, 0.35f, 0.55f);
+    canvas.VerticalGradient(Scaled(ground, 1.2f), Scaled(ground, 0.45f));
+    const Colour coat = Hue(float((seed >> 8) % 12) / 12.0f, 0.5f, 0.35f);
+    const Colour skin = Mix(Colour{0.96f, 0.8f, 0.66f, 1}, Colour{0.55f, 0.38f, 0.26f, 1},
+                            float((seed >> 12) % 5) / 4.0f);
+    const Colour hair = Mix(Colour{0.12f, 0.08f, 0.06f, 1}, Colour{0.85f, 0.65f, 0.3f, 1},
+                            float((seed >> 16) % 4) / 3.0f);
+    // Shoulders and coat with its collar.
+    canvas.Fill(
+        coat, [](float x, float y) { return std::hypot((x - 64) / 58, (y - 168) / 60) * 50 - 50; });
+    canvas.Segment(64, 112, 48, 150, 6, Scaled(coat, 1.6f));
+    canvas.Segment(64, 112, 80, 150, 6, Scaled(coat, 1.6f));
+    canvas.Box(58, 92, 70, 114, skin);
+    // Hair behind the head, the head, the fringe.
+    canvas.Fill(
+        hair, [](float x, float y) { return std::hypot((x - 64) / 30, (y - 70) / 38) * 30 - 30; });
+    canvas.Fill(
+        skin, [](float x, float y) { return std::hypot((x - 64) / 22, (y - 66) / 28) * 22 - 22; });
+    canvas.Fill(hair, [](float x, float y) {
+        return std::max(std::hypot((x - 64) / 24, (y - 52) / 18) * 20 - 20, y - 50);
+    });
+    // A villain's mask over the eyes, then the eyes and the line of the mouth.
+    if (villain)
+        canvas.Box(40, 60, 88, 72, Colour{0.05f, 0.05f, 0.06f, 1});
+    for (const float x : {55.0f, 73.0f})
+        canvas.Disc(x, 66, 2.6f,
+                    villain ? Colour{0.95f, 0.2f, 0.15f, 1} : Colour{0.1f, 0.1f, 0.14f, 1});
+    canvas.Segment(58, 82, 70, 82, 2, Colour{0.5f, 0.22f, 0.2f, 1});
+    canvas.Frame(3, Colour{0, 0, 0, 0.45f});
+    return Picture(name, canvas);
+}
+
 } // namespace
 
 const std::vector<ArtPicture>& SampleArtPictures() {
@@ -276,6 +436,29 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         out.push_back(BarsPicture("bars_large", 6));
         // The sample's gear records carry no icon: the screens ask for "Gear/" alone.
         out.push_back(GearPicture("Gear/"));
+        // The missions' and objectives' location backdrop, the step cards' choice.
+        out.push_back(LocationPicture("opulent_hotel"));
+        out.push_back(ChoicePicture("su_choice"));
+        // The duels' executions' icons (their records' "icon"s).
+        out.push_back(ExecutionPicture("execution_pin", false));
+        out.push_back(ExecutionPicture("execution_sweep", true));
+        // The banner of an alliance that has chosen none.
+        out.push_back(AllianceLogoPicture("ui_alliance_logo_0001"));
+        // The agents' portraits under their records' "icon"s (the characters' registry names
+        // them, and some screens show them as plain textures by that name).
+        for (const char* agent : kAgentIcons)
+            out.push_back(PortraitPicture(agent));
+        for (const char* character : kCharacterIcons)
+            out.push_back(PortraitPicture(character));
+        for (const char* villain : kVillainIcons)
+            out.push_back(PortraitPicture(villain, true));
+        // The bastion's structures (their records' "icon"s) and the frame the map draws
+        // around each ("<icon>_frame").
+        for (const bool headquarters : {true, false}) {
+            const std::string icon = headquarters ? "structure_hq" : "structure_warehouse";
+            out.push_back(StructurePicture(icon, headquarters));
+            out.push_back(StructureFramePicture(icon + "_frame"));
+        }
         return out;
     }();
     return pictures;
@@ -285,7 +468,38 @@ std::string SampleArtDeclarations() {
     std::string out;
     for (const ArtPicture& picture : SampleArtPictures())
         out += "  <Group name=\"" + picture.name + "\" />\n";
+    out += std::string("  <Group name=\"") + kCharacterRegistry + "\" />\n";
     return out;
+}
+
+std::string CharacterRegistryText() {
+    // Registry units: percent of the picture; y from the top. The pictures are 128 x 160.
+    struct Crop {
+        const char* type;
+        int32_t top, height;
+    };
+    // Every crop the screens ask for: the head and shoulders on the main bar, the rows, the
+    // team slots and the fights, the whole bust elsewhere.
+    const Crop crops[] = {{"full", 0, 100},    {"list_item", 18, 62}, {"dossier", 0, 100},
+                          {"head", 18, 62},    {"mbox", 0, 100},      {"bfight", 0, 100},
+                          {"bcreate", 0, 100}, {"slot1", 18, 62},     {"slot2", 18, 62},
+                          {"slot3", 18, 62}};
+    std::string out = "{\"images\":[";
+    bool first = true;
+    std::vector<std::string> icons(std::begin(kAgentIcons), std::end(kAgentIcons));
+    icons.insert(icons.end(), std::begin(kCharacterIcons), std::end(kCharacterIcons));
+    icons.insert(icons.end(), std::begin(kVillainIcons), std::end(kVillainIcons));
+    for (const std::string& agent : icons)
+        for (const Crop& crop : crops) {
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += std::string("{\"id\":\"") + agent + "\",\"type\":\"" + crop.type +
+                   "\",\"filename\":\"" + agent +
+                   "\",\"left\":0,\"top\":" + std::to_string(crop.top) +
+                   ",\"width\":100,\"height\":" + std::to_string(crop.height) +
+                   ",\"uncroppedAspect\":0.8}";
+        }
+    return out + "]}\n";
 }
 
 void AddSampleArtResources(std::vector<data_folder_writer::DataFolderSpec::ResourceObject>& out) {

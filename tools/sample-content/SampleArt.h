@@ -20,6 +20,19 @@ struct ArtPicture {
     std::vector<uint8_t> pixels; // RGBA32, bottom row first
 };
 
+// The agents' icon ids (their records' "icon"s, each also its portrait's name) and the
+// characters' icon registry that names the portraits (a text resource, declared out of any pack).
+inline constexpr const char* kAgentIcons[] = {"agent_mara", "agent_ilya", "agent_noor"};
+// The portraits of the characters that are not agents: the one a duel's report shows for an
+// opponent's agent without an icon of its own, the objectives' contact, the boss's crew.
+inline constexpr const char* kCharacterIcons[] = {"agent_pic_dorin_vaskel", "sorvane"};
+inline constexpr const char* kVillainIcons[] = {"boss_guard", "boss_courier", "boss_leader"};
+inline constexpr const char* kCharacterRegistry = "Characters/crops";
+
+// The registry's JSON: each character's portrait in every crop the screens ask for (the whole
+// bust or its head and shoulders).
+std::string CharacterRegistryText();
+
 // Every generated picture, in a fixed order; the same bytes on every run.
 const std::vector<ArtPicture>& SampleArtPictures();
 

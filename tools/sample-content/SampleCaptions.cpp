@@ -325,6 +325,7 @@ const char* const kCaptionedFields[] = {
     "settingsButton",
     "soldiersToggle",
     "soundButton",
+    "trainToggle",
     "upgradeButton",
     "upgradeToggle",
     "vehiclesButtonView",

@@ -367,13 +367,29 @@ public:
             // is shown on (equal depths would draw in no fixed order).
             panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
-            if (dialog)
-                m_Prefab.root.children.back().position.y = declared.panelHeight / 2.0f;
+            if (dialog) {
+                LayoutNode& node = m_Prefab.root.children.back();
+                node.position.y = declared.panelHeight / 2.0f;
+                // The screen behind a dialog dims. Not behind the level-up dialog: once closed it
+                // stays below the screen, where a dim would still darken the screen.
+                namespace lvlup = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
+                if (declared.path != std::string(lvlup::kAgentLvlUpPrefab)) {
+                    WidgetLook dim;
+                    dim.width = 2400;
+                    dim.height = 2400;
+                    dim.depth = -20;
+                    dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
+                    node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
+                    node.children.back().position.y = -declared.panelHeight / 2.0f;
+                }
+            }
         }
         if (m_Ok && dialog &&
             !AppendDialogSlide(m_Prefab.root.components, declared.panelWidth > 0 ? "Panel" : "",
                                m_Classes, m_Error))
             m_Ok = false;
+        if (dialog)
+            m_Prefab.root.components.push_back(Panel(kDialogQueue));
         if (dialog)
             HangBelowTheScreen(
                 m_Prefab.root, declared.panelHeight / 2.0f,
@@ -549,12 +565,16 @@ private:
         return 0;
     }
 
-    // A scroll view's panel draws after the dialog's own widgets (the layout's panel starts at
-    // queue 3000): with equal queues the two panels' draw calls would mix in no fixed order.
-    LayoutComponent Panel() {
+    // A dialog draws after the screen under it and that screen's lists (their panels draw from
+    // queue 3100): its root has a panel of its own from kDialogQueue, its scroll views' panels
+    // draw after the dialog's own widgets (with equal queues the two panels' draw calls would
+    // mix in no fixed order).
+    static constexpr int32_t kDialogQueue = 3300;
+    LayoutComponent Panel(int32_t queue = kDialogQueue + 300) {
         LayoutComponent panel = Behaviour("UIPanel", kDialogWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt), 3100);
+        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::StartAt),
+                    queue);
         Check("UIPanel", record);
         return panel;
     }

@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -385,8 +386,63 @@ bool WriteDataFolder(const fs::path& output,
 
 namespace {
 
-// The text keys the entity catalogue names ("IDS_..."), in context "Reference", sorted; the
-// English text is the key without its prefix ("IDS_EFFECT_0": "Effect 0").
+// The English names of the records' keys that read as a player would see them (the others are
+// their key's words: "IDS_EFFECT_0": "Effect 0").
+const std::map<std::string, std::string>& ReferenceTexts() {
+    static const std::map<std::string, std::string> texts = {
+        {"IDS_BANNER_BOSS", "Boss raid"},
+        {"IDS_BANNER_BOSS_TEXT", "The Courier's crew is in town: stop them"},
+        {"IDS_BOSS_SAMPLE", "The Courier's crew"},
+        {"IDS_BOSS_SAMPLE_COURIER", "The Courier"},
+        {"IDS_BOSS_SAMPLE_GUARD", "Dock guard"},
+        {"IDS_BOSS_SAMPLE_LEADER", "Crew boss"},
+        {"IDS_BUNDLE_BANK", "Banker's bundle"},
+        {"IDS_BUNDLE_SAMPLE", "Field agent's kit"},
+        {"IDS_BUNDLE_SAMPLE_DESC", "Everything a new agent needs in the field"},
+        {"IDS_EXECUTION_PIN", "Pin down"},
+        {"IDS_EXECUTION_SWEEP", "Sweep the block"},
+        {"IDS_FACILITY_SAFE", "Safe house"},
+        {"IDS_FACILITY_EFFECT", "Earns money for the agency every hour"},
+        {"IDS_FIELD_RADIO", "Field radio"},
+        {"IDS_FIELD_RADIO_DESC", "Keeps the team in touch"},
+        {"IDS_GEAR_CLOTHES", "Tailored suit"},
+        {"IDS_GEAR_FIELD_KIT", "Field kit"},
+        {"IDS_GEAR_GADGET", "Listening bug"},
+        {"IDS_GEAR_GIFT", "Gift watch"},
+        {"IDS_GEAR_HANDGUN", "Silenced pistol"},
+        {"IDS_GEAR_MELEE", "Combat knife"},
+        {"IDS_GEAR_RIFLE", "Marksman rifle"},
+        {"IDS_GEAR_SCOPE", "Night scope"},
+        {"IDS_GEAR_SPECIAL", "Cipher machine"},
+        {"IDS_GEAR_VEHICLE", "Armoured sedan"},
+        {"IDS_HELP_SECTION", "Getting started"},
+        {"IDS_HELP_TOPIC", "Your first mission"},
+        {"IDS_HELP_TEXT", "Pick a mission on the map and send your agents."},
+        {"IDS_IAP_PACK_BUNDLE", "Crate of gold"},
+        {"IDS_IAP_PACK_SALE", "Pile of gold"},
+        {"IDS_IAP_PACK_SMALL", "Handful of gold"},
+        {"IDS_ITEM_LENS", "Lens"},
+        {"IDS_MBOX_AGENTS", "Agent dossier box"},
+        {"IDS_MBOX_AGENTS_DESC", "Recruits a random agent"},
+        {"IDS_MBOX_AGENTS_RARE", "Rare dossier box"},
+        {"IDS_MBOX_SALE", "Box on sale"},
+        {"IDS_NICK_0", "Ghost"},
+        {"IDS_NICK_1", "Viper"},
+        {"IDS_NICK_2", "Lynx"},
+        {"IDS_OBJECTIVE_FIRST_MISSION", "Finish your first mission"},
+        {"IDS_OBJECTIVE_LEVEL", "Reach the next level"},
+        {"IDS_RECOMBINATOR_EPIC", "Epic recombinator"},
+        {"IDS_REFILL_PVE", "Mission energy refill"},
+        {"IDS_REFILL_PVP", "Duel energy refill"},
+        {"IDS_SLOT_BONUS", "Team slot bonus"},
+        {"IDS_STRUCTURE_HQ", "Headquarters"},
+        {"IDS_STRUCTURE_WAREHOUSE", "Warehouse"},
+    };
+    return texts;
+}
+
+// The text keys the entity catalogue names ("IDS_..."), in context "Reference", sorted, with
+// their English names.
 std::vector<CatalogueKey> ReferenceCatalogueKeys() {
     const std::string xml = ReferenceXmlText();
     std::set<std::string> ids;
@@ -399,8 +455,11 @@ std::vector<CatalogueKey> ReferenceCatalogueKeys() {
             ids.insert(xml.substr(at, end - at));
     }
     std::vector<CatalogueKey> keys;
-    for (const std::string& id : ids)
-        keys.push_back({kReferenceContext, id, EnglishOfKey(id, false)});
+    for (const std::string& id : ids) {
+        const auto named = ReferenceTexts().find(id);
+        keys.push_back({kReferenceContext, id,
+                        named != ReferenceTexts().end() ? named->second : EnglishOfKey(id, false)});
+    }
     return keys;
 }
 
@@ -687,6 +746,8 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("profanityRules.en", ProfanityRulesText());
     // The settings' credits text.
     resources.emplace_back("Credits", kCreditsText);
+    // The agents' portraits' registry (the pictures are generated art).
+    resources.emplace_back(kCharacterRegistry, CharacterRegistryText());
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

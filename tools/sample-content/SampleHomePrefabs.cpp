@@ -397,8 +397,13 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
     looks["AgentImage"] = At(Widget::Texture, -590.0f, -215.0f, 40, 40);
     looks["LeaderTrainingLevelLabel"] = At(Widget::Label, -520.0f, -215.0f, 60, 28, 18);
     looks["ChatButton"] = At(Widget::Button, -400.0f, -215.0f, 140, 44);
-    // The big buttons' names, under their faces.
+    // The big buttons' names along their tiles' foot, on the button's face: the face spans the
+    // tile under its pictures (as wide as before, so every tap that hit it still does).
     for (const auto& [button, key, english] : kMainBarButtonCaptions) {
+        NodeLook face = At(Widget::Button, 0.0f, 0.0f, 140, 104);
+        face.sprite = "Bar";
+        face.widget.depth = 1;
+        looks[std::string(button) + "/Button"] = face;
         NodeLook caption = At(Widget::Label, 0.0f, -38.0f, 150, 26, 18);
         caption.label.text = english;
         caption.key = key;

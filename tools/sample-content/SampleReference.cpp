@@ -231,8 +231,9 @@ constexpr const char* kFacilityUpgrades =
 constexpr const char* kBastionStructures =
     "<bastionStructures><records>\n"
     "<r refClass=\"StructureRef\" id=\"structure_hq\" nameId=\"IDS_STRUCTURE_HQ\" "
+    "icon=\"structure_hq\" "
     "category=\"HQ\" countCap=\"1\" soldiersCap=\"10\" hp=\"1000\"/>\n"
-    "<r refClass=\"StructureRef\" id=\"structure_warehouse\" "
+    "<r refClass=\"StructureRef\" id=\"structure_warehouse\" icon=\"structure_warehouse\" "
     "nameId=\"IDS_STRUCTURE_WAREHOUSE\" category=\"Warehouse\" countCap=\"9\" "
     "soldiersCap=\"2\" hp=\"500\"/>\n"
     "</records></bastionStructures>\n";
@@ -285,6 +286,23 @@ void MakeTargetsDistinct(std::string& xml) {
         const size_t domains = xml.find(kGeneratedDomains, at);
         if (domains != std::string::npos && domains < xml.find("/>", at))
             xml.replace(domains, std::char_traits<char>::length(kGeneratedDomains), kEveryDomain);
+    }
+}
+
+// The generated banner names its title by a one-letter key ("IDS_T", which reads "T" on home's
+// plate): the sample's banner gets a title and a subtitle of its own.
+constexpr const char* kBannerRecord = "refClass=\"BannerRef\" ";
+constexpr const char* kGeneratedBannerTitle = "title=\"IDS_T\"";
+constexpr const char* kBannerTitles =
+    "titleId=\"IDS_BANNER_BOSS\" subtitleId=\"IDS_BANNER_BOSS_TEXT\"";
+
+void TitleBanners(std::string& xml) {
+    for (size_t at = xml.find(kBannerRecord); at != std::string::npos;
+         at = xml.find(kBannerRecord, at + 1)) {
+        const size_t title = xml.find(kGeneratedBannerTitle, at);
+        if (title != std::string::npos && title < xml.find("/>", at))
+            xml.replace(title, std::char_traits<char>::length(kGeneratedBannerTitle),
+                        kBannerTitles);
     }
 }
 
@@ -370,6 +388,7 @@ std::string ReferenceXmlText() {
     NamePlayerClasses(xml);
     MakeTargetsDistinct(xml);
     PlaceLocations(xml);
+    TitleBanners(xml);
     AddDialogEntities(xml);
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);

@@ -14,9 +14,9 @@ struct AgentNames {
     const char* names;
 };
 constexpr AgentNames kAgentNames[] = {
-    {"agent_0", "firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" "},
-    {"agent_1", "firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" "},
-    {"agent_2", "firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" "},
+    {"agent_0", "firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" icon=\"agent_mara\" "},
+    {"agent_1", "firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" icon=\"agent_ilya\" "},
+    {"agent_2", "firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" icon=\"agent_noor\" "},
 };
 
 // Tables of the dialogs' own: regular gear of its own class (the weapons tab lists no other

@@ -212,6 +212,17 @@ private:
     bool m_Ok = true;
 };
 
+// The dim over the screen behind a dialog (a sibling of the dialog's bounding background, so its
+// slide keeps the background's height), drawn under the dialog's widgets.
+WidgetLook DimLook() {
+    WidgetLook look;
+    look.width = 2400;
+    look.height = 2400;
+    look.depth = -20;
+    look.color = {0.0f, 0.0f, 0.0f, 0.6f};
+    return look;
+}
+
 // Components of the widget nodes the views refer to.
 constexpr size_t kWidget = 0;       // a label's or picture's widget
 constexpr size_t kLocalization = 1; // a localized label's LabelLocalization
@@ -287,8 +298,8 @@ ShellPrefab DownloadingDialog(ShellWriter& w) {
     return {shell::DownloadingDialog::kDownloadingDialogPrefab,
             {"DownloadingDialog",
              root,
-             {w.Picture("Background"), w.Label("LoadingProgress"),
-              w.Button("", "CancelButton", {w.Label("Label")})}}};
+             {w.Atlas(), w.Sprite("Dim", DimLook(), "White"), w.Picture("Background"),
+              w.Label("LoadingProgress"), w.Button("", "CancelButton", {w.Label("Label")})}}};
 }
 
 // With a screen-blocker view whose layer covers the dialog while the shell blocks the screen.
@@ -374,8 +385,9 @@ ShellPrefab MessageDialog(ShellWriter& w) {
     return {"MessageDialog",
             {"MessageDialog",
              root,
-             {w.Picture("Background"), w.Label("CaptionLabel"), w.Label("MessageLabel"),
-              w.Button("", "CloseButton"), w.Button("", "CrossButton")}}};
+             {w.Atlas(), w.Sprite("Dim", DimLook(), "White"), w.Picture("Background"),
+              w.Label("CaptionLabel"), w.Label("MessageLabel"), w.Button("", "CloseButton"),
+              w.Button("", "CrossButton")}}};
 }
 
 ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {

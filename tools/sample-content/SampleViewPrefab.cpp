@@ -770,11 +770,18 @@ private:
 
     // Whether the view has a label of the button's own (its field's name and "Label", "Text" ...),
     // which the view writes.
+    // A label named after the button is its caption, unless it is the button's badge (a count
+    // on its corner: "trainToggleBagdeLabel").
     bool HasOwnLabel(const std::string& button) const {
-        for (const ViewPartField& field : m_Declared.fields)
-            if (field.name != button && std::string(field.name).rfind(button, 0) == 0 &&
-                (field.part == ViewPart::Label || field.part == ViewPart::LocalizedLabel))
+        for (const ViewPartField& field : m_Declared.fields) {
+            const std::string name = field.name;
+            if (name == button || name.rfind(button, 0) != 0 ||
+                (field.part != ViewPart::Label && field.part != ViewPart::LocalizedLabel))
+                continue;
+            const std::string rest = name.substr(button.size());
+            if (rest.find("Badge") == std::string::npos && rest.find("Bagde") == std::string::npos)
                 return true;
+        }
         return false;
     }
 

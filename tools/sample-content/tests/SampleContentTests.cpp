@@ -188,6 +188,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         {"profanity.en", sample_content::ProfanityWordsText()},
         {"profanityRules.en", sample_content::ProfanityRulesText()},
         {"Credits", sample_content::kCreditsText},
+        {sample_content::kCharacterRegistry, sample_content::CharacterRegistryText()},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
         {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},
@@ -763,18 +764,25 @@ TEST_F(SampleContentTest, TheBuiltInContentMapDeclaresTheStartupSetsEmpty) {
               (std::vector<std::string>{sample_content::kLocalizationPackName}));
 }
 
-// The pictures the records name (the factions' big icons, the bank offers' icons), the gear
-// screens' "Gear/" of a gear without an icon and the war plate's are declared offline and online
-// out of any pack (nothing to download), and each is a generated picture.
+// The pictures the records name (the factions' big icons, the bank offers', the duels'
+// executions' and the bastion's structures' icons with their map frames), the gear screens'
+// "Gear/" of a gear without an icon, the war plate's, the missions' location, the step cards'
+// choice and the default alliance banner are declared offline and online out of any pack
+// (nothing to download), and each is a generated picture.
 TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
     using Vorn::ClientKit::DLC::AssetType;
-    std::vector<std::string> named = {"Gear/", "ui_LP_aw_no_war", "ui_LP_aw_war"};
+    std::vector<std::string> named = {"Gear/",         "ui_LP_aw_no_war", "ui_LP_aw_war",
+                                      "opulent_hotel", "su_choice",       "ui_alliance_logo_0001"};
     const std::string records = sample_content::ReferenceXmlText();
-    const std::regex pictures(R"re((bigIcon|refClass="IAPRef"[^>]* icon)="([^"]+)")re");
+    const std::regex pictures(
+        R"re((bigIcon|refClass="(IAPRef|PvpExecutionRef|StructureRef)"[^>]* icon)="([^"]+)")re");
     for (auto it = std::sregex_iterator(records.begin(), records.end(), pictures);
-         it != std::sregex_iterator(); ++it)
-        named.push_back((*it)[2]);
-    ASSERT_GE(named.size(), 10u);
+         it != std::sregex_iterator(); ++it) {
+        named.push_back((*it)[3]);
+        if ((*it)[2] == "StructureRef")
+            named.push_back((*it)[3].str() + "_frame");
+    }
+    ASSERT_GE(named.size(), 18u);
     const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
     Vorn::ClientKit::DLC::AssetsMap online(content);
     Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(content));
@@ -792,6 +800,39 @@ TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
         ASSERT_NE(picture, all.end()) << name;
         EXPECT_EQ(picture->pixels.size(), size_t(picture->width) * size_t(picture->height) * 4);
     }
+}
+
+// Every agent record names a portrait the characters' registry lists in the crops the screens
+// ask for (the main bar's "head", the rows' "list_item", the whole "full"), a generated picture
+// declared offline by the icon's name (a picker's row shows it as a plain texture); the registry
+// itself is declared offline out of any pack.
+TEST_F(SampleContentTest, EveryAgentIconIsInTheCharacterRegistryAndItsPictureIsGenerated) {
+    using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(
+        ReadText(Out() / "served" / "contentAssetsMap.xml")));
+    const std::string records = sample_content::ReferenceXmlText();
+    const std::string registry = sample_content::CharacterRegistryText();
+    const std::regex agents(R"re(refClass="AgentRef"[^>]* icon="([^"]+)")re");
+    const auto& all = sample_content::SampleArtPictures();
+    int count = 0;
+    for (auto it = std::sregex_iterator(records.begin(), records.end(), agents);
+         it != std::sregex_iterator(); ++it, ++count) {
+        const std::string icon = (*it)[1];
+        const std::string& picture = icon;
+        for (const char* type : {"head", "list_item", "full"})
+            EXPECT_NE(registry.find("{\"id\":\"" + icon + "\",\"type\":\"" + type +
+                                    "\",\"filename\":\"" + picture + "\""),
+                      std::string::npos)
+                << icon << " " << type;
+        EXPECT_NE(
+            std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.name == picture; }),
+            all.end())
+            << picture;
+        EXPECT_NO_THROW(offline.ResolvePacks(AssetType::Texture, picture, std::nullopt)) << icon;
+    }
+    EXPECT_EQ(count, 3);
+    EXPECT_NO_THROW(
+        offline.ResolvePacks(AssetType::Text, sample_content::kCharacterRegistry, std::nullopt));
 }
 
 TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {

@@ -270,7 +270,9 @@ public:
     public:
         explicit DispatchScope(InvokableCallList& list) : m_List(list) { ++list.m_Dispatching; }
         ~DispatchScope() {
-            if (--m_List.m_Dispatching == 0 && !m_List.m_Retired.empty())
+            // One decrement and test: the count reaches kRetiredMark, not 0, when the
+            // outermost dispatch ends with arrays kept aside.
+            if (--m_List.m_Dispatching == kRetiredMark)
                 m_List.ReleaseRetired();
         }
         DispatchScope(const DispatchScope&) = delete;
@@ -300,7 +302,9 @@ private:
     void DropDispatchCalls();
     void ReleaseRetired();
 
-    std::int32_t m_Dispatching = 0;
+    // Dispatches under way, plus kRetiredMark while m_Retired holds arrays.
+    static constexpr std::uint32_t kRetiredMark = std::uint32_t(1) << 31;
+    std::uint32_t m_Dispatching = 0;
     std::vector<CallArray> m_Retired;
 };
 

@@ -26,6 +26,7 @@ void BM_LabelledAllocFree(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             blocks[i] = MallocWithLabel(size, kMemDefault);
+        benchmark::DoNotOptimize(blocks);
         for (int i = 0; i < kBatch; ++i)
             FreeWithLabel(blocks[i], kMemDefault);
         benchmark::ClobberMemory();
@@ -53,6 +54,7 @@ void BM_NewDelete(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             blocks[i] = ::operator new(size);
+        benchmark::DoNotOptimize(blocks);
         for (int i = 0; i < kBatch; ++i)
             ::operator delete(blocks[i]);
         benchmark::ClobberMemory();
@@ -76,6 +78,7 @@ void BM_TempAllocFree(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
             blocks[i] = MallocWithLabel(size, kMemTempAlloc);
+        benchmark::DoNotOptimize(blocks);
         for (int i = kBatch - 1; i >= 0; --i)
             FreeWithLabel(blocks[i], kMemTempAlloc);
         benchmark::ClobberMemory();

@@ -118,12 +118,12 @@ void InvokableCallList::Ctor() {
 
 void InvokableCallList::AddPersistentInvokableCall(BaseInvokableCall* call) {
     m_PersistentCalls->Add(ferrox::Ref<BaseInvokableCall>(call));
-    m_DispatchCalls = nullptr;
+    DropDispatchCalls();
 }
 
 void InvokableCallList::AddListener(BaseInvokableCall* call) {
     m_RuntimeCalls->Add(ferrox::Ref<BaseInvokableCall>(call));
-    m_DispatchCalls = nullptr;
+    DropDispatchCalls();
 }
 
 template <class Pred> void InvokableCallList::RemoveRuntime(Pred matches) {
@@ -145,7 +145,7 @@ template <class Pred> void InvokableCallList::RemoveRuntime(Pred matches) {
     m_RuntimeCalls->Clear();
     for (std::int32_t i = 0; i < kept->Count(); ++i)
         m_RuntimeCalls->Add(kept->get_Item(i));
-    m_DispatchCalls = nullptr;
+    DropDispatchCalls();
 }
 
 void InvokableCallList::RemoveListener(System::Object* targetObj, MethodInfo* method) {
@@ -158,7 +158,7 @@ void InvokableCallList::RemoveListenerAction(System::Delegate* action) {
 
 void InvokableCallList::ClearPersistent() {
     m_PersistentCalls->Clear();
-    m_DispatchCalls = nullptr;
+    DropDispatchCalls();
 }
 
 InvokableCallList::CallArray InvokableCallList::MakeDispatchCalls() const {
@@ -172,10 +172,25 @@ InvokableCallList::CallArray InvokableCallList::MakeDispatchCalls() const {
     return calls;
 }
 
+void InvokableCallList::DropDispatchCalls() {
+    if ((m_Dispatching & ~kRetiredMark) != 0 && m_DispatchCalls) {
+        m_Retired.push_back(std::move(m_DispatchCalls));
+        m_Dispatching |= kRetiredMark;
+    }
+    m_DispatchCalls = nullptr;
+}
+
+void InvokableCallList::ReleaseRetired() {
+    // Released outside the member: a call destroyed here may run code that changes the list.
+    std::vector<CallArray> retired;
+    retired.swap(m_Retired);
+    m_Dispatching = 0;
+}
+
 void InvokableCallList::Invoke(ArgArray parameters) {
-    // Held for the whole dispatch: a change made by a listener makes a new array for the next
-    // dispatch and leaves this one as it is.
-    const CallArray calls = DispatchCalls();
+    // A change made by a listener makes a new array for the next dispatch and leaves this one
+    // as it is.
+    DispatchScope calls(*this);
     for (const ferrox::Ref<BaseInvokableCall>& call : calls)
         call->Invoke(parameters);
 }

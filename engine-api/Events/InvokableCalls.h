@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace OndraEngine::Events {
 
@@ -261,11 +262,50 @@ public:
             m_DispatchCalls = MakeDispatchCalls();
         return m_DispatchCalls;
     }
+    // A dispatch without a counted copy of the array (a counted reference costs two atomic
+    // operations and a possible-root entry for the cycle collector, more than the call of one
+    // listener): while scopes are open, an array that a change replaces is kept until the
+    // outermost scope closes, so every dispatch under way keeps walking its own array.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(InvokableCallList& list) : m_List(list) { ++list.m_Dispatching; }
+        ~DispatchScope() {
+            // One decrement and test: the count reaches kRetiredMark, not 0, when the
+            // outermost dispatch ends with arrays kept aside.
+            if (--m_List.m_Dispatching == kRetiredMark)
+                m_List.ReleaseRetired();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+        // The calls to walk; their storage outlives the scope's walk whatever listeners do.
+        ferrox::Ref<BaseInvokableCall>* begin() {
+            if (!m_List.m_DispatchCalls)
+                m_List.m_DispatchCalls = m_List.MakeDispatchCalls();
+            m_Calls = m_List.m_DispatchCalls.Get();
+            return static_cast<ferrox::Ref<BaseInvokableCall>*>(m_Calls->GetData());
+        }
+        ferrox::Ref<BaseInvokableCall>* end() const {
+            return static_cast<ferrox::Ref<BaseInvokableCall>*>(m_Calls->GetData()) +
+                   m_Calls->GetLength();
+        }
+
+    private:
+        InvokableCallList& m_List;
+        System::Array* m_Calls = nullptr;
+    };
     std::int32_t Count() const;
 
 private:
     template <class Pred> void RemoveRuntime(Pred matches);
     CallArray MakeDispatchCalls() const;
+    // Drops the dispatch array after a change (kept aside while a dispatch walks it).
+    void DropDispatchCalls();
+    void ReleaseRetired();
+
+    // Dispatches under way, plus kRetiredMark while m_Retired holds arrays.
+    static constexpr std::uint32_t kRetiredMark = std::uint32_t(1) << 31;
+    std::uint32_t m_Dispatching = 0;
+    std::vector<CallArray> m_Retired;
 };
 
 template <class... T> void InvokableCallOf<T...>::FerroxDescribe(ferrox::ClassBuilder& builder) {

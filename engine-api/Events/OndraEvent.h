@@ -235,24 +235,20 @@ public:
         return call;
     }
     // Calls of exactly this event's call class take the values as they are; any other call
-    // gets them boxed in the event's own argument array, filled once, on first need.
+    // gets them boxed in the event's own argument array, filled once, on first need (out of
+    // line, so that the typed dispatch stays a short loop).
     void Invoke(T... values) {
         if (m_CallsDirty)
             RebuildPersistentCallsIfNeeded();
-        const InvokableCallList::CallArray calls = m_Calls->DispatchCalls();
+        InvokableCallList::DispatchScope calls(*m_Calls);
         const ferrox::Class* typed = ferrox::ClassOf<Call>();
         bool boxed = false;
         for (const ferrox::Ref<BaseInvokableCall>& call : calls) {
-            if (call->GetClass() == typed) {
+            if (call->GetClass() == typed) [[likely]] {
                 static_cast<Call*>(call.Get())->InvokeTyped(values...);
                 continue;
             }
-            if (!boxed) {
-                std::int32_t i = 0;
-                ((m_InvokeArray[i++] = AsObject(values)), ...);
-                boxed = true;
-            }
-            call->Invoke(m_InvokeArray);
+            InvokeBoxed(call.Get(), boxed, values...);
         }
     }
 
@@ -277,6 +273,14 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void InvokeBoxed(BaseInvokableCall* call, bool& boxed, T... values) {
+        if (!boxed) {
+            std::int32_t i = 0;
+            ((m_InvokeArray[i++] = AsObject(values)), ...);
+            boxed = true;
+        }
+        call->Invoke(m_InvokeArray);
+    }
     template <class V> static ferrox::Ref<System::Object> AsObject(const V& value) {
         if constexpr (ferrox::detail::IsRef<V>::value)
             return ferrox::Ref<System::Object>(value);

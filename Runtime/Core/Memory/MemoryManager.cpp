@@ -368,13 +368,10 @@ void* AllocateWithLabel(size_t size, size_t align, MemLabelId label, uint32_t op
     return GetMemoryManager().Allocate(size, align, label, options, file, line);
 }
 
-void* MallocWithLabel(size_t size, MemLabelId label, size_t align, const char* file, int32_t line) {
+void* MallocWithLabelGeneral(size_t size, MemLabelId label, size_t align, const char* file,
+                             int32_t line) {
     if (label.identifier == kMemTempAlloc) {
-        StackAllocator* stack = TempStackSlot::current;
-        if (stack != nullptr && s_Manager->IsActive()) {
-            if (void* p = stack->AllocateInBlock(size, RoundAlignment(align)))
-                return p;
-        }
+        // The inline path found no room (or no stack): the manager overflows or falls back.
     } else if (OndraDefaultAllocator* allocator = DefaultAllocatorServing(label)) {
         if (void* p = allocator->AllocateInline(size, RoundAlignment(align)))
             return p;
@@ -387,11 +384,10 @@ void* ReallocWithLabel(void* ptr, size_t size, size_t align, MemLabelId label, u
     return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
 }
 
-void FreeWithLabel(void* ptr, MemLabelId label) {
+void FreeWithLabelGeneral(void* ptr, MemLabelId label) {
     if (label.identifier == kMemTempAlloc) {
-        StackAllocator* stack = TempStackSlot::current;
-        if (stack != nullptr && s_Manager->IsActive() && stack->ReleaseTop(ptr))
-            return;
+        // Not the top of the calling thread's stack: marked below the top, overflow, or another
+        // allocator's block.
     } else if (OndraDefaultAllocator* allocator = DefaultAllocatorServing(label)) {
         if (allocator->DeallocateIfOwnedInline(ptr))
             return;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "Core/Memory/MemoryLabels.h"
+#include "Core/Memory/StackAllocator.h"
 
 // Option bits of AllocateWithLabel / ReallocWithLabel.
 enum AllocateOptions : uint32_t {
@@ -15,13 +16,36 @@ enum AllocateOptions : uint32_t {
     kAllocateOptionReturnNullIfOutOfMemory = 1,
 };
 
-void* MallocWithLabel(size_t size, MemLabelId label, size_t align = 16, const char* file = "",
-                      int32_t line = 0);
+// The entry points past their inline path (every label but temporary memory in its block).
+void* MallocWithLabelGeneral(size_t size, MemLabelId label, size_t align, const char* file,
+                             int32_t line);
+void FreeWithLabelGeneral(void* ptr, MemLabelId label);
+
+// Temporary memory (label 79) is a pointer bump in the calling thread's stack, inline in the
+// caller: no call, no lock, no counter.
+inline void* MallocWithLabel(size_t size, MemLabelId label, size_t align = 16,
+                             const char* file = "", int32_t line = 0) {
+    if (label.identifier == kMemTempAlloc) {
+        StackAllocator* stack = TempStackSlot::current;
+        if (stack != nullptr) {
+            if (void* p = stack->AllocateInBlock(size, (align + 15) & ~size_t(15)))
+                return p;
+        }
+    }
+    return MallocWithLabelGeneral(size, label, align, file, line);
+}
 void* AllocateWithLabel(size_t size, size_t align, MemLabelId label, uint32_t options,
                         const char* file, int32_t line);
 void* ReallocWithLabel(void* ptr, size_t size, size_t align, MemLabelId label, uint32_t options = 0,
                        const char* file = "", int32_t line = 0);
-void FreeWithLabel(void* ptr, MemLabelId label);
+inline void FreeWithLabel(void* ptr, MemLabelId label) {
+    if (label.identifier == kMemTempAlloc) {
+        StackAllocator* stack = TempStackSlot::current;
+        if (stack != nullptr && stack->ReleaseTop(ptr))
+            return;
+    }
+    FreeWithLabelGeneral(ptr, label);
+}
 void DeallocateWithLabel(void* ptr, MemLabelId label);
 // Frees a block of the per-thread temporary allocator (label 79).
 void FreeTempMemory(void* ptr);

@@ -6,8 +6,6 @@
 #include "Core/Memory/MemoryManagerCore.h"
 
 namespace {
-constexpr size_t kBookKeepingBytes = 16;
-
 BaseAllocator* OverflowAllocator() {
     return GetMemoryManager().GetAllocator(kMemTempOverflow);
 }
@@ -19,6 +17,14 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
     if (m_Block == nullptr)
         m_BlockSize = 0; // every request overflows
     m_TotalReservedMemory = m_BlockSize;
+    ResetBlock();
+}
+
+void StackAllocator::ResetBlock() {
+    m_Top = nullptr;
+    SetFreePosition(m_Block);
+    m_Limit = m_Block + m_BlockSize;
+    m_PublishedBlock.store(m_Block, std::memory_order_relaxed);
 }
 
 StackAllocator::~StackAllocator() {
@@ -43,7 +49,6 @@ void StackAllocator::Deallocate(void* p) {
     if (ReleaseTop(p))
         return;
     if (InBlock(p)) {
-        RegisterDeallocationData(SizeOf(p), kBookKeepingBytes);
         HeaderOf(p)->sizeAndFreed |= 1;
         return;
     }
@@ -78,9 +83,9 @@ void* StackAllocator::Reallocate(void* p, size_t size, size_t align) {
     if ((p == m_Top || size <= oldSize) && aligned && freeBehindTop + oldSize > size) {
         Header* h = HeaderOf(p);
         h->sizeAndFreed = (uint64_t(size) << 1) | (h->sizeAndFreed & 1);
-        m_TotalRequestedBytes = m_TotalRequestedBytes - oldSize + size;
-        if (m_TotalRequestedBytes > m_PeakRequestedBytes)
-            m_PeakRequestedBytes = m_TotalRequestedBytes;
+        if (p == m_Top) {
+            SetFreePosition(static_cast<uint8_t*>(p) + size);
+        }
         return p;
     }
     void* fresh = Allocate(size, align);
@@ -114,4 +119,34 @@ void StackAllocator::SetBlockSize(size_t blockSize) {
     m_Block = block;
     m_BlockSize = blockSize;
     m_TotalReservedMemory = blockSize;
+    ResetBlock();
+}
+
+size_t StackAllocator::GetAllocatedMemorySize() const {
+    size_t total = 0;
+    for (const uint8_t* p = m_Top; p != nullptr; p = HeaderOf(p)->previousTop)
+        if (!IsFreed(p))
+            total += SizeOf(p);
+    return total;
+}
+
+size_t StackAllocator::GetNumberOfAllocations() const {
+    size_t count = 0;
+    for (const uint8_t* p = m_Top; p != nullptr; p = HeaderOf(p)->previousTop)
+        if (!IsFreed(p))
+            ++count;
+    return count;
+}
+
+size_t StackAllocator::GetAllocatorSizeTotalUsed() const {
+    return GetAllocatedMemorySize() + kHeaderBytes * GetNumberOfAllocations();
+}
+
+size_t StackAllocator::GetUsedBytes() const {
+    const uint8_t* block = m_PublishedBlock.load(std::memory_order_relaxed);
+    const uint8_t* free = FreePosition();
+    // A block resized meanwhile can pair a new position with the old block: report nothing.
+    if (block == nullptr || free < block || size_t(free - block) > m_BlockSize)
+        return 0;
+    return size_t(free - block);
 }

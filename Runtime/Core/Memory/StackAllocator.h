@@ -4,6 +4,8 @@
 // (its space returns once everything above it is gone). Requests that do not fit overflow
 // to the allocator of label 45 (TempOverflow). Used by one thread only.
 
+#include <atomic>
+
 #include "Core/Memory/BaseAllocator.h"
 
 class StackAllocator final : public BaseAllocator {
@@ -26,35 +28,50 @@ public:
     bool IsEmpty() const { return m_Top == nullptr; }
     bool InBlock(const void* p) const { return p >= m_Block && p < m_Block + m_BlockSize; }
     // The common path, inline: a pointer bump in the block, or null when it does not fit.
+    // Nothing is counted here: the figures are read off the blocks' headers when asked for
+    // (GetAllocatedMemorySize, GetNumberOfAllocations); no peak is kept (the temporary
+    // allocator reports none).
     void* AllocateInBlock(size_t size, size_t align) {
         align = NormalizeAlignment(align);
-        uintptr_t freePosition = reinterpret_cast<uintptr_t>(FreePosition());
-        size_t header = AlignUp(kHeaderBytes, align);
-        uintptr_t start = AlignUp(freePosition, align);
-        uintptr_t blockStart = reinterpret_cast<uintptr_t>(m_Block);
-        if (m_Block == nullptr || start - blockStart >= m_BlockSize)
+        uintptr_t user = AlignUp(reinterpret_cast<uintptr_t>(FreePosition()) + kHeaderBytes, align);
+        uintptr_t limit = reinterpret_cast<uintptr_t>(m_Limit);
+        if (user > limit || size > limit - user)
             return nullptr;
-        size_t left = m_BlockSize - (start - blockStart);
-        if (size > left || AlignUp(size + header, align) > left)
-            return nullptr;
-        uint8_t* user = reinterpret_cast<uint8_t*>(start + header);
-        Header* h = HeaderOf(user);
+        uint8_t* p = reinterpret_cast<uint8_t*>(user);
+        Header* h = HeaderOf(p);
         h->previousTop = m_Top;
         h->sizeAndFreed = uint64_t(size) << 1;
-        m_Top = user;
-        RegisterAllocationData(size, kHeaderBytes);
-        return user;
+        m_Top = p;
+        uint8_t* end = p + size;
+        SetFreePosition(end);
+        return p;
     }
-    // Frees p when it is the top allocation; false otherwise.
+    // Frees p when it is the top allocation, with any blocks freed below it; false otherwise.
     bool ReleaseTop(void* p) {
         if (p != m_Top || p == nullptr)
             return false;
-        RegisterDeallocationData(SizeOf(p), kHeaderBytes);
-        m_Top = HeaderOf(p)->previousTop;
-        while (m_Top != nullptr && IsFreed(m_Top))
-            m_Top = HeaderOf(m_Top)->previousTop;
+        // Read through p, not m_Top: the next free then does not wait on this one's store.
+        uint8_t* released = static_cast<uint8_t*>(p);
+        uint8_t* top = HeaderOf(p)->previousTop;
+        while (top != nullptr && IsFreed(top)) {
+            released = top;
+            top = HeaderOf(top)->previousTop;
+        }
+        m_Top = top;
+        // The free position goes back to the header of the lowest block released (the
+        // alignment gap under it stays until the stack empties).
+        SetFreePosition(top != nullptr ? reinterpret_cast<uint8_t*>(HeaderOf(released)) : m_Block);
         return true;
     }
+    // Live bytes and allocations in the block (headers walked: for reports, not hot paths;
+    // only on the owning thread).
+    size_t GetAllocatedMemorySize() const override;
+    size_t GetAllocatorSizeTotalUsed() const override;
+    size_t GetNumberOfAllocations() const override;
+    size_t GetPeakAllocatedMemorySize() const override { return 0; }
+    // Bytes of the block in use, headers and blocks freed below the top included; safe to
+    // read from any thread.
+    size_t GetUsedBytes() const;
     uint8_t* GetTop() const { return m_Top; }
 
     uint64_t GetOverflowBytes() const { return m_OverflowBytes; }
@@ -77,12 +94,28 @@ private:
     }
     static size_t SizeOf(const void* p) { return size_t(HeaderOf(p)->sizeAndFreed >> 1); }
     static bool IsFreed(const void* p) { return (HeaderOf(p)->sizeAndFreed & 1) != 0; }
-    uint8_t* FreePosition() const { return m_Top != nullptr ? m_Top + SizeOf(m_Top) : m_Block; }
+    // Relaxed atomics, plain moves here: the owning thread writes, reports on others read.
+    uint8_t* FreePosition() const { return m_Free.load(std::memory_order_relaxed); }
+    void SetFreePosition(uint8_t* p) { m_Free.store(p, std::memory_order_relaxed); }
+    void ResetBlock();
     bool OwnsInStack(const void* p) const { return p == m_Top || (m_Top != nullptr && InBlock(p)); }
 
     uint8_t* m_Block = nullptr;
     size_t m_BlockSize;
     uint8_t* m_Top = nullptr;
+    // Where the next block's header may start, and the block's end.
+    std::atomic<uint8_t*> m_Free{nullptr};
+    uint8_t* m_Limit = nullptr;
+    // m_Block as other threads see it (written when the block is set).
+    std::atomic<uint8_t*> m_PublishedBlock{nullptr};
     uint64_t m_OverflowBytes = 0;
     uint64_t m_PeakOverflowBytes = 0;
 };
+
+// The calling thread's temporary stack: null when the thread has none (before the manager's
+// set-up, after the thread's clean-up, and on the main thread after shutdown). The entry
+// points' inline path serves label 79 from it alone. A thread other than the main one that
+// outlives the manager's shutdown keeps its stack until its own clean-up.
+namespace TempStackSlot {
+extern thread_local constinit StackAllocator* current;
+} // namespace TempStackSlot

@@ -7,6 +7,19 @@
 
 thread_local constinit StackAllocator* TempStackSlot::current = nullptr;
 
+namespace {
+// Frees the thread's stack at its exit when nobody did so before (a thread started without
+// Thread, or one that returned past its clean-up).
+struct StackReaper {
+    TLSAllocator* owner = nullptr;
+    ~StackReaper() {
+        if (owner != nullptr && TempStackSlot::current != nullptr)
+            owner->ThreadCleanup();
+    }
+};
+thread_local StackReaper t_Reaper;
+} // namespace
+
 int TLSAllocator::s_InstanceCount = 0;
 
 TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name) {
@@ -69,11 +82,13 @@ size_t TLSAllocator::GetPtrSize(const void* p) const {
     return stack != nullptr ? stack->GetPtrSize(p) : 0;
 }
 
+// Other threads' stacks are read through their published use (bytes of the block taken,
+// headers included), never through their headers, which only their own thread may walk.
 size_t TLSAllocator::GetAllocatedMemorySize() const {
     size_t total = 0;
     for (const auto& entry : m_Stacks)
         if (StackAllocator* stack = entry.load(std::memory_order_acquire))
-            total += stack->GetAllocatedMemorySize();
+            total += stack->GetUsedBytes();
     return total;
 }
 
@@ -81,7 +96,7 @@ size_t TLSAllocator::GetAllocatorSizeTotalUsed() const {
     size_t total = 0;
     for (const auto& entry : m_Stacks)
         if (StackAllocator* stack = entry.load(std::memory_order_acquire))
-            total += stack->GetAllocatorSizeTotalUsed();
+            total += stack->GetUsedBytes();
     return total;
 }
 
@@ -96,6 +111,7 @@ size_t TLSAllocator::GetReservedSizeTotal() const {
 void TLSAllocator::ThreadInitialize(BaseAllocator* allocator) {
     StackAllocator* stack = static_cast<StackAllocator*>(allocator);
     TempStackSlot::current = stack;
+    t_Reaper.owner = this; // the TLS allocator lives in the manager's arena, never freed
     for (auto& entry : m_Stacks) {
         StackAllocator* expected = nullptr;
         if (entry.compare_exchange_strong(expected, stack, std::memory_order_acq_rel))

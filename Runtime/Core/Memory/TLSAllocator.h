@@ -1,15 +1,12 @@
 #pragma once
 // Gives every thread its own stack allocator for temporary memory ("ALLOC_TEMP_THREAD").
-// The calling thread's allocator is found through a thread-local slot, so no lock is taken.
+// The calling thread's allocator is found through a thread-local slot (TempStackSlot), so no
+// lock is taken. A thread's stack is freed by MemoryManagerThreadCleanupForThread or, failing
+// that, when the thread exits.
 
 #include <atomic>
 
 #include "Core/Memory/StackAllocator.h"
-
-// The calling thread's stack allocator (null when the thread has none).
-namespace TempStackSlot {
-extern thread_local constinit StackAllocator* current;
-}
 
 class TLSAllocator final : public BaseAllocator {
 public:

@@ -151,6 +151,54 @@ TEST(TLSAllocator, StacksBeyondTheRecordedEntriesStillWork) {
         t.join();
 }
 
+TEST(TLSAllocator, AThreadsStackIsFreedAtItsExitWithoutCleanUp) {
+    TLSAllocator* temp = GetMemoryManager().GetTempAllocator();
+    size_t reserved = temp->GetReservedSizeTotal();
+    size_t defaultCount = GetMemoryManager().GetAllocator(kMemManager)->GetNumberOfAllocations();
+    bool hadStack = false;
+    std::thread forgetful([&] {
+        MemoryManagerThreadInitializeForThread(8192);
+        void* p = MallocWithLabel(100, kMemTempAlloc);
+        hadStack = temp->GetCurrentStack() != nullptr && temp->GetCurrentStack()->InBlock(p);
+        // Neither p nor the stack is given back: the thread's exit frees the stack.
+    });
+    forgetful.join();
+    EXPECT_TRUE(hadStack);
+    EXPECT_EQ(temp->GetReservedSizeTotal(), reserved);
+    EXPECT_EQ(GetMemoryManager().GetAllocator(kMemManager)->GetNumberOfAllocations(), defaultCount);
+}
+
+TEST(StackAllocator, FiguresFollowTheHeadersAndOtherThreadsSeeTheUsedBytes) {
+    StackAllocator stack(4096, "test");
+    EXPECT_EQ(stack.GetUsedBytes(), 0u);
+    void* a = stack.Allocate(40, 16);
+    void* b = stack.Allocate(24, 64);
+    void* c = stack.Allocate(8, 16);
+    EXPECT_EQ(stack.GetNumberOfAllocations(), 3u);
+    EXPECT_EQ(stack.GetAllocatedMemorySize(), 72u);
+    EXPECT_EQ(stack.GetAllocatorSizeTotalUsed(), 72u + 3 * 16);
+    size_t used = stack.GetUsedBytes();
+    EXPECT_GE(used, 72u + 3 * 16);
+    EXPECT_EQ(used, size_t(static_cast<uint8_t*>(c) + 8 - static_cast<uint8_t*>(a)) + 16);
+    size_t seen = 0;
+    std::thread reader([&] { seen = stack.GetUsedBytes(); });
+    reader.join();
+    EXPECT_EQ(seen, used);
+    stack.Deallocate(b); // below the top: counted out, its space kept
+    EXPECT_EQ(stack.GetNumberOfAllocations(), 2u);
+    EXPECT_EQ(stack.GetAllocatedMemorySize(), 48u);
+    EXPECT_EQ(stack.GetUsedBytes(), used);
+    stack.Deallocate(c); // the top, and b under it
+    EXPECT_EQ(stack.GetNumberOfAllocations(), 1u);
+    EXPECT_LT(stack.GetUsedBytes(),
+              size_t(static_cast<uint8_t*>(b) - static_cast<uint8_t*>(a)) + 16);
+    EXPECT_EQ(stack.Allocate(24, 64), b); // b's place is free again
+    stack.Deallocate(b);
+    stack.Deallocate(a);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.GetUsedBytes(), 0u);
+}
+
 TEST(DefaultAllocator, HeaderSizeAlignmentAndCounters) {
     OndraDefaultAllocator allocator("test");
     std::vector<void*> blocks;

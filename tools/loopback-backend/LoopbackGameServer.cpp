@@ -228,12 +228,12 @@ void LoopbackGameServer::Settle(PlayRules& player, const std::string& playerId) 
         Vorn::Tarnwick::Game::Model::Tutorial::Enums::TutorialStep::Complete);
     std::string why;
     if (m_TrainingAgents && !GiveTrainingAgents(player, why))
-        m_Requests.push_back({"", "(no training agents: " + why + ")", false, {}});
+        m_Requests.push_back({"", "(no training agents: " + why + ")", false, {}, {}});
     if (m_WoundedLeader && !WoundTeamLeader(player, why))
-        m_Requests.push_back({"", "(no wounded leader: " + why + ")", false, {}});
+        m_Requests.push_back({"", "(no wounded leader: " + why + ")", false, {}, {}});
     if (m_SeasonReward) {
         if (!GrantLastSeasonReward(player, *m_Reference, why))
-            m_Requests.push_back({playerId, "(no season reward: " + why + ")", false, {}});
+            m_Requests.push_back({playerId, "(no season reward: " + why + ")", false, {}, {}});
     }
 }
 
@@ -285,7 +285,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
     // goes on.
     try {
         if (payload.find("\"ABTestingResolve\"") != std::string::npos) {
-            m_Requests.push_back({player, "ABTestingResolve", true, {}});
+            m_Requests.push_back({player, "ABTestingResolve", true, {}, {}});
             const std::string clientDlc = m_Origin + "/" + sample_content::kClientDlcPath;
             const std::string contentDlc = m_Origin + "/" + sample_content::kContentDlcPath;
             const std::string version = VersionOf(sample_content::kClientDlcPath);
@@ -305,13 +305,13 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             std::string why;
             if (m_Mails && !m_Mails->WriteWaitingMail(*m_Host, *m_Reference, player, m_MailSender,
                                                       m_MailAlliance, why))
-                m_Requests.push_back({player, "(no waiting mail: " + why + ")", false, {}});
+                m_Requests.push_back({player, "(no waiting mail: " + why + ")", false, {}, {}});
         }
         if (LoopbackPurchases::IsValidation(payload)) {
             LoopbackPurchases::Validation validation;
             std::optional<std::string> reply = m_Purchases->Validate(
                 *m_Host, m_Peer, m_Serializer.Get(), player, payload, validation);
-            m_Requests.push_back({player, "IAPValidate", validation.accepted, {}});
+            m_Requests.push_back({player, "IAPValidate", validation.accepted, {}, {}});
             return reply;
         }
         const std::size_t before = m_Orders->Runs().size();
@@ -339,7 +339,7 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
         return boardPage ? FollowWithSeasonPush(player, std::move(reply)) : reply;
     } catch (const ferrox::ScriptException& e) {
         m_Requests.push_back(
-            {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false, {}});
+            {player, "(raised: " + ferrox::ExceptionMessage(e.Get()) + ")", false, {}, {}});
         return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace Tarnwick::Platform::AdKits {
 

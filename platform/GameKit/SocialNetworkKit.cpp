@@ -1,6 +1,7 @@
 #include "GameKit/SocialNetworkKit.h"
 
 #include <fstream>
+#include <istream>
 #include <sstream>
 
 namespace Tarnwick::Platform::Social {

@@ -60,6 +60,14 @@ public:
         return true;
     }
     size_t Remaining() const { return m_Length - m_Position; }
+    // The next size bytes, checked once as a whole (null when fewer remain).
+    const uint8_t* Take(size_t size) {
+        if (m_Length - m_Position < size)
+            return nullptr;
+        const uint8_t* at = m_Data + m_Position;
+        m_Position += size;
+        return at;
+    }
 
 private:
     const uint8_t* m_Data;
@@ -197,39 +205,53 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
                    0, "", __LINE__, kLogModeError);
         return false;
     }
-    m_Objects.reserve(static_cast<size_t>(objectCount));
-    for (int32_t i = 0; i < objectCount; ++i) {
-        ObjectEntry entry;
-        if (longPathIDs != 0) {
-            uint8_t raw[8];
-            if (!cursor.ReadBytes(raw, sizeof(raw)))
-                return false;
-            // Only the low 32 bits are kept.
-            uint32_t low = 0;
-            std::memcpy(&low, Swap ? raw + 4 : raw, 4);
-            if (Swap)
-                low = __builtin_bswap32(low);
-            entry.pathID = static_cast<int32_t>(low);
-        } else if (!cursor.Read(entry.pathID)) {
+    // The whole table was checked against the metadata above: its entries are decoded from
+    // the bytes without a bounds check per field.
+    const uint8_t* table = cursor.Take(static_cast<size_t>(objectCount) * entrySize);
+    if (table == nullptr)
+        return false;
+    const size_t pathIDSize = longPathIDs != 0 ? 8 : 4;
+    m_Objects.resize(static_cast<size_t>(objectCount));
+    int32_t previousPathID = 0;
+    for (size_t i = 0; i < static_cast<size_t>(objectCount); ++i) {
+        const uint8_t* raw = table + i * entrySize;
+        ObjectEntry& entry = m_Objects[i];
+        // Of a long path ID only the low 32 bits are kept.
+        uint32_t pathID = 0;
+        std::memcpy(&pathID, Swap && pathIDSize == 8 ? raw + 4 : raw, 4);
+        const uint8_t* fields = raw + pathIDSize;
+        int32_t byteStart = 0;
+        std::memcpy(&byteStart, fields, 4);
+        std::memcpy(&entry.byteSize, fields + 4, 4);
+        std::memcpy(&entry.typeID, fields + 8, 4);
+        std::memcpy(&entry.classID, fields + 12, 2);
+        std::memcpy(&entry.destroyed, fields + 14, 2);
+        if constexpr (Swap) {
+            pathID = __builtin_bswap32(pathID);
+            byteStart = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(byteStart)));
+            entry.byteSize =
+                static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(entry.byteSize)));
+            entry.typeID =
+                static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(entry.typeID)));
+            entry.classID =
+                static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(entry.classID)));
+            entry.destroyed = __builtin_bswap16(entry.destroyed);
+        }
+        entry.pathID = static_cast<int32_t>(pathID);
+        const int64_t start = int64_t(byteStart) + dataOffset;
+        // Lookups are binary searches and path IDs name objects: a table that is not in
+        // strictly ascending order is corrupt. The entries before a bad one are kept.
+        if (start < 0 || entry.byteSize < 0 || start + entry.byteSize > int64_t(dataEnd) ||
+            (i != 0 && entry.pathID <= previousPathID)) {
+            m_Objects.resize(i);
             return false;
         }
-        int32_t byteStart = 0;
-        if (!cursor.Read(byteStart) || !cursor.Read(entry.byteSize) || !cursor.Read(entry.typeID) ||
-            !cursor.Read(entry.classID) || !cursor.Read(entry.destroyed))
-            return false;
-        const int64_t start = int64_t(byteStart) + dataOffset;
-        if (start < 0 || entry.byteSize < 0 || start + entry.byteSize > int64_t(dataEnd))
-            return false;
         entry.byteStart = static_cast<uint32_t>(start);
-        // Lookups are binary searches and path IDs name objects: a table that is not in
-        // strictly ascending order is corrupt.
-        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
-            return false;
+        previousPathID = entry.pathID;
         if (entry.typeID == 1012)
             entry.typeID = 1011;
         if (entry.classID == 1012)
             entry.classID = 1011;
-        m_Objects.push_back(entry);
     }
     if (typeTreeField == 0 && !m_Objects.empty() && !(m_Options & 0x1000000)) {
         const size_t lineFeed = engineVersion.find('\n');

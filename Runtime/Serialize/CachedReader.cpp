@@ -26,6 +26,7 @@ void CachedReader::InitRead(CacheReaderBase& source, size_t start, size_t size) 
     m_BlockSize = source.GetBlockSize();
     m_RangeStart = start;
     m_RangeEnd = start + size;
+    m_SourceLength = source.GetLength();
     m_PastEnd = false;
     const size_t block = start / m_BlockSize;
     LockBlock(block);
@@ -41,8 +42,7 @@ bool CachedReader::CheckRange(size_t position, size_t size) {
     if (m_PastEnd)
         return false;
     const size_t end = position + size;
-    const size_t length = m_Source->GetLength();
-    if (length >= end && m_RangeEnd >= end && position >= m_RangeStart)
+    if (m_SourceLength >= end && m_RangeEnd >= end && position >= m_RangeStart) [[likely]]
         return true;
     if (m_QuietRangeFaults) {
         m_PastEnd = true;
@@ -133,7 +133,7 @@ void CachedReader::ReadDirect(void* destination, size_t size) {
         position += head;
         size -= head;
     }
-    const size_t reachable = std::min(m_Source->GetLength(), position + size) - position;
+    const size_t reachable = std::min(m_SourceLength, position + size) - position;
     const size_t whole = reachable / m_BlockSize;
     if (whole > 0) {
         const size_t bytes = whole * m_BlockSize;
@@ -166,14 +166,6 @@ size_t CachedReader::End() {
     UnlockBlock();
     m_Current = m_BlockBegin = m_BlockEnd = nullptr;
     return position;
-}
-
-size_t CachedReader::GetRemainingBytes() const {
-    if (m_PastEnd)
-        return 0;
-    const size_t position = GetPosition();
-    const size_t limit = std::min(m_RangeEnd, m_Source->GetLength());
-    return position < limit ? limit - position : 0;
 }
 
 void CachedReader::SetActiveResourceImage(int slot) {

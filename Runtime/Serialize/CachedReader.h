@@ -42,7 +42,13 @@ public:
                static_cast<size_t>(m_Block) * m_BlockSize;
     }
     // Bytes left before the end of the readable range (0 once past it).
-    size_t GetRemainingBytes() const;
+    size_t GetRemainingBytes() const {
+        if (m_PastEnd)
+            return 0;
+        const size_t position = GetPosition();
+        const size_t limit = m_RangeEnd < m_SourceLength ? m_RangeEnd : m_SourceLength;
+        return position < limit ? limit - position : 0;
+    }
     bool IsPastEnd() const { return m_PastEnd; }
     // Marks the reader as past its end: later reads give zeros and nothing more is logged.
     void MarkPastEnd() { m_PastEnd = true; }
@@ -74,6 +80,8 @@ private:
     size_t m_BlockSize = 0;
     size_t m_RangeStart = 0;
     size_t m_RangeEnd = 0;
+    // The source's length, taken once per range: the checks need no call into the source.
+    size_t m_SourceLength = 0;
     bool m_PastEnd = false;
     bool m_QuietRangeFaults = false;
     ResourceImage* m_ActiveImage = nullptr;

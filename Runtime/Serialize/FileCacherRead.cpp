@@ -49,7 +49,7 @@ size_t FileCacherRead::BlockLength(size_t block) const {
     return std::min(m_BlockSize, m_FileSize - start);
 }
 
-void FileCacherRead::EvictOne() {
+uint8_t* FileCacherRead::EvictOne() {
     auto victim = m_Blocks.end();
     for (auto it = m_Blocks.begin(); it != m_Blocks.end(); ++it) {
         // Ties go to the lower block index: the map iterates in index order.
@@ -58,13 +58,14 @@ void FileCacherRead::EvictOne() {
             victim = it;
     }
     if (victim == m_Blocks.end())
-        return;
-    ::operator delete(victim->second.data, std::align_val_t(16));
+        return nullptr;
+    uint8_t* data = victim->second.data;
     if (victim->first == m_LastBlock) {
         m_LastBlock = SIZE_MAX;
         m_LastEntry = nullptr;
     }
     m_Blocks.erase(victim);
+    return data;
 }
 
 FileCacherRead::CachedBlock* FileCacherRead::FindBlock(size_t block) {
@@ -81,10 +82,13 @@ FileCacherRead::CachedBlock* FileCacherRead::FindBlock(size_t block) {
 void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) {
     CachedBlock* entry = FindBlock(block);
     if (entry == nullptr) {
-        if (m_Blocks.size() >= m_MaxBlocks)
-            EvictOne();
+        // A block read through replaces the one used least recently, in its memory.
+        uint8_t* reused = m_Blocks.size() >= m_MaxBlocks ? EvictOne() : nullptr;
         CachedBlock cached;
-        cached.data = static_cast<uint8_t*>(::operator new(m_BlockSize, std::align_val_t(16)));
+        cached.data =
+            reused != nullptr
+                ? reused
+                : static_cast<uint8_t*>(::operator new(m_BlockSize, std::align_val_t(16)));
         const size_t length = BlockLength(block);
         if (length > 0 && m_File >= 0)
             ReadFully(m_File, cached.data, length, block * m_BlockSize);
@@ -103,7 +107,7 @@ void FileCacherRead::ReleaseBlock(size_t block) {
     if (entry == nullptr)
         return;
     if (--entry->lockCount == 0 && m_Blocks.size() > m_MaxBlocks)
-        EvictOne();
+        ::operator delete(EvictOne(), std::align_val_t(16));
 }
 
 void FileCacherRead::ReadUncached(void* destination, size_t position, size_t size) {

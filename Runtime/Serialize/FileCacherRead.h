@@ -27,7 +27,9 @@ private:
         int lockCount = 0;
         uint64_t stamp = 0;
     };
-    void EvictOne();
+    // Drops the least recently used unlocked block and hands back its memory (null if every
+    // block is locked).
+    uint8_t* EvictOne();
     size_t BlockLength(size_t block) const;
     CachedBlock* FindBlock(size_t block);
 

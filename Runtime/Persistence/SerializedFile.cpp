@@ -82,6 +82,7 @@ SerializedFile::~SerializedFile() = default;
 bool SerializedFile::OpenFromPath(const std::string& path, const ResourceImageGroup& group,
                                   size_t blockSize, size_t blockCount, uint32_t options,
                                   uint32_t startOffset) {
+    m_Transfer.reset(); // its reader may hold a block of the source replaced here
     m_Source = std::make_unique<FileCacherRead>(path, blockSize, blockCount);
     m_ResourceImages = group;
     m_Options = options | 0x100;
@@ -93,6 +94,7 @@ bool SerializedFile::OpenFromMemoryBlocks(std::vector<uint8_t*> blocks, size_t t
                                           uint32_t startOffset, uint32_t options,
                                           size_t blockSize) {
     m_Memory = true;
+    m_Transfer.reset();
     m_Source = std::make_unique<MemoryCacherReadBlocks>(std::move(blocks), totalSize, blockSize);
     m_Options = options | 0x100;
     m_StartOffset = startOffset;
@@ -149,7 +151,9 @@ bool SerializedFile::ParseHeader() {
     // Bounded by the file size checked above; filled completely by the read.
     const size_t blockLength = static_cast<size_t>(metadataLength);
     std::unique_ptr<uint8_t[]> metadata(new uint8_t[blockLength + 1]);
-    ReadThroughCacheBlocks(*m_Source, metadata.get(), m_StartOffset + metadataStart, blockLength);
+    // Checked above to lie inside the source: read in one piece, past the block cache (a level's
+    // object table is tens of megabytes, which would only pass through the cache's blocks).
+    m_Source->ReadUncached(metadata.get(), m_StartOffset + metadataStart, blockLength);
     const bool parsed =
         m_Swap ? ParseMetadata<true>(version, dataOffset, metadata.get(), blockLength, dataEnd)
                : ParseMetadata<false>(version, dataOffset, metadata.get(), blockLength, dataEnd);
@@ -337,7 +341,28 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         uint32_t flags = m_Options | 0x1;
         if (creationMode == 1)
             flags |= 0x800000;
-        StreamedBinaryRead transfer(flags);
+        // The file's own transfer unless a read of another object is under way (a read that
+        // starts inside an object's read).
+        std::unique_ptr<StreamedBinaryRead> nested;
+        const bool shared = !m_TransferBusy;
+        if (shared) {
+            if (m_Transfer == nullptr)
+                m_Transfer = std::make_unique<StreamedBinaryRead>(flags);
+            else
+                m_Transfer->Reset(flags);
+        } else {
+            nested = std::make_unique<StreamedBinaryRead>(flags);
+        }
+        StreamedBinaryRead& transfer = shared ? *m_Transfer : *nested;
+        struct Busy {
+            bool& flag;
+            bool set;
+            ~Busy() {
+                if (set)
+                    flag = false;
+            }
+        } busy{m_TransferBusy, shared};
+        m_TransferBusy = true;
         CachedReader& reader = transfer.GetCachedReader();
         const size_t start = m_StartOffset + static_cast<size_t>(entry->byteStart);
         // The engine's own assets have fallbacks: one shorter than its class reads is refused
@@ -346,9 +371,10 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         reader.SetQuietRangeFaults(builtin);
         reader.InitRead(*m_Source, start, static_cast<size_t>(entry->byteSize));
         reader.SetResourceImageGroup(&m_ResourceImages);
+        reader.SetActiveResourceImage(-1);
         object->TransferRead(transfer);
         const bool tooShort = reader.IsPastEnd();
-        const size_t reached = reader.End();
+        const size_t reached = shared ? reader.EndKeepingBlock() : reader.End();
         const int64_t read = int64_t(reached) - int64_t(start);
         if (builtin && tooShort) {
             LogMessage(FormatString("The built-in object with path ID %d (class '%s', named '%s') "

@@ -11,6 +11,7 @@ CachedReader::~CachedReader() {
 
 void CachedReader::LockBlock(size_t block) {
     m_Source->AcquireBlock(block, &m_BlockBegin, &m_BlockEnd);
+    m_LockedEnd = m_BlockEnd;
     m_Block = static_cast<long>(block);
 }
 
@@ -21,15 +22,23 @@ void CachedReader::UnlockBlock() {
 }
 
 void CachedReader::InitRead(CacheReaderBase& source, size_t start, size_t size) {
-    UnlockBlock();
-    m_Source = &source;
-    m_BlockSize = source.GetBlockSize();
+    const bool sameSource = m_Source == &source && m_BlockSize != 0;
+    const size_t blockSize = sameSource ? m_BlockSize : source.GetBlockSize();
+    const size_t block = start / blockSize;
+    const bool keep = sameSource && m_Block >= 0 && static_cast<size_t>(m_Block) == block;
+    if (!keep) {
+        UnlockBlock();
+        m_Source = &source;
+        m_BlockSize = blockSize;
+        m_SourceLength = source.GetLength();
+    }
     m_RangeStart = start;
     m_RangeEnd = start + size;
-    m_SourceLength = source.GetLength();
     m_PastEnd = false;
-    const size_t block = start / m_BlockSize;
-    LockBlock(block);
+    if (keep)
+        m_BlockEnd = m_LockedEnd;
+    else
+        LockBlock(block);
     // The first block ends no later than the range, so the inline path cannot run past it.
     const size_t rangeEndInBlock = m_RangeEnd - block * m_BlockSize;
     if (static_cast<size_t>(m_BlockEnd - m_BlockBegin) > rangeEndInBlock)
@@ -160,11 +169,17 @@ void CachedReader::Skip(size_t count) {
         SeekBlock(target);
 }
 
+size_t CachedReader::EndKeepingBlock() {
+    const size_t position = GetPosition();
+    CheckRange(position, 0);
+    return position;
+}
+
 size_t CachedReader::End() {
     const size_t position = GetPosition();
     CheckRange(position, 0);
     UnlockBlock();
-    m_Current = m_BlockBegin = m_BlockEnd = nullptr;
+    m_Current = m_BlockBegin = m_BlockEnd = m_LockedEnd = nullptr;
     return position;
 }
 

@@ -15,6 +15,8 @@ public:
     CachedReader(const CachedReader&) = delete;
     CachedReader& operator=(const CachedReader&) = delete;
 
+    // Starts reading [start, start + size) of the source. A block still held from the range
+    // before (see EndKeepingBlock) is kept when the new range starts in it.
     void InitRead(CacheReaderBase& source, size_t start, size_t size);
     void SeekBlock(size_t position);
     void Read(void* destination, size_t size);
@@ -26,6 +28,10 @@ public:
     }
     // Checks the position reached, releases the block and returns the position.
     size_t End();
+    // As End, but the block stays held for the next range, which mostly starts in it: objects
+    // read one after another from a file share a block. The destructor or the next InitRead
+    // in another block releases it.
+    size_t EndKeepingBlock();
 
     template <class T> void ReadValue(T& value) {
         if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(sizeof(T))) {
@@ -75,6 +81,8 @@ private:
     uint8_t* m_Current = nullptr;
     uint8_t* m_BlockBegin = nullptr;
     uint8_t* m_BlockEnd = nullptr;
+    // The held block's own end (m_BlockEnd may stop at the range's end).
+    uint8_t* m_LockedEnd = nullptr;
     CacheReaderBase* m_Source = nullptr;
     long m_Block = -1;
     size_t m_BlockSize = 0;

@@ -10,6 +10,12 @@ public:
     explicit StreamedBinaryRead(uint32_t flags) : m_Flags(flags) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // Readies the transfer for the next object: new flags, no user data. The reader keeps its
+    // block (see CachedReader::InitRead).
+    void Reset(uint32_t flags) {
+        m_Flags = flags;
+        m_UserData = nullptr;
+    }
     // One pointer the owner of a transfer hands to the fields it visits (blob allocators).
     void SetUserData(void* data) { m_UserData = data; }
     void* GetUserData() const { return m_UserData; }

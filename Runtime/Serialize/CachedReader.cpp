@@ -30,8 +30,9 @@ void CachedReader::InitRead(CacheReaderBase& source, size_t start, size_t size) 
         UnlockBlock();
         m_Source = &source;
         m_BlockSize = blockSize;
-        m_SourceLength = source.GetLength();
     }
+    // Taken anew for every range: a source over memory may have grown since the last one.
+    m_SourceLength = source.GetLength();
     m_RangeStart = start;
     m_RangeEnd = start + size;
     m_PastEnd = false;

@@ -21,25 +21,16 @@ void CachedReader::UnlockBlock() {
     m_Block = -1;
 }
 
-void CachedReader::InitRead(CacheReaderBase& source, size_t start, size_t size) {
-    const bool sameSource = m_Source == &source && m_BlockSize != 0;
-    const size_t blockSize = sameSource ? m_BlockSize : source.GetBlockSize();
-    const size_t block = start / blockSize;
-    const bool keep = sameSource && m_Block >= 0 && static_cast<size_t>(m_Block) == block;
-    if (!keep) {
-        UnlockBlock();
-        m_Source = &source;
-        m_BlockSize = blockSize;
-    }
-    // Taken anew for every range: a source over memory may have grown since the last one.
+void CachedReader::InitReadInOtherBlock(CacheReaderBase& source, size_t start, size_t size) {
+    UnlockBlock();
+    m_Source = &source;
+    m_BlockSize = source.GetBlockSize();
     m_SourceLength = source.GetLength();
     m_RangeStart = start;
     m_RangeEnd = start + size;
     m_PastEnd = false;
-    if (keep)
-        m_BlockEnd = m_LockedEnd;
-    else
-        LockBlock(block);
+    const size_t block = start / m_BlockSize;
+    LockBlock(block);
     // The first block ends no later than the range, so the inline path cannot run past it.
     const size_t rangeEndInBlock = m_RangeEnd - block * m_BlockSize;
     if (static_cast<size_t>(m_BlockEnd - m_BlockBegin) > rangeEndInBlock)
@@ -123,14 +114,8 @@ void CachedReader::Read(void* destination, size_t size) {
     }
 }
 
-void CachedReader::ReadDirect(void* destination, size_t size) {
+void CachedReader::ReadDirectAcrossBlocks(void* destination, size_t size) {
     uint8_t* out = static_cast<uint8_t*>(destination);
-    if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(size)) {
-        if (size != 0)
-            std::memcpy(out, m_Current, size);
-        m_Current += size;
-        return;
-    }
     size_t position = GetPosition();
     if (!CheckRange(position, size)) {
         std::memset(out, 0, size);
@@ -170,12 +155,6 @@ void CachedReader::Skip(size_t count) {
         SeekBlock(target);
 }
 
-size_t CachedReader::EndKeepingBlock() {
-    const size_t position = GetPosition();
-    CheckRange(position, 0);
-    return position;
-}
-
 size_t CachedReader::End() {
     const size_t position = GetPosition();
     CheckRange(position, 0);
@@ -184,7 +163,7 @@ size_t CachedReader::End() {
     return position;
 }
 
-void CachedReader::SetActiveResourceImage(int slot) {
+void CachedReader::SelectResourceImage(int slot) {
     m_ActiveImage = (m_Group != nullptr && slot >= 0 && slot < 3)
                         ? m_Group->images[static_cast<size_t>(slot)].get()
                         : nullptr;

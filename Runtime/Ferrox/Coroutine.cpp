@@ -269,9 +269,8 @@ void Coroutine::Run(Coroutine* coroutine) {
         invocation.logContextInstanceID =
             coroutine->behaviour != nullptr ? coroutine->behaviour->GetInstanceID() : 0;
         ferrox::ExceptionRef exception;
-        ferrox::ObjectRef result = invocation.Invoke(&exception);
+        continues = invocation.InvokeReturnsTrue(&exception);
         raised = static_cast<bool>(exception);
-        continues = !raised && result && *static_cast<const bool*>(ferrox::Unbox(result.Get()));
     }
     const int noted = coroutine->refCount;
     CleanupCoroutine(coroutine);

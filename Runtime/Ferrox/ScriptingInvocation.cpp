@@ -125,6 +125,36 @@ ferrox::ObjectRef ScriptingInvocationNoArgs::Run(void* const* args,
     return nullptr;
 }
 
+bool ScriptingInvocationNoArgs::RunReturnsTrue(void* const* args,
+                                               ferrox::ExceptionRef* exceptionOut) {
+    ferrox::ExceptionRef local;
+    ferrox::ExceptionRef& out = exceptionOut != nullptr ? *exceptionOut : local;
+    if (method == nullptr || method->returnType.code != ferrox::TypeCode::Boolean) {
+        // Another declared result (an object that may hold a boxed bool): look at the box.
+        ferrox::ObjectRef result = Run(args, &out);
+        if (out || !result)
+            return false;
+        const ferrox::Class* cls = result->GetClass();
+        if (cls == nullptr || cls->type.code != ferrox::TypeCode::Boolean)
+            return false;
+        return *static_cast<const bool*>(ferrox::Unbox(result.Get()));
+    }
+    // The caller only wants the value: it is written to a cell, no box is made.
+    out = nullptr;
+    bool value = false;
+    if (ferrox::InvokeValue(method, object, args, &value, &out))
+        return value;
+    exception = out;
+    if (logException)
+        LogScriptingException(out.Get(), logContextInstanceID);
+    return false;
+}
+
+bool ScriptingInvocationNoArgs::InvokeReturnsTrue(ferrox::ExceptionRef* exceptionOut) {
+    void* const noArgs[ScriptingArguments::kMaxArgs] = {};
+    return RunReturnsTrue(noArgs, exceptionOut);
+}
+
 ferrox::ObjectRef ScriptingInvocationNoArgs::Invoke(ferrox::ExceptionRef* exceptionOut) {
     void* const noArgs[ScriptingArguments::kMaxArgs] = {};
     return Run(noArgs, exceptionOut);
@@ -158,15 +188,7 @@ ferrox::ObjectRef ScriptingInvocation::InvokeNoExceptionOut() {
 }
 
 bool ScriptingInvocation::InvokeReturnsTrue(ferrox::ExceptionRef* exceptionOut) {
-    ferrox::ExceptionRef local;
-    ferrox::ExceptionRef& out = exceptionOut != nullptr ? *exceptionOut : local;
-    ferrox::ObjectRef result = Invoke(&out);
-    if (out || !result)
-        return false;
-    const ferrox::Class* cls = result->GetClass();
-    if (cls == nullptr || cls->type.code != ferrox::TypeCode::Boolean)
-        return false;
-    return *static_cast<const bool*>(ferrox::Unbox(result.Get()));
+    return RunReturnsTrue(arguments.arguments, exceptionOut);
 }
 
 ferrox::ObjectRef ScriptingInvocation::InvokeChecked() {

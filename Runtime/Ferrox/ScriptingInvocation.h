@@ -77,6 +77,9 @@ public:
     virtual ferrox::ObjectRef Invoke(ferrox::ExceptionRef* exceptionOut);
     virtual bool Check() { return true; }
     ferrox::ObjectRef InvokeNoExceptionOut();
+    // True only when no exception was raised and the method returned boolean true. A method
+    // declared to return bool hands its result over without a box.
+    bool InvokeReturnsTrue(ferrox::ExceptionRef* exceptionOut = nullptr);
 
     ScriptingMethodPtr method = nullptr;
     ScriptingObjectPtr object = nullptr;
@@ -86,6 +89,7 @@ public:
 
 protected:
     ferrox::ObjectRef Run(void* const* args, ferrox::ExceptionRef* exceptionOut);
+    bool RunReturnsTrue(void* const* args, ferrox::ExceptionRef* exceptionOut);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs {

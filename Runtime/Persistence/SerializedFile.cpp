@@ -60,6 +60,14 @@ public:
         return true;
     }
     size_t Remaining() const { return m_Length - m_Position; }
+    // The next size bytes, checked once as a whole (null when fewer remain).
+    const uint8_t* Take(size_t size) {
+        if (m_Length - m_Position < size)
+            return nullptr;
+        const uint8_t* at = m_Data + m_Position;
+        m_Position += size;
+        return at;
+    }
 
 private:
     const uint8_t* m_Data;
@@ -74,6 +82,7 @@ SerializedFile::~SerializedFile() = default;
 bool SerializedFile::OpenFromPath(const std::string& path, const ResourceImageGroup& group,
                                   size_t blockSize, size_t blockCount, uint32_t options,
                                   uint32_t startOffset) {
+    m_Transfer.reset(); // its reader may hold a block of the source replaced here
     m_Source = std::make_unique<FileCacherRead>(path, blockSize, blockCount);
     m_ResourceImages = group;
     m_Options = options | 0x100;
@@ -85,6 +94,7 @@ bool SerializedFile::OpenFromMemoryBlocks(std::vector<uint8_t*> blocks, size_t t
                                           uint32_t startOffset, uint32_t options,
                                           size_t blockSize) {
     m_Memory = true;
+    m_Transfer.reset();
     m_Source = std::make_unique<MemoryCacherReadBlocks>(std::move(blocks), totalSize, blockSize);
     m_Options = options | 0x100;
     m_StartOffset = startOffset;
@@ -141,7 +151,9 @@ bool SerializedFile::ParseHeader() {
     // Bounded by the file size checked above; filled completely by the read.
     const size_t blockLength = static_cast<size_t>(metadataLength);
     std::unique_ptr<uint8_t[]> metadata(new uint8_t[blockLength + 1]);
-    ReadThroughCacheBlocks(*m_Source, metadata.get(), m_StartOffset + metadataStart, blockLength);
+    // Checked above to lie inside the source: read in one piece, past the block cache (a level's
+    // object table is tens of megabytes, which would only pass through the cache's blocks).
+    m_Source->ReadUncached(metadata.get(), m_StartOffset + metadataStart, blockLength);
     const bool parsed =
         m_Swap ? ParseMetadata<true>(version, dataOffset, metadata.get(), blockLength, dataEnd)
                : ParseMetadata<false>(version, dataOffset, metadata.get(), blockLength, dataEnd);
@@ -197,39 +209,53 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
                    0, "", __LINE__, kLogModeError);
         return false;
     }
-    m_Objects.reserve(static_cast<size_t>(objectCount));
-    for (int32_t i = 0; i < objectCount; ++i) {
-        ObjectEntry entry;
-        if (longPathIDs != 0) {
-            uint8_t raw[8];
-            if (!cursor.ReadBytes(raw, sizeof(raw)))
-                return false;
-            // Only the low 32 bits are kept.
-            uint32_t low = 0;
-            std::memcpy(&low, Swap ? raw + 4 : raw, 4);
-            if (Swap)
-                low = __builtin_bswap32(low);
-            entry.pathID = static_cast<int32_t>(low);
-        } else if (!cursor.Read(entry.pathID)) {
+    // The whole table was checked against the metadata above: its entries are decoded from
+    // the bytes without a bounds check per field.
+    const uint8_t* table = cursor.Take(static_cast<size_t>(objectCount) * entrySize);
+    if (table == nullptr)
+        return false;
+    const size_t pathIDSize = longPathIDs != 0 ? 8 : 4;
+    m_Objects.resize(static_cast<size_t>(objectCount));
+    int32_t previousPathID = 0;
+    for (size_t i = 0; i < static_cast<size_t>(objectCount); ++i) {
+        const uint8_t* raw = table + i * entrySize;
+        ObjectEntry& entry = m_Objects[i];
+        // Of a long path ID only the low 32 bits are kept.
+        uint32_t pathID = 0;
+        std::memcpy(&pathID, Swap && pathIDSize == 8 ? raw + 4 : raw, 4);
+        const uint8_t* fields = raw + pathIDSize;
+        int32_t byteStart = 0;
+        std::memcpy(&byteStart, fields, 4);
+        std::memcpy(&entry.byteSize, fields + 4, 4);
+        std::memcpy(&entry.typeID, fields + 8, 4);
+        std::memcpy(&entry.classID, fields + 12, 2);
+        std::memcpy(&entry.destroyed, fields + 14, 2);
+        if constexpr (Swap) {
+            pathID = __builtin_bswap32(pathID);
+            byteStart = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(byteStart)));
+            entry.byteSize =
+                static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(entry.byteSize)));
+            entry.typeID =
+                static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(entry.typeID)));
+            entry.classID =
+                static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(entry.classID)));
+            entry.destroyed = __builtin_bswap16(entry.destroyed);
+        }
+        entry.pathID = static_cast<int32_t>(pathID);
+        const int64_t start = int64_t(byteStart) + dataOffset;
+        // Lookups are binary searches and path IDs name objects: a table that is not in
+        // strictly ascending order is corrupt. The entries before a bad one are kept.
+        if (start < 0 || entry.byteSize < 0 || start + entry.byteSize > int64_t(dataEnd) ||
+            (i != 0 && entry.pathID <= previousPathID)) {
+            m_Objects.resize(i);
             return false;
         }
-        int32_t byteStart = 0;
-        if (!cursor.Read(byteStart) || !cursor.Read(entry.byteSize) || !cursor.Read(entry.typeID) ||
-            !cursor.Read(entry.classID) || !cursor.Read(entry.destroyed))
-            return false;
-        const int64_t start = int64_t(byteStart) + dataOffset;
-        if (start < 0 || entry.byteSize < 0 || start + entry.byteSize > int64_t(dataEnd))
-            return false;
         entry.byteStart = static_cast<uint32_t>(start);
-        // Lookups are binary searches and path IDs name objects: a table that is not in
-        // strictly ascending order is corrupt.
-        if (!m_Objects.empty() && entry.pathID <= m_Objects.back().pathID)
-            return false;
+        previousPathID = entry.pathID;
         if (entry.typeID == 1012)
             entry.typeID = 1011;
         if (entry.classID == 1012)
             entry.classID = 1011;
-        m_Objects.push_back(entry);
     }
     if (typeTreeField == 0 && !m_Objects.empty() && !(m_Options & 0x1000000)) {
         const size_t lineFeed = engineVersion.find('\n');
@@ -315,7 +341,28 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         uint32_t flags = m_Options | 0x1;
         if (creationMode == 1)
             flags |= 0x800000;
-        StreamedBinaryRead transfer(flags);
+        // The file's own transfer unless a read of another object is under way (a read that
+        // starts inside an object's read).
+        std::unique_ptr<StreamedBinaryRead> nested;
+        const bool shared = !m_TransferBusy;
+        if (shared) {
+            if (m_Transfer == nullptr)
+                m_Transfer = std::make_unique<StreamedBinaryRead>(flags);
+            else
+                m_Transfer->Reset(flags);
+        } else {
+            nested = std::make_unique<StreamedBinaryRead>(flags);
+        }
+        StreamedBinaryRead& transfer = shared ? *m_Transfer : *nested;
+        struct Busy {
+            bool& flag;
+            bool set;
+            ~Busy() {
+                if (set)
+                    flag = false;
+            }
+        } busy{m_TransferBusy, shared};
+        m_TransferBusy = true;
         CachedReader& reader = transfer.GetCachedReader();
         const size_t start = m_StartOffset + static_cast<size_t>(entry->byteStart);
         // The engine's own assets have fallbacks: one shorter than its class reads is refused
@@ -324,9 +371,10 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         reader.SetQuietRangeFaults(builtin);
         reader.InitRead(*m_Source, start, static_cast<size_t>(entry->byteSize));
         reader.SetResourceImageGroup(&m_ResourceImages);
+        reader.SetActiveResourceImage(-1);
         object->TransferRead(transfer);
         const bool tooShort = reader.IsPastEnd();
-        const size_t reached = reader.End();
+        const size_t reached = shared ? reader.EndKeepingBlock() : reader.End();
         const int64_t read = int64_t(reached) - int64_t(start);
         if (builtin && tooShort) {
             LogMessage(FormatString("The built-in object with path ID %d (class '%s', named '%s') "

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Object;
+class StreamedBinaryRead;
 
 struct ObjectEntry {
     int32_t pathID = 0;
@@ -85,4 +86,9 @@ private:
     std::vector<ExternalReference> m_Externals;
     std::unique_ptr<CacheReaderBase> m_Source;
     ResourceImageGroup m_ResourceImages;
+    // The objects' read transfer, kept from one object to the next together with the block its
+    // reader holds (made at the first read; released before the source). A read that starts
+    // inside another object's read uses a transfer of its own.
+    std::unique_ptr<StreamedBinaryRead> m_Transfer;
+    bool m_TransferBusy = false;
 };

@@ -11,6 +11,7 @@ CachedReader::~CachedReader() {
 
 void CachedReader::LockBlock(size_t block) {
     m_Source->AcquireBlock(block, &m_BlockBegin, &m_BlockEnd);
+    m_LockedEnd = m_BlockEnd;
     m_Block = static_cast<long>(block);
 }
 
@@ -20,10 +21,11 @@ void CachedReader::UnlockBlock() {
     m_Block = -1;
 }
 
-void CachedReader::InitRead(CacheReaderBase& source, size_t start, size_t size) {
+void CachedReader::InitReadInOtherBlock(CacheReaderBase& source, size_t start, size_t size) {
     UnlockBlock();
     m_Source = &source;
     m_BlockSize = source.GetBlockSize();
+    m_SourceLength = source.GetLength();
     m_RangeStart = start;
     m_RangeEnd = start + size;
     m_PastEnd = false;
@@ -41,8 +43,7 @@ bool CachedReader::CheckRange(size_t position, size_t size) {
     if (m_PastEnd)
         return false;
     const size_t end = position + size;
-    const size_t length = m_Source->GetLength();
-    if (length >= end && m_RangeEnd >= end && position >= m_RangeStart)
+    if (m_SourceLength >= end && m_RangeEnd >= end && position >= m_RangeStart) [[likely]]
         return true;
     if (m_QuietRangeFaults) {
         m_PastEnd = true;
@@ -113,14 +114,8 @@ void CachedReader::Read(void* destination, size_t size) {
     }
 }
 
-void CachedReader::ReadDirect(void* destination, size_t size) {
+void CachedReader::ReadDirectAcrossBlocks(void* destination, size_t size) {
     uint8_t* out = static_cast<uint8_t*>(destination);
-    if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(size)) {
-        if (size != 0)
-            std::memcpy(out, m_Current, size);
-        m_Current += size;
-        return;
-    }
     size_t position = GetPosition();
     if (!CheckRange(position, size)) {
         std::memset(out, 0, size);
@@ -133,7 +128,7 @@ void CachedReader::ReadDirect(void* destination, size_t size) {
         position += head;
         size -= head;
     }
-    const size_t reachable = std::min(m_Source->GetLength(), position + size) - position;
+    const size_t reachable = std::min(m_SourceLength, position + size) - position;
     const size_t whole = reachable / m_BlockSize;
     if (whole > 0) {
         const size_t bytes = whole * m_BlockSize;
@@ -164,19 +159,11 @@ size_t CachedReader::End() {
     const size_t position = GetPosition();
     CheckRange(position, 0);
     UnlockBlock();
-    m_Current = m_BlockBegin = m_BlockEnd = nullptr;
+    m_Current = m_BlockBegin = m_BlockEnd = m_LockedEnd = nullptr;
     return position;
 }
 
-size_t CachedReader::GetRemainingBytes() const {
-    if (m_PastEnd)
-        return 0;
-    const size_t position = GetPosition();
-    const size_t limit = std::min(m_RangeEnd, m_Source->GetLength());
-    return position < limit ? limit - position : 0;
-}
-
-void CachedReader::SetActiveResourceImage(int slot) {
+void CachedReader::SelectResourceImage(int slot) {
     m_ActiveImage = (m_Group != nullptr && slot >= 0 && slot < 3)
                         ? m_Group->images[static_cast<size_t>(slot)].get()
                         : nullptr;

@@ -24,8 +24,15 @@ void ReadFully(int file, uint8_t* out, size_t size, size_t position) {
 }
 } // namespace
 
+// The read-ahead window's size: a few hundred kilobytes, well inside a core's cache, and one
+// system call for every few dozen blocks of the engine's size.
+constexpr size_t kWindowBytes = 256 * 1024;
+
 FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t maxBlocks)
     : m_BlockSize(blockSize), m_MaxBlocks(maxBlocks), m_Path(MakeAbsolutePath(path)) {
+    // Blocks in the window keep the 16-byte alignment of blocks of their own.
+    if (blockSize != 0 && blockSize % 16 == 0 && kWindowBytes / blockSize >= 4)
+        m_WindowBlocks = kWindowBytes / blockSize;
     struct stat info {};
     if (::stat(m_Path.c_str(), &info) == 0 && info.st_size > 0)
         m_FileSize = static_cast<size_t>(info.st_size);
@@ -37,7 +44,10 @@ FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t
 
 FileCacherRead::~FileCacherRead() {
     for (auto& entry : m_Blocks)
-        ::operator delete(entry.second.data, std::align_val_t(16));
+        if (!entry.second.inWindow)
+            ::operator delete(entry.second.data, std::align_val_t(16));
+    if (m_Window != nullptr)
+        ::operator delete(m_Window, std::align_val_t(16));
     if (m_File >= 0)
         ::close(m_File);
 }
@@ -49,7 +59,7 @@ size_t FileCacherRead::BlockLength(size_t block) const {
     return std::min(m_BlockSize, m_FileSize - start);
 }
 
-void FileCacherRead::EvictOne() {
+uint8_t* FileCacherRead::EvictOne() {
     auto victim = m_Blocks.end();
     for (auto it = m_Blocks.begin(); it != m_Blocks.end(); ++it) {
         // Ties go to the lower block index: the map iterates in index order.
@@ -58,13 +68,14 @@ void FileCacherRead::EvictOne() {
             victim = it;
     }
     if (victim == m_Blocks.end())
-        return;
-    ::operator delete(victim->second.data, std::align_val_t(16));
+        return nullptr;
+    uint8_t* data = victim->second.inWindow ? nullptr : victim->second.data;
     if (victim->first == m_LastBlock) {
         m_LastBlock = SIZE_MAX;
         m_LastEntry = nullptr;
     }
     m_Blocks.erase(victim);
+    return data;
 }
 
 FileCacherRead::CachedBlock* FileCacherRead::FindBlock(size_t block) {
@@ -78,13 +89,60 @@ FileCacherRead::CachedBlock* FileCacherRead::FindBlock(size_t block) {
     return m_LastEntry;
 }
 
+bool FileCacherRead::RefillWindow(size_t block) {
+    for (const auto& entry : m_Blocks)
+        if (entry.second.inWindow && entry.second.lockCount > 0)
+            return false;
+    // The window's unlocked blocks go with its old contents.
+    for (auto it = m_Blocks.begin(); it != m_Blocks.end();) {
+        if (it->second.inWindow) {
+            if (it->first == m_LastBlock) {
+                m_LastBlock = SIZE_MAX;
+                m_LastEntry = nullptr;
+            }
+            it = m_Blocks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_Window == nullptr)
+        m_Window = static_cast<uint8_t*>(
+            ::operator new(m_WindowBlocks* m_BlockSize, std::align_val_t(16)));
+    const size_t start = block * m_BlockSize;
+    const size_t length = std::min(m_WindowBlocks * m_BlockSize, m_FileSize - start);
+    ReadFully(m_File, m_Window, length, start);
+    m_WindowFirst = block;
+    m_WindowCount = (length + m_BlockSize - 1) / m_BlockSize;
+    return true;
+}
+
 void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end) {
     CachedBlock* entry = FindBlock(block);
     if (entry == nullptr) {
-        if (m_Blocks.size() >= m_MaxBlocks)
-            EvictOne();
+        const bool sequential = block == m_LastMiss + 1;
+        m_LastMiss = block;
+        const bool readable = m_File >= 0 && BlockLength(block) > 0;
+        const bool inWindow =
+            m_Window != nullptr && block >= m_WindowFirst && block - m_WindowFirst < m_WindowCount;
+        if (readable && m_WindowBlocks != 0 && (inWindow || (sequential && RefillWindow(block)))) {
+            if (m_Blocks.size() >= m_MaxBlocks)
+                ::operator delete(EvictOne(), std::align_val_t(16));
+            CachedBlock windowed;
+            windowed.data = m_Window + (block - m_WindowFirst) * m_BlockSize;
+            windowed.inWindow = true;
+            entry = &m_Blocks.emplace(block, windowed).first->second;
+            m_LastBlock = block;
+            m_LastEntry = entry;
+        }
+    }
+    if (entry == nullptr) {
+        // A block read through replaces the one used least recently, in its memory.
+        uint8_t* reused = m_Blocks.size() >= m_MaxBlocks ? EvictOne() : nullptr;
         CachedBlock cached;
-        cached.data = static_cast<uint8_t*>(::operator new(m_BlockSize, std::align_val_t(16)));
+        cached.data =
+            reused != nullptr
+                ? reused
+                : static_cast<uint8_t*>(::operator new(m_BlockSize, std::align_val_t(16)));
         const size_t length = BlockLength(block);
         if (length > 0 && m_File >= 0)
             ReadFully(m_File, cached.data, length, block * m_BlockSize);
@@ -103,7 +161,7 @@ void FileCacherRead::ReleaseBlock(size_t block) {
     if (entry == nullptr)
         return;
     if (--entry->lockCount == 0 && m_Blocks.size() > m_MaxBlocks)
-        EvictOne();
+        ::operator delete(EvictOne(), std::align_val_t(16));
 }
 
 void FileCacherRead::ReadUncached(void* destination, size_t position, size_t size) {

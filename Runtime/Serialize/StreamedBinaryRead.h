@@ -10,6 +10,12 @@ public:
     explicit StreamedBinaryRead(uint32_t flags) : m_Flags(flags) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // Readies the transfer for the next object: new flags, no user data. The reader keeps its
+    // block (see CachedReader::InitRead).
+    void Reset(uint32_t flags) {
+        m_Flags = flags;
+        m_UserData = nullptr;
+    }
     // One pointer the owner of a transfer hands to the fields it visits (blob allocators).
     void SetUserData(void* data) { m_UserData = data; }
     void* GetUserData() const { return m_UserData; }
@@ -71,7 +77,21 @@ private:
     }
     // Reads an int32 element count and checks it against the bytes that remain in the
     // object's range; a negative or oversized count is logged and reads as 0.
-    size_t ReadCount(const char* name, size_t elementMinimum);
+    size_t ReadCount(const char* name, size_t elementMinimum) {
+        int32_t count = 0;
+        m_Cache.ReadValue(count);
+        if (count == 0 || m_Cache.IsPastEnd())
+            return 0;
+        // count <= remaining / elementMinimum, without the division (count < 2^31 and the
+        // minimum is a small constant: the product cannot overflow).
+        if (count > 0 && uint64_t(count) * uint64_t(elementMinimum) <=
+                             uint64_t(m_Cache.GetRemainingBytes())) [[likely]]
+            return static_cast<size_t>(count);
+        RejectCount(name, count);
+        return 0;
+    }
+    // Logs an impossible element count and marks the reader past its end.
+    void RejectCount(const char* name, int32_t count);
 
     void* m_UserData = nullptr;
     uint32_t m_Flags;

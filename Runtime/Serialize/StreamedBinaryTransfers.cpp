@@ -25,23 +25,15 @@ void StreamedBinaryRead::TransferPPtr(int32_t& instanceID, const char*, const ch
         instanceID = fileID;
 }
 
-size_t StreamedBinaryRead::ReadCount(const char* name, size_t elementMinimum) {
-    int32_t count = 0;
-    m_Cache.ReadValue(count);
-    if (count == 0 || m_Cache.IsPastEnd())
-        return 0;
+void StreamedBinaryRead::RejectCount(const char* name, int32_t count) {
     const size_t remaining = m_Cache.GetRemainingBytes();
-    if (count < 0 || static_cast<size_t>(count) > remaining / elementMinimum) {
-        CacheReaderBase* source = m_Cache.GetSource();
-        LogMessage(FormatString("The file '%s' is corrupted: field '%s' has %d elements but only "
-                                "%zu bytes remain.",
-                                source != nullptr ? source->GetDisplayPath() : "", name, count,
-                                remaining),
-                   0, "", __LINE__, kLogModeError);
-        m_Cache.MarkPastEnd();
-        return 0;
-    }
-    return static_cast<size_t>(count);
+    CacheReaderBase* source = m_Cache.GetSource();
+    LogMessage(FormatString("The file '%s' is corrupted: field '%s' has %d elements but only "
+                            "%zu bytes remain.",
+                            source != nullptr ? source->GetDisplayPath() : "", name, count,
+                            remaining),
+               0, "", __LINE__, kLogModeError);
+    m_Cache.MarkPastEnd();
 }
 
 void StreamedBinaryRead::TransferTypelessData(int32_t size, void* data, uint32_t) {

@@ -31,6 +31,10 @@ System::Object* CheckTargetNotNull(System::Object* target);
 
 template <class C> C* TargetAs(const Method* method, System::Object* target) {
     if constexpr (std::is_base_of_v<System::Object, C>) {
+        // The target of exactly the method's class is checked inline; null, a subclass or
+        // another class go to the full check.
+        if (target && target->GetClass() == method->parent) [[likely]]
+            return static_cast<C*>(target);
         return static_cast<C*>(CheckTarget(method, target));
     } else {
         C* self = dynamic_cast<C*>(CheckTargetNotNull(target));

@@ -6,6 +6,7 @@
 #include "ferrox/runtime/ObjectInternal.h"
 #include "ferrox/runtime/Ref.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -52,10 +53,64 @@ constexpr std::size_t kPooledBlockSize = 48;
 #endif
 constexpr std::size_t kPoolCapacity = 256;
 
+// The census counts of value classes' boxes are kept per thread rather than in the class's
+// shared count: an atomic add on a shared line for every box made and another for every box
+// freed cost more than the rest of a boxed invoke. Each thread has a few slots, one per value
+// class it boxed; only the owning thread writes a slot (a plain load and store, no locked
+// instruction), the census reads them all. A box freed on another thread counts down there, so
+// the sum over the threads is the class's count. With every slot taken, or once the thread's
+// slots are gone, the class's shared count is used. At thread exit a thread's slots are folded
+// into the shared counts.
+constexpr std::size_t kTallySlots = 8;
+
+struct BoxTally;
+struct TallyRegistry {
+    std::mutex mutex;
+    std::vector<BoxTally*> tallies;
+};
+// Never destroyed: threads may end during static destruction.
+TallyRegistry& Tallies() {
+    static TallyRegistry* registry = new TallyRegistry;
+    return *registry;
+}
+
+struct BoxTally {
+    struct Slot {
+        std::atomic<const Class*> cls{nullptr};
+        std::atomic<std::int64_t> count{0};
+    };
+    Slot slots[kTallySlots];
+
+    // Adds delta to the class's slot (taking a free one); false when every slot holds another.
+    bool Add(const Class* cls, std::int64_t delta) noexcept {
+        for (Slot& slot : slots) {
+            const Class* held = slot.cls.load(std::memory_order_relaxed);
+            if (held == nullptr) {
+                slot.count.store(delta, std::memory_order_relaxed);
+                // The census sees the class only with its first count.
+                slot.cls.store(cls, std::memory_order_release);
+                return true;
+            }
+            if (held == cls) {
+                slot.count.store(slot.count.load(std::memory_order_relaxed) + delta,
+                                 std::memory_order_relaxed);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 struct BlockPool {
     void* head = nullptr; // the next block is stored in each block's first word
     std::size_t size = 0;
+    BoxTally tally;
 
+    BlockPool() {
+        TallyRegistry& registry = Tallies();
+        std::lock_guard lock(registry.mutex);
+        registry.tallies.push_back(&tally);
+    }
     void* Take() noexcept {
         if (!head)
             return std::calloc(1, kPooledBlockSize);
@@ -77,7 +132,7 @@ struct BlockPool {
     ~BlockPool();
 };
 // Set when the thread's list is gone (thread exit, then the main thread's static destruction):
-// blocks freed after that go back to the heap.
+// blocks freed after that go back to the heap, and boxes count in their class's shared count.
 thread_local bool t_poolClosed = false;
 thread_local BlockPool t_pool;
 
@@ -89,6 +144,21 @@ BlockPool::~BlockPool() {
         head = next;
     }
     size = 0;
+    TallyRegistry& registry = Tallies();
+    std::lock_guard lock(registry.mutex);
+    for (BoxTally::Slot& slot : tally.slots) {
+        if (const Class* cls = slot.cls.load(std::memory_order_relaxed))
+            cls->liveCount.fetch_add(slot.count.load(std::memory_order_relaxed),
+                                     std::memory_order_relaxed);
+    }
+    auto& tallies = registry.tallies;
+    tallies.erase(std::find(tallies.begin(), tallies.end(), &tally));
+}
+
+void CountLive(const Class* cls, std::int64_t delta) noexcept {
+    if (cls->valueType && !t_poolClosed && t_pool.tally.Add(cls, delta))
+        return;
+    cls->liveCount.fetch_add(delta, std::memory_order_relaxed);
 }
 
 // Objects whose count fell to zero while this thread was already destroying one: destroyed by
@@ -139,14 +209,14 @@ void* AllocateObjectStorage(const Class* cls, std::size_t size) {
         throw std::bad_alloc();
     auto* prefix = ::new (block) ObjectPrefix{cls, {flags}, {0}};
     if (cls)
-        cls->liveCount.fetch_add(1, std::memory_order_relaxed);
+        CountLive(cls, 1);
     return reinterpret_cast<char*>(prefix) + kObjectPrefixSize;
 }
 
 void FreeObjectStorage(void* storage) noexcept {
     auto* prefix = reinterpret_cast<ObjectPrefix*>(static_cast<char*>(storage) - kObjectPrefixSize);
     if (prefix->cls)
-        prefix->cls->liveCount.fetch_sub(1, std::memory_order_relaxed);
+        CountLive(prefix->cls, -1);
     if ((prefix->flags.load(std::memory_order_relaxed) & kFlagPooled) && !t_poolClosed)
         t_pool.Give(prefix);
     else
@@ -173,6 +243,21 @@ void DestroyObject(System::Object* obj) noexcept {
     --destruction.depth;
 }
 
+std::vector<std::pair<const Class*, std::int64_t>> ThreadBoxCounts() {
+    std::vector<std::pair<const Class*, std::int64_t>> counts;
+    TallyRegistry& registry = Tallies();
+    std::lock_guard lock(registry.mutex);
+    for (const BoxTally* tally : registry.tallies) {
+        for (const BoxTally::Slot& slot : tally->slots) {
+            const Class* cls = slot.cls.load(std::memory_order_acquire);
+            if (!cls)
+                break; // slots are taken in order
+            counts.emplace_back(cls, slot.count.load(std::memory_order_relaxed));
+        }
+    }
+    return counts;
+}
+
 bool InsideDestructor() noexcept {
     return !t_destructionClosed && t_destruction.depth > 0;
 }
@@ -180,6 +265,17 @@ bool InsideDestructor() noexcept {
 void Release(System::Object* obj) noexcept {
     ObjectPrefix* prefix = PrefixOf(obj);
     const Class* cls = prefix->cls;
+    // The only holder: no other thread can take a count (that needs a reference or a weak one,
+    // and there is neither) nor buffer it, so the count needs no atomic decrement. The acquire
+    // load orders every earlier holder's release before the destruction. This is the common end
+    // of a short-lived object (the boxed result of an invoke, a temporary).
+    if (obj->m_FerroxCount.load(std::memory_order_acquire) == 1 &&
+        (prefix->flags.load(std::memory_order_relaxed) &
+         (kFlagBuffered | kFlagHasWeak | kFlagZeroHandoff)) == 0) {
+        obj->m_FerroxCount.store(0, std::memory_order_relaxed);
+        DestroyObject(obj);
+        return;
+    }
     // Buffer a possible cycle root while this count still keeps the object alive, so that a
     // thread dropping the last count at the same time sees the buffered flag.
     if (cls && cls->mayHaveChildren && obj->m_FerroxCount.load(std::memory_order_acquire) > 1)

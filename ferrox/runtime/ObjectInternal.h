@@ -1,16 +1,24 @@
 // Run-time internals shared by the object, collector and runtime sources.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace System {
 class Object;
 }
 
 namespace ferrox {
+class Class;
 
 // Runs the destructor and frees the storage (clears weak references first).
 void DestroyObject(System::Object* obj) noexcept;
 // True while an object destructor runs on this thread (no collection starts then).
 bool InsideDestructor() noexcept;
+// The boxes counted per thread, one entry per thread and value class (counts may be negative
+// where boxes made on one thread were freed on another); add them to the classes' own counts.
+std::vector<std::pair<const Class*, std::int64_t>> ThreadBoxCounts();
 
 } // namespace ferrox
 

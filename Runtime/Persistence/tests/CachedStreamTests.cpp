@@ -178,6 +178,91 @@ TEST_F(CachedStreamTest, FileCacherRereadsTheLastUsedBlockAfterEvictingIt) {
     EXPECT_EQ(cacher.GetCachedBlockCount(), 1u);
 }
 
+// Blocks missed one after another are read ahead into a window and answered from it in place:
+// every block of a file several windows long reads its own bytes, whether walked forwards,
+// skipping about or with blocks held locked across the window's refills, and a block locked
+// when the window would move keeps its bytes (the next block is then read on its own).
+TEST_F(CachedStreamTest, FileCacherReadsAheadAndKeepsLockedBlocksIntact) {
+    constexpr size_t kBlock = 4096; // a 256 KiB window holds 64 of them
+    std::vector<uint8_t> data(kBlock * 200 + 123);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    WriteBytes("ahead.bin", data);
+    const auto expectBlock = [&](size_t block, const uint8_t* begin, const uint8_t* end) {
+        const size_t start = block * kBlock;
+        const size_t length = std::min(kBlock, data.size() - start);
+        ASSERT_EQ(size_t(end - begin), length) << "block " << block;
+        ASSERT_EQ(std::memcmp(begin, data.data() + start, length), 0) << "block " << block;
+    };
+    struct Case {
+        const char* name;
+        std::vector<size_t> order;
+        size_t holdEvery; // every n-th block stays locked until the end (0: none)
+    };
+    std::vector<size_t> forwards(201);
+    std::iota(forwards.begin(), forwards.end(), size_t(0));
+    std::vector<size_t> jumping;
+    for (size_t block : {0, 1, 2, 150, 151, 152, 60, 61, 62, 63, 64, 65, 200, 3, 4, 199, 200})
+        jumping.push_back(block);
+    const Case cases[] = {{"forwards", forwards, 0},
+                          {"jumping", jumping, 0},
+                          {"forwards holding blocks", forwards, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileCacherRead cacher(DataPath("ahead.bin"), kBlock, 2);
+        std::vector<std::pair<size_t, const uint8_t*>> held;
+        for (size_t i = 0; i < c.order.size(); ++i) {
+            const size_t block = c.order[i];
+            uint8_t* begin = nullptr;
+            uint8_t* end = nullptr;
+            cacher.AcquireBlock(block, &begin, &end);
+            expectBlock(block, begin, end);
+            if (c.holdEvery != 0 && i % c.holdEvery == 0)
+                held.emplace_back(block, begin);
+            else
+                cacher.ReleaseBlock(block);
+        }
+        for (const auto& [block, begin] : held) {
+            const size_t length = std::min(kBlock, data.size() - block * kBlock);
+            expectBlock(block, begin, begin + length);
+            cacher.ReleaseBlock(block);
+        }
+        EXPECT_LE(cacher.GetCachedBlockCount(), 2u);
+    }
+}
+
+// A reader that ends a range keeping its block starts the next range in that block without
+// asking the source again, with the new range's end and a fresh past-end state.
+TEST_F(CachedStreamTest, ReaderKeepsItsBlockForTheNextRange) {
+    CountingSource source(Sequence(64), 32);
+    CachedReader reader;
+    reader.InitRead(source, 0, 4);
+    uint8_t value = 0;
+    reader.ReadValue(value);
+    reader.Skip(3);
+    reader.ReadValue(value); // past this range's end
+    EXPECT_TRUE(reader.IsPastEnd());
+    EXPECT_EQ(reader.EndKeepingBlock(), 4u);
+    EXPECT_EQ(source.acquired, 1);
+    log.clear();
+    reader.InitRead(source, 8, 2);
+    EXPECT_FALSE(reader.IsPastEnd());
+    uint16_t pair = 0;
+    reader.ReadValue(pair);
+    EXPECT_EQ(pair, uint16_t(8 | (9 << 8)));
+    EXPECT_EQ(reader.GetRemainingBytes(), 0u);
+    reader.ReadValue(value); // the first block stops at this range's end too
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(reader.IsPastEnd());
+    EXPECT_EQ(source.acquired, 1);
+    reader.EndKeepingBlock();
+    reader.InitRead(source, 40, 8); // another block
+    reader.ReadValue(value);
+    EXPECT_EQ(value, 40);
+    EXPECT_EQ(source.acquired, 2);
+    EXPECT_EQ(reader.End(), 41u);
+}
+
 TEST_F(CachedStreamTest, FileCacherOfMissingFileLogsAndReadsNothing) {
     FileCacherRead cacher(DataPath("missing.bin"), 16, 2);
     EXPECT_TRUE(HasLog("Could not open file"));

@@ -382,6 +382,63 @@ TEST_F(LifetimeTest, CensusCountsClassesOutsideTheImageList) {
     EXPECT_EQ(CensusCount(&closed), 0);
 }
 
+// Boxes are counted per thread: the census adds up every thread's counts while the thread runs
+// and after it ended, a box made on one thread and freed on another leaves the sum right, and a
+// thread boxing more value classes than it keeps counts for still counts them all.
+TEST_F(LifetimeTest, CensusCountsBoxesOfEveryThread) {
+    const std::vector<const ferrox::Class*> classes = {
+        ferrox::ClassOf<std::int8_t>(),  ferrox::ClassOf<std::uint8_t>(),
+        ferrox::ClassOf<std::int16_t>(), ferrox::ClassOf<std::uint16_t>(),
+        ferrox::ClassOf<std::int32_t>(), ferrox::ClassOf<std::uint32_t>(),
+        ferrox::ClassOf<std::int64_t>(), ferrox::ClassOf<std::uint64_t>(),
+        ferrox::ClassOf<float>(),        ferrox::ClassOf<double>(),
+        ferrox::ClassOf<bool>(),         ferrox::ClassOf<char16_t>()};
+    std::vector<std::int64_t> before;
+    for (const ferrox::Class* cls : classes)
+        before.push_back(CensusCount(cls));
+    const auto expectCounts = [&](std::int64_t extra, const char* when) {
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            EXPECT_EQ(CensusCount(classes[i]), before[i] + extra)
+                << classes[i]->FullName() << " " << when;
+    };
+
+    std::vector<ferrox::ObjectRef> made;
+    std::atomic<bool> counted{false};
+    std::atomic<bool> boxed{false};
+    std::thread worker([&] {
+        ferrox::ScriptWorkScope scope;
+        const std::uint64_t zero[2] = {};
+        for (const ferrox::Class* cls : classes) {
+            made.push_back(ferrox::BoxValue(cls, zero));
+            made.push_back(ferrox::BoxValue(cls, zero));
+            ferrox::ObjectRef dropped = ferrox::BoxValue(cls, zero); // made and freed here
+        }
+        made.resize(classes.size()); // freed here, some of them made for other classes
+        boxed = true;
+        ferrox::ScriptWorkPause pause;
+        while (!counted)
+            std::this_thread::yield();
+    });
+    while (!boxed)
+        std::this_thread::yield();
+    // made holds the first classes.size() boxes: both boxes of the first half of the classes.
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        EXPECT_EQ(CensusCount(classes[i]), before[i] + (i < classes.size() / 2 ? 2 : 0))
+            << classes[i]->FullName() << " while the worker runs";
+    counted = true;
+    worker.join();
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        EXPECT_EQ(CensusCount(classes[i]), before[i] + (i < classes.size() / 2 ? 2 : 0))
+            << classes[i]->FullName() << " after the worker ended";
+    made.clear(); // freed on the main thread
+    expectCounts(0, "after the main thread freed them");
+    for (const ferrox::Class* cls : classes)
+        made.push_back(ferrox::BoxValue(cls, nullptr));
+    expectCounts(1, "with one box each made on the main thread");
+    made.clear();
+    expectCounts(0, "at the end");
+}
+
 // Destroying a long chain, plain or through arrays, does not recurse once per link.
 TEST_F(LifetimeTest, LongChainsAreDestroyedWithoutRecursion) {
     constexpr int kLinks = 100000;
@@ -466,25 +523,25 @@ TEST_F(LifetimeTest, LivenessBatchIsCapped) {
 }
 
 // Boxes of small values come from a per-thread list of blocks: a box dropped and made again
-// takes the same block, without a heap allocation. The census still counts every live box, and
-// a box may be freed on another thread than the one that made it.
+// takes the same block, without a heap allocation. The census still counts every live box (boxes
+// are counted per thread, not in the class's shared count), and a box may be freed on another
+// thread than the one that made it.
 TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the block list is off under AddressSanitizer";
 #else
     const ferrox::Class* int32 = ferrox::ClassOf<std::int32_t>();
-    const std::int64_t before = LiveCount(int32);
+    const std::int64_t before = CensusCount(int32);
     System::Object* first = ferrox::Box(std::int32_t{1}).Get(); // dropped at once
-    EXPECT_EQ(LiveCount(int32), before);
+    EXPECT_EQ(CensusCount(int32), before);
     ferrox::ObjectRef again = ferrox::Box(std::int32_t{2});
     EXPECT_EQ(again.Get(), first);
     EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(again.Get()), 2);
     EXPECT_EQ(again->m_FerroxCount.load(), 1u);
-    EXPECT_EQ(LiveCount(int32), before + 1);
     EXPECT_EQ(CensusCount(int32), before + 1);
     std::thread other([box = std::move(again)]() mutable { box.Reset(); });
     other.join();
-    EXPECT_EQ(LiveCount(int32), before);
+    EXPECT_EQ(CensusCount(int32), before);
     // A larger value class is not pooled but boxes the same way.
     ferrox::ObjectRef large = ferrox::Box(OndraEngine::Matrix4x4{});
     EXPECT_EQ(large->GetClass(), ferrox::ClassOf<OndraEngine::Matrix4x4>());

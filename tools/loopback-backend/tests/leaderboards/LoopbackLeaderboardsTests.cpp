@@ -1,8 +1,8 @@
 // The loopback backend's alliance leaderboards on the order host: the client's own group
 // leaderboard orders (the alliance leaderboard screen's page of a score range, a rank range)
 // answered from the backend's boards, pages of ten by falling score with ranks over the whole
-// board; requests the board cannot answer get no rows; a passed run's group entries change the
-// board and a refused one does not.
+// board; requests the board cannot answer get no rows, one without a board name is refused; a
+// passed run's group entries change the board and a refused one does not.
 #include "LoopbackLeaderboards.h"
 #include "ServerOrdersTestSupport.h"
 
@@ -73,7 +73,9 @@ TEST_F(LoopbackLeaderboardsTest, TheScreensPageOfAScoreRangeIsAnsweredFromTheBoa
          "tie:13:10 a01:12:10"},
         {"a board nobody scored on", "other_VILL_V3", INT_MIN, INT_MAX, 0, 10, false,
          ValidationResult::Passed, ""},
-        {"no board name", "", INT_MIN, INT_MAX, 0, 10, false, ValidationResult::Passed, "null"},
+        // The order refuses a board without a name before the backend is asked.
+        {"no board name is refused", "", INT_MIN, INT_MAX, 0, 10, false,
+         ValidationResult::InvalidArgs, "null"},
         {"page size 0", kBoard, INT_MIN, INT_MAX, 0, 0, false, ValidationResult::Passed, "null"},
         {"page size above the most", kBoard, INT_MIN, INT_MAX, 0,
          LoopbackLeaderboards::kMaxPageSize + 1, false, ValidationResult::Passed, "null"},

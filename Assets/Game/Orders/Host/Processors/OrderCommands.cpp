@@ -1,6 +1,8 @@
 #include "OrderCommands.h"
 
 #include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Orders/Order.h"
+#include "ClientKit/Orders/OrderLoggers.h"
 #include "Foundation/Plexa/Exceptions.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Class.h"
@@ -43,6 +45,11 @@ ferrox::Ref<ClientKit::Orders::Order> ReadOrderCommand(ClientKit::Common::ISeria
     // local result into it, a forged one may claim a passed validation, resources, a state, or
     // be of another class than the order answers with) is dropped, so the order makes its own.
     order->response = nullptr;
+    // So are the pushes the order makes for others and its log: pushes a client's text carries
+    // would go out with the order's own (to its alliance, to players of other alliances), and a
+    // text without these objects would leave the order none to fill.
+    order->affilates = ClientKit::Orders::OrderAffilates::New();
+    order->logger = ClientKit::Orders::ServerOrderLogger::New();
     return order;
 }
 

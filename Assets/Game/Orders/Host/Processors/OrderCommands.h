@@ -18,7 +18,8 @@ namespace Vorn::Tarnwick::Game::Orders::Host {
 
 // The order the command carries. Raises RuntimeException "The order host refuses the command
 // <command>: <why>", where why is the codec's own error (with the codec's exception inside) for
-// text it cannot read, an unknown order class among them.
+// text it cannot read, an unknown order class among them. The order's response, the pushes it
+// makes for others and its log are the server's: what the text carries of them is dropped.
 ferrox::Ref<ClientKit::Orders::Order> ReadOrderCommand(ClientKit::Common::ISerializer& serializer,
                                                        const std::string& command,
                                                        const std::string& parameters);

@@ -318,6 +318,7 @@ bool WriteDataFolder(const fs::path& output,
     spec.gameObjectsPerLevel = {0, spec.gameObjectsPerLevel[0], spec.gameObjectsPerLevel[1]};
     spec.furtherLevelScenes = {std::move(spec.levelZeroScene)};
     spec.levelZeroScene = nullptr;
+    AddUILayerNames(spec);
     spec.resourceObjects = PrefabResources(spec.buildTagAssembly);
     LayoutNode layout;
     if (!SampleSceneLayout(layout, error))

@@ -32,8 +32,10 @@ namespace {
 // The widget kit's and the framework's classes the prefabs carry, their bases' fields first.
 const std::vector<std::string> kButtonFields = SAMPLE_HOME_STORED(
     VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_HOME_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_HOME_FIELD));
-const std::vector<std::string> kProgressBarFields =
-    SAMPLE_HOME_STORED(VORN_UIPROGRESSBAR_FIELDS(SAMPLE_HOME_FIELD));
+#define SAMPLE_HOME_MARK(name_) #name_,
+const std::vector<std::string> kProgressBarFields = StoredFieldNames(
+    {VORN_UIPROGRESSBAR_FIELDS(SAMPLE_HOME_FIELD)}, {VORN_UIPROGRESSBAR_STORED(SAMPLE_HOME_MARK)});
+#undef SAMPLE_HOME_MARK
 const std::vector<std::string>& kPanelFields = StoredPanelFields();
 const std::vector<std::string> kScrollViewFields =
     SAMPLE_HOME_STORED(VORN_UISCROLLVIEW_FIELDS(SAMPLE_HOME_FIELD));
@@ -143,6 +145,18 @@ struct NodeLook {
     // A label's catalogue key: the label shows its translation (the stored text until then).
     const char* key = nullptr;
 };
+
+// A bar's track: its sprite darkened, under the fill in the sprite's own colour.
+constexpr WidgetColor kBarTrackColor = {0.3f, 0.3f, 0.3f, 1.0f};
+
+// Where a widget's left edge crosses its middle line, about the widget's own origin (its pivot).
+LayoutPosition LeftMiddleOf(const WidgetLook& look) {
+    const auto pivot = static_cast<int32_t>(look.pivot);
+    const float fromLeft = static_cast<float>(pivot % 3) / 2.0f;       // left 0 .. right 1
+    const float fromBottom = static_cast<float>(2 - pivot / 3) / 2.0f; // bottom 0 .. top 1
+    return {-fromLeft * static_cast<float>(look.width),
+            (0.5f - fromBottom) * static_cast<float>(look.height), 0.0f};
+}
 
 // The look of each kind of widget before its place is known.
 NodeLook DefaultLook(Widget widget) {
@@ -642,10 +656,16 @@ private:
         return button;
     }
 
-    LayoutComponent ProgressBarComponent() {
+    // The bar at `path` over its track (component `track` there), showing its value on its
+    // "Foreground" child; empty until the view sets a value.
+    LayoutComponent ProgressBarComponent(const std::string& path, size_t track) {
         LayoutComponent bar = Behaviour("UIProgressBar", kHomeWidgetKitNamespace);
         FieldRecord record(bar.fields);
+        bar.references.push_back({record.Reference("mFG", 0, 0), path + "/Foreground", 0});
+        bar.references.push_back({record.Reference("mBG", 0, 0), path, track});
         record.Reference("thumb", 0, 0);
+        record.Float("mValue", 0.0f);
+        record.Int("mFill", static_cast<int32_t>(UIProgressBarFillDirection::LeftToRight));
         record.Int("numberOfSteps", 0);
         NoCallbacks(record, "onChange");
         Check("UIProgressBar", record);
@@ -780,11 +800,22 @@ private:
         case Widget::Texture:
             node.components.push_back(TextureComponent(look));
             return 0;
-        case Widget::ProgressBar:
-            // The bar's foreground is the kit's own (not stored): the track shows.
-            node.components.push_back(SpriteComponent(look));
-            node.components.push_back(ProgressBarComponent());
-            return 1;
+        case Widget::ProgressBar: {
+            // A dim track, and over it the fill: a "Foreground" sprite of the track's size from
+            // its left edge, which the bar shortens to its value.
+            NodeLook track = look;
+            track.widget.color = kBarTrackColor;
+            const size_t trackIndex = node.components.size();
+            node.components.push_back(SpriteComponent(track));
+            NodeLook fill = look;
+            fill.widget.pivot = LookPivot::Left;
+            fill.widget.depth = look.widget.depth + 1;
+            LayoutNode& foreground = ChildOf(node, "Foreground");
+            foreground.components.push_back(SpriteComponent(fill));
+            foreground.position = LeftMiddleOf(look.widget);
+            node.components.push_back(ProgressBarComponent(path, trackIndex));
+            return trackIndex + 1;
+        }
         case Widget::Panel:
             node.components.push_back(PanelComponent());
             return 0;

@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/TagManager.h"
 #include "Core/Log/ConsoleCallbackAccess.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Math/AnimationCurve.h"
@@ -40,6 +41,9 @@
 
 namespace sample_content {
 namespace {
+
+constexpr uint32_t kUIForegroundMask = 1u << kUIForegroundLayer;
+constexpr uint32_t kUIBackgroundMask = 1u << kUIBackgroundLayer;
 
 #define SAMPLE_LAYOUT_FIELD_NAME(type_, name_, flags_) #name_,
 const std::vector<std::string> kUIRootFields = {VORN_UIROOT_FIELDS(SAMPLE_LAYOUT_FIELD_NAME)};
@@ -333,7 +337,9 @@ bool BlurUpdaterComponent(LayoutComponent& blur, const LayoutClassFields& classe
     refer("manager", "Camera3D", kCamera3DManager, false);
     refer("cameraBehind3D", "UI2D/CameraUI2DBehind3D", 0, false);
     refer("camera3D", "Camera3D", kCamera3DCamera, false);
-    refer("cameraUI", "UI2D/CameraUI2DForeground", 0, false);
+    // The picture is the 3-D view with what the blur puts behind it (the background camera's
+    // layer); the foreground camera goes on drawing the UI over the picture.
+    refer("cameraUI", "UI2D/CameraUI2DBackground", 0, false);
     refer("materialV", kBlurPanel, kBlurPassV, true);
     refer("materialH", kBlurPanel, kBlurPassH, true);
     return CheckLayout("BlurUpdater", record.Names(), classes, error);
@@ -474,6 +480,7 @@ Component* MakeComponent(const data_folder_writer::DataFolderSpec::CreateObject&
         }
         camera->SetClearFlags(declared.clearFlags);
         camera->SetDepth(declared.depth);
+        camera->SetCullingMask(declared.cullingMask);
         camera->SetEnabledFlagInternal(declared.enabled);
         return camera;
     }
@@ -535,15 +542,27 @@ int32_t MakeMaterial(const data_folder_writer::DataFolderSpec::CreateObject& cre
     return material->GetInstanceID();
 }
 
+// The layer a node is written on, under a parent on `parentLayer`.
+int32_t LayerOf(const LayoutNode& node, int32_t parentLayer) {
+    if (node.layer != kParentsLayer)
+        return node.layer;
+    for (const LayoutComponent& component : node.components)
+        if (component.nativeClassID == MeshRenderer::kClassID)
+            return 0;
+    return parentLayer;
+}
+
 Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
-                const LayoutNode& node, const PlannedNode& planned, const std::string& assembly) {
+                const LayoutNode& node, const PlannedNode& planned, const std::string& assembly,
+                int32_t parentLayer = kUIForegroundLayer) {
     auto* go = static_cast<GameObject*>(create(planned.gameObject, ClassID_GameObject));
     auto* transform = static_cast<Transform*>(create(planned.transform, Transform::kClassID));
     if (go == nullptr || transform == nullptr)
         return nullptr;
     go->SetName(node.name.c_str());
     go->SetSelfActiveInternal(node.active);
-    go->SetLayer(node.layer);
+    const int32_t layer = LayerOf(node, parentLayer);
+    go->SetLayer(layer);
     go->AddComponentInternal(transform);
     transform->Reset(); // unit scale and no rotation: a new transform holds zeros
     transform->SetLocalPosition(Vector3f(node.position.x, node.position.y, node.position.z));
@@ -558,7 +577,7 @@ Transform* Make(const data_folder_writer::DataFolderSpec::CreateObject& create,
                                                  planned.scripts[i], assembly, materials))
             go->AddComponentInternal(component);
     for (size_t i = 0; i < node.children.size(); ++i) {
-        Transform* child = Make(create, node.children[i], planned.children[i], assembly);
+        Transform* child = Make(create, node.children[i], planned.children[i], assembly, layer);
         if (child == nullptr)
             return nullptr;
         child->SetFatherInternal(transform);
@@ -716,6 +735,7 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
     LayoutComponent camera3D;
     camera3D.nativeClassID = Camera::kClassID;
     camera3D.clearFlags = kClearSolidColor;
+    camera3D.cullingMask = ~(kUIForegroundMask | kUIBackgroundMask);
     std::vector<LayoutComponent> camera3DComponents = {camera3D};
     if (!UIRootFields(uiRoot, classes, error) || !UICameraFields(uiCamera, classes, error) ||
         !ConfigurationFields(configuration, classes, error) ||
@@ -737,6 +757,11 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         return false;
     camera3DComponents.push_back(steering);
     LayoutComponent foreground = UICameraLens(2.0f);
+    foreground.cullingMask = kUIForegroundMask;
+    LayoutComponent background = UICameraLens(-1.0f);
+    background.cullingMask = kUIBackgroundMask;
+    LayoutComponent behind3D = UICameraLens(-0.5f);
+    behind3D.cullingMask = kUIBackgroundMask;
     // The panel itself stays active: the blur appearance only switches the updater, whose
     // enabling must reach it.
     root = {
@@ -744,11 +769,11 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         {},
         {{"UI2D",
           {Behaviour("UIRoot", kWidgetKitNamespace, uiRoot)},
-          {{"CameraUI2DBackground", {UICameraLens(-1.0f)}, {}},
+          {{"CameraUI2DBackground", {background}, {}},
            {"CameraUI2DForeground",
             {foreground, Behaviour("UICamera", kWidgetKitNamespace, uiCamera)},
             {}},
-           {"CameraUI2DBehind3D", {UICameraLens(-0.5f)}, {}},
+           {"CameraUI2DBehind3D", {behind3D}, {}},
            {"ClickBlocker", {}, {}},
            {"ScreenBlocker", {}, {}},
            {"BlurPanel",
@@ -761,7 +786,25 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
          {"Camera3D", camera3DComponents, {}},
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
          {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}}}};
+    // The root on the UI's layer: a widget with no panel above it draws through a panel the kit
+    // adds to its topmost object, on that object's layer. The 3-D camera and the audio on the
+    // default layer; the 2D UI, and whatever is added under it, on the UI's.
+    root.layer = kUIForegroundLayer;
+    for (LayoutNode& child : root.children)
+        child.layer = child.name == "UI2D" ? kUIForegroundLayer : 0;
     return true;
+}
+
+void AddUILayerNames(data_folder_writer::DataFolderSpec& spec) {
+    // The tag manager writes the engine's layer table as it stands when the main data file is
+    // written, after level 0's scene is made: the names go in then.
+    auto scene = std::move(spec.levelZeroScene);
+    spec.levelZeroScene = [scene](const data_folder_writer::DataFolderSpec::CreateObject& create) {
+        RegisterLayer(kUIForegroundLayer, kUIForegroundLayerName);
+        RegisterLayer(kUIBackgroundLayer, kUIBackgroundLayerName);
+        if (scene)
+            scene(create);
+    };
 }
 
 namespace {

@@ -70,6 +70,8 @@ struct LayoutComponent {
     float boxHeight = 0.0f;
     // Radius of an engine sphere collider (class 135), centred on its object.
     float radius = 0.0f;
+    // The layers an engine camera draws (bit n: layer n).
+    uint32_t cullingMask = 0xFFFFFFFFu;
     // A mesh filter (class 33) with rings above 0 draws a sphere of radius 1 round its object
     // made of that many rings (twice as many segments round), a mesh asset of the layout's
     // file; a mesh renderer (class 23) draws with its node's materials in order.
@@ -78,6 +80,18 @@ struct LayoutComponent {
 
 // The kit's event camera hits box colliders only: a button's box over its widget.
 LayoutComponent BoxColliderOf(float width, float height);
+
+// The project's user layers: the UI's widgets draw on "UIForeground", drawn by the UI2D
+// foreground camera; what a screen blur puts behind it goes on "UIBackground", drawn by the
+// background and behind-the-3-D cameras. The 3-D camera draws every other layer.
+inline constexpr int32_t kUIForegroundLayer = 8;
+inline constexpr int32_t kUIBackgroundLayer = 9;
+inline constexpr const char* kUIForegroundLayerName = "UIForeground";
+inline constexpr const char* kUIBackgroundLayerName = "UIBackground";
+// A node's layer as its parent's (a root's: the UI's own, UIForeground).
+inline constexpr int32_t kParentsLayer = -1;
+// Names the two UI layers in the tag manager `spec` writes.
+void AddUILayerNames(data_folder_writer::DataFolderSpec& spec);
 
 // A node's local position under its parent (UI units for widgets).
 struct LayoutPosition {
@@ -94,7 +108,9 @@ struct LayoutNode {
     std::vector<LayoutMaterial> materials = {};
     bool active = true; // the game object as stored
     LayoutPosition position = {};
-    int32_t layer = 0;
+    // Unless given, its parent's; a node drawing a mesh (a mesh renderer) is a 3-D object, on
+    // the default layer.
+    int32_t layer = kParentsLayer;
     float scale = 1.0f; // the same on every axis
 };
 

@@ -128,13 +128,21 @@ using Settings = std::map<std::string, std::function<void(FieldRecord&, const ch
         else                                                                                       \
             Zero<type_>::Write(record, #name_);                                                    \
     }
-#define SAMPLE_VIEW_KIT_WRITER(Function_, ...)                                                     \
+// A writer of a class whose protected fields in `marked_` are stored too.
+#define SAMPLE_VIEW_MARKED_KIT_WRITER(Function_, marked_, ...)                                     \
     void Function_(FieldRecord& record, const Settings& settings) {                                \
-        const std::vector<std::string> marked;                                                     \
+        const std::vector<std::string>& marked = marked_;                                          \
         __VA_ARGS__                                                                                \
     }
+#define SAMPLE_VIEW_KIT_WRITER(Function_, ...)                                                     \
+    SAMPLE_VIEW_MARKED_KIT_WRITER(Function_, kNoneMarked, __VA_ARGS__)
+const std::vector<std::string> kNoneMarked;
+#define SAMPLE_VIEW_MARK(name_) #name_,
+const std::vector<std::string> kProgressBarMarked = {VORN_UIPROGRESSBAR_STORED(SAMPLE_VIEW_MARK)};
+#undef SAMPLE_VIEW_MARK
 SAMPLE_VIEW_KIT_WRITER(ToggleFields, VORN_UITOGGLE_FIELDS(SAMPLE_VIEW_ZERO))
-SAMPLE_VIEW_KIT_WRITER(ProgressBarFields, VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_ZERO))
+SAMPLE_VIEW_MARKED_KIT_WRITER(ProgressBarFields, kProgressBarMarked,
+                              VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(CustomScrollViewFields, VORN_UICUSTOMSCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(VirtualGridFields, VORN_UIVIRTUALGRID_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(ScrollViewFields, VORN_UISCROLLVIEW_FIELDS(SAMPLE_VIEW_ZERO))
@@ -164,6 +172,7 @@ SAMPLE_VIEW_KIT_WRITER(CurvesBlendFields,
                            VORN_UIANIMATIONCURVESBLENDWITHWHITE_FIELDS(SAMPLE_VIEW_ZERO))
 SAMPLE_VIEW_KIT_WRITER(CurvesGroupFields, VORN_UIANIMATIONCURVESGROUP_FIELDS(SAMPLE_VIEW_ZERO))
 #undef SAMPLE_VIEW_KIT_WRITER
+#undef SAMPLE_VIEW_MARKED_KIT_WRITER
 #undef SAMPLE_VIEW_ZERO
 
 #define SAMPLE_VIEW_FIELD(type_, name_, flags_) DeclaredField{#name_, flags_},
@@ -271,6 +280,18 @@ const Settings kBlendCurveSettings = {
     {"BlendFactor", UnitCurve},
 };
 const Settings kNoSettings = {};
+
+// A bar's track: its sprite darkened, under the fill in the sprite's own colour.
+constexpr WidgetColor kPartTrackColor = {0.3f, 0.3f, 0.3f, 1.0f};
+
+// Where a widget's left edge crosses its middle line, about the widget's own origin (its pivot).
+LayoutPosition PartLeftMiddle(const WidgetLook& look) {
+    const auto pivot = static_cast<int32_t>(look.pivot);
+    const float fromLeft = static_cast<float>(pivot % 3) / 2.0f;       // left 0 .. right 1
+    const float fromBottom = static_cast<float>(2 - pivot / 3) / 2.0f; // bottom 0 .. top 1
+    return {-fromLeft * static_cast<float>(look.width),
+            (0.5f - fromBottom) * static_cast<float>(look.height), 0.0f};
+}
 
 // Children are laid out in rows over the frame, top left first.
 constexpr int kColumns = 4;
@@ -563,12 +584,21 @@ private:
             look.depth = m_Place->depth;
     }
 
-    LayoutComponent Sprite(WidgetLook look, const char* sprite) {
+    // A placed field's sprite takes the place's look and, where it names one, its sprite.
+    void PlaceLook(WidgetLook& look, const char*& sprite) const {
         if (m_Place && !look.fitCollider) {
             PlacedLook(look);
             if (!m_Place->sprite.empty())
                 sprite = m_Place->sprite.c_str();
         }
+    }
+
+    LayoutComponent Sprite(WidgetLook look, const char* sprite) {
+        PlaceLook(look, sprite);
+        return SpriteOf(look, sprite);
+    }
+
+    LayoutComponent SpriteOf(const WidgetLook& look, const char* sprite) {
         LayoutComponent widget = Behaviour("UISprite", kPrefabWidgetKitNamespace);
         FieldRecord record(widget.fields);
         widget.references.push_back({SpriteLookFields(record, look, 0, 0, sprite), kAtlasNode, 0});
@@ -812,8 +842,9 @@ private:
         return look;
     }
 
-    // Makes on `node` what a field of `part` refers to; the index of that component.
-    size_t Make(LayoutNode& node, ViewPart part) {
+    // Makes on `node` (at `path` under the root) what a field of `part` refers to; the index of
+    // that component.
+    size_t Make(LayoutNode& node, const std::string& path, ViewPart part) {
         switch (part) {
         case ViewPart::Button:
         case ViewPart::Toggle: {
@@ -861,13 +892,35 @@ private:
             node.components.push_back(Texture(LookOf(120, 120, 2)));
             return 0;
         case ViewPart::ProgressBar:
-        case ViewPart::Slider:
-            // The bar's track shows; its foreground is the kit's own (not stored).
-            node.components.push_back(Sprite(LookOf(140, 14, 3), "Progress"));
-            node.components.push_back(Kit(part == ViewPart::Slider ? "UISlider" : "UIProgressBar",
-                                          kPrefabWidgetKitNamespace, ProgressBarFields,
-                                          kNoSettings));
-            return 1;
+        case ViewPart::Slider: {
+            // A dim track, and over it the fill: a "Foreground" sprite of the track's size from
+            // its left edge, which the bar shortens to its value.
+            WidgetLook track = LookOf(140, 14, 3);
+            track.color = kPartTrackColor;
+            const char* sprite = "Progress";
+            PlaceLook(track, sprite);
+            const size_t trackIndex = node.components.size();
+            node.components.push_back(SpriteOf(track, sprite));
+            WidgetLook fill = track;
+            fill.color = {};
+            fill.pivot = LookPivot::Left;
+            fill.depth = track.depth + 1;
+            node.children.push_back({"Foreground", {SpriteOf(fill, "Progress")}, {}});
+            node.children.back().position = PartLeftMiddle(track);
+            size_t foregroundAt = 0, backgroundAt = 0;
+            const Settings settings = {
+                {"mFG",
+                 [&](FieldRecord& r, const char* n) { foregroundAt = r.Reference(n, 0, 0); }},
+                {"mBG",
+                 [&](FieldRecord& r, const char* n) { backgroundAt = r.Reference(n, 0, 0); }},
+            };
+            LayoutComponent bar = Kit(part == ViewPart::Slider ? "UISlider" : "UIProgressBar",
+                                      kPrefabWidgetKitNamespace, ProgressBarFields, settings);
+            bar.references.push_back({foregroundAt, path + "/Foreground", 0});
+            bar.references.push_back({backgroundAt, path, trackIndex});
+            node.components.push_back(std::move(bar));
+            return trackIndex + 1;
+        }
         case ViewPart::Panel:
             node.components.push_back(Panel(kScreenQueue, PanelWindow{}));
             return 0;
@@ -1196,7 +1249,9 @@ private:
                 AppendInt32(view.fields, 0); // the file ID
                 holder.children.push_back({std::to_string(i), {}, {}});
                 holder.children.back().position = {step * static_cast<float>(i), 0.0f, 0.0f};
-                const size_t index = Make(holder.children.back(), field.part);
+                const size_t index =
+                    Make(holder.children.back(), std::string(field.name) + "/" + std::to_string(i),
+                         field.part);
                 view.references.push_back(
                     {view.fields.size(), std::string(field.name) + "/" + std::to_string(i), index,
                      false,
@@ -1208,7 +1263,7 @@ private:
             return;
         }
         default: {
-            const size_t index = Make(Child(m_Prefab.root, field.name), field.part);
+            const size_t index = Make(Child(m_Prefab.root, field.name), field.name, field.part);
             view.references.push_back({record.Reference(field.name, 0, 0), field.name, index});
             return;
         }
@@ -1325,7 +1380,7 @@ LayoutClassFields ViewPrefabKitClassFields() {
         return all;
     };
     const std::vector<std::string> progress =
-        SAMPLE_VIEW_STORED(VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_FIELD));
+        StoredFieldNames({VORN_UIPROGRESSBAR_FIELDS(SAMPLE_VIEW_FIELD)}, kProgressBarMarked);
     return {
         {"UILabel", StoredLabelFields()},
         {"UISprite", StoredSpriteFields()},

@@ -52,6 +52,7 @@
 #include "engine-api/Textures/Texture.h"
 #include "ferrox/runtime/Class.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -441,6 +442,39 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     EXPECT_EQ(backdrop->get_height(), 720);
     EXPECT_GT(ExpectEverySpriteResolves(*home, "HomeView"), 0);
     DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
+// A bar shows its value on its "Foreground" sprite: stored empty (value 0, the sprite off), it
+// fills from the track's left edge to its value's share of the track's length.
+TEST_F(SampleHomePrefabsTest, ABarFillsItsForegroundFromTheTracksLeftEdge) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* tile = LoadInstance(s_Root, "HomeMissionsItemView");
+    ASSERT_NE(tile, nullptr);
+    GameObject* node = FindChild(*tile, "LocationProgressBar");
+    ASSERT_NE(node, nullptr);
+    auto* bar = ScriptOn<UIProgressBar>(*node);
+    auto* track = ScriptOn<UISprite>(*node);
+    auto* fill = ScriptAt<UISprite>(*node, "Foreground");
+    ASSERT_TRUE(bar && track && fill);
+    ASSERT_EQ(bar->get_foregroundWidget().Get(), fill);
+    EXPECT_EQ(bar->get_backgroundWidget().Get(), track);
+    EXPECT_EQ(bar->get_value(), 0.0f);
+    EXPECT_EQ(fill->get_width(), track->get_width());
+    EXPECT_EQ(fill->get_height(), track->get_height());
+    EXPECT_GT(fill->get_depth(), track->get_depth());
+    // The track is centred on the bar's object; the fill hangs from its left edge.
+    const float left = -static_cast<float>(track->get_width()) / 2.0f;
+    for (const float value : {0.5f, 1.0f, 0.25f}) {
+        SCOPED_TRACE(value);
+        bar->set_value(value);
+        EXPECT_TRUE(fill->get_enabled());
+        EXPECT_EQ(fill->get_width(), static_cast<int32_t>(std::lround(track->get_width() * value)));
+        EXPECT_EQ(fill->get_transform()->get_localPosition().x, left);
+    }
+    bar->set_value(0.0f);
+    EXPECT_FALSE(fill->get_enabled());
+    DestroyObjectHighLevel(tile);
     SetCurrentDirectory(std::string());
 }
 

@@ -12,6 +12,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
+#include "Core/BaseObject/TagManager.h"
 #include "Core/Files/FileUtilities.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxBehaviour.h"
@@ -378,7 +379,31 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     ASSERT_TRUE(blur->cameraBehind3D && blur->camera3D && blur->cameraUI);
     EXPECT_EQ(blur->cameraBehind3D->GetInstanceID(), cameraOf("UI2D/CameraUI2DBehind3D"));
     EXPECT_EQ(blur->camera3D->GetInstanceID(), cameraOf("Camera3D"));
-    EXPECT_EQ(blur->cameraUI->GetInstanceID(), cameraOf("UI2D/CameraUI2DForeground"));
+    EXPECT_EQ(blur->cameraUI->GetInstanceID(), cameraOf("UI2D/CameraUI2DBackground"));
+    // The UI draws once: the foreground camera draws the UI's layer, the background cameras what
+    // a blur puts behind it, the 3-D camera neither. The 2D UI is on the UI's layer, the 3-D
+    // camera on the default one.
+    const uint32_t foreground = 1u << sample_content::kUIForegroundLayer;
+    const uint32_t background = 1u << sample_content::kUIBackgroundLayer;
+    for (const auto& [path, mask] : {std::pair{"UI2D/CameraUI2DForeground", foreground},
+                                     std::pair{"UI2D/CameraUI2DBackground", background},
+                                     std::pair{"UI2D/CameraUI2DBehind3D", background},
+                                     std::pair{"Camera3D", ~(foreground | background)}}) {
+        SCOPED_TRACE(path);
+        auto* camera =
+            static_cast<Camera*>(Find(root, path)->QueryComponentOfClass(Camera::kClassID));
+        EXPECT_EQ(camera->GetCullingMask(), mask);
+    }
+    for (const char* path : {"UI2D", "UI2D/BlurPanel", "UI2D/DragEventProvider/Collider"})
+        EXPECT_EQ(Find(root, path)->GetLayer(), sample_content::kUIForegroundLayer) << path;
+    EXPECT_EQ(Find(root, "Camera3D")->GetLayer(), 0);
+    // The tag manager names both layers (the writer puts the managers other than its own from
+    // path ID 20 on, in slot order).
+    ASSERT_NE(persistent.ReadObject(
+                  persistent.InstanceIDFromPathAndLocalID("mainData", 20 + kTagManager)),
+              nullptr);
+    EXPECT_EQ(TagManager::NameToLayer("UIForeground"), sample_content::kUIForegroundLayer);
+    EXPECT_EQ(TagManager::NameToLayer("UIBackground"), sample_content::kUIBackgroundLayer);
     const int32_t blurPass =
         persistent.InstanceIDFromPathAndLocalID("library/ondra default resources", 9139);
     for (const auto& [name, material] :

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The objectives screen opened from home by a settled online player (the loopback backend with
 # -settled), and offline the same way: the screen draws its own widgets (its backdrop and the
-# first objective's row inside the picture, between the main bar's title and its bottom bar),
-# although the sample content holds neither its background picture ("opulent_hotel") nor the
-# portrait registry ("Characters/crops"): each missing picture is logged once and leaves only its
-# own widget blank.
+# first objective's row inside the picture, between the main bar's title and its bottom bar), and
+# its background picture ("opulent_hotel") and the portrait registry ("Characters/crops") are
+# found (a missing picture would leave only its own widget blank, logged once: the shell's tests).
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -44,10 +43,10 @@ check_objectives() { # name, stderr file
   [ "$(cut -f3 <<<"$row")" = "FINISH YOUR FIRST MISSION" ] || fail "$name: the row reads: $row"
   [ "$x0" -ge 0 ] && [ "$x1" -le 1334 ] && [ "$y0" -ge "$title_bottom" ] &&
     [ "$y1" -le "$bar_top" ] || fail "$name: the row's name lies outside the screen: $x0 $y0 $x1 $y1"
-  # Each missing picture is said once, by the asset it names.
+  # The screen's pictures are all declared.
   for asset in Texture.opulent_hotel Text.Characters/crops; do
-    count=$(grep -c "Cannot find asset declaration: $asset\$" "$errors" || true)
-    [ "$count" -eq 1 ] || fail "$name: the missing $asset was logged $count times, not once"
+    ! grep -q "Cannot find asset declaration: $asset\$" "$errors" ||
+      fail "$name: $asset is not declared"
   done
 }
 

@@ -124,12 +124,18 @@ TEST_F(GameSeamTest, CoroutineStarterMakesItsHostOnceAndAgainAfterDestruction) {
 TEST_F(GameSeamTest, CoroutineStarterMakesANewHostWhenTheEngineStartsAgain) {
     Vorn::Engine::SetEngineCoroutines({});
     using Vorn::AOps::Coroutines::CoroutineStarter;
+    auto restart = [this] {
+        log.reset();
+        TearDownTestSuite();
+        SetUpTestSuite();
+        log = std::make_unique<EngineLogCapture>();
+    };
+    // The host made first thing in a fresh engine, so that its ID does not hang on what the
+    // tests before this one made (in any order), and the next engine reaches it the same way.
+    restart();
     const EngineObjectId old = CoroutineStarter::Host();
     ASSERT_NE(old, 0) << Logged();
-    log.reset();
-    TearDownTestSuite();
-    SetUpTestSuite();
-    log = std::make_unique<EngineLogCapture>();
+    restart();
     Vorn::Engine::EngineCoroutines& engine = Vorn::Engine::GetEngineCoroutines();
     // New objects until one has the old host's ID (the new engine counts from the start again),
     // before anything asks after the old host.

@@ -22,38 +22,19 @@ struct MovieDrawing {
 };
 MovieDrawing g_MovieDrawing;
 
-GLuint CompileMovieShader(GLenum type, const char* text) {
-    const GLuint shader = gGL.glCreateShader(type);
-    gGL.glShaderSource(shader, 1, &text, nullptr);
-    gGL.glCompileShader(shader);
-    return shader;
-}
-
 bool EnsureMovieDrawing() {
     const unsigned generation = HeadlessEGLContext::Get().Generation();
     if (g_MovieDrawing.program != 0 && g_MovieDrawing.contextGeneration == generation)
         return true;
     g_MovieDrawing = MovieDrawing();
-    const GLuint vs =
-        CompileMovieShader(GL_VERTEX_SHADER, "attribute vec2 p; attribute vec2 t; varying vec2 "
-                                             "uv; void main() { uv = t; gl_Position = "
-                                             "vec4(p, 0.0, 1.0); }");
     // The decoder's frames are BGRA bytes, uploaded as RGBA: the swizzle puts them back.
-    const GLuint fs = CompileMovieShader(
-        GL_FRAGMENT_SHADER, "precision mediump float; varying vec2 uv; uniform sampler2D s; "
-                            "void main() { gl_FragColor = texture2D(s, uv).bgra; }");
-    const GLuint program = gGL.glCreateProgram();
-    gGL.glAttachShader(program, vs);
-    gGL.glAttachShader(program, fs);
-    gGL.glLinkProgram(program);
-    gGL.glDeleteShader(vs);
-    gGL.glDeleteShader(fs);
-    GLint linked = 0;
-    gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        gGL.glDeleteProgram(program);
+    const GLuint program = LinkGlesProgram(
+        "attribute vec2 p; attribute vec2 t; varying vec2 uv; void main() { uv = t; "
+        "gl_Position = vec4(p, 0.0, 1.0); }",
+        "precision mediump float; varying vec2 uv; uniform sampler2D s; "
+        "void main() { gl_FragColor = texture2D(s, uv).bgra; }");
+    if (program == 0)
         return false;
-    }
     g_MovieDrawing.program = program;
     g_MovieDrawing.contextGeneration = generation;
     g_MovieDrawing.position = gGL.glGetAttribLocation(program, "p");

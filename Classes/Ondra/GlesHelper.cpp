@@ -60,37 +60,19 @@ struct CopyProgram {
 };
 CopyProgram g_Copy;
 
-GLuint Compile(GLenum type, const char* text) {
-    const GLuint shader = gGL.glCreateShader(type);
-    gGL.glShaderSource(shader, 1, &text, nullptr);
-    gGL.glCompileShader(shader);
-    return shader;
-}
-
 bool EnsureCopyProgram() {
     const unsigned generation = HeadlessEGLContext::Get().Generation();
     if (g_Copy.program != 0 && g_Copy.contextGeneration == generation)
         return true;
     // Made in a context that is gone: its names are not this context's to delete.
     g_Copy = CopyProgram();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, "attribute vec2 p; attribute vec2 t; varying vec2 "
-                                                "uv; void main() { uv = t; gl_Position = "
-                                                "vec4(p, 0.0, 1.0); }");
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                              "precision mediump float; varying vec2 uv; uniform sampler2D s; "
-                              "void main() { gl_FragColor = texture2D(s, uv); }");
-    const GLuint program = gGL.glCreateProgram();
-    gGL.glAttachShader(program, vs);
-    gGL.glAttachShader(program, fs);
-    gGL.glLinkProgram(program);
-    gGL.glDeleteShader(vs);
-    gGL.glDeleteShader(fs);
-    GLint linked = 0;
-    gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        gGL.glDeleteProgram(program);
+    const GLuint program = LinkGlesProgram(
+        "attribute vec2 p; attribute vec2 t; varying vec2 uv; void main() { uv = t; "
+        "gl_Position = vec4(p, 0.0, 1.0); }",
+        "precision mediump float; varying vec2 uv; uniform sampler2D s; "
+        "void main() { gl_FragColor = texture2D(s, uv); }");
+    if (program == 0)
         return false;
-    }
     g_Copy.program = program;
     g_Copy.contextGeneration = generation;
     g_Copy.position = gGL.glGetAttribLocation(program, "p");
@@ -104,6 +86,30 @@ bool EnsureCopyProgram() {
 }
 
 } // namespace
+
+unsigned LinkGlesProgram(const char* vertexSource, const char* fragmentSource) {
+    auto compile = [](GLenum type, const char* text) {
+        const GLuint shader = gGL.glCreateShader(type);
+        gGL.glShaderSource(shader, 1, &text, nullptr);
+        gGL.glCompileShader(shader);
+        return shader;
+    };
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint program = gGL.glCreateProgram();
+    gGL.glAttachShader(program, vs);
+    gGL.glAttachShader(program, fs);
+    gGL.glLinkProgram(program);
+    gGL.glDeleteShader(vs);
+    gGL.glDeleteShader(fs);
+    GLint linked = 0;
+    gGL.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        gGL.glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
 
 GlesSurfaceCaps DetermineGlesSurfaceCaps(int api) {
     GlesSurfaceCaps caps;

@@ -98,3 +98,5 @@ void PresentSurface(const OndraDisplaySurfaceGLES& surface, std::vector<uint8_t>
 std::vector<uint8_t> PresentSurface(const OndraDisplaySurfaceGLES& surface);
 // Draws the texture bilinearly over the whole of the bound framebuffer of the given size.
 void DrawScaledTexture(unsigned texture, int width, int height);
+// A program of the current context from the two shaders' sources, or 0 when it does not link.
+unsigned LinkGlesProgram(const char* vertexSource, const char* fragmentSource);

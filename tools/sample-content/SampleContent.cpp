@@ -387,10 +387,37 @@ bool WriteDataFolder(const fs::path& output,
 
 namespace {
 
-// The English names of the records' keys that read as a player would see them (the others are
-// their key's words: "IDS_EFFECT_0": "Effect 0").
+// The English names of the records' keys that read as a player would see them (a key left out
+// reads as its words, "IDS_EFFECT_0": "Effect 0", and its entry says so: kKeyWordsComment).
 const std::map<std::string, std::string>& ReferenceTexts() {
     static const std::map<std::string, std::string> texts = {
+        {"IDS_ABILITY", "Reads the room: better odds on every mission"},
+        {"IDS_ACT", "Checked in"},
+        {"IDS_ANALYST_1", "Analyst"},
+        {"IDS_AT", "Steady hands under fire"},
+        {"IDS_BRANDT", "Brandt"},
+        {"IDS_C1", "Take the risk"},
+        {"IDS_CASTELL", "Castell"},
+        {"IDS_CLASS_BONUS", "A bonus on every mission of the class"},
+        {"IDS_EFFECT_0", "Focus"},
+        {"IDS_EFFECT_1", "Cover"},
+        {"IDS_EFFECT_2", "Momentum"},
+        {"IDS_F", "Rook"},
+        {"IDS_FACILITY_BONUS", "Training room"},
+        {"IDS_FACTION_DEATH", "Death"},
+        {"IDS_FACTION_DUTY", "Duty"},
+        {"IDS_FACTION_LOVE", "Love"},
+        {"IDS_FACTION_TECH", "Tech"},
+        {"IDS_FANCY", "A fine piece of tradecraft"},
+        {"IDS_HANDLER_1", "Handler"},
+        {"IDS_ILYA", "Ilya"},
+        {"IDS_INFILTRATOR_1", "Infiltrator"},
+        {"IDS_MARA", "Mara"},
+        {"IDS_NOOR", "Noor"},
+        {"IDS_P", "Keep your head down and follow my lead."},
+        {"IDS_UNLOCK", "Unlocks at the next level"},
+        {"IDS_UPD", "Back from the field"},
+        {"IDS_VOSS", "Voss"},
         {"IDS_BANNER_BOSS", "Boss raid"},
         {"IDS_BANNER_BOSS_TEXT", "The Courier's crew is in town: stop them"},
         {"IDS_BOSS_SAMPLE", "The Courier's crew"},
@@ -560,6 +587,10 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
     return keys;
 }
 
+bool IsKeyWordsText(const CatalogueKey& key) {
+    return key.context == kReferenceContext && !ReferenceTexts().count(key.id);
+}
+
 std::string ClientConfText() {
     std::string text;
     AppendJson(ClientCfgDeclaration(), 0, text);
@@ -579,6 +610,8 @@ std::string CatalogueText(const std::string& locale) {
             entry.Context = key.context;
         entry.Id = key.id;
         entry.String = pseudo ? PseudoText(key.english) : key.english;
+        if (IsKeyWordsText(key))
+            entry.ExtractedComment = kKeyWordsComment;
         writer.Write(entry);
     }
     return writer.Text();

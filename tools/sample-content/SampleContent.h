@@ -68,6 +68,11 @@ inline constexpr const char* kReferenceContext = "Reference";
 // key the entity catalogue names, in context kReferenceContext.
 const std::vector<CatalogueKey>& SampleCatalogueKeys();
 
+// The extracted comment ("#. key words") of a catalogue entry whose text is only its key's words
+// (an entity catalogue key the sample gives no name): the layout check flags such a text on screen.
+inline constexpr const char* kKeyWordsComment = "key words";
+bool IsKeyWordsText(const CatalogueKey& key);
+
 // The pseudo-locale's text of an English text: bracketed, placeholders untouched.
 std::string PseudoText(const std::string& english);
 

@@ -627,13 +627,15 @@ TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
     const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
     EXPECT_NE(english.find("msgctxt \"Reference\"\nmsgid \"IDS_EFFECT_0\"\nmsgstr \"Focus\""),
               std::string::npos);
-    EXPECT_NE(english.find(
-                  "msgctxt \"Reference\"\nmsgid \"IDS_INFILTRATOR_1\"\nmsgstr \"Infiltrator\""),
-              std::string::npos);
+    EXPECT_NE(
+        english.find("msgctxt \"Reference\"\nmsgid \"IDS_INFILTRATOR_1\"\nmsgstr \"Infiltrator\""),
+        std::string::npos);
     // Every record's key has a name of its own: no entry is marked as its key's words.
-    EXPECT_EQ(english.find(std::string("#. ") + sample_content::kKeyWordsComment), std::string::npos);
-    EXPECT_TRUE(sample_content::IsKeyWordsText(
-        {sample_content::kReferenceContext, "IDS_NOT_NAMED_BY_THE_SAMPLE", "Not named by the sample"}));
+    EXPECT_EQ(english.find(std::string("#. ") + sample_content::kKeyWordsComment),
+              std::string::npos);
+    EXPECT_TRUE(
+        sample_content::IsKeyWordsText({sample_content::kReferenceContext,
+                                        "IDS_NOT_NAMED_BY_THE_SAMPLE", "Not named by the sample"}));
     EXPECT_FALSE(sample_content::IsKeyWordsText({"", "IDS_NOT_NAMED_BY_THE_SAMPLE", "x"}));
 }
 

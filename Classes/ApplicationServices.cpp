@@ -3,16 +3,16 @@
 #include "Classes/AnalyticsBridges.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
+#include "Classes/ApplicationSeams.h"
 #include "Classes/DeviceBridges.h"
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
 #include "Classes/GameScriptImage.h"
 #include "Classes/HardwareReport.h"
+#include "Classes/Ondra/DisplayManager.h"
 #include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/ScreenCaptureBackendGLES.h"
 #include "Classes/Ondra/WWWConnection.h"
-#include "Classes/ApplicationSeams.h"
-#include "Classes/Ondra/DisplayManager.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
 #include "Classes/ScriptServices.h"
@@ -222,4 +222,3 @@ bool StartScriptingRuntime(int argc, const char* const* argv) {
     AddInternalCallRegistration(&RegisterTextureBindings);
     return InitializeScriptingRuntime(kImages, argc, argv);
 }
-

@@ -1,9 +1,9 @@
 #include "Classes/HardwareReport.h"
 
-#include "Classes/DeviceFacts.h"
-#include "Classes/Ondra/WWWConnection.h"
 #include "Classes/ApplicationSeams.h"
+#include "Classes/DeviceFacts.h"
 #include "Classes/Ondra/DisplayManager.h"
+#include "Classes/Ondra/WWWConnection.h"
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLine.h"

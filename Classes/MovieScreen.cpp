@@ -1,9 +1,9 @@
 #include "Classes/MovieScreen.h"
 
-#include "Classes/FullScreenMovie.h"
-#include "Classes/Ondra/GlesHelper.h"
 #include "Classes/ApplicationSeams.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/Ondra/DisplayManager.h"
+#include "Classes/Ondra/GlesHelper.h"
 
 #include "GfxDevice/GLES/GLESDispatch.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"

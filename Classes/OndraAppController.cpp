@@ -30,7 +30,9 @@ class ControllerLink final : public ApplicationController {
 public:
     DisplayManager* Displays() override { return &g_AppController->GetDisplayManager(); }
     int SelectedRenderingAPI() override { return g_AppController->SelectedRenderingAPI(); }
-    int ContentOrientation() override { return g_AppController->GetOndraView().ContentOrientation(); }
+    int ContentOrientation() override {
+        return g_AppController->GetOndraView().ContentOrientation();
+    }
     bool DidResignActive() override { return g_AppController->DidResignActiveFlag(); }
     RenderPluginDelegate* RenderDelegate() override { return g_AppController->GetRenderDelegate(); }
     void GfxInited() override { g_AppController->CallbackGfxInited(); }

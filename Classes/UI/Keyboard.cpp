@@ -4,8 +4,8 @@
 #include "Classes/OndraPlayerControl.h"
 
 #include "Core/Log/LogMessage.h"
-#include "Input/TouchInput.h"
 #include "Host/MainRunLoop.h"
+#include "Input/TouchInput.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "Classes/SplashScreen.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Host/NotificationCenter.h"
 #include "Player/PlayerSettings.h"
 #include "RenderTextures/ScreenManager.h"
-#include "Host/NotificationCenter.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-// Screen orientation of the application layer: the autorotation orientations the player
-// settings allow and the requested orientation (1 portrait, 2 portrait upside down,
-// 3 landscape left, 4 landscape right, 5 autorotation).
+// Screen orientation of the application layer: the orientation codes, the autorotation
+// orientations enabled and the requested orientation of a setting (1 portrait, 2 portrait
+// upside down, 3 landscape left, 4 landscape right, 5 autorotation).
 #pragma once
 
 enum ScreenOrientation : int {

@@ -3,15 +3,16 @@
 #include "Classes/AnalyticsBridges.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
+#include "Classes/ApplicationSeams.h"
 #include "Classes/DeviceBridges.h"
 #include "Classes/DeviceFacts.h"
 #include "Classes/GameCenter.h"
 #include "Classes/GameScriptImage.h"
 #include "Classes/HardwareReport.h"
+#include "Classes/Ondra/DisplayManager.h"
 #include "Classes/Ondra/PlatformWWW.h"
 #include "Classes/Ondra/ScreenCaptureBackendGLES.h"
 #include "Classes/Ondra/WWWConnection.h"
-#include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/PlatformServices.h"
 #include "Classes/ScriptServices.h"
@@ -42,8 +43,6 @@
 
 namespace {
 
-ApplicationInput g_NoInput;
-ApplicationInput* g_Input = nullptr;
 ApplicationPlatform g_Platform;
 ApplicationGLESServices g_GLESServices;
 
@@ -68,8 +67,8 @@ void InstallApplicationServices() {
 
 // The main surface goes before the device does.
 void ShutdownApplicationLayer() {
-    if (OndraAppController* controller = GetAppController())
-        controller->GetDisplayManager().DestroyAllSurfaces();
+    if (DisplayManager* displays = ApplicationControllerSlot().Get().Displays())
+        displays->DestroyAllSurfaces();
 }
 
 void UninstallApplicationServices() {
@@ -93,14 +92,6 @@ const ferrox::ImageDefinition kImages[] = {
 };
 
 } // namespace
-
-ApplicationInput& GetApplicationInput() {
-    return g_Input != nullptr ? *g_Input : g_NoInput;
-}
-
-void SetApplicationInput(ApplicationInput* input) {
-    g_Input = input;
-}
 
 void ApplicationPlatform::PollWebStreams() {
     ::PollWebStreams();
@@ -137,17 +128,15 @@ bool ApplicationPlatform::IsTextFieldInputActive() {
 }
 
 void ApplicationPlatform::CleanupInputState() {
-    GetApplicationInput().CleanupInputState();
+    ApplicationInputSlot().Get().CleanupInputState();
 }
 
 void ApplicationPlatform::SetDisplayLinkFrameRate(int framesPerSecond) {
-    if (OndraAppController* controller = GetAppController())
-        controller->CallbackFramerateChange(framesPerSecond);
+    ApplicationControllerSlot().Get().FramerateChanged(framesPerSecond);
 }
 
 int ApplicationPlatform::GetRenderingAPI() {
-    OndraAppController* controller = GetAppController();
-    return controller != nullptr ? controller->SelectedRenderingAPI() : 0;
+    return ApplicationControllerSlot().Get().SelectedRenderingAPI();
 }
 
 int ApplicationPlatform::GetProcessorCount() {
@@ -159,9 +148,6 @@ int ApplicationPlatform::GetSystemMemoryMB() {
 }
 
 void ApplicationPlatform::PresentFrameCallback() {
-    OndraAppController* controller = GetAppController();
-    if (controller == nullptr)
-        return;
     // Read before the player zeroes the frame's stage times.
     const FrameTimings& timings = GetPlayerLoopTimings();
     OndraFrameStats stats;
@@ -173,7 +159,7 @@ void ApplicationPlatform::PresentFrameCallback() {
     stats.animation = timings.animation;
     stats.rendering = timings.rendering;
     stats.fixedSteps = timings.fixedSteps;
-    controller->CallbackPresent(stats);
+    ApplicationControllerSlot().Get().FramePresented(stats);
 }
 
 bool ApplicationGLESServices::AcquireMainDisplayGLESSurface(int api) {
@@ -235,10 +221,4 @@ bool StartScriptingRuntime(int argc, const char* const* argv) {
     AddScriptBindingRegistrations();
     AddInternalCallRegistration(&RegisterTextureBindings);
     return InitializeScriptingRuntime(kImages, argc, argv);
-}
-
-bool StartScriptingRuntimeFolders(const std::string& managedFolder) {
-    if (!ferrox::IsInitialized())
-        return false;
-    return ScriptingRuntimeInit(managedFolder.c_str(), managedFolder.c_str()) == 1;
 }

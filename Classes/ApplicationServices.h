@@ -13,22 +13,6 @@
 
 struct EngineModule;
 
-// Input the frame driver reads before each player-loop pass (touches and sensors), and
-// its start-up and clean-up.
-class ApplicationInput {
-public:
-    virtual ~ApplicationInput() = default;
-    virtual void StartMotionSensors() {}
-    virtual void StopMotionSensors() {}
-    virtual void SetupTouches() {}
-    virtual void SampleMotion() {}
-    virtual void UpdateTouchPhases() {}
-    virtual void CleanupInputState() {}
-};
-ApplicationInput& GetApplicationInput();
-// Installs the application's input (null: no input source).
-void SetApplicationInput(ApplicationInput* input);
-
 class ApplicationPlatform final : public PlayerPlatform, public GfxPlatformServices {
 public:
     // PlayerPlatform
@@ -72,5 +56,3 @@ const EngineModule& ApplicationModule();
 // Starts the script run time with the engine's compiled-in image and the command line
 // (registers the internal calls); false when it could not start. Once per process.
 bool StartScriptingRuntime(int argc, const char* const* argv);
-// Hands the managed folder to the run time as its data and configuration folders.
-bool StartScriptingRuntimeFolders(const std::string& managedFolder);

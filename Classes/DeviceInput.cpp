@@ -2,7 +2,7 @@
 
 #include "Classes/FullScreenMovie.h"
 #include "Classes/OndraPlayerControl.h"
-#include "Classes/Orientation.h"
+#include "Classes/UI/ViewHandling.h"
 
 #include "Input/InputManager.h"
 #include "Input/KeyCodeNames.h"

@@ -3,7 +3,7 @@
 // the views and sensors call.
 #pragma once
 
-#include "Classes/ApplicationServices.h"
+#include "Classes/ApplicationSeams.h"
 
 #include "Input/TouchInput.h"
 

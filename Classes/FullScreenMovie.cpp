@@ -1,6 +1,6 @@
 #include "Classes/FullScreenMovie.h"
 
-#include "Classes/OndraAppController.h"
+#include "Classes/ApplicationSeams.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/UI/Keyboard.h"
 
@@ -34,8 +34,7 @@ MovieState g_Movie;
 std::string g_BundlePath;
 
 bool ApplicationIsActive() {
-    const OndraAppController* controller = GetAppController();
-    return controller == nullptr || !controller->DidResignActiveFlag();
+    return !ApplicationControllerSlot().Get().DidResignActive();
 }
 
 // `resume`: the movie ended on its own or by a tap, so the player goes on, but only while the

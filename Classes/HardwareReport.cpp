@@ -1,8 +1,9 @@
 #include "Classes/HardwareReport.h"
 
+#include "Classes/ApplicationSeams.h"
 #include "Classes/DeviceFacts.h"
+#include "Classes/Ondra/DisplayManager.h"
 #include "Classes/Ondra/WWWConnection.h"
-#include "Classes/OndraAppController.h"
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLine.h"
@@ -134,9 +135,9 @@ HardwareReportFacts CollectHardwareReportFacts() {
     f.cpuCount = GetProcessorCount();
     f.ramMB = GetSystemMemoryMB();
     f.vramMB = gGraphicsCaps.videoMemoryMB;
-    if (OndraAppController* controller = GetAppController()) {
-        f.screenWidth = static_cast<unsigned>(controller->GetDisplayManager().RenderingWidth());
-        f.screenHeight = static_cast<unsigned>(controller->GetDisplayManager().RenderingHeight());
+    if (DisplayManager* displays = ApplicationControllerSlot().Get().Displays()) {
+        f.screenWidth = static_cast<unsigned>(displays->RenderingWidth());
+        f.screenHeight = static_cast<unsigned>(displays->RenderingHeight());
     }
     f.platform = kRuntimePlatform;
     f.depthTextures = gGraphicsCaps.hasDepthTextures;

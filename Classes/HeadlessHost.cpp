@@ -1024,7 +1024,7 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     if (!Tarnwick::Platform::Store::InstallStore({}, &storeError))
         std::fprintf(stderr, "The store is not available: %s\n", storeError.c_str());
     SetProcessExitHandler(&HostExit);
-    SetApplicationInput(&GetHostApplicationInput());
+    ApplicationInputSlot().Install(&GetHostApplicationInput());
     // The statistics service is configured by the environment; without it no report is sent.
     HardwareReportSettings report;
     if (const char* host = std::getenv("TARNWICK_HWSTATS_HOST"))

@@ -1,8 +1,9 @@
 #include "Classes/MovieScreen.h"
 
+#include "Classes/ApplicationSeams.h"
 #include "Classes/FullScreenMovie.h"
+#include "Classes/Ondra/DisplayManager.h"
 #include "Classes/Ondra/GlesHelper.h"
-#include "Classes/OndraAppController.h"
 
 #include "GfxDevice/GLES/GLESDispatch.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
@@ -155,15 +156,12 @@ void DrawMovieScreenOnSurface(const OndraDisplaySurfaceGLES& surface,
 }
 
 bool PresentMovieScreen() {
-    OndraAppController* controller = GetAppController();
-    if (!IsMoviePresented() || controller == nullptr)
-        return false;
-    DisplayManager& displays = controller->GetDisplayManager();
-    if (!displays.HasMainSurface())
+    DisplayManager* displays = ApplicationControllerSlot().Get().Displays();
+    if (!IsMoviePresented() || displays == nullptr || !displays->HasMainSurface())
         return false;
     const MovieRequest& movie = CurrentMovie();
-    DrawMovieScreenOnSurface(displays.MainSurface(), CurrentMovieFrame(), movie.background,
+    DrawMovieScreenOnSurface(displays->MainSurface(), CurrentMovieFrame(), movie.background,
                              movie.scalingMode);
-    displays.Present();
+    displays->Present();
     return true;
 }

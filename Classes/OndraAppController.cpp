@@ -25,6 +25,32 @@ namespace {
 
 OndraAppController* g_AppController = nullptr;
 
+// The controller as the lower files see it.
+class ControllerLink final : public ApplicationController {
+public:
+    DisplayManager* Displays() override { return &g_AppController->GetDisplayManager(); }
+    int SelectedRenderingAPI() override { return g_AppController->SelectedRenderingAPI(); }
+    int ContentOrientation() override {
+        return g_AppController->GetOndraView().ContentOrientation();
+    }
+    bool DidResignActive() override { return g_AppController->DidResignActiveFlag(); }
+    RenderPluginDelegate* RenderDelegate() override { return g_AppController->GetRenderDelegate(); }
+    void GfxInited() override { g_AppController->CallbackGfxInited(); }
+    void FramePresented(const OndraFrameStats& stats) override {
+        g_AppController->CallbackPresent(stats);
+    }
+    void BatchFrameCompleted(const OndraFrameStats& stats) override {
+        g_AppController->DidCompleteFrame(stats);
+    }
+    void FramerateChanged(int framesPerSecond) override {
+        g_AppController->CallbackFramerateChange(framesPerSecond);
+    }
+    void AttemptRotationToDeviceOrientation() override {
+        g_AppController->AttemptRotationToDeviceOrientation();
+    }
+};
+ControllerLink g_ControllerLink;
+
 // Each life-cycle callback writes its line to standard output.
 void Say(const char* line) {
     std::printf("%s\n", line);
@@ -39,15 +65,16 @@ OndraAppController* GetAppController() {
 
 void SetAppController(OndraAppController* controller) {
     g_AppController = controller;
+    ApplicationControllerSlot().Install(controller != nullptr ? &g_ControllerLink : nullptr);
 }
 
 OndraAppController::OndraAppController(std::string bundlePath)
     : m_BundlePath(std::move(bundlePath)), m_Factory(std::make_unique<RenderingAPIFactory>()) {}
 
 OndraAppController::~OndraAppController() {
-    GetApplicationInput().StopMotionSensors();
+    ApplicationInputSlot().Get().StopMotionSensors();
     if (g_AppController == this)
-        g_AppController = nullptr;
+        SetAppController(nullptr);
 }
 
 bool OndraAppController::DidFinishLaunching(const LaunchOptions& options) {
@@ -57,7 +84,8 @@ bool OndraAppController::DidFinishLaunching(const LaunchOptions& options) {
     if (options.remoteNotification)
         OndraAddRemoteNotification(*options.remoteNotification);
     SetMovieBundlePath(m_BundlePath);
-    OndraInitApplicationNoGraphics(m_BundlePath.c_str());
+    if (OndraInitApplicationNoGraphics(m_BundlePath.c_str()))
+        ApplyOrientationSettings();
     SelectRenderingAPI();
     InitOndraView();
     if (!KeyboardDelegate::Exists())

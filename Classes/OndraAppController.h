@@ -5,6 +5,7 @@
 // display-link tick. Main thread only.
 #pragma once
 
+#include "Classes/ApplicationSeams.h"
 #include "Classes/Ondra/DisplayManager.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/ViewHandling.h"
@@ -18,14 +19,6 @@
 #include <optional>
 #include <string>
 
-// Rendering API numbers.
-enum RenderingAPI : int {
-    kRenderingAPINone = 0,
-    kRenderingAPIOpenGLES2 = 2,
-    kRenderingAPIOpenGLES3 = 3,
-    kRenderingAPIMetal = 4,
-};
-
 // Notification names posted on the default centre.
 inline constexpr const char* kOndraDidReceiveLocalNotification =
     "kOndraDidReceiveLocalNotification";
@@ -36,19 +29,6 @@ inline constexpr const char* kOndraDidRegisterForRemoteNotificationsWithDeviceTo
 inline constexpr const char* kOndraDidFailToRegisterForRemoteNotificationsWithError =
     "kOndraDidFailToRegisterForRemoteNotificationsWithError";
 inline constexpr const char* kOndraOnOpenURL = "kOndraOnOpenURL";
-
-// The record the engine's present hands to the controller: the player's stage times of the
-// frame (absolute-clock units) and its fixed steps.
-struct OndraFrameStats {
-    uint64_t fixedBehaviourUpdate = 0;
-    uint64_t fixedPhysics = 0;
-    uint64_t behaviourUpdate = 0;
-    uint64_t delayedCalls = 0;
-    uint64_t skinning = 0;
-    uint64_t animation = 0;
-    uint64_t rendering = 0;
-    int32_t fixedSteps = 0;
-};
 
 // The creation steps of the rendering API candidates (tests replace them).
 class RenderingAPIFactory {
@@ -193,7 +173,8 @@ private:
     int m_FramesPresented = 0;
 };
 
-// The application delegate (the controller the host made), null when none.
+// The application delegate (the controller the host made), null when none. Setting it also
+// installs it as the lower files' ApplicationController (null puts the null answers back).
 OndraAppController* GetAppController();
 void SetAppController(OndraAppController* controller);
 

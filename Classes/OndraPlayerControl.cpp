@@ -1,13 +1,12 @@
 #include "Classes/OndraPlayerControl.h"
 
-#include "Classes/ApplicationServices.h"
-#include "Classes/OndraAppController.h"
-#include "Classes/Orientation.h"
+#include "Classes/ApplicationSeams.h"
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLine.h"
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
+#include "Ferrox/FerroxManager.h"
 #include "Fonts/SystemFonts.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -17,6 +16,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,19 +97,25 @@ int OndraInitRuntime(int argc, const char* const* argv) {
     return 1;
 }
 
-void OndraInitApplicationNoGraphics(const char* bundlePath) {
+bool StartScriptingRuntimeFolders(const std::string& managedFolder) {
+    if (!ferrox::IsInitialized())
+        return false;
+    return ScriptingRuntimeInit(managedFolder.c_str(), managedFolder.c_str()) == 1;
+}
+
+bool OndraInitApplicationNoGraphics(const char* bundlePath) {
     const std::string bundle = bundlePath != nullptr ? bundlePath : "";
     const std::string dataFolder = AppendPathName(bundle, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     if (!StartScriptingRuntimeFolders(managedFolder)) {
         FailStartup("FERROX intialization failed");
-        return;
+        return false;
     }
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle)) {
         FailStartup("engine intialization failed");
-        return;
+        return false;
     }
-    ApplyOrientationSettings();
+    return true;
 }
 
 void OndraInitApplicationGraphics() {
@@ -117,14 +123,13 @@ void OndraInitApplicationGraphics() {
         FailStartup("gfx device intialization failed");
         return;
     }
-    if (OndraAppController* controller = GetAppController())
-        controller->CallbackGfxInited();
+    ApplicationControllerSlot().Get().GfxInited();
     if (!PlayerInitEngineGraphics()) {
         FailStartup("gfx intialization failed");
         return;
     }
-    GetApplicationInput().StartMotionSensors();
-    GetApplicationInput().SetupTouches();
+    ApplicationInputSlot().Get().StartMotionSensors();
+    ApplicationInputSlot().Get().SetupTouches();
 }
 
 void OndraInitApplicationWithoutDevice() {
@@ -132,8 +137,8 @@ void OndraInitApplicationWithoutDevice() {
         FailStartup("gfx intialization failed");
         return;
     }
-    GetApplicationInput().StartMotionSensors();
-    GetApplicationInput().SetupTouches();
+    ApplicationInputSlot().Get().StartMotionSensors();
+    ApplicationInputSlot().Get().SetupTouches();
 }
 
 void OndraLoadApplication() {
@@ -172,18 +177,16 @@ void OndraPlayerLoopWithoutDevice() {
         now.skinning < previous.skinning || now.animation < previous.animation ||
         now.rendering < previous.rendering)
         previous = FrameTimings();
-    if (OndraAppController* controller = GetAppController()) {
-        OndraFrameStats stats;
-        stats.fixedBehaviourUpdate = now.fixedBehaviourUpdate - previous.fixedBehaviourUpdate;
-        stats.fixedPhysics = now.fixedPhysics - previous.fixedPhysics;
-        stats.behaviourUpdate = now.behaviourUpdate - previous.behaviourUpdate;
-        stats.delayedCalls = now.delayedCalls - previous.delayedCalls;
-        stats.skinning = now.skinning - previous.skinning;
-        stats.animation = now.animation - previous.animation;
-        stats.rendering = now.rendering - previous.rendering;
-        stats.fixedSteps = now.fixedSteps - previous.fixedSteps;
-        controller->DidCompleteFrame(stats);
-    }
+    OndraFrameStats stats;
+    stats.fixedBehaviourUpdate = now.fixedBehaviourUpdate - previous.fixedBehaviourUpdate;
+    stats.fixedPhysics = now.fixedPhysics - previous.fixedPhysics;
+    stats.behaviourUpdate = now.behaviourUpdate - previous.behaviourUpdate;
+    stats.delayedCalls = now.delayedCalls - previous.delayedCalls;
+    stats.skinning = now.skinning - previous.skinning;
+    stats.animation = now.animation - previous.animation;
+    stats.rendering = now.rendering - previous.rendering;
+    stats.fixedSteps = now.fixedSteps - previous.fixedSteps;
+    ApplicationControllerSlot().Get().BatchFrameCompleted(stats);
     previous = now;
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr && input->m_ShouldQuit) {
@@ -215,8 +218,8 @@ bool OndraIsPaused() {
 void OndraInputProcess() {
     if (GetPlayerPause() != kPlayerRunning)
         return;
-    GetApplicationInput().SampleMotion();
-    GetApplicationInput().UpdateTouchPhases();
+    ApplicationInputSlot().Get().SampleMotion();
+    ApplicationInputSlot().Get().UpdateTouchPhases();
 }
 
 void OndraCleanup() {

@@ -32,8 +32,13 @@ void ExitApplication(int code);
 
 // Run time, before any application object: PlayerRuntimeInitialize and the command line.
 int OndraInitRuntime(int argc, const char* const* argv);
-// Start-up before graphics (bundle path: the application folder holding "Data").
-void OndraInitApplicationNoGraphics(const char* bundlePath);
+// Hands the managed folder to the started script run time as its data and configuration
+// folders; false when the run time is not started or refuses them.
+bool StartScriptingRuntimeFolders(const std::string& managedFolder);
+// Start-up before graphics (bundle path: the application folder holding "Data"): the script
+// run time's folders, then the engine without graphics. False once a step failed (after the
+// exit handler ran).
+bool OndraInitApplicationNoGraphics(const char* bundlePath);
 // Graphics device, graphics start-up, sensors and touches.
 void OndraInitApplicationGraphics();
 // Graphics start-up without a device, when no rendering API could be made: the engine's

@@ -1,6 +1,6 @@
 #include "Classes/Ondra/CVTextureCache.h"
 
-#include "Classes/OndraAppController.h"
+#include "Classes/ApplicationSeams.h"
 #include "Classes/OndraPlayerControl.h"
 
 #include "Core/Log/LogMessage.h"
@@ -17,8 +17,8 @@ namespace {
 constexpr GLenum kCacheBGRA = 0x80E1;
 
 int SelectedAPI() {
-    OndraAppController* controller = GetAppController();
-    return controller != nullptr ? controller->SelectedRenderingAPI() : kRenderingAPIOpenGLES2;
+    // Without a controller no API is selected: the cache's textures are OpenGL ES ones.
+    return ApplicationControllerSlot().Get().SelectedRenderingAPI();
 }
 
 void Upload(CacheTexture& texture) {

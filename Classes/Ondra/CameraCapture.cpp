@@ -1,6 +1,6 @@
 #include "Classes/Ondra/CameraCapture.h"
 
-#include "Classes/OndraAppController.h"
+#include "Classes/ApplicationSeams.h"
 
 #include "Camera/CameraFake.h"
 #include "Core/Log/LogMessage.h"
@@ -45,8 +45,7 @@ void SetLinearClamp(unsigned texture) {
 }
 
 int CaptureContentOrientation() {
-    OndraAppController* controller = GetAppController();
-    return controller != nullptr ? controller->GetOndraView().ContentOrientation() : 1;
+    return ApplicationControllerSlot().Get().ContentOrientation();
 }
 
 } // namespace

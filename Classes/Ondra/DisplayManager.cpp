@@ -1,6 +1,6 @@
 #include "Classes/Ondra/DisplayManager.h"
 
-#include "Classes/OndraAppController.h"
+#include "Classes/ApplicationSeams.h"
 #include "Classes/PlatformServices.h"
 #include "Classes/UI/ViewHandling.h"
 
@@ -164,8 +164,7 @@ void DisplayManager::RequestDisplayRenderingResolution(int screen, int width, in
 namespace {
 
 DisplayManager* Manager() {
-    OndraAppController* controller = GetAppController();
-    return controller != nullptr ? &controller->GetDisplayManager() : nullptr;
+    return ApplicationControllerSlot().Get().Displays();
 }
 
 } // namespace

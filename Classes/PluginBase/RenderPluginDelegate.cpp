@@ -1,6 +1,6 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 
-#include "Classes/OndraAppController.h"
+#include "Classes/ApplicationSeams.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ void OndraRenderDelegateSend(RenderEvent event) {
 }
 
 void OndraRenderDelegateSendWithArg(RenderEvent event, const void* argument) {
-    OndraAppController* controller = GetAppController();
-    RenderPluginDelegate* delegate =
-        controller != nullptr ? controller->GetRenderDelegate() : nullptr;
+    RenderPluginDelegate* delegate = ApplicationControllerSlot().Get().RenderDelegate();
     if (delegate != nullptr && delegate->HandlesRenderEvent(event))
         delegate->OnRenderEvent(event, argument);
 }

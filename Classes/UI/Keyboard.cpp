@@ -1,11 +1,11 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/DeviceFacts.h"
-#include "Classes/DeviceInput.h"
 #include "Classes/OndraPlayerControl.h"
 
 #include "Core/Log/LogMessage.h"
 #include "Host/MainRunLoop.h"
+#include "Input/TouchInput.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,7 +26,7 @@ KeyboardDelegate::KeyboardDelegate() {
     viewToolbar.hidden = false;
     fieldToolbar.frame.height = kToolbarHeight;
     // Touches on the field's tool bar stay with the keyboard.
-    OndraRegisterTouchView(&fieldToolbar, 0);
+    GetTouchInput().SetTouchViewKind(&fieldToolbar, 0);
 }
 
 KeyboardDelegate& KeyboardDelegate::Instance() {
@@ -50,7 +50,7 @@ void KeyboardDelegate::Initialize() {
 
 void KeyboardDelegate::Destroy() {
     if (g_Keyboard)
-        OndraUnregisterTouchView(&g_Keyboard->fieldToolbar);
+        GetTouchInput().ClearTouchViewKind(&g_Keyboard->fieldToolbar);
     g_Keyboard.reset();
     g_HideInputRequest = g_HideInputPending = false;
 }

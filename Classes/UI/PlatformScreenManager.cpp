@@ -1,6 +1,6 @@
 #include "Classes/UI/PlatformScreenManager.h"
 
-#include "Classes/OndraAppController.h"
+#include "Classes/ApplicationSeams.h"
 #include "Classes/Orientation.h"
 #include "Classes/UI/ViewHandling.h"
 
@@ -59,8 +59,7 @@ void PlatformScreenManager::SetScreenOrientation(int orientation) {
 void ApplicationScreenOrientation::AttemptRotationToDeviceOrientation() {
     if (ScreenManager* screen = GetScreenManagerPtr())
         SetEnabledOrientations(screen->GetAllowedAutorotation());
-    if (OndraAppController* controller = GetAppController())
-        controller->AttemptRotationToDeviceOrientation();
+    ApplicationControllerSlot().Get().AttemptRotationToDeviceOrientation();
 }
 
 namespace {

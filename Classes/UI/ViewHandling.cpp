@@ -8,6 +8,8 @@
 
 #include "Core/Log/LogMessage.h"
 #include "Host/NotificationCenter.h"
+#include "Player/PlayerSettings.h"
+#include "RenderTextures/ScreenManager.h"
 
 #include <utility>
 
@@ -274,4 +276,35 @@ bool PrefersStatusBarHidden() {
 
 int PreferredStatusBarStyle() {
     return CachedStatusBar().style;
+}
+
+void ApplyOrientationSettings() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings != nullptr) {
+        SetEnabledOrientations((settings->allowedAutorotateToPortrait ? 1 : 0) |
+                               (settings->allowedAutorotateToPortraitUpsideDown ? 2 : 0) |
+                               (settings->allowedAutorotateToLandscapeLeft ? 4 : 0) |
+                               (settings->allowedAutorotateToLandscapeRight ? 8 : 0));
+        const int requested = RequestedOrientationForSetting(settings->defaultScreenOrientation);
+        if (requested == kAutoRotation)
+            GetScreenRecord().requestedOrientation = kAutoRotation;
+        else
+            GetScreenManagerIPhone().SetRequestedOrientation(requested);
+    }
+    // Each change of the engine's set reads the set back (ApplicationScreenOrientation), so the
+    // wanted set is taken first.
+    if (ScreenManager* screen = GetScreenManagerPtr()) {
+        const int enabled = EnabledOrientations();
+        for (int bit : {kAutorotatePortrait, kAutorotatePortraitUpsideDown,
+                        kAutorotateLandscapeLeft, kAutorotateLandscapeRight})
+            screen->SetAllowedAutorotation(bit, (enabled & bit) != 0);
+    }
+}
+
+int OndraRequestedScreenOrientation() {
+    return GetScreenRecord().requestedOrientation;
+}
+
+void SetRequestedScreenOrientation(int orientation) {
+    GetScreenManagerIPhone().SetRequestedOrientation(orientation);
 }

@@ -56,6 +56,12 @@ public:
 };
 ScreenManagerIPhone& GetScreenManagerIPhone();
 
+// The player settings' orientations (enabled set and requested orientation), handed to the
+// engine's screen manager too (scripts change them there).
+void ApplyOrientationSettings();
+int OndraRequestedScreenOrientation();
+void SetRequestedScreenOrientation(int orientation);
+
 enum class RootController {
     kAutorotating,
     kPortraitOnly,

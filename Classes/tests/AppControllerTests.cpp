@@ -1194,7 +1194,7 @@ TEST_F(LifeCycleTest, TheFinalStatesFramesRunBeforeTheRunEnds) {
 
 TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
     WriteSample();
-    SetApplicationInput(&GetHostApplicationInput());
+    ScopedServiceInstall<ApplicationInput> input(ApplicationInputSlot(), GetHostApplicationInput());
     Launch();
     controller->DidBecomeActive();
     GetMainRunLoop().RunPending();
@@ -1219,7 +1219,6 @@ TEST_F(LifeCycleTest, TouchesFromTheFeederArePublishedByTheFrameDriver) {
     GetMainRunLoop().RunPending();
     EXPECT_TRUE(GetInputManager().GetKey(StringToKeyCode("joystick 1 button 0")));
     Tarnwick::Platform::GetInputFeeder().SetControllers({});
-    SetApplicationInput(nullptr);
 }
 
 // A render delegate that writes down what reaches it.

@@ -20,6 +20,13 @@ struct Run {
     const CanvasElementRecord* first = nullptr;
     std::int32_t count = 0;
     bool batchable = true;
+    // When set, the run's records are *elements[0 .. count - 1] (an ordering kept as pointers
+    // to the canvas's own records, `first` being elements[0]) rather than first[0 .. count - 1].
+    const CanvasElementRecord* const* elements = nullptr;
+
+    const CanvasElementRecord& At(int k) const {
+        return elements != nullptr ? *elements[k] : first[k];
+    }
 };
 
 // Rebuilds every batch set of a canvas from `count` records.
@@ -29,8 +36,10 @@ void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canv
 void BuildBatches(const Run* runs, int runCount, CanvasBatchSet& set, float canvasAlpha);
 // Writes the drawn records in drawing order to `out` (room for `count`); returns how many.
 int SortElements(const CanvasElementRecord* records, int count, CanvasElementRecord* out);
-// Cuts ordered records into runs (appended to `out`).
+// Cuts ordered records into runs (appended to `out`); the second form over an ordering of
+// pointers, whose runs point into it.
 void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out);
+void CutRuns(const CanvasElementRecord* const* ordered, int count, std::vector<Run>& out);
 
 CanvasBatchSet& GetBatchSet(std::map<unsigned, CanvasBatchSet>& sets, unsigned index);
 void EnsureBatchedMesh(CanvasBatchSet& set);

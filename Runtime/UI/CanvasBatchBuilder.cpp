@@ -452,40 +452,47 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
     return o;
 }
 
-void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out) {
+namespace {
+
+// The runs are written in place field by field: a run built on the stack and copied whole
+// stalls on reading back its freshly written parts.
+template <class At>
+void CutRunsOf(int count, At at, const CanvasElementRecord* const* pointers,
+               std::vector<Run>& out) {
     int k = 0;
     while (k < count) {
-        if (ordered[k].placeholder) {
-            out.push_back(Run{0, &ordered[k], 1, false});
+        Run& run = out.emplace_back();
+        run.first = &at(k);
+        run.elements = pointers != nullptr ? pointers + k : nullptr;
+        if (run.first->placeholder) {
+            run.count = 1;
+            run.batchable = false;
             ++k;
             continue;
         }
-        Run run{0, &ordered[k], 0, true};
-        while (k < count && !ordered[k].placeholder && SameBatch(ordered[k], *run.first)) {
-            run.vertexCount += ordered[k].vertexCount;
-            ++run.count;
+        int vertices = 0;
+        const int begin = k;
+        while (k < count && !at(k).placeholder && SameBatch(at(k), *run.first)) {
+            vertices += at(k).vertexCount;
             ++k;
         }
-        out.push_back(run);
+        run.vertexCount = vertices;
+        run.count = k - begin;
     }
 }
 
+} // namespace
+
+void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out) {
+    CutRunsOf(
+        count, [ordered](int k) -> const CanvasElementRecord& { return ordered[k]; }, nullptr,
+        out);
+}
+
 void CutRuns(const CanvasElementRecord* const* ordered, int count, std::vector<Run>& out) {
-    int k = 0;
-    while (k < count) {
-        if (ordered[k]->placeholder) {
-            out.push_back(Run{0, ordered[k], 1, false, &ordered[k]});
-            ++k;
-            continue;
-        }
-        Run run{0, ordered[k], 0, true, &ordered[k]};
-        while (k < count && !ordered[k]->placeholder && SameBatch(*ordered[k], *run.first)) {
-            run.vertexCount += ordered[k]->vertexCount;
-            ++run.count;
-            ++k;
-        }
-        out.push_back(run);
-    }
+    CutRunsOf(
+        count, [ordered](int k) -> const CanvasElementRecord& { return *ordered[k]; }, ordered,
+        out);
 }
 
 CanvasBatchSet& GetBatchSet(std::map<unsigned, CanvasBatchSet>& sets, unsigned index) {
@@ -715,16 +722,59 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
     }
 }
 
+namespace {
+
+// Fills `keys` with the ordering inputs of the records; true when they equal what was there
+// (rectangles compared as bytes: a NaN rectangle equals itself, -0 and 0 differ, both safe).
+bool RefreshKeys(const CanvasElementRecord* records, int count, OrderCache& cache) {
+    std::vector<OrderCache::Key>& keys = cache.keys;
+    bool same = cache.valid && keys.size() == static_cast<std::size_t>(count);
+    keys.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const CanvasElementRecord& r = records[i];
+        const std::uint32_t flags = (r.placeholder ? 1u : 0u) |
+                                    (r.vertices != nullptr && r.vertexCount != 0 ? 2u : 0u);
+        OrderCache::Key& key = keys[static_cast<std::size_t>(i)];
+        // Field by field against the record (a key built whole on the stack and compared as
+        // one block stalls on reading back its freshly written parts).
+        if (same && key.material == r.material && key.texture == r.texture &&
+            key.anchorIndex == r.anchorIndex && key.flags == flags &&
+            std::memcmp(key.rect, r.rect, sizeof(key.rect)) == 0)
+            continue;
+        same = false;
+        key.material = r.material;
+        key.texture = r.texture;
+        key.anchorIndex = r.anchorIndex;
+        key.flags = flags;
+        std::memcpy(key.rect, r.rect, sizeof(key.rect));
+    }
+    return same;
+}
+
+} // namespace
+
 void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
-                       std::map<unsigned, CanvasBatchSet>& sets) {
+                       std::map<unsigned, CanvasBatchSet>& sets, OrderCache* cache) {
     ClearBatchSets(sets);
     // The ordering is kept as pointers to the canvas's records (nothing is copied); the
     // arrays are kept between rebuilds, as the ordering's are.
     thread_local std::vector<const CanvasElementRecord*> ordered;
     thread_local std::vector<Run> runs;
-    const int o = count > 0 ? OrderRecords(records, count) : 0;
+    count = std::max(count, 0);
+    const std::vector<int>* orderSource = &Scratch().order;
+    int o = 0;
+    if (cache != nullptr && RefreshKeys(records, count, *cache)) {
+        orderSource = &cache->order;
+        o = static_cast<int>(cache->order.size());
+    } else {
+        o = count > 0 ? OrderRecords(records, count) : 0;
+        if (cache != nullptr) {
+            cache->order.assign(Scratch().order.begin(), Scratch().order.begin() + o);
+            cache->valid = true;
+        }
+    }
     ordered.resize(static_cast<std::size_t>(o));
-    const std::vector<int>& order = Scratch().order;
+    const std::vector<int>& order = *orderSource;
     for (int k = 0; k < o; ++k)
         ordered[static_cast<std::size_t>(k)] = &records[order[static_cast<std::size_t>(k)]];
     runs.clear();

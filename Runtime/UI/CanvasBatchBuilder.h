@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace CanvasBatchBuilder {
 
@@ -29,9 +30,27 @@ struct Run {
     }
 };
 
-// Rebuilds every batch set of a canvas from `count` records.
+// What the drawing order of a canvas was last made from, and that order: a rebuild whose
+// records agree with it in everything the ordering reads (material, texture, anchor index,
+// rectangle, placeholder, whether it has vertices) takes the order as it is and only bakes the
+// vertices again. One per canvas.
+struct OrderCache {
+    struct Key {
+        std::uint32_t material;
+        std::uint32_t texture;
+        std::int32_t anchorIndex;
+        std::uint32_t flags; // 1: placeholder, 2: has vertices
+        float rect[4];
+    };
+    std::vector<Key> keys;
+    std::vector<int> order; // record indices in drawing order
+    bool valid = false;
+};
+
+// Rebuilds every batch set of a canvas from `count` records. With a cache the ordering is
+// taken from it when the records' ordering inputs are unchanged, and it is kept up to date.
 void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
-                       std::map<unsigned, CanvasBatchSet>& sets);
+                       std::map<unsigned, CanvasBatchSet>& sets, OrderCache* cache = nullptr);
 // Fills one mesh from its runs.
 void BuildBatches(const Run* runs, int runCount, CanvasBatchSet& set, float canvasAlpha);
 // Writes the drawn records in drawing order to `out` (room for `count`); returns how many.

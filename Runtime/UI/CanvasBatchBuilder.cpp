@@ -192,9 +192,11 @@ private:
                std::isfinite(r[3]) && r[2] >= 0.0f && r[3] >= 0.0f && std::isfinite(r[0] + r[2]) &&
                std::isfinite(r[1] + r[3]);
     }
+    // floor, then kept within the grid; the same as keeping within the grid first and cutting
+    // the fraction (the value is not negative then), which costs no rounding-mode dance.
     int Cell(float v, float origin) const {
-        const float c = std::floor((v - origin) * m_Scale);
-        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(m_Side - 1)));
+        const float c = std::clamp((v - origin) * m_Scale, 0.0f, static_cast<float>(m_Side - 1));
+        return static_cast<int>(c);
     }
     bool Range(const float r[4], int& cx0, int& cy0, int& cx1, int& cy1) const {
         if (m_Side == 0 || !Usable(r))

@@ -215,8 +215,7 @@ private:
     float m_X0 = 0.0f, m_Y0 = 0.0f, m_Scale = 0.0f;
 };
 
-int ElementDepth(const SortScratch& scratch, GroupGrid& grid, const CanvasElementRecord* e,
-                 int i) {
+int ElementDepth(const SortScratch& scratch, GroupGrid& grid, const CanvasElementRecord* e, int i) {
     if ((e[i].vertices == nullptr || e[i].vertexCount == 0 || e[i].material == 0) &&
         !e[i].placeholder)
         return -1;
@@ -275,6 +274,7 @@ float Clamp01(float c) {
 // MultiplyVector3 (contraction into fused operations is off for the whole build), so the
 // results are the same to the bit.
 typedef float Float4 __attribute__((vector_size(16)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
 
 // The columns of an element's matrices, the unused fourth lane cleared.
 struct BakeMatrices {
@@ -282,19 +282,37 @@ struct BakeMatrices {
     Float4 n0, n1, n2;     // N: M's axes divided by the first one's length
 
     BakeMatrices(const Matrix4x4f& M, const Matrix4x4f& N)
-        : m0(Column(M, 0)), m1(Column(M, 1)), m2(Column(M, 2)), m3(Column(M, 3)),
-          n0(Column(N, 0)), n1(Column(N, 1)), n2(Column(N, 2)) {}
+        : m0(Column(M, 0)), m1(Column(M, 1)), m2(Column(M, 2)), m3(Column(M, 3)), n0(Column(N, 0)),
+          n1(Column(N, 1)), n2(Column(N, 2)) {}
+    // A column is four consecutive floats (rows 0 to 3); the fourth is masked off.
     static Float4 Column(const Matrix4x4f& m, int c) {
-        return Float4{m.Get(0, c), m.Get(1, c), m.Get(2, c), 0.0f};
+        Int4 bits;
+        std::memcpy(&bits, m.m_Data + 4 * c, sizeof(bits));
+        const Int4 keep = {-1, -1, -1, 0};
+        return reinterpret_cast<Float4>(bits & keep);
     }
 };
 
-typedef std::int32_t Int4 __attribute__((vector_size(16)));
-
-// Per lane: a where the mask is set, else b.
-inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
-    return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) |
-                                    (reinterpret_cast<Int4>(b) & ~mask));
+// Per lane as std::min(bound, p) and std::max(bound, p): the bound stays unless p is strictly
+// beyond it (a NaN never replaces it). SSE's min and max take the second operand unless the
+// first is strictly less (greater), which is exactly that.
+inline Float4 LowerBound(Float4 bound, Float4 p) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(p, bound);
+#else
+    const Int4 mask = p < bound;
+    return reinterpret_cast<Float4>((reinterpret_cast<Int4>(p) & mask) |
+                                    (reinterpret_cast<Int4>(bound) & ~mask));
+#endif
+}
+inline Float4 UpperBound(Float4 bound, Float4 p) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(p, bound);
+#else
+    const Int4 mask = bound < p;
+    return reinterpret_cast<Float4>((reinterpret_cast<Int4>(p) & mask) |
+                                    (reinterpret_cast<Int4>(bound) & ~mask));
+#endif
 }
 
 // One vertex into canvas space: position through M, normal and tangent through N, colour baked
@@ -337,8 +355,8 @@ bool PackedLayout(const P& position, const N& normal, const C& color, const U& u
         return false;
     constexpr int kStride = sizeof(CanvasVertex);
     if (position.GetStride() != kStride || normal.GetStride() != kStride ||
-        color.GetStride() != kStride || uv0.GetStride() != kStride ||
-        uv1.GetStride() != kStride || tangent.GetStride() != kStride)
+        color.GetStride() != kStride || uv0.GetStride() != kStride || uv1.GetStride() != kStride ||
+        tangent.GetStride() != kStride)
         return false;
     return normal.GetPointer() - base == offsetof(CanvasVertex, normal) &&
            color.GetPointer() - base == offsetof(CanvasVertex, color) &&
@@ -487,8 +505,7 @@ void CutRunsOf(int count, At at, const CanvasElementRecord* const* pointers,
 
 void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out) {
     CutRunsOf(
-        count, [ordered](int k) -> const CanvasElementRecord& { return ordered[k]; }, nullptr,
-        out);
+        count, [ordered](int k) -> const CanvasElementRecord& { return ordered[k]; }, nullptr, out);
 }
 
 void CutRuns(const CanvasElementRecord* const* ordered, int count, std::vector<Run>& out) {
@@ -626,10 +643,8 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                     for (int v = 0; v < e.vertexCount; ++v) {
                         const Float4 p =
                             BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, out[v]);
-                        // As std::min / std::max: the bound stays unless the new value is
-                        // strictly beyond it.
-                        lo = Select(p < lo, p, lo);
-                        hi = Select(hi < p, p, hi);
+                        lo = LowerBound(lo, p);
+                        hi = UpperBound(hi, p);
                     }
                     runMin = Vector3f(lo[0], lo[1], lo[2]);
                     runMax = Vector3f(hi[0], hi[1], hi[2]);
@@ -642,13 +657,12 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                     const Vector3f p = baked.position;
                     *position = p;
                     *normal = baked.normal;
-                    *tangent =
-                        Vector4f(baked.tangent[0], baked.tangent[1], baked.tangent[2],
-                                 baked.tangent[3]);
+                    *tangent = Vector4f(baked.tangent[0], baked.tangent[1], baked.tangent[2],
+                                        baked.tangent[3]);
                     *uv0 = baked.uv0;
                     *uv1 = baked.uv1;
-                    *color = ColorRGBA32(baked.color[0], baked.color[1], baked.color[2],
-                                         baked.color[3]);
+                    *color =
+                        ColorRGBA32(baked.color[0], baked.color[1], baked.color[2], baked.color[3]);
                     runMin = Vector3f(std::min(runMin.x, p.x), std::min(runMin.y, p.y),
                                       std::min(runMin.z, p.z));
                     runMax = Vector3f(std::max(runMax.x, p.x), std::max(runMax.y, p.y),
@@ -734,8 +748,8 @@ bool RefreshKeys(const CanvasElementRecord* records, int count, OrderCache& cach
     keys.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const CanvasElementRecord& r = records[i];
-        const std::uint32_t flags = (r.placeholder ? 1u : 0u) |
-                                    (r.vertices != nullptr && r.vertexCount != 0 ? 2u : 0u);
+        const std::uint32_t flags =
+            (r.placeholder ? 1u : 0u) | (r.vertices != nullptr && r.vertexCount != 0 ? 2u : 0u);
         OrderCache::Key& key = keys[static_cast<std::size_t>(i)];
         // Field by field against the record (a key built whole on the stack and compared as
         // one block stalls on reading back its freshly written parts).

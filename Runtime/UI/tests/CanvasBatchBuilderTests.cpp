@@ -1,8 +1,8 @@
 // Canvas batching: the drawing order by overlap groups (tables and random canvases against an
 // overlap-order check), runs, packing into meshes of at most 65535 vertices, the vertex colour
 // bake (canvas alpha, saturation, NaN, the sRGB conversion), whole-quad indices and bounds per run.
-#include "Meshes/Mesh.h"
 #include "Core/Math/Rotation.h"
+#include "Meshes/Mesh.h"
 #include "Meshes/VertexData.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
@@ -278,15 +278,24 @@ TEST(CanvasBatchOrder, UnplaceableRectanglesOrderAsThePlainSearchDoes) {
     for (int round = 0; round < 20; ++round) {
         std::vector<CanvasElementRecord> records;
         for (int i = 0; i < 150; ++i) {
-            CanvasElementRecord r = Record(i, static_cast<std::uint32_t>(1 + i % 3),
-                                           position(random), position(random), size(random),
-                                           size(random));
+            CanvasElementRecord r =
+                Record(i, static_cast<std::uint32_t>(1 + i % 3), position(random), position(random),
+                       size(random), size(random));
             switch (pick(random)) {
-            case 0: r.rect[0] = nan; break;
-            case 1: r.rect[2] = inf; break;
-            case 2: r.rect[2] = r.rect[3] = 450.0f; break; // more cells than a member enters
-            case 3: r.rect[3] = -5.0f; break;
-            default: break;
+            case 0:
+                r.rect[0] = nan;
+                break;
+            case 1:
+                r.rect[2] = inf;
+                break;
+            case 2:
+                r.rect[2] = r.rect[3] = 450.0f;
+                break; // more cells than a member enters
+            case 3:
+                r.rect[3] = -5.0f;
+                break;
+            default:
+                break;
             }
             records.push_back(r);
         }
@@ -464,8 +473,7 @@ TEST_F(CanvasBatchMeshTest, VerticesBakeAsThePlainStepsGiveThem) {
             vertices[i].push_back(x);
         }
         // Records far apart, one material: one run in record order.
-        CanvasElementRecord r =
-            Record(i, 1, 100.0f * i, 0, 10, 10, vertices[i].data(), 8);
+        CanvasElementRecord r = Record(i, 1, 100.0f * i, 0, 10, 10, vertices[i].data(), 8);
         const float scale = i % 3 == 0 ? 1.0f : 0.5f + unit(random) * 3.0f;
         Quaternionf q;
         EulerToQuaternion(Vector3f(value(random), value(random), value(random)), q);
@@ -622,9 +630,7 @@ TEST_F(CanvasBatchMeshTest, RebuildWithTheKeptOrderEqualsAFullRebuild) {
              c.records[1].rect[1] = 1000;
          },
          true},
-        {"a material changed",
-         [](Fixture& c) { c.records[1].material = 1; },
-         true},
+        {"a material changed", [](Fixture& c) { c.records[1].material = 1; }, true},
         {"a texture changed", [](Fixture& c) { c.records[1].texture = 12345; }, false},
         {"a quad added over the first",
          [](Fixture& c) {
@@ -646,9 +652,7 @@ TEST_F(CanvasBatchMeshTest, RebuildWithTheKeptOrderEqualsAFullRebuild) {
              c.Relink();
          },
          true},
-        {"a quad's vertices emptied",
-         [](Fixture& c) { c.records[2].vertexCount = 0; },
-         true},
+        {"a quad's vertices emptied", [](Fixture& c) { c.records[2].vertexCount = 0; }, true},
     };
     // The drawn quads in drawing order, by the tag their vertices carry from the base canvas.
     auto drawn = [](const std::vector<CanvasElementRecord>& records) {

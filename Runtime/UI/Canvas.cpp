@@ -547,7 +547,7 @@ bool Canvas::UpdateBatches() {
         const auto& records = m_ElementList.records;
         CanvasBatchBuilder::CreateBatchedMesh(records.data(),
                                               alpha > 0.0f ? static_cast<int>(records.size()) : 0,
-                                              alpha, m_BatchSets);
+                                              alpha, m_BatchSets, &m_OrderCache);
         m_ElementList.batchesDirty = false;
         MarkBoundsDirtyUpwards();
     }

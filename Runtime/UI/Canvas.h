@@ -9,6 +9,7 @@
 #include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Scene/Behaviour.h"
+#include "UI/CanvasBatchBuilder.h"
 #include "UI/CanvasBatchSet.h"
 #include "UI/CanvasElementList.h"
 
@@ -143,6 +144,7 @@ private:
     PPtr<Camera> m_Camera;
     CanvasElementList m_ElementList;
     std::map<unsigned, CanvasBatchSet> m_BatchSets;
+    CanvasBatchBuilder::OrderCache m_OrderCache; // the last drawing order and its inputs
     Canvas* m_ParentCanvas = nullptr;
     float m_PlaceholderIndex = 0.0f;
     float m_ScaleFactor = 1.0f;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -34,15 +36,16 @@ struct Group {
     int Size() const { return end - begin; }
 };
 
-// Where the groups' members lie, so that a depth search tests only the groups that can answer:
-// a group answers only through a member whose rectangle overlaps the element's, and two
+// Where the groups' members lie, so that a depth search tests only the members that can
+// answer: a group answers only through a member whose rectangle overlaps the element's, and two
 // overlapping rectangles share a cell (cells come from the same sums the overlap test uses, and
 // floors are monotone). Members too large for the grid, or whose rectangles are not finite,
-// make their group always tested. Each cell is a list threaded through one entry array, newest
-// group first.
+// make their group always tested in full. Each cell is a list threaded through one entry array;
+// an entry carries its member's rectangle, so the search tests it without reading the record.
 struct GridEntry {
     int group;
     int next;
+    float rect[4];
 };
 
 // The working arrays of one ordering. They are kept between rebuilds (one set per thread), so a
@@ -51,7 +54,6 @@ struct SortScratch {
     std::vector<Group> groups;
     std::vector<int> members;
     std::vector<int> depths;
-    std::vector<int> candidates;
     std::vector<int> bucketStarts;
     std::vector<int> order;
     std::vector<int> cellHeads;
@@ -73,13 +75,18 @@ bool SameBatch(const CanvasElementRecord& a, const CanvasElementRecord& b) {
     return a.material == b.material && a.texture == b.texture;
 }
 
-int GroupOverlapDepth(const Group& g, const int* members, const CanvasElementRecord* e, int i) {
+// Whether group g may answer for element i: all of GroupOverlapDepth's tests but the members'.
+bool GroupMayAnswer(const Group& g, const int* members, const CanvasElementRecord* e, int i) {
     if (g.anchor > i)
-        return -1;
+        return false;
     if (!Overlap(g.rect, e[i].rect))
-        return -1;
+        return false;
     const int first = members[g.begin];
-    if (!g.closed && (first == i || (SameBatch(e[first], e[i]) && !e[i].placeholder)))
+    return g.closed || (first != i && !(SameBatch(e[first], e[i]) && !e[i].placeholder));
+}
+
+int GroupOverlapDepth(const Group& g, const int* members, const CanvasElementRecord* e, int i) {
+    if (!GroupMayAnswer(g, members, e, i))
         return -1;
     for (int k = g.begin; k < g.end; ++k)
         if (Overlap(e[members[k]].rect, e[i].rect))
@@ -124,9 +131,7 @@ public:
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x) {
                 int& head = m_Scratch.cellHeads[static_cast<std::size_t>(y) * m_Side + x];
-                if (head >= 0 && entries[static_cast<std::size_t>(head)].group == group)
-                    continue;
-                entries.push_back(GridEntry{group, head});
+                entries.push_back(GridEntry{group, head, {r[0], r[1], r[2], r[3]}});
                 head = static_cast<int>(entries.size()) - 1;
             }
     }
@@ -146,20 +151,35 @@ public:
                 break; // it may still grow: looked at again on the next call
         }
     }
-    // The groups to test for a rectangle, newest first; false when every group must be.
-    bool Candidates(const float r[4], std::vector<int>& out) const {
+    // The newest group up to `last` that answers for element i (what testing the groups from
+    // `last` down to 0 with GroupOverlapDepth finds first), or -1 when none does; false when
+    // the grid cannot tell and every group must be tested.
+    bool Search(const SortScratch& scratch, const CanvasElementRecord* e, int i, int last,
+                int& found) const {
+        const float* r = e[i].rect;
         int cx0, cy0, cx1, cy1;
         if (!Range(r, cx0, cy0, cx1, cy1))
             return false;
-        out.assign(m_Scratch.always.begin(), m_Scratch.always.end());
-        const std::vector<GridEntry>& entries = m_Scratch.entries;
+        const std::vector<Group>& groups = scratch.groups;
+        const int* members = scratch.members.data();
+        int best = -1;
+        for (int g : m_Scratch.always)
+            if (g <= last && g > best &&
+                GroupOverlapDepth(groups[static_cast<std::size_t>(g)], members, e, i) >= 0)
+                best = g;
+        const GridEntry* entries = m_Scratch.entries.data();
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x)
                 for (int k = m_Scratch.cellHeads[static_cast<std::size_t>(y) * m_Side + x]; k >= 0;
-                     k = entries[static_cast<std::size_t>(k)].next)
-                    out.push_back(entries[static_cast<std::size_t>(k)].group);
-        std::sort(out.begin(), out.end(), std::greater<int>());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
+                     k = entries[k].next) {
+                    const GridEntry& entry = entries[k];
+                    if (entry.group > last || entry.group <= best || !Overlap(entry.rect, r))
+                        continue;
+                    if (GroupMayAnswer(groups[static_cast<std::size_t>(entry.group)], members, e,
+                                       i))
+                        best = entry.group;
+                }
+        found = best;
         return true;
     }
 
@@ -172,9 +192,11 @@ private:
                std::isfinite(r[3]) && r[2] >= 0.0f && r[3] >= 0.0f && std::isfinite(r[0] + r[2]) &&
                std::isfinite(r[1] + r[3]);
     }
+    // floor, then kept within the grid; the same as keeping within the grid first and cutting
+    // the fraction (the value is not negative then), which costs no rounding-mode dance.
     int Cell(float v, float origin) const {
-        const float c = std::floor((v - origin) * m_Scale);
-        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(m_Side - 1)));
+        const float c = std::clamp((v - origin) * m_Scale, 0.0f, static_cast<float>(m_Side - 1));
+        return static_cast<int>(c);
     }
     bool Range(const float r[4], int& cx0, int& cy0, int& cx1, int& cy1) const {
         if (m_Side == 0 || !Usable(r))
@@ -193,8 +215,7 @@ private:
     float m_X0 = 0.0f, m_Y0 = 0.0f, m_Scale = 0.0f;
 };
 
-int ElementDepth(const SortScratch& scratch, GroupGrid& grid, std::vector<int>& candidates,
-                 const CanvasElementRecord* e, int i) {
+int ElementDepth(const SortScratch& scratch, GroupGrid& grid, const CanvasElementRecord* e, int i) {
     if ((e[i].vertices == nullptr || e[i].vertexCount == 0 || e[i].material == 0) &&
         !e[i].placeholder)
         return -1;
@@ -206,16 +227,8 @@ int ElementDepth(const SortScratch& scratch, GroupGrid& grid, std::vector<int>& 
     if (last < 0)
         return 0;
     grid.CatchUp(scratch, e, last);
-    if (grid.Candidates(e[i].rect, candidates)) {
-        for (int g : candidates) {
-            if (g > last)
-                continue;
-            const int v = GroupOverlapDepth(groups[g], members, e, i);
-            if (v >= 0)
-                return v + 1;
-        }
-        return 0;
-    }
+    if (int found = -1; grid.Search(scratch, e, i, last, found))
+        return found >= 0 ? groups[static_cast<std::size_t>(found)].anchor + 1 : 0;
     for (int g = last; g >= 0; --g) {
         const int v = GroupOverlapDepth(groups[g], members, e, i);
         if (v >= 0)
@@ -245,10 +258,111 @@ int BatchPropertyID(const char* name) {
     return property.index;
 }
 
+// One division kept scalar (no packing with neighbouring values).
+[[gnu::noinline]] float DivideScalar(float a, float b) {
+    return a / b;
+}
+
 float Clamp01(float c) {
     if (!(c > 0.0f)) // NaN too
         return 0.0f;
     return c > 1.0f ? 1.0f : c;
+}
+
+// Four floats in one register (GCC and Clang vector extension). Each lane does the same
+// multiplications and additions, in the same order, as Matrix4x4f::MultiplyPoint3 and
+// MultiplyVector3 (contraction into fused operations is off for the whole build), so the
+// results are the same to the bit.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
+
+// The columns of an element's matrices, the unused fourth lane cleared.
+struct BakeMatrices {
+    Float4 m0, m1, m2, m3; // M: the three axes and the translation
+    Float4 n0, n1, n2;     // N: M's axes divided by the first one's length
+
+    BakeMatrices(const Matrix4x4f& M, const Matrix4x4f& N)
+        : m0(Column(M, 0)), m1(Column(M, 1)), m2(Column(M, 2)), m3(Column(M, 3)), n0(Column(N, 0)),
+          n1(Column(N, 1)), n2(Column(N, 2)) {}
+    // A column is four consecutive floats (rows 0 to 3); the fourth is masked off.
+    static Float4 Column(const Matrix4x4f& m, int c) {
+        Int4 bits;
+        std::memcpy(&bits, m.m_Data + 4 * c, sizeof(bits));
+        const Int4 keep = {-1, -1, -1, 0};
+        return reinterpret_cast<Float4>(bits & keep);
+    }
+};
+
+// Per lane as std::min(bound, p) and std::max(bound, p): the bound stays unless p is strictly
+// beyond it (a NaN never replaces it). SSE's min and max take the second operand unless the
+// first is strictly less (greater), which is exactly that.
+inline Float4 LowerBound(Float4 bound, Float4 p) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(p, bound);
+#else
+    const Int4 mask = p < bound;
+    return reinterpret_cast<Float4>((reinterpret_cast<Int4>(p) & mask) |
+                                    (reinterpret_cast<Int4>(bound) & ~mask));
+#endif
+}
+inline Float4 UpperBound(Float4 bound, Float4 p) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(p, bound);
+#else
+    const Int4 mask = bound < p;
+    return reinterpret_cast<Float4>((reinterpret_cast<Int4>(p) & mask) |
+                                    (reinterpret_cast<Int4>(bound) & ~mask));
+#endif
+}
+
+// One vertex into canvas space: position through M, normal and tangent through N, colour baked
+// unless it stays as it is. Returns the position in the first three lanes.
+inline Float4 BakeVertex(const CanvasVertex& in, const BakeMatrices& m, bool plainColor,
+                         const float factor[4], bool linear, CanvasVertex& out) {
+    const Vector3f& q = in.position;
+    const Float4 p = m.m0 * q.x + m.m1 * q.y + m.m2 * q.z + m.m3;
+    const Vector3f& n = in.normal;
+    const Float4 normal = m.n0 * n.x + m.n1 * n.y + m.n2 * n.z;
+    const float* t = in.tangent;
+    Float4 tangent = m.n0 * t[0] + m.n1 * t[1] + m.n2 * t[2];
+    tangent[3] = t[3];
+    // Field by field in memory order; the 16-byte stores of position and normal run into the
+    // next field, which is written after them.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&out);
+    std::memcpy(bytes + offsetof(CanvasVertex, position), &p, 16);
+    std::memcpy(bytes + offsetof(CanvasVertex, normal), &normal, 16);
+    if (plainColor)
+        std::memcpy(out.color, in.color, 4);
+    else
+        BakeColor(in.color, factor, linear, out.color);
+    std::memcpy(bytes + offsetof(CanvasVertex, uv0),
+                reinterpret_cast<const std::uint8_t*>(&in) + offsetof(CanvasVertex, uv0), 16);
+    std::memcpy(bytes + offsetof(CanvasVertex, tangent), &tangent, 16);
+    return p;
+}
+static_assert(offsetof(CanvasVertex, normal) == 12 && offsetof(CanvasVertex, color) == 24 &&
+                  offsetof(CanvasVertex, uv0) == 28 && offsetof(CanvasVertex, uv1) == 36 &&
+                  offsetof(CanvasVertex, tangent) == 44,
+              "the vertex baker writes the fields in this order");
+
+template <class P, class N, class C, class U, class T>
+bool PackedLayout(const P& position, const N& normal, const C& color, const U& uv0, const U& uv1,
+                  const T& tangent) {
+    const std::uint8_t* base = position.GetPointer();
+    if (base == nullptr || normal.GetPointer() == nullptr || color.GetPointer() == nullptr ||
+        uv0.GetPointer() == nullptr || uv1.GetPointer() == nullptr ||
+        tangent.GetPointer() == nullptr)
+        return false;
+    constexpr int kStride = sizeof(CanvasVertex);
+    if (position.GetStride() != kStride || normal.GetStride() != kStride ||
+        color.GetStride() != kStride || uv0.GetStride() != kStride || uv1.GetStride() != kStride ||
+        tangent.GetStride() != kStride)
+        return false;
+    return normal.GetPointer() - base == offsetof(CanvasVertex, normal) &&
+           color.GetPointer() - base == offsetof(CanvasVertex, color) &&
+           uv0.GetPointer() - base == offsetof(CanvasVertex, uv0) &&
+           uv1.GetPointer() - base == offsetof(CanvasVertex, uv1) &&
+           tangent.GetPointer() - base == offsetof(CanvasVertex, tangent);
 }
 
 } // namespace
@@ -272,14 +386,17 @@ void BakeColor(const std::uint8_t in[4], const float factor[4], bool linear, std
     }
 }
 
-int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) {
+namespace {
+
+// The drawing order of the records as record indices (in the scratch's order array); returns
+// how many are drawn.
+int OrderRecords(const CanvasElementRecord* e, int n) {
     SortScratch& scratch = Scratch();
     std::vector<int>& depths = scratch.depths;
     depths.assign(static_cast<std::size_t>(std::max(n, 0)), -1);
     scratch.groups.clear();
     scratch.members.clear();
     GroupGrid grid(e, n, scratch);
-    std::vector<int>& candidates = scratch.candidates;
     int maxDepth = -1;
     auto note = [&](int index, int depth) {
         depths[static_cast<std::size_t>(index)] = depth;
@@ -287,7 +404,7 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
     };
     int i = 0;
     while (i < n) {
-        const int d = ElementDepth(scratch, grid, candidates, e, i);
+        const int d = ElementDepth(scratch, grid, e, i);
         if (d == -1) {
             ++i;
             continue;
@@ -317,7 +434,7 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
                     break;
                 current.closed = true;
             }
-            const int dj = ElementDepth(scratch, grid, candidates, e, j);
+            const int dj = ElementDepth(scratch, grid, e, j);
             depths[static_cast<std::size_t>(j)] = dj;
             if (dj != -1) {
                 maxDepth = std::max(maxDepth, dj);
@@ -342,27 +459,59 @@ int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) 
         if (d >= 0)
             order[static_cast<std::size_t>(starts[static_cast<std::size_t>(d)]++)] = k;
     }
+    return o;
+}
+
+} // namespace
+
+int SortElements(const CanvasElementRecord* e, int n, CanvasElementRecord* out) {
+    const int o = OrderRecords(e, n);
+    const std::vector<int>& order = Scratch().order;
     for (int k = 0; k < o; ++k)
         out[k] = e[order[static_cast<std::size_t>(k)]];
     return o;
 }
 
-void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out) {
+namespace {
+
+// The runs are written in place field by field: a run built on the stack and copied whole
+// stalls on reading back its freshly written parts.
+template <class At>
+void CutRunsOf(int count, At at, const CanvasElementRecord* const* pointers,
+               std::vector<Run>& out) {
     int k = 0;
     while (k < count) {
-        if (ordered[k].placeholder) {
-            out.push_back(Run{0, &ordered[k], 1, false});
+        Run& run = out.emplace_back();
+        run.first = &at(k);
+        run.elements = pointers != nullptr ? pointers + k : nullptr;
+        if (run.first->placeholder) {
+            run.count = 1;
+            run.batchable = false;
             ++k;
             continue;
         }
-        Run run{0, &ordered[k], 0, true};
-        while (k < count && !ordered[k].placeholder && SameBatch(ordered[k], *run.first)) {
-            run.vertexCount += ordered[k].vertexCount;
-            ++run.count;
+        int vertices = 0;
+        const int begin = k;
+        while (k < count && !at(k).placeholder && SameBatch(at(k), *run.first)) {
+            vertices += at(k).vertexCount;
             ++k;
         }
-        out.push_back(run);
+        run.vertexCount = vertices;
+        run.count = k - begin;
     }
+}
+
+} // namespace
+
+void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out) {
+    CutRunsOf(
+        count, [ordered](int k) -> const CanvasElementRecord& { return ordered[k]; }, nullptr, out);
+}
+
+void CutRuns(const CanvasElementRecord* const* ordered, int count, std::vector<Run>& out) {
+    CutRunsOf(
+        count, [ordered](int k) -> const CanvasElementRecord& { return *ordered[k]; }, ordered,
+        out);
 }
 
 CanvasBatchSet& GetBatchSet(std::map<unsigned, CanvasBatchSet>& sets, unsigned index) {
@@ -419,13 +568,25 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
         auto uv0 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord0);
         auto uv1 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord1);
         auto tangent = data.GetChannelIterator<Vector4f>(kShaderChannelTangent);
+        // The usual layout is one stream of 60-byte vertices in the canvas vertex's own field
+        // order: then each vertex is written whole.
+        const bool packed = PackedLayout(position, normal, color, uv0, uv1, tangent);
         const Vector3f none(CanvasElementRecord::kInfinityF, CanvasElementRecord::kInfinityF,
                             CanvasElementRecord::kInfinityF);
         Vector3f meshMin = none;
         Vector3f meshMax = -meshMin;
         // Each run's sub-mesh gets the bounds of the positions it wrote (zero when none).
-        const CanvasElementRecord* recordsEnd =
-            k > 0 ? runs[k - 1].first + runs[k - 1].count : nullptr;
+        // The records two on from the one being baked (the runs of a mesh are consecutive
+        // records, or consecutive entries of one ordering); null past the last.
+        auto ahead = [&](int r, int el) -> const CanvasElementRecord* {
+            const Run& last = runs[k - 1];
+            if (runs[r].elements != nullptr) {
+                const CanvasElementRecord* const* at = runs[r].elements + el + 2;
+                return at < last.elements + last.count ? *at : nullptr;
+            }
+            const CanvasElementRecord* at = runs[r].first + el + 2;
+            return at < last.first + last.count ? at : nullptr;
+        };
         thread_local std::vector<AABB> runBounds;
         runBounds.assign(static_cast<std::size_t>(k),
                          AABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)});
@@ -435,15 +596,14 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
             Vector3f runMin = none;
             Vector3f runMax = -none;
             for (int el = 0; el < runs[r].count; ++el) {
-                const CanvasElementRecord& e = runs[r].first[el];
+                const CanvasElementRecord& e = runs[r].At(el);
                 // The renderers' vertex arrays lie apart in memory: ask for the one two records
-                // on (the runs of a mesh are consecutive records) while this one is baked.
-                if (recordsEnd - &e > 2) {
-                    const CanvasElementRecord* ahead = &e + 2;
-                    const auto* bytes = reinterpret_cast<const char*>(ahead->vertices);
+                // on while this one is baked.
+                if (const CanvasElementRecord* next = ahead(r, el)) {
+                    const auto* bytes = reinterpret_cast<const char*>(next->vertices);
                     const std::size_t size =
                         sizeof(CanvasVertex) *
-                        static_cast<std::size_t>(std::max(ahead->vertexCount, 0));
+                        static_cast<std::size_t>(std::max(next->vertexCount, 0));
                     for (std::size_t at = 0; bytes != nullptr && at < size && at < 512; at += 64)
                         __builtin_prefetch(bytes + at);
                 }
@@ -461,31 +621,48 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                                         factor[2] == 1.0f && factor[3] == 1.0f;
                 const Matrix4x4f& M = e.matrix;
                 const Vector3f column0(M.Get(0, 0), M.Get(1, 0), M.Get(2, 0));
-                float length = std::sqrt(column0.x * column0.x + column0.y * column0.y +
-                                         column0.z * column0.z);
+                const float squared =
+                    column0.x * column0.x + column0.y * column0.y + column0.z * column0.z;
+                // The square root of 1 is 1: the usual unscaled element waits for no root.
+                float length = squared == 1.0f ? 1.0f : std::sqrt(squared);
                 if (length <= 1e-6f)
                     length = 1.0f;
+                // Without scale along the first axis N is M itself (x / 1 is x). Otherwise
+                // nine scalar divisions: a packed division would also divide the matrix's
+                // neighbouring entries, and denormal ones there stall it.
                 Matrix4x4f N = M;
-                for (int row = 0; row < 3; ++row)
-                    for (int col = 0; col < 3; ++col)
-                        N.Get(row, col) = M.Get(row, col) / length;
-                for (int v = 0; v < e.vertexCount; ++v) {
-                    const CanvasVertex& in = e.vertices[v];
-                    const Vector3f p = M.MultiplyPoint3(in.position);
-                    *position = p;
-                    *normal = N.MultiplyVector3(in.normal);
-                    const Vector3f t =
-                        N.MultiplyVector3(Vector3f(in.tangent[0], in.tangent[1], in.tangent[2]));
-                    *tangent = Vector4f(t.x, t.y, t.z, in.tangent[3]);
-                    *uv0 = in.uv0;
-                    *uv1 = in.uv1;
-                    if (plainColor) {
-                        *color = ColorRGBA32(in.color[0], in.color[1], in.color[2], in.color[3]);
-                    } else {
-                        std::uint8_t baked[4];
-                        BakeColor(in.color, factor, linear, baked);
-                        *color = ColorRGBA32(baked[0], baked[1], baked[2], baked[3]);
+                if (length != 1.0f)
+                    for (int row = 0; row < 3; ++row)
+                        for (int col = 0; col < 3; ++col)
+                            N.Get(row, col) = DivideScalar(M.Get(row, col), length);
+                const BakeMatrices matrices(M, N);
+                if (packed) {
+                    auto* out = reinterpret_cast<CanvasVertex*>(position.GetPointer());
+                    Float4 lo = {runMin.x, runMin.y, runMin.z, 0.0f};
+                    Float4 hi = {runMax.x, runMax.y, runMax.z, 0.0f};
+                    for (int v = 0; v < e.vertexCount; ++v) {
+                        const Float4 p =
+                            BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, out[v]);
+                        lo = LowerBound(lo, p);
+                        hi = UpperBound(hi, p);
                     }
+                    runMin = Vector3f(lo[0], lo[1], lo[2]);
+                    runMax = Vector3f(hi[0], hi[1], hi[2]);
+                    position = position + e.vertexCount;
+                    continue;
+                }
+                for (int v = 0; v < e.vertexCount; ++v) {
+                    CanvasVertex baked;
+                    BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, baked);
+                    const Vector3f p = baked.position;
+                    *position = p;
+                    *normal = baked.normal;
+                    *tangent = Vector4f(baked.tangent[0], baked.tangent[1], baked.tangent[2],
+                                        baked.tangent[3]);
+                    *uv0 = baked.uv0;
+                    *uv1 = baked.uv1;
+                    *color =
+                        ColorRGBA32(baked.color[0], baked.color[1], baked.color[2], baked.color[3]);
                     runMin = Vector3f(std::min(runMin.x, p.x), std::min(runMin.y, p.y),
                                       std::min(runMin.z, p.z));
                     runMax = Vector3f(std::max(runMax.x, p.x), std::max(runMax.y, p.y),
@@ -506,21 +683,20 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
         // quads of the runs after it. Every sub-mesh's indices go to the mesh in one call.
         thread_local std::vector<std::uint16_t> indices;
         thread_local std::vector<std::uint32_t> counts;
-        indices.clear();
         counts.resize(static_cast<std::size_t>(k));
-        indices.reserve(static_cast<std::size_t>(total / 4 * 6));
+        indices.resize(static_cast<std::size_t>(total / 4 * 6));
+        std::uint16_t* out = indices.data();
         std::uint32_t runStart = 0;
         for (int r = 0; r < k; ++r) {
             const int quads = runs[r].vertexCount / 4;
-            for (int q = 0; q < quads; ++q) {
+            for (int q = 0; q < quads; ++q, out += 6) {
                 const auto v = static_cast<std::uint16_t>(runStart + 4u * q);
-                const std::uint16_t quad[6] = {v,
-                                               static_cast<std::uint16_t>(v + 1),
-                                               static_cast<std::uint16_t>(v + 2),
-                                               static_cast<std::uint16_t>(v + 2),
-                                               static_cast<std::uint16_t>(v + 3),
-                                               v};
-                indices.insert(indices.end(), quad, quad + 6);
+                out[0] = v;
+                out[1] = static_cast<std::uint16_t>(v + 1);
+                out[2] = static_cast<std::uint16_t>(v + 2);
+                out[3] = static_cast<std::uint16_t>(v + 2);
+                out[4] = static_cast<std::uint16_t>(v + 3);
+                out[5] = v;
             }
             counts[r] = static_cast<std::uint32_t>(quads) * 6u;
             runStart += static_cast<std::uint32_t>(runs[r].vertexCount);
@@ -562,14 +738,61 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
     }
 }
 
+namespace {
+
+// Fills `keys` with the ordering inputs of the records; true when they equal what was there
+// (rectangles compared as bytes: a NaN rectangle equals itself, -0 and 0 differ, both safe).
+bool RefreshKeys(const CanvasElementRecord* records, int count, OrderCache& cache) {
+    std::vector<OrderCache::Key>& keys = cache.keys;
+    bool same = cache.valid && keys.size() == static_cast<std::size_t>(count);
+    keys.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const CanvasElementRecord& r = records[i];
+        const std::uint32_t flags =
+            (r.placeholder ? 1u : 0u) | (r.vertices != nullptr && r.vertexCount != 0 ? 2u : 0u);
+        OrderCache::Key& key = keys[static_cast<std::size_t>(i)];
+        // Field by field against the record (a key built whole on the stack and compared as
+        // one block stalls on reading back its freshly written parts).
+        if (same && key.material == r.material && key.texture == r.texture &&
+            key.anchorIndex == r.anchorIndex && key.flags == flags &&
+            std::memcmp(key.rect, r.rect, sizeof(key.rect)) == 0)
+            continue;
+        same = false;
+        key.material = r.material;
+        key.texture = r.texture;
+        key.anchorIndex = r.anchorIndex;
+        key.flags = flags;
+        std::memcpy(key.rect, r.rect, sizeof(key.rect));
+    }
+    return same;
+}
+
+} // namespace
+
 void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
-                       std::map<unsigned, CanvasBatchSet>& sets) {
+                       std::map<unsigned, CanvasBatchSet>& sets, OrderCache* cache) {
     ClearBatchSets(sets);
-    // Kept between rebuilds, as the ordering's arrays are.
-    thread_local std::vector<CanvasElementRecord> ordered;
+    // The ordering is kept as pointers to the canvas's records (nothing is copied); the
+    // arrays are kept between rebuilds, as the ordering's are.
+    thread_local std::vector<const CanvasElementRecord*> ordered;
     thread_local std::vector<Run> runs;
-    ordered.resize(static_cast<std::size_t>(std::max(count, 0)));
-    const int o = count > 0 ? SortElements(records, count, ordered.data()) : 0;
+    count = std::max(count, 0);
+    const std::vector<int>* orderSource = &Scratch().order;
+    int o = 0;
+    if (cache != nullptr && RefreshKeys(records, count, *cache)) {
+        orderSource = &cache->order;
+        o = static_cast<int>(cache->order.size());
+    } else {
+        o = count > 0 ? OrderRecords(records, count) : 0;
+        if (cache != nullptr) {
+            cache->order.assign(Scratch().order.begin(), Scratch().order.begin() + o);
+            cache->valid = true;
+        }
+    }
+    ordered.resize(static_cast<std::size_t>(o));
+    const std::vector<int>& order = *orderSource;
+    for (int k = 0; k < o; ++k)
+        ordered[static_cast<std::size_t>(k)] = &records[order[static_cast<std::size_t>(k)]];
     runs.clear();
     CutRuns(ordered.data(), o, runs);
     unsigned meshIndex = 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace CanvasBatchBuilder {
 
@@ -20,17 +21,44 @@ struct Run {
     const CanvasElementRecord* first = nullptr;
     std::int32_t count = 0;
     bool batchable = true;
+    // When set, the run's records are *elements[0 .. count - 1] (an ordering kept as pointers
+    // to the canvas's own records, `first` being elements[0]) rather than first[0 .. count - 1].
+    const CanvasElementRecord* const* elements = nullptr;
+
+    const CanvasElementRecord& At(int k) const {
+        return elements != nullptr ? *elements[k] : first[k];
+    }
 };
 
-// Rebuilds every batch set of a canvas from `count` records.
+// What the drawing order of a canvas was last made from, and that order: a rebuild whose
+// records agree with it in everything the ordering reads (material, texture, anchor index,
+// rectangle, placeholder, whether it has vertices) takes the order as it is and only bakes the
+// vertices again. One per canvas.
+struct OrderCache {
+    struct Key {
+        std::uint32_t material;
+        std::uint32_t texture;
+        std::int32_t anchorIndex;
+        std::uint32_t flags; // 1: placeholder, 2: has vertices
+        float rect[4];
+    };
+    std::vector<Key> keys;
+    std::vector<int> order; // record indices in drawing order
+    bool valid = false;
+};
+
+// Rebuilds every batch set of a canvas from `count` records. With a cache the ordering is
+// taken from it when the records' ordering inputs are unchanged, and it is kept up to date.
 void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
-                       std::map<unsigned, CanvasBatchSet>& sets);
+                       std::map<unsigned, CanvasBatchSet>& sets, OrderCache* cache = nullptr);
 // Fills one mesh from its runs.
 void BuildBatches(const Run* runs, int runCount, CanvasBatchSet& set, float canvasAlpha);
 // Writes the drawn records in drawing order to `out` (room for `count`); returns how many.
 int SortElements(const CanvasElementRecord* records, int count, CanvasElementRecord* out);
-// Cuts ordered records into runs (appended to `out`).
+// Cuts ordered records into runs (appended to `out`); the second form over an ordering of
+// pointers, whose runs point into it.
 void CutRuns(const CanvasElementRecord* ordered, int count, std::vector<Run>& out);
+void CutRuns(const CanvasElementRecord* const* ordered, int count, std::vector<Run>& out);
 
 CanvasBatchSet& GetBatchSet(std::map<unsigned, CanvasBatchSet>& sets, unsigned index);
 void EnsureBatchedMesh(CanvasBatchSet& set);

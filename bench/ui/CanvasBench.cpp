@@ -1,6 +1,8 @@
 // Canvas batching: a canvas of N quads over M materials rebuilt (ordering, runs, baking into the
 // batch mesh) against a plain loop that transforms the same vertices into one vertex and index
-// array in order; and the cost of a frame in which nothing changed.
+// array in order; and the cost of a frame in which nothing changed. A rebuild whose elements'
+// places, materials and hierarchy did not change takes its drawing order from the last one
+// (BM_CanvasRebuild); one in which a quad moved makes it again (BM_CanvasRebuildOneMoved).
 
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/AddComponent.h"
@@ -63,6 +65,26 @@ void BM_CanvasRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasRebuild)
     ->ArgsProduct({{1000, 5000, 20000}, {1, 4, 16}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A rebuild in which one quad has moved since the last: the drawing order cannot be taken
+// again and is made anew (every element's depth searched), then everything is baked as above.
+// The quad steps back and forth by a unit so the canvas stays the same from run to run.
+void BM_CanvasRebuildOneMoved(benchmark::State& state) {
+    CanvasFixture f(int(state.range(0)), int(state.range(1)));
+    CanvasElementList& list = f.canvas->GetElementList();
+    float step = 1.0f;
+    for (auto _ : state) {
+        CanvasElementRecord& moved = list.records[list.records.size() / 2];
+        moved.rect[0] += step;
+        step = -step;
+        list.batchesDirty = true;
+        benchmark::DoNotOptimize(f.canvas->UpdateBatches());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4); // vertices
+}
+BENCHMARK(BM_CanvasRebuildOneMoved)
+    ->ArgsProduct({{1000, 5000}, {1, 4, 16}})
     ->Unit(benchmark::kMicrosecond);
 
 // The plain reference: the same vertices through a matrix into one array, colour bytes scaled,

@@ -1,6 +1,7 @@
 // Canvas batching: the drawing order by overlap groups (tables and random canvases against an
 // overlap-order check), runs, packing into meshes of at most 65535 vertices, the vertex colour
 // bake (canvas alpha, saturation, NaN, the sRGB conversion), whole-quad indices and bounds per run.
+#include "Core/Math/Rotation.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/VertexData.h"
 #include "Testing/EngineWorldTest.h"
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -262,6 +266,43 @@ TEST(CanvasBatchOrder, LargeCanvasesOrderAsThePlainSearchDoes) {
     }
 }
 
+// Rectangles the grid cannot place (not finite, or spanning more cells than it enters) are
+// tested in full beside the ones it places.
+TEST(CanvasBatchOrder, UnplaceableRectanglesOrderAsThePlainSearchDoes) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> position(0.0f, 500.0f);
+    std::uniform_real_distribution<float> size(1.0f, 20.0f);
+    std::uniform_int_distribution<int> pick(0, 19);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (int round = 0; round < 20; ++round) {
+        std::vector<CanvasElementRecord> records;
+        for (int i = 0; i < 150; ++i) {
+            CanvasElementRecord r =
+                Record(i, static_cast<std::uint32_t>(1 + i % 3), position(random), position(random),
+                       size(random), size(random));
+            switch (pick(random)) {
+            case 0:
+                r.rect[0] = nan;
+                break;
+            case 1:
+                r.rect[2] = inf;
+                break;
+            case 2:
+                r.rect[2] = r.rect[3] = 450.0f;
+                break; // more cells than a member enters
+            case 3:
+                r.rect[3] = -5.0f;
+                break;
+            default:
+                break;
+            }
+            records.push_back(r);
+        }
+        EXPECT_EQ(Order(records), plain::Order(records)) << "round " << round;
+    }
+}
+
 TEST(CanvasBatchColor, BakeTable) {
     struct Case {
         std::uint8_t in[4];
@@ -404,6 +445,244 @@ TEST_F(CanvasBatchMeshTest, SubMeshesGetTheirRunsIndicesAndBounds) {
     EXPECT_EQ(mesh->GetBounds().center, Vector3f(5.5f, 10.5f, 0));
     EXPECT_EQ(mesh->GetBounds().extent, Vector3f(5.5f, 10.5f, 0));
     EXPECT_EQ(sets[0].nestedMarkers, (std::vector<std::uint8_t>{0, 0, 1}));
+}
+
+// Every vertex as the plain steps give it: position through the matrix, normal and tangent
+// through the matrix divided by its first column's length, uvs copied, colour baked by the
+// element's colour, group alpha and canvas alpha; each run's bounds those of its positions.
+// Matrices with rotation, scale and translation; equal to the bit.
+TEST_F(CanvasBatchMeshTest, VerticesBakeAsThePlainStepsGiveThem) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> value(-50.0f, 50.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> byte(0, 255);
+    constexpr int kRecords = 12;
+    std::vector<std::vector<CanvasVertex>> vertices(kRecords);
+    std::vector<CanvasElementRecord> records;
+    for (int i = 0; i < kRecords; ++i) {
+        for (int v = 0; v < 8; ++v) {
+            CanvasVertex x;
+            x.position = Vector3f(value(random), value(random), value(random));
+            x.normal = Vector3f(unit(random), unit(random), unit(random));
+            for (float& t : x.tangent)
+                t = unit(random) - 0.5f;
+            x.uv0 = Vector2f(unit(random), unit(random));
+            x.uv1 = Vector2f(unit(random), unit(random));
+            for (std::uint8_t& c : x.color)
+                c = static_cast<std::uint8_t>(byte(random));
+            vertices[i].push_back(x);
+        }
+        // Records far apart, one material: one run in record order.
+        CanvasElementRecord r = Record(i, 1, 100.0f * i, 0, 10, 10, vertices[i].data(), 8);
+        const float scale = i % 3 == 0 ? 1.0f : 0.5f + unit(random) * 3.0f;
+        Quaternionf q;
+        EulerToQuaternion(Vector3f(value(random), value(random), value(random)), q);
+        r.matrix.SetTRS(Vector3f(value(random), value(random), value(random)), q,
+                        Vector3f(scale, scale * 1.5f, 2.0f));
+        if (i % 4 != 1)
+            r.color = ColorRGBAf(unit(random), unit(random), unit(random), unit(random));
+        r.groupAlpha = i % 2 == 0 ? 1.0f : unit(random);
+        records.push_back(r);
+    }
+    const float canvasAlpha = 0.75f;
+    CreateBatchedMesh(records.data(), kRecords, canvasAlpha, sets);
+    Mesh* mesh = sets[0].mesh;
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetVertexCount(), kRecords * 8);
+    const VertexData& data = mesh->GetVertexData();
+    auto position = data.GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    auto normal = data.GetChannelIterator<Vector3f>(kShaderChannelNormal);
+    auto color = data.GetChannelIterator<ColorRGBA32>(kShaderChannelColor);
+    auto uv0 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord0);
+    auto uv1 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord1);
+    auto tangent = data.GetChannelIterator<Vector4f>(kShaderChannelTangent);
+    auto same = [](const void* a, const void* b, std::size_t n) {
+        return std::memcmp(a, b, n) == 0;
+    };
+    const float tint = static_cast<float>(static_cast<int>(canvasAlpha * 255.0f + 0.5f)) / 255.0f;
+    Vector3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (int i = 0; i < kRecords; ++i) {
+        const CanvasElementRecord& r = records[i];
+        const Matrix4x4f& M = r.matrix;
+        const float x = M.Get(0, 0), y = M.Get(1, 0), z = M.Get(2, 0);
+        float length = std::sqrt(x * x + y * y + z * z);
+        if (length <= 1e-6f)
+            length = 1.0f;
+        Matrix4x4f N = M;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                N.Get(row, col) = M.Get(row, col) / length;
+        const float factor[4] = {r.color.r, r.color.g, r.color.b, tint * r.color.a * r.groupAlpha};
+        for (int v = 0; v < 8; ++v, ++position, ++normal, ++color, ++uv0, ++uv1, ++tangent) {
+            const CanvasVertex& in = vertices[i][v];
+            const Vector3f p = M.MultiplyPoint3(in.position);
+            const Vector3f n = N.MultiplyVector3(in.normal);
+            const Vector3f t3 =
+                N.MultiplyVector3(Vector3f(in.tangent[0], in.tangent[1], in.tangent[2]));
+            const Vector4f t(t3.x, t3.y, t3.z, in.tangent[3]);
+            std::uint8_t c[4];
+            BakeColor(in.color, factor, false, c);
+            EXPECT_TRUE(same(&*position, &p, sizeof(p))) << "position " << i << "/" << v;
+            EXPECT_TRUE(same(&*normal, &n, sizeof(n))) << "normal " << i << "/" << v;
+            EXPECT_TRUE(same(&*tangent, &t, sizeof(t))) << "tangent " << i << "/" << v;
+            EXPECT_TRUE(same(&*uv0, &in.uv0, sizeof(in.uv0))) << "uv0 " << i << "/" << v;
+            EXPECT_TRUE(same(&*uv1, &in.uv1, sizeof(in.uv1))) << "uv1 " << i << "/" << v;
+            EXPECT_EQ(*color, ColorRGBA32(c[0], c[1], c[2], c[3])) << "colour " << i << "/" << v;
+            lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+    }
+    ASSERT_EQ(mesh->GetSubMeshCount(), 1);
+    const AABB& bounds = mesh->GetSubMesh(0).localAABB;
+    EXPECT_EQ(bounds.center, (lo + hi) * 0.5f);
+    EXPECT_EQ(bounds.extent, (hi - lo) * 0.5f);
+}
+
+// What a canvas's batches are, compared whole: per batch set its materials, nested markers,
+// vertex bytes and each sub-mesh's indices.
+struct BatchSnapshot {
+    struct Set {
+        std::vector<std::int32_t> materials;
+        std::vector<std::uint8_t> markers;
+        std::vector<std::uint8_t> vertexBytes;
+        std::vector<std::vector<std::uint32_t>> indices;
+        bool operator==(const Set&) const = default;
+    };
+    std::map<unsigned, Set> sets;
+    bool operator==(const BatchSnapshot&) const = default;
+};
+
+BatchSnapshot Snapshot(const std::map<unsigned, CanvasBatchSet>& sets) {
+    BatchSnapshot snapshot;
+    for (const auto& [index, set] : sets) {
+        BatchSnapshot::Set& s = snapshot.sets[index];
+        s.materials = set.materials;
+        s.markers = set.nestedMarkers;
+        if (set.mesh == nullptr)
+            continue;
+        const VertexData& data = set.mesh->GetVertexData();
+        if (data.GetDataPtr() != nullptr)
+            s.vertexBytes.assign(data.GetDataPtr(), data.GetDataPtr() + data.GetDataSize());
+        for (int m = 0; m < set.mesh->GetSubMeshCount(); ++m) {
+            s.indices.emplace_back();
+            set.mesh->GetTrianglesOfSubmesh(s.indices.back(), m);
+        }
+    }
+    return snapshot;
+}
+
+// A canvas rebuilt with its kept drawing order (taken again while the ordering's inputs are
+// unchanged, made again when they change) gives the batches a full rebuild gives, after each
+// kind of change. The canvas is large enough for the depth search's grid.
+TEST_F(CanvasBatchMeshTest, RebuildWithTheKeptOrderEqualsAFullRebuild) {
+    struct Fixture {
+        std::vector<std::vector<CanvasVertex>> vertices;
+        std::vector<CanvasElementRecord> records;
+        void Add(std::uint32_t material, float x, float y, float w, float h) {
+            std::vector<CanvasVertex> quad = Quads(4);
+            for (CanvasVertex& v : quad) {
+                v.position = Vector3f(x + v.position.x * w, y + v.position.y * h, 0.0f);
+                v.color[1] = static_cast<std::uint8_t>(records.size());
+            }
+            vertices.push_back(quad);
+            records.push_back(Record(static_cast<int>(records.size()), material, x, y, w, h));
+        }
+        // The records point at their vertices, and their anchors are their places.
+        void Relink() {
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                records[i].anchorIndex = static_cast<int>(i);
+                records[i].vertices = vertices[i].data();
+            }
+        }
+    };
+    auto base = [] {
+        Fixture c;
+        // A(1), B(2) over A, C(1) over A and B: drawn A, B, C.
+        c.Add(1, 0, 0, 10, 10);
+        c.Add(2, 5, 5, 10, 10);
+        c.Add(1, 8, 8, 10, 10);
+        std::mt19937 random(9);
+        std::uniform_real_distribution<float> position(100.0f, 400.0f);
+        std::uniform_real_distribution<float> size(2.0f, 40.0f);
+        for (int i = 0; i < 90; ++i)
+            c.Add(static_cast<std::uint32_t>(1 + i % 3), position(random), position(random),
+                  size(random), size(random));
+        c.Relink();
+        return c;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Fixture&)> apply;
+        bool changesOrder;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](Fixture&) {}, false},
+        {"a vertex colour and a matrix",
+         [](Fixture& c) {
+             c.vertices[4][2].color[0] = 7;
+             c.records[5].matrix.SetTranslate(Vector3f(3, 4, 0));
+             c.records[6].color = ColorRGBAf(0.5f, 1, 1, 1);
+         },
+         false},
+        {"one quad moved apart",
+         [](Fixture& c) {
+             c.records[1].rect[0] = 1000;
+             c.records[1].rect[1] = 1000;
+         },
+         true},
+        {"a material changed", [](Fixture& c) { c.records[1].material = 1; }, true},
+        {"a texture changed", [](Fixture& c) { c.records[1].texture = 12345; }, false},
+        {"a quad added over the first",
+         [](Fixture& c) {
+             c.Add(2, 1, 1, 4, 4);
+             c.Relink();
+         },
+         true},
+        {"a quad removed",
+         [](Fixture& c) {
+             c.records.erase(c.records.begin() + 1);
+             c.vertices.erase(c.vertices.begin() + 1);
+             c.Relink();
+         },
+         true},
+        {"depth changed: the first two swapped in the hierarchy",
+         [](Fixture& c) {
+             std::swap(c.records[0], c.records[1]);
+             std::swap(c.vertices[0], c.vertices[1]);
+             c.Relink();
+         },
+         true},
+        {"a quad's vertices emptied", [](Fixture& c) { c.records[2].vertexCount = 0; }, true},
+    };
+    // The drawn quads in drawing order, by the tag their vertices carry from the base canvas.
+    auto drawn = [](const std::vector<CanvasElementRecord>& records) {
+        std::vector<CanvasElementRecord> out(records.size());
+        const int n = SortElements(records.data(), static_cast<int>(records.size()), out.data());
+        std::vector<int> tags;
+        for (int i = 0; i < n; ++i)
+            tags.push_back(out[i].vertices[0].color[1]);
+        return tags;
+    };
+    for (const Change& change : changes) {
+        Fixture canvas = base();
+        OrderCache cache;
+        CreateBatchedMesh(canvas.records.data(), static_cast<int>(canvas.records.size()), 1.0f,
+                          sets, &cache);
+        const std::vector<int> before = drawn(canvas.records);
+        change.apply(canvas);
+        const int n = static_cast<int>(canvas.records.size());
+        CreateBatchedMesh(canvas.records.data(), n, 1.0f, sets, &cache);
+        const BatchSnapshot kept = Snapshot(sets);
+        CreateBatchedMesh(canvas.records.data(), n, 1.0f, sets);
+        const BatchSnapshot full = Snapshot(sets);
+        EXPECT_TRUE(kept == full) << change.name;
+        // The case is one where a stale order would show.
+        if (change.changesOrder)
+            EXPECT_NE(drawn(canvas.records), before) << change.name;
+        // And taken again unchanged, the kept order still gives the same batches.
+        CreateBatchedMesh(canvas.records.data(), n, 1.0f, sets, &cache);
+        EXPECT_TRUE(Snapshot(sets) == full) << change.name << ", rebuilt again";
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

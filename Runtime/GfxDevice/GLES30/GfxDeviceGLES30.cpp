@@ -99,6 +99,8 @@ FramebufferCacheGLES30& GfxDeviceGLES30::Framebuffers() {
 
 void GfxDeviceGLES30::InvalidateState() {
     GfxDeviceGLES20::InvalidateState();
+    ForgetClearedBuffers();
+    m_StencilMayWrite = true;
     // Binding is immediate: the target always counts as bound, so viewport and scissor
     // reach GL at once.
     m_TargetBound = true;
@@ -321,7 +323,119 @@ int GfxDeviceGLES30::CurrentColorSamples() const {
 void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) {
     if (!TargetHasColor())
         clearFlags &= ~1u;
+    RenderSurfaceGLES30* record = ActiveDepthRecord();
+    // GL keeps the clear depth in 0..1 and the stencil value in the buffer's 8 bits.
+    const bool depthValid = depth == depth;
+    const float depthValue = depthValid ? std::clamp(depth, 0.0f, 1.0f) : 0.0f;
+    const int stencilValue = stencil & 0xFF;
+    if (record != nullptr) {
+        // Clearing to what every pixel already holds changes nothing, whatever the scissor.
+        if ((clearFlags & 2u) != 0 && depthValid && DepthKnown(*record) &&
+            record->clearedDepth == depthValue)
+            clearFlags &= ~2u;
+        if ((clearFlags & 4u) != 0 && StencilKnown(*record) &&
+            record->clearedStencil == stencilValue)
+            clearFlags &= ~4u;
+    }
     GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
+    if ((clearFlags & 4u) != 0)
+        m_StencilMayWrite = false; // the clear switched the stencil test off
+    if (record == nullptr)
+        return;
+    const int* sc = m_State.scissor;
+    const bool whole = !IsScissorEnabled() ||
+                       (record->width > 0 && record->height > 0 && sc[0] <= 0 && sc[1] <= 0 &&
+                        sc[0] + sc[2] >= record->width && sc[1] + sc[3] >= record->height);
+    if ((clearFlags & 2u) != 0) {
+        record->depthClearEpoch = whole && depthValid ? m_ClearEpoch : 0;
+        record->clearedDepth = depthValue;
+    }
+    if ((clearFlags & 4u) != 0) {
+        record->stencilClearEpoch = whole ? m_ClearEpoch : 0;
+        record->clearedStencil = stencilValue;
+    }
+}
+
+void GfxDeviceGLES30::SetStencilState(const DeviceStencilState* state, int stencilRef) {
+    GfxDeviceGLES20::SetStencilState(state, stencilRef);
+    if (state != nullptr)
+        m_StencilMayWrite = state->desc.stencilEnable != 0 && state->desc.writeMask != 0;
+}
+
+RenderSurfaceGLES30* GfxDeviceGLES30::ActiveDepthRecord() {
+    if (m_Active == nullptr) {
+        RenderSurfaceGLES30* display =
+            m_BackBuffer != nullptr ? m_BackBuffer->attachments.depth : nullptr;
+        return display != nullptr && display->kind != kSurfaceKindDummy ? display : &m_BackDepth;
+    }
+    RenderSurfaceGLES30* depth = m_Active->attachments.depth;
+    if (depth == nullptr ||
+        (depth->kind != kSurfaceKindTexture2D && depth->kind != kSurfaceKindRenderBuffer))
+        return nullptr;
+    return depth;
+}
+
+bool GfxDeviceGLES30::FixedPointDepth(const RenderSurfaceGLES30& surface) {
+    if (surface.format != 0)
+        return surface.format == GL_DEPTH_COMPONENT16 || surface.format == GL_DEPTH_COMPONENT24 ||
+               surface.format == GL_DEPTH24_STENCIL8;
+    if (&surface != &m_BackDepth || m_Active != nullptr)
+        return false;
+    if (m_BackDepthFixedPoint < 0) {
+        // The screen's own depth buffer: asked once of the bound framebuffer.
+        const bool named = m_BackBuffer != nullptr && m_BackBuffer->name != 0;
+        const GLenum attachment = named ? GLenum(GL_DEPTH_ATTACHMENT) : GLenum(GL_DEPTH);
+        GLint type = GL_NONE;
+        gGL.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        GLint component = GL_NONE;
+        if (type != GL_NONE)
+            gGL.glGetFramebufferAttachmentParameteriv(
+                GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
+        m_BackDepthFixedPoint = component == GL_UNSIGNED_NORMALIZED ? 1 : 0;
+    }
+    return m_BackDepthFixedPoint == 1;
+}
+
+// A draw that writes no depth and cannot fail the depth test draws the same pixels with the test
+// off, and the rasteriser then reads no depth: the test is always passed with the function
+// "always", and with "less or equal" against a fixed-point buffer every pixel of which holds 1
+// (cleared so and not written since), as fixed-point depth never exceeds 1. Stencil operations
+// see a passed depth test either way.
+void GfxDeviceGLES30::ApplyDepthTest() {
+    GLESDeviceState& s = m_State;
+    const DeviceDepthState* state = s.depthState;
+    RenderSurfaceGLES30* record = ActiveDepthRecord();
+    if (state != nullptr) {
+        const bool wanted = state->desc.depthFunc != 0;
+        bool test = wanted;
+        if (wanted && state->desc.depthWrite == 0) {
+            if (state->depthFunc == GL_ALWAYS)
+                test = false;
+            else if (state->depthFunc == GL_LEQUAL && record != nullptr && DepthKnown(*record) &&
+                     record->clearedDepth >= 1.0f && FixedPointDepth(*record))
+                test = false;
+        }
+        if (int(test) != s.depthTest) {
+            if (test)
+                gGL.glEnable(GL_DEPTH_TEST);
+            else
+                gGL.glDisable(GL_DEPTH_TEST);
+            s.depthTest = int(test);
+        }
+    }
+    if (record == nullptr)
+        return;
+    // Depth is written only with the test on.
+    if (s.depthTest != 0 && s.depthWrite != 0)
+        record->depthClearEpoch = 0;
+    if (m_StencilMayWrite)
+        record->stencilClearEpoch = 0;
+}
+
+void GfxDeviceGLES30::BeforeDrawCall(bool immediateMode) {
+    ApplyDepthTest();
+    GfxDeviceGLES20::BeforeDrawCall(immediateMode);
 }
 
 void GfxDeviceGLES30::SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture,
@@ -475,6 +589,8 @@ void GfxDeviceGLES30::SetBackBufferFramebuffer(FramebufferGLES30* framebuffer, i
     m_BackColor.height = colorHeight;
     m_BackDepth.width = depthWidth;
     m_BackDepth.height = depthHeight;
+    m_BackDepthFixedPoint = -1;
+    ForgetClearedBuffers();
 }
 
 void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle) {
@@ -557,6 +673,7 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle,
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorHandle,
                                               RenderSurfaceHandle depthHandle) {
+    ForgetClearedBuffers();
     RenderSurfaceGLES30* depth = SurfaceFromHandle(depthHandle);
     if (m_Active == nullptr || depth == nullptr)
         return;
@@ -575,6 +692,7 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorHandle,
 }
 
 void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle) {
+    ForgetClearedBuffers();
     RenderSurfaceGLES30* surface = SurfaceFromHandle(handle);
     if (surface == nullptr)
         return;
@@ -608,6 +726,9 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface() {
 
 void GfxDeviceGLES30::BeginFrame() {
     m_InsideFrame = true;
+    // The first-use clear below goes through the write masks as they stand: it leaves nothing
+    // known.
+    ForgetClearedBuffers();
     if (gGLESCaps == nullptr || !gGLESCaps->clearOnFirstUse)
         return;
     if (m_Active != nullptr)
@@ -627,6 +748,7 @@ void GfxDeviceGLES30::BeginFrame() {
 }
 
 void GfxDeviceGLES30::EndFrame() {
+    ForgetClearedBuffers();
     if (m_Active == nullptr) {
         const GLenum depth = m_BackBuffer != nullptr && m_BackBuffer->name != 0
                                  ? GLenum(GL_DEPTH_ATTACHMENT)
@@ -640,6 +762,7 @@ void GfxDeviceGLES30::EndFrame() {
 }
 
 void GfxDeviceGLES30::ResetDynamicResources() {
+    ForgetClearedBuffers();
     // The held quad index buffer goes back first so that the pool forgets it too.
     if (m_QuadIndices != nullptr)
         GetDataBufferPoolGLES30().Release(m_QuadIndices);
@@ -657,6 +780,7 @@ void GfxDeviceGLES30::ResetDynamicResources() {
 // --- reading the target ----------------------------------------------------------------------
 
 bool GfxDeviceGLES30::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) {
+    ForgetClearedBuffers();
     CaptureSourceGLES30 source;
     source.cache = &Framebuffers();
     source.active = m_Active;
@@ -666,6 +790,7 @@ bool GfxDeviceGLES30::CaptureScreenshot(int x, int y, int width, int height, uin
 
 bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int x, int y, int width, int height,
                                     int destX, int destY) {
+    ForgetClearedBuffers();
     if (!image.IsValid() || width <= 0 || height <= 0 || destX < 0 || destY < 0 ||
         destX + width > image.GetWidth() || destY + height > image.GetHeight())
         return false;
@@ -681,6 +806,7 @@ bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int x, int y, int wid
 
 void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle, int x,
                                             int y, int width, int height) {
+    ForgetClearedBuffers();
     RenderSurfaceGLES30* destination = SurfaceFromHandle(color);
     if (destination == nullptr || destination->backBuffer)
         return;

@@ -21,8 +21,13 @@ public:
     ~GfxDeviceGLES30() override;
 
     void InvalidateState() override;
-    void BeforePluginEvent() override {}
+    void BeforePluginEvent() override { ForgetClearedBuffers(); }
+    // A depth or stencil clear of a buffer already holding that value everywhere is dropped.
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    // Draws that cannot fail the depth test and write no depth run without it (see
+    // ApplyDepthTest).
+    void BeforeDrawCall(bool immediateMode) override;
     void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension,
                     float mipBias) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
@@ -118,6 +123,22 @@ protected:
 
 private:
     void BindAndActivate(FramebufferGLES30* framebuffer);
+    // The surface whose record stands for the active target's depth and stencil buffer: the
+    // display's depth (or the screen's stand-in) for the back buffer, a 2D texture's or
+    // renderbuffer's otherwise; null when there is none or its contents are not followed (cube
+    // faces).
+    RenderSurfaceGLES30* ActiveDepthRecord();
+    bool DepthKnown(const RenderSurfaceGLES30& surface) const {
+        return surface.depthClearEpoch == m_ClearEpoch;
+    }
+    bool StencilKnown(const RenderSurfaceGLES30& surface) const {
+        return surface.stencilClearEpoch == m_ClearEpoch;
+    }
+    // Whether the surface stores depth as fixed point (every depth it receives lies in 0..1).
+    bool FixedPointDepth(const RenderSurfaceGLES30& surface);
+    // Contents may have changed behind the records' back: nothing is known any more.
+    void ForgetClearedBuffers() { ++m_ClearEpoch; }
+    void ApplyDepthTest();
     // Gives the ID a GL texture when it has none, binds it on unit 0, unpack alignment 1,
     // and drops its memory record; returns the GL name.
     unsigned BindForUpload(TextureID texture, int dimension);
@@ -129,6 +150,9 @@ private:
     DummyRenderSurfaceGLES30 m_BackColor{0, 0};
     DummyRenderSurfaceGLES30 m_BackDepth{0, 0};
     UniformBuffersGLES30 m_UniformBuffers;
+    uint32_t m_ClearEpoch = 1;
+    bool m_StencilMayWrite = true;  // the GL stencil test may be on with a write mask
+    int m_BackDepthFixedPoint = -1; // the screen's depth buffer: -1 not asked yet, else 0 or 1
 
     // Immediate mode: 412-byte vertices (32 texture coordinate sets), small batches drawn
     // from client memory, larger ones from a pooled buffer; quads through a pooled index

@@ -37,6 +37,12 @@ public:
     int32_t kind = kSurfaceKindDummy;
     uint32_t format = 0; // GL sized internal format; 0 for a dummy
     uint32_t pending = 0;
+    // What the device knows of a depth surface's contents: every pixel holds the value a clear
+    // left, as long as the epoch equals the device's (0: nothing known).
+    uint32_t depthClearEpoch = 0;
+    uint32_t stencilClearEpoch = 0;
+    float clearedDepth = 0.0f;
+    int clearedStencil = 0;
 
 protected:
     RenderSurfaceGLES30() = default;

@@ -796,3 +796,183 @@ TEST_F(GLES30DeviceTest, SettingTheViewResetsTheWorldMatrix) {
     DrawLowerRightTriangle(1.0f, 1.0f, 1.0f);
     EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{255, 255, 255, 255}));
 }
+
+namespace {
+
+// Depth states by compare function (0 disabled, 2 less, 4 less or equal, 8 always) and write.
+const DeviceDepthState* DepthStateOf(GfxDeviceGLES30& device, int function, bool write) {
+    GfxDepthState state;
+    state.depthFunc = uint8_t(function);
+    state.depthWrite = write ? 1 : 0;
+    return device.CreateDepthState(state);
+}
+
+// A quad over the whole target at clip depth z.
+void DrawFullQuad(GfxDeviceGLES30& device, float z, float r, float g, float b) {
+    device.ImmediateColor(r, g, b, 1.0f);
+    device.ImmediateBegin(2);
+    device.ImmediateVertex(-1, -1, z);
+    device.ImmediateVertex(1, -1, z);
+    device.ImmediateVertex(1, 1, z);
+    device.ImmediateVertex(-1, 1, z);
+    device.ImmediateEnd();
+}
+
+// The context outlives the device: later tests draw with plain GL and its defaults.
+void RestoreDepthAndStencilDefaults() {
+    gGL.glDisable(GL_DEPTH_TEST);
+    gGL.glDepthFunc(GL_LESS);
+    gGL.glDepthMask(GL_TRUE);
+    gGL.glDisable(GL_STENCIL_TEST);
+    gGL.glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    gGL.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+} // namespace
+
+// A draw that writes no depth runs without the depth test exactly when the test could not fail
+// it: "always", or "less or equal" while every depth pixel holds 1 from a clear of the whole
+// buffer and nothing wrote depth since.
+TEST_F(GLES30DeviceTest, DepthTestIsLeftOutOnlyWhereItCannotFail) {
+    const float black[4] = {0, 0, 0, 1};
+    enum class Since { kNothing, kDepthWritten, kStateInvalidated, kScissoredClear };
+    struct Case {
+        const char* name;
+        float clearDepth;
+        Since since;
+        int function;
+        bool write;
+        bool testOn;
+    } const cases[] = {
+        {"less or equal over a cleared buffer", 1.0f, Since::kNothing, 4, false, false},
+        {"always", 0.5f, Since::kNothing, 8, false, false},
+        {"always, writing", 1.0f, Since::kNothing, 8, true, true},
+        {"less (fails at the far plane)", 1.0f, Since::kNothing, 2, false, true},
+        {"less or equal, cleared nearer", 0.5f, Since::kNothing, 4, false, true},
+        {"less or equal, writing", 1.0f, Since::kNothing, 4, true, true},
+        {"less or equal after a depth write", 1.0f, Since::kDepthWritten, 4, false, true},
+        {"less or equal after outside GL use", 1.0f, Since::kStateInvalidated, 4, false, true},
+        {"less or equal after a part cleared", 1.0f, Since::kScissoredClear, 4, false, true},
+    };
+    for (const Case& c : cases) {
+        device->BeginFrame();
+        device->Clear(7, black, c.clearDepth, 0);
+        if (c.since == Since::kDepthWritten) {
+            device->SetDepthState(DepthStateOf(*device, 4, true));
+            DrawLowerRightTriangle(0, 1, 0);
+        } else if (c.since == Since::kStateInvalidated) {
+            device->InvalidateState(); // GL used behind the device's back
+        } else if (c.since == Since::kScissoredClear) {
+            device->SetDepthState(DepthStateOf(*device, 4, true));
+            DrawLowerRightTriangle(0, 1, 0);
+            device->SetScissorRect(0, 0, kSize / 2, kSize);
+            device->Clear(6, black, 1.0f, 0);
+            device->DisableScissor();
+        }
+        device->SetDepthState(DepthStateOf(*device, c.function, c.write));
+        DrawFullQuad(*device, 0.0f, 1, 0, 0);
+        EXPECT_EQ(GLES3CallCounter::Get().depthTestAtLastDraw, c.testOn) << c.name;
+        device->EndFrame();
+    }
+    RestoreDepthAndStencilDefaults();
+}
+
+// What the left-out test must not change: a panel behind drawn depth stays hidden, one in front
+// of a cleared buffer shows everywhere.
+TEST_F(GLES30DeviceTest, PanelsWithoutDepthWritesKeepTheirPicture) {
+    const float black[4] = {0, 0, 0, 1};
+    device->BeginFrame();
+    device->Clear(7, black, 1.0f, 0);
+    device->SetDepthState(DepthStateOf(*device, 4, false));
+    DrawFullQuad(*device, 0.9f, 0, 0, 1);
+    EXPECT_FALSE(GLES3CallCounter::Get().depthTestAtLastDraw);
+    device->SetDepthState(DepthStateOf(*device, 4, true));
+    DrawLowerRightTriangle(0, 1, 0); // at depth 0.5
+    EXPECT_TRUE(GLES3CallCounter::Get().depthTestAtLastDraw);
+    device->SetDepthState(DepthStateOf(*device, 4, false));
+    DrawFullQuad(*device, 0.5f, 1, 0, 0); // behind the triangle: only around it
+    EXPECT_TRUE(GLES3CallCounter::Get().depthTestAtLastDraw);
+    EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(1, 12), (std::array<int, 4>{255, 0, 0, 255}));
+    device->EndFrame();
+    RestoreDepthAndStencilDefaults();
+}
+
+// A depth or stencil clear of a buffer that already holds that value everywhere reaches no GL
+// clear; any other keeps its call and what it clears.
+TEST_F(GLES30DeviceTest, RepeatedDepthClearsAreDroppedUntilSomethingWrites) {
+    const float black[4] = {0, 0, 0, 1};
+    device->BeginFrame();
+    device->Clear(7, black, 1.0f, 0);
+    GLES3CallCounter::Get().calls.clear();
+    device->Clear(6, black, 1.0f, 0);
+    device->SetScissorRect(2, 2, 4, 4);
+    device->Clear(6, black, 1.0f, 0);
+    device->DisableScissor();
+    EXPECT_EQ(Calls("glClear"), 0);
+    device->Clear(7, black, 1.0f, 0); // the colour still clears
+    EXPECT_EQ(Calls("glClear"), 1);
+    device->Clear(2, black, 0.5f, 0); // another value
+    EXPECT_EQ(Calls("glClear"), 2);
+    device->Clear(2, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 3);
+
+    // Depth written since: the clear must happen, so that what is behind the old depth shows.
+    device->SetDepthState(DepthStateOf(*device, 4, true));
+    DrawLowerRightTriangle(0, 1, 0);
+    device->Clear(6, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 4);
+    device->Clear(6, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 4);
+
+    // Stencil written since: only the stencil part is left to clear.
+    GfxStencilState replace;
+    replace.stencilEnable = 1;
+    replace.stencilPassOpFront = replace.stencilPassOpBack = 2; // replace
+    device->SetStencilState(device->CreateStencilState(replace), 1);
+    device->SetDepthState(DepthStateOf(*device, 0, false));
+    DrawLowerRightTriangle(0, 1, 0);
+    device->Clear(2, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 4);
+    device->Clear(6, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 5);
+    device->Clear(4, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 5);
+
+    device->SetDepthState(DepthStateOf(*device, 4, false));
+    DrawFullQuad(*device, 0.5f, 1, 0, 0);
+    EXPECT_EQ(ReadPixel(12, 1), (std::array<int, 4>{255, 0, 0, 255}));
+    device->EndFrame();
+    RestoreDepthAndStencilDefaults();
+}
+
+// A render texture's depth buffer is followed on its own; a cleared texture depth leaves the
+// screen's unknown, and the other way round.
+TEST_F(GLES30DeviceTest, EachDepthBufferKeepsItsOwnClear) {
+    const float black[4] = {0, 0, 0, 1};
+    device->BeginFrame();
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle color =
+        device->CreateRenderColorSurface(texture, kSize, kSize, 1, 0, 2, 0, 0);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, kSize, kSize, 1, 2, 2, 0);
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device->GetBackBufferDepthSurface();
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    GLES3CallCounter::Get().calls.clear();
+    device->Clear(6, black, 1.0f, 0);
+    device->Clear(6, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 1);
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    device->SetDepthState(DepthStateOf(*device, 4, true));
+    DrawLowerRightTriangle(0, 1, 0);
+    device->Clear(6, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 2);
+    device->SetRenderTargets(1, &color, depth, 0, -1);
+    device->Clear(6, black, 1.0f, 0);
+    EXPECT_EQ(Calls("glClear"), 2);
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+    device->EndFrame();
+    RestoreDepthAndStencilDefaults();
+}

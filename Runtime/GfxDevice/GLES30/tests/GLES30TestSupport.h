@@ -59,8 +59,26 @@ struct GLES3CallCounter {
         Get().calls["glGenRenderbuffers"] += n;
         Real().glGenRenderbuffers(n, out);
     }
+    // glClear calls, and whether the depth test was on at the last draw.
+    bool depthTestAtLastDraw = false;
+    static void GL_APIENTRY Clear(GLbitfield mask) {
+        ++Get().calls["glClear"];
+        Real().glClear(mask);
+    }
+    static void GL_APIENTRY DrawArrays(GLenum mode, GLint first, GLsizei count) {
+        Get().depthTestAtLastDraw = Real().glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+        Real().glDrawArrays(mode, first, count);
+    }
+    static void GL_APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type,
+                                         const void* indices) {
+        Get().depthTestAtLastDraw = Real().glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+        Real().glDrawElements(mode, count, type, indices);
+    }
     void Install() {
         calls.clear();
+        gGL.glClear = &Clear;
+        gGL.glDrawArrays = &DrawArrays;
+        gGL.glDrawElements = &DrawElements;
         gGL.glBlitFramebuffer = &BlitFramebuffer;
         gGL.glCopyTexSubImage2D = &CopyTexSubImage2D;
         gGL.glGenRenderbuffers = &GenRenderbuffers;

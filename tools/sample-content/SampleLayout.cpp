@@ -748,10 +748,15 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         return false;
     camera3DComponents.push_back(
         Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration));
+    // The colour correction and the bloom are stored off, as the globe leaves them when it lets
+    // the 3D camera go: the globe switches them on while it shows, and no other screen shows
+    // the 3D camera's picture, so home and the other screens do not pay for its passes.
     camera3DComponents.push_back(
         Behaviour("ColorCorrectionPostEffectSettings", kPostProcessingNamespace, colorCorrection));
+    camera3DComponents.back().enabled = false;
     camera3DComponents.push_back(
         Behaviour("BloomPostEffectSettings", kPostProcessingNamespace, bloom));
+    camera3DComponents.back().enabled = false;
     camera3DComponents.push_back(manager);
     if (!TweenerComponents(camera3DComponents, classes, error))
         return false;

@@ -177,8 +177,9 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         {"Camera3D",
          {kCamera},
          {"PostProcessConfiguration",
-          "ColorCorrectionPostEffectSettings",
-          "BloomPostEffectSettings",
+          // Off until the globe shows the 3D camera's picture.
+          {"ColorCorrectionPostEffectSettings", kOff},
+          {"BloomPostEffectSettings", kOff},
           "PostProcessManager",
           {"TweenPosition", kOff},
           {"TweenRotation", kOff},
@@ -288,7 +289,7 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     auto* bloom = dynamic_cast<PostProcessing::BloomPostEffectSettings*>(
         configuration->GetSettings("BloomPostEffect"));
     ASSERT_NE(bloom, nullptr);
-    EXPECT_TRUE(bloom->IsEnabled());
+    EXPECT_FALSE(bloom->IsEnabled());
     EXPECT_EQ(bloom->blurQuality, PostProcessing::BloomPostEffectSettings::BlurQuality::Medium);
     EXPECT_FLOAT_EQ(bloom->blackThreshold, 0.6f);
     EXPECT_FLOAT_EQ(bloom->intensity, 0.5f);

@@ -62,8 +62,7 @@ template <class I> bool HasEnabled(RectTransform* rect) {
     bool valid = false;
     for (std::int32_t i = 0; i < components->Count() && !valid; ++i) {
         Component* component = (*components)[i].Get();
-        valid = component != nullptr && Implements<I>(component) &&
-                !IsDisabledBehaviour(component);
+        valid = component != nullptr && Implements<I>(component) && !IsDisabledBehaviour(component);
     }
     ComponentListPool::Release(components.Get());
     return valid;

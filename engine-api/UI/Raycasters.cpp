@@ -205,8 +205,7 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
         RectTransform* rect = graphic->m_RectTransform.Get();
         if (rect == nullptr)
             rect = graphic->get_rectTransform().Get();
-        if (!RectTransformUtility::RectangleContainsScreenPoint(rect, pointerPosition,
-                                                                eventCamera))
+        if (!RectTransformUtility::RectangleContainsScreenPoint(rect, pointerPosition, eventCamera))
             continue;
         ferrox::Ref<Graphic> held(graphic);
         if (held->get_depth() == -1)

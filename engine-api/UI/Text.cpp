@@ -31,7 +31,6 @@ bool StringsEqual(System::String* a, System::String* b) {
     return ferrox::corlib::ObjectEquals(a, b);
 }
 
-
 // Appends the generator's vertices to the list with the unit scale (and the pixel snap's shift)
 // applied, growing the list's array at most once and writing the elements in place; the list's
 // count and version end as `count` single additions would leave them.

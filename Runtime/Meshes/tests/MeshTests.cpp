@@ -180,8 +180,8 @@ TEST_F(MeshTest, TriangleIndicesOfManySubMeshesKeepTheirVertexRanges) {
     bySubMesh->SetSubMeshCount(kSubMeshes);
     std::size_t at = 0;
     for (int i = 0; i < kSubMeshes; ++i) {
-        ASSERT_TRUE(bySubMesh->SetIndices(indices.data() + at, counts[i], i,
-                                          kMeshTopologyTriangles, kIndices16Bit));
+        ASSERT_TRUE(bySubMesh->SetIndices(indices.data() + at, counts[i], i, kMeshTopologyTriangles,
+                                          kIndices16Bit));
         at += counts[i];
     }
     ASSERT_TRUE(byPass->SetTriangleIndices16(indices.data(), counts.data(), kSubMeshes));

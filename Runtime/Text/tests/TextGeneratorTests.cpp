@@ -180,7 +180,9 @@ TEST_F(TextGeneratorTest, UTF16TextLaysOutAsItsUTF8Form) {
         {"Plain words that wrap over a line or two of the box", false},
         {"caf\xc3\xa9 \xc3\xa0 la cr\xc3\xa8me", false},
         {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e and \xe2\x82\xac", false},
-        {"a\xf0\x9f\x98\x80" "b", false},
+        {"a\xf0\x9f\x98\x80"
+         "b",
+         false},
         {"<b>bold</b> and <color=#ff0000>red</color> <size=30>big</size>", false},
         {"Best fit over several sizes of this text", true},
         {"", false},

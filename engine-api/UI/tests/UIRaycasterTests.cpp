@@ -17,8 +17,8 @@
 #include "engine-api/Display/Screen.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Physics/Physics.h"
-#include "engine-api/UI/EventData.h"
 #include "engine-api/UI/CanvasGroup.h"
+#include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Image.h"
 #include "engine-api/UI/Mask.h"
@@ -228,8 +228,7 @@ TEST_F(UIRaycasterTest, RaycastMatchesATestOfEveryGraphicOverATableOfCases) {
              place(image(root.Get(), "left", 60.0f, 40.0f).Get(), -20.0f, 0.0f);
              place(image(root.Get(), "right", 60.0f, 40.0f).Get(), 20.0f, 0.0f);
          },
-         Vector2{100.0f, 50.0f},
-         Names{"right", "left", "over", "under"}},
+         Vector2{100.0f, 50.0f}, Names{"right", "left", "over", "under"}},
         {"rotated",
          [&]() {
              Ref<Image> bar = image(root.Get(), "bar", 120.0f, 6.0f);
@@ -237,8 +236,7 @@ TEST_F(UIRaycasterTest, RaycastMatchesATestOfEveryGraphicOverATableOfCases) {
                  OndraEngine::Quaternion::Euler(Vector3{0.0f, 0.0f, 45.0f}));
          },
          // On the bar's diagonal, outside "over" but inside "under".
-         Vector2{135.0f, 85.0f},
-         Names{"bar", "under"}},
+         Vector2{135.0f, 85.0f}, Names{"bar", "under"}},
         {"scaled",
          [&]() {
              Ref<OndraEngine::GameObject> holder = Child(root.Get(), "holder", 10.0f, 10.0f);
@@ -246,26 +244,22 @@ TEST_F(UIRaycasterTest, RaycastMatchesATestOfEveryGraphicOverATableOfCases) {
              image(holder->get_transform().Get(), "stretched", 20.0f, 20.0f);
          },
          // 60 wide by 10 high around the centre: x 128 is inside it, outside "over".
-         Vector2{128.0f, 52.0f},
-         Names{"stretched", "under"}},
+         Vector2{128.0f, 52.0f}, Names{"stretched", "under"}},
         {"disabled",
          [&]() {
              Ref<Image> off = image(root.Get(), "off", 200.0f, 100.0f);
              off->set_enabled(false);
          },
-         Vector2{100.0f, 50.0f},
-         Names{"over", "under"}},
+         Vector2{100.0f, 50.0f}, Names{"over", "under"}},
         {"clipped by a mask",
          [&]() {
              Ref<OndraEngine::GameObject> window = Child(root.Get(), "window", 20.0f, 20.0f);
              window->AddComponent<Image>();
              window->AddComponent<OndraEngine::UI::Mask>();
-             place(image(window->get_transform().Get(), "inside", 80.0f, 80.0f).Get(), 0.0f,
-                   0.0f);
+             place(image(window->get_transform().Get(), "inside", 80.0f, 80.0f).Get(), 0.0f, 0.0f);
          },
          // Inside the masked child and "over", outside the mask's window.
-         Vector2{115.0f, 65.0f},
-         Names{"over", "under"}},
+         Vector2{115.0f, 65.0f}, Names{"over", "under"}},
         {"raycast target off",
          [&]() {
              Ref<OndraEngine::GameObject> ghost = Child(root.Get(), "ghost", 200.0f, 100.0f);
@@ -274,8 +268,7 @@ TEST_F(UIRaycasterTest, RaycastMatchesATestOfEveryGraphicOverATableOfCases) {
              static_cast<::CanvasGroup*>(GetScriptingObjectCachedPtr(group.Get()))
                  ->SetBlocksRaycasts(false);
          },
-         Vector2{100.0f, 50.0f},
-         Names{"over", "under"}},
+         Vector2{100.0f, 50.0f}, Names{"over", "under"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -251,7 +251,8 @@ TEST_F(UITextTest, ChangedTextsDrawAsFreshTextsOfTheirStrings) {
     using U = std::u16string;
     const std::vector<std::pair<U, U>> strings = {
         // (the string set, the string a fresh text is given)
-        {u"Agents on the move over two lines of text", u"Agents on the move over two lines of text"},
+        {u"Agents on the move over two lines of text",
+         u"Agents on the move over two lines of text"},
         {u"short", u"short"},
         {u"caf\u00e9 \u65e5\u672c and a\U0001F600b", u"caf\u00e9 \u65e5\u672c and a\U0001F600b"},
         {u"<b>bold</b> <color=#00ff00>green</color>", u"<b>bold</b> <color=#00ff00>green</color>"},
@@ -259,7 +260,8 @@ TEST_F(UITextTest, ChangedTextsDrawAsFreshTextsOfTheirStrings) {
         {U(u"lone \xD800 high", 11), u"lone \uFFFD high"},
         {U(u"lone \xDC00 low", 10), u"lone \uFFFD low"},
         {u"\xD83D", u"\uFFFD"},
-        {u"the last one, longer than the first of them all", u"the last one, longer than the first of them all"},
+        {u"the last one, longer than the first of them all",
+         u"the last one, longer than the first of them all"},
     };
     Ref<UIText> changing = make();
     for (const auto& [set, fresh] : strings) {
@@ -305,9 +307,9 @@ TEST_F(UITextTest, FillingAppendsToTheListItIsGiven) {
     ASSERT_EQ(list->Count(), static_cast<std::int32_t>(alone.size()) + 1);
     EXPECT_EQ(list->get_Item(0).position.x, 12345.0f);
     for (std::size_t i = 0; i < alone.size(); ++i)
-        EXPECT_EQ(std::memcmp(&alone[i], &(*list)[static_cast<std::int32_t>(i) + 1],
-                              sizeof(alone[i])),
-                  0);
+        EXPECT_EQ(
+            std::memcmp(&alone[i], &(*list)[static_cast<std::int32_t>(i) + 1], sizeof(alone[i])),
+            0);
 
     Ref<TextGenerator> generator = text->get_cachedTextGenerator();
     auto own = generator->get_verts();

@@ -458,6 +458,31 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, int subMesh, int topo
     return true;
 }
 
+namespace {
+
+// The smallest and largest of `count` (> 0) 16-bit indices, as plain reductions the compiler
+// turns into vector code.
+struct IndexRange16 {
+    uint32_t lo;
+    uint32_t hi;
+};
+IndexRange16 RangeOf(const uint16_t* indices, size_t count) {
+    uint16_t lo = 0xFFFF;
+    uint16_t hi = 0;
+    for (size_t i = 0; i < count; ++i) {
+        lo = std::min(lo, indices[i]);
+        hi = std::max(hi, indices[i]);
+    }
+    return {lo, hi};
+}
+
+void SetVertexRange(SubMesh& s, IndexRange16 range) {
+    s.firstVertex = range.lo;
+    s.vertexCount = range.hi - range.lo + 1;
+}
+
+} // namespace
+
 bool Mesh::SetTriangleIndices16(const uint16_t* indices, const uint32_t* counts, int subMeshCount,
                                 const AABB* subMeshBounds) {
     WaitOnRenderThreadUse();
@@ -476,13 +501,35 @@ bool Mesh::SetTriangleIndices16(const uint16_t* indices, const uint32_t* counts,
         ONDRA_ERROR("failed setting triangles. triangles is NULL");
         return false;
     }
+    // One pass over the indices gives each sub-mesh's vertex range and, from the largest index,
+    // the bounds check; nothing changes until every index is known to be in range.
+    constexpr int kInlineRanges = 32;
+    IndexRange16 inlineRanges[kInlineRanges];
+    std::vector<IndexRange16> manyRanges;
+    IndexRange16* ranges = inlineRanges;
+    if (subMeshCount > kInlineRanges) {
+        manyRanges.resize(static_cast<size_t>(subMeshCount));
+        ranges = manyRanges.data();
+    }
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
-    for (size_t i = 0; i < total; ++i)
-        if (indices[i] >= vertexCount) {
-            ONDRA_ERROR("Failed setting triangles. Some indices are referencing out of bounds "
-                        "vertices.");
-            return false;
+    uint32_t largest = 0;
+    bool any = false;
+    const uint16_t* run = indices;
+    for (int i = 0; i < subMeshCount; ++i) {
+        if (counts[i] == 0) {
+            ranges[i] = {0, 0};
+            continue;
         }
+        ranges[i] = RangeOf(run, counts[i]);
+        largest = std::max(largest, ranges[i].hi);
+        any = true;
+        run += counts[i];
+    }
+    if (any && largest >= vertexCount) {
+        ONDRA_ERROR("Failed setting triangles. Some indices are referencing out of bounds "
+                    "vertices.");
+        return false;
+    }
     m_IndexBuffer.resize(total * 2);
     if (total != 0)
         std::memcpy(m_IndexBuffer.data(), indices, total * 2);
@@ -494,7 +541,12 @@ bool Mesh::SetTriangleIndices16(const uint16_t* indices, const uint32_t* counts,
         s.indexCount = counts[i];
         s.topology = kMeshTopologyTriangles;
         firstByte += 2 * counts[i];
-        UpdateSubMeshVertexRange(i);
+        if (counts[i] == 0) {
+            s.firstVertex = 0;
+            s.vertexCount = 0;
+        } else {
+            SetVertexRange(s, ranges[i]);
+        }
         if (subMeshBounds != nullptr)
             s.localAABB = subMeshBounds[i];
         else
@@ -516,9 +568,7 @@ void Mesh::UpdateSubMeshVertexRange(int subMesh) {
         return;
     }
     const auto* indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + s.firstByte);
-    const auto [lo, hi] = std::minmax_element(indices, indices + s.indexCount);
-    s.firstVertex = *lo;
-    s.vertexCount = uint32_t(*hi) - uint32_t(*lo) + 1;
+    SetVertexRange(s, RangeOf(indices, s.indexCount));
 }
 
 void Mesh::CalculateSubMeshBounds(SubMesh& s) const {

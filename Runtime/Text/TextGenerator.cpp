@@ -48,6 +48,15 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
     m_Valid = false;
     if (font == nullptr)
         return;
+    const char* text = utf8 != nullptr ? utf8 : "";
+    Populate(UTF16String::FromUTF8(text), std::strlen(text), font, settings);
+}
+
+void TextGenerator::Populate(const UTF16String& text16, std::size_t utf8Length, Font* font,
+                             const TextGenerationSettings& settings) {
+    m_Valid = false;
+    if (font == nullptr)
+        return;
     const int column =
         (settings.textAnchor >= 0 && settings.textAnchor <= 8) ? settings.textAnchor % 3 : 0;
     const float s = settings.scaleFactor > 0.0f ? settings.scaleFactor : 1.0f;
@@ -61,9 +70,7 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
     const int32_t minScaled = ScaledSize(settings.resizeTextMinSize, s);
     const int32_t maxScaled =
         ScaledSize(std::max(settings.resizeTextMinSize, settings.resizeTextMaxSize), s);
-    const char* text = utf8 != nullptr ? utf8 : "";
-    PrepareArrays(std::strlen(text));
-    const UTF16String text16 = UTF16String::FromUTF8(text);
+    PrepareArrays(utf8Length);
     if (settings.resizeTextForBestFit) {
         if (maxScaled < size)
             size = maxScaled;
@@ -135,7 +142,7 @@ void TextGenerator::Populate(const char* utf8, Font* font, const TextGenerationS
         }
         if (high < low)
             low = high = minScaled;
-        PrepareArrays(std::strlen(text));
+        PrepareArrays(utf8Length);
         if (high == low) {
             trial = lastFit;
             final = true;

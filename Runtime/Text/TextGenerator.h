@@ -8,6 +8,7 @@
 #include "Core/Math/Vector2.h"
 #include "Text/TextLayout.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,10 @@ class TextGenerator {
 public:
     // Runs the layout and stores the results; `Valid` tells whether it produced any.
     void Populate(const char* utf8, Font* font, const TextGenerationSettings& settings);
+    // The same for text already in UTF-16; `utf8Length` is the text's length in UTF-8 bytes,
+    // which sizes the arrays as the UTF-8 form would.
+    void Populate(const UTF16String& text, std::size_t utf8Length, Font* font,
+                  const TextGenerationSettings& settings);
 
     bool Valid() const { return m_Valid; }
     int VertexCount() const { return m_Valid ? m_VertexCount : 0; }

@@ -210,7 +210,7 @@ public:
             element = MakeElement();
             ++countAll;
         } else {
-            element = m_Stack->get_Item(free - 1);
+            element = std::move((*m_Stack)[free - 1]);
             m_Stack->RemoveAt(free - 1);
         }
         if (ferrox::Ref<Action> action = m_ActionOnGet)
@@ -219,7 +219,7 @@ public:
     }
     void Release(E* element) {
         for (std::int32_t i = 0; i < m_Stack->Count(); ++i) {
-            if (m_Stack->get_Item(i).Get() == element) {
+            if ((*m_Stack)[i].Get() == element) {
                 Debug::LogError(ferrox::NewString("Internal error. Trying to destroy object that "
                                                   "is already released to pool.")
                                     .Get());

@@ -8,8 +8,10 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <cstddef>
 #include <limits>
 #include <string>
+#include <typeinfo>
 
 namespace OndraEngine::UI {
 
@@ -30,14 +32,38 @@ template <class I> void GetComponentsOf(RectTransform* rect, ComponentList* list
         [](const ferrox::Ref<Component>& c) { return dynamic_cast<I*>(c.Get()) == nullptr; });
 }
 
-// The component list of a valid-controller test: I's components left after stripping.
+// Whether a component implements I. The answer depends only on the component's dynamic type,
+// so it is remembered for the last few types asked about instead of casting each time.
+template <class I> bool Implements(Component* component) {
+    struct Entry {
+        const std::type_info* type;
+        bool implements;
+    };
+    constexpr std::size_t kEntries = 8;
+    static Entry entries[kEntries] = {};
+    static std::size_t next = 0;
+    const std::type_info* type = &typeid(*component);
+    for (const Entry& e : entries)
+        if (e.type == type)
+            return e.implements;
+    const bool implements = dynamic_cast<I*>(component) != nullptr;
+    entries[next] = {type, implements};
+    next = (next + 1) % kEntries;
+    return implements;
+}
+
+// Whether any of the rect's components implements I and is not a disabled behaviour: the
+// valid-controller test, answered at the first such component.
 template <class I> bool HasEnabled(RectTransform* rect) {
     if (rect == nullptr)
         return false;
     ferrox::Ref<ComponentList> components = ComponentListPool::Get();
-    GetComponentsOf<I>(rect, components.Get());
-    LayoutRebuilder::StripDisabledBehavioursFromList(components.Get());
-    const bool valid = components->Count() > 0;
+    rect->GetComponents<Component>(components.Get());
+    bool valid = false;
+    for (std::int32_t i = 0; i < components->Count() && !valid; ++i) {
+        Component* component = (*components)[i].Get();
+        valid = component != nullptr && Implements<I>(component) && !IsDisabledBehaviour(component);
+    }
     ComponentListPool::Release(components.Get());
     return valid;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace OndraEngine::EventSystems {
 
@@ -189,19 +190,29 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
                                GraphicList* results) {
     if (s_SortedGraphics == nullptr)
         s_SortedGraphics = GraphicList::New();
-    ferrox::Ref<GraphicRegistry::GraphicList> graphics =
+    // The registry's list is held for the whole loop; its elements are read in place, so no
+    // graphic, renderer or rect transform handle is copied for the many graphics the point
+    // misses.
+    const ferrox::Ref<GraphicRegistry::GraphicList> graphics =
         GraphicRegistry::GetGraphicsForCanvas(canvas);
+    GraphicRegistry::GraphicList& list = *graphics;
     s_SortedGraphics->Clear();
-    for (std::int32_t i = 0; i < graphics->Count(); ++i) {
-        ferrox::Ref<Graphic> graphic = graphics->get_Item(i);
-        if (graphic->get_depth() == -1)
+    // The count is read again each time: a raycast filter may enable or disable graphics.
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        Graphic* graphic = list[i].Get();
+        // The rectangle test goes first: it is the one that rejects nearly every graphic, and
+        // both tests only filter, so their order does not change which graphics pass.
+        RectTransform* rect = graphic->m_RectTransform.Get();
+        if (rect == nullptr)
+            rect = graphic->get_rectTransform().Get();
+        if (!RectTransformUtility::RectangleContainsScreenPoint(rect, pointerPosition, eventCamera))
             continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform().Get(),
-                                                                pointerPosition, eventCamera))
+        ferrox::Ref<Graphic> held(graphic);
+        if (held->get_depth() == -1)
             continue;
-        if (!graphic->Raycast(pointerPosition, eventCamera))
+        if (!held->Raycast(pointerPosition, eventCamera))
             continue;
-        s_SortedGraphics->Add(graphic);
+        s_SortedGraphics->Add(std::move(held));
     }
     s_SortedGraphics->Sort([](const ferrox::Ref<Graphic>& a, const ferrox::Ref<Graphic>& b) {
         return b->get_depth() - a->get_depth();

@@ -11,6 +11,9 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace OndraEngine::UI {
 
@@ -26,6 +29,41 @@ std::int32_t ClampFontSize(std::int32_t size) {
 
 bool StringsEqual(System::String* a, System::String* b) {
     return ferrox::corlib::ObjectEquals(a, b);
+}
+
+// Appends the generator's vertices to the list with the unit scale (and the pixel snap's shift)
+// applied, growing the list's array at most once and writing the elements in place; the list's
+// count and version end as `count` single additions would leave them.
+void AppendScaled(VertexList& list, const UIVertex* source, std::int32_t count, float scale,
+                  Vector2 offset, bool shifted) {
+    if (count <= 0)
+        return;
+    const std::int32_t size = list._size;
+    const std::int32_t needed = size + count;
+    if (list.get_Capacity() < needed) {
+        const std::int32_t capacity = std::max({list.get_Capacity() * 2, 4, needed});
+        auto grown = ferrox::ArrayRef<UIVertex>::New(capacity);
+        if (size > 0)
+            std::memcpy(static_cast<void*>(grown.begin()), list._items.begin(),
+                        sizeof(UIVertex) * static_cast<std::size_t>(size));
+        list._items = std::move(grown);
+    }
+    UIVertex* out = list._items.begin() + size;
+    const float dx = shifted ? offset.x : 0.0f;
+    const float dy = shifted ? offset.y : 0.0f;
+    for (std::int32_t i = 0; i < count; ++i) {
+        UIVertex v = source[i];
+        v.position.x = v.position.x * scale;
+        v.position.y = v.position.y * scale;
+        v.position.z = v.position.z * scale;
+        if (shifted) {
+            v.position.x += dx;
+            v.position.y += dy;
+        }
+        out[i] = v;
+    }
+    list._size = needed;
+    list._version += count;
 }
 
 } // namespace
@@ -270,16 +308,18 @@ void Text::OnFillVBO(VertexList* vbo) {
     ferrox::Ref<VertexList> verts = generator->get_verts();
     const bool shifted = offset != Vector2(0.0f, 0.0f);
     const std::int32_t count = verts->Count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        UIVertex v = verts->get_Item(i);
-        v.position.x *= unitsPerPixel;
-        v.position.y *= unitsPerPixel;
-        v.position.z *= unitsPerPixel;
-        if (shifted) {
-            v.position.x += offset.x;
-            v.position.y += offset.y;
+    if (count > 0) {
+        if (vbo == nullptr)
+            ferrox::RaiseNullReference();
+        // The generator's own list handed back as the output: its elements are copied first,
+        // as growing the list moves them.
+        std::vector<UIVertex> copy;
+        const UIVertex* source = verts->_items.begin();
+        if (vbo == verts.Get()) {
+            copy.assign(source, source + count);
+            source = copy.data();
         }
-        vbo->Add(v);
+        AppendScaled(*vbo, source, count, unitsPerPixel, offset, shifted);
     }
     m_DisableFontTextureChangedCallback = false;
 }

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -157,6 +158,45 @@ TEST_F(MeshTest, TriangleIndicesOfEverySubMeshInOnePass) {
     EXPECT_FALSE(byPass->SetTriangleIndices16(indices, four, 1));
     EXPECT_EQ(byPass->GetSubMeshCount(), 3);
     EXPECT_EQ(byPass->GetIndexCount(), 15);
+}
+
+// More sub-meshes than the setter keeps on its stack, in scattered vertex ranges: each one's
+// vertex range as SetIndices gives it; an index out of range in the last one refuses the call.
+TEST_F(MeshTest, TriangleIndicesOfManySubMeshesKeepTheirVertexRanges) {
+    constexpr int kSubMeshes = 40;
+    std::vector<uint16_t> indices;
+    std::vector<uint32_t> counts;
+    for (int i = 0; i < kSubMeshes; ++i) {
+        const auto base = static_cast<uint16_t>((i * 7) % 50);
+        const uint16_t triangle[] = {static_cast<uint16_t>(base + 3), base,
+                                     static_cast<uint16_t>(base + 1 + i % 4)};
+        indices.insert(indices.end(), std::begin(triangle), std::end(triangle));
+        counts.push_back(i % 5 == 4 ? 0u : 3u);
+        if (counts.back() == 0)
+            indices.resize(indices.size() - 3);
+    }
+    Mesh* byPass = MakeLine(60);
+    Mesh* bySubMesh = MakeLine(60);
+    bySubMesh->SetSubMeshCount(kSubMeshes);
+    std::size_t at = 0;
+    for (int i = 0; i < kSubMeshes; ++i) {
+        ASSERT_TRUE(bySubMesh->SetIndices(indices.data() + at, counts[i], i, kMeshTopologyTriangles,
+                                          kIndices16Bit));
+        at += counts[i];
+    }
+    ASSERT_TRUE(byPass->SetTriangleIndices16(indices.data(), counts.data(), kSubMeshes));
+    EXPECT_EQ(byPass->GetIndexBuffer(), bySubMesh->GetIndexBuffer());
+    for (int i = 0; i < kSubMeshes; ++i) {
+        EXPECT_EQ(byPass->GetSubMesh(i).firstVertex, bySubMesh->GetSubMesh(i).firstVertex) << i;
+        EXPECT_EQ(byPass->GetSubMesh(i).vertexCount, bySubMesh->GetSubMesh(i).vertexCount) << i;
+    }
+    std::vector<uint16_t> bad = indices;
+    bad.back() = 60;
+    EngineLogCapture log;
+    EXPECT_FALSE(byPass->SetTriangleIndices16(bad.data(), counts.data(), kSubMeshes));
+    EXPECT_EQ(byPass->GetIndexBuffer(), bySubMesh->GetIndexBuffer());
+    EXPECT_EQ(byPass->GetSubMesh(kSubMeshes - 1).vertexCount,
+              bySubMesh->GetSubMesh(kSubMeshes - 1).vertexCount);
 }
 
 TEST_F(MeshTest, SetIndicesChecks) {

@@ -22,6 +22,7 @@
 #include "engine-api/Values/ValueTypes.h"
 #include "ferrox/runtime/Layout.h"
 #include "ferrox/runtime/Ref.h"
+#include "ferrox/runtime/String.h"
 
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,16 @@ ScriptingClassPtr EngineClass(const char* name) {
     return manager != nullptr ? manager->GetEngineClass(name, true) : nullptr;
 }
 
+// Whether `cls` is the engine's script class of that name (the one GetEngineClass finds), told
+// from the class's own name and image instead of a lookup by name.
+bool IsEngineClass(ScriptingClassPtr cls, const char* name) {
+    if (cls == nullptr || cls->name != name || cls->namespaze != "OndraEngine")
+        return false;
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    return manager != nullptr && manager->GetAssemblyCount() > 0 &&
+           cls->image == manager->GetAssemblyImage(0);
+}
+
 ObjectRef Wrap(Object* object) {
     ScriptingObjectPtr wrapper = object != nullptr ? GetScriptingWrapperForObject(object) : nullptr;
     return ObjectRef(wrapper);
@@ -95,8 +106,8 @@ void FillList(ScriptingObjectPtr list, const char* scriptClass, const void* data
     ScriptingFieldPtr versionField = GetGenericListVersionField(listClass);
     if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
         RaiseArgumentException("%s", "The results list must be a List.");
-    ScriptingClassPtr elementClass = EngineClass(scriptClass);
-    if (elementClass == nullptr || itemsField->type.GetClassOrElementClass() != elementClass)
+    ScriptingClassPtr elementClass = itemsField->type.GetClassOrElementClass();
+    if (!IsEngineClass(elementClass, scriptClass))
         RaiseArgumentException("The results list must hold %s records.", scriptClass);
     const ScriptingFieldHolder holder{true, list, listClass};
     void* itemsSlot = ScriptingFieldAddress(holder, itemsField->offset);
@@ -123,6 +134,33 @@ void FillListFrom(ScriptingObjectPtr self, ScriptingObjectPtr list, const char* 
         RaiseArgumentException("%s", "The results list cannot be null");
     const std::vector<Record>& source = (GeneratorOrRaise(self).*records)();
     FillList(list, scriptClass, source.data(), std::int32_t(source.size()), sizeof(Record));
+}
+
+// Whether UTF-16 units come back unchanged from UTF-8 as the generator reads it (no NUL, which
+// would end the C string, and no unpaired surrogate), with the UTF-8 length they take.
+bool Utf8LengthOfRoundTrip(const char16_t* units, std::int32_t count, std::size_t& bytes) {
+    std::size_t total = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u == 0)
+            return false;
+        if (u < 0x80) {
+            total += 1;
+        } else if (u < 0x800) {
+            total += 2;
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+                return false;
+            total += 4;
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        } else {
+            total += 3;
+        }
+    }
+    bytes = total;
+    return true;
 }
 
 std::uint8_t ToByte(float c) {
@@ -215,7 +253,6 @@ bool TextGenerator_Populate(ScriptingObjectPtr self, ScriptingObjectPtr text,
                             std::int32_t anchor, float extentsX, float extentsY, float pivotX,
                             float pivotY, std::int32_t generateOutOfBounds) {
     TextGenerator& generator = GeneratorOrRaise(self);
-    const std::string utf8 = ScriptingStringArgument(text);
     auto* native = static_cast<Font*>(ScriptingObjectToObject(font, ClassID_Font));
     TextGenerationSettings settings;
     settings.color =
@@ -235,17 +272,34 @@ bool TextGenerator_Populate(ScriptingObjectPtr self, ScriptingObjectPtr text,
     settings.generationExtents = Vector2f(extentsX, extentsY);
     settings.pivot = Vector2f(pivotX, pivotY);
     settings.generateOutOfBounds = generateOutOfBounds != 0;
+    // The script string's units are laid out as they are when the UTF-8 round trip would give
+    // them back unchanged; otherwise the text goes through UTF-8 as the generator takes it.
+    const auto* script = static_cast<const System::String*>(text);
+    std::size_t utf8Length = 0;
+    const bool direct = script != nullptr &&
+                        Utf8LengthOfRoundTrip(script->GetChars(), script->GetLength(), utf8Length);
+    UTF16String units;
+    std::string utf8;
+    if (direct)
+        units.AssignBorrowed(reinterpret_cast<const std::uint16_t*>(script->GetChars()),
+                             script->GetLength());
+    else
+        utf8 = ScriptingStringArgument(text);
     // The generator lays out at most its character limit (four vertices each): a longer text
     // is cut there, and the caller is told. UTF-8 has at least as many bytes as UTF-16 units,
     // so only a long text is counted.
-    if (native != nullptr && utf8.size() > std::size_t(TextLayout::kMaxCharacters)) {
-        const int length = UTF16String::FromUTF8(utf8.c_str()).Length();
+    const std::size_t bytes = direct ? utf8Length : utf8.size();
+    if (native != nullptr && bytes > std::size_t(TextLayout::kMaxCharacters)) {
+        const int length = direct ? units.Length() : UTF16String::FromUTF8(utf8.c_str()).Length();
         if (length > TextLayout::kMaxCharacters)
             ONDRA_WARNING_FORMAT("Text of %d characters is longer than the %d the text generator "
                                  "lays out: only the first %d are laid out.",
                                  length, TextLayout::kMaxCharacters, TextLayout::kMaxCharacters);
     }
-    generator.Populate(utf8.c_str(), native, settings);
+    if (direct)
+        generator.Populate(units, utf8Length, native, settings);
+    else
+        generator.Populate(utf8.c_str(), native, settings);
     return generator.Valid();
 }
 

@@ -5,6 +5,8 @@
 #include "Text/TextGenerator.h"
 
 #include <cfloat>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -162,4 +164,64 @@ TEST_F(TextGeneratorTest, ExtremeBestFitRangesStayDefined) {
     generator.Populate("ab", font, s);
     EXPECT_TRUE(generator.Valid());
     EXPECT_LE(generator.FontSizeUsedForBestFit(), 1000);
+}
+
+// Text handed over in UTF-16 with its UTF-8 length lays out exactly as the same text in UTF-8:
+// vertices, characters, lines, rectangle and best-fit size, over multi-byte characters, a pair
+// of surrogates, rich text, best fit and a text past the character limit, each generator also
+// having laid out a longer text before (the arrays are reused).
+TEST_F(TextGeneratorTest, UTF16TextLaysOutAsItsUTF8Form) {
+    Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
+    const std::string longText(TextLayout::kMaxCharacters + 40, 'w');
+    struct Case {
+        std::string text;
+        bool bestFit;
+    } cases[] = {
+        {"Plain words that wrap over a line or two of the box", false},
+        {"caf\xc3\xa9 \xc3\xa0 la cr\xc3\xa8me", false},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e and \xe2\x82\xac", false},
+        {"a\xf0\x9f\x98\x80"
+         "b",
+         false},
+        {"<b>bold</b> and <color=#ff0000>red</color> <size=30>big</size>", false},
+        {"Best fit over several sizes of this text", true},
+        {"", false},
+        {longText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        TextGenerationSettings s = Base();
+        s.fontSize = 16;
+        s.richText = true;
+        s.generationExtents = Vector2f(150, 60);
+        s.horizontalOverflow = kHorizontalOverflow;
+        s.verticalOverflow = kVerticalOverflow;
+        s.updateBounds = true;
+        s.resizeTextForBestFit = c.bestFit;
+        s.resizeTextMinSize = 6;
+        s.resizeTextMaxSize = 40;
+        TextGenerator fromUtf8, fromUtf16;
+        for (TextGenerator* g : {&fromUtf8, &fromUtf16})
+            g->Populate("an earlier, longer text that leaves its vertices behind", font, s);
+        fromUtf8.Populate(c.text.c_str(), font, s);
+        fromUtf16.Populate(UTF16String::FromUTF8(c.text.c_str()), c.text.size(), font, s);
+        ASSERT_EQ(fromUtf16.Valid(), fromUtf8.Valid());
+        ASSERT_EQ(fromUtf16.VertexCount(), fromUtf8.VertexCount());
+        EXPECT_EQ(std::memcmp(fromUtf16.Vertices().data(), fromUtf8.Vertices().data(),
+                              sizeof(TextVertex) * std::size_t(fromUtf8.VertexCount())),
+                  0);
+        ASSERT_EQ(fromUtf16.CharacterCount(), fromUtf8.CharacterCount());
+        EXPECT_EQ(std::memcmp(fromUtf16.Characters().data(), fromUtf8.Characters().data(),
+                              sizeof(UICharInfo) * std::size_t(fromUtf8.CharacterCount())),
+                  0);
+        ASSERT_EQ(fromUtf16.LineCount(), fromUtf8.LineCount());
+        EXPECT_EQ(std::memcmp(fromUtf16.Lines().data(), fromUtf8.Lines().data(),
+                              sizeof(UILineInfo) * std::size_t(fromUtf8.LineCount())),
+                  0);
+        EXPECT_EQ(fromUtf16.RectWidth(), fromUtf8.RectWidth());
+        EXPECT_EQ(fromUtf16.RectHeight(), fromUtf8.RectHeight());
+        EXPECT_EQ(fromUtf16.FontSizeUsedForBestFit(), fromUtf8.FontSizeUsedForBestFit());
+        if (!c.text.empty())
+            EXPECT_GT(fromUtf8.VertexCount(), 0);
+    }
 }

@@ -10,22 +10,28 @@
 #include "Camera/Camera.h"
 #include "Player/PlayerSeams.h"
 #include "UI/Canvas.h"
+#include "UI/CanvasGroup.h"
 #include "seams/ServiceSlot.h"
 
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Display/Screen.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Physics/Physics.h"
+#include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/EventData.h"
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Image.h"
+#include "engine-api/UI/Mask.h"
 #include "engine-api/UI/Raycasters.h"
 #include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/InternalCalls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 namespace TARNWICK_TEST_UNIT {
@@ -147,6 +153,169 @@ TEST_F(UIRaycasterTest, PhysicsRaycastersWithoutACameraFindNothing) {
     physics->Raycast(data.Get(), results.Get());
     physics2D->Raycast(data.Get(), results.Get());
     EXPECT_EQ(results->Count(), 0);
+}
+
+// A reference pass over every graphic of the canvas, for the table below: in registry order the
+// drawn graphics whose world corners hold the point and whose own raycast (the filters) accepts
+// it, then deepest first. Points within a hundredth of a pixel of an edge are left out, so
+// rounding on either side cannot decide them.
+struct ReferenceHits {
+    bool nearAnEdge = false;
+    std::vector<std::string> names;
+};
+
+ReferenceHits ReferenceRaycast(OndraEngine::Canvas* canvas, Vector2 p) {
+    using OndraEngine::UI::Graphic;
+    using OndraEngine::UI::GraphicRegistry;
+    ReferenceHits out;
+    Ref<GraphicRegistry::GraphicList> graphics = GraphicRegistry::GetGraphicsForCanvas(canvas);
+    std::vector<std::pair<std::int32_t, std::string>> hits;
+    auto corners = ferrox::ArrayRef<Vector3>::New(4);
+    for (std::int32_t i = 0; i < graphics->Count(); ++i) {
+        Ref<Graphic> graphic = graphics->get_Item(i);
+        graphic->get_rectTransform()->GetWorldCorners(corners);
+        bool inside = true;
+        bool sameSide = true;
+        float firstCross = 0.0f;
+        for (int e = 0; e < 4; ++e) {
+            const Vector3 a = corners[e];
+            const Vector3 b = corners[(e + 1) % 4];
+            const float ex = b.x - a.x, ey = b.y - a.y;
+            const float cross = ex * (p.y - a.y) - ey * (p.x - a.x);
+            const float length = std::sqrt(ex * ex + ey * ey);
+            if (length > 0.0f && std::fabs(cross) / length < 0.01f) {
+                // On the edge's line: near the edge only within the segment's reach.
+                const float t = (ex * (p.x - a.x) + ey * (p.y - a.y)) / (length * length);
+                if (t > -0.01f && t < 1.01f)
+                    out.nearAnEdge = true;
+            }
+            if (e == 0)
+                firstCross = cross;
+            else if ((cross > 0.0f) != (firstCross > 0.0f))
+                sameSide = false;
+        }
+        inside = sameSide;
+        if (!inside || graphic->get_depth() == -1 || !graphic->Raycast(p, nullptr))
+            continue;
+        hits.emplace_back(graphic->get_depth(), Text(graphic->get_gameObject()->get_name()));
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& hit : hits)
+        out.names.push_back(hit.second);
+    return out;
+}
+
+// Every case builds on the two graphics of the fixture, then the raycast at a grid of points over
+// the screen must return what the reference pass over every graphic returns, in its order, and
+// the case's own point the names it lists.
+TEST_F(UIRaycasterTest, RaycastMatchesATestOfEveryGraphicOverATableOfCases) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        Vector2 point;
+        Names expected;
+    };
+    auto place = [](Image* image, float x, float y) {
+        image->get_rectTransform()->set_anchoredPosition(Vector2{x, y});
+    };
+    auto image = [this](OndraEngine::Transform* parent, const char* name, float w, float h) {
+        return Child(parent, name, w, h)->AddComponent<Image>();
+    };
+    const std::vector<Case> cases = {
+        {"overlapping",
+         [&]() {
+             place(image(root.Get(), "left", 60.0f, 40.0f).Get(), -20.0f, 0.0f);
+             place(image(root.Get(), "right", 60.0f, 40.0f).Get(), 20.0f, 0.0f);
+         },
+         Vector2{100.0f, 50.0f}, Names{"right", "left", "over", "under"}},
+        {"rotated",
+         [&]() {
+             Ref<Image> bar = image(root.Get(), "bar", 120.0f, 6.0f);
+             bar->get_transform()->set_localRotation(
+                 OndraEngine::Quaternion::Euler(Vector3{0.0f, 0.0f, 45.0f}));
+         },
+         // On the bar's diagonal, outside "over" but inside "under".
+         Vector2{135.0f, 85.0f}, Names{"bar", "under"}},
+        {"scaled",
+         [&]() {
+             Ref<OndraEngine::GameObject> holder = Child(root.Get(), "holder", 10.0f, 10.0f);
+             holder->get_transform()->set_localScale(Vector3{3.0f, 0.5f, 1.0f});
+             image(holder->get_transform().Get(), "stretched", 20.0f, 20.0f);
+         },
+         // 60 wide by 10 high around the centre: x 128 is inside it, outside "over".
+         Vector2{128.0f, 52.0f}, Names{"stretched", "under"}},
+        {"disabled",
+         [&]() {
+             Ref<Image> off = image(root.Get(), "off", 200.0f, 100.0f);
+             off->set_enabled(false);
+         },
+         Vector2{100.0f, 50.0f}, Names{"over", "under"}},
+        {"clipped by a mask",
+         [&]() {
+             Ref<OndraEngine::GameObject> window = Child(root.Get(), "window", 20.0f, 20.0f);
+             window->AddComponent<Image>();
+             window->AddComponent<OndraEngine::UI::Mask>();
+             place(image(window->get_transform().Get(), "inside", 80.0f, 80.0f).Get(), 0.0f, 0.0f);
+         },
+         // Inside the masked child and "over", outside the mask's window.
+         Vector2{115.0f, 65.0f}, Names{"over", "under"}},
+        {"raycast target off",
+         [&]() {
+             Ref<OndraEngine::GameObject> ghost = Child(root.Get(), "ghost", 200.0f, 100.0f);
+             ghost->AddComponent<Image>();
+             auto group = ghost->AddComponent<OndraEngine::CanvasGroup>();
+             static_cast<::CanvasGroup*>(GetScriptingObjectCachedPtr(group.Get()))
+                 ->SetBlocksRaycasts(false);
+         },
+         Vector2{100.0f, 50.0f}, Names{"over", "under"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = made.size();
+        c.arrange();
+        Frame(); // the canvas collects its elements and gives them depths
+        EXPECT_EQ(Hits(c.point), c.expected);
+        int compared = 0;
+        for (float y = 1.5f; y < 100.0f; y += 3.0f)
+            for (float x = 1.25f; x < 200.0f; x += 3.0f) {
+                const ReferenceHits reference = ReferenceRaycast(canvas.Get(), Vector2{x, y});
+                if (reference.nearAnEdge)
+                    continue;
+                ++compared;
+                ASSERT_EQ(Hits(Vector2{x, y}), reference.names) << "at " << x << ", " << y;
+            }
+        EXPECT_GT(compared, 1000);
+        // The case's objects go again before the next one.
+        while (made.size() > before) {
+            OndraEngine::Object::DestroyImmediate(made.back().Get());
+            made.pop_back();
+        }
+        Frame();
+    }
+}
+
+// A graphic moved after the raycast has run is hit where it is now, and no longer where it was,
+// before the canvas has drawn a frame again.
+TEST_F(UIRaycasterTest, AGraphicMovedAfterARaycastIsHitWhereItIsNow) {
+    // Both places lie inside "under" and outside "over".
+    const Vector2 first{60.0f, 10.0f}, second{140.0f, 90.0f};
+    Ref<Image> mover = Child(root.Get(), "mover", 20.0f, 20.0f)->AddComponent<Image>();
+    mover->get_rectTransform()->set_anchoredPosition(Vector2{-40.0f, -40.0f});
+    Frame(); // the canvas collects its elements and gives them depths
+    EXPECT_EQ(Hits(first), (Names{"mover", "under"}));
+    EXPECT_EQ(Hits(second), (Names{"under"}));
+    mover->get_rectTransform()->set_anchoredPosition(Vector2{40.0f, 40.0f});
+    EXPECT_EQ(Hits(second), (Names{"mover", "under"}));
+    EXPECT_EQ(Hits(first), (Names{"under"}));
+    // Its parent moved instead: the graphic goes with it.
+    Ref<OndraEngine::GameObject> holder = Child(root.Get(), "holder", 10.0f, 10.0f);
+    mover->get_transform()->SetParent(holder->get_transform().Get(), false);
+    Frame();
+    EXPECT_EQ(Hits(second), (Names{"mover", "under"}));
+    holder->get_transform()->set_localPosition(Vector3{-80.0f, -80.0f, 0.0f});
+    EXPECT_EQ(Hits(first), (Names{"mover", "under"}));
+    EXPECT_EQ(Hits(second), (Names{"under"}));
 }
 
 } // namespace TARNWICK_TEST_UNIT

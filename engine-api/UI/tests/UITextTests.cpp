@@ -15,9 +15,12 @@
 #include "engine-api/UI/Layout.h"
 #include "engine-api/UI/Text.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 namespace TARNWICK_TEST_UNIT {
@@ -225,6 +228,98 @@ TEST_F(UITextTest, VerticesPreferredSizesAndOneLayoutPerChange) {
     EXPECT_FLOAT_EQ(text->get_flexibleWidth(), -1.0f);
     // Layout queries leave the drawing generator alone.
     EXPECT_TRUE(generator->m_HasGenerated);
+}
+
+// A text's vertices after its string changes equal those of a text that only ever had the new
+// string, over a table of strings laid out in turn on one text (each change reuses the arrays
+// of the string before). A string with a NUL draws what its part before the NUL draws, and an
+// unpaired surrogate draws as the replacement character, as when the string went through UTF-8.
+TEST_F(UITextTest, ChangedTextsDrawAsFreshTextsOfTheirStrings) {
+    Ref<OndraEngine::Font> font = DynamicFont(16);
+    canvas->set_scaleFactor(2.0f);
+    auto make = [&]() {
+        Ref<UIText> t = MakeText(root.Get(), 240.0f, 60.0f);
+        t->set_font(font.Get());
+        t->set_supportRichText(true);
+        return t;
+    };
+    auto same = [](const std::vector<OndraEngine::UIVertex>& a,
+                   const std::vector<OndraEngine::UIVertex>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    using U = std::u16string;
+    const std::vector<std::pair<U, U>> strings = {
+        // (the string set, the string a fresh text is given)
+        {u"Agents on the move over two lines of text",
+         u"Agents on the move over two lines of text"},
+        {u"short", u"short"},
+        {u"caf\u00e9 \u65e5\u672c and a\U0001F600b", u"caf\u00e9 \u65e5\u672c and a\U0001F600b"},
+        {u"<b>bold</b> <color=#00ff00>green</color>", u"<b>bold</b> <color=#00ff00>green</color>"},
+        {U(u"before\0after", 12), u"before"},
+        {U(u"lone \xD800 high", 11), u"lone \uFFFD high"},
+        {U(u"lone \xDC00 low", 10), u"lone \uFFFD low"},
+        {u"\xD83D", u"\uFFFD"},
+        {u"the last one, longer than the first of them all",
+         u"the last one, longer than the first of them all"},
+    };
+    Ref<UIText> changing = make();
+    for (const auto& [set, fresh] : strings) {
+        SCOPED_TRACE(Text(ferrox::NewStringUtf16(fresh)));
+        changing->set_text(ferrox::NewStringUtf16(set).Get());
+        const auto changed = Fill(changing.Get());
+        Ref<UIText> reference = make();
+        reference->set_text(ferrox::NewStringUtf16(fresh).Get());
+        const auto expected = Fill(reference.Get());
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(same(changed, expected));
+        // The layout's characters and lines too.
+        Ref<TextGenerator> a = changing->get_cachedTextGenerator();
+        Ref<TextGenerator> b = reference->get_cachedTextGenerator();
+        ASSERT_EQ(a->get_characters()->Count(), b->get_characters()->Count());
+        for (std::int32_t i = 0; i < a->get_characters()->Count(); ++i) {
+            EXPECT_EQ(a->get_characters()->get_Item(i).cursorPos.x,
+                      b->get_characters()->get_Item(i).cursorPos.x);
+            EXPECT_EQ(a->get_characters()->get_Item(i).charWidth,
+                      b->get_characters()->get_Item(i).charWidth);
+        }
+        ASSERT_EQ(a->get_lines()->Count(), b->get_lines()->Count());
+        for (std::int32_t i = 0; i < a->get_lines()->Count(); ++i)
+            EXPECT_EQ(a->get_lines()->get_Item(i).startCharIdx,
+                      b->get_lines()->get_Item(i).startCharIdx);
+    }
+}
+
+// Filling appends after what the list already holds, growing it as needed, and the generator's
+// own list handed back as the list to fill gets its vertices appended once more, scaled.
+TEST_F(UITextTest, FillingAppendsToTheListItIsGiven) {
+    Ref<UIText> text = MakeText(root.Get(), 240.0f, 60.0f);
+    text->set_font(DynamicFont(16).Get());
+    text->set_text(S("Appended after the first vertex").Get());
+    canvas->set_scaleFactor(2.0f);
+    const auto alone = Fill(text.Get());
+    ASSERT_FALSE(alone.empty());
+    auto list = OndraEngine::UI::VertexList::New();
+    OndraEngine::UIVertex marker{};
+    marker.position.x = 12345.0f;
+    list->Add(marker);
+    text->OnFillVBO(list.Get());
+    ASSERT_EQ(list->Count(), static_cast<std::int32_t>(alone.size()) + 1);
+    EXPECT_EQ(list->get_Item(0).position.x, 12345.0f);
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(
+            std::memcmp(&alone[i], &(*list)[static_cast<std::int32_t>(i) + 1], sizeof(alone[i])),
+            0);
+
+    Ref<TextGenerator> generator = text->get_cachedTextGenerator();
+    auto own = generator->get_verts();
+    const std::int32_t generated = own->Count();
+    const auto first = own->get_Item(0);
+    text->OnFillVBO(own.Get());
+    ASSERT_EQ(own->Count(), 2 * generated);
+    EXPECT_EQ(own->get_Item(0).position.x, first.position.x);
+    EXPECT_EQ(own->get_Item(generated).position.x, first.position.x * 0.5f);
+    EXPECT_EQ(own->get_Item(generated).position.x, alone[0].position.x);
 }
 
 TEST_F(UITextTest, FontTrackerSharesListsAndRebuilds) {

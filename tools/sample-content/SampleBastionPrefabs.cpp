@@ -79,24 +79,13 @@ std::shared_ptr<const ViewPrefabDeclaration> Shared(ViewPrefabDeclaration declar
 // How many structures a side's map has places for (the sample bastion's headquarters and its
 // nine warehouses), and how far apart their markers stand.
 constexpr int kMapAnchors = 10;
-constexpr float kMarkerStep = 140.0f;
+constexpr float kMarkerStep = 150.0f;
 
-// A structure's marker: its building's pictures in the middle, its name on a strip below, the
-// soldiers' count at the top right, the tap's button at the top.
+// A structure's marker (its places in its layout file): the marker is its button, the
+// building's pictures on its face, its name on a strip below.
 ViewPrefabDeclaration Marker() {
-    return WithPlaced(
-        SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
-                              VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
-        {{"outlineWidget", 0.0f, 0.0f, 130, 110, LookPivot::Center, 20, 0, 2, "PanelLight", "", 1},
-         {"BuildingTex", 0.0f, 0.0f},
-         {"BuildingFrameTex", 0.0f, 0.0f},
-         {"building", 0.0f, 0.0f},
-         {"tutorialArrowDummy", 0.0f, 70.0f},
-         {"structureNameBackground", 0.0f, -72.0f, 140, 30, LookPivot::Center, 20, 0, 2, "Plate",
-          "", 3},
-         {"structureName", 0.0f, -72.0f, 130, 26, LookPivot::Center, 18},
-         {"countLabel", 70.0f, 70.0f, 50, 26, LookPivot::Center, 20},
-         {"button", 0.0f, 78.0f}});
+    return SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
+                                 VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false);
 }
 
 // The render queue a sub-view's map's clip panel starts at (after the screen's widgets).
@@ -114,12 +103,12 @@ const PlacedField* MapWindow(const ViewPrefabDeclaration& subView) {
     return nullptr;
 }
 
-// The map shown in a view of that size: its ground (half again the view, both ways, so that it
-// shows zoomed out to the view and zooms in from there) holding a row of places for the own
-// structures below a row for the opponent's.
+// The map shown in a view of that size: its ground (eight fifths of the view, both ways, so that
+// it shows zoomed out to the view with every marker inside it, and zooms in from there) holding
+// a row of places for the own structures below a row for the opponent's.
 ViewPrefabDeclaration Map(int32_t windowWidth, int32_t windowHeight) {
-    const int32_t groundWidth = windowWidth * 3 / 2;
-    const int32_t groundHeight = windowHeight * 3 / 2;
+    const int32_t groundWidth = windowWidth * 8 / 5;
+    const int32_t groundHeight = windowHeight * 8 / 5;
     ViewPrefabDeclaration map = WithPlaced(
         SAMPLE_BASTION_PREFAB("BastionMapView", "BastionMapView", VORN_BASTIONMAPVIEW_FIELDS,
                               1280.0f, 560.0f, false),

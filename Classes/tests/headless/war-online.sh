@@ -64,12 +64,12 @@ online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAlliance
 order_passed "$player_id" AllianceJoinOrder
 
 # Between two slots the base shows its preparation view, the own bastion's markers in the map's
-# lower row: the first warehouse (its tap on the marker's button, above its building) opens the
+# lower row: the first warehouse (its tap on the marker, which is its button) opens the
 # structure deployment screen.
 wait_between_slots
 online_run deploy StructureDeploymentUIState@30 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:504,500@90
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,550@90
 screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' ')
 [[ "$screens" == *"AllianceBastionUIState StructureDeploymentUIState " ]] ||
   backend_failed "the deployment screen did not open from the base: $screens"
@@ -87,7 +87,7 @@ log=$work/backend-stdout.txt
 wait_for_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:504,361@90 \
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
   -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:563,378@30 \
   -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:459,617@20
 order_passed "$player_id" SyncWarfareOrder

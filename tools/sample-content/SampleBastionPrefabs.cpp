@@ -1,5 +1,6 @@
 #include "SampleBastionPrefabs.h"
 
+#include "SampleScreenLayouts.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/DeploymentViews.h"
@@ -80,31 +81,39 @@ std::shared_ptr<const ViewPrefabDeclaration> Shared(ViewPrefabDeclaration declar
 constexpr int kMapAnchors = 10;
 constexpr float kMarkerStep = 150.0f;
 
-// A structure's marker: its building's pictures in the middle, its name on a strip below, the
-// soldiers' count at the top right, the tap's button at the top.
+// A structure's marker (its places in its layout file): the marker is its button, the
+// building's pictures on its face, its name on a strip below.
 ViewPrefabDeclaration Marker() {
-    return WithPlaced(
-        SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
-                              VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false),
-        {{"outlineWidget", 0.0f, 0.0f, 130, 110, LookPivot::Center, 20, 0, 2, "PanelLight", "", 1},
-         {"BuildingTex", 0.0f, 0.0f},
-         {"BuildingFrameTex", 0.0f, 0.0f},
-         {"building", 0.0f, 0.0f},
-         {"tutorialArrowDummy", 0.0f, 70.0f},
-         {"structureNameBackground", 0.0f, -72.0f, 140, 30, LookPivot::Center, 20, 0, 2, "Plate",
-          "", 3},
-         {"structureName", 0.0f, -72.0f, 130, 26, LookPivot::Center, 18},
-         {"countLabel", 70.0f, 70.0f, 50, 26, LookPivot::Center, 20},
-         {"button", 0.0f, 78.0f}});
+    return SAMPLE_BASTION_PREFAB("BastionMapItemView", "BastionMapItemView",
+                                 VORN_BASTIONMAPITEMVIEW_FIELDS, 200.0f, 200.0f, false);
 }
 
-// The map: its ground (larger than the view it shows in, so that it zooms) holding a row of
-// places for the own structures below a row for the opponent's.
-ViewPrefabDeclaration Map() {
+// The render queue a sub-view's map's clip panel starts at (after the screen's widgets).
+constexpr int32_t kMapQueue = 3100;
+// The field whose widget is the view a sub-view's map shows in (its place in the sub-view's
+// layout file), and the map's own.
+constexpr const char* kMapWindowField = "bastionViewParent";
+constexpr const char* kMapField = "bastionView";
+
+// The place of the view a sub-view's map shows in, or null.
+const PlacedField* MapWindow(const ViewPrefabDeclaration& subView) {
+    for (const PlacedField& place : subView.placed)
+        if (place.field == kMapWindowField)
+            return &place;
+    return nullptr;
+}
+
+// The map shown in a view of that size: its ground (eight fifths of the view, both ways, so that
+// it shows zoomed out to the view with every marker inside it, and zooms in from there) holding
+// a row of places for the own structures below a row for the opponent's.
+ViewPrefabDeclaration Map(int32_t windowWidth, int32_t windowHeight) {
+    const int32_t groundWidth = windowWidth * 8 / 5;
+    const int32_t groundHeight = windowHeight * 8 / 5;
     ViewPrefabDeclaration map = WithPlaced(
         SAMPLE_BASTION_PREFAB("BastionMapView", "BastionMapView", VORN_BASTIONMAPVIEW_FIELDS,
                               1280.0f, 560.0f, false),
-        {{"rootWidget", 0.0f, 0.0f, 1600, 400, LookPivot::Center, 20, 0, 2, "Plate", "", -2},
+        {{"rootWidget", 0.0f, 0.0f, groundWidth, groundHeight, LookPivot::Center, 20, 0, 2, "Plate",
+          "", -2},
          {"ourStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, -100.0f, 100, 40,
           LookPivot::Center, 20, 0, 2, "", "rootWidget", kPartsOwnDepth, kMarkerStep},
          {"opponentStructureTransforms", -(kMapAnchors - 1) * kMarkerStep / 2.0f, 100.0f, 100, 40,
@@ -118,86 +127,96 @@ ViewPrefabDeclaration Map() {
     return map;
 }
 
-// The view a sub-view's map shows in, and the render queue its clip panel starts at (after the
-// screen's widgets).
-constexpr int32_t kMapWindowWidth = 1240;
-constexpr int32_t kMapWindowHeight = 320;
-constexpr int32_t kMapQueue = 3100;
+// A layout file of a nested view that does not read: the prefabs' writing fails with it.
+std::string& NestedLayoutError() {
+    static std::string error;
+    return error;
+}
 
-// A sub-view of the base screen: its header's widgets in rows from the top, the map in the view
-// below them (drawn over its dark ground, under the map's own).
+// A sub-view of the base screen, laid out in the screen's frame by its layout file: its
+// header's widgets in rows under the screen's buttons, the map in the window below them (drawn
+// over its dark ground, under the map's own).
 ViewPrefabDeclaration SubView(ViewPrefabDeclaration declared) {
-    declared = WithPlaced(std::move(declared),
-                          {{"bastionViewParent", 0.0f, -140.0f, kMapWindowWidth, kMapWindowHeight,
-                            LookPivot::Center, 20, 0, 2, "Backdrop", "", -3},
-                           {"bastionView", 0.0f, -140.0f}});
-    declared.nested = {{"bastionView", Shared(Map())}};
+    std::string error;
+    if (!ApplyScreenLayout(declared, error) && NestedLayoutError().empty())
+        NestedLayoutError() = error;
+    const PlacedField* window = MapWindow(declared);
+    if (!window) {
+        if (NestedLayoutError().empty())
+            NestedLayoutError() = declared.path + " places no " + kMapWindowField;
+        return declared;
+    }
+    declared.nested = {{kMapField, Shared(Map(window->width, window->height))}};
     return declared;
 }
 
-// The base screen: its title and buttons on its top line, both sub-views (one shown at a time)
-// below it.
+// The base screen (its places in its layout file): its title and buttons on its top line,
+// both sub-views (one shown at a time) below it, in the screen's frame.
 ViewPrefabDeclaration BaseScreen() {
-    ViewPrefabDeclaration screen = WithPlaced(
+    ViewPrefabDeclaration screen =
         SAMPLE_BASTION_PREFAB("AllianceBastionScreenView", "AllianceBastionScreenView",
-                              VORN_ALLIANCEBASTIONSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-        {{"BackButton", -560.0f, 330.0f},
-         {"TitleLabel", 0.0f, 330.0f, 420, 40, LookPivot::Center, 30},
-         {"HelpButton", 400.0f, 330.0f},
-         {"ProfileButton", 560.0f, 330.0f},
-         {"bastionPreparationView", 0.0f, -50.0f},
-         {"bastionWarView", 0.0f, -50.0f}});
+                              VORN_ALLIANCEBASTIONSCREENVIEW_FIELDS, 1280.0f, 720.0f, true);
     screen.nested = {{"bastionPreparationView",
                       Shared(SubView(SAMPLE_BASTION_PREFAB(
                           "BastionPreparationView", "BastionPreparationView",
-                          VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 620.0f, false)))},
+                          VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 720.0f, false)))},
                      {"bastionWarView", Shared(SubView(SAMPLE_BASTION_PREFAB(
                                             "BastionWarView", "BastionWarView",
-                                            VORN_BASTIONWARVIEW_FIELDS, 1280.0f, 620.0f, false)))}};
+                                            VORN_BASTIONWARVIEW_FIELDS, 1280.0f, 720.0f, false)))}};
     return screen;
 }
 
-// A deployment screen's tab list: its row of slots in a scroll view between the two arrows.
+// The map on its own, as the preparation sub-view shows it.
+ViewPrefabDeclaration StandaloneMap() {
+    const ViewPrefabDeclaration subView =
+        SubView(SAMPLE_BASTION_PREFAB("BastionPreparationView", "BastionPreparationView",
+                                      VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 720.0f, false));
+    const PlacedField* window = MapWindow(subView);
+    return window ? Map(window->width, window->height) : Map(1280, kUIHeight);
+}
+
+// A deployment screen's tab list: its row of slots in a window scrolled sideways, the two
+// arrows above its ends.
+constexpr int32_t kTabListWidth = 1240;
+constexpr int32_t kTabListHeight = 280;
 ViewPrefabDeclaration SlotsList() {
     return WithPlaced(
         SAMPLE_BASTION_PREFAB("StructureSlotsListView", "StructureSlotsListView",
-                              VORN_STRUCTURESLOTSLISTVIEW_FIELDS, 1240.0f, 300.0f, false),
-        {{"moveLeftButton", -540.0f, 0.0f},
-         {"itemsScroll", -330.0f, 0.0f},
-         {"itemsRoot", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "itemsScroll"},
-         {"moveRightButton", 540.0f, 0.0f},
+                              VORN_STRUCTURESLOTSLISTVIEW_FIELDS, kTabListWidth, kTabListHeight,
+                              false),
+        {{"moveLeftButton", -555.0f, 95.0f, 120, 40},
+         {"itemsScroll", 0.0f, 0.0f, 1000, kTabListHeight, LookPivot::Center, 20, 0, 2, "", "",
+          kPartsOwnDepth, 0.0f, true, true},
+         {"itemsRoot", -370.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "itemsScroll"},
+         {"moveRightButton", 555.0f, 95.0f, 120, 40},
          {"delayCall", 0.0f, 0.0f}});
 }
 ViewPrefabDeclaration UpgradesList() {
-    return WithPlaced(
-        SAMPLE_BASTION_PREFAB("StructureUpgradesListView", "StructureUpgradesListView",
-                              VORN_STRUCTUREUPGRADESLISTVIEW_FIELDS, 1240.0f, 300.0f, false),
-        {{"itemsWidget", 0.0f, 0.0f, 1240, 300, LookPivot::Center, 20, 0, 2, "Backdrop", "", -3},
-         {"itemsRoot", -330.0f, 0.0f},
-         {"delayCall", 0.0f, 0.0f}});
+    return WithPlaced(SAMPLE_BASTION_PREFAB("StructureUpgradesListView",
+                                            "StructureUpgradesListView",
+                                            VORN_STRUCTUREUPGRADESLISTVIEW_FIELDS, kTabListWidth,
+                                            kTabListHeight, false),
+                      {{"itemsWidget", 0.0f, 0.0f, kTabListWidth, kTabListHeight, LookPivot::Center,
+                        20, 0, 2, "Backdrop", "", -3},
+                       {"itemsRoot", -330.0f, 0.0f},
+                       {"delayCall", 0.0f, 0.0f}});
 }
 
-// A deployment screen with its tab lists in its lower part.
+// A deployment screen with its tab lists (placed by its layout file, in its lower part).
 ViewPrefabDeclaration Deployment(ViewPrefabDeclaration screen, bool withSlots) {
-    std::vector<PlacedField> places = {{"structureUpgradesListView", 0.0f, -200.0f}};
     screen.nested = {{"structureUpgradesListView", Shared(UpgradesList())}};
-    if (withSlots) {
-        places.push_back({"structureSlotsListView", 0.0f, -200.0f});
+    if (withSlots)
         screen.nested.push_back({"structureSlotsListView", Shared(SlotsList())});
-    }
-    return WithPlaced(std::move(screen), std::move(places));
+    return screen;
 }
 
-// The structure attack screen: its slots' row in its scroll view in the lower part, the result
-// sidebar's lines in a column at the right, from a line template it holds hidden.
+// The structure attack screen (its places in its layout file): its slots' row in its scroll
+// view in the middle, the result sidebar's lines in a column at the right, from a line template
+// it holds hidden.
 ViewPrefabDeclaration AttackScreen() {
-    ViewPrefabDeclaration screen = WithPlaced(
+    ViewPrefabDeclaration screen =
         SAMPLE_BASTION_PREFAB("StructureAttackView", "StructureAttackView",
-                              VORN_STRUCTUREATTACKVIEW_FIELDS, 1280.0f, 720.0f, true),
-        {{"itemsScroll", -330.0f, -220.0f},
-         {"itemsRoot", 0.0f, 0.0f, 100, 40, LookPivot::Center, 20, 0, 2, "", "itemsScroll"},
-         {"sidebarItemsRoot", 520.0f, -20.0f},
-         {"sidebarItemPrefab", 520.0f, -20.0f}});
+                              VORN_STRUCTUREATTACKVIEW_FIELDS, 1280.0f, 720.0f, true);
     screen.nested = {
         {"sidebarItemPrefab",
          Shared(WithPlaced(
@@ -216,7 +235,7 @@ const std::vector<ViewPrefabDeclaration>& SampleBastionPrefabDeclarations() {
                               VORN_BASTIONPREPARATIONVIEW_FIELDS, 1280.0f, 720.0f, true),
         SAMPLE_BASTION_PREFAB("BastionWarView", "BastionWarView", VORN_BASTIONWARVIEW_FIELDS,
                               1280.0f, 720.0f, true),
-        Map(),
+        StandaloneMap(),
         Marker(),
         SAMPLE_BASTION_PREFAB("ScheduleDialog", "ScheduleDialog", VORN_SCHEDULEDIALOG_FIELDS,
                               680.0f, 560.0f, true),
@@ -292,6 +311,10 @@ LayoutNode* NodeAt(LayoutNode& root, const std::string& path) {
 bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleBastionClassFields();
     prefabs.clear();
+    if (!NestedLayoutError().empty()) {
+        error = NestedLayoutError();
+        return false;
+    }
     for (const ViewPrefabDeclaration& declared : SampleBastionPrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
@@ -313,21 +336,31 @@ bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) 
     // Each sub-view's map clips to the view it shows in (its parent's backdrop, about the map's
     // centre): zoomed in or panned, it never draws over the header. Its panel draws after the
     // screen's widgets, over that backdrop.
-    for (ViewPrefab& prefab : prefabs)
-        if (prefab.path == "AllianceBastionScreenView")
-            for (const char* map :
-                 {"bastionPreparationView/bastionView", "bastionWarView/bastionView"})
-                if (LayoutNode* node = NodeAt(prefab.root, map)) {
-                    LayoutComponent panel;
-                    panel.className = "UIPanel";
-                    panel.nameSpace = "";
-                    FieldRecord record(panel.fields);
-                    PanelFields(record,
-                                SoftClipWindow(-kMapWindowWidth / 2.0f, kMapWindowHeight / 2.0f,
-                                               kMapWindowWidth, kMapWindowHeight),
-                                static_cast<int32_t>(UIPanelRenderQueue::StartAt), kMapQueue);
-                    node->components.push_back(std::move(panel));
+    for (ViewPrefab& prefab : prefabs) {
+        if (prefab.path != "AllianceBastionScreenView")
+            continue;
+        for (const ViewPrefabDeclaration& declared : SampleBastionPrefabDeclarations()) {
+            if (declared.path != prefab.path)
+                continue;
+            for (const NestedViewPrefab& subView : declared.nested) {
+                const PlacedField* window = MapWindow(*subView.declared);
+                LayoutNode* node = NodeAt(prefab.root, subView.field + "/" + kMapField);
+                if (!window || !node) {
+                    error = prefab.path + ": no map in " + subView.field;
+                    return false;
                 }
+                const float width = static_cast<float>(window->width);
+                const float height = static_cast<float>(window->height);
+                LayoutComponent panel;
+                panel.className = "UIPanel";
+                panel.nameSpace = "";
+                FieldRecord record(panel.fields);
+                PanelFields(record, SoftClipWindow(-width / 2.0f, height / 2.0f, width, height),
+                            static_cast<int32_t>(UIPanelRenderQueue::StartAt), kMapQueue);
+                node->components.push_back(std::move(panel));
+            }
+        }
+    }
     return true;
 }
 

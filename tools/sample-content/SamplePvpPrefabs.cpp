@@ -259,8 +259,8 @@ bool ReferToStepCard(ViewPrefab& battle, int32_t cardBlock, std::string& error) 
 }
 
 // Where the card's tap area stands about its root: below its rows of fields, within its frame
-// (the card is dealt near the screen's top, whose first rows the main bar covers).
-constexpr LayoutPosition kCardButtonPlace{0.0f, -200.0f, 0.0f};
+// (the card is dealt in the middle of the battle's frame, below its panels and buttons).
+constexpr LayoutPosition kCardButtonPlace{0.0f, -135.0f, 0.0f};
 
 // The step card completes its reveal when tapped: a button beside the view's fields, laid out as
 // a view's one field would be (its face refers to the card's own atlas node of the same name).

@@ -45,9 +45,9 @@ no_raise "the matchmaking"
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
   -frames 20000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
-  -await "$log=FindPvpOpponentOrder" -tap PvpMatchmakingUIState:520,353@100 \
-  -await "$log=StartPvpMissionOrder" -tap PvpBattleUIState:584,433@30 \
-  -tap PvpBattleUIState:584,175@60 \
+  -await "$log=FindPvpOpponentOrder" -tap PvpMatchmakingUIState:834,536@100 \
+  -await "$log=StartPvpMissionOrder" -tap PvpBattleUIState:667,589@30 \
+  -tap PvpBattleUIState:667,214@60 \
   -tap ExecutionUIState:467,346@60 -until ExecutionResultUIState@30 -screenshot result.png \
   >"$work/battle-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the finishing move's result did not show online: exit $status"

@@ -64,12 +64,12 @@ online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAlliance
 order_passed "$player_id" AllianceJoinOrder
 
 # Between two slots the base shows its preparation view, the own bastion's markers in the map's
-# lower row: the first warehouse (its tap on the marker's button, above its building) opens the
+# lower row: the first warehouse (its tap on the marker, which is its button) opens the
 # structure deployment screen.
 wait_between_slots
 online_run deploy StructureDeploymentUIState@30 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,591@90
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,550@90
 screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' ')
 [[ "$screens" == *"AllianceBastionUIState StructureDeploymentUIState " ]] ||
   backend_failed "the deployment screen did not open from the base: $screens"
@@ -77,19 +77,19 @@ screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' '
 # The member's start in a running slot launches the war (its login syncs the war state); the
 # member's page has the base in its fifth row; on the base's war map the opponent's first
 # warehouse holds a soldier (the map's upper row), which opens the attack screen; its select
-# button (the fourth of the buttons' first row) opens the attack selection dialog, whose first
-# entry's perform button (the plain attack; the dialog is shrunk under the main bar) hits. A
-# tap on the select button soon after opens the dialog again: the run ends as it shows, the
-# hit's result on the slot and its line in the sidebar still in the picture. The run waits for
-# the backend to pass the login's sync before it opens the base, and the hit before the select
-# button's second tap (-await on its log).
+# button (the first of the buttons' row along the bottom bar) opens the attack selection
+# dialog, whose first entry's perform button (the plain attack; the dialog is shrunk under the
+# main bar) hits. A tap on the select button soon after opens the dialog again: the run ends as
+# it shows, the hit's result on the slot and its line in the sidebar still in the picture. The
+# run waits for the backend to pass the login's sync before it opens the base, and the hit
+# before the select button's second tap (-await on its log).
 log=$work/backend-stdout.txt
 wait_for_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:229,425@90 \
-  -tap StructureAttackUIState:584,425@30 -tap SelectAttackUIState:563,378@30 \
-  -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:584,425@20
+  -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
+  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:563,378@30 \
+  -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:459,617@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "no war launched against the backend's opponent"

@@ -1,13 +1,16 @@
 // The screens' layout files: each reads over its prefab's declaration, a layout naming what the
 // view lacks (or not reading) fails with its file and line, and the captions the layouts and the
 // buttons' field names give reach the catalogues.
+#include "SampleBastionPrefabs.h"
 #include "SampleCaptions.h"
 #include "SampleContent.h"
+#include "SamplePvpPrefabs.h"
 #include "SampleScreenLayouts.h"
 #include "SampleViewPrefab.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -139,6 +142,202 @@ TEST(SampleCaptions, AButtonReadsAsWhatItDoes) {
         const ButtonCaption caption = CaptionOfField(c.field);
         EXPECT_EQ(caption.key, c.key) << c.field;
         EXPECT_EQ(caption.english, c.english) << c.field;
+    }
+}
+
+// The part of the 1280 x 720 root a screen lays its widgets out in, about the root's centre:
+// under the main bar's title row (its back button's lower edge) and above the bottom bar's top
+// edge.
+struct Box {
+    float left, bottom, right, top;
+};
+constexpr Box kScreenFrame{-640.0f, -260.0f, 640.0f, 188.0f};
+
+Box BoxOf(const PlacedField& place) {
+    const float w = static_cast<float>(place.width) / 2.0f;
+    const float h = static_cast<float>(place.height) / 2.0f;
+    return {place.x - w, place.y - h, place.x + w, place.y + h};
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+}
+
+// The declaration of `path` among the bastion's and the PvP's prefabs, its layout file applied
+// as the writing applies it.
+ViewPrefabDeclaration LaidOut(const std::string& path) {
+    std::vector<ViewPrefabDeclaration> all = SampleBastionPrefabDeclarations();
+    for (const ViewPrefabDeclaration& declared : SamplePvpPrefabDeclarations())
+        all.push_back(declared);
+    for (const ViewPrefabDeclaration& declared : all)
+        if (declared.path == path) {
+            ViewPrefabDeclaration copy = declared;
+            std::string error;
+            EXPECT_TRUE(ApplyScreenLayout(copy, error)) << error;
+            return copy;
+        }
+    ADD_FAILURE() << "no prefab " << path;
+    return {};
+}
+
+ViewPart PartOf(const ViewPrefabDeclaration& declared, const std::string& field) {
+    for (const ViewPartField& f : declared.fields)
+        if (field == f.name)
+            return f.part;
+    return ViewPart::NotStored;
+}
+
+bool Shows(ViewPart part) {
+    switch (part) {
+    case ViewPart::Button:
+    case ViewPart::Toggle:
+    case ViewPart::Label:
+    case ViewPart::LocalizedLabel:
+    case ViewPart::Sprite:
+    case ViewPart::Texture:
+    case ViewPart::ProgressBar:
+    case ViewPart::Widget:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Reads(ViewPart part) {
+    return part == ViewPart::Button || part == ViewPart::Toggle || part == ViewPart::Label ||
+           part == ViewPart::LocalizedLabel;
+}
+
+// Every widget a screen's layout places on its root (its sub-views' too, which lie in the same
+// frame) stays inside `frame`, every field it shows has a place, and no two of its texts (labels,
+// buttons' and tabs' captions) stand over each other.
+void ExpectLaidOutIn(const ViewPrefabDeclaration& declared, const Box& frame) {
+    SCOPED_TRACE(declared.path);
+    std::vector<const PlacedField*> reading;
+    for (const PlacedField& place : declared.placed) {
+        if (!place.under.empty() || !Shows(PartOf(declared, place.field)))
+            continue;
+        EXPECT_EQ(place.pivot, LookPivot::Center) << place.field;
+        EXPECT_TRUE(Inside(BoxOf(place), frame))
+            << place.field << " at " << place.x << "," << place.y;
+        if (Reads(PartOf(declared, place.field)))
+            reading.push_back(&place);
+    }
+    for (const ViewPartField& field : declared.fields)
+        if (Shows(field.part))
+            EXPECT_TRUE(
+                std::any_of(declared.placed.begin(), declared.placed.end(),
+                            [&field](const PlacedField& p) { return p.field == field.name; }))
+                << field.name << " has no place";
+    for (size_t i = 0; i < reading.size(); ++i)
+        for (size_t j = i + 1; j < reading.size(); ++j)
+            EXPECT_FALSE(Overlap(BoxOf(*reading[i]), BoxOf(*reading[j])))
+                << reading[i]->field << " over " << reading[j]->field;
+}
+
+TEST(SampleScreenLayouts, TheBaseAndPvpScreensStayBetweenTheBars) {
+    for (const char* path :
+         {"AllianceBastionScreenView", "StructureAttackView", "StructureDeploymentView",
+          "HQDeploymentView", "PvpMatchmakingScreen", "PvpBattleScreen"}) {
+        const ViewPrefabDeclaration declared = LaidOut(path);
+        ExpectLaidOutIn(declared, kScreenFrame);
+        // The base's sub-views lie in the screen's frame, under its buttons: each with them.
+        for (const NestedViewPrefab& nested : declared.nested) {
+            if (nested.field.rfind("bastion", 0) != 0)
+                continue;
+            ViewPrefabDeclaration both = declared;
+            both.path += "/" + nested.field;
+            both.fields.insert(both.fields.end(), nested.declared->fields.begin(),
+                               nested.declared->fields.end());
+            both.placed.insert(both.placed.end(), nested.declared->placed.begin(),
+                               nested.declared->placed.end());
+            ExpectLaidOutIn(both, kScreenFrame);
+        }
+    }
+}
+
+// The views a screen makes its rows and cards from keep their widgets inside their own frame:
+// neighbouring cards in a list never overprint each other.
+TEST(SampleScreenLayouts, TheirCardsStayInsideTheirFrame) {
+    for (const char* path :
+         {"PvpOpponentItem", "PvpRankItem", "PvpAgentItem", "PvpGearItem", "PvpStepCard",
+          "StructureAttackSlotView", "SoldierDeploymentSlotView"}) {
+        const ViewPrefabDeclaration declared = LaidOut(path);
+        const float w = declared.width / 2.0f;
+        const float h = declared.height / 2.0f;
+        ExpectLaidOutIn(declared, {-w, -h, w, h});
+    }
+}
+
+// A list of cards side by side shows whole cards only: a card is never cut by the window's
+// edge when the list is at its start.
+TEST(SampleScreenLayouts, TheMatchmakingWindowShowsWholeCards) {
+    const ViewPrefabDeclaration screen = LaidOut("PvpMatchmakingScreen");
+    const ViewPrefabDeclaration card = LaidOut("PvpOpponentItem");
+    const auto place = [&screen](const char* field) {
+        const auto found = std::find_if(screen.placed.begin(), screen.placed.end(),
+                                        [field](const PlacedField& p) { return p.field == field; });
+        EXPECT_NE(found, screen.placed.end()) << field;
+        return found == screen.placed.end() ? PlacedField{} : *found;
+    };
+    const PlacedField window = place("ScrollView");
+    const PlacedField grid = place("OpponentsGrid");
+    ASSERT_TRUE(window.clipsToPlace && window.sideways && grid.sideways);
+    ASSERT_GE(grid.step, card.width);
+    // The list starts at its window's left edge (the view scrolls it there).
+    const float start = window.x - window.width / 2.0f + card.width / 2.0f + 10.0f;
+    const float right = window.x + window.width / 2.0f;
+    for (int i = 0; start + i * grid.step - card.width / 2.0f < right; ++i) {
+        const float left = start + i * grid.step - card.width / 2.0f;
+        EXPECT_TRUE(left + card.width <= right) << "card " << i << " cut at " << right;
+    }
+    EXPECT_LE(card.height, window.height);
+}
+
+// The base's map shows in its window at the scale that fills it (its ground keeps the window's
+// proportions), every structure's marker, name plate included, inside the window.
+TEST(SampleScreenLayouts, TheBaseMapFitsItsWindow) {
+    const ViewPrefabDeclaration screen = LaidOut("AllianceBastionScreenView");
+    const ViewPrefabDeclaration marker = LaidOut("BastionMapItemView");
+    float plateWidth = 0.0f;
+    for (const PlacedField& p : marker.placed)
+        plateWidth = std::max(plateWidth, static_cast<float>(p.width));
+    ASSERT_GT(plateWidth, 0.0f);
+    ASSERT_EQ(screen.nested.size(), 2u);
+    for (const NestedViewPrefab& subView : screen.nested) {
+        SCOPED_TRACE(subView.field);
+        const ViewPrefabDeclaration& view = *subView.declared;
+        const auto window =
+            std::find_if(view.placed.begin(), view.placed.end(),
+                         [](const PlacedField& p) { return p.field == "bastionViewParent"; });
+        ASSERT_NE(window, view.placed.end());
+        ASSERT_EQ(view.nested.size(), 1u);
+        const ViewPrefabDeclaration& map = *view.nested.front().declared;
+        const auto ground =
+            std::find_if(map.placed.begin(), map.placed.end(),
+                         [](const PlacedField& p) { return p.field == "rootWidget"; });
+        ASSERT_NE(ground, map.placed.end());
+        EXPECT_EQ(ground->width * window->height, ground->height * window->width);
+        const float scale = static_cast<float>(window->width) / static_cast<float>(ground->width);
+        for (const PlacedField& row : map.placed) {
+            if (row.under != "rootWidget")
+                continue;
+            int anchors = 0;
+            for (const ViewPartField& f : map.fields)
+                if (row.field == f.name)
+                    anchors = f.count;
+            ASSERT_GT(anchors, 1) << row.field;
+            const float first = std::abs(row.x) * scale;
+            const float last = std::abs(row.x + (anchors - 1) * row.step) * scale;
+            EXPECT_LE(std::max(first, last) + plateWidth * scale / 2.0f, window->width / 2.0f)
+                << row.field;
+        }
     }
 }
 

@@ -45,7 +45,7 @@ online_run chat ChatUIState@60 -command HomeUIState:ShowChat@60
 # backend for the first page of the alliance's league board.
 online_run leaderboard AllianceLeaderboardUIState@120 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "$level_up_ok" \
-  -tap AgentLvlUpNotificationUIState:355,137@100 -tap "AllianceScreenUIState:$(row_button 0)@60" \
+  -tap AgentLvlUpNotificationUIState:1245,254@100 -tap "AllianceScreenUIState:$(row_button 0)@60" \
   -tap "AllianceScreenUIState:$(row_button 3)@150"
 order_passed "$player_id" AllianceJoinOrder
 order_passed "$player_id" GetGroupLeaderboardByScoreOrder

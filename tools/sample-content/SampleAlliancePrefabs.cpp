@@ -395,7 +395,6 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
             {"AllyActionsView", "ApplicantsActionsView"}),
         {{"AllianceNonMemberView", "ItemsRoot", "ItemVisibilityProvider"},
          {"SearchAllianceScreen", "ItemsLayout", "VisibilityProvider"},
-         {"AllianceMemberListScreen", "GroupsTable", "GroupsScroll"},
          {"AllianceMemberListScreen", "MembersLayout", "MembersVisibilityProvider"}});
     return declarations;
 }

@@ -1,5 +1,6 @@
 #include "SampleAgentsPrefabs.h"
 
+#include "SampleCaptions.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
@@ -108,44 +109,10 @@ std::vector<PlacedField> CardPlaces() {
     };
 }
 
-// A preset: its five slots in a row and the activate button at its right.
+// A preset: its five slots in a row and the activate button at its right (the carousel that
+// shows the presets is the buy and assign tab's layout file's, layouts/AgentAssignView.layout).
 constexpr float kPresetWidth = 900.0f;
 constexpr int32_t kPresetHeight = 180;
-constexpr float kPresetsY = 245.0f;
-// The carousel's presets stand this far apart, its window shows one with its activate button
-// and nothing of its neighbours.
-constexpr float kPresetPitch = 1100.0f;
-constexpr int32_t kCarouselWidth = 1080;
-
-// The carousel: a window on the presets side by side, the first on the window's middle.
-PlacedField Carousel(PlacedField place) {
-    place.sideways = true;
-    place.step = kPresetPitch;
-    return place;
-}
-PlacedField CarouselWindow() {
-    PlacedField window =
-        Carousel({"TeamPresetsScroll", 0.0f, kPresetsY, kCarouselWidth, kPresetHeight});
-    window.clipsToPlace = true;
-    return window;
-}
-
-// The buy and assign tab about its centre: the carousel's preset with the paging buttons on top,
-// the list of rows below it.
-std::vector<PlacedField> AssignPlaces() {
-    return {
-        CarouselWindow(),
-        Carousel({"TeamPresetsGrid", 0.0f, kPresetsY, static_cast<int32_t>(kPresetWidth),
-                  kPresetHeight, LookPivot::Center, 20, 0, 2, "", "TeamPresetsScroll"}),
-        {"PreviousPresetButton", -540.0f, 265.0f},
-        {"NextPresetButton", 540.0f, 265.0f},
-        {"CancelAssignButton", 540.0f, 145.0f},
-        {"HelpButton", -540.0f, 145.0f},
-        // The list's content hangs a line below its scroll view's origin.
-        {"ItemsScrollGrid", 0.0f, kRowHeight + 55.0f, 740, kRowHeight},
-        {"ItemsRoot", 0.0f, 0.0f, 740, kRowHeight},
-    };
-}
 
 // The training tab's entries, one a line below the main bar, each its own height: the list's
 // content hangs a line below its scroll view's origin, as the buy and assign tab's does.
@@ -157,22 +124,35 @@ std::vector<PlacedField> TrainingPlaces() {
     };
 }
 
-// A team slot about its centre: its name on the frame's bar, the portrait with the slot's button,
-// the countdown and the bonus text over its button.
+// A team slot about its centre: its name on the frame's bar, the slot's button as the
+// portrait's frame reading "Assign" under the portrait, the countdown over the portrait while
+// the agent is injured, and the bonus text on its button at the bottom.
 std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
-    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+    ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_AGENTS_PREFAB("TeamSlot", "TeamSlotItemView", agents::kAgentsNamespace,
                              VORN_TEAMSLOTITEMVIEW_FIELDS, 150.0f, 160.0f, false),
         {
             {"SlotBackground", 0.0f, 0.0f, 146, 156, LookPivot::Center, 20, 0, 2, "Panel"},
             {"Frame", 0.0f, 64.0f, 146, 28, LookPivot::Center, 20, 0, 2, "Bar"},
             {"SlotNameLabel", 0.0f, 64.0f, 136, 22, LookPivot::Center, 16},
-            {"AgentPhoto", 0.0f, 14.0f, 100, 66},
-            {"SlotButton", 0.0f, 14.0f},
-            {"InjuryTimerLabel", 0.0f, -30.0f, 120, 18, LookPivot::Center, 12},
+            {.field = "SlotButton",
+             .y = 8.0f,
+             .width = 124,
+             .height = 84,
+             .sprite = "Bar",
+             .sizesButton = true},
+            {"AgentPhoto", 0.0f, 20.0f, 100, 56},
+            {"InjuredGroup", 0.0f, 0.0f, 10, 10},
+            {"InjuryTimerLabel", 0.0f, 38.0f, 100, 18, LookPivot::Center, 12, 0, 2, "",
+             "InjuredGroup"},
             {"SlotEffectButton", 0.0f, -56.0f},
             {"EffectLabel", 0.0f, -56.0f, 136, 22, LookPivot::Center, 14},
-        }));
+        });
+    // The slot's tap assigns an agent to it (the agents screen's assign mode): the assign
+    // buttons' caption.
+    const ButtonCaption assign = CaptionOfField("AssignButton");
+    declared.captions = {{"SlotButton", assign.key, assign.english, 0.0f, -28.0f, 110, 20, 14}};
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 
 // An evolution slot about its centre: its frame, name and the portrait with the button over it,
@@ -254,20 +234,17 @@ const std::vector<Graft>& AgentsGrafts() {
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
-    // The agents list's rows lie under its grid scroll, whose panel draws them; the profile's
-    // table scrolls in its scroll view.
+    // The agents list's rows lie under its grid scroll, whose panel draws them.
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithDialogs(
             {
-                WithPlaced(
-                    SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView",
-                                         agents::kAgentsNamespace, VORN_AGENTSSCREENVIEW_FIELDS,
-                                         1280.0f, 720.0f, true),
-                    {{"container", 0.0f, -20.0f, 1240, 680, LookPivot::Center, 20, 0, 2, "Panel"}}),
-                WithPlaced(SAMPLE_AGENTS_PREFAB(
-                               "AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
-                               VORN_AGENTASSIGNVIEW_FIELDS, 1200.0f, 600.0f, false),
-                           AssignPlaces()),
+                // The screen and its buy and assign tab are laid out by their layout files
+                // (layouts/AgentsScreenView.layout, layouts/AgentAssignView.layout).
+                SAMPLE_AGENTS_PREFAB("AgentsScreenView", "AgentsScreenView",
+                                     agents::kAgentsNamespace, VORN_AGENTSSCREENVIEW_FIELDS,
+                                     1280.0f, 720.0f, true),
+                SAMPLE_AGENTS_PREFAB("AgentAssignView", "AgentAssignView", agents::kAgentsNamespace,
+                                     VORN_AGENTASSIGNVIEW_FIELDS, 1200.0f, 600.0f, false),
                 WithPlaced(WithPlaces(SAMPLE_AGENTS_PREFAB("AgentGroupView", "AgentGroupView",
                                                            agents::kAgentsNamespace,
                                                            VORN_AGENTGROUPVIEW_FIELDS, 740.0f,
@@ -338,11 +315,11 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                      VORN_INGAMEDISTRIBUTIONVIEW_FIELDS, 680.0f, 560.0f, true),
                 SAMPLE_AGENTS_PREFAB("InGameStatItem", "StatView", points::kAPDistributionNamespace,
                                      VORN_STATVIEW_FIELDS, 640.0f, 90.0f, false),
-                WithPlaced(SAMPLE_AGENTS_PREFAB("DistributionDialog", "DistributionView",
-                                                points::kAPDistributionNamespace,
-                                                VORN_DISTRIBUTIONVIEW_FIELDS, 1280.0f, 720.0f,
-                                                true),
-                           {{"ScrollView", -400.0f, 336.0f}}),
+                // Laid out by its layout file (layouts/DistributionDialog.layout), which also puts
+                // the table in its scroll view.
+                SAMPLE_AGENTS_PREFAB("DistributionDialog", "DistributionView",
+                                     points::kAPDistributionNamespace, VORN_DISTRIBUTIONVIEW_FIELDS,
+                                     1280.0f, 720.0f, true),
                 SAMPLE_AGENTS_PREFAB("GeneralPlayerInfoItem", "GeneralPlayerInfoView",
                                      points::kAPDistributionNamespace,
                                      VORN_GENERALPLAYERINFOVIEW_FIELDS, 640.0f, 400.0f, false),
@@ -361,8 +338,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
             // What the shell opens as dialogs: they carry its slide.
             AgentsDialogPaths()),
         {{"AgentAssignView", "ItemsRoot", "ItemsScrollGrid"},
-         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"},
-         {"DistributionDialog", "table", "ScrollView"}});
+         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"}});
     return declarations;
 }
 

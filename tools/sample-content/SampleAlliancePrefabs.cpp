@@ -70,17 +70,6 @@ std::vector<PlacedField> AlliancePagePlaces() {
     };
 }
 
-// The landing page's own buttons under the main bar's title, clear of the suggestions' list
-// (which keeps its cell): founding with its price under it, and the search; help on the right.
-std::vector<PlacedField> LandingButtonPlaces() {
-    return {
-        {"CreateButton", -400.0f, 120.0f},
-        {"CreateAllianceCostLabel", -400.0f, 82.0f, 140, 28, LookPivot::Center, 20},
-        {"SearchButton", -220.0f, 120.0f},
-        {"HelpButton", 545.0f, -150.0f},
-    };
-}
-
 // The founding screen under the bar: the banner with its arrows on the left, the name over the
 // description, the price and the button on the right.
 std::vector<PlacedField> FoundingPlaces() {
@@ -343,11 +332,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                "AllianceActionItem", "AllianceActionView", kAllianceNewNamespace,
                                VORN_ALLIANCEACTIONVIEW_FIELDS, 600.0f, kActionRowPitch, false),
                            ActionRowPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",
-                                                  kAllianceNewNamespace,
-                                                  VORN_ALLIANCENONMEMBERVIEW_FIELDS, 1280.0f,
-                                                  720.0f, true),
-                           LandingButtonPlaces()),
+                // Laid out by its layout file (layouts/AllianceNonMemberView.layout).
+                SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",
+                                       kAllianceNewNamespace, VORN_ALLIANCENONMEMBERVIEW_FIELDS,
+                                       1280.0f, 720.0f, true),
                 SAMPLE_ALLIANCE_PREFAB("AllianceInfoItemViewNew", "AllianceInfoItemView",
                                        kAllianceNewNamespace, VORN_ALLIANCEINFOITEMVIEW_FIELDS,
                                        600.0f, 120.0f, false),
@@ -407,7 +395,6 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
             {"AllyActionsView", "ApplicantsActionsView"}),
         {{"AllianceNonMemberView", "ItemsRoot", "ItemVisibilityProvider"},
          {"SearchAllianceScreen", "ItemsLayout", "VisibilityProvider"},
-         {"AllianceMemberListScreen", "GroupsTable", "GroupsScroll"},
          {"AllianceMemberListScreen", "MembersLayout", "MembersVisibilityProvider"}});
     return declarations;
 }

@@ -20,31 +20,31 @@ namespace gear = Vorn::Tarnwick::UIIoC::Game::Gear;
 
 namespace {
 
-// The list shows below the tabs and the help button, to the frame's bottom: its panel clips to
-// that window, the rows reset to its top.
-constexpr float kListTop = 160.0f;
-constexpr int32_t kListHeight = 520;
-constexpr int32_t kListWidth = 1280;
-
 // A category hangs down from its place in the list (the list puts its top at the row's
-// position): the header's button and name over its first 108 units, the arrow at its right, the
-// items below the header one a line (the list's grid puts its first line one item's height below
-// its origin), the bounds widget spanning the category's height from its top.
+// position): the header's button across its first 108 units with the name on it, the arrow at
+// its right, the items below the header one a line (the list's grid puts its first line one
+// item's height below its origin), the bounds widget spanning the category's height from its top.
 constexpr int32_t kHeader = Vorn::Tarnwick::UIIoC::Game::Gear::GearShopCategoryView::HeaderHeight;
 constexpr int32_t kItem = Vorn::Tarnwick::UIIoC::Game::Gear::GearShopCategoryView::ItemHeight;
 
 ViewPrefabDeclaration CategoryDeclaration() {
-    return WithPlaced(SAMPLE_GEAR_PREFAB("GearShopCategoryView", "GearShopCategoryView",
-                                         gear::kGearNamespace, VORN_GEARSHOPCATEGORYVIEW_FIELDS,
-                                         680.0f, 108.0f, false),
-                      {
-                          {"button", -200.0f, -kHeader / 2.0f},
-                          {"label", 0.0f, -kHeader / 2.0f, 240, 28, LookPivot::Center, 22},
-                          {"arrowSprite", 200.0f, -kHeader / 2.0f, 40, 40},
-                          {"itemsRoot", 0.0f, kItem / 2.0f - kHeader, 660, kItem},
-                          {"visibilityProvider", 0.0f, 0.0f, 660, kItem},
-                          {"boundWidget", 310.0f, 0.0f, 20, kHeader, LookPivot::Top},
-                      });
+    return WithPlaced(
+        SAMPLE_GEAR_PREFAB("GearShopCategoryView", "GearShopCategoryView", gear::kGearNamespace,
+                           VORN_GEARSHOPCATEGORYVIEW_FIELDS, 680.0f, 108.0f, false),
+        {
+            {.field = "button",
+             .y = -kHeader / 2.0f,
+             .width = 660,
+             .height = kHeader - 8,
+             .sprite = "Bar",
+             .depth = 1,
+             .sizesButton = true},
+            {"label", 0.0f, -kHeader / 2.0f, 400, 32, LookPivot::Center, 24},
+            {"arrowSprite", 290.0f, -kHeader / 2.0f, 40, 40},
+            {"itemsRoot", 0.0f, kItem / 2.0f - kHeader, 660, kItem},
+            {"visibilityProvider", 0.0f, 0.0f, 660, kItem},
+            {"boundWidget", 320.0f, 0.0f, 8, kHeader, LookPivot::Top, 20, 0, 2, "Panel"},
+        });
 }
 
 } // namespace
@@ -52,15 +52,9 @@ ViewPrefabDeclaration CategoryDeclaration() {
 const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
         {
-            WithPlaced(SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView",
-                                          gear::kGearNamespace, VORN_GEARSHOPSCREENVIEW_FIELDS,
-                                          1280.0f, 720.0f, true),
-                       {{.field = "scrollView",
-                         .x = 0.0f,
-                         .y = kListTop - kListHeight / 2.0f,
-                         .width = kListWidth,
-                         .height = kListHeight,
-                         .clipsToPlace = true}}),
+            // Laid out by its layout file (layouts/GearShopScreenView.layout).
+            SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView", gear::kGearNamespace,
+                               VORN_GEARSHOPSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
             CategoryDeclaration(),
             SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
                                VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),

@@ -23,29 +23,29 @@ profile_button=68,57
 # first. The third card (the wounded agent) opens its dossier, whose heal button opens the heal
 # dialog.
 online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:923,436@60 -tap AgentsDossierUIState:729,536@30
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,536@30
 player_id=$(logged_in_player)
 # The heal dialog's heal button (the price is below the new player's money: it heals at once)
 # closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
 # dialog's: the screen shows again without a report), once the backend has passed the heal.
 heal=HealAgentUIState
 online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:923,436@60 -tap AgentsDossierUIState:729,536@30 \
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,536@30 \
   -tap "$heal:667,408@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
-  -tap "$heal:923,436@60"
+  -tap "$heal:985,608@60"
 order_passed "$player_id" PurchaseAgentHealOrder
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
 online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:411,436@60
+  -tap AgentsScreenUIState:473,608@60
 # The first agent's dossier shows its gear bonus's item; the item's button (about its centre)
 # opens the gear's effects.
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:411,436@60 -tap AgentsDossierUIState:548,618@30
+  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:548,618@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
 # The first stat item's stat button (the right one of its two) opens that stat's effects.
 online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \
-  -tap APDistributionUIState:828,300@30
-# The evolution tab's toggle (under the main bar's top row, tapped above it), its main slot, the
+  -tap APDistributionUIState:1089,407@30
+# The evolution tab's toggle (beside the main bar's title), its main slot, the
 # second row of the choices list (the second agent at level 1; the first agent's row comes first),
 # then each consume slot and the list's one row (the first agent's spare copies), then the
 # evolve button. The steps follow one another: the list shows again without a report. Before the
@@ -53,17 +53,17 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 # that training merges.
 choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:584,8@60 -tap AgentsScreenUIState:438,250@60 \
-  -tap "$choices:515,547@30" -tap "$choices:667,250@30" -tap "$choices:515,353@40" \
-  -tap "$choices:896,250@30" -tap "$choices:515,353@40" -tap "$choices:292,208@30"
+  -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
+  -tap "$choices:515,547@30" -tap "$choices:667,266@30" -tap "$choices:515,353@40" \
+  -tap "$choices:896,266@30" -tap "$choices:515,353@40" -tap "$choices:292,224@30"
 order_passed "$player_id" EvolveAgentOrder
-# Last (the runs above see the first agent untrained): the tab's train toggle (under the main
-# bar's top row, tapped above it), then the first agent's train button (two of its copies at
+# Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
+# bar's title), then the first agent's train button (two of its copies at
 # training level 1 merge); then the trained agent's dossier (the sample's agents have no stats for
 # its next training level: the dossier shows none).
 online_run agents-trained AgentTrainingSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:417,8@60 -tap AgentsScreenUIState:938,325@60
+  -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:938,341@60
 order_passed "$player_id" TrainAgentOrder
 online_run agents-trained-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:411,436@60
+  -tap AgentsScreenUIState:473,608@60
 echo "headless run (agents-online): ok"

@@ -16,11 +16,11 @@ open_screen agents-assign AgentsScreenUIState@60 \
 # shellcheck disable=SC2046
 open_screen agents-dossier AgentsDossierUIState@30 \
   $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand) \
-  -tap AgentsScreenUIState:411,436@60
+  -tap AgentsScreenUIState:473,608@60
 # shellcheck disable=SC2046
 open_screen agents-slot-bonus SlotBonusUIState@30 \
   $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand) \
-  -tap AgentsScreenUIState:334,199@60
+  -tap AgentsScreenUIState:334,336@60
 # The profile opened by its command from the agents screen (the tutorial disables the main bar's
 # profile button offline): leaving the screen destroys its tab's view, which must leave nothing
 # behind (the sanitized player checks for leaks at exit).

@@ -14,9 +14,9 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=common.sh
 source "$here/common.sh"
 
-# Taps in the 1334 x 750 picture. The landing page's buttons under the main bar's title:
-create_button=250,250
-search_button=438,250
+# Taps in the 1334 x 750 picture. The landing page's buttons down its left side:
+create_button=166,219
+search_button=166,313
 # The alliance page's action rows, one a line from just under the title, their buttons on the
 # left: a member's rows are the members, the donation, the class shop, the leaderboards, the base
 # and leaving.
@@ -65,7 +65,7 @@ online_run home HomeUIState -tap FactionSelectionUIState:667,151@30
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap "AllianceScreenUIState:$(row_button 0)@60"
 order_passed "$player_id" AllianceJoinOrder
 
@@ -111,7 +111,7 @@ player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "leader: the backend saw no login"
 online_run leader-join AllianceScreenUIState@100 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "$level_up_ok" \
-  -tap AgentLvlUpNotificationUIState:355,137@100 -tap "AllianceScreenUIState:$(row_button 0)@60"
+  -tap AgentLvlUpNotificationUIState:1245,254@100 -tap "AllianceScreenUIState:$(row_button 0)@60"
 order_passed "$player_id" AllianceJoinOrder
 online_run leader-summary EditSummaryUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 5)@60"

@@ -21,7 +21,7 @@ refused 4 "the command NavigateToHQDeployment finds nothing under 'hq_0'" \
 refused 2 "NavigateToStore needs an argument" -command HomeUIState:NavigateToStore@10
 refused 2 "NavigateToMoreMenu takes no argument" -command HomeUIState:NavigateToMoreMenu=x@10
 refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
-# The gear shop's first visit shows its categories closed, the list under the tabs: a tap on the
+# The gear shop's first visit shows its categories closed, the list beside the tabs: a tap on the
 # regular gadgets' header (the first category, at the list's top) opens it and its row draws
 # below the header; the row's button opens the gear's details, whose purchase (a new
 # player pays its money) starts the delivery with its ribbon. The ribbon's close button returns
@@ -32,8 +32,8 @@ gear_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:459,269@60 \
-  -tap AgentLvlUpNotificationUIState:406,350@60 -tap GearDetailsUIState:470,586@80 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:676,244@60 \
+  -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:470,586@80 \
   -tap PurchaseStartedNotificationUIState:563,294@10 \
   -tap PurchaseStartedNotificationUIState:470,622@30 \
   -until PurchaseFinishedNotificationUIState -screenshot gear.png \

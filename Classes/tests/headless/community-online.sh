@@ -45,7 +45,7 @@ online_run chat ChatUIState@60 -command HomeUIState:ShowChat@60
 # backend for the first page of the alliance's league board.
 online_run leaderboard AllianceLeaderboardUIState@120 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "$level_up_ok" \
-  -tap AgentLvlUpNotificationUIState:355,137@100 -tap "AllianceScreenUIState:$(row_button 0)@60" \
+  -tap AgentLvlUpNotificationUIState:1245,254@100 -tap "AllianceScreenUIState:$(row_button 0)@60" \
   -tap "AllianceScreenUIState:$(row_button 3)@150"
 order_passed "$player_id" AllianceJoinOrder
 order_passed "$player_id" GetGroupLeaderboardByScoreOrder
@@ -54,8 +54,8 @@ order_passed "$player_id" GetGroupLeaderboardByScoreOrder
 # the player does not report): each run waits for the backend to serve the board's first page
 # before its taps, then for the page they ask for, and its picture is taken 300 frames after
 # that. The member opens the board from his alliance's page; the board's controls stand in the
-# column left of the rows (see SampleChatPrefabs.cpp).
-rank=94,219 rewards=94,271 villains=250,323 next=250,375
+# column left of the rows (see layouts/AllianceLeaderboardScreen.layout in tools/sample-content).
+rank=94,255 rewards=94,307 villains=250,359 next=250,411
 board=AllianceLeaderboardUIState
 board_run() { # name, the page served last (see board_served), the player's other options
   local name=$1 served=$2 status=0

@@ -6,13 +6,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # A recipe of the laboratory opens its assembly details: the level-up dialog the rules queue
 # over the laboratory is closed with its button, then (a step on the same state follows it) the
-# second recipe card's button is tapped; the run ends once the details dialog has shown.
+# first recipe row's button (the scope's, at the row's right end) is tapped; the run ends once
+# the details dialog has shown.
 mkdir -p "$work/lab-documents"
 lab_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -until AssemblyDetailsUIState -screenshot lab.png \
   >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
 [ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
@@ -29,7 +30,7 @@ facility_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -until FacilityDetailsUIState -screenshot facility.png \
   >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
 [ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
@@ -51,7 +52,7 @@ upgrade_status=0
 (cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:167,280@30 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -tap FacilityDetailsUIState:606,546@40 -tap UpgradeNotificationUIState:606,546@200 \
   -tap UpgradeNotificationUIState:703,546@200 -until UpgradeNotificationUIState@20 \
   -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
@@ -71,7 +72,7 @@ craft_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/craft-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:552,267@30 \
+  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -tap AssemblyDetailsUIState:809,526@40 -until CraftStartedNotificationUIState \
   -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
 [ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"

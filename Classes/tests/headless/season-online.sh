@@ -32,7 +32,7 @@ pushes_sent() {
 # board from the member's page; the board's first page brings the push (the run waits for it in
 # the backend's log), and the rewards open.
 online_run join "$board@120" -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 3)@150" \
   -await "$log=AllianceSeasonChangedPush"
 player_id=$(logged_in_player)

@@ -59,7 +59,7 @@ player_id=$(logged_in_player)
 # It joins the backend's alliance from the landing page's suggested row, whose visitor's page's
 # first row joins (at any time: a join outside a slot launches no war).
 online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:355,137@100 \
+  -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap "AllianceScreenUIState:$(row_button 0)@60"
 order_passed "$player_id" AllianceJoinOrder
 

@@ -25,7 +25,7 @@ first_marker=497,368
 operation_marker=767,263
 costly_marker=677,578
 operation_item=667,429
-action=250,175
+action=594,495
 first_choice=980,688
 buy_all=498,401
 

@@ -91,6 +91,9 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"caption Missing \"Text\"\n", "fixture.layout:1: FixtureView has no field Missing"},
         {"backdrop maybe\n", "fixture.layout:1: backdrop yes|no"},
         {"spin Group\n", "fixture.layout:1: unknown directive spin"},
+        {"scroll Group 0\n", "fixture.layout:1: scroll CONTENT X Y"},
+        {"scroll Group 0 high\n", "fixture.layout:1: scroll CONTENT X Y"},
+        {"scroll okButton 0 0\n", "fixture.layout:1: FixtureView scrolls no content okButton"},
     };
     for (const auto& c : cases) {
         ViewPrefabDeclaration declared = Fixture();
@@ -98,6 +101,29 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         EXPECT_FALSE(ApplyScreenLayoutText(declared, "fixture.layout", c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+// A list's content the view's declaration scrolls from its scroll view's origin stands where
+// the layout's scroll line puts it in the scroll view, keeping the size of its own place.
+TEST(SampleScreenLayouts, AScrollLinePlacesTheContentInItsScrollView) {
+    ViewPrefabDeclaration declared = Fixture();
+    declared.scrolled = {{"Group", "List"}};
+    declared.placed = {{.field = "Group", .width = 640, .height = 120}};
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "fixture.layout",
+                                      "place List 0 -47 640 416 clip\nscroll Group 5 220\n", error))
+        << error;
+    EXPECT_TRUE(declared.scrolled.empty());
+    const auto group = std::find_if(declared.placed.begin(), declared.placed.end(),
+                                    [](const PlacedField& p) { return p.field == "Group"; });
+    ASSERT_NE(group, declared.placed.end());
+    EXPECT_EQ(group->x, 5.0f);
+    EXPECT_EQ(group->y, 220.0f);
+    EXPECT_EQ(group->under, "List");
+    EXPECT_EQ(group->width, 640);
+    EXPECT_EQ(group->height, 120);
+    // The content's second scroll line finds it no longer scrolled from the origin.
+    EXPECT_FALSE(ApplyScreenLayoutText(declared, "fixture.layout", "scroll Group 0 0\n", error));
 }
 
 // A layout file's captions and the buttons' field names give keys of their own with texts, in
@@ -169,6 +195,23 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
+// Whether a placed field goes under a list clipped to its own window (what of it shows, shows
+// in that window).
+bool InClippedList(const ViewPrefabDeclaration& declared, const PlacedField& place) {
+    std::string under = place.under;
+    for (int depth = 0; !under.empty() && depth < 8; ++depth) {
+        const auto parent =
+            std::find_if(declared.placed.begin(), declared.placed.end(),
+                         [&under](const PlacedField& p) { return p.field == under; });
+        if (parent == declared.placed.end())
+            return false;
+        if (parent->clipsToPlace)
+            return true;
+        under = parent->under;
+    }
+    return false;
+}
+
 // A placed field's rectangle about the prefab's root: its place, moved by the places of the
 // fields it goes under (every place here is pivoted at its middle).
 Box PlacedBox(const ViewPrefabDeclaration& declared, const PlacedField& place) {
@@ -180,8 +223,11 @@ Box PlacedBox(const ViewPrefabDeclaration& declared, const PlacedField& place) {
                          [&under](const PlacedField& p) { return p.field == under; });
         if (parent == declared.placed.end())
             break;
-        x += parent->x;
-        y += parent->y;
+        // A clipped list's object stays at the root's origin; its place is its window.
+        if (!parent->clipsToPlace) {
+            x += parent->x;
+            y += parent->y;
+        }
         under = parent->under;
     }
     return {x - place.width / 2.0f, y - place.height / 2.0f, x + place.width / 2.0f,
@@ -197,8 +243,7 @@ ViewPart PartOf(const ViewPrefabDeclaration& declared, const std::string& field)
 
 // The screens laid out in the frame between the main bar's top strip (the screen's top 110
 // units) and the bottom bar (its bottom 100): every placed widget and every list's clipped
-// window stays inside it, so nothing of the screen lies over the bars. (The mailbox's list is no
-// clipped window: its place is its first row's.)
+// window stays inside it, so nothing of the screen lies over the bars.
 TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
     constexpr float kFrameTop = kUIHeight / 2.0f - 110.0f;
     constexpr float kFrameBottom = -kUIHeight / 2.0f + 100.0f;
@@ -210,7 +255,7 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
         ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;
         ASSERT_FALSE(declared.placed.empty()) << path;
         for (const PlacedField& place : declared.placed) {
-            if (std::string(path) == "MailboxView" && place.field == "ScrollView")
+            if (InClippedList(declared, place))
                 continue;
             const Box box = PlacedBox(declared, place);
             EXPECT_GE(box.y0, kFrameBottom) << path << "." << place.field;

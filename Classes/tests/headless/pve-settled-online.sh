@@ -26,7 +26,7 @@ operation_marker=767,263
 costly_marker=677,578
 operation_item=667,566
 action=594,495
-first_choice=980,688
+first_choice=464,612
 buy_all=498,401
 
 # The runs share one device: the level-up dialog the rules queue for the new agent opens over

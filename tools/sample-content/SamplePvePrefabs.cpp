@@ -79,18 +79,8 @@ ViewPrefabDeclaration WithShadeMaterial(ViewPrefabDeclaration declared) {
     VORN_MAPVIEW_WIDGETS(F) VORN_MAPVIEW_TUNING(F) VORN_MAPVIEW_ENTRY(F)
 
 namespace {
-// The loyalty choice's two buttons stand in its group (shown only while the choice is due) at
-// the screen's lower right, beside the cards.
+// The loyalty choice's group (shown only while the choice is due).
 constexpr const char* kChoiceGroup = "ChoiceStepGroup";
-// The featured agent's panel stands at the screen's right, above the choice.
-constexpr const char* kNarrativeAgentField = "NarrativeAgentView";
-std::vector<PlacedField> MissionScreenPlaces() {
-    PlacedField group{kChoiceGroup, 0.0f, 0.0f};
-    PlacedField first{"Choice1Button", 300.0f, -300.0f};
-    PlacedField second{"Choice2Button", 500.0f, -300.0f};
-    first.under = second.under = group.field;
-    return {group, first, second, {kNarrativeAgentField, 480.0f, 90.0f}};
-}
 // The narrative agent panel about its centre: the backdrop picture, the portrait under its root
 // (the view scales both to the screen's shape), the name and speciality below it; the required
 // mark under its root, which the view moves out of the panel's way (it shows only while the
@@ -114,35 +104,6 @@ std::shared_ptr<const ViewPrefabDeclaration> NarrativeAgentPanel() {
             required,
         }));
 }
-// The operation's header rows across the frame's top and its mission items in its scroll view
-// (the view's reset of the scroll view lifts the first item to the frame's top).
-std::vector<PlacedField> SecretOperationPlaces() {
-    return {
-        {"ExitButton", -360.0f, 270.0f},
-        {"RegionName", 0.0f, 280.0f, 480, 28, LookPivot::Center, 20},
-        {"MissionName", 0.0f, 240.0f, 480, 28, LookPivot::Center, 24},
-        {"Description", 0.0f, 200.0f, 640, 28, LookPivot::Center, 16},
-        {"IntelLabel", -220.0f, 150.0f, 200, 24, LookPivot::Center, 18},
-        {"IntelProgress", 0.0f, 150.0f, 200, 16},
-        {"IntelProgressLabel", 220.0f, 150.0f, 200, 24, LookPivot::Center, 18},
-        {"HelpButton", 360.0f, 270.0f},
-        {"ItemsScroll", 0.0f, -60.0f},
-    };
-}
-// A mission item is a card: its frame behind the picture, name, intel and step progress, its
-// button at the bottom (a tap anywhere else on the card is no tap on the item).
-std::vector<PlacedField> MissionItemPlaces() {
-    return {
-        {"frame", 0.0f, 0.0f, 240, 300, LookPivot::Center, 20, 0, 2, "PanelLight"},
-        {"missionTexture", 0.0f, 60.0f, 200, 110},
-        {"missionName", 0.0f, 130.0f, 220, 24, LookPivot::Center, 18},
-        {"goldMark", 100.0f, 130.0f},
-        {"intelLabel", 0.0f, -20.0f, 220, 20, LookPivot::Center, 14},
-        {"missionProgress", 0.0f, -50.0f, 200, 14},
-        {"missionProgressLabel", 0.0f, -75.0f, 220, 20, LookPivot::Center, 14},
-        {"ItemButton", 0.0f, -118.0f},
-    };
-}
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
@@ -155,27 +116,23 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
             WithPopDialogs(
                 WithDialogs(
                     {
-                        WithNested(WithPlaced(SAMPLE_PVE_PREFAB(
-                                                  "PveDialog", "PveView", pve::kPveNamespace,
-                                                  SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
-                                              MissionScreenPlaces()),
-                                   {{kNarrativeAgentField, NarrativeAgentPanel()}}),
+                        // The mission screen is laid out by its layout file.
+                        WithNested(SAMPLE_PVE_PREFAB("PveDialog", "PveView", pve::kPveNamespace,
+                                                     SAMPLE_PVEVIEW_FIELDS, 1280.0f, 720.0f, true),
+                                   {{"NarrativeAgentView", NarrativeAgentPanel()}}),
                         SAMPLE_PVE_PREFAB("AgentRequirementItem", "AgentRequirementView",
                                           kRowsNamespace, VORN_AGENTREQUIREMENTVIEW_FIELDS, 120.0f,
                                           120.0f, false),
                         SAMPLE_PVE_PREFAB("GearRequirementItem", "GearRequirementView",
                                           kRowsNamespace, VORN_GEARREQUIREMENTVIEW_FIELDS, 120.0f,
                                           120.0f, false),
-                        WithPlaced(SAMPLE_PVE_PREFAB(
-                                       "PveSecretOperationDialog", "PveSecretOperationView",
-                                       operations::kSecretOperationNamespace,
-                                       VORN_PVESECRETOPERATIONVIEW_FIELDS, 900.0f, 640.0f, true),
-                                   SecretOperationPlaces()),
-                        WithPlaced(SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
-                                                     operations::kSecretOperationNamespace,
-                                                     VORN_PVEMISSIONITEMVIEW_FIELDS, 260.0f, 320.0f,
-                                                     false),
-                                   MissionItemPlaces()),
+                        // Laid out by its layout file.
+                        SAMPLE_PVE_PREFAB("PveSecretOperationDialog", "PveSecretOperationView",
+                                          operations::kSecretOperationNamespace,
+                                          VORN_PVESECRETOPERATIONVIEW_FIELDS, 900.0f, 640.0f, true),
+                        SAMPLE_PVE_PREFAB("PveMissionItemView", "PveMissionItemView",
+                                          operations::kSecretOperationNamespace,
+                                          VORN_PVEMISSIONITEMVIEW_FIELDS, 260.0f, 320.0f, false),
                         SAMPLE_PVE_PREFAB("SecretOperationResultView", "SecretOperationResultView",
                                           operations::kSecretOperationNamespace,
                                           VORN_SECRETOPERATIONRESULTVIEW_FIELDS, 560.0f, 360.0f,

@@ -253,6 +253,35 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         declared.captions.push_back(caption);
         return true;
     }
+    if (directive == "scroll") {
+        // A list's content its view's declaration moves under a scroll view at the scroll
+        // view's origin: it stands at X,Y in the scroll view instead (its own place, if it has
+        // one, keeps its size and options).
+        float x = 0.0f, y = 0.0f;
+        if (w.size() != 4 || !Number(w[2], x) || !Number(w[3], y)) {
+            why = "scroll CONTENT X Y";
+            return false;
+        }
+        auto scrolled = std::find_if(
+            declared.scrolled.begin(), declared.scrolled.end(),
+            [&w](const ViewPrefabDeclaration::Scrolled& s) { return s.content == w[1]; });
+        if (scrolled == declared.scrolled.end()) {
+            why = declared.className + std::string(" scrolls no content ") + w[1];
+            return false;
+        }
+        auto place = std::find_if(declared.placed.begin(), declared.placed.end(),
+                                  [&w](const PlacedField& p) { return p.field == w[1]; });
+        if (place == declared.placed.end()) {
+            declared.placed.push_back({});
+            place = declared.placed.end() - 1;
+            place->field = w[1];
+        }
+        place->x = x;
+        place->y = y;
+        place->under = scrolled->scroll;
+        declared.scrolled.erase(scrolled);
+        return true;
+    }
     why = "unknown directive " + directive;
     return false;
 }

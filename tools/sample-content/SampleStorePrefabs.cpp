@@ -1,5 +1,6 @@
 #include "SampleStorePrefabs.h"
 
+#include "SampleScreenLayouts.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
@@ -52,9 +53,10 @@ SAMPLE_STORE_EMPTY_PART(ferrox::Ref<game::Store::MysteryBoxStore::PricedView>)
 namespace {
 
 // A sub-store's list shows below its two top rows of widgets (the buttons, the gold and the
-// timers), to the frame's bottom: its panel clips to that window, the rows reset to its top.
+// timers), down to the bottom bar (the screen's bottom 100 units): its panel clips to that
+// window, the rows reset to its top.
 constexpr float kSubStoreListTop = 200.0f;
-constexpr int32_t kSubStoreListHeight = 500;
+constexpr int32_t kSubStoreListHeight = 455;
 constexpr int32_t kSubStoreListWidth = 1280;
 
 ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* scroll) {
@@ -64,41 +66,6 @@ ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* sc
                                              .width = kSubStoreListWidth,
                                              .height = kSubStoreListHeight,
                                              .clipsToPlace = true}});
-}
-
-// The store frame's four tabs stand in a row just below the main bar's top bar (which covers the
-// frame's top 110 units), in the frame's right half: the sub-stores' own top rows take the left
-// half, and their lists show from 200 above the middle down. Each tab's count badge sits on its
-// top right corner, the number under the badge's object (hidden with it).
-constexpr float kTabRowY = 226.0f;
-constexpr float kFirstTabX = 135.0f;
-constexpr float kTabStep = 145.0f;
-
-ViewPrefabDeclaration StoreFrameDeclaration(ViewPrefabDeclaration frame) {
-    struct Tab {
-        const char* toggle;
-        const char* badge;
-        const char* count;
-    };
-    const Tab tabs[] = {{"GoldButtonView", "GoldCounterObject", "GoldCounterLabel"},
-                        {"SpecialsButtonView", "SpecialCounterObject", "SpecialCounterLabel"},
-                        {"MystBoxesButtonView", "MystBoxesCounterObject", "MystBoxesCounteLabel"},
-                        {"EventsButtonView", "EventsCounterObject", "EventsCounterLabel"}};
-    std::vector<PlacedField> placed;
-    float x = kFirstTabX;
-    for (const Tab& tab : tabs) {
-        placed.push_back({.field = tab.toggle, .x = x, .y = kTabRowY, .width = 140, .height = 44});
-        placed.push_back(
-            {.field = tab.badge, .x = x + 60.0f, .y = kTabRowY + 18.0f, .width = 1, .height = 1});
-        placed.push_back({.field = tab.count,
-                          .width = 40,
-                          .height = 24,
-                          .fontSize = 18,
-                          .under = tab.badge,
-                          .depth = 20});
-        x += kTabStep;
-    }
-    return WithPlaced(std::move(frame), std::move(placed));
 }
 
 // The class shop's strip: the plates side by side, 300 units apart, the first on the middle of a
@@ -118,93 +85,15 @@ ViewPrefabDeclaration ClassShopDeclaration(ViewPrefabDeclaration shop) {
     return WithPlaced(std::move(shop), {window, strip});
 }
 
-// A gold pack's row (its frame 680 x 400 about its middle, where the list places it): the
-// amounts of the plain and sale price groups and the percentage on the top line at the left, the
-// badges at the right, the buy button with its price between them; a bundle's part below them,
-// its expand button and the collapsed bundle's text, and the expanded part's entries under those
-// from the row's left edge, one a line (where the list shows an expanded row once it has
-// scrolled to it).
-constexpr int32_t kBundleEntryHeight = 72;
-
-ViewPrefabDeclaration BankRowDeclaration(ViewPrefabDeclaration row) {
-    auto label = [](const char* field, float x, float y, const char* under, int32_t size = 24) {
-        return PlacedField{.field = field,
-                           .x = x,
-                           .y = y,
-                           .width = 200,
-                           .height = 32,
-                           .fontSize = size,
-                           .under = under,
-                           .depth = 20};
-    };
-    auto group = [](const char* field, const char* under = "") {
-        return PlacedField{
-            .field = field, .x = 0.0f, .y = 0.0f, .width = 1, .height = 1, .under = under};
-    };
-    return WithPlaced(std::move(row),
-                      {
-                          label("GoldAmount", -240.0f, 150.0f, "NormalPriceGroup", 32),
-                          label("SaleGoldAmount", -240.0f, 150.0f, "SalePriceGroup", 32),
-                          label("SaleOldGoldAmount", -240.0f, 110.0f, "SalePriceGroup", 20),
-                          label("OldPrice", 60.0f, 110.0f, "SalePriceGroup", 20),
-                          label("PercentFree", -80.0f, 150.0f, "MoreFreeGroup"),
-                          label("upperBadgeLabel", 200.0f, 170.0f, "upperBadgeGroup", 20),
-                          label("lowerBadgeLabel", 200.0f, 130.0f, "lowerBadgeGroup", 20),
-                          label("Price", 60.0f, 150.0f, "ButtonGroup"),
-                          {.field = "BuyButton",
-                           .x = 60.0f,
-                           .y = 150.0f,
-                           .width = 160,
-                           .height = 48,
-                           .under = "ButtonGroup"},
-                          {.field = "ToggleExpandButton",
-                           .x = -200.0f,
-                           .y = 80.0f,
-                           .width = 200,
-                           .height = 48,
-                           .under = "BundlePart"},
-                          label("ToggleExpandLabel", -200.0f, 80.0f, "BundlePart"),
-                          label("CollapsedBundleTextLabel", 120.0f, 80.0f, "BundlePart", 20),
-                          {.field = "BundleItems",
-                           .x = -300.0f,
-                           .y = 20.0f,
-                           .width = 600,
-                           .height = kBundleEntryHeight,
-                           .under = "ExpandedPart"},
-                          group("NormalPriceGroup"),
-                          group("SalePriceGroup"),
-                          group("MoreFreeGroup"),
-                          group("upperBadgeGroup"),
-                          group("lowerBadgeGroup"),
-                          group("ButtonGroup"),
-                          group("ExpandedPart", "BundlePart"),
-                          group("BundlePart"),
-                      });
-}
-
-// A bundle's entry (600 x 72 about its middle): the icon at the left, the name beside it.
-ViewPrefabDeclaration BankBundleEntryDeclaration(ViewPrefabDeclaration entry) {
-    return WithPlaced(std::move(entry),
-                      {{.field = "Icon", .x = -240.0f, .y = 0.0f, .width = 64, .height = 64},
-                       {.field = "ItemLabel",
-                        .x = 0.0f,
-                        .y = 0.0f,
-                        .width = 360,
-                        .height = 32,
-                        .fontSize = 24,
-                        .depth = 20}});
-}
-
 // The HP dialog is opened by the shell's plain tweened factory (the others slide); the lists
 // scroll in their views' scroll views. The screens are laid out landscape, as the game shows
-// them (the sub-stores in the frame below its tabs).
+// them (the sub-stores in the frame below its tabs; the bank's and the mystery box store's lists
+// go under their scroll views by their layout files).
 std::vector<ViewPrefabDeclaration> Finished(std::vector<ViewPrefabDeclaration> declarations) {
     return WithScrolledContent(WithPopDialogs(std::move(declarations), {"HPRestorationDialog"}),
                                {{"StoreView", "ItemsRoot", "ItemsScroll"},
                                 {"SpecialStoreView", "ItemsRoot", "ItemsScroll"},
-                                {"BankView", "ItemsRoot", "ItemsScroll"},
                                 {"EventsStoreView", "Items", "ScrollView"},
-                                {"MysteryBoxStore", "Items", "ScrollView"},
                                 {"ClassShopScreen", "Items", "ScrollView"}});
 }
 
@@ -293,13 +182,17 @@ bool DrawOverTheScreen(ViewPrefab& dialog, std::string& error) {
     return true;
 }
 
-// A gold pack's row takes the touches its buttons do not (a box over its frame) and passes their
-// presses, drags and wheel turns on to the bank's list, which scrolls.
-void DragsItsList(ViewPrefab& row, const ViewPrefabDeclaration& declared) {
+// A gold pack's row takes the touches its buttons do not (a box over its frame, the one its layout
+// file gives) and passes their presses, drags and wheel turns on to the bank's list, which
+// scrolls.
+bool DragsItsList(ViewPrefab& row, ViewPrefabDeclaration declared, std::string& error) {
+    if (!ApplyScreenLayout(declared, error))
+        return false;
     row.root.components.push_back(BoxColliderOf(declared.width, declared.height));
     LayoutComponent forwarder = Behaviour("UIDragScrollView", "");
     FieldRecord(forwarder.fields).Reference("scrollView", 0, 0);
     row.root.components.push_back(std::move(forwarder));
+    return true;
 }
 
 } // namespace
@@ -334,9 +227,9 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
             SAMPLE_STORE_PREFAB("ClassShopGearItem", "ClassShopGearItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_CLASSSHOPGEARITEMVIEW_FIELDS, 120.0f, 120.0f, false),
-            StoreFrameDeclaration(
-                SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
-                                    VORN_STOREVIEW_FIELDS, 1280.0f, 720.0f, true)),
+            // The store's frame is laid out by its layout file.
+            SAMPLE_STORE_PREFAB("StoreView", "StoreView", game::Store::kStoreNamespace,
+                                VORN_STOREVIEW_FIELDS, 1280.0f, 720.0f, true),
             ClippedList(SAMPLE_STORE_PREFAB("SpecialStoreView", "SpecialStoreView",
                                             game::Store::kStoreNamespace,
                                             VORN_SPECIALSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
@@ -344,12 +237,12 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
             ClippedList(SAMPLE_STORE_PREFAB("BankView", "BankView", game::Bank::kBankNamespace,
                                             VORN_BANKVIEW_FIELDS, 1280.0f, 600.0f, false),
                         "ItemsScroll"),
-            BankRowDeclaration(SAMPLE_STORE_PREFAB(
-                "BankIAPItemView", "BankIAPItemView", game::Bank::kBankNamespace,
-                VORN_BANKIAPITEMVIEW_FIELDS, 680.0f, 400.0f, false)),
-            BankBundleEntryDeclaration(SAMPLE_STORE_PREFAB(
-                "BankIAPBundleItem", "BankIAPBundleItemView", game::Bank::kBankNamespace,
-                VORN_BANKIAPBUNDLEITEMVIEW_FIELDS, 600.0f, kBundleEntryHeight, false)),
+            // A gold pack's row and a bundle's entry are laid out by their layout files.
+            SAMPLE_STORE_PREFAB("BankIAPItemView", "BankIAPItemView", game::Bank::kBankNamespace,
+                                VORN_BANKIAPITEMVIEW_FIELDS, 1000.0f, 120.0f, false),
+            SAMPLE_STORE_PREFAB("BankIAPBundleItem", "BankIAPBundleItemView",
+                                game::Bank::kBankNamespace, VORN_BANKIAPBUNDLEITEMVIEW_FIELDS,
+                                600.0f, 72.0f, false),
             ClassShopDeclaration(SAMPLE_STORE_PREFAB(
                 "ClassShopScreen", "ClassShopView", game::ClassShop::kClassShopNamespace,
                 VORN_CLASSSHOPVIEW_FIELDS, 1280.0f, 720.0f, true)),
@@ -398,8 +291,9 @@ bool SampleStorePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if (declared.dialog && !DrawOverTheScreen(prefabs.back(), error))
             return false;
-        if (declared.path == std::string("BankIAPItemView"))
-            DragsItsList(prefabs.back(), declared);
+        if (declared.path == std::string("BankIAPItemView") &&
+            !DragsItsList(prefabs.back(), declared, error))
+            return false;
     }
     return true;
 }

@@ -20,7 +20,7 @@ fetched="$log=FetchActiveBossesOrder"
 # Pixels of the 1334 x 750 landscape picture: home's bosses tile; the boss screen's creation tab
 # (the second) and its first boss's button, the creation dialog's create button (see boss.sh).
 online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
-  -await "$fetched" -tap BossScreenUIState:250,40@60 -tap BossScreenUIState:662,100@60 \
+  -await "$fetched" -tap BossScreenUIState:354,208@60 -tap BossScreenUIState:1156,359@60 \
   -tap BossCreationUIState:783,402@60
 for state in BossScreenUIState BossCreationUIState; do
   grep -q "^screen: $state\$" "$work/boss-online-create-stdout.txt" ||
@@ -42,7 +42,7 @@ order_passed "$player_id" AllianceJoinOrder
 # whose buttons are in one row (the alliance box, the public box, close): the alliance box is
 # ticked and the close button shares the boss with the alliance.
 online_run boss-online-share FacilitiesUIState -tap HomeUIState:1167,404@40 \
-  -await "$fetched" -tap BossScreenUIState:662,100@90 -tap BossFightUIState:584,92@60 \
+  -await "$fetched" -tap BossScreenUIState:1156,359@90 -tap BossFightUIState:162,365@60 \
   -tap BossSettingsUIState:459,411@40 -tap BossSettingsUIState:792,411@40 \
   -await "$log=ShareInfusionOrder" -await "$log=SendShareInfusionMailOrder" \
   -command BossSettingsUIState:NavigateToFacilitiesCommand@120
@@ -53,10 +53,10 @@ order_passed "$player_id" SendShareInfusionMailOrder
 # The shared boss's fight, from the lobby as before: four attack taps beat it, each 90 frames
 # after the server passed the hit before it (see boss.sh: the fight waits for the server's answer
 # to one hit before it takes the next); the beaten boss opens the resulted reward.
-attack=(-tap BossFightUIState:250,135@90)
+attack=(-tap BossFightUIState:500,537@90)
 hit=(-await "$log=PerformInfusionOrder")
 online_run boss-online BossResultedRewardUIState -tap HomeUIState:1167,404@40 \
-  -await "$fetched" -tap BossScreenUIState:662,100@90 -await "$log=RequestInfusionDynamicsOrder" \
+  -await "$fetched" -tap BossScreenUIState:1156,359@90 -await "$log=RequestInfusionDynamicsOrder" \
   "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}"
 grep -q "^screen: BossFightUIState\$" "$work/boss-online-stdout.txt" ||
   backend_failed "boss-online: no screen: BossFightUIState"

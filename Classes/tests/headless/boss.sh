@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 to_fight() { # the steps from a new player's start to the sample boss's fight
   # shellcheck disable=SC2046
   echo $(after_level_up NavigateToShopBank=None NavigateToBossScreenCommand) \
-    -tap BossScreenUIState:250,40@30 -tap BossScreenUIState:662,100@60 \
+    -tap BossScreenUIState:354,208@30 -tap BossScreenUIState:1156,359@60 \
     -tap BossCreationUIState:783,402@60
 }
 # shellcheck disable=SC2046
@@ -24,17 +24,17 @@ for state in BossScreenUIState BossCreationUIState; do
 done
 # The fight's buttons: the reward list's, the power choice's and the settings'.
 # shellcheck disable=SC2046
-open_screen boss-rewards BossRewardListUIState@30 $(to_fight) -tap BossFightUIState:84,135@60
+open_screen boss-rewards BossRewardListUIState@30 $(to_fight) -tap BossFightUIState:604,604@60
 # shellcheck disable=SC2046
-open_screen boss-power BossChooseActionUIState@30 $(to_fight) -tap BossFightUIState:417,135@60
+open_screen boss-power BossChooseActionUIState@30 $(to_fight) -tap BossFightUIState:427,604@60
 # shellcheck disable=SC2046
-open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUIState:584,92@60
+open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUIState:162,365@60
 # Beating the boss: a hit (4 to 6 points) kills each 4-point target of the first stage and two
 # the 8-point leader. Offline the order command acknowledges each hit a second after it went
 # out, and for a personal boss the fight then moves on from the player's own state: from a
 # killed target to the next standing one, so the attack button alone beats the boss (each tap
 # waits for the answer to the one before). The beaten boss opens the resulted reward.
-attack="-tap BossFightUIState:250,135@90"
+attack="-tap BossFightUIState:500,537@90"
 # shellcheck disable=SC2046,SC2086
 open_screen boss-won BossResultedRewardUIState $(to_fight) $attack $attack $attack $attack
 echo "headless run (boss): ok"

@@ -19,7 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 level_up_close=667,704
 narrative=667,375
 marker=497,368
-action=250,175
+action=594,495
 close=690,396
 
 # The map's intro shows first; the mission's action plays its first step (the taps follow the

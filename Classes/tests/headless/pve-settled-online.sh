@@ -24,9 +24,9 @@ narrative=667,375
 first_marker=497,368
 operation_marker=767,263
 costly_marker=677,578
-operation_item=667,429
-action=250,175
-first_choice=980,688
+operation_item=667,566
+action=594,495
+first_choice=464,612
 buy_all=498,401
 
 # The runs share one device: the level-up dialog the rules queue for the new agent opens over

@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 level_up_close=667,704
 narrative=667,375
 first_marker=497,368
-action=250,175
+action=594,495
 buy_all=498,401
 heal=515,200
 

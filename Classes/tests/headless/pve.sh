@@ -16,7 +16,7 @@ map() { # the taps after the map has opened
 }
 # shellcheck disable=SC2046
 open_screen gear-requirement PveGearRequirementUIState \
-  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:250,175@60)
+  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:594,495@60)
 grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
   fail "the mission marker did not open the mission screen"
 # The requirement's field kit is sold for money: its buy (the dialog's buy-all) closes the dialog
@@ -28,8 +28,8 @@ grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
 kit=PveGearRequirementUIState
 # shellcheck disable=SC2046
 open_screen mission-complete ObjectivesUIState \
-  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:250,175@60) \
-  -tap $kit:498,401@60 -tap $kit:250,175@60 -tap $kit:250,175@300 -tap $kit:250,175@300 \
+  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:594,495@60) \
+  -tap $kit:498,401@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
   -command MapUIState:NavigateToObjectivesCommand@60
 for state in PveMissionUIState PveGearRequirementUIState; do
   grep -q "^screen: $state\$" "$work/mission-complete-stdout.txt" ||

@@ -23,11 +23,11 @@ energy_button=401,40
 hp_button=756,40
 protection_button=1110,40
 store_button=980,688
-gold_tab=808,140
-specials_tab=959,140
-boxes_tab=1110,140
-events_tab=1261,140
-first_buy_button=1084,190
+gold_tab=792,140
+specials_tab=943,140
+boxes_tab=1094,140
+events_tab=1245,140
+first_buy_button=1209,297
 
 online_run home HomeUIState@10
 player_id=$(logged_in_player)

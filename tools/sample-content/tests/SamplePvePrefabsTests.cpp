@@ -172,7 +172,7 @@ TEST_F(SamplePvePrefabsTest, TheMissionScreenCarriesItsNarrativeAgentPanel) {
         panel->RequiredGroup->get_transform()->get_parent()->get_gameObject()->GetInstanceID(),
         panel->RequiredRoot->GetInstanceID());
     const OndraEngine::Vector3 at = panel->get_transform()->get_localPosition();
-    EXPECT_EQ((std::vector<float>{at.x, at.y}), (std::vector<float>{480.0f, 90.0f}));
+    EXPECT_EQ((std::vector<float>{at.x, at.y}), (std::vector<float>{510.0f, -60.0f}));
     DestroyObjectHighLevel(made);
 }
 

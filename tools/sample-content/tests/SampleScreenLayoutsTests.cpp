@@ -87,6 +87,9 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"caption Missing \"Text\"\n", "fixture.layout:1: FixtureView has no field Missing"},
         {"backdrop maybe\n", "fixture.layout:1: backdrop yes|no"},
         {"spin Group\n", "fixture.layout:1: unknown directive spin"},
+        {"scroll Group 0\n", "fixture.layout:1: scroll CONTENT X Y"},
+        {"scroll Group 0 high\n", "fixture.layout:1: scroll CONTENT X Y"},
+        {"scroll okButton 0 0\n", "fixture.layout:1: FixtureView scrolls no content okButton"},
     };
     for (const auto& c : cases) {
         ViewPrefabDeclaration declared = Fixture();
@@ -94,6 +97,29 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         EXPECT_FALSE(ApplyScreenLayoutText(declared, "fixture.layout", c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+// A list's content the view's declaration scrolls from its scroll view's origin stands where
+// the layout's scroll line puts it in the scroll view, keeping the size of its own place.
+TEST(SampleScreenLayouts, AScrollLinePlacesTheContentInItsScrollView) {
+    ViewPrefabDeclaration declared = Fixture();
+    declared.scrolled = {{"Group", "List"}};
+    declared.placed = {{.field = "Group", .width = 640, .height = 120}};
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "fixture.layout",
+                                      "place List 0 -47 640 416 clip\nscroll Group 5 220\n", error))
+        << error;
+    EXPECT_TRUE(declared.scrolled.empty());
+    const auto group = std::find_if(declared.placed.begin(), declared.placed.end(),
+                                    [](const PlacedField& p) { return p.field == "Group"; });
+    ASSERT_NE(group, declared.placed.end());
+    EXPECT_EQ(group->x, 5.0f);
+    EXPECT_EQ(group->y, 220.0f);
+    EXPECT_EQ(group->under, "List");
+    EXPECT_EQ(group->width, 640);
+    EXPECT_EQ(group->height, 120);
+    // The content's second scroll line finds it no longer scrolled from the origin.
+    EXPECT_FALSE(ApplyScreenLayoutText(declared, "fixture.layout", "scroll Group 0 0\n", error));
 }
 
 // A layout file's captions and the buttons' field names give keys of their own with texts, in

@@ -21,6 +21,9 @@
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
+
+using namespace sample_content;
+
 // A declaration of the sample's prefabs by its path, with its layout file read over it.
 ViewPrefabDeclaration LaidOut(const std::string& path) {
     std::vector<ViewPrefabDeclaration> all;

@@ -48,6 +48,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -325,17 +326,27 @@ TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
     }
 }
 
-// Each tab's list shows through a window of its own below the sub-store's top rows, to the
-// frame's bottom (1280 x 500, its top 200 above the frame's middle): the rows never draw over
-// the buttons and labels above it. The scroll view stays at the root's origin, where the views
-// spring it to show a row.
+// Each tab's list shows through a window of its own below the sub-store's top rows, down to the
+// bottom bar (the screen's bottom 100 units): the rows never draw over the buttons and labels
+// above it nor over the bar. The special and events stores' windows are 1280 x 455, their tops
+// 200 above the frame's middle; the bank's and the mystery box store's come from their layout
+// files (the bank's clear of the main bar's chat strip at the left, the boxes' three rows high).
+// The scroll view stays at the root's origin, where the views spring it to show a row.
 TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
     ASSERT_TRUE(s_Written) << s_Error;
+    const std::map<std::string, OndraEngine::Vector4> windows = {
+        {"SpecialStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
+        {"BankView", {150.0f, -60.0f, 960.0f, 390.0f}},
+        {"EventsStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
+        {"MysteryBoxStore", {0.0f, -48.0f, 1240.0f, 366.0f}},
+    };
     for (const ScrolledList& expected : kScrolledLists) {
         const std::string path = expected.path;
         if (path == "StoreView" || path == "ClassShopScreen")
             continue; // the frame and the class strip, not tabs
         SCOPED_TRACE(path);
+        ASSERT_EQ(windows.count(path), 1u);
+        const OndraEngine::Vector4 want = windows.at(path);
         GameObject* made = LoadInstance(s_Root, expected.path);
         ASSERT_NE(made, nullptr);
         System::Object* view = ViewOn(*made, expected.viewClass);
@@ -349,10 +360,12 @@ TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
         ASSERT_NE(panel.Get(), nullptr);
         EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
         const OndraEngine::Vector4 window = panel->get_baseClipRegion();
-        EXPECT_EQ(window.x, 0.0f);
-        EXPECT_EQ(window.y, -50.0f);
-        EXPECT_EQ(window.z, 1280.0f);
-        EXPECT_EQ(window.w, 500.0f);
+        EXPECT_EQ(window.x, want.x);
+        EXPECT_EQ(window.y, want.y);
+        EXPECT_EQ(window.z, want.z);
+        EXPECT_EQ(window.w, want.w);
+        // Nothing of the window reaches over the bottom bar.
+        EXPECT_GE(window.y - window.w / 2.0f, -260.0f);
         DestroyObjectHighLevel(made);
     }
 }

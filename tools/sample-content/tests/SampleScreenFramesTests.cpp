@@ -1,0 +1,174 @@
+// The screens of the boss, store, mission and mail areas stay between the main bar's top strip
+// and the bottom bar, and no two of their labels or buttons overprint, read from the prefabs'
+// declarations with their layout files.
+#include "SampleBossPrefabs.h"
+#include "SampleChatPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
+#include "SampleContent.h"
+#include "SamplePvePrefabs.h"
+#include "SampleScreenLayouts.h"
+#include "SampleStorePrefabs.h"
+#include "SampleViewPrefab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using namespace sample_content;
+
+// The declaration of a sample prefab by its path, with its layout file read over it.
+bool LaidOutDeclaration(const std::string& path, ViewPrefabDeclaration& declared,
+                        std::string& error) {
+    for (const auto* list :
+         {&SampleBossPrefabDeclarations(), &SampleStorePrefabDeclarations(),
+          &SamplePvePrefabDeclarations(), &SampleCommonScreensPrefabDeclarations(),
+          &SampleChatPrefabDeclarations()})
+        for (const ViewPrefabDeclaration& candidate : *list)
+            if (candidate.path == path) {
+                declared = candidate;
+                return ApplyScreenLayout(declared, error);
+            }
+    error = "no sample prefab " + path;
+    return false;
+}
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// Whether a placed field goes under a list clipped to its own window (what of it shows, shows
+// in that window).
+bool InClippedList(const ViewPrefabDeclaration& declared, const PlacedField& place) {
+    std::string under = place.under;
+    for (int depth = 0; !under.empty() && depth < 8; ++depth) {
+        const auto parent =
+            std::find_if(declared.placed.begin(), declared.placed.end(),
+                         [&under](const PlacedField& p) { return p.field == under; });
+        if (parent == declared.placed.end())
+            return false;
+        if (parent->clipsToPlace)
+            return true;
+        under = parent->under;
+    }
+    return false;
+}
+
+// A placed field's rectangle about the prefab's root: its place, moved by the places of the
+// fields it goes under (every place here is pivoted at its middle).
+Box PlacedBox(const ViewPrefabDeclaration& declared, const PlacedField& place) {
+    float x = place.x, y = place.y;
+    std::string under = place.under;
+    for (int depth = 0; !under.empty() && depth < 8; ++depth) {
+        const auto parent =
+            std::find_if(declared.placed.begin(), declared.placed.end(),
+                         [&under](const PlacedField& p) { return p.field == under; });
+        if (parent == declared.placed.end())
+            break;
+        // A clipped list's object stays at the root's origin; its place is its window.
+        if (!parent->clipsToPlace) {
+            x += parent->x;
+            y += parent->y;
+        }
+        under = parent->under;
+    }
+    return {x - place.width / 2.0f, y - place.height / 2.0f, x + place.width / 2.0f,
+            y + place.height / 2.0f};
+}
+
+ViewPart PartOf(const ViewPrefabDeclaration& declared, const std::string& field) {
+    for (const ViewPartField& f : declared.fields)
+        if (field == f.name)
+            return f.part;
+    return ViewPart::NotStored;
+}
+
+// The screens laid out in the frame between the main bar's top strip (the screen's top 110
+// units) and the bottom bar (its bottom 100): every placed widget and every list's clipped
+// window stays inside it, so nothing of the screen lies over the bars.
+TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
+    constexpr float kFrameTop = kUIHeight / 2.0f - 110.0f;
+    constexpr float kFrameBottom = -kUIHeight / 2.0f + 100.0f;
+    constexpr float kHalfWidth = 640.0f;
+    for (const char* path : {"BossScreen", "BossFightView", "StoreView", "BankView",
+                             "MysteryBoxStore", "Map2DView", "PveDialog", "MailboxView"}) {
+        ViewPrefabDeclaration declared;
+        std::string error;
+        ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;
+        ASSERT_FALSE(declared.placed.empty()) << path;
+        for (const PlacedField& place : declared.placed) {
+            if (InClippedList(declared, place))
+                continue;
+            const Box box = PlacedBox(declared, place);
+            EXPECT_GE(box.y0, kFrameBottom) << path << "." << place.field;
+            EXPECT_LE(box.y1, kFrameTop) << path << "." << place.field;
+            EXPECT_GE(box.x0, -kHalfWidth) << path << "." << place.field;
+            EXPECT_LE(box.x1, kHalfWidth) << path << "." << place.field;
+        }
+    }
+}
+
+// Within a layout, no two labels of the same parent overprint each other, nor two buttons (a
+// tap on either would be a tap on both) unless one is a tap area wholly behind the other;
+// labels that stand on the same spot go under different groups, which the views show one at a
+// time.
+TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
+    auto isLabel = [](ViewPart part) {
+        return part == ViewPart::Label || part == ViewPart::LocalizedLabel;
+    };
+    auto isButton = [](ViewPart part) {
+        return part == ViewPart::Button || part == ViewPart::Toggle;
+    };
+    for (const char* path : {"BossScreen",
+                             "BossItem",
+                             "BossProtoItem",
+                             "BossJoinItem",
+                             "BossFightView",
+                             "BossFightMemberItem",
+                             "BossFightLogItem",
+                             "StoreView",
+                             "BankView",
+                             "BankIAPItemView",
+                             "BankIAPBundleItem",
+                             "MysteryBoxStore",
+                             "MysteryBoxStoreItem",
+                             "Map2DView",
+                             "MapItemView",
+                             "PveDialog",
+                             "PveSecretOperationDialog",
+                             "PveMissionItemView",
+                             "HelpDialog",
+                             "HelpSection",
+                             "HelpTopic",
+                             "MailboxView"}) {
+        ViewPrefabDeclaration declared;
+        std::string error;
+        ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;
+        for (std::size_t i = 0; i < declared.placed.size(); ++i)
+            for (std::size_t j = i + 1; j < declared.placed.size(); ++j) {
+                const PlacedField& a = declared.placed[i];
+                const PlacedField& b = declared.placed[j];
+                const ViewPart pa = PartOf(declared, a.field);
+                const ViewPart pb = PartOf(declared, b.field);
+                if (a.under != b.under ||
+                    !((isLabel(pa) && isLabel(pb)) || (isButton(pa) && isButton(pb))))
+                    continue;
+                const Box x = PlacedBox(declared, a);
+                const Box y = PlacedBox(declared, b);
+                const bool apart = x.x1 <= y.x0 || y.x1 <= x.x0 || x.y1 <= y.y0 || y.y1 <= x.y0;
+                auto within = [](const Box& in, const Box& out) {
+                    return in.x0 >= out.x0 && in.x1 <= out.x1 && in.y0 >= out.y0 && in.y1 <= out.y1;
+                };
+                const bool behind = isButton(pa) && (within(x, y) || within(y, x));
+                EXPECT_TRUE(apart || behind) << path << ": " << a.field << " over " << b.field;
+            }
+    }
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

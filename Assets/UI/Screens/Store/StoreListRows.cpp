@@ -1,4 +1,4 @@
-#include "UI/Screens/Store/EventsStore/StoreListRows.h"
+#include "UI/Screens/Store/StoreListRows.h"
 
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
@@ -19,6 +19,12 @@ constexpr std::int32_t kAnimatedRows = 4;
 void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items) {
     row->get_transform()->SetParent(items->get_transform().Get(), false);
     ::NGUITools::SetLayer(row, items->get_gameObject()->get_layer());
+}
+
+void MatchStoreRowLayer(OndraEngine::GameObject* row, UIWidgetTable* items) {
+    const std::int32_t layer = items->get_gameObject()->get_layer();
+    if (row->get_layer() != layer)
+        ::NGUITools::SetLayer(row, layer);
 }
 
 void SlideStoreRowIn(OndraEngine::GameObject* row, float& delay, std::int32_t& animated) {

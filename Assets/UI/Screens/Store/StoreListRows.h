@@ -1,0 +1,60 @@
+// The rows of the store's lists: put under the list with
+// the first rows' entry slide staggered, named by their place, and taken out again.
+#pragma once
+
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
+#include "engine-api/Objects/Object.h"
+#include "ferrox/runtime/Ref.h"
+
+#include <cstdint>
+
+namespace OndraEngine {
+class GameObject;
+}
+namespace System {
+class Object;
+}
+
+namespace Vorn::Tarnwick::UIIoC::Game::Store {
+
+// Puts `row` under `items`, on the list's layer.
+void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items);
+// While fewer than four rows have slid in (`animated`), plays the row's position curve from
+// `delay` and moves `delay` on by 0.07 s.
+void SlideStoreRowIn(OndraEngine::GameObject* row, float& delay, std::int32_t& animated);
+// Puts a row already under `items` on the list's layer; a row on it already is left as it is
+// (it was put there whole when it was attached before).
+void MatchStoreRowLayer(OndraEngine::GameObject* row, UIWidgetTable* items);
+// Names the row's object after its place: the prefix and two digits ("b03").
+void NameStoreRow(const ferrox::Ref<System::Object>& view, char prefix, std::int32_t index);
+// Deactivates a live row, takes it out of the list and destroys its object.
+void RemoveStoreRow(const ferrox::Ref<System::Object>& view);
+
+using UIIoC::Common::Views::Pool::RowPool;
+
+// A row kept from an earlier opening, put under `items` on the list's layer; null without a pool
+// or a kept row of that view.
+template <class TView> ferrox::Ref<TView> ReuseStoreRow(RowPool* pool, UIWidgetTable* items) {
+    if (!pool)
+        return nullptr;
+    ferrox::Ref<TView> row = pool->Take<TView>(items->get_transform().Get());
+    if (row)
+        MatchStoreRowLayer(row->get_gameObject().Get(), items);
+    return row;
+}
+
+// Unbinds a live row and keeps it in the pool; without a pool, or when the pool refuses it, the
+// row is removed as RemoveStoreRow does.
+template <class TView>
+void ReleaseStoreRow(RowPool* pool, const ferrox::Ref<System::Object>& view) {
+    auto* row = dynamic_cast<TView*>(view.Get());
+    if (pool && row && OndraEngine::IsAlive(ferrox::Ref<TView>(row))) {
+        row->set_viewModel(nullptr);
+        if (pool->Park(ferrox::Ref<OndraEngine::Component>(row)))
+            return;
+    }
+    RemoveStoreRow(view);
+}
+
+} // namespace Vorn::Tarnwick::UIIoC::Game::Store

@@ -435,6 +435,20 @@ ObjectRef SpecialStoreView::SpawnFactory(const StoreItemViewModelRef& item) {
         std::string(item ? item->GetClass()->FullName() : std::string("null")));
 }
 
+namespace {
+
+ferrox::Ref<::UIAnimationCurvesPosition> SlideCurve(const ObjectRef& view) {
+    if (auto* agent = dynamic_cast<StoreAgentItemView*>(view.Get()))
+        return SlideCurveOf(*agent);
+    if (auto* gear = dynamic_cast<StoreGearItemView*>(view.Get()))
+        return SlideCurveOf(*gear);
+    if (auto* energy = dynamic_cast<StoreEnergyItemView*>(view.Get()))
+        return SlideCurveOf(*energy);
+    return nullptr;
+}
+
+} // namespace
+
 ObjectRef SpecialStoreView::CreateItemView(StoreItemViewModelRef item) {
     ObjectRef view = SpawnFactory(item);
     auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
@@ -444,8 +458,7 @@ ObjectRef SpecialStoreView::CreateItemView(StoreItemViewModelRef item) {
         _focusTransform = component->get_transform();
         focus->set_value(false);
     }
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            component->get_gameObject()->GetComponentInChildren<::UIAnimationCurvesPosition>()) {
+    if (ferrox::Ref<::UIAnimationCurvesPosition> curve = SlideCurve(view)) {
         curve->SetRelativeTime(0.0f);
         curve->Delay = ItemAnimationDelay;
         curve->Play(1);

@@ -94,6 +94,8 @@ public:
     F(ferrox::Ref<::UIButton>, BuyButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<::UISprite>, FactionIcon, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 
@@ -126,6 +128,8 @@ protected:
     F(ferrox::Ref<::UIButton>, BuyButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, DescriptionLabel, ferrox::kFieldPublic)               \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 
@@ -161,7 +165,9 @@ protected:
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, NameLabel, ferrox::kFieldPublic)                      \
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, DescriptionLabel, ferrox::kFieldPublic)               \
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, RefillAmount, ferrox::kFieldPublic)                   \
-    F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)
 
 class StoreEnergyItemView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IStoreEnergyItemViewModel>,

@@ -13,7 +13,6 @@ namespace Vorn::Tarnwick::UIIoC::Game::Store {
 
 namespace {
 constexpr float kRowAnimationStep = 0.07f;
-constexpr std::int32_t kAnimatedRows = 4;
 } // namespace
 
 void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items) {
@@ -27,18 +26,14 @@ void MatchStoreRowLayer(OndraEngine::GameObject* row, UIWidgetTable* items) {
         ::NGUITools::SetLayer(row, layer);
 }
 
-void SlideStoreRowIn(OndraEngine::GameObject* row, float& delay, std::int32_t& animated) {
-    // Rows past the animated ones are not searched for a curve (the search walks the row).
-    if (animated >= kAnimatedRows)
+void PlayStoreRowSlide(::UIAnimationCurvesPosition* curve, float& delay, std::int32_t& animated) {
+    if (!curve)
         return;
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            row->GetComponentInChildren<::UIAnimationCurvesPosition>()) {
-        curve->SetRelativeTime(0.0f);
-        curve->Delay = delay;
-        curve->Play(1);
-        delay += kRowAnimationStep;
-        ++animated;
-    }
+    curve->SetRelativeTime(0.0f);
+    curve->Delay = delay;
+    curve->Play(1);
+    delay += kRowAnimationStep;
+    ++animated;
 }
 
 void NameStoreRow(const ferrox::Ref<System::Object>& view, char prefix, std::int32_t index) {

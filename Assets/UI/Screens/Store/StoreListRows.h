@@ -2,6 +2,7 @@
 // the first rows' entry slide staggered, named by their place, and taken out again.
 #pragma once
 
+#include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "engine-api/Objects/Object.h"
@@ -18,11 +19,30 @@ class Object;
 
 namespace Vorn::Tarnwick::UIIoC::Game::Store {
 
+// How many of a list's first rows slide in.
+inline constexpr std::int32_t kAnimatedStoreRows = 4;
+
 // Puts `row` under `items`, on the list's layer.
 void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items);
-// While fewer than four rows have slid in (`animated`), plays the row's position curve from
+// The row's slide-in curve (the first position curve among its objects): searched for the first
+// time and remembered on the row, so a kept row is not searched again.
+template <class TView> ferrox::Ref<::UIAnimationCurvesPosition> SlideCurveOf(TView& row) {
+    if (!row._slideCurveSought || (row._slideCurve && !OndraEngine::IsAlive(row._slideCurve))) {
+        row._slideCurve =
+            row.get_gameObject()->template GetComponentInChildren<::UIAnimationCurvesPosition>();
+        row._slideCurveSought = true;
+    }
+    return row._slideCurve;
+}
+// Plays `curve` (when there is one) from `delay`, moves `delay` on by 0.07 s and counts it in
+// `animated`.
+void PlayStoreRowSlide(::UIAnimationCurvesPosition* curve, float& delay, std::int32_t& animated);
+// While fewer than four rows have slid in (`animated`), plays the row's slide-in curve from
 // `delay` and moves `delay` on by 0.07 s.
-void SlideStoreRowIn(OndraEngine::GameObject* row, float& delay, std::int32_t& animated);
+template <class TView> void SlideStoreRowIn(TView& row, float& delay, std::int32_t& animated) {
+    if (animated < kAnimatedStoreRows)
+        PlayStoreRowSlide(SlideCurveOf(row).Get(), delay, animated);
+}
 // Puts a row already under `items` on the list's layer; a row on it already is left as it is
 // (it was put there whole when it was attached before).
 void MatchStoreRowLayer(OndraEngine::GameObject* row, UIWidgetTable* items);

@@ -25,9 +25,6 @@ using ObjectRef = ferrox::Ref<System::Object>;
 namespace Bindings = UIIoC::Common::Views::Bindings;
 using TextureFactory = Common::Asset::TextureBindingFactory;
 
-constexpr float kItemAnimationStep = 0.07f;
-constexpr std::int32_t kAnimatedRows = 4;
-
 void SetText(const ferrox::Ref<VORN_BANK_LABEL>& label, const std::string& text) {
     if (label)
         label->set_nonLocalizedText(ferrox::NewString(text.c_str()));
@@ -375,15 +372,7 @@ ObjectRef BankView::CreateItemView(BankItemViewModelRef item) {
         RowExpanded::Create<&BankView::HandleOnExpanded>(ferrox::Ref<BankView>(this)));
     view->set_viewModel(ferrox::Ref<IBankIAPItemViewModel>(row));
     // Rows past the animated ones are not searched for a curve (the search walks the row).
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            _index < kAnimatedRows ? go->GetComponentInChildren<::UIAnimationCurvesPosition>()
-                                   : nullptr) {
-        curve->SetRelativeTime(0.0f);
-        curve->Delay = ItemAnimationDelay;
-        curve->Play(1);
-        ItemAnimationDelay += kItemAnimationStep;
-        ++_index;
-    }
+    Store::SlideStoreRowIn(*view, ItemAnimationDelay, _index);
     if (item->isFocused()->get_value())
         _focusTransform = view->get_transform();
     return view;

@@ -98,6 +98,8 @@ using RowExpanded = System::Action<ferrox::Ref<System::Object>, std::int32_t>;
     F(ferrox::Ref<::UITexture>, bgTexture, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<::UITexture>, barsTexture, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<::UIAnimationCurvesBase>, PositionCurve, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Bank::BankIAPBundleItemViewFactory>,              \
       _bundleItemFactory, ferrox::kFieldPrivate)                                                   \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \

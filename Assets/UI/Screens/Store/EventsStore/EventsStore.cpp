@@ -188,7 +188,7 @@ ObjectRef EventsStoreView::CreateBundleItem(BundleEntryRef entry) {
     }
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
     view->set_viewModel(std::move(entry));
-    SlideStoreRowIn(go.Get(), ItemAnimationDelay, _index);
+    SlideStoreRowIn(*view, ItemAnimationDelay, _index);
     return view;
 }
 

@@ -415,7 +415,7 @@ ObjectRef MysteryBoxStoreView::CreateMysteryBoxItem(BoxEntryRef entry) {
     }
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
     view->set_viewModel(std::move(entry));
-    SlideStoreRowIn(go.Get(), ItemAnimationDelay, _index);
+    SlideStoreRowIn(*view, ItemAnimationDelay, _index);
     return view;
 }
 

@@ -186,6 +186,8 @@ protected:
     F(ferrox::Ref<VORN_MYSTERYBOX_LABEL>, ButtonLabel, ferrox::kFieldPublic)                       \
     F(ferrox::Ref<::UIWidget>, IconGlowWidget, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 

@@ -64,13 +64,19 @@ template <class TView> ferrox::Ref<TView> ReuseStoreRow(RowPool* pool, UIWidgetT
     return row;
 }
 
-// Unbinds a live row and keeps it in the pool; without a pool, or when the pool refuses it, the
-// row is removed as RemoveStoreRow does.
+// Unbinds a live row, ends its slide in place and keeps it in the pool; without a pool, or when
+// the pool refuses it, the row is removed as RemoveStoreRow does.
 template <class TView>
 void ReleaseStoreRow(RowPool* pool, const ferrox::Ref<System::Object>& view) {
     auto* row = dynamic_cast<TView*>(view.Get());
     if (pool && row && OndraEngine::IsAlive(ferrox::Ref<TView>(row))) {
         row->set_viewModel(nullptr);
+        // A slide still running ends in place: the row comes back still, as a new row does.
+        if (row->_slideCurve && OndraEngine::IsAlive(row->_slideCurve) &&
+            row->_slideCurve->get_Playing()) {
+            row->_slideCurve->SetRelativeTime(1.0f);
+            row->_slideCurve->Stop();
+        }
         if (pool->Park(ferrox::Ref<OndraEngine::Component>(row)))
             return;
     }

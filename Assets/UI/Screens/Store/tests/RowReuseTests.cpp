@@ -20,6 +20,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -37,7 +38,8 @@ using Label = UIIoC::Common::Localization::LabelLocalization;
 using UIIoC::Common::Views::Pool::RowPool;
 namespace MB = MysteryBoxStore;
 
-// Two offers (an agent, an agent and a gear), three boxes (one on sale), three packs (one on sale
+// Two offers (an agent, an agent and a gear), six boxes (one on sale; the last two do not slide
+// in), three packs (one on sale
 // with more gold, one with a badge) and, at the world's level 10, an agent and a gear upsell.
 const char* const kRecords =
     R"(<r refClass="AgentRarityRef" id="epic" rarity="Epic" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
@@ -50,6 +52,9 @@ const char* const kRecords =
     <r refClass="MysteryBoxRef" id="box0" nameId="Box 0" type="MboxGear" isOnSale="true"/>
     <r refClass="MysteryBoxRef" id="box1" nameId="Box 1" type="MboxGear"/>
     <r refClass="MysteryBoxRef" id="box2" nameId="Box 2" type="MboxGear"/>
+    <r refClass="MysteryBoxRef" id="box3" nameId="Box 3" type="MboxGear"/>
+    <r refClass="MysteryBoxRef" id="box4" nameId="Box 4" type="MboxGear"/>
+    <r refClass="MysteryBoxRef" id="box5" nameId="Box 5" type="MboxGear"/>
     <r refClass="IAPRef" id="p0" productId="com.p0" gainHC="100" defaultPrice="1" isVisible="true" order="0"/>
     <r refClass="IAPRef" id="p1" productId="com.p1" gainHC="200" defaultPrice="2" isVisible="true" order="1" onSale="true" saleGainHC="300" moreFree="50"/>
     <r refClass="IAPRef" id="p2" productId="com.p2" gainHC="300" defaultPrice="3" isVisible="true" order="2" badge="Most Popular"/>
@@ -121,13 +126,16 @@ template <class View> GoRef StoreRowPrefab(const char* name) {
 }
 
 // What a list shows: per row its name and activity, then each object under it with its
-// activity and its label's text.
+// activity, its label's text and whether its slide-in curve plays and from when.
 void Describe(const ferrox::Ref<OndraEngine::Transform>& at, const std::string& indent,
               Strings& out) {
     GoRef go = at->get_gameObject();
     std::string line = indent + Text(go->get_name()) + (go->get_activeSelf() ? "" : " (off)");
     if (ferrox::Ref<Label> label = go->GetComponent<Label>())
         line += " \"" + Text(label->get_nonLocalizedText()) + "\"";
+    if (ferrox::Ref<UIAnimationCurvesPosition> curve =
+            go->GetComponent<UIAnimationCurvesPosition>())
+        line += curve->get_Playing() ? " slides from " + std::to_string(curve->Delay) : " still";
     out.push_back(line);
     for (std::int32_t i = 0; i < at->get_childCount(); ++i)
         Describe(at->GetChild(i), indent + "  ", out);
@@ -285,7 +293,7 @@ struct TabCase {
 
 const TabCase kTabs[] = {
     {"events", &OpenEvents, 2},
-    {"boxes", &OpenBoxes, 3},
+    {"boxes", &OpenBoxes, 6},
     {"bank", &OpenBank, 3},
     {"special", &OpenSpecial, 4},
 };
@@ -354,7 +362,7 @@ TEST_F(RowReuseTest, ReusedRowsFollowTheirNewEntriesAsNewRowsDo) {
     }
 }
 
-TEST_F(RowReuseTest, AParkedOfferRowIsNoLongerBoundToItsOldEntry) {
+TEST_F(RowReuseTest, AParkedOfferRowIsUnboundKeepsItsTextsAndNoLongerSlides) {
     World w(kRecords);
     Compose(w);
     auto pool = RowPool::New();
@@ -370,7 +378,6 @@ TEST_F(RowReuseTest, AParkedOfferRowIsNoLongerBoundToItsOldEntry) {
     w.Changed();
     // Taken back without a list, the rows still show the texts of the close.
     GoRef list = OndraEngine::GameObject::New(S("List").Get());
-    Strings parked;
     for (int i = 0; i < 2; ++i) {
         auto row = pool->Take<MB::BundleStoreItemView>(list->get_transform().Get());
         ASSERT_TRUE(row);
@@ -378,9 +385,19 @@ TEST_F(RowReuseTest, AParkedOfferRowIsNoLongerBoundToItsOldEntry) {
         EXPECT_FALSE(row->get_viewModel());
     }
     auto items = list->AddComponent<UIWidgetTable>();
-    Strings shown = Shown(items);
-    std::multiset<std::string> a(shown.begin(), shown.end()), b(atClose.begin(), atClose.end());
-    EXPECT_EQ(a, b);
+    std::multiset<std::string> texts, textsAtClose;
+    for (const std::string& line : Shown(items)) {
+        if (line.find('"') != std::string::npos)
+            texts.insert(line);
+        if (line.find("Curve") != std::string::npos)
+            EXPECT_EQ(line, "  Curve still") << "the slide ended when the row was parked";
+    }
+    for (const std::string& line : atClose)
+        if (line.find('"') != std::string::npos)
+            textsAtClose.insert(line);
+    EXPECT_EQ(texts, textsAtClose);
+    EXPECT_NE(std::find(atClose.begin(), atClose.end(), "  Curve slides from 0.600000"),
+              atClose.end());
     OndraEngine::Object::DestroyImmediate(list.Get());
 }
 

@@ -1,5 +1,6 @@
-// The rows of the store's lists: put under the list with
-// the first rows' entry slide staggered, named by their place, and taken out again.
+// The rows of the store's lists (events, mystery boxes, bank, special store): put under the list
+// with the first rows' entry slide staggered, named by their place, taken out again, and kept
+// between openings when the list has a row pool.
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"

@@ -39,8 +39,8 @@ using UIIoC::Common::Views::Pool::RowPool;
 namespace MB = MysteryBoxStore;
 
 // Two offers (an agent, an agent and a gear), six boxes (one on sale; the last two do not slide
-// in), three packs (one on sale
-// with more gold, one with a badge) and, at the world's level 10, an agent and a gear upsell.
+// in), three packs (one on sale with more gold, one with a badge) and, at the world's level 10,
+// an agent and a gear upsell.
 const char* const kRecords =
     R"(<r refClass="AgentRarityRef" id="epic" rarity="Epic" t1_cap="5" t2_cap="7" t3_cap="9" t4_cap="9" t5_cap="9" t6_cap="9" t7_cap="9" t8_cap="9" t9_cap="9"/>
     <r refClass="AgentRef" id="spy" nameId="Spy" icon="spy_icon" cost_HC="50" rarity="Epic" rate_OFF="2" rate_DEF="1" tDelta_O="1:5" tDelta_D="1:4"/>

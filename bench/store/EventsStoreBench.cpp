@@ -5,7 +5,8 @@
 // read and 60 re-reads). Each run counts the orders sent after the first read (saving the
 // offers' start times): there must be none. Opening each tab (events, mystery boxes, the bank's
 // six packs, the special store's four items) is set against making its entries alone, without
-// any view.
+// any view. Each list keeps the rows it takes out in a pool, as the store's registrations give
+// it one, so every opening after a run's first takes its rows from there (counted: rows_reused).
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -19,6 +20,7 @@
 #include "Services/Registry/GameClasses.h"
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/Bank/BankRegistration.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
 #include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
@@ -68,6 +70,7 @@ using St::Testing::Seen;
 using St::Testing::World;
 using GoRef = ferrox::Ref<OndraEngine::GameObject>;
 using Label = Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
+using Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool;
 
 constexpr int kOffers = 20;
 constexpr int kSeconds = 60;
@@ -145,6 +148,8 @@ ferrox::Ref<MB::MysteryBoxStoreItemView> BoxView() {
 struct Store {
     World w;
     System::DateTime start;
+    // The lists' rows kept between openings, one pool per list as the registrations keep them.
+    ferrox::Ref<RowPool> rows = RowPool::New();
     explicit Store(const std::string& records = Offers()) : w(records) {
         St::EventsStoreRegistration().Register(w.container.Get());
         MB::MysteryBoxStoreRegistration().Register(w.container.Get());
@@ -156,6 +161,9 @@ struct Store {
         w.orders->GetBundlesOnSale();
         start = w.clock->now;
     }
+    ~Store() { rows->Dispose(); }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
     std::size_t Orders() const {
         std::size_t n = 0;
         for (const std::string& seen : Seen())
@@ -168,7 +176,7 @@ struct Opened {
     ferrox::Ref<St::IEventsStoreViewModel> vm;
     GoRef root;
     ferrox::Ref<St::EventsStoreView> view;
-    explicit Opened(World& w) {
+    Opened(World& w, const ferrox::Ref<RowPool>& rows) {
         vm = St::EventsStoreRegistration::MakeViewModel(w.container.Get());
         root = OndraEngine::GameObject::New(S("EventsStoreView").Get());
         view = root->AddComponent<St::EventsStoreView>();
@@ -176,6 +184,7 @@ struct Opened {
         items->get_transform()->SetParent(root->get_transform().Get(), false);
         view->Items = items->AddComponent<UIWidgetTable>();
         view->Setup(EntryViews());
+        view->UsePool(rows);
         view->set_viewModel(vm);
     }
     ~Opened() {
@@ -214,7 +223,7 @@ void BM_EventsStoreOpenForAMinute(benchmark::State& state) {
             const std::size_t before = store.Orders();
             state.ResumeTiming();
             {
-                Opened opened(store.w);
+                Opened opened(store.w, store.rows);
                 for (int second = 0; second < kSeconds; ++second) {
                     store.w.clock->now = store.w.clock->now.AddSeconds(1.0);
                     store.w.Changed();
@@ -259,13 +268,14 @@ void BM_EventsTabOpen(benchmark::State& state) {
         Boot::Once();
         Store store;
         for (auto _ : state) {
-            auto opened = std::make_unique<Opened>(store.w);
+            auto opened = std::make_unique<Opened>(store.w, store.rows);
             benchmark::DoNotOptimize(opened->view.Get());
             state.PauseTiming();
             opened.reset();
             state.ResumeTiming();
             NextFrame(state);
         }
+        state.counters["rows_reused"] = store.rows->ReusedCount();
     });
 }
 BENCHMARK(BM_EventsTabOpen)->Unit(benchmark::kMillisecond);
@@ -300,7 +310,7 @@ struct OpenedBoxes {
     ferrox::Ref<MB::IMysteryBoxStoreViewModel> vm;
     GoRef root;
     ferrox::Ref<MB::MysteryBoxStoreView> view;
-    explicit OpenedBoxes(World& w) {
+    OpenedBoxes(World& w, const ferrox::Ref<RowPool>& rows) {
         vm = MB::MysteryBoxStoreRegistration::MakeViewModel(w.container.Get(), nullptr);
         root = OndraEngine::GameObject::New(S("MysteryBoxStore").Get());
         view = root->AddComponent<MB::MysteryBoxStoreView>();
@@ -308,6 +318,7 @@ struct OpenedBoxes {
         items->get_transform()->SetParent(root->get_transform().Get(), false);
         view->Items = items->AddComponent<UIWidgetTable>();
         view->Setup(w.container->Resolve<MB::MysteryBoxStoreItemViewFactory>(), nullptr);
+        view->UsePool(rows);
         view->set_viewModel(vm);
     }
     ~OpenedBoxes() {
@@ -325,7 +336,7 @@ void BM_BoxesTabOpen(benchmark::State& state) {
         Store store;
         std::int32_t entries = 0;
         for (auto _ : state) {
-            auto opened = std::make_unique<OpenedBoxes>(store.w);
+            auto opened = std::make_unique<OpenedBoxes>(store.w, store.rows);
             state.PauseTiming();
             entries = opened->view->Items->get_transform()->get_childCount();
             opened.reset();
@@ -333,6 +344,7 @@ void BM_BoxesTabOpen(benchmark::State& state) {
             NextFrame(state);
         }
         state.counters["entries"] = entries;
+        state.counters["rows_reused"] = store.rows->ReusedCount();
     });
 }
 BENCHMARK(BM_BoxesTabOpen)->Unit(benchmark::kMillisecond);
@@ -520,7 +532,7 @@ struct OpenedBank {
     ferrox::Ref<Bank::IBankViewModel> vm;
     GoRef root;
     ferrox::Ref<Bank::BankView> view;
-    explicit OpenedBank(World& w) {
+    OpenedBank(World& w, const ferrox::Ref<RowPool>& rows) {
         auto evt = ferrox::New<St::EvtShowBank>();
         evt->goldRequired = 250;
         vm = Bank::BankRegistration::MakeViewModel(w.container.Get(), evt);
@@ -535,6 +547,7 @@ struct OpenedBank {
                         return entry;
                     }),
                     nullptr);
+        view->UsePool(rows);
         view->set_viewModel(vm);
     }
     ~OpenedBank() {
@@ -558,7 +571,7 @@ void BM_BankTabOpen(benchmark::State& state) {
         std::int32_t rows = 0;
         bool partsCopied = false;
         for (auto _ : state) {
-            auto opened = std::make_unique<OpenedBank>(store.w);
+            auto opened = std::make_unique<OpenedBank>(store.w, store.rows);
             state.PauseTiming();
             rows = opened->view->ItemsRoot->get_transform()->get_childCount();
             partsCopied = WholeRow<Bank::BankIAPItemView>(opened->view->ItemsRoot);
@@ -568,6 +581,7 @@ void BM_BankTabOpen(benchmark::State& state) {
         }
         state.counters["rows"] = rows;
         state.counters["parts_copied"] = partsCopied;
+        state.counters["rows_reused"] = store.rows->ReusedCount();
     });
 }
 BENCHMARK(BM_BankTabOpen)->Unit(benchmark::kMillisecond);
@@ -619,11 +633,12 @@ struct OpenedSpecial {
     ferrox::Ref<St::ISpecialStoreViewModel> vm;
     GoRef root;
     ferrox::Ref<St::SpecialStoreView> view;
-    explicit OpenedSpecial(World& w) {
+    OpenedSpecial(World& w, const ferrox::Ref<RowPool>& rows) {
         vm = St::SpecialStoreRegistration::MakeViewModel(w.container.Get());
         root = OndraEngine::GameObject::New(S("SpecialStoreView").Get());
         view = root->AddComponent<St::SpecialStoreView>();
         view->ItemsRoot = ChildOf(root, "Items")->AddComponent<UIWidgetTable>();
+        view->UsePool(rows);
         view->set_viewModel(vm);
     }
     ~OpenedSpecial() {
@@ -643,7 +658,7 @@ void BM_SpecialTabOpen(benchmark::State& state) {
         std::int32_t rows = 0;
         bool partsCopied = false;
         for (auto _ : state) {
-            auto opened = std::make_unique<OpenedSpecial>(store.w);
+            auto opened = std::make_unique<OpenedSpecial>(store.w, store.rows);
             state.PauseTiming();
             rows = opened->view->ItemsRoot->get_transform()->get_childCount();
             partsCopied = WholeRow<St::StoreEnergyItemView>(opened->view->ItemsRoot);
@@ -653,6 +668,7 @@ void BM_SpecialTabOpen(benchmark::State& state) {
         }
         state.counters["rows"] = rows;
         state.counters["parts_copied"] = partsCopied;
+        state.counters["rows_reused"] = store.rows->ReusedCount();
     });
 }
 BENCHMARK(BM_SpecialTabOpen)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "UI/Framework/Views/Input/InputAdapter.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Framework/Views/OndraUtils.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
@@ -138,6 +139,7 @@ void RegisterViewClasses(ferrox::Image& image) {
     Appearances::RegisterAppearanceClasses(image);
     RegisterOndraUtils(image);
     PrefabFactory::RegisterPrefabFactoryClasses(image);
+    Pool::RegisterRowPoolClasses(image);
     NguiComponents::RegisterDragEventClasses(image);
     Input::RegisterInputClasses(image);
     ferrox::RegisterClass<DestructibleFerroxBehaviour>(image, kViewsNamespace);

@@ -1,4 +1,5 @@
 #include "UI/Screens/Store/SpecialStore.h"
+#include "UI/Screens/Store/StoreListRows.h"
 
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
@@ -41,6 +42,8 @@ using RarityMapper = Common::Mappers::RarityToColor;
 
 constexpr const char* kState = "SpecialStoreUIState";
 constexpr const char* kPrefab = "SpecialStoreView";
+// The items' rows kept between openings of the store.
+constexpr const char* kRows = "SpecialStoreRows";
 constexpr float kItemAnimationStep = 0.07f;
 
 PlayRules& StoreRules(const ObjectRef& info) {
@@ -384,9 +387,13 @@ void SpecialStoreView::Setup(ObjectRef textureBindingFactory, ObjectRef iconBind
 namespace {
 
 // The resource prefab named as the view class, as a child of the table, and its view.
-template <class TView> ferrox::Ref<TView> SpawnItem(SpecialStoreView& list) {
+// A kept row of that view when the pool has one.
+template <class TView>
+ferrox::Ref<TView> SpawnItem(SpecialStoreView& list, UIIoC::Common::Views::Pool::RowPool* pool) {
     if (!list.ItemsRoot)
         ferrox::RaiseNullReference();
+    if (ferrox::Ref<TView> kept = ReuseStoreRow<TView>(pool, list.ItemsRoot.Get()))
+        return kept;
     const std::string name = ferrox::ClassOf<TView>()->name;
     ferrox::Ref<OndraEngine::GameObject> prefab =
         OndraEngine::Resources::Load<OndraEngine::GameObject>(
@@ -407,25 +414,40 @@ template <class TView> ferrox::Ref<TView> SpawnItem(SpecialStoreView& list) {
 
 ObjectRef SpecialStoreView::SpawnFactory(const StoreItemViewModelRef& item) {
     if (auto* agent = dynamic_cast<StoreAgentItemViewModel*>(item.Get())) {
-        ferrox::Ref<StoreAgentItemView> view = SpawnItem<StoreAgentItemView>(*this);
+        ferrox::Ref<StoreAgentItemView> view = SpawnItem<StoreAgentItemView>(*this, _rowPool.Get());
         view->Setup(_iconBindingFactory, _rarityToColor);
         view->set_viewModel(ferrox::Ref<IStoreAgentItemViewModel>(agent));
         return view;
     }
     if (auto* gear = dynamic_cast<StoreGearItemViewModel*>(item.Get())) {
-        ferrox::Ref<StoreGearItemView> view = SpawnItem<StoreGearItemView>(*this);
+        ferrox::Ref<StoreGearItemView> view = SpawnItem<StoreGearItemView>(*this, _rowPool.Get());
         view->Setup(_textureBindingFactory, _rarityToColor);
         view->set_viewModel(ferrox::Ref<IStoreGearItemViewModel>(gear));
         return view;
     }
     if (auto* energy = dynamic_cast<StoreEnergyItemViewModel*>(item.Get())) {
-        ferrox::Ref<StoreEnergyItemView> view = SpawnItem<StoreEnergyItemView>(*this);
+        ferrox::Ref<StoreEnergyItemView> view =
+            SpawnItem<StoreEnergyItemView>(*this, _rowPool.Get());
         view->set_viewModel(ferrox::Ref<IStoreEnergyItemViewModel>(energy));
         return view;
     }
     ferrox::Throw<System::NotImplementedException>(
         std::string(item ? item->GetClass()->FullName() : std::string("null")));
 }
+
+namespace {
+
+ferrox::Ref<::UIAnimationCurvesPosition> SlideCurve(const ObjectRef& view) {
+    if (auto* agent = dynamic_cast<StoreAgentItemView*>(view.Get()))
+        return SlideCurveOf(*agent);
+    if (auto* gear = dynamic_cast<StoreGearItemView*>(view.Get()))
+        return SlideCurveOf(*gear);
+    if (auto* energy = dynamic_cast<StoreEnergyItemView*>(view.Get()))
+        return SlideCurveOf(*energy);
+    return nullptr;
+}
+
+} // namespace
 
 ObjectRef SpecialStoreView::CreateItemView(StoreItemViewModelRef item) {
     ObjectRef view = SpawnFactory(item);
@@ -436,8 +458,7 @@ ObjectRef SpecialStoreView::CreateItemView(StoreItemViewModelRef item) {
         _focusTransform = component->get_transform();
         focus->set_value(false);
     }
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            component->get_gameObject()->GetComponentInChildren<::UIAnimationCurvesPosition>()) {
+    if (ferrox::Ref<::UIAnimationCurvesPosition> curve = SlideCurve(view)) {
         curve->SetRelativeTime(0.0f);
         curve->Delay = ItemAnimationDelay;
         curve->Play(1);
@@ -456,13 +477,14 @@ void SpecialStoreView::PlaceItemView(ObjectRef view, std::int32_t index) {
 }
 
 void SpecialStoreView::RemoveItemView(ObjectRef view, std::int32_t) {
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component || !OndraEngine::IsAlive(ferrox::Ref<OndraEngine::Component>(component)))
-        return;
-    ferrox::Ref<OndraEngine::GameObject> go = component->get_gameObject();
-    go->SetActive(false);
-    component->get_transform()->SetParent(nullptr, false);
-    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
+    if (dynamic_cast<StoreAgentItemView*>(view.Get()))
+        ReleaseStoreRow<StoreAgentItemView>(_rowPool.Get(), view);
+    else if (dynamic_cast<StoreGearItemView*>(view.Get()))
+        ReleaseStoreRow<StoreGearItemView>(_rowPool.Get(), view);
+    else if (dynamic_cast<StoreEnergyItemView*>(view.Get()))
+        ReleaseStoreRow<StoreEnergyItemView>(_rowPool.Get(), view);
+    else
+        RemoveStoreRow(view);
 }
 
 void SpecialStoreView::ListChanged() {
@@ -494,7 +516,7 @@ void SpecialStoreView::Wire() {
     AddBinding(Binding::Create(vm->items(),
                                Binding::Factory::Create<&SpecialStoreView::CreateItemView>(self),
                                Binding::Placer::Static(&SpecialStoreView::PlaceItemView),
-                               Binding::Remover::Static(&SpecialStoreView::RemoveItemView),
+                               Binding::Remover::Create<&SpecialStoreView::RemoveItemView>(self),
                                System::Action<>::Create<&SpecialStoreView::ListChanged>(self)));
     if (DelayCall) {
         DelayCall->Add(1, System::Action<>::Create<&SpecialStoreView::ListChanged>(self));
@@ -517,6 +539,8 @@ ferrox::Ref<ISpecialStoreViewModel> SpecialStoreRegistration::MakeViewModel(DI::
 }
 
 void SpecialStoreRegistration::Register(DI::Container* container) {
+    container->Register<RowPool>(ferrox::NewString(kRows), [](CRef) { return RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
     container->Register<UIIoC::Common::Fsm::IState>(
         ferrox::NewString(kState), [](CRef c) -> ObjectRef {
             auto viewModels = Common::StartedViewModelFactory::Bind(
@@ -531,6 +555,7 @@ void SpecialStoreRegistration::Register(DI::Container* container) {
                         ferrox::NewString(kPrefab).Get(), ferrox::ClassOf<SpecialStoreView>());
                 view->Setup(from->TryResolve<TextureFactory>(),
                             from->TryResolve<AgentIconFactory>(), from->TryResolve<RarityMapper>());
+                view->UsePool(from->TryResolve<RowPool>(ferrox::NewString(kRows)));
                 ObjectRef appearance(
                     UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go).Get());
                 view->set_viewModel(ferrox::Ref<ISpecialStoreViewModel>(

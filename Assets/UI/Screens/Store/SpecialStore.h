@@ -13,6 +13,7 @@
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/StoreItems.h"
 #include "UI/Shell/Navigation/NavigationEvents.h"
 #include "UI/Widgets/UIControls.h"
@@ -93,6 +94,8 @@ public:
     F(ferrox::Ref<::UIButton>, BuyButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<::UISprite>, FactionIcon, ferrox::kFieldPublic)                                  \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 
@@ -125,6 +128,8 @@ protected:
     F(ferrox::Ref<::UIButton>, BuyButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, DescriptionLabel, ferrox::kFieldPublic)               \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 
@@ -160,7 +165,9 @@ protected:
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, NameLabel, ferrox::kFieldPublic)                      \
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, DescriptionLabel, ferrox::kFieldPublic)               \
     F(ferrox::Ref<VORN_STOREITEMVIEW_LABEL>, RefillAmount, ferrox::kFieldPublic)                   \
-    F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)
 
 class StoreEnergyItemView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IStoreEnergyItemViewModel>,
@@ -185,6 +192,8 @@ protected:
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
+      ferrox::kFieldPrivate)                                                                       \
     F(float, ItemAnimationDelay, ferrox::kFieldPublic)                                             \
     F(std::int32_t, _frameCount, ferrox::kFieldPrivate)
 
@@ -202,9 +211,15 @@ public:
                ferrox::Ref<System::Object> iconBindingFactory,
                ferrox::Ref<System::Object> rarityToColor);
 
+    // Rows taken out of the list are kept in `pool` and taken again, by their view's class,
+    // before new ones are copied (null: rows are copied and destroyed).
+    void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
+        _rowPool = std::move(pool);
+    }
+
     ferrox::Ref<System::Object> CreateItemView(StoreItemViewModelRef item);
     static void PlaceItemView(ferrox::Ref<System::Object> view, std::int32_t index);
-    static void RemoveItemView(ferrox::Ref<System::Object> view, std::int32_t index);
+    void RemoveItemView(ferrox::Ref<System::Object> view, std::int32_t index);
     void ListChanged();
     void ResetScroll();
     void Update();

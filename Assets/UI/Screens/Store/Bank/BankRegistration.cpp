@@ -27,10 +27,13 @@ using ObjectRef = ferrox::Ref<System::Object>;
 using Tarnwick::Game::Model::Rules::PlayRules;
 using TextureFactory = Common::Asset::TextureBindingFactory;
 namespace Appearances = UIIoC::Common::Views::Appearances;
+namespace Pool = UIIoC::Common::Views::Pool;
 
 constexpr const char* kState = "BankUIState";
 constexpr const char* kView = "BankView";
 constexpr const char* kBundleItemPrefab = "BankIAPBundleItem";
+// The packs' rows kept between openings of the bank.
+constexpr const char* kRows = "BankRows";
 
 } // namespace
 
@@ -106,6 +109,7 @@ ObjectRef BankRegistration::MakeAppearance(DI::Container* c, ObjectRef vm) {
         Common::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(kView).Get(),
                                                           ferrox::ClassOf<BankView>());
     view->Setup(c->Resolve<BankIAPBundleItemViewFactory>(), c->TryResolve<TextureFactory>());
+    view->UsePool(c->TryResolve<Pool::RowPool>(ferrox::NewString(kRows)));
     auto appearance = Appearances::GameObjectAppearance::New(go);
     ferrox::Ref<IBankViewModel> bank(dynamic_cast<IBankViewModel*>(vm.Get()));
     view->set_viewModel(bank);
@@ -117,6 +121,10 @@ ObjectRef BankRegistration::MakeAppearance(DI::Container* c, ObjectRef vm) {
 }
 
 void BankRegistration::Register(DI::Container* container) {
+    container
+        ->Register<Pool::RowPool>(ferrox::NewString(kRows),
+                                  [](CRef) { return Pool::RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
     container->Register<Store::NavigateToBankCommand>([](CRef c) {
         return Store::NavigateToBankCommand::Bind(c, [](DI::Container* from, std::int32_t gold) {
             auto evt = ferrox::New<Store::EvtShowBank>();

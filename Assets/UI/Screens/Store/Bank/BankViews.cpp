@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
+#include "UI/Screens/Store/StoreListRows.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Widgets/NGUITools.h"
@@ -23,9 +24,6 @@ namespace {
 using ObjectRef = ferrox::Ref<System::Object>;
 namespace Bindings = UIIoC::Common::Views::Bindings;
 using TextureFactory = Common::Asset::TextureBindingFactory;
-
-constexpr float kItemAnimationStep = 0.07f;
-constexpr std::int32_t kAnimatedRows = 4;
 
 void SetText(const ferrox::Ref<VORN_BANK_LABEL>& label, const std::string& text) {
     if (label)
@@ -338,10 +336,10 @@ void BankView::Setup(ferrox::Ref<BankIAPBundleItemViewFactory> bundleItemFactory
     _textureBindingFactory = std::move(textureBindingFactory);
 }
 
-ObjectRef BankView::CreateItemView(BankItemViewModelRef item) {
-    auto* row = dynamic_cast<IBankIAPItemViewModel*>(item.Get());
-    if (!row || !ItemsRoot)
-        ferrox::RaiseNullReference();
+namespace {
+
+// A copy of the resource prefab named as the row class, under the list.
+ferrox::Ref<BankIAPItemView> SpawnRow(::UIWidgetTable& items) {
     const std::string name = ferrox::ClassOf<BankIAPItemView>()->name;
     ferrox::Ref<OndraEngine::GameObject> prefab =
         OndraEngine::Resources::Load<OndraEngine::GameObject>(
@@ -350,25 +348,31 @@ ObjectRef BankView::CreateItemView(BankItemViewModelRef item) {
         ferrox::Throw<System::InvalidOperationException>(std::string("No resource prefab '") +
                                                          name + "'");
     ferrox::Ref<OndraEngine::GameObject> go =
-        ::NGUITools::AddChild(ItemsRoot->get_gameObject().Get(), prefab.Get());
+        ::NGUITools::AddChild(items.get_gameObject().Get(), prefab.Get());
     ferrox::Ref<BankIAPItemView> view = go->GetComponent<BankIAPItemView>();
     if (!view)
         Common::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(name.c_str()).Get(),
                                                           ferrox::ClassOf<BankIAPItemView>());
+    return view;
+}
+
+} // namespace
+
+ObjectRef BankView::CreateItemView(BankItemViewModelRef item) {
+    auto* row = dynamic_cast<IBankIAPItemViewModel*>(item.Get());
+    if (!row || !ItemsRoot)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<BankIAPItemView> view =
+        Store::ReuseStoreRow<BankIAPItemView>(_rowPool.Get(), ItemsRoot.Get());
+    if (!view)
+        view = SpawnRow(*ItemsRoot);
+    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
     view->Setup(_bundleItemFactory, _textureBindingFactory);
     view->add_onExpanded(
         RowExpanded::Create<&BankView::HandleOnExpanded>(ferrox::Ref<BankView>(this)));
     view->set_viewModel(ferrox::Ref<IBankIAPItemViewModel>(row));
     // Rows past the animated ones are not searched for a curve (the search walks the row).
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            _index < kAnimatedRows ? go->GetComponentInChildren<::UIAnimationCurvesPosition>()
-                                   : nullptr) {
-        curve->SetRelativeTime(0.0f);
-        curve->Delay = ItemAnimationDelay;
-        curve->Play(1);
-        ItemAnimationDelay += kItemAnimationStep;
-        ++_index;
-    }
+    Store::SlideStoreRowIn(*view, ItemAnimationDelay, _index);
     if (item->isFocused()->get_value())
         _focusTransform = view->get_transform();
     return view;
@@ -379,7 +383,20 @@ void BankView::PlaceItemView(ObjectRef view, std::int32_t index) {
 }
 
 void BankView::RemoveItemView(ObjectRef view, std::int32_t) {
-    DestroyView(view);
+    auto* row = dynamic_cast<BankIAPItemView*>(view.Get());
+    if (!_rowPool || !row || !OndraEngine::IsAlive(ferrox::Ref<BankIAPItemView>(row))) {
+        DestroyView(view);
+        return;
+    }
+    // A bundle's row keeps its entries' table and expansion; only plain rows are kept.
+    const ferrox::Ref<IBankIAPItemViewModel> vm = row->get_viewModel();
+    if (vm && vm->bundle()) {
+        DestroyView(view);
+        return;
+    }
+    row->remove_onExpanded(
+        RowExpanded::Create<&BankView::HandleOnExpanded>(ferrox::Ref<BankView>(this)));
+    Store::ReleaseStoreRow<BankIAPItemView>(_rowPool.Get(), view);
 }
 
 void BankView::ListChanged() {
@@ -424,7 +441,7 @@ void BankView::Wire() {
     using Binding = Bindings::ObservableCollectionBinding<BankItemViewModelRef, ObjectRef>;
     AddBinding(Binding::Create(vm->items(), Binding::Factory::Create<&V::CreateItemView>(self),
                                Binding::Placer::Static(&V::PlaceItemView),
-                               Binding::Remover::Static(&V::RemoveItemView),
+                               Binding::Remover::Create<&V::RemoveItemView>(self),
                                System::Action<>::Create<&V::ListChanged>(self)));
     if (DelayCall) {
         DelayCall->Add(1, System::Action<>::Create<&V::ListChanged>(self));

@@ -8,6 +8,7 @@
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/Bank/BankViewModels.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -97,6 +98,8 @@ using RowExpanded = System::Action<ferrox::Ref<System::Object>, std::int32_t>;
     F(ferrox::Ref<::UITexture>, bgTexture, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<::UITexture>, barsTexture, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<::UIAnimationCurvesBase>, PositionCurve, ferrox::kFieldPublic)                   \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Bank::BankIAPBundleItemViewFactory>,              \
       _bundleItemFactory, ferrox::kFieldPrivate)                                                   \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
@@ -146,6 +149,8 @@ protected:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Bank::BankIAPBundleItemViewFactory>,              \
       _bundleItemFactory, ferrox::kFieldPrivate)                                                   \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
+      ferrox::kFieldPrivate)                                                                       \
     F(std::int32_t, _index, ferrox::kFieldPrivate)                                                 \
     F(ferrox::Ref<OndraEngine::Transform>, _focusTransform, ferrox::kFieldPrivate)                 \
     F(std::int32_t, _frameCount, ferrox::kFieldPrivate)
@@ -161,9 +166,15 @@ public:
     void Setup(ferrox::Ref<BankIAPBundleItemViewFactory> bundleItemFactory,
                ferrox::Ref<System::Object> textureBindingFactory);
 
+    // Rows without a bundle taken out of the list are kept in `pool` and taken again before new
+    // ones are copied (null: rows are copied and destroyed).
+    void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
+        _rowPool = std::move(pool);
+    }
+
     ferrox::Ref<System::Object> CreateItemView(BankItemViewModelRef item);
     static void PlaceItemView(ferrox::Ref<System::Object> view, std::int32_t index);
-    static void RemoveItemView(ferrox::Ref<System::Object> view, std::int32_t index);
+    void RemoveItemView(ferrox::Ref<System::Object> view, std::int32_t index);
     void ListChanged();
     void ResetScroll();
     void HandleOnExpanded(ferrox::Ref<System::Object> row, std::int32_t height);

@@ -124,6 +124,8 @@ protected:
     F(ferrox::Ref<VORN_BUNDLESTOREITEM_LABEL>, BundleDescriptionLabel, ferrox::kFieldPublic)       \
     F(ferrox::Ref<VORN_BUNDLESTOREITEM_LABEL>, BundleButtonLabel, ferrox::kFieldPublic)            \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)                  \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)

@@ -1,6 +1,6 @@
 #include "UI/Screens/Store/EventsStore/EventsStore.h"
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
-#include "UI/Screens/Store/EventsStore/StoreListRows.h"
+#include "UI/Screens/Store/StoreListRows.h"
 
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -34,6 +34,8 @@ using Common::BundleDialog::EvtShowBundle;
 constexpr const char* kEventsState = "EventsStoreUIState";
 constexpr const char* kEventsView = "EventsStoreView";
 constexpr const char* kEntryPrefab = "BundleStoreItem";
+// The offers' rows kept between openings of the list.
+constexpr const char* kEventsRows = "EventsStoreRows";
 
 template <class E> void ForwardToDialog(System::Object* target, ferrox::Ref<E> e) {
     dynamic_cast<Fsm::IState&>(*target).Dispatch<E>(e);
@@ -176,13 +178,17 @@ void EventsStoreView::OnEnable() {
 ObjectRef EventsStoreView::CreateBundleItem(BundleEntryRef entry) {
     if (!_bundleItemViewFactory || !Items)
         ferrox::RaiseNullReference();
-    ferrox::Ref<MysteryBoxStore::BundleStoreItemView> view = _bundleItemViewFactory->Invoke();
-    if (!view)
-        ferrox::RaiseNullReference();
+    using Row = MysteryBoxStore::BundleStoreItemView;
+    ferrox::Ref<Row> view = ReuseStoreRow<Row>(_rowPool.Get(), Items.Get());
+    if (!view) {
+        view = _bundleItemViewFactory->Invoke();
+        if (!view)
+            ferrox::RaiseNullReference();
+        AttachStoreRow(view->get_gameObject().Get(), Items.Get());
+    }
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    AttachStoreRow(go.Get(), Items.Get());
     view->set_viewModel(std::move(entry));
-    SlideStoreRowIn(go.Get(), ItemAnimationDelay, _index);
+    SlideStoreRowIn(*view, ItemAnimationDelay, _index);
     return view;
 }
 
@@ -191,7 +197,7 @@ void EventsStoreView::PlaceBundleItem(ObjectRef view, std::int32_t index) {
 }
 
 void EventsStoreView::RemoveBundleItem(ObjectRef view, std::int32_t) {
-    RemoveStoreRow(view);
+    ReleaseStoreRow<MysteryBoxStore::BundleStoreItemView>(_rowPool.Get(), view);
 }
 
 void EventsStoreView::Reposition() {
@@ -211,7 +217,7 @@ void EventsStoreView::Wire() {
     AddBinding(Binding::Create(get_viewModel()->bundles(),
                                Binding::Factory::Create<&V::CreateBundleItem>(self),
                                Binding::Placer::Static(&V::PlaceBundleItem),
-                               Binding::Remover::Static(&V::RemoveBundleItem),
+                               Binding::Remover::Create<&V::RemoveBundleItem>(self),
                                System::Action<>::Create<&V::Reposition>(self)));
     if (DelayCall) {
         DelayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));
@@ -252,6 +258,7 @@ ObjectRef EventsStoreRegistration::BuildState(DI::Container* c) {
                 Common::RegistrationDetail::RaiseMissingComponent(
                     ferrox::NewString(kEventsView).Get(), ferrox::ClassOf<EventsStoreView>());
             view->Setup(from->Resolve<MysteryBoxStore::BundleStoreItemViewFactory>());
+            view->UsePool(from->TryResolve<RowPool>(ferrox::NewString(kEventsRows)));
             ObjectRef appearance(
                 UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go).Get());
             view->set_viewModel(
@@ -280,6 +287,9 @@ ObjectRef EventsStoreRegistration::BuildState(DI::Container* c) {
 }
 
 void EventsStoreRegistration::Register(DI::Container* container) {
+    container
+        ->Register<RowPool>(ferrox::NewString(kEventsRows), [](CRef) { return RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
     container->Register<Fsm::IState>(ferrox::NewString(kEventsState),
                                      [](CRef c) -> ObjectRef { return BuildState(c.Get()); });
     container->Register<BundleStoreItemViewModelFactory>([](CRef c) {

@@ -8,6 +8,7 @@
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
 #include "UI/Screens/Store/StoreScreen.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -85,6 +86,8 @@ protected:
     F(ferrox::Ref<                                                                                 \
           ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::BundleStoreItemViewFactory>,      \
       _bundleItemViewFactory, ferrox::kFieldPrivate)                                               \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
+      ferrox::kFieldPrivate)                                                                       \
     F(std::int32_t, _index, ferrox::kFieldPrivate)
 
 class EventsStoreView final
@@ -96,10 +99,15 @@ public:
     void Setup(ferrox::Ref<MysteryBoxStore::BundleStoreItemViewFactory> factory) {
         _bundleItemViewFactory = std::move(factory);
     }
+    // Rows taken out of the list are kept in `pool` and taken again before new ones are made
+    // (null: rows are made and destroyed).
+    void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
+        _rowPool = std::move(pool);
+    }
     void OnEnable();
     ferrox::Ref<System::Object> CreateBundleItem(BundleEntryRef entry);
     static void PlaceBundleItem(ferrox::Ref<System::Object> view, std::int32_t index);
-    static void RemoveBundleItem(ferrox::Ref<System::Object> view, std::int32_t index);
+    void RemoveBundleItem(ferrox::Ref<System::Object> view, std::int32_t index);
     void Reposition();
     void ResetScroll();
 

@@ -1,5 +1,5 @@
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
-#include "UI/Screens/Store/EventsStore/StoreListRows.h"
+#include "UI/Screens/Store/StoreListRows.h"
 
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
@@ -39,6 +39,8 @@ using Common::BundleDialog::EvtShowBundle;
 
 constexpr const char* kBoxesObject = "MysteryBoxStore";
 constexpr const char* kBoxEntryPrefab = "MysteryBoxStoreItem";
+// The boxes' rows kept between openings of the list.
+constexpr const char* kBoxRows = "MysteryBoxStoreRows";
 
 PlayRules& BoxRules(const ObjectRef& info) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
@@ -403,13 +405,17 @@ void MysteryBoxStoreView::OnEnable() {
 ObjectRef MysteryBoxStoreView::CreateMysteryBoxItem(BoxEntryRef entry) {
     if (!_mysteryBoxItemViewFactory || !Items)
         ferrox::RaiseNullReference();
-    ferrox::Ref<MysteryBoxStoreItemView> view = _mysteryBoxItemViewFactory->Invoke();
-    if (!view)
-        ferrox::RaiseNullReference();
+    ferrox::Ref<MysteryBoxStoreItemView> view =
+        ReuseStoreRow<MysteryBoxStoreItemView>(_rowPool.Get(), Items.Get());
+    if (!view) {
+        view = _mysteryBoxItemViewFactory->Invoke();
+        if (!view)
+            ferrox::RaiseNullReference();
+        AttachStoreRow(view->get_gameObject().Get(), Items.Get());
+    }
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    AttachStoreRow(go.Get(), Items.Get());
     view->set_viewModel(std::move(entry));
-    SlideStoreRowIn(go.Get(), ItemAnimationDelay, _index);
+    SlideStoreRowIn(*view, ItemAnimationDelay, _index);
     return view;
 }
 
@@ -418,7 +424,7 @@ void MysteryBoxStoreView::PlaceItem(ObjectRef view, std::int32_t index) {
 }
 
 void MysteryBoxStoreView::RemoveItem(ObjectRef view, std::int32_t) {
-    RemoveStoreRow(view);
+    ReleaseStoreRow<MysteryBoxStoreItemView>(_rowPool.Get(), view);
 }
 
 void MysteryBoxStoreView::Reposition() {
@@ -441,7 +447,7 @@ void MysteryBoxStoreView::Wire() {
     using Binding = Bindings::ObservableCollectionBinding<BoxEntryRef, ObjectRef>;
     AddBinding(Binding::Create(
         vm->mysteryBoxes(), Binding::Factory::Create<&V::CreateMysteryBoxItem>(self),
-        Binding::Placer::Static(&V::PlaceItem), Binding::Remover::Static(&V::RemoveItem),
+        Binding::Placer::Static(&V::PlaceItem), Binding::Remover::Create<&V::RemoveItem>(self),
         System::Action<>::Create<&V::Reposition>(self)));
     if (DelayCall) {
         DelayCall->Add(1, System::Action<>::Create<&V::Reposition>(self));
@@ -492,6 +498,7 @@ ObjectRef MysteryBoxStoreRegistration::BuildState(DI::Container* c,
                 ferrox::NewString(kBoxesObject).Get(), ferrox::ClassOf<MysteryBoxStoreView>());
         view->Setup(from->Resolve<MysteryBoxStoreItemViewFactory>(),
                     from->TryResolve<BundleStoreItemViewFactory>());
+        view->UsePool(from->TryResolve<RowPool>(ferrox::NewString(kBoxRows)));
         view->set_viewModel(ferrox::Ref<IMysteryBoxStoreViewModel>(
             dynamic_cast<IMysteryBoxStoreViewModel*>(vm.Get())));
         return ObjectRef(UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go).Get());
@@ -518,6 +525,8 @@ ObjectRef MysteryBoxStoreRegistration::BuildState(DI::Container* c,
 }
 
 void MysteryBoxStoreRegistration::Register(DI::Container* container) {
+    container->Register<RowPool>(ferrox::NewString(kBoxRows), [](CRef) { return RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
     container->Register<HideMysteryBoxStoreItem>([](CRef c) {
         return HideMysteryBoxStoreItem::Bind(c, [](DI::Container* from) {
             Common::Dispatch(CRef(from), ferrox::New<EvtHideMysteryBoxStoreItem>());

@@ -9,6 +9,7 @@
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
 #include "UI/Screens/Store/StoreScreen.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -185,6 +186,8 @@ protected:
     F(ferrox::Ref<VORN_MYSTERYBOX_LABEL>, ButtonLabel, ferrox::kFieldPublic)                       \
     F(ferrox::Ref<::UIWidget>, IconGlowWidget, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<::UIAnimationCurvesPosition>, PositionCurve, ferrox::kFieldPublic)               \
+    F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
+    F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
 
@@ -228,6 +231,8 @@ VORN_SHELL_DELEGATE(
     F(ferrox::Ref<                                                                                 \
           ::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::BundleStoreItemViewFactory>,      \
       _bundleItemViewFactory, ferrox::kFieldPrivate)                                               \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
+      ferrox::kFieldPrivate)                                                                       \
     F(std::int32_t, _index, ferrox::kFieldPrivate)
 
 class MysteryBoxStoreView final
@@ -242,10 +247,15 @@ public:
         _mysteryBoxItemViewFactory = std::move(itemFactory);
         _bundleItemViewFactory = std::move(bundleFactory);
     }
+    // Rows taken out of the list are kept in `pool` and taken again before new ones are made
+    // (null: rows are made and destroyed).
+    void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
+        _rowPool = std::move(pool);
+    }
     void OnEnable();
     ferrox::Ref<System::Object> CreateMysteryBoxItem(BoxEntryRef entry);
     static void PlaceItem(ferrox::Ref<System::Object> view, std::int32_t index);
-    static void RemoveItem(ferrox::Ref<System::Object> view, std::int32_t index);
+    void RemoveItem(ferrox::Ref<System::Object> view, std::int32_t index);
     void Reposition();
     void ResetScroll();
 

@@ -1,4 +1,4 @@
-#include "UI/Screens/Store/EventsStore/StoreListRows.h"
+#include "UI/Screens/Store/StoreListRows.h"
 
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
@@ -13,7 +13,6 @@ namespace Vorn::Tarnwick::UIIoC::Game::Store {
 
 namespace {
 constexpr float kRowAnimationStep = 0.07f;
-constexpr std::int32_t kAnimatedRows = 4;
 } // namespace
 
 void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items) {
@@ -21,18 +20,20 @@ void AttachStoreRow(OndraEngine::GameObject* row, UIWidgetTable* items) {
     ::NGUITools::SetLayer(row, items->get_gameObject()->get_layer());
 }
 
-void SlideStoreRowIn(OndraEngine::GameObject* row, float& delay, std::int32_t& animated) {
-    // Rows past the animated ones are not searched for a curve (the search walks the row).
-    if (animated >= kAnimatedRows)
+void MatchStoreRowLayer(OndraEngine::GameObject* row, UIWidgetTable* items) {
+    const std::int32_t layer = items->get_gameObject()->get_layer();
+    if (row->get_layer() != layer)
+        ::NGUITools::SetLayer(row, layer);
+}
+
+void PlayStoreRowSlide(::UIAnimationCurvesPosition* curve, float& delay, std::int32_t& animated) {
+    if (!curve)
         return;
-    if (ferrox::Ref<::UIAnimationCurvesPosition> curve =
-            row->GetComponentInChildren<::UIAnimationCurvesPosition>()) {
-        curve->SetRelativeTime(0.0f);
-        curve->Delay = delay;
-        curve->Play(1);
-        delay += kRowAnimationStep;
-        ++animated;
-    }
+    curve->SetRelativeTime(0.0f);
+    curve->Delay = delay;
+    curve->Play(1);
+    delay += kRowAnimationStep;
+    ++animated;
 }
 
 void NameStoreRow(const ferrox::Ref<System::Object>& view, char prefix, std::int32_t index) {

@@ -1,0 +1,129 @@
+// The row pool: a parked row is taken again by its view's class, under the new parent and as
+// active as it was; destroyed rows are skipped; what it refuses it leaves untouched; disposing
+// destroys what it holds.
+#include "UI/Framework/Views/Pool/RowPool.h"
+#include "UI/Widgets/UIWidget.h"
+#include "ViewTestFixture.h"
+#include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
+namespace TARNWICK_TEST_UNIT {
+
+using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+using Pool::RowPool;
+
+class RowPoolTest : public ViewTest {
+protected:
+    GoRef Row(const char* name, GoRef under) {
+        GoRef row = OndraEngine::GameObject::New(S(name).Get());
+        row->get_transform()->SetParent(under->get_transform().Get(), false);
+        made.push_back(row);
+        return row;
+    }
+    void TearDown() override {
+        for (GoRef& row : made)
+            if (OndraEngine::IsAlive(row))
+                OndraEngine::Object::DestroyImmediate(row.Get());
+        ViewTest::TearDown();
+    }
+    std::vector<GoRef> made;
+};
+
+TEST_F(RowPoolTest, AParkedRowIsTakenAgainByItsViewUnderTheNewParentAsActiveAsItWas) {
+    auto pool = RowPool::New();
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    GoRef other = OndraEngine::GameObject::New(S("Other").Get());
+    made.insert(made.end(), {list, other});
+    GoRef shown = Row("shown", list);
+    auto shownView = shown->AddComponent<ItemView>();
+    GoRef hidden = Row("hidden", list);
+    auto hiddenView = hidden->AddComponent<ItemView>();
+    hidden->SetActive(false);
+    GoRef widgetRow = Row("widget", list);
+    auto widget = widgetRow->AddComponent<::UIWidget>();
+
+    ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(shownView.Get())));
+    ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(hiddenView.Get())));
+    ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(widget.Get())));
+    EXPECT_EQ(pool->ParkedCount(), 3);
+    for (const GoRef& row : {shown, hidden, widgetRow}) {
+        EXPECT_FALSE(row->get_activeSelf());
+        EXPECT_FALSE(row->get_transform()->get_parent()) << "out of the list";
+    }
+    EXPECT_EQ(list->get_transform()->get_childCount(), 0);
+
+    // The latest row of the class first, past rows of another class.
+    ferrox::Ref<ItemView> first = pool->Take<ItemView>(other->get_transform().Get());
+    EXPECT_EQ(first.Get(), hiddenView.Get());
+    EXPECT_FALSE(hidden->get_activeSelf()) << "inactive when parked, inactive again";
+    EXPECT_EQ(hidden->get_transform()->get_parent().Get(), other->get_transform().Get());
+    ferrox::Ref<ItemView> second = pool->Take<ItemView>(other->get_transform().Get());
+    EXPECT_EQ(second.Get(), shownView.Get());
+    EXPECT_TRUE(shown->get_activeSelf());
+    EXPECT_FALSE(pool->Take<ItemView>(other->get_transform().Get())) << "none left of the class";
+    EXPECT_EQ(pool->ParkedCount(), 1);
+    EXPECT_EQ(pool->Take<::UIWidget>(list->get_transform().Get()).Get(), widget.Get());
+    EXPECT_EQ(pool->ReusedCount(), 3);
+    EXPECT_EQ(pool->ParkedCount(), 0);
+}
+
+TEST_F(RowPoolTest, ARowDestroyedWhileParkedIsSkippedAndDropped) {
+    auto pool = RowPool::New();
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    made.push_back(list);
+    GoRef kept = Row("kept", list);
+    auto keptView = kept->AddComponent<ItemView>();
+    GoRef lost = Row("lost", list);
+    auto lostView = lost->AddComponent<ItemView>();
+    ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(keptView.Get())));
+    ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(lostView.Get())));
+    OndraEngine::Object::DestroyImmediate(lost.Get());
+    EXPECT_EQ(pool->Take<ItemView>(list->get_transform().Get()).Get(), keptView.Get());
+    EXPECT_EQ(pool->ParkedCount(), 0) << "the destroyed row is dropped on the way";
+    EXPECT_EQ(pool->ReusedCount(), 1);
+}
+
+TEST_F(RowPoolTest, WhatThePoolRefusesItLeavesAsItIs) {
+    auto pool = RowPool::New(1);
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    made.push_back(list);
+    auto a = Row("a", list)->AddComponent<ItemView>();
+    GoRef bRow = Row("b", list);
+    auto b = bRow->AddComponent<ItemView>();
+    GoRef deadRow = Row("dead", list);
+    auto dead = deadRow->AddComponent<ItemView>();
+    OndraEngine::Object::DestroyImmediate(deadRow.Get());
+
+    EXPECT_FALSE(pool->Park(nullptr));
+    EXPECT_FALSE(pool->Park(ferrox::Ref<OndraEngine::Component>(dead.Get())));
+    ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(a.Get())));
+    EXPECT_FALSE(pool->Park(ferrox::Ref<OndraEngine::Component>(a.Get()))) << "already parked";
+    EXPECT_FALSE(pool->Park(ferrox::Ref<OndraEngine::Component>(b.Get()))) << "full";
+    EXPECT_TRUE(bRow->get_activeSelf());
+    EXPECT_EQ(bRow->get_transform()->get_parent().Get(), list->get_transform().Get());
+    EXPECT_EQ(pool->ParkedCount(), 1);
+    EXPECT_THROW(RowPool::New(-1), ferrox::ScriptException);
+}
+
+TEST_F(RowPoolTest, DisposingDestroysTheParkedRowsOnly) {
+    auto pool = RowPool::New();
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    made.push_back(list);
+    GoRef parked = Row("parked", list);
+    GoRef inUse = Row("inUse", list);
+    ASSERT_TRUE(
+        pool->Park(ferrox::Ref<OndraEngine::Component>(parked->AddComponent<ItemView>().Get())));
+    inUse->AddComponent<ItemView>();
+    pool->Dispose();
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(parked));
+    EXPECT_TRUE(OndraEngine::IsAlive(inUse));
+    EXPECT_EQ(pool->ParkedCount(), 0);
+    EXPECT_FALSE(pool->Take<ItemView>(list->get_transform().Get()));
+}
+
+} // namespace TARNWICK_TEST_UNIT
+} // namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests

@@ -10,6 +10,7 @@
 #include "Player/Player.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 

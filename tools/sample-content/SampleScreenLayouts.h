@@ -16,7 +16,7 @@
 //   caption FIELD [at=X,Y] [size=W,H] [font=N] "TEXT"
 //                                    a label reading TEXT on the field's widget (a button's
 //                                    caption, a group's name), under a key of its own
-////   scroll CONTENT X Y               a list's content, which the view's declaration scrolls in a
+//   scroll CONTENT X Y               a list's content, which the view's declaration scrolls in a
 //                                    scroll view from the scroll view's origin, at X,Y in it
 //                                    instead (a list clipped to a window away from its rows)
 //

@@ -49,17 +49,18 @@ wait_for "$out" 120 "^window: touch ended at $x,$y\$" "the release"
 wait_for "$out" 120 '^window: layout recorded: window touch 1, ' "the record after the drag"
 dragged=$(top "window touch 1")
 echo "the first row's top: $before at rest, $dragged after the drag"
-# The rows follow the finger (up to the spring at the list's end, which is farther away).
-[ $((before - dragged)) -ge 150 ] ||
+# The rows follow the finger up to the list's end (its three packs overflow the window by some
+# 120 units).
+[ $((before - dragged)) -ge 100 ] ||
   fail "the drag of 200 pixels up moved the first row from $before to $dragged"
 
-# The wheel: three notches down over the list drag its content up.
-xdotool mousemove --window "$id" 900 400 click 5 click 5 click 5
+# The wheel: three notches up over the list drag its content down again, from the list's end.
+xdotool mousemove --window "$id" 900 400 click 4 click 4 click 4
 wait_for "$out" 120 '^window: wheel ended at ' "the end of the wheel's drag"
 wait_for "$out" 120 '^window: layout recorded: window wheel 2, ' "the record after the wheel"
 wheeled=$(top "window wheel 2")
 echo "the first row's top after the wheel: $wheeled"
-[ $((dragged - wheeled)) -ge 100 ] ||
+[ $((wheeled - dragged)) -ge 30 ] ||
   fail "three notches of the wheel moved the first row from $dragged to $wheeled"
 
 "$window_close" "$id" || fail "the close request could not be sent"

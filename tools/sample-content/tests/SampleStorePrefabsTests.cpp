@@ -336,7 +336,7 @@ TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::map<std::string, OndraEngine::Vector4> windows = {
         {"SpecialStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
-        {"BankView", {150.0f, -60.0f, 960.0f, 390.0f}},
+        {"BankView", {150.0f, -5.0f, 960.0f, 280.0f}},
         {"EventsStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
         {"MysteryBoxStore", {0.0f, -48.0f, 1240.0f, 366.0f}},
     };

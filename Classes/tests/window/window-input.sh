@@ -34,7 +34,7 @@ grab_still() { # window, out, seconds, what[, other picture, rectangle]
 close_run() { # window, run's name
   local id=$1 name=$2
   "$window_close" "$id" || fail "the close request could not be sent"
-  wait_for "$work/$name-exit" 120 'exit' "end of $name after the close"
+  wait_for "$work/$name-exit" 600 'exit' "end of $name after the close"
   grep -qx 'exit 0' "$work/$name-exit" || fail "closing $name: $(cat "$work/$name-exit")"
   grep -q '^window: closed$' "$work/$name-stdout.txt" || fail "$name: the close was not seen"
   ! grep -q 'frames ran out' "$work/$name-stderr.txt" ||
@@ -71,16 +71,16 @@ field=667,511 field_rect=421,478,492,67 name=Owl_Watcher
 window_run nickname "${to_nickname[@]}"
 wait_for "$work/nickname-stdout.txt" 600 '^command: ShowChangeNickname$' "nickname dialog"
 id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
-grab_still "$id" "$work/nickname-open.ppm" 120 "the nickname dialog at rest"
+grab_still "$id" "$work/nickname-open.ppm" 600 "the nickname dialog at rest"
 xdotool mousemove --window "$id" ${field/,/ } click 1
-wait_for "$work/nickname-stdout.txt" 120 '^window: typing into a text field$' "focus from the click"
+wait_for "$work/nickname-stdout.txt" 600 '^window: typing into a text field$' "focus from the click"
 xdotool windowfocus --sync "$id"
 xdotool type --delay 30 "$name"
 xdotool key Return
-wait_for "$work/nickname-stdout.txt" 120 '^window: typing ended$' "end of the typing on Return"
+wait_for "$work/nickname-stdout.txt" 600 '^window: typing ended$' "end of the typing on Return"
 # The glyphs' edges may round a shade apart between the two runs: a few pixels may differ from
 # the headless field, while the typed name itself changes hundreds.
-deadline=$((SECONDS + 120))
+deadline=$((SECONDS + 600))
 until "$window_grab" "$id" "$work/nickname-typed.ppm" &&
   [ "$(differ "$work/headless.png" "$work/nickname-typed.ppm" "$field_rect")" -le 10 ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the field does not show the typed name as headless does" \

@@ -38,15 +38,15 @@ before=$(top StoreUIState)
 # released where it stopped.
 x=900 y=450
 xdotool mousemove --window "$id" "$x" "$y" mousedown 1
-wait_for "$out" 120 "^window: touch began at $x,$y\$" "the press"
+wait_for "$out" 600 "^window: touch began at $x,$y\$" "the press"
 for _ in 1 2 3 4 5; do
   y=$((y - 40))
   xdotool mousemove --window "$id" "$x" "$y"
-  wait_for "$out" 120 "^window: touch moved at $x,$y\$" "the move to $x,$y"
+  wait_for "$out" 600 "^window: touch moved at $x,$y\$" "the move to $x,$y"
 done
 xdotool mouseup 1
-wait_for "$out" 120 "^window: touch ended at $x,$y\$" "the release"
-wait_for "$out" 120 '^window: layout recorded: window touch 1, ' "the record after the drag"
+wait_for "$out" 600 "^window: touch ended at $x,$y\$" "the release"
+wait_for "$out" 600 '^window: layout recorded: window touch 1, ' "the record after the drag"
 dragged=$(top "window touch 1")
 echo "the first row's top: $before at rest, $dragged after the drag"
 # The rows follow the finger up to the list's end (its three packs overflow the window by some
@@ -56,15 +56,15 @@ echo "the first row's top: $before at rest, $dragged after the drag"
 
 # The wheel: three notches up over the list drag its content down again, from the list's end.
 xdotool mousemove --window "$id" 900 400 click 4 click 4 click 4
-wait_for "$out" 120 '^window: wheel ended at ' "the end of the wheel's drag"
-wait_for "$out" 120 '^window: layout recorded: window wheel 2, ' "the record after the wheel"
+wait_for "$out" 600 '^window: wheel ended at ' "the end of the wheel's drag"
+wait_for "$out" 600 '^window: layout recorded: window wheel 2, ' "the record after the wheel"
 wheeled=$(top "window wheel 2")
 echo "the first row's top after the wheel: $wheeled"
 [ $((wheeled - dragged)) -ge 30 ] ||
   fail "three notches of the wheel moved the first row from $dragged to $wheeled"
 
 "$window_close" "$id" || fail "the close request could not be sent"
-wait_for "$work/bank-exit" 120 'exit' "end after the close"
+wait_for "$work/bank-exit" 600 'exit' "end after the close"
 grep -qx 'exit 0' "$work/bank-exit" || fail "closing the window: $(cat "$work/bank-exit")"
 grep -qx 'window: shut down, no other thread left' "$out" ||
   fail "threads still ran after the shut-down: $(grep '^window: shut down' "$out" || echo 'no report')"

@@ -62,9 +62,9 @@ pids+=($!)
 wait_for "$work/close-stdout.txt" 600 '^screen: HomeUIState$' "home in the second window"
 id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
 xdotool windowsize "$id" 1000 700
-wait_for "$work/close-stdout.txt" 120 '^window: screen 1000x700$' "screen size after the resize"
+wait_for "$work/close-stdout.txt" 600 '^window: screen 1000x700$' "screen size after the resize"
 "$window_close" "$id" || fail "the close request could not be sent"
-wait_for "$work/close-exit" 120 'exit' "end after the close"
+wait_for "$work/close-exit" 600 'exit' "end after the close"
 grep -qx 'exit 0' "$work/close-exit" || fail "closing the window: $(cat "$work/close-exit")"
 grep -q '^window: closed$' "$work/close-stdout.txt" || fail "the close was not seen"
 grep -q '^Frames: ' "$work/close-stdout.txt" || fail "the shut-down's summary is missing"

@@ -8,7 +8,9 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,18 +82,90 @@ bool ParseInt(const std::string& text, std::int32_t& value) {
     return true;
 }
 
-// A non-negative decimal text with digits only and at most one point.
+// The highest price a product may have: more than any store's price tier, and exact as a float,
+// which is what the game keeps of a price.
+constexpr double kMaxPrice = 1000000;
+
+// A non-negative decimal text with digits only and at most one point, up to kMaxPrice.
 bool ParsePrice(const std::string& text, double& value) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
         std::count(text.begin(), text.end(), '.') > 1 || text == ".")
         return false;
+    errno = 0;
     value = std::strtod(text.c_str(), nullptr);
+    return errno == 0 && std::isfinite(value) && value <= kMaxPrice;
+}
+
+// A product identifier as stores allow them: letters, digits, ".", "_" and "-", at most 255.
+bool ValidIdentifier(const std::string& text) {
+    return !text.empty() && text.size() <= 255 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    });
+}
+
+// A locale identifier's characters ("en_US", "sr_Latn_RS", "de_DE@currency=EUR"), at most 64:
+// nothing else reaches ICU.
+bool ValidLocaleText(const std::string& text) {
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' ||
+               c == '=' || c == ';';
+    });
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF) without
+// control characters: a text shown to the player as it is.
+bool ValidText(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7F)
+                return false;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t point = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (size - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (bytes[i + k] & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF) ||
+            (point >= 0x80 && point < 0xA0))
+            return false;
+        i += length;
+    }
     return true;
+}
+
+// A field as an error message quotes it: at most 40 bytes, anything but printable ASCII as "?".
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (const char c : text.substr(0, 40))
+        out += c >= 0x20 && c < 0x7F ? c : '?';
+    return text.size() > 40 ? out + "..." : out;
 }
 
 std::optional<StoreError> ParseError(const std::vector<std::string>& fields) {
     StoreError error;
-    if (fields.size() != 3 || !ParseInt(fields[1], error.code))
+    if (fields.size() != 3 || !ParseInt(fields[1], error.code) || !ValidText(fields[2]))
         return std::nullopt;
     error.localizedDescription = fields[2];
     return error;
@@ -265,7 +339,7 @@ std::optional<StoreScript> ParseProducts(const std::string& text, std::string* e
             continue;
         }
         if (fields[0].starts_with("!"))
-            return fail("unknown directive \"" + fields[0] + "\"");
+            return fail("unknown directive \"" + Printable(fields[0]) + "\"");
         if (fields.size() != 6)
             return fail("a product needs 6 tab-separated fields, found " +
                         std::to_string(fields.size()));
@@ -274,8 +348,14 @@ std::optional<StoreScript> ParseProducts(const std::string& text, std::string* e
         product.productIdentifier = fields[0];
         if (product.productIdentifier.empty())
             return fail("empty product identifier");
+        if (!ValidIdentifier(product.productIdentifier))
+            return fail("product identifier \"" + Printable(product.productIdentifier) +
+                        "\" holds more than letters, digits, \".\", \"_\" and \"-\"");
         if (!ParsePrice(fields[1], product.price))
-            return fail("price \"" + fields[1] + "\" is no decimal number");
+            return fail("price \"" + Printable(fields[1]) +
+                        "\" is no decimal number up to 1000000");
+        if (!ValidLocaleText(fields[2]))
+            return fail("locale \"" + Printable(fields[2]) + "\" is no locale identifier");
         std::string why;
         std::optional<PriceLocale> locale = PriceLocaleFor(fields[2], &why);
         if (!locale)
@@ -298,11 +378,18 @@ std::optional<StoreScript> ParseProducts(const std::string& text, std::string* e
                 return fail("outcome \"" + outcome + "\" is not failed:<code>:<message>");
             entry.outcome = ScriptedProduct::Outcome::Failed;
             entry.failure.localizedDescription = outcome.substr(colon + 1);
+            if (!ValidText(entry.failure.localizedDescription))
+                return fail("the failure's message is no UTF-8 text");
         } else {
-            return fail("unknown outcome \"" + outcome + "\"");
+            return fail("unknown outcome \"" + Printable(outcome) + "\"");
         }
         product.localizedTitle = fields[4];
         product.localizedDescription = fields[5];
+        if (product.localizedTitle.empty())
+            return fail("product \"" + product.productIdentifier + "\" has no title");
+        if (!ValidText(product.localizedTitle) || !ValidText(product.localizedDescription))
+            return fail("product \"" + product.productIdentifier +
+                        "\": the title and the description must be UTF-8 text");
         for (const ScriptedProduct& other : script.products)
             if (other.product.productIdentifier == product.productIdentifier)
                 return fail("product \"" + product.productIdentifier + "\" listed twice");
@@ -629,6 +716,8 @@ bool Store::LoadQueue(std::string* error) {
         if (!ParseInt(fields[4], t->payment.quantity) || !ParseInt(fields[5], storeError.code))
             return fail("bad number");
         if (fields[6] != "-") {
+            if (!fields[6].starts_with("="))
+                return fail("bad error text");
             storeError.localizedDescription = fields[6].substr(1);
             t->error = storeError;
         }
@@ -677,7 +766,13 @@ void Store::SaveQueueLocked() {
     m_Saved = ok;
 }
 
-bool InstallStore(std::string folder, std::string* error) {
+std::string CatalogueFilePath(std::string dataFolder) {
+    if (dataFolder.empty())
+        dataFolder = GetDataFolderPath();
+    return (std::filesystem::path(dataFolder) / "Store" / "products.txt").string();
+}
+
+bool InstallStore(std::string folder, std::string* error, std::string dataFolder) {
     if (folder.empty())
         folder = GetPersistentDataPath();
     if (folder.empty()) {
@@ -694,8 +789,12 @@ bool InstallStore(std::string folder, std::string* error) {
         return false;
     }
     ::chmod(dir.c_str(), 0700);
-    std::unique_ptr<Store> store =
-        Store::Open(dir + "/products.txt", dir + "/paymentqueue.db", error);
+    // The store's own products file, when there is one, replaces the catalogue whole.
+    std::string products = dir + "/products.txt";
+    std::error_code missing;
+    if (!std::filesystem::exists(products, missing) && !missing)
+        products = CatalogueFilePath(std::move(dataFolder));
+    std::unique_ptr<Store> store = Store::Open(products, dir + "/paymentqueue.db", error);
     if (!store)
         return false;
     SetDefaultStore(std::move(store));

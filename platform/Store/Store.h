@@ -5,8 +5,10 @@
 //
 // The products file is text, one entry a line, fields separated by tabs; "#" starts a comment:
 //   <identifier> <price> <locale> <outcome> <title> <description>
-// with the price a decimal text ("4.99"), the locale an ICU locale with a country ("en_US") and
-// the outcome of buying it: "purchased", "purchased-no-receipt", "deferred" (approved later),
+// with the identifier of letters, digits, ".", "_" and "-", the price a decimal text ("4.99",
+// at most 1000000), the locale an ICU locale with a country ("en_US"), a title that is not
+// empty, title and description (and a failure's message) UTF-8 text without control characters,
+// and the outcome of buying it: "purchased", "purchased-no-receipt", "deferred" (approved later),
 // "cancelled", or "failed:<code>:<message>". Lines starting with "!" script the store itself:
 //   !request-error <code> <message>   every products request fails
 //   !restore-error <code> <message>   every restore fails
@@ -181,11 +183,21 @@ private:
     std::thread m_Thread;
 };
 
-// The store of the process, kept in "<folder>/Store/": "products.txt" and "paymentqueue.db",
-// beside the player preferences and the keychain (the folder defaults to the application's
-// persistent data folder). False with `error` set when it cannot be opened; the store stays
-// as it was.
-bool InstallStore(std::string folder = {}, std::string* error = nullptr);
+// The store's catalogue, what it sells when nothing replaces it: the products file
+// "<data folder>/Store/products.txt", delivered with the application beside its bundle data
+// (outside "Data", which is the game's) as the store's own list, not the game's (the data folder
+// defaults to the application's).
+std::string CatalogueFilePath(std::string dataFolder = {});
+
+// The store of the process, kept in "<folder>/Store/": "paymentqueue.db" beside the player
+// preferences and the keychain (the folder defaults to the application's persistent data
+// folder). Its products come from "<folder>/Store/products.txt" when that file exists (a test or
+// a developer scripts the store there; it replaces the catalogue whole), else from the catalogue
+// of `dataFolder`; with neither the store sells nothing. False with `error` set when it cannot
+// be opened (a products file that is malformed names its path and line); the store stays as it
+// was.
+bool InstallStore(std::string folder = {}, std::string* error = nullptr,
+                  std::string dataFolder = {});
 void UninstallStore();
 Store* DefaultStore();
 // Tests install a store of their own; null removes it.

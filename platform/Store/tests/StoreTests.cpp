@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ TEST(StorePriceTest, PricesAreWrittenAsTheProductsLocaleWritesThem) {
 
 TEST(StoreProductsFileTest, MalformedLinesAreNamed) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"a\t4.99\ten_US\tpurchased\tA\n", "line 1: a product needs 6"},
@@ -65,10 +66,22 @@ TEST(StoreProductsFileTest, MalformedLinesAreNamed) {
         {"a\t1\ten_US\tpurchased\tA\tB\na\t1\ten_US\tpurchased\tA\tB\n", "listed twice"},
         {"!request-error\tx\tm\n", "needs a code and a message"},
         {"!explode\n", "unknown directive"},
+        {"a b\t1\ten_US\tpurchased\tA\tB\n", "identifier \"a b\" holds more than"},
+        {"a\t1000000.01\ten_US\tpurchased\tA\tB\n", "is no decimal number up to 1000000"},
+        {("a\t1" + std::string(400, '0') + "\ten_US\tpurchased\tA\tB\n"),
+         "is no decimal number up to"},
+        {"a\t1\ten_US/../x\tpurchased\tA\tB\n", "is no locale identifier"},
+        {"a\t1\ten_US\tpurchased\t\tB\n", "product \"a\" has no title"},
+        {"a\t1\ten_US\tpurchased\t\xc0\xafx\tB\n", "must be UTF-8 text"},
+        {"a\t1\ten_US\tpurchased\tA\t\xed\xa0\x80\n", "must be UTF-8 text"},
+        {"a\t1\ten_US\tpurchased\tA\x01\tB\n", "must be UTF-8 text"},
+        {"a\t1\ten_US\tfailed:5:\xff\tA\tB\n", "the failure's message is no UTF-8"},
+        {"!restore-error\t1\t\xe2\x82\n", "needs a code and a message"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseProducts(c.text, &error)) << c.text;
+        EXPECT_EQ(error.find("line "), 0u) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     std::string error;
@@ -161,9 +174,22 @@ TEST(StoreQueueTest, UnfinishedTransactionsAreKeptInTheQueueFile) {
     again->RemoveTransactionObserver(&recorder);
     again.reset();
 
-    Write(queue, "T\t9\tx\tgems\t1\t0\t-\t\n");
-    EXPECT_FALSE(Store::Open((folder / "products.txt").string(), queue, &error));
-    EXPECT_NE(error.find("line 1: bad state"), std::string::npos) << error;
+    // A queue file that is not what the store writes is refused with its line.
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"T\t9\tx\tgems\t1\t0\t-\t\n", "line 1: bad state"},
+        {"P\tgems\t1\nT\t2\tx\tgems\t1\t5\t\t\n", "line 2: bad error text"},
+        {"T\t1\tx\tgems\t1\t0\t-\t6g\n", "line 1: bad receipt"},
+        {"P\tgems\\q\t1\n", "line 1: bad escape"},
+        {"P\tgems\n", "line 1: not a transaction or a purchase"},
+    };
+    for (const auto& c : bad) {
+        Write(queue, c.text);
+        EXPECT_FALSE(Store::Open((folder / "products.txt").string(), queue, &error)) << c.text;
+        EXPECT_EQ(error, queue + ": " + c.error);
+    }
     std::filesystem::remove_all(folder);
 }
 
@@ -180,6 +206,73 @@ TEST(StoreInstallTest, TheStoreLivesInAFolderOfItsOwnBesideThePreferences) {
     EXPECT_NE(DefaultStore(), nullptr); // the store stays as it was
     UninstallStore();
     EXPECT_EQ(DefaultStore(), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+struct ProductsAnswer : ProductsRequestDelegate {
+    std::vector<std::string> identifiers;
+    std::optional<StoreError> failure;
+    void DidReceiveResponse(const std::vector<Product>& products) override {
+        for (const Product& product : products)
+            identifiers.push_back(product.productIdentifier);
+    }
+    void DidFail(const StoreError& error) override { failure = error; }
+};
+
+// What the installed store sells of "gold" and "gems".
+std::vector<std::string> Sold() {
+    ProductsAnswer answer;
+    DefaultStore()->StartProductsRequest({"gold", "gems"}, &answer);
+    DefaultStore()->WaitIdle();
+    EXPECT_FALSE(answer.failure);
+    return answer.identifiers;
+}
+
+// The catalogue lies beside the application's data; a products file in the store's own folder
+// replaces it whole, and whichever is read is checked the same way.
+TEST(StoreInstallTest, TheCatalogueSellsUnlessTheStoresOwnProductsFileReplacesIt) {
+    const std::filesystem::path folder = TempFolder();
+    const std::filesystem::path documents = folder / "documents", data = folder / "app";
+    const std::string catalogue = CatalogueFilePath(data.string());
+    EXPECT_EQ(catalogue, (data / "Store" / "products.txt").string());
+    std::string error;
+    struct Case {
+        const char* what;
+        const char* catalogue; // null: no catalogue file
+        const char* products;  // null: no products file of the store's own
+        std::vector<std::string> sold;
+    } cases[] = {
+        {"neither", nullptr, nullptr, {}},
+        {"the catalogue", "gold\t0.99\ten_US\tpurchased\tGold\tBars\n", nullptr, {"gold"}},
+        {"the store's own file",
+         "gold\t0.99\ten_US\tpurchased\tGold\tBars\n",
+         "gems\t4.99\tde_DE\tcancelled\tGems\tStones\n",
+         {"gems"}},
+        {"an empty file of its own", "gold\t0.99\ten_US\tpurchased\tGold\tBars\n", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(data / "Store");
+        std::filesystem::create_directories(documents / "Store");
+        if (c.catalogue)
+            Write(catalogue, c.catalogue);
+        if (c.products)
+            Write(documents / "Store" / "products.txt", c.products);
+        ASSERT_TRUE(InstallStore(documents.string(), &error, data.string())) << error;
+        EXPECT_EQ(Sold(), c.sold);
+        UninstallStore();
+    }
+
+    // A malformed catalogue is refused with its path and line, the store staying as it was.
+    std::filesystem::remove(documents / "Store" / "products.txt");
+    Write(catalogue, "# gold\ngold\t0.99\ten_US\tpurchased\t\tBars\n");
+    ASSERT_TRUE(InstallStore(documents.string(), &error, (folder / "none").string())) << error;
+    Store* before = DefaultStore();
+    EXPECT_FALSE(InstallStore(documents.string(), &error, data.string()));
+    EXPECT_EQ(error, catalogue + ": line 2: product \"gold\" has no title");
+    EXPECT_EQ(DefaultStore(), before);
+    UninstallStore();
     std::filesystem::remove_all(folder);
 }
 

@@ -143,7 +143,7 @@ ferrox::Ref<StartupServiceOffline> StartupServiceOffline::New(
     ferrox::Ref<ClientKit::Operations::OperationSet>, ferrox::Ref<System::Object>,
     ferrox::Ref<StartupTypes::StringMap>, ferrox::Ref<StartupTypes::IssueFactory> issueFactory,
     ferrox::Ref<System::Object> issueDispatcher, ferrox::Ref<System::Object>,
-    ferrox::Ref<System::Object>, ferrox::Ref<System::Object>,
+    ferrox::Ref<System::Object>, ferrox::Ref<System::Object> iapService,
     ferrox::Ref<Game::Play::Tutorial> tutorial, ferrox::Ref<System::Object> reference,
     ferrox::Ref<System::Object> referenceWriter, ferrox::Ref<System::Object> serializer,
     StartupTypes::PlayRulesRef playerRules,
@@ -235,6 +235,9 @@ ferrox::Ref<StartupServiceOffline> StartupServiceOffline::New(
         warfareFactory->Invoke();
     Startup::ReportStep("client loaded");
     Analytics::Raise(gameEvents->OnClientLoaded);
+    // Last, as online: the store opens (its products validated against the platform's store, so
+    // the bank shows their prices) and pending store transactions proceed.
+    Startup::OpenStore(iapService);
     return self;
 }
 

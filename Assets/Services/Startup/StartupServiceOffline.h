@@ -3,8 +3,9 @@
 // configuration from the built-in text resource "reference", the client configuration from
 // "Assets/Configs/Resources/client.conf" below the data folder, the default player state, the
 // content asset map from the resource "contentAssetsMap", the notification handler, the push
-// handler, the game timer and the digests; then OnClientLoaded. No intro is waited for and no
-// progress record is read.
+// handler, the game timer and the digests; then OnClientLoaded and, last, the store opened as
+// online (the purchase service's StartProcessing). No intro is waited for and no progress record
+// is read.
 #pragma once
 
 #include "Services/Startup/IStartupService.h"
@@ -41,10 +42,11 @@ public:
     // ITimeProvider, the chat service, the purchase service, IReference, IReferenceWriter,
     // ISerializer, IMailbox, INotificationDigest, the notification factory, IPlayOrders,
     // IPlayerPrefsWrapper). The start-up set, the system operations, the A/B-test table, the
-    // time provider, the chat and purchase services, the mailbox, the leaderboard factory, the
-    // play orders and "rootUrl" are accepted and not used: nothing is loaded from the backend
-    // and the store stays closed. Runs the whole start-up; a configuration that cannot be read
-    // raises System.InvalidOperationException naming it.
+    // time provider, the chat service, the mailbox, the leaderboard factory, the play orders and
+    // "rootUrl" are accepted and not used: nothing is loaded from the backend. The purchase
+    // service (a script object with StartProcessing; none leaves the store closed) opens the
+    // store last. Runs the whole start-up; a configuration that cannot be read raises
+    // System.InvalidOperationException naming it.
     static ferrox::Ref<StartupServiceOffline>
     New(ferrox::Ref<ClientConfiguration> configuration,
         ferrox::Ref<ClientKit::Operations::OperationSet> startupChain,

@@ -1031,8 +1031,11 @@ protected:
         serializer = ClientKit::Serialization::MarlJSONSerializer::New(
             {}, std::vector<const ferrox::Class*>{});
         events = Analytics::GameEvents::New();
-        events->OnClientLoaded = ferrox::corlib::Combine(
-            events->OnClientLoaded, System::Action<>::Static([] { ++g_Loaded; }));
+        events->OnClientLoaded =
+            ferrox::corlib::Combine(events->OnClientLoaded, System::Action<>::Static([] {
+                                        ++g_Loaded;
+                                        g_Log.push_back("client loaded");
+                                    }));
         digest = ferrox::New<FakeDigest>();
         map = std::make_shared<ClientKit::DLC::AssetsMap>();
         auto show = ClientKit::Issues::IssueDialogCommand::Static(
@@ -1066,7 +1069,8 @@ protected:
                 issue->IssueName = key;
                 return issue;
             }),
-            ferrox::ObjectRef(issues.Get()), none, none, none, {},
+            ferrox::ObjectRef(issues.Get()), none, none,
+            ferrox::ObjectRef(ferrox::New<FakeStore>().Get()), {},
             ferrox::ObjectRef(reference.Get()), ferrox::ObjectRef(reference.Get()),
             ferrox::ObjectRef(serializer.Get()), rules, Made("alliance digest"), Made("war digest"),
             none, ferrox::ObjectRef(digest.Get()), ferrox::ObjectRef(factory.Get()),
@@ -1102,10 +1106,11 @@ TEST_F(OfflineStartupTest, TheSampleDataFolderStartsTheClientInTheConstructor) {
     EXPECT_EQ(steps,
               (std::vector<std::string>{"offline", "game configuration", "client configuration",
                                         "player state", "content assets map", "client loaded"}));
-    EXPECT_EQ(g_Log,
-              (std::vector<std::string>{"resource reference", "resource contentAssetsMap",
-                                        "made push handler", "made game timer", "inventory shown",
-                                        "made alliance digest", "made war digest"}));
+    // The store opens last, after the client has loaded, as online.
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"resource reference", "resource contentAssetsMap",
+                                               "made push handler", "made game timer",
+                                               "inventory shown", "made alliance digest",
+                                               "made war digest", "client loaded", "store open"}));
     ASSERT_TRUE(rules->GetPlayState());
     ASSERT_TRUE(rules->GetConfig());
     EXPECT_TRUE(configuration->Get());

@@ -260,6 +260,15 @@ std::string OfflineContentAssetsMap(const std::string& contentMap) {
 
 // The profanity filter's data: sample words only (no outside list), one "word;suffix" per line,
 // and rules "expression;replacement" that let a letter match its look-alikes.
+// Lines of the store stand-in's products file: identifier, price, price locale, the outcome of
+// a purchase, title and description, separated by tabs.
+std::string StoreCatalogueText() {
+    return "# The sample store: the reference's gold packs, prices in US dollars.\n"
+           "com.tarnwick.sample.gold100\t0.99\ten_US\tpurchased\t100 gold\tA few bars\n"
+           "com.tarnwick.sample.gold500\t4.99\ten_US\tpurchased\t500 gold\tA pile of bars\n"
+           "com.tarnwick.sample.gold1200\t9.99\ten_US\tpurchased\t1200 gold\tA crate of bars\n";
+}
+
 std::string ProfanityWordsText() {
     return "sampleword;s?\nplaceholderword;\n";
 }
@@ -831,6 +840,10 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("contentAssetsMap", OfflineContentAssetsMap(map));
 
     if (!WriteDataFolder(root, resources, error))
+        return false;
+    // The stand-in store's catalogue beside the data: the store's products, not the game's (the
+    // reference's gold packs, each bought at once), what the bank validates its packs against.
+    if (!write("Store/products.txt", StoreCatalogueText()))
         return false;
     // Read offline from the working folder; served for the online start.
     const std::string clientConf = ClientConfText();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The player's headless runs over the sample content: the agent box's buy and the store on each tab.
+# The player's headless runs over the sample content: the agent box's buy, the store on each tab,
+# and the bank offline: its packs' prices from the store stand-in, and a pack bought and cancelled.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -41,4 +42,71 @@ grep -q '^command: ShowMoneyProtection$' "$work/money-protection-stdout.txt" ||
 for state in StoreUIState BankUIState SpecialStoreUIState; do
   grep -q "^screen: $state\$" "$work/store-special-stdout.txt" || fail "no screen: $state"
 done
+
+# Offline the store opens as online: the bank's packs validate against the store stand-in, whose
+# catalogue the sample tool writes beside the data ("sample/Store/products.txt"), and show its
+# prices with their buy buttons. The bank's labels as drawn (the layout record's widgets, kept in
+# TARNWICK_LAYOUT_DIR when the layout check runs the group) are read from the last time the bank
+# showed on (the store's frame shows after it, and the bank's rows settle under it): each pack's
+# price in the catalogue's currency.
+layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
+mkdir -p "$work/bank-offline-documents"
+bank_status=0
+# shellcheck disable=SC2046 # the words of after_level_up are the options
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -datafolder sample \
+  -documentsfolder "$work/bank-offline-documents" -frames 3000 \
+  -tap FactionSelectionUIState:667,151@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) -until BankUIState@30 \
+  -screenshot bank-offline.png >"$work/bank-offline-stdout.txt" 2>"$work/stderr.txt") ||
+  bank_status=$?
+[ "$bank_status" -eq 0 ] || fail "bank-offline: the bank did not show: exit $bank_status"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "bank-offline: the run raised"
+bank_labels=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  $1 == "state" && $2 != "bank-offline" { inside = 0; next }
+  $1 == "state" { if ($3 == "BankUIState") { inside = 1; last = "" }; next }
+  inside && $3 == "UILabel" { last = last $4 "=" $NF "\n" }
+  END { printf "%s", last }')
+for row in "00 \$0.99" "01 \$4.99" "02 \$9.99"; do
+  printf '%b' "$bank_labels" | grep -qF "ItemsRoot/${row% *}/ButtonGroup/Price=${row#* }" ||
+    fail "bank-offline: row ${row% *} shows no price ${row#* }: $(printf '%b' "$bank_labels")"
+  printf '%b' "$bank_labels" | grep -qF "ItemsRoot/${row% *}/ButtonGroup/BuyButton/Caption=Buy" ||
+    fail "bank-offline: row ${row% *} has no buy button"
+done
+
+# The bank's first pack bought offline, its outcome as the store's products say: the catalogue's
+# (paid) or, from a products file in the documents' store folder, which replaces the catalogue,
+# cancelled. Each run opens the bank, buys from its first row and, once the purchase has ended
+# in the bank (a paid one plays the purchase's sound, which the sample lacks: its warning marks
+# the end; the store logs a cancelled one's removal from its queue), opens the energy dialog
+# over whatever the end opened. The store's queue file then holds what it kept: a paid purchase
+# is recorded for restores whatever the validation of its receipt answers.
+first_buy_button=1209,297
+buy_offline() { # run name, the first pack's outcome in a products file of the documents ("" for
+  # the catalogue), the line that ends the purchase, a line the run's log must hold
+  local name=$1 status=0 documents=$work/$1-documents
+  mkdir -p "$documents/Store"
+  [ -z "$2" ] || printf '%s\t0.99\ten_US\t%s\t100 gold\tA few bars\n' \
+    com.tarnwick.sample.gold100 "$2" >"$documents/Store/products.txt"
+  # shellcheck disable=SC2046
+  (cd "$work" && "$player" -datafolder sample -documentsfolder "$documents" -frames 6000 \
+    -tap FactionSelectionUIState:667,151@30 \
+    $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) \
+    -tap "BankUIState:$first_buy_button@60" -await "$work/$name-stderr.txt=$3@30" \
+    -command StoreUIState:ShowRefillPveEnergy@30 -until PveEnergyRefillUIState \
+    -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/$name-stderr.txt") || status=$?
+  cp "$work/$name-stderr.txt" "$work/stderr.txt"
+  [ "$status" -eq 0 ] || fail "$name: the energy dialog did not show: exit $status"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception' ||
+    fail "$name: the run raised"
+  grep -qF -- "$4" "$work/stderr.txt" || fail "$name: the log holds no \"$4\""
+}
+buy_offline paid-offline "" 'no sound effect "IAPPurchase"' 'no sound effect "IAPPurchase"'
+grep -qP '^P\tcom\.tarnwick\.sample\.gold100\t1$' \
+  "$work/paid-offline-documents/Store/paymentqueue.db" ||
+  fail "paid-offline: the store recorded no purchase of the first pack"
+buy_offline cancelled-offline cancelled "transaction(s) removed from the queue" \
+  "The payment was cancelled (2)"
+! grep -q '^[TP]' "$work/cancelled-offline-documents/Store/paymentqueue.db" ||
+  fail "cancelled-offline: the store kept the cancelled purchase"
 echo "headless run (store): ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player's headless runs over the sample content: where the offline start settles and what
 # the new player's tutorial leaves open there (home's nine tiles and the main bar's store,
-# energy, HP and money-protection buttons, tapped where the sample places them).
+# energy, HP and money-protection buttons, tapped where the sample places them), and the settled
+# start (-settled): a player past the tutorial, whose store opens on the bank's prices.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -99,4 +100,50 @@ for output in home taps; do
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the taps raised"
+
+# The host's -settled: the offline start settles its new player past the tutorial, home first
+# (no faction choice), with a faction (its class on the class shop's tile), the agents for sale,
+# and more of every currency than a new player's 5,000 money and 24 gold. The main bar's store
+# button is open then: it opens the store, whose gold tab shows the bank with the store
+# stand-in's prices. The labels as drawn come from the layout record (kept in TARNWICK_LAYOUT_DIR
+# when the layout check runs the group).
+layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
+labels() { # the labels drawn from the last show of a state on (run name, state)
+  cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' -v run="$1" -v from="$2" '
+    $1 == "state" && $2 != run { inside = 0; next }
+    $1 == "state" { if ($3 == from) { inside = 1; last = "" }; next }
+    inside && $3 == "UILabel" { last = last $4 "=" $NF "\n" }
+    END { printf "%s", last }'
+}
+label() { # the text of the label whose path ends in the given one, among labels' output
+  printf '%b' "$1" | sed -n "s|^.*/$2=||p" | head -n 1
+}
+mkdir -p "$work/settled-start-documents"
+settled_status=0
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+  -documentsfolder "$work/settled-start-documents" -frames 3000 -tap "HomeUIState:980,688@40" \
+  -tap "MysteryBoxStoreUIState:792,140@30" -until BankUIState@30 -screenshot settled-start.png \
+  >"$work/settled-start-stdout.txt" 2>"$work/stderr.txt") || settled_status=$?
+[ "$settled_status" -eq 0 ] || fail "settled-start: the bank did not show: exit $settled_status"
+! grep -q '^screen: FactionSelectionUIState$' "$work/settled-start-stdout.txt" ||
+  fail "settled-start: the settled player was asked for a faction"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "settled-start: the run raised"
+home=$(labels settled-start HomeUIState)
+money=$(label "$home" MoneyCountLabel | tr -d ,)
+gold=$(label "$home" GoldCountLabel | tr -d ,)
+agents=$(label "$home" ItemsGrid/03/CountLabel)
+class=$(label "$home" ItemsGrid/06/NameLabel)
+if ! { [ "${money:-0}" -ge 50000 ] && [ "${gold:-0}" -ge 500 ]; }; then
+  fail "settled-start: money ${money:-none} and gold ${gold:-none} are a new player's"
+fi
+if ! { [[ $agents =~ ^Amount\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -ge 2 ]; }; then
+  fail "settled-start: the agents' tile says \"$agents\", not two agents or more"
+fi
+[[ $class =~ ^Class:\ [A-Z]+$ ]] || fail "settled-start: no faction's class: \"$class\""
+bank=$(labels settled-start BankUIState)
+for row in "00 \$0.99" "01 \$4.99" "02 \$9.99"; do
+  [ "$(label "$bank" "ItemsRoot/${row% *}/ButtonGroup/Price")" = "${row#* }" ] ||
+    fail "settled-start: the bank's row ${row% *} shows no price ${row#* }"
+done
 echo "headless run (settled): ok"

@@ -109,4 +109,22 @@ buy_offline cancelled-offline cancelled "transaction(s) removed from the queue" 
   "The payment was cancelled (2)"
 ! grep -q '^[TP]' "$work/cancelled-offline-documents/Store/paymentqueue.db" ||
   fail "cancelled-offline: the store kept the cancelled purchase"
+
+# A products file the store cannot read is named with its line; the player runs on without a
+# store: the bank's packs stay unvalidated and the store's products request fails, said so.
+mkdir -p "$work/bad-products-documents/Store"
+printf 'com.tarnwick.sample.gold100\t0.99\ten_US\tpurchased\n' \
+  >"$work/bad-products-documents/Store/products.txt"
+bad_status=0
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/bad-products-documents" \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 -until HomeUIState@30 \
+  -screenshot bad-products.png >"$work/bad-products-stdout.txt" 2>"$work/stderr.txt") ||
+  bad_status=$?
+[ "$bad_status" -eq 0 ] || fail "bad-products: home did not show: exit $bad_status"
+grep -qF "The store is not available: $work/bad-products-documents/Store/products.txt: line 1: a product needs 6 tab-separated fields, found 4" \
+  "$work/stderr.txt" || fail "bad-products: the bad line was not named"
+grep -qF 'IAP: products validation failed with error: No store is available' "$work/stderr.txt" ||
+  fail "bad-products: the products request did not fail"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception' ||
+  fail "bad-products: the run raised"
 echo "headless run (store): ok"

@@ -3,6 +3,8 @@
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
 #include "SampleChatPrefabs.h"
+#include "SampleFactionsPrefabs.h"
+#include "SampleScreenLayouts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace sample_content {
@@ -440,16 +443,6 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
         // The alliance-war plate under the banner plates; a place, no picture of its own.
         looks["AllianceWarPlateRoot"].at = {-475.0f, -85.0f, 0.0f};
         looks["AllianceWarPlateRoot"].sprite = nullptr;
-    }
-    if (prefab == "FactionsScreen") {
-        // The screen's buttons stand below the main bar's top strip (a button under the bar
-        // cannot be touched): the carousel's arrows on either side, assistance and rewards under
-        // the faction's texts, help beside the title.
-        looks["SelectPrevButton"] = At(Widget::Button, -560.0f, 20.0f, 90, 90);
-        looks["SelectNextButton"] = At(Widget::Button, 560.0f, 20.0f, 90, 90);
-        looks["RequestAssistanceButton"] = At(Widget::Button, -170.0f, -150.0f, 260, 60);
-        looks["ViewRewardsButton"] = At(Widget::Button, 170.0f, -150.0f, 260, 60);
-        looks["HelpButton"] = At(Widget::Button, 420.0f, 212.0f, 60, 44);
     }
     return looks;
 }
@@ -1072,6 +1065,42 @@ const std::vector<HomeViewPrefab>& ViewPrefabs() {
     return prefabs;
 }
 
+// The looks a screen's layout file (layouts/<prefab>.layout) places, over the prefab's chosen
+// ones: each placed field's widget at its place, of its size, with its label's font, alignment
+// and overflow, its sprite and depth. False with the file's line when the file does not read or
+// names a field the view lacks.
+bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLook>& looks,
+                     std::string& error) {
+    ViewPrefabDeclaration declared;
+    declared.path = prefab.path;
+    declared.className = prefab.className;
+    for (const ViewField& field : prefab.fields)
+        declared.fields.push_back({field.name, ViewPart{}});
+    if (!ApplyScreenLayout(declared, error))
+        return false;
+    // A look names its sprite by pointer: the names outlive every prefab.
+    static std::set<std::string> sprites;
+    for (const PlacedField& place : declared.placed) {
+        const auto field =
+            std::find_if(prefab.fields.begin(), prefab.fields.end(),
+                         [&place](const ViewField& f) { return place.field == f.name; });
+        NodeLook look = DefaultLook(field->widget);
+        look.at = {place.x, place.y, 0.0f};
+        look.widget.width = place.width;
+        look.widget.height = place.height;
+        look.widget.pivot = place.pivot;
+        if (place.depth != kPartsOwnDepth)
+            look.widget.depth = place.depth;
+        look.label.fontSize = place.fontSize;
+        look.label.alignment = place.alignment;
+        look.label.overflow = place.overflow;
+        if (!place.sprite.empty())
+            look.sprite = sprites.insert(place.sprite).first->c_str();
+        looks[place.field] = look;
+    }
+    return true;
+}
+
 // Offsets of every node's game object and transform in its prefab's block, in the order the
 // layout places them: game object, transform, each component (and a behaviour's script), each
 // material, then the children.
@@ -1149,6 +1178,8 @@ std::vector<CatalogueKey> HomeCaptionCatalogueKeys() {
         keys.push_back({"", caption.key, caption.english});
     for (const Caption& caption : kSmallButtonCaptions)
         keys.push_back({"", caption.key, caption.english});
+    for (const FactionsButtonCaption& caption : FactionsButtonCaptions())
+        keys.push_back({"", caption.key, caption.english});
     return keys;
 }
 
@@ -1164,7 +1195,10 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         prefab.path = declared.path;
         prefab.root.name = declared.path;
         Builder builder(prefab, classes, error);
-        builder.SetLooks(ChosenLooks(declared.path));
+        std::map<std::string, NodeLook> looks = ChosenLooks(declared.path);
+        if (!LayoutFileLooks(declared, looks, error))
+            return false;
+        builder.SetLooks(std::move(looks));
         builder.View(declared.className, declared.nameSpace, declared.fields);
         builder.AddAtlas();
         for (const Caption& caption : kHomeTileCaptions)

@@ -38,7 +38,7 @@ constexpr int32_t kActionRowWidth = 600;
 
 PlacedField ActionRowButton() {
     PlacedField button{"Button", 0.0f, 0.0f, kActionRowWidth,
-                       static_cast<int32_t>(kActionRowPitch) - 4};
+                       static_cast<int32_t>(kActionRowPitch) - 6};
     button.sprite = "PanelLight";
     button.sizesButton = true;
     return button;
@@ -47,8 +47,9 @@ PlacedField ActionRowButton() {
 std::vector<PlacedField> ActionRowPlaces() {
     return {
         ActionRowButton(),
-        {"TitleLabel", -285.0f, 0.0f, 400, static_cast<int32_t>(kActionRowPitch) - 8,
-         LookPivot::Left, 22, 0, 1},
+        // The title as high as the row: the rows' table stacks them by their widgets' bounds.
+        {"TitleLabel", -285.0f, 0.0f, 400, static_cast<int32_t>(kActionRowPitch), LookPivot::Left,
+         22, 0, 1},
         {"AdditionalInfoLabel", 210.0f, 0.0f, 160, 30, LookPivot::Center, 18},
         {"TutorialArrowDummy", -230.0f, 0.0f},
     };

@@ -125,21 +125,25 @@ struct FieldPlace {
     const char* field;
     float x;
     float y;
+    // A label's box where it needs more room than the two columns' (0: theirs); its text shrinks
+    // into it over as many lines as it takes.
+    int32_t width = 0;
+    int32_t height = 0;
 };
 constexpr FieldPlace kFieldPlaces[] = {
     {"FactionsAssistanceGranted", "HandlerIcon", 0.0f, 170.0f},
-    {"FactionsAssistanceGranted", "DescriptionLabel", 0.0f, 80.0f},
+    {"FactionsAssistanceGranted", "DescriptionLabel", 0.0f, 80.0f, 560, 64},
     {"FactionsAssistanceGranted", "BonusStatLabel", 0.0f, 30.0f},
     {"FactionsAssistanceGranted", "CloseButton", 0.0f, -220.0f},
     {"FactionRewardsList", "FactionIcon", -250.0f, 215.0f},
-    {"FactionRewardsList", "Name", 20.0f, 240.0f},
-    {"FactionRewardsList", "LoyaltyLabel", 20.0f, 200.0f},
+    {"FactionRewardsList", "Name", 20.0f, 240.0f, 420, 36},
+    {"FactionRewardsList", "LoyaltyLabel", 20.0f, 200.0f, 420, 32},
     {"FactionRewardsList", "itemsRoot", 0.0f, 90.0f},
     {"FactionRewardsList", "CloseButton", 0.0f, -230.0f},
     {"FactionRewardDetails", "RewardIcon", 0.0f, 170.0f},
     {"FactionRewardDetails", "rarityFrame", 0.0f, 170.0f},
-    {"FactionRewardDetails", "NameLabel", 0.0f, 90.0f},
-    {"FactionRewardDetails", "DescriptionLabel", 0.0f, 45.0f},
+    {"FactionRewardDetails", "NameLabel", 0.0f, 95.0f, 560, 36},
+    {"FactionRewardDetails", "DescriptionLabel", 0.0f, 45.0f, 560, 48},
     {"FactionRewardDetails", "AttackLabel", -150.0f, -10.0f},
     {"FactionRewardDetails", "DefenceLabel", 150.0f, -10.0f},
     {"FactionRewardDetails", "CloseButton", 0.0f, -220.0f},
@@ -272,6 +276,12 @@ private:
             box.width = 280;
             box.height = 32;
             box.depth = 4;
+            for (const FieldPlace& place : kFieldPlaces)
+                if (std::strcmp(place.prefab, prefab) == 0 &&
+                    std::strcmp(place.field, field.name) == 0 && place.width > 0) {
+                    box.width = place.width;
+                    box.height = place.height;
+                }
             LabelLook label;
             label.fontSize = 22;
             node.components.push_back(Label(box, label));

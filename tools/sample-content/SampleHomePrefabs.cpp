@@ -259,8 +259,10 @@ LayoutPosition Place(const Frame& frame, Widget widget, int i) {
     case Widget::LocalizedLabel:
     case Widget::FloatingLabel:
         // A low tile packs its lines closer.
+        // (The labels' left edge clear of the name on the left half and, on the grid's first
+        // column, of the mini chat's hide button beside the bar's corner.)
         if (frame.height < 150.0f)
-            return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 22.0f - 29.0f * fi, 0.0f};
+            return {frame.width / 4.0f - 30.0f, frame.height / 2.0f - 22.0f - 29.0f * fi, 0.0f};
         return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 30.0f - 36.0f * fi, 0.0f};
     case Widget::ProgressBar:
     case Widget::FollowingBar:
@@ -435,9 +437,10 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     if (prefab == "MainBar")
         MainBarLooks(looks);
     if (prefab == "HomeView") {
-        // The first tile's centre; the grid fills rows of three from there. The plates page in
+        // The first tile's centre; the grid fills rows of three from there (the last column's
+        // right edge 634 units right of the middle). The plates page in
         // the column left of it, their dots under them.
-        looks["ItemsGrid"].at = {-152.0f, 114.0f, 0.0f};
+        looks["ItemsGrid"].at = {-146.0f, 114.0f, 0.0f};
         looks["PlatesScroll"].at = {-475.0f, 95.0f, 0.0f};
         looks["PlatesDotsGrid"].at = {-520.0f, -178.0f, 0.0f};
         // The alliance-war plate under the banner plates; a place, no picture of its own.

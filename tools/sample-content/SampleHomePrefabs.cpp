@@ -258,9 +258,8 @@ LayoutPosition Place(const Frame& frame, Widget widget, int i) {
     case Widget::Label:
     case Widget::LocalizedLabel:
     case Widget::FloatingLabel:
-        // A low tile packs its lines closer.
-        // (The labels' left edge clear of the name on the left half and, on the grid's first
-        // column, of the mini chat's hide button beside the bar's corner.)
+        // A low tile packs its lines closer, their left edge clear of the name on its left half
+        // (and, in home's first column, of the mini chat's hide button beside the bar's corner).
         if (frame.height < 150.0f)
             return {frame.width / 4.0f - 30.0f, frame.height / 2.0f - 22.0f - 29.0f * fi, 0.0f};
         return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 30.0f - 36.0f * fi, 0.0f};
@@ -438,8 +437,8 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
         MainBarLooks(looks);
     if (prefab == "HomeView") {
         // The first tile's centre; the grid fills rows of three from there (the last column's
-        // right edge 634 units right of the middle). The plates page in
-        // the column left of it, their dots under them.
+        // right edge 634 units right of the middle). The plates page in the column left of it,
+        // their dots under them.
         looks["ItemsGrid"].at = {-146.0f, 114.0f, 0.0f};
         looks["PlatesScroll"].at = {-475.0f, 95.0f, 0.0f};
         looks["PlatesDotsGrid"].at = {-520.0f, -178.0f, 0.0f};
@@ -1071,7 +1070,8 @@ const std::vector<HomeViewPrefab>& ViewPrefabs() {
 // The looks a screen's layout file (layouts/<prefab>.layout) places, over the prefab's chosen
 // ones: each placed field's widget at its place, of its size, with its label's font, alignment
 // and overflow, its sprite and depth. False with the file's line when the file does not read or
-// names a field the view lacks.
+// names a field the view lacks, or has a line this builder does not lay out (a title, a caption,
+// a scrolled list: the general builder's).
 bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLook>& looks,
                      std::string& error) {
     ViewPrefabDeclaration declared;
@@ -1081,12 +1081,19 @@ bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLoo
         declared.fields.push_back({field.name, ViewPart{}});
     if (!ApplyScreenLayout(declared, error))
         return false;
+    if (!declared.title.english.empty() || !declared.captions.empty()) {
+        error = "layouts/" + std::string(prefab.path) + ".layout: " + prefab.path +
+                " takes place lines only";
+        return false;
+    }
     // A look names its sprite by pointer: the names outlive every prefab.
     static std::set<std::string> sprites;
     for (const PlacedField& place : declared.placed) {
         const auto field =
             std::find_if(prefab.fields.begin(), prefab.fields.end(),
                          [&place](const ViewField& f) { return place.field == f.name; });
+        if (field == prefab.fields.end())
+            continue; // the layout's reader refuses a field the view lacks
         NodeLook look = DefaultLook(field->widget);
         look.at = {place.x, place.y, 0.0f};
         look.widget.width = place.width;

@@ -30,17 +30,27 @@ namespace alliance = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
 
 namespace {
 
-// The alliance page's action rows: one a line, each as high as its title label, the button on
-// its left (the row's left edge is the table's origin), the title beside it, the extra text on
-// the right.
+// The alliance page's action rows: one a line, each as high as its title label (the row's left
+// edge is the table's origin). The row is its button: a face as wide as the row with the title
+// on its left and the extra text on its right, so the title reads as what the button does.
 constexpr float kActionRowPitch = 46.0f;
+constexpr int32_t kActionRowWidth = 600;
+
+PlacedField ActionRowButton() {
+    PlacedField button{"Button", 0.0f, 0.0f, kActionRowWidth,
+                       static_cast<int32_t>(kActionRowPitch) - 6};
+    button.sprite = "PanelLight";
+    button.sizesButton = true;
+    return button;
+}
 
 std::vector<PlacedField> ActionRowPlaces() {
     return {
-        {"Button", -230.0f, 0.0f},
-        {"TitleLabel", -150.0f, 0.0f, 300, static_cast<int32_t>(kActionRowPitch), LookPivot::Left,
+        ActionRowButton(),
+        // The title as high as the row: the rows' table stacks them by their widgets' bounds.
+        {"TitleLabel", -285.0f, 0.0f, 400, static_cast<int32_t>(kActionRowPitch), LookPivot::Left,
          22, 0, 1},
-        {"AdditionalInfoLabel", 260.0f, 0.0f, 160, 30, LookPivot::Center, 18},
+        {"AdditionalInfoLabel", 210.0f, 0.0f, 160, 30, LookPivot::Center, 18},
         {"TutorialArrowDummy", -230.0f, 0.0f},
     };
 }
@@ -330,7 +340,8 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                            AlliancePagePlaces()),
                 WithPlaced(SAMPLE_ALLIANCE_PREFAB(
                                "AllianceActionItem", "AllianceActionView", kAllianceNewNamespace,
-                               VORN_ALLIANCEACTIONVIEW_FIELDS, 600.0f, kActionRowPitch, false),
+                               VORN_ALLIANCEACTIONVIEW_FIELDS, static_cast<float>(kActionRowWidth),
+                               kActionRowPitch, false),
                            ActionRowPlaces()),
                 // Laid out by its layout file (layouts/AllianceNonMemberView.layout).
                 SAMPLE_ALLIANCE_PREFAB("AllianceNonMemberView", "AllianceNonMemberView",

@@ -7,6 +7,7 @@
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Screens/Factions/AssistanceGranted/AssistanceGranted.h"
 #include "UI/Screens/Factions/Rewards/Details/RewardDetails.h"
@@ -87,6 +88,7 @@ bool Stored(const ViewField& field) {
 }
 
 constexpr const char* kWidgetKitNamespace = "";
+constexpr const char* kLabelsNamespace = "Vorn.Tarnwick.UIIoC.Common.Localization";
 // How long a dialog's piece takes to grow into place.
 constexpr float kCurveSeconds = 0.3f;
 // The rows' slide-in starts after this (the view's own default).
@@ -97,6 +99,8 @@ const std::vector<std::string> kButtonFields = SAMPLE_FACTIONS_STORED(
 const std::vector<std::string> kScaleCurvesFields =
     SAMPLE_FACTIONS_STORED(VORN_UIANIMATIONCURVESBASE_FIELDS(SAMPLE_FACTIONS_FIELD)
                                VORN_UIANIMATIONCURVESSCALE_FIELDS(SAMPLE_FACTIONS_FIELD));
+const std::vector<std::string> kLabelLocalizationFields =
+    SAMPLE_FACTIONS_STORED(VORN_LABELLOCALIZATION_FIELDS(SAMPLE_FACTIONS_FIELD));
 const std::vector<std::string> kVirtualGridFields =
     SAMPLE_FACTIONS_STORED(VORN_UIVIRTUALGRID_FIELDS(SAMPLE_FACTIONS_FIELD));
 const std::vector<std::string> kGrantedFields =
@@ -110,6 +114,52 @@ const std::vector<std::string> kDetailsFields =
 #undef SAMPLE_FACTIONS_STORED
 #undef SAMPLE_FACTIONS_FIELD
 #undef SAMPLE_FACTIONS_VIEW_FIELD
+
+// The dialogs' widgets about the root, the frame's top 280 above it (the slide shrinks the
+// frame into the room under the main bar): the picture and the texts from the top down, the
+// close button at the foot; the rewards list's rows one a line from under its name. A reward row
+// (620 x 110 about its centre): the reward's picture at its left, its name over its loyalty,
+// whether it was received and the details button at its right.
+struct FieldPlace {
+    const char* prefab;
+    const char* field;
+    float x;
+    float y;
+    // A label's box where it needs more room than the two columns' (0: theirs); its text shrinks
+    // into it over as many lines as it takes.
+    int32_t width = 0;
+    int32_t height = 0;
+};
+constexpr FieldPlace kFieldPlaces[] = {
+    {"FactionsAssistanceGranted", "HandlerIcon", 0.0f, 170.0f},
+    {"FactionsAssistanceGranted", "DescriptionLabel", 0.0f, 80.0f, 560, 64},
+    {"FactionsAssistanceGranted", "BonusStatLabel", 0.0f, 30.0f},
+    {"FactionsAssistanceGranted", "CloseButton", 0.0f, -220.0f},
+    {"FactionRewardsList", "FactionIcon", -250.0f, 215.0f},
+    {"FactionRewardsList", "Name", 20.0f, 240.0f, 420, 36},
+    {"FactionRewardsList", "LoyaltyLabel", 20.0f, 200.0f, 420, 32},
+    {"FactionRewardsList", "itemsRoot", 0.0f, 90.0f},
+    {"FactionRewardsList", "CloseButton", 0.0f, -230.0f},
+    {"FactionRewardDetails", "RewardIcon", 0.0f, 170.0f},
+    {"FactionRewardDetails", "rarityFrame", 0.0f, 170.0f},
+    {"FactionRewardDetails", "NameLabel", 0.0f, 95.0f, 560, 36},
+    {"FactionRewardDetails", "DescriptionLabel", 0.0f, 45.0f, 560, 48},
+    {"FactionRewardDetails", "AttackLabel", -150.0f, -10.0f},
+    {"FactionRewardDetails", "DefenceLabel", 150.0f, -10.0f},
+    {"FactionRewardDetails", "CloseButton", 0.0f, -220.0f},
+    {"FactionRewardItem", "whiteBackground", -250.0f, 0.0f},
+    {"FactionRewardItem", "rarityFrame", -250.0f, 0.0f},
+    {"FactionRewardItem", "RewardIcon", -250.0f, 0.0f},
+    {"FactionRewardItem", "RewardHCIcon", -250.0f, 0.0f},
+    {"FactionRewardItem", "NameLabel", -40.0f, 22.0f},
+    {"FactionRewardItem", "LoyaltyLabel", -40.0f, -20.0f},
+    {"FactionRewardItem", "ReceivedLabel", 210.0f, 32.0f},
+    {"FactionRewardItem", "OpenDetailsButton", 210.0f, -18.0f},
+};
+
+// The dialogs draw in a panel of their own after the screen's (the screen under them, its
+// carousel's list included, stays under their dim).
+constexpr int32_t kDialogQueue = 3200;
 
 class Builder {
 public:
@@ -144,13 +194,21 @@ public:
         int placed = 0;
         for (const ViewField& field : spec.fields)
             if (Stored(field))
-                Give(view, record, field, placed++, row);
+                Give(view, record, spec.path, field, placed++, row);
         Check(spec.className, record);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
         // The dialogs (not the reward rows) open with the shell's slide, bounded by the backdrop.
         if (m_Ok && !row &&
             !AppendDialogSlide(m_Prefab.root.components, "Backdrop", m_Classes, m_Error))
             m_Ok = false;
+        if (!row) {
+            LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
+            FieldRecord panelRecord(panel.fields);
+            PanelFields(panelRecord, PanelWindow{},
+                        static_cast<int32_t>(UIPanelRenderQueue::Automatic), kDialogQueue);
+            Check("UIPanel", panelRecord);
+            m_Prefab.root.components.push_back(std::move(panel));
+        }
         if (!row)
             HangBelowTheScreen(m_Prefab.root, top, static_cast<float>(backdrop.height), "Backdrop",
                                RoomUnderTheMainBar());
@@ -171,15 +229,21 @@ private:
         return m_Prefab.root.children.back();
     }
 
-    // Widgets stack in two columns down the dialog (a row lays them out along its length).
-    static LayoutPosition Place(int i, bool row) {
+    // Where a dialog's or a row's widget stands: its own place where the table below gives one;
+    // else the widgets stack in two columns down the dialog (a row lays them out along its
+    // length).
+    static LayoutPosition Place(const char* prefab, const char* field, int i, bool row) {
+        for (const FieldPlace& place : kFieldPlaces)
+            if (std::strcmp(place.prefab, prefab) == 0 && std::strcmp(place.field, field) == 0)
+                return {place.x, place.y, 0.0f};
         const float fi = static_cast<float>(i);
         if (row)
             return {-260.0f + 58.0f * fi, 0.0f, 0.0f};
         return {i % 2 == 0 ? -150.0f : 150.0f, 240.0f - 40.0f * static_cast<float>(i / 2), 0.0f};
     }
 
-    void Give(LayoutComponent& view, FieldRecord& record, const ViewField& field, int i, bool row) {
+    void Give(LayoutComponent& view, FieldRecord& record, const char* prefab,
+              const ViewField& field, int i, bool row) {
         switch (field.kind) {
         case Kind::Seconds:
             record.Float(field.name, kRowAnimationDelay);
@@ -191,7 +255,7 @@ private:
         default:
             break;
         }
-        LayoutNode& node = Child(field.name, Place(i, row));
+        LayoutNode& node = Child(field.name, Place(prefab, field.name, i, row));
         const size_t at = record.Reference(field.name, 0, 0);
         switch (field.kind) {
         case Kind::Button: {
@@ -204,6 +268,7 @@ private:
             node.components.push_back(Sprite(look, "Button"));
             node.components.push_back(BoxColliderOf(160.0f, 56.0f));
             view.references.push_back({at, field.name, 0});
+            AddButtonCaption(node, field.name, look);
             return;
         }
         case Kind::Label: {
@@ -211,6 +276,12 @@ private:
             box.width = 280;
             box.height = 32;
             box.depth = 4;
+            for (const FieldPlace& place : kFieldPlaces)
+                if (std::strcmp(place.prefab, prefab) == 0 &&
+                    std::strcmp(place.field, field.name) == 0 && place.width > 0) {
+                    box.width = place.width;
+                    box.height = place.height;
+                }
             LabelLook label;
             label.fontSize = 22;
             node.components.push_back(Label(box, label));
@@ -249,6 +320,38 @@ private:
         default:
             return;
         }
+    }
+
+    // The button's name on its face, under its own key.
+    void AddButtonCaption(LayoutNode& node, const char* button, const WidgetLook& face) {
+        for (const FactionsButtonCaption& caption : FactionsButtonCaptions()) {
+            if (std::strcmp(caption.button, button) != 0)
+                continue;
+            WidgetLook box;
+            box.width = face.width - 12;
+            box.height = face.height - 12;
+            box.depth = face.depth + 4;
+            LabelLook label;
+            label.text = caption.english;
+            label.fontSize = 22;
+            label.effect = 1;
+            node.children.push_back(
+                {"Caption", {Label(box, label), Localization(caption.key)}, {}});
+            return;
+        }
+    }
+
+    LayoutComponent Localization(const char* key) {
+        LayoutComponent label = Behaviour("LabelLocalization", kLabelsNamespace);
+        FieldRecord record(label.fields);
+        record.Reference("fontProvider", 0, 0);
+        record.Named("localizedString");
+        AppendString(record.Bytes(), key);
+        AppendString(record.Bytes(), "");
+        AppendString(record.Bytes(), "");
+        record.String("placeholder", "");
+        Check("LabelLocalization", record);
+        return label;
     }
 
     void Check(const char* className, const FieldRecord& record) {
@@ -361,11 +464,21 @@ LayoutClassFields SampleFactionsClassFields() {
         {"UIButton", kButtonFields},
         {"UIAnimationCurvesScale", kScaleCurvesFields},
         {"UIVirtualGrid", kVirtualGridFields},
+        {"LabelLocalization", kLabelLocalizationFields},
+        {"UIPanel", StoredPanelFields()},
         {"UILabel", StoredLabelFields()},
         {"UISprite", StoredSpriteFields()},
         {"UITexture", StoredTextureFields()},
         {"UIAtlas", StoredAtlasFields()},
     };
+}
+
+const std::vector<FactionsButtonCaption>& FactionsButtonCaptions() {
+    static const std::vector<FactionsButtonCaption> captions = {
+        {"CloseButton", "IDS_FACTIONS_BUTTON_CLOSE", "Close"},
+        {"OpenDetailsButton", "IDS_FACTIONS_BUTTON_DETAILS", "Details"},
+    };
+    return captions;
 }
 
 bool SampleFactionsPrefabs(std::vector<FactionsPrefab>& prefabs, std::string& error) {

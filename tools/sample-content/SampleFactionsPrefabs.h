@@ -19,6 +19,15 @@ struct FactionsPrefab {
     LayoutNode root;
 };
 
+// A button's caption on the dialogs and rows (every button of the same field name carries it):
+// its catalogue key and English text.
+struct FactionsButtonCaption {
+    const char* button;
+    const char* key;
+    const char* english;
+};
+const std::vector<FactionsButtonCaption>& FactionsButtonCaptions();
+
 // The stored field lists of the classes whose records these prefabs write.
 LayoutClassFields SampleFactionsClassFields();
 

@@ -3,6 +3,8 @@
 #include "Core/Math/AnimationCurve.h"
 #include "SampleAtlas.h"
 #include "SampleChatPrefabs.h"
+#include "SampleFactionsPrefabs.h"
+#include "SampleScreenLayouts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Animation/UIAnimationCurves.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace sample_content {
@@ -255,9 +258,10 @@ LayoutPosition Place(const Frame& frame, Widget widget, int i) {
     case Widget::Label:
     case Widget::LocalizedLabel:
     case Widget::FloatingLabel:
-        // A low tile packs its lines closer.
+        // A low tile packs its lines closer, their left edge clear of the name on its left half
+        // (and, in home's first column, of the mini chat's hide button beside the bar's corner).
         if (frame.height < 150.0f)
-            return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 22.0f - 29.0f * fi, 0.0f};
+            return {frame.width / 4.0f - 30.0f, frame.height / 2.0f - 22.0f - 29.0f * fi, 0.0f};
         return {frame.width / 4.0f - 40.0f, frame.height / 2.0f - 30.0f - 36.0f * fi, 0.0f};
     case Widget::ProgressBar:
     case Widget::FollowingBar:
@@ -432,24 +436,15 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     if (prefab == "MainBar")
         MainBarLooks(looks);
     if (prefab == "HomeView") {
-        // The first tile's centre; the grid fills rows of three from there. The plates page in
-        // the column left of it, their dots under them.
-        looks["ItemsGrid"].at = {-152.0f, 114.0f, 0.0f};
+        // The first tile's centre; the grid fills rows of three from there (the last column's
+        // right edge 634 units right of the middle). The plates page in the column left of it,
+        // their dots under them.
+        looks["ItemsGrid"].at = {-146.0f, 114.0f, 0.0f};
         looks["PlatesScroll"].at = {-475.0f, 95.0f, 0.0f};
         looks["PlatesDotsGrid"].at = {-520.0f, -178.0f, 0.0f};
         // The alliance-war plate under the banner plates; a place, no picture of its own.
         looks["AllianceWarPlateRoot"].at = {-475.0f, -85.0f, 0.0f};
         looks["AllianceWarPlateRoot"].sprite = nullptr;
-    }
-    if (prefab == "FactionsScreen") {
-        // The screen's buttons stand below the main bar's top strip (a button under the bar
-        // cannot be touched): the carousel's arrows on either side, assistance and rewards under
-        // the faction's texts, help beside the title.
-        looks["SelectPrevButton"] = At(Widget::Button, -560.0f, 20.0f, 90, 90);
-        looks["SelectNextButton"] = At(Widget::Button, 560.0f, 20.0f, 90, 90);
-        looks["RequestAssistanceButton"] = At(Widget::Button, -170.0f, -150.0f, 260, 60);
-        looks["ViewRewardsButton"] = At(Widget::Button, 170.0f, -150.0f, 260, 60);
-        looks["HelpButton"] = At(Widget::Button, 420.0f, 212.0f, 60, 44);
     }
     return looks;
 }
@@ -1072,6 +1067,50 @@ const std::vector<HomeViewPrefab>& ViewPrefabs() {
     return prefabs;
 }
 
+// The looks a screen's layout file (layouts/<prefab>.layout) places, over the prefab's chosen
+// ones: each placed field's widget at its place, of its size, with its label's font, alignment
+// and overflow, its sprite and depth. False with the file's line when the file does not read or
+// names a field the view lacks, or has a line this builder does not lay out (a title, a caption,
+// a scrolled list: the general builder's).
+bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLook>& looks,
+                     std::string& error) {
+    ViewPrefabDeclaration declared;
+    declared.path = prefab.path;
+    declared.className = prefab.className;
+    for (const ViewField& field : prefab.fields)
+        declared.fields.push_back({field.name, ViewPart{}});
+    if (!ApplyScreenLayout(declared, error))
+        return false;
+    if (!declared.title.english.empty() || !declared.captions.empty()) {
+        error = "layouts/" + std::string(prefab.path) + ".layout: " + prefab.path +
+                " takes place lines only";
+        return false;
+    }
+    // A look names its sprite by pointer: the names outlive every prefab.
+    static std::set<std::string> sprites;
+    for (const PlacedField& place : declared.placed) {
+        const auto field =
+            std::find_if(prefab.fields.begin(), prefab.fields.end(),
+                         [&place](const ViewField& f) { return place.field == f.name; });
+        if (field == prefab.fields.end())
+            continue; // the layout's reader refuses a field the view lacks
+        NodeLook look = DefaultLook(field->widget);
+        look.at = {place.x, place.y, 0.0f};
+        look.widget.width = place.width;
+        look.widget.height = place.height;
+        look.widget.pivot = place.pivot;
+        if (place.depth != kPartsOwnDepth)
+            look.widget.depth = place.depth;
+        look.label.fontSize = place.fontSize;
+        look.label.alignment = place.alignment;
+        look.label.overflow = place.overflow;
+        if (!place.sprite.empty())
+            look.sprite = sprites.insert(place.sprite).first->c_str();
+        looks[place.field] = look;
+    }
+    return true;
+}
+
 // Offsets of every node's game object and transform in its prefab's block, in the order the
 // layout places them: game object, transform, each component (and a behaviour's script), each
 // material, then the children.
@@ -1149,6 +1188,8 @@ std::vector<CatalogueKey> HomeCaptionCatalogueKeys() {
         keys.push_back({"", caption.key, caption.english});
     for (const Caption& caption : kSmallButtonCaptions)
         keys.push_back({"", caption.key, caption.english});
+    for (const FactionsButtonCaption& caption : FactionsButtonCaptions())
+        keys.push_back({"", caption.key, caption.english});
     return keys;
 }
 
@@ -1164,7 +1205,10 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         prefab.path = declared.path;
         prefab.root.name = declared.path;
         Builder builder(prefab, classes, error);
-        builder.SetLooks(ChosenLooks(declared.path));
+        std::map<std::string, NodeLook> looks = ChosenLooks(declared.path);
+        if (!LayoutFileLooks(declared, looks, error))
+            return false;
+        builder.SetLooks(std::move(looks));
         builder.View(declared.className, declared.nameSpace, declared.fields);
         builder.AddAtlas();
         for (const Caption& caption : kHomeTileCaptions)

@@ -39,8 +39,8 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, std::string& error);
 bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields& classes,
                        std::string& error);
 
-// The keys of the names the prefabs carry (the main bar's big buttons, home's tiles), with their
-// English texts.
+// The keys of the names the prefabs carry (the main bar's big buttons, home's tiles, the factions
+// screen's buttons and its dialogs'), with their English texts.
 std::vector<CatalogueKey> HomeCaptionCatalogueKeys();
 
 // Appends the prefabs to `resources` as resource objects, each in the block of path IDs its

@@ -334,8 +334,7 @@ const std::vector<ViewPrefabDeclaration>& SamplePvpPrefabDeclarations() {
         {
             WithEmpty(SAMPLE_PVP_PREFAB("PvpBattleScreen", "PvpBattleView", pvp::kPvpNamespace,
                                         VORN_PVPBATTLEVIEW_FIELDS, 1280.0f, 720.0f, true),
-                      {"PlayerHealthSlider", "OpponentHealthSlider", "EquipmentScrollView",
-                       "CurvesBackgroundIn"}),
+                      {"PlayerHealthSlider", "OpponentHealthSlider", "CurvesBackgroundIn"}),
             SAMPLE_PVP_PREFAB("PvpAgentGroup", "AgentGroupView", pvp::kPvpNamespace,
                               VORN_PVPAGENTGROUPVIEW_FIELDS, 640.0f, 420.0f, false),
             SAMPLE_PVP_PREFAB("PvpGearGroup", "GearGroupView", pvp::kPvpNamespace,

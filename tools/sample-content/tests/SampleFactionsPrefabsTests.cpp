@@ -4,6 +4,7 @@
 // child's game object), the rows' first slide-in delay stored as 0.35 s.
 #include "SampleContent.h"
 #include "SampleFactionsPrefabs.h"
+#include "SampleHomePrefabs.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -28,6 +29,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/Factions/AssistanceGranted/AssistanceGranted.h"
 #include "UI/Screens/Factions/Rewards/Details/RewardDetails.h"
 #include "UI/Screens/Factions/Rewards/RewardsList.h"
@@ -184,6 +186,67 @@ TEST_F(SampleFactionsPrefabsTest, TheFourDialogsInstantiateWithTheirViewsWidgets
             view = ScriptOn<factions::Rewards::Details::RewardDetailsView>(*made);
         ASSERT_NE(view, nullptr);
         ExpectEveryFieldBound(*view, *made);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+GameObject* ChildNamed(GameObject& parent, const std::string& name) {
+    auto& at = *static_cast<Transform*>(parent.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (name == at.GetChild(i)->GetGameObjectPtr()->GetName())
+            return at.GetChild(i)->GetGameObjectPtr();
+    return nullptr;
+}
+
+// The dialogs' buttons read as what they do: a caption on the face under its own key (a catalogue
+// key with its English text), inside the face. The dialogs draw in a panel of their own after
+// the screen's (its carousel's list included), so they and their dim cover the screen; the row
+// draws in its list's.
+TEST_F(SampleFactionsPrefabsTest, TheButtonsCarryCaptionsAndTheDialogsDrawOverTheScreen) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace L10n = Vorn::Tarnwick::UIIoC::Common::Localization;
+    const struct {
+        const char* prefab;
+        const char* button;
+        const char* key;
+        const char* english;
+        bool dialog;
+    } cases[] = {
+        {"FactionsAssistanceGranted", "CloseButton", "IDS_FACTIONS_BUTTON_CLOSE", "Close", true},
+        {"FactionRewardsList", "CloseButton", "IDS_FACTIONS_BUTTON_CLOSE", "Close", true},
+        {"FactionRewardDetails", "CloseButton", "IDS_FACTIONS_BUTTON_CLOSE", "Close", true},
+        {"FactionRewardItem", "OpenDetailsButton", "IDS_FACTIONS_BUTTON_DETAILS", "Details", false},
+    };
+    const std::vector<sample_content::CatalogueKey> keys =
+        sample_content::HomeCaptionCatalogueKeys();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prefab) + "/" + c.button);
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&c](const auto& key) {
+            return key.id == c.key && key.english == c.english;
+        }));
+        GameObject* made = LoadInstance(s_Root, c.prefab);
+        ASSERT_NE(made, nullptr);
+        GameObject* button = ChildNamed(*made, c.button);
+        ASSERT_NE(button, nullptr);
+        auto* face = ScriptOn<UISprite>(*button);
+        ASSERT_NE(face, nullptr);
+        GameObject* caption = ChildNamed(*button, "Caption");
+        ASSERT_NE(caption, nullptr);
+        auto* label = ScriptOn<UILabel>(*caption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->get_width(), face->get_width());
+        EXPECT_LT(label->get_height(), face->get_height());
+        EXPECT_GT(label->get_depth(), face->get_depth());
+        auto* localization = ScriptOn<L10n::LabelLocalization>(*caption);
+        ASSERT_NE(localization, nullptr);
+        ASSERT_NE(localization->localizedString, nullptr);
+        EXPECT_EQ(Text(localization->localizedString->id.Get()), c.key);
+        auto* panel = ScriptOn<UIPanel>(*made);
+        EXPECT_EQ(panel != nullptr, c.dialog);
+        if (panel != nullptr) {
+            EXPECT_GT(panel->startingRenderQueue, 3100);
+            EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
+        }
         DestroyObjectHighLevel(made);
     }
 }

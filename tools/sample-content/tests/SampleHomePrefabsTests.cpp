@@ -52,6 +52,7 @@
 #include "engine-api/Textures/Texture.h"
 #include "ferrox/runtime/Class.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -493,6 +494,64 @@ TEST_F(SampleHomePrefabsTest, HomesScrollPanelsDrawAfterTheScreensWidgets) {
         EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
     }
     DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
+// The factions screen stands in the frame between the main bar's strips (the top strip's lower
+// edge 250 units above the middle, the bottom strip's upper edge 260 below it): each of its
+// labels and buttons within it and no two of them on one another, the labels below the title
+// row (which the bar's title and the help button share).
+TEST_F(SampleHomePrefabsTest, TheFactionsScreenStandsInTheFrameUnderTheBar) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* screen = LoadInstance(s_Root, "FactionsScreen");
+    ASSERT_NE(screen, nullptr);
+    struct Placed {
+        std::string name;
+        bool label;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Placed> placed;
+    Transform& root = *static_cast<Transform*>(screen->GetTransformComponent());
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        GameObject& child = *root.GetChild(i)->GetGameObjectPtr();
+        UIWidget* widget = ScriptOn<UILabel>(child);
+        const bool label = widget != nullptr;
+        if (!label && ScriptOn<UIButton>(child) != nullptr)
+            widget = ScriptOn<UISprite>(child);
+        if (widget == nullptr)
+            continue;
+        const Vector3f at = root.GetChild(i)->GetLocalPosition();
+        const OndraEngine::Vector2 pivot = widget->get_pivotOffset();
+        const float w = static_cast<float>(widget->get_width());
+        const float h = static_cast<float>(widget->get_height());
+        placed.push_back({child.GetName(), label, at.x - pivot.x * w, at.y - pivot.y * h,
+                          at.x + (1.0f - pivot.x) * w, at.y + (1.0f - pivot.y) * h});
+    }
+    const std::vector<std::string> expected = {
+        "HandlerName",       "FactionNameLabel",    "FactionDescriptionLabel",
+        "TimerLabel",        "BonusLoyaltyLabel",   "BonusStatLabel",
+        "IsHandlerLabel",    "FactionLoyaltyLabel", "RequestAssistanceButton",
+        "ViewRewardsButton", "SelectNextButton",    "SelectPrevButton",
+        "HelpButton"};
+    for (const std::string& name : expected)
+        EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&name](const Placed& p) {
+            return p.name == name;
+        })) << name;
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.name);
+        EXPECT_GE(p.x0, -640.0f);
+        EXPECT_LE(p.x1, 640.0f);
+        EXPECT_GE(p.y0, -260.0f);
+        EXPECT_LE(p.y1, p.label ? 190.0f : 250.0f);
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                << a.name << " on " << b.name;
+        }
+    DestroyObjectHighLevel(screen);
     SetCurrentDirectory(std::string());
 }
 

@@ -4,6 +4,9 @@
 # (a player past the faction choice, "-settled": with no picture drawn there is nothing to tap).
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
+# Nothing is drawn here: the null device's screen is 128 x 128, so the screens' widgets lie cut at
+# its edges, which is no player's picture. The layout check reads the drawn runs only.
+unset TARNWICK_LAYOUT_DIR
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 mkdir -p "$work/batch-documents"

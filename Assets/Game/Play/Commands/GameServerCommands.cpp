@@ -203,13 +203,14 @@ IAPValidate::New(ferrox::StringRef cgsId, ferrox::Ref<System::Object> vornon,
     return command;
 }
 
-// Offline a purchase is never validated: a refusal, which OnReply hands to onError.
+// Offline there is no server to ask: the purchase is accepted locally (an empty success reply,
+// whose content no caller reads), so the purchase service grants it through the local rules and
+// finishes the store's transaction, as it does after the server's acceptance.
 ferrox::Ref<VornonResponse>
 IAPValidate::EmulateMessageResponse(ferrox::Ref<Vornon::AbstractVornonMessage>) {
     auto response = ferrox::New<Vornon::CustomGameServerMessageResponse>();
-    response->status = Vornon::VornonResponseStatus::FAILURE;
-    response->errorType = Vornon::ErrorType::CGS_ERROR;
-    response->description = ferrox::NewString(kOfflineRefusal);
+    response->status = Vornon::VornonResponseStatus::SUCCESS;
+    response->payload = ferrox::ObjectRef(ferrox::NewString("").Get());
     return ferrox::Ref<VornonResponse>(response.Get());
 }
 

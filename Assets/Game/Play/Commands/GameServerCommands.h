@@ -257,15 +257,14 @@ public:
       ferrox::kFieldPrivate)
 
 // Has the main server validate a store purchase's receipt. A failed reply goes to onError and
-// ends the command without an issue. Offline emulation never validates a purchase: the command
-// answers with a refusal (a failure reply) that reaches onError.
+// ends the command without an issue. Offline emulation accepts the purchase: the command answers
+// with an empty success reply that reaches onResponse.
 class IAPValidate final : public ClientKit::VornOn::VornOnCommand {
     FERROX_CLASS(IAPValidate, ClientKit::VornOn::VornOnCommand)
 public:
     VORN_PLAY_IAPVALIDATE_FIELDS(FERROX_DECLARE_FIELD)
     static const char* const commandName;
     static const char* const commandCode;
-    static constexpr const char* kOfflineRefusal = "Purchases are not validated offline";
     using Factory =
         System::Func<ferrox::Ref<IAPValidate>, ferrox::Ref<IAPValidateRequestParameters>,
                      ferrox::Ref<CGSReplyHandler>, ferrox::Ref<CGSReplyHandler>>;

@@ -308,13 +308,13 @@ TEST_F(GameServerCommandTest, APurchaseCheckAnswersTheCallerAndAFailureShowsNoIs
     EXPECT_TRUE(issues.shown.empty());
 }
 
-TEST_F(GameServerCommandTest, OfflineAPurchaseIsNeverValidated) {
+TEST_F(GameServerCommandTest, OfflineAPurchaseIsAcceptedLocally) {
     Offline();
     queue->Enqueue(Obj(Validate(*container).Get()));
     Frame();
     Frame(1.0f);
     EXPECT_EQ(g_Seen,
-              std::vector<std::string>{std::string("invalid ") + IAPValidate::kOfflineRefusal});
+              std::vector<std::string>{"valid "});
     EXPECT_TRUE(issues.shown.empty());
 }
 

@@ -651,23 +651,11 @@ void FerroxBehaviour::WillDestroyComponent() {
 }
 
 unsigned FerroxBehaviour::GetSupportedMessages() {
+    // Asked again by the game object each time the behaviour wakes: the class's answer is kept
+    // in its method cache.
     if (m_Cache == nullptr || GetInstance() == nullptr)
         return 0;
-    unsigned flags = 0;
-    auto has = [this](const char* name) { return m_Cache->FindMethod(name) != nullptr; };
-    if (has("OnCollisionStay"))
-        flags |= kHasCollisionStay;
-    if (has("OnCollisionEnter") || has("OnCollisionExit"))
-        flags |= kHasCollisionEnterExit;
-    if (has("OnWillRenderObject"))
-        flags |= kWantsOnWillRenderObject;
-    if (has("OnAnimatorMove"))
-        flags |= kHasOnAnimatorMove;
-    if (has("OnAnimatorIK"))
-        flags |= kHasOnAnimatorIK;
-    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
-        flags |= kHasCollision2D;
-    return flags;
+    return m_Cache->supportedMessages;
 }
 
 // --- engine messages ---

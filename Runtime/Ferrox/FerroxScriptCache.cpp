@@ -1,6 +1,7 @@
 #include "Ferrox/FerroxScriptCache.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
@@ -164,6 +165,24 @@ void ScriptCache::ForgetRegistry() {
 ScriptingMethodPtr ScriptCache::FindMethod(std::string_view name) const {
     auto it = methodMap.find(name);
     return it != methodMap.end() ? it->second : nullptr;
+}
+
+unsigned LookUpSupportedMessages(const ScriptCache& cache) {
+    unsigned flags = 0;
+    auto has = [&cache](const char* name) { return cache.FindMethod(name) != nullptr; };
+    if (has("OnCollisionStay"))
+        flags |= kHasCollisionStay;
+    if (has("OnCollisionEnter") || has("OnCollisionExit"))
+        flags |= kHasCollisionEnterExit;
+    if (has("OnWillRenderObject"))
+        flags |= kWantsOnWillRenderObject;
+    if (has("OnAnimatorMove"))
+        flags |= kHasOnAnimatorMove;
+    if (has("OnAnimatorIK"))
+        flags |= kHasOnAnimatorIK;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
+        flags |= kHasCollision2D;
+    return flags;
 }
 
 std::string CheckScriptClass(int scriptType, const std::string& className) {
@@ -341,6 +360,7 @@ ScriptCache* BuildFerroxScriptCache(ScriptingClassPtr klass, std::int32_t contex
         for (const ferrox::Method& method : cls->methods)
             if (method.IsInstance() && !method.IsOpenGeneric())
                 cache->methodMap.emplace(method.name, &method);
+    cache->supportedMessages = LookUpSupportedMessages(*cache);
     const int messageCount =
         HasMessageHandlerRegistry() ? GetMessageHandlerRegistry().GetMessageCount() : 0;
     cache->methods.assign(static_cast<std::size_t>(kScriptMethodEntryCount + messageCount),

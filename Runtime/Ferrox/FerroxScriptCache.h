@@ -88,6 +88,10 @@ public:
     std::vector<ScriptingMethodPtr> methods;
     std::map<std::string, ScriptingMethodPtr, std::less<>> methodMap;
     int scriptType = kScriptTypeNotInitialized;
+    // The message-support bits of the class's behaviours (LookUpSupportedMessages), found once
+    // when the cache is built: a class's methods never change once its image is loaded, and
+    // every behaviour of the class reports them again each time it wakes.
+    unsigned supportedMessages = 0;
     std::uint32_t keyHash = 0;
     std::string keyText;
 
@@ -110,6 +114,10 @@ std::string ScriptCacheKeyText(ScriptingClassPtr klass);
 // The cache of the class, built on first use; the caller owns one reference (Release it).
 // The context object only gives the instance ID for the check messages.
 ScriptCache* BuildFerroxScriptCache(ScriptingClassPtr klass, std::int32_t contextInstanceID);
+
+// The message-support bits the class's methods ask for, looked up by name in the method map
+// (collisions, 2D collisions, OnWillRenderObject, OnAnimatorMove, OnAnimatorIK).
+unsigned LookUpSupportedMessages(const ScriptCache& cache);
 
 // The text for an invalid script type; empty for valid ones.
 std::string CheckScriptClass(int scriptType, const std::string& className);

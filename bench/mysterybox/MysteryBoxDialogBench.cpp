@@ -5,7 +5,8 @@
 // the rarities with their chances, the headline agents, the free boxes, the prices, each
 // group's entries with their owned counts, and after the change the free boxes and the 60
 // owned counts again. The views of the state change are counted: a change that changes
-// nothing makes none.
+// nothing makes none. The groups and tiles are kept between openings in the dialog's row pool,
+// as its registration sets it up: only the first opening makes them.
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -13,6 +14,7 @@
 
 #include "Scene/DelayedCallManager.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
@@ -118,6 +120,13 @@ ferrox::Ref<Box::MysteryBoxAgentRarityView> MakeGroup() {
     return group;
 }
 
+using Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool;
+
+// The dialog's pool, as its registration gives it to the view.
+ferrox::Ref<RowPool> DialogPool(World& w) {
+    return w.container->TryResolve<RowPool>(S("MysteryBoxDialogRows"));
+}
+
 struct Dialog {
     explicit Dialog(World& w) {
         auto evt = ferrox::New<Common::EvtShowMysteryBox>();
@@ -131,6 +140,7 @@ struct Dialog {
         view->TimerLabel = Label(root, "Timer");
         view->ItemsGrid = Child(root, "Items")->AddComponent<UIWidgetTable>();
         view->Setup(nullptr, Box::MysteryBoxAgentRarityViewFactory::Static(&MakeGroup), nullptr);
+        view->UsePool(DialogPool(w));
         view->set_viewModel(vm);
     }
     ~Dialog() {
@@ -174,6 +184,8 @@ void OpenSignalClose(benchmark::State& state) {
     World& w = TheWorld();
     std::int64_t changeGroups = 0;
     std::int64_t changeTiles = 0;
+    const std::int64_t groupsBefore = g_Groups, tilesBefore = g_Tiles;
+    const std::int32_t reusedBefore = DialogPool(w)->ReusedCount();
     for (auto _ : state) {
         {
             Dialog dialog(w);
@@ -190,8 +202,11 @@ void OpenSignalClose(benchmark::State& state) {
                                        kRunStartupFrame | kWaitForNextFrame);
         state.ResumeTiming();
     }
-    state.counters["groups"] = static_cast<double>(g_Groups) / state.iterations();
-    state.counters["tiles"] = static_cast<double>(g_Tiles) / state.iterations();
+    const auto perOpening = [&](double count) { return count / state.iterations(); };
+    state.counters["groups_made"] = perOpening(static_cast<double>(g_Groups - groupsBefore));
+    state.counters["tiles_made"] = perOpening(static_cast<double>(g_Tiles - tilesBefore));
+    state.counters["views_reused"] =
+        perOpening(static_cast<double>(DialogPool(w)->ReusedCount() - reusedBefore));
     state.counters["views_made_by_the_change"] = static_cast<double>(changeGroups + changeTiles);
 }
 

@@ -43,7 +43,8 @@ extern "C" void* __wrap__Znam(std::size_t size) {
     CountAllocation();
     return __real__Znam(size);
 }
-// AllocateWithLabel, MallocWithLabel and ReallocWithLabel.
+// AllocateWithLabel, MallocWithLabel's heap path (MallocWithLabelGeneral: temporary memory is
+// bumped inline in the caller's stack, no heap allocation) and ReallocWithLabel.
 extern "C" void* __real__Z17AllocateWithLabelmm10MemLabelIdjPKci(std::size_t, std::size_t,
                                                                  MemLabelId, uint32_t, const char*,
                                                                  int);
@@ -54,13 +55,14 @@ extern "C" void* __wrap__Z17AllocateWithLabelmm10MemLabelIdjPKci(std::size_t siz
     CountAllocation();
     return __real__Z17AllocateWithLabelmm10MemLabelIdjPKci(size, align, label, options, file, line);
 }
-extern "C" void* __real__Z15MallocWithLabelm10MemLabelIdmPKci(std::size_t, MemLabelId, std::size_t,
-                                                              const char*, int);
-extern "C" void* __wrap__Z15MallocWithLabelm10MemLabelIdmPKci(std::size_t size, MemLabelId label,
-                                                              std::size_t align, const char* file,
-                                                              int line) {
+extern "C" void* __real__Z22MallocWithLabelGeneralm10MemLabelIdmPKci(std::size_t, MemLabelId,
+                                                                     std::size_t, const char*, int);
+extern "C" void* __wrap__Z22MallocWithLabelGeneralm10MemLabelIdmPKci(std::size_t size,
+                                                                     MemLabelId label,
+                                                                     std::size_t align,
+                                                                     const char* file, int line) {
     CountAllocation();
-    return __real__Z15MallocWithLabelm10MemLabelIdmPKci(size, label, align, file, line);
+    return __real__Z22MallocWithLabelGeneralm10MemLabelIdmPKci(size, label, align, file, line);
 }
 extern "C" void* __real__Z16ReallocWithLabelPvmm10MemLabelIdjPKci(void*, std::size_t, std::size_t,
                                                                   MemLabelId, uint32_t, const char*,

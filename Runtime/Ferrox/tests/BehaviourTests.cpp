@@ -237,6 +237,68 @@ TEST_F(BehaviourTest, BridgeAnswersForScriptBehaviours) {
     EXPECT_EQ(GetScriptingObjectCachedPtr(instance), nullptr);
 }
 
+// The message-support bits straight from the class and its bases' methods, without the cache.
+unsigned SupportFromClassMethods(ScriptingClassPtr klass) {
+    struct Bit {
+        const char* method;
+        unsigned bit;
+    } const bits[] = {
+        {"OnCollisionStay", kHasCollisionStay},
+        {"OnCollisionEnter", kHasCollisionEnterExit},
+        {"OnCollisionExit", kHasCollisionEnterExit},
+        {"OnWillRenderObject", kWantsOnWillRenderObject},
+        {"OnAnimatorMove", kHasOnAnimatorMove},
+        {"OnAnimatorIK", kHasOnAnimatorIK},
+        {"OnCollisionEnter2D", kHasCollision2D},
+        {"OnCollisionExit2D", kHasCollision2D},
+        {"OnCollisionStay2D", kHasCollision2D},
+    };
+    unsigned mask = 0;
+    for (ScriptingClassPtr cls = klass; cls != nullptr; cls = cls->parent)
+        for (const ferrox::Method& method : cls->methods)
+            for (const Bit& b : bits)
+                if (method.IsInstance() && method.name == b.method)
+                    mask |= b.bit;
+    return mask;
+}
+
+TEST_F(BehaviourTest, SupportedMessagesKeptPerClassMatchTheLookUpByName) {
+    struct Case {
+        const char* className;
+        unsigned expected;
+    } const cases[] = {
+        {"Lifecycle", 0u}, // none of the messages
+        {"Painter", kHasCollisionEnterExit},
+        {"Messenger",
+         kHasCollisionStay | kHasCollisionEnterExit | kWantsOnWillRenderObject | kHasCollision2D},
+        // The bases' handlers count with the class's own.
+        {"MessengerChild", kHasCollisionStay | kHasCollisionEnterExit | kWantsOnWillRenderObject |
+                               kHasCollision2D | kHasOnAnimatorMove | kHasOnAnimatorIK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        ASSERT_EQ(SupportFromClassMethods(Class("Game", c.className)), c.expected);
+        GameObject* go = CreateGameObject("S", "Transform", nullptr);
+        FerroxBehaviour* behaviour = Add(*go, "Game", c.className);
+        ASSERT_NE(behaviour, nullptr);
+        ScriptCache* cache = BuildFerroxScriptCache(Class("Game", c.className), 0);
+        EXPECT_EQ(cache->supportedMessages, c.expected);
+        EXPECT_EQ(LookUpSupportedMessages(*cache), c.expected);
+        cache->Release();
+        EXPECT_EQ(behaviour->GetSupportedMessages(), c.expected);
+        // A second behaviour of the class, and the first woken again, answer the same.
+        FerroxBehaviour* second = Add(*go, "Game", c.className);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetSupportedMessages(), c.expected);
+        go->Deactivate(kNormalDeactivate);
+        go->Activate();
+        EXPECT_EQ(behaviour->GetSupportedMessages(), c.expected);
+        const unsigned others = kTransformChangedMessage | kHasOnDidVelocityChange;
+        EXPECT_EQ(go->GetSupportedMessages() & ~others, c.expected);
+        DestroyObjectHighLevel(go);
+    }
+}
+
 // An operation that completes when the test says so.
 class ManualOperation : public AsyncOperation {
 public:

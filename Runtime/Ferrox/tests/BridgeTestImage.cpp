@@ -349,6 +349,17 @@ FERROX_DESCRIBE(Painter) {
     FERROX_METHOD(builder, OnCollisionEnter);
 }
 
+FERROX_DESCRIBE(Messenger) {
+    FERROX_METHOD(builder, OnCollisionStay);
+    FERROX_METHOD(builder, OnCollisionExit);
+    FERROX_METHOD(builder, OnWillRenderObject);
+    FERROX_METHOD(builder, OnCollisionStay2D);
+}
+FERROX_DESCRIBE(MessengerChild) {
+    FERROX_METHOD(builder, OnAnimatorMove);
+    FERROX_METHOD(builder, OnAnimatorIK);
+}
+
 void Receiver::TakesInt(std::int32_t value) {
     s_Log += "Int " + std::to_string(value) + ";";
 }
@@ -466,6 +477,8 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterInterface<IPaintable>(image, ns);
     ferrox::RegisterClass<Painter>(image, ns);
     ferrox::RegisterClass<Receiver>(image, ns);
+    ferrox::RegisterClass<Messenger>(image, ns);
+    ferrox::RegisterClass<MessengerChild>(image, ns);
 }
 
 void RegisterSecondImage(ferrox::Image& image) {

@@ -286,6 +286,25 @@ public:
     static inline bool s_UseEvent = false;
 };
 
+// Handlers of the messages whose support the game object records; the derived class adds the
+// animator's two and inherits the rest.
+class Messenger : public FerroxBehaviour {
+    FERROX_CLASS(Messenger, FerroxBehaviour)
+public:
+    Messenger() = default;
+    void OnCollisionStay(Collision*) {}
+    void OnCollisionExit(Collision*) {}
+    void OnWillRenderObject() {}
+    void OnCollisionStay2D(Collision*) {}
+};
+class MessengerChild : public Messenger {
+    FERROX_CLASS(MessengerChild, Messenger)
+public:
+    MessengerChild() = default;
+    void OnAnimatorMove() {}
+    void OnAnimatorIK(std::int32_t) {}
+};
+
 // Receivers of one argument of every kind; record what they got into s_Log.
 class Receiver : public FerroxBehaviour {
     FERROX_CLASS(Receiver, FerroxBehaviour)

@@ -394,13 +394,21 @@ void MysteryBoxDialogView::ShowTimeRemaining(System::TimeSpan remaining) {
 
 ferrox::Ref<MysteryBoxAgentRarityView>
 MysteryBoxDialogView::CreateRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> vm) {
-    if (!_agentRarityViewFactory)
-        ferrox::RaiseNullReference();
-    ferrox::Ref<MysteryBoxAgentRarityView> group = _agentRarityViewFactory->Invoke();
-    if (!group)
-        ferrox::RaiseNullReference();
+    ferrox::Ref<MysteryBoxAgentRarityView> group;
     if (ItemsGrid)
-        PutUnder(group->get_gameObject().Get(), ItemsGrid->get_gameObject().Get());
+        group = TakeKeptView<MysteryBoxAgentRarityView>(_rowPool.Get(),
+                                                        ItemsGrid->get_gameObject().Get());
+    if (!group) {
+        if (!_agentRarityViewFactory)
+            ferrox::RaiseNullReference();
+        group = _agentRarityViewFactory->Invoke();
+        if (!group)
+            ferrox::RaiseNullReference();
+        if (ItemsGrid)
+            PutUnder(group->get_gameObject().Get(), ItemsGrid->get_gameObject().Get());
+    }
+    // The group's tiles are kept with it.
+    group->UsePool(_rowPool);
     group->set_viewModel(std::move(vm));
     return group;
 }
@@ -413,10 +421,8 @@ void MysteryBoxDialogView::PlaceRarity(ferrox::Ref<MysteryBoxAgentRarityView> vi
 }
 
 void MysteryBoxDialogView::RemoveRarity(ferrox::Ref<MysteryBoxAgentRarityView> view, std::int32_t) {
-    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
-    OndraEngine::Object::Destroy(go.Get());
+    // Unbinding the group hands its tiles to the pool first.
+    ReleaseView(_rowPool.Get(), view);
 }
 
 void MysteryBoxDialogView::RepositionItems() {

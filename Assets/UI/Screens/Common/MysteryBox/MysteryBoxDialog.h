@@ -195,7 +195,9 @@ private:
     F(ferrox::Ref<                                                                                 \
           ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::CharactersArrayIconBindingFactory>,        \
       _iconArrayBindingFactory, ferrox::kFieldPrivate)                                             \
-    F(ferrox::Ref<System::Object>, _timerBinding, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _timerBinding, ferrox::kFieldPrivate)                           \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
+      ferrox::kFieldPrivate)
 
 // The component of the "MysteryBoxDialog" prefab.
 class MysteryBoxDialogView final
@@ -208,6 +210,11 @@ public:
     void Setup(ferrox::Ref<MysteryBoxCommonItemViewFactory> commonItemViewFactory,
                ferrox::Ref<MysteryBoxAgentRarityViewFactory> agentRarityViewFactory,
                ferrox::Ref<Asset::CharactersArrayIconBindingFactory> iconArrayBindingFactory);
+    // The rarity groups and their tiles taken out of the dialog are kept in `pool` and taken
+    // again by the next dialog before new ones are made (null: made and destroyed each time).
+    void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
+        _rowPool = std::move(pool);
+    }
     void HandleUpdatePrice(std::int32_t freeCount, ferrox::Ref<IPricedViewModel> price);
     void ShowFreeCount(std::int32_t count);
     void ShowTimeRemaining(System::TimeSpan remaining);

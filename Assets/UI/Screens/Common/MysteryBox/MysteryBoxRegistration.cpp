@@ -37,6 +37,10 @@ using UIIoC::Common::Fsm::Reaction;
 constexpr const char* kDialogPrefab = "MysteryBoxDialog";
 constexpr const char* kOpenPrefab = "MysteryBoxOpenDialog";
 constexpr const char* kDossierState = "AgentsDossierUIState";
+// The dialog's rarity groups and agent tiles kept between openings: the five groups and the
+// tiles of a large box.
+constexpr const char* kDialogRows = "MysteryBoxDialogRows";
+constexpr std::int32_t kDialogRowCapacity = 128;
 
 ObjectRef Rules(DI::Container* c) {
     return c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>();
@@ -109,6 +113,8 @@ ObjectRef Box::MysteryBoxDialogRegistration::BuildState(DI::Container* c, Action
             view->Setup(c->Resolve<MysteryBoxCommonItemViewFactory>(),
                         c->Resolve<MysteryBoxAgentRarityViewFactory>(),
                         Optional<Asset::CharactersArrayIconBindingFactory>(c));
+            view->UsePool(
+                c->TryResolve<UIIoC::Common::Views::Pool::RowPool>(ferrox::NewString(kDialogRows)));
         });
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] =
@@ -147,6 +153,11 @@ ObjectRef Box::MysteryBoxDialogRegistration::BuildState(DI::Container* c, Action
 }
 
 void Box::MysteryBoxDialogRegistration::Register(const CRef& container) {
+    container
+        ->Register<UIIoC::Common::Views::Pool::RowPool>(
+            ferrox::NewString(kDialogRows),
+            [](CRef) { return UIIoC::Common::Views::Pool::RowPool::New(kDialogRowCapacity); })
+        ->Scoped(DI::Scope::Container);
     container->Register<System::Func<ferrox::Ref<MysteryBoxRef>>>(
         ferrox::NewString("PromoMysteryBox"), [](CRef c) {
             return System::Func<ferrox::Ref<MysteryBoxRef>>::Bind(c, [](DI::Container* c) {

@@ -61,6 +61,15 @@ void PutUnder(OndraEngine::GameObject* child, OndraEngine::GameObject* parent) {
     child->set_layer(parent->get_layer());
 }
 
+void DestroyViewObject(OndraEngine::Component* view) {
+    if (!view)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
+    go->SetActive(false);
+    go->get_transform()->SetParent(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+}
+
 ferrox::StringRef RarityName(Rarity rarity) {
     static const char* const names[] = {"COMMON", "UNCOMMON", "RARE", "EPIC", "LEGENDARY"};
     const auto index = static_cast<std::int32_t>(rarity);
@@ -421,13 +430,19 @@ std::int32_t MysteryBoxAgentRarityView::GroupHeight(std::int32_t tiles, float ce
 
 ferrox::Ref<MysteryBoxAgentItemView>
 MysteryBoxAgentRarityView::CreateItem(ferrox::Ref<IMysteryBoxAgentItemViewModel> vm) {
-    if (!_agentItemViewFactory)
-        ferrox::RaiseNullReference();
-    ferrox::Ref<MysteryBoxAgentItemView> tile = _agentItemViewFactory->Invoke();
-    if (!tile)
-        ferrox::RaiseNullReference();
+    ferrox::Ref<MysteryBoxAgentItemView> tile;
     if (ItemsGrid)
-        PutUnder(tile->get_gameObject().Get(), ItemsGrid->get_gameObject().Get());
+        tile = TakeKeptView<MysteryBoxAgentItemView>(_rowPool.Get(),
+                                                     ItemsGrid->get_gameObject().Get());
+    if (!tile) {
+        if (!_agentItemViewFactory)
+            ferrox::RaiseNullReference();
+        tile = _agentItemViewFactory->Invoke();
+        if (!tile)
+            ferrox::RaiseNullReference();
+        if (ItemsGrid)
+            PutUnder(tile->get_gameObject().Get(), ItemsGrid->get_gameObject().Get());
+    }
     tile->set_viewModel(std::move(vm));
     return tile;
 }
@@ -441,10 +456,7 @@ void MysteryBoxAgentRarityView::PlaceItem(ferrox::Ref<MysteryBoxAgentItemView> v
 
 void MysteryBoxAgentRarityView::RemoveItem(ferrox::Ref<MysteryBoxAgentItemView> view,
                                            std::int32_t) {
-    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-    go->SetActive(false);
-    go->get_transform()->SetParent(nullptr);
-    OndraEngine::Object::Destroy(go.Get());
+    ReleaseView(_rowPool.Get(), view);
 }
 
 void MysteryBoxAgentRarityView::Resize() {
@@ -492,6 +504,12 @@ void MysteryBoxAgentRarityView::Wire() {
                        }));
         DelayCall->Restart();
     }
+}
+
+void MysteryBoxAgentRarityView::Unwire() {
+    // A kept group is wired again by its next dialog: its pending calls go with this wiring.
+    if (DelayCall)
+        DelayCall->Clear();
 }
 
 void RegisterMysteryBoxTileClasses(ferrox::Image& image) {

@@ -13,6 +13,7 @@
 #include "UI/Framework/Views/ColorValueEquality.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
@@ -241,7 +242,9 @@ protected:
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::                        \
                       MysteryBoxAgentItemViewFactory>,                                             \
-      _agentItemViewFactory, ferrox::kFieldPrivate)
+      _agentItemViewFactory, ferrox::kFieldPrivate)                                                \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
+      ferrox::kFieldPrivate)
 
 // The component of the "MysteryBoxAgentRarity" prefab: a header and a two-column grid of tiles.
 class MysteryBoxAgentRarityView final
@@ -253,6 +256,12 @@ public:
     static constexpr float kHeaderHeight = 120.0f;
     MysteryBoxAgentRarityView() = default;
     void Setup(ferrox::Ref<MysteryBoxAgentItemViewFactory> agentItemViewFactory);
+    // Tiles taken out of the group are kept in `pool` and taken again before the factory makes
+    // new ones (null: tiles are made and destroyed).
+    void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
+        _rowPool = std::move(pool);
+    }
+    ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> GetPool() const { return _rowPool; }
     ferrox::Ref<MysteryBoxAgentItemView> CreateItem(ferrox::Ref<IMysteryBoxAgentItemViewModel> vm);
     void PlaceItem(ferrox::Ref<MysteryBoxAgentItemView> view, std::int32_t index);
     void RemoveItem(ferrox::Ref<MysteryBoxAgentItemView> view, std::int32_t index);
@@ -264,10 +273,38 @@ public:
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 // Puts `child` under `parent` (local placement kept) on the parent's layer.
 void PutUnder(OndraEngine::GameObject* child, OndraEngine::GameObject* parent);
+// A view of `TView` kept by `pool` (none without one), put under `parent` on its layer.
+template <class TView>
+ferrox::Ref<TView> TakeKeptView(UIIoC::Common::Views::Pool::RowPool* pool,
+                                OndraEngine::GameObject* parent) {
+    if (!pool || !parent)
+        return nullptr;
+    ferrox::Ref<TView> view = pool->Take<TView>(parent->get_transform().Get());
+    if (view) {
+        ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
+        if (go->get_layer() != parent->get_layer())
+            go->set_layer(parent->get_layer());
+    }
+    return view;
+}
+// Deactivates the view's object, takes it out of its parent and destroys it.
+void DestroyViewObject(OndraEngine::Component* view);
+// Unbinds a live view and gives it to `pool`; without a pool, or when the pool refuses it, the
+// view's object is destroyed as DestroyViewObject does.
+template <class TView>
+void ReleaseView(UIIoC::Common::Views::Pool::RowPool* pool, const ferrox::Ref<TView>& view) {
+    if (pool && OndraEngine::IsAlive(view)) {
+        view->set_viewModel(nullptr);
+        if (pool->Park(ferrox::Ref<OndraEngine::Component>(view.Get())))
+            return;
+    }
+    DestroyViewObject(view.Get());
+}
 
 // The header text's argument: the rarity's name upper-cased ("COMMON", "LEGENDARY").
 ferrox::StringRef RarityName(Rarity rarity);

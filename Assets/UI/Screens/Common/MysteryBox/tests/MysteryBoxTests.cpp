@@ -10,6 +10,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
@@ -576,17 +578,27 @@ struct CountedViews {
         go->get_transform()->SetParent(parent->get_transform().Get(), false);
         return go;
     }
+    static ferrox::Ref<VORN_MYSTERYBOX_LABEL>
+    Label(const ferrox::Ref<OndraEngine::GameObject>& parent, const char* name) {
+        auto go = Child(parent, name);
+        go->AddComponent<UILabel>();
+        return go->AddComponent<VORN_MYSTERYBOX_LABEL>();
+    }
     static ferrox::Ref<Box::MysteryBoxAgentItemView> Tile() {
         ++tiles;
         auto root = OndraEngine::GameObject::New(S("MysteryBoxAgentItem").Get());
         auto tile = root->AddComponent<Box::MysteryBoxAgentItemView>();
         tile->LevelLabel = Child(root, "Level")->AddComponent<UILabel>();
+        tile->StatusLabel = Child(root, "Status")->AddComponent<UILabel>();
+        tile->NameLabel = Label(root, "Name");
         return tile;
     }
     static ferrox::Ref<Box::MysteryBoxAgentRarityView> Group() {
         ++groups;
         auto root = OndraEngine::GameObject::New(S("MysteryBoxAgentRarity").Get());
         auto group = root->AddComponent<Box::MysteryBoxAgentRarityView>();
+        group->Label = Label(root, "Label");
+        group->RootWidget = root->AddComponent<UIWidget>();
         group->ItemsGrid = Child(root, "Grid")->AddComponent<UIWidgetGrid>();
         group->Setup(Box::MysteryBoxAgentItemViewFactory::Static(&CountedViews::Tile));
         return group;
@@ -625,6 +637,136 @@ TEST_F(MysteryBoxTest, AStateChangeThatChangesNothingMakesNoView) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
+}
+
+// The dialog's view as the registration sets it up (its row pool included), over the counting
+// factories.
+struct OpenedDialog {
+    OpenedDialog(World& w, bool pooled) {
+        ferrox::Ref<EvtShowMysteryBox> evt = ferrox::New<EvtShowMysteryBox>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+        vm = Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt, nullptr);
+        root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
+        view = root->AddComponent<Box::MysteryBoxDialogView>();
+        view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
+        view->ItemsGrid->get_gameObject()->set_layer(5); // the groups go on the list's layer
+        view->Setup(nullptr, Box::MysteryBoxAgentRarityViewFactory::Static(&CountedViews::Group),
+                    nullptr);
+        if (pooled)
+            view->UsePool(Pool(w));
+        view->set_viewModel(vm);
+    }
+    ~OpenedDialog() {
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(root.Get());
+        vm->Destroy();
+    }
+    OpenedDialog(const OpenedDialog&) = delete;
+    OpenedDialog& operator=(const OpenedDialog&) = delete;
+    static ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> Pool(World& w) {
+        return w.container->TryResolve<UIIoC::Common::Views::Pool::RowPool>(
+            S("MysteryBoxDialogRows"));
+    }
+    static std::vector<ferrox::Ref<OndraEngine::Transform>>
+    Children(const ferrox::Ref<OndraEngine::Transform>& parent) {
+        std::vector<ferrox::Ref<OndraEngine::Transform>> children;
+        for (std::int32_t i = 0; i < parent->get_childCount(); ++i)
+            children.push_back(parent->GetChild(i));
+        return children;
+    }
+    // Every group and tile under the dialog as it shows them, by name (the order the tables lay
+    // them out in), and the views themselves.
+    Seq Shown(std::set<void*>* views = nullptr) const {
+        Seq shown;
+        for (const auto& groupTransform : Children(view->ItemsGrid->get_transform())) {
+            auto go = groupTransform->get_gameObject();
+            auto group = go->GetComponent<Box::MysteryBoxAgentRarityView>();
+            if (!group)
+                continue;
+            if (views)
+                views->insert(group.Get());
+            std::string line = Text(go->get_name()) + (go->get_activeSelf() ? " on " : " off ") +
+                               Text(group->Label->get_nonLocalizedText()) + " h" +
+                               std::to_string(group->RootWidget->get_height()) + " layer" +
+                               std::to_string(go->get_layer()) + ":";
+            Seq tiles;
+            for (const auto& tileTransform : Children(group->ItemsGrid->get_transform())) {
+                auto tileGo = tileTransform->get_gameObject();
+                auto tile = tileGo->GetComponent<Box::MysteryBoxAgentItemView>();
+                if (!tile)
+                    continue;
+                if (views)
+                    views->insert(tile.Get());
+                tiles.push_back(Text(tileGo->get_name()) + "=" +
+                                Text(tile->NameLabel->get_nonLocalizedText()) + "/" +
+                                Text(tile->StatusLabel->get_text()) + "/" +
+                                (tile->LevelLabel->get_gameObject()->get_activeSelf()
+                                     ? Text(tile->LevelLabel->get_text())
+                                     : std::string("-")));
+            }
+            std::sort(tiles.begin(), tiles.end());
+            for (const std::string& tile : tiles)
+                line += " " + tile;
+            shown.push_back(line);
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+    ferrox::Ref<Box::IMysteryBoxDialogViewModel> vm;
+    ferrox::Ref<OndraEngine::GameObject> root;
+    ferrox::Ref<Box::MysteryBoxDialogView> view;
+};
+
+TEST_F(MysteryBoxTest, TheDialogOpenedAgainShowsTheSameViewsMadeOfTheOpeningBefore) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    Seq fresh;
+    {
+        OpenedDialog unpooled(w, false);
+        fresh = unpooled.Shown();
+    }
+    ASSERT_EQ(fresh.size(), 3u);
+    auto pool = OpenedDialog::Pool(w);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->ParkedCount(), 0) << "without the pool the views are destroyed";
+
+    CountedViews::groups = CountedViews::tiles = 0;
+    std::set<void*> first;
+    {
+        OpenedDialog opened(w, true);
+        EXPECT_EQ(opened.Shown(&first), fresh) << "the first opening makes its views";
+    }
+    EXPECT_EQ(CountedViews::groups, 3);
+    EXPECT_EQ(CountedViews::tiles, 3);
+    EXPECT_EQ(pool->ParkedCount(), 6);
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        OpenedDialog opened(w, true);
+        std::set<void*> views;
+        EXPECT_EQ(opened.Shown(&views), fresh);
+        EXPECT_EQ(views, first) << "the same views, none made";
+        EXPECT_EQ(pool->ParkedCount(), 0);
+    }
+    EXPECT_EQ(CountedViews::groups, 3);
+    EXPECT_EQ(CountedViews::tiles, 3);
+    EXPECT_EQ(pool->ReusedCount(), 12);
+
+    // Kept tiles show the player's agents as they are now, as new tiles do.
+    auto agent = w.reference->Get<Ref::Agents::AgentRef>(S("a2"));
+    w.rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(agent), 2, {});
+    Seq changed;
+    {
+        OpenedDialog unpooled(w, false);
+        changed = unpooled.Shown();
+    }
+    ASSERT_NE(changed, fresh);
+    {
+        OpenedDialog opened(w, true);
+        EXPECT_EQ(opened.Shown(), changed);
+    }
+    EXPECT_EQ(CountedViews::groups, 6); // the unpooled opening's three more
+    EXPECT_EQ(CountedViews::tiles, 6);
+    pool->Dispose();
 }
 
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {

@@ -89,7 +89,9 @@ buy_offline() { # run name, the first pack's outcome in a products file of the d
   [ -z "$2" ] || printf '%s\t0.99\ten_US\t%s\t100 gold\tA few bars\n' \
     com.tarnwick.sample.gold100 "$2" >"$documents/Store/products.txt"
   # shellcheck disable=SC2046
-  (cd "$work" && "$player" -datafolder sample -documentsfolder "$documents" -frames 6000 \
+  # shellcheck disable=SC2031 # the record's folder is this run's, as the bank's run above
+  (export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -datafolder sample \
+    -documentsfolder "$documents" -frames 6000 \
     -tap FactionSelectionUIState:667,151@30 \
     $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) \
     -tap "BankUIState:$first_buy_button@60" -await "$work/$name-stderr.txt=$3@30" \
@@ -109,6 +111,19 @@ buy_offline cancelled-offline cancelled "transaction(s) removed from the queue" 
   "The payment was cancelled (2)"
 ! grep -q '^[TP]' "$work/cancelled-offline-documents/Store/paymentqueue.db" ||
   fail "cancelled-offline: the store kept the cancelled purchase"
+# Offline the purchase check accepts a paid purchase locally and the rules grant it: the main
+# bar's gold, as last drawn, stands 100 (the first pack) above the cancelled run's.
+last_gold() { # run name
+  cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' -v run="$1" '
+    $1 == "state" { inside = ($2 == run); next }
+    inside && $4 ~ /MainBar\(Clone\)\/GoldCountLabel$/ { gold = $NF }
+    END { print gold }'
+}
+paid_gold=$(last_gold paid-offline) cancelled_gold=$(last_gold cancelled-offline)
+if [ -z "$paid_gold" ] || [ -z "$cancelled_gold" ] ||
+   [ "${paid_gold//,/}" -ne $(( ${cancelled_gold//,/} + 100 )) ]; then
+  fail "paid-offline: the gold shows ${paid_gold:-nothing}, the cancelled run's ${cancelled_gold:-nothing}"
+fi
 
 # A products file the store cannot read is named with its line; the player runs on without a
 # store: the bank's packs stay unvalidated and the store's products request fails, said so.

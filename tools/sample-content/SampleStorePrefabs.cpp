@@ -68,32 +68,14 @@ ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* sc
                                              .clipsToPlace = true}});
 }
 
-// The class shop's strip: the plates side by side, 300 units apart, the first on the middle of a
-// window 1280 x 300 about the frame's middle, through which the strip moves sideways only; the
-// view's centring springs the selected plate to the window's middle.
-constexpr float kClassPlateStep = 300.0f;
-
-ViewPrefabDeclaration ClassShopDeclaration(ViewPrefabDeclaration shop) {
-    PlacedField window{.field = "ScrollView",
-                       .width = 1280,
-                       .height = 300,
-                       .step = kClassPlateStep,
-                       .clipsToPlace = true,
-                       .sideways = true};
-    PlacedField strip{
-        .field = "Items", .width = 300, .height = 300, .step = kClassPlateStep, .sideways = true};
-    return WithPlaced(std::move(shop), {window, strip});
-}
-
 // The HP dialog is opened by the shell's plain tweened factory (the others slide); the lists
 // scroll in their views' scroll views. The screens are laid out landscape, as the game shows
-// them (the sub-stores in the frame below its tabs; the bank's and the mystery box store's lists
-// go under their scroll views by their layout files).
+// them (the sub-stores in the frame below its tabs; the bank's, the events store's and the
+// mystery box store's lists go under their scroll views by their layout files).
 std::vector<ViewPrefabDeclaration> Finished(std::vector<ViewPrefabDeclaration> declarations) {
     return WithScrolledContent(WithPopDialogs(std::move(declarations), {"HPRestorationDialog"}),
                                {{"StoreView", "ItemsRoot", "ItemsScroll"},
                                 {"SpecialStoreView", "ItemsRoot", "ItemsScroll"},
-                                {"EventsStoreView", "Items", "ScrollView"},
                                 {"ClassShopScreen", "Items", "ScrollView"}});
 }
 
@@ -243,16 +225,16 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
             SAMPLE_STORE_PREFAB("BankIAPBundleItem", "BankIAPBundleItemView",
                                 game::Bank::kBankNamespace, VORN_BANKIAPBUNDLEITEMVIEW_FIELDS,
                                 600.0f, 72.0f, false),
-            ClassShopDeclaration(SAMPLE_STORE_PREFAB(
-                "ClassShopScreen", "ClassShopView", game::ClassShop::kClassShopNamespace,
-                VORN_CLASSSHOPVIEW_FIELDS, 1280.0f, 720.0f, true)),
+            // The class shop and its plates are laid out by their layout files.
+            SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
+                                game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS,
+                                1280.0f, 720.0f, true),
             SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),
-            ClippedList(SAMPLE_STORE_PREFAB("EventsStoreView", "EventsStoreView",
-                                            game::Store::kStoreNamespace,
-                                            VORN_EVENTSSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
-                        "ScrollView"),
+            // The events store and its offers are laid out by their layout files.
+            SAMPLE_STORE_PREFAB("EventsStoreView", "EventsStoreView", game::Store::kStoreNamespace,
+                                VORN_EVENTSSTOREVIEW_FIELDS, 1280.0f, 600.0f, false),
             SAMPLE_STORE_PREFAB("BundleStoreItem", "BundleStoreItemView",
                                 game::Store::MysteryBoxStore::kMysteryBoxStoreNamespace,
                                 VORN_BUNDLESTOREITEMVIEW_FIELDS, 680.0f, 300.0f, false),

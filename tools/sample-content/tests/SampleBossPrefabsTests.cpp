@@ -46,7 +46,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -254,6 +256,53 @@ TEST_F(SampleBossPrefabsTest, ItemTemplatesHideUnderTheirFieldsAndCopiesBindThei
         DestroyObjectHighLevel(copy);
         DestroyObjectHighLevel(made);
     }
+}
+
+// The vertical span (lowest bottom, highest top about `root`) of the widgets at and below `at`
+// but those named in `skipped`.
+void WidgetSpan(GameObject& at, GameObject& root, const std::vector<std::string>& skipped,
+                float& low, float& high) {
+    if (std::find(skipped.begin(), skipped.end(), at.GetName()) != skipped.end())
+        return;
+    if (UIWidget* widget = ScriptOn<UIWidget>(at)) {
+        float y = 0.0f;
+        for (Transform* t = static_cast<Transform*>(at.GetTransformComponent());
+             t != nullptr && t->GetGameObjectPtr() != &root; t = t->GetParent())
+            y += t->GetLocalPosition().y;
+        low = std::min(low, y - widget->get_height() / 2.0f);
+        high = std::max(high, y + widget->get_height() / 2.0f);
+    }
+    auto& transform = *static_cast<Transform*>(at.GetTransformComponent());
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        WidgetSpan(*transform.GetChild(i)->GetGameObjectPtr(), root, skipped, low, high);
+}
+
+// Each of the boss screen's rows is one height whether its pictures (the boss's icon and the
+// row's back, which come as they load) have come or not: its other widgets span 152 units, past
+// the pictures' 150, and the table stacks the rows by what they span. The list's window holds two
+// whole rows and none of the third's text (16 units inside its edge), so no row rests cut.
+TEST_F(SampleBossPrefabsTest, TheBossRowsAreOneHeightAndTheWindowHoldsWholeRows) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    constexpr float kRow = 152.0f;
+    GameObject* made = LoadInstance(s_Root, "BossScreen");
+    ASSERT_NE(made, nullptr);
+    for (const char* field : {"bossItemPrefab", "protoItemPrefab", "joinItemPrefab"}) {
+        SCOPED_TRACE(field);
+        GameObject* row = FindChild(*made, field);
+        ASSERT_NE(row, nullptr);
+        float low = 0.0f, high = 0.0f;
+        WidgetSpan(*row, *row, {"icon", "back"}, low, high);
+        EXPECT_EQ(low, -kRow / 2.0f);
+        EXPECT_EQ(high, kRow / 2.0f);
+    }
+    GameObject* scroll = FindChild(*made, "itemsScroll");
+    ASSERT_NE(scroll, nullptr);
+    auto* panel = ScriptOn<UIPanel>(*scroll);
+    ASSERT_NE(panel, nullptr);
+    const OndraEngine::Vector4 window = panel->get_baseClipRegion();
+    EXPECT_GE(window.w, 2 * kRow);
+    EXPECT_LT(window.w, 2 * kRow + 16.0f);
+    DestroyObjectHighLevel(made);
 }
 
 } // namespace

@@ -70,6 +70,10 @@ TEST_F(SampleChatPrefabsTest, RowFieldsStandWhereTheirDeclarationsPlaceThem) {
         {"AllianceLeaderboardItem", "FundsValueLabel", 545.0f, -10.0f},
         {"MailboxView", "TemplateItem/TitleLabel", -220.0f, 28.0f},
         {"MailboxView", "TemplateItem/OpenButton", 250.0f, -22.0f},
+        // The leaderboard's list clips to its window of whole rows: its scroll view stays at the
+        // root's origin and the rows hang from where the page's first row begins.
+        {"AllianceLeaderboardScreen", "ScrollView", 0.0f, 0.0f},
+        {"AllianceLeaderboardScreen", "ScrollView/ItemsLayout", -150.0f, 215.0f},
     };
     for (const Place& place : kPlaces) {
         const LayoutNode* node = NodeAt(Root(place.prefab), place.node);

@@ -95,8 +95,10 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
     constexpr float kFrameTop = kUIHeight / 2.0f - 110.0f;
     constexpr float kFrameBottom = -kUIHeight / 2.0f + 100.0f;
     constexpr float kHalfWidth = 640.0f;
-    for (const char* path : {"BossScreen", "BossFightView", "StoreView", "BankView",
-                             "MysteryBoxStore", "Map2DView", "PveDialog", "MailboxView"}) {
+    for (const char* path :
+         {"BossScreen", "BossFightView", "StoreView", "BankView", "MysteryBoxStore",
+          "EventsStoreView", "ClassShopScreen", "AllianceLeaderboardScreen", "Map2DView",
+          "PveDialog", "MailboxView"}) {
         ViewPrefabDeclaration declared;
         std::string error;
         ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;
@@ -137,6 +139,12 @@ TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
                              "BankIAPBundleItem",
                              "MysteryBoxStore",
                              "MysteryBoxStoreItem",
+                             "EventsStoreView",
+                             "BundleStoreItem",
+                             "ClassShopScreen",
+                             "PlayerClassItem",
+                             "RefillEnergyDialog",
+                             "AllianceLeaderboardScreen",
                              "Map2DView",
                              "MapItemView",
                              "PveDialog",

@@ -328,17 +328,18 @@ TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
 
 // Each tab's list shows through a window of its own below the sub-store's top rows, down to the
 // bottom bar (the screen's bottom 100 units): the rows never draw over the buttons and labels
-// above it nor over the bar. The special and events stores' windows are 1280 x 455, their tops
-// 200 above the frame's middle; the bank's and the mystery box store's come from their layout
-// files (the bank's clear of the main bar's chat strip at the left, the boxes' three rows high).
+// above it nor over the bar. The special store's window is 1280 x 455, its top 200 above the
+// frame's middle; the bank's, the events store's and the mystery box store's come from their
+// layout files (the bank's clear of the main bar's chat strip at the left, two whole rows of 120
+// units high, the offers' and the boxes' two whole rows of 156 units).
 // The scroll view stays at the root's origin, where the views spring it to show a row.
 TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::map<std::string, OndraEngine::Vector4> windows = {
         {"SpecialStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
-        {"BankView", {150.0f, -5.0f, 960.0f, 280.0f}},
-        {"EventsStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
-        {"MysteryBoxStore", {0.0f, -48.0f, 1240.0f, 366.0f}},
+        {"BankView", {150.0f, 15.0f, 960.0f, 240.0f}},
+        {"EventsStoreView", {0.0f, -21.0f, 1240.0f, 314.0f}},
+        {"MysteryBoxStore", {0.0f, -21.0f, 1240.0f, 314.0f}},
     };
     for (const ScrolledList& expected : kScrolledLists) {
         const std::string path = expected.path;
@@ -366,6 +367,133 @@ TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
         EXPECT_EQ(window.w, want.w);
         // Nothing of the window reaches over the bottom bar.
         EXPECT_GE(window.y - window.w / 2.0f, -260.0f);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The first object named `name` at or below `from`, depth first.
+GameObject* FindBelow(GameObject& from, const std::string& name) {
+    if (name == from.GetName())
+        return &from;
+    auto& at = *static_cast<Transform*>(from.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i)
+        if (GameObject* found = FindBelow(*at.GetChild(i)->GetGameObjectPtr(), name))
+            return found;
+    return nullptr;
+}
+
+// A widget's place about the instance's root: its middle and its size.
+struct WidgetPlace {
+    float x, y, width, height;
+};
+
+bool PlaceOf(GameObject& made, const std::string& name, WidgetPlace& place) {
+    GameObject* found = FindBelow(made, name);
+    UIWidget* widget = found ? ScriptOn<UIWidget>(*found) : nullptr;
+    if (widget == nullptr)
+        return false;
+    place = {0.0f, 0.0f, static_cast<float>(widget->get_width()),
+             static_cast<float>(widget->get_height())};
+    for (Transform* at = static_cast<Transform*>(found->GetTransformComponent());
+         at != nullptr && at->GetGameObjectPtr() != &made; at = at->GetParent()) {
+        place.x += at->GetLocalPosition().x;
+        place.y += at->GetLocalPosition().y;
+    }
+    return true;
+}
+
+// The class shop's plates stand side by side in a window that moves sideways only, under the
+// main bar's title and above the mini chat's strip (shown, its unread count and hide button reach
+// 75 units below the screen's middle and 110 units left of it; its list and the chat buttons lie
+// further left and lower): the strip and the plates never meet, whether the chat is shown or
+// hidden. The arrows and the help button stand on a row below the window, right of the strip's
+// hide button and above the bottom bar.
+TEST_F(SampleStorePrefabsTest, TheClassStripMovesSidewaysClearOfTheMiniChatAndTheBars) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "ClassShopScreen");
+    ASSERT_NE(made, nullptr);
+    System::Object* view = ViewOn(*made, "ClassShopView");
+    ASSERT_NE(view, nullptr);
+    auto* scroll = dynamic_cast<UIScrollView*>(StoredComponent(*view, "ScrollView"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->movement, UIScrollViewMovement::Horizontal);
+    ferrox::Ref<UIPanel> panel = scroll->get_gameObject()->GetComponent<UIPanel>();
+    ASSERT_NE(panel.Get(), nullptr);
+    EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
+    const OndraEngine::Vector4 window = panel->get_baseClipRegion();
+    const float left = window.x - window.z / 2.0f, right = window.x + window.z / 2.0f;
+    const float bottom = window.y - window.w / 2.0f, top = window.y + window.w / 2.0f;
+    EXPECT_GE(left, -640.0f);
+    EXPECT_LE(right, 640.0f);  // the screen's edges
+    EXPECT_LE(top, 190.0f);    // below the main bar's title
+    EXPECT_GT(bottom, -75.0f); // above the mini chat's strip
+    // Three whole plates of 280 units show.
+    EXPECT_EQ(window.z, 3 * 280.0f);
+    for (const char* button : {"PrevClassButton", "NextClassButton", "HelpButton"}) {
+        SCOPED_TRACE(button);
+        WidgetPlace place{};
+        ASSERT_TRUE(PlaceOf(*made, button, place));
+        EXPECT_GT(place.x - place.width / 2.0f, -110.0f);
+        EXPECT_LE(place.x + place.width / 2.0f, 640.0f);
+        EXPECT_LE(place.y + place.height / 2.0f, bottom);
+        EXPECT_GE(place.y - place.height / 2.0f, -260.0f);
+    }
+    DestroyObjectHighLevel(made);
+}
+
+// A row whose pictures the view sizes as they come (a box's or an offer's picture 150 units
+// tall) is one height whatever they are: its rarity glow spans the row's 156 units about its
+// middle, every picture stands on that middle and every label lies inside the glow's span, so
+// that the list's window of two whole rows never cuts a row's text. A class plate's tap area
+// spans the plate, its name and art on it (the button shows them).
+TEST_F(SampleStorePrefabsTest, EachRowIsOneHeightAndEachPlateShowsOnItsButton) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    struct Row {
+        const char* path;
+        const char* frame; // the widget spanning the row
+        float height;
+        std::vector<const char*> pictures;
+        std::vector<const char*> labels;
+    };
+    const Row rows[] = {
+        {"MysteryBoxStoreItem",
+         "IconGlowWidget",
+         156.0f,
+         {"IconLeft", "IconRight", "IconCenter"},
+         {"BoxLabel", "BoxDescriptionLabel", "RarityLabel", "ButtonLabel", "LockedLabel",
+          "FreeBoxLabel"}},
+        {"BundleStoreItem",
+         "IconGlowWidget",
+         156.0f,
+         {"IconAgent", "IconGear"},
+         {"NameLabel", "OneItemDescriptionLabel", "OffenseLabel", "DefenseLabel",
+          "BundleDescriptionLabel", "BundleButtonLabel", "PriceLabel", "TimeLeft"}},
+        {"PlayerClassItem", "ClickButton", 246.0f, {"ArtImage", "ClassIcon"}, {"NameLabel"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        GameObject* made = LoadInstance(s_Root, row.path);
+        ASSERT_NE(made, nullptr);
+        WidgetPlace frame{};
+        ASSERT_TRUE(PlaceOf(*made, row.frame, frame));
+        EXPECT_EQ(frame.height, row.height);
+        EXPECT_EQ(frame.y, 0.0f);
+        for (const char* picture : row.pictures) {
+            SCOPED_TRACE(picture);
+            WidgetPlace place{};
+            ASSERT_TRUE(PlaceOf(*made, picture, place));
+            if (std::string(row.path) != "PlayerClassItem")
+                EXPECT_EQ(place.y, 0.0f);
+            EXPECT_LE(std::fabs(place.x - frame.x), frame.width / 2.0f);
+            EXPECT_LE(std::fabs(place.y - frame.y), frame.height / 2.0f);
+        }
+        for (const char* label : row.labels) {
+            SCOPED_TRACE(label);
+            WidgetPlace place{};
+            ASSERT_TRUE(PlaceOf(*made, label, place));
+            EXPECT_LE(place.y + place.height / 2.0f, frame.height / 2.0f);
+            EXPECT_GE(place.y - place.height / 2.0f, -frame.height / 2.0f);
+        }
         DestroyObjectHighLevel(made);
     }
 }

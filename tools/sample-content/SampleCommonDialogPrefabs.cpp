@@ -370,18 +370,14 @@ public:
             if (dialog) {
                 LayoutNode& node = m_Prefab.root.children.back();
                 node.position.y = declared.panelHeight / 2.0f;
-                // The screen behind a dialog dims. Not behind the level-up dialog: once closed it
-                // stays below the screen, where a dim would still darken the screen.
-                namespace lvlup = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
-                if (declared.path != std::string(lvlup::kAgentLvlUpPrefab)) {
-                    WidgetLook dim;
-                    dim.width = 2400;
-                    dim.height = 2400;
-                    dim.depth = -20;
-                    dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
-                    node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
-                    node.children.back().position.y = -declared.panelHeight / 2.0f;
-                }
+                // The screen behind a dialog dims.
+                WidgetLook dim;
+                dim.width = 2400;
+                dim.height = 2400;
+                dim.depth = -20;
+                dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
+                node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
+                node.children.back().position.y = -declared.panelHeight / 2.0f;
             }
         }
         if (m_Ok && dialog &&

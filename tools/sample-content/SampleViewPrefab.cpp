@@ -648,18 +648,16 @@ private:
 
     // A dialog draws after the screen under it, that screen's lists (drawn after its widgets
     // from the first list queue) included: its root gets a panel of its own drawing from past
-    // those lists, and its own lists' panels draw after it. A framed notification shown over a
-    // screen draws after the dialogs open over that screen and their lists too.
+    // those lists, and its own lists' panels draw after it (a framed notification's too).
     void DrawOverTheScreen() {
-        const int32_t over = m_Declared.dialog ? 0 : 2 * kViewDialogListQueueStep;
-        std::function<void(LayoutNode&)> shift = [&shift, over](LayoutNode& node) {
+        std::function<void(LayoutNode&)> shift = [&shift](LayoutNode& node) {
             for (LayoutComponent& component : node.components)
                 if (std::strcmp(component.className, "UIPanel") == 0 &&
                     component.fields.size() >= 4) {
                     // The first queue is the record's last field.
                     uint32_t queue = 0;
                     std::memcpy(&queue, component.fields.data() + component.fields.size() - 4, 4);
-                    queue += kViewDialogListQueueStep + over;
+                    queue += kViewDialogListQueueStep;
                     std::memcpy(component.fields.data() + component.fields.size() - 4, &queue, 4);
                 }
             for (LayoutNode& child : node.children)
@@ -669,7 +667,7 @@ private:
             if (std::strcmp(component.className, "UIPanel") == 0)
                 return;
         shift(m_Prefab.root);
-        m_Prefab.root.components.push_back(Panel(kViewDialogQueue + over, PanelWindow{}));
+        m_Prefab.root.components.push_back(Panel(kViewDialogQueue, PanelWindow{}));
     }
 
     // The rim around a dialog's frame and the dim over the screen behind it (unless a backdrop

@@ -268,6 +268,7 @@ const char* const kCaptionedFields[] = {
     "createButtonDisabled",
     "createOpsButton",
     "creditsButton",
+    "crossButton",
     "debugButton1",
     "debugButton2",
     "debugButton3",

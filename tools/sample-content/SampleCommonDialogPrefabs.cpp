@@ -370,18 +370,38 @@ public:
             if (dialog) {
                 LayoutNode& node = m_Prefab.root.children.back();
                 node.position.y = declared.panelHeight / 2.0f;
-                // The screen behind a dialog dims. Not behind the level-up dialog: once closed it
-                // stays below the screen, where a dim would still darken the screen.
-                namespace lvlup = Vorn::Tarnwick::UIIoC::Game::Common::AgentLvlUpNotification;
-                if (declared.path != std::string(lvlup::kAgentLvlUpPrefab)) {
-                    WidgetLook dim;
-                    dim.width = 2400;
-                    dim.height = 2400;
-                    dim.depth = -20;
-                    dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
-                    node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
-                    node.children.back().position.y = -declared.panelHeight / 2.0f;
+                // A rim around the panel (as tall as the room the slide gives it).
+                const float h =
+                    declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
+                const int32_t rim = 4;
+                const struct {
+                    const char* name;
+                    float x, y;
+                    int32_t width, height;
+                } edges[] = {
+                    {"FrameTop", 0.0f, 0.0f, declared.panelWidth + 2 * rim, rim},
+                    {"FrameBottom", 0.0f, -h, declared.panelWidth + 2 * rim, rim},
+                    {"FrameLeft", -declared.panelWidth / 2.0f, -h / 2.0f, rim,
+                     static_cast<int32_t>(h)},
+                    {"FrameRight", declared.panelWidth / 2.0f, -h / 2.0f, rim,
+                     static_cast<int32_t>(h)},
+                };
+                for (const auto& edge : edges) {
+                    WidgetLook look;
+                    look.width = edge.width;
+                    look.height = edge.height;
+                    look.depth = 0;
+                    node.children.push_back({edge.name, {Sprite(look, "Button")}, {}});
+                    node.children.back().position = {edge.x, edge.y, 0.0f};
                 }
+                // The screen behind a dialog dims.
+                WidgetLook dim;
+                dim.width = 2400;
+                dim.height = 2400;
+                dim.depth = -20;
+                dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
+                node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
+                node.children.back().position.y = -declared.panelHeight / 2.0f;
             }
         }
         if (m_Ok && dialog &&

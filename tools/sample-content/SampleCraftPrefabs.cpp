@@ -19,27 +19,32 @@ namespace craft = Vorn::Tarnwick::UIIoC::Game::Craft;
     }
 
 const std::vector<ViewPrefabDeclaration>& SampleCraftPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
-        {
-            SAMPLE_CRAFT_PREFAB("CraftLaboratoryScreen", "CraftLaboratoryView",
-                                craft::kCraftNamespace, VORN_CRAFTLABORATORYVIEW_FIELDS, 1280.0f,
-                                720.0f, true),
-            SAMPLE_CRAFT_PREFAB("CraftAssemblyItem", "CraftAssemblyView", craft::kCraftNamespace,
-                                VORN_CRAFTASSEMBLYVIEW_FIELDS, 220.0f, 320.0f, false),
-            SAMPLE_CRAFT_PREFAB("CraftComponentItem", "CraftComponentView", craft::kCraftNamespace,
-                                VORN_CRAFTCOMPONENTVIEW_FIELDS, 220.0f, 320.0f, false),
-            SAMPLE_CRAFT_PREFAB("AssemblyDetailsDialog", "AssemblyDetailsView",
-                                craft::AssemblyDetails::kAssemblyDetailsNamespace,
-                                VORN_ASSEMBLYDETAILSVIEW_FIELDS, 680.0f, 560.0f, true),
-            SAMPLE_CRAFT_PREFAB("RequiredComponentItem", "RequiredComponentView",
-                                craft::AssemblyDetails::kAssemblyDetailsNamespace,
-                                VORN_REQUIREDCOMPONENTVIEW_FIELDS, 640.0f, 100.0f, false),
-            // Shown as a screen over the laboratory (no slide) when a craft starts or ends.
-            SAMPLE_CRAFT_PREFAB("CraftNotificationDialog", "CraftNotificationView",
-                                craft::CraftNotification::kCraftNotificationNamespace,
-                                VORN_CRAFTNOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, true),
-        },
-        {"AssemblyDetailsDialog"});
+    static const std::vector<ViewPrefabDeclaration> declarations = WithFramedScreens(
+        WithDialogs(
+            {
+                SAMPLE_CRAFT_PREFAB("CraftLaboratoryScreen", "CraftLaboratoryView",
+                                    craft::kCraftNamespace, VORN_CRAFTLABORATORYVIEW_FIELDS,
+                                    1280.0f, 720.0f, true),
+                SAMPLE_CRAFT_PREFAB("CraftAssemblyItem", "CraftAssemblyView",
+                                    craft::kCraftNamespace, VORN_CRAFTASSEMBLYVIEW_FIELDS, 220.0f,
+                                    320.0f, false),
+                SAMPLE_CRAFT_PREFAB("CraftComponentItem", "CraftComponentView",
+                                    craft::kCraftNamespace, VORN_CRAFTCOMPONENTVIEW_FIELDS, 220.0f,
+                                    320.0f, false),
+                SAMPLE_CRAFT_PREFAB("AssemblyDetailsDialog", "AssemblyDetailsView",
+                                    craft::AssemblyDetails::kAssemblyDetailsNamespace,
+                                    VORN_ASSEMBLYDETAILSVIEW_FIELDS, 680.0f, 560.0f, true),
+                SAMPLE_CRAFT_PREFAB("RequiredComponentItem", "RequiredComponentView",
+                                    craft::AssemblyDetails::kAssemblyDetailsNamespace,
+                                    VORN_REQUIREDCOMPONENTVIEW_FIELDS, 640.0f, 100.0f, false),
+                // Shown as a screen over the laboratory (no slide) when a craft starts or ends,
+                // framed as a dialog over the dimmed laboratory.
+                SAMPLE_CRAFT_PREFAB("CraftNotificationDialog", "CraftNotificationView",
+                                    craft::CraftNotification::kCraftNotificationNamespace,
+                                    VORN_CRAFTNOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, true),
+            },
+            {"AssemblyDetailsDialog"}),
+        {"CraftNotificationDialog"});
     return declarations;
 }
 #undef SAMPLE_CRAFT_PREFAB

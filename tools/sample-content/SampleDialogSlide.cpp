@@ -125,17 +125,25 @@ float RoomUnderTheMainBar() {
                               Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeightValue);
 }
 
+float RestingMiddle(float room) {
+    return room >= static_cast<float>(kUIHeight) ? 0.0f
+                                                 : (kTopBarLowerEdge + kBottomBarUpperEdge) / 2.0f;
+}
+
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
                         const std::string& boundingNode, float room) {
     const float fit = frameHeight > room ? room / frameHeight : 1.0f;
-    const float down = static_cast<float>(kUIHeight) / 2.0f + frameTop;
+    const float frameMiddle = frameTop - frameHeight / 2.0f;
+    // The root ends its slide `room` above its start: its children lie that much lower.
+    const float middle = RestingMiddle(room) - room;
     for (LayoutNode& child : root.children) {
-        if (child.name != boundingNode) {
-            child.position.x *= fit;
-            child.position.y = frameTop + (child.position.y - frameTop) * fit;
-            child.scale *= fit;
+        if (child.name == boundingNode) {
+            child.position.y = middle + room / 2.0f;
+            continue;
         }
-        child.position.y -= down;
+        child.position.x *= fit;
+        child.position.y = middle + (child.position.y - frameMiddle) * fit;
+        child.scale *= fit;
     }
 }
 

@@ -16,20 +16,28 @@ namespace sample_content {
 bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& boundingNode,
                        const LayoutClassFields& classes, std::string& error);
 
-// The shell slides a full dialog's root from its rest place (the 2D root's centre) up by the
-// screen's height less the main bar's top height, and makes its bounding widget as tall as the
-// room left under the bar. So at rest the dialog's frame hangs below the screen, its top edge on
-// the screen's bottom edge, and the slide brings that edge up to the bar's line. Moves the root's
-// children (laid out about the root, the frame `frameHeight` high with its top edge at
-// `frameTop`) down to that rest place; a frame taller than the room is shrunk about its top edge
-// to fit it, every child but the bounding widget's node `boundingNode`, which is to be pivoted at
-// its top edge (that edge stays put when the shell sets its height). A full-screen dialog slides
-// up by the whole screen's height and fills it (`room` kUIHeight). The small dialogs the shell
-// slides to the screen's centre keep their frame about the root instead.
+// The main bar's two strips as the sample draws them (SampleHomePrefabs.cpp), about the 2D
+// root's centre: the top bar's lower edge and the bottom bar's upper edge. A dialog rests in the
+// frame between them.
+inline constexpr float kTopBarLowerEdge = 250.0f;
+inline constexpr float kBottomBarUpperEdge = -260.0f;
+
+// The shell slides a full dialog's root up from its start (the 2D root's centre) by `room`: the
+// screen's height less the main bar's top height (RoomUnderTheMainBar), or the whole screen's
+// height for a full-screen dialog (kUIHeight), and makes its bounding widget `room` high. Lays
+// the root's children out (about the root, the frame `frameHeight` high with its top edge at
+// `frameTop`) so that where the slide ends the frame's middle lies on the middle of the frame
+// between the main bar's strips (a full-screen dialog: on the screen's middle): a frame taller
+// than the room is shrunk about its middle to fit it, every child but the bounding widget's
+// node `boundingNode`, which is to be pivoted at its top edge (that edge stays put when the
+// shell sets its height to the room's). The small dialogs the shell slides to the screen's
+// centre keep their frame about the root instead.
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
                         const std::string& boundingNode, float room);
 // The room under the main bar a full dialog fills, in the 2D root's units.
 float RoomUnderTheMainBar();
+// Where a slid dialog's frame of `room` rests: the y of its middle about the 2D root's centre.
+float RestingMiddle(float room);
 
 // For the dialogs the shell opens with their own tweens in place (no slide): a tween player, a
 // scale tween growing the dialog to its size (off until played) and the plain tweened appearance.

@@ -50,23 +50,26 @@ ViewPrefabDeclaration CategoryDeclaration() {
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleGearPrefabDeclarations() {
-    static const std::vector<ViewPrefabDeclaration> declarations = WithDialogs(
-        {
-            // Laid out by its layout file (layouts/GearShopScreenView.layout).
-            SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView", gear::kGearNamespace,
-                               VORN_GEARSHOPSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-            CategoryDeclaration(),
-            SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
-                               VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),
-            SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView",
-                               gear::Details::kGearDetailsNamespace, VORN_GEARDETAILSVIEW_FIELDS,
-                               680.0f, 480.0f, true),
-            SAMPLE_GEAR_PREFAB("GearPurchaseNotificationDialog", "PurchaseNotificationView",
-                               gear::PurchaseNotification::kPurchaseNotificationNamespace,
-                               VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, false),
-        },
-        // The purchase ribbons show as a screen over the shop: no slide.
-        {"GearDetailsDialog"});
+    static const std::vector<ViewPrefabDeclaration> declarations = WithFramedScreens(
+        WithDialogs(
+            {
+                // Laid out by its layout file (layouts/GearShopScreenView.layout).
+                SAMPLE_GEAR_PREFAB("GearShopScreenView", "GearShopScreenView", gear::kGearNamespace,
+                                   VORN_GEARSHOPSCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
+                CategoryDeclaration(),
+                SAMPLE_GEAR_PREFAB("GearShopItemView", "GearShopItemView", gear::kGearNamespace,
+                                   VORN_GEARSHOPITEMVIEW_FIELDS, 660.0f, 320.0f, false),
+                SAMPLE_GEAR_PREFAB("GearDetailsDialog", "GearDetailsView",
+                                   gear::Details::kGearDetailsNamespace,
+                                   VORN_GEARDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
+                SAMPLE_GEAR_PREFAB("GearPurchaseNotificationDialog", "PurchaseNotificationView",
+                                   gear::PurchaseNotification::kPurchaseNotificationNamespace,
+                                   VORN_PURCHASENOTIFICATIONVIEW_FIELDS, 680.0f, 300.0f, true),
+            },
+            {"GearDetailsDialog"}),
+        // The purchase ribbons show as a screen over the shop (no slide), framed as a dialog
+        // over the dimmed shop.
+        {"GearPurchaseNotificationDialog"});
     return declarations;
 }
 #undef SAMPLE_GEAR_PREFAB

@@ -102,6 +102,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.sideways = true;
         else if (name == "behind")
             place.drawsAfterScreen = false;
+        else if (name == "dim")
+            place.dims = true;
         else {
             why = "unknown option " + option;
             return false;

@@ -2,6 +2,8 @@
 
 #include "SampleAtlas.h"
 #include "SampleDialogSlide.h"
+#include "SampleViewParts.h"
+#include "SampleViewPrefab.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -371,23 +373,28 @@ ShellPrefab FatalErrorDialog(ShellWriter& w) {
           w.Button("", "RetryButton"), w.Button("", "SkipButton"), w.Button("", "HaltButton")}}};
 }
 
-// A caption and a message (a congratulation, a notice) with a close button and a close cross.
+// A caption and a message (a congratulation, a notice) with a close button and a close cross:
+// a framed dialog over the dimmed screen, sliding like the others, laid out from the
+// component's field list by its layout file (layouts/MessageDialog.layout).
 ShellPrefab MessageDialog(ShellWriter& w) {
-    LayoutComponent dialog = Behaviour("MessageDialog", shell::Common::kShellNamespace);
-    FieldRecord record(dialog.fields);
-    ShellWriter::Refer(dialog, record, "captionLocalization", "CaptionLabel", kWidget);
-    ShellWriter::Refer(dialog, record, "messageLocalization", "MessageLabel", kWidget);
-    ShellWriter::Refer(dialog, record, "closeButton", "CloseButton", kButton);
-    ShellWriter::Refer(dialog, record, "crossButton", "CrossButton", kButton);
-    w.Check("MessageDialog", record);
-    std::vector<LayoutComponent> root = {dialog};
-    w.Slide(root);
-    return {"MessageDialog",
-            {"MessageDialog",
-             root,
-             {w.Atlas(), w.Sprite("Dim", DimLook(), "White"), w.Picture("Background"),
-              w.Label("CaptionLabel"), w.Label("MessageLabel"), w.Button("", "CloseButton"),
-              w.Button("", "CrossButton")}}};
+    ViewPrefabDeclaration declared{
+        "MessageDialog",
+        "MessageDialog",
+        shell::Common::kShellNamespace,
+        {VORN_MESSAGEDIALOG_FIELDS(SAMPLE_VIEW_PART_FIELD)},
+        StoredFieldNames({VORN_MESSAGEDIALOG_FIELDS(SAMPLE_VIEW_DECLARED_FIELD)}),
+        560.0f,
+        300.0f,
+        true};
+    declared.dialog = true;
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab made;
+    if (!w.Ok() || !BuildViewPrefab(declared, classes, made, w.Error())) {
+        w.Fail();
+        return {"MessageDialog", {}};
+    }
+    return {made.path, std::move(made.root)};
 }
 
 ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {

@@ -340,7 +340,7 @@ public:
             look.pivot = hangs ? LookPivot::Top : LookPivot::Center;
             LayoutNode& backdrop = Child(m_Prefab.root, "Backdrop");
             backdrop.position = {0.0f, hangs ? m_Declared.height / 2.0f : 0.0f, 0.0f};
-            if (m_Declared.dialog) {
+            if (m_Declared.dialog || m_Declared.framed) {
                 // A dialog's frame: a lit panel with a rim, over a dimmed screen.
                 look.color = {1.0f, 1.0f, 1.0f, 1.0f};
                 backdrop.components.push_back(Sprite(look, "Panel"));
@@ -360,7 +360,7 @@ public:
                                m_Declared.backdrop ? "Backdrop" : "",
                                m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
                                                           : RoomUnderTheMainBar());
-        if (m_Declared.dialog && m_Ok)
+        if ((m_Declared.dialog || m_Declared.framed) && m_Ok)
             DrawOverTheScreen();
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
@@ -648,7 +648,7 @@ private:
 
     // A dialog draws after the screen under it, that screen's lists (drawn after its widgets
     // from the first list queue) included: its root gets a panel of its own drawing from past
-    // those lists, and its own lists' panels draw after it.
+    // those lists, and its own lists' panels draw after it (a framed notification's too).
     void DrawOverTheScreen() {
         std::function<void(LayoutNode&)> shift = [&shift](LayoutNode& node) {
             for (LayoutComponent& component : node.components)
@@ -670,9 +670,9 @@ private:
         m_Prefab.root.components.push_back(Panel(kViewDialogQueue, PanelWindow{}));
     }
 
-    // The rim around a dialog's frame and the dim over the screen behind it, children of the
-    // backdrop (a hanging dialog's backdrop is pivoted at its top and made as tall as the room
-    // it slides into).
+    // The rim around a dialog's frame and the dim over the screen behind it (unless a backdrop
+    // button dims it), children of the backdrop (a hanging dialog's backdrop is pivoted at its
+    // top and made as tall as the room it slides into).
     void AddDialogFrame(LayoutNode& backdrop, bool hangs) {
         const float w = m_Declared.width;
         const float h = !hangs                       ? m_Declared.height
@@ -698,6 +698,10 @@ private:
             node.components.push_back(
                 SpriteUnplaced(LookOf(edge.width, edge.height, -9), "Button"));
         }
+        // A dialog closed by a tap beside its frame dims the screen with that button's face.
+        for (const PlacedField& placed : m_Declared.placed)
+            if (placed.dims)
+                return;
         backdrop.children.push_back({"Dim", {}, {}});
         LayoutNode& dim = backdrop.children.back();
         dim.position = {0.0f, centre, 0.0f};
@@ -866,6 +870,10 @@ private:
                     face.depth = m_Place->depth;
                 if (!m_Place->sprite.empty())
                     faceSprite = m_Place->sprite.c_str();
+                if (m_Place->dims) {
+                    faceSprite = "White";
+                    face.color = {0.0f, 0.0f, 0.0f, 0.6f};
+                }
             }
             node.components.push_back(Sprite(face, faceSprite));
             node.components.push_back(
@@ -1332,6 +1340,15 @@ WithCentredSlides(std::vector<ViewPrefabDeclaration> declarations,
     for (ViewPrefabDeclaration& declared : declarations)
         if (std::find(smallPaths.begin(), smallPaths.end(), declared.path) != smallPaths.end())
             declared.centredSlide = true;
+    return declarations;
+}
+
+std::vector<ViewPrefabDeclaration>
+WithFramedScreens(std::vector<ViewPrefabDeclaration> declarations,
+                  const std::vector<std::string>& framedPaths) {
+    for (ViewPrefabDeclaration& declared : declarations)
+        if (std::find(framedPaths.begin(), framedPaths.end(), declared.path) != framedPaths.end())
+            declared.framed = true;
     return declarations;
 }
 

@@ -131,6 +131,9 @@ struct PlacedField {
     // A button or toggle takes the place's size and sprite (its face and box) instead of the
     // builder's 140 x 44 face (the screen layout files' places).
     bool sizesButton = false;
+    // A button's face is a dim (black, 60 % opaque) instead of its sprite: the backdrop button
+    // over the whole window that closes a dialog.
+    bool dims = false;
 };
 
 // A label reading a text of its own on a field's widget (a screen layout's caption).
@@ -165,6 +168,9 @@ struct ViewPrefabDeclaration {
     bool centredSlide = false;
     // A dialog the shell opens full-screen: it slides up by the screen's height and fills it.
     bool fullscreenSlide = false;
+    // A notification the shell shows as a screen over another (no slide): its backdrop is framed
+    // as a dialog's over the dimmed screen, and it draws over that screen's lists.
+    bool framed = false;
     // The list content (by field name) that scrolls inside a scroll view's panel (by field
     // name): the content's child is moved under the scroll view's.
     struct Scrolled {
@@ -210,6 +216,10 @@ WithCentredSlides(std::vector<ViewPrefabDeclaration> declarations,
 std::vector<ViewPrefabDeclaration>
 WithFullscreenSlides(std::vector<ViewPrefabDeclaration> declarations,
                      const std::vector<std::string>& fullscreenPaths);
+// `declarations` with `framed` set on those whose path is listed.
+std::vector<ViewPrefabDeclaration>
+WithFramedScreens(std::vector<ViewPrefabDeclaration> declarations,
+                  const std::vector<std::string>& framedPaths);
 // `declarations` with `dialog` and `pop` set on those whose path is listed.
 std::vector<ViewPrefabDeclaration> WithPopDialogs(std::vector<ViewPrefabDeclaration> declarations,
                                                   const std::vector<std::string>& popPaths);

@@ -23,15 +23,15 @@ profile_button=68,57
 # first. The third card (the wounded agent) opens its dossier, whose heal button opens the heal
 # dialog.
 online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,536@30
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,348@30
 player_id=$(logged_in_player)
 # The heal dialog's heal button (the price is below the new player's money: it heals at once)
 # closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
 # dialog's: the screen shows again without a report), once the backend has passed the heal.
 heal=HealAgentUIState
 online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,536@30 \
-  -tap "$heal:667,408@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,348@30 \
+  -tap "$heal:667,220@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
   -tap "$heal:985,608@60"
 order_passed "$player_id" PurchaseAgentHealOrder
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
@@ -40,7 +40,7 @@ online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_
 # The first agent's dossier shows its gear bonus's item; the item's button (about its centre)
 # opens the gear's effects.
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:548,618@30
+  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:548,430@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
 # The first stat item's stat button (the right one of its two) opens that stat's effects.
 online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \
@@ -54,8 +54,8 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
-  -tap "$choices:515,547@30" -tap "$choices:667,266@30" -tap "$choices:515,353@40" \
-  -tap "$choices:896,266@30" -tap "$choices:515,353@40" -tap "$choices:292,224@30"
+  -tap "$choices:515,407@30" -tap "$choices:667,266@30" -tap "$choices:515,213@40" \
+  -tap "$choices:896,266@30" -tap "$choices:515,213@40" -tap "$choices:292,224@30"
 order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at

@@ -21,7 +21,7 @@ fetched="$log=FetchActiveBossesOrder"
 # (the second) and its first boss's button, the creation dialog's create button (see boss.sh).
 online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:354,208@60 -tap BossScreenUIState:1156,359@60 \
-  -tap BossCreationUIState:783,402@60
+  -tap BossCreationUIState:783,214@60
 for state in BossScreenUIState BossCreationUIState; do
   grep -q "^screen: $state\$" "$work/boss-online-create-stdout.txt" ||
     backend_failed "boss-online: no screen: $state"
@@ -33,7 +33,7 @@ order_passed "$player_id" CreateInfusionOrder
 # The device joins the backend's alliance (see war-online.sh): the landing page's suggested row
 # opens the visitor's page, whose first row joins.
 online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
+  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap AllianceScreenUIState:495,197@60
 order_passed "$player_id" AllianceJoinOrder
 
@@ -43,7 +43,7 @@ order_passed "$player_id" AllianceJoinOrder
 # ticked and the close button shares the boss with the alliance.
 online_run boss-online-share FacilitiesUIState -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:1156,359@90 -tap BossFightUIState:162,365@60 \
-  -tap BossSettingsUIState:459,411@40 -tap BossSettingsUIState:792,411@40 \
+  -tap BossSettingsUIState:459,238@40 -tap BossSettingsUIState:792,238@40 \
   -await "$log=ShareInfusionOrder" -await "$log=SendShareInfusionMailOrder" \
   -command BossSettingsUIState:NavigateToFacilitiesCommand@120
 # The boss is the alliance's now: the share's help mail to the alliance went out too.

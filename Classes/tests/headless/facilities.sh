@@ -13,7 +13,7 @@ lab_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -until AssemblyDetailsUIState -screenshot lab.png \
   >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
 [ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
@@ -30,7 +30,7 @@ facility_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
+  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -until FacilityDetailsUIState -screenshot facility.png \
   >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
 [ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
@@ -52,9 +52,9 @@ upgrade_status=0
 (cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
-  -tap FacilityDetailsUIState:606,546@40 -tap UpgradeNotificationUIState:606,546@200 \
-  -tap UpgradeNotificationUIState:703,546@200 -until UpgradeNotificationUIState@20 \
+  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
+  -tap FacilityDetailsUIState:606,358@40 -tap UpgradeNotificationUIState:606,358@200 \
+  -tap UpgradeNotificationUIState:703,358@200 -until UpgradeNotificationUIState@20 \
   -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
 [ "$upgrade_status" -eq 0 ] || fail "the upgrade's finished ribbon did not show: exit $upgrade_status"
 grep -q '^screen: FacilityDetailsUIState$' "$work/upgrade-stdout.txt" ||
@@ -72,8 +72,8 @@ craft_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/craft-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,704@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
-  -tap AssemblyDetailsUIState:809,526@40 -until CraftStartedNotificationUIState \
+  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AssemblyDetailsUIState:537,526@40 -until CraftStartedNotificationUIState \
   -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
 [ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"
 for state in AssemblyDetailsUIState CraftStartedNotificationUIState; do

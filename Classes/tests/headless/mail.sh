@@ -44,8 +44,8 @@ grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client
 # the notification and the application's answer deleted from their views (the next comes to the
 # top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
 # The backend logs which mail was read or deleted.
-lvl=AgentLvlUpNotificationUIState open=927,294 delete=834,404
-online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,704@30" \
+lvl=AgentLvlUpNotificationUIState open=927,294 delete=834,216
+online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,516@30" \
   -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
   -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \
   -command "$lvl:ShowMailbox@60" -until MailboxUIState@30 -screenshot mailbox.png
@@ -65,7 +65,7 @@ done
 # one entry, and the boss help, a row each. The reports' entry opens the defence report's view
 # (both reports marked read), its exit button goes back to the mailbox, and the boss help's
 # entry opens its view (marked read).
-mb=MailboxUIState exit=713,404
+mb=MailboxUIState exit=713,216
 online_run later -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$mb:927,419@60" \
   -tap "$mb:$exit@60" -tap "$mb:927,544@80" -command "$mb:ShowMailbox@60" -until "$mb@30" \
   -screenshot later.png

@@ -18,10 +18,10 @@ source "$here/loopback.sh"
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
-level_up_ok=AgentLvlUpNotificationUIState:667,704@30
+level_up_ok=AgentLvlUpNotificationUIState:667,516@30
 board=AllianceLeaderboardUIState
 # The season's rewards dialog's close button (CloseButton, right of its date line).
-close=602,401
+close=602,213
 # The backend's log, which the runs wait on (-await).
 log=$work/backend-stdout.txt
 pushes_sent() {

@@ -23,7 +23,7 @@ source "$here/loopback.sh"
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
-level_up_ok=AgentLvlUpNotificationUIState:667,704@30
+level_up_ok=AgentLvlUpNotificationUIState:667,516@30
 
 # The war slots are the server's clock's (UTC): the run that hits starts as a slot begins, so
 # that the war its start launches is still running when the attack screen shows (the client
@@ -88,7 +88,7 @@ wait_for_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
-  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:563,378@30 \
+  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:563,190@30 \
   -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:459,617@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||

@@ -5,6 +5,7 @@
 // class is refused with the field named.
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
+#include "SampleDialogSlide.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -47,6 +48,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -430,6 +432,73 @@ TEST(SampleCommonDialogPrefabs, ARecordInsideANestedViewIsCheckedAgainstItsClass
     EXPECT_FALSE(sample_content::SampleCommonDialogPrefabs(prefabs, classes, error));
     EXPECT_NE(error.find("UIGrid"), std::string::npos) << error;
     EXPECT_NE(error.find("wrapAround"), std::string::npos) << error;
+}
+
+// Where the shell's slide leaves a dialog: the root slides up by the room from its start, so at
+// rest a child stands `room` higher than laid out. The frame's middle comes to rest on the
+// middle of the frame between the main bar's strips (a full-screen dialog's on the screen's),
+// a frame taller than the room shrunk about its middle to the room's height; the bounding
+// widget's top edge rests where the room (the height the shell gives it) is centred there too.
+TEST(SampleDialogSlide, AFrameComesToRestCentredBetweenTheMainBarsStrips) {
+    const float underTheBar = sample_content::RoomUnderTheMainBar();
+    const float screen = static_cast<float>(sample_content::kUIHeight);
+    const struct {
+        float frameTop, frameHeight, room, restingMiddle, fit;
+    } cases[] = {
+        {150.0f, 300.0f, underTheBar, -5.0f, 1.0f},                 // shorter than the room
+        {240.0f, 480.0f, underTheBar, -5.0f, underTheBar / 480.0f}, // shrunk to the room
+        {200.0f, 300.0f, underTheBar, -5.0f, 1.0f},                 // its top above the root
+        {360.0f, 720.0f, screen, 0.0f, 1.0f},                       // full-screen
+        {300.0f, 600.0f, screen, 0.0f, 1.0f},                       // full-screen, shorter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameHeight);
+        SCOPED_TRACE(c.frameTop);
+        sample_content::LayoutNode root;
+        const float middle = c.frameTop - c.frameHeight / 2.0f;
+        for (const auto& [name, x, y] :
+             {std::tuple{"Bounds", 30.0f, c.frameTop}, std::tuple{"Top", 100.0f, c.frameTop},
+              std::tuple{"Middle", 0.0f, middle},
+              std::tuple{"Bottom", -100.0f, c.frameTop - c.frameHeight}}) {
+            root.children.push_back({name, {}, {}});
+            root.children.back().position = {x, y, 0.0f};
+        }
+        sample_content::HangBelowTheScreen(root, c.frameTop, c.frameHeight, "Bounds", c.room);
+        const auto rest = [&](size_t i) { return root.children[i].position.y + c.room; };
+        EXPECT_FLOAT_EQ(sample_content::RestingMiddle(c.room), c.restingMiddle);
+        EXPECT_NEAR(rest(2), c.restingMiddle, 1e-3f);
+        EXPECT_NEAR(rest(1) - rest(3), c.frameHeight * c.fit, 1e-3f);
+        EXPECT_NEAR(rest(0), c.restingMiddle + c.room / 2.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(root.children[1].position.x, 100.0f * c.fit);
+        EXPECT_FLOAT_EQ(root.children[1].scale, c.fit);
+        // The bounding widget keeps its size and sideways place (the shell sets its height).
+        EXPECT_FLOAT_EQ(root.children[0].position.x, 30.0f);
+        EXPECT_FLOAT_EQ(root.children[0].scale, 1.0f);
+        if (c.room < screen) {
+            // The room the bounding widget spans lies between the strips.
+            EXPECT_LE(rest(0), sample_content::kTopBarLowerEdge);
+            EXPECT_GE(rest(0) - c.room, sample_content::kBottomBarUpperEdge);
+        }
+    }
+}
+
+// Every dialog of these prefabs dims the screen behind it (the level-up dialog too, which shows
+// over whatever screen a level-up finds): a dim child of its panel, covering the screen.
+TEST(SampleCommonDialogPrefabs, EveryDialogDimsTheScreenBehindIt) {
+    std::vector<sample_content::CommonDialogPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
+    const std::set<std::string> dialogs = {"AgentLvlUpNotification", "NotEnoughMoneyView",
+                                           "NotEnoughGoldNotificationView", "BundleDialog",
+                                           "AllianceWarRewardNotification"};
+    std::set<std::string> dimmed;
+    for (const sample_content::CommonDialogPrefab& prefab : prefabs)
+        for (const sample_content::LayoutNode& child : prefab.root.children)
+            if (child.name == "Panel")
+                for (const sample_content::LayoutNode& dim : child.children)
+                    if (dim.name == "Dim" && !dim.components.empty())
+                        dimmed.insert(prefab.path);
+    EXPECT_EQ(dimmed, dialogs);
 }
 
 } // namespace

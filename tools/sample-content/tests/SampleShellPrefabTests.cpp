@@ -539,10 +539,11 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ASSERT_NE(message, nullptr);
     auto* notice = InstanceOn<game::Common::MessageDialog>(*message);
     ASSERT_NE(notice, nullptr);
-    ExpectOn(notice->captionLocalization, *message, "CaptionLabel", "captionLocalization");
-    ExpectOn(notice->messageLocalization, *message, "MessageLabel", "messageLocalization");
-    ExpectOn(notice->closeButton, *message, "CloseButton", "closeButton");
-    ExpectOn(notice->crossButton, *message, "CrossButton", "crossButton");
+    // Laid out by the general builder: each widget on the child named after its field.
+    ExpectOn(notice->captionLocalization, *message, "captionLocalization", "captionLocalization");
+    ExpectOn(notice->messageLocalization, *message, "messageLocalization", "messageLocalization");
+    ExpectOn(notice->closeButton, *message, "closeButton", "closeButton");
+    ExpectOn(notice->crossButton, *message, "crossButton", "crossButton");
 }
 
 TEST_F(SampleShellPrefabTest, SimpleItemTilesBindEveryWidget) {

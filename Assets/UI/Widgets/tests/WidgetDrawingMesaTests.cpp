@@ -1220,6 +1220,18 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     // no-backdrop: a dialog drawn straight over the screen.
     auto dialog = child(root.Get(), "FixtureDialog", -200, -150)->get_transform();
     picture(dialog.Get(), "Frame", 0, 0, 100, 100);
+    // Neither a blank button nor a dialog without a backdrop: a dialog whose backdrop is a button,
+    // a dim over the whole window under everything (a tap beside the frame closes the dialog),
+    // its frame holding a captioned button.
+    auto framed = child(root.Get(), "BackdropDialog", 200, -150)->get_transform();
+    auto backdrop = picture(framed.Get(), "BackdropButton", -200, 150, 800, 600);
+    backdrop->get_gameObject()->AddComponent<UIButton>();
+    backdrop->set_color(Color(0, 0, 0, 0.6f));
+    backdrop->set_depth(-100);
+    picture(framed.Get(), "Frame", 0, 0, 100, 60);
+    auto close = picture(framed.Get(), "CloseButton", 0, 0, 80, 40);
+    close->get_gameObject()->AddComponent<UIButton>();
+    label(close->get_transform().Get(), "Caption", 0, 0, 60, "Close");
     panel->LateUpdate();
     list->LateUpdate();
 
@@ -1268,6 +1280,7 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
                               "key-text\tfixture\tFixtureUIState\tPanel/Screen/Key\t",
                               "no-backdrop\tfixture\tFixtureUIState\tPanel/FixtureDialog\t"})
         EXPECT_NE(printed.find(where), std::string::npos) << where << "\n" << printed;
+    EXPECT_EQ(printed.find("BackdropDialog"), std::string::npos) << printed;
     // Reported but not enforced: the check passes.
     const int reported = std::system(
         (std::string(VORN_LAYOUT_CHECK) + " --enforce '' " + folder + " >/dev/null 2>&1").c_str());

@@ -368,14 +368,16 @@ struct BarIcon {
     int32_t size;
     int32_t depth;
 };
+// They draw over the buttons' faces (depth 2) and under every label (4 and up), so the bar's
+// sprites batch before its labels.
 const BarIcon kMainBarIcons[] = {
-    {"PveEnergyIcon", "IconEnergy", -313.0f, 322.0f, 28, 5},
-    {"PvpEnergyIcon", "IconPvpEnergy", -143.0f, 322.0f, 28, 5},
-    {"HPIcon", "IconHealth", 27.0f, 322.0f, 28, 5},
-    {"MoneyIcon", "IconMoney", 204.0f, 322.0f, 30, 5},
-    {"GoldIcon", "IconGold", 204.0f, 284.0f, 30, 5},
+    {"PveEnergyIcon", "IconEnergy", -313.0f, 322.0f, 28, 3},
+    {"PvpEnergyIcon", "IconPvpEnergy", -143.0f, 322.0f, 28, 3},
+    {"HPIcon", "IconHealth", 27.0f, 322.0f, 28, 3},
+    {"MoneyIcon", "IconMoney", 204.0f, 322.0f, 30, 3},
+    {"GoldIcon", "IconGold", 204.0f, 284.0f, 30, 3},
     {"PlayerLevelStar", "IconLevel", -575.0f, 318.0f, 56, 3},
-    {"LeaderTrainingStar", "IconLevel", -545.0f, -215.0f, 22, 5},
+    {"LeaderTrainingStar", "IconLevel", -545.0f, -215.0f, 22, 3},
 };
 
 // The main bar by hand: the profile, experience and the resources along the top bar, the title

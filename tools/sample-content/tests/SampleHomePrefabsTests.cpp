@@ -467,9 +467,9 @@ Box BoxOf(GameObject& root, const std::string& path) {
 }
 
 // Each of the main bar's values has its icon at its left on the same line, clear of its
-// figures; the level's star stands behind the level; each big button shows its pictogram
-// (light, or dark on the lit face of the shown screen's button) above its name; money's and
-// gold's floating figures stand apart.
+// figures and under every label; the level's star stands behind the level; each big button shows
+// its pictogram (light, or dark on the lit face of the shown screen's button) above its name;
+// money's and gold's floating figures stand apart.
 TEST_F(SampleHomePrefabsTest, TheMainBarShowsIconsBesideItsValues) {
     ASSERT_TRUE(s_Written) << s_Error;
     GameObject* bar = LoadInstance(s_Root, "MainBar");
@@ -496,9 +496,11 @@ TEST_F(SampleHomePrefabsTest, TheMainBarShowsIconsBesideItsValues) {
         EXPECT_LE(i.right, v.left);
         EXPECT_GT(i.left, v.left - 60.0f);
         EXPECT_FLOAT_EQ((i.bottom + i.top) / 2.0f, (v.bottom + v.top) / 2.0f);
+        // Under the labels: the bar's sprites batch before its labels (labels drawn after a
+        // later sprite batch kept stale glyphs when the font's texture grew).
         auto* label = ScriptAt<UILabel>(*bar, c.value);
         ASSERT_NE(label, nullptr);
-        EXPECT_GT(label->get_depth(), 0);
+        EXPECT_LT(icon->get_depth(), label->get_depth());
     }
     const Box star = BoxOf(*bar, "PlayerLevelStar"), level = BoxOf(*bar, "PlayerLevelLabel");
     EXPECT_LT(star.left, level.right);

@@ -462,7 +462,7 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
     for (const auto& [button, sprite] : kMainBarButtonPictograms) {
         NodeLook normal = At(Widget::Sprite, 0.0f, 12.0f, 44, 44);
         normal.sprite = sprite;
-        normal.widget.depth = 5;
+        normal.widget.depth = 3; // under the labels, as the bar's other sprites
         looks[std::string(button) + "/SpriteNormal"] = normal;
         NodeLook selected = normal;
         selected.widget.color = {0.22f, 0.15f, 0.05f, 1.0f};

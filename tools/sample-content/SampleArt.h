@@ -6,6 +6,7 @@
 // asset name, and the content map declares each name out of any pack (an empty group), so the
 // content texture loader finds it with nothing to download and takes it from the resources.
 #include "DataFolderWriter.h"
+#include "SampleLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,25 @@ inline constexpr const char* kAgentIcons[] = {"agent_mara", "agent_ilya", "agent
 inline constexpr const char* kCharacterIcons[] = {"agent_pic_dorin_vaskel", "sorvane"};
 inline constexpr const char* kVillainIcons[] = {"boss_guard", "boss_courier", "boss_leader"};
 inline constexpr const char* kCharacterRegistry = "Characters/crops";
+
+// The backgrounds' icon registry (what the boss screens and the boss fight show behind their
+// target, the "dossier" crop) and the boss's lair, the background the sample boss's record names.
+inline constexpr const char* kBackgroundRegistry = "Characters/crops_backgrounds";
+inline constexpr const char* kBossLairPicture = "boss_lair";
+std::string BackgroundRegistryText();
+
+// The region map's city (under the map's areas), the globe's earth (seas and continents in
+// longitude from -180 at the left to 180 and latitude from 90 at the top to -90, as the globe's
+// map shader reads it), the boss's lair.
+ArtPicture RegionMapPicture();
+ArtPicture GlobeMapPicture();
+ArtPicture BossLairPicture();
+
+// Shows `picture` on the texture widget of the root's child `child` (a UITexture among its
+// components): the child gets a material of the widget shader over the picture, the widget
+// refers to it and draws it untinted. False with an error when there is no such widget.
+bool ShowPictureOnChild(LayoutNode& root, const std::string& child, const ArtPicture& picture,
+                        std::string& error);
 
 // The registry's JSON: each character's portrait in every crop the screens ask for (the whole
 // bust or its head and shoulders).

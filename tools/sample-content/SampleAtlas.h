@@ -1,8 +1,11 @@
 #pragma once
-// The sample's generated atlas: flat-colour sprites for panels, buttons, bars and tiles on one
-// small texture, as a node carrying the kit's UIAtlas over a material of the widget shader.
-// Each prefab that draws sprites carries its own copy under its root, so its sprites refer to it
-// as to any other component of the prefab.
+// The sample's generated UI atlas: framed panels, raised buttons, bars and their fills, tabs, a
+// dim backdrop, row plates, the main bar's faces and the currency and stat icons, drawn in code
+// on one texture, as a node carrying the kit's UIAtlas over a material of the widget shader.
+// A framed sprite records its border, and the sprites that show it are stored sliced, so the
+// kit keeps its frame one width at any size and stretches only its middle. Each prefab that
+// draws sprites carries its own copy under its root, so its sprites refer to it as to any other
+// component of the prefab.
 
 #include "SampleLayout.h"
 
@@ -17,14 +20,21 @@ inline constexpr const char* kAtlasNode = "Atlas";
 
 struct AtlasSprite {
     const char* name;
-    uint8_t r, g, b, a;
+    int32_t width = 0; // the sprite's rectangle in pixels
+    int32_t height = 0;
+    int32_t border = 0; // on every side; 0: drawn whole
+    int32_t x = 0;      // its place on the texture, rows from the top
+    int32_t y = 0;
 };
 
-// The sprites, in the atlas's order (each an 8 x 8 cell of the texture, 4 x 4 of it named;
-// eight cells a row from the top left).
+// The sprites, in the atlas's order, with their places on the texture.
 const std::vector<AtlasSprite>& SampleAtlasSprites();
+// The sprite of that name, or null.
+const AtlasSprite* FindAtlasSprite(const std::string& name);
 // The texture's side in pixels.
 int32_t SampleAtlasSize();
+// The texture's pixels, RGBA32, bottom row first.
+const std::vector<uint8_t>& SampleAtlasPixels();
 // The atlas node; false with an error when the atlas's fields differ from the class's.
 bool SampleAtlasNode(LayoutNode& node, const LayoutClassFields& classes, std::string& error);
 

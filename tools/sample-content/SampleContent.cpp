@@ -789,8 +789,9 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("profanityRules.en", ProfanityRulesText());
     // The settings' credits text.
     resources.emplace_back("Credits", kCreditsText);
-    // The agents' portraits' registry (the pictures are generated art).
+    // The agents' portraits' and the backgrounds' registries (the pictures are generated art).
     resources.emplace_back(kCharacterRegistry, CharacterRegistryText());
+    resources.emplace_back(kBackgroundRegistry, BackgroundRegistryText());
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

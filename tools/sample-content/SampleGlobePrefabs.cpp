@@ -2,6 +2,7 @@
 
 #include "Meshes/MeshRenderer.h"
 #include "Physics/Collider.h"
+#include "SampleArt.h"
 #include "SampleAtlas.h"
 #include "SampleViewParts.h"
 #include "Shaders/Shader.h"
@@ -101,6 +102,102 @@ void main() {
 }
 )";
 
+constexpr const char* kGlobeMapShaderFileName = "GlobeLitMap.shader";
+
+// The sphere's: its colour read from the earth's map at the point's longitude (from the +x axis
+// towards +z) and latitude (towards +y), the way the spots turn to their places.
+constexpr const char* kGlobeMapShaderText = R"(Shader "Tarnwick/Globe/Lit Map" {
+    Properties {
+        _MainTex ("Map", 2D) = "white" {}
+        _BaseColor ("Base colour", Color) = (1, 1, 1, 1)
+        _Color ("Flash", Color) = (0, 0, 0, 0)
+    }
+    SubShader {
+        Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+        Pass {
+            Cull Off
+            Lighting Off
+            ZWrite On
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _LightDir;
+uniform vec4 _LightCol;
+varying highp vec3 xlv_POSITION;
+varying lowp vec3 xlv_LIGHT;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 n = normalize((_Object2World * vec4(_glesVertex.xyz, 0.0)).xyz);
+    float d = max(0.0, dot(n, _LightDir.xyz));
+    xlv_LIGHT = vec3(0.35) + 0.65 * d * _LightCol.rgb;
+    xlv_POSITION = _glesVertex.xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _BaseColor;
+uniform vec4 _Color;
+varying highp vec3 xlv_POSITION;
+varying lowp vec3 xlv_LIGHT;
+void main() {
+    highp vec3 p = normalize(xlv_POSITION);
+    highp vec2 uv = vec2(atan(p.z, p.x) / 6.2831853 + 0.5, asin(clamp(p.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+    vec3 lit = texture2D(_MainTex, uv).rgb * _BaseColor.rgb * xlv_LIGHT;
+    gl_FragColor = vec4(mix(lit, _Color.rgb, _Color.a * 0.6), _BaseColor.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+                    Bind "vertex" Vertex
+                    "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform mat4 glstate_matrix_mvp;
+uniform mat4 _Object2World;
+uniform vec4 _LightDir;
+uniform vec4 _LightCol;
+out highp vec3 xlv_POSITION;
+out lowp vec3 xlv_LIGHT;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    vec3 n = normalize((_Object2World * vec4(_glesVertex.xyz, 0.0)).xyz);
+    float d = max(0.0, dot(n, _LightDir.xyz));
+    xlv_LIGHT = vec3(0.35) + 0.65 * d * _LightCol.rgb;
+    xlv_POSITION = _glesVertex.xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _BaseColor;
+uniform vec4 _Color;
+in highp vec3 xlv_POSITION;
+in lowp vec3 xlv_LIGHT;
+out mediump vec4 _glesFragData;
+void main() {
+    highp vec3 p = normalize(xlv_POSITION);
+    highp vec2 uv = vec2(atan(p.z, p.x) / 6.2831853 + 0.5, asin(clamp(p.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+    vec3 lit = texture(_MainTex, uv).rgb * _BaseColor.rgb * xlv_LIGHT;
+    _glesFragData = vec4(mix(lit, _Color.rgb, _Color.a * 0.6), _BaseColor.a);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
+)";
+
 // The globe's ray layer (its drags hit only the sphere on it).
 constexpr int32_t kGlobeLayer = globe::Globe3DView::LAYER_ID;
 // Far above the 2D UI at the origin: the UI cameras never see the globe, and the 3D camera's
@@ -182,7 +279,16 @@ LayoutNode Bare(const std::string& name, LayoutPosition position = {}) {
 bool Globe3D(ViewPrefab& prefab, std::string& error) {
     const std::vector<std::string>& regionIds = SampleGlobeRegionIds();
     // The sphere on the ray layer, with the collider the drags hit.
-    LayoutNode sphere = Ball("Sphere", {}, 1.0f, {0.16f, 0.38f, 0.66f, 1.0f}, 24);
+    LayoutNode sphere = Ball("Sphere", {}, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f}, 32);
+    // The sphere shows the earth: seas and continents under the spots' places.
+    const ArtPicture earth = GlobeMapPicture();
+    sphere.materials = {{"Sphere",
+                         kGlobeMapShaderLocalID,
+                         earth.pixels,
+                         earth.width,
+                         earth.height,
+                         {1.0f, 1.0f, 1.0f, 1.0f},
+                         kBaseColor}};
     sphere.layer = kGlobeLayer;
     LayoutComponent collider = Native(SphereCollider::kClassID);
     collider.radius = 1.0f;
@@ -324,6 +430,8 @@ bool Globe2D(const LayoutClassFields& classes, ViewPrefab& prefab, std::string& 
 void AddBuiltinGlobeShader(data_folder_writer::DataFolderSpec& spec) {
     spec.builtinObjects.emplace_back(kGlobeShaderLocalID, Shader::kClassID, kGlobeShaderFileName,
                                      kGlobeShaderText);
+    spec.builtinObjects.emplace_back(kGlobeMapShaderLocalID, Shader::kClassID,
+                                     kGlobeMapShaderFileName, kGlobeMapShaderText);
 }
 
 const std::vector<std::string>& SampleGlobeRegionIds() {

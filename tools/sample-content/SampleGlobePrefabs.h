@@ -17,6 +17,10 @@ namespace sample_content {
 // "_LightDir" and "_LightCol", washed towards the spots' flashing "_Color") in the built-in
 // resource file.
 inline constexpr int32_t kGlobeShaderLocalID = 9150;
+// Its variant for the sphere ("Tarnwick/Globe/Lit Map"): the earth's map ("_MainTex", longitude
+// along its width, latitude up its height) times "_BaseColor", lit and washed the same way.
+inline constexpr int32_t kGlobeMapShaderLocalID = 9155;
+// Adds both shaders.
 void AddBuiltinGlobeShader(data_folder_writer::DataFolderSpec& spec);
 
 // The region ids the globe carries: one per sample location ("region_<n>" for "location_<n>").

@@ -355,6 +355,35 @@ const Caption kSmallButtonCaptions[] = {
     {"HelpButton", "IDS_FACTIONS_BUTTON_HELP", "?"},
 };
 
+// The big buttons' pictograms (sprites of the atlas).
+const std::pair<const char*, const char*> kMainBarButtonPictograms[] = {
+    {"AllianceButton", "NavAlliance"}, {"LairButton", "NavHome"},
+    {"MailButton", "NavMail"},         {"MoreButton", "NavMore"},
+    {"StoreButton", "NavStore"},       {"ObjectivesButton", "NavObjectives"},
+};
+
+// The icons the main bar shows beside its values (no view field: the bar's own art): each
+// meter's and currency's left of its figures, the level's star behind the player's level, a
+// small star beside the leader's training level.
+struct BarIcon {
+    const char* node;
+    const char* sprite;
+    float x, y;
+    int32_t size;
+    int32_t depth;
+};
+// They draw over the buttons' faces (depth 2) and under every label (4 and up), so the bar's
+// sprites batch before its labels.
+const BarIcon kMainBarIcons[] = {
+    {"PveEnergyIcon", "IconEnergy", -313.0f, 322.0f, 28, 3},
+    {"PvpEnergyIcon", "IconPvpEnergy", -143.0f, 322.0f, 28, 3},
+    {"HPIcon", "IconHealth", 27.0f, 322.0f, 28, 3},
+    {"MoneyIcon", "IconMoney", 204.0f, 322.0f, 30, 3},
+    {"GoldIcon", "IconGold", 204.0f, 284.0f, 30, 3},
+    {"PlayerLevelStar", "IconLevel", -575.0f, 318.0f, 56, 3},
+    {"LeaderTrainingStar", "IconLevel", -545.0f, -215.0f, 22, 3},
+};
+
 // The main bar by hand: the profile, experience and the resources along the top bar, the title
 // under it, the six big buttons along the bottom bar with their badges, the leader and the chat
 // in the bottom corners above it.
@@ -380,28 +409,32 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
     // Energy for missions, energy for fights, health: a button with the figures and a bar.
     const std::pair<const char*, float> meters[] = {
         {"PveEnergy", -255.0f}, {"PvpEnergy", -85.0f}, {"HP", 85.0f}};
+    // The figures stand right of the meter's icon (kMainBarIcons), the maximum after them.
     for (const auto& [meter, x] : meters) {
         const std::string name = meter;
         looks[name + "Button"] = At(Widget::Button, x, 322.0f, 150, 44);
         looks[name + "Label"] =
-            Aligned(At(Widget::Label, x - 36.0f, 322.0f, 68, 28), UILabelAlignment::Right);
+            Aligned(At(Widget::Label, x - 16.0f, 322.0f, 52, 28), UILabelAlignment::Right);
         looks[name + "MaxLabel"] =
-            Aligned(At(Widget::Label, x + 34.0f, 322.0f, 68, 28), UILabelAlignment::Left);
+            Aligned(At(Widget::Label, x + 42.0f, 322.0f, 62, 28), UILabelAlignment::Left);
         Bar(looks, name + "Bar", x, 284.0f, 150);
     }
+    // Money on the bank's button and gold under it, each right of its icon.
     looks["BankButton"] = At(Widget::Button, 265.0f, 322.0f, 160, 44);
-    looks["MoneyCountLabel"] = At(Widget::FloatingLabel, 265.0f, 322.0f, 150, 28);
-    looks["GoldCountLabel"] = At(Widget::FloatingLabel, 265.0f, 284.0f, 150, 28);
+    looks["MoneyCountLabel"] = At(Widget::FloatingLabel, 282.0f, 322.0f, 116, 28);
+    looks["GoldCountLabel"] = At(Widget::FloatingLabel, 282.0f, 284.0f, 116, 28);
     NodeLook protection = At(Widget::Button, 425.0f, 322.0f, 110, 44);
     protection.sprite = "PanelLight";
     looks["MoneyPotectionButton"] = protection;
+    // A spend's figure floats under its value; money's and gold's side by side, so that both
+    // spent at once do not print over each other.
     const std::pair<const char*, float> floating[] = {{"FloatingStaminaLabel", -255.0f},
                                                       {"FloatingEnergyLabel", -85.0f},
                                                       {"FloatingPowerLabel", 85.0f},
-                                                      {"FloatingMoneyLabel", 265.0f},
-                                                      {"FloatingGoldLabel", 265.0f}};
+                                                      {"FloatingMoneyLabel", 215.0f},
+                                                      {"FloatingGoldLabel", 335.0f}};
     for (const auto& [label, x] : floating)
-        looks[label] = At(Widget::Label, x, 240.0f, 120, 28, 18);
+        looks[label] = At(Widget::Label, x, 240.0f, 110, 28, 18);
 
     // Badges sit on the top right corner of their big buttons (Mail, More, Store, Objectives).
     const std::pair<const char*, float> badges[] = {{"MailCountLabel", -100.0f},
@@ -413,13 +446,13 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
 
     looks["AgentsButton"] = At(Widget::Button, -550.0f, -215.0f, 140, 44);
     looks["AgentImage"] = At(Widget::Texture, -590.0f, -215.0f, 40, 40);
-    looks["LeaderTrainingLevelLabel"] = At(Widget::Label, -520.0f, -215.0f, 60, 28, 18);
+    looks["LeaderTrainingLevelLabel"] = At(Widget::Label, -512.0f, -215.0f, 44, 28, 18);
     looks["ChatButton"] = At(Widget::Button, -400.0f, -215.0f, 140, 44);
     // The big buttons' names along their tiles' foot, on the button's face: the face spans the
     // tile under its pictures (as wide as before, so every tap that hit it still does).
     for (const auto& [button, key, english] : kMainBarButtonCaptions) {
         NodeLook face = At(Widget::Button, 0.0f, 0.0f, 140, 104);
-        face.sprite = "Bar";
+        face.sprite = "Clear"; // the tap area; the button's own sprite draws the face
         face.widget.depth = 1;
         looks[std::string(button) + "/Button"] = face;
         NodeLook caption = At(Widget::Label, 0.0f, -38.0f, 150, 26, 18);
@@ -427,6 +460,17 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
         caption.key = key;
         caption.widget.depth = 6;
         looks[std::string(button) + "/Label"] = caption;
+    }
+    // Each big button's pictogram above its name: light while the screen is elsewhere, dark on
+    // the gold face of the button of the screen shown.
+    for (const auto& [button, sprite] : kMainBarButtonPictograms) {
+        NodeLook normal = At(Widget::Sprite, 0.0f, 12.0f, 44, 44);
+        normal.sprite = sprite;
+        normal.widget.depth = 3; // under the labels, as the bar's other sprites
+        looks[std::string(button) + "/SpriteNormal"] = normal;
+        NodeLook selected = normal;
+        selected.widget.color = {0.22f, 0.15f, 0.05f, 1.0f};
+        looks[std::string(button) + "/SpriteSelected"] = selected;
     }
 }
 
@@ -600,6 +644,19 @@ public:
                 {"Caption", {LabelComponent(look), LabelLocalizationComponent(key)}, {}});
             return;
         }
+    }
+    // A sprite of the prefab's atlas under the root that no view field names (the art round
+    // the view's widgets).
+    void AddSprite(const char* name, const char* sprite, LayoutPosition at, int32_t width,
+                   int32_t height, int32_t depth) {
+        NodeLook look;
+        look.widget.width = width;
+        look.widget.height = height;
+        look.widget.depth = depth;
+        look.sprite = sprite;
+        LayoutNode node{name, {SpriteComponent(look)}, {}};
+        node.position = at;
+        m_Prefab.root.children.push_back(std::move(node));
     }
     // A screen's backdrop under everything else, as wide as any phone's screen.
     void AddBackdrop() {
@@ -1217,6 +1274,10 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         if (prefab.path == "MainBar" || prefab.path == "FactionsScreen")
             for (const Caption& caption : kSmallButtonCaptions)
                 builder.AddButtonCaption(caption.node, caption.key, caption.english);
+        if (prefab.path == "MainBar")
+            for (const BarIcon& icon : kMainBarIcons)
+                builder.AddSprite(icon.node, icon.sprite, {icon.x, icon.y, 0.0f}, icon.size,
+                                  icon.size, icon.depth);
         if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
             builder.AddBackdrop();
         if (!builder.Ok())

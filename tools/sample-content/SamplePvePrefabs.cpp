@@ -1,5 +1,6 @@
 #include "SamplePvePrefabs.h"
 
+#include "SampleArt.h"
 #include "SampleViewParts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
@@ -641,7 +642,8 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
         if (declared.path == kSampleRegionMap &&
-            !SpliceRegionAreas(prefabs.back(), ViewPrefabKitClassFields(), error))
+            (!SpliceRegionAreas(prefabs.back(), ViewPrefabKitClassFields(), error) ||
+             !ShowPictureOnChild(prefabs.back().root, "mapTexture", RegionMapPicture(), error)))
             return false;
         if (declared.path == "Map2DView" && !TuneMapView(prefabs.back(), error))
             return false;

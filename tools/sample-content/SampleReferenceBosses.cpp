@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kSampleBosses =
     "<sampleBosses><records>\n"
     "<r refClass=\"InfusionRef\" id=\"boss_sample\" nameId=\"IDS_BOSS_SAMPLE\" "
-    "icon=\"boss_courier\" "
+    "icon=\"boss_courier\" background=\"boss_lair\" "
     "eventType=\"Boss\" stageIds=\"boss_sample_stage_1,boss_sample_stage_2\" "
     "lifeTimeSec=\"86400\" coolDownTimeSec=\"3600\" maxParticipantsCount=\"10\" "
     "rewardIds=\"1:box_0\" clickRewardRefId=\"boss_sample_click\"/>\n"

@@ -1,5 +1,7 @@
 #include "SampleWidgetLook.h"
 
+#include "SampleAtlas.h"
+
 #include "UI/Widgets/UIWidget.h"
 
 #include <cstring>
@@ -34,15 +36,16 @@ const std::vector<std::string>& StoredSpriteFields() {
     static const std::vector<std::string> names = StoredFieldNames(
         {VORN_UIWIDGET_FIELDS(SAMPLE_LOOK_FIELD) VORN_UIBASICSPRITE_FIELDS(SAMPLE_LOOK_FIELD)
              VORN_UISPRITE_FIELDS(SAMPLE_LOOK_FIELD)},
-        {VORN_UIWIDGET_STORED(SAMPLE_LOOK_MARKED) VORN_UISPRITE_STORED(SAMPLE_LOOK_MARKED)});
+        {VORN_UIWIDGET_STORED(SAMPLE_LOOK_MARKED) VORN_UIBASICSPRITE_STORED(SAMPLE_LOOK_MARKED)
+             VORN_UISPRITE_STORED(SAMPLE_LOOK_MARKED)});
     return names;
 }
 
 const std::vector<std::string>& StoredTextureFields() {
-    static const std::vector<std::string> names =
-        StoredFieldNames({VORN_UIWIDGET_FIELDS(SAMPLE_LOOK_FIELD) VORN_UIBASICSPRITE_FIELDS(
-                             SAMPLE_LOOK_FIELD) VORN_UITEXTURE_FIELDS(SAMPLE_LOOK_FIELD)},
-                         {VORN_UIWIDGET_STORED(SAMPLE_LOOK_MARKED)});
+    static const std::vector<std::string> names = StoredFieldNames(
+        {VORN_UIWIDGET_FIELDS(SAMPLE_LOOK_FIELD) VORN_UIBASICSPRITE_FIELDS(SAMPLE_LOOK_FIELD)
+             VORN_UITEXTURE_FIELDS(SAMPLE_LOOK_FIELD)},
+        {VORN_UIWIDGET_STORED(SAMPLE_LOOK_MARKED) VORN_UIBASICSPRITE_STORED(SAMPLE_LOOK_MARKED)});
     return names;
 }
 
@@ -105,6 +108,11 @@ void LabelLookFields(FieldRecord& record, const WidgetLook& look, const LabelLoo
 size_t SpriteLookFields(FieldRecord& record, const WidgetLook& look, int32_t atlasFileID,
                         int32_t atlasPathID, const std::string& spriteName) {
     WidgetLookFields(record, look);
+    // A sprite of the sample atlas with a border is sliced by it; any other is drawn whole.
+    const AtlasSprite* drawn = FindAtlasSprite(spriteName);
+    record.Int("mType", static_cast<int32_t>(drawn != nullptr && drawn->border > 0
+                                                 ? UIBasicSpriteType::Sliced
+                                                 : UIBasicSpriteType::Simple));
     const size_t at = record.Reference("mAtlas", atlasFileID, atlasPathID);
     record.String("mSpriteName", spriteName);
     return at;

@@ -96,6 +96,7 @@ inline void TextureWidgetPictureFields(FieldRecord& record, int32_t shaderFileID
             AppendInt32(record.Bytes(), bits);
         }
     };
+    record.Int("mType", 0); // the picture drawn whole
     floats("mRect", {0.0f, 0.0f, 1.0f, 1.0f});
     record.Reference("mTexture", 0, 0);
     record.Reference("mMat", 0, 0);

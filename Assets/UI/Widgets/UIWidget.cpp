@@ -164,6 +164,7 @@ void UIWidget::set_material(ferrox::Ref<OndraEngine::Material>) {
 
 FERROX_DESCRIBE(UIBasicSprite) {
     VORN_UIBASICSPRITE_FIELDS(FERROX_RECORD_FIELD)
+    VORN_UIBASICSPRITE_STORED(VORN_WIDGET_STORE_FIELD)
     FERROX_METHOD(builder, get_type);
     FERROX_METHOD(builder, set_type);
     FERROX_METHOD(builder, get_fillDirection);

@@ -187,6 +187,8 @@ FERROX_ENUM(UIBasicSpriteFlip);
     F(float, mFillAmount, ferrox::kFieldPrivate)                                                   \
     F(bool, mInvert, ferrox::kFieldPrivate)                                                        \
     F(UIBasicSpriteFlip, mFlip, ferrox::kFieldPrivate)
+// Stored, so that a prefab's sprite comes sliced (or tiled, filled) as its art asks.
+#define VORN_UIBASICSPRITE_STORED(S) S(mType)
 
 // A widget drawn from a picture: whole, sliced by its border, tiled, or filled up to an amount.
 class UIBasicSprite : public UIWidget {

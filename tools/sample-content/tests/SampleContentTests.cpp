@@ -189,6 +189,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         {"profanityRules.en", sample_content::ProfanityRulesText()},
         {"Credits", sample_content::kCreditsText},
         {sample_content::kCharacterRegistry, sample_content::CharacterRegistryText()},
+        {sample_content::kBackgroundRegistry, sample_content::BackgroundRegistryText()},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
         {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},

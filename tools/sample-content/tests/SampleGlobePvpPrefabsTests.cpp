@@ -236,8 +236,8 @@ TEST_F(SampleGlobePvpPrefabsTest, TheGlobeSphereIsOnTheRayLayerAndRaysHitIt) {
     auto* filter = NativeOn<MeshFilter>(*sphere);
     ASSERT_NE(filter, nullptr);
     ASSERT_NE(filter->GetSharedMeshPointer(), nullptr);
-    // 24 rings of 48 segments, each edge's vertex twice.
-    EXPECT_EQ(filter->GetSharedMeshPointer()->GetVertexCount(), 25 * 49);
+    // 32 rings of 64 segments, each edge's vertex twice.
+    EXPECT_EQ(filter->GetSharedMeshPointer()->GetVertexCount(), 33 * 65);
     auto* renderer = NativeOn<MeshRenderer>(*sphere);
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetMaterialCount(), 1);

@@ -446,6 +446,103 @@ TEST_F(SampleHomePrefabsTest, ThePrefabsCarryTheirLook) {
     SetCurrentDirectory(std::string());
 }
 
+// The box a widget covers about its prefab's root (its node a child of the root, pivot centred).
+struct Box {
+    float left, right, bottom, top;
+};
+Box BoxOf(GameObject& root, const std::string& path) {
+    GameObject* go = FindChild(root, path);
+    EXPECT_NE(go, nullptr) << path;
+    if (go == nullptr)
+        return {};
+    UIWidget* widget = ScriptOn<UISprite>(*go);
+    if (widget == nullptr)
+        widget = ScriptOn<UILabel>(*go);
+    EXPECT_NE(widget, nullptr) << path;
+    if (widget == nullptr)
+        return {};
+    const Vector3f at = static_cast<Transform*>(go->GetTransformComponent())->GetLocalPosition();
+    const float w = static_cast<float>(widget->get_width()) / 2.0f;
+    const float h = static_cast<float>(widget->get_height()) / 2.0f;
+    return {at.x - w, at.x + w, at.y - h, at.y + h};
+}
+
+// Each of the main bar's values has its icon at its left on the same line, clear of its
+// figures and under every label; the level's star stands behind the level; each big button shows
+// its pictogram (light, or dark on the lit face of the shown screen's button) above its name;
+// money's and gold's floating figures stand apart.
+TEST_F(SampleHomePrefabsTest, TheMainBarShowsIconsBesideItsValues) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    struct Beside {
+        const char* icon;
+        const char* sprite;
+        const char* value;
+    };
+    const Beside cases[] = {
+        {"PveEnergyIcon", "IconEnergy", "PveEnergyLabel"},
+        {"PvpEnergyIcon", "IconPvpEnergy", "PvpEnergyLabel"},
+        {"HPIcon", "IconHealth", "HPLabel"},
+        {"MoneyIcon", "IconMoney", "MoneyCountLabel"},
+        {"GoldIcon", "IconGold", "GoldCountLabel"},
+        {"LeaderTrainingStar", "IconLevel", "LeaderTrainingLevelLabel"},
+    };
+    for (const Beside& c : cases) {
+        SCOPED_TRACE(c.icon);
+        auto* icon = ScriptAt<UISprite>(*bar, c.icon);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(Text(icon->get_spriteName().Get()), c.sprite);
+        const Box i = BoxOf(*bar, c.icon), v = BoxOf(*bar, c.value);
+        EXPECT_LE(i.right, v.left);
+        EXPECT_GT(i.left, v.left - 60.0f);
+        EXPECT_FLOAT_EQ((i.bottom + i.top) / 2.0f, (v.bottom + v.top) / 2.0f);
+        // Under the labels: the bar's sprites batch before its labels (labels drawn after a
+        // later sprite batch kept stale glyphs when the font's texture grew).
+        auto* label = ScriptAt<UILabel>(*bar, c.value);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(icon->get_depth(), label->get_depth());
+    }
+    const Box star = BoxOf(*bar, "PlayerLevelStar"), level = BoxOf(*bar, "PlayerLevelLabel");
+    EXPECT_LT(star.left, level.right);
+    EXPECT_GT(star.right, level.left);
+    EXPECT_LT(ScriptAt<UISprite>(*bar, "PlayerLevelStar")->get_depth(),
+              ScriptAt<UILabel>(*bar, "PlayerLevelLabel")->get_depth());
+
+    const std::pair<const char*, const char*> pictograms[] = {
+        {"AllianceButton", "NavAlliance"}, {"LairButton", "NavHome"},
+        {"MailButton", "NavMail"},         {"MoreButton", "NavMore"},
+        {"StoreButton", "NavStore"},       {"ObjectivesButton", "NavObjectives"},
+    };
+    for (const auto& [button, sprite] : pictograms) {
+        SCOPED_TRACE(button);
+        const std::string root = button;
+        auto* normal = ScriptAt<UISprite>(*bar, root + "/SpriteNormal");
+        auto* selected = ScriptAt<UISprite>(*bar, root + "/SpriteSelected");
+        ASSERT_TRUE(normal && selected);
+        EXPECT_EQ(Text(normal->get_spriteName().Get()), sprite);
+        EXPECT_EQ(Text(selected->get_spriteName().Get()), sprite);
+        EXPECT_GT(normal->get_color().r, 0.8f);
+        EXPECT_LT(selected->get_color().r, 0.4f);
+        const Vector3f icon = static_cast<Transform*>(
+                                  FindChild(*bar, root + "/SpriteNormal")->GetTransformComponent())
+                                  ->GetLocalPosition();
+        const Vector3f name =
+            static_cast<Transform*>(FindChild(*bar, root + "/Label")->GetTransformComponent())
+                ->GetLocalPosition();
+        EXPECT_GT(icon.y - static_cast<float>(normal->get_height()) / 2.0f, name.y);
+        // The face under them is the tap area only: the button's own sprite draws it.
+        EXPECT_EQ(Text(ScriptAt<UISprite>(*bar, root + "/Button")->get_spriteName().Get()),
+                  "Clear");
+    }
+
+    const Box money = BoxOf(*bar, "FloatingMoneyLabel"), gold = BoxOf(*bar, "FloatingGoldLabel");
+    EXPECT_LE(money.right, gold.left);
+    EXPECT_GT(ExpectEverySpriteResolves(*bar, "MainBar"), 0);
+    DestroyObjectHighLevel(bar);
+    SetCurrentDirectory(std::string());
+}
+
 // A bar shows its value on its "Foreground" sprite: stored empty (value 0, the sprite off), it
 // fills from the track's left edge to its value's share of the track's length.
 TEST_F(SampleHomePrefabsTest, ABarFillsItsForegroundFromTheTracksLeftEdge) {

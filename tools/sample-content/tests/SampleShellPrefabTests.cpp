@@ -3,6 +3,7 @@
 // stored fields name the widgets the view drives (the view's own operations reach them); the
 // stored fields are exactly those the engine selects; the keys the screens name are in both
 // catalogues.
+#include "SampleAtlas.h"
 #include "SampleContent.h"
 #include "SampleShellPrefabs.h"
 #include "ScriptFieldBytes.h"
@@ -328,20 +329,28 @@ template <class T> T* NativeOn(GameObject& go) {
     return nullptr;
 }
 
-// The sprite's name is one of its atlas's sprites, drawn from the atlas's generated texture.
+// The sprite's name is one of its atlas's sprites, with the sample atlas's rectangle and
+// border (a bordered one stored sliced), drawn from the atlas's generated texture.
 void ExpectSpriteResolves(UISprite& sprite, const std::string& path) {
     SCOPED_TRACE(path);
     ferrox::Ref<UIAtlas> atlas = sprite.get_atlas();
     ASSERT_TRUE(OndraEngine::IsAlive(atlas));
+    const std::string name = Text(sprite.get_spriteName().Get());
     ferrox::Ref<UISpriteData> data = atlas->GetSprite(sprite.get_spriteName().Get());
-    ASSERT_TRUE(data) << Text(sprite.get_spriteName().Get());
-    EXPECT_EQ(data->width, 4);
+    ASSERT_TRUE(data) << name;
+    const sample_content::AtlasSprite* drawn = sample_content::FindAtlasSprite(name);
+    ASSERT_NE(drawn, nullptr) << name;
+    EXPECT_EQ(data->width, drawn->width);
+    EXPECT_EQ(data->height, drawn->height);
+    EXPECT_EQ(data->borderLeft, drawn->border);
+    EXPECT_EQ(sprite.get_type(),
+              drawn->border > 0 ? UIBasicSpriteType::Sliced : UIBasicSpriteType::Simple);
     ferrox::Ref<OndraEngine::Material> material = atlas->get_spriteMaterial();
     ASSERT_TRUE(OndraEngine::IsAlive(material));
     ferrox::Ref<OndraEngine::Texture> texture = material->get_mainTexture();
     ASSERT_TRUE(OndraEngine::IsAlive(texture));
-    EXPECT_EQ(texture->get_width(), 64);
-    EXPECT_EQ(texture->get_height(), 64);
+    EXPECT_EQ(texture->get_width(), sample_content::SampleAtlasSize());
+    EXPECT_EQ(texture->get_height(), sample_content::SampleAtlasSize());
 }
 
 // The start-up screen's look as stored: a full-screen backdrop, the logos as sprites of the

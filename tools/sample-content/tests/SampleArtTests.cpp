@@ -1,0 +1,227 @@
+// The sample's generated art as data: the UI atlas's packing and frames, the globe's earth under
+// the sample's places, the pictures the records name declared and registered, and the texture
+// widgets that show a picture of their own prefab.
+#include "SampleArt.h"
+#include "SampleAtlas.h"
+#include "SamplePvePrefabs.h"
+#include "SampleReferenceBosses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace {
+
+using sample_content::ArtPicture;
+using sample_content::AtlasSprite;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// The pixel at x, y counted from the top (the pixels are stored bottom row first).
+Rgba PixelAt(const std::vector<uint8_t>& pixels, int32_t width, int32_t height, int32_t x,
+             int32_t y) {
+    const size_t at = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4;
+    return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+}
+
+Rgba AtlasPixel(const AtlasSprite& sprite, int32_t dx, int32_t dy) {
+    const int32_t side = sample_content::SampleAtlasSize();
+    return PixelAt(sample_content::SampleAtlasPixels(), side, side, sprite.x + dx, sprite.y + dy);
+}
+
+// Every sprite lies on the texture apart from every other, with a gutter between them; names
+// are unique; a border leaves a middle to stretch.
+TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
+    const std::vector<AtlasSprite>& sprites = sample_content::SampleAtlasSprites();
+    const int32_t side = sample_content::SampleAtlasSize();
+    ASSERT_EQ(sample_content::SampleAtlasPixels().size(), size_t(side) * size_t(side) * 4);
+    std::set<std::string> names;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const AtlasSprite& a = sprites[i];
+        SCOPED_TRACE(a.name);
+        EXPECT_TRUE(names.insert(a.name).second);
+        EXPECT_GE(a.x, 1);
+        EXPECT_GE(a.y, 1);
+        EXPECT_LE(a.x + a.width + 1, side);
+        EXPECT_LE(a.y + a.height + 1, side);
+        EXPECT_LT(2 * a.border, std::min(a.width, a.height));
+        for (size_t j = i + 1; j < sprites.size(); ++j) {
+            const AtlasSprite& b = sprites[j];
+            const bool apart = a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x ||
+                               a.y + a.height + 2 <= b.y || b.y + b.height + 2 <= a.y;
+            EXPECT_TRUE(apart) << "overlaps " << b.name;
+        }
+    }
+}
+
+// The sprites the screens and builders name, with what the kit's slicing needs of each: a
+// frame's middle is opaque and its border drawn darker than the middle at the edge; an icon is
+// clear at its corners and drawn in its middle; the clear sprite is clear everywhere.
+TEST(SampleAtlasTest, FramesAndIconsAreDrawnAsTheirKind) {
+    enum class Kind { Frame, Icon, Clear };
+    const std::pair<const char*, Kind> cases[] = {
+        {"Panel", Kind::Frame},
+        {"PanelLight", Kind::Frame},
+        {"Button", Kind::Frame},
+        {"ButtonBlue", Kind::Frame},
+        {"ButtonRed", Kind::Frame},
+        {"TabOn", Kind::Frame},
+        {"TabOff", Kind::Frame},
+        {"RowPlate", Kind::Frame},
+        {"ui_btn_nav01_off", Kind::Frame},
+        {"ui_btnS_on", Kind::Frame},
+        {"IconMoney", Kind::Icon},
+        {"IconGold", Kind::Icon},
+        {"IconEnergy", Kind::Icon},
+        {"IconPvpEnergy", Kind::Icon},
+        {"IconHealth", Kind::Icon},
+        {"IconAP", Kind::Icon},
+        {"IconAttack", Kind::Icon},
+        {"IconDefence", Kind::Icon},
+        {"IconStealth", Kind::Icon},
+        {"IconLevel", Kind::Icon},
+        {"NavHome", Kind::Icon},
+        {"NavObjectives", Kind::Icon},
+        {"Clear", Kind::Clear},
+    };
+    for (const auto& [name, kind] : cases) {
+        SCOPED_TRACE(name);
+        const AtlasSprite* sprite = sample_content::FindAtlasSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        const Rgba middle = AtlasPixel(*sprite, sprite->width / 2, sprite->height / 2);
+        const Rgba corner = AtlasPixel(*sprite, 0, 0);
+        switch (kind) {
+        case Kind::Frame: {
+            EXPECT_GT(sprite->border, 0);
+            EXPECT_GE(middle.a, 230);
+            const Rgba edge = AtlasPixel(*sprite, sprite->width / 2, 0);
+            EXPECT_LT(edge.r + edge.g + edge.b, middle.r + middle.g + middle.b);
+            break;
+        }
+        case Kind::Icon:
+            EXPECT_EQ(sprite->border, 0);
+            EXPECT_EQ(corner.a, 0);
+            EXPECT_GT(middle.a + AtlasPixel(*sprite, sprite->width / 2, sprite->height / 2 + 3).a,
+                      0);
+            break;
+        case Kind::Clear:
+            for (int32_t y = 0; y < sprite->height; ++y)
+                for (int32_t x = 0; x < sprite->width; ++x)
+                    EXPECT_EQ(AtlasPixel(*sprite, x, y).a, 0);
+            break;
+        }
+    }
+    EXPECT_EQ(sample_content::FindAtlasSprite("NoSuchSprite"), nullptr);
+}
+
+// The globe's map puts land under every sample place (the locations and the generated ones)
+// and sea in the middle of the oceans; the poles are ice.
+TEST(SampleArtTest, TheGlobeShowsLandUnderThePlacesAndSeaBetween) {
+    const ArtPicture earth = sample_content::GlobeMapPicture();
+    ASSERT_EQ(earth.pixels.size(), size_t(earth.width) * size_t(earth.height) * 4);
+    const auto at = [&earth](float lat, float lon) {
+        const int32_t x =
+            std::clamp(int32_t((lon + 180.0f) / 360.0f * float(earth.width)), 0, earth.width - 1);
+        const int32_t y =
+            std::clamp(int32_t((90.0f - lat) / 180.0f * float(earth.height)), 0, earth.height - 1);
+        return PixelAt(earth.pixels, earth.width, earth.height, x, y);
+    };
+    const auto sea = [](Rgba c) { return c.b > c.r + 30 && c.b > c.g; };
+    struct Place {
+        const char* name;
+        float lat, lon;
+        bool land;
+    };
+    const Place places[] = {
+        {"location_0", 40.7f, -74.0f, true},    {"location_1", 19.4f, -99.1f, true},
+        {"location_2", 35.7f, 139.7f, true},    {"generated", 48.85f, 2.35f, true},
+        {"Pacific", 0.0f, -140.0f, false},      {"Atlantic", 30.0f, -40.0f, false},
+        {"Indian Ocean", -20.0f, 75.0f, false}, {"South Pacific", -40.0f, -120.0f, false},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const Rgba c = at(place.lat, place.lon);
+        EXPECT_EQ(c.a, 255);
+        EXPECT_EQ(sea(c), !place.land) << c.r << "," << c.g << "," << c.b;
+    }
+    const Rgba pole = at(89.0f, 0.0f);
+    EXPECT_GT(pole.r + pole.g + pole.b, 3 * 200);
+}
+
+// Every picture is declared out of any pack under its own name, once; so are both registries.
+// The boss's record names a background the backgrounds' registry lists as a generated picture.
+TEST(SampleArtTest, PicturesTheRecordsNameAreDeclaredAndRegistered) {
+    const std::string declarations = sample_content::SampleArtDeclarations();
+    std::set<std::string> names;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures()) {
+        SCOPED_TRACE(picture.name);
+        EXPECT_TRUE(names.insert(picture.name).second);
+        EXPECT_NE(declarations.find("<Group name=\"" + picture.name + "\" />"), std::string::npos);
+        EXPECT_EQ(picture.pixels.size(), size_t(picture.width) * size_t(picture.height) * 4);
+    }
+    for (const char* registry :
+         {sample_content::kCharacterRegistry, sample_content::kBackgroundRegistry})
+        EXPECT_NE(declarations.find(std::string("<Group name=\"") + registry + "\" />"),
+                  std::string::npos)
+            << registry;
+
+    std::string xml = "<doc></doc>";
+    sample_content::AddSampleBosses(xml, "</doc>");
+    const std::string attribute = "background=\"";
+    const size_t at = xml.find(attribute);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + attribute.size();
+    const std::string background = xml.substr(from, xml.find('"', from) - from);
+    EXPECT_EQ(background, sample_content::kBossLairPicture);
+    EXPECT_TRUE(names.count(background));
+    const std::string registry = sample_content::BackgroundRegistryText();
+    EXPECT_NE(registry.find("\"id\":\"" + background + "\",\"type\":\"dossier\",\"filename\":\"" +
+                            background + "\""),
+              std::string::npos);
+}
+
+// The region map's picture widget draws the city from a material of its own node; a child
+// without a texture widget, or none of that name, is refused with its name.
+TEST(SampleArtTest, ThePictureGoesOnItsTextureWidget) {
+    std::vector<sample_content::ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SamplePvePrefabs(prefabs, error)) << error;
+    const auto region = std::find_if(prefabs.begin(), prefabs.end(), [](const auto& p) {
+        return p.path == sample_content::kSampleRegionMap;
+    });
+    ASSERT_NE(region, prefabs.end());
+    const auto picture =
+        std::find_if(region->root.children.begin(), region->root.children.end(),
+                     [](const sample_content::LayoutNode& n) { return n.name == "mapTexture"; });
+    ASSERT_NE(picture, region->root.children.end());
+    ASSERT_EQ(picture->materials.size(), 1u);
+    const ArtPicture city = sample_content::RegionMapPicture();
+    EXPECT_EQ(picture->materials[0].textureWidth, city.width);
+    EXPECT_EQ(picture->materials[0].textureHeight, city.height);
+    EXPECT_EQ(picture->materials[0].pixels, city.pixels);
+    const auto widget =
+        std::find_if(picture->components.begin(), picture->components.end(),
+                     [](const auto& c) { return std::strcmp(c.className, "UITexture") == 0; });
+    ASSERT_NE(widget, picture->components.end());
+    const bool refersToIt =
+        std::any_of(widget->references.begin(), widget->references.end(), [](const auto& r) {
+            return r.material && r.node == "mapTexture" && r.component == 0;
+        });
+    EXPECT_TRUE(refersToIt);
+    // Drawn untinted: the colour leads the widget's fields.
+    float red = 0;
+    std::memcpy(&red, widget->fields.data(), sizeof red);
+    EXPECT_EQ(red, 1.0f);
+
+    sample_content::LayoutNode root{"Root", {}, {{"Plain", {}, {}}}};
+    EXPECT_FALSE(sample_content::ShowPictureOnChild(root, "Plain", city, error));
+    EXPECT_NE(error.find("Plain has no texture widget"), std::string::npos) << error;
+    EXPECT_FALSE(sample_content::ShowPictureOnChild(root, "Missing", city, error));
+    EXPECT_NE(error.find("no Missing"), std::string::npos) << error;
+}
+
+} // namespace

@@ -131,8 +131,8 @@ struct Baseline {
     Baseline() = default;
     Baseline(Baseline&& other) noexcept
         : full(std::move(other.full)), partial(std::move(other.partial)),
-          data(std::exchange(other.data, nullptr)),
-          context(std::exchange(other.context, nullptr)) {}
+          data(std::exchange(other.data, nullptr)), context(std::exchange(other.context, nullptr)) {
+    }
     Baseline& operator=(Baseline&&) = delete;
     ~Baseline() {
         for (pcre2_code* code : full)

@@ -37,6 +37,26 @@ void Count() {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_UNDER_ASAN 1
+#endif
+#endif
+#ifdef BENCH_UNDER_ASAN
+// AddressSanitizer owns malloc and its kin (a replacement would run before its start and
+// bypass its checks): its allocation hook counts the same blocks instead.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void OnSanitizedMalloc(const volatile void*, std::size_t) {
+    Count();
+}
+void OnSanitizedFree(const volatile void*) {}
+const int g_MallocHooked =
+    __sanitizer_install_malloc_and_free_hooks(&OnSanitizedMalloc, &OnSanitizedFree);
+} // namespace
+#else
 extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* __libc_calloc(std::size_t, std::size_t);
 extern "C" void* malloc(std::size_t size) {
@@ -47,6 +67,7 @@ extern "C" void* calloc(std::size_t count, std::size_t size) {
     Count();
     return __libc_calloc(count, size);
 }
+#endif
 // The engine replaces the global operator new with its memory manager, which does not come
 // through malloc: the link wraps operator new (see CMakeLists.txt) so it is counted here too.
 extern "C" void* __real__Znwm(std::size_t);

@@ -26,6 +26,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Jobs/JobScheduler.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -109,14 +110,20 @@ AnimationClip* Clip(int pose) {
 struct Crowd {
     std::unique_ptr<EngineWorld> world;
     std::vector<Animator*> animators;
+    // Everything the crowd made, destroyed with it: the engine's shutdown does not destroy
+    // the objects still alive, and each run of a benchmark makes a new crowd.
+    std::vector<Object*> made;
 
     explicit Crowd(int count) {
         EngineWorldOptions options;
         options.modules = {&AnimatorModule()};
         world = std::make_unique<EngineWorld>(options);
         std::vector<int32_t> clips;
-        for (int c = 0; c < kClips; ++c)
-            clips.push_back(Clip(c)->GetInstanceID());
+        for (int c = 0; c < kClips; ++c) {
+            AnimationClip* clip = Clip(c);
+            made.push_back(clip);
+            clips.push_back(clip->GetInstanceID());
+        }
         std::vector<AnimatorController*> controllers;
         for (int c = 0; c < kClips; ++c) {
             const uint32_t played[kLayers] = {uint32_t(c), uint32_t(c + 7) % kClips,
@@ -126,10 +133,12 @@ struct Crowd {
             controller->SetAnimationClips(clips);
             controller->AwakeFromLoad(kDidLoadFromDisk);
             controllers.push_back(controller);
+            made.push_back(controller);
         }
         for (int a = 0; a < count; ++a) {
             AnimatorController* controller = controllers[size_t(a % kClips)];
             GameObject* go = CreateGameObject("walker", "Transform", nullptr);
+            made.insert(made.begin(), go);
             auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
             for (int i = 0; i < kCurves; ++i) {
                 GameObject* child =
@@ -148,6 +157,9 @@ struct Crowd {
     }
     ~Crowd() {
         animators.clear();
+        // The walkers (with their bones) first, then the clips and the controllers.
+        for (Object* object : made)
+            DestroyObjectHighLevel(object);
         world.reset();
     }
     void Update(bool evaluate, bool output) {

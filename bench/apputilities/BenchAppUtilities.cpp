@@ -17,6 +17,8 @@
 #include <fstream>
 #include <ios>
 #include <map>
+#include <string>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -38,9 +40,21 @@ std::string Catalogue(int entries) {
     return writer.Text();
 }
 
+// This run's own folder under the temporary directory (runs at once do not share files),
+// removed when the run ends.
+const std::filesystem::path& RunFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("bench-apputilities-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
 const std::string& CatalogueFile() {
     static const std::string path = [] {
-        const std::string file = std::filesystem::temp_directory_path() / "bench-catalogue.po";
+        const std::string file = RunFolder() / "bench-catalogue.po";
         std::ofstream(file, std::ios::binary) << Catalogue(20000);
         return file;
     }();
@@ -138,7 +152,7 @@ struct FsyncNative final : StorageManagerInternals::StorageNative {
 
 const std::string& SaveFolder() {
     static const std::string folder = [] {
-        const std::string path = std::filesystem::temp_directory_path() / "bench-save/Documents";
+        const std::string path = RunFolder() / "bench-save/Documents";
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -224,4 +238,13 @@ BENCHMARK(BM_PlainLoop64Fades);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(RunFolder(), ignored);
+    return 0;
+}

@@ -30,11 +30,32 @@
 namespace {
 std::atomic<long> g_Allocations{0};
 } // namespace
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_UNDER_ASAN 1
+#endif
+#endif
+#ifdef BENCH_UNDER_ASAN
+// AddressSanitizer owns malloc and its kin (a replacement would run before its start and
+// bypass its checks): its allocation hook counts the same blocks instead.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void OnSanitizedMalloc(const volatile void*, std::size_t) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void OnSanitizedFree(const volatile void*) {}
+const int g_MallocHooked =
+    __sanitizer_install_malloc_and_free_hooks(&OnSanitizedMalloc, &OnSanitizedFree);
+} // namespace
+#else
 extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* malloc(std::size_t size) {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_malloc(size);
 }
+#endif
 
 namespace {
 

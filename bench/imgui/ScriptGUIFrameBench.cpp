@@ -46,16 +46,38 @@ using namespace OndraEngine;
 // The run time takes the storage of every script object of reference type from calloc (boxed
 // values come from a pool); the engine allocates through its own heaps. Counting calloc calls
 // during one frame therefore counts the script objects that frame makes.
-extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 namespace {
 bool g_CountCalloc = false;
 std::int64_t g_Callocs = 0;
 } // namespace
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_UNDER_ASAN 1
+#endif
+#endif
+#ifdef BENCH_UNDER_ASAN
+// AddressSanitizer owns calloc (a replacement would hand it blocks it never made): its
+// allocation hook counts instead, every heap block of the frame and not only calloc's.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void OnSanitizedMalloc(const volatile void*, std::size_t) {
+    if (g_CountCalloc)
+        ++g_Callocs;
+}
+void OnSanitizedFree(const volatile void*) {}
+const int g_MallocHooked =
+    __sanitizer_install_malloc_and_free_hooks(&OnSanitizedMalloc, &OnSanitizedFree);
+} // namespace
+#else
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 extern "C" void* calloc(std::size_t count, std::size_t size) {
     if (g_CountCalloc)
         ++g_Callocs;
     return __libc_calloc(count, size);
 }
+#endif
 
 namespace {
 

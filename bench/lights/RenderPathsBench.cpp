@@ -25,6 +25,7 @@
 #include "Player/QualitySettings.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
@@ -95,26 +96,30 @@ public:
         level.shadowDistance = 150.0f;
         level.shadowProjection = 0;
         SetManagerInContext(kQualitySettings, quality);
+        m_Managers.push_back(quality);
         auto* settings = static_cast<RenderSettings*>(CreateObjectFromClassID(
             RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         settings->Reset();
         SetManagerInContext(kRenderSettings, settings);
+        m_Managers.push_back(settings);
         settings->AwakeFromLoad(kDefaultAwakeFromLoad);
 
         CreateBuiltinTextures();
         EngineLogCapture log;
         for (const char* file :
              {"Internal-PrePassLighting.shader", "Internal-PrePassCollectShadows.shader",
-              "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"})
-            if (!CreateObjectOfClass<Shader>(Shader::kClassID)->SetScript(ReadBuiltinShader(file)))
+              "Shadow-ScreenBlur.shader", "Shadow-ScreenBlurRotated.shader"}) {
+            auto* builtin = Made(CreateObjectOfClass<Shader>(Shader::kClassID));
+            if (!builtin->SetScript(ReadBuiltinShader(file)))
                 return false;
-        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        }
+        auto* shader = Made(CreateObjectOfClass<Shader>(Shader::kClassID));
         if (!shader->SetScript(lights_test::LitShader(true)))
             return false;
-        m_Material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        m_Material = Made(CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID));
         m_Material->SetShader(shader);
 
-        GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        GameObject* go = Made(CreateGameObject("Camera", "Transform", "Camera", nullptr));
         auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
         camera->SetClearFlags(kClearSolidColor);
         camera->SetFov(40.0f);
@@ -147,8 +152,14 @@ public:
     ~PathScene() {
         if (m_World == nullptr)
             return;
+        // The scene's objects, the last made first: the engine's shutdown leaves alive
+        // objects alone, and every run of a benchmark makes a new scene.
+        for (auto object = m_Made.rbegin(); object != m_Made.rend(); ++object)
+            DestroyObjectHighLevel(*object);
         SetManagerInContext(kRenderSettings, nullptr);
         SetManagerInContext(kQualitySettings, nullptr);
+        for (Object* manager : m_Managers)
+            DestroyObjectHighLevel(manager);
         if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
             pool->DestroyAll();
         ResetBuiltinTextures();
@@ -185,7 +196,7 @@ public:
 private:
     MeshRenderer* Quad(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d,
                        const Vector3f& normal) {
-        auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+        auto* mesh = Made(CreateObjectOfClass<Mesh>(ClassID_Mesh));
         const Vector3f v[4] = {a, b, c, d};
         const Vector3f n[4] = {normal, normal, normal, normal};
         mesh->SetVertices(v, 4);
@@ -193,7 +204,7 @@ private:
         const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
         mesh->SetTriangles(indices, 6, 0, kMeshTopologyTriangles);
         GameObject* go =
-            CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+            Made(CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr));
         static_cast<MeshFilter*>(go->QueryComponentExactClass(MeshFilter::kClassID))
             ->SetSharedMesh(mesh->GetInstanceID());
         auto* renderer =
@@ -204,7 +215,7 @@ private:
     }
     Light* AddLight(int type, const Vector3f& position, const Quaternionf& rotation,
                     float intensity, float range) {
-        GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
+        GameObject* go = Made(CreateGameObject("Light", "Transform", "Light", nullptr));
         auto* light = static_cast<Light*>(go->QueryComponentExactClass(Light::kClassID));
         light->Reset();
         auto& t = *static_cast<Transform*>(go->GetTransformComponent());
@@ -218,9 +229,16 @@ private:
         return light;
     }
 
+    template <class T> T* Made(T* object) {
+        m_Made.push_back(object);
+        return object;
+    }
+
     std::unique_ptr<EngineWorld> m_World;
     HeadlessDisplayGLES20 m_Display;
     Ondra::Material* m_Material = nullptr;
+    std::vector<Object*> m_Made;
+    std::vector<Object*> m_Managers;
 };
 
 void RunFrames(benchmark::State& state, int path, int cascades) {

@@ -23,6 +23,30 @@
 #include <memory>
 #include <vector>
 
+namespace {
+std::atomic<long> g_Allocations{0};
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_UNDER_ASAN 1
+#endif
+#endif
+#ifdef BENCH_UNDER_ASAN
+// AddressSanitizer owns malloc and its kin (a replacement would run before its start and
+// bypass its checks): its allocation hook counts the same blocks instead.
+#include <sanitizer/allocator_interface.h>
+namespace {
+void OnSanitizedMalloc(const volatile void*, std::size_t) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void OnSanitizedFree(const volatile void*) {}
+const int g_MallocHooked =
+    __sanitizer_install_malloc_and_free_hooks(&OnSanitizedMalloc, &OnSanitizedFree);
+} // namespace
+#else
 // The C library's own entry points, under the names glibc exports them.
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -30,10 +54,6 @@ void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* pointer, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 }
-
-namespace {
-std::atomic<long> g_Allocations{0};
-} // namespace
 
 extern "C" {
 void* malloc(size_t size) {
@@ -62,6 +82,7 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
     return *out != nullptr ? 0 : 12; // ENOMEM
 }
 }
+#endif
 
 namespace {
 

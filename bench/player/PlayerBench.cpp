@@ -27,6 +27,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -97,7 +98,10 @@ BENCHMARK(BM_UTF8ToUTF16_ICU);
 class BenchPlayer {
 public:
     explicit BenchPlayer(data_folder_writer::DataFolderSpec spec) {
-        m_Folder = (std::filesystem::temp_directory_path() / "ondra-player-bench").string();
+        // The run's own folder: runs at once do not share it.
+        m_Folder = (std::filesystem::temp_directory_path() /
+                    ("ondra-player-bench-" + std::to_string(::getpid())))
+                       .string();
         std::filesystem::remove_all(m_Folder);
         std::string error;
         m_Ok = data_folder_writer::WriteDataFolder(m_Folder, spec, error);

@@ -2,6 +2,7 @@
 // quarter size, colour correction and vignetting: four draws) against one full-screen blit
 // of the same frame through the copy shader. Each iteration waits for the device.
 #include "Core/BaseObject/ObjectModelModule.h"
+#include "Ferrox/InternalCallConventions.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
@@ -14,6 +15,8 @@
 #include "PostProcessing/PostProcessShaders.h"
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
+#include "RenderTextures/TemporaryRenderTexturePool.h"
+#include "Scene/DestroyObject.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShadersModule.h"
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 using namespace PostProcessing;
 using namespace PostProcessingTesting;
@@ -59,6 +63,15 @@ struct Setup {
     OndraEngine::RenderTexture* target = nullptr;
     PostProcessingTesting::ScriptBridge bridge;
     bool ok = false;
+    // The shaders it loaded, destroyed with it: the engine's shutdown leaves alive objects
+    // alone, and every run of a benchmark makes a new setup.
+    std::vector<Shader*> shaders;
+
+    Shader* Loaded(Shader* shader) {
+        if (shader != nullptr)
+            shaders.push_back(shader);
+        return shader;
+    }
 
     Setup() {
         if (!HeadlessEGLContext::Get().Create(2, true))
@@ -84,8 +97,8 @@ struct Setup {
         GetGfxDevice().BeginFrame();
         for (const char* file :
              {"Copy.shader", "SeparableGaussianBlur.shader", "Brightness.shader"})
-            bridge.Index(Load(ReadShader(file)));
-        compose = bridge.Index(Load(ComposeShaderText()));
+            bridge.Index(Loaded(Load(ReadShader(file))));
+        compose = bridge.Index(Loaded(Load(ComposeShaderText())));
         PostProcessManager::SetScreenSize(kW, kH);
         ferrox::Ref<OndraEngine::RenderTexture> made;
         RenderTextureManager::CreateRenderTexture(made, "frame", kW, kH,
@@ -103,9 +116,16 @@ struct Setup {
             return;
         PostProcessManager::ResetScreenSize();
         RenderTexture::SetActive(nullptr, 0, -1, 0);
+        if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool())
+            pool->DestroyAll();
+        for (OndraEngine::RenderTexture* texture : {frame, target})
+            if (Object* native = ScriptingObjectToObject(texture, ClassID_RenderTexture))
+                DestroyObjectHighLevel(native);
         GetGfxDevice().EndFrame();
         display.Destroy();
         bridge.Detach();
+        for (Shader* shader : shaders)
+            DestroyObjectHighLevel(shader);
         world.reset();
         EngineLogCapture quiet;
         ShutdownGfxDevice();
@@ -155,6 +175,7 @@ void FullScreenBlit(benchmark::State& state) {
         Finish();
     }
     state.counters["draws"] = 1;
+    DestroyObjectHighLevel(copy);
 }
 BENCHMARK(FullScreenBlit)->Unit(benchmark::kMillisecond)->UseRealTime();
 

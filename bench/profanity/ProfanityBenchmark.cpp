@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,7 +126,23 @@ std::string Prefixes() {
     return Pad(text);
 }
 
+// Owns the compiled expressions and the match state (freed with it).
 struct Baseline {
+    Baseline() = default;
+    Baseline(Baseline&& other) noexcept
+        : full(std::move(other.full)), partial(std::move(other.partial)),
+          data(std::exchange(other.data, nullptr)), context(std::exchange(other.context, nullptr)) {
+    }
+    Baseline& operator=(Baseline&&) = delete;
+    ~Baseline() {
+        for (pcre2_code* code : full)
+            pcre2_code_free(code);
+        for (pcre2_code* code : partial)
+            pcre2_code_free(code);
+        pcre2_match_data_free(data);
+        pcre2_match_context_free(context);
+    }
+
     std::vector<pcre2_code*> full;
     std::vector<pcre2_code*> partial;
     pcre2_match_data* data = nullptr;

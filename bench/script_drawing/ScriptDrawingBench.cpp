@@ -52,11 +52,15 @@ namespace {
 
 constexpr int kMeshes = 1000;
 constexpr int kTextLength = 200;
-HeadlessDisplayGLES20 g_Display;
 
+// The engine the benchmarks draw with. It is shut down by main before it returns: the
+// device's caches and the script run time are statics of their own, gone by the time exit
+// handlers would run.
 struct Scene {
     std::unique_ptr<EngineWorld> world;
     std::unique_ptr<EngineLogCapture> quiet;
+    // Destroyed before the world: its surfaces belong to the device.
+    HeadlessDisplayGLES20 display;
     ferrox::Ref<OndraEngine::Mesh> mesh;
     ferrox::Ref<OndraEngine::Material> material;
     ::Mesh* nativeMesh = nullptr;
@@ -80,7 +84,7 @@ struct Scene {
                            &TextBindingsModule()};
         world = std::make_unique<EngineWorld>(options);
         quiet = std::make_unique<EngineLogCapture>();
-        if (!world->IsBooted() || !InitializeGfxDevice() || !g_Display.Create(64, 64, true))
+        if (!world->IsBooted() || !InitializeGfxDevice() || !display.Create(64, 64, true))
             std::abort();
         gGraphicsCaps.hasProgramBinaryCache = false;
         RegisterInternalCallsAndModules();
@@ -125,9 +129,12 @@ struct Scene {
     }
 };
 
+std::unique_ptr<Scene> g_Scene;
+
 Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    if (g_Scene == nullptr)
+        g_Scene = std::make_unique<Scene>();
+    return *g_Scene;
 }
 
 OndraEngine::Matrix4x4 Placement(int i) {
@@ -204,4 +211,13 @@ BENCHMARK(BM_PopulateNative);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The engine's own shut-down, while everything it frees into still exists.
+    g_Scene.reset();
+    return 0;
+}

@@ -6,6 +6,7 @@
 
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Testing/EngineWorld.h"
 #include "UI/Canvas.h"
 #include "UI/CanvasRenderer.h"
@@ -24,18 +25,23 @@ struct CanvasFixture {
     std::unique_ptr<EngineWorld> world;
     Canvas* canvas = nullptr;
     std::vector<CanvasVertex> source;
+    // The quads and then the root, destroyed with the fixture: the engine's shutdown leaves
+    // alive objects alone, and every run of a benchmark makes a new fixture.
+    std::vector<GameObject*> made;
 
     CanvasFixture(int quads, int materials) {
         EngineWorldOptions options;
         options.modules = {&UIModule()};
         world = std::make_unique<EngineWorld>(options);
         GameObject* rootObject = CreateGameObject("Root", "RectTransform", "Canvas", nullptr);
+        made.push_back(rootObject);
         auto* root = static_cast<RectTransform*>(rootObject->QueryComponentExactClass(224));
         canvas = static_cast<Canvas*>(rootObject->QueryComponentExactClass(Canvas::kClassID));
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> pos(-500.0f, 500.0f);
         for (int i = 0; i < quads; ++i) {
             GameObject* go = CreateGameObject("Q", "RectTransform", "CanvasRenderer", nullptr);
+            made.push_back(go);
             static_cast<RectTransform*>(go->QueryComponentExactClass(224))->SetParent(root, 0);
             auto* r = static_cast<CanvasRenderer*>(
                 go->QueryComponentExactClass(CanvasRenderer::kClassID));
@@ -53,6 +59,13 @@ struct CanvasFixture {
         }
         canvas->UpdateBatches(); // collection and first build
     }
+    ~CanvasFixture() {
+        for (auto go = made.rbegin(); go != made.rend(); ++go)
+            DestroyObjectHighLevel(*go);
+        world.reset();
+    }
+    CanvasFixture(const CanvasFixture&) = delete;
+    CanvasFixture& operator=(const CanvasFixture&) = delete;
 };
 
 void BM_CanvasRebuild(benchmark::State& state) {

@@ -313,8 +313,7 @@ TEST_F(GameServerCommandTest, OfflineAPurchaseIsAcceptedLocally) {
     queue->Enqueue(Obj(Validate(*container).Get()));
     Frame();
     Frame(1.0f);
-    EXPECT_EQ(g_Seen,
-              std::vector<std::string>{"valid "});
+    EXPECT_EQ(g_Seen, std::vector<std::string>{"valid "});
     EXPECT_TRUE(issues.shown.empty());
 }
 

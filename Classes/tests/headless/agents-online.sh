@@ -48,14 +48,15 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 # The evolution tab's toggle (beside the main bar's title), its main slot, the
 # second row of the choices list (the second agent at level 1; the first agent's row comes first),
 # then each consume slot and the list's one row (the first agent's spare copies), then the
-# evolve button. The steps follow one another: the list shows again without a report. Before the
-# training below: the evolution spends two of the first agent's spare copies and leaves the two
-# that training merges.
+# evolve button (below the slots). The steps follow one another: the list shows again without a
+# report, and each tap after a list has closed waits for its slide out. Before the training
+# below: the evolution spends two of the first agent's spare copies and leaves the two that
+# training merges.
 choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
-  -tap "$choices:515,407@30" -tap "$choices:667,266@30" -tap "$choices:515,213@40" \
-  -tap "$choices:896,266@30" -tap "$choices:515,213@40" -tap "$choices:292,224@30"
+  -tap "$choices:515,407@30" -tap "$choices:667,266@60" -tap "$choices:515,213@60" \
+  -tap "$choices:896,266@60" -tap "$choices:515,213@60" -tap "$choices:667,453@60"
 order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at

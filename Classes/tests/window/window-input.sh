@@ -57,7 +57,7 @@ export DISPLAY=":$(head -1 "$work/display")"
 
 to_nickname=(-command HomeUIState:NavigateToMoreMenu@10 -command MoreMenuUIState:NavigateToSettings@10
   -command SettingsUIState:ShowChangeNickname@10)
-field=667,511 field_rect=421,478,492,67 name=Owl_Watcher
+field=667,328 field_rect=421,295,492,67 name=Owl_Watcher
 # The headless run: a tap on the field, the name typed into it; its picture 180 frames after the
 # typing was reported (the dialog's slide long over, as in the window's still picture).
 (cd "$work" && "$tarnwick" -settled -datafolder sample -documentsfolder "$work/headless-docs" \

@@ -97,6 +97,8 @@ const ScreenText kScreenKeys[] = {
     {"IDS_CURRENT_TRAINING_LEVEL", "Current training level"},
     {"IDS_DAILY_DONATIONS_LIMIT_REACHED", "You reached today's donation limit."},
     {"IDS_DAMAGE", "damage"},
+    {"IDS_DAMAGE DEALT", "Damage dealt: {0}"},
+    {"IDS_DAMAGE RECEIVED", "Damage received: {0}"},
     {"IDS_DEFENDER_IS_ELEMINATED", "The defender is eliminated"},
     {"IDS_DISBAND", "Disband"},
     {"IDS_DISBAND_ALLIANCE", "Disband alliance"},

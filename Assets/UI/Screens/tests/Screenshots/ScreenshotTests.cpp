@@ -31,6 +31,7 @@
 #include "MysteryBoxVariant.h"
 #include "PveVariant.h"
 #include "PvpBattleVariant.h"
+#include "SampleDialogSlide.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
@@ -1226,9 +1227,9 @@ const Case kCases[] = {
 };
 
 // The dialogs the shell slides in, opened as a screen's state opens them: at rest each one's
-// bounding widget fills the room under the main bar, from the bar's line down to the screen's
-// bottom edge (a full-screen one the whole height), and lies within the screen's width (1334 x
-// 750 pixels are 1280.6 x 720 units).
+// bounding widget is the room under the main bar, centred between the main bar and the bottom
+// bar (a full-screen one the whole height), and lies within the screen's width (1334 x 750
+// pixels are 1280.6 x 720 units).
 class ShellDialogPlaceTest : public ScreenshotTest,
                              public ::testing::WithParamInterface<const char*> {};
 
@@ -1256,10 +1257,18 @@ TEST_P(ShellDialogPlaceTest, EndsInsideTheScreenUnderTheMainBar) {
         ui2D->InverseTransformPoint(bounds->TransformPoint(corners[0]));
     const OndraEngine::Vector3 high =
         ui2D->InverseTransformPoint(bounds->TransformPoint(corners[2]));
-    const float half = 360.0f;           // the 2D root is 720 units high
-    const float barLine = half - 371.0f; // the main bar's top height
-    EXPECT_NEAR(low.y, -half, 0.5f);
-    EXPECT_NEAR(high.y, fullscreen ? half : barLine, 0.5f);
+    const float half = 360.0f; // the 2D root is 720 units high
+    if (fullscreen) {
+        EXPECT_NEAR(low.y, -half, 0.5f);
+        EXPECT_NEAR(high.y, half, 0.5f);
+    } else {
+        // The room under the main bar (the screen less its top height), centred between the
+        // main bar's lower edge and the bottom bar's upper edge.
+        EXPECT_NEAR(high.y - low.y, 2.0f * half - 371.0f, 0.5f);
+        EXPECT_NEAR((low.y + high.y) / 2.0f,
+                    (sample_content::kTopBarLowerEdge + sample_content::kBottomBarUpperEdge) / 2.0f,
+                    0.5f);
+    }
     const float halfWidth = 720.0f * kScreenWidth / kScreenHeight / 2.0f;
     EXPECT_GE(low.x, -halfWidth);
     EXPECT_LE(high.x, halfWidth);

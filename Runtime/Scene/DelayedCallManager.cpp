@@ -7,6 +7,7 @@
 #include "Core/Memory/MemoryPool.h"
 #include "Time/TimeManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -83,54 +84,97 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction call, int objectInstanc
     c.object = objectInstanceID;
     c.mode = mode;
     c.passStamp = m_PassCounter;
-    m_Calls.insert(m_Calls.upper_bound(c.time), {c.time, c});
+    Insert(c);
+}
+
+DelayedCallManager::CallMap::iterator DelayedCallManager::Insert(const DelayedCall& call) {
+    DelayedCall c = call;
+    c.sequence = ++m_Sequence;
+    auto it = m_Calls.insert(m_Calls.upper_bound(c.time), {c.time, c});
+    auto [calls, made] = m_ByObject.try_emplace(c.object);
+    if (!made && calls->second.empty())
+        --m_EmptyEntries;
+    calls->second.push_back(it);
+    return it;
 }
 
 void DelayedCallManager::Remove(CallMap::iterator it) {
     if (it == m_Next)
         ++m_Next;
+    auto calls = m_ByObject.find(it->second.object);
+    if (calls != m_ByObject.end()) {
+        std::vector<CallMap::iterator>& list = calls->second;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == it) {
+                list[i] = list.back();
+                list.pop_back();
+                break;
+            }
+        // An object's entry outlives its last call for a while: the same objects schedule and
+        // cancel again and again (a pooled row's start), and keeping it spares a node each time.
+        if (list.empty() && ++m_EmptyEntries > kMaxEmptyEntries &&
+            m_EmptyEntries * 2 > m_ByObject.size())
+            DropEmptyEntries();
+    }
     m_Calls.erase(it);
+}
+
+void DelayedCallManager::DropEmptyEntries() {
+    std::erase_if(m_ByObject, [](const auto& entry) { return entry.second.empty(); });
+    m_EmptyEntries = 0;
+}
+
+template <class Match> void DelayedCallManager::CancelCallsOf(int objectInstanceID, Match match) {
+    auto calls = m_ByObject.find(objectInstanceID);
+    if (calls == m_ByObject.end() || calls->second.empty())
+        return;
+    // The scratch lists are taken for this call: a clean-up that cancels again gets new ones.
+    std::vector<CallMap::iterator> found = std::move(m_ScratchFound);
+    std::vector<DelayedCall> cancelled = std::move(m_ScratchCancelled);
+    found.clear();
+    cancelled.clear();
+    for (CallMap::iterator it : calls->second)
+        if (match(it->second))
+            found.push_back(it);
+    // Clean-ups run in the order the calls would have: by due time, then scheduling order.
+    std::sort(found.begin(), found.end(), [](CallMap::iterator a, CallMap::iterator b) {
+        return a->second.time != b->second.time ? a->second.time < b->second.time
+                                                : a->second.sequence < b->second.sequence;
+    });
+    // All are taken out before any clean-up runs: a clean-up may schedule or cancel calls.
+    for (CallMap::iterator it : found) {
+        cancelled.push_back(it->second);
+        Remove(it);
+    }
+    found.clear();
+    m_ScratchFound = std::move(found);
+    for (const DelayedCall& c : cancelled)
+        if (c.cleanup != nullptr && c.userData != nullptr)
+            c.cleanup(c.userData);
+    cancelled.clear();
+    m_ScratchCancelled = std::move(cancelled);
 }
 
 void DelayedCallManager::CancelCallDelayed(int objectInstanceID, DelayedCallFunction call,
                                            DelayedCallPredicate predicate, void* predicateData) {
-    for (auto it = m_Calls.begin(); it != m_Calls.end();) {
-        const DelayedCall& c = it->second;
-        const bool match = c.object == objectInstanceID && c.call == call &&
-                           (predicate == nullptr || predicate(c.userData, predicateData) == 1);
-        if (!match) {
-            ++it;
-            continue;
-        }
-        const DelayedCall cancelled = c;
-        auto next = std::next(it);
-        Remove(it);
-        it = next;
-        if (cancelled.cleanup != nullptr && cancelled.userData != nullptr)
-            cancelled.cleanup(cancelled.userData);
-    }
+    CancelCallsOf(objectInstanceID, [&](const DelayedCall& c) {
+        return c.call == call &&
+               (predicate == nullptr || predicate(c.userData, predicateData) == 1);
+    });
 }
 
 void DelayedCallManager::CancelCallDelayedForObject(int objectInstanceID, DelayedCallFunction a,
                                                     DelayedCallFunction b) {
-    for (auto it = m_Calls.begin(); it != m_Calls.end();) {
-        const DelayedCall& c = it->second;
-        if (c.object != objectInstanceID || (c.call != a && c.call != b)) {
-            ++it;
-            continue;
-        }
-        const DelayedCall cancelled = c;
-        auto next = std::next(it);
-        Remove(it);
-        it = next;
-        if (cancelled.cleanup != nullptr && cancelled.userData != nullptr)
-            cancelled.cleanup(cancelled.userData);
-    }
+    CancelCallsOf(objectInstanceID,
+                  [&](const DelayedCall& c) { return c.call == a || c.call == b; });
 }
 
 bool DelayedCallManager::HasDelayedCall(int objectInstanceID, DelayedCallFunction call) const {
-    for (const auto& entry : m_Calls)
-        if (entry.second.object == objectInstanceID && entry.second.call == call)
+    auto calls = m_ByObject.find(objectInstanceID);
+    if (calls == m_ByObject.end())
+        return false;
+    for (CallMap::iterator it : calls->second)
+        if (it->second.call == call)
             return true;
     return false;
 }
@@ -160,8 +204,7 @@ void DelayedCallManager::Update(int mask) {
                 again.time += again.repeatRate;
                 if ((again.mode & kWaitForNextFrame) != 0)
                     again.frame = frame + 1;
-                auto inserted =
-                    m_Calls.insert(m_Calls.upper_bound(again.time), {again.time, again});
+                auto inserted = Insert(again);
                 // A copy landing right after the current call is the next one to visit.
                 if (std::next(it) == inserted)
                     m_Next = inserted;
@@ -184,6 +227,8 @@ void DelayedCallManager::ClearAll() {
         if (entry.second.cleanup != nullptr && entry.second.userData != nullptr)
             entry.second.cleanup(entry.second.userData);
     m_Calls.clear();
+    m_ByObject.clear();
+    m_EmptyEntries = 0;
     m_Next = m_Calls.end();
 }
 

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 class MemoryPool;
 
@@ -38,6 +40,8 @@ struct DelayedCall {
     int object = 0;
     int mode = 0;
     int passStamp = 0;
+    // Order of scheduling: calls due at the same time keep it in the call map.
+    unsigned long long sequence = 0;
 };
 
 // Node allocator of the call map: one fixed-size pool ("mempoolalloc") per engine boot.
@@ -77,11 +81,22 @@ public:
     static void RegisterClass();
 
 private:
+    CallMap::iterator Insert(const DelayedCall& call);
     void Remove(CallMap::iterator it);
+    // Drops the pending calls of an object that pass a test, then runs their clean-ups.
+    template <class Match> void CancelCallsOf(int objectInstanceID, Match match);
+    void DropEmptyEntries();
+    static constexpr std::size_t kMaxEmptyEntries = 256;
 
     CallMap m_Calls;
+    // The pending calls by object, so that cancelling an object's calls does not walk them all.
+    std::unordered_map<int, std::vector<CallMap::iterator>> m_ByObject;
     CallMap::iterator m_Next;
     int m_PassCounter = 0;
+    unsigned long long m_Sequence = 0;
+    std::size_t m_EmptyEntries = 0; // entries of m_ByObject without calls
+    std::vector<CallMap::iterator> m_ScratchFound;
+    std::vector<DelayedCall> m_ScratchCancelled;
 };
 
 DelayedCallManager* GetDelayedCallManagerPtr();

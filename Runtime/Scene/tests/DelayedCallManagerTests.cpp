@@ -132,6 +132,68 @@ TEST_F(DelayedCallTest, PredicateMustAnswerOne) {
     EXPECT_FALSE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
 }
 
+void Other(Object*, void* userData) {
+    g_Calls.push_back(std::string("other ") + static_cast<const char*>(userData));
+}
+
+// Cancelling finds an object's calls among every object's: only that object's calls of the
+// given functions go, their clean-ups in the order the calls would have run.
+TEST_F(DelayedCallTest, CancellingTakesOnlyTheObjectsCallsInRunOrder) {
+    GameObject* other = MakeObject("other", {});
+    const int me = owner->GetInstanceID(), them = other->GetInstanceID();
+    Manager().CallDelayed(&Record, me, 0.3f, (void*)"late", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, them, 0.1f, (void*)"theirs", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, me, 0.1f, (void*)"early", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Other, me, 0.1f, (void*)"kept", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, me, 0.1f, (void*)"early2", 0, &Cleanup, 2);
+    Manager().CancelCallDelayed(me, &Record, nullptr, nullptr);
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"cleanup early", "cleanup early2", "cleanup late"}));
+    EXPECT_FALSE(Manager().HasDelayedCall(me, &Record));
+    EXPECT_TRUE(Manager().HasDelayedCall(me, &Other));
+    EXPECT_TRUE(Manager().HasDelayedCall(them, &Record));
+    EXPECT_EQ(Manager().GetPendingCount(), 2u);
+    g_Calls.clear();
+    Manager().CancelCallDelayedForObject(them, &Other, &Record);
+    Manager().CancelCallDelayedForObject(me, nullptr, &Record); // none left of those
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup theirs"}));
+    Frame(0.2);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup theirs", "other kept", "cleanup kept"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+// A repeating call is scheduled again on each run: its next run is still the object's to
+// cancel, and objects that schedule and cancel again and again (more of them than the manager
+// keeps idle) each find only their own calls.
+TEST_F(DelayedCallTest, RescheduledAndReusedCallsStayCancellable) {
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.1f, (void*)"r", 1.0f, &Cleanup, 2);
+    Frame(0.15);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r"}));
+    EXPECT_TRUE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
+    Manager().CancelCallDelayed(owner->GetInstanceID(), &Record, nullptr, nullptr);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r", "cleanup r"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+
+    std::vector<int> objects;
+    for (int i = 0; i < 600; ++i)
+        objects.push_back(MakeObject("row", {})->GetInstanceID());
+    for (int round = 0; round < 3; ++round) {
+        for (int id : objects)
+            Manager().CallDelayed(&Record, id, 5.0f, (void*)"start", 0, nullptr, 2);
+        // Every other object's call is cancelled; the rest stay, one each.
+        for (std::size_t i = 0; i < objects.size(); i += 2)
+            Manager().CancelCallDelayed(objects[i], &Record, nullptr, nullptr);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            ASSERT_EQ(Manager().HasDelayedCall(objects[i], &Record), i % 2 == 1) << i;
+        ASSERT_EQ(Manager().GetPendingCount(), objects.size() / 2);
+        for (std::size_t i = 1; i < objects.size(); i += 2)
+            Manager().CancelCallDelayedForObject(objects[i], &Record, nullptr);
+        ASSERT_EQ(Manager().GetPendingCount(), 0u);
+    }
+}
+
 TEST_F(DelayedCallTest, MissingObjectRunsOnlyTheCleanup) {
     Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"gone", 0, &Cleanup, 3);
     Manager().CallDelayed(&Record, 0, 0.0f, (void*)"null", 0, nullptr, 3);

@@ -31,6 +31,7 @@
 #include "Game/Rules/State/TutorialState.h"
 
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -406,6 +407,11 @@ public:
         const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects,
         std::int32_t rank);
     ferrox::StringRef GetTalentDescription(R::Agents::AgentTalentRef* talent, std::int32_t rank);
+    // The description made anew, without the entries of made ones.
+    ferrox::StringRef MakeEffectsDescription(
+        const ferrox::StringRef& text,
+        const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects,
+        std::int32_t rank);
     ferrox::StringRef
     GetClassAbilityDescription(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower);
     std::int32_t GetEffectivePlayerOffence(Effects::EffectDomain context, bool canProc);
@@ -1192,6 +1198,17 @@ private:
         _effectsByAgent;
     std::vector<std::pair<ferrox::Ref<R::Gear::TeamSlotRef>, ferrox::Ref<Effects::EffectsStack>>>
         _effectsBySlot;
+    // Effect descriptions already made, one per effect list and rank: the text is a function of
+    // the template text and the list's effects alone, so an entry stands while both are the same
+    // (the effects are kept with it, so a changed list is told apart from the one it was).
+    struct EffectsDescriptionEntry {
+        ferrox::ObjectRef list;
+        std::int32_t rank = 0;
+        std::vector<ferrox::ObjectRef> effects;
+        std::u16string text;
+        ferrox::StringRef description;
+    };
+    std::vector<EffectsDescriptionEntry> _effectsDescriptions;
     // The influence ranks sorted by rank (ties in reference order), made on first use from the
     // reference data bound at that time.
     ::Vorn::ClientKit::Reference::EntityList<R::Pvp::InfluenceRankRef> _influenceRanks;

@@ -217,12 +217,58 @@ PlayRules::GetItemsCountWithTags(const std::vector<ClientKit::Reference::EntityR
     return count;
 }
 
+namespace {
+
+// The effects of a list, element by element, as a description entry keeps them.
+bool SameEffects(const std::vector<ferrox::ObjectRef>& kept,
+                 const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects) {
+    if (kept.size() != static_cast<std::size_t>(effects->Count()))
+        return false;
+    std::size_t i = 0;
+    for (const auto& effect : *effects)
+        if (kept[i++].Get() != static_cast<System::Object*>(effect.Get()))
+            return false;
+    return true;
+}
+
+} // namespace
+
 ferrox::StringRef PlayRules::GetEffectsDescription(
     const ferrox::StringRef& text,
     const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects,
     std::int32_t rank) {
     if (!effects)
         return text;
+    if (!text)
+        return MakeEffectsDescription(text, effects, rank);
+    const std::u16string_view view = text->View();
+    EffectsDescriptionEntry* slot = nullptr;
+    for (EffectsDescriptionEntry& entry : _effectsDescriptions) {
+        if (entry.list.Get() != static_cast<System::Object*>(effects.Get()) || entry.rank != rank)
+            continue;
+        if (entry.text == view && SameEffects(entry.effects, effects))
+            return entry.description;
+        slot = &entry;
+        break;
+    }
+    ferrox::StringRef description = MakeEffectsDescription(text, effects, rank);
+    if (!slot) {
+        slot = &_effectsDescriptions.emplace_back();
+        slot->list = ferrox::ObjectRef(effects.Get());
+        slot->rank = rank;
+    }
+    slot->effects.clear();
+    for (const auto& effect : *effects)
+        slot->effects.emplace_back(effect.Get());
+    slot->text.assign(view);
+    slot->description = description;
+    return description;
+}
+
+ferrox::StringRef PlayRules::MakeEffectsDescription(
+    const ferrox::StringRef& text,
+    const ::Vorn::ClientKit::Reference::EntityList<R::Effects::EffectRef>& effects,
+    std::int32_t rank) {
     std::u16string result = text ? std::u16string(text->View()) : std::u16string();
     std::int32_t k = 0;
     for (const auto& effect : *effects) {

@@ -269,6 +269,90 @@ TEST_F(EffectsTest, EntriesOfTalentsAndSlotsCarryTheirQueriesDescriptions) {
            slot(TeamSlot::Slot1)}));
 }
 
+// A description already made is handed out again only while its template, its effects and its
+// rank are the ones it was made from; each answer equals the one made anew.
+TEST_F(EffectsTest, DescriptionsKeptAgreeWithTheOnesMadeAnew) {
+    EffectsWorld w;
+    using EffectList =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<Reference::Effects::EffectRef>>;
+    const auto listOf = [&](std::initializer_list<const char*> ids) {
+        auto list = EffectList::New();
+        for (const char* id : ids)
+            list->Add(w.Get<Reference::Effects::EffectRef>(id));
+        return list;
+    };
+    auto shared = listOf({"hp10", "xpChance"});
+    struct Case {
+        const char* text;
+        ferrox::Ref<EffectList> effects;
+        std::int32_t rank;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{e1value}/{e2value}/{e2chance}", shared, 1, "10/50/50"},
+        {"{e1value}/{e2value}/{e2chance}", shared, 2, "20/{e2value}/{e2chance}"},
+        {"HP {e1value}", shared, 1, "HP 10"}, // another template over the same list and rank
+        {"{e1value}/{e2value}/{e2chance}", shared, 1, "10/50/50"},
+        {"{e1value} {e2value}", listOf({"cheap", "facHp"}), 3, "{e1value} 3"},
+        {"no values", listOf({"slotHp"}), 1, "no values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " rank " + std::to_string(c.rank));
+        const ferrox::StringRef first =
+            w.rules->GetEffectsDescription(S(c.text), c.effects, c.rank);
+        const ferrox::StringRef again =
+            w.rules->GetEffectsDescription(S(c.text), c.effects, c.rank);
+        EXPECT_EQ(U(first), c.expected);
+        EXPECT_EQ(U(first), U(w.rules->MakeEffectsDescription(S(c.text), c.effects, c.rank)));
+        EXPECT_EQ(again.Get(), first.Get()); // the kept one
+    }
+    // The list changed in place: its first effect replaced, then one more added.
+    const char* text = "{e1value}/{e2value}/{e3value}";
+    EXPECT_EQ(U(w.rules->GetEffectsDescription(S(text), shared, 1)), "10/50/{e3value}");
+    shared->set_Item(0, w.Get<Reference::Effects::EffectRef>("slotHp"));
+    EXPECT_EQ(U(w.rules->GetEffectsDescription(S(text), shared, 1)), "5/50/{e3value}");
+    shared->Add(w.Get<Reference::Effects::EffectRef>("counted"));
+    EXPECT_EQ(U(w.rules->GetEffectsDescription(S(text), shared, 1)), "5/50/7");
+    EXPECT_EQ(U(w.rules->GetEffectsDescription(S(text), shared, 1)),
+              U(w.rules->MakeEffectsDescription(S(text), shared, 1)));
+    // A missing template is never kept: it still fails once there is something to put into it.
+    EXPECT_EQ(MessageOf([&] {
+                  w.rules->GetEffectsDescription(nullptr, shared, 1);
+              }).rfind("NullReferenceException", 0),
+              0u);
+}
+
+// The descriptions in the player's effects follow the state: each state's answer equals a fresh
+// set of rules' over the same state.
+TEST_F(EffectsTest, EffectDescriptionsFollowTheState) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    auto agent = w.Get<Reference::Agents::AgentRef>("a1");
+    const auto texts = [](const ferrox::Ref<Effects::EffectsStack>& stack) {
+        std::vector<std::string> out;
+        for (const auto& entry : *stack->effects)
+            out.push_back(U(entry->description));
+        return out;
+    };
+    using V = std::vector<std::string>;
+    std::vector<V> seen;
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1)
+            w.Seat(0, a1->passport);
+        if (step == 2)
+            w.Seat(1, w.AddAgent("a2")->passport);
+        w.rules->ThrowEvent();
+        const V now = texts(w.rules->GetPlayerEffectsAll());
+        w.rules->InvalidateEffectsCache();
+        EXPECT_EQ(texts(w.rules->GetPlayerEffectsAll()), now) << "step " << step;
+        EXPECT_EQ(U(w.rules->GetTalentsDescription(agent.Get(), 2)), "+20 HP\n");
+        EXPECT_EQ(U(w.rules->GetTalentsDescription(agent.Get(), 1)), "+10 HP\n");
+        seen.push_back(now);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+}
+
 TEST_F(EffectsTest, DescriptionsAndContributors) {
     EffectsWorld w;
     auto a1 = w.AddAgent("a1");

@@ -9,6 +9,7 @@
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Vornon/Protocol/Messages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -323,25 +324,21 @@ TEST_F(IAPServiceTest, AnAcceptedPurchaseTheRulesCannotGrantIsFinishedAndResynch
     EXPECT_EQ(service->ActiveTransactionCount(), 0);
 }
 
-TEST_F(IAPServiceTest, OfflineNothingIsGrantedAndTheStoreKeepsTheTransaction) {
+// Offline there is no server: the purchase check accepts the purchase locally, the rules grant
+// it and the store's transaction is finished, with nothing sent.
+TEST_F(IAPServiceTest, OfflineAPaidPurchaseIsGrantedLocallyAndTheStoreFinished) {
     Offline();
     auto service = NewService();
     Open(*service);
     Buy(*service, "com.small", "a");
     StorePaid("com.small", "t-1", "r-1");
-    const std::string fail =
-        "fail com.small t-1 -1 " + std::to_string(static_cast<int>(Vornon::ErrorType::CGS_ERROR));
+    const std::string success = "success com.small t-1";
     ASSERT_TRUE(PumpUntil(
-        [&] {
-            for (const auto& l : Log())
-                if (l == fail)
-                    return true;
-            return false;
-        },
-        1.0f));
-    EXPECT_EQ(Log(), (Lines{"a complete", fail, "ended com.small t-1 FAILED"}));
-    EXPECT_EQ(HC(), 20);
-    EXPECT_EQ(kit.calls, Lines{"buy com.small 1"});
+        [&] { return std::find(Log().begin(), Log().end(), success) != Log().end(); }, 1.0f));
+    EXPECT_EQ(Log(), (Lines{"a complete", "ended com.small t-1 COMPLETE", "success com.small t-1"}));
+    EXPECT_EQ(HC(), 30);
+    EXPECT_EQ(kit.calls, (Lines{"buy com.small 1", "finish t-1"}));
+    EXPECT_EQ(service->ActiveTransactionCount(), 0);
     EXPECT_EQ(server->Count(), 0u);
 }
 

@@ -335,7 +335,8 @@ TEST_F(IAPServiceTest, OfflineAPaidPurchaseIsGrantedLocallyAndTheStoreFinished) 
     const std::string success = "success com.small t-1";
     ASSERT_TRUE(PumpUntil(
         [&] { return std::find(Log().begin(), Log().end(), success) != Log().end(); }, 1.0f));
-    EXPECT_EQ(Log(), (Lines{"a complete", "ended com.small t-1 COMPLETE", "success com.small t-1"}));
+    EXPECT_EQ(Log(),
+              (Lines{"a complete", "ended com.small t-1 COMPLETE", "success com.small t-1"}));
     EXPECT_EQ(HC(), 30);
     EXPECT_EQ(kit.calls, (Lines{"buy com.small 1", "finish t-1"}));
     EXPECT_EQ(service->ActiveTransactionCount(), 0);

@@ -104,6 +104,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.drawsAfterScreen = false;
         else if (name == "dim")
             place.dims = true;
+        else if (name == "lines")
+            place.lines = true;
         else {
             why = "unknown option " + option;
             return false;

@@ -986,10 +986,24 @@ private:
             node.components.push_back(
                 Kit("WidgetScaler", kPrefabWidgetKitNamespace, WidgetScalerFields, kNoSettings));
             return 0;
-        case ViewPart::WidgetGrid:
+        case ViewPart::WidgetGrid: {
+            Settings settings = kGridSettings;
+            if (m_Place && m_Place->lines) {
+                const float width = static_cast<float>(m_Place->width);
+                const float step =
+                    m_Place->step > 0.0f ? m_Place->step : static_cast<float>(m_Place->height);
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
+                settings["cellWidth"] = [width](FieldRecord& r, const char* n) {
+                    r.Float(n, width);
+                };
+                settings["cellHeight"] = [step](FieldRecord& r, const char* n) {
+                    r.Float(n, step);
+                };
+            }
             node.components.push_back(
-                Kit("UIWidgetGrid", kPrefabWidgetKitNamespace, WidgetGridFields, kGridSettings));
+                Kit("UIWidgetGrid", kPrefabWidgetKitNamespace, WidgetGridFields, settings));
             return 0;
+        }
         case ViewPart::Grid: {
             Settings settings = kGridSettings;
             if (m_Place && m_Place->sideways) {

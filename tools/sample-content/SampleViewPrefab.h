@@ -134,6 +134,9 @@ struct PlacedField {
     // A button's face is a dim (black, 60 % opaque) instead of its sprite: the backdrop button
     // over the whole window that closes a dialog.
     bool dims = false;
+    // A widget grid laying its cells out one a line, downwards, `step` apart (the place's width
+    // each), instead of the builder's tiles in rows of three.
+    bool lines = false;
 };
 
 // A label reading a text of its own on a field's widget (a screen layout's caption).

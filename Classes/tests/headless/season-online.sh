@@ -21,7 +21,7 @@ row_button() { # the row's index from 0
 level_up_ok=AgentLvlUpNotificationUIState:667,516@30
 board=AllianceLeaderboardUIState
 # The season's rewards dialog's close button (CloseButton, right of its date line).
-close=602,213
+close=980,228
 # The backend's log, which the runs wait on (-await).
 log=$work/backend-stdout.txt
 pushes_sent() {

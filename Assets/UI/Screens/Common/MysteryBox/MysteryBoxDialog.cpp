@@ -394,19 +394,9 @@ void MysteryBoxDialogView::ShowTimeRemaining(System::TimeSpan remaining) {
 
 ferrox::Ref<MysteryBoxAgentRarityView>
 MysteryBoxDialogView::CreateRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> vm) {
-    ferrox::Ref<MysteryBoxAgentRarityView> group;
-    if (ItemsGrid)
-        group = TakeKeptView<MysteryBoxAgentRarityView>(_rowPool.Get(),
-                                                        ItemsGrid->get_gameObject().Get());
-    if (!group) {
-        if (!_agentRarityViewFactory)
-            ferrox::RaiseNullReference();
-        group = _agentRarityViewFactory->Invoke();
-        if (!group)
-            ferrox::RaiseNullReference();
-        if (ItemsGrid)
-            PutUnder(group->get_gameObject().Get(), ItemsGrid->get_gameObject().Get());
-    }
+    ferrox::Ref<MysteryBoxAgentRarityView> group = TakeOrMakeView<MysteryBoxAgentRarityView>(
+        _rowPool.Get(), ItemsGrid ? ItemsGrid->get_gameObject().Get() : nullptr,
+        _agentRarityViewFactory);
     // The group's tiles are kept with it.
     group->UsePool(_rowPool);
     group->set_viewModel(std::move(vm));

@@ -430,19 +430,9 @@ std::int32_t MysteryBoxAgentRarityView::GroupHeight(std::int32_t tiles, float ce
 
 ferrox::Ref<MysteryBoxAgentItemView>
 MysteryBoxAgentRarityView::CreateItem(ferrox::Ref<IMysteryBoxAgentItemViewModel> vm) {
-    ferrox::Ref<MysteryBoxAgentItemView> tile;
-    if (ItemsGrid)
-        tile = TakeKeptView<MysteryBoxAgentItemView>(_rowPool.Get(),
-                                                     ItemsGrid->get_gameObject().Get());
-    if (!tile) {
-        if (!_agentItemViewFactory)
-            ferrox::RaiseNullReference();
-        tile = _agentItemViewFactory->Invoke();
-        if (!tile)
-            ferrox::RaiseNullReference();
-        if (ItemsGrid)
-            PutUnder(tile->get_gameObject().Get(), ItemsGrid->get_gameObject().Get());
-    }
+    ferrox::Ref<MysteryBoxAgentItemView> tile = TakeOrMakeView<MysteryBoxAgentItemView>(
+        _rowPool.Get(), ItemsGrid ? ItemsGrid->get_gameObject().Get() : nullptr,
+        _agentItemViewFactory);
     tile->set_viewModel(std::move(vm));
     return tile;
 }

@@ -292,6 +292,23 @@ ferrox::Ref<TView> TakeKeptView(UIIoC::Common::Views::Pool::RowPool* pool,
     }
     return view;
 }
+// A view of `TView` kept by `pool` under `parent`, else a new one from `factory` put under
+// `parent` (when there is one); a missing factory or a factory that makes nothing raises.
+template <class TView, class TFactory>
+ferrox::Ref<TView> TakeOrMakeView(UIIoC::Common::Views::Pool::RowPool* pool,
+                                  OndraEngine::GameObject* parent, const TFactory& factory) {
+    ferrox::Ref<TView> view = TakeKeptView<TView>(pool, parent);
+    if (view)
+        return view;
+    if (!factory)
+        ferrox::RaiseNullReference();
+    view = factory->Invoke();
+    if (!view)
+        ferrox::RaiseNullReference();
+    if (parent)
+        PutUnder(view->get_gameObject().Get(), parent);
+    return view;
+}
 // Deactivates the view's object, takes it out of its parent and destroys it.
 void DestroyViewObject(OndraEngine::Component* view);
 // Unbinds a live view and gives it to `pool`; without a pool, or when the pool refuses it, the

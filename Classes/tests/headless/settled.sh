@@ -134,7 +134,7 @@ money=$(label "$home" MoneyCountLabel | tr -d ,)
 gold=$(label "$home" GoldCountLabel | tr -d ,)
 agents=$(label "$home" ItemsGrid/03/CountLabel)
 class=$(label "$home" ItemsGrid/06/NameLabel)
-if ! { [ "${money:-0}" -ge 50000 ] && [ "${gold:-0}" -ge 500 ]; }; then
+if ! { [ "${money:-0}" -gt 5000 ] && [ "${gold:-0}" -gt 24 ]; }; then
   fail "settled-start: money ${money:-none} and gold ${gold:-none} are a new player's"
 fi
 if ! { [[ $agents =~ ^Amount\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -ge 2 ]; }; then

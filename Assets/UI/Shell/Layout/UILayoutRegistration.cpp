@@ -18,6 +18,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
+#include "UI/Shell/Scene/CoveredCamera.h"
 #include "UI/Shell/Scene/CameraSteering.h"
 #include "UI/Shell/Tutorial/TutorialViewModels.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -203,6 +204,28 @@ void SwitchUICameras(bool on) {
     }
 }
 
+// The 3-D camera goes off while the foreground UI camera covers it with a screen's opaque
+// backdrop (CoveredCamera.h). A layout without those cameras gets no switch: it only saves work.
+void AttachCoveredCamera(const GameObjectRef& layout) {
+    using OndraEngine::Camera;
+    TransformRef root = layout->get_transform();
+    TransformRef camera3D = root->Find(Name("Camera3D").Get());
+    TransformRef ui = root->Find(Name(kUI2D).Get());
+    if (!OndraEngine::IsAlive(camera3D) || !OndraEngine::IsAlive(ui))
+        return;
+    TransformRef foreground = ui->Find(Name("CameraUI2DForeground").Get());
+    if (!OndraEngine::IsAlive(foreground))
+        return;
+    ferrox::Ref<Camera> covered = camera3D->GetComponent<Camera>();
+    ferrox::Ref<Camera> over = foreground->GetComponent<Camera>();
+    if (!OndraEngine::IsAlive(covered) || !OndraEngine::IsAlive(over))
+        return;
+    ferrox::Ref<CoveredCamera> cover = camera3D->get_gameObject()->AddComponent<CoveredCamera>();
+    cover->covered = covered;
+    cover->over = over;
+    cover->widgets = ui;
+}
+
 // A shared entry of type T under `name`, made by `fn`.
 template <class T, class F> void SharedEntry(const CRef& c, const char* name, F fn) {
     c->Register<T>(Name(name), fn)->Scoped(DI::Scope::Hierarchy);
@@ -245,6 +268,7 @@ void UILayoutRegistration::Register(DI::Container* container) {
         GameObjectRef layout = PrefabsOf(r).CreateInstance(Name(kSceneLayoutPrefab).Get(), nullptr);
         if (!OndraEngine::IsAlive(layout))
             RaiseMissing(std::string("instance of '") + kSceneLayoutPrefab + "'");
+        AttachCoveredCamera(layout);
         return layout;
     });
     SharedEntry<GameObject>(c, "EnvLauncher", [](CRef) {

@@ -103,7 +103,8 @@ bool CoveredCamera::Covers(UIWidget* widget) {
     if (sprite == nullptr || !widget->get_enabled())
         return false;
     ferrox::Ref<OndraEngine::GameObject> object = widget->get_gameObject();
-    if (!object->get_activeInHierarchy() || (over->get_cullingMask() & (1 << object->get_layer())) == 0)
+    if (!object->get_activeInHierarchy() ||
+        (over->get_cullingMask() & (1 << object->get_layer())) == 0)
         return false;
     // Drawn by its panel, at full alpha, unclipped.
     ferrox::Ref<UIPanel> panel = widget->get_panel();
@@ -114,8 +115,12 @@ bool CoveredCamera::Covers(UIWidget* widget) {
     OndraEngine::Vector2 softness;
     if (panel->GetEffectiveClipRegion(region, softness))
         return false;
-    const UIGeometry* fill = widget->LastFill();
-    if (fill == nullptr || fill->size() != 4 || fill->uvs.size() != 4 || fill->cols.size() != 4)
+    // The quad as the panel draws it this frame (filled again when the widget changed since).
+    ferrox::Ref<OndraEngine::Material> material = widget->get_material();
+    if (!IsAlive(material))
+        return false;
+    const UIGeometry* fill = &widget->Filled(material.Get(), 0);
+    if (fill->size() != 4 || fill->uvs.size() != 4 || fill->cols.size() != 4)
         return false;
     for (const OndraEngine::Color32& colour : fill->cols)
         if (colour.a != 255)
@@ -150,9 +155,6 @@ bool CoveredCamera::Covers(UIWidget* widget) {
 
     // Every texel the quad can sample is opaque: its picture region and, for filtering, the
     // texels round it.
-    ferrox::Ref<OndraEngine::Material> material = widget->get_material();
-    if (!IsAlive(material))
-        return false;
     ferrox::Ref<Texture2D> texture = OndraEngine::As<Texture2D>(material->get_mainTexture().Get());
     if (!IsAlive(texture))
         return false;

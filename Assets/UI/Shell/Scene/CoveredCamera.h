@@ -3,9 +3,10 @@
 // seen, so the frame skips its clear, its scene and its post-processing. Once the cover goes
 // (moved, faded, hidden, gone), the camera is switched on again before the next frame draws.
 //
-// A cover is a drawn sprite widget of the later camera's layers whose one quad has opaque vertex
-// colours in a panel of full alpha that does not clip, whose picture region on its atlas holds
-// only opaque texels (read once per region and kept), and whose quad contains the covered
+// A cover is a drawn sprite widget of the later camera's layers whose one quad (as its panel
+// fills it this frame) has opaque vertex colours, in a panel of full alpha that does not clip;
+// the texels its quad can sample on the atlas (its picture region and one texel round it, for
+// filtering) are all opaque (read once per region and kept), and the quad contains the covered
 // camera's whole pixel rectangle on the screen. The later camera must be enabled, draw after
 // the covered one (a greater depth) into the same target and see at least that rectangle.
 //

@@ -18,10 +18,12 @@
 #include "ferrox/runtime/String.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -289,6 +291,54 @@ namespace {
 // this many units to the right.
 constexpr float kItalicSlant = 0.2f;
 constexpr float kBoldOffset = 1.0f;
+// Subscript: three quarters of the size, the baseline a fifth of the size lower.
+constexpr float kSubscriptScale = 0.75f;
+constexpr float kSubscriptDrop = 0.2f;
+// Glyphs with a solid middle, the first the font has gives the texel a strike line is drawn
+// with: a full block, an em dash, a low line, a hyphen.
+constexpr char16_t kSolidGlyphs[] = u"\u2588\u2014_-";
+
+std::int32_t SubscriptSize(std::int32_t size) {
+    return std::max(1, static_cast<std::int32_t>(std::lround(size * kSubscriptScale)));
+}
+
+// A glyph as the text generator places it from the font's record at one size: x from the
+// pen, y above the cursor (y0 takes the record's far uv row, y1 its near one).
+struct GlyphPlace {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    OndraEngine::Rect uv{0, 0, 0, 0};
+    bool flipped = false;
+};
+
+bool PlaceGlyph(OndraEngine::Font& font, char16_t c, std::int32_t size,
+                OndraEngine::FontStyle style, GlyphPlace& out) {
+    OndraEngine::CharacterInfo info{};
+    if (!font.GetCharacterInfo(c, &info, size, style))
+        return false;
+    const float x = std::round(info.vert.x()), y = std::round(info.vert.y());
+    out.x0 = x;
+    out.x1 = x + std::round(info.vert.width());
+    out.y0 = y;
+    out.y1 = y + std::round(info.vert.height());
+    out.uv = info.uv;
+    out.flipped = info.flipped;
+    return true;
+}
+
+// The middle of the first solid glyph the font has at that size, on its texture.
+bool SolidTexel(OndraEngine::Font& font, std::int32_t size, OndraEngine::FontStyle style,
+                OndraEngine::Vector2& texel) {
+    for (const char16_t c : std::u16string_view(kSolidGlyphs)) {
+        OndraEngine::CharacterInfo info{};
+        if (!font.GetCharacterInfo(c, &info, size, style))
+            continue;
+        if (info.uv.width() == 0.0f || info.uv.height() == 0.0f)
+            continue;
+        texel = {info.uv.x() + info.uv.width() * 0.5f, info.uv.y() + info.uv.height() * 0.5f};
+        return true;
+    }
+    return false;
+}
 
 OndraEngine::TextGenerationSettings LabelSettings(UILabel& label, OndraEngine::Font* font);
 float LineLimit(const UILabel& label, System::String* text, OndraEngine::TextGenerationSettings s);
@@ -310,8 +360,9 @@ UILabel::Shown UILabel::ShownText() {
             c = tint;
         plain += run.text;
         shown.colours.insert(shown.colours.end(), run.text.size(), c);
-        const std::uint8_t style =
-            static_cast<std::uint8_t>((run.bold ? 1 : 0) | (run.italic ? 2 : 0));
+        const std::uint8_t style = static_cast<std::uint8_t>(
+            (run.bold ? kShownBold : 0) | (run.italic ? kShownItalic : 0) |
+            (run.strike ? kShownStrike : 0) | (run.script == 1 ? kShownSubscript : 0));
         shown.styles.insert(shown.styles.end(), run.text.size(), style);
     }
     shown.text = ferrox::NewStringUtf16(plain);
@@ -424,12 +475,92 @@ void UILabel::OnFill(UIGeometry& geometry) {
         s.generationExtents.y = limit;
         s.verticalOverflow = OndraEngine::VerticalWrapMode::Truncate;
     }
+    // Subscript glyphs come from the font at a smaller size, and the lower-case "x" gives the
+    // baseline and the height of a strike: both are asked for before the layout, so that a
+    // texture rebuild they cause happens before the generator takes its glyphs.
+    const std::vector<std::uint8_t>& styles = shown.styles;
+    const bool anySub = std::any_of(styles.begin(), styles.end(),
+                                    [](std::uint8_t v) { return (v & kShownSubscript) != 0; });
+    const bool anyStrike = std::any_of(styles.begin(), styles.end(),
+                                       [](std::uint8_t v) { return (v & kShownStrike) != 0; });
+    std::u16string subText;
+    if (anySub)
+        for (std::size_t i = 0; i < styles.size() && i < text->View().size(); ++i)
+            if ((styles[i] & kShownSubscript) != 0)
+                subText += text->View()[i];
+    auto request = [&](std::int32_t size) {
+        if (!anySub && !anyStrike)
+            return;
+        const std::int32_t small = SubscriptSize(size);
+        font->RequestCharactersInTexture(ferrox::NewStringUtf16(u"x").Get(), size, s.fontStyle);
+        if (anySub) {
+            font->RequestCharactersInTexture(ferrox::NewStringUtf16(u"x").Get(), small,
+                                             s.fontStyle);
+            font->RequestCharactersInTexture(ferrox::NewStringUtf16(subText).Get(), small,
+                                             s.fontStyle);
+        }
+        if (anyStrike)
+            font->RequestCharactersInTexture(ferrox::NewStringUtf16(kSolidGlyphs).Get(), size,
+                                             s.fontStyle);
+    };
+    request(s.fontSize);
     auto generator = OndraEngine::TextGenerator::New();
     if (!generator->Populate(text.Get(), s))
         return;
+    // Best fit may have laid the text out smaller.
+    const std::int32_t size =
+        s.resizeTextForBestFit ? generator->get_fontSizeUsedForBestFit() : s.fontSize;
+    if (size != s.fontSize)
+        request(size);
     auto verts = generator->get_verts();
+    auto characters = generator->get_characters();
+    auto lines = generator->get_lines();
     const std::int32_t count = verts ? verts->Count() / 4 * 4 : 0;
+    const std::int32_t visible = generator->get_characterCountVisible();
     const std::size_t first = geometry.size();
+
+    // The baseline and the top of the lower case above each character's cursor.
+    GlyphPlace reference{};
+    const bool hasReference = PlaceGlyph(*font, u'x', size, s.fontStyle, reference);
+    const float baseline = std::min(reference.y0, reference.y1);
+    const float xHeight = std::abs(reference.y1 - reference.y0);
+    const std::int32_t smallSize = SubscriptSize(size);
+    GlyphPlace smallReference{};
+    const bool hasSmallReference =
+        anySub && PlaceGlyph(*font, u'x', smallSize, s.fontStyle, smallReference);
+
+    // Subscript characters advance less: the rest of their line moves left by what they
+    // saved, and a centred or right-aligned line moves back by half or all of it.
+    const auto characterCount = characters ? characters->Count() : 0;
+    std::vector<float> dx(static_cast<std::size_t>(std::max(characterCount, 0)), 0.0f);
+    std::vector<GlyphPlace> smallGlyphs(dx.size());
+    std::vector<bool> smallFound(dx.size(), false);
+    if (anySub && lines && characters) {
+        const std::int32_t column = static_cast<std::int32_t>(s.textAnchor) % 3;
+        const std::int32_t lineCount = lines->Count();
+        for (std::int32_t l = 0; l < lineCount; ++l) {
+            const std::int32_t from = std::max((*lines)[l].startCharIdx, 0);
+            const std::int32_t to = l + 1 < lineCount ? (*lines)[l + 1].startCharIdx
+                                                      : std::min(visible, characterCount);
+            float saved = 0.0f;
+            for (std::int32_t i = from; i < to && i < characterCount; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                dx[at] = -saved;
+                if (at >= styles.size() || (styles[at] & kShownSubscript) == 0)
+                    continue;
+                OndraEngine::CharacterInfo info{};
+                const char16_t c = text->View()[at];
+                if (!font->GetCharacterInfo(c, &info, smallSize, s.fontStyle))
+                    continue;
+                smallFound[at] = PlaceGlyph(*font, c, smallSize, s.fontStyle, smallGlyphs[at]);
+                saved += (*characters)[i].charWidth - std::round(info.width);
+            }
+            const float back = column == 1 ? std::round(saved * 0.5f) : column == 2 ? saved : 0.0f;
+            for (std::int32_t i = from; i < to && i < characterCount; ++i)
+                dx[static_cast<std::size_t>(i)] += back;
+        }
+    }
+
     for (std::int32_t q = 0; q < count; q += 4) {
         // Characters without a glyph (the end of the text) come as quads without area.
         const OndraEngine::UIVertex a = (*verts)[q];
@@ -438,23 +569,117 @@ void UILabel::OnFill(UIGeometry& geometry) {
             continue;
         const auto character = static_cast<std::size_t>(q / 4);
         const OndraEngine::Color32 colour = character < colours.size() ? colours[character] : tint;
-        const std::uint8_t style = character < shown.styles.size() ? shown.styles[character] : 0;
+        const std::uint8_t style = character < styles.size() ? styles[character] : 0;
+        const float shiftX = character < dx.size() ? dx[character] : 0.0f;
+        // A subscript character: its smaller glyph on the lowered baseline.
+        std::array<OndraEngine::UIVertex, 4> quad{(*verts)[q], (*verts)[q + 1], (*verts)[q + 2],
+                                                  (*verts)[q + 3]};
+        if ((style & kShownSubscript) != 0 && character < smallFound.size() &&
+            smallFound[character] && hasReference && hasSmallReference) {
+            const GlyphPlace& g = smallGlyphs[character];
+            const OndraEngine::Vector2 pen =
+                (*characters)[static_cast<std::int32_t>(character)].cursorPos;
+            const float lift = (baseline - std::round(size * kSubscriptDrop)) -
+                               std::min(smallReference.y0, smallReference.y1);
+            const float y0 = pen.y + lift + g.y0, y1 = pen.y + lift + g.y1;
+            const float u0 = g.uv.x(), u1 = g.uv.x() + g.uv.width();
+            const float v0 = g.uv.y(), v1 = g.uv.y() + g.uv.height();
+            quad[0].position = {pen.x + g.x0, y0, 0.0f};
+            quad[1].position = {pen.x + g.x1, y0, 0.0f};
+            quad[2].position = {pen.x + g.x1, y1, 0.0f};
+            quad[3].position = {pen.x + g.x0, y1, 0.0f};
+            quad[0].uv0 = {u0, v1};
+            quad[1].uv0 = {u1, v1};
+            quad[2].uv0 = {u1, v0};
+            quad[3].uv0 = {u0, v0};
+            if (g.flipped)
+                std::swap(quad[0].uv0, quad[2].uv0);
+        } else if ((style & kShownSubscript) != 0) {
+            // No glyph at the smaller size: the full one, scaled about its bottom left.
+            float left = quad[0].position.x, low = quad[0].position.y;
+            for (const OndraEngine::UIVertex& v : quad) {
+                left = std::min(left, v.position.x);
+                low = std::min(low, v.position.y);
+            }
+            for (OndraEngine::UIVertex& v : quad) {
+                v.position.x = left + (v.position.x - left) * kSubscriptScale;
+                v.position.y = low - std::round(size * kSubscriptDrop) +
+                               (v.position.y - low) * kSubscriptScale;
+            }
+        }
         // Italic leans the glyph's top to the right around its bottom edge.
-        float bottom = a.position.y;
-        for (std::int32_t i = q + 1; i < q + 4; ++i)
-            bottom = std::min(bottom, (*verts)[i].position.y);
-        const float slant = (style & 2) != 0 ? kItalicSlant : 0.0f;
+        float bottom = quad[0].position.y;
+        for (std::size_t i = 1; i < 4; ++i)
+            bottom = std::min(bottom, quad[i].position.y);
+        const float slant = (style & kShownItalic) != 0 ? kItalicSlant : 0.0f;
         for (const float shift : {0.0f, kBoldOffset}) {
-            if (shift != 0.0f && (style & 1) == 0)
+            if (shift != 0.0f && (style & kShownBold) == 0)
                 break;
-            for (std::int32_t i = q; i < q + 4; ++i) {
-                const OndraEngine::UIVertex v = (*verts)[i];
+            for (const OndraEngine::UIVertex& v : quad) {
                 OndraEngine::Vector3 p = v.position;
-                p.x += shift + (p.y - bottom) * slant;
+                p.x += shiftX + shift + (p.y - bottom) * slant;
                 geometry.verts.push_back(p);
                 geometry.uvs.push_back(v.uv0);
                 geometry.cols.push_back(colour);
             }
+        }
+    }
+
+    // Struck stretches: one line for each run of struck characters of one colour on a line,
+    // from the first one's cursor to the last one's advance.
+    OndraEngine::Vector2 solid{};
+    if (anyStrike && characters && lines && SolidTexel(*font, size, s.fontStyle, solid)) {
+        const float thickness = std::max(1.0f, std::round(static_cast<float>(size) / 12.0f));
+        const std::int32_t lineCount = lines->Count();
+        const std::int32_t last = std::min(visible, characterCount);
+        std::int32_t line = 0;
+        for (std::int32_t i = 0; i < last;) {
+            const auto at = static_cast<std::size_t>(i);
+            if (at >= styles.size() || (styles[at] & kShownStrike) == 0) {
+                ++i;
+                continue;
+            }
+            while (line + 1 < lineCount && (*lines)[line + 1].startCharIdx <= i)
+                ++line;
+            const std::int32_t lineEnd =
+                line + 1 < lineCount ? (*lines)[line + 1].startCharIdx : last;
+            const OndraEngine::Color32 colour = at < colours.size() ? colours[at] : tint;
+            std::int32_t j = i;
+            float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest();
+            float low = std::numeric_limits<float>::max(),
+                  high = std::numeric_limits<float>::lowest();
+            const float pen = (*characters)[i].cursorPos.y;
+            for (; j < lineEnd && j < last; ++j) {
+                const auto k = static_cast<std::size_t>(j);
+                const OndraEngine::Color32 other = k < colours.size() ? colours[k] : tint;
+                if (k >= styles.size() || (styles[k] & kShownStrike) == 0 || other.r != colour.r ||
+                    other.g != colour.g || other.b != colour.b || other.a != colour.a)
+                    break;
+                const OndraEngine::UICharInfo ch = (*characters)[j];
+                float width = ch.charWidth;
+                if ((styles[k] & kShownSubscript) != 0 && smallFound.size() > k && smallFound[k]) {
+                    OndraEngine::CharacterInfo info{};
+                    if (font->GetCharacterInfo(text->View()[k], &info, smallSize, s.fontStyle))
+                        width = std::round(info.width);
+                }
+                x0 = std::min(x0, ch.cursorPos.x + dx[k]);
+                x1 = std::max(x1, ch.cursorPos.x + dx[k] + width);
+                if (j * 4 + 3 < count) {
+                    for (std::int32_t v = j * 4; v < j * 4 + 4; ++v) {
+                        low = std::min(low, (*verts)[v].position.y);
+                        high = std::max(high, (*verts)[v].position.y);
+                    }
+                }
+            }
+            i = std::max(j, i + 1);
+            if (!(x1 > x0))
+                continue;
+            // Half-way up the lower case; without an "x", 0.4 of the stretch's ink.
+            float middle = hasReference ? pen + baseline + xHeight * 0.5f
+                                        : (low <= high ? low + (high - low) * 0.4f : pen);
+            const float y0 = std::round(middle - thickness * 0.5f);
+            AddQuad(geometry, x0, y0, x1, y0 + thickness, solid.x, solid.y, solid.x, solid.y,
+                    colour);
         }
     }
     if (mEffectStyle != Effect::Shadow && mEffectStyle != Effect::Outline)
@@ -514,6 +739,10 @@ void WatchFont(std::vector<ferrox::WeakRef<OndraEngine::Font>>& watched, OndraEn
 }
 
 } // namespace
+
+std::uint64_t FontTextureGeneration() {
+    return g_FontGeneration;
+}
 
 ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
     if (index < 0 || index >= get_drawCallCount())

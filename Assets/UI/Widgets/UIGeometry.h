@@ -32,3 +32,5 @@ std::vector<std::pair<std::size_t, std::size_t>> SplitQuads(std::size_t vertexCo
 // A panel's draw calls changed: the render queues are numbered again at the next
 // UIPanel::NumberRenderQueues.
 void MarkRenderQueuesChanged();
+// Counts the rebuilds of the fonts' textures that labels draw with (each moves every glyph).
+std::uint64_t FontTextureGeneration();

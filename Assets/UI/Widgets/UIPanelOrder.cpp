@@ -2,6 +2,7 @@
 // order they were made), and their draw calls' render queues are numbered across all panels in
 // that order. Also the clip region a panel's widgets end up with under clipping panels above it.
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Object.h"
@@ -80,7 +81,17 @@ void UIPanel::OnDisable() {
 }
 
 void UIPanel::LateUpdate() {
+    std::uint64_t generation = FontTextureGeneration();
     Refresh();
+    // This panel's labels grew a font's texture and moved its glyphs: the panels built before
+    // it this frame would show the old places until the next frame, so every panel is brought
+    // up to date now (a panel with nothing new keeps its calls; one not built yet this frame
+    // builds here and then finds nothing to do in its own turn).
+    for (int pass = 0; pass < 4 && FontTextureGeneration() != generation; ++pass) {
+        generation = FontTextureGeneration();
+        for (const ferrox::Ref<UIPanel>& panel : DrawingOrder())
+            panel->Refresh();
+    }
     NumberRenderQueues();
 }
 

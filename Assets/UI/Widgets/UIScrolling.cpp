@@ -316,25 +316,63 @@ FERROX_DESCRIBE(UIDragScrollView) {
     FERROX_METHOD(builder, OnScroll);
 }
 
-ferrox::Ref<UIScrollView> UIDragScrollView::View() {
-    if (!OndraEngine::IsAlive(scrollView))
-        scrollView = NGUITools::FindInParents<UIScrollView>(get_gameObject().Get());
-    return scrollView;
+bool UIDragScrollView::Find() {
+    if (!OndraEngine::IsAlive(scrollView) && !OndraEngine::IsAlive(mScrollable)) {
+        scrollView = nullptr;
+        mScrollable = nullptr;
+        for (ferrox::Ref<OndraEngine::Transform> t = get_transform(); t; t = t->get_parent()) {
+            ferrox::Ref<OndraEngine::GameObject> go = t->get_gameObject();
+            if (ferrox::Ref<UIScrollView> view = go->GetComponent<UIScrollView>();
+                OndraEngine::IsAlive(view)) {
+                scrollView = view;
+                break;
+            }
+            // By the object's behaviours: the base class is registered by the image of the
+            // views that derive from it, which may not be loaded.
+            for (const ferrox::Ref<OndraEngine::FerroxBehaviour>& behaviour :
+                 go->GetComponents<OndraEngine::FerroxBehaviour>())
+                if (auto* view = dynamic_cast<UIScrollable*>(behaviour.Get());
+                    view != nullptr && OndraEngine::IsAlive(behaviour)) {
+                    mScrollable = ferrox::Ref<UIScrollable>(view);
+                    break;
+                }
+            if (mScrollable)
+                break;
+        }
+    }
+    if (OndraEngine::IsAlive(scrollView))
+        return scrollView->get_enabled();
+    return OndraEngine::IsAlive(mScrollable) && mScrollable->get_enabled();
 }
 
 void UIDragScrollView::OnPress(bool pressed) {
-    if (ferrox::Ref<UIScrollView> view = View(); OndraEngine::IsAlive(view) && view->get_enabled())
-        view->Press(pressed);
+    ferrox::Ref<UIDragScrollView> keep(this);
+    if (!Find())
+        return;
+    if (OndraEngine::IsAlive(scrollView))
+        scrollView->Press(pressed);
+    else
+        mScrollable->Press(pressed);
 }
 
 void UIDragScrollView::OnDrag(Vector2 delta) {
-    if (ferrox::Ref<UIScrollView> view = View(); OndraEngine::IsAlive(view) && view->get_enabled())
-        view->Drag(delta);
+    ferrox::Ref<UIDragScrollView> keep(this);
+    if (!Find())
+        return;
+    if (OndraEngine::IsAlive(scrollView))
+        scrollView->Drag(delta);
+    else
+        mScrollable->Drag();
 }
 
 void UIDragScrollView::OnScroll(float delta) {
-    if (ferrox::Ref<UIScrollView> view = View(); OndraEngine::IsAlive(view) && view->get_enabled())
-        view->Scroll(delta);
+    ferrox::Ref<UIDragScrollView> keep(this);
+    if (!Find())
+        return;
+    if (OndraEngine::IsAlive(scrollView))
+        scrollView->Scroll(delta);
+    else
+        mScrollable->Scroll(delta);
 }
 
 FERROX_DESCRIBE(UIScrollView) {
@@ -731,8 +769,69 @@ void UIScrollView::Scroll(float delta) {
     mScroll += delta * scrollWheelFactor;
 }
 
+namespace {
+
+// A bar's alpha is its foreground's (else its background's); setting it sets both.
+float BarAlpha(UIProgressBar& bar) {
+    if (OndraEngine::IsAlive(bar.mFG))
+        return bar.mFG->get_alpha();
+    if (OndraEngine::IsAlive(bar.mBG))
+        return bar.mBG->get_alpha();
+    return 1.0f;
+}
+
+void SetBarAlpha(UIProgressBar& bar, float alpha) {
+    if (OndraEngine::IsAlive(bar.mFG))
+        bar.mFG->set_alpha(alpha);
+    if (OndraEngine::IsAlive(bar.mBG))
+        bar.mBG->set_alpha(alpha);
+}
+
+void FadeBar(UIProgressBar& bar, bool wanted, float dt) {
+    const float alpha = BarAlpha(bar);
+    const float next = std::clamp(wanted ? alpha + dt * 6.0f : alpha - dt * 3.0f, 0.0f, 1.0f);
+    if (next != alpha)
+        SetBarAlpha(bar, next);
+}
+
+} // namespace
+
+bool UIScrollView::ContentLonger(bool horizontal) {
+    ferrox::Ref<UIPanel> panel = get_panel();
+    if (!panel)
+        return false;
+    const OndraEngine::Vector4 b = get_bounds();
+    float size = horizontal ? b.z - b.x : b.w - b.y;
+    if (panel->get_clipping() == UIDrawCallClipping::SoftClip)
+        size += (horizontal ? panel->get_clipSoftness().x : panel->get_clipSoftness().y) * 2.0f;
+    const OndraEngine::Vector4 clip = panel->get_finalClipRegion();
+    return std::round(size - (horizontal ? clip.z : clip.w)) > 0.0f;
+}
+
+bool UIScrollView::get_shouldMoveHorizontally() {
+    return ContentLonger(true);
+}
+
+bool UIScrollView::get_shouldMoveVertically() {
+    return ContentLonger(false);
+}
+
 void UIScrollView::LateUpdate() {
     const float dt = RealTime::get_deltaTime();
+    ferrox::Ref<UIScrollView> hold(this);
+    if (showScrollBars != UIScrollViewShowCondition::Always &&
+        (horizontalScrollBar || verticalScrollBar)) {
+        bool vertical = false, horizontal = false;
+        if (showScrollBars != UIScrollViewShowCondition::WhenDragging || mPressed ||
+            Length(mMomentum) > 0.01f) {
+            vertical = get_shouldMoveVertically();
+            horizontal = get_shouldMoveHorizontally();
+        }
+        if (verticalScrollBar)
+            FadeBar(*verticalScrollBar, vertical, dt);
+        if (horizontalScrollBar)
+            FadeBar(*horizontalScrollBar, horizontal, dt);
+    }
     if (mPressed) {
         mScroll = 0.0f;
         NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
@@ -824,6 +923,11 @@ void UIScrollView::Start() {
     listen(horizontalScrollBar.Get());
     listen(verticalScrollBar.Get());
     UpdateScrollbars(true);
+    const bool always = showScrollBars == UIScrollViewShowCondition::Always;
+    if (horizontalScrollBar)
+        SetBarAlpha(*horizontalScrollBar, always || get_shouldMoveHorizontally() ? 1.0f : 0.0f);
+    if (verticalScrollBar)
+        SetBarAlpha(*verticalScrollBar, always || get_shouldMoveVertically() ? 1.0f : 0.0f);
 }
 
 void UIScrollView::OnScrollBar() {

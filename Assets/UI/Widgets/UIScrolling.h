@@ -3,6 +3,7 @@
 #pragma once
 
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrollable.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Input/Input.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
@@ -202,7 +203,10 @@ public:
     // LateUpdate turns into momentum along the view's axis (up the wheel shows what lies
     // above). Nothing while disabled or when the factor is 0.
     void Scroll(float delta);
-    // Each frame: fades nothing (bars stay shown); while released, the wheel's pull and the
+    // Each frame: unless showScrollBars is Always, each bar fades in (alpha + 6 x dt) while it
+    // is wanted and out (- 3 x dt) while not, clamped to 0..1: a bar is wanted while the
+    // content is longer than the clip region along its axis, and with WhenDragging only while
+    // the view is pressed or still gliding. While released, the wheel's pull and the
     // momentum gathered by the drag move the content, slowing down (strength 9 on the kit's
     // real-time clock) and kept within bounds by a spring when restricted; onDragFinished is
     // raised once more when the glide dies out. While pressed the momentum only decays.
@@ -215,20 +219,28 @@ public:
     OndraEngine::Vector3 get_currentMomentum() { return mMomentum; }
     void set_currentMomentum(OndraEngine::Vector3 value) { mMomentum = value; }
     // The bars scroll the view: moving a bar's value (its thumb, a tap on its track) runs its
-    // onChange, which puts the content where the bar says.
+    // onChange, which puts the content where the bar says. Each bar starts
+    // shown when showScrollBars is Always or the content is longer than the clip region along
+    // its axis, else hidden.
     void Start();
+    // The content (its widgets' box) is longer than the clip region, its softness included.
+    bool get_shouldMoveHorizontally();
+    bool get_shouldMoveVertically();
     void OnScrollBar();
 
 private:
     // How far the clip region must move (panel space) to sit within the content.
     OndraEngine::Vector2 Overshoot();
+    bool ContentLonger(bool horizontal);
 };
 
 #define VORN_UIDRAGSCROLLVIEW_FIELDS(F)                                                            \
-    F(ferrox::Ref<UIScrollView>, scrollView, ferrox::kFieldPublic)
+    F(ferrox::Ref<UIScrollView>, scrollView, ferrox::kFieldPublic)                                 \
+    F(ferrox::Ref<UIScrollable>, mScrollable, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
-// On a touched object inside a scroll view: its presses and drags move the view (the
-// scrollView field, else the first one up the parents).
+// On a touched object inside a scroll view: its presses, drags and wheel move the view (the
+// scrollView field, else the nearest scroll view up the parents: the kit's own, or any other
+// UIScrollable, which follows the current touch itself).
 class UIDragScrollView final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UIDragScrollView, OndraEngine::FerroxBehaviour)
 public:
@@ -241,7 +253,8 @@ public:
     void OnScroll(float delta);
 
 private:
-    ferrox::Ref<UIScrollView> View();
+    // Finds the view when none is set or the one found went away; true with one to drive.
+    bool Find();
 };
 
 enum class UIGridArrangement : std::int32_t { Horizontal = 0, Vertical = 1 };

@@ -406,8 +406,12 @@ public:
     // shadow is one copy of the quads behind the text, moved by the effect distance (right and
     // down), an outline four copies moved diagonally, in the effect colour.
     // With markup support, [b] draws the characters it encloses twice (the copy one unit to
-    // the right) and [i] leans them (their tops a fifth of their height to the right). A line
-    // limit (maxLineCount above 0) drops the lines below it.
+    // the right) and [i] leans them (their tops a fifth of their height to the right); [s]
+    // draws a line through each struck stretch of a line, in its colour, half-way up the
+    // font's lower-case letters; [sub] draws its characters from the font at three quarters
+    // of the size, on a baseline lowered by a fifth of the size, the rest of the line closing
+    // up behind them (keeping its alignment). A line limit (maxLineCount above 0) drops the
+    // lines below it.
     void OnFill(UIGeometry& geometry) override;
     // ResizeFreely makes the widget as wide and as high as its text on one line per line
     // break, ResizeHeight as high as the text wrapped at its width (both at most maxLineCount
@@ -417,10 +421,12 @@ public:
     void ProcessText();
 
 private:
+    static constexpr std::uint8_t kShownBold = 1, kShownItalic = 2, kShownStrike = 4,
+                                  kShownSubscript = 8;
     struct Shown {
         ferrox::StringRef text;
         std::vector<OndraEngine::Color32> colours;
-        // Per character: 1 bold, 2 italic.
+        // Per character: kShownBold, kShownItalic, kShownStrike, kShownSubscript.
         std::vector<std::uint8_t> styles;
     };
     // The text without its markup, with each character's colour and style.

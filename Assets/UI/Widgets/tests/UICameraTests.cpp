@@ -451,6 +451,105 @@ TEST_F(UICameraTest, TheWheelAndTheScrollBarScrollTheViewAndTheBarFollowsIt) {
     EXPECT_NEAR(bar->get_value(), 0.75f, 0.01f);
 }
 
+TEST_F(UICameraTest, ScrollBarsFadeInWhileWantedAndOutWhileNot) {
+    // A 100 x 100 window over content 300 (longer) or 50 (shorter) high; each frame is 0.02 s,
+    // so a wanted bar gains 0.12 of alpha a frame and an unwanted one loses 0.06.
+    using Show = UIScrollViewShowCondition;
+    struct Case {
+        Show show;
+        int contentHeight;
+        float started;  // the alpha Start gives
+        float released; // from 0.5, one frame released and still
+        float pressed;  // from 0.5, one frame pressed
+        float settled;  // many frames after the release
+    };
+    const Case cases[] = {
+        {Show::Always, 300, 1.0f, 0.5f, 0.5f, 0.5f},
+        {Show::OnlyIfNeeded, 300, 1.0f, 0.62f, 0.62f, 1.0f},
+        {Show::OnlyIfNeeded, 50, 0.0f, 0.44f, 0.44f, 0.0f},
+        {Show::WhenDragging, 300, 1.0f, 0.44f, 0.62f, 0.0f},
+        {Show::WhenDragging, 50, 0.0f, 0.44f, 0.44f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.show) << " over " << c.contentHeight);
+        auto root = Keep(GameObject::New(S("View").Get()));
+        auto panel = root->AddComponent<UIPanel>();
+        panel->set_clipping(UIPanel::Clipping::SoftClip);
+        panel->set_baseClipRegion({0, 0, 100, 100});
+        panel->set_clipSoftness({0, 0});
+        auto view = root->AddComponent<UIScrollView>();
+        view->movement = UIScrollViewMovement::Vertical;
+        view->showScrollBars = c.show;
+        auto content = NGUITools::AddChild(root.Get());
+        content->AddComponent<UISprite>()->SetDimensions(100, c.contentHeight);
+        // The bar is outside the view; its thumb and track take the alpha.
+        auto barObject = Keep(GameObject::New(S("Bar").Get()));
+        auto bar = barObject->AddComponent<UIScrollBar>();
+        auto thumb = NGUITools::AddChild(barObject.Get())->AddComponent<UISprite>();
+        auto track = NGUITools::AddChild(barObject.Get())->AddComponent<UISprite>();
+        bar->mFG = thumb;
+        bar->mBG = track;
+        view->verticalScrollBar = bar;
+        view->Start();
+        EXPECT_FLOAT_EQ(thumb->get_alpha(), c.started);
+        EXPECT_FLOAT_EQ(track->get_alpha(), c.started);
+        Frame(); // the player loop starts the view too
+        const auto from = [&](float alpha) {
+            thumb->set_alpha(alpha);
+            track->set_alpha(alpha);
+        };
+        from(0.5f);
+        Frame();
+        EXPECT_NEAR(thumb->get_alpha(), c.released, 1e-3f);
+        EXPECT_NEAR(track->get_alpha(), c.released, 1e-3f);
+        from(0.5f);
+        view->Press(true);
+        Frame();
+        EXPECT_NEAR(thumb->get_alpha(), c.pressed, 1e-3f);
+        view->Press(false);
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        EXPECT_NEAR(thumb->get_alpha(), c.settled, 1e-3f);
+        OndraEngine::Object::DestroyImmediate(barObject.Get());
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+}
+
+TEST_F(UICameraTest, AScrollViewGlidingAfterADragKeepsItsWhenDraggingBarShown) {
+    auto root = Keep(GameObject::New(S("View").Get()));
+    auto panel = root->AddComponent<UIPanel>();
+    panel->set_clipping(UIPanel::Clipping::SoftClip);
+    panel->set_baseClipRegion({0, 0, 100, 100});
+    auto view = root->AddComponent<UIScrollView>();
+    view->movement = UIScrollViewMovement::Vertical;
+    view->restrictWithinPanel = false;
+    view->showScrollBars = UIScrollViewShowCondition::WhenDragging;
+    NGUITools::AddChild(root.Get())->AddComponent<UISprite>()->SetDimensions(100, 300);
+    auto barObject = Keep(GameObject::New(S("Bar").Get()));
+    auto bar = barObject->AddComponent<UIScrollBar>();
+    auto thumb = NGUITools::AddChild(barObject.Get())->AddComponent<UISprite>();
+    bar->mFG = thumb;
+    view->verticalScrollBar = bar;
+    Frame(); // started by the player loop
+    thumb->set_alpha(0.0f);
+    view->Press(true);
+    for (int i = 0; i < 3; ++i)
+        view->Drag({0, 10});
+    view->Press(false);
+    ASSERT_GT(view->get_currentMomentum().y, 0.01f);
+    // Released but gliding: the bar still comes in; once the glide dies out it goes.
+    Frame();
+    EXPECT_NEAR(thumb->get_alpha(), 0.12f, 1e-3f);
+    int frames = 0;
+    for (; frames < 400 && view->get_currentMomentum().y > 0.01f; ++frames)
+        Frame();
+    ASSERT_LT(frames, 400);
+    EXPECT_GT(thumb->get_alpha(), 0.9f);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    EXPECT_EQ(thumb->get_alpha(), 0.0f);
+}
+
 TEST_F(UICameraTest, ATouchOnASlidersTrackSetsItWhereItPressesAndDragsIt) {
     // A track 200 x 20 centred at (100, 50): from x 0 to 200 (y 40 to 60) on the screen.
     struct Case {

@@ -947,6 +947,213 @@ TEST_F(WidgetDrawingMesaTest, BoldTextIsDrawnTwiceAndItalicLeansRight) {
     DestroySingleObject(native);
 }
 
+TEST_F(WidgetDrawingMesaTest, StruckTextHasALineThroughItsLowerCaseInItsColour) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->SetDimensions(kSize, kSize);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_color(Color(0, 1, 0, 1));
+    // Quads per text: each struck stretch of one colour on one line is one more.
+    const struct {
+        const char* text;
+        int vertices;
+    } cases[] = {
+        {"II", 8},           {"[s]II[/s]", 12},
+        {"I[s]I[/s]", 12},   {"[s][ff0000]I[-]I[/s]", 16}, // two colours: two lines
+        {"[s]I\nI[/s]", 16},                               // two lines of text
+        {"[s] [/s]", 4},                                   // a struck space still gets its line
+    };
+    label->SetDimensions(kSize, 40); // room for two lines
+    for (const auto& c : cases) {
+        label->set_text(S(c.text));
+        Draw();
+        ASSERT_EQ(panel->get_drawCallCount(), 1) << c.text;
+        EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), c.vertices) << c.text;
+    }
+    label->SetDimensions(kSize, kSize);
+    // Per row: how many pixels are inked (green, or red).
+    const auto inked = [](const Picture& picture, int channel) {
+        std::vector<int> rows(kSize, 0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                rows[size_t(y)] += picture[size_t(y * kSize + x)][size_t(channel)] > 128 ? 1 : 0;
+        return rows;
+    };
+    label->set_text(S("II"));
+    const std::vector<int> plain = inked(Draw(), 1);
+    label->set_text(S("[s]II[/s]"));
+    const Picture struckPicture = Draw();
+    const std::vector<int> struck = inked(struckPicture, 1);
+    int bottom = -1, top = -1;
+    for (int y = 0; y < kSize; ++y)
+        if (plain[size_t(y)] > 0) {
+            bottom = bottom < 0 ? y : bottom;
+            top = y;
+        }
+    ASSERT_GE(top - bottom, 6);
+    // Exactly the rows of the line ink more than the two stems, across both letters' width,
+    // in the lower half of the capitals (the lower case's middle).
+    std::vector<int> lineRows;
+    for (int y = 0; y < kSize; ++y) {
+        EXPECT_GE(struck[size_t(y)], plain[size_t(y)]) << y;
+        if (struck[size_t(y)] > plain[size_t(y)])
+            lineRows.push_back(y);
+    }
+    ASSERT_EQ(lineRows.size(), 1u);
+    const int row = lineRows.front();
+    EXPECT_GT(row, bottom + 1);
+    EXPECT_LE(row, (bottom + top) / 2);
+    EXPECT_GE(struck[size_t(row)], 6);
+    for (int x = 0; x < kSize; ++x)
+        EXPECT_EQ(struckPicture[size_t(row * kSize + x)][0], 0) << x;
+    // In a colour tag's colour: the line through the red letter is red, the rest green.
+    label->set_text(S("[s][ff0000]I[-]I[/s]"));
+    const Picture two = Draw();
+    int red = 0, redRight = -1, greenLeft = kSize;
+    for (int x = 0; x < kSize; ++x) {
+        const Pixel p = two[size_t(row * kSize + x)];
+        if (p[0] > 128) {
+            ++red;
+            redRight = std::max(redRight, x);
+        }
+        if (p[1] > 128)
+            greenLeft = std::min(greenLeft, x);
+    }
+    EXPECT_GE(red, 2);
+    EXPECT_LT(redRight, greenLeft);
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest, SubscriptTextIsSmallerOnALowerBaselineAndTheLineClosesUp) {
+    Font* native = NewDejaVuFont(10);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(10);
+    // From the display's left edge, wide enough for one line.
+    go->get_transform()->set_localPosition(Vector3(-kSize / 2.0f, 0, 0));
+    label->SetDimensions(100, kSize);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_pivot(UIWidget::Pivot::Left);
+    label->set_color(Color(1, 1, 1, 1));
+    struct Ink {
+        int left = kSize, right = -1, bottom = kSize, top = -1;
+    };
+    const auto ink = [](const Picture& picture, int channel) {
+        Ink i;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (picture[size_t(y * kSize + x)][size_t(channel)] > 100) {
+                    i.left = std::min(i.left, x);
+                    i.right = std::max(i.right, x);
+                    i.bottom = std::min(i.bottom, y);
+                    i.top = std::max(i.top, y);
+                }
+        return i;
+    };
+    // A green H then a red H: plain, then the red one as subscript.
+    label->set_text(S("[00ff00]H[-][ff0000]H[-]"));
+    const Picture plainPicture = Draw();
+    const Ink plainGreen = ink(plainPicture, 1), plainRed = ink(plainPicture, 0);
+    label->set_text(S("[00ff00]H[-][sub][ff0000]H[-][/sub]"));
+    const Picture subPicture = Draw();
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    const Ink green = ink(subPicture, 1), red = ink(subPicture, 0);
+    // The normal letter stays where it was.
+    EXPECT_EQ(green.left, plainGreen.left);
+    EXPECT_EQ(green.bottom, plainGreen.bottom);
+    EXPECT_EQ(green.top, plainGreen.top);
+    ASSERT_GE(plainRed.top - plainRed.bottom, 6);
+    // The subscript letter is about three quarters as high, its bottom two or three pixels
+    // lower (a fifth of 10), and it starts where the plain one did.
+    const int plainHeight = plainRed.top - plainRed.bottom + 1;
+    const int subHeight = red.top - red.bottom + 1;
+    EXPECT_LT(subHeight, plainHeight);
+    EXPECT_GE(subHeight, plainHeight * 3 / 4 - 1);
+    EXPECT_GE(plainRed.bottom - red.bottom, 1);
+    EXPECT_LE(plainRed.bottom - red.bottom, 3);
+    EXPECT_NEAR(red.left, plainRed.left, 1);
+    EXPECT_LT(red.right, plainRed.right);
+    // A letter after the subscript closes up: it starts left of where it was.
+    label->set_color(Color(0, 1, 0, 1));
+    label->set_text(S("I[sub]I[/sub][ff0000]I[-]"));
+    const Ink after = ink(Draw(), 0);
+    label->set_text(S("II[ff0000]I[-]"));
+    const Ink unshifted = ink(Draw(), 0);
+    EXPECT_LT(after.left, unshifted.left);
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest,
+       APanelDrawnBeforeAnotherGrowsTheFontTextureShowsItsGlyphsInThatFrame) {
+    // A fresh font (a 256 x 256 texture). The first panel's label draws first; the second
+    // panel's label then asks for more glyphs than the texture holds, so the texture grows and
+    // every glyph moves, within the same frame.
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    const auto addLabel = [&](UIPanel& owner, const char* text, int size, float x, Color colour) {
+        auto go = OndraEngine::GameObject::New(S("Label").Get());
+        go->get_transform()->SetParent(owner.get_transform().Get(), false);
+        go->get_transform()->set_localPosition(Vector3(x, 0, 0));
+        auto label = go->AddComponent<UILabel>();
+        label->set_trueTypeFont(font);
+        label->set_fontSize(size);
+        // Clamped to a box wide enough for one line: the text is laid out only when drawn.
+        label->set_overflowMethod(UILabel::Overflow::ClampContent);
+        label->SetDimensions(size * 64, size * 2);
+        label->set_pivot(UIWidget::Pivot::Left);
+        label->set_color(colour);
+        label->set_text(S(text));
+        return label;
+    };
+    addLabel(*panel, "H", 12, -8, Color(0, 1, 0, 1));
+    auto second = OndraEngine::GameObject::New(S("Second").Get())->AddComponent<UIPanel>();
+    second->set_depth(1);
+    // Drawn from the middle on: only the stem of its first letter shows, in red.
+    addLabel(*second, "MABCDEFGHIJKLNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 60, 1,
+             Color(1, 0, 0, 1));
+    const auto frame = [&] {
+        panel->LateUpdate();
+        second->LateUpdate();
+        device->BeginFrame();
+        camera->Render();
+        device->EndFrame();
+        device->PresentFrame();
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(DisplayPixel(x, y));
+        return picture;
+    };
+    const std::uint64_t before = FontTextureGeneration();
+    const Picture first = frame();
+    ASSERT_NE(FontTextureGeneration(), before) << "the texture did not grow";
+    const Picture next = frame();
+    ExpectPicture(first, next);
+    // Both panels show: the green H on the left, red on the right.
+    int green = 0, red = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = next[size_t(y * kSize + x)];
+            green += x < 8 && p[1] > 128 ? 1 : 0;
+            red += x >= 8 && p[0] > 128 ? 1 : 0;
+        }
+    EXPECT_GT(green, 8);
+    EXPECT_GT(red, 8);
+    OndraEngine::Object::DestroyImmediate(second->get_gameObject().Get());
+    DestroySingleObject(native);
+}
+
 TEST_F(WidgetDrawingMesaTest, APanelWithALabelRebuildsWhenItsFontTextureWasRebuilt) {
     Font* native = NewDejaVuFont(12);
     auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));

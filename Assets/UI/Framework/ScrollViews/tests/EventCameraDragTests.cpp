@@ -7,6 +7,7 @@
 #include "InputFeed/InputFeeder.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/ScriptBindings/PhysicsBindings.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIDragVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UISeparateDragScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,61 @@ TEST_F(EventCameraDragTest, ADragOnARowScrollsItsListAndTheReleaseEndsIt) {
     EXPECT_EQ(view->get_FirstPotentiallyVisibleItem(), 1); // the window moved 130 down the list
     Touch(TouchPhase::Ended, 0, y + 130);
     EXPECT_EQ(Log(), (std::vector<std::string>{"finished"}));
+}
+
+TEST_F(EventCameraDragTest, TheKitsDragForwarderDrivesCustomAndVirtualLists) {
+    // The same row under a virtual list and under a custom scroll view (a 300 x 400 window
+    // over content 10,000 long): the forwarder finds the view up its parents.
+    const auto custom = [&]() -> ferrox::Ref<UIScrollable> {
+        auto go = GameObject::New(S("Custom").Get());
+        objects.push_back(go);
+        go->AddComponent<UIPanel>()->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+        auto view = go->AddComponent<UICustomScrollView>();
+        view->movement = UIScrollViewMovement::Vertical;
+        view->smoothDragStart = false;
+        view->expandOnLeft = view->expandOnRight = 150;
+        view->set_StartCoord(-10000.0f);
+        view->add_onDragFinished(System::Action<>::Static([] { Log().push_back("finished"); }));
+        return view;
+    };
+    const auto virtualList = [&]() -> ferrox::Ref<UIScrollable> { return List("List", 100); };
+    const std::pair<const char*, std::function<ferrox::Ref<UIScrollable>()>> kinds[] = {
+        {"custom", custom}, {"virtual", virtualList}};
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        ferrox::Ref<UIScrollable> view = make();
+        // The row sits one level down, on an item of the list.
+        auto item = GameObject::New(S("Item").Get());
+        item->get_transform()->SetParent(view->get_transform().Get(), false);
+        auto row = Row<UIDragScrollView>(item.Get(), 0, 0, 300, 100);
+        Frame();
+        view->ResetPosition();
+        const float start = view->get_transform()->get_localPosition().y;
+        // The wheel over the row scrolls the view: turned down, the content glides up.
+        row->OnScroll(-40.0f);
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        EXPECT_GT(view->get_transform()->get_localPosition().y, start + 1.0f);
+        for (int i = 0; i < 200; ++i) // the glide dies out
+            Frame();
+        const float top = view->get_transform()->get_localPosition().y;
+        const float y = row->get_transform()->get_position().y;
+        Log().clear();
+        Touch(TouchPhase::Began, 0, y);
+        Touch(TouchPhase::Moved, 0, y + 60); // past the camera's drag threshold
+        Touch(TouchPhase::Moved, 0, y + 130);
+        EXPECT_NEAR(view->get_transform()->get_localPosition().y - top, 130.0f, 0.1f);
+        Touch(TouchPhase::Ended, 0, y + 130);
+        EXPECT_EQ(Log(), (std::vector<std::string>{"finished"}));
+        // A disabled view is left alone.
+        view->set_enabled(false);
+        const float held = view->get_transform()->get_localPosition().y;
+        Touch(TouchPhase::Began, 0, row->get_transform()->get_position().y);
+        Touch(TouchPhase::Moved, 0, row->get_transform()->get_position().y + 80);
+        Touch(TouchPhase::Ended, 0, row->get_transform()->get_position().y + 80);
+        EXPECT_EQ(view->get_transform()->get_localPosition().y, held);
+        OndraEngine::Object::DestroyImmediate(view->get_gameObject().Get());
+    }
 }
 
 TEST_F(EventCameraDragTest, NestedListsShareAGestureByItsFirstDirection) {

@@ -29,6 +29,10 @@ void OnRendererTransformChanged(Object* receiver, int, MessageData& data) {
 void OnRendererCanvasGroupChanged(Object* receiver, int, MessageData&) {
     static_cast<CanvasRenderer*>(receiver)->CanvasGroupChanged();
 }
+void OnRendererRectDimensionsChanged(Object* receiver, int, MessageData&) {
+    if (Canvas* canvas = static_cast<CanvasRenderer*>(receiver)->GetCanvas())
+        canvas->NoteScreenChange();
+}
 
 Transform* OwnTransformOf(const Component& component) {
     GameObject* go = component.GetGameObjectPtr();
@@ -139,6 +143,8 @@ void CanvasRenderer::InitializeClass() {
                            &OnRendererTransformChanged, kMessageParamInt);
     RegisterMessageHandler(kClassID, EngineMessages::kOnCanvasGroupChanged,
                            &OnRendererCanvasGroupChanged);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnRectTransformDimensionsChange,
+                           &OnRendererRectDimensionsChanged);
 }
 
 Canvas* CanvasRenderer::GetCanvas() const {
@@ -421,6 +427,8 @@ void CanvasRenderer::MarkHierarchyUpwards(Canvas* canvas) {
 
 void CanvasRenderer::TransformChanged(int mask) {
     Canvas* canvas = GetCanvas();
+    if (canvas != nullptr)
+        canvas->NoteScreenChange();
     if (m_CanvasMoved) {
         m_CanvasMoved = false;
         if ((mask & kInheritedChange) != 0 &&
@@ -436,9 +444,10 @@ void CanvasRenderer::TransformChanged(int mask) {
             manager->ForgetRenderer(this);
         canvas = FindCanvas();
         SetCanvasFound(canvas);
-        if (canvas != nullptr)
+        if (canvas != nullptr) {
+            canvas->NoteScreenChange();
             MarkHierarchyUpwards(canvas);
-        else if (m_SlotA.IsAttached())
+        } else if (m_SlotA.IsAttached())
             m_SlotA.list->hierarchyDirty = true;
     }
     if ((mask & kSiblingOrderChanged) != 0 && m_SlotA.IsAttached())

@@ -402,15 +402,19 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
         ScreenIndex& index = indexes[key];
         if (!index.Holds(&list, generation, list._version, list.Count(), changes))
             index.Build(canvas, list, generation, changes);
-        thread_local std::vector<std::int32_t> candidates;
+        // Local: a raycast filter may raycast again, which uses the indexes too (the table may
+        // even be dropped), so after each graphic the index is looked up again.
+        std::vector<std::int32_t> candidates;
         index.Candidates(pointerPosition, candidates);
         from = list.Count();
         for (std::int32_t i : candidates) {
             test(i);
-            // A raycast filter may change the list or move graphics: the rest is walked plainly,
-            // over the list as it now is.
-            if (!index.Holds(&list, generation, list._version, list.Count(),
-                             s_ScreenChangeCount(canvas))) {
+            // A raycast filter may change the list or move graphics (or destroy the canvas):
+            // the rest is walked plainly, over the list as it now is.
+            const auto kept = indexes.find(key);
+            if (kept == indexes.end() || !GraphicRaycasterAlive(canvas) ||
+                !kept->second.Holds(&list, generation, list._version, list.Count(),
+                                    s_ScreenChangeCount(canvas))) {
                 from = i + 1;
                 break;
             }

@@ -535,6 +535,11 @@ Ondra::Material* Canvas::GetDefaultUITextMaterial() {
     return DefaultMaterial(g_DefaultUITextMaterial, "UI/Default Font", "Default Text Material");
 }
 
+void Canvas::NoteScreenChange() {
+    for (Canvas* c = this; c != nullptr; c = c->m_ParentCanvas)
+        ++c->m_ScreenChangeCount;
+}
+
 // ---- batches ----
 
 bool Canvas::UpdateBatches() {

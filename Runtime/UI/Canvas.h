@@ -51,6 +51,12 @@ public:
     Canvas* GetRootCanvas();
     const Canvas* GetRootCanvas() const;
     Canvas* GetParentCanvas() const { return m_ParentCanvas; }
+    // Moves whenever a renderer of this canvas, or of a canvas nested in it, hears that its
+    // transform or its rectangle changed (so its graphic may stand elsewhere on screen): what a
+    // raycaster's index of screen rectangles is checked against.
+    std::uint32_t GetScreenChangeCount() const { return m_ScreenChangeCount; }
+    // Moves the count of this canvas and of every canvas it is nested in.
+    void NoteScreenChange();
     Camera* GetWorldCamera() const; // the root's
     float GetScaleFactor() const;   // the root's
     float GetReferencePixelsPerUnit() const;
@@ -146,6 +152,7 @@ private:
     std::map<unsigned, CanvasBatchSet> m_BatchSets;
     CanvasBatchBuilder::OrderCache m_OrderCache; // the last drawing order and its inputs
     Canvas* m_ParentCanvas = nullptr;
+    std::uint32_t m_ScreenChangeCount = 0;
     float m_PlaceholderIndex = 0.0f;
     float m_ScaleFactor = 1.0f;
     float m_ReferencePixelsPerUnit = 100.0f;

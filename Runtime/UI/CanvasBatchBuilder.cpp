@@ -545,171 +545,128 @@ void ClearBatchSets(std::map<unsigned, CanvasBatchSet>& sets) {
     }
 }
 
-void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha) {
-    Mesh* mesh = set.mesh;
-    long total = 0;
-    for (int r = 0; r < k; ++r)
-        total += runs[r].vertexCount;
-    const bool tooMany = total > kMaxVertices;
-    if (tooMany) {
-        LogMessage("Canvas element contains more than 65535 vertices. This is not supported", 0, "",
-                   __LINE__, kLogModeError);
-    } else if (mesh != nullptr) {
-        const auto V = static_cast<std::uint32_t>(total);
-        mesh->ReformatVertices(V, kAllChannels);
-        mesh->SetSubMeshCount(k, false);
-        const int A = static_cast<int>(canvasAlpha * 255.0f + 0.5f) & 0xFF;
-        const float tintAlpha = static_cast<float>(A) / 255.0f;
-        const bool linear = GetActiveColorSpace() == kActiveColorSpaceLinear;
-        VertexData& data = mesh->GetVertexData();
-        auto position = data.GetChannelIterator<Vector3f>(kShaderChannelVertex);
-        auto normal = data.GetChannelIterator<Vector3f>(kShaderChannelNormal);
-        auto color = data.GetChannelIterator<ColorRGBA32>(kShaderChannelColor);
-        auto uv0 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord0);
-        auto uv1 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord1);
-        auto tangent = data.GetChannelIterator<Vector4f>(kShaderChannelTangent);
-        // The usual layout is one stream of 60-byte vertices in the canvas vertex's own field
-        // order: then each vertex is written whole.
-        const bool packed = PackedLayout(position, normal, color, uv0, uv1, tangent);
-        const Vector3f none(CanvasElementRecord::kInfinityF, CanvasElementRecord::kInfinityF,
-                            CanvasElementRecord::kInfinityF);
-        Vector3f meshMin = none;
-        Vector3f meshMax = -meshMin;
-        // Each run's sub-mesh gets the bounds of the positions it wrote (zero when none).
-        // The records two on from the one being baked (the runs of a mesh are consecutive
-        // records, or consecutive entries of one ordering); null past the last.
-        auto ahead = [&](int r, int el) -> const CanvasElementRecord* {
-            const Run& last = runs[k - 1];
-            if (runs[r].elements != nullptr) {
-                const CanvasElementRecord* const* at = runs[r].elements + el + 2;
-                return at < last.elements + last.count ? *at : nullptr;
-            }
-            const CanvasElementRecord* at = runs[r].first + el + 2;
-            return at < last.first + last.count ? at : nullptr;
-        };
-        thread_local std::vector<AABB> runBounds;
-        runBounds.assign(static_cast<std::size_t>(k),
-                         AABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)});
-        for (int r = 0; r < k; ++r) {
-            if (!runs[r].batchable)
-                continue;
-            Vector3f runMin = none;
-            Vector3f runMax = -none;
-            for (int el = 0; el < runs[r].count; ++el) {
-                const CanvasElementRecord& e = runs[r].At(el);
-                // The renderers' vertex arrays lie apart in memory: ask for the one two records
-                // on while this one is baked.
-                if (const CanvasElementRecord* next = ahead(r, el)) {
-                    const auto* bytes = reinterpret_cast<const char*>(next->vertices);
-                    const std::size_t size =
-                        sizeof(CanvasVertex) *
-                        static_cast<std::size_t>(std::max(next->vertexCount, 0));
-                    for (std::size_t at = 0; bytes != nullptr && at < size && at < 512; at += 64)
-                        __builtin_prefetch(bytes + at);
-                }
-                if (e.vertexCount == 0 || e.vertices == nullptr)
-                    continue;
-                ColorRGBAf c = e.color;
-                if (linear) {
-                    c.r = GammaToLinear(c.r);
-                    c.g = GammaToLinear(c.g);
-                    c.b = GammaToLinear(c.b);
-                }
-                const float factor[4] = {c.r, c.g, c.b, tintAlpha * c.a * e.groupAlpha};
-                // Opaque white in gamma space leaves every byte as it is.
-                const bool plainColor = !linear && factor[0] == 1.0f && factor[1] == 1.0f &&
-                                        factor[2] == 1.0f && factor[3] == 1.0f;
-                const Matrix4x4f& M = e.matrix;
-                const Vector3f column0(M.Get(0, 0), M.Get(1, 0), M.Get(2, 0));
-                const float squared =
-                    column0.x * column0.x + column0.y * column0.y + column0.z * column0.z;
-                // The square root of 1 is 1: the usual unscaled element waits for no root.
-                float length = squared == 1.0f ? 1.0f : std::sqrt(squared);
-                if (length <= 1e-6f)
-                    length = 1.0f;
-                // Without scale along the first axis N is M itself (x / 1 is x). Otherwise
-                // nine scalar divisions: a packed division would also divide the matrix's
-                // neighbouring entries, and denormal ones there stall it.
-                Matrix4x4f N = M;
-                if (length != 1.0f)
-                    for (int row = 0; row < 3; ++row)
-                        for (int col = 0; col < 3; ++col)
-                            N.Get(row, col) = DivideScalar(M.Get(row, col), length);
-                const BakeMatrices matrices(M, N);
-                if (packed) {
-                    auto* out = reinterpret_cast<CanvasVertex*>(position.GetPointer());
-                    Float4 lo = {runMin.x, runMin.y, runMin.z, 0.0f};
-                    Float4 hi = {runMax.x, runMax.y, runMax.z, 0.0f};
-                    for (int v = 0; v < e.vertexCount; ++v) {
-                        const Float4 p =
-                            BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, out[v]);
-                        lo = LowerBound(lo, p);
-                        hi = UpperBound(hi, p);
-                    }
-                    runMin = Vector3f(lo[0], lo[1], lo[2]);
-                    runMax = Vector3f(hi[0], hi[1], hi[2]);
-                    position = position + e.vertexCount;
-                    continue;
-                }
-                for (int v = 0; v < e.vertexCount; ++v) {
-                    CanvasVertex baked;
-                    BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, baked);
-                    const Vector3f p = baked.position;
-                    *position = p;
-                    *normal = baked.normal;
-                    *tangent = Vector4f(baked.tangent[0], baked.tangent[1], baked.tangent[2],
-                                        baked.tangent[3]);
-                    *uv0 = baked.uv0;
-                    *uv1 = baked.uv1;
-                    *color =
-                        ColorRGBA32(baked.color[0], baked.color[1], baked.color[2], baked.color[3]);
-                    runMin = Vector3f(std::min(runMin.x, p.x), std::min(runMin.y, p.y),
-                                      std::min(runMin.z, p.z));
-                    runMax = Vector3f(std::max(runMax.x, p.x), std::max(runMax.y, p.y),
-                                      std::max(runMax.z, p.z));
-                    ++position, ++normal, ++color, ++uv0, ++uv1, ++tangent;
-                }
-            }
-            if (runMin.x <= runMax.x) {
-                runBounds[static_cast<std::size_t>(r)] =
-                    AABB{(runMin + runMax) * 0.5f, (runMax - runMin) * 0.5f};
-                meshMin = Vector3f(std::min(meshMin.x, runMin.x), std::min(meshMin.y, runMin.y),
-                                   std::min(meshMin.z, runMin.z));
-                meshMax = Vector3f(std::max(meshMax.x, runMax.x), std::max(meshMax.y, runMax.y),
-                                   std::max(meshMax.z, runMax.z));
-            }
-        }
-        // Whole quads per run, from the run's own first vertex: an odd run cannot shift the
-        // quads of the runs after it. Every sub-mesh's indices go to the mesh in one call.
-        thread_local std::vector<std::uint16_t> indices;
-        thread_local std::vector<std::uint32_t> counts;
-        counts.resize(static_cast<std::size_t>(k));
-        indices.resize(static_cast<std::size_t>(total / 4 * 6));
-        std::uint16_t* out = indices.data();
-        std::uint32_t runStart = 0;
-        for (int r = 0; r < k; ++r) {
-            const int quads = runs[r].vertexCount / 4;
-            for (int q = 0; q < quads; ++q, out += 6) {
-                const auto v = static_cast<std::uint16_t>(runStart + 4u * q);
-                out[0] = v;
-                out[1] = static_cast<std::uint16_t>(v + 1);
-                out[2] = static_cast<std::uint16_t>(v + 2);
-                out[3] = static_cast<std::uint16_t>(v + 2);
-                out[4] = static_cast<std::uint16_t>(v + 3);
-                out[5] = v;
-            }
-            counts[r] = static_cast<std::uint32_t>(quads) * 6u;
-            runStart += static_cast<std::uint32_t>(runs[r].vertexCount);
-        }
-        mesh->SetTriangleIndices16(indices.data(), counts.data(), k, runBounds.data());
-        AABB bounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
-        if (meshMin.x <= meshMax.x) {
-            bounds.center = (meshMin + meshMax) * 0.5f;
-            bounds.extent = (meshMax - meshMin) * 0.5f;
-        }
-        mesh->SetBounds(bounds);
-        mesh->SetChannelsDirty(kAllChannels, true);
+namespace {
+
+// Where a full build writes down what it baked, for the next rebuild to keep (null: nothing
+// kept).
+struct BakeLog {
+    OrderCache* cache = nullptr;
+    int nextElement = 0;
+    bool ok = true;
+};
+
+const Vector3f kNoBound(CanvasElementRecord::kInfinityF, CanvasElementRecord::kInfinityF,
+                        CanvasElementRecord::kInfinityF);
+
+// The colour factor of an element (tint times its colour, alpha times its group alpha); true
+// when it leaves every byte as it is (opaque white in gamma space).
+bool ElementFactor(const CanvasElementRecord& e, float tintAlpha, bool linear, float factor[4]) {
+    ColorRGBAf c = e.color;
+    if (linear) {
+        c.r = GammaToLinear(c.r);
+        c.g = GammaToLinear(c.g);
+        c.b = GammaToLinear(c.b);
     }
+    factor[0] = c.r;
+    factor[1] = c.g;
+    factor[2] = c.b;
+    factor[3] = tintAlpha * c.a * e.groupAlpha;
+    return !linear && factor[0] == 1.0f && factor[1] == 1.0f && factor[2] == 1.0f &&
+           factor[3] == 1.0f;
+}
+
+BakeMatrices ElementMatrices(const Matrix4x4f& M) {
+    const Vector3f column0(M.Get(0, 0), M.Get(1, 0), M.Get(2, 0));
+    const float squared = column0.x * column0.x + column0.y * column0.y + column0.z * column0.z;
+    // The square root of 1 is 1: the usual unscaled element waits for no root.
+    float length = squared == 1.0f ? 1.0f : std::sqrt(squared);
+    if (length <= 1e-6f)
+        length = 1.0f;
+    // Without scale along the first axis N is M itself (x / 1 is x). Otherwise nine scalar
+    // divisions: a packed division would also divide the matrix's neighbouring entries, and
+    // denormal ones there stall it.
+    Matrix4x4f N = M;
+    if (length != 1.0f)
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                N.Get(row, col) = DivideScalar(M.Get(row, col), length);
+    return BakeMatrices(M, N);
+}
+
+// One element's vertices written whole to `out` (the usual packed layout); `lo` and `hi` get
+// the bounds of its positions (left at none when there are none).
+void BakeElementPacked(const CanvasElementRecord& e, float tintAlpha, bool linear,
+                       CanvasVertex* out, Vector3f& lo, Vector3f& hi) {
+    float factor[4];
+    const bool plainColor = ElementFactor(e, tintAlpha, linear, factor);
+    const BakeMatrices matrices = ElementMatrices(e.matrix);
+    Float4 low = {kNoBound.x, kNoBound.y, kNoBound.z, 0.0f};
+    Float4 high = {-kNoBound.x, -kNoBound.y, -kNoBound.z, 0.0f};
+    for (int v = 0; v < e.vertexCount; ++v) {
+        const Float4 p = BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, out[v]);
+        low = LowerBound(low, p);
+        high = UpperBound(high, p);
+    }
+    lo = Vector3f(low[0], low[1], low[2]);
+    hi = Vector3f(high[0], high[1], high[2]);
+}
+
+// Grows a run's bounds by an element's. As std::min and std::max take the first operand unless
+// the second is strictly beyond it, this gives what one pass over all the run's positions gives.
+void GrowBounds(Vector3f& runMin, Vector3f& runMax, const Vector3f& lo, const Vector3f& hi) {
+    runMin = Vector3f(std::min(runMin.x, lo.x), std::min(runMin.y, lo.y), std::min(runMin.z, lo.z));
+    runMax = Vector3f(std::max(runMax.x, hi.x), std::max(runMax.y, hi.y), std::max(runMax.z, hi.z));
+}
+
+AABB RunBounds(const Vector3f& runMin, const Vector3f& runMax) {
+    if (runMin.x <= runMax.x)
+        return AABB{(runMin + runMax) * 0.5f, (runMax - runMin) * 0.5f};
+    return AABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
+}
+
+// The mesh's bounds: the union of the runs' that wrote positions (zero when none did).
+AABB MeshBounds(const OrderCache::BakedRun* runs, int k) {
+    Vector3f meshMin = kNoBound;
+    Vector3f meshMax = -kNoBound;
+    for (int r = 0; r < k; ++r)
+        if (runs[r].lo.x <= runs[r].hi.x)
+            GrowBounds(meshMin, meshMax, runs[r].lo, runs[r].hi);
+    AABB bounds{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
+    if (meshMin.x <= meshMax.x) {
+        bounds.center = (meshMin + meshMax) * 0.5f;
+        bounds.extent = (meshMax - meshMin) * 0.5f;
+    }
+    return bounds;
+}
+
+// Whole quads per run, from the run's own first vertex: an odd run cannot shift the quads of
+// the runs after it. Every sub-mesh's indices go to the mesh in one call.
+void WriteIndices(Mesh& mesh, const Run* runs, int k, long total, const AABB* runBounds) {
+    thread_local std::vector<std::uint16_t> indices;
+    thread_local std::vector<std::uint32_t> counts;
+    counts.resize(static_cast<std::size_t>(k));
+    indices.resize(static_cast<std::size_t>(total / 4 * 6));
+    std::uint16_t* out = indices.data();
+    std::uint32_t runStart = 0;
+    for (int r = 0; r < k; ++r) {
+        const int quads = runs[r].vertexCount / 4;
+        for (int q = 0; q < quads; ++q, out += 6) {
+            const auto v = static_cast<std::uint16_t>(runStart + 4u * q);
+            out[0] = v;
+            out[1] = static_cast<std::uint16_t>(v + 1);
+            out[2] = static_cast<std::uint16_t>(v + 2);
+            out[3] = static_cast<std::uint16_t>(v + 2);
+            out[4] = static_cast<std::uint16_t>(v + 3);
+            out[5] = v;
+        }
+        counts[r] = static_cast<std::uint32_t>(quads) * 6u;
+        runStart += static_cast<std::uint32_t>(runs[r].vertexCount);
+    }
+    mesh.SetTriangleIndices16(indices.data(), counts.data(), k, runBounds);
+}
+
+// The batch set's per-sub-mesh entries: materials, texture property blocks, nested markers.
+void WriteSetEntries(const Run* runs, int k, CanvasBatchSet& set) {
     set.materials.assign(static_cast<std::size_t>(k), 0);
     set.propertyBlocks.clear();
     set.propertyBlocks.resize(static_cast<std::size_t>(k));
@@ -731,14 +688,175 @@ void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha
                                               static_cast<std::uint32_t>(texture->GetTextureID()));
         }
     }
+}
+
+// What an element was baked from, written down.
+void NoteInputs(const CanvasElementRecord& e, OrderCache::Baked& b) {
+    b.matrix = e.matrix;
+    b.color = e.color;
+    b.groupAlpha = e.groupAlpha;
+    b.vertices = e.vertices;
+    b.vertexStamp = e.vertexStamp;
+    b.vertexCount = e.vertexCount;
+    b.material = e.material;
+    b.texture = e.texture;
+    b.placeholder = e.placeholder;
+}
+
+// Whether an element would be baked as it was (bytes compared; an unknown vertex stamp never
+// is the same).
+bool SameInputs(const CanvasElementRecord& e, const OrderCache::Baked& b) {
+    return e.vertexStamp != 0 && e.vertexStamp == b.vertexStamp && e.vertices == b.vertices &&
+           std::memcmp(&e.matrix, &b.matrix, sizeof(b.matrix)) == 0 &&
+           std::memcmp(&e.color, &b.color, sizeof(b.color)) == 0 &&
+           std::memcmp(&e.groupAlpha, &b.groupAlpha, sizeof(b.groupAlpha)) == 0;
+}
+
+void BuildBatchesLogged(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha,
+                        BakeLog* log) {
+    Mesh* mesh = set.mesh;
+    long total = 0;
+    for (int r = 0; r < k; ++r)
+        total += runs[r].vertexCount;
+    const bool tooMany = total > kMaxVertices;
+    if (log != nullptr) {
+        if (tooMany || mesh == nullptr) {
+            log->ok = false;
+            log = nullptr;
+        } else {
+            OrderCache& cache = *log->cache;
+            cache.bakedMeshes.push_back(OrderCache::BakedMesh{
+                mesh->GetInstanceID(), static_cast<int>(cache.bakedRuns.size()), k,
+                log->nextElement, static_cast<std::uint32_t>(total)});
+        }
+    }
+    if (tooMany) {
+        LogMessage("Canvas element contains more than 65535 vertices. This is not supported", 0, "",
+                   __LINE__, kLogModeError);
+    } else if (mesh != nullptr) {
+        const auto V = static_cast<std::uint32_t>(total);
+        mesh->ReformatVertices(V, kAllChannels);
+        mesh->SetSubMeshCount(k, false);
+        const int A = static_cast<int>(canvasAlpha * 255.0f + 0.5f) & 0xFF;
+        const float tintAlpha = static_cast<float>(A) / 255.0f;
+        const bool linear = GetActiveColorSpace() == kActiveColorSpaceLinear;
+        VertexData& data = mesh->GetVertexData();
+        auto position = data.GetChannelIterator<Vector3f>(kShaderChannelVertex);
+        auto normal = data.GetChannelIterator<Vector3f>(kShaderChannelNormal);
+        auto color = data.GetChannelIterator<ColorRGBA32>(kShaderChannelColor);
+        auto uv0 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord0);
+        auto uv1 = data.GetChannelIterator<Vector2f>(kShaderChannelTexCoord1);
+        auto tangent = data.GetChannelIterator<Vector4f>(kShaderChannelTangent);
+        // The usual layout is one stream of 60-byte vertices in the canvas vertex's own field
+        // order: then each vertex is written whole.
+        const bool packed = PackedLayout(position, normal, color, uv0, uv1, tangent);
+        if (!packed && log != nullptr) {
+            log->ok = false;
+            log = nullptr;
+        }
+        // Each run's sub-mesh gets the bounds of the positions it wrote (zero when none).
+        // The records two on from the one being baked (the runs of a mesh are consecutive
+        // records, or consecutive entries of one ordering); null past the last.
+        auto ahead = [&](int r, int el) -> const CanvasElementRecord* {
+            const Run& last = runs[k - 1];
+            if (runs[r].elements != nullptr) {
+                const CanvasElementRecord* const* at = runs[r].elements + el + 2;
+                return at < last.elements + last.count ? *at : nullptr;
+            }
+            const CanvasElementRecord* at = runs[r].first + el + 2;
+            return at < last.first + last.count ? at : nullptr;
+        };
+        thread_local std::vector<AABB> runBounds;
+        runBounds.assign(static_cast<std::size_t>(k),
+                         AABB{Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)});
+        thread_local std::vector<OrderCache::BakedRun> ranges;
+        ranges.assign(static_cast<std::size_t>(k), OrderCache::BakedRun{kNoBound, -kNoBound});
+        std::uint32_t written = 0;
+        for (int r = 0; r < k; ++r) {
+            if (!runs[r].batchable) {
+                if (log != nullptr)
+                    for (int el = 0; el < runs[r].count; ++el) {
+                        OrderCache::Baked& b = log->cache->baked[log->nextElement++];
+                        NoteInputs(runs[r].At(el), b);
+                        b.firstVertex = written;
+                        b.lo = kNoBound;
+                        b.hi = -kNoBound;
+                    }
+                continue;
+            }
+            Vector3f runMin = kNoBound;
+            Vector3f runMax = -kNoBound;
+            for (int el = 0; el < runs[r].count; ++el) {
+                const CanvasElementRecord& e = runs[r].At(el);
+                OrderCache::Baked* b =
+                    log != nullptr ? &log->cache->baked[log->nextElement++] : nullptr;
+                if (b != nullptr) {
+                    NoteInputs(e, *b);
+                    b->firstVertex = written;
+                    b->lo = kNoBound;
+                    b->hi = -kNoBound;
+                }
+                // The renderers' vertex arrays lie apart in memory: ask for the one two records
+                // on while this one is baked.
+                if (const CanvasElementRecord* next = ahead(r, el)) {
+                    const auto* bytes = reinterpret_cast<const char*>(next->vertices);
+                    const std::size_t size =
+                        sizeof(CanvasVertex) *
+                        static_cast<std::size_t>(std::max(next->vertexCount, 0));
+                    for (std::size_t at = 0; bytes != nullptr && at < size && at < 512; at += 64)
+                        __builtin_prefetch(bytes + at);
+                }
+                if (e.vertexCount == 0 || e.vertices == nullptr)
+                    continue;
+                if (packed) {
+                    auto* out = reinterpret_cast<CanvasVertex*>(position.GetPointer());
+                    Vector3f lo, hi;
+                    BakeElementPacked(e, tintAlpha, linear, out, lo, hi);
+                    GrowBounds(runMin, runMax, lo, hi);
+                    if (b != nullptr) {
+                        b->lo = lo;
+                        b->hi = hi;
+                    }
+                    position = position + e.vertexCount;
+                    written += static_cast<std::uint32_t>(e.vertexCount);
+                    continue;
+                }
+                float factor[4];
+                const bool plainColor = ElementFactor(e, tintAlpha, linear, factor);
+                const BakeMatrices matrices = ElementMatrices(e.matrix);
+                for (int v = 0; v < e.vertexCount; ++v) {
+                    CanvasVertex baked;
+                    BakeVertex(e.vertices[v], matrices, plainColor, factor, linear, baked);
+                    const Vector3f p = baked.position;
+                    *position = p;
+                    *normal = baked.normal;
+                    *tangent = Vector4f(baked.tangent[0], baked.tangent[1], baked.tangent[2],
+                                        baked.tangent[3]);
+                    *uv0 = baked.uv0;
+                    *uv1 = baked.uv1;
+                    *color =
+                        ColorRGBA32(baked.color[0], baked.color[1], baked.color[2], baked.color[3]);
+                    GrowBounds(runMin, runMax, p, p);
+                    ++position, ++normal, ++color, ++uv0, ++uv1, ++tangent;
+                }
+                written += static_cast<std::uint32_t>(e.vertexCount);
+            }
+            ranges[static_cast<std::size_t>(r)] = OrderCache::BakedRun{runMin, runMax};
+            runBounds[static_cast<std::size_t>(r)] = RunBounds(runMin, runMax);
+        }
+        WriteIndices(*mesh, runs, k, total, runBounds.data());
+        mesh->SetBounds(MeshBounds(ranges.data(), k));
+        mesh->SetChannelsDirty(kAllChannels, true);
+        if (log != nullptr)
+            log->cache->bakedRuns.insert(log->cache->bakedRuns.end(), ranges.begin(), ranges.end());
+    }
+    WriteSetEntries(runs, k, set);
     // On the error path the mesh keeps no geometry: its sub-meshes draw nothing.
     if (tooMany && mesh != nullptr) {
         mesh->Clear(false);
         mesh->SetSubMeshCount(k, false);
     }
 }
-
-namespace {
 
 // Fills `keys` with the ordering inputs of the records; true when they equal what was there
 // (rectangles compared as bytes: a NaN rectangle equals itself, -0 and 0 differ, both safe).
@@ -767,11 +885,124 @@ bool RefreshKeys(const CanvasElementRecord* records, int count, OrderCache& cach
     return same;
 }
 
+// The kept path: when the meshes made last time still stand and the elements lay out as they
+// did, only the elements whose bake inputs changed are baked again, in place. False when the
+// meshes must be made anew.
+bool KeepMeshes(const std::vector<const CanvasElementRecord*>& ordered,
+                const std::vector<Run>& runs, float canvasAlpha, bool linear,
+                std::map<unsigned, CanvasBatchSet>& sets, OrderCache& cache) {
+    std::uint32_t alphaBits;
+    std::memcpy(&alphaBits, &canvasAlpha, sizeof(alphaBits));
+    if (!cache.bakedValid || cache.baked.size() != ordered.size() ||
+        cache.bakedRuns.size() != runs.size() || cache.bakedAlphaBits != alphaBits ||
+        cache.bakedLinear != linear)
+        return false;
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+        const CanvasElementRecord& e = *ordered[k];
+        const OrderCache::Baked& b = cache.baked[k];
+        if (e.vertexCount != b.vertexCount || e.material != b.material || e.texture != b.texture ||
+            e.placeholder != b.placeholder)
+            return false;
+    }
+    const auto meshes = static_cast<unsigned>(cache.bakedMeshes.size());
+    for (const auto& [index, set] : sets) {
+        if (index >= meshes) {
+            // A full build leaves the sets after its last one empty.
+            if (set.mesh != nullptr || !set.nestedMarkers.empty())
+                return false;
+            continue;
+        }
+        const OrderCache::BakedMesh& m = cache.bakedMeshes[index];
+        if (set.mesh == nullptr || set.mesh->GetInstanceID() != m.meshID ||
+            static_cast<std::uint32_t>(set.mesh->GetVertexCount()) != m.vertexCount ||
+            set.mesh->GetSubMeshCount() != m.runCount ||
+            set.mesh->GetAvailableChannels() != kAllChannels)
+            return false;
+    }
+    for (unsigned index = 0; index < meshes; ++index)
+        if (sets.find(index) == sets.end())
+            return false;
+
+    const int A = static_cast<int>(canvasAlpha * 255.0f + 0.5f) & 0xFF;
+    const float tintAlpha = static_cast<float>(A) / 255.0f;
+    thread_local std::vector<AABB> runBounds;
+    for (unsigned index = 0; index < meshes; ++index) {
+        const OrderCache::BakedMesh& m = cache.bakedMeshes[index];
+        CanvasBatchSet& set = sets[index];
+        Mesh& mesh = *set.mesh;
+        CanvasVertex* base = nullptr;
+        bool wrote = false;
+        bool moved = false;
+        int element = m.firstElement;
+        for (int r = m.firstRun; r < m.firstRun + m.runCount; ++r) {
+            const Run& run = runs[static_cast<std::size_t>(r)];
+            if (!run.batchable) {
+                element += run.count;
+                continue;
+            }
+            bool changed = false;
+            for (int el = 0; el < run.count; ++el, ++element) {
+                const CanvasElementRecord& e = run.At(el);
+                OrderCache::Baked& b = cache.baked[static_cast<std::size_t>(element)];
+                if (SameInputs(e, b))
+                    continue;
+                b.lo = kNoBound;
+                b.hi = -kNoBound;
+                if (e.vertexCount != 0 && e.vertices != nullptr) {
+                    if (base == nullptr) {
+                        // The render thread may still read the mesh from the last frame.
+                        mesh.WaitOnRenderThreadUse();
+                        base = reinterpret_cast<CanvasVertex*>(
+                            mesh.GetVertexData()
+                                .GetChannelIterator<Vector3f>(kShaderChannelVertex)
+                                .GetPointer());
+                    }
+                    BakeElementPacked(e, tintAlpha, linear, base + b.firstVertex, b.lo, b.hi);
+                }
+                NoteInputs(e, b);
+                changed = true;
+            }
+            if (!changed)
+                continue;
+            wrote = true;
+            Vector3f runMin = kNoBound;
+            Vector3f runMax = -kNoBound;
+            for (int el = element - run.count; el < element; ++el)
+                GrowBounds(runMin, runMax, cache.baked[static_cast<std::size_t>(el)].lo,
+                           cache.baked[static_cast<std::size_t>(el)].hi);
+            OrderCache::BakedRun& range = cache.bakedRuns[static_cast<std::size_t>(r)];
+            if (std::memcmp(&range.lo, &runMin, sizeof(runMin)) != 0 ||
+                std::memcmp(&range.hi, &runMax, sizeof(runMax)) != 0) {
+                range = OrderCache::BakedRun{runMin, runMax};
+                moved = true;
+            }
+        }
+        const Run* own = runs.data() + m.firstRun;
+        if (moved) {
+            // A run's bounds moved: its sub-mesh's and the mesh's bounds are handed over again
+            // (with the indices, the only way the sub-meshes take bounds).
+            const OrderCache::BakedRun* ranges = cache.bakedRuns.data() + m.firstRun;
+            runBounds.resize(static_cast<std::size_t>(m.runCount));
+            for (int r = 0; r < m.runCount; ++r)
+                runBounds[static_cast<std::size_t>(r)] = RunBounds(ranges[r].lo, ranges[r].hi);
+            WriteIndices(mesh, own, m.runCount, static_cast<long>(m.vertexCount), runBounds.data());
+            mesh.SetBounds(MeshBounds(ranges, m.runCount));
+        }
+        if (wrote)
+            mesh.SetChannelsDirty(kAllChannels, moved);
+        WriteSetEntries(own, m.runCount, set);
+    }
+    return true;
+}
+
 } // namespace
+
+void BuildBatches(const Run* runs, int k, CanvasBatchSet& set, float canvasAlpha) {
+    BuildBatchesLogged(runs, k, set, canvasAlpha, nullptr);
+}
 
 void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canvasAlpha,
                        std::map<unsigned, CanvasBatchSet>& sets, OrderCache* cache) {
-    ClearBatchSets(sets);
     // The ordering is kept as pointers to the canvas's records (nothing is copied); the
     // arrays are kept between rebuilds, as the ordering's are.
     thread_local std::vector<const CanvasElementRecord*> ordered;
@@ -779,13 +1010,18 @@ void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canv
     count = std::max(count, 0);
     const std::vector<int>* orderSource = &Scratch().order;
     int o = 0;
+    bool sameOrder = false;
     if (cache != nullptr && RefreshKeys(records, count, *cache)) {
         orderSource = &cache->order;
         o = static_cast<int>(cache->order.size());
+        sameOrder = true;
     } else {
         o = count > 0 ? OrderRecords(records, count) : 0;
         if (cache != nullptr) {
-            cache->order.assign(Scratch().order.begin(), Scratch().order.begin() + o);
+            const std::vector<int>& made = Scratch().order;
+            sameOrder = cache->valid && cache->order.size() == static_cast<std::size_t>(o) &&
+                        std::equal(made.begin(), made.begin() + o, cache->order.begin());
+            cache->order.assign(made.begin(), made.begin() + o);
             cache->valid = true;
         }
     }
@@ -795,6 +1031,24 @@ void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canv
         ordered[static_cast<std::size_t>(k)] = &records[order[static_cast<std::size_t>(k)]];
     runs.clear();
     CutRuns(ordered.data(), o, runs);
+    const bool linear = GetActiveColorSpace() == kActiveColorSpaceLinear;
+    if (cache != nullptr && sameOrder &&
+        KeepMeshes(ordered, runs, canvasAlpha, linear, sets, *cache))
+        return;
+
+    ClearBatchSets(sets);
+    BakeLog log;
+    BakeLog* logged = nullptr;
+    if (cache != nullptr) {
+        cache->baked.resize(static_cast<std::size_t>(o));
+        cache->bakedRuns.clear();
+        cache->bakedMeshes.clear();
+        cache->bakedValid = false;
+        std::memcpy(&cache->bakedAlphaBits, &canvasAlpha, sizeof(cache->bakedAlphaBits));
+        cache->bakedLinear = linear;
+        log.cache = cache;
+        logged = &log;
+    }
     unsigned meshIndex = 0;
     CanvasBatchSet* current = &GetBatchSet(sets, meshIndex);
     EnsureBatchedMesh(*current);
@@ -804,7 +1058,7 @@ void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canv
     for (int r = 0; r < n; ++r) {
         u += runs[r].vertexCount;
         if (u >= 65536) {
-            BuildBatches(runs.data() + f, r - f, *current, canvasAlpha);
+            BuildBatchesLogged(runs.data() + f, r - f, *current, canvasAlpha, logged);
             current = &GetBatchSet(sets, ++meshIndex);
             EnsureBatchedMesh(*current);
             u = runs[r].vertexCount;
@@ -812,7 +1066,10 @@ void CreateBatchedMesh(const CanvasElementRecord* records, int count, float canv
         }
     }
     if (n > 0)
-        BuildBatches(runs.data() + f, n - f, *current, canvasAlpha);
+        BuildBatchesLogged(runs.data() + f, n - f, *current, canvasAlpha, logged);
+    // With nothing drawn the first set's mesh stays as it was made, and is not kept.
+    if (cache != nullptr)
+        cache->bakedValid = n > 0 && log.ok && log.nextElement == o;
 }
 
 } // namespace CanvasBatchBuilder

@@ -45,6 +45,41 @@ struct OrderCache {
     std::vector<Key> keys;
     std::vector<int> order; // record indices in drawing order
     bool valid = false;
+
+    // What the batch meshes were last baked from. A rebuild whose drawn elements, in the same
+    // order, keep their vertex counts, materials, textures and placeholder flags, with the same
+    // canvas alpha and colour space, keeps the meshes it made last time and bakes again only
+    // the elements whose matrix, colour, group alpha or vertices changed; bounds and indices
+    // are handed to a mesh again only when a run's bounds moved.
+    struct Baked {
+        Matrix4x4f matrix;
+        ColorRGBAf color;
+        float groupAlpha;
+        const CanvasVertex* vertices;
+        std::uint32_t vertexStamp;
+        std::int32_t vertexCount;
+        std::uint32_t material;
+        std::uint32_t texture;
+        bool placeholder;
+        std::uint32_t firstVertex; // within its mesh
+        Vector3f lo, hi;           // its positions' bounds (lo above hi: none)
+    };
+    struct BakedRun {
+        Vector3f lo, hi; // the run's positions' bounds (lo above hi: none)
+    };
+    struct BakedMesh {
+        std::int32_t meshID; // instance ID of the set's mesh
+        int firstRun;
+        int runCount;
+        int firstElement;
+        std::uint32_t vertexCount;
+    };
+    std::vector<Baked> baked; // one per drawn element, in drawing order
+    std::vector<BakedRun> bakedRuns;
+    std::vector<BakedMesh> bakedMeshes; // mesh index i is entry i
+    std::uint32_t bakedAlphaBits = 0;
+    bool bakedLinear = false;
+    bool bakedValid = false;
 };
 
 // Rebuilds every batch set of a canvas from `count` records. With a cache the ordering is

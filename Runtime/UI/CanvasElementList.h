@@ -47,6 +47,10 @@ struct CanvasElementRecord {
     std::int32_t vertexCount = 0;
     std::int32_t stencilKind = kCanvasStencilNone;
     bool placeholder = false;
+    // What the vertices hold: a new value each time a renderer's vertices are set or cleared,
+    // never given twice; 0 when unknown (vertices put in place by other code), which makes a
+    // rebuild bake them again in any case.
+    std::uint32_t vertexStamp = 0;
 
     static constexpr float kInfinityF = __builtin_huge_valf();
 };

@@ -29,6 +29,10 @@ void OnRendererTransformChanged(Object* receiver, int, MessageData& data) {
 void OnRendererCanvasGroupChanged(Object* receiver, int, MessageData&) {
     static_cast<CanvasRenderer*>(receiver)->CanvasGroupChanged();
 }
+void OnRendererRectDimensionsChanged(Object* receiver, int, MessageData&) {
+    if (Canvas* canvas = static_cast<CanvasRenderer*>(receiver)->GetCanvas())
+        canvas->NoteScreenChange();
+}
 
 Transform* OwnTransformOf(const Component& component) {
     GameObject* go = component.GetGameObjectPtr();
@@ -139,6 +143,8 @@ void CanvasRenderer::InitializeClass() {
                            &OnRendererTransformChanged, kMessageParamInt);
     RegisterMessageHandler(kClassID, EngineMessages::kOnCanvasGroupChanged,
                            &OnRendererCanvasGroupChanged);
+    RegisterMessageHandler(kClassID, EngineMessages::kOnRectTransformDimensionsChange,
+                           &OnRendererRectDimensionsChanged);
 }
 
 Canvas* CanvasRenderer::GetCanvas() const {
@@ -219,6 +225,7 @@ void CanvasRenderer::SetVertices(const CanvasVertex* vertices, int count) {
     if (count > 0)
         std::memcpy(m_Vertices.get(), vertices,
                     sizeof(CanvasVertex) * static_cast<std::size_t>(count));
+    NewVertexStamp();
     AddBits(kDirtyVertices | kDirtyBounds | kDirtyRect | kMoveMarksBatches);
     MarkDirty();
 }
@@ -238,10 +245,24 @@ void CanvasRenderer::RepointRecords() {
     }
 }
 
+// The array's contents changed: the records reading it are told at once, as they read the
+// array itself at the next rebuild (pending bits or not).
+void CanvasRenderer::NewVertexStamp() {
+    static std::uint32_t s_Last = 0; // main thread only
+    if (++s_Last == 0)
+        ++s_Last; // 0 stays "unknown"
+    m_VertexStamp = s_Last;
+    for (CanvasElementSlot* slot : {&m_SlotA, &m_SlotB})
+        if (slot->IsAttached())
+            slot->list->records[static_cast<std::size_t>(slot->recordIndex)].vertexStamp =
+                m_VertexStamp;
+}
+
 void CanvasRenderer::Clear() {
     m_Vertices.reset();
     m_VertexCount = 0;
     RepointRecords();
+    NewVertexStamp();
     m_Color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     m_Material = 0;
     DestroyStencilMaterials();
@@ -329,6 +350,7 @@ void CanvasRenderer::ApplyTo(CanvasElementRecord& record, bool closing, std::uin
     if ((bits & kDirtyVertices) != 0) {
         record.vertices = m_Vertices.get();
         record.vertexCount = m_VertexCount;
+        record.vertexStamp = m_VertexStamp;
         batches = true;
     }
     if ((bits & kDirtyBounds) != 0) {
@@ -405,6 +427,8 @@ void CanvasRenderer::MarkHierarchyUpwards(Canvas* canvas) {
 
 void CanvasRenderer::TransformChanged(int mask) {
     Canvas* canvas = GetCanvas();
+    if (canvas != nullptr)
+        canvas->NoteScreenChange();
     if (m_CanvasMoved) {
         m_CanvasMoved = false;
         if ((mask & kInheritedChange) != 0 &&
@@ -420,9 +444,10 @@ void CanvasRenderer::TransformChanged(int mask) {
             manager->ForgetRenderer(this);
         canvas = FindCanvas();
         SetCanvasFound(canvas);
-        if (canvas != nullptr)
+        if (canvas != nullptr) {
+            canvas->NoteScreenChange();
             MarkHierarchyUpwards(canvas);
-        else if (m_SlotA.IsAttached())
+        } else if (m_SlotA.IsAttached())
             m_SlotA.list->hierarchyDirty = true;
     }
     if ((mask & kSiblingOrderChanged) != 0 && m_SlotA.IsAttached())

@@ -85,10 +85,12 @@ private:
     void DestroyStencilMaterials();
     void ApplyTo(CanvasElementRecord& record, bool closing, std::uint16_t bits);
     void RepointRecords();
+    void NewVertexStamp();
 
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     std::unique_ptr<CanvasVertex[]> m_Vertices;
     std::int32_t m_VertexCount = 0;
+    std::uint32_t m_VertexStamp = 0; // what the records' vertexStamp becomes
     std::int32_t m_Material = 0;
     std::int32_t m_MaskMaterial = 0;
     std::int32_t m_UnmaskMaterial = 0;

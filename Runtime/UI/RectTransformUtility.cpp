@@ -44,7 +44,7 @@ void TransformCorners(Transform& transform, Vector3f (&c)[4]) {
 
 // True when p lies clearly outside the corners' bounding box. The margin covers the rounding of
 // the edge-distance test below, so a point it would call on an edge is never cut here.
-bool OutsideBounds(const Vector2f& p, const Vector2f (&c)[4]) {
+void MarginBox(const Vector2f (&c)[4], float box[4]) {
     float xMin = c[0].x, xMax = c[0].x, yMin = c[0].y, yMax = c[0].y;
     for (int i = 1; i < 4; ++i) {
         xMin = std::min(xMin, c[i].x);
@@ -54,7 +54,16 @@ bool OutsideBounds(const Vector2f& p, const Vector2f (&c)[4]) {
     }
     const float mx = 1e-5f * (std::fabs(xMin) + std::fabs(xMax)) + 1e-30f;
     const float my = 1e-5f * (std::fabs(yMin) + std::fabs(yMax)) + 1e-30f;
-    return p.x < xMin - mx || p.x > xMax + mx || p.y < yMin - my || p.y > yMax + my;
+    box[0] = xMin - mx;
+    box[1] = yMin - my;
+    box[2] = xMax + mx;
+    box[3] = yMax + my;
+}
+
+bool OutsideBounds(const Vector2f& p, const Vector2f (&c)[4]) {
+    float box[4];
+    MarginBox(c, box);
+    return p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3];
 }
 
 bool InsideQuad(const Vector2f& p, const Vector2f (&c)[4]) {
@@ -76,18 +85,38 @@ bool InsideQuad(const Vector2f& p, const Vector2f (&c)[4]) {
 
 } // namespace
 
+namespace {
+
+void WorldCorners(RectTransform& rect, Vector3f (&corners)[4]) {
+    const RectTransformRect r = rect.GetRect();
+    corners[0] = Vector3f(r.x, r.y, 0.0f);
+    corners[1] = Vector3f(r.x, r.y + r.height, 0.0f);
+    corners[2] = Vector3f(r.x + r.width, r.y + r.height, 0.0f);
+    corners[3] = Vector3f(r.x + r.width, r.y, 0.0f);
+    TransformCorners(rect, corners);
+}
+
+} // namespace
+
+bool RectTransformUtility::ScreenPointBox(RectTransform* rect, float box[4]) {
+    if (rect == nullptr)
+        return false;
+    Vector3f corners[4];
+    WorldCorners(*rect, corners);
+    const Vector2f flat[4] = {{corners[0].x, corners[0].y},
+                              {corners[1].x, corners[1].y},
+                              {corners[2].x, corners[2].y},
+                              {corners[3].x, corners[3].y}};
+    MarginBox(flat, box);
+    return true;
+}
+
 bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point,
                                                         Camera* camera) {
     if (rect == nullptr)
         return true;
-    const RectTransformRect r = rect->GetRect();
-    Vector3f corners[4] = {
-        Vector3f(r.x, r.y, 0.0f),
-        Vector3f(r.x, r.y + r.height, 0.0f),
-        Vector3f(r.x + r.width, r.y + r.height, 0.0f),
-        Vector3f(r.x + r.width, r.y, 0.0f),
-    };
-    TransformCorners(*rect, corners);
+    Vector3f corners[4];
+    WorldCorners(*rect, corners);
     if (camera != nullptr) {
         Ray ray;
         camera->ScreenPointToRay(Vector3f(point.x, point.y, 0.0f), ray.origin, ray.direction);

@@ -16,6 +16,11 @@ namespace RectTransformUtility {
 // least 0. Without one: the point lies inside the corners' x/y quadrilateral (even-odd) or
 // exactly on one of its edges. No rect transform contains every point.
 bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& point, Camera* camera);
+// The box (x min, y min, x max, y max) outside which no point is inside the rect transform's
+// rectangle by RectangleContainsScreenPoint without a camera: the corners' bounding box with
+// the margin that test allows, from the same arithmetic. False without a rect transform (every
+// point is inside then).
+bool ScreenPointBox(RectTransform* rect, float box[4]);
 
 // The sum, over the ancestors from the parent up to (not including) the canvas's transform, of
 // how far each local position lies from whole canvas pixels, in canvas units.

@@ -2,7 +2,9 @@
 // batch mesh) against a plain loop that transforms the same vertices into one vertex and index
 // array in order; and the cost of a frame in which nothing changed. A rebuild whose elements'
 // places, materials and hierarchy did not change takes its drawing order from the last one
-// (BM_CanvasRebuild); one in which a quad moved makes it again (BM_CanvasRebuildOneMoved).
+// (BM_CanvasRebuild); one in which a quad moved makes it again (BM_CanvasRebuildOneMoved). A
+// rebuild whose layout stands keeps its batch meshes and bakes again only the elements that
+// changed: none in BM_CanvasRebuild, one recoloured quad in BM_CanvasRebuildOneRecoloured.
 
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/AddComponent.h"
@@ -28,6 +30,7 @@ struct CanvasFixture {
     // The quads and then the root, destroyed with the fixture: the engine's shutdown leaves
     // alive objects alone, and every run of a benchmark makes a new fixture.
     std::vector<GameObject*> made;
+    std::vector<CanvasRenderer*> renderers;
 
     CanvasFixture(int quads, int materials) {
         EngineWorldOptions options;
@@ -56,6 +59,7 @@ struct CanvasFixture {
             }
             r->SetVertices(v, 4);
             r->SetMaterial(1000 + i % materials, 0);
+            renderers.push_back(r);
         }
         canvas->UpdateBatches(); // collection and first build
     }
@@ -98,6 +102,25 @@ void BM_CanvasRebuildOneMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasRebuildOneMoved)
     ->ArgsProduct({{1000, 5000}, {1, 4, 16}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A rebuild in which one quad's colour changed through its renderer: the layout stands, so the
+// batch meshes are kept and that quad alone is baked again. The colour goes back and forth so
+// the canvas stays the same from run to run.
+void BM_CanvasRebuildOneRecoloured(benchmark::State& state) {
+    CanvasFixture f(int(state.range(0)), int(state.range(1)));
+    CanvasRenderer* recoloured = f.renderers[f.renderers.size() / 2];
+    bool dim = true;
+    for (auto _ : state) {
+        recoloured->SetColor(dim ? ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f)
+                                 : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        dim = !dim;
+        benchmark::DoNotOptimize(f.canvas->UpdateBatches());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4); // vertices
+}
+BENCHMARK(BM_CanvasRebuildOneRecoloured)
+    ->ArgsProduct({{1000, 5000}, {1, 4}})
     ->Unit(benchmark::kMicrosecond);
 
 // The plain reference: the same vertices through a matrix into one array, colour bytes scaled,

@@ -51,6 +51,7 @@ template <class I> void ComponentsOf(GameObject* go, ComponentList* list) {
 ferrox::Ref<System::Object> Graphic::s_VboPool;
 ferrox::Ref<GraphicRegistry> GraphicRegistry::s_Instance;
 ferrox::Ref<GraphicRegistry::GraphicList> GraphicRegistry::s_EmptyList;
+std::uint32_t GraphicRegistry::s_Generation = 0;
 
 // GraphicRegistry
 
@@ -58,6 +59,7 @@ ferrox::Ref<GraphicRegistry> GraphicRegistry::get_instance() {
     if (s_Instance == nullptr) {
         s_Instance = ferrox::New<GraphicRegistry>();
         s_Instance->m_Graphics = GraphicMap::New();
+        ++s_Generation;
     }
     return s_Instance;
 }

@@ -177,6 +177,8 @@ public:
 
     static ferrox::Ref<GraphicRegistry> s_Instance;
     static ferrox::Ref<GraphicList> s_EmptyList;
+    // Moves each time the registry is made anew (its lists with it); native, not a field.
+    static std::uint32_t s_Generation;
     // Canvas to IndexedSet of Graphic.
     ferrox::Ref<System::Object> m_Graphics;
 };

@@ -76,6 +76,24 @@ bool RectTransformUtility_RectangleContainsScreenPoint(ScriptingObjectPtr rect,
         ScriptingObjectTo<RectTransform>(rect), Load(point), ScriptingObjectTo<Camera>(camera));
 }
 
+// The raycaster's index entry of one graphic: true with the box its rectangle test without a
+// camera can hold a point in, when the graphic's renderer (on the rect transform's own game
+// object) belongs to the canvas or to one nested in it, so that the canvas's screen change
+// count moves with it. False otherwise: that graphic is tested at every event.
+bool RectTransformUtility_ScreenPointBox(ScriptingObjectPtr rect, ScriptingObjectPtr renderer,
+                                         ScriptingObjectPtr canvas, float* box) {
+    auto* t = ScriptingObjectTo<RectTransform>(rect);
+    auto* r = ScriptingObjectTo<CanvasRenderer>(renderer);
+    auto* c = ScriptingObjectTo<Canvas>(canvas);
+    if (t == nullptr || r == nullptr || c == nullptr || box == nullptr ||
+        r->GetGameObjectPtr() != t->GetGameObjectPtr())
+        return false;
+    bool belongs = false;
+    for (Canvas* up = r->GetCanvas(); up != nullptr && !belongs; up = up->GetParentCanvas())
+        belongs = up == c;
+    return belongs && RectTransformUtility::ScreenPointBox(t, box);
+}
+
 // Null objects pass through: the point or rectangle comes back unsnapped.
 void RectTransformUtility_PixelAdjustPoint(const Vector2* point, ScriptingObjectPtr transform,
                                            ScriptingObjectPtr canvas, Vector2* out) {
@@ -186,6 +204,9 @@ ferrox::ObjectRef WrapObject(Object* object) {
     return ferrox::ObjectRef(object != nullptr ? GetScriptingWrapperForObject(object) : nullptr);
 }
 
+std::int32_t Canvas_GetScreenChangeCount(ScriptingObjectPtr self) {
+    return static_cast<std::int32_t>(CanvasOrRaise(self).GetScreenChangeCount());
+}
 std::int32_t Canvas_get_renderMode(ScriptingObjectPtr self) {
     return CanvasOrRaise(self).GetRenderMode();
 }
@@ -243,6 +264,8 @@ const InternalCallEntry kCanvasRendererCalls[] = {
 
 const InternalCallEntry kCanvasCalls[] = {
     InternalCallEntry("OndraEngine.Canvas::get_renderMode", &Canvas_get_renderMode),
+    InternalCallEntry("OndraEngine.Canvas::INTERNAL_GetScreenChangeCount",
+                      &Canvas_GetScreenChangeCount),
     InternalCallEntry("OndraEngine.Canvas::get_isRootCanvas", &Canvas_get_isRootCanvas),
     InternalCallEntry("OndraEngine.Canvas::get_worldCamera", &Canvas_get_worldCamera),
     InternalCallEntry("OndraEngine.Canvas::get_scaleFactor", &Canvas_get_scaleFactor),
@@ -285,6 +308,8 @@ const InternalCallEntry kRectTransformCalls[] = {
     InternalCallEntry(
         "OndraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
         &RectTransformUtility_RectangleContainsScreenPoint),
+    InternalCallEntry("OndraEngine.RectTransformUtility::INTERNAL_CALL_ScreenPointBox",
+                      &RectTransformUtility_ScreenPointBox),
     InternalCallEntry("OndraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
                       &RectTransformUtility_PixelAdjustPoint),
     InternalCallEntry("OndraEngine.RectTransformUtility::PixelAdjustRect",

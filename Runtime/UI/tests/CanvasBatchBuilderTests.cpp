@@ -685,4 +685,150 @@ TEST_F(CanvasBatchMeshTest, RebuildWithTheKeptOrderEqualsAFullRebuild) {
     }
 }
 
+// The bounds a canvas's batches carry: per batch set the mesh's and each sub-mesh's, as bytes.
+std::vector<std::uint8_t> Bounds(const std::map<unsigned, CanvasBatchSet>& sets) {
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](const AABB& b) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&b);
+        bytes.insert(bytes.end(), p, p + sizeof(AABB));
+    };
+    for (const auto& [index, set] : sets) {
+        if (set.mesh == nullptr)
+            continue;
+        put(set.mesh->GetBounds());
+        for (int m = 0; m < set.mesh->GetSubMeshCount(); ++m)
+            put(set.mesh->GetSubMesh(m).localAABB);
+    }
+    return bytes;
+}
+
+// A canvas rebuilt with its meshes kept (only the elements whose matrix, colour, group alpha
+// or vertices changed baked again) gives the vertices, indices, bounds and entries a full
+// rebuild gives, after each kind of change; the meshes are kept exactly when the layout did not
+// change. Two canvases: many small quads in one mesh, and large elements over two meshes.
+TEST_F(CanvasBatchMeshTest, RebuildWithKeptMeshesEqualsAFullRebuild) {
+    struct Fixture {
+        std::vector<std::vector<CanvasVertex>> vertices;
+        std::vector<CanvasElementRecord> records;
+        std::uint32_t stamp = 0;
+        float alpha = 1.0f;
+        void Add(std::uint32_t material, float x, float y, float w, float h, int count = 4) {
+            std::vector<CanvasVertex> quads = Quads(count);
+            for (std::size_t v = 0; v < quads.size(); ++v) {
+                const float step = static_cast<float>(v / 4) * 0.001f;
+                quads[v].position =
+                    Vector3f(x + quads[v].position.x * w + step, y + quads[v].position.y * h, 0.0f);
+                quads[v].color[1] = static_cast<std::uint8_t>(records.size());
+            }
+            vertices.push_back(quads);
+            CanvasElementRecord r =
+                Record(static_cast<int>(records.size()), material, x, y, w, h, nullptr, count);
+            r.vertexStamp = ++stamp; // as a renderer gives them
+            records.push_back(r);
+            Relink();
+        }
+        void Relink() {
+            for (std::size_t i = 0; i < records.size(); ++i)
+                records[i].vertices = vertices[i].data();
+        }
+    };
+    auto small = [] {
+        Fixture c;
+        std::mt19937 random(4);
+        std::uniform_real_distribution<float> position(0.0f, 400.0f);
+        std::uniform_real_distribution<float> size(2.0f, 30.0f);
+        for (int i = 0; i < 90; ++i)
+            c.Add(static_cast<std::uint32_t>(1 + i % 3), position(random), position(random),
+                  size(random), size(random));
+        return c;
+    };
+    auto large = [] {
+        Fixture c;
+        for (int i = 0; i < 4; ++i)
+            c.Add(static_cast<std::uint32_t>(1 + i % 2), 100.0f * i, 0, 50, 50, 20000);
+        return c;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Fixture&)> apply;
+        bool keepsMeshes;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](Fixture&) {}, true},
+        {"one colour", [](Fixture& c) { c.records[1].color = ColorRGBAf(0.25f, 1, 0.5f, 0.75f); },
+         true},
+        {"one group alpha", [](Fixture& c) { c.records[3].groupAlpha = 0.5f; }, true},
+        {"one matrix (its run's bounds move)",
+         [](Fixture& c) { c.records[3].matrix.SetTranslate(Vector3f(-7, 900, 2)); }, true},
+        {"a matrix and a colour in different runs",
+         [](Fixture& c) {
+             c.records[0].matrix.SetScale(Vector3f(2, 3, 1));
+             c.records[2].color = ColorRGBAf(1, 0, 0, 1);
+         },
+         true},
+        {"new vertices under a new stamp",
+         [](Fixture& c) {
+             for (CanvasVertex& v : c.vertices[1])
+                 v.position.x += 3.0f;
+             c.records[1].vertexStamp = ++c.stamp;
+         },
+         true},
+        {"new vertices under an unknown stamp",
+         [](Fixture& c) {
+             c.vertices[2][0].color[0] = 9;
+             c.records[2].vertexStamp = 0;
+         },
+         true},
+        {"the same vertices in a new array",
+         [](Fixture& c) {
+             std::vector<CanvasVertex> copy = c.vertices[1];
+             copy[0].color[2] = 1;
+             c.vertices[1].swap(copy);
+             c.Relink();
+         },
+         true},
+        {"the canvas alpha", [](Fixture& c) { c.alpha = 0.5f; }, false},
+        {"a vertex count",
+         [](Fixture& c) {
+             c.vertices[1].resize(c.vertices[1].size() + 4, c.vertices[1][0]);
+             c.records[1].vertexCount += 4;
+             c.records[1].vertexStamp = ++c.stamp;
+             c.Relink();
+         },
+         false},
+        {"a texture", [](Fixture& c) { c.records[2].texture = 777; }, false},
+        {"a material", [](Fixture& c) { c.records[1].material = 3; }, false},
+    };
+    for (const auto& [label, make] : std::vector<std::pair<const char*, std::function<Fixture()>>>{
+             {"small", small}, {"large", large}}) {
+        for (const Change& change : changes) {
+            const std::string name = std::string(label) + ": " + change.name;
+            Fixture canvas = make();
+            OrderCache cache;
+            const int n = static_cast<int>(canvas.records.size());
+            CreateBatchedMesh(canvas.records.data(), n, canvas.alpha, sets, &cache);
+            std::vector<int> before;
+            for (const auto& [index, set] : sets)
+                before.push_back(set.mesh != nullptr ? set.mesh->GetInstanceID() : 0);
+            change.apply(canvas);
+            CreateBatchedMesh(canvas.records.data(), n, canvas.alpha, sets, &cache);
+            std::vector<int> after;
+            for (const auto& [index, set] : sets)
+                after.push_back(set.mesh != nullptr ? set.mesh->GetInstanceID() : 0);
+            EXPECT_EQ(before == after, change.keepsMeshes) << name;
+            std::map<unsigned, CanvasBatchSet> fresh;
+            CreateBatchedMesh(canvas.records.data(), n, canvas.alpha, fresh);
+            EXPECT_TRUE(Snapshot(sets) == Snapshot(fresh)) << name;
+            EXPECT_EQ(Bounds(sets), Bounds(fresh)) << name;
+            // And rebuilt again with nothing changed, the kept meshes still agree.
+            CreateBatchedMesh(canvas.records.data(), n, canvas.alpha, sets, &cache);
+            EXPECT_TRUE(Snapshot(sets) == Snapshot(fresh)) << name << ", rebuilt again";
+            EXPECT_EQ(Bounds(sets), Bounds(fresh)) << name << ", rebuilt again";
+            if (std::string(label) == "large")
+                EXPECT_EQ(fresh.size(), 2u) << name;
+            ClearBatchSets(fresh);
+        }
+    }
+}
+
 } // namespace TARNWICK_TEST_UNIT

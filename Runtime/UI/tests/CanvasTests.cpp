@@ -7,6 +7,7 @@
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Meshes/Mesh.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerSeams.h"
 #include "Scene/AddComponent.h"
@@ -16,6 +17,7 @@
 #include "Serialize/TypeTreeBuilder.h"
 #include "Testing/EngineWorldTest.h"
 #include "UI/Canvas.h"
+#include "UI/CanvasBatchBuilder.h"
 #include "UI/CanvasGroup.h"
 #include "UI/CanvasManager.h"
 #include "UI/CanvasRenderer.h"
@@ -27,6 +29,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -464,6 +468,68 @@ TEST_F(CanvasTest, AnInactiveRenderersNewVerticesAreNeverReadFreed) {
     canvas->UpdateBatches(); // reads the record: under the address sanitizer a stale read fails
     EXPECT_EQ(canvas->GetElementList().records[0].vertices, r->GetVertices());
     EXPECT_EQ(canvas->GetElementList().records[0].vertexCount, 12);
+}
+
+// A rebuild that keeps the batch meshes reads what a full rebuild reads: new vertices of the
+// same count (the array written in place), and those of an inactive renderer, whose pending
+// bits wait while its record already reads the new values.
+TEST_F(CanvasTest, KeptBatchMeshesFollowVerticesWrittenInPlace) {
+    RectTransform* root = Make("Root");
+    Canvas* canvas = AddCanvas(root);
+    std::vector<CanvasRenderer*> renderers;
+    for (int i = 0; i < 3; ++i) {
+        CanvasRenderer* r = AddRenderer(Make("R", root), 1);
+        r->SetMaterial(5, 0);
+        renderers.push_back(r);
+    }
+    auto quad = [](float x, std::uint8_t tag) {
+        std::vector<CanvasVertex> v(4);
+        for (int k = 0; k < 4; ++k) {
+            v[k].position = Vector3f(x + float(k == 2 || k == 3), float(k == 1 || k == 2), 0);
+            v[k].color[0] = tag;
+            v[k].color[3] = 255;
+        }
+        return v;
+    };
+    for (int i = 0; i < 3; ++i)
+        renderers[i]->SetVertices(quad(10.0f * i, 1).data(), 4);
+    canvas->UpdateBatches();
+    auto bytes = [](const std::map<unsigned, CanvasBatchSet>& sets) {
+        const VertexData& data = sets.at(0).mesh->GetVertexData();
+        return std::vector<std::uint8_t>(data.GetDataPtr(), data.GetDataPtr() + data.GetDataSize());
+    };
+    auto full = [&] {
+        std::map<unsigned, CanvasBatchSet> fresh;
+        const auto& records = canvas->GetElementList().records;
+        CanvasBatchBuilder::CreateBatchedMesh(records.data(), static_cast<int>(records.size()),
+                                              1.0f, fresh);
+        std::vector<std::uint8_t> out = bytes(fresh);
+        CanvasBatchBuilder::ClearBatchSets(fresh);
+        return out;
+    };
+    const int meshID = canvas->GetBatchSets().at(0).mesh->GetInstanceID();
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"new vertices of the same count",
+         [&] { renderers[1]->SetVertices(quad(10.0f, 2).data(), 4); }},
+        {"an inactive renderer's new vertices, another's colour",
+         [&] {
+             renderers[2]->GetGameObjectPtr()->SetActive(false);
+             canvas->UpdateBatches();
+             renderers[2]->SetVertices(quad(20.0f, 3).data(), 4);
+             renderers[0]->SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+         }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        canvas->UpdateBatches();
+        EXPECT_EQ(bytes(canvas->GetBatchSets()), full()) << step.name;
+    }
+    // The inactive renderer stays drawn from its record (its bits wait), so the layout held.
+    EXPECT_EQ(canvas->GetBatchSets().at(0).mesh->GetInstanceID(), meshID);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -362,4 +363,57 @@ TEST_F(RectTransformTest, ScreenPointTestOnTurnedNestedRectangles) {
         EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(cell, c.point, nullptr),
                   c.inside)
             << c.point.x << "," << c.point.y;
+}
+
+// The box a raycaster indexes a rect transform by holds every point the screen point test
+// (without a camera) holds, the corners and points a float step either side of every edge
+// included; points just past the box are never held. No rect transform gives no box.
+TEST_F(RectTransformTest, TheScreenPointBoxHoldsEveryPointTheTestHolds) {
+    RectTransform* root = Make("Root");
+    root->SetSizeDelta(Vector2f(800, 600));
+    root->SetLocalPosition(Vector3f(400.3f, 300.7f, 0));
+    root->SetLocalScale(Vector3f(1.25f, 0.8f, 1));
+    RectTransform* cell = Make("Cell", root);
+    cell->SetSizeDelta(Vector2f(40.5f, 20.25f));
+    cell->SetAnchoredPosition(Vector2f(-33.3f, 17.1f));
+    float none[4];
+    EXPECT_FALSE(RectTransformUtility::ScreenPointBox(nullptr, none));
+    for (float angle : {0.0f, 17.0f, 90.0f, 135.0f}) {
+        cell->SetLocalEulerAngles(Vector3f(0, 0, angle));
+        float box[4];
+        ASSERT_TRUE(RectTransformUtility::ScreenPointBox(cell, box));
+        const RectTransformRect r = cell->GetRect();
+        const Vector3f c[4] = {cell->TransformPoint(Vector3f(r.x, r.y, 0)),
+                               cell->TransformPoint(Vector3f(r.x, r.y + r.height, 0)),
+                               cell->TransformPoint(Vector3f(r.x + r.width, r.y + r.height, 0)),
+                               cell->TransformPoint(Vector3f(r.x + r.width, r.y, 0))};
+        int held = 0;
+        for (int e = 0; e < 4; ++e)
+            for (int step = 0; step <= 8; ++step) {
+                const float t = static_cast<float>(step) / 8.0f;
+                const Vector3f& a = c[e];
+                const Vector3f& b = c[(e + 1) % 4];
+                const float px = a.x + (b.x - a.x) * t;
+                const float py = a.y + (b.y - a.y) * t;
+                for (float dx : {-1.0f, 0.0f, 1.0f})
+                    for (float dy : {-1.0f, 0.0f, 1.0f}) {
+                        const Vector2f p(dx == 0 ? px : std::nextafter(px, dx * 1e9f),
+                                         dy == 0 ? py : std::nextafter(py, dy * 1e9f));
+                        if (!RectTransformUtility::RectangleContainsScreenPoint(cell, p, nullptr))
+                            continue;
+                        ++held;
+                        EXPECT_TRUE(p.x >= box[0] && p.x <= box[2] && p.y >= box[1] &&
+                                    p.y <= box[3])
+                            << angle << ": " << p.x << "," << p.y;
+                    }
+            }
+        EXPECT_GT(held, 40) << angle;
+        const Vector2f past[4] = {{std::nextafter(box[0], -1e9f), (box[1] + box[3]) * 0.5f},
+                                  {std::nextafter(box[2], 1e9f), (box[1] + box[3]) * 0.5f},
+                                  {(box[0] + box[2]) * 0.5f, std::nextafter(box[1], -1e9f)},
+                                  {(box[0] + box[2]) * 0.5f, std::nextafter(box[3], 1e9f)}};
+        for (const Vector2f& p : past)
+            EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(cell, p, nullptr))
+                << angle << ": " << p.x << "," << p.y;
+    }
 }

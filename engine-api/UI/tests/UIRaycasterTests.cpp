@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -316,6 +317,87 @@ TEST_F(UIRaycasterTest, AGraphicMovedAfterARaycastIsHitWhereItIsNow) {
     holder->get_transform()->set_localPosition(Vector3{-80.0f, -80.0f, 0.0f});
     EXPECT_EQ(Hits(first), (Names{"mover", "under"}));
     EXPECT_EQ(Hits(second), (Names{"under"}));
+}
+
+// The raycast keeps an index of the graphics' screen boxes between events; after each change
+// of a table, made with no frame between it and the raycasts (so nothing but the change tells
+// the index), the hits and their order at a grid of points equal the reference pass over every
+// graphic. The changes run in turn on one scene of many overlapping graphics.
+TEST_F(UIRaycasterTest, TheKeptScreenIndexAgreesWithATestOfEveryGraphicAfterEachChange) {
+    std::vector<Ref<Image>> cells;
+    Ref<OndraEngine::GameObject> holder = Child(root.Get(), "holder", 10.0f, 10.0f);
+    for (int i = 0; i < 48; ++i) {
+        OndraEngine::Transform* parent = i % 4 == 0 ? holder->get_transform().Get() : root.Get();
+        Ref<Image> cell = Child(parent, ("cell" + std::to_string(i)).c_str(), 24.0f, 18.0f)
+                              ->AddComponent<Image>();
+        cell->get_rectTransform()->set_anchoredPosition(
+            Vector2{-90.0f + 15.0f * static_cast<float>(i % 12), -40.0f + 22.0f * (i / 12)});
+        cells.push_back(cell);
+    }
+    Ref<OndraEngine::GameObject> otherRoot = OndraEngine::GameObject::New(S("other").Get());
+    made.push_back(otherRoot);
+    Ref<OndraEngine::RectTransform> otherRect =
+        otherRoot->AddComponent<OndraEngine::RectTransform>();
+    otherRoot->AddComponent<OndraEngine::Canvas>();
+    Frame(); // the canvas collects its elements and gives them depths
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"moved by its anchored position",
+         [&] {
+             cells[5]->get_rectTransform()->set_anchoredPosition(Vector2{70.0f, 35.0f});
+         }},
+        {"resized about its centre",
+         [&] {
+             cells[6]->get_rectTransform()->set_sizeDelta(Vector2{90.0f, 60.0f});
+         }},
+        {"its parent turned",
+         [&] {
+             holder->get_transform()->set_localRotation(
+                 OndraEngine::Quaternion::Euler(Vector3{0.0f, 0.0f, 30.0f}));
+         }},
+        {"its parent scaled",
+         [&] {
+             holder->get_transform()->set_localScale(Vector3{1.5f, 0.5f, 1.0f});
+         }},
+        {"disabled", [&] { cells[7]->set_enabled(false); }},
+        {"enabled again", [&] { cells[7]->set_enabled(true); }},
+        {"its game object deactivated", [&] { cells[9]->get_gameObject()->SetActive(false); }},
+        {"moved to another canvas",
+         [&] { cells[10]->get_transform()->SetParent(otherRect.Get(), false); }},
+        {"the canvas itself moved",
+         [&] {
+             root->set_position(Vector3{90.0f, 40.0f, 0.0f});
+         }},
+        {"a new graphic",
+         [&] {
+             Ref<Image> late = Child(root.Get(), "late", 50.0f, 50.0f)->AddComponent<Image>();
+             late->get_rectTransform()->set_anchoredPosition(Vector2{-10.0f, 5.0f});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        // A raycast first, so the index stands before the change.
+        Hits(Vector2{100.0f, 50.0f});
+        change.apply();
+        int compared = 0;
+        int hit = 0;
+        for (float y = 1.5f; y < 100.0f; y += 4.0f)
+            for (float x = 1.25f; x < 200.0f; x += 4.0f) {
+                const ReferenceHits reference = ReferenceRaycast(canvas.Get(), Vector2{x, y});
+                if (reference.nearAnEdge)
+                    continue;
+                ++compared;
+                hit += reference.names.size() > 1 ? 1 : 0;
+                ASSERT_EQ(Hits(Vector2{x, y}), reference.names) << "at " << x << ", " << y;
+            }
+        EXPECT_GT(compared, 800);
+        EXPECT_GT(hit, 100); // the points see the cells, not only the two large graphics
+        Frame();
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

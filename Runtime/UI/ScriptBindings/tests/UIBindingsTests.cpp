@@ -35,6 +35,7 @@ TEST(UIBindings, TablesNameTheRectTransformAndCanvasGroupCalls) {
         "OndraEngine.RectTransform::INTERNAL_get_pivot",
         "OndraEngine.RectTransform::INTERNAL_set_pivot",
         "OndraEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
+        "OndraEngine.RectTransformUtility::INTERNAL_CALL_ScreenPointBox",
         "OndraEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
         "OndraEngine.RectTransformUtility::PixelAdjustRect",
     };
@@ -61,6 +62,7 @@ TEST(UIBindings, TablesNameTheCanvasRendererAndCanvasCalls) {
         "OndraEngine.Canvas::get_cachedSortingLayerValue",
         "OndraEngine.Canvas::GetDefaultCanvasMaterial",
         "OndraEngine.Canvas::GetDefaultCanvasTextMaterial",
+        "OndraEngine.Canvas::INTERNAL_GetScreenChangeCount",
     };
     EXPECT_EQ(Names(CanvasInternalCalls()), canvas);
 }

@@ -291,9 +291,11 @@ namespace {
 // this many units to the right.
 constexpr float kItalicSlant = 0.2f;
 constexpr float kBoldOffset = 1.0f;
-// Subscript: three quarters of the size, the baseline a fifth of the size lower.
+// Sub- and superscript: three quarters of the size, the baseline a fifth of the size lower or
+// a third of it higher.
 constexpr float kSubscriptScale = 0.75f;
 constexpr float kSubscriptDrop = 0.2f;
+constexpr float kSuperscriptRise = 0.33f;
 // Glyphs with a solid middle, the first the font has gives the texel a strike line is drawn
 // with: a full block, an em dash, a low line, a hyphen.
 constexpr char16_t kSolidGlyphs[] = u"\u2588\u2014_-";
@@ -362,7 +364,8 @@ UILabel::Shown UILabel::ShownText() {
         shown.colours.insert(shown.colours.end(), run.text.size(), c);
         const std::uint8_t style = static_cast<std::uint8_t>(
             (run.bold ? kShownBold : 0) | (run.italic ? kShownItalic : 0) |
-            (run.strike ? kShownStrike : 0) | (run.script == 1 ? kShownSubscript : 0));
+            (run.strike ? kShownStrike : 0) | (run.underline ? kShownUnderline : 0) |
+            (run.script == 1 ? kShownSubscript : 0) | (run.script == 2 ? kShownSuperscript : 0));
         shown.styles.insert(shown.styles.end(), run.text.size(), style);
     }
     shown.text = ferrox::NewStringUtf16(plain);
@@ -479,14 +482,16 @@ void UILabel::OnFill(UIGeometry& geometry) {
     // baseline and the height of a strike: both are asked for before the layout, so that a
     // texture rebuild they cause happens before the generator takes its glyphs.
     const std::vector<std::uint8_t>& styles = shown.styles;
+    constexpr std::uint8_t kSmallScript = kShownSubscript | kShownSuperscript;
+    constexpr std::uint8_t kLined = kShownStrike | kShownUnderline;
     const bool anySub = std::any_of(styles.begin(), styles.end(),
-                                    [](std::uint8_t v) { return (v & kShownSubscript) != 0; });
-    const bool anyStrike = std::any_of(styles.begin(), styles.end(),
-                                       [](std::uint8_t v) { return (v & kShownStrike) != 0; });
+                                    [](std::uint8_t v) { return (v & kSmallScript) != 0; });
+    const bool anyStrike =
+        std::any_of(styles.begin(), styles.end(), [](std::uint8_t v) { return (v & kLined) != 0; });
     std::u16string subText;
     if (anySub)
         for (std::size_t i = 0; i < styles.size() && i < text->View().size(); ++i)
-            if ((styles[i] & kShownSubscript) != 0)
+            if ((styles[i] & kSmallScript) != 0)
                 subText += text->View()[i];
     auto request = [&](std::int32_t size) {
         if (!anySub && !anyStrike)
@@ -546,7 +551,7 @@ void UILabel::OnFill(UIGeometry& geometry) {
             for (std::int32_t i = from; i < to && i < characterCount; ++i) {
                 const auto at = static_cast<std::size_t>(i);
                 dx[at] = -saved;
-                if (at >= styles.size() || (styles[at] & kShownSubscript) == 0)
+                if (at >= styles.size() || (styles[at] & kSmallScript) == 0)
                     continue;
                 OndraEngine::CharacterInfo info{};
                 const char16_t c = text->View()[at];
@@ -571,16 +576,18 @@ void UILabel::OnFill(UIGeometry& geometry) {
         const OndraEngine::Color32 colour = character < colours.size() ? colours[character] : tint;
         const std::uint8_t style = character < styles.size() ? styles[character] : 0;
         const float shiftX = character < dx.size() ? dx[character] : 0.0f;
-        // A subscript character: its smaller glyph on the lowered baseline.
+        // A sub- or superscript character: its smaller glyph on its own baseline.
         std::array<OndraEngine::UIVertex, 4> quad{(*verts)[q], (*verts)[q + 1], (*verts)[q + 2],
                                                   (*verts)[q + 3]};
-        if ((style & kShownSubscript) != 0 && character < smallFound.size() &&
-            smallFound[character] && hasReference && hasSmallReference) {
+        // Its baseline: a fifth of the size below the line's, or a third above it.
+        const float shiftY = (style & kShownSuperscript) != 0 ? std::round(size * kSuperscriptRise)
+                                                              : -std::round(size * kSubscriptDrop);
+        if ((style & kSmallScript) != 0 && character < smallFound.size() && smallFound[character] &&
+            hasReference && hasSmallReference) {
             const GlyphPlace& g = smallGlyphs[character];
             const OndraEngine::Vector2 pen =
                 (*characters)[static_cast<std::int32_t>(character)].cursorPos;
-            const float lift = (baseline - std::round(size * kSubscriptDrop)) -
-                               std::min(smallReference.y0, smallReference.y1);
+            const float lift = (baseline + shiftY) - std::min(smallReference.y0, smallReference.y1);
             const float y0 = pen.y + lift + g.y0, y1 = pen.y + lift + g.y1;
             const float u0 = g.uv.x(), u1 = g.uv.x() + g.uv.width();
             const float v0 = g.uv.y(), v1 = g.uv.y() + g.uv.height();
@@ -594,7 +601,7 @@ void UILabel::OnFill(UIGeometry& geometry) {
             quad[3].uv0 = {u0, v0};
             if (g.flipped)
                 std::swap(quad[0].uv0, quad[2].uv0);
-        } else if ((style & kShownSubscript) != 0) {
+        } else if ((style & kSmallScript) != 0) {
             // No glyph at the smaller size: the full one, scaled about its bottom left.
             float left = quad[0].position.x, low = quad[0].position.y;
             for (const OndraEngine::UIVertex& v : quad) {
@@ -603,8 +610,7 @@ void UILabel::OnFill(UIGeometry& geometry) {
             }
             for (OndraEngine::UIVertex& v : quad) {
                 v.position.x = left + (v.position.x - left) * kSubscriptScale;
-                v.position.y = low - std::round(size * kSubscriptDrop) +
-                               (v.position.y - low) * kSubscriptScale;
+                v.position.y = low + shiftY + (v.position.y - low) * kSubscriptScale;
             }
         }
         // Italic leans the glyph's top to the right around its bottom edge.
@@ -625,63 +631,73 @@ void UILabel::OnFill(UIGeometry& geometry) {
         }
     }
 
-    // Struck stretches: one line for each run of struck characters of one colour on a line,
-    // from the first one's cursor to the last one's advance.
+    // Struck and underlined stretches: one line for each run of struck (underlined) characters
+    // of one colour on a line, from the first one's cursor to the last one's advance.
     OndraEngine::Vector2 solid{};
-    if (anyStrike && characters && lines && SolidTexel(*font, size, s.fontStyle, solid)) {
-        const float thickness = std::max(1.0f, std::round(static_cast<float>(size) / 12.0f));
-        const std::int32_t lineCount = lines->Count();
-        const std::int32_t last = std::min(visible, characterCount);
-        std::int32_t line = 0;
-        for (std::int32_t i = 0; i < last;) {
-            const auto at = static_cast<std::size_t>(i);
-            if (at >= styles.size() || (styles[at] & kShownStrike) == 0) {
-                ++i;
-                continue;
-            }
-            while (line + 1 < lineCount && (*lines)[line + 1].startCharIdx <= i)
-                ++line;
-            const std::int32_t lineEnd =
-                line + 1 < lineCount ? (*lines)[line + 1].startCharIdx : last;
-            const OndraEngine::Color32 colour = at < colours.size() ? colours[at] : tint;
-            std::int32_t j = i;
-            float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest();
-            float low = std::numeric_limits<float>::max(),
-                  high = std::numeric_limits<float>::lowest();
-            const float pen = (*characters)[i].cursorPos.y;
-            for (; j < lineEnd && j < last; ++j) {
-                const auto k = static_cast<std::size_t>(j);
-                const OndraEngine::Color32 other = k < colours.size() ? colours[k] : tint;
-                if (k >= styles.size() || (styles[k] & kShownStrike) == 0 || other.r != colour.r ||
-                    other.g != colour.g || other.b != colour.b || other.a != colour.a)
-                    break;
-                const OndraEngine::UICharInfo ch = (*characters)[j];
-                float width = ch.charWidth;
-                if ((styles[k] & kShownSubscript) != 0 && smallFound.size() > k && smallFound[k]) {
-                    OndraEngine::CharacterInfo info{};
-                    if (font->GetCharacterInfo(text->View()[k], &info, smallSize, s.fontStyle))
-                        width = std::round(info.width);
+    if (anyStrike && characters && lines && SolidTexel(*font, size, s.fontStyle, solid))
+        for (const std::uint8_t lined : {kShownStrike, kShownUnderline}) {
+            const float thickness = std::max(1.0f, std::round(static_cast<float>(size) / 12.0f));
+            const std::int32_t lineCount = lines->Count();
+            const std::int32_t last = std::min(visible, characterCount);
+            std::int32_t line = 0;
+            for (std::int32_t i = 0; i < last;) {
+                const auto at = static_cast<std::size_t>(i);
+                if (at >= styles.size() || (styles[at] & lined) == 0) {
+                    ++i;
+                    continue;
                 }
-                x0 = std::min(x0, ch.cursorPos.x + dx[k]);
-                x1 = std::max(x1, ch.cursorPos.x + dx[k] + width);
-                if (j * 4 + 3 < count) {
-                    for (std::int32_t v = j * 4; v < j * 4 + 4; ++v) {
-                        low = std::min(low, (*verts)[v].position.y);
-                        high = std::max(high, (*verts)[v].position.y);
+                while (line + 1 < lineCount && (*lines)[line + 1].startCharIdx <= i)
+                    ++line;
+                const std::int32_t lineEnd =
+                    line + 1 < lineCount ? (*lines)[line + 1].startCharIdx : last;
+                const OndraEngine::Color32 colour = at < colours.size() ? colours[at] : tint;
+                std::int32_t j = i;
+                float x0 = std::numeric_limits<float>::max(),
+                      x1 = std::numeric_limits<float>::lowest();
+                float low = std::numeric_limits<float>::max(),
+                      high = std::numeric_limits<float>::lowest();
+                const float pen = (*characters)[i].cursorPos.y;
+                for (; j < lineEnd && j < last; ++j) {
+                    const auto k = static_cast<std::size_t>(j);
+                    const OndraEngine::Color32 other = k < colours.size() ? colours[k] : tint;
+                    if (k >= styles.size() || (styles[k] & lined) == 0 || other.r != colour.r ||
+                        other.g != colour.g || other.b != colour.b || other.a != colour.a)
+                        break;
+                    const OndraEngine::UICharInfo ch = (*characters)[j];
+                    float width = ch.charWidth;
+                    if ((styles[k] & kSmallScript) != 0 && smallFound.size() > k && smallFound[k]) {
+                        OndraEngine::CharacterInfo info{};
+                        if (font->GetCharacterInfo(text->View()[k], &info, smallSize, s.fontStyle))
+                            width = std::round(info.width);
+                    }
+                    x0 = std::min(x0, ch.cursorPos.x + dx[k]);
+                    x1 = std::max(x1, ch.cursorPos.x + dx[k] + width);
+                    if (j * 4 + 3 < count) {
+                        for (std::int32_t v = j * 4; v < j * 4 + 4; ++v) {
+                            low = std::min(low, (*verts)[v].position.y);
+                            high = std::max(high, (*verts)[v].position.y);
+                        }
                     }
                 }
+                i = std::max(j, i + 1);
+                if (!(x1 > x0))
+                    continue;
+                // A strike half-way up the lower case (without an "x", 0.4 of the stretch's ink);
+                // an underline its thickness below the baseline (without an "x", below the ink).
+                float y0 = 0.0f;
+                if (lined == kShownStrike) {
+                    const float middle = hasReference
+                                             ? pen + baseline + xHeight * 0.5f
+                                             : (low <= high ? low + (high - low) * 0.4f : pen);
+                    y0 = std::round(middle - thickness * 0.5f);
+                } else {
+                    const float under = hasReference ? pen + baseline : (low <= high ? low : pen);
+                    y0 = std::round(under - thickness * 2.0f);
+                }
+                AddQuad(geometry, x0, y0, x1, y0 + thickness, solid.x, solid.y, solid.x, solid.y,
+                        colour);
             }
-            i = std::max(j, i + 1);
-            if (!(x1 > x0))
-                continue;
-            // Half-way up the lower case; without an "x", 0.4 of the stretch's ink.
-            float middle = hasReference ? pen + baseline + xHeight * 0.5f
-                                        : (low <= high ? low + (high - low) * 0.4f : pen);
-            const float y0 = std::round(middle - thickness * 0.5f);
-            AddQuad(geometry, x0, y0, x1, y0 + thickness, solid.x, solid.y, solid.x, solid.y,
-                    colour);
         }
-    }
     if (mEffectStyle != Effect::Shadow && mEffectStyle != Effect::Outline)
         return;
     // Effects draw under the text: copies of its quads go first, the text after them.

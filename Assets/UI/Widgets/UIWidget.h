@@ -422,11 +422,11 @@ public:
 
 private:
     static constexpr std::uint8_t kShownBold = 1, kShownItalic = 2, kShownStrike = 4,
-                                  kShownSubscript = 8;
+                                  kShownSubscript = 8, kShownUnderline = 16, kShownSuperscript = 32;
     struct Shown {
         ferrox::StringRef text;
         std::vector<OndraEngine::Color32> colours;
-        // Per character: kShownBold, kShownItalic, kShownStrike, kShownSubscript.
+        // Per character: the kShown* bits.
         std::vector<std::uint8_t> styles;
     };
     // The text without its markup, with each character's colour and style.

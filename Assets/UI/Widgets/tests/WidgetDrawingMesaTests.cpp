@@ -1030,6 +1030,105 @@ TEST_F(WidgetDrawingMesaTest, StruckTextHasALineThroughItsLowerCaseInItsColour) 
     DestroySingleObject(native);
 }
 
+TEST_F(WidgetDrawingMesaTest, UnderlinedTextHasALineUnderItsBaselineInItsColour) {
+    Font* native = NewDejaVuFont(12);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(12);
+    label->SetDimensions(kSize, 40);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_color(Color(0, 1, 0, 1));
+    // Quads per text: each underlined stretch of one colour on one line is one more, and a
+    // struck one besides.
+    const struct {
+        const char* text;
+        int vertices;
+    } cases[] = {
+        {"[u]II[/u]", 12},
+        {"[u][ff0000]I[-]I[/u]", 16},
+        {"[u]I\nI[/u]", 16},
+        {"[s][u]II[/u][/s]", 16},
+    };
+    for (const auto& c : cases) {
+        label->set_text(S(c.text));
+        Draw();
+        ASSERT_EQ(panel->GetDrawCall(0)->get_vertexCount(), c.vertices) << c.text;
+    }
+    label->SetDimensions(kSize, kSize);
+    const auto inked = [](const Picture& picture) {
+        std::vector<int> rows(kSize, 0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                rows[size_t(y)] += picture[size_t(y * kSize + x)][1] > 128 ? 1 : 0;
+        return rows;
+    };
+    label->set_text(S("II"));
+    const std::vector<int> plain = inked(Draw());
+    label->set_text(S("[u]II[/u]"));
+    const std::vector<int> under = inked(Draw());
+    int bottom = -1;
+    for (int y = 0; y < kSize && bottom < 0; ++y)
+        if (plain[size_t(y)] > 0)
+            bottom = y;
+    ASSERT_GE(bottom, 0);
+    // Only rows below the letters gain ink, at least both stems' width of it.
+    std::vector<int> lineRows;
+    for (int y = 0; y < kSize; ++y) {
+        EXPECT_GE(under[size_t(y)], plain[size_t(y)]) << y;
+        if (under[size_t(y)] > plain[size_t(y)])
+            lineRows.push_back(y);
+    }
+    ASSERT_FALSE(lineRows.empty());
+    EXPECT_LT(lineRows.back(), bottom);
+    EXPECT_GE(under[size_t(lineRows.front())], 6);
+    DestroySingleObject(native);
+}
+
+TEST_F(WidgetDrawingMesaTest, SuperscriptTextIsSmallerOnAHigherBaseline) {
+    Font* native = NewDejaVuFont(10);
+    auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));
+    ASSERT_TRUE(OndraEngine::IsAlive(font));
+    auto go = OndraEngine::GameObject::New(S("Label").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(10);
+    go->get_transform()->set_localPosition(Vector3(-kSize / 2.0f, 0, 0));
+    label->SetDimensions(100, kSize);
+    label->set_overflowMethod(UILabel::Overflow::ClampContent);
+    label->set_pivot(UIWidget::Pivot::Left);
+    label->set_color(Color(1, 1, 1, 1));
+    struct Ink {
+        int bottom = kSize, top = -1;
+    };
+    const auto red = [](const Picture& picture) {
+        Ink i;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (picture[size_t(y * kSize + x)][0] > 100 &&
+                    picture[size_t(y * kSize + x)][1] < 100) {
+                    i.bottom = std::min(i.bottom, y);
+                    i.top = std::max(i.top, y);
+                }
+        return i;
+    };
+    label->set_text(S("[00ff00]H[-][ff0000]H[-]"));
+    const Ink plain = red(Draw());
+    label->set_text(S("[00ff00]H[-][sup][ff0000]H[-][/sup]"));
+    const Ink sup = red(Draw());
+    EXPECT_EQ(panel->GetDrawCall(0)->get_vertexCount(), 8);
+    ASSERT_GE(plain.top - plain.bottom, 6);
+    // About three quarters as high, its bottom about a third of the size (3 pixels) higher.
+    EXPECT_LT(sup.top - sup.bottom, plain.top - plain.bottom);
+    EXPECT_GE(sup.bottom - plain.bottom, 2);
+    EXPECT_LE(sup.bottom - plain.bottom, 4);
+    DestroySingleObject(native);
+}
+
 TEST_F(WidgetDrawingMesaTest, SubscriptTextIsSmallerOnALowerBaselineAndTheLineClosesUp) {
     Font* native = NewDejaVuFont(10);
     auto font = OndraEngine::As<OndraEngine::Font>(GetScriptingWrapperForObject(native));

@@ -77,8 +77,8 @@ protected:
             OndraEngine::Shader::Find(S("Unlit/Transparent Colored").Get()).Get());
         atlas->material->set_mainTexture(atlasTexture.Get());
         atlas->mSprites = System::Collections::Generic::List<ferrox::Ref<UISpriteData>>::New();
-        AddSprite("solid", 0);  // texels 0-1, its neighbours opaque
-        AddSprite("edge", 2);   // texels 2-3, beside see-through column 4
+        AddSprite("solid", 0);   // texels 0-1, its neighbours opaque
+        AddSprite("edge", 2);    // texels 2-3, beside see-through column 4
         AddSprite("through", 5); // texels 5-6, half see-through
 
         root = Keep(OndraEngine::GameObject::New(S("UI2D").Get()));
@@ -156,7 +156,8 @@ TEST_F(CoveredCameraMesaTest, OnlyAnOpaqueSpriteOverTheWholePictureSwitchesTheCa
         {"opaque, larger than the picture", "solid", 80, 60, 1.0f, true, false},
         {"opaque, exactly the picture", "solid", kWidth, kHeight, 1.0f, true, false},
         {"opaque, two pixels short on each side", "solid", kWidth - 4, kHeight, 1.0f, false, true},
-        {"opaque, two pixels short at top and bottom", "solid", kWidth, kHeight - 4, 1.0f, false, true},
+        {"opaque, two pixels short at top and bottom", "solid", kWidth, kHeight - 4, 1.0f, false,
+         true},
         {"see-through texels", "through", 80, 60, 1.0f, false, true},
         // Drawn red with point sampling, but a filtered atlas would blend the neighbour in.
         {"opaque texels beside see-through ones", "edge", 80, 60, 1.0f, false, false},
@@ -169,7 +170,8 @@ TEST_F(CoveredCameraMesaTest, OnlyAnOpaqueSpriteOverTheWholePictureSwitchesTheCa
         Frame();
         EXPECT_EQ(camera3D->get_enabled(), !c.covers);
         EXPECT_EQ(cover->SwitchedOff(), c.covers);
-        const Pixel corner = At(0, kHeight / 2), top = At(kWidth / 2, 0), middle = At(kWidth / 2, kHeight / 2);
+        const Pixel corner = At(0, kHeight / 2), top = At(kWidth / 2, 0),
+                    middle = At(kWidth / 2, kHeight / 2);
         if (c.blue)
             EXPECT_GT(std::max(corner[2], top[2]), 0);
         else

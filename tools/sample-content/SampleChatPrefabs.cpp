@@ -166,16 +166,36 @@ std::vector<PlacedField> BoardScreenPlaces() {
 }
 
 // The mini chat's entries: one line each, as wide as the strip's list.
-constexpr int32_t kMiniChatRowWidth = 400;
+constexpr int32_t kMiniChatRowWidth = 240;
 constexpr int32_t kMiniChatRowHeight = 30;
-// The strip's list window about the main bar's centre.
-constexpr float kMiniChatListX = -420.0f;
-constexpr float kMiniChatListY = -100.0f;
+// The strip's list window about the main bar's centre: its first line's middle. Its three lines
+// fill the band of home's left column between the lower plate (93 units below the middle) and
+// the leader and chat buttons (195 below), from the screen's left edge.
+constexpr float kMiniChatListX = -640.0f + 15.0f + kMiniChatRowWidth / 2.0f;
+constexpr float kMiniChatListY = -118.0f;
+// The hide button at the list's right end, still in the plates' column (home's tiles start 296
+// units left of the middle); the unread badge over it.
+constexpr float kMiniChatButtonX = -352.0f, kMiniChatButtonY = -150.0f;
+constexpr int32_t kMiniChatButtonWidth = 60, kMiniChatButtonHeight = 40;
+// Hidden, the strip slides left until only its hide button shows, at the screen's left edge.
+constexpr float kMiniChatSlide = -640.0f + 2.0f + kMiniChatButtonWidth / 2.0f - kMiniChatButtonX;
 
 ViewPrefabDeclaration MiniChatStripDeclaration() {
     // About the main bar's centre: the list of three entries above the leader and chat buttons
     // in the bottom left corner, the unread badge and the hide button at its right end. Hidden,
     // the strip slides left until only the hide button shows.
+    PlacedField hide{"HideButton",
+                     kMiniChatButtonX,
+                     kMiniChatButtonY,
+                     kMiniChatButtonWidth,
+                     kMiniChatButtonHeight,
+                     LookPivot::Center,
+                     18,
+                     0,
+                     2,
+                     "ButtonBlue"};
+    hide.sizesButton = true;
+    constexpr float kBadgeY = kMiniChatButtonY + kMiniChatButtonHeight / 2.0f + 16.0f;
     ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_CHAT_PREFAB("MiniChat", "MiniChatView",
                            Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
@@ -183,10 +203,10 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
         {
             {"ScrollView", kMiniChatListX, kMiniChatListY, kMiniChatRowWidth, kMiniChatRowHeight},
             {"Grid", 0.0f, 0.0f, kMiniChatRowWidth, kMiniChatRowHeight},
-            {"HideButton", -180.0f, -130.0f, 56, 56, LookPivot::Center, 20, 0, 2, "ButtonBlue"},
-            {"UnreadMessageCountBubble", -180.0f, -88.0f},
-            {"UnreadMessageCountLabel", -180.0f, -88.0f, 48, 26, LookPivot::Center, 18},
-            {"TweenPosition", -420.0f, 0.0f},
+            hide,
+            {"UnreadMessageCountBubble", kMiniChatButtonX, kBadgeY},
+            {"UnreadMessageCountLabel", kMiniChatButtonX, kBadgeY, 48, 26, LookPivot::Center, 18},
+            {"TweenPosition", kMiniChatSlide, 0.0f},
         });
     declared.scrolled = {{"Grid", "ScrollView"}};
     return declared;
@@ -341,7 +361,8 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                         SAMPLE_CHAT_PREFAB(Vorn::Tarnwick::UIIoC::Game::Chat::kMiniChatItemPrefab,
                                            "MiniChatItemView",
                                            Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
-                                           VORN_MINICHATITEMVIEW_FIELDS, 400.0f, 30.0f, false),
+                                           VORN_MINICHATITEMVIEW_FIELDS, kMiniChatRowWidth,
+                                           kMiniChatRowHeight, false),
                         // The grid puts an entry's origin at the bottom of its line.
                         {{"ContentsLabel", 0.0f, kMiniChatRowHeight / 2.0f, kMiniChatRowWidth,
                           kMiniChatRowHeight, LookPivot::Center, 20, 0, 1}}),

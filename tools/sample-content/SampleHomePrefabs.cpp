@@ -195,7 +195,7 @@ NodeLook DefaultLook(Widget widget) {
 // Home's tiles, the cells of their grid (three columns right of the plates) and its plates.
 constexpr float kHomeTileWidth = 300.0f, kHomeTileHeight = 130.0f;
 constexpr float kHomeCellWidth = 316.0f, kHomeCellHeight = 142.0f;
-constexpr float kHomePlateWidth = 300.0f, kHomePlateHeight = 160.0f;
+constexpr float kHomePlateWidth = 300.0f, kHomePlateHeight = 130.0f;
 
 // Screens (the main bar, the home screen, the factions screen) lay their widgets out in rows
 // over a 720-unit-high screen; tiles (items, plates, the faction item) in a frame of their own.
@@ -482,12 +482,13 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     if (prefab == "HomeView") {
         // The first tile's centre; the grid fills rows of three from there (the last column's
         // right edge 634 units right of the middle). The plates page in the column left of it,
-        // their dots under them.
+        // beside the tiles' first row, their dots in the gap under them.
         looks["ItemsGrid"].at = {-146.0f, 114.0f, 0.0f};
-        looks["PlatesScroll"].at = {-475.0f, 95.0f, 0.0f};
-        looks["PlatesDotsGrid"].at = {-520.0f, -178.0f, 0.0f};
-        // The alliance-war plate under the banner plates; a place, no picture of its own.
-        looks["AllianceWarPlateRoot"].at = {-475.0f, -85.0f, 0.0f};
+        looks["PlatesScroll"].at = {-475.0f, 81.0f, 0.0f};
+        looks["PlatesDotsGrid"].at = {-520.0f, 43.0f, 0.0f};
+        // The alliance-war plate under the banner plates, beside the tiles' second row (the
+        // column's band beside the third row is the mini chat's); a place, no picture of its own.
+        looks["AllianceWarPlateRoot"].at = {-475.0f, -28.0f, 0.0f};
         looks["AllianceWarPlateRoot"].sprite = nullptr;
     }
     return looks;

@@ -258,27 +258,49 @@ bool ReferToStepCard(ViewPrefab& battle, int32_t cardBlock, std::string& error) 
     return false;
 }
 
-// Where the card's tap area stands about its root: below its rows of fields, within its frame
-// (the card is dealt in the middle of the battle's frame, below its panels and buttons).
-constexpr LayoutPosition kCardButtonPlace{0.0f, -135.0f, 0.0f};
+// The card's tap area is the card itself: its ground spans the card's frame (the layout file's)
+// under the card's picture and gains, with the duel's mark at its foot, below the gains, so the
+// card shows on its button from the frame it is dealt on, before its gains fade in.
+constexpr int32_t kCardWidth = 280, kCardHeight = 340;
+constexpr LayoutPosition kCardMarkPlace{0.0f, -140.0f, 0.0f};
 
 // The step card completes its reveal when tapped: a button beside the view's fields, laid out as
 // a view's one field would be (its face refers to the card's own atlas node of the same name).
 bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::string& error) {
     static const char* const kButton = "CardButton";
-    const ViewPrefabDeclaration declared{
-        kButton, kButton, "", {{kButton, ViewPart::Button}}, {kButton}};
+    static const char* const kMark = "CardMark";
+    PlacedField ground{kButton,           0.0f, 0.0f, kCardWidth, kCardHeight,
+                       LookPivot::Center, 20,   0,    2,          "PanelLight"};
+    ground.sizesButton = true;
+    ground.depth = 0;
+    PlacedField mark{kMark, 0.0f, 0.0f, 32, 32, LookPivot::Center, 20, 0, 2, "IconPvpEnergy"};
+    mark.depth = 1;
+    const ViewPrefabDeclaration declared =
+        WithPlaced({kButton,
+                    kButton,
+                    "",
+                    {{kButton, ViewPart::Button}, {kMark, ViewPart::Sprite}},
+                    {kButton, kMark}},
+                   {ground, mark});
     ViewPrefab holder;
     if (!BuildViewPrefab(declared, classes, holder, error))
         return false;
-    for (LayoutNode& child : holder.root.children)
-        if (child.name == kButton) {
-            child.position = kCardButtonPlace;
-            card.root.children.push_back(std::move(child));
-            return true;
-        }
-    error = std::string(kStepCardPrefab) + " got no " + kButton;
-    return false;
+    auto& made = holder.root.children;
+    auto named = [&made](const char* name) {
+        return std::find_if(made.begin(), made.end(),
+                            [name](const LayoutNode& n) { return n.name == name; });
+    };
+    const auto button = named(kButton);
+    const auto markNode = named(kMark);
+    if (button == made.end() || markNode == made.end()) {
+        error = std::string(kStepCardPrefab) + " got no " + kButton;
+        return false;
+    }
+    button->position = {};
+    markNode->position = kCardMarkPlace;
+    button->children.push_back(std::move(*markNode));
+    card.root.children.push_back(std::move(*button));
+    return true;
 }
 
 // A squad group shows both sides, each a grid with its visibility provider, which finds its

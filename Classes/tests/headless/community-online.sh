@@ -28,7 +28,7 @@ level_up_ok=AgentLvlUpNotificationUIState:667,516@30
 log=$work/backend-stdout.txt
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-  -frames 20000 -tap HomeUIState:57,510@200 -await "$log=message jrm@400" -until HomeUIState \
+  -frames 20000 -tap HomeUIState:33,531@200 -await "$log=message jrm@400" -until HomeUIState \
   -screenshot home.png >"$work/home-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] && [ -s "$work/home.png" ] || backend_failed "home: exit $status"
 grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "home: no HomeUIState"

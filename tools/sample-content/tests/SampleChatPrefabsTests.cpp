@@ -83,6 +83,51 @@ TEST_F(SampleChatPrefabsTest, RowFieldsStandWhereTheirDeclarationsPlaceThem) {
     }
 }
 
+// The main bar's mini chat strip over home: shown, its three lines, unread badge and hide button
+// fill the band of home's left column between the lower plate (93 units below the middle) and
+// the leader and chat buttons (195 below), left of home's tiles (296 left of the middle); hidden,
+// it slides left until only its hide button shows, whole, at the screen's left edge.
+TEST(SampleMiniChatStrip, ShownItStaysInHomesLeftBandHiddenOnlyItsButtonShows) {
+    const sample_content::ViewPrefabDeclaration strip = sample_content::MiniChatStripDeclaration();
+    auto placed = [&strip](const char* field) {
+        const auto it = std::find_if(strip.placed.begin(), strip.placed.end(),
+                                     [field](const auto& p) { return p.field == field; });
+        EXPECT_NE(it, strip.placed.end()) << field;
+        return it != strip.placed.end() ? *it : sample_content::PlacedField{};
+    };
+    const float slide = placed("TweenPosition").x;
+    struct Box {
+        const char* field;
+        float left, right, bottom, top;
+    };
+    const auto list = placed("ScrollView");
+    const auto hide = placed("HideButton");
+    const auto badge = placed("UnreadMessageCountLabel");
+    // The list's place is its first line's middle; its lines go down from there.
+    const Box boxes[] = {
+        {"ScrollView", list.x - list.width / 2.0f, list.x + list.width / 2.0f,
+         list.y + list.height / 2.0f - 3.0f * list.height, list.y + list.height / 2.0f},
+        {"HideButton", hide.x - hide.width / 2.0f, hide.x + hide.width / 2.0f,
+         hide.y - hide.height / 2.0f, hide.y + hide.height / 2.0f},
+        {"UnreadMessageCountLabel", badge.x - badge.width / 2.0f, badge.x + badge.width / 2.0f,
+         badge.y - badge.height / 2.0f, badge.y + badge.height / 2.0f},
+    };
+    EXPECT_TRUE(hide.sizesButton); // the button's face is its place's size
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.field);
+        EXPECT_GE(box.left, -640.0f);
+        EXPECT_LE(box.right, -296.0f);
+        EXPECT_GE(box.bottom, -195.0f);
+        EXPECT_LE(box.top, -93.0f);
+    }
+    // Hidden: the list has left the screen, the hide button stands whole inside it.
+    EXPECT_LE(boxes[0].right + slide, -640.0f);
+    EXPECT_GE(boxes[1].left + slide, -640.0f);
+    EXPECT_LE(boxes[1].right + slide, -640.0f + 80.0f);
+    // The list and the hide button never meet.
+    EXPECT_LE(boxes[0].right, boxes[1].left);
+}
+
 TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {
     struct Scrolled {
         const char* prefab;

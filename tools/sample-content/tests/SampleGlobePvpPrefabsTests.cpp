@@ -316,7 +316,29 @@ TEST_F(SampleGlobePvpPrefabsTest, TheBattleDealsTheStepCardPrefabWithItsButton) 
     auto* cardView =
         dynamic_cast<pvp::StepCards::PvpStepCardView*>(ViewOn(*dealt, "PvpStepCardView"));
     ASSERT_NE(cardView, nullptr);
-    EXPECT_TRUE(cardView->get_gameObject()->GetComponentInChildren<UIButton>());
+    auto button = cardView->get_gameObject()->GetComponentInChildren<UIButton>();
+    ASSERT_TRUE(button);
+    // The tap area is the card: its face spans the card's 280 x 340 frame about the card's middle,
+    // under every label of the card (so the gains show on it once they fade in), and carries the
+    // duel's mark, a picture of its own from the frame the card is dealt on.
+    auto area = button->get_gameObject();
+    auto face = area->GetComponent<UISprite>();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->get_width(), 280);
+    EXPECT_EQ(face->get_height(), 340);
+    EXPECT_EQ(area->get_transform()->get_localPosition().x, 0.0f);
+    EXPECT_EQ(area->get_transform()->get_localPosition().y, 0.0f);
+    auto labels =
+        cardView->get_gameObject()->GetComponentsInChildren<Vorn::UIAnimation::UILabelCustom>(true);
+    ASSERT_GT(labels.Length(), 0);
+    for (std::int32_t i = 0; i < labels.Length(); ++i)
+        EXPECT_LT(face->get_depth(), labels[i]->get_depth());
+    auto marks = area->GetComponentsInChildren<UISprite>(true);
+    bool marked = false;
+    for (std::int32_t i = 0; i < marks.Length(); ++i)
+        marked =
+            marked || (marks[i].Get() != face.Get() && marks[i]->get_depth() > face->get_depth());
+    EXPECT_TRUE(marked);
     DestroyObjectHighLevel(dealt);
     DestroyObjectHighLevel(made);
 }

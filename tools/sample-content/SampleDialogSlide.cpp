@@ -130,9 +130,19 @@ float RestingMiddle(float room) {
                                                  : (kTopBarLowerEdge + kBottomBarUpperEdge) / 2.0f;
 }
 
+float FrameRoom(float room) {
+    return room >= static_cast<float>(kUIHeight) ? static_cast<float>(kUIHeight)
+                                                 : kRoomBetweenTheBars;
+}
+
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
                         const std::string& boundingNode, float room) {
-    const float fit = frameHeight > room ? room / frameHeight : 1.0f;
+    HangBelowTheScreen(root, frameTop, frameHeight, boundingNode, room, room);
+}
+
+void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
+                        const std::string& boundingNode, float room, float fitIn) {
+    const float fit = frameHeight > fitIn ? fitIn / frameHeight : 1.0f;
     const float frameMiddle = frameTop - frameHeight / 2.0f;
     // The root ends its slide `room` above its start: its children lie that much lower.
     const float middle = RestingMiddle(room) - room;

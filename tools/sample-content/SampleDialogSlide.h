@@ -22,18 +22,31 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
 inline constexpr float kTopBarLowerEdge = 250.0f;
 inline constexpr float kBottomBarUpperEdge = -260.0f;
 
+// The node of a slid dialog's bounding widget when the frame is not its own: it draws nothing.
+inline constexpr const char* kSlideBounds = "Bounds";
+
+// The height between the main bar's strips: the room a slid dialog's frame rests in.
+inline constexpr float kRoomBetweenTheBars = kTopBarLowerEdge - kBottomBarUpperEdge;
+
 // The shell slides a full dialog's root up from its start (the 2D root's centre) by `room`: the
 // screen's height less the main bar's top height (RoomUnderTheMainBar), or the whole screen's
 // height for a full-screen dialog (kUIHeight), and makes its bounding widget `room` high. Lays
 // the root's children out (about the root, the frame `frameHeight` high with its top edge at
 // `frameTop`) so that where the slide ends the frame's middle lies on the middle of the frame
 // between the main bar's strips (a full-screen dialog: on the screen's middle): a frame taller
-// than the room is shrunk about its middle to fit it, every child but the bounding widget's
+// than `fitIn` is shrunk about its middle to fit it, every child but the bounding widget's
 // node `boundingNode`, which is to be pivoted at its top edge (that edge stays put when the
 // shell sets its height to the room's). The small dialogs the shell slides to the screen's
 // centre keep their frame about the root instead.
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
+                        const std::string& boundingNode, float room, float fitIn);
+// The same for a frame that is its own bounding widget: it fits in the room the shell gives it.
+void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
                         const std::string& boundingNode, float room);
+// The height a slid dialog's frame keeps at rest for a slide of `room`: the frame between the
+// main bar's strips, the whole screen for a full-screen dialog. A frame that keeps it needs a
+// bounding widget of its own (the shell makes that one `room` high).
+float FrameRoom(float room);
 // The room under the main bar a full dialog fills, in the 2D root's units.
 float RoomUnderTheMainBar();
 // Where a slid dialog's frame of `room` rests: the y of its middle about the 2D root's centre.

@@ -378,10 +378,8 @@ public:
                 } edges[] = {
                     {"FrameTop", 0.0f, h / 2.0f, declared.panelWidth + 2 * rim, rim},
                     {"FrameBottom", 0.0f, -h / 2.0f, declared.panelWidth + 2 * rim, rim},
-                    {"FrameLeft", -declared.panelWidth / 2.0f, 0.0f, rim,
-                     static_cast<int32_t>(h)},
-                    {"FrameRight", declared.panelWidth / 2.0f, 0.0f, rim,
-                     static_cast<int32_t>(h)},
+                    {"FrameLeft", -declared.panelWidth / 2.0f, 0.0f, rim, static_cast<int32_t>(h)},
+                    {"FrameRight", declared.panelWidth / 2.0f, 0.0f, rim, static_cast<int32_t>(h)},
                 };
                 for (const auto& edge : edges) {
                     WidgetLook look;

@@ -25,8 +25,8 @@
 #include "UI/Widgets/UIWidget.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -360,8 +360,8 @@ public:
                   : AppendDialogSlide(m_Prefab.root.components, kSlideBounds, m_Classes, m_Error)))
             m_Ok = false;
         if (hangs) {
-            const float room = m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
-                                                          : RoomUnderTheMainBar();
+            const float room =
+                m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
             HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
                                kSlideBounds, room, FrameRoom(room));
         }

@@ -1270,9 +1270,9 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     const std::string printed((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
-    for (const char* rule : {"overlap", "outside-widget", "outside-clip", "over-bar",
-                             "blank-button", "key-text", "no-backdrop", "missing-asset",
-                             "outside-frame"}) {
+    for (const char* rule :
+         {"overlap", "outside-widget", "outside-clip", "over-bar", "blank-button", "key-text",
+          "no-backdrop", "missing-asset", "outside-frame"}) {
         const std::string count = "  " + std::string(rule);
         const std::size_t at = printed.find(count + " ");
         ASSERT_NE(at, std::string::npos) << rule << "\n" << printed;

@@ -33,7 +33,7 @@ gear_status=0
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:676,244@60 \
-  -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:470,398@80 \
+  -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:396,405@80 \
   -tap PurchaseStartedNotificationUIState:563,294@10 \
   -tap PurchaseStartedNotificationUIState:470,434@30 \
   -until PurchaseFinishedNotificationUIState -screenshot gear.png \

@@ -52,6 +52,25 @@ float RoomUnderTheMainBar();
 // Where a slid dialog's frame of `room` rests: the y of its middle about the 2D root's centre.
 float RestingMiddle(float room);
 
+// A small dialog the shell slides two ways: to the screen's centre (its small-dialog factory:
+// from far below up to 0, the bounding widget the screen's height, kUIHeight) and under the main
+// bar (its plain dialog factory: from 0 up by RoomUnderTheMainBar, the bounding widget that
+// high). Pivoted at its bottom edge, the bounding widget keeps that edge where it stands about
+// the root; the point CentredRestFraction() of its height above that edge comes to rest at the
+// same height after either slide when the edge stands CentredBoundsBottom() about the root:
+// RestingMiddle of the room under the main bar, the middle between the main bar's strips.
+float CentredRestFraction();
+float CentredBoundsBottom();
+// The node of a small dialog's widgets, which follows that point of the bounding widget.
+inline constexpr const char* kSlideContent = "Content";
+// Appends to `components` (a widget's node, `height` units high and pivoted at its middle) the
+// kit's anchor that keeps the widget's middle on that point of the bounding widget of node
+// `boundingNode` (a path about the prefab's root). False with an error when the anchor's field
+// list differs from its class's (the list in `classes`, where it has one).
+bool AppendSlideRestAnchor(std::vector<LayoutComponent>& components,
+                           const std::string& boundingNode, int32_t height,
+                           const LayoutClassFields& classes, std::string& error);
+
 // For the dialogs the shell opens with their own tweens in place (no slide): a tween player, a
 // scale tween growing the dialog to its size (off until played) and the plain tweened appearance.
 bool AppendDialogPop(std::vector<LayoutComponent>& root, const LayoutClassFields& classes,

@@ -359,6 +359,8 @@ public:
                   ? AppendDialogPop(m_Prefab.root.components, m_Classes, m_Error)
                   : AppendDialogSlide(m_Prefab.root.components, kSlideBounds, m_Classes, m_Error)))
             m_Ok = false;
+        if (slides && !hangs && m_Ok)
+            FollowTheSlideBounds();
         if (hangs) {
             const float room =
                 m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
@@ -653,16 +655,65 @@ private:
 
     // The widget the shell's slide is bounded by: it makes it as tall as the room it slides the
     // dialog into, so it draws nothing and the frame keeps its own size. A hanging dialog's is
-    // pivoted at its top edge (HangBelowTheScreen places it).
+    // pivoted at its top edge (HangBelowTheScreen places it); a small dialog's at its bottom
+    // edge, stored as tall as the centring slide makes it (FollowTheSlideBounds).
     void AddSlideBounds(bool hangs) {
+        const bool small = !hangs;
         WidgetLook look = LookOf(static_cast<int32_t>(m_Declared.width),
-                                 static_cast<int32_t>(m_Declared.height), -30);
+                                 small ? kUIHeight : static_cast<int32_t>(m_Declared.height), -30);
         look.color = {1.0f, 1.0f, 1.0f, 0.0f};
-        look.pivot = hangs ? LookPivot::Top : LookPivot::Center;
+        look.pivot = hangs ? LookPivot::Top : LookPivot::Bottom;
         m_Prefab.root.children.push_back({kSlideBounds, {}, {}});
         LayoutNode& bounds = m_Prefab.root.children.back();
-        bounds.position = {0.0f, hangs ? m_Declared.height / 2.0f : 0.0f, 0.0f};
+        bounds.position = {0.0f, hangs ? m_Declared.height / 2.0f : CentredBoundsBottom(), 0.0f};
         bounds.components.push_back(SpriteUnplaced(look, "Clear"));
+    }
+
+    // A small dialog is slid to the screen's centre by one factory and under the main bar by
+    // another: its widgets move under a node of the frame's size that follows the point of the
+    // bounding widget which rests between the main bar's strips after either slide (stored
+    // where the centring slide leaves it), and what refers to them follows.
+    void FollowTheSlideBounds() {
+        auto& children = m_Prefab.root.children;
+        LayoutNode content{kSlideContent, {}, {}};
+        content.position = {0.0f, RestingMiddle(RoomUnderTheMainBar()), 0.0f};
+        std::vector<std::string> moved;
+        for (auto it = children.begin(); it != children.end();) {
+            if (it->name == kSlideBounds) {
+                ++it;
+                continue;
+            }
+            moved.push_back(it->name);
+            content.children.push_back(std::move(*it));
+            it = children.erase(it);
+        }
+        const int32_t height = static_cast<int32_t>(m_Declared.height);
+        WidgetLook look = LookOf(static_cast<int32_t>(m_Declared.width), height, -30);
+        look.color = {1.0f, 1.0f, 1.0f, 0.0f};
+        content.components.push_back(SpriteUnplaced(look, "Clear"));
+        if (!AppendSlideRestAnchor(content.components, kSlideBounds, height, m_Classes, m_Error)) {
+            m_Ok = false;
+            return;
+        }
+        const std::string under = std::string(kSlideContent) + "/";
+        auto follow = [&](std::vector<LayoutComponent>& components) {
+            for (LayoutComponent& component : components)
+                for (LayoutReference& reference : component.references)
+                    for (const std::string& name : moved)
+                        if (reference.node == name ||
+                            reference.node.compare(0, name.size() + 1, name + "/") == 0) {
+                            reference.node = under + reference.node;
+                            break;
+                        }
+        };
+        std::function<void(LayoutNode&)> walk = [&](LayoutNode& at) {
+            follow(at.components);
+            for (LayoutNode& child : at.children)
+                walk(child);
+        };
+        walk(content);
+        follow(m_Prefab.root.components);
+        children.push_back(std::move(content));
     }
 
     // A dialog draws after the screen under it, that screen's lists (drawn after its widgets

@@ -361,30 +361,25 @@ public:
             WidgetLook panel;
             panel.width = declared.panelWidth;
             panel.height = declared.panelHeight;
-            // The slide sets a dialog's height: the panel's top edge stays where it is.
-            panel.pivot = dialog ? LookPivot::Top : LookPivot::Center;
+            panel.pivot = LookPivot::Center;
             // A dialog's panel lies under everything; a tile's face over the dialog's panel it
             // is shown on (equal depths would draw in no fixed order).
             panel.depth = declared.panelSprite == std::string("Panel") ? -1 : 0;
             m_Prefab.root.children.push_back({"Panel", {Sprite(panel, declared.panelSprite)}, {}});
             if (dialog) {
                 LayoutNode& node = m_Prefab.root.children.back();
-                node.position.y = declared.panelHeight / 2.0f;
-                // A rim around the panel (as tall as the room the slide gives it).
-                const float h =
-                    declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
+                // A rim around the panel.
+                const float h = static_cast<float>(declared.panelHeight);
                 const int32_t rim = 4;
                 const struct {
                     const char* name;
                     float x, y;
                     int32_t width, height;
                 } edges[] = {
-                    {"FrameTop", 0.0f, 0.0f, declared.panelWidth + 2 * rim, rim},
-                    {"FrameBottom", 0.0f, -h, declared.panelWidth + 2 * rim, rim},
-                    {"FrameLeft", -declared.panelWidth / 2.0f, -h / 2.0f, rim,
-                     static_cast<int32_t>(h)},
-                    {"FrameRight", declared.panelWidth / 2.0f, -h / 2.0f, rim,
-                     static_cast<int32_t>(h)},
+                    {"FrameTop", 0.0f, h / 2.0f, declared.panelWidth + 2 * rim, rim},
+                    {"FrameBottom", 0.0f, -h / 2.0f, declared.panelWidth + 2 * rim, rim},
+                    {"FrameLeft", -declared.panelWidth / 2.0f, 0.0f, rim, static_cast<int32_t>(h)},
+                    {"FrameRight", declared.panelWidth / 2.0f, 0.0f, rim, static_cast<int32_t>(h)},
                 };
                 for (const auto& edge : edges) {
                     WidgetLook look;
@@ -401,20 +396,31 @@ public:
                 dim.depth = -20;
                 dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
                 node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
-                node.children.back().position.y = -declared.panelHeight / 2.0f;
             }
         }
+        if (dialog) {
+            // The widget the slide is bounded by (the shell makes it as tall as the room it
+            // slides the dialog into): it draws nothing, so the panel keeps its own size.
+            WidgetLook bounds;
+            bounds.width = std::max(declared.panelWidth, 2);
+            bounds.height = std::max(declared.panelHeight, 2);
+            bounds.depth = -30;
+            bounds.color = {1.0f, 1.0f, 1.0f, 0.0f};
+            bounds.pivot = LookPivot::Top;
+            m_Prefab.root.children.push_back({kSlideBounds, {Sprite(bounds, "Clear")}, {}});
+        }
         if (m_Ok && dialog &&
-            !AppendDialogSlide(m_Prefab.root.components, declared.panelWidth > 0 ? "Panel" : "",
-                               m_Classes, m_Error))
+            !AppendDialogSlide(m_Prefab.root.components, kSlideBounds, m_Classes, m_Error))
             m_Ok = false;
         if (dialog)
             m_Prefab.root.components.push_back(Panel(kDialogQueue));
-        if (dialog)
-            HangBelowTheScreen(
-                m_Prefab.root, declared.panelHeight / 2.0f,
-                static_cast<float>(declared.panelHeight), declared.panelWidth > 0 ? "Panel" : "",
-                declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar());
+        if (dialog) {
+            const float room =
+                declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
+            HangBelowTheScreen(m_Prefab.root, declared.panelHeight / 2.0f,
+                               static_cast<float>(declared.panelHeight), kSlideBounds, room,
+                               FrameRoom(room));
+        }
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))
             m_Ok = false;

@@ -4,6 +4,7 @@
 #include "UI/Screens/MainBar/MainBarRegistration.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Widgets/UITweens.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 
 namespace sample_content {
 namespace {
@@ -21,6 +22,8 @@ const std::vector<std::string> kTweenScaleFields =
     StoredFieldNames({VORN_UITWEENER_FIELDS(SLIDE_FIELD) VORN_TWEENSCALE_FIELDS(SLIDE_FIELD)});
 const std::vector<std::string> kTweenedAppearanceFields =
     StoredFieldNames({VORN_TWEENEDDIALOGAPPEARANCE_FIELDS(SLIDE_FIELD)});
+const std::vector<std::string> kWidgetAnchorFields =
+    StoredFieldNames({VORN_UIWIDGETANCHOR_FIELDS(SLIDE_FIELD)});
 #undef SLIDE_FIELD
 
 // The pop's length: the shell's dialog tween duration.
@@ -130,9 +133,19 @@ float RestingMiddle(float room) {
                                                  : (kTopBarLowerEdge + kBottomBarUpperEdge) / 2.0f;
 }
 
+float FrameRoom(float room) {
+    return room >= static_cast<float>(kUIHeight) ? static_cast<float>(kUIHeight)
+                                                 : kRoomBetweenTheBars;
+}
+
 void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
                         const std::string& boundingNode, float room) {
-    const float fit = frameHeight > room ? room / frameHeight : 1.0f;
+    HangBelowTheScreen(root, frameTop, frameHeight, boundingNode, room, room);
+}
+
+void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
+                        const std::string& boundingNode, float room, float fitIn) {
+    const float fit = frameHeight > fitIn ? fitIn / frameHeight : 1.0f;
     const float frameMiddle = frameTop - frameHeight / 2.0f;
     // The root ends its slide `room` above its start: its children lie that much lower.
     const float middle = RestingMiddle(room) - room;
@@ -145,6 +158,44 @@ void HangBelowTheScreen(LayoutNode& root, float frameTop, float frameHeight,
         child.position.y = middle + (child.position.y - frameMiddle) * fit;
         child.scale *= fit;
     }
+}
+
+float CentredRestFraction() {
+    const float room = RoomUnderTheMainBar();
+    return room / (static_cast<float>(kUIHeight) - room);
+}
+
+float CentredBoundsBottom() {
+    // After the centring slide the root rests at 0 and the bounding widget is kUIHeight high.
+    return RestingMiddle(RoomUnderTheMainBar()) -
+           CentredRestFraction() * static_cast<float>(kUIHeight);
+}
+
+bool AppendSlideRestAnchor(std::vector<LayoutComponent>& components,
+                           const std::string& boundingNode, int32_t height,
+                           const LayoutClassFields& classes, std::string& error) {
+    LayoutComponent anchor = Behaviour("UIWidgetAnchor", "");
+    FieldRecord a(anchor.fields);
+    const float fraction = CentredRestFraction();
+    // Left and right follow nothing: the widget keeps its width and its x.
+    a.Reference("leftTarget", 0, 0);
+    a.Float("leftRelative", 0.0f);
+    a.Int("leftAbsolute", 0);
+    anchor.references.push_back(
+        {a.Reference("bottomTarget", 0, 0), boundingNode, 0, false, LayoutObject::Transform});
+    a.Float("bottomRelative", fraction);
+    a.Int("bottomAbsolute", -height / 2);
+    a.Reference("rightTarget", 0, 0);
+    a.Float("rightRelative", 1.0f);
+    a.Int("rightAbsolute", 0);
+    anchor.references.push_back(
+        {a.Reference("topTarget", 0, 0), boundingNode, 0, false, LayoutObject::Transform});
+    a.Float("topRelative", fraction);
+    a.Int("topAbsolute", height - height / 2);
+    if (!SameAsClass("UIWidgetAnchor", a.Names(), kWidgetAnchorFields, classes, error))
+        return false;
+    components.push_back(std::move(anchor));
+    return true;
 }
 
 LayoutClassFields DialogSlideClassFields() {

@@ -676,6 +676,7 @@ void PanelFields(FieldRecord& record, const PanelWindow& window, int32_t renderQ
     floats("mClipRange", {window.x, window.y, window.width, window.height});
     floats("mClipSoftness", {window.softness, window.softness});
     floats("mClipOffset", {0.0f, 0.0f});
+    record.Int("mDepth", window.depth);
     record.Int("renderQueue", renderQueue);
     record.Int("startingRenderQueue", startingRenderQueue);
 }
@@ -696,6 +697,13 @@ void ScalePanelWindow(std::vector<uint8_t>& fields, float scale) {
         std::memcpy(&bits, &value, sizeof bits);
         SetInt32At(fields, at, bits);
     }
+}
+
+void SetPanelDepth(std::vector<uint8_t>& fields, int32_t depth) {
+    // After the clipping, the region's four floats, the softness's two and the offset's two.
+    constexpr size_t kAt = 4 + 8 * 4;
+    if (fields.size() >= kAt + 4)
+        SetInt32At(fields, kAt, static_cast<uint32_t>(depth));
 }
 
 const std::vector<std::string>& StoredPanelFields() {

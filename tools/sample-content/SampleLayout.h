@@ -150,11 +150,13 @@ struct PanelWindow {
     float width = 300.0f;
     float height = 200.0f;
     float softness = 4.0f;
+    // Orders the panel among the others (a greater depth draws over every panel of a lesser).
+    int32_t depth = 0;
 };
 // A soft clip over the rectangle from (left, top) `width` to the right and `height` down, in
 // the panel's space.
 PanelWindow SoftClipWindow(float left, float top, float width, float height);
-// The kit panel's stored fields: the window (its offset 0), then the render queue rule
+// The kit panel's stored fields: the window (its offset 0), its depth, then the render queue rule
 // (`UIPanelRenderQueue`) and the first queue.
 void PanelFields(FieldRecord& record, const PanelWindow& window, int32_t renderQueue,
                  int32_t startingRenderQueue);
@@ -163,6 +165,8 @@ const std::vector<std::string>& StoredPanelFields();
 // The window of a panel record written by PanelFields, for a panel whose object is then scaled
 // by `scale`: the same rectangle about its parent (region and softness over the scale).
 void ScalePanelWindow(std::vector<uint8_t>& fields, float scale);
+// The depth of a panel record written by PanelFields.
+void SetPanelDepth(std::vector<uint8_t>& fields, int32_t depth);
 
 // The stored field lists of the classes whose records the layout writes.
 LayoutClassFields SampleLayoutClassFields();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -207,6 +208,9 @@ constexpr int32_t kListQueue = 3100;
 // A dialog's own panel draws past any screen's lists; its lists 300 later.
 constexpr int32_t kViewDialogQueue = 3300;
 constexpr int32_t kViewDialogListQueueStep = 300;
+// The panel depth of a notification shown as a screen over the screen's dialogs: past the depths
+// the opened dialogs are brought forward to.
+constexpr int32_t kFramedScreenDepth = 100;
 // A vertical scroll with momentum and spring, kept within its panel, content from the top.
 const Settings kScrollSettings = {
     {"movement",
@@ -329,37 +333,40 @@ public:
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
         AddLaidOutCaptions();
         AddLaidOutTitle();
-        const bool hangs = m_Declared.dialog && !m_Declared.pop && !m_Declared.centredSlide;
+        const bool slides = m_Declared.dialog && !m_Declared.pop;
+        const bool hangs = slides && !m_Declared.centredSlide;
         if (m_Declared.backdrop) {
             WidgetLook look;
             look.width = static_cast<int32_t>(m_Declared.width);
             look.height = static_cast<int32_t>(m_Declared.height);
             look.depth = -10;
             look.color = {0.12f, 0.14f, 0.2f, 1.0f};
-            // The slide sets a hanging dialog's height: its top edge stays on the frame's.
-            look.pivot = hangs ? LookPivot::Top : LookPivot::Center;
             LayoutNode& backdrop = Child(m_Prefab.root, "Backdrop");
-            backdrop.position = {0.0f, hangs ? m_Declared.height / 2.0f : 0.0f, 0.0f};
+            backdrop.position = {0.0f, 0.0f, 0.0f};
             if (m_Declared.dialog || m_Declared.framed) {
                 // A dialog's frame: a lit panel with a rim, over a dimmed screen.
                 look.color = {1.0f, 1.0f, 1.0f, 1.0f};
                 backdrop.components.push_back(Sprite(look, "Panel"));
-                AddDialogFrame(backdrop, hangs);
+                AddDialogFrame(backdrop);
             } else {
                 backdrop.components.push_back(Sprite(look, "Backdrop"));
             }
         }
+        if (slides)
+            AddSlideBounds(hangs);
         if (m_Declared.dialog && m_Ok &&
             !(m_Declared.pop
                   ? AppendDialogPop(m_Prefab.root.components, m_Classes, m_Error)
-                  : AppendDialogSlide(m_Prefab.root.components,
-                                      m_Declared.backdrop ? "Backdrop" : "", m_Classes, m_Error)))
+                  : AppendDialogSlide(m_Prefab.root.components, kSlideBounds, m_Classes, m_Error)))
             m_Ok = false;
-        if (hangs)
+        if (slides && !hangs && m_Ok)
+            FollowTheSlideBounds();
+        if (hangs) {
+            const float room =
+                m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
             HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
-                               m_Declared.backdrop ? "Backdrop" : "",
-                               m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
-                                                          : RoomUnderTheMainBar());
+                               kSlideBounds, room, FrameRoom(room));
+        }
         if ((m_Declared.dialog || m_Declared.framed) && m_Ok)
             DrawOverTheScreen();
         LayoutNode atlas;
@@ -646,11 +653,78 @@ private:
         return label;
     }
 
+    // The widget the shell's slide is bounded by: it makes it as tall as the room it slides the
+    // dialog into, so it draws nothing and the frame keeps its own size. A hanging dialog's is
+    // pivoted at its top edge (HangBelowTheScreen places it); a small dialog's at its bottom
+    // edge, stored as tall as the centring slide makes it (FollowTheSlideBounds).
+    void AddSlideBounds(bool hangs) {
+        const bool small = !hangs;
+        WidgetLook look = LookOf(static_cast<int32_t>(m_Declared.width),
+                                 small ? kUIHeight : static_cast<int32_t>(m_Declared.height), -30);
+        look.color = {1.0f, 1.0f, 1.0f, 0.0f};
+        look.pivot = hangs ? LookPivot::Top : LookPivot::Bottom;
+        m_Prefab.root.children.push_back({kSlideBounds, {}, {}});
+        LayoutNode& bounds = m_Prefab.root.children.back();
+        bounds.position = {0.0f, hangs ? m_Declared.height / 2.0f : CentredBoundsBottom(), 0.0f};
+        bounds.components.push_back(SpriteUnplaced(look, "Clear"));
+    }
+
+    // A small dialog is slid to the screen's centre by one factory and under the main bar by
+    // another: its widgets move under a node of the frame's size that follows the point of the
+    // bounding widget which rests between the main bar's strips after either slide (stored
+    // where the centring slide leaves it), and what refers to them follows.
+    void FollowTheSlideBounds() {
+        auto& children = m_Prefab.root.children;
+        LayoutNode content{kSlideContent, {}, {}};
+        content.position = {0.0f, RestingMiddle(RoomUnderTheMainBar()), 0.0f};
+        std::vector<std::string> moved;
+        for (auto it = children.begin(); it != children.end();) {
+            if (it->name == kSlideBounds) {
+                ++it;
+                continue;
+            }
+            moved.push_back(it->name);
+            content.children.push_back(std::move(*it));
+            it = children.erase(it);
+        }
+        const int32_t height = static_cast<int32_t>(m_Declared.height);
+        WidgetLook look = LookOf(static_cast<int32_t>(m_Declared.width), height, -30);
+        look.color = {1.0f, 1.0f, 1.0f, 0.0f};
+        content.components.push_back(SpriteUnplaced(look, "Clear"));
+        if (!AppendSlideRestAnchor(content.components, kSlideBounds, height, m_Classes, m_Error)) {
+            m_Ok = false;
+            return;
+        }
+        const std::string under = std::string(kSlideContent) + "/";
+        auto follow = [&](std::vector<LayoutComponent>& components) {
+            for (LayoutComponent& component : components)
+                for (LayoutReference& reference : component.references)
+                    for (const std::string& name : moved)
+                        if (reference.node == name ||
+                            reference.node.compare(0, name.size() + 1, name + "/") == 0) {
+                            reference.node = under + reference.node;
+                            break;
+                        }
+        };
+        std::function<void(LayoutNode&)> walk = [&](LayoutNode& at) {
+            follow(at.components);
+            for (LayoutNode& child : at.children)
+                walk(child);
+        };
+        walk(content);
+        follow(m_Prefab.root.components);
+        children.push_back(std::move(content));
+    }
+
     // A dialog draws after the screen under it, that screen's lists (drawn after its widgets
     // from the first list queue) included: its root gets a panel of its own drawing from past
     // those lists, and its own lists' panels draw after it (a framed notification's too).
     void DrawOverTheScreen() {
-        std::function<void(LayoutNode&)> shift = [&shift](LayoutNode& node) {
+        // A notification shown as a screen over a dialog left open (a details dialog's purchase
+        // ribbon) has no appearance to bring it forward: its panels are deeper than the opened
+        // dialogs' (a dialog opened over it still goes over it).
+        const int32_t depth = m_Declared.framed ? kFramedScreenDepth : 0;
+        std::function<void(LayoutNode&)> shift = [&shift, depth](LayoutNode& node) {
             for (LayoutComponent& component : node.components)
                 if (std::strcmp(component.className, "UIPanel") == 0 &&
                     component.fields.size() >= 4) {
@@ -659,6 +733,8 @@ private:
                     std::memcpy(&queue, component.fields.data() + component.fields.size() - 4, 4);
                     queue += kViewDialogListQueueStep;
                     std::memcpy(component.fields.data() + component.fields.size() - 4, &queue, 4);
+                    if (depth != 0)
+                        SetPanelDepth(component.fields, depth);
                 }
             for (LayoutNode& child : node.children)
                 shift(child);
@@ -667,18 +743,17 @@ private:
             if (std::strcmp(component.className, "UIPanel") == 0)
                 return;
         shift(m_Prefab.root);
-        m_Prefab.root.components.push_back(Panel(kViewDialogQueue, PanelWindow{}));
+        PanelWindow window;
+        window.depth = depth;
+        m_Prefab.root.components.push_back(Panel(kViewDialogQueue, window));
     }
 
     // The rim around a dialog's frame and the dim over the screen behind it (unless a backdrop
-    // button dims it), children of the backdrop (a hanging dialog's backdrop is pivoted at its
-    // top and made as tall as the room it slides into).
-    void AddDialogFrame(LayoutNode& backdrop, bool hangs) {
+    // button dims it), children of the backdrop.
+    void AddDialogFrame(LayoutNode& backdrop) {
         const float w = m_Declared.width;
-        const float h = !hangs                       ? m_Declared.height
-                        : m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight)
-                                                     : RoomUnderTheMainBar();
-        const float centre = hangs ? -h / 2.0f : 0.0f;
+        const float h = m_Declared.height;
+        const float centre = 0.0f;
         struct Edge {
             const char* name;
             float x, y;
@@ -1002,6 +1077,18 @@ private:
             }
             node.components.push_back(
                 Kit("UIWidgetGrid", kPrefabWidgetKitNamespace, WidgetGridFields, settings));
+            if (m_Place && m_Place->lines && m_Place->clipsToPlace) {
+                // Lines in a window of whole lines from the first down, the place's height at
+                // most: the lines past it stay hidden (the grid itself does not scroll).
+                const float step =
+                    m_Place->step > 0.0f ? m_Place->step : static_cast<float>(m_Place->height);
+                const float shown =
+                    std::max(1.0f, std::floor(static_cast<float>(m_Place->height) / step)) * step;
+                node.position = {m_Place->x, m_Place->y, 0.0f};
+                node.components.push_back(
+                    Panel(kListQueue, SoftClipWindow(-m_Place->width / 2.0f, step / 2.0f,
+                                                     static_cast<float>(m_Place->width), shown)));
+            }
             return 0;
         }
         case ViewPart::Grid: {

@@ -31,12 +31,12 @@ founder_row=990,487
 donation_slider=563,385
 donate_button=667,490
 # The summary editor's description, its policy button and Apply; the confirmation's yes: the
-# shell's small dialog comes to rest with its middle at the picture's top edge, its buttons just
-# under the main bar's top strip.
+# shell's small dialog comes to rest with its middle on the middle between the main bar's strips
+# (opened by its command as through its factory), its buttons 100 units below it.
 summary_description=729,281
 summary_policy=854,401
 summary_apply=625,510
-confirm_yes=563,126
+confirm_yes=563,484
 # The name editor's field and its apply button; the founding screen's create button.
 rename_input=667,281
 rename_apply=563,437

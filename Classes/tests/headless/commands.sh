@@ -33,9 +33,9 @@ gear_status=0
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:676,244@60 \
-  -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:470,398@80 \
+  -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:448,578@80 \
   -tap PurchaseStartedNotificationUIState:563,294@10 \
-  -tap PurchaseStartedNotificationUIState:470,434@30 \
+  -tap PurchaseStartedNotificationUIState:448,578@30 \
   -until PurchaseFinishedNotificationUIState -screenshot gear.png \
   >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?
 [ "$gear_status" -eq 0 ] || fail "the gear purchase did not show both ribbons: exit $gear_status"

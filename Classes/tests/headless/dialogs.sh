@@ -27,7 +27,7 @@ open_screen money-short SpendMoneyUIState@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:167,425@60 \
   -tap AgentLvlUpNotificationUIState:676,244@60 -tap AgentLvlUpNotificationUIState:917,592@60 \
-  -tap GearDetailsUIState:470,398@80
+  -tap GearDetailsUIState:448,578@80
 grep -q '^screen: GearDetailsUIState$' "$work/money-short-stdout.txt" ||
   fail "money-short: no screen: GearDetailsUIState"
 # The agent picker over the player's agents, opened by its event in the super-dialog layer; its

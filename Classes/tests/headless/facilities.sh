@@ -73,7 +73,7 @@ craft_status=0
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
-  -tap AssemblyDetailsUIState:537,526@40 -until CraftStartedNotificationUIState \
+  -tap AssemblyDetailsUIState:477,590@40 -until CraftStartedNotificationUIState \
   -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
 [ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"
 for state in AssemblyDetailsUIState CraftStartedNotificationUIState; do

@@ -44,7 +44,7 @@ grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client
 # the notification and the application's answer deleted from their views (the next comes to the
 # top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
 # The backend logs which mail was read or deleted.
-lvl=AgentLvlUpNotificationUIState open=927,294 delete=834,216
+lvl=AgentLvlUpNotificationUIState open=927,294 delete=897,154
 online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,516@30" \
   -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
   -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \

@@ -437,21 +437,32 @@ TEST(SampleCommonDialogPrefabs, ARecordInsideANestedViewIsCheckedAgainstItsClass
 // Where the shell's slide leaves a dialog: the root slides up by the room from its start, so at
 // rest a child stands `room` higher than laid out. The frame's middle comes to rest on the
 // middle of the frame between the main bar's strips (a full-screen dialog's on the screen's),
-// a frame taller than the room shrunk about its middle to the room's height; the bounding
-// widget's top edge rests where the room (the height the shell gives it) is centred there too.
+// a frame taller than the height it is to fit in shrunk about its middle to that height (the
+// room itself for a frame that is its own bounding widget, else the frame between the strips);
+// the bounding widget's top edge rests where the room (the height the shell gives it) is
+// centred there too.
 TEST(SampleDialogSlide, AFrameComesToRestCentredBetweenTheMainBarsStrips) {
     const float underTheBar = sample_content::RoomUnderTheMainBar();
     const float screen = static_cast<float>(sample_content::kUIHeight);
+    const float between = sample_content::kRoomBetweenTheBars;
+    ASSERT_FLOAT_EQ(between, 510.0f);
+    ASSERT_FLOAT_EQ(sample_content::FrameRoom(underTheBar), between);
+    ASSERT_FLOAT_EQ(sample_content::FrameRoom(screen), screen);
     const struct {
-        float frameTop, frameHeight, room, restingMiddle, fit;
+        float frameTop, frameHeight, room, fitIn, restingMiddle, fit;
     } cases[] = {
-        {150.0f, 300.0f, underTheBar, -5.0f, 1.0f},                 // shorter than the room
-        {240.0f, 480.0f, underTheBar, -5.0f, underTheBar / 480.0f}, // shrunk to the room
-        {200.0f, 300.0f, underTheBar, -5.0f, 1.0f},                 // its top above the root
-        {360.0f, 720.0f, screen, 0.0f, 1.0f},                       // full-screen
-        {300.0f, 600.0f, screen, 0.0f, 1.0f},                       // full-screen, shorter
+        {150.0f, 300.0f, underTheBar, underTheBar, -5.0f, 1.0f},                 // shorter
+        {240.0f, 480.0f, underTheBar, underTheBar, -5.0f, underTheBar / 480.0f}, // to the room
+        {200.0f, 300.0f, underTheBar, underTheBar, -5.0f, 1.0f}, // its top above the root
+        {360.0f, 720.0f, screen, screen, 0.0f, 1.0f},            // full-screen
+        {300.0f, 600.0f, screen, screen, 0.0f, 1.0f},            // full-screen, shorter
+        // A frame with a bounding widget of its own keeps its size between the strips.
+        {240.0f, 480.0f, underTheBar, between, -5.0f, 1.0f},
+        {255.0f, 510.0f, underTheBar, between, -5.0f, 1.0f},
+        {300.0f, 600.0f, underTheBar, between, -5.0f, between / 600.0f},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.fitIn);
         SCOPED_TRACE(c.frameHeight);
         SCOPED_TRACE(c.frameTop);
         sample_content::LayoutNode root;
@@ -463,7 +474,11 @@ TEST(SampleDialogSlide, AFrameComesToRestCentredBetweenTheMainBarsStrips) {
             root.children.push_back({name, {}, {}});
             root.children.back().position = {x, y, 0.0f};
         }
-        sample_content::HangBelowTheScreen(root, c.frameTop, c.frameHeight, "Bounds", c.room);
+        if (c.fitIn == c.room)
+            sample_content::HangBelowTheScreen(root, c.frameTop, c.frameHeight, "Bounds", c.room);
+        else
+            sample_content::HangBelowTheScreen(root, c.frameTop, c.frameHeight, "Bounds", c.room,
+                                               c.fitIn);
         const auto rest = [&](size_t i) { return root.children[i].position.y + c.room; };
         EXPECT_FLOAT_EQ(sample_content::RestingMiddle(c.room), c.restingMiddle);
         EXPECT_NEAR(rest(2), c.restingMiddle, 1e-3f);
@@ -475,9 +490,11 @@ TEST(SampleDialogSlide, AFrameComesToRestCentredBetweenTheMainBarsStrips) {
         EXPECT_FLOAT_EQ(root.children[0].position.x, 30.0f);
         EXPECT_FLOAT_EQ(root.children[0].scale, 1.0f);
         if (c.room < screen) {
-            // The room the bounding widget spans lies between the strips.
+            // The room the bounding widget spans and the frame lie between the strips.
             EXPECT_LE(rest(0), sample_content::kTopBarLowerEdge);
             EXPECT_GE(rest(0) - c.room, sample_content::kBottomBarUpperEdge);
+            EXPECT_LE(rest(1), sample_content::kTopBarLowerEdge + 1e-3f);
+            EXPECT_GE(rest(3), sample_content::kBottomBarUpperEdge - 1e-3f);
         }
     }
 }

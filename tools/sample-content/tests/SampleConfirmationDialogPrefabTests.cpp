@@ -44,8 +44,11 @@ TEST(SampleConfirmationDialogPrefab, TheDialogNamesEachOfItsWidgetsAndTheButtons
                               {"closeButton", "UIButton", true},
                               {"yesButton", "UIButton", true},
                               {"noButton", "UIButton", true}};
+    // The widgets lie under the node that follows the slide's bounding widget.
+    const LayoutNode* content = Child(prefab.root, "Content");
+    ASSERT_NE(content, nullptr);
     for (const Widget& w : widgets) {
-        const LayoutNode* node = Child(prefab.root, w.field);
+        const LayoutNode* node = Child(*content, w.field);
         ASSERT_NE(node, nullptr) << w.field;
         EXPECT_NE(Behaviour(*node, w.kit), nullptr) << w.field;
         bool box = false;
@@ -54,7 +57,7 @@ TEST(SampleConfirmationDialogPrefab, TheDialogNamesEachOfItsWidgetsAndTheButtons
         EXPECT_EQ(box, w.touched) << w.field;
         bool referred = false;
         for (const auto& reference : dialog->references)
-            referred = referred || reference.node == w.field;
+            referred = referred || reference.node == std::string("Content/") + w.field;
         EXPECT_TRUE(referred) << w.field;
     }
     // The slide the shell opens a small dialog with.

@@ -406,12 +406,17 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheShellCanOpenTheScreensAndDialogsInThe
             EXPECT_EQ(line.find("requires"), std::string::npos) << line;
         System::Object* slide = ViewOn(*made, "UpTweenedDialogAppearance");
         EXPECT_EQ(slide != nullptr, dialogs.count(expected.path) == 1);
-        // The slide sizes its bounding widget: without one the opening raises.
-        if (slide != nullptr)
-            EXPECT_TRUE(OndraEngine::IsAlive(
+        // The slide sizes its bounding widget: without one the opening raises. It is a widget
+        // of its own that draws nothing, so the frame keeps its designed size.
+        if (slide != nullptr) {
+            const auto& bounding =
                 static_cast<
                     Vorn::Tarnwick::UIIoC::Game::Common::Dialogs::UpTweenedDialogAppearance*>(slide)
-                    ->boundingWidget));
+                    ->boundingWidget;
+            ASSERT_TRUE(OndraEngine::IsAlive(bounding));
+            EXPECT_EQ(Text(bounding->get_gameObject()->get_name()), "Bounds");
+            EXPECT_FLOAT_EQ(bounding->get_color().a, 0.0f);
+        }
         DestroyObjectHighLevel(made);
     }
     for (const char* path : {"GearShopCategoryView", "FacilityGroup"}) {

@@ -497,7 +497,8 @@ TEST_F(SampleLayoutTest, ACopiedPanelKeepsItsWindow) {
     EXPECT_FLOAT_EQ(made->get_clipSoftness().x, 6.0f);
     EXPECT_FLOAT_EQ(made->get_clipSoftness().y, 2.0f);
     EXPECT_FLOAT_EQ(made->get_finalClipRegion().y, -237.0f);
-    EXPECT_EQ(made->get_depth(), 0);
+    // And its depth: a prefab shown over others draws over them.
+    EXPECT_EQ(made->get_depth(), 3);
     OndraEngine::Object::DestroyImmediate(copy.Get());
     OndraEngine::Object::DestroyImmediate(go.Get());
 }

@@ -3,6 +3,7 @@
 // the tool wrote, and the commands the issue dispatcher resolves show the dialogs under "UI2D",
 // fill them and report the player's answer.
 #include "SampleContent.h"
+#include "SampleDialogSlide.h"
 
 #include "ClientKit/Issues/Issue.h"
 #include "ClientKit/Operations/EmptyOperation.h"
@@ -550,6 +551,76 @@ TEST_F(SampleShellRegistrationTest, NotEnoughResourcesDialogSlidesInAndAnswers) 
 } // namespace TARNWICK_TEST_UNIT
 
 namespace TARNWICK_TEST_UNIT {
+
+// The yes/no dialog is opened two ways: by its command (the plain dialog factory slides it up
+// by the room under the main bar, its bounding widget that high) and through its factory (the
+// small dialogs' factory slides it up from far below to 0, its bounding widget the screen's
+// height). Either way its frame comes to rest whole between the main bar's strips, its middle on
+// the middle between them, and its buttons still answer.
+TEST_F(SampleShellRegistrationTest, TheConfirmationRestsBetweenTheBarsOpenedEitherWay) {
+    // The main bar's own top height: the room under it is what the command's slide rises by.
+    c->Register<std::int32_t>(ferrox::NewString("MAIN_BAR_TOP_HEIGHT"), [](CRef) {
+        return static_cast<std::int32_t>(sample_content::kUIHeight -
+                                         sample_content::RoomUnderTheMainBar());
+    });
+    common::ConfirmationDialogRegistration::Register(c);
+    const float room = sample_content::RoomUnderTheMainBar();
+    const float middle = sample_content::RestingMiddle(room);
+    const struct {
+        bool byCommand;
+        float rootAtRest;
+    } openings[] = {{true, room}, {false, 0.0f}};
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.byCommand ? "by its command" : "through its factory");
+        if (opening.byCommand) {
+            c->Resolve<common::ConfirmationDialogCommand>()->Invoke(
+                ferrox::NewString("Leave?"), ferrox::NewString("Sure?"), Note("instant"),
+                Note("cancel"));
+        } else {
+            ferrox::ObjectRef appearance =
+                c->Resolve<common::ConfirmationDialogFactory>(
+                     ferrox::NewString("ConfirmationDialogFactory"))
+                    ->Invoke(ferrox::NewString("Leave?"), ferrox::NewString("Sure?"),
+                             Note("instant"), Note("cancel"));
+            auto* face =
+                dynamic_cast<Vorn::Tarnwick::UIIoC::Common::Views::Appearances::IAppearance*>(
+                    appearance.Get());
+            ASSERT_NE(face, nullptr);
+            face->Open();
+        }
+        ferrox::Ref<OndraEngine::Transform> ui = s_ui2D->get_transform();
+        ASSERT_GE(ui->get_childCount(), 1);
+        ferrox::Ref<OndraEngine::GameObject> go =
+            ui->GetChild(ui->get_childCount() - 1)->get_gameObject();
+        ferrox::Ref<common::ConfirmationDialog> dialog =
+            go->GetComponent<common::ConfirmationDialog>();
+        ASSERT_TRUE(dialog);
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, opening.rootAtRest);
+        ferrox::Ref<OndraEngine::Transform> content =
+            go->get_transform()->Find(ferrox::NewString("Content").Get());
+        ASSERT_TRUE(content);
+        ferrox::Ref<OndraEngine::Transform> frame =
+            content->Find(ferrox::NewString("Backdrop").Get());
+        ASSERT_TRUE(frame);
+        ferrox::Ref<UIWidget> panel = frame->get_gameObject()->GetComponent<UIWidget>();
+        ASSERT_TRUE(panel);
+        const auto corners = panel->get_localCorners();
+        const float bottom = ui->InverseTransformPoint(frame->TransformPoint(corners[0])).y;
+        const float top = ui->InverseTransformPoint(frame->TransformPoint(corners[2])).y;
+        EXPECT_NEAR((bottom + top) / 2.0f, middle, 0.5f);
+        EXPECT_NEAR(top - bottom, static_cast<float>(panel->get_height()), 0.5f);
+        EXPECT_LE(top, sample_content::kTopBarLowerEdge);
+        EXPECT_GE(bottom, sample_content::kBottomBarUpperEdge);
+        s_log.clear();
+        EventDelegate::Execute(dialog->yesButton->onClick.Get());
+        for (int i = 0; i < 40; ++i)
+            Frame();
+        EXPECT_NE(s_log.find("instant "), std::string::npos) << s_log;
+        EXPECT_FALSE(OndraEngine::IsAlive(go) && go->get_activeSelf()) << "slid out";
+    }
+}
 
 // The start-up download's state shows the sample's dialog with the standard dialog appearance:
 // the figure follows the download, there is no cancel, and the dialog closes on the timer

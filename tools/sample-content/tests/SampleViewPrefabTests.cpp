@@ -14,10 +14,12 @@ namespace TARNWICK_TEST_UNIT {
 
 using namespace sample_content;
 
-// A panel record read back: clipping, region (centre, size), softness, offset, queue settings.
+// A panel record read back: clipping, region (centre, size), softness, offset, depth, queue
+// settings.
 struct ReadPanel {
     int32_t clipping = -1;
     std::vector<float> region, softness, offset;
+    int32_t depth = -1;
     int32_t renderQueue = -1;
     int32_t startingRenderQueue = -1;
 };
@@ -45,6 +47,7 @@ ReadPanel Read(const std::vector<uint8_t>& bytes) {
     panel.region = floats(4);
     panel.softness = floats(2);
     panel.offset = floats(2);
+    panel.depth = static_cast<int32_t>(word());
     panel.renderQueue = static_cast<int32_t>(word());
     panel.startingRenderQueue = static_cast<int32_t>(word());
     EXPECT_EQ(at, bytes.size()) << "the panel's record holds more than its stored fields";
@@ -108,6 +111,7 @@ TEST(SampleViewPrefab, ListsClipSoftlyToTheViewsFramePlainPanelsDoNot) {
         EXPECT_EQ(read.region, c.region);
         EXPECT_EQ(read.softness, (std::vector<float>{4.0f, 4.0f}));
         EXPECT_EQ(read.offset, (std::vector<float>{0.0f, 0.0f}));
+        EXPECT_EQ(read.depth, 0); // a screen's panels keep the kit's order
         EXPECT_EQ(read.renderQueue, static_cast<int32_t>(UIPanelRenderQueue::Automatic));
         EXPECT_EQ(read.startingRenderQueue, c.startingRenderQueue);
     }

@@ -1538,6 +1538,14 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     auto close = picture(framed.Get(), "CloseButton", 0, 0, 80, 40);
     close->get_gameObject()->AddComponent<UIButton>();
     label(close->get_transform().Get(), "Caption", 0, 0, 60, "Close");
+    // outside-frame: a dialog over a dim whose badge hangs past its frame's right edge.
+    auto spilling = child(root.Get(), "SpillDialog", 0, 150)->get_transform();
+    auto dim = picture(spilling.Get(), "Dim", 0, -150, 800, 600);
+    dim->set_color(Color(0, 0, 0, 0.6f));
+    dim->set_depth(-100);
+    picture(spilling.Get(), "Backdrop", 0, 0, 100, 60);
+    picture(spilling.Get(), "Inside", 0, 0, 40, 20);
+    picture(spilling.Get(), "Badge", 60, 0, 40, 20);
     panel->LateUpdate();
     list->LateUpdate();
 
@@ -1560,7 +1568,7 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     }
     const std::string out = folder + "/check.txt";
     const std::string all = "overlap,outside-widget,outside-clip,over-bar,blank-button,key-text,"
-                            "no-backdrop,missing-asset";
+                            "no-backdrop,missing-asset,outside-frame";
     const int status = std::system(
         (std::string(VORN_LAYOUT_CHECK) + " --enforce " + all + " " + folder + " >" + out + " 2>&1")
             .c_str());
@@ -1568,8 +1576,9 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
     const std::string printed((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
-    for (const char* rule : {"overlap", "outside-widget", "outside-clip", "over-bar",
-                             "blank-button", "key-text", "no-backdrop", "missing-asset"}) {
+    for (const char* rule :
+         {"overlap", "outside-widget", "outside-clip", "over-bar", "blank-button", "key-text",
+          "no-backdrop", "missing-asset", "outside-frame"}) {
         const std::string count = "  " + std::string(rule);
         const std::size_t at = printed.find(count + " ");
         ASSERT_NE(at, std::string::npos) << rule << "\n" << printed;
@@ -1584,7 +1593,8 @@ TEST_F(WidgetDrawingMesaTest, TheLayoutCheckFindsOneFaultOfEachKindOnAFixtureScr
                               "over-bar\tfixture\tFixtureUIState\tPanel/Screen/Card\t650 0 750 100",
                               "blank-button\tfixture\tFixtureUIState\tPanel/Screen/BlankButton\t",
                               "key-text\tfixture\tFixtureUIState\tPanel/Screen/Key\t",
-                              "no-backdrop\tfixture\tFixtureUIState\tPanel/FixtureDialog\t"})
+                              "no-backdrop\tfixture\tFixtureUIState\tPanel/FixtureDialog\t",
+                              "outside-frame\tfixture\tFixtureUIState\tPanel/SpillDialog/Badge\t"})
         EXPECT_NE(printed.find(where), std::string::npos) << where << "\n" << printed;
     EXPECT_EQ(printed.find("BackdropDialog"), std::string::npos) << printed;
     // Reported but not enforced: the check passes.

@@ -1,4 +1,5 @@
 #include "SampleReference.h"
+#include "SampleArtNames.h"
 #include "SampleReferenceBosses.h"
 #include "SampleReferenceDialogs.h"
 #include "SampleReferenceLeaderboards.h"
@@ -72,19 +73,19 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"FactionRef\" id=\"faction_love\" nameId=\"IDS_FACTION_LOVE\" "
     "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
     "increaseStat=\"Offense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_love_small\" bigIcon=\"love\"/>\n"
+    "smallIcon=\"faction_love_small\" bigIcon=\"love\" icon=\"love\"/>\n"
     "<r refClass=\"FactionRef\" id=\"faction_duty\" nameId=\"IDS_FACTION_DUTY\" "
     "agentId=\"agent_1\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_1\" "
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_duty_small\" bigIcon=\"duty\"/>\n"
+    "smallIcon=\"faction_duty_small\" bigIcon=\"duty\" icon=\"duty\"/>\n"
     "<r refClass=\"FactionRef\" id=\"faction_tech\" nameId=\"IDS_FACTION_TECH\" "
     "agentId=\"agent_2\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_2\" "
     "increaseStat=\"Offense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_tech_small\" bigIcon=\"tech\"/>\n"
+    "smallIcon=\"faction_tech_small\" bigIcon=\"tech\" icon=\"tech\"/>\n"
     "<r refClass=\"FactionRef\" id=\"faction_death\" nameId=\"IDS_FACTION_DEATH\" "
     "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_death_small\" bigIcon=\"death\"/>\n"
+    "smallIcon=\"faction_death_small\" bigIcon=\"death\" icon=\"death\"/>\n"
     "</records></factionsMore>\n"
     // The influence ranks (a new player has none of it: the first rank starts at 0).
     "<influenceRanksMore><records>\n"
@@ -332,8 +333,8 @@ void PlaceLocations(std::string& xml) {
 // The generated player classes carry no name, and the class shop's plates show a class by its
 // name: each gets one of its family (the family follows the class's tag, as its abilities do)
 // and its rank in that family ("IDS_INFILTRATOR_2": "Infiltrator 2").
+// Each also gets its picture for the plate and its family's icon.
 constexpr const char* kPlayerClassRecord = "refClass=\"PlayerClassRef\" ";
-constexpr const char* kPlayerClassFamilies[] = {"INFILTRATOR", "ANALYST", "HANDLER"};
 
 void NamePlayerClasses(std::string& xml) {
     int named[std::size(kPlayerClassFamilies)] = {};
@@ -346,8 +347,52 @@ void NamePlayerClasses(std::string& xml) {
             throw std::runtime_error("sample reference: a player class without a family tag");
         const size_t family =
             std::stoul(xml.substr(tag + 9, end - tag - 9)) % std::size(kPlayerClassFamilies);
-        xml.insert(at + length, std::string("nameId=\"IDS_") + kPlayerClassFamilies[family] + "_" +
-                                    std::to_string(++named[family]) + "\" ");
+        const int32_t rank = ++named[family];
+        if (rank > kPlayerClassRanks)
+            throw std::runtime_error("sample reference: more player classes than pictures");
+        xml.insert(at + length, std::string("nameId=\"IDS_") + kPlayerClassFamilies[family].name +
+                                    "_" + std::to_string(rank) + "\" art=\"" +
+                                    PlayerClassArt(family, rank) + "\" icon=\"" +
+                                    kPlayerClassFamilies[family].icon + "\" ");
+    }
+}
+
+// The generated mystery boxes carry no name and no description, and the store's rows show a box
+// by them: each gets a name of the gear boxes' ("IDS_MBOX_GEAR_2": "Armoury crate").
+constexpr const char* kGeneratedBoxRecord = "refClass=\"MysteryBoxRef\" id=\"box_";
+constexpr size_t kGearBoxNames = 3;
+
+void NameMysteryBoxes(std::string& xml) {
+    size_t named = 0;
+    const size_t length = std::char_traits<char>::length("refClass=\"MysteryBoxRef\" ");
+    for (size_t at = xml.find(kGeneratedBoxRecord); at != std::string::npos;
+         at = xml.find(kGeneratedBoxRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        const size_t name = xml.find("nameId=", at);
+        if (name != std::string::npos && name < end)
+            continue;
+        if (named == kGearBoxNames)
+            throw std::runtime_error("sample reference: more mystery boxes than names");
+        xml.insert(at + length, "nameId=\"IDS_MBOX_GEAR_" + std::to_string(++named) +
+                                    "\" descriptionId=\"IDS_MBOX_GEAR_DESC\" ");
+    }
+}
+
+// Every gear record without an icon gets the one its picture is generated under ("<id>_icon").
+constexpr const char* kGearRecord = "refClass=\"GearRef\" id=\"";
+
+void IconGear(std::string& xml) {
+    const size_t length = std::char_traits<char>::length(kGearRecord);
+    for (size_t at = xml.find(kGearRecord); at != std::string::npos;
+         at = xml.find(kGearRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        const size_t quote = xml.find('"', at + length);
+        if (end == std::string::npos || quote == std::string::npos || quote > end)
+            throw std::runtime_error("sample reference: a gear record without an id");
+        const size_t icon = xml.find(" icon=\"", at);
+        if (icon != std::string::npos && icon < end)
+            continue;
+        xml.insert(end, " icon=\"" + GearIcon(xml.substr(at + length, quote - at - length)) + "\"");
     }
 }
 
@@ -392,6 +437,8 @@ std::string ReferenceXmlText() {
     AddDialogEntities(xml);
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);
+    NameMysteryBoxes(xml);
+    IconGear(xml);
     return xml;
 }
 

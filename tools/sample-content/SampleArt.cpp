@@ -257,18 +257,50 @@ ArtPicture CratePicture() {
     canvas.Box(18, 26, 78, 80, wood);
     for (const float y : {38.0f, 52.0f, 66.0f})
         canvas.Box(18, y, 78, y + 1.5f, Scaled(wood, 0.6f));
-    canvas.Segment(20, 28, 76, 78, 5, Scaled(wood, 0.75f));
+    // The question mark: a hook open at its lower left, its stem and dot.
     const Colour mark{0.98f, 0.9f, 0.6f, 1};
-    canvas.Ring(48, 46, 9, 5, mark);
-    canvas.Box(36, 36, 46, 48, wood);
-    canvas.Box(46, 52, 51, 60, mark);
-    canvas.Disc(48.5f, 67, 3, mark);
+    canvas.Disc(48, 52, 17, Colour{0.2f, 0.12f, 0.06f, 0.55f});
+    canvas.Fill(mark, [](float x, float y) {
+        const float ring = std::fabs(std::hypot(x - 48, y - 44) - 8) - 2.5f;
+        return std::max(ring, std::min(48 - x, y - 44) + 0.0f);
+    });
+    canvas.Segment(55, 47, 48, 54, 5, mark);
+    canvas.Segment(48, 54, 48, 58, 5, mark);
+    canvas.Disc(48, 65, 3, mark);
     return Picture(kMysteryBoxPicture, canvas);
 }
 
-// Every gear record's icon as the document names it, with what its picture is drawn from.
-struct GearIconRecord {
-    std::string icon, id, gearClass, rarity;
+// A faction's crest for the carousel: a shield of its colour (the colour of its big picture when
+// it has one) with its emblem's star and initial.
+ArtPicture FactionCrestPicture(const std::string& name, const std::string& faction) {
+    const uint32_t seed = Seed(faction);
+    const Colour base = Hue(float((seed >> 4) % 12) / 12.0f, 0.6f, 0.78f);
+    Canvas canvas(128, 128);
+    const auto shield = [](float x, float y) {
+        const float side = std::fabs(x - 64) - (y < 74 ? 50 : 50 * (122 - y) / 48);
+        return std::max(std::max(side, 6 - y), y - 122);
+    };
+    const Colour gold{0.95f, 0.86f, 0.55f, 1};
+    canvas.Fill(gold, [&](float x, float y) { return shield(x, y); });
+    canvas.FillBy([&](float x, float y) { return shield(x, y) + 4; },
+                  [&](float, float y) { return Mix(Scaled(base, 1.2f), Scaled(base, 0.4f), y / 128); });
+    const int32_t points = 4 + int32_t(seed / 12 % 4);
+    canvas.Disc(64, 58, 27, Colour{0.05f, 0.06f, 0.09f, 0.75f});
+    canvas.Ring(64, 58, 27, 3, gold);
+    for (int32_t i = 0; i < points; ++i) {
+        const float angle = 6.2831853f * float(i) / float(points) - 1.5707963f;
+        canvas.Segment(64 + std::cos(angle) * 25, 58 + std::sin(angle) * 25,
+                       64 + std::cos(angle) * 33, 58 + std::sin(angle) * 33, 3, gold);
+    }
+    const char initial = faction.empty() ? 'X' : faction[0];
+    Letter(canvas, initial, 65, 59, 5, Colour{0, 0, 0, 0.5f});
+    Letter(canvas, initial, 64, 58, 5, Colour{1, 0.97f, 0.9f, 1});
+    return Picture(name, canvas);
+}
+
+// Every record's icon of a class as the document names it, with what its picture is drawn from.
+struct IconRecord {
+    std::string icon, id, kind, rarity;
 };
 
 std::string Attribute(const std::string& xml, size_t from, size_t end, const std::string& name) {
@@ -280,17 +312,17 @@ std::string Attribute(const std::string& xml, size_t from, size_t end, const std
     return xml.substr(value, xml.find('"', value) - value);
 }
 
-std::vector<GearIconRecord> GearIconRecords() {
-    const std::string xml = ReferenceXmlText();
-    const std::string mark = "refClass=\"GearRef\"";
-    std::vector<GearIconRecord> out;
+// `kind`: the attribute the picture is drawn by (a gear's class, a faction's big picture).
+std::vector<IconRecord> IconRecords(const std::string& refClass, const std::string& kind) {
+    static const std::string xml = ReferenceXmlText();
+    const std::string mark = "refClass=\"" + refClass + "\"";
+    std::vector<IconRecord> out;
     std::set<std::string> seen;
     for (size_t at = xml.find(mark); at != std::string::npos; at = xml.find(mark, at + 1)) {
         const size_t end = xml.find("/>", at);
         const size_t start = xml.rfind('<', at);
-        GearIconRecord record{Attribute(xml, start, end, "icon"), Attribute(xml, start, end, "id"),
-                              Attribute(xml, start, end, "gearClass"),
-                              Attribute(xml, start, end, "rarity")};
+        IconRecord record{Attribute(xml, start, end, "icon"), Attribute(xml, start, end, "id"),
+                          Attribute(xml, start, end, kind), Attribute(xml, start, end, "rarity")};
         if (!record.icon.empty() && seen.insert(record.icon).second)
             out.push_back(std::move(record));
     }
@@ -466,13 +498,13 @@ ArtPicture MysteryBoxPicture() {
 std::string FactionRegistryText() {
     std::string out = "{\"images\":[";
     bool first = true;
-    for (const char* faction : kFactionPictures) {
+    for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon")) {
         out += first ? "\n" : ",\n";
         first = false;
-        out += std::string("{\"id\":\"") + faction + "\",\"type\":\"full\",\"filename\":\"" +
-               faction +
+        out += "{\"id\":\"" + faction.icon + "\",\"type\":\"full\",\"filename\":\"" +
+               faction.icon +
                "\",\"left\":0,\"top\":0,\"width\":100,\"height\":100,"
-               "\"uncroppedAspect\":2.46}";
+               "\"uncroppedAspect\":1}";
     }
     return out + "]}\n";
 }
@@ -492,8 +524,12 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         // The sample's gear records carry no icon: the screens ask for "Gear/" alone.
         out.push_back(GearPicture("Gear/"));
         // Each gear record's icon.
-        for (const GearIconRecord& gear : GearIconRecords())
-            out.push_back(GearClassPicture(gear.icon, gear.id, gear.gearClass, gear.rarity));
+        for (const IconRecord& gear : IconRecords("GearRef", "gearClass"))
+            out.push_back(GearClassPicture(gear.icon, gear.id, gear.kind, gear.rarity));
+        // Each faction's crest (in the colour of its big picture, when it has one).
+        for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon"))
+            out.push_back(
+                FactionCrestPicture(faction.icon, faction.kind.empty() ? faction.id : faction.kind));
         // The player classes' pictures on the class shop's plates, and the gear boxes' crate.
         for (size_t family = 0; family < std::size(kPlayerClassFamilies); ++family)
             for (int32_t rank = 1; rank <= kPlayerClassRanks; ++rank)

@@ -37,9 +37,8 @@ inline constexpr const char* kBackgroundRegistry = "Characters/crops_backgrounds
 inline constexpr const char* kBossLairPicture = "boss_lair";
 std::string BackgroundRegistryText();
 
-// The factions' big pictures (their records' "bigIcon" and "icon", the opening's cards' pictures)
-// as the carousel asks for them: a registry of one "full" crop of each
-// faction's picture (its record's "icon"), declared out of any pack.
+// The factions' crests (their records' "icon") as the carousel asks for them: a registry of one
+// "full" crop of each, declared out of any pack.
 inline constexpr const char* kFactionRegistry = "Factions/crops";
 std::string FactionRegistryText();
 

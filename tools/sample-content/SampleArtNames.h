@@ -35,9 +35,14 @@ inline std::string GearIcon(const std::string& gearId) {
     return gearId + "_icon";
 }
 
-// The factions' big pictures: their records' "bigIcon" and "icon" (the opening's cards and the
-// factions screen's carousel show them).
+// The factions' big pictures: their records' "bigIcon" (the opening's cards show them).
 inline constexpr const char* kFactionPictures[] = {"love", "duty", "tech", "death"};
+
+// The icon of a faction record without one ("<id>_crest"): its crest, which the factions
+// screen's carousel and its assistance dialog show.
+inline std::string FactionCrest(const std::string& factionId) {
+    return factionId + "_crest";
+}
 
 // The crate a gear box's row shows (see MysteryBoxPicture).
 inline constexpr const char* kMysteryBoxPicture = "mbox_crate";

@@ -73,19 +73,19 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"FactionRef\" id=\"faction_love\" nameId=\"IDS_FACTION_LOVE\" "
     "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
     "increaseStat=\"Offense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_love_small\" bigIcon=\"love\" icon=\"love\"/>\n"
+    "smallIcon=\"faction_love_small\" bigIcon=\"love\"/>\n"
     "<r refClass=\"FactionRef\" id=\"faction_duty\" nameId=\"IDS_FACTION_DUTY\" "
     "agentId=\"agent_1\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_1\" "
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_duty_small\" bigIcon=\"duty\" icon=\"duty\"/>\n"
+    "smallIcon=\"faction_duty_small\" bigIcon=\"duty\"/>\n"
     "<r refClass=\"FactionRef\" id=\"faction_tech\" nameId=\"IDS_FACTION_TECH\" "
     "agentId=\"agent_2\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_2\" "
     "increaseStat=\"Offense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_tech_small\" bigIcon=\"tech\" icon=\"tech\"/>\n"
+    "smallIcon=\"faction_tech_small\" bigIcon=\"tech\"/>\n"
     "<r refClass=\"FactionRef\" id=\"faction_death\" nameId=\"IDS_FACTION_DEATH\" "
     "agentId=\"agent_0\" rewardIds=\"1:reward_0,2:reward_1\" modIds=\"effect_0\" "
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
-    "smallIcon=\"faction_death_small\" bigIcon=\"death\" icon=\"death\"/>\n"
+    "smallIcon=\"faction_death_small\" bigIcon=\"death\"/>\n"
     "</records></factionsMore>\n"
     // The influence ranks (a new player has none of it: the first rank starts at 0).
     "<influenceRanksMore><records>\n"
@@ -378,21 +378,22 @@ void NameMysteryBoxes(std::string& xml) {
     }
 }
 
-// Every gear record without an icon gets the one its picture is generated under ("<id>_icon").
-constexpr const char* kGearRecord = "refClass=\"GearRef\" id=\"";
-
-void IconGear(std::string& xml) {
-    const size_t length = std::char_traits<char>::length(kGearRecord);
-    for (size_t at = xml.find(kGearRecord); at != std::string::npos;
-         at = xml.find(kGearRecord, at + length)) {
+// Every gear and faction record without an icon gets the one its picture is generated under
+// ("<id>_icon", "<id>_crest").
+void IconRecords(std::string& xml, const std::string& refClass,
+                 std::string (*icon)(const std::string&)) {
+    const std::string record = "refClass=\"" + refClass + "\" ";
+    for (size_t at = xml.find(record); at != std::string::npos;
+         at = xml.find(record, at + record.size())) {
         const size_t end = xml.find("/>", at);
-        const size_t quote = xml.find('"', at + length);
-        if (end == std::string::npos || quote == std::string::npos || quote > end)
-            throw std::runtime_error("sample reference: a gear record without an id");
-        const size_t icon = xml.find(" icon=\"", at);
-        if (icon != std::string::npos && icon < end)
+        const size_t id = xml.find(" id=\"", at);
+        if (end == std::string::npos || id == std::string::npos || id > end)
+            throw std::runtime_error("sample reference: a " + refClass + " record without an id");
+        const size_t named = xml.find(" icon=\"", at);
+        if (named != std::string::npos && named < end)
             continue;
-        xml.insert(end, " icon=\"" + GearIcon(xml.substr(at + length, quote - at - length)) + "\"");
+        const size_t from = id + 5;
+        xml.insert(end, " icon=\"" + icon(xml.substr(from, xml.find('"', from) - from)) + "\"");
     }
 }
 
@@ -438,7 +439,8 @@ std::string ReferenceXmlText() {
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);
     NameMysteryBoxes(xml);
-    IconGear(xml);
+    IconRecords(xml, "GearRef", &GearIcon);
+    IconRecords(xml, "FactionRef", &FactionCrest);
     return xml;
 }
 

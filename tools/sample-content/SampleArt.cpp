@@ -124,11 +124,10 @@ ArtPicture GearClassPicture(const std::string& name, const std::string& id,
     Canvas canvas(96, 96);
     const Colour plate = RarityColour(rarity);
     canvas.RoundBox(2, 2, 94, 94, 10, Colour{0.03f, 0.04f, 0.06f, 1});
-    canvas.FillBy(
-        [](float x, float y) { return Canvas::RoundBoxDistance(x, y, 5, 5, 91, 91, 8); },
-        [&](float, float y) {
-            return Mix(Scaled(plate, 1.25f), Scaled(plate, 0.45f), (y - 5) / 86);
-        });
+    canvas.FillBy([](float x, float y) { return Canvas::RoundBoxDistance(x, y, 5, 5, 91, 91, 8); },
+                  [&](float, float y) {
+                      return Mix(Scaled(plate, 1.25f), Scaled(plate, 0.45f), (y - 5) / 86);
+                  });
     canvas.Disc(48, 44, 30, Colour{1, 1, 1, 0.08f + float(seed % 5) * 0.02f});
     const Colour steel = Mix(Colour{0.86f, 0.88f, 0.92f, 1}, Colour{0.95f, 0.85f, 0.62f, 1},
                              float((seed >> 4) % 4) / 6.0f);
@@ -234,8 +233,7 @@ ArtPicture PlayerClassPicture(size_t family, int32_t rank) {
             canvas.Box(94, y - 2, 114, y + 2, ink);
         for (int32_t i = 1; i <= 3; ++i)
             canvas.Fill(Colour{1, 0.9f, 0.6f, 0.75f}, [=](float x, float y) {
-                const float ring =
-                    std::fabs(std::hypot(x - 128, y - 20) - float(i) * 12) - 1.5f;
+                const float ring = std::fabs(std::hypot(x - 128, y - 20) - float(i) * 12) - 1.5f;
                 return std::max(ring, 128 - x);
             });
     }
@@ -282,8 +280,9 @@ ArtPicture FactionCrestPicture(const std::string& name, const std::string& facti
     };
     const Colour gold{0.95f, 0.86f, 0.55f, 1};
     canvas.Fill(gold, [&](float x, float y) { return shield(x, y); });
-    canvas.FillBy([&](float x, float y) { return shield(x, y) + 4; },
-                  [&](float, float y) { return Mix(Scaled(base, 1.2f), Scaled(base, 0.4f), y / 128); });
+    canvas.FillBy(
+        [&](float x, float y) { return shield(x, y) + 4; },
+        [&](float, float y) { return Mix(Scaled(base, 1.2f), Scaled(base, 0.4f), y / 128); });
     const int32_t points = 4 + int32_t(seed / 12 % 4);
     canvas.Disc(64, 58, 27, Colour{0.05f, 0.06f, 0.09f, 0.75f});
     canvas.Ring(64, 58, 27, 3, gold);
@@ -501,8 +500,7 @@ std::string FactionRegistryText() {
     for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon")) {
         out += first ? "\n" : ",\n";
         first = false;
-        out += "{\"id\":\"" + faction.icon + "\",\"type\":\"full\",\"filename\":\"" +
-               faction.icon +
+        out += "{\"id\":\"" + faction.icon + "\",\"type\":\"full\",\"filename\":\"" + faction.icon +
                "\",\"left\":0,\"top\":0,\"width\":100,\"height\":100,"
                "\"uncroppedAspect\":1}";
     }
@@ -528,8 +526,8 @@ const std::vector<ArtPicture>& SampleArtPictures() {
             out.push_back(GearClassPicture(gear.icon, gear.id, gear.kind, gear.rarity));
         // Each faction's crest (in the colour of its big picture, when it has one).
         for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon"))
-            out.push_back(
-                FactionCrestPicture(faction.icon, faction.kind.empty() ? faction.id : faction.kind));
+            out.push_back(FactionCrestPicture(faction.icon,
+                                              faction.kind.empty() ? faction.id : faction.kind));
         // The player classes' pictures on the class shop's plates, and the gear boxes' crate.
         for (size_t family = 0; family < std::size(kPlayerClassFamilies); ++family)
             for (int32_t rank = 1; rank <= kPlayerClassRanks; ++rank)

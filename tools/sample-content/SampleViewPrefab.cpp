@@ -771,8 +771,8 @@ private:
         for (const FieldIcon& icon : m_Declared.icons) {
             LayoutNode* node = FindNode(m_Prefab.root, icon.field);
             if (!node) {
-                m_Error = std::string(m_Declared.className) + ": no widget of field " +
-                          icon.field + " to give an icon";
+                m_Error = std::string(m_Declared.className) + ": no widget of field " + icon.field +
+                          " to give an icon";
                 m_Ok = false;
                 return;
             }

@@ -169,9 +169,9 @@ TEST(SampleArtTest, PicturesTheRecordsNameAreDeclaredAndRegistered) {
         EXPECT_NE(declarations.find("<Group name=\"" + picture.name + "\" />"), std::string::npos);
         EXPECT_EQ(picture.pixels.size(), size_t(picture.width) * size_t(picture.height) * 4);
     }
-    for (const char* registry : {sample_content::kCharacterRegistry,
-                                 sample_content::kBackgroundRegistry,
-                                 sample_content::kFactionRegistry})
+    for (const char* registry :
+         {sample_content::kCharacterRegistry, sample_content::kBackgroundRegistry,
+          sample_content::kFactionRegistry})
         EXPECT_NE(declarations.find(std::string("<Group name=\"") + registry + "\" />"),
                   std::string::npos)
             << registry;
@@ -232,9 +232,8 @@ TEST(SampleArtTest, ThePictureGoesOnItsTextureWidget) {
 }
 
 // The value of each record's attribute, for every record of the class in the sample's document.
-std::vector<std::pair<std::string, std::string>> RecordValues(const std::string& xml,
-                                                              const std::string& refClass,
-                                                              const std::string& attribute) {
+std::vector<std::pair<std::string, std::string>>
+RecordValues(const std::string& xml, const std::string& refClass, const std::string& attribute) {
     std::vector<std::pair<std::string, std::string>> out;
     const std::string mark = "refClass=\"" + refClass + "\"";
     for (size_t at = xml.find(mark); at != std::string::npos; at = xml.find(mark, at + 1)) {
@@ -269,9 +268,12 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         Kind kind;
         size_t atLeast;
     } cases[] = {
-        {"PlayerClassRef", "art", Kind::Picture, 3},   {"PlayerClassRef", "icon", Kind::Sprite, 3},
-        {"GearRef", "icon", Kind::Picture, 10},        {"FactionRef", "icon", Kind::FactionCrop, 4},
-        {"FactionRef", "icon", Kind::Picture, 4},      {"MysteryBoxRef", "nameId", Kind::Name, 5},
+        {"PlayerClassRef", "art", Kind::Picture, 3},
+        {"PlayerClassRef", "icon", Kind::Sprite, 3},
+        {"GearRef", "icon", Kind::Picture, 10},
+        {"FactionRef", "icon", Kind::FactionCrop, 4},
+        {"FactionRef", "icon", Kind::Picture, 4},
+        {"MysteryBoxRef", "nameId", Kind::Name, 5},
         {"MysteryBoxRef", "descriptionId", Kind::Name, 4},
     };
     for (const auto& c : cases) {
@@ -322,10 +324,18 @@ TEST(SampleArtTest, GearAndClassPicturesDifferByWhatTheyShow) {
     std::map<std::string, const ArtPicture*> byName;
     for (const ArtPicture& picture : sample_content::SampleArtPictures())
         byName[picture.name] = &picture;
-    const char* distinct[] = {"gear_gadget_icon",     "gear_vehicle_icon",  "gear_clothes_icon",
-                              "gear_handgun_icon",    "gear_special_icon",  "gear_melee_icon",
-                              "class_infiltrator_1",  "class_analyst_1",    "class_handler_1",
-                              "class_infiltrator_2",  "gear_scope_icon",    "gear_rifle_icon",
+    const char* distinct[] = {"gear_gadget_icon",
+                              "gear_vehicle_icon",
+                              "gear_clothes_icon",
+                              "gear_handgun_icon",
+                              "gear_special_icon",
+                              "gear_melee_icon",
+                              "class_infiltrator_1",
+                              "class_analyst_1",
+                              "class_handler_1",
+                              "class_infiltrator_2",
+                              "gear_scope_icon",
+                              "gear_rifle_icon",
                               sample_content::kMysteryBoxPicture};
     for (size_t i = 0; i < std::size(distinct); ++i) {
         ASSERT_TRUE(byName.count(distinct[i])) << distinct[i];
@@ -344,9 +354,8 @@ TEST(SampleArtTest, AGearBoxsRowShowsItsCrate) {
     std::vector<sample_content::ViewPrefab> prefabs;
     std::string error;
     ASSERT_TRUE(sample_content::SampleStorePrefabs(prefabs, error)) << error;
-    const auto row = std::find_if(prefabs.begin(), prefabs.end(), [](const auto& p) {
-        return p.path == "MysteryBoxStoreItem";
-    });
+    const auto row = std::find_if(prefabs.begin(), prefabs.end(),
+                                  [](const auto& p) { return p.path == "MysteryBoxStoreItem"; });
     ASSERT_NE(row, prefabs.end());
     const ArtPicture crate = sample_content::MysteryBoxPicture();
     for (const char* field : {"IconCenter", "IconLeft", "IconRight"}) {

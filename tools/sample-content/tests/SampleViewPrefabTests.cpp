@@ -230,11 +230,10 @@ TEST(SampleViewPrefab, AToggleShowsItsOnFaceOnlyWhileOn) {
         EXPECT_EQ(AlphaOf(*face), 0.0f);
         const LayoutComponent* toggle = ComponentOn(*node, "UIToggle");
         ASSERT_NE(toggle, nullptr);
-        const bool refersToIt =
-            std::any_of(toggle->references.begin(), toggle->references.end(),
-                        [&c](const LayoutReference& r) {
-                            return r.node == std::string(c.field) + "/Active" && r.component == 0;
-                        });
+        const bool refersToIt = std::any_of(
+            toggle->references.begin(), toggle->references.end(), [&c](const LayoutReference& r) {
+                return r.node == std::string(c.field) + "/Active" && r.component == 0;
+            });
         EXPECT_TRUE(refersToIt);
     }
     const LayoutNode* button = Child(prefab.root, "CloseButton");

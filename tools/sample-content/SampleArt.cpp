@@ -497,13 +497,17 @@ ArtPicture MysteryBoxPicture() {
 std::string FactionRegistryText() {
     std::string out = "{\"images\":[";
     bool first = true;
-    for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon")) {
-        out += first ? "\n" : ",\n";
-        first = false;
-        out += "{\"id\":\"" + faction.icon + "\",\"type\":\"full\",\"filename\":\"" + faction.icon +
-               "\",\"left\":0,\"top\":0,\"width\":100,\"height\":100,"
-               "\"uncroppedAspect\":1}";
-    }
+    // The whole crest in every crop the screens ask for: the carousel's, the dialogs' and the
+    // profile's handler ("head").
+    for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon"))
+        for (const char* type : {"full", "head", "list_item", "dossier"}) {
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += "{\"id\":\"" + faction.icon + "\",\"type\":\"" + type + "\",\"filename\":\"" +
+                   faction.icon +
+                   "\",\"left\":0,\"top\":0,\"width\":100,\"height\":100,"
+                   "\"uncroppedAspect\":1}";
+        }
     return out + "]}\n";
 }
 
@@ -522,8 +526,13 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         // The sample's gear records carry no icon: the screens ask for "Gear/" alone.
         out.push_back(GearPicture("Gear/"));
         // Each gear record's icon.
-        for (const IconRecord& gear : IconRecords("GearRef", "gearClass"))
+        // Each gear record's icon, also under "Gear/" (where the screens that put the gear
+        // folder before an icon look for it).
+        for (const IconRecord& gear : IconRecords("GearRef", "gearClass")) {
             out.push_back(GearClassPicture(gear.icon, gear.id, gear.kind, gear.rarity));
+            out.push_back(out.back());
+            out.back().name = "Gear/" + gear.icon;
+        }
         // Each faction's crest (in the colour of its big picture, when it has one).
         for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon"))
             out.push_back(FactionCrestPicture(faction.icon,

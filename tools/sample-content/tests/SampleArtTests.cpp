@@ -261,7 +261,7 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         pictures.insert(picture.name);
     const std::string factions = sample_content::FactionRegistryText();
     const std::string catalogue = sample_content::CatalogueText("en");
-    enum class Kind { Picture, Sprite, FactionCrop, Name };
+    enum class Kind { Picture, FolderPicture, Sprite, FactionCrop, Name };
     const struct {
         const char* refClass;
         const char* attribute;
@@ -271,6 +271,7 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         {"PlayerClassRef", "art", Kind::Picture, 3},
         {"PlayerClassRef", "icon", Kind::Sprite, 3},
         {"GearRef", "icon", Kind::Picture, 10},
+        {"GearRef", "icon", Kind::FolderPicture, 10},
         {"FactionRef", "icon", Kind::FactionCrop, 4},
         {"FactionRef", "icon", Kind::Picture, 4},
         {"MysteryBoxRef", "nameId", Kind::Name, 5},
@@ -290,14 +291,18 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
             case Kind::Picture:
                 EXPECT_TRUE(pictures.count(value)) << value;
                 break;
+            case Kind::FolderPicture: // the screens that look in the gear folder
+                EXPECT_TRUE(pictures.count("Gear/" + value)) << value;
+                break;
             case Kind::Sprite:
                 EXPECT_NE(sample_content::FindAtlasSprite(value), nullptr) << value;
                 break;
             case Kind::FactionCrop:
-                EXPECT_NE(factions.find("{\"id\":\"" + value +
-                                        "\",\"type\":\"full\",\"filename\":\"" + value + "\""),
-                          std::string::npos)
-                    << value;
+                for (const std::string type : {"full", "head"})
+                    EXPECT_NE(factions.find("{\"id\":\"" + value + "\",\"type\":\"" + type +
+                                            "\",\"filename\":\"" + value + "\""),
+                              std::string::npos)
+                        << value << " " << type;
                 break;
             case Kind::Name: {
                 const size_t key = catalogue.find("msgid \"" + value + "\"\nmsgstr \"");

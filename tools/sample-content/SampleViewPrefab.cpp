@@ -607,7 +607,10 @@ private:
         return widget;
     }
 
-    LayoutComponent Texture(const WidgetLook& look) {
+    // A placed field's picture takes the place's look (its size, pivot and depth).
+    LayoutComponent Texture(WidgetLook look) {
+        if (m_Place)
+            PlacedLook(look);
         LayoutComponent widget = Behaviour("UITexture", kPrefabWidgetKitNamespace);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look);

@@ -1,11 +1,13 @@
 #include "SampleArt.h"
 
 #include "SampleArtCanvas.h"
+#include "SampleReference.h"
 #include "Textures/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace sample_content {
 namespace {
@@ -102,6 +104,228 @@ ArtPicture GearPicture(const std::string& name) {
     canvas.Ring(48, 48, 26, 2, Colour{0.4f, 0.44f, 0.5f, 1});
     canvas.Frame(4, Colour{0.35f, 0.42f, 0.5f, 1});
     return Picture(name, canvas);
+}
+
+// A gear's icon: its gear class's pictogram in steel over a plate of its rarity's colour, the
+// plate's light and the pictogram's tint chosen by its id.
+Colour RarityColour(const std::string& rarity) {
+    if (rarity == "Rare")
+        return {0.2f, 0.42f, 0.75f, 1};
+    if (rarity == "Epic")
+        return {0.5f, 0.24f, 0.7f, 1};
+    if (rarity == "Legendary")
+        return {0.85f, 0.6f, 0.16f, 1};
+    return {0.4f, 0.44f, 0.48f, 1};
+}
+
+ArtPicture GearClassPicture(const std::string& name, const std::string& id,
+                            const std::string& gearClass, const std::string& rarity) {
+    const uint32_t seed = Seed(id);
+    Canvas canvas(96, 96);
+    const Colour plate = RarityColour(rarity);
+    canvas.RoundBox(2, 2, 94, 94, 10, Colour{0.03f, 0.04f, 0.06f, 1});
+    canvas.FillBy([](float x, float y) { return Canvas::RoundBoxDistance(x, y, 5, 5, 91, 91, 8); },
+                  [&](float, float y) {
+                      return Mix(Scaled(plate, 1.25f), Scaled(plate, 0.45f), (y - 5) / 86);
+                  });
+    canvas.Disc(48, 44, 30, Colour{1, 1, 1, 0.08f + float(seed % 5) * 0.02f});
+    const Colour steel = Mix(Colour{0.86f, 0.88f, 0.92f, 1}, Colour{0.95f, 0.85f, 0.62f, 1},
+                             float((seed >> 4) % 4) / 6.0f);
+    const Colour dark{0.1f, 0.1f, 0.13f, 1};
+    if (gearClass == "Handguns") {
+        // A pistol, muzzle to the right, with its silencer.
+        canvas.Box(22, 34, 72, 46, steel);
+        canvas.Box(72, 36, 86, 44, Scaled(steel, 0.8f));
+        canvas.Polygon({{26, 44}, {40, 44}, {36, 72}, {22, 72}}, Scaled(steel, 0.75f));
+        canvas.Ring(44, 50, 6, 2.5f, steel);
+        canvas.Box(26, 37, 66, 39, dark);
+    } else if (gearClass == "Melee") {
+        // A knife, point up and to the right.
+        canvas.Polygon({{30, 64}, {70, 20}, {76, 22}, {38, 70}}, steel);
+        canvas.Segment(24, 60, 42, 76, 6, Colour{0.78f, 0.62f, 0.3f, 1});
+        canvas.Segment(16, 82, 32, 66, 9, Colour{0.36f, 0.22f, 0.12f, 1});
+    } else if (gearClass == "Vehicles") {
+        // A sedan from the side.
+        canvas.RoundBox(14, 46, 82, 64, 6, steel);
+        canvas.Polygon({{28, 47}, {36, 32}, {62, 32}, {70, 47}}, steel);
+        canvas.Polygon({{34, 45}, {39, 35}, {47, 35}, {47, 45}}, dark);
+        canvas.Polygon({{51, 45}, {51, 35}, {60, 35}, {65, 45}}, dark);
+        for (const float x : {30.0f, 66.0f}) {
+            canvas.Disc(x, 65, 9, dark);
+            canvas.Disc(x, 65, 4, Scaled(steel, 0.8f));
+        }
+    } else if (gearClass == "Clothes") {
+        // A suit's jacket with its lapels and tie.
+        canvas.Polygon({{26, 26}, {40, 20}, {48, 30}, {56, 20}, {70, 26}, {74, 80}, {22, 80}},
+                       Scaled(steel, 0.6f));
+        canvas.Polygon({{40, 20}, {48, 30}, {56, 20}, {52, 54}, {44, 54}}, steel);
+        canvas.Polygon({{46, 30}, {50, 30}, {52, 50}, {48, 56}, {44, 50}},
+                       Colour{0.7f, 0.16f, 0.14f, 1});
+        canvas.Segment(48, 56, 48, 78, 1.5f, dark);
+    } else if (gearClass == "Special") {
+        // A cipher wheel: two rings of marks round a hub.
+        canvas.Disc(48, 48, 30, steel);
+        canvas.Ring(48, 48, 22, 2, dark);
+        for (int32_t i = 0; i < 12; ++i) {
+            const float angle = 6.2831853f * float(i) / 12;
+            canvas.Segment(48 + std::cos(angle) * 24, 48 + std::sin(angle) * 24,
+                           48 + std::cos(angle) * 28, 48 + std::sin(angle) * 28, 2.5f, dark);
+        }
+        canvas.Disc(48, 48, 8, Colour{0.8f, 0.2f, 0.16f, 1});
+    } else {
+        // A gadget: a listening bug, its box, dial and aerial.
+        canvas.Segment(62, 40, 76, 16, 3, steel);
+        canvas.Disc(76, 16, 3.5f, Colour{0.9f, 0.25f, 0.2f, 1});
+        canvas.RoundBox(20, 38, 76, 76, 6, steel);
+        canvas.Disc(38, 57, 11, dark);
+        canvas.Ring(38, 57, 7, 2, steel);
+        for (const float y : {48.0f, 57.0f, 66.0f})
+            canvas.Box(56, y - 1.5f, 70, y + 1.5f, dark);
+    }
+    canvas.Frame(2, Colour{0, 0, 0, 0.5f});
+    return Picture(name, canvas);
+}
+
+// A player class's picture on its plate: its family's scene (the infiltrator's rooftop at night,
+// the analyst's file under a glass, the handler's radio calling out), the colours chosen by the
+// picture's name, and as many stars along the foot as its rank.
+ArtPicture PlayerClassPicture(size_t family, int32_t rank) {
+    const std::string name = PlayerClassArt(family, rank);
+    const uint32_t seed = Seed(name);
+    Canvas canvas(200, 140);
+    const Colour ink{0.06f, 0.06f, 0.09f, 1};
+    const float tint = float(seed % 7) / 20.0f;
+    if (family == 0) {
+        canvas.VerticalGradient(Colour{0.05f, 0.07f, 0.2f + tint / 2, 1},
+                                Colour{0.3f, 0.2f, 0.36f, 1});
+        canvas.Disc(160, 30, 14, Colour{0.96f, 0.92f, 0.76f, 1});
+        for (int32_t x = 0; x < 200; x += 26)
+            canvas.Box(float(x), 96.0f - float((seed >> (x % 13)) % 24), float(x + 22), 140, ink);
+        // A figure crouched on the ledge, its line down the wall.
+        canvas.Disc(84, 58, 9, ink);
+        canvas.Polygon({{70, 96}, {76, 66}, {92, 66}, {104, 96}}, ink);
+        canvas.Segment(104, 70, 132, 120, 1.5f, Colour{0.8f, 0.8f, 0.85f, 0.8f});
+    } else if (family == 1) {
+        canvas.VerticalGradient(Colour{0.14f, 0.36f + tint / 2, 0.4f, 1},
+                                Colour{0.04f, 0.12f, 0.14f, 1});
+        // A file of lines and a chart, a magnifying glass over it.
+        canvas.Polygon({{46, 22}, {130, 16}, {140, 118}, {56, 124}}, Colour{0.92f, 0.9f, 0.82f, 1});
+        for (int32_t i = 0; i < 5; ++i)
+            canvas.Segment(62, 38.0f + float(i) * 10, 118, 34.0f + float(i) * 10, 2,
+                           Colour{0.4f, 0.4f, 0.45f, 1});
+        for (int32_t i = 0; i < 4; ++i) {
+            const float h = 8.0f + float((seed >> (i * 3)) % 5) * 5;
+            canvas.Box(68.0f + float(i) * 12, 108 - h, 76.0f + float(i) * 12, 108,
+                       Colour{0.8f, 0.3f, 0.24f, 1});
+        }
+        canvas.Disc(132, 66, 24, Colour{0.7f, 0.9f, 1, 0.25f});
+        canvas.Ring(132, 66, 24, 6, Colour{0.75f, 0.6f, 0.3f, 1});
+        canvas.Segment(149, 83, 172, 110, 9, Colour{0.3f, 0.2f, 0.12f, 1});
+    } else {
+        canvas.VerticalGradient(Colour{0.46f + tint / 2, 0.16f, 0.12f, 1},
+                                Colour{0.12f, 0.04f, 0.04f, 1});
+        // A field radio with its aerial, the signal's arcs going out.
+        canvas.RoundBox(56, 58, 122, 118, 6, Colour{0.3f, 0.34f, 0.24f, 1});
+        canvas.Segment(108, 60, 128, 20, 3, Colour{0.75f, 0.75f, 0.7f, 1});
+        canvas.Disc(76, 84, 11, ink);
+        canvas.Ring(76, 84, 7, 2, Colour{0.8f, 0.7f, 0.4f, 1});
+        for (const float y : {72.0f, 84.0f, 96.0f})
+            canvas.Box(94, y - 2, 114, y + 2, ink);
+        for (int32_t i = 1; i <= 3; ++i)
+            canvas.Fill(Colour{1, 0.9f, 0.6f, 0.75f}, [=](float x, float y) {
+                const float ring = std::fabs(std::hypot(x - 128, y - 20) - float(i) * 12) - 1.5f;
+                return std::max(ring, 128 - x);
+            });
+    }
+    const Colour gold{0.98f, 0.84f, 0.36f, 1};
+    for (int32_t i = 0; i < rank; ++i) {
+        const float cx = 100.0f + (float(i) - float(rank - 1) / 2) * 16;
+        canvas.Disc(cx, 130, 5, gold);
+    }
+    canvas.Frame(3, Colour{0, 0, 0, 0.5f});
+    return Picture(name, canvas);
+}
+
+// A gear box's crate: planks in a frame of iron, the box's question mark burnt into its face.
+ArtPicture CratePicture() {
+    Canvas canvas(96, 96);
+    canvas.Disc(48, 52, 44, Colour{1, 0.85f, 0.4f, 0.15f});
+    const Colour wood{0.62f, 0.42f, 0.22f, 1}, iron{0.22f, 0.22f, 0.26f, 1};
+    canvas.Box(14, 22, 82, 84, iron);
+    canvas.Box(18, 26, 78, 80, wood);
+    for (const float y : {38.0f, 52.0f, 66.0f})
+        canvas.Box(18, y, 78, y + 1.5f, Scaled(wood, 0.6f));
+    // The question mark: a hook open at its lower left, its stem and dot.
+    const Colour mark{0.98f, 0.9f, 0.6f, 1};
+    canvas.Disc(48, 52, 17, Colour{0.2f, 0.12f, 0.06f, 0.55f});
+    canvas.Fill(mark, [](float x, float y) {
+        const float ring = std::fabs(std::hypot(x - 48, y - 44) - 8) - 2.5f;
+        return std::max(ring, std::min(48 - x, y - 44) + 0.0f);
+    });
+    canvas.Segment(55, 47, 48, 54, 5, mark);
+    canvas.Segment(48, 54, 48, 58, 5, mark);
+    canvas.Disc(48, 65, 3, mark);
+    return Picture(kMysteryBoxPicture, canvas);
+}
+
+// A faction's crest for the carousel: a shield of its colour (the colour of its big picture when
+// it has one) with its emblem's star and initial.
+ArtPicture FactionCrestPicture(const std::string& name, const std::string& faction) {
+    const uint32_t seed = Seed(faction);
+    const Colour base = Hue(float((seed >> 4) % 12) / 12.0f, 0.6f, 0.78f);
+    Canvas canvas(128, 128);
+    const auto shield = [](float x, float y) {
+        const float side = std::fabs(x - 64) - (y < 74 ? 50 : 50 * (122 - y) / 48);
+        return std::max(std::max(side, 6 - y), y - 122);
+    };
+    const Colour gold{0.95f, 0.86f, 0.55f, 1};
+    canvas.Fill(gold, [&](float x, float y) { return shield(x, y); });
+    canvas.FillBy(
+        [&](float x, float y) { return shield(x, y) + 4; },
+        [&](float, float y) { return Mix(Scaled(base, 1.2f), Scaled(base, 0.4f), y / 128); });
+    const int32_t points = 4 + int32_t(seed / 12 % 4);
+    canvas.Disc(64, 58, 27, Colour{0.05f, 0.06f, 0.09f, 0.75f});
+    canvas.Ring(64, 58, 27, 3, gold);
+    for (int32_t i = 0; i < points; ++i) {
+        const float angle = 6.2831853f * float(i) / float(points) - 1.5707963f;
+        canvas.Segment(64 + std::cos(angle) * 25, 58 + std::sin(angle) * 25,
+                       64 + std::cos(angle) * 33, 58 + std::sin(angle) * 33, 3, gold);
+    }
+    const char initial = faction.empty() ? 'X' : faction[0];
+    Letter(canvas, initial, 65, 59, 5, Colour{0, 0, 0, 0.5f});
+    Letter(canvas, initial, 64, 58, 5, Colour{1, 0.97f, 0.9f, 1});
+    return Picture(name, canvas);
+}
+
+// Every record's icon of a class as the document names it, with what its picture is drawn from.
+struct IconRecord {
+    std::string icon, id, kind, rarity;
+};
+
+std::string Attribute(const std::string& xml, size_t from, size_t end, const std::string& name) {
+    const std::string mark = " " + name + "=\"";
+    const size_t at = xml.find(mark, from);
+    if (at == std::string::npos || at > end)
+        return "";
+    const size_t value = at + mark.size();
+    return xml.substr(value, xml.find('"', value) - value);
+}
+
+// `kind`: the attribute the picture is drawn by (a gear's class, a faction's big picture).
+std::vector<IconRecord> IconRecords(const std::string& refClass, const std::string& kind) {
+    static const std::string xml = ReferenceXmlText();
+    const std::string mark = "refClass=\"" + refClass + "\"";
+    std::vector<IconRecord> out;
+    std::set<std::string> seen;
+    for (size_t at = xml.find(mark); at != std::string::npos; at = xml.find(mark, at + 1)) {
+        const size_t end = xml.find("/>", at);
+        const size_t start = xml.rfind('<', at);
+        IconRecord record{Attribute(xml, start, end, "icon"), Attribute(xml, start, end, "id"),
+                          Attribute(xml, start, end, kind), Attribute(xml, start, end, "rarity")};
+        if (!record.icon.empty() && seen.insert(record.icon).second)
+            out.push_back(std::move(record));
+    }
+    return out;
 }
 
 // A mission's location: a hotel tower at night over the city's skyline, its windows lit.
@@ -266,11 +490,32 @@ ArtPicture PortraitPicture(const std::string& name, bool villain = false) {
 
 } // namespace
 
+ArtPicture MysteryBoxPicture() {
+    return CratePicture();
+}
+
+std::string FactionRegistryText() {
+    std::string out = "{\"images\":[";
+    bool first = true;
+    // The whole crest in every crop the screens ask for: the carousel's, the dialogs' and the
+    // profile's handler ("head").
+    for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon"))
+        for (const char* type : {"full", "head", "list_item", "dossier"}) {
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += "{\"id\":\"" + faction.icon + "\",\"type\":\"" + type + "\",\"filename\":\"" +
+                   faction.icon +
+                   "\",\"left\":0,\"top\":0,\"width\":100,\"height\":100,"
+                   "\"uncroppedAspect\":1}";
+        }
+    return out + "]}\n";
+}
+
 const std::vector<ArtPicture>& SampleArtPictures() {
     static const std::vector<ArtPicture> pictures = [] {
         std::vector<ArtPicture> out;
         // The factions' "bigIcon"s.
-        for (const char* faction : {"love", "duty", "tech", "death"})
+        for (const char* faction : kFactionPictures)
             out.push_back(FactionPicture(faction));
         out.push_back(WarPlatePicture("ui_LP_aw_no_war", false));
         out.push_back(WarPlatePicture("ui_LP_aw_war", true));
@@ -280,6 +525,23 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         out.push_back(BarsPicture("bars_large", 6));
         // The sample's gear records carry no icon: the screens ask for "Gear/" alone.
         out.push_back(GearPicture("Gear/"));
+        // Each gear record's icon.
+        // Each gear record's icon, also under "Gear/" (where the screens that put the gear
+        // folder before an icon look for it).
+        for (const IconRecord& gear : IconRecords("GearRef", "gearClass")) {
+            out.push_back(GearClassPicture(gear.icon, gear.id, gear.kind, gear.rarity));
+            out.push_back(out.back());
+            out.back().name = "Gear/" + gear.icon;
+        }
+        // Each faction's crest (in the colour of its big picture, when it has one).
+        for (const IconRecord& faction : IconRecords("FactionRef", "bigIcon"))
+            out.push_back(FactionCrestPicture(faction.icon,
+                                              faction.kind.empty() ? faction.id : faction.kind));
+        // The player classes' pictures on the class shop's plates, and the gear boxes' crate.
+        for (size_t family = 0; family < std::size(kPlayerClassFamilies); ++family)
+            for (int32_t rank = 1; rank <= kPlayerClassRanks; ++rank)
+                out.push_back(PlayerClassPicture(family, rank));
+        out.push_back(CratePicture());
         // The missions' and objectives' location backdrop, the step cards' choice.
         out.push_back(LocationPicture("opulent_hotel"));
         out.push_back(ChoicePicture("su_choice"));
@@ -314,7 +576,7 @@ std::string SampleArtDeclarations() {
     std::string out;
     for (const ArtPicture& picture : SampleArtPictures())
         out += "  <Group name=\"" + picture.name + "\" />\n";
-    for (const char* registry : {kCharacterRegistry, kBackgroundRegistry})
+    for (const char* registry : {kCharacterRegistry, kBackgroundRegistry, kFactionRegistry})
         out += std::string("  <Group name=\"") + registry + "\" />\n";
     return out;
 }

@@ -6,6 +6,7 @@
 // asset name, and the content map declares each name out of any pack (an empty group), so the
 // content texture loader finds it with nothing to download and takes it from the resources.
 #include "DataFolderWriter.h"
+#include "SampleArtNames.h"
 #include "SampleLayout.h"
 
 #include <cstdint>
@@ -35,6 +36,15 @@ inline constexpr const char* kCharacterRegistry = "Characters/crops";
 inline constexpr const char* kBackgroundRegistry = "Characters/crops_backgrounds";
 inline constexpr const char* kBossLairPicture = "boss_lair";
 std::string BackgroundRegistryText();
+
+// The factions' crests (their records' "icon") as the carousel asks for them: a registry of one
+// "full" crop of each, declared out of any pack.
+inline constexpr const char* kFactionRegistry = "Factions/crops";
+std::string FactionRegistryText();
+
+// A mystery box's row shows the portraits its contents name; a box of gear names none, and its
+// row shows the crate the row's prefab carries in their place.
+ArtPicture MysteryBoxPicture();
 
 // The region map's city (under the map's areas), the globe's earth (seas and continents in
 // longitude from -180 at the left to 180 and latitude from 90 at the top to -90, as the globe's

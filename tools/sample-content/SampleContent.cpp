@@ -462,6 +462,10 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_MBOX_AGENTS", "Agent dossier box"},
         {"IDS_MBOX_AGENTS_DESC", "Recruits a random agent"},
         {"IDS_MBOX_AGENTS_RARE", "Rare dossier box"},
+        {"IDS_MBOX_GEAR_1", "Field kit crate"},
+        {"IDS_MBOX_GEAR_2", "Armoury crate"},
+        {"IDS_MBOX_GEAR_3", "Supply crate"},
+        {"IDS_MBOX_GEAR_DESC", "Holds a random piece of gear"},
         {"IDS_MBOX_SALE", "Box on sale"},
         {"IDS_NICK_0", "Ghost"},
         {"IDS_NICK_1", "Viper"},
@@ -789,9 +793,11 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("profanityRules.en", ProfanityRulesText());
     // The settings' credits text.
     resources.emplace_back("Credits", kCreditsText);
-    // The agents' portraits' and the backgrounds' registries (the pictures are generated art).
+    // The agents' portraits', the backgrounds' and the factions' registries (the pictures are
+    // generated art).
     resources.emplace_back(kCharacterRegistry, CharacterRegistryText());
     resources.emplace_back(kBackgroundRegistry, BackgroundRegistryText());
+    resources.emplace_back(kFactionRegistry, FactionRegistryText());
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

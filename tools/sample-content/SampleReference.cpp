@@ -1,4 +1,5 @@
 #include "SampleReference.h"
+#include "SampleArtNames.h"
 #include "SampleReferenceBosses.h"
 #include "SampleReferenceDialogs.h"
 #include "SampleReferenceLeaderboards.h"
@@ -332,8 +333,8 @@ void PlaceLocations(std::string& xml) {
 // The generated player classes carry no name, and the class shop's plates show a class by its
 // name: each gets one of its family (the family follows the class's tag, as its abilities do)
 // and its rank in that family ("IDS_INFILTRATOR_2": "Infiltrator 2").
+// Each also gets its picture for the plate and its family's icon.
 constexpr const char* kPlayerClassRecord = "refClass=\"PlayerClassRef\" ";
-constexpr const char* kPlayerClassFamilies[] = {"INFILTRATOR", "ANALYST", "HANDLER"};
 
 void NamePlayerClasses(std::string& xml) {
     int named[std::size(kPlayerClassFamilies)] = {};
@@ -346,8 +347,53 @@ void NamePlayerClasses(std::string& xml) {
             throw std::runtime_error("sample reference: a player class without a family tag");
         const size_t family =
             std::stoul(xml.substr(tag + 9, end - tag - 9)) % std::size(kPlayerClassFamilies);
-        xml.insert(at + length, std::string("nameId=\"IDS_") + kPlayerClassFamilies[family] + "_" +
-                                    std::to_string(++named[family]) + "\" ");
+        const int32_t rank = ++named[family];
+        if (rank > kPlayerClassRanks)
+            throw std::runtime_error("sample reference: more player classes than pictures");
+        xml.insert(at + length, std::string("nameId=\"IDS_") + kPlayerClassFamilies[family].name +
+                                    "_" + std::to_string(rank) + "\" art=\"" +
+                                    PlayerClassArt(family, rank) + "\" icon=\"" +
+                                    kPlayerClassFamilies[family].icon + "\" ");
+    }
+}
+
+// The generated mystery boxes carry no name and no description, and the store's rows show a box
+// by them: each gets a name of the gear boxes' ("IDS_MBOX_GEAR_2": "Armoury crate").
+constexpr const char* kGeneratedBoxRecord = "refClass=\"MysteryBoxRef\" id=\"box_";
+constexpr size_t kGearBoxNames = 3;
+
+void NameMysteryBoxes(std::string& xml) {
+    size_t named = 0;
+    const size_t length = std::char_traits<char>::length("refClass=\"MysteryBoxRef\" ");
+    for (size_t at = xml.find(kGeneratedBoxRecord); at != std::string::npos;
+         at = xml.find(kGeneratedBoxRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        const size_t name = xml.find("nameId=", at);
+        if (name != std::string::npos && name < end)
+            continue;
+        if (named == kGearBoxNames)
+            throw std::runtime_error("sample reference: more mystery boxes than names");
+        xml.insert(at + length, "nameId=\"IDS_MBOX_GEAR_" + std::to_string(++named) +
+                                    "\" descriptionId=\"IDS_MBOX_GEAR_DESC\" ");
+    }
+}
+
+// Every gear and faction record without an icon gets the one its picture is generated under
+// ("<id>_icon", "<id>_crest").
+void IconRecords(std::string& xml, const std::string& refClass,
+                 std::string (*icon)(const std::string&)) {
+    const std::string record = "refClass=\"" + refClass + "\" ";
+    for (size_t at = xml.find(record); at != std::string::npos;
+         at = xml.find(record, at + record.size())) {
+        const size_t end = xml.find("/>", at);
+        const size_t id = xml.find(" id=\"", at);
+        if (end == std::string::npos || id == std::string::npos || id > end)
+            throw std::runtime_error("sample reference: a " + refClass + " record without an id");
+        const size_t named = xml.find(" icon=\"", at);
+        if (named != std::string::npos && named < end)
+            continue;
+        const size_t from = id + 5;
+        xml.insert(end, " icon=\"" + icon(xml.substr(from, xml.find('"', from) - from)) + "\"");
     }
 }
 
@@ -392,6 +438,9 @@ std::string ReferenceXmlText() {
     AddDialogEntities(xml);
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);
+    NameMysteryBoxes(xml);
+    IconRecords(xml, "GearRef", &GearIcon);
+    IconRecords(xml, "FactionRef", &FactionCrest);
     return xml;
 }
 

@@ -1,5 +1,6 @@
 #include "SampleScreenLayouts.h"
 
+#include "SampleAtlas.h"
 #include "SampleCaptions.h"
 #include "SampleLayoutFiles.h"
 
@@ -255,6 +256,55 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         caption.english = w.back();
         caption.key = CaptionKey(declared.path, caption.field);
         declared.captions.push_back(caption);
+        return true;
+    }
+    if (directive == "icon") {
+        if (w.size() < 3 || line.quoted) {
+            why = "icon FIELD SPRITE [at=X,Y] [size=W,H]";
+            return false;
+        }
+        FieldIcon icon;
+        icon.field = w[1];
+        icon.sprite = w[2];
+        if (!HasField(declared, icon.field)) {
+            why = declared.className + std::string(" has no field ") + icon.field;
+            return false;
+        }
+        if (!FindAtlasSprite(icon.sprite)) {
+            why = "no atlas sprite " + icon.sprite;
+            return false;
+        }
+        for (std::size_t i = 3; i < w.size(); ++i) {
+            const std::string& option = w[i];
+            float a = 0.0f, b = 0.0f;
+            if (option.rfind("at=", 0) == 0 && Pair(option.substr(3), a, b)) {
+                icon.x = a;
+                icon.y = b;
+            } else if (option.rfind("size=", 0) == 0 && Pair(option.substr(5), a, b) && a > 0 &&
+                       b > 0) {
+                icon.width = static_cast<int32_t>(a);
+                icon.height = static_cast<int32_t>(b);
+            } else {
+                why = "unknown icon option " + option;
+                return false;
+            }
+        }
+        declared.icons.push_back(icon);
+        return true;
+    }
+    if (directive == "text") {
+        if (w.size() != 3 || !line.quoted) {
+            why = "text FIELD \"TEXT\"";
+            return false;
+        }
+        const auto field = std::find_if(
+            declared.fields.begin(), declared.fields.end(),
+            [&w](const ViewPartField& f) { return f.name == w[1] && f.part == ViewPart::Text; });
+        if (field == declared.fields.end()) {
+            why = declared.className + std::string(" has no stored text ") + w[1];
+            return false;
+        }
+        declared.texts[w[1]] = w.back();
         return true;
     }
     if (directive == "scroll") {

@@ -1,5 +1,7 @@
 #include "SampleStorePrefabs.h"
 
+#include "SampleArt.h"
+
 #include "SampleScreenLayouts.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
@@ -275,6 +277,10 @@ bool SampleStorePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if (declared.path == std::string("BankIAPItemView") &&
             !DragsItsList(prefabs.back(), declared, error))
+            return false;
+        // A box of gear names no portraits: its row shows the crate in their middle.
+        if (declared.path == std::string("MysteryBoxStoreItem") &&
+            !ShowPictureOnChild(prefabs.back().root, "IconCenter", MysteryBoxPicture(), error))
             return false;
     }
     return true;

@@ -332,6 +332,7 @@ public:
                 SameFields(m_Declared.className, record.Names(), m_Declared.storedNames, m_Error);
         m_Prefab.root.components.insert(m_Prefab.root.components.begin(), std::move(view));
         AddLaidOutCaptions();
+        AddLaidOutIcons();
         AddLaidOutTitle();
         const bool slides = m_Declared.dialog && !m_Declared.pop;
         const bool hangs = slides && !m_Declared.centredSlide;
@@ -613,7 +614,10 @@ private:
         return widget;
     }
 
-    LayoutComponent Texture(const WidgetLook& look) {
+    // A placed field's picture takes the place's look (its size, pivot and depth).
+    LayoutComponent Texture(WidgetLook look) {
+        if (m_Place)
+            PlacedLook(look);
         LayoutComponent widget = Behaviour("UITexture", kPrefabWidgetKitNamespace);
         FieldRecord record(widget.fields);
         WidgetLookFields(record, look);
@@ -840,6 +844,22 @@ private:
         }
     }
 
+    // A sprite on each field's widget the layout gives an icon, on the field's node.
+    void AddLaidOutIcons() {
+        for (const FieldIcon& icon : m_Declared.icons) {
+            LayoutNode* node = FindNode(m_Prefab.root, icon.field);
+            if (!node) {
+                m_Error = std::string(m_Declared.className) + ": no widget of field " + icon.field +
+                          " to give an icon";
+                m_Ok = false;
+                return;
+            }
+            node->children.push_back(
+                {"Icon", {SpriteOf(LookOf(icon.width, icon.height, 11), icon.sprite.c_str())}, {}});
+            node->children.back().position = {icon.x, icon.y, 0.0f};
+        }
+    }
+
     static LayoutNode* FindNode(LayoutNode& at, const std::string& name) {
         for (LayoutNode& child : at.children) {
             if (child.name == name)
@@ -913,6 +933,17 @@ private:
              {}});
     }
 
+    // The face a toggle shows while on: the lit twin of its face's sprite, gold by default.
+    static const char* OnFaceOf(const std::string& face) {
+        static const std::map<std::string, const char*> twins = {
+            {"TabOff", "TabOn"},
+            {"ui_btnS_off", "ui_btnS_on"},
+            {"ui_btn_nav01_off", "ui_btn_nav01_on"},
+            {"ui_btn_nav02_off", "ui_btn_nav02_on"}};
+        const auto twin = twins.find(face);
+        return twin != twins.end() ? twin->second : "Button";
+    }
+
     static WidgetLook LookOf(int32_t width, int32_t height, int32_t depth) {
         WidgetLook look;
         look.width = width;
@@ -928,13 +959,20 @@ private:
         case ViewPart::Button:
         case ViewPart::Toggle: {
             // The control first (what the views refer to), then its face and the box the event
-            // camera hits.
+            // camera hits. A toggle's "on" face lies over it (its active sprite), clear while
+            // the toggle is off.
+            size_t activeAt = 0;
+            const size_t control = node.components.size();
+            const Settings toggleSettings = {
+                {"activeSprite",
+                 [&](FieldRecord& r, const char* n) { activeAt = r.Reference(n, 0, 0); }},
+            };
             if (part == ViewPart::Button)
                 node.components.push_back(
                     Kit("UIButton", kPrefabWidgetKitNamespace, ButtonFields, kButtonSettings));
             else
                 node.components.push_back(
-                    Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, kNoSettings));
+                    Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, toggleSettings));
             WidgetLook face = LookOf(140, 44, 2);
             face.fitCollider = true;
             const char* faceSprite = "ButtonBlue";
@@ -953,8 +991,16 @@ private:
             node.components.push_back(Sprite(face, faceSprite));
             node.components.push_back(
                 BoxColliderOf(static_cast<float>(face.width), static_cast<float>(face.height)));
+            if (part == ViewPart::Toggle) {
+                WidgetLook on = face;
+                on.fitCollider = false;
+                on.color.a = 0.0f;
+                ++on.depth;
+                node.children.push_back({"Active", {SpriteOf(on, OnFaceOf(faceSprite))}, {}});
+                node.components[control].references.push_back({activeAt, path + "/Active", 0});
+            }
             AddCaption(node, face);
-            return 0;
+            return control;
         }
         case ViewPart::Label:
             node.components.push_back(Label(LookOf(150, 28, 4)));
@@ -1285,9 +1331,11 @@ private:
             record.Named(field.name);
             AppendInt32(view.fields, 0);
             return;
-        case ViewPart::Text:
-            record.String(field.name, "");
+        case ViewPart::Text: {
+            const auto text = m_Declared.texts.find(field.name);
+            record.String(field.name, text != m_Declared.texts.end() ? text->second : "");
             return;
+        }
         case ViewPart::Flag:
             record.Bool(field.name, true);
             return;

@@ -151,6 +151,16 @@ struct FieldCaption {
     int32_t fontSize = 22;
 };
 
+// An atlas sprite on a field's widget (a screen layout's icon): a stat's icon beside its value.
+struct FieldIcon {
+    std::string field;
+    std::string sprite;
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t width = 32;
+    int32_t height = 32;
+};
+
 struct ViewPrefabDeclaration {
     std::string path; // the resource path, also the root object's name
     const char* className;
@@ -189,6 +199,10 @@ struct ViewPrefabDeclaration {
     std::vector<FieldCaption> captions = {};
     // A title along the frame's top (the screen layout's; none when its text is empty).
     FieldCaption title = {};
+    // Sprites on the fields' widgets (the screen layout's icons).
+    std::vector<FieldIcon> icons = {};
+    // The stored texts (text fields) the view is given, by field name; the others are empty.
+    std::map<std::string, std::string> texts = {};
 };
 
 // `declared` with its fields' own places.

@@ -3,14 +3,20 @@
 // widgets that show a picture of their own prefab.
 #include "SampleArt.h"
 #include "SampleAtlas.h"
+#include "SampleContent.h"
 #include "SamplePvePrefabs.h"
+#include "SampleReference.h"
 #include "SampleReferenceBosses.h"
+#include "SampleStorePrefabs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,7 +170,8 @@ TEST(SampleArtTest, PicturesTheRecordsNameAreDeclaredAndRegistered) {
         EXPECT_EQ(picture.pixels.size(), size_t(picture.width) * size_t(picture.height) * 4);
     }
     for (const char* registry :
-         {sample_content::kCharacterRegistry, sample_content::kBackgroundRegistry})
+         {sample_content::kCharacterRegistry, sample_content::kBackgroundRegistry,
+          sample_content::kFactionRegistry})
         EXPECT_NE(declarations.find(std::string("<Group name=\"") + registry + "\" />"),
                   std::string::npos)
             << registry;
@@ -222,6 +229,151 @@ TEST(SampleArtTest, ThePictureGoesOnItsTextureWidget) {
     EXPECT_NE(error.find("Plain has no texture widget"), std::string::npos) << error;
     EXPECT_FALSE(sample_content::ShowPictureOnChild(root, "Missing", city, error));
     EXPECT_NE(error.find("no Missing"), std::string::npos) << error;
+}
+
+// The value of each record's attribute, for every record of the class in the sample's document.
+std::vector<std::pair<std::string, std::string>>
+RecordValues(const std::string& xml, const std::string& refClass, const std::string& attribute) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string mark = "refClass=\"" + refClass + "\"";
+    for (size_t at = xml.find(mark); at != std::string::npos; at = xml.find(mark, at + 1)) {
+        const size_t start = xml.rfind('<', at), end = xml.find("/>", at);
+        const auto value = [&](const std::string& name) -> std::string {
+            const std::string key = " " + name + "=\"";
+            const size_t from = xml.find(key, start);
+            if (from == std::string::npos || from > end)
+                return "";
+            const size_t begin = from + key.size();
+            return xml.substr(begin, xml.find('"', begin) - begin);
+        };
+        out.emplace_back(value("id"), value(attribute));
+    }
+    return out;
+}
+
+// What the screens show of a record is there to show: each player class's picture on its plate
+// and its icon, each gear's icon, each faction's picture in the carousel's registry, and each
+// box's name in the catalogue (rows that would read "_" or show an empty square otherwise).
+TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    std::set<std::string> pictures;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        pictures.insert(picture.name);
+    const std::string factions = sample_content::FactionRegistryText();
+    const std::string catalogue = sample_content::CatalogueText("en");
+    enum class Kind { Picture, FolderPicture, Sprite, FactionCrop, Name };
+    const struct {
+        const char* refClass;
+        const char* attribute;
+        Kind kind;
+        size_t atLeast;
+    } cases[] = {
+        {"PlayerClassRef", "art", Kind::Picture, 3},
+        {"PlayerClassRef", "icon", Kind::Sprite, 3},
+        {"GearRef", "icon", Kind::Picture, 10},
+        {"GearRef", "icon", Kind::FolderPicture, 10},
+        {"FactionRef", "icon", Kind::FactionCrop, 4},
+        {"FactionRef", "icon", Kind::Picture, 4},
+        {"MysteryBoxRef", "nameId", Kind::Name, 5},
+        {"MysteryBoxRef", "descriptionId", Kind::Name, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.refClass) + "." + c.attribute);
+        std::set<std::string> values;
+        for (const auto& [id, value] : RecordValues(xml, c.refClass, c.attribute)) {
+            if (c.kind == Kind::Name && c.attribute == std::string("descriptionId") &&
+                value.empty())
+                continue; // a box may go without a description
+            SCOPED_TRACE(id);
+            ASSERT_FALSE(value.empty());
+            values.insert(value);
+            switch (c.kind) {
+            case Kind::Picture:
+                EXPECT_TRUE(pictures.count(value)) << value;
+                break;
+            case Kind::FolderPicture: // the screens that look in the gear folder
+                EXPECT_TRUE(pictures.count("Gear/" + value)) << value;
+                break;
+            case Kind::Sprite:
+                EXPECT_NE(sample_content::FindAtlasSprite(value), nullptr) << value;
+                break;
+            case Kind::FactionCrop:
+                for (const std::string type : {"full", "head"})
+                    EXPECT_NE(factions.find("{\"id\":\"" + value + "\",\"type\":\"" + type +
+                                            "\",\"filename\":\"" + value + "\""),
+                              std::string::npos)
+                        << value << " " << type;
+                break;
+            case Kind::Name: {
+                const size_t key = catalogue.find("msgid \"" + value + "\"\nmsgstr \"");
+                ASSERT_NE(key, std::string::npos) << value;
+                EXPECT_NE(catalogue[catalogue.find("msgstr \"", key) + 8], '"') << value;
+                break;
+            }
+            }
+        }
+        if (c.kind == Kind::Name)
+            EXPECT_GE(RecordValues(xml, c.refClass, c.attribute).size(), c.atLeast);
+        else
+            EXPECT_GE(values.size(), c.kind == Kind::Sprite ? 3u : c.atLeast);
+    }
+    // Each class of a family has its own picture, and the families' pictures differ.
+    std::set<std::string> arts;
+    for (const auto& [id, art] : RecordValues(xml, "PlayerClassRef", "art"))
+        EXPECT_TRUE(arts.insert(art).second) << id << " shares " << art;
+}
+
+// Every gear class and player-class family draws a picture of its own, and every rarity a plate
+// of its own colour: no two alike.
+TEST(SampleArtTest, GearAndClassPicturesDifferByWhatTheyShow) {
+    std::map<std::string, const ArtPicture*> byName;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        byName[picture.name] = &picture;
+    const char* distinct[] = {"gear_gadget_icon",
+                              "gear_vehicle_icon",
+                              "gear_clothes_icon",
+                              "gear_handgun_icon",
+                              "gear_special_icon",
+                              "gear_melee_icon",
+                              "class_infiltrator_1",
+                              "class_analyst_1",
+                              "class_handler_1",
+                              "class_infiltrator_2",
+                              "gear_scope_icon",
+                              "gear_rifle_icon",
+                              sample_content::kMysteryBoxPicture};
+    for (size_t i = 0; i < std::size(distinct); ++i) {
+        ASSERT_TRUE(byName.count(distinct[i])) << distinct[i];
+        const ArtPicture& a = *byName[distinct[i]];
+        EXPECT_EQ(a.pixels.size(), size_t(a.width) * size_t(a.height) * 4) << a.name;
+        // Drawn: its middle is not clear.
+        EXPECT_GT(PixelAt(a.pixels, a.width, a.height, a.width / 2, a.height / 2).a, 0) << a.name;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(a.pixels, byName[distinct[j]]->pixels) << a.name << " = " << distinct[j];
+    }
+}
+
+// A gear box's row shows the crate in the middle of its pictures (its portraits' widgets are
+// empty: a box of gear names none).
+TEST(SampleArtTest, AGearBoxsRowShowsItsCrate) {
+    std::vector<sample_content::ViewPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleStorePrefabs(prefabs, error)) << error;
+    const auto row = std::find_if(prefabs.begin(), prefabs.end(),
+                                  [](const auto& p) { return p.path == "MysteryBoxStoreItem"; });
+    ASSERT_NE(row, prefabs.end());
+    const ArtPicture crate = sample_content::MysteryBoxPicture();
+    for (const char* field : {"IconCenter", "IconLeft", "IconRight"}) {
+        SCOPED_TRACE(field);
+        const auto node =
+            std::find_if(row->root.children.begin(), row->root.children.end(),
+                         [field](const sample_content::LayoutNode& n) { return n.name == field; });
+        ASSERT_NE(node, row->root.children.end());
+        const bool centre = std::string(field) == "IconCenter";
+        ASSERT_EQ(node->materials.size(), centre ? 1u : 0u);
+        if (centre)
+            EXPECT_EQ(node->materials[0].pixels, crate.pixels);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,8 +27,9 @@ ViewPrefabDeclaration Fixture() {
                                    {{"okButton", ViewPart::Button},
                                     {"nameLabel", ViewPart::Label},
                                     {"Group", ViewPart::Object},
-                                    {"List", ViewPart::CustomScrollView}},
-                                   {"okButton", "nameLabel", "Group", "List"}};
+                                    {"List", ViewPart::CustomScrollView},
+                                    {"iconName", ViewPart::Text}},
+                                   {"okButton", "nameLabel", "Group", "List", "iconName"}};
     return declared;
 }
 
@@ -44,7 +46,9 @@ TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
                                       "overflow=grow # after a place\n"
                                       "place List 0 0 500 200 clip behind\n"
                                       "place okButton 12 -22 210 52\n"
-                                      "caption Group at=4,-6 size=180,40 font=24 \"Group one\"\n",
+                                      "caption Group at=4,-6 size=180,40 font=24 \"Group one\"\n"
+                                      "icon Group IconAttack at=-30,2 size=24,20\n"
+                                      "text iconName \"IconDefence\"\n",
                                       error))
         << error;
     EXPECT_EQ(declared.width, 600.0f);
@@ -68,6 +72,14 @@ TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
     EXPECT_EQ(declared.captions[0].key, "IDS_CAPTION_FIXTURE_DIALOG_GROUP");
     EXPECT_EQ(declared.captions[0].x, 4.0f);
     EXPECT_EQ(declared.captions[0].height, 40);
+    ASSERT_EQ(declared.icons.size(), 1u);
+    EXPECT_EQ(declared.icons[0].field, "Group");
+    EXPECT_EQ(declared.icons[0].sprite, "IconAttack");
+    EXPECT_EQ(declared.icons[0].x, -30.0f);
+    EXPECT_EQ(declared.icons[0].y, 2.0f);
+    EXPECT_EQ(declared.icons[0].width, 24);
+    EXPECT_EQ(declared.icons[0].height, 20);
+    EXPECT_EQ(declared.texts, (std::map<std::string, std::string>{{"iconName", "IconDefence"}}));
 }
 
 TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
@@ -90,6 +102,14 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"scroll Group 0\n", "fixture.layout:1: scroll CONTENT X Y"},
         {"scroll Group 0 high\n", "fixture.layout:1: scroll CONTENT X Y"},
         {"scroll okButton 0 0\n", "fixture.layout:1: FixtureView scrolls no content okButton"},
+        {"icon Group\n", "fixture.layout:1: icon FIELD SPRITE"},
+        {"icon Missing IconAttack\n", "fixture.layout:1: FixtureView has no field Missing"},
+        {"icon Group NoSuchSprite\n", "fixture.layout:1: no atlas sprite NoSuchSprite"},
+        {"icon Group IconAttack size=0,10\n", "fixture.layout:1: unknown icon option size=0,10"},
+        {"icon Group IconAttack glow\n", "fixture.layout:1: unknown icon option glow"},
+        {"text iconName IconAttack\n", "fixture.layout:1: text FIELD \"TEXT\""},
+        {"text nameLabel \"IconAttack\"\n", "fixture.layout:1: FixtureView has no stored text"},
+        {"text missing \"IconAttack\"\n", "fixture.layout:1: FixtureView has no stored text"},
     };
     for (const auto& c : cases) {
         ViewPrefabDeclaration declared = Fixture();

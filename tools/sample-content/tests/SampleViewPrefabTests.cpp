@@ -1,11 +1,13 @@
 // The windows the general view builder gives the panels it lays out: a list's panel clips softly
 // to the view's frame, a plain panel keeps the kit's own unclipped window.
+#include "SampleScreenLayouts.h"
 #include "SampleViewPrefab.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Widgets/UIWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +178,107 @@ TEST(SampleViewPrefab, AScaledListsWindowCoversTheSameRectangle) {
     const std::vector<uint8_t> before = fields;
     ScalePanelWindow(fields, 0.0f);
     EXPECT_EQ(fields, before);
+}
+
+// Whether the stored bytes hold the text (a stored string: its bytes after its length).
+bool Holds(const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+const LayoutComponent* ComponentOn(const LayoutNode& node, const char* className) {
+    for (const LayoutComponent& component : node.components)
+        if (component.className && std::strcmp(component.className, className) == 0)
+            return &component;
+    return nullptr;
+}
+
+float AlphaOf(const LayoutComponent& widget) {
+    float alpha = 0.0f;
+    std::memcpy(&alpha, widget.fields.data() + 12, sizeof alpha);
+    return alpha;
+}
+
+// A toggle carries its "on" face over its face, clear until the toggle is on: the lit twin of a
+// laid-out off face, gold otherwise; the toggle's active sprite is that face. A button has none.
+TEST(SampleViewPrefab, AToggleShowsItsOnFaceOnlyWhileOn) {
+    ViewPrefabDeclaration declared{"TabsView",
+                                   "TabsView",
+                                   "",
+                                   {{"GoldButtonView", ViewPart::Toggle},
+                                    {"GeneralToggle", ViewPart::Toggle},
+                                    {"CloseButton", ViewPart::Button}},
+                                   {"GoldButtonView", "GeneralToggle", "CloseButton"}};
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "tabs.layout",
+                                      "place GoldButtonView 0 100 200 50 sprite=TabOff depth=4\n"
+                                      "place GeneralToggle 0 0 120 44\n",
+                                      error))
+        << error;
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab prefab;
+    ASSERT_TRUE(BuildViewPrefab(declared, classes, prefab, error)) << error;
+    const struct {
+        const char* field;
+        const char* onFace;
+    } cases[] = {{"GoldButtonView", "TabOn"}, {"GeneralToggle", "Button"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const LayoutNode* node = Child(prefab.root, c.field);
+        ASSERT_NE(node, nullptr);
+        const LayoutNode* on = Child(*node, "Active");
+        ASSERT_NE(on, nullptr);
+        const LayoutComponent* face = ComponentOn(*on, "UISprite");
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(Holds(face->fields, c.onFace));
+        EXPECT_EQ(AlphaOf(*face), 0.0f);
+        const LayoutComponent* toggle = ComponentOn(*node, "UIToggle");
+        ASSERT_NE(toggle, nullptr);
+        const bool refersToIt = std::any_of(
+            toggle->references.begin(), toggle->references.end(), [&c](const LayoutReference& r) {
+                return r.node == std::string(c.field) + "/Active" && r.component == 0;
+            });
+        EXPECT_TRUE(refersToIt);
+    }
+    const LayoutNode* button = Child(prefab.root, "CloseButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Child(*button, "Active"), nullptr);
+}
+
+// A layout's icon puts an atlas sprite on its field's widget where it says; its text lines give
+// the view's stored texts (the others stay empty).
+TEST(SampleViewPrefab, LaidOutIconsAndTextsAreStored) {
+    ViewPrefabDeclaration declared{"StatsView",
+                                   "StatsView",
+                                   "",
+                                   {{"attackPlate", ViewPart::Sprite},
+                                    {"AttackSpriteName", ViewPart::Text},
+                                    {"OtherSpriteName", ViewPart::Text}},
+                                   {"attackPlate", "AttackSpriteName", "OtherSpriteName"}};
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "stats.layout",
+                                      "place attackPlate 20 60 150 32\n"
+                                      "icon attackPlate IconAttack at=-57,2 size=28,26\n"
+                                      "text AttackSpriteName \"IconDefence\"\n",
+                                      error))
+        << error;
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab prefab;
+    ASSERT_TRUE(BuildViewPrefab(declared, classes, prefab, error)) << error;
+    const LayoutNode* plate = Child(prefab.root, "attackPlate");
+    ASSERT_NE(plate, nullptr);
+    const LayoutNode* icon = Child(*plate, "Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->position.x, -57.0f);
+    EXPECT_EQ(icon->position.y, 2.0f);
+    const LayoutComponent* sprite = ComponentOn(*icon, "UISprite");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(Holds(sprite->fields, "IconAttack"));
+    const LayoutComponent* view = ComponentOn(prefab.root, "StatsView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Holds(view->fields, "IconDefence"));
+    EXPECT_FALSE(Holds(view->fields, "IconAttack"));
 }
 
 } // namespace TARNWICK_TEST_UNIT

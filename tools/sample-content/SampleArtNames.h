@@ -1,0 +1,50 @@
+#pragma once
+// The names the sample's records give its generated pictures and icons, shared by the catalogue
+// that names them and the art that draws them under those names.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace sample_content {
+
+// The player classes' families, in the order a class's tag chooses them ("tag_<n>": family n
+// modulo three): the catalogue's key of their names ("IDS_<name>_<rank>"), the picture their
+// classes show on the class shop's plates ("<art>_<rank>", the record's "art") and the atlas
+// sprite of their icon (the record's "icon"). Each family has pictures for kPlayerClassRanks.
+struct PlayerClassFamily {
+    const char* name;
+    const char* art;
+    const char* icon;
+};
+inline constexpr PlayerClassFamily kPlayerClassFamilies[] = {
+    {"INFILTRATOR", "class_infiltrator", "IconStealth"},
+    {"ANALYST", "class_analyst", "IconAP"},
+    {"HANDLER", "class_handler", "IconDefence"}};
+inline constexpr int32_t kPlayerClassRanks = 2;
+// The picture of the family's class of that rank (from 1).
+inline std::string PlayerClassArt(size_t family, int32_t rank) {
+    return std::string(kPlayerClassFamilies[family % std::size(kPlayerClassFamilies)].art) + "_" +
+           std::to_string(rank);
+}
+
+// The icon of a gear record without one ("<id>_icon"): the picture its rows show, drawn for its
+// gear class and rarity.
+inline std::string GearIcon(const std::string& gearId) {
+    return gearId + "_icon";
+}
+
+// The factions' big pictures: their records' "bigIcon" (the opening's cards show them).
+inline constexpr const char* kFactionPictures[] = {"love", "duty", "tech", "death"};
+
+// The icon of a faction record without one ("<id>_crest"): its crest, which the factions
+// screen's carousel and its assistance dialog show.
+inline std::string FactionCrest(const std::string& factionId) {
+    return factionId + "_crest";
+}
+
+// The crate a gear box's row shows (see MysteryBoxPicture).
+inline constexpr const char* kMysteryBoxPicture = "mbox_crate";
+
+} // namespace sample_content

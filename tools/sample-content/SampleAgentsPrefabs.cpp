@@ -281,14 +281,11 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                            {{"AgentSlots", EvolutionSlotDeclaration(), 3, 220.0f}}),
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
-                                     900.0f, 640.0f, true),
-                // A gear item: its icon in its rarity's frame, the whole item its button.
-                WithPlaced(SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView",
-                                                agents::kAgentsNamespace, VORN_GEARVIEW_FIELDS,
-                                                120.0f, 120.0f, false),
-                           {{"RarityFrame", 0.0f, 0.0f, 116, 116},
-                            {"Icon", 0.0f, 0.0f, 96, 96},
-                            {"OpenButton", 0.0f, 0.0f, 116, 116}}),
+                                     1200.0f, 340.0f, true),
+                // The dossier and its gear item are laid out by their layout files
+                // (layouts/AgentsDossierView.layout, layouts/AgentGearView.layout).
+                SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
+                                     VORN_GEARVIEW_FIELDS, 110.0f, 110.0f, false),
                 SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
                                      agents::GearEffectDetails::kGearEffectDetailsNamespace,
                                      VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
@@ -298,10 +295,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                      VORN_SLOTBONUSVIEW_FIELDS, 640.0f, 400.0f, true),
                 SAMPLE_AGENTS_PREFAB("AgentChoicesDialog", "AgentChoicesListView",
                                      agents::AgentChoicesList::kAgentChoicesListNamespace,
-                                     VORN_AGENTCHOICESLISTVIEW_FIELDS, 900.0f, 600.0f, true),
+                                     VORN_AGENTCHOICESLISTVIEW_FIELDS, 1100.0f, 340.0f, true),
                 SAMPLE_AGENTS_PREFAB("AgentForEvolutionItemView", "AgentForEvolutionItemView",
                                      agents::AgentChoicesList::kAgentChoicesListNamespace,
-                                     VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 300.0f, false),
+                                     VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 250.0f, false),
                 SAMPLE_AGENTS_PREFAB("AgentTrainingSuccessView", "AgentTrainingSuccessView",
                                      agents::AgentTrainingSuccess::kNamespace,
                                      VORN_AGENTTRAININGSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
@@ -339,7 +336,8 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
             // What the shell opens as dialogs: they carry its slide.
             AgentsDialogPaths()),
         {{"AgentAssignView", "ItemsRoot", "ItemsScrollGrid"},
-         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"}});
+         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"},
+         {"AgentChoicesDialog", "ItemsRoot", "VisibilityProvider"}});
     return declarations;
 }
 

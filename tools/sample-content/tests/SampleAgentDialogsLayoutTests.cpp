@@ -59,8 +59,8 @@ struct Box {
 Box RootBoxOf(const ViewPrefabDeclaration& declared, const PlacedField& place) {
     float x = place.x, y = place.y;
     if (!place.under.empty())
-        if (const PlacedField* parent = PlaceOf(declared, place.under); parent &&
-                                                                        !parent->clipsToPlace) {
+        if (const PlacedField* parent = PlaceOf(declared, place.under);
+            parent && !parent->clipsToPlace) {
             x += parent->x;
             y += parent->y;
         }
@@ -70,8 +70,8 @@ Box RootBoxOf(const ViewPrefabDeclaration& declared, const PlacedField& place) {
 }
 
 bool Inside(const Box& inner, const Box& outer) {
-    return inner.left >= outer.left && inner.right <= outer.right &&
-           inner.bottom >= outer.bottom && inner.top <= outer.top;
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -123,8 +123,8 @@ void ExpectLaidOutInItsFrame(const ViewPrefabDeclaration& declared,
 TEST(SampleAgentDialogsLayout, EachDialogFitsItsFrame) {
     // The dossier shows one of its actions at a time (its mode and the agent's state choose
     // it), the heal and buy prices on their buttons' rows.
-    const std::set<std::string> actions = {"AssignButton", "HealButton",        "BuyButton",
-                                           "OkButton",     "HealingPriceLabel", "PriceLabel",
+    const std::set<std::string> actions = {"AssignButton",     "HealButton",        "BuyButton",
+                                           "OkButton",         "HealingPriceLabel", "PriceLabel",
                                            "RemainingSecLabel"};
     const struct {
         const char* path;
@@ -166,7 +166,7 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
         ASSERT_NE(place, nullptr) << c.field;
         EXPECT_EQ(place->under, c.under) << c.field;
     }
-    // The gear row: whole items side by side in the clipped window, the first at its left.
+    // The gear row: four whole items side by side fit the clipped window.
     const ViewPrefabDeclaration item = LaidOut("AgentGearView");
     const PlacedField* window = PlaceOf(dossier, "ScrollView");
     const PlacedField* grid = PlaceOf(dossier, "GearGrid");

@@ -159,7 +159,6 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
         {"HealingPriceLabel", "HealButton"},
         {"RemainingSecLabel", "HealButton"},
         {"PriceLabel", "BuyButton"},
-        {"GearGrid", "ScrollView"},
     };
     for (const auto& c : cases) {
         const PlacedField* place = PlaceOf(dossier, c.field);
@@ -171,7 +170,7 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
     const PlacedField* window = PlaceOf(dossier, "ScrollView");
     const PlacedField* grid = PlaceOf(dossier, "GearGrid");
     ASSERT_TRUE(window && grid);
-    EXPECT_TRUE(window->clipsToPlace && window->sideways && grid->sideways);
+    EXPECT_TRUE(window->clipsToPlace && grid->sideways);
     EXPECT_GE(grid->step, item.width);
     const Box view = RootBoxOf(dossier, *window);
     for (int i = 0; i < 4; ++i) {

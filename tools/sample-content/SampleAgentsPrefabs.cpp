@@ -282,10 +282,14 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
                                      1200.0f, 340.0f, true),
-                // The dossier and its gear item are laid out by their layout files
-                // (layouts/AgentsDossierView.layout, layouts/AgentGearView.layout).
-                SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView", agents::kAgentsNamespace,
-                                     VORN_GEARVIEW_FIELDS, 110.0f, 110.0f, false),
+                // Laid out by its layout file (layouts/AgentsDossierView.layout). A gear item:
+                // its icon in its rarity's frame, the item's button about its centre.
+                WithPlaced(SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView",
+                                                agents::kAgentsNamespace, VORN_GEARVIEW_FIELDS,
+                                                110.0f, 110.0f, false),
+                           {{"RarityFrame", 0.0f, 0.0f, 106, 106},
+                            {"Icon", 0.0f, 0.0f, 90, 90},
+                            {"OpenButton", 0.0f, 0.0f, 106, 106}}),
                 SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
                                      agents::GearEffectDetails::kGearEffectDetailsNamespace,
                                      VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),
@@ -295,10 +299,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                      VORN_SLOTBONUSVIEW_FIELDS, 640.0f, 400.0f, true),
                 SAMPLE_AGENTS_PREFAB("AgentChoicesDialog", "AgentChoicesListView",
                                      agents::AgentChoicesList::kAgentChoicesListNamespace,
-                                     VORN_AGENTCHOICESLISTVIEW_FIELDS, 1100.0f, 340.0f, true),
+                                     VORN_AGENTCHOICESLISTVIEW_FIELDS, 900.0f, 600.0f, true),
                 SAMPLE_AGENTS_PREFAB("AgentForEvolutionItemView", "AgentForEvolutionItemView",
                                      agents::AgentChoicesList::kAgentChoicesListNamespace,
-                                     VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 250.0f, false),
+                                     VORN_AGENTFOREVOLUTIONITEMVIEW_FIELDS, 240.0f, 300.0f, false),
                 SAMPLE_AGENTS_PREFAB("AgentTrainingSuccessView", "AgentTrainingSuccessView",
                                      agents::AgentTrainingSuccess::kNamespace,
                                      VORN_AGENTTRAININGSUCCESSVIEW_FIELDS, 900.0f, 600.0f, true),
@@ -336,8 +340,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
             // What the shell opens as dialogs: they carry its slide.
             AgentsDialogPaths()),
         {{"AgentAssignView", "ItemsRoot", "ItemsScrollGrid"},
-         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"},
-         {"AgentChoicesDialog", "ItemsRoot", "VisibilityProvider"}});
+         {"AgentTrainingView", "ItemsRoot", "VisibilityProvider"}});
     return declarations;
 }
 

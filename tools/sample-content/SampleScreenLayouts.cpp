@@ -151,13 +151,6 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
         place.under = value;
         return !value.empty() || (why = "an empty field name", false);
     }
-    if (name == "columns") {
-        if (!Whole(value, place.columns) || place.columns < 1) {
-            why = "not a whole number of columns: " + option;
-            return false;
-        }
-        return true;
-    }
     if (name == "font" || name == "depth") {
         int32_t number = 0;
         if (!Whole(value, number)) {

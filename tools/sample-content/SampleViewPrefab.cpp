@@ -567,13 +567,10 @@ private:
 
     // A list of one cell of the placed field's size a line.
     void OneCellALine(Settings& settings) const {
-        const int32_t columns = std::max(m_Place->columns, 1);
-        const float width = static_cast<float>(m_Place->width) / static_cast<float>(columns);
+        const float width = static_cast<float>(m_Place->width);
         const float height =
             m_Place->step > 0.0f ? m_Place->step : static_cast<float>(m_Place->height);
-        settings["maxPerLine"] = [columns](FieldRecord& r, const char* n) {
-            SetInt(r, n, columns);
-        };
+        settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
         settings["cellWidth"] = [width](FieldRecord& r, const char* n) { r.Float(n, width); };
         settings["cellHeight"] = [height](FieldRecord& r, const char* n) { r.Float(n, height); };
     }
@@ -1045,10 +1042,7 @@ private:
             Settings settings = kGridScrollSettings;
             if (m_Place) {
                 const int32_t line = m_Place->height;
-                const int32_t columns = std::max(m_Place->columns, 1);
-                settings["maxPerLine"] = [columns](FieldRecord& r, const char* n) {
-                    SetInt(r, n, columns);
-                };
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
                 settings["cellSize"] = [line](FieldRecord& r, const char* n) {
                     SetInt(r, n, line);
                 };
@@ -1070,10 +1064,7 @@ private:
             Settings settings = kNestedVisibilitySettings;
             if (m_Place) {
                 const int32_t line = m_Place->height;
-                const int32_t columns = std::max(m_Place->columns, 1);
-                settings["maxPerLine"] = [columns](FieldRecord& r, const char* n) {
-                    SetInt(r, n, columns);
-                };
+                settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
                 settings["cellSize"] = [line](FieldRecord& r, const char* n) {
                     SetInt(r, n, line);
                 };

@@ -137,9 +137,6 @@ struct PlacedField {
     // A widget grid laying its cells out one a line, downwards, `step` apart (the place's width
     // each), instead of the builder's tiles in rows of three.
     bool lines = false;
-    // A placed virtual list's cells a line (0 or 1: one), the place's width shared among them:
-    // rows of cards in a window of whole rows.
-    int32_t columns = 0;
 };
 
 // A label reading a text of its own on a field's widget (a screen layout's caption).

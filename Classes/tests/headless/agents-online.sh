@@ -46,8 +46,8 @@ online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_butto
 online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \
   -tap APDistributionUIState:1089,407@30
 # The evolution tab's toggle (beside the main bar's title), its main slot, the
-# second card of the choices list's row (the second agent at level 1; the first agent's card comes
-# first), then each consume slot and the list's one card (the first agent's spare copies), then the
+# second row of the choices list (the second agent at level 1; the first agent's row comes first),
+# then each consume slot and the list's one row (the first agent's spare copies), then the
 # evolve button (below the slots). The steps follow one another: the list shows again without a
 # report, and each tap after a list has closed waits for its slide out. Before the training
 # below: the evolution spends two of the first agent's spare copies and leaves the two that
@@ -55,8 +55,8 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
-  -tap "$choices:537,411@30" -tap "$choices:667,266@60" -tap "$choices:276,411@60" \
-  -tap "$choices:896,266@60" -tap "$choices:276,411@60" -tap "$choices:667,453@60"
+  -tap "$choices:515,407@30" -tap "$choices:667,266@60" -tap "$choices:515,213@60" \
+  -tap "$choices:896,266@60" -tap "$choices:515,213@60" -tap "$choices:667,453@60"
 order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at

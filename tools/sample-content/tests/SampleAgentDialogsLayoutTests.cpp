@@ -1,4 +1,4 @@
-// The places of the agents' dossier, the agent picker and the agent choices, read from the
+// The places of the agents' dossier and the agent picker, read from the
 // prefabs' declarations with their layout files: each dialog fits the room under the main bar
 // without being shrunk, every widget stays in its frame (a widget under a group or a button
 // about that parent's place), no two texts that show together stand over each other, and the
@@ -132,7 +132,6 @@ TEST(SampleAgentDialogsLayout, EachDialogFitsItsFrame) {
     } cases[] = {
         {"AgentsDossierView", {actions}},
         {"AgentPicker", {}},
-        {"AgentChoicesDialog", {}},
     };
     for (const auto& c : cases)
         ExpectLaidOutInItsFrame(LaidOut(c.path), c.apart);
@@ -182,9 +181,8 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
     }
 }
 
-// The lists' windows hold whole rows: the picker's two rows of its pitch, the choices' one row
-// of four cards, each card the width its cell gets.
-TEST(SampleAgentDialogsLayout, TheListsShowWholeRows) {
+// The picker's window holds whole rows: two or more of its pitch.
+TEST(SampleAgentDialogsLayout, ThePickerShowsWholeRows) {
     const ViewPrefabDeclaration picker = LaidOut("AgentPicker");
     const PlacedField* scroll = PlaceOf(picker, "ItemsScroll");
     ASSERT_NE(scroll, nullptr);
@@ -193,29 +191,6 @@ TEST(SampleAgentDialogsLayout, TheListsShowWholeRows) {
     const float rows = static_cast<float>(scroll->height) / scroll->step;
     EXPECT_EQ(rows, static_cast<float>(static_cast<int>(rows)));
     EXPECT_GE(rows, 2.0f);
-
-    const ViewPrefabDeclaration choices = LaidOut("AgentChoicesDialog");
-    const ViewPrefabDeclaration card = LaidOut("AgentForEvolutionItemView");
-    const PlacedField* window = PlaceOf(choices, "VisibilityProvider");
-    const PlacedField* content = PlaceOf(choices, "ItemsRoot");
-    ASSERT_TRUE(window && content);
-    EXPECT_TRUE(window->clipsToPlace);
-    EXPECT_EQ(content->under, "VisibilityProvider");
-    EXPECT_EQ(window->columns, content->columns);
-    EXPECT_EQ(window->height, content->height);
-    EXPECT_EQ(static_cast<float>(window->height), card.height);
-    ASSERT_GT(content->columns, 1);
-    const float cell = static_cast<float>(content->width) / static_cast<float>(content->columns);
-    EXPECT_GE(cell, card.width);
-    // The first row's cards, from the content's origin (the first card's middle) rightwards.
-    const Box view = RootBoxOf(choices, *window);
-    for (int i = 0; i < content->columns; ++i) {
-        const float middle = content->x + cell * static_cast<float>(i);
-        EXPECT_TRUE(Inside({middle - card.width / 2.0f, content->y - card.height / 2.0f,
-                            middle + card.width / 2.0f, content->y + card.height / 2.0f},
-                           view))
-            << "card " << i;
-    }
 }
 
 } // namespace

@@ -281,14 +281,15 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                            {{"AgentSlots", EvolutionSlotDeclaration(), 3, 220.0f}}),
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
-                                     900.0f, 640.0f, true),
-                // A gear item: its icon in its rarity's frame, the whole item its button.
+                                     1200.0f, 340.0f, true),
+                // Laid out by its layout file (layouts/AgentsDossierView.layout). A gear item:
+                // its icon in its rarity's frame, the item's button about its centre.
                 WithPlaced(SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView",
                                                 agents::kAgentsNamespace, VORN_GEARVIEW_FIELDS,
-                                                120.0f, 120.0f, false),
-                           {{"RarityFrame", 0.0f, 0.0f, 116, 116},
-                            {"Icon", 0.0f, 0.0f, 96, 96},
-                            {"OpenButton", 0.0f, 0.0f, 116, 116}}),
+                                                110.0f, 110.0f, false),
+                           {{"RarityFrame", 0.0f, 0.0f, 106, 106},
+                            {"Icon", 0.0f, 0.0f, 90, 90},
+                            {"OpenButton", 0.0f, 0.0f, 106, 106}}),
                 SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
                                      agents::GearEffectDetails::kGearEffectDetailsNamespace,
                                      VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),

@@ -135,28 +135,14 @@ std::shared_ptr<const ViewPrefabDeclaration> AgentPickerRow() {
     return Shared(std::move(row));
 }
 
-// The picker about its centre: the list of rows from the top of its window of four lines,
-// assign and close below it. The row the list copies hangs far
-// below the dialog, out of sight and out of reach of a touch.
+// The picker, its rows copied from the row it holds: laid out by its layout file
+// (layouts/AgentPicker.layout), which shows the rows in a window of whole rows.
 ViewPrefabDeclaration AgentPicker() {
-    ViewPrefabDeclaration declared = WithNested(
-        WithPlaced(SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
+    ViewPrefabDeclaration declared =
+        WithNested(SAMPLE_COMMON_PREFAB("AgentPicker", "AgentPickerView",
                                         common::Agents::AgentPicker::kNamespace,
-                                        VORN_AGENTPICKERVIEW_FIELDS, 1000.0f, 600.0f, true),
-                   {
-                       {.field = "ItemsScroll",
-                        .x = 0.0f,
-                        .y = -14.0f,
-                        .width = kPickerRowWidth,
-                        .height = 4 * kPickerRowPitch,
-                        .step = static_cast<float>(kPickerRowPitch),
-                        .clipsToPlace = true},
-                       {"ItemsGrid", 0.0f, 0.0f, kPickerRowWidth, kPickerRowPitch},
-                       {"ItemPrefab", 0.0f, -4000.0f},
-                       {"AssignButton", -90.0f, -250.0f},
-                       {"CloseButton", 90.0f, -250.0f},
-                   }),
-        {{"ItemPrefab", AgentPickerRow()}});
+                                        VORN_AGENTPICKERVIEW_FIELDS, 980.0f, 340.0f, true),
+                   {{"ItemPrefab", AgentPickerRow()}});
     declared.scrolled = {{"ItemsGrid", "ItemsScroll"}};
     return declared;
 }

@@ -20,27 +20,27 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 agents_button=94,599
 profile_button=68,57
 # The wound lasts seven minutes from the first login (this group's first run): the heal comes
-# first. The third card (the wounded agent) opens its dossier, whose heal button opens the heal
-# dialog.
+# first. The third card (the wounded agent) opens its dossier, whose heal button (at the bottom
+# right, where the dossier's one action shows) opens the heal dialog.
 online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,348@30
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1146,521@30
 player_id=$(logged_in_player)
 # The heal dialog's heal button (the price is below the new player's money: it heals at once)
 # closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
 # dialog's: the screen shows again without a report), once the backend has passed the heal.
 heal=HealAgentUIState
 online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:729,348@30 \
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1146,521@30 \
   -tap "$heal:667,220@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
   -tap "$heal:985,608@60"
 order_passed "$player_id" PurchaseAgentHealOrder
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
 online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:473,608@60
-# The first agent's dossier shows its gear bonus's item; the item's button (about its centre)
-# opens the gear's effects.
+# The first agent's dossier shows its gear bonus's item, the first of the gear row at the
+# right; the item's button (about its centre) opens the gear's effects.
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:548,430@30
+  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:889,333@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
 # The first stat item's stat button (the right one of its two) opens that stat's effects.
 online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \

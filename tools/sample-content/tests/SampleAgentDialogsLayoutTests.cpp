@@ -1,0 +1,197 @@
+// The places of the agents' dossier and the agent picker, read from the
+// prefabs' declarations with their layout files: each dialog fits the room under the main bar
+// without being shrunk, every widget stays in its frame (a widget under a group or a button
+// about that parent's place), no two texts that show together stand over each other, and the
+// lists show whole rows in their windows.
+#include "SampleAgentsPrefabs.h"
+#include "SampleCommonScreensPrefabs.h"
+#include "SampleDialogSlide.h"
+#include "SampleScreenLayouts.h"
+#include "SampleViewPrefab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TARNWICK_TEST_UNIT {
+namespace {
+
+using namespace sample_content;
+
+ViewPrefabDeclaration LaidOut(const std::string& path) {
+    std::vector<ViewPrefabDeclaration> all = SampleAgentsPrefabDeclarations();
+    for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations())
+        all.push_back(declared);
+    auto found = std::find_if(all.begin(), all.end(),
+                              [&path](const ViewPrefabDeclaration& d) { return d.path == path; });
+    if (found == all.end()) {
+        ADD_FAILURE() << "no prefab " << path;
+        return {};
+    }
+    ViewPrefabDeclaration declared = *found;
+    std::string error;
+    EXPECT_TRUE(ApplyScreenLayout(declared, error)) << error;
+    return declared;
+}
+
+const PlacedField* PlaceOf(const ViewPrefabDeclaration& declared, const std::string& field) {
+    const auto found = std::find_if(declared.placed.begin(), declared.placed.end(),
+                                    [&field](const PlacedField& p) { return p.field == field; });
+    return found == declared.placed.end() ? nullptr : &*found;
+}
+
+ViewPart PartOf(const ViewPrefabDeclaration& declared, const std::string& field) {
+    for (const ViewPartField& f : declared.fields)
+        if (field == f.name)
+            return f.part;
+    return ViewPart::NotStored;
+}
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+// A centred place's rectangle about the root: a place under another field's child is about
+// that field's place (a clipped scroll view's object stays at the root's origin).
+Box RootBoxOf(const ViewPrefabDeclaration& declared, const PlacedField& place) {
+    float x = place.x, y = place.y;
+    if (!place.under.empty())
+        if (const PlacedField* parent = PlaceOf(declared, place.under);
+            parent && !parent->clipsToPlace) {
+            x += parent->x;
+            y += parent->y;
+        }
+    const float w = static_cast<float>(place.width) / 2.0f;
+    const float h = static_cast<float>(place.height) / 2.0f;
+    return {x - w, y - h, x + w, y + h};
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+           inner.top <= outer.top;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool Shows(ViewPart part) {
+    return part == ViewPart::Button || part == ViewPart::Toggle || part == ViewPart::Label ||
+           part == ViewPart::LocalizedLabel || part == ViewPart::Sprite ||
+           part == ViewPart::Texture || part == ViewPart::ProgressBar;
+}
+
+bool Reads(ViewPart part) {
+    return part == ViewPart::Button || part == ViewPart::Label || part == ViewPart::LocalizedLabel;
+}
+
+// `declared` fits the room a slid dialog gets (so the slide shrinks nothing), each widget it
+// shows has a place inside its frame, and no two of its texts overlap unless both belong to
+// one of `apart`'s sets: widgets the view never shows at once.
+void ExpectLaidOutInItsFrame(const ViewPrefabDeclaration& declared,
+                             const std::vector<std::set<std::string>>& apart) {
+    SCOPED_TRACE(declared.path);
+    EXPECT_LE(declared.height, RoomUnderTheMainBar());
+    const Box frame{-declared.width / 2.0f, -declared.height / 2.0f, declared.width / 2.0f,
+                    declared.height / 2.0f};
+    for (const ViewPartField& field : declared.fields) {
+        if (!Shows(field.part))
+            continue;
+        const PlacedField* place = PlaceOf(declared, field.name);
+        ASSERT_NE(place, nullptr) << field.name << " has no place";
+        EXPECT_EQ(place->pivot, LookPivot::Center) << field.name;
+        EXPECT_TRUE(Inside(RootBoxOf(declared, *place), frame)) << field.name;
+    }
+    const auto exclusive = [&apart](const std::string& a, const std::string& b) {
+        return std::any_of(apart.begin(), apart.end(), [&](const std::set<std::string>& s) {
+            return s.count(a) && s.count(b);
+        });
+    };
+    for (const PlacedField& a : declared.placed)
+        for (const PlacedField& b : declared.placed) {
+            if (&a >= &b || !Reads(PartOf(declared, a.field)) ||
+                !Reads(PartOf(declared, b.field)) || exclusive(a.field, b.field))
+                continue;
+            EXPECT_FALSE(Overlap(RootBoxOf(declared, a), RootBoxOf(declared, b)))
+                << a.field << " over " << b.field;
+        }
+}
+
+TEST(SampleAgentDialogsLayout, EachDialogFitsItsFrame) {
+    // The dossier shows one of its actions at a time (its mode and the agent's state choose
+    // it), the heal and buy prices on their buttons' rows.
+    const std::set<std::string> actions = {"AssignButton",     "HealButton",        "BuyButton",
+                                           "OkButton",         "HealingPriceLabel", "PriceLabel",
+                                           "RemainingSecLabel"};
+    const struct {
+        const char* path;
+        std::vector<std::set<std::string>> apart;
+    } cases[] = {
+        {"AgentsDossierView", {actions}},
+        {"AgentPicker", {}},
+    };
+    for (const auto& c : cases)
+        ExpectLaidOutInItsFrame(LaidOut(c.path), c.apart);
+}
+
+// The dossier's texts that the view shows or hides with a group (the lock, the training
+// levels' blocks) or with an action (the prices, the countdown) stand under that group or
+// button, so they go with it.
+TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
+    const ViewPrefabDeclaration dossier = LaidOut("AgentsDossierView");
+    const struct {
+        const char* field;
+        const char* under;
+    } cases[] = {
+        {"LockReasonLabel", "LockGroup"},
+        {"CurrentTrainingLevelCaptionLabel", "CurrentTrainingLevelGroup"},
+        {"CurrentOffenseLabel", "CurrentTrainingLevelGroup"},
+        {"CurrentDefenseLabel", "CurrentTrainingLevelGroup"},
+        {"TalentEffectLabel", "CurrentTrainingLevelGroup"},
+        {"NextOffenseLabel", "NextTrainingLevelGroup"},
+        {"NextDefenseLabel", "NextTrainingLevelGroup"},
+        {"TalentEffectNextLabel", "NextTrainingLevelGroup"},
+        {"NextTrainingLevelLabel", "NextTrainingLevelGroup"},
+        {"HealingPriceLabel", "HealButton"},
+        {"RemainingSecLabel", "HealButton"},
+        {"PriceLabel", "BuyButton"},
+    };
+    for (const auto& c : cases) {
+        const PlacedField* place = PlaceOf(dossier, c.field);
+        ASSERT_NE(place, nullptr) << c.field;
+        EXPECT_EQ(place->under, c.under) << c.field;
+    }
+    // The gear row: four whole items side by side fit the clipped window.
+    const ViewPrefabDeclaration item = LaidOut("AgentGearView");
+    const PlacedField* window = PlaceOf(dossier, "ScrollView");
+    const PlacedField* grid = PlaceOf(dossier, "GearGrid");
+    ASSERT_TRUE(window && grid);
+    EXPECT_TRUE(window->clipsToPlace && grid->sideways);
+    EXPECT_GE(grid->step, item.width);
+    const Box view = RootBoxOf(dossier, *window);
+    for (int i = 0; i < 4; ++i) {
+        const float middle = grid->x + grid->step * static_cast<float>(i);
+        EXPECT_TRUE(Inside({middle - item.width / 2.0f, grid->y - item.height / 2.0f,
+                            middle + item.width / 2.0f, grid->y + item.height / 2.0f},
+                           view))
+            << "gear item " << i;
+    }
+}
+
+// The picker's window holds whole rows: two or more of its pitch.
+TEST(SampleAgentDialogsLayout, ThePickerShowsWholeRows) {
+    const ViewPrefabDeclaration picker = LaidOut("AgentPicker");
+    const PlacedField* scroll = PlaceOf(picker, "ItemsScroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->clipsToPlace);
+    ASSERT_GT(scroll->step, 0.0f);
+    const float rows = static_cast<float>(scroll->height) / scroll->step;
+    EXPECT_EQ(rows, static_cast<float>(static_cast<int>(rows)));
+    EXPECT_GE(rows, 2.0f);
+}
+
+} // namespace
+} // namespace TARNWICK_TEST_UNIT

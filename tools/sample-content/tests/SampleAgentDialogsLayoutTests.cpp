@@ -158,6 +158,9 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
         {"HealingPriceLabel", "HealButton"},
         {"RemainingSecLabel", "HealButton"},
         {"PriceLabel", "BuyButton"},
+        // The portrait's setter puts it at its parent's origin (with the crop's shift): its
+        // parent is the background in the portrait's place, not the dossier's root.
+        {"Photo", "PhotoBackground"},
     };
     for (const auto& c : cases) {
         const PlacedField* place = PlaceOf(dossier, c.field);

@@ -141,10 +141,13 @@ private:
                         p.priceLocale.currencySymbol.c_str(), p.priceLocale.currencyCode.c_str(),
                         p.priceLocale.localeIdentifier.c_str(), p.priceLocale.countryCode.c_str());
         }
+        const std::size_t count = received.size();
         if (!received.empty())
             validatedProducts = std::move(received);
         requestingProducts = false;
         SendProduct(nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+        // The store answers on its own thread: a run that shows the prices can wait for this.
+        Console("IAP: " + std::to_string(count) + " products validated");
     }
 
     static void HandleTransaction(const Store::TransactionRef& t) {

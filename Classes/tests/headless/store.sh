@@ -48,7 +48,8 @@ done
 # prices with their buy buttons. The bank's labels as drawn (the layout record's widgets, kept in
 # TARNWICK_LAYOUT_DIR when the layout check runs the group) are read from the last time the bank
 # showed on (the store's frame shows after it, and the bank's rows settle under it): each pack's
-# price in the catalogue's currency.
+# price in the catalogue's currency. The stand-in store answers on its own thread, so the run
+# ends 30 frames after the bank showed and the products were validated, whichever comes last.
 layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
 mkdir -p "$work/bank-offline-documents"
 bank_status=0
@@ -56,7 +57,8 @@ bank_status=0
 (export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -datafolder sample \
   -documentsfolder "$work/bank-offline-documents" -frames 3000 \
   -tap FactionSelectionUIState:667,151@30 \
-  $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) -until BankUIState@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) \
+  -await "$work/stderr.txt=IAP: 3 products validated@30" -until BankUIState@30 \
   -screenshot bank-offline.png >"$work/bank-offline-stdout.txt" 2>"$work/stderr.txt") ||
   bank_status=$?
 [ "$bank_status" -eq 0 ] || fail "bank-offline: the bank did not show: exit $bank_status"

@@ -31,6 +31,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,13 +55,17 @@ const EngineApiTestImage& EngineApiTestGameImage() {
 namespace Bench {
 namespace {
 
-// The next frame, untimed: the player's frames drop the delayed calls of the objects a round
-// destroyed; without it they pile up, every later cancel walks them all, each round costs more
-// than the one before and the process grows for as long as the benchmark runs.
+// The next frame's upkeep, untimed, as the player's frame does it: the delayed calls of the
+// objects a round destroyed are dropped (without it they pile up, every later cancel walks them
+// all and each round costs more than the one before), and the frame ends at the script run
+// time's safe point, where a wanted cycle collection frees what a closed tab left in cycles (its
+// rows' view models and their bindings hold each other). Without either the process grows for
+// as long as the benchmark runs.
 void NextFrame(benchmark::State& state) {
     state.PauseTiming();
     GetDelayedCallManager().Update(kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame |
                                    kWaitForNextFrame);
+    ferrox::RunSafePoint();
     state.ResumeTiming();
 }
 

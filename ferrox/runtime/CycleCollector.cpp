@@ -37,9 +37,13 @@ RootBuffer& Roots() {
     return *buffer;
 }
 std::atomic<std::size_t> g_threshold{10000};
-// Objects the last collection traced. The next automatic collection waits for at least as many
-// possible roots, so that releases inside a large live graph (a registry of thousands of
-// entities) do not trace the whole graph again every few thousand releases.
+// Live objects the last collection traced (what it traced less what it found garbage). The next
+// automatic collection waits for at least as many possible roots, so that releases inside a large
+// live graph (a registry of thousands of entities) do not trace the whole graph again every few
+// thousand releases. Garbage does not count: counted, each collection would wait for as many
+// roots as the garbage it freed, let that much more pile up before the next, and a program that
+// leaves cycles behind at a steady rate (a screen's rows and their bindings, closed) would grow
+// without bound.
 std::atomic<std::size_t> g_tracedLastTime{0};
 std::atomic<bool> g_collecting{false};
 // Set when the buffer passes its trigger; the next safe point collects.
@@ -347,7 +351,6 @@ bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
             ClearBuffered(obj);
         }
     }
-    g_tracedLastTime.store(traced, std::memory_order_relaxed);
     for (System::Object* obj : candidates)
         Scan(obj);
     std::vector<System::Object*> garbage;
@@ -355,6 +358,8 @@ bool TryCollectCycles(long waitMilliseconds, std::size_t& freed) {
         ClearBuffered(obj);
         CollectWhite(obj, garbage);
     }
+    g_tracedLastTime.store(traced > garbage.size() ? traced - garbage.size() : 0,
+                           std::memory_order_relaxed);
 
     // Restore the internal references of the garbage, hold each object, clear its references
     // (freeing what only it held), then drop the hold so that each one is destroyed.

@@ -132,6 +132,35 @@ TEST_F(MemoryTest, AutomaticCollectionWaitsForAsManyRootsAsTheLastOneTraced) {
     EXPECT_EQ(ferrox::PossibleRootCount(), 0u);
 }
 
+// What a collection found garbage does not raise the next one's wait: a program that leaves a
+// large cycle behind, then smaller ones at a steady rate, gets them collected at the fixed
+// threshold instead of each collection waiting for as many roots as the garbage it last freed.
+TEST_F(MemoryTest, GarbageTracedLastTimeDoesNotDelayTheNextCollection) {
+    ferrox::SetCollectionThreshold(4);
+    {
+        Ref<Node> head = ferrox::New<Node>();
+        Node* tail = head.Get();
+        for (int i = 0; i < 40; ++i) { // a ring of 41 nodes, garbage once the head goes
+            tail->m_Next = ferrox::New<Node>();
+            tail = tail->m_Next.Get();
+        }
+        tail->m_Next = head;
+    }
+    ferrox::CollectCycles();
+    ASSERT_EQ(Destroyed(), 41);
+    for (int i = 0; i < 3; ++i) {
+        Ref<Node> a = ferrox::New<Node>();
+        Ref<Node> b = ferrox::New<Node>();
+        a->m_Next = b;
+        b->m_Next = a; // two possible roots per cycle when the locals go
+    }
+    EXPECT_EQ(ferrox::PossibleRootCount(), 6u);
+    EXPECT_TRUE(ferrox::CollectionWanted());
+    ferrox::RunSafePoint();
+    EXPECT_EQ(Destroyed(), 47);
+    EXPECT_EQ(ferrox::PossibleRootCount(), 0u);
+}
+
 TEST_F(MemoryTest, ObjectsWithoutCyclesGoAtOnce) {
     {
         Ref<Node> a = ferrox::New<Node>();

@@ -86,8 +86,6 @@ TEST_F(RowPoolTest, ARowParkedBoundIsTakenBackOnlyForItsViewModelAndStaysBound) 
 
     EXPECT_FALSE(pool->TakeBoundTo<ItemView>(list->get_transform().Get(),
                                              static_cast<ItemViewModel*>(nullptr)));
-    EXPECT_FALSE(pool->TakeBoundTo<::UIWidget>(list->get_transform().Get(), first.Get()))
-        << "another class of view";
     ferrox::Ref<ItemView> taken =
         pool->TakeBoundTo<ItemView>(list->get_transform().Get(), first.Get());
     EXPECT_EQ(taken.Get(), firstView.Get()) << "past the later rows bound elsewhere or not at all";

@@ -6,7 +6,9 @@
 // group's entries with their owned counts, and after the change the free boxes and the 60
 // owned counts again. The views of the state change are counted: a change that changes
 // nothing makes none. The groups and tiles are kept between openings in the dialog's row pool,
-// as its registration sets it up: only the first opening makes them.
+// as its registration sets it up: only the first opening makes them. The rarity groups' view
+// models are kept too while the box is the same (the registration's keeper), so each later
+// opening takes back its five groups still bound, their tiles under them (views_reused: 5).
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"

@@ -50,13 +50,15 @@ bool RowPool::Park(ferrox::Ref<OndraEngine::Component> view) {
     return true;
 }
 
-ObjectRef RowPool::TakeMatching(OndraEngine::Transform* parent, bool (*matches)(System::Object*)) {
+ObjectRef RowPool::TakeMatching(OndraEngine::Transform* parent,
+                                bool (*matches)(System::Object*, const void*),
+                                const void* context) {
     if (!_parked)
         return nullptr;
     for (std::int32_t i = _parked->Count() - 1; i >= 0; --i) {
         ObjectRef view = (*_parked)[i];
         const bool alive = Alive(view);
-        if (alive && !matches(view.Get()))
+        if (alive && !matches(view.Get(), context))
             continue;
         const bool wasActive = m_WasActive[static_cast<std::size_t>(i)];
         _parked->RemoveAt(i);

@@ -37,10 +37,30 @@ public:
     // transform kept) and made as active as it was when parked; null when there is none.
     template <class TView> ferrox::Ref<TView> Take(OndraEngine::Transform* parent) {
         ferrox::Ref<System::Object> row = TakeMatching(
-            parent, +[](System::Object* view) { return dynamic_cast<TView*>(view) != nullptr; });
+            parent,
+            +[](System::Object* view, const void*) {
+                return dynamic_cast<TView*>(view) != nullptr;
+            },
+            nullptr);
         return ferrox::Ref<TView>(dynamic_cast<TView*>(row.Get()));
     }
-    // Parks a live, unbound row: deactivated and taken out of its parent. False (the row left
+    // As Take, but only a row whose view is a `TView` still bound to `viewModel` (a row parked
+    // without being unbound); null when there is none or `viewModel` is null.
+    template <class TView, class TViewModel>
+    ferrox::Ref<TView> TakeBoundTo(OndraEngine::Transform* parent, const TViewModel* viewModel) {
+        if (!viewModel)
+            return nullptr;
+        ferrox::Ref<System::Object> row = TakeMatching(
+            parent,
+            +[](System::Object* view, const void* wanted) {
+                auto* row = dynamic_cast<TView*>(view);
+                return row && static_cast<const void*>(row->get_viewModel().Get()) == wanted;
+            },
+            static_cast<const void*>(viewModel));
+        return ferrox::Ref<TView>(dynamic_cast<TView*>(row.Get()));
+    }
+    // Parks a live row (unbound, or bound for TakeBoundTo): deactivated and taken out of its
+    // parent. False (the row left
     // as it is) for a null or destroyed row, a row already parked, or a full pool.
     bool Park(ferrox::Ref<OndraEngine::Component> view);
 
@@ -52,7 +72,8 @@ public:
 
 private:
     ferrox::Ref<System::Object> TakeMatching(OndraEngine::Transform* parent,
-                                             bool (*matches)(System::Object*));
+                                             bool (*matches)(System::Object*, const void*),
+                                             const void* context);
     // Whether each parked row was active when parked (beside _parked, index for index).
     std::vector<bool> m_WasActive;
 };

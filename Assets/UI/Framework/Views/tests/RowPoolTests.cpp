@@ -1,6 +1,6 @@
-// The row pool: a parked row is taken again by its view's class, under the new parent and as
-// active as it was; destroyed rows are skipped; what it refuses it leaves untouched; disposing
-// destroys what it holds.
+// The row pool: a parked row is taken again by its view's class (or, parked still bound, by its
+// view model), under the new parent and as active as it was; destroyed rows are skipped; what it
+// refuses it leaves untouched; disposing destroys what it holds.
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ViewTestFixture.h"
@@ -68,6 +68,42 @@ TEST_F(RowPoolTest, AParkedRowIsTakenAgainByItsViewUnderTheNewParentAsActiveAsIt
     EXPECT_EQ(pool->Take<::UIWidget>(list->get_transform().Get()).Get(), widget.Get());
     EXPECT_EQ(pool->ReusedCount(), 3);
     EXPECT_EQ(pool->ParkedCount(), 0);
+}
+
+TEST_F(RowPoolTest, ARowParkedBoundIsTakenBackOnlyForItsViewModelAndStaysBound) {
+    auto pool = RowPool::New();
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    made.push_back(list);
+    auto first = ItemViewModel::New("first");
+    auto second = ItemViewModel::New("second");
+    auto firstView = Row("first", list)->AddComponent<ItemView>();
+    auto secondView = Row("second", list)->AddComponent<ItemView>();
+    auto unboundView = Row("unbound", list)->AddComponent<ItemView>();
+    firstView->set_viewModel(first);
+    secondView->set_viewModel(second);
+    for (const auto& view : {firstView, secondView, unboundView})
+        ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(view.Get())));
+
+    EXPECT_FALSE(pool->TakeBoundTo<ItemView>(list->get_transform().Get(),
+                                             static_cast<ItemViewModel*>(nullptr)));
+    ferrox::Ref<ItemView> taken =
+        pool->TakeBoundTo<ItemView>(list->get_transform().Get(), first.Get());
+    EXPECT_EQ(taken.Get(), firstView.Get()) << "past the later rows bound elsewhere or not at all";
+    EXPECT_EQ(taken->get_viewModel().Get(), first.Get());
+    EXPECT_TRUE(taken->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(taken->get_transform()->get_parent().Get(), list->get_transform().Get());
+    EXPECT_FALSE(pool->TakeBoundTo<ItemView>(list->get_transform().Get(), first.Get()))
+        << "taken once";
+    EXPECT_EQ(pool->ParkedCount(), 2);
+    EXPECT_EQ(pool->ReusedCount(), 1);
+    // A view model destroyed while its row is parked unbinds the row, which is then a plain row.
+    second->Destroy();
+    EXPECT_FALSE(secondView->get_viewModel());
+    EXPECT_FALSE(pool->TakeBoundTo<ItemView>(list->get_transform().Get(), second.Get()));
+    EXPECT_EQ(pool->Take<ItemView>(list->get_transform().Get()).Get(), unboundView.Get());
+    EXPECT_EQ(pool->Take<ItemView>(list->get_transform().Get()).Get(), secondView.Get());
+    firstView->set_viewModel(nullptr);
+    first->Destroy();
 }
 
 TEST_F(RowPoolTest, ARowDestroyedWhileParkedIsSkippedAndDropped) {

@@ -30,6 +30,9 @@ using Tarnwick::Game::Model::Rules::PlayRules;
 using Tarnwick::Game::Play::IPlayOrders;
 using PackageList = System::Collections::Generic::List<ferrox::Ref<PackageItemRef>>;
 using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+using GroupList = System::Collections::Generic::List<ferrox::Ref<IMysteryBoxAgentRarityViewModel>>;
+// The groups a keeper holds at most (a box has five rarities).
+constexpr std::int32_t kKeptRarityGroups = 16;
 
 PlayRules& DialogRules(const ferrox::Ref<System::Object>& info) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
@@ -111,6 +114,92 @@ ferrox::Ref<AgentList> BestAgentsOf(const MysteryBoxRef* box) {
     return best;
 }
 
+// ---- the groups kept between openings
+
+FERROX_DESCRIBE(KeptRarityGroups) {
+    builder.AddFlags(ferrox::kClassSealed);
+    builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
+    VORN_KEPTRARITYGROUPS_FIELDS(FERROX_RECORD_FIELD)
+}
+
+ferrox::Ref<KeptRarityGroups> KeptRarityGroups::New() {
+    ferrox::Ref<KeptRarityGroups> keeper = ferrox::New<KeptRarityGroups>();
+    keeper->_kept = GroupList::New();
+    keeper->_lent = GroupList::New();
+    return keeper;
+}
+
+ferrox::Ref<IMysteryBoxAgentRarityViewModel>
+KeptRarityGroups::Take(ferrox::Ref<MysteryBoxRef> box, Rarity rarity, std::int32_t chance,
+                       const ferrox::Ref<AgentRarityViewModelFactory>& factory) {
+    if (box.Get() != _box.Get()) {
+        DestroyKept();
+        _box = box;
+    }
+    ferrox::Ref<IMysteryBoxAgentRarityViewModel> group;
+    for (std::size_t i = 0; i < m_KeptKeys.size(); ++i)
+        if (m_KeptKeys[i].rarity == rarity && m_KeptKeys[i].chance == chance) {
+            group = (*_kept)[static_cast<std::int32_t>(i)];
+            _kept->RemoveAt(static_cast<std::int32_t>(i));
+            m_KeptKeys.erase(m_KeptKeys.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (group) {
+        group->Refresh();
+    } else {
+        if (!factory)
+            ferrox::RaiseNullReference();
+        group = factory->Invoke(box, rarity, chance);
+        if (!group)
+            return group;
+    }
+    _lent->Add(group);
+    m_LentKeys.push_back(Key{rarity, chance});
+    return group;
+}
+
+void KeptRarityGroups::Keep(ferrox::Ref<IMysteryBoxAgentRarityViewModel> group) {
+    if (!group)
+        return;
+    for (std::int32_t i = 0; i < _lent->Count(); ++i)
+        if ((*_lent)[i].Get() == group.Get()) {
+            const Key key = m_LentKeys[static_cast<std::size_t>(i)];
+            _lent->RemoveAt(i);
+            m_LentKeys.erase(m_LentKeys.begin() + i);
+            // Lent before the box changed: its box is no longer the one kept.
+            bool ofKeptBox = true;
+            if (auto* made = dynamic_cast<MysteryBoxAgentRarityViewModel*>(group.Get()))
+                ofKeptBox = made->_mysteryBoxRef.Get() == _box.Get();
+            if (ofKeptBox && _kept->Count() < kKeptRarityGroups) {
+                _kept->Add(group);
+                m_KeptKeys.push_back(key);
+                return;
+            }
+            break;
+        }
+    group->Destroy();
+}
+
+std::int32_t KeptRarityGroups::KeptCount() const {
+    return _kept ? _kept->Count() : 0;
+}
+
+void KeptRarityGroups::DestroyKept() {
+    if (!_kept)
+        return;
+    ferrox::Ref<GroupList> kept = _kept;
+    _kept = GroupList::New();
+    m_KeptKeys.clear();
+    for (std::int32_t i = 0; i < kept->Count(); ++i)
+        if (ferrox::Ref<IMysteryBoxAgentRarityViewModel> group = (*kept)[i])
+            group->Destroy();
+}
+
+void KeptRarityGroups::Dispose() {
+    DestroyKept();
+    _box = nullptr;
+}
+
 // ---- the view model
 
 FERROX_DESCRIBE(RarityItem) {
@@ -163,6 +252,7 @@ ferrox::Ref<MysteryBoxDialogViewModel> MysteryBoxDialogViewModel::New(const Args
     vm->_enableScreen = args.enableScreen;
     vm->_showMysteryBoxOpen = args.showMysteryBoxOpen;
     vm->_spendMoney = args.spendMoney;
+    vm->_keptRarities = args.keptRarities;
     vm->_dialogState->set_value(args.justOpen ? MysteryBoxDialogState::InitialOpen
                                               : MysteryBoxDialogState::InitialBuy);
     if (args.mysteryBox)
@@ -214,6 +304,8 @@ ferrox::Ref<RarityItemList> MysteryBoxDialogViewModel::QueryRarities() {
 
 ferrox::Ref<IMysteryBoxAgentRarityViewModel>
 MysteryBoxDialogViewModel::MakeRarity(ferrox::Ref<RarityItem> item) {
+    if (_keptRarities)
+        return _keptRarities->Take(_mysteryBox, item->rarity, item->chance, _agentRarityFactory);
     if (!_agentRarityFactory)
         ferrox::RaiseNullReference();
     return _agentRarityFactory->Invoke(_mysteryBox, item->rarity, item->chance);
@@ -224,7 +316,11 @@ bool MysteryBoxDialogViewModel::SameRarity(ferrox::Ref<RarityItem> a, ferrox::Re
 }
 
 void MysteryBoxDialogViewModel::DestroyRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> group) {
-    if (group)
+    if (!group)
+        return;
+    if (_keptRarities)
+        _keptRarities->Keep(std::move(group));
+    else
         group->Destroy();
 }
 
@@ -234,7 +330,7 @@ ferrox::Ref<RarityCollection> MysteryBoxDialogViewModel::mysteryBoxAgentRarities
         RarityCollection::Query::Create<&MysteryBoxDialogViewModel::QueryRarities>(self),
         RarityCollection::Comparer::Static(&MysteryBoxDialogViewModel::SameRarity),
         RarityCollection::Factory::Create<&MysteryBoxDialogViewModel::MakeRarity>(self),
-        RarityCollection::Remover::Static(&MysteryBoxDialogViewModel::DestroyRarity));
+        RarityCollection::Remover::Create<&MysteryBoxDialogViewModel::DestroyRarity>(self));
 }
 
 void MysteryBoxDialogViewModel::Open1() {
@@ -394,9 +490,19 @@ void MysteryBoxDialogView::ShowTimeRemaining(System::TimeSpan remaining) {
 
 ferrox::Ref<MysteryBoxAgentRarityView>
 MysteryBoxDialogView::CreateRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> vm) {
-    ferrox::Ref<MysteryBoxAgentRarityView> group = TakeOrMakeView<MysteryBoxAgentRarityView>(
-        _rowPool.Get(), ItemsGrid ? ItemsGrid->get_gameObject().Get() : nullptr,
-        _agentRarityViewFactory);
+    OndraEngine::GameObject* parent = ItemsGrid ? ItemsGrid->get_gameObject().Get() : nullptr;
+    // A kept view model comes back with the group it was shown in, still bound, its tiles under
+    // it: assigning it again changes nothing.
+    ferrox::Ref<MysteryBoxAgentRarityView> group;
+    if (_rowPool && parent) {
+        group = _rowPool->TakeBoundTo<MysteryBoxAgentRarityView>(parent->get_transform().Get(),
+                                                                 vm.Get());
+        if (group && group->get_gameObject()->get_layer() != parent->get_layer())
+            group->get_gameObject()->set_layer(parent->get_layer());
+    }
+    if (!group)
+        group = TakeOrMakeView<MysteryBoxAgentRarityView>(_rowPool.Get(), parent,
+                                                          _agentRarityViewFactory);
     // The group's tiles are kept with it.
     group->UsePool(_rowPool);
     group->set_viewModel(std::move(vm));
@@ -411,6 +517,12 @@ void MysteryBoxDialogView::PlaceRarity(ferrox::Ref<MysteryBoxAgentRarityView> vi
 }
 
 void MysteryBoxDialogView::RemoveRarity(ferrox::Ref<MysteryBoxAgentRarityView> view, std::int32_t) {
+    // The group is parked still bound, its tiles under it, so the next dialog of the box takes
+    // it back as it is when its view model was kept; a view model destroyed instead unbinds it
+    // in the pool (its tiles then parked on their own).
+    if (_rowPool && OndraEngine::IsAlive(view) &&
+        _rowPool->Park(ferrox::Ref<OndraEngine::Component>(view.Get())))
+        return;
     // Unbinding the group hands its tiles to the pool first.
     ReleaseView(_rowPool.Get(), view);
 }
@@ -488,6 +600,7 @@ void MysteryBoxDialogView::Unwire() {
 void RegisterMysteryBoxDialogClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<MysteryBoxDialogState>(image, kNamespace);
     ferrox::RegisterClass<RarityItem>(image, kNamespace);
+    ferrox::RegisterClass<KeptRarityGroups>(image, kNamespace);
     ferrox::RegisterClass<IMysteryBoxDialogViewModel>(image, kNamespace);
     ferrox::RegisterClass<MysteryBoxDialogViewModel>(image, kNamespace);
     ferrox::RegisterClass<MysteryBoxDialogView>(image, kNamespace);

@@ -12,6 +12,8 @@
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Widgets/UIScrolling.h"
 
+#include <vector>
+
 namespace Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog {
 
 using IPricedViewModel = Store::MysteryBoxStore::IPricedViewModel;
@@ -50,6 +52,52 @@ ferrox::Ref<RarityItemList> RarityItemsOf(const MysteryBoxRef* box);
 // 3, 0, 1, 2 and 4 (each only where it exists).
 ferrox::Ref<AgentList> BestAgentsOf(const MysteryBoxRef* box);
 
+// The rarity groups of the box shown last, kept between openings of the dialog with their
+// tiles (and, in the dialog's row pool, with their bound views): a closing dialog gives its
+// groups back, the next dialog of the same box takes them again, refreshed first, so they show
+// what new ones would; a dialog of another box destroys the kept ones and makes its own. Kept
+// groups go on listening to the rules' state changes, as open ones do.
+#define VORN_KEPTRARITYGROUPS_FIELDS(F)                                                            \
+    F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Prizes::MysteryBoxRef>, _box,          \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::                    \
+                          IMysteryBoxAgentRarityViewModel>>>,                                      \
+      _kept, ferrox::kFieldPrivate)                                                                \
+    F(ferrox::Ref<System::Collections::Generic::List<                                              \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::                    \
+                          IMysteryBoxAgentRarityViewModel>>>,                                      \
+      _lent, ferrox::kFieldPrivate)
+
+class KeptRarityGroups final : public System::Object, public System::IDisposable {
+    FERROX_CLASS(KeptRarityGroups, System::Object)
+public:
+    VORN_KEPTRARITYGROUPS_FIELDS(FERROX_DECLARE_FIELD)
+    KeptRarityGroups() = default;
+    static ferrox::Ref<KeptRarityGroups> New();
+    // A kept group of `box` with this rarity and chance, refreshed; else one made by `factory`
+    // (a missing factory raises the null-reference error). Asking for another box than the one
+    // kept destroys the kept groups first.
+    ferrox::Ref<IMysteryBoxAgentRarityViewModel>
+    Take(ferrox::Ref<MysteryBoxRef> box, Rarity rarity, std::int32_t chance,
+         const ferrox::Ref<AgentRarityViewModelFactory>& factory);
+    // Takes back a group handed out by Take: kept while its box is the one kept, else destroyed
+    // (as is a group this keeper did not hand out).
+    void Keep(ferrox::Ref<IMysteryBoxAgentRarityViewModel> group);
+    std::int32_t KeptCount() const;
+    // Destroys the kept groups.
+    void Dispose() override;
+
+private:
+    struct Key {
+        Rarity rarity;
+        std::int32_t chance;
+    };
+    void DestroyKept();
+    // The rarity and chance of each kept and each lent group, index for index.
+    std::vector<Key> m_KeptKeys, m_LentKeys;
+};
+
 class IMysteryBoxDialogViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
     FERROX_CLASS(IMysteryBoxDialogViewModel, UIIoC::Common::ViewModels::BaseViewModel)
 public:
@@ -86,6 +134,8 @@ public:
       _showMysteryBoxOpen, ferrox::kFieldPrivate)                                                  \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommandWithNoGoldAction>,  \
       _spendMoney, ferrox::kFieldPrivate)                                                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::KeptRarityGroups>,      \
+      _keptRarities, ferrox::kFieldPrivate)                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueHolder<                        \
           ::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::MysteryBoxDialogState>>,        \
       _dialogState, ferrox::kFieldPrivate)                                                         \
@@ -121,6 +171,8 @@ public:
         ferrox::Ref<System::Object> playerPrefs; // an IPlayerPrefsWrapper (none: not recorded)
         ferrox::Ref<MysteryBoxOpen::ShowMysteryBoxOpen> showMysteryBoxOpen;
         ferrox::Ref<SpendGoldDialogCommandWithNoGoldAction> spendMoney;
+        // Where the rarity groups are taken from and given back (none: made and destroyed).
+        ferrox::Ref<KeptRarityGroups> keptRarities;
     };
     // Records the box as seen (preference of its id = 1), prices it and finds its headline
     // agents. ArgumentNullException without rules or orders; without a box (logged) the dialog
@@ -154,7 +206,7 @@ public:
     ferrox::Ref<RarityItemList> QueryRarities();
     ferrox::Ref<IMysteryBoxAgentRarityViewModel> MakeRarity(ferrox::Ref<RarityItem> item);
     static bool SameRarity(ferrox::Ref<RarityItem> a, ferrox::Ref<RarityItem> b);
-    static void DestroyRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> group);
+    void DestroyRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> group);
     void HandleStateChanged();
     void HandleObtained(::Vorn::ClientKit::Reference::EntityList<PackageItemRef> opened);
     void BuyNow(std::int32_t count);

@@ -96,6 +96,7 @@ ferrox::Ref<Box::IMysteryBoxDialogViewModel> Box::MysteryBoxDialogRegistration::
     args.playerPrefs = c->TryResolve<Services::IPlayerPrefsWrapper>();
     args.showMysteryBoxOpen = c->Resolve<MysteryBoxOpen::ShowMysteryBoxOpen>();
     args.spendMoney = c->Resolve<SpendGoldDialogCommandWithNoGoldAction>();
+    args.keptRarities = Optional<KeptRarityGroups>(c);
     ferrox::Ref<MysteryBoxDialogViewModel> vm = MysteryBoxDialogViewModel::New(args);
     vm->UseTimer(c->TryResolve<ClientKit::Common::ITimer>());
     return vm;
@@ -157,6 +158,8 @@ void Box::MysteryBoxDialogRegistration::Register(const CRef& container) {
         ->Register<UIIoC::Common::Views::Pool::RowPool>(
             ferrox::NewString(kDialogRows),
             [](CRef) { return UIIoC::Common::Views::Pool::RowPool::New(kDialogRowCapacity); })
+        ->Scoped(DI::Scope::Container);
+    container->Register<Box::KeptRarityGroups>([](CRef) { return Box::KeptRarityGroups::New(); })
         ->Scoped(DI::Scope::Container);
     container->Register<System::Func<ferrox::Ref<MysteryBoxRef>>>(
         ferrox::NewString("PromoMysteryBox"), [](CRef c) {

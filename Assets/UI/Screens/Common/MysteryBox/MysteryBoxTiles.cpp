@@ -267,6 +267,15 @@ ferrox::Ref<AgentItemCollection> MysteryBoxAgentRarityViewModel::mysteryBoxAgent
         AgentItemCollection::Remover::Static(&MysteryBoxAgentRarityViewModel::DestroyTile));
 }
 
+void MysteryBoxAgentRarityViewModel::Refresh() {
+    const ferrox::Ref<MysteryBoxAgentRarityViewModel> keep(this);
+    ferrox::Ref<AgentItemCollection> tiles = mysteryBoxAgentItems();
+    for (std::int32_t i = 0; i < tiles->get_Count(); ++i)
+        if (ferrox::Ref<IMysteryBoxAgentItemViewModel> tile = tiles->get_Item(i))
+            tile->Refresh();
+    SignalStuffThatChanged();
+}
+
 Rarity MysteryBoxAgentRarityViewModel::ReadRarity() {
     return _rarity;
 }

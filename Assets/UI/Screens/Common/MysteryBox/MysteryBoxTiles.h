@@ -48,6 +48,8 @@ public:
     virtual Readable<OndraEngine::Color> rarityColor() = 0;
     virtual Readable<std::int32_t> ownedCount() = 0;
     virtual void Click() = 0;
+    // Reads the tile's values again, signalling what changed.
+    virtual void Refresh() {}
 };
 
 class IMysteryBoxCommonItemViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
@@ -72,6 +74,9 @@ public:
     virtual Readable<Rarity> rarity() = 0;
     virtual Readable<OndraEngine::Color> rarityColor() = 0;
     virtual Readable<std::int32_t> chance() = 0;
+    // Reads the group's values and tiles again, signalling what changed (a group kept between
+    // openings is refreshed before it is shown again).
+    virtual void Refresh() {}
 };
 
 #define VORN_MYSTERYBOXAGENTITEMVIEWMODEL_FIELDS(F)                                                \
@@ -99,6 +104,7 @@ public:
     Readable<OndraEngine::Color> rarityColor() override;
     Readable<std::int32_t> ownedCount() override;
     void Click() override;
+    void Refresh() override { SignalStuffThatChanged(); }
 
     ferrox::StringRef ReadName();
     ferrox::StringRef ReadIconId();
@@ -160,6 +166,8 @@ public:
     Readable<Rarity> rarity() override;
     Readable<OndraEngine::Color> rarityColor() override;
     Readable<std::int32_t> chance() override;
+    // The tiles first (their owned counts), then the group's own values and the tiles' order.
+    void Refresh() override;
 
     // The box's package entries of agents of this rarity, fewest copies owned first.
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<PackageItemRef>>> QueryAgents();

@@ -8,6 +8,8 @@
 #include "EmptyScreens.h"
 #include "Ferrox/Bindings/ScriptRandom.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Play/IPlayOrders.h"
+#include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
@@ -642,10 +644,14 @@ TEST_F(MysteryBoxTest, AStateChangeThatChangesNothingMakesNoView) {
 // The dialog's view as the registration sets it up (its row pool included), over the counting
 // factories.
 struct OpenedDialog {
-    OpenedDialog(World& w, bool pooled) {
+    // `kept`: the view model made as the registration makes it (its rarity groups kept between
+    // openings); otherwise made with the same services but no keeper, all of it new.
+    OpenedDialog(World& w, bool pooled, const char* box = "box", bool kept = true) {
         ferrox::Ref<EvtShowMysteryBox> evt = ferrox::New<EvtShowMysteryBox>();
-        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
-        vm = Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt, nullptr);
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S(box));
+        vm = kept
+                 ? Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt, nullptr)
+                 : New(w, w.reference->Get<Ref::Prizes::MysteryBoxRef>(S(box)));
         root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
         view = root->AddComponent<Box::MysteryBoxDialogView>();
         view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
@@ -663,6 +669,22 @@ struct OpenedDialog {
     }
     OpenedDialog(const OpenedDialog&) = delete;
     OpenedDialog& operator=(const OpenedDialog&) = delete;
+    static ferrox::Ref<Box::IMysteryBoxDialogViewModel>
+    New(World& w, const ferrox::Ref<Ref::Prizes::MysteryBoxRef>& box) {
+        Box::MysteryBoxDialogViewModel::Args args;
+        args.playInfo = w.container->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>();
+        args.playOrders = w.container->Resolve<Tarnwick::Game::Play::IPlayOrders>();
+        args.mysteryBox = box;
+        args.commonItemFactory = w.container->Resolve<Box::CommonItemViewModelFactory>();
+        args.agentItemFactory = w.container->Resolve<Box::AgentItemViewModelFactory>();
+        args.agentRarityFactory = w.container->Resolve<Box::AgentRarityViewModelFactory>();
+        args.showMysteryBoxOpen = w.container->Resolve<Open::ShowMysteryBoxOpen>();
+        args.spendMoney = w.container->Resolve<SpendGoldDialogCommandWithNoGoldAction>();
+        return Box::MysteryBoxDialogViewModel::New(args);
+    }
+    static ferrox::Ref<Box::KeptRarityGroups> Keeper(World& w) {
+        return w.container->Resolve<Box::KeptRarityGroups>();
+    }
     static ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> Pool(World& w) {
         return w.container->TryResolve<UIIoC::Common::Views::Pool::RowPool>(
             S("MysteryBoxDialogRows"));
@@ -738,7 +760,9 @@ TEST_F(MysteryBoxTest, TheDialogOpenedAgainShowsTheSameViewsMadeOfTheOpeningBefo
     }
     EXPECT_EQ(CountedViews::groups, 3);
     EXPECT_EQ(CountedViews::tiles, 3);
-    EXPECT_EQ(pool->ParkedCount(), 6);
+    // The groups are parked with their view models kept and their tiles still under them.
+    EXPECT_EQ(pool->ParkedCount(), 3);
+    EXPECT_EQ(OpenedDialog::Keeper(w)->KeptCount(), 3);
     for (int again = 0; again < 2; ++again) {
         SCOPED_TRACE(again);
         OpenedDialog opened(w, true);
@@ -749,7 +773,7 @@ TEST_F(MysteryBoxTest, TheDialogOpenedAgainShowsTheSameViewsMadeOfTheOpeningBefo
     }
     EXPECT_EQ(CountedViews::groups, 3);
     EXPECT_EQ(CountedViews::tiles, 3);
-    EXPECT_EQ(pool->ReusedCount(), 12);
+    EXPECT_EQ(pool->ReusedCount(), 6) << "each group taken back whole, its tiles with it";
 
     // Kept tiles show the player's agents as they are now, as new tiles do.
     auto agent = w.reference->Get<Ref::Agents::AgentRef>(S("a2"));
@@ -767,6 +791,134 @@ TEST_F(MysteryBoxTest, TheDialogOpenedAgainShowsTheSameViewsMadeOfTheOpeningBefo
     EXPECT_EQ(CountedViews::groups, 6); // the unpooled opening's three more
     EXPECT_EQ(CountedViews::tiles, 6);
     pool->Dispose();
+}
+
+// Two boxes: the first with two common agents and a rare one, the second with the rare one and
+// an epic one.
+const char* const kTwoBoxRecords =
+    R"(<r refClass="AgentRarityRef" id="rc" rarity="Common" t1_cap="5"/>
+    <r refClass="AgentRarityRef" id="rr" rarity="Rare" t1_cap="5"/>
+    <r refClass="AgentRarityRef" id="re" rarity="Epic" t1_cap="5"/>
+    <r refClass="AgentRef" id="c1" rarity="Common" icon="i1" nameId="Ann" rate_OFF="1" rate_DEF="1" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="c2" rarity="Common" icon="i2" nameId="Ben" rate_OFF="1" rate_DEF="1" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="r1" rarity="Rare" icon="i3" nameId="Cid" rate_OFF="2" rate_DEF="2" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="AgentRef" id="e1" rarity="Epic" icon="i4" nameId="Dee" rate_OFF="3" rate_DEF="3" tDelta_O="1:0" tDelta_D="1:0"/>
+    <r refClass="MysteryBoxRef" id="box" type="MboxAgent" packageTag="pk" keysCount="1" keysCount3="3" price_HC="100" price_HC3="250"/>
+    <r refClass="PackageItemRef" id="p1" packageTag="pk" itemId="c1" quantity="1" weight="40" displayOrder="1"/>
+    <r refClass="PackageItemRef" id="p2" packageTag="pk" itemId="c2" quantity="1" weight="40" displayOrder="2"/>
+    <r refClass="PackageItemRef" id="p3" packageTag="pk" itemId="r1" quantity="1" weight="20" displayOrder="3"/>
+    <r refClass="MysteryBoxRef" id="box2" type="MboxAgent" packageTag="pk2" keysCount="1" keysCount3="3" price_HC="100" price_HC3="250"/>
+    <r refClass="PackageItemRef" id="q1" packageTag="pk2" itemId="r1" quantity="1" weight="50" displayOrder="1"/>
+    <r refClass="PackageItemRef" id="q2" packageTag="pk2" itemId="e1" quantity="1" weight="50" displayOrder="2"/>)";
+
+TEST_F(MysteryBoxTest, KeptGroupsShowAfterEachChangeWhatNewOnesShow) {
+    World w(kTwoBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    const auto acquire = [&](const char* id, std::int32_t count, bool signalled) {
+        w.rules->AcquireItem(
+            ferrox::Ref<Ref::Items::ItemRef>(w.reference->Get<Ref::Agents::AgentRef>(S(id))), count,
+            {});
+        if (signalled)
+            w.rules->ThrowEvent();
+    };
+    struct Change {
+        const char* what;
+        const char* agent; // null: nothing changes
+        std::int32_t count;
+        bool signalled; // the state change an order ends with follows
+    };
+    const Change changes[] = {
+        {"nothing", nullptr, 0, true},
+        {"the first common owned: it goes after the other", "c1", 1, true},
+        {"the rare one owned twice, no state change raised", "r1", 2, false},
+        {"the other common owned twice: the first comes back first", "c2", 2, true},
+    };
+    {
+        OpenedDialog first(w, true); // the views and view models the later openings keep
+    }
+    CountedViews::groups = CountedViews::tiles = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        if (change.agent)
+            acquire(change.agent, change.count, change.signalled);
+        Seq fresh;
+        {
+            OpenedDialog unkept(w, false, "box", false);
+            fresh = unkept.Shown();
+        }
+        ASSERT_EQ(fresh.size(), 2u);
+        OpenedDialog opened(w, true);
+        EXPECT_EQ(opened.Shown(), fresh);
+        // The kept groups came back bound to the dialog's own view models.
+        auto groups = opened.vm->mysteryBoxAgentRarities();
+        for (const auto& groupTransform :
+             OpenedDialog::Children(opened.view->ItemsGrid->get_transform())) {
+            auto group =
+                groupTransform->get_gameObject()->GetComponent<Box::MysteryBoxAgentRarityView>();
+            bool listed = false;
+            for (std::int32_t i = 0; i < groups->get_Count(); ++i)
+                listed = listed || groups->get_Item(i).Get() == group->get_viewModel().Get();
+            EXPECT_TRUE(listed) << Text(groupTransform->get_gameObject()->get_name());
+        }
+    }
+    // Only the openings without the keeper made views: two groups and three tiles each.
+    EXPECT_EQ(CountedViews::groups, 2 * 4);
+    EXPECT_EQ(CountedViews::tiles, 3 * 4);
+    OpenedDialog::Pool(w)->Dispose();
+}
+
+TEST_F(MysteryBoxTest, AnotherBoxDestroysTheKeptGroupsAndRewiresTheKeptViews) {
+    World w(kTwoBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto keeper = OpenedDialog::Keeper(w);
+    std::vector<ferrox::Ref<Box::IMysteryBoxAgentRarityViewModel>> firstGroups;
+    {
+        OpenedDialog first(w, true, "box");
+        auto groups = first.vm->mysteryBoxAgentRarities();
+        for (std::int32_t i = 0; i < groups->get_Count(); ++i)
+            firstGroups.push_back(groups->get_Item(i));
+    }
+    ASSERT_EQ(keeper->KeptCount(), 2);
+    static std::int32_t destroyed;
+    destroyed = 0;
+    for (const auto& group : firstGroups)
+        group->add_onDestroyed(System::Action<>::Static([] { ++destroyed; }));
+    Seq fresh;
+    {
+        OpenedDialog unkept(w, false, "box2", false);
+        fresh = unkept.Shown();
+    }
+    {
+        OpenedDialog other(w, true, "box2");
+        EXPECT_EQ(other.Shown(), fresh);
+        EXPECT_EQ(destroyed, 2) << "the first box's groups are destroyed, once each";
+        auto groups = other.vm->mysteryBoxAgentRarities();
+        for (std::int32_t i = 0; i < groups->get_Count(); ++i)
+            for (const auto& old : firstGroups)
+                EXPECT_NE(groups->get_Item(i).Get(), old.Get());
+        for (const auto& groupTransform :
+             OpenedDialog::Children(other.view->ItemsGrid->get_transform())) {
+            auto group =
+                groupTransform->get_gameObject()->GetComponent<Box::MysteryBoxAgentRarityView>();
+            bool listed = false;
+            for (std::int32_t i = 0; i < groups->get_Count(); ++i)
+                listed = listed || groups->get_Item(i).Get() == group->get_viewModel().Get();
+            EXPECT_TRUE(listed) << "a view of the first box shows the second box's group";
+        }
+    }
+    EXPECT_EQ(keeper->KeptCount(), 2);
+    // The first box again: its groups are made anew, and show what new ones show.
+    {
+        OpenedDialog unkept(w, false, "box", false);
+        fresh = unkept.Shown();
+    }
+    {
+        OpenedDialog back(w, true, "box");
+        EXPECT_EQ(back.Shown(), fresh);
+    }
+    keeper->Dispose();
+    EXPECT_EQ(keeper->KeptCount(), 0);
+    OpenedDialog::Pool(w)->Dispose();
 }
 
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {

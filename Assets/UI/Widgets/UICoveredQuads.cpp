@@ -4,6 +4,8 @@
 #include "engine-api/Textures/Texture2D.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -164,10 +166,9 @@ void UICoveredQuads::Cut(const UIGeometry& in, const std::vector<std::uint8_t>& 
             const float u1 = Along(p.x1, a.x, c.x, ua.x, uc.x);
             const float v0 = Along(p.y0, a.y, b.y, ua.y, ub.y);
             const float v1 = Along(p.y1, a.y, b.y, ua.y, ub.y);
-            out.verts.insert(out.verts.end(), {{p.x0, p.y0, a.z},
-                                               {p.x0, p.y1, a.z},
-                                               {p.x1, p.y1, a.z},
-                                               {p.x1, p.y0, a.z}});
+            out.verts.insert(
+                out.verts.end(),
+                {{p.x0, p.y0, a.z}, {p.x0, p.y1, a.z}, {p.x1, p.y1, a.z}, {p.x1, p.y0, a.z}});
             out.uvs.insert(out.uvs.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
             out.cols.insert(out.cols.end(), 4, in.cols[v]);
         }
@@ -177,17 +178,31 @@ void UICoveredQuads::Cut(const UIGeometry& in, const std::vector<std::uint8_t>& 
 
 namespace {
 
+// A texture's region, and what its texels were found to be.
+struct RegionKey {
+    const OndraEngine::Texture2D* texture;
+    std::int32_t x, y, width, height;
+    bool operator==(const RegionKey&) const = default;
+};
+struct RegionHash {
+    std::size_t operator()(const RegionKey& k) const noexcept {
+        std::size_t h = std::hash<const void*>()(k.texture);
+        for (const std::int32_t v : {k.x, k.y, k.width, k.height})
+            h = h * 1000003u ^ std::hash<std::int32_t>()(v);
+        return h;
+    }
+};
 struct KnownRegion {
+    // The texture itself, so that a new texture at a freed one's address is not taken for it.
     ferrox::WeakRef<OndraEngine::Texture2D> texture;
-    std::int32_t x = 0, y = 0, width = 0, height = 0;
     bool opaque = false;
 };
 
-// Enough for the regions of a few atlases' sprites; past it the oldest half is forgotten.
-constexpr std::size_t kMostKnownRegions = 512;
+// Enough for the regions of a few atlases' sprites; past it all are forgotten and read again.
+constexpr std::size_t kMostKnownRegions = 4096;
 
-std::vector<KnownRegion>& KnownRegions() {
-    static std::vector<KnownRegion> known;
+std::unordered_map<RegionKey, KnownRegion, RegionHash>& KnownRegions() {
+    static std::unordered_map<RegionKey, KnownRegion, RegionHash> known;
     return known;
 }
 
@@ -199,14 +214,13 @@ bool OpaqueTexels(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t 
         height <= 0 || x < 0 || y < 0 || x + width > texture->get_width() ||
         y + height > texture->get_height())
         return false;
-    std::vector<KnownRegion>& known = KnownRegions();
-    for (const KnownRegion& region : known)
-        if (region.x == x && region.y == y && region.width == width && region.height == height &&
-            region.texture.Lock().Get() == texture)
-            return region.opaque;
-    std::erase_if(known, [](const KnownRegion& r) { return !OndraEngine::IsAlive(r.texture.Lock()); });
+    auto& known = KnownRegions();
+    const RegionKey key{texture, x, y, width, height};
+    if (const auto found = known.find(key);
+        found != known.end() && found->second.texture.Lock().Get() == texture)
+        return found->second.opaque;
     if (known.size() >= kMostKnownRegions)
-        known.erase(known.begin(), known.begin() + std::ptrdiff_t(kMostKnownRegions / 2));
+        known.clear();
     bool opaque = false;
     try {
         const OndraEngine::Texture2D::Colors texels = texture->GetPixels(x, y, width, height, 0);
@@ -217,6 +231,6 @@ bool OpaqueTexels(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t 
         // A texture without a readable copy cannot be shown to be opaque.
         opaque = false;
     }
-    known.push_back({ferrox::WeakRef<OndraEngine::Texture2D>(texture), x, y, width, height, opaque});
+    known[key] = {ferrox::WeakRef<OndraEngine::Texture2D>(texture), opaque};
     return opaque;
 }

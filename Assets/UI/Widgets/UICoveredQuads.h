@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class UIWidget;
@@ -71,6 +72,8 @@ struct UIPanelBuildScratch {
     std::vector<Placed> placed;
     UIGeometry all;
     std::vector<std::uint8_t> opaque;
+    // The materials met, each with the texture its quads can cover with (or null).
+    std::vector<std::pair<OndraEngine::Material*, OndraEngine::Texture2D*>> materials;
     UICoveredQuads quads;
     UIGeometry kept;
     std::vector<std::size_t> firstKept;

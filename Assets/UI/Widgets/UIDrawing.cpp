@@ -958,6 +958,7 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
     all.Clear();
     scratch.placed.clear();
     scratch.opaque.clear();
+    scratch.materials.clear();
     // Quads an opaque quad drawn later hides are left out, where that leaves the picture as it
     // is: calls drawn in the order built (not one shared queue), unclipped, in a space that
     // meets the screen without rotation.
@@ -992,7 +993,15 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
             continue;
         if (material.Get() != lastMaterial) {
             lastMaterial = material.Get();
-            coverTexture = CoverTexture(*material);
+            // Labels and sprites take turns: each material is looked at once a build.
+            const auto known = std::find_if(scratch.materials.begin(), scratch.materials.end(),
+                                            [&](const auto& m) { return m.first == lastMaterial; });
+            if (known != scratch.materials.end()) {
+                coverTexture = known->second;
+            } else {
+                coverTexture = CoverTexture(*material);
+                scratch.materials.emplace_back(lastMaterial, coverTexture);
+            }
         }
         for (std::size_t v = first; v < all.size(); v += 4)
             scratch.opaque.push_back(coverTexture != nullptr && OpaqueQuad(all, v, *coverTexture));

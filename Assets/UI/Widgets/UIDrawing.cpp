@@ -3,6 +3,7 @@
 // filter, a mesh renderer and a dynamic mesh) that the UI camera draws in render-queue order.
 #include "UI/Widgets/LabelMarkup.h"
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UICoveredQuads.h"
 #include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Meshes/Renderers.h"
@@ -10,9 +11,12 @@
 #include "engine-api/Objects/Object.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Resources/Resources.h"
+#include "engine-api/Shaders/Material.h"
+#include "engine-api/Shaders/Shader.h"
 #include "engine-api/Text/Font.h"
 #include "engine-api/Text/TextGenerator.h"
 #include "engine-api/Text/TextRecords.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "engine-api/Values/Matrix4x4.h"
 #include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/String.h"
@@ -880,6 +884,56 @@ const UIGeometry& UIWidget::Filled(const OndraEngine::Material* material,
     return *m_Fill;
 }
 
+namespace {
+
+// The kit's plain shader: the texel times the vertex colour, blended by its alpha. A pixel of
+// it at full alpha is that colour alone, whatever was under it.
+constexpr std::string_view kPlainShader = "Unlit/Transparent Colored";
+
+// Whether the transform's space meets its parent's without rotation or shear (scale and
+// position only): its rectangles stay rectangles on the same pixel lines.
+bool Unrotated(OndraEngine::Transform& transform) {
+    const OndraEngine::Matrix4x4 m = transform.get_localToWorldMatrix();
+    return m.m01 == 0.0f && m.m02 == 0.0f && m.m10 == 0.0f && m.m12 == 0.0f && m.m20 == 0.0f &&
+           m.m21 == 0.0f;
+}
+
+// The texture a material's quads can cover with: its main texture when it draws with the
+// kit's plain shader, else null.
+OndraEngine::Texture2D* CoverTexture(OndraEngine::Material& material) {
+    ferrox::Ref<OndraEngine::Shader> shader = material.get_shader();
+    if (!OndraEngine::IsAlive(shader) || ferrox::ToUtf8(shader->get_name().Get()) != kPlainShader)
+        return nullptr;
+    ferrox::Ref<OndraEngine::Texture2D> texture =
+        OndraEngine::As<OndraEngine::Texture2D>(material.get_mainTexture().Get());
+    return OndraEngine::IsAlive(texture) ? texture.Get() : nullptr;
+}
+
+// Whether the quad at [v, v + 4) draws only opaque pixels: opaque corners, and every texel its
+// picture coordinates can sample (their region and, for filtering, one texel round it) opaque.
+bool OpaqueQuad(const UIGeometry& g, std::size_t v, OndraEngine::Texture2D& texture) {
+    float u0 = g.uvs[v].x, u1 = u0, v0 = g.uvs[v].y, v1 = v0;
+    for (std::size_t i = v; i < v + 4; ++i) {
+        if (g.cols[i].a != 255)
+            return false;
+        u0 = std::min(u0, g.uvs[i].x);
+        u1 = std::max(u1, g.uvs[i].x);
+        v0 = std::min(v0, g.uvs[i].y);
+        v1 = std::max(v1, g.uvs[i].y);
+    }
+    if (!(u0 >= 0.0f && v0 >= 0.0f && u1 <= 1.0f && v1 <= 1.0f))
+        return false;
+    const float w = static_cast<float>(texture.get_width());
+    const float h = static_cast<float>(texture.get_height());
+    const auto x0 = static_cast<std::int32_t>(std::floor(u0 * w)) - 1;
+    const auto y0 = static_cast<std::int32_t>(std::floor(v0 * h)) - 1;
+    const auto x1 = static_cast<std::int32_t>(std::ceil(u1 * w)) + 1;
+    const auto y1 = static_cast<std::int32_t>(std::ceil(v1 * h)) + 1;
+    return OpaqueTexels(&texture, x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace
+
 void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                     const std::vector<OndraEngine::Matrix4x4>& toSpace) {
     std::size_t used = 0;
@@ -897,6 +951,69 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
         m_Geometry = std::make_shared<UIGeometry>();
     UIGeometry& geometry = *m_Geometry;
     geometry.Clear();
+    if (!m_Cover)
+        m_Cover = std::make_shared<UIPanelBuildScratch>();
+    UIPanelBuildScratch& scratch = *m_Cover;
+    UIGeometry& all = scratch.all;
+    all.Clear();
+    scratch.placed.clear();
+    scratch.opaque.clear();
+    scratch.materials.clear();
+    // Quads an opaque quad drawn later hides are left out, where that leaves the picture as it
+    // is: calls drawn in the order built (not one shared queue), unclipped, in a space that
+    // meets the screen without rotation.
+    bool covers = clipping == UIDrawCallClipping::None &&
+                  renderQueue != UIPanelRenderQueue::Explicit && Unrotated(*get_transform());
+    OndraEngine::Material* lastMaterial = nullptr;
+    OndraEngine::Texture2D* coverTexture = nullptr;
+
+    // Every widget's quads in the panel's space, in drawing order.
+    for (std::size_t w = 0; w < widgets.size(); ++w) {
+        const ferrox::Ref<UIWidget>& widget = widgets[w];
+        widget->SetDrawCall(nullptr);
+        ferrox::Ref<OndraEngine::Material> material = widget->get_material();
+        if (!OndraEngine::IsAlive(material))
+            continue;
+        // Labels lay out again when their font's texture was rebuilt (their glyphs moved).
+        const bool label = dynamic_cast<UILabel*>(widget.Get()) != nullptr;
+        const UIGeometry& local = widget->Filled(material.Get(), label ? g_FontGeneration : 0);
+        const std::size_t first = all.size();
+        scratch.placed.push_back({widget.Get(), material.Get(), first, local.size()});
+        const OndraEngine::Matrix4x4& place = toSpace[w];
+        for (std::size_t i = 0; i < local.size(); ++i) {
+            all.verts.push_back(place.MultiplyPoint3x4(local.verts[i]));
+            all.uvs.push_back(local.uvs[i]);
+            OndraEngine::Color32 colour = local.cols[i];
+            colour.a = static_cast<std::uint8_t>(static_cast<float>(colour.a) * mAlpha + 0.5f);
+            all.cols.push_back(colour);
+        }
+        // Covers are counted by quad: a widget of loose vertices leaves the panel without.
+        covers = covers && local.size() % 4 == 0;
+        if (!covers)
+            continue;
+        if (material.Get() != lastMaterial) {
+            lastMaterial = material.Get();
+            // Labels and sprites take turns: each material is looked at once a build.
+            const auto known = std::find_if(scratch.materials.begin(), scratch.materials.end(),
+                                            [&](const auto& m) { return m.first == lastMaterial; });
+            if (known != scratch.materials.end()) {
+                coverTexture = known->second;
+            } else {
+                coverTexture = CoverTexture(*material);
+                scratch.materials.emplace_back(lastMaterial, coverTexture);
+            }
+        }
+        for (std::size_t v = first; v < all.size(); v += 4)
+            scratch.opaque.push_back(coverTexture != nullptr && OpaqueQuad(all, v, *coverTexture));
+    }
+    const bool cut = covers && std::find(scratch.opaque.begin(), scratch.opaque.end(), 1) !=
+                                   scratch.opaque.end();
+    if (cut)
+        scratch.quads.Cut(all, scratch.opaque, scratch.kept, scratch.firstKept);
+    const UIGeometry& source = cut ? scratch.kept : all;
+    // Where vertex `v` of `all` went in `source`.
+    const auto kept = [&](std::size_t v) { return cut ? scratch.firstKept[v / 4] : v; };
+
     // The widgets of the current run with the first vertex of their quads.
     std::vector<std::pair<UIWidget*, std::size_t>> members;
     std::size_t member = 0;
@@ -919,7 +1036,11 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                 }
             }
             call->Set(geometry, first, count);
-            for (; member < members.size() && members[member].second < first + count; ++member) {
+            // A widget wholly covered at the end of the run counts as drawn by the last call.
+            const bool last = first + count == geometry.size();
+            for (; member < members.size() && (members[member].second < first + count ||
+                                               (last && members[member].second == first + count));
+                 ++member) {
                 members[member].first->SetDrawCall(call.Get());
                 m_Drawn.push_back({ferrox::Ref<UIWidget>(members[member].first),
                                    static_cast<std::int32_t>(used)});
@@ -938,32 +1059,23 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
         members.clear();
     };
 
-    ferrox::Ref<OndraEngine::Material> current;
-    for (std::size_t w = 0; w < widgets.size(); ++w) {
-        const ferrox::Ref<UIWidget>& widget = widgets[w];
-        widget->SetDrawCall(nullptr);
-        ferrox::Ref<OndraEngine::Material> material = widget->get_material();
-        if (!OndraEngine::IsAlive(material))
-            continue;
-        if (current && current.Get() != material.Get())
-            flush(current.Get());
-        current = material;
-        // Labels lay out again when their font's texture was rebuilt (their glyphs moved).
-        const bool label = dynamic_cast<UILabel*>(widget.Get()) != nullptr;
-        const UIGeometry& local = widget->Filled(material.Get(), label ? g_FontGeneration : 0);
-        if (local.size() >= 4)
-            members.emplace_back(widget.Get(), geometry.size());
-        const OndraEngine::Matrix4x4& place = toSpace[w];
-        for (std::size_t i = 0; i < local.size(); ++i) {
-            geometry.verts.push_back(place.MultiplyPoint3x4(local.verts[i]));
-            geometry.uvs.push_back(local.uvs[i]);
-            OndraEngine::Color32 colour = local.cols[i];
-            colour.a = static_cast<std::uint8_t>(static_cast<float>(colour.a) * mAlpha + 0.5f);
-            geometry.cols.push_back(colour);
-        }
+    OndraEngine::Material* current = nullptr;
+    for (const UIPanelBuildScratch::Placed& placed : scratch.placed) {
+        if (current != nullptr && current != placed.material)
+            flush(current);
+        current = placed.material;
+        if (placed.count >= 4)
+            members.emplace_back(placed.widget, geometry.size());
+        const std::size_t from = kept(placed.first), to = kept(placed.first + placed.count);
+        geometry.verts.insert(geometry.verts.end(), source.verts.begin() + std::ptrdiff_t(from),
+                              source.verts.begin() + std::ptrdiff_t(to));
+        geometry.uvs.insert(geometry.uvs.end(), source.uvs.begin() + std::ptrdiff_t(from),
+                            source.uvs.begin() + std::ptrdiff_t(to));
+        geometry.cols.insert(geometry.cols.end(), source.cols.begin() + std::ptrdiff_t(from),
+                             source.cols.begin() + std::ptrdiff_t(to));
     }
-    if (current)
-        flush(current.Get());
+    if (current != nullptr)
+        flush(current);
     for (std::size_t i = used; i < m_DrawCalls.size(); ++i)
         if (OndraEngine::IsAlive(m_DrawCalls[i]))
             OndraEngine::Object::DestroyImmediate(m_DrawCalls[i]->get_gameObject().Get());

@@ -30,6 +30,7 @@
 class UIPanel;
 class UIDrawCall;
 struct UIGeometry;
+struct UIPanelBuildScratch;
 
 #define VORN_UIWIDGET_FIELDS(F)                                                                    \
     F(OndraEngine::Color, mColor, ferrox::kFieldPrivate)                                           \
@@ -551,6 +552,8 @@ private:
     std::vector<double> m_Next;
     // The panel-space vertices of a build, kept to reuse their storage.
     std::shared_ptr<UIGeometry> m_Geometry;
+    // The build's other storage (UICoveredQuads.h).
+    std::shared_ptr<UIPanelBuildScratch> m_Cover;
     std::vector<DrawnWidget> m_Drawn;
     std::uint64_t m_Sequence = 0;
 };

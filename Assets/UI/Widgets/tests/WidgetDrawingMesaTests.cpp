@@ -1620,3 +1620,137 @@ TEST(WidgetGeometry, QuadsSplitIntoDrawCallsOfWholeQuads) {
 }
 
 } // namespace
+
+// Opaque quads drawn later hide what is under them: the panel leaves those pixels out.
+class CoveredQuadsMesaTest : public WidgetDrawingMesaTest {
+protected:
+    // 8 x 8 opaque white texels; `hole` makes texel (5, 5) half transparent, next to the region
+    // the covers sample (texels 2..4).
+    static ferrox::Ref<OndraEngine::Texture2D> CoverTexture(bool hole) {
+        std::vector<Color> texels(64, Color(1, 1, 1, 1));
+        if (hole)
+            texels[5 * 8 + 5] = Color(1, 1, 1, 0.5f);
+        return Texture(8, 8, texels);
+    }
+    // A red widget drawing texels 2..4 of the texture, above everything added before it.
+    ferrox::Ref<UITexture> AddCover(OndraEngine::Material* material, int width, int height, float x,
+                                    float y) {
+        auto cover = AddTexture(material, width, height, x, y, 10);
+        cover->set_uvRect(OndraEngine::Rect(0.25f, 0.25f, 0.375f, 0.375f));
+        cover->set_color(Color(1, 0, 0, 1));
+        return cover;
+    }
+    std::int32_t Vertices(int call) { return panel->GetDrawCall(call)->get_vertexCount(); }
+};
+
+TEST_F(CoveredQuadsMesaTest, OnlyAnOpaqueUnclippedCoverCutsWhatIsUnderIt) {
+    constexpr Pixel kPurple{128, 0, 127, 255};
+    const struct {
+        const char* name;
+        float coverAlpha;
+        bool hole;
+        bool clipped;
+        std::int32_t bottomVertices; // four pieces round the cover, or the whole quad
+        Pixel inside;
+    } cases[] = {
+        {"opaque", 1.0f, false, false, 16, kRed},
+        {"translucent colour", 0.5f, false, false, 4, kPurple},
+        {"translucent texel beside its region", 1.0f, true, false, 4, kRed},
+        {"clipped panel", 1.0f, false, true, 4, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+        auto plain = PlainMaterial(tex.Get());
+        auto coverTex = CoverTexture(c.hole);
+        auto coverMaterial = PlainMaterial(coverTex.Get());
+        auto bottom = AddTexture(plain.Get(), kSize, kSize, 0, 0, 0);
+        bottom->set_color(Color(0, 0, 1, 1));
+        auto cover = AddCover(coverMaterial.Get(), 8, 8, 0, 0);
+        cover->set_alpha(c.coverAlpha);
+        if (c.clipped) { // a hard clip round the whole display
+            panel->set_clipping(UIPanel::Clipping::SoftClip);
+            panel->set_clipSoftness({0.0f, 0.0f});
+            panel->set_baseClipRegion({0.0f, 0.0f, 2.0f * kSize, 2.0f * kSize});
+        }
+        const Picture picture = Draw();
+        ASSERT_EQ(panel->get_drawCallCount(), 2);
+        EXPECT_EQ(Vertices(0), c.bottomVertices);
+        EXPECT_EQ(bottom->get_drawCall().Get(), panel->GetDrawCall(0).Get());
+        ExpectPicture(picture, Box(kBlue, c.inside, 4, 4, 12, 12), 1);
+        OndraEngine::Object::DestroyImmediate(bottom->get_gameObject().Get());
+        OndraEngine::Object::DestroyImmediate(cover->get_gameObject().Get());
+        panel->set_clipping(UIPanel::Clipping::None);
+    }
+}
+
+TEST_F(CoveredQuadsMesaTest, AWhollyCoveredWidgetIsLeftOutUntilItsCoverGoes) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto plain = PlainMaterial(tex.Get());
+    auto coverTex = CoverTexture(false);
+    auto coverMaterial = PlainMaterial(coverTex.Get());
+    auto bottom = AddTexture(plain.Get(), 6, 6, 0, 0, 0); // x 5..11 on the display
+    bottom->set_color(Color(0, 0, 1, 1));
+    auto cover = AddCover(coverMaterial.Get(), 8, 8, 0, 0); // 4..12
+    ExpectPicture(Draw(), Box(kBlack, kRed, 4, 4, 12, 12));
+    ASSERT_EQ(panel->get_drawCallCount(), 1);
+    EXPECT_EQ(panel->GetDrawCall(0)->get_baseMaterial().Get(), coverMaterial.Get());
+    EXPECT_EQ(bottom->get_drawCall().Get(), nullptr);
+
+    // Each change of the cover shows the widget again in the same frame.
+    const struct {
+        const char* name;
+        void (*change)(UITexture& cover);
+        void (*undo)(UITexture& cover);
+        Picture want;
+    } changes[] = {
+        {"hidden", [](UITexture& w) { w.get_gameObject()->SetActive(false); },
+         [](UITexture& w) { w.get_gameObject()->SetActive(true); },
+         Box(kBlack, kBlue, 5, 5, 11, 11)},
+        {"disabled", [](UITexture& w) { w.set_enabled(false); },
+         [](UITexture& w) { w.set_enabled(true); }, Box(kBlack, kBlue, 5, 5, 11, 11)},
+        {"faded", [](UITexture& w) { w.set_alpha(0.0f); }, [](UITexture& w) { w.set_alpha(1.0f); },
+         Box(kBlack, kBlue, 5, 5, 11, 11)},
+        {"moved right",
+         [](UITexture& w) { w.get_transform()->set_localPosition(Vector3(4, 0, 0)); },
+         [](UITexture& w) { w.get_transform()->set_localPosition(Vector3(0, 0, 0)); },
+         [] {
+             Picture p = Box(kBlack, kRed, 8, 4, 16, 12);
+             for (int y = 5; y < 11; ++y)
+                 for (int x = 5; x < 8; ++x)
+                     p[size_t(y * kSize + x)] = kBlue;
+             return p;
+         }()},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(*cover);
+        ExpectPicture(Draw(), c.want);
+        EXPECT_EQ(bottom->get_drawCall().Get(), panel->GetDrawCall(0).Get());
+        c.undo(*cover);
+        ExpectPicture(Draw(), Box(kBlack, kRed, 4, 4, 12, 12));
+        EXPECT_EQ(bottom->get_drawCall().Get(), nullptr);
+    }
+}
+
+TEST_F(CoveredQuadsMesaTest, ACutPictureIsTheWholeOneWhereItShows) {
+    // A filtered gradient under a cover at an odd place: the pieces round the cover sample the
+    // texture as the whole quad did.
+    auto gradient =
+        Texture(2, 2, {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1, 1, 1, 1)});
+    gradient->set_filterMode(OndraEngine::FilterMode::Bilinear);
+    auto material = PlainMaterial(gradient.Get());
+    auto coverTex = CoverTexture(false);
+    auto coverMaterial = PlainMaterial(coverTex.Get());
+    AddTexture(material.Get(), kSize, kSize, 0, 0, 0);
+    auto cover = AddCover(coverMaterial.Get(), 7, 5, -1.5f, 2.5f); // x 3..10, y 8..13
+    const Picture cut = Draw();
+    ASSERT_EQ(Vertices(0), 16);
+    // The same picture from texels beside a translucent one: drawn alike, it cuts nothing.
+    auto besideHole = CoverTexture(true);
+    auto besideHoleMaterial = PlainMaterial(besideHole.Get());
+    cover->set_material(besideHoleMaterial);
+    const Picture whole = Draw();
+    ASSERT_EQ(Vertices(0), 4);
+    EXPECT_EQ(cut, whole);
+}

@@ -1,0 +1,236 @@
+#include "UI/Widgets/UICoveredQuads.h"
+
+#include "engine-api/Objects/Object.h"
+#include "engine-api/Textures/Texture2D.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace {
+
+using OndraEngine::Vector2;
+using OndraEngine::Vector3;
+
+// The quad's corners at [v, v + 4) as a rectangle (either corner order a transform without
+// rotation leaves), or false.
+bool RectangleAt(const UIGeometry& g, std::size_t v, float& x0, float& y0, float& x1, float& y1) {
+    const Vector3 &a = g.verts[v], &b = g.verts[v + 1], &c = g.verts[v + 2], &d = g.verts[v + 3];
+    const bool upright = a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y;
+    const bool turned = a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x;
+    if (!upright && !turned)
+        return false;
+    x0 = std::min(a.x, c.x);
+    x1 = std::max(a.x, c.x);
+    y0 = std::min(a.y, c.y);
+    y1 = std::max(a.y, c.y);
+    return x1 > x0 && y1 > y0;
+}
+
+// A rectangle in the order the kit fills quads (bottom left, top left, top right, bottom right,
+// or mirrored), flat, whose picture coordinates follow its sides and whose corners share one
+// colour: any piece of it is drawn as the same part of the whole would be.
+bool Plain(const UIGeometry& g, std::size_t v) {
+    const Vector3 &a = g.verts[v], &b = g.verts[v + 1], &c = g.verts[v + 2], &d = g.verts[v + 3];
+    if (!(a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y && a.x != c.x && a.y != b.y &&
+          a.z == b.z && a.z == c.z && a.z == d.z))
+        return false;
+    const Vector2 &p = g.uvs[v], &q = g.uvs[v + 1], &r = g.uvs[v + 2], &s = g.uvs[v + 3];
+    if (!(p.x == q.x && r.x == s.x && p.y == s.y && q.y == r.y))
+        return false;
+    for (std::size_t i = 1; i < 4; ++i) {
+        const OndraEngine::Color32 &k = g.cols[v], &o = g.cols[v + i];
+        if (k.r != o.r || k.g != o.g || k.b != o.b || k.a != o.a)
+            return false;
+    }
+    return true;
+}
+
+// The value at `x` of the line through (from, a) and (to, b); the ends exactly.
+float Along(float x, float from, float to, float a, float b) {
+    if (x == from)
+        return a;
+    if (x == to)
+        return b;
+    return a + (b - a) * ((x - from) / (to - from));
+}
+
+} // namespace
+
+void UICoveredQuads::AddCover(const Box& box) {
+    const auto area = [](const Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); };
+    // A small cover would cut quads into many pieces for few pixels.
+    if (box.x1 - box.x0 < kLeastCoverSide || box.y1 - box.y0 < kLeastCoverSide)
+        return;
+    if (m_Covers.size() < kMostCovers) {
+        m_Covers.push_back(box);
+        return;
+    }
+    // The largest are kept.
+    auto smallest = std::min_element(m_Covers.begin(), m_Covers.end(),
+                                     [&](const Box& a, const Box& b) { return area(a) < area(b); });
+    if (area(*smallest) < area(box))
+        *smallest = box;
+}
+
+void UICoveredQuads::Cut(const UIGeometry& in, const std::vector<std::uint8_t>& opaque,
+                         UIGeometry& out, std::vector<std::size_t>& firstOut) {
+    const std::size_t quads = in.size() / 4;
+    m_Covers.clear();
+    m_Pieces.clear();
+    m_PieceStart.assign(quads, 0);
+    m_PieceCount.assign(quads, kWhole);
+    // Last to first: each quad meets the covers drawn after it.
+    for (std::size_t q = quads; q-- > 0;) {
+        const std::size_t v = q * 4;
+        Box box{};
+        const bool rectangle = RectangleAt(in, v, box.x0, box.y0, box.x1, box.y1);
+        if (!m_Covers.empty()) {
+            // Wholly under one cover: a rectangle may share its sides (they fall on the same
+            // pixels), any other quad lies strictly inside.
+            Box bounds{in.verts[v].x, in.verts[v].y, in.verts[v].x, in.verts[v].y};
+            for (std::size_t i = 1; i < 4; ++i) {
+                bounds.x0 = std::min(bounds.x0, in.verts[v + i].x);
+                bounds.y0 = std::min(bounds.y0, in.verts[v + i].y);
+                bounds.x1 = std::max(bounds.x1, in.verts[v + i].x);
+                bounds.y1 = std::max(bounds.y1, in.verts[v + i].y);
+            }
+            const bool hidden = std::any_of(m_Covers.begin(), m_Covers.end(), [&](const Box& c) {
+                return rectangle ? c.x0 <= bounds.x0 && c.y0 <= bounds.y0 && c.x1 >= bounds.x1 &&
+                                       c.y1 >= bounds.y1
+                                 : c.x0 < bounds.x0 && c.y0 < bounds.y0 && c.x1 > bounds.x1 &&
+                                       c.y1 > bounds.y1;
+            });
+            if (hidden) {
+                m_PieceCount[q] = 0;
+            } else if (rectangle && Plain(in, v)) {
+                m_Work.assign(1, box);
+                bool overlapped = false;
+                for (const Box& c : m_Covers) {
+                    m_Next.clear();
+                    bool met = false;
+                    for (const Box& p : m_Work) {
+                        if (p.x1 <= c.x0 || p.x0 >= c.x1 || p.y1 <= c.y0 || p.y0 >= c.y1) {
+                            m_Next.push_back(p);
+                            continue;
+                        }
+                        met = true;
+                        const float low = std::max(p.y0, c.y0), high = std::min(p.y1, c.y1);
+                        if (c.y0 > p.y0)
+                            m_Next.push_back({p.x0, p.y0, p.x1, c.y0});
+                        if (c.y1 < p.y1)
+                            m_Next.push_back({p.x0, c.y1, p.x1, p.y1});
+                        if (c.x0 > p.x0)
+                            m_Next.push_back({p.x0, low, c.x0, high});
+                        if (c.x1 < p.x1)
+                            m_Next.push_back({c.x1, low, p.x1, high});
+                    }
+                    if (m_Next.size() > kMostPieces)
+                        break; // the pieces so far are kept: they hold all that shows
+                    overlapped = overlapped || met;
+                    std::swap(m_Work, m_Next);
+                }
+                if (overlapped) {
+                    m_PieceStart[q] = static_cast<std::uint32_t>(m_Pieces.size());
+                    m_PieceCount[q] = static_cast<std::uint32_t>(m_Work.size());
+                    m_Pieces.insert(m_Pieces.end(), m_Work.begin(), m_Work.end());
+                }
+            }
+        }
+        // A cover hides what is under its whole rectangle, however much of it is drawn itself:
+        // the rest is under later covers.
+        if (rectangle && opaque[q] != 0)
+            AddCover(box);
+    }
+
+    out.Clear();
+    firstOut.resize(quads + 1);
+    for (std::size_t q = 0; q < quads; ++q) {
+        firstOut[q] = out.size();
+        const std::size_t v = q * 4;
+        if (m_PieceCount[q] == kWhole) {
+            out.verts.insert(out.verts.end(), in.verts.begin() + std::ptrdiff_t(v),
+                             in.verts.begin() + std::ptrdiff_t(v + 4));
+            out.uvs.insert(out.uvs.end(), in.uvs.begin() + std::ptrdiff_t(v),
+                           in.uvs.begin() + std::ptrdiff_t(v + 4));
+            out.cols.insert(out.cols.end(), in.cols.begin() + std::ptrdiff_t(v),
+                            in.cols.begin() + std::ptrdiff_t(v + 4));
+            continue;
+        }
+        // Pieces of a plain quad: corners a (x0, y0), b (x0, y1), c (x1, y1).
+        const Vector3 &a = in.verts[v], &b = in.verts[v + 1], &c = in.verts[v + 2];
+        const Vector2 &ua = in.uvs[v], &ub = in.uvs[v + 1], &uc = in.uvs[v + 2];
+        for (std::uint32_t i = 0; i < m_PieceCount[q]; ++i) {
+            const Box& p = m_Pieces[m_PieceStart[q] + i];
+            const float u0 = Along(p.x0, a.x, c.x, ua.x, uc.x);
+            const float u1 = Along(p.x1, a.x, c.x, ua.x, uc.x);
+            const float v0 = Along(p.y0, a.y, b.y, ua.y, ub.y);
+            const float v1 = Along(p.y1, a.y, b.y, ua.y, ub.y);
+            out.verts.insert(
+                out.verts.end(),
+                {{p.x0, p.y0, a.z}, {p.x0, p.y1, a.z}, {p.x1, p.y1, a.z}, {p.x1, p.y0, a.z}});
+            out.uvs.insert(out.uvs.end(), {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}});
+            out.cols.insert(out.cols.end(), 4, in.cols[v]);
+        }
+    }
+    firstOut[quads] = out.size();
+}
+
+namespace {
+
+// A texture's region, and what its texels were found to be.
+struct RegionKey {
+    const OndraEngine::Texture2D* texture;
+    std::int32_t x, y, width, height;
+    bool operator==(const RegionKey&) const = default;
+};
+struct RegionHash {
+    std::size_t operator()(const RegionKey& k) const noexcept {
+        std::size_t h = std::hash<const void*>()(k.texture);
+        for (const std::int32_t v : {k.x, k.y, k.width, k.height})
+            h = h * 1000003u ^ std::hash<std::int32_t>()(v);
+        return h;
+    }
+};
+struct KnownRegion {
+    // The texture itself, so that a new texture at a freed one's address is not taken for it.
+    ferrox::WeakRef<OndraEngine::Texture2D> texture;
+    bool opaque = false;
+};
+
+// Enough for the regions of a few atlases' sprites; past it all are forgotten and read again.
+constexpr std::size_t kMostKnownRegions = 4096;
+
+std::unordered_map<RegionKey, KnownRegion, RegionHash>& KnownRegions() {
+    static std::unordered_map<RegionKey, KnownRegion, RegionHash> known;
+    return known;
+}
+
+} // namespace
+
+bool OpaqueTexels(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t y,
+                  std::int32_t width, std::int32_t height) {
+    if (!OndraEngine::IsAlive(ferrox::Ref<OndraEngine::Texture2D>(texture)) || width <= 0 ||
+        height <= 0 || x < 0 || y < 0 || x + width > texture->get_width() ||
+        y + height > texture->get_height())
+        return false;
+    auto& known = KnownRegions();
+    const RegionKey key{texture, x, y, width, height};
+    if (const auto found = known.find(key);
+        found != known.end() && found->second.texture.Lock().Get() == texture)
+        return found->second.opaque;
+    if (known.size() >= kMostKnownRegions)
+        known.clear();
+    bool opaque = false;
+    try {
+        const OndraEngine::Texture2D::Colors texels = texture->GetPixels(x, y, width, height, 0);
+        opaque = texels && texels.Length() == width * height &&
+                 std::all_of(texels.begin(), texels.end(),
+                             [](const OndraEngine::Color& c) { return c.a >= 1.0f; });
+    } catch (...) {
+        // A texture without a readable copy cannot be shown to be opaque.
+        opaque = false;
+    }
+    known[key] = {ferrox::WeakRef<OndraEngine::Texture2D>(texture), opaque};
+    return opaque;
+}

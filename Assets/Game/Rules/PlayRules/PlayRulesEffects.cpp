@@ -145,7 +145,7 @@ ferrox::Ref<EffectsStack> PlayRules::GatherPlayerEffects(R::Agents::AgentRef* ag
                             described = true;
                         }
                         stack.Add(effect, GetTrainingLevel(agent.Get()), counter(effect),
-                            agent->agentRef.Get(), description);
+                                  agent->agentRef.Get(), description);
                     }
                 }
             }
@@ -189,7 +189,7 @@ ferrox::Ref<EffectsStack> PlayRules::GatherPlayerEffects(R::Agents::AgentRef* ag
             if (!effect || !facility->upgrade)
                 continue;
             stack.Add(effect, facility->upgrade->level, counter(effect), facility->facility.Get(),
-                facility->facility->get_description());
+                      facility->facility->get_description());
         }
     }
     // 4. Factions.
@@ -218,7 +218,7 @@ ferrox::Ref<EffectsStack> PlayRules::GatherPlayerEffects(R::Agents::AgentRef* ag
         for (const auto& effect : *ability->effects)
             if (effect)
                 stack.Add(effect, abilityState->upgrade->abilityLevel, 1.0f, ability.Get(),
-                    description);
+                          description);
     }
     return stack.Finish();
 }
@@ -228,8 +228,7 @@ namespace {
 // The stack of a scope kept from before the last clearing, or none.
 template <class Key>
 ferrox::Ref<EffectsStack>
-KeptFor(const std::vector<std::pair<ferrox::Ref<Key>, ferrox::Ref<EffectsStack>>>& kept,
-        Key* key) {
+KeptFor(const std::vector<std::pair<ferrox::Ref<Key>, ferrox::Ref<EffectsStack>>>& kept, Key* key) {
     for (const auto& [k, stack] : kept)
         if (k.Get() == key)
             return stack;

@@ -169,7 +169,8 @@ namespace {
 
 // The entities of a class as the store holds them now: a table parsed again replaces its
 // entities by new objects.
-std::uint64_t StoreEntitiesPrint(ClientKit::Reference::IReference* reference, const ferrox::Class* cls) {
+std::uint64_t StoreEntitiesPrint(ClientKit::Reference::IReference* reference,
+                                 const ferrox::Class* cls) {
     const auto* entities = reference ? reference->TrySortedEntities(cls) : nullptr;
     if (!entities)
         return 0;

@@ -392,7 +392,6 @@ TEST_F(EffectsTest, DescriptionsAndContributors) {
     EXPECT_EQ(w.rules->GetClassPowerEffects(nullptr, true)->effects->Count(), 0);
 }
 
-
 // Every entry with all its fields, as a fresh gathering of the same scope would make it.
 std::vector<std::string> Entries(const ferrox::Ref<Effects::EffectsStack>& stack) {
     std::vector<std::string> entries;
@@ -418,22 +417,19 @@ TEST_F(EffectsTest, KeptStacksEqualFreshOnesAfterEveryChange) {
         bool effectsMove;
     };
     const Case cases[] = {
-        {"an agent seated (talent and slot effects added)", [&] { w.Seat(1, a1->passport); },
-         true},
+        {"an agent seated (talent and slot effects added)", [&] { w.Seat(1, a1->passport); }, true},
         {"money gained (unrelated)", [&] { w.rules->GainResource(Resource::Money, 5, {}); }, false},
         {"a nickname (unrelated)", [&] { w.rules->ChangeNickname(S("Agent")); }, false},
         {"the agent trained (talent rank)", [&] { a1->trainingLevels->set_Item(0, 2); }, true},
         {"a knife bought (gear bonus, counter)",
-         [&] { w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 1); },
-         true},
+         [&] { w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 1); }, true},
         {"a second agent seated in slot 1 (its slot effect)", [&] { w.Seat(0, a2->passport); },
          true},
         {"a facility built", [&] { gym = w.AddFacility("gym3"); }, true},
         {"the player level up (unrelated)", [&] { w.state->playerLevel += 1; }, false},
         {"a class taken",
          [&] {
-             w.state->activePlayerClassRef =
-                 w.Get<Reference::PlayerClasses::PlayerClassRef>("pc");
+             w.state->activePlayerClassRef = w.Get<Reference::PlayerClasses::PlayerClassRef>("pc");
          },
          true},
         {"the facility removed", [&] { w.state->facilities->Remove(gym); }, true},
@@ -459,8 +455,8 @@ TEST_F(EffectsTest, KeptStacksEqualFreshOnesAfterEveryChange) {
         EXPECT_EQ(w.rules->GetPlayerEffectsAll().Get() == all.Get(), !c.effectsMove);
         EXPECT_EQ(w.rules->GetEffectsRevision() == revision, !c.effectsMove);
         // The kept value is the one the effects engine gives for the stack made anew.
-        const std::int32_t fresh = Plexa::Math::RoundToInt(
-            w.rules->GetEffectRules()->ModifyTargetValue(
+        const std::int32_t fresh =
+            Plexa::Math::RoundToInt(w.rules->GetEffectRules()->ModifyTargetValue(
                 w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false),
                 Effects::EffectTarget::HP, Effects::EffectDomain::None,
                 static_cast<float>(w.Max(CoreStat::HP)), nullptr, false));

@@ -53,8 +53,8 @@ bool SameEntryText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
 // Where a gathering goes: into a new stack, or, given the stack gathered last time for the same
 // scope, along that stack for as long as every entry comes out the same as its entry there. A
 // gathering that ends with all the kept entries matched, no more and no fewer, yields the kept
-// stack itself; at the first difference the matched entries are copied into a new stack and
-// the gathering goes on into it.
+// stack itself; at the first difference the matched entries are taken into a new stack and the
+// gathering goes on into it.
 class StackSink {
 public:
     explicit StackSink(const ferrox::Ref<EffectsStack>& kept) : _kept(kept) {
@@ -93,13 +93,12 @@ private:
                entry->ratio == ratio && entry->contributorRef.Get() == contributor &&
                SameEntryText(entry->description, description);
     }
+    // The matched entries go into the new stack as they are (the same objects, as a stack
+    // appended from another shares them): they hold exactly what gathering them again gave.
     void Diverge() {
         _stack = EffectsStack::New();
-        for (std::int32_t i = 0; i < _matched; ++i) {
-            const ferrox::Ref<EffectState>& entry = _kept->effects->get_Item(i);
-            Rules::Add(*_stack, entry->eff, entry->rank, entry->ratio, entry->contributorRef.Get(),
-                       entry->description);
-        }
+        for (std::int32_t i = 0; i < _matched; ++i)
+            _stack->effects->Add(_kept->effects->get_Item(i));
     }
 
     ferrox::Ref<EffectsStack> _kept;

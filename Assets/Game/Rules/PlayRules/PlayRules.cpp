@@ -202,12 +202,6 @@ void PlayRules::ThrowResourceChangeEvent() {
     _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
 }
 
-void PlayRules::InvalidateEffectsCache() {
-    _effects = nullptr;
-    _effectsBySlot.clear();
-    _effectsByAgent.clear();
-}
-
 PlayRules* PlayRules::EnableDefferentEventRaising() {
     _deferedEventRaising = true;
     return this;

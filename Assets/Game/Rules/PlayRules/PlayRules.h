@@ -396,6 +396,10 @@ public:
                                                                R::Gear::TeamSlotRef* slotScope,
                                                                bool allTeamAndSlotsScope);
     ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsAll();
+    // Moves whenever the stack GetPlayerEffectsAll gives is another one than before: a change of
+    // the player's state that leaves every entry of the stack as it was keeps the stack and this
+    // number (whatever else changed). Reading it gathers the stack when it is not made yet.
+    std::uint64_t GetEffectsRevision();
     ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsByAgent(R::Agents::AgentRef* agent);
     ferrox::Ref<Effects::EffectsStack> GetPlayerEffectsBySlot(R::Gear::TeamSlotRef* slot);
     std::int32_t GetPlayerEffectCounter(R::Effects::EffectRef* effect);
@@ -805,6 +809,12 @@ public:
     std::int32_t GetOfferRemainingSeconds(const ferrox::Ref<R::Items::StoreItemRef>& storeItem);
     std::vector<ferrox::Ref<R::Items::IAPRef>> GetIAPs();
     bool IsIAPVisible(R::Items::IAPRef* iap);
+    // Moves whenever what the mystery boxes in store, their purchase locks and the visible
+    // in-app products depend on has changed since the last reading: the reference data (the
+    // store bound and the box and product entities it holds), the game configuration bound,
+    // the player's level and payer type. A store-wide reading of those
+    // stands while this number stays (the bundles on sale also follow the clock: not covered).
+    std::uint64_t GetStoreOffersRevision();
     ferrox::StringRef GetIAPPriceString(R::Items::IAPRef* iapRef);
     // Grants a validated purchase; a product whose attached store item does not exist is
     // refused (RuntimeException) before anything is granted.
@@ -1162,6 +1172,11 @@ private:
     }
     ferrox::Ref<Enums::AnalyticItemInfo> SourceRecord(const SourceFn& source);
     ferrox::Ref<Enums::AnalyticItemInfo> SinkRecord(const SinkFn& sink);
+    // Gathers the effects of a scope, giving back kept (the same scope's stack of before) when
+    // every entry comes out the same; none for kept gathers into a new stack.
+    ferrox::Ref<Effects::EffectsStack>
+    GatherPlayerEffects(R::Agents::AgentRef* agentScope, R::Gear::TeamSlotRef* slotScope,
+                        bool allTeamAndSlotsScope, const ferrox::Ref<Effects::EffectsStack>& kept);
     std::int32_t Effective(const ferrox::Ref<Effects::EffectsStack>& stack,
                            Effects::EffectTarget target, Effects::EffectDomain domain, float base,
                            const TagList& tags, bool canProc);
@@ -1198,6 +1213,37 @@ private:
         _effectsByAgent;
     std::vector<std::pair<ferrox::Ref<R::Gear::TeamSlotRef>, ferrox::Ref<Effects::EffectsStack>>>
         _effectsBySlot;
+    // The stacks of the last clearing, one per scope: gathering a scope again gives back its kept
+    // stack when the entries come out the same (so a state change that leaves the effects as they
+    // were makes no new stack and keeps the values read from it).
+    ferrox::Ref<Effects::EffectsStack> _keptEffects;
+    std::vector<std::pair<ferrox::Ref<R::Agents::AgentRef>, ferrox::Ref<Effects::EffectsStack>>>
+        _keptEffectsByAgent;
+    std::vector<std::pair<ferrox::Ref<R::Gear::TeamSlotRef>, ferrox::Ref<Effects::EffectsStack>>>
+        _keptEffectsBySlot;
+    std::uint64_t _effectsRevision = 0;
+    // Effective values read from the whole stack without chances or tags, for the stack of
+    // _keptValuesRevision.
+    struct KeptValue {
+        Effects::EffectTarget target;
+        Effects::EffectDomain domain;
+        float base;
+        std::int32_t value;
+    };
+    std::vector<KeptValue> _keptValues;
+    std::uint64_t _keptValuesRevision = 0;
+    // What the store offers' revision was last read over.
+    struct StoreOffersKey {
+        const void* reference = nullptr;
+        const void* cfg = nullptr;
+        std::uint64_t boxes = 0;
+        std::uint64_t products = 0;
+        std::int32_t level = 0;
+        PayerType payer = PayerType::NonPayer;
+        bool operator==(const StoreOffersKey&) const = default;
+    };
+    StoreOffersKey _storeOffersKey;
+    std::uint64_t _storeOffersRevision = 0;
     // Effect descriptions already made, one per effect list and rank: the text is a function of
     // the template text and the list's effects alone, so an entry stands while both are the same
     // (the effects are kept with it, so a changed list is told apart from the one it was).

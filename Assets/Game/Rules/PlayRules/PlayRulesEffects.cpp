@@ -44,13 +44,82 @@ void Add(EffectsStack& stack, const ferrox::Ref<R::Effects::EffectRef>& effect, 
     stack.effects->Add(entry);
 }
 
+bool SameEntryText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
+    if (a.Get() == b.Get())
+        return true;
+    return a && b && a->View() == b->View();
+}
+
+// Where a gathering goes: into a new stack, or, given the stack gathered last time for the same
+// scope, along that stack for as long as every entry comes out the same as its entry there. A
+// gathering that ends with all the kept entries matched, no more and no fewer, yields the kept
+// stack itself; at the first difference the matched entries are taken into a new stack and the
+// gathering goes on into it.
+class StackSink {
+public:
+    explicit StackSink(const ferrox::Ref<EffectsStack>& kept) : _kept(kept) {
+        if (!_kept || !_kept->effects)
+            _stack = EffectsStack::New();
+    }
+    void Add(const ferrox::Ref<R::Effects::EffectRef>& effect, std::int32_t rank, float ratio,
+             ClientKit::Reference::EntityRef* contributor, const ferrox::StringRef& description) {
+        if (!_stack) {
+            if (Matches(effect, rank, ratio, contributor, description)) {
+                ++_matched;
+                return;
+            }
+            Diverge();
+        }
+        Rules::Add(*_stack, effect, rank, ratio, contributor, description);
+    }
+    // The gathered stack, and whether it is the kept one.
+    ferrox::Ref<EffectsStack> Finish() {
+        if (!_stack) {
+            if (_matched == _kept->effects->Count())
+                return _kept;
+            Diverge();
+        }
+        return _stack;
+    }
+
+private:
+    bool Matches(const ferrox::Ref<R::Effects::EffectRef>& effect, std::int32_t rank, float ratio,
+                 ClientKit::Reference::EntityRef* contributor,
+                 const ferrox::StringRef& description) const {
+        if (_matched >= _kept->effects->Count())
+            return false;
+        const ferrox::Ref<EffectState>& entry = _kept->effects->get_Item(_matched);
+        return entry && !entry->nid && entry->eff.Get() == effect.Get() && entry->rank == rank &&
+               entry->ratio == ratio && entry->contributorRef.Get() == contributor &&
+               SameEntryText(entry->description, description);
+    }
+    // The matched entries go into the new stack as they are (the same objects, as a stack
+    // appended from another shares them): they hold exactly what gathering them again gave.
+    void Diverge() {
+        _stack = EffectsStack::New();
+        for (std::int32_t i = 0; i < _matched; ++i)
+            _stack->effects->Add(_kept->effects->get_Item(i));
+    }
+
+    ferrox::Ref<EffectsStack> _kept;
+    ferrox::Ref<EffectsStack> _stack;
+    std::int32_t _matched = 0;
+};
+
 } // namespace
 
 ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef* agentScope,
                                                              R::Gear::TeamSlotRef* slotScope,
                                                              bool allTeamAndSlotsScope) {
+    return GatherPlayerEffects(agentScope, slotScope, allTeamAndSlotsScope, nullptr);
+}
+
+ferrox::Ref<EffectsStack> PlayRules::GatherPlayerEffects(R::Agents::AgentRef* agentScope,
+                                                         R::Gear::TeamSlotRef* slotScope,
+                                                         bool allTeamAndSlotsScope,
+                                                         const ferrox::Ref<EffectsStack>& kept) {
     PlayState& s = S();
-    ferrox::Ref<EffectsStack> stack = EffectsStack::New();
+    StackSink stack(kept);
     auto counter = [this](const ferrox::Ref<R::Effects::EffectRef>& effect) {
         return static_cast<float>(GetPlayerEffectCounter(effect.Get()));
     };
@@ -74,8 +143,8 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef
                             description = GetTalentDescription(talent.Get(), 1);
                             described = true;
                         }
-                        Add(*stack, effect, GetTrainingLevel(agent.Get()), counter(effect),
-                            agent->agentRef.Get(), description);
+                        stack.Add(effect, GetTrainingLevel(agent.Get()), counter(effect),
+                                  agent->agentRef.Get(), description);
                     }
                 }
             }
@@ -90,7 +159,7 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef
                             GetEffectsDescription(slotRef->get_description(), slotRef->effects, 1);
                         described = true;
                     }
-                    Add(*stack, effect, 1, counter(effect), slotRef.Get(), description);
+                    stack.Add(effect, 1, counter(effect), slotRef.Get(), description);
                 }
             }
         }
@@ -109,7 +178,7 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef
                 if (GetSpecificGearCount(gear.Get()) < 1)
                     continue;
                 for (const auto& effect : *pair.Value->effects)
-                    Add(*stack, effect, 1, counter(effect), gear.Get(), gear->get_description());
+                    stack.Add(effect, 1, counter(effect), gear.Get(), gear->get_description());
             }
         }
     }
@@ -118,23 +187,23 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef
         for (const auto& effect : *facility->facility->effects) {
             if (!effect || !facility->upgrade)
                 continue;
-            Add(*stack, effect, facility->upgrade->level, counter(effect), facility->facility.Get(),
-                facility->facility->get_description());
+            stack.Add(effect, facility->upgrade->level, counter(effect), facility->facility.Get(),
+                      facility->facility->get_description());
         }
     }
     // 4. Factions.
     for (const FactionEffect& entry : GetFactionEffects())
-        Add(*stack, entry.effect, 1, 1.0f, entry.faction.Get(), entry.faction->get_description());
+        stack.Add(entry.effect, 1, 1.0f, entry.faction.Get(), entry.faction->get_description());
     // 5. The active player class.
     ferrox::Ref<R::PlayerClasses::PlayerClassRef> cls = GetActivePlayerClass();
     if (!cls)
-        return stack;
+        return stack.Finish();
     if (cls->defaultEffects) {
         const ferrox::StringRef description =
             GetEffectsDescription(cls->get_description(), cls->defaultEffects, 1);
         for (const auto& effect : *cls->defaultEffects)
             if (effect)
-                Add(*stack, effect, 1, 1.0f, cls.Get(), description);
+                stack.Add(effect, 1, 1.0f, cls.Get(), description);
     }
     for (const auto& ability : *cls->passiveAbilityRefs) {
         if (!ability->effects)
@@ -147,15 +216,50 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByScope(R::Agents::AgentRef
             GetClassAbilityDescription(abilityState->upgrade.Get());
         for (const auto& effect : *ability->effects)
             if (effect)
-                Add(*stack, effect, abilityState->upgrade->abilityLevel, 1.0f, ability.Get(),
-                    description);
+                stack.Add(effect, abilityState->upgrade->abilityLevel, 1.0f, ability.Get(),
+                          description);
     }
-    return stack;
+    return stack.Finish();
 }
 
+namespace {
+
+// The stack of a scope kept from before the last clearing, or none.
+template <class Key>
+ferrox::Ref<EffectsStack>
+KeptFor(const std::vector<std::pair<ferrox::Ref<Key>, ferrox::Ref<EffectsStack>>>& kept, Key* key) {
+    for (const auto& [k, stack] : kept)
+        if (k.Get() == key)
+            return stack;
+    return nullptr;
+}
+
+template <class Key>
+void Keep(std::vector<std::pair<ferrox::Ref<Key>, ferrox::Ref<EffectsStack>>>& kept,
+          std::vector<std::pair<ferrox::Ref<Key>, ferrox::Ref<EffectsStack>>>& cached) {
+    for (auto& [key, stack] : cached) {
+        bool replaced = false;
+        for (auto& [k, old] : kept)
+            if (k.Get() == key.Get()) {
+                old = std::move(stack);
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            kept.emplace_back(std::move(key), std::move(stack));
+    }
+    cached.clear();
+}
+
+} // namespace
+
 ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsAll() {
-    if (!_effects)
-        _effects = GetPlayerEffectsByScope(nullptr, nullptr, false);
+    if (!_effects) {
+        _effects = GatherPlayerEffects(nullptr, nullptr, false, _keptEffects);
+        if (_effects.Get() != _keptEffects.Get())
+            ++_effectsRevision;
+        _keptEffects = nullptr;
+    }
     return _effects;
 }
 
@@ -163,7 +267,8 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsByAgent(R::Agents::AgentRef
     for (const auto& [key, stack] : _effectsByAgent)
         if (key.Get() == agent)
             return stack;
-    ferrox::Ref<EffectsStack> stack = GetPlayerEffectsByScope(agent, nullptr, false);
+    ferrox::Ref<EffectsStack> stack =
+        GatherPlayerEffects(agent, nullptr, false, KeptFor(_keptEffectsByAgent, agent));
     _effectsByAgent.emplace_back(ferrox::Ref<R::Agents::AgentRef>(agent), stack);
     return stack;
 }
@@ -172,9 +277,25 @@ ferrox::Ref<EffectsStack> PlayRules::GetPlayerEffectsBySlot(R::Gear::TeamSlotRef
     for (const auto& [key, stack] : _effectsBySlot)
         if (key.Get() == slot)
             return stack;
-    ferrox::Ref<EffectsStack> stack = GetPlayerEffectsByScope(nullptr, slot, false);
+    ferrox::Ref<EffectsStack> stack =
+        GatherPlayerEffects(nullptr, slot, false, KeptFor(_keptEffectsBySlot, slot));
     _effectsBySlot.emplace_back(ferrox::Ref<R::Gear::TeamSlotRef>(slot), stack);
     return stack;
+}
+
+void PlayRules::InvalidateEffectsCache() {
+    // The stacks are kept aside: the next request for a scope gathers its effects again and
+    // gives back the kept stack when every entry came out the same.
+    if (_effects)
+        _keptEffects = std::move(_effects);
+    _effects = nullptr;
+    Keep(_keptEffectsBySlot, _effectsBySlot);
+    Keep(_keptEffectsByAgent, _effectsByAgent);
+}
+
+std::uint64_t PlayRules::GetEffectsRevision() {
+    GetPlayerEffectsAll();
+    return _effectsRevision;
 }
 
 std::int32_t PlayRules::GetPlayerEffectCounter(R::Effects::EffectRef* effect) {
@@ -318,8 +439,23 @@ PlayRules::GetClassAbilityDescription(R::PlayerClasses::PlayerClassAbilityUpgrad
 std::int32_t PlayRules::Effective(const ferrox::Ref<EffectsStack>& stack, EffectTarget target,
                                   EffectDomain domain, float base, const TagList& tags,
                                   bool canProc) {
+    // Without chances and target tags a value is a function of the stack's entries and the
+    // base alone: the values of the player's whole stack are kept while the stack is the same.
+    const bool keepable = !canProc && !tags && stack && stack.Get() == _effects.Get();
+    if (keepable) {
+        if (_keptValuesRevision != _effectsRevision || _keptValues.size() >= 32) {
+            _keptValues.clear();
+            _keptValuesRevision = _effectsRevision;
+        }
+        for (const KeptValue& kept : _keptValues)
+            if (kept.target == target && kept.domain == domain && kept.base == base)
+                return kept.value;
+    }
     const float value = effectRules->ModifyTargetValue(stack, target, domain, base, tags, canProc);
-    return Math::RoundToInt(value);
+    const std::int32_t rounded = Math::RoundToInt(value);
+    if (keepable)
+        _keptValues.push_back({target, domain, base, rounded});
+    return rounded;
 }
 
 namespace {

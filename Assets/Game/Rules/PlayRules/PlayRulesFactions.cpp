@@ -93,9 +93,10 @@ ferrox::Ref<FactionRef> PlayRules::GetPermanentFaction() {
 
 std::vector<ferrox::Ref<FactionRef>> PlayRules::GetFactions() {
     std::vector<ferrox::Ref<FactionRef>> factions;
-    const auto keys = S().loyalties->GetKeysList();
-    for (const auto& key : *keys)
-        factions.push_back(key);
+    auto& loyalties = *S().loyalties;
+    factions.reserve(static_cast<std::size_t>(loyalties.Count()));
+    for (const auto& pair : loyalties)
+        factions.push_back(pair.Key);
     return factions;
 }
 

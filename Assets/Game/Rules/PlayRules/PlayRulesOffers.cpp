@@ -165,6 +165,37 @@ std::vector<ferrox::Ref<IAPRef>> PlayRules::GetIAPs() {
     return products;
 }
 
+namespace {
+
+// The entities of a class as the store holds them now: a table parsed again replaces its
+// entities by new objects.
+std::uint64_t StoreEntitiesPrint(ClientKit::Reference::IReference* reference,
+                                 const ferrox::Class* cls) {
+    const auto* entities = reference ? reference->TrySortedEntities(cls) : nullptr;
+    if (!entities)
+        return 0;
+    std::uint64_t print = entities->size();
+    for (const ClientKit::Reference::EntityRef* entity : *entities)
+        print = print * 1099511628211ull + reinterpret_cast<std::uintptr_t>(entity);
+    return print;
+}
+
+} // namespace
+
+std::uint64_t PlayRules::GetStoreOffersRevision() {
+    const StoreOffersKey key{reference,
+                             cfg.Get(),
+                             StoreEntitiesPrint(reference, ferrox::ClassOf<MysteryBoxRef>()),
+                             StoreEntitiesPrint(reference, ferrox::ClassOf<IAPRef>()),
+                             GetPlayerLevel(),
+                             GetPayerType()};
+    if (_storeOffersRevision == 0 || !(key == _storeOffersKey)) {
+        _storeOffersKey = key;
+        ++_storeOffersRevision;
+    }
+    return _storeOffersRevision;
+}
+
 ferrox::StringRef PlayRules::GetIAPPriceString(IAPRef* iapRef) {
     if (!iapRef)
         ferrox::RaiseNullReference();

@@ -225,16 +225,29 @@ std::int32_t MainBar::ReadMaxXp() {
 
 std::int32_t MainBar::ReadStoreCountBadge() {
     auto& prefs = Face<Services::IPlayerPrefsWrapper>(_playerPrefs, "playerPrefs");
-    const auto boxes = _info->GetAllMysteryBoxesInStore();
-    std::int32_t count = 0;
-    for (const auto& box : boxes)
-        if (box && prefs.GetInt(box->id) == 0 && !_info->IsMysteryBoxLockedForPurchase(box.Get()))
-            ++count;
-    for (const auto& box : boxes)
-        if (box && box->isOnSale)
-            ++count;
-    for (const auto& iap : _info->GetIAPs())
-        if (iap && iap->onSale)
+    // The boxes in store, their locks and the products on sale stand while the rules' store
+    // offers revision stays; the boxes already seen (the preferences) and the bundles on sale
+    // (which follow the clock) are read every time.
+    const std::uint64_t revision = _info->GetStoreOffersRevision();
+    if (!_storeOffersRead || revision != _storeOffersRevision) {
+        _purchasableBoxIds.clear();
+        _storeSalesCount = 0;
+        const auto boxes = _info->GetAllMysteryBoxesInStore();
+        for (const auto& box : boxes)
+            if (box && !_info->IsMysteryBoxLockedForPurchase(box.Get()))
+                _purchasableBoxIds.push_back(box->id);
+        for (const auto& box : boxes)
+            if (box && box->isOnSale)
+                ++_storeSalesCount;
+        for (const auto& iap : _info->GetIAPs())
+            if (iap && iap->onSale)
+                ++_storeSalesCount;
+        _storeOffersRevision = revision;
+        _storeOffersRead = true;
+    }
+    std::int32_t count = _storeSalesCount;
+    for (const auto& id : _purchasableBoxIds)
+        if (prefs.GetInt(id) == 0)
             ++count;
     count += static_cast<std::int32_t>(
         Face<Tarnwick::Game::Play::IPlayOrders>(_orders, "playOrders").GetBundlesOnSale().size());

@@ -10,6 +10,7 @@
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ferrox {
 class Image;
@@ -204,6 +205,13 @@ protected:
 private:
     void GameLaunch();
     void Subscribe(bool add);
+
+    // The store badge's reading of the rules, for the store offers revision it was made at:
+    // the ids of the boxes in store not locked for purchase, and the boxes and products on sale.
+    std::vector<ferrox::StringRef> _purchasableBoxIds;
+    std::int32_t _storeSalesCount = 0;
+    std::uint64_t _storeOffersRevision = 0;
+    bool _storeOffersRead = false;
     // Calls the onPressed of the first "element pressed" exclusion that names the element.
     void ReportPressed(std::int32_t element);
     bool HasEnabledElement(std::int32_t element);

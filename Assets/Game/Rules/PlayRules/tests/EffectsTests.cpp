@@ -1,5 +1,7 @@
 // Gathering the player's effects by scope, the cache, counters, descriptions, effective values
 // and the seeds that chance-based effects draw.
+#include "Foundation/Plexa/Math.h"
+#include "Game/Model/Effects/EffectRules.h"
 #include "Game/Model/Effects/EffectsStack.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Effects/EffectRefs.h"
@@ -13,6 +15,8 @@
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Rules/State/StateDates.h"
 #include "RulesTestSupport.h"
+
+#include <functional>
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 namespace {
@@ -386,6 +390,117 @@ TEST_F(EffectsTest, DescriptionsAndContributors) {
     // Only alliance-war effects are baked for soldiers; none here.
     EXPECT_EQ(w.rules->GetAllBakedAndPackedSoldierEffects()->effects->Count(), 0);
     EXPECT_EQ(w.rules->GetClassPowerEffects(nullptr, true)->effects->Count(), 0);
+}
+
+// Every entry with all its fields, as a fresh gathering of the same scope would make it.
+std::vector<std::string> Entries(const ferrox::Ref<Effects::EffectsStack>& stack) {
+    std::vector<std::string> entries;
+    for (const auto& entry : *stack->effects)
+        entries.push_back(U(entry->eff->id) + "@" + U(entry->contributorRef->id) + "#" +
+                          std::to_string(entry->rank) + "x" + std::to_string(entry->ratio) + " " +
+                          (entry->description ? U(entry->description) : "-"));
+    return entries;
+}
+
+// After each change and its raise the cached stacks hold what a fresh gathering gives; a change
+// that leaves the entries as they were gives back the same stack (nothing made anew) and keeps
+// the effects revision, and one that moves them makes a new stack and a new revision.
+TEST_F(EffectsTest, KeptStacksEqualFreshOnesAfterEveryChange) {
+    EffectsWorld w;
+    auto a1 = w.AddAgent("a1");
+    auto a2 = w.AddAgent("a2");
+    auto slot2 = w.Get<Reference::Gear::TeamSlotRef>("slot2");
+    ferrox::Ref<State::FacilityState> gym;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool effectsMove;
+    };
+    const Case cases[] = {
+        {"an agent seated (talent and slot effects added)", [&] { w.Seat(1, a1->passport); }, true},
+        {"money gained (unrelated)", [&] { w.rules->GainResource(Resource::Money, 5, {}); }, false},
+        {"a nickname (unrelated)", [&] { w.rules->ChangeNickname(S("Agent")); }, false},
+        {"the agent trained (talent rank)", [&] { a1->trainingLevels->set_Item(0, 2); }, true},
+        {"a knife bought (gear bonus, counter)",
+         [&] { w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 1); }, true},
+        {"a second agent seated in slot 1 (its slot effect)", [&] { w.Seat(0, a2->passport); },
+         true},
+        {"a facility built", [&] { gym = w.AddFacility("gym3"); }, true},
+        {"the player level up (unrelated)", [&] { w.state->playerLevel += 1; }, false},
+        {"a class taken",
+         [&] {
+             w.state->activePlayerClassRef = w.Get<Reference::PlayerClasses::PlayerClassRef>("pc");
+         },
+         true},
+        {"the facility removed", [&] { w.state->facilities->Remove(gym); }, true},
+        {"the agent unseated (effects removed)", [&] { w.Seat(1, 0); }, true},
+        {"the HP base raised (stack unchanged)", [&] { w.rules->IncreaseStat(CoreStat::HP, 7); },
+         false},
+    };
+    auto all = w.rules->GetPlayerEffectsAll();
+    auto bySlot = w.rules->GetPlayerEffectsBySlot(slot2.Get());
+    auto byAgent = w.rules->GetPlayerEffectsByAgent(a1->agentRef.Get());
+    std::uint64_t revision = w.rules->GetEffectsRevision();
+    std::int32_t hp = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        w.rules->ThrowEvent();
+        EXPECT_EQ(Entries(w.rules->GetPlayerEffectsAll()),
+                  Entries(w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false)));
+        EXPECT_EQ(Entries(w.rules->GetPlayerEffectsBySlot(slot2.Get())),
+                  Entries(w.rules->GetPlayerEffectsByScope(nullptr, slot2.Get(), false)));
+        EXPECT_EQ(Entries(w.rules->GetPlayerEffectsByAgent(a1->agentRef.Get())),
+                  Entries(w.rules->GetPlayerEffectsByScope(a1->agentRef.Get(), nullptr, false)));
+        EXPECT_EQ(w.rules->GetPlayerEffectsAll().Get() == all.Get(), !c.effectsMove);
+        EXPECT_EQ(w.rules->GetEffectsRevision() == revision, !c.effectsMove);
+        // The kept value is the one the effects engine gives for the stack made anew.
+        const std::int32_t fresh =
+            Plexa::Math::RoundToInt(w.rules->GetEffectRules()->ModifyTargetValue(
+                w.rules->GetPlayerEffectsByScope(nullptr, nullptr, false),
+                Effects::EffectTarget::HP, Effects::EffectDomain::None,
+                static_cast<float>(w.Max(CoreStat::HP)), nullptr, false));
+        EXPECT_EQ(w.rules->GetEffectiveHP(), fresh);
+        if (!c.effectsMove) {
+            EXPECT_EQ(w.rules->GetPlayerEffectsBySlot(slot2.Get()).Get(), bySlot.Get());
+            EXPECT_EQ(w.rules->GetPlayerEffectsByAgent(a1->agentRef.Get()).Get(), byAgent.Get());
+        }
+        all = w.rules->GetPlayerEffectsAll();
+        bySlot = w.rules->GetPlayerEffectsBySlot(slot2.Get());
+        byAgent = w.rules->GetPlayerEffectsByAgent(a1->agentRef.Get());
+        revision = w.rules->GetEffectsRevision();
+        hp = w.rules->GetEffectiveHP();
+    }
+    // The class's +5 over the raised base.
+    EXPECT_EQ(hp, 107 + 5);
+}
+
+// The store offers revision follows the player's level and payer type and nothing else.
+TEST_F(EffectsTest, StoreOffersRevisionFollowsLevelAndPayerType) {
+    EffectsWorld w;
+    const std::uint64_t first = w.rules->GetStoreOffersRevision();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"money gained", [&] { w.rules->GainResource(Resource::Money, 5, {}); }, false},
+        {"a stat granted", [&] { w.rules->GrantStat(CoreStat::EPvE, 1); }, false},
+        {"level up", [&] { w.state->playerLevel = 2; }, true},
+        {"a first purchase (payer)", [&] { w.state->iapRealMoneySpent = 1.0f; }, true},
+        {"a nickname", [&] { w.rules->ChangeNickname(S("Agent")); }, false},
+    };
+    std::uint64_t revision = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        w.rules->ThrowEvent();
+        const std::uint64_t now = w.rules->GetStoreOffersRevision();
+        EXPECT_EQ(now != revision, c.moves);
+        EXPECT_EQ(w.rules->GetStoreOffersRevision(), now);
+        revision = now;
+    }
 }
 
 } // namespace

@@ -10,17 +10,28 @@ namespace {
 class RulesCoreTest : public RulesTest {};
 
 TEST_F(RulesCoreTest, DeferralRaisesOnceAndClearsTheCacheOnce) {
-    World w;
+    // Slot 2 adds +5 HP while someone sits in it.
+    World w(R"(<r refClass="AgentRarityRef" id="common" rarity="Common"/>
+        <r refClass="AgentRef" id="a2" tDelta_O="1:3" tDelta_D="1:3"/>
+        <r refClass="EffectRef" id="slotHp" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:5"/>)",
+            "", "", R"(effectIds="slotHp" descriptionId="Slot {e1value}")");
+    auto agent = w.AddAgent("a2");
+    w.log->calls.clear();
     auto before = w.rules->GetPlayerEffectsAll();
+    ASSERT_EQ(before->effects->Count(), 0);
     w.rules->EnableDefferentEventRaising();
+    w.Seat(1, agent->passport);
     for (int i = 0; i < 3; ++i)
         w.rules->ThrowEvent();
     EXPECT_EQ(w.log->Count("state"), 0);
     // Still cached while deferred.
     EXPECT_EQ(w.rules->GetPlayerEffectsAll().Get(), before.Get());
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 100);
     w.rules->RaiseDefferedEvents();
     EXPECT_EQ(w.log->Count("state"), 1);
     EXPECT_NE(w.rules->GetPlayerEffectsAll().Get(), before.Get());
+    EXPECT_EQ(w.rules->GetPlayerEffectsAll()->effects->Count(), 1);
+    EXPECT_EQ(w.rules->GetEffectiveHP(), 105);
     // Nothing deferred: ending the deferral raises nothing.
     w.rules->EnableDefferentEventRaising();
     w.rules->RaiseDefferedEvents();

@@ -307,6 +307,11 @@ bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::stri
 // panel when enabled: the builder nests the first side's provider under its grid, and this nests
 // the second side's likewise. The group carries a panel of its own (it is spawned outside the
 // screen's, then put under the battle's table), so both grids are stored shown.
+// Each grid's component is stored disabled, as a grid is between its repositions: a grid that is
+// enabled and not yet started only marks a reposition for its first frame, while a disabled one
+// places its items as soon as the group's binding asks. So the items stand in their rows before
+// the battle measures its table and resets its window, which would otherwise measure them at
+// the grid's origin.
 // The squad groups' panels draw after the battle screen's own widgets.
 constexpr int32_t kGroupQueue = 3100;
 
@@ -334,8 +339,12 @@ bool NestTheirVisibilityUnderGrid(ViewPrefab& group, std::string& error) {
         if (reference.node == kProvider)
             reference.node = std::string(kGrid) + "/" + kProvider;
     for (LayoutNode& child : children)
-        if (child.name == "OurGrid" || child.name == kGrid)
+        if (child.name == "OurGrid" || child.name == kGrid) {
             child.active = true;
+            for (LayoutComponent& component : child.components)
+                if (std::string(component.className) == "UIVirtualGrid")
+                    component.enabled = false;
+        }
     LayoutComponent panel = Behaviour("UIPanel", "");
     FieldRecord record(panel.fields);
     PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),

@@ -54,6 +54,7 @@
 #include "engine-api/Physics/Physics.h"
 #include "engine-api/Shaders/Material.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -446,3 +447,95 @@ TEST_F(SampleGlobePvpPrefabsTest, TheSquadGroupsShowBothGridsUnderAPanelOfTheirO
 }
 
 } // namespace
+
+namespace pvp_rows {
+
+// The box of a widget's corners in `space`'s local coordinates.
+struct Box {
+    float left, bottom, right, top;
+};
+Box BoxIn(UIWidget& widget, OndraEngine::Transform& space) {
+    auto corners = widget.get_localCorners();
+    const OndraEngine::Matrix4x4 m =
+        space.get_worldToLocalMatrix() * widget.get_transform()->get_localToWorldMatrix();
+    Box box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+            std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const OndraEngine::Vector3 p = m.MultiplyPoint3x4(corners[i]);
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::min(box.bottom, p.y);
+        box.top = std::max(box.top, p.y);
+    }
+    return box;
+}
+
+// Two items of `itemPath` put under the group's grid as its binding puts them (named by their
+// index, shown), then the one reposition the binding asks for after the change.
+template <class TGroup, class TItem>
+void ExpectItemsInTheirRows(const fs::path& root, const char* groupPath, const char* groupClass,
+                            const char* itemPath, const char* itemClass, float headerHeight) {
+    SCOPED_TRACE(groupPath);
+    GameObject* made = LoadInstance(root, groupPath);
+    ASSERT_NE(made, nullptr);
+    auto* group = dynamic_cast<TGroup*>(ViewOn(*made, groupClass));
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->OurGrid && group->BoundingWidget);
+    // A grid is stored as it rests between its repositions: disabled, so it places at once.
+    EXPECT_FALSE(group->OurGrid->get_enabled());
+    OndraEngine::Transform& grid = *group->OurGrid->get_transform().Get();
+    std::vector<GameObject*> items;
+    for (int index = 0; index < 2; ++index) {
+        GameObject* item = LoadInstance(root, itemPath);
+        ASSERT_NE(item, nullptr);
+        items.push_back(item);
+        auto* view = dynamic_cast<TItem*>(ViewOn(*item, itemClass));
+        ASSERT_NE(view, nullptr);
+        auto go = view->get_gameObject();
+        go->set_name(ferrox::NewString(index == 0 ? "000" : "001").Get());
+        go->get_transform()->SetParent(&grid, false);
+        go->SetActive(true);
+    }
+    group->OurGrid->Reposition();
+    // Each item's widgets lie inside its own row of the grid's column, at once.
+    const float row = group->OurGrid->cellHeight;
+    const float half = group->OurGrid->cellWidth / 2.0f;
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        auto* view = dynamic_cast<TItem*>(ViewOn(*items[index], itemClass));
+        int counted = 0;
+        for (const ferrox::Ref<UIWidget>& widget :
+             view->get_gameObject()->template GetComponentsInChildren<UIWidget>(true)) {
+            ++counted;
+            const Box box = BoxIn(*widget.Get(), grid);
+            EXPECT_LE(box.top, -row * static_cast<float>(index));
+            EXPECT_GE(box.bottom, -row * static_cast<float>(index + 1));
+            EXPECT_GE(box.left, -half);
+            EXPECT_LE(box.right, half);
+        }
+        EXPECT_GT(counted, 0);
+    }
+    // The group's ground grows downwards from its top, which stays the header's height above the
+    // grid's first row, whatever the rows the view sizes it to.
+    OndraEngine::Transform& own = *group->get_transform().Get();
+    const float top = BoxIn(*group->BoundingWidget.Get(), own).top;
+    const float gridTop = grid.get_localPosition().y;
+    EXPECT_FLOAT_EQ(top - gridTop, headerHeight);
+    group->BoundingWidget->set_height(static_cast<std::int32_t>(3 * row + headerHeight + 32));
+    EXPECT_FLOAT_EQ(BoxIn(*group->BoundingWidget.Get(), own).top, top);
+    for (GameObject* item : items)
+        DestroyObjectHighLevel(item);
+    DestroyObjectHighLevel(made);
+}
+
+} // namespace pvp_rows
+
+TEST_F(SampleGlobePvpPrefabsTest, TheSquadGroupsPlaceTheirItemsInTheirRowsUnderTheHeader) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    pvp_rows::ExpectItemsInTheirRows<pvp::AgentGroupView, pvp::PvpAgentItemView>(
+        s_Root, "PvpAgentGroup", "AgentGroupView", "PvpAgentItem", "PvpAgentItemView",
+        static_cast<float>(pvp::AgentGroupView::HeaderHeight));
+    pvp_rows::ExpectItemsInTheirRows<pvp::GearGroupView, pvp::PvpGearItemView>(
+        s_Root, "PvpGearGroup", "GearGroupView", "PvpGearItem", "PvpGearItemView",
+        static_cast<float>(pvp::GearGroupView::HeaderHeight));
+}

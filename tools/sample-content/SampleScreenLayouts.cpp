@@ -4,6 +4,7 @@
 #include "SampleLayoutFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -86,6 +87,19 @@ bool HasField(const ViewPrefabDeclaration& declared, const std::string& name) {
                        [&name](const ViewPartField& field) { return name == field.name; });
 }
 
+// A field, or one element of an array field ("FIELD/N"): the object a group of the view
+// switches when the group is an array of objects.
+bool HasFieldOrElement(const ViewPrefabDeclaration& declared, const std::string& name) {
+    const std::size_t slash = name.find('/');
+    if (slash == std::string::npos)
+        return HasField(declared, name);
+    const std::string index = name.substr(slash + 1);
+    return !index.empty() &&
+           std::all_of(index.begin(), index.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }) &&
+           HasField(declared, name.substr(0, slash));
+}
+
 // The caption's key: the prefab's and the field's words.
 std::string CaptionKey(const std::string& path, const std::string& field) {
     return CaptionKeyOfName(path + "_" + field);
@@ -106,6 +120,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.dims = true;
         else if (name == "lines")
             place.lines = true;
+        else if (name == "check")
+            place.checks = true;
         else {
             why = "unknown option " + option;
             return false;
@@ -205,7 +221,7 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         for (std::size_t i = 6; i < w.size(); ++i)
             if (!PlaceOption(w[i], place, why))
                 return false;
-        if (!place.under.empty() && !HasField(declared, place.under)) {
+        if (!place.under.empty() && !HasFieldOrElement(declared, place.under)) {
             why = declared.className + std::string(" has no field ") + place.under;
             return false;
         }
@@ -233,7 +249,7 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         }
         FieldCaption caption;
         caption.field = w[1];
-        if (!HasField(declared, caption.field)) {
+        if (!HasFieldOrElement(declared, caption.field)) {
             why = declared.className + std::string(" has no field ") + caption.field;
             return false;
         }

@@ -94,10 +94,18 @@ bool HasFieldOrElement(const ViewPrefabDeclaration& declared, const std::string&
     if (slash == std::string::npos)
         return HasField(declared, name);
     const std::string index = name.substr(slash + 1);
-    return !index.empty() &&
-           std::all_of(index.begin(), index.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }) &&
-           HasField(declared, name.substr(0, slash));
+    const std::string array = name.substr(0, slash);
+    const bool whole =
+        !index.empty() && std::all_of(index.begin(), index.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    return whole &&
+           std::any_of(declared.fields.begin(), declared.fields.end(), [&](const ViewPartField& f) {
+               return array == f.name &&
+                      (f.part == ViewPart::Objects || f.part == ViewPart::Transforms ||
+                       f.part == ViewPart::Textures || f.part == ViewPart::Sprites ||
+                       f.part == ViewPart::Widgets || f.part == ViewPart::LocalizedLabels);
+           });
 }
 
 // The caption's key: the prefab's and the field's words.

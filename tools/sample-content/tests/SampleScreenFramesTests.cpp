@@ -2,6 +2,7 @@
 // and the bottom bar, the dialogs laid out by their files keep their widgets inside a frame that
 // fits between the bars, and no two of their labels or buttons overprint, read from the prefabs'
 // declarations with their layout files.
+#include "SampleAgentsPrefabs.h"
 #include "SampleBossPrefabs.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
@@ -33,7 +34,7 @@ bool LaidOutDeclaration(const std::string& path, ViewPrefabDeclaration& declared
          {&SampleBossPrefabDeclarations(), &SampleStorePrefabDeclarations(),
           &SamplePvePrefabDeclarations(), &SampleCommonScreensPrefabDeclarations(),
           &SampleChatPrefabDeclarations(), &SampleFacilitiesPrefabDeclarations(),
-          &SampleGearPrefabDeclarations()})
+          &SampleGearPrefabDeclarations(), &SampleAgentsPrefabDeclarations()})
         for (const ViewPrefabDeclaration& candidate : *list)
             if (candidate.path == path) {
                 declared = candidate;
@@ -127,7 +128,7 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
 TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
     for (const char* path : {"FacilityDetailsDialog", "UpgradeNotificationDialog",
                              "GearDetailsDialog", "GearPurchaseNotificationDialog",
-                             "SettingsDialog"}) {
+                             "SettingsDialog", "HealAgentDialog"}) {
         SCOPED_TRACE(path);
         ViewPrefabDeclaration declared;
         std::string error;
@@ -189,7 +190,8 @@ TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
                              "FacilityDetailsDialog",
                              "UpgradeNotificationDialog",
                              "GearPurchaseNotificationDialog",
-                             "SettingsDialog"}) {
+                             "SettingsDialog",
+                             "HealAgentDialog"}) {
         ViewPrefabDeclaration declared;
         std::string error;
         ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;

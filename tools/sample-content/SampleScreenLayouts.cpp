@@ -95,10 +95,9 @@ bool HasFieldOrElement(const ViewPrefabDeclaration& declared, const std::string&
         return HasField(declared, name);
     const std::string index = name.substr(slash + 1);
     const std::string array = name.substr(0, slash);
-    const bool whole =
-        !index.empty() && std::all_of(index.begin(), index.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
+    const bool whole = !index.empty() && std::all_of(index.begin(), index.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
     return whole &&
            std::any_of(declared.fields.begin(), declared.fields.end(), [&](const ViewPartField& f) {
                return array == f.name &&

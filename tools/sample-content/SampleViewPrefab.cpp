@@ -949,8 +949,7 @@ private:
             {"activeSprite",
              [&](FieldRecord& r, const char* n) { activeAt = r.Reference(n, 0, 0); }},
         };
-        LayoutComponent toggle =
-            Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, settings);
+        LayoutComponent toggle = Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, settings);
         toggle.references.push_back({activeAt, path + "/Check/Mark", 0});
         return toggle;
     }

@@ -126,9 +126,9 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
 // shell slides it, and every widget lies inside the frame (an array group's rows under its
 // first element).
 TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
-    for (const char* path : {"FacilityDetailsDialog", "UpgradeNotificationDialog",
-                             "GearDetailsDialog", "GearPurchaseNotificationDialog",
-                             "SettingsDialog", "HealAgentDialog"}) {
+    for (const char* path :
+         {"FacilityDetailsDialog", "UpgradeNotificationDialog", "GearDetailsDialog",
+          "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog"}) {
         SCOPED_TRACE(path);
         ViewPrefabDeclaration declared;
         std::string error;

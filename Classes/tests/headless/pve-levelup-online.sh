@@ -20,7 +20,7 @@ level_up_close=667,516
 narrative=667,375
 marker=497,368
 action=594,495
-close=740,535
+close=773,606
 
 # The map's intro shows first; the mission's action plays its first step (the taps follow the
 # dialog's step: the mission screen shows again without a report), whose level-up opens the

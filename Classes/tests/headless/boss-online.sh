@@ -33,7 +33,7 @@ order_passed "$player_id" CreateInfusionOrder
 # The device joins the backend's alliance (see war-online.sh): the landing page's suggested row
 # opens the visitor's page, whose first row joins.
 online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap AllianceScreenUIState:495,197@60
 order_passed "$player_id" AllianceJoinOrder
 

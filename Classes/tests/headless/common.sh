@@ -82,7 +82,7 @@ open_screen() { # name, final state (STATE[@FRAMES]), the -command options
 # after home: each run below opens the bank first and closes that dialog with its button, then
 # (a step on the same state follows it) runs the command of the screen it ends on.
 after_level_up() { # the first screen's command, the last command
-  echo -command "HomeUIState:$1@10" -tap AgentLvlUpNotificationUIState:667,516@30 \
+  echo -command "HomeUIState:$1@10" -tap AgentLvlUpNotificationUIState:667,567@30 \
     -command "AgentLvlUpNotificationUIState:$2@40"
 }
 # A key that names no record ends the run with 4 and says so: a help topic without a text, a

@@ -18,7 +18,7 @@ source "$here/loopback.sh"
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
-level_up_ok=AgentLvlUpNotificationUIState:667,516@30
+level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
 # A settled device starts at home and joins the general room; the room's greeting is pushed
 # after the join's answer, and the chat opened by its command shows it as a row. The mini chat's

@@ -13,7 +13,7 @@ lab_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -until AssemblyDetailsUIState -screenshot lab.png \
   >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
 [ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
@@ -30,7 +30,7 @@ facility_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -until FacilityDetailsUIState -screenshot facility.png \
   >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
 [ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
@@ -52,7 +52,7 @@ upgrade_status=0
 (cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -tap FacilityDetailsUIState:552,589@40 -tap UpgradeNotificationUIState:552,589@200 \
   -tap UpgradeNotificationUIState:552,589@200 -until UpgradeNotificationUIState@20 \
   -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
@@ -72,7 +72,7 @@ craft_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/craft-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -tap AssemblyDetailsUIState:477,590@40 -until CraftStartedNotificationUIState \
   -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
 [ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"

@@ -16,7 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # close button, the middle of the narrative dialog, the mission screen's action; the marker of
 # the second region's field mission (area "a": the map opens there as on the first region) and
 # the distribution dialog's close button.
-level_up_close=667,516
+level_up_close=667,567
 narrative=667,375
 marker=497,368
 action=594,495

@@ -19,7 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # on the first field mission (area "a"; the operation's area "s" and the costly mission's "c"),
 # the operation's first mission item's button, the mission screen's action and its first
 # loyalty choice, the gear requirement's buy-all.
-level_up_close=667,516
+level_up_close=667,567
 narrative=667,375
 first_marker=497,368
 operation_marker=767,263

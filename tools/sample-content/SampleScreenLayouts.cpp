@@ -5,6 +5,7 @@
 #include "SampleLayoutFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -87,6 +88,26 @@ bool HasField(const ViewPrefabDeclaration& declared, const std::string& name) {
                        [&name](const ViewPartField& field) { return name == field.name; });
 }
 
+// A field, or one element of an array field ("FIELD/N"): the object a group of the view
+// switches when the group is an array of objects.
+bool HasFieldOrElement(const ViewPrefabDeclaration& declared, const std::string& name) {
+    const std::size_t slash = name.find('/');
+    if (slash == std::string::npos)
+        return HasField(declared, name);
+    const std::string index = name.substr(slash + 1);
+    const std::string array = name.substr(0, slash);
+    const bool whole = !index.empty() && std::all_of(index.begin(), index.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    return whole &&
+           std::any_of(declared.fields.begin(), declared.fields.end(), [&](const ViewPartField& f) {
+               return array == f.name &&
+                      (f.part == ViewPart::Objects || f.part == ViewPart::Transforms ||
+                       f.part == ViewPart::Textures || f.part == ViewPart::Sprites ||
+                       f.part == ViewPart::Widgets || f.part == ViewPart::LocalizedLabels);
+           });
+}
+
 // The caption's key: the prefab's and the field's words.
 std::string CaptionKey(const std::string& path, const std::string& field) {
     return CaptionKeyOfName(path + "_" + field);
@@ -107,6 +128,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.dims = true;
         else if (name == "lines")
             place.lines = true;
+        else if (name == "check")
+            place.checks = true;
         else {
             why = "unknown option " + option;
             return false;
@@ -206,7 +229,7 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         for (std::size_t i = 6; i < w.size(); ++i)
             if (!PlaceOption(w[i], place, why))
                 return false;
-        if (!place.under.empty() && !HasField(declared, place.under)) {
+        if (!place.under.empty() && !HasFieldOrElement(declared, place.under)) {
             why = declared.className + std::string(" has no field ") + place.under;
             return false;
         }
@@ -234,7 +257,7 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         }
         FieldCaption caption;
         caption.field = w[1];
-        if (!HasField(declared, caption.field)) {
+        if (!HasFieldOrElement(declared, caption.field)) {
             why = declared.className + std::string(" has no field ") + caption.field;
             return false;
         }

@@ -430,8 +430,17 @@ private:
             return std::find_if(children.begin(), children.end(),
                                 [&name](const LayoutNode& n) { return n.name == name; });
         };
+        // The parent may be an element of an array field ("FIELD/N").
+        auto parentOf = [&]() -> LayoutNode* {
+            const std::size_t slash = pair.scroll.find('/');
+            auto holder = named(pair.scroll.substr(0, slash));
+            if (holder == children.end())
+                return nullptr;
+            return slash == std::string::npos ? &*holder
+                                              : FindNode(*holder, pair.scroll.substr(slash + 1));
+        };
         auto moved = named(pair.content);
-        if (moved == children.end() || named(pair.scroll) == children.end()) {
+        if (moved == children.end() || parentOf() == nullptr) {
             m_Error = std::string(m_Declared.className) + ": no child " + pair.content +
                       " to scroll in " + pair.scroll;
             m_Ok = false;
@@ -441,7 +450,7 @@ private:
         children.erase(moved);
         if (!keepPlace)
             node.position = {};
-        named(pair.scroll)->children.push_back(std::move(node));
+        parentOf()->children.push_back(std::move(node));
         const std::string prefix = pair.content + "/";
         const std::string nested = pair.scroll + "/" + pair.content;
         auto follow = [&](std::vector<LayoutComponent>& components) {
@@ -860,7 +869,12 @@ private:
         }
     }
 
+    // The first node named `name` below `at`; "FIELD/N" is element N of the array field's node.
     static LayoutNode* FindNode(LayoutNode& at, const std::string& name) {
+        if (const std::size_t slash = name.find('/'); slash != std::string::npos) {
+            LayoutNode* holder = FindNode(at, name.substr(0, slash));
+            return holder ? FindNode(*holder, name.substr(slash + 1)) : nullptr;
+        }
         for (LayoutNode& child : at.children) {
             if (child.name == name)
                 return &child;
@@ -952,6 +966,25 @@ private:
         return look;
     }
 
+    // A toggle whose state shows: a dark box at the right end of its placed face, and in it the
+    // mark the toggle lights while it is on (its active sprite).
+    LayoutComponent CheckedToggle(LayoutNode& node, const std::string& path) {
+        const int32_t box = std::max(m_Place->height - 20, 16);
+        LayoutNode check{"Check", {SpriteUnplaced(LookOf(box, box, 4), "Bar")}, {}};
+        check.position = {m_Place->width / 2.0f - box / 2.0f - 12.0f, 0.0f, 0.0f};
+        check.children.push_back(
+            {"Mark", {SpriteUnplaced(LookOf(box - 12, box - 12, 5), "Progress")}, {}});
+        node.children.push_back(std::move(check));
+        size_t activeAt = 0;
+        const Settings settings = {
+            {"activeSprite",
+             [&](FieldRecord& r, const char* n) { activeAt = r.Reference(n, 0, 0); }},
+        };
+        LayoutComponent toggle = Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, settings);
+        toggle.references.push_back({activeAt, path + "/Check/Mark", 0});
+        return toggle;
+    }
+
     // Makes on `node` (at `path` under the root) what a field of `part` refers to; the index of
     // that component.
     size_t Make(LayoutNode& node, const std::string& path, ViewPart part) {
@@ -970,6 +1003,8 @@ private:
             if (part == ViewPart::Button)
                 node.components.push_back(
                     Kit("UIButton", kPrefabWidgetKitNamespace, ButtonFields, kButtonSettings));
+            else if (m_Place && m_Place->checks)
+                node.components.push_back(CheckedToggle(node, path));
             else
                 node.components.push_back(
                     Kit("UIToggle", kPrefabWidgetKitNamespace, ToggleFields, toggleSettings));

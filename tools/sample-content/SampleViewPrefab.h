@@ -137,6 +137,9 @@ struct PlacedField {
     // A widget grid laying its cells out one a line, downwards, `step` apart (the place's width
     // each), instead of the builder's tiles in rows of three.
     bool lines = false;
+    // A toggle shows its state: a box at its face's right end whose mark (the toggle's active
+    // sprite) lights while it is on (a switch of a settings list).
+    bool checks = false;
 };
 
 // A label reading a text of its own on a field's widget (a screen layout's caption).

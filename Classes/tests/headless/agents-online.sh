@@ -25,13 +25,13 @@ profile_button=68,57
 online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1146,521@30
 player_id=$(logged_in_player)
-# The heal dialog's heal button (the price is below the new player's money: it heals at once)
-# closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
+# The heal dialog's heal button (alone in the middle of its bottom row: the agent cannot be
+# replaced; the price is below the new player's money: it heals at once) closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
 # dialog's: the screen shows again without a report), once the backend has passed the heal.
 heal=HealAgentUIState
 online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1146,521@30 \
-  -tap "$heal:667,220@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
+  -tap "$heal:667,495@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
   -tap "$heal:985,608@60"
 order_passed "$player_id" PurchaseAgentHealOrder
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"

@@ -43,7 +43,7 @@ rename_apply=563,437
 found_button=771,479
 # The level-up dialog the rules queue for a new player's agent opens over the first screen after
 # home; its button closes it, and the next step on the same state follows it.
-level_up_ok=AgentLvlUpNotificationUIState:667,516@30
+level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
 # ---- Offline: founding and the search from the landing page.
 landing="-command HomeUIState:NavigateToAllianceLandingPage@10 -tap $level_up_ok"

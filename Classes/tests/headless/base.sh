@@ -76,9 +76,9 @@ grep -q '^command: ShowCredits$' "$work/credits-stdout.txt" || fail "not run: Sh
 # the shown faction, and over it a gear reward's details through the delegate its row calls (a
 # new player's loyalty is 0, under every sample reward's threshold, so no row opens them itself).
 open_screen assistance AssistanceGrantedUIState -command HomeUIState:NavigateToFactionsCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:490,516@60
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:490,516@60
 open_screen faction-rewards RewardDetailsUIState -command HomeUIState:NavigateToFactionsCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:844,531@60 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:844,531@60 \
   -command RewardsListUIState:ShowRewardDetails=reward_0@40
 grep -q '^screen: RewardsListUIState$' "$work/faction-rewards-stdout.txt" ||
   fail "the rewards list did not open"

@@ -21,7 +21,7 @@ fetched="$log=FetchActiveBossesOrder"
 # (the second) and its first boss's button, the creation dialog's create button (see boss.sh).
 online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:354,208@60 -tap BossScreenUIState:1156,359@60 \
-  -tap BossCreationUIState:783,214@60
+  -tap BossCreationUIState:838,137@60
 for state in BossScreenUIState BossCreationUIState; do
   grep -q "^screen: $state\$" "$work/boss-online-create-stdout.txt" ||
     backend_failed "boss-online: no screen: $state"
@@ -33,7 +33,7 @@ order_passed "$player_id" CreateInfusionOrder
 # The device joins the backend's alliance (see war-online.sh): the landing page's suggested row
 # opens the visitor's page, whose first row joins.
 online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap AllianceScreenUIState:495,197@60
 order_passed "$player_id" AllianceJoinOrder
 

@@ -15,7 +15,7 @@ to_fight() { # the steps from a new player's start to the sample boss's fight
   # shellcheck disable=SC2046
   echo $(after_level_up NavigateToShopBank=None NavigateToBossScreenCommand) \
     -tap BossScreenUIState:354,208@30 -tap BossScreenUIState:1156,359@60 \
-    -tap BossCreationUIState:783,214@60
+    -tap BossCreationUIState:838,137@60
 }
 # shellcheck disable=SC2046
 open_screen boss-fight BossFightUIState@30 $(to_fight)

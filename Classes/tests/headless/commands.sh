@@ -32,9 +32,9 @@ gear_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:676,244@60 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:676,244@60 \
   -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:448,578@80 \
-  -tap PurchaseStartedNotificationUIState:563,294@10 \
+  -tap PurchaseStartedNotificationUIState:667,504@10 \
   -tap PurchaseStartedNotificationUIState:448,578@30 \
   -until PurchaseFinishedNotificationUIState -screenshot gear.png \
   >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?

@@ -18,7 +18,7 @@ source "$here/loopback.sh"
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
-level_up_ok=AgentLvlUpNotificationUIState:667,516@30
+level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
 # A settled device starts at home and joins the general room; the room's greeting is pushed
 # after the join's answer, and the chat opened by its command shows it as a row. The mini chat's
@@ -81,10 +81,11 @@ board_served "_league_bronze_AW_V3 page 1 rows 1"
 # The villains' board: its first page of ten.
 board_run board-villains "_VILL_V3 page 0 rows 10" -tap "$board:$villains@120"
 board_served "_VILL_V3 page 0 rows 10"
-# The league: the sort dialog's second row (the second league) applied, the board reloads from
-# page 0 with that league's one alliance; then the season's rewards open over it.
-board_run board-rewards "_league_silver_AW_V3 page 0 rows 1" -tap "$board:$rank@120" -tap "$board:1030,207@60" \
-  -tap "$board:498,213@40" -tap "$board:$rewards@150"
+# The league: the sort dialog's second row (the second league) applied (where the dialog's whole
+# frame between the bars puts its row and its apply button), the board reloads from page 0 with
+# that league's one alliance; then the season's rewards open over it.
+board_run board-rewards "_league_silver_AW_V3 page 0 rows 1" -tap "$board:$rank@120" -tap "$board:1197,127@60" \
+  -tap "$board:420,137@40" -tap "$board:$rewards@150"
 board_served "_league_silver_AW_V3 page 0 rows 1"
 stop_backend_cleanly
 echo "headless run (community-online): ok"

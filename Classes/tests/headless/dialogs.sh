@@ -25,7 +25,7 @@ done
 # closed, the weapons tab, its category and the rifle's row lead to the details.
 open_screen money-short SpendMoneyUIState@30 \
   -command HomeUIState:NavigateToGearShopCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:167,425@60 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:167,425@60 \
   -tap AgentLvlUpNotificationUIState:676,244@60 -tap AgentLvlUpNotificationUIState:917,592@60 \
   -tap GearDetailsUIState:448,578@80
 grep -q '^screen: GearDetailsUIState$' "$work/money-short-stdout.txt" ||

@@ -13,7 +13,7 @@ lab_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/lab-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -until AssemblyDetailsUIState -screenshot lab.png \
   >"$work/lab-stdout.txt" 2>"$work/stderr.txt") || lab_status=$?
 [ "$lab_status" -eq 0 ] || fail "the assembly details did not show: exit $lab_status"
@@ -30,7 +30,7 @@ facility_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/facility-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -until FacilityDetailsUIState -screenshot facility.png \
   >"$work/facility-stdout.txt" 2>"$work/stderr.txt") || facility_status=$?
 [ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
@@ -39,11 +39,11 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "opening the facility's details raised"
 # Dialogs slide up under the main bar, so taps reach their buttons. A facility's details: the
-# upgrade button (the first of the row of three) starts the safe's construction, and its
-# ribbon follows. The safe's first level takes no time (the rules' least, a second), so it is
+# action at the bottom left (build, upgrade or speed up: one shows at a time) starts the safe's
+# construction, and its ribbon follows. The safe's first level takes no time (the rules' least, a second), so it is
 # built while that ribbon shows, which keeps the machine from showing the finished one. Once
 # the ribbon has closed (4.5 s), the same button starts the upgrade to level 2 (120 s) with its
-# ribbon; once that has closed, the speed-up button (the second) finishes it for gold, and the
+# ribbon; once that has closed, the speed-up button in its place finishes it for gold, and the
 # finished ribbon follows: the ribbon's third showing. The details play "ConstructionBuild" for
 # each start and for the speed-up. The build's second is the rules' wall clock, the ribbon's
 # stay the engine's: this run waits out its undrawn frames.
@@ -52,9 +52,9 @@ upgrade_status=0
 (cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
-  -tap FacilityDetailsUIState:606,358@40 -tap UpgradeNotificationUIState:606,358@200 \
-  -tap UpgradeNotificationUIState:703,358@200 -until UpgradeNotificationUIState@20 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
+  -tap FacilityDetailsUIState:552,589@40 -tap UpgradeNotificationUIState:552,589@200 \
+  -tap UpgradeNotificationUIState:552,589@200 -until UpgradeNotificationUIState@20 \
   -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
 [ "$upgrade_status" -eq 0 ] || fail "the upgrade's finished ribbon did not show: exit $upgrade_status"
 grep -q '^screen: FacilityDetailsUIState$' "$work/upgrade-stdout.txt" ||
@@ -72,7 +72,7 @@ craft_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/craft-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
   -tap AssemblyDetailsUIState:477,590@40 -until CraftStartedNotificationUIState \
   -screenshot craft.png >"$work/craft-stdout.txt" 2>"$work/stderr.txt") || craft_status=$?
 [ "$craft_status" -eq 0 ] || fail "the craft ribbon did not show: exit $craft_status"

@@ -14,8 +14,8 @@ crafted_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/crafted-documents" \
   -frames 1500 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToCraftLaboratoryCommand@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
-  -tap AssemblyDetailsUIState:477,590@40 -tap CraftStartedNotificationUIState:667,526@200 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1256,233@30 \
+  -tap AssemblyDetailsUIState:477,590@40 -tap CraftStartedNotificationUIState:667,591@200 \
   -until CraftFinishedNotificationUIState -screenshot crafted.png \
   >"$work/crafted-stdout.txt" 2>"$work/stderr.txt") || crafted_status=$?
 [ "$crafted_status" -eq 0 ] || fail "the sped-up craft's ribbon did not show: exit $crafted_status"

@@ -44,8 +44,9 @@ grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client
 # the notification and the application's answer deleted from their views (the next comes to the
 # top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
 # The backend logs which mail was read or deleted.
-lvl=AgentLvlUpNotificationUIState open=927,294 delete=897,154
-online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:667,516@30" \
+# The level-up dialog's OK button where its whole frame puts it (below the portrait).
+lvl=AgentLvlUpNotificationUIState ok=667,567 open=927,294 delete=897,154
+online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:$ok@30" \
   -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
   -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \
   -command "$lvl:ShowMailbox@60" -until MailboxUIState@30 -screenshot mailbox.png
@@ -65,7 +66,7 @@ done
 # one entry, and the boss help, a row each. The reports' entry opens the defence report's view
 # (both reports marked read), its exit button goes back to the mailbox, and the boss help's
 # entry opens its view (marked read).
-mb=MailboxUIState exit=713,216
+mb=MailboxUIState exit=730,155
 online_run later -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$mb:927,419@60" \
   -tap "$mb:$exit@60" -tap "$mb:927,544@80" -command "$mb:ShowMailbox@60" -until "$mb@30" \
   -screenshot later.png

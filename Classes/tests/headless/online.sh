@@ -64,7 +64,7 @@ done
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
   -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap AllianceScreenUIState:495,197@60 -until AllianceScreenUIState@100 \
   -screenshot online-joined.png >"$work/join-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the join run failed online: exit $status"

@@ -16,11 +16,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # close button, the middle of the narrative dialog, the mission screen's action; the marker of
 # the second region's field mission (area "a": the map opens there as on the first region) and
 # the distribution dialog's close button.
-level_up_close=667,516
+level_up_close=667,567
 narrative=667,375
 marker=497,368
 action=594,495
-close=740,535
+close=773,606
 
 # The map's intro shows first; the mission's action plays its first step (the taps follow the
 # dialog's step: the mission screen shows again without a report), whose level-up opens the

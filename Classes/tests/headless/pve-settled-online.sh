@@ -19,7 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # on the first field mission (area "a"; the operation's area "s" and the costly mission's "c"),
 # the operation's first mission item's button, the mission screen's action and its first
 # loyalty choice, the gear requirement's buy-all.
-level_up_close=667,516
+level_up_close=667,567
 narrative=667,375
 first_marker=497,368
 operation_marker=767,263
@@ -27,7 +27,7 @@ costly_marker=677,503
 operation_item=667,378
 action=594,495
 first_choice=464,612
-buy_all=498,213
+buy_all=420,137
 
 # The runs share one device: the level-up dialog the rules queue for the new agent opens over
 # the first screen the first run opens (the bank), and the map's intro shows once. A run that

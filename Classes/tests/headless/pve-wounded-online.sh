@@ -14,11 +14,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # Pixels of the 1334 x 750 landscape picture (as in pve-settled-online.sh): the level-up dialog's
 # close button, the middle of the narrative dialog, the first field mission's marker, the mission
 # screen's action and the gear requirement's buy-all; the heal-leader dialog's heal button.
-level_up_close=667,516
+level_up_close=667,567
 narrative=667,375
 first_marker=497,368
 action=594,495
-buy_all=498,213
+buy_all=420,137
 heal=542,490
 
 # The wound lasts seven minutes from the first login (this run). The map's intro shows first;

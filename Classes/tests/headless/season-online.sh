@@ -18,7 +18,7 @@ source "$here/loopback.sh"
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
-level_up_ok=AgentLvlUpNotificationUIState:667,516@30
+level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 board=AllianceLeaderboardUIState
 # The season's rewards dialog's close button (CloseButton, right of its date line).
 close=980,228

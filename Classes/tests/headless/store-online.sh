@@ -65,7 +65,7 @@ validations() {
 # closes it.
 products purchased
 online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40 \
-  -tap AgentLvlUpNotificationUIState:667,516@30 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 \
   -command AgentLvlUpNotificationUIState:NavigateToShopBank=None@30
 # Each tab's toggle opens its sub-store, the frame staying; two runs tap all four from the
 # mystery-box tab the store opens on: specials then events, and gold then mystery boxes.

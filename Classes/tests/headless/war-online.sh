@@ -23,7 +23,7 @@ source "$here/loopback.sh"
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
 }
-level_up_ok=AgentLvlUpNotificationUIState:667,516@30
+level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
 # The war slots are the server's clock's (UTC): the run that hits starts as a slot begins, so
 # that the war its start launches is still running when the attack screen shows (the client

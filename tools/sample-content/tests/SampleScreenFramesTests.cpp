@@ -1,10 +1,15 @@
 // The screens of the boss, store, mission and mail areas stay between the main bar's top strip
-// and the bottom bar, and no two of their labels or buttons overprint, read from the prefabs'
+// and the bottom bar, the dialogs laid out by their files keep their widgets inside a frame that
+// fits between the bars, and no two of their labels or buttons overprint, read from the prefabs'
 // declarations with their layout files.
+#include "SampleAgentsPrefabs.h"
 #include "SampleBossPrefabs.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
+#include "SampleDialogSlide.h"
+#include "SampleFacilitiesPrefabs.h"
+#include "SampleGearPrefabs.h"
 #include "SamplePvePrefabs.h"
 #include "SampleScreenLayouts.h"
 #include "SampleStorePrefabs.h"
@@ -28,7 +33,8 @@ bool LaidOutDeclaration(const std::string& path, ViewPrefabDeclaration& declared
     for (const auto* list :
          {&SampleBossPrefabDeclarations(), &SampleStorePrefabDeclarations(),
           &SamplePvePrefabDeclarations(), &SampleCommonScreensPrefabDeclarations(),
-          &SampleChatPrefabDeclarations()})
+          &SampleChatPrefabDeclarations(), &SampleFacilitiesPrefabDeclarations(),
+          &SampleGearPrefabDeclarations(), &SampleAgentsPrefabDeclarations()})
         for (const ViewPrefabDeclaration& candidate : *list)
             if (candidate.path == path) {
                 declared = candidate;
@@ -60,10 +66,11 @@ bool InClippedList(const ViewPrefabDeclaration& declared, const PlacedField& pla
 }
 
 // A placed field's rectangle about the prefab's root: its place, moved by the places of the
-// fields it goes under (every place here is pivoted at its middle).
+// fields it goes under (every place here is pivoted at its middle; an array's first element,
+// "FIELD/0", stands at its array's place).
 Box PlacedBox(const ViewPrefabDeclaration& declared, const PlacedField& place) {
     float x = place.x, y = place.y;
-    std::string under = place.under;
+    std::string under = place.under.substr(0, place.under.find('/'));
     for (int depth = 0; !under.empty() && depth < 8; ++depth) {
         const auto parent =
             std::find_if(declared.placed.begin(), declared.placed.end(),
@@ -115,6 +122,32 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
     }
 }
 
+// The dialogs laid out by their files: the frame fits between the main bar's strips, where the
+// shell slides it, and every widget lies inside the frame (an array group's rows under its
+// first element).
+TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
+    for (const char* path :
+         {"FacilityDetailsDialog", "UpgradeNotificationDialog", "GearDetailsDialog",
+          "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog"}) {
+        SCOPED_TRACE(path);
+        ViewPrefabDeclaration declared;
+        std::string error;
+        ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;
+        EXPECT_LE(declared.height, kRoomBetweenTheBars);
+        ASSERT_FALSE(declared.placed.empty());
+        for (const PlacedField& place : declared.placed) {
+            EXPECT_TRUE(place.under.find('/') == std::string::npos ||
+                        place.under.substr(place.under.find('/')) == "/0")
+                << place.field;
+            const Box box = PlacedBox(declared, place);
+            EXPECT_GE(box.y0, -declared.height / 2.0f) << place.field;
+            EXPECT_LE(box.y1, declared.height / 2.0f) << place.field;
+            EXPECT_GE(box.x0, -declared.width / 2.0f) << place.field;
+            EXPECT_LE(box.x1, declared.width / 2.0f) << place.field;
+        }
+    }
+}
+
 // Within a layout, no two labels of the same parent overprint each other, nor two buttons (a
 // tap on either would be a tap on both) unless one is a tap area wholly behind the other;
 // labels that stand on the same spot go under different groups, which the views show one at a
@@ -153,7 +186,12 @@ TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
                              "HelpDialog",
                              "HelpSection",
                              "HelpTopic",
-                             "MailboxView"}) {
+                             "MailboxView",
+                             "FacilityDetailsDialog",
+                             "UpgradeNotificationDialog",
+                             "GearPurchaseNotificationDialog",
+                             "SettingsDialog",
+                             "HealAgentDialog"}) {
         ViewPrefabDeclaration declared;
         std::string error;
         ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;

@@ -94,6 +94,15 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"place okButton 0 0 10 10 glow\n", "fixture.layout:1: unknown option glow"},
         {"place okButton 0 0 10 10 pivot=middle\n", "fixture.layout:1: unknown pivot middle"},
         {"place okButton 0 0 10 10 under=Nothing\n", "fixture.layout:1: FixtureView has no field"},
+        // An element of a field that is no array reads as a whole number after the field's name.
+        {"place okButton 0 0 10 10 under=Group/first\n",
+         "fixture.layout:1: FixtureView has no field Group/first"},
+        {"place okButton 0 0 10 10 under=Nothing/0\n",
+         "fixture.layout:1: FixtureView has no field Nothing/0"},
+        {"caption Group/ \"Text\"\n", "fixture.layout:1: FixtureView has no field Group/"},
+        // Only an array's elements: the object group has none.
+        {"place okButton 0 0 10 10 under=Group/0\n",
+         "fixture.layout:1: FixtureView has no field Group/0"},
         {"caption Group \"unclosed\n", "fixture.layout:1: a text without its closing quote"},
         {"caption Group Group\n", "fixture.layout:1: caption FIELD"},
         {"caption Missing \"Text\"\n", "fixture.layout:1: FixtureView has no field Missing"},
@@ -116,6 +125,87 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         std::string error;
         EXPECT_FALSE(ApplyScreenLayoutText(declared, "fixture.layout", c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+const LayoutNode* Child(const LayoutNode& parent, const std::string& name) {
+    for (const LayoutNode& child : parent.children)
+        if (child.name == name)
+            return &child;
+    return nullptr;
+}
+
+// A layout may put rows under one element of an array group the view switches ("FIELD/N") and
+// caption that element; a switch placed with `check` lights a mark in its box while it is on.
+TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState) {
+    ViewPrefabDeclaration declared{"SwitchesView",
+                                   "SwitchesView",
+                                   "",
+                                   {{"Shown", ViewPart::Objects},
+                                    {"valueLabel", ViewPart::Label},
+                                    {"soundButton", ViewPart::Toggle},
+                                    {"musicButton", ViewPart::Toggle}},
+                                   {"Shown", "valueLabel", "soundButton", "musicButton"},
+                                   600.0f,
+                                   400.0f};
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "switches.layout",
+                                      "place Shown 0 0 10 10\n"
+                                      "place valueLabel 120 -30 200 30 under=Shown/0\n"
+                                      "caption Shown/0 at=-120,-30 size=200,30 \"Value\"\n"
+                                      "place soundButton 0 100 400 60 check\n"
+                                      "place musicButton 0 20 400 60\n",
+                                      error))
+        << error;
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab prefab;
+    ASSERT_TRUE(BuildViewPrefab(declared, classes, prefab, error)) << error;
+
+    const LayoutNode* shown = Child(prefab.root, "Shown");
+    ASSERT_NE(shown, nullptr);
+    const LayoutNode* element = Child(*shown, "0");
+    ASSERT_NE(element, nullptr);
+    const LayoutNode* value = Child(*element, "valueLabel");
+    ASSERT_NE(value, nullptr) << "the row is not under the element the view switches";
+    EXPECT_EQ(value->position.x, 120.0f);
+    EXPECT_EQ(value->position.y, -30.0f);
+    EXPECT_EQ(Child(prefab.root, "valueLabel"), nullptr);
+    const LayoutNode* caption = Child(*element, "Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->position.x, -120.0f);
+
+    const LayoutComponent& view = prefab.root.components.front();
+    ASSERT_STREQ(view.className, "SwitchesView");
+    auto refersTo = [](const LayoutComponent& component, const std::string& node) {
+        for (const LayoutReference& reference : component.references)
+            if (reference.node == node)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(refersTo(view, "Shown/0/valueLabel"));
+    EXPECT_FALSE(refersTo(view, "valueLabel"));
+
+    // The checked switch: its box at the face's right end, the toggle's active sprite the mark.
+    struct Case {
+        const char* field;
+        bool checks;
+    };
+    for (const Case& c : {Case{"soundButton", true}, Case{"musicButton", false}}) {
+        SCOPED_TRACE(c.field);
+        const LayoutNode* toggle = Child(prefab.root, c.field);
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_FALSE(toggle->components.empty());
+        ASSERT_STREQ(toggle->components.front().className, "UIToggle");
+        const LayoutNode* check = Child(*toggle, "Check");
+        EXPECT_EQ(check != nullptr, c.checks);
+        EXPECT_EQ(refersTo(toggle->components.front(), std::string(c.field) + "/Check/Mark"),
+                  c.checks);
+        if (check) {
+            EXPECT_GT(check->position.x, 100.0f);
+            EXPECT_LT(check->position.x, 200.0f);
+            EXPECT_NE(Child(*check, "Mark"), nullptr);
+        }
     }
 }
 

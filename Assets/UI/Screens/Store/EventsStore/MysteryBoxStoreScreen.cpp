@@ -372,10 +372,16 @@ void MysteryBoxStoreItemView::Wire() {
         for (auto [value, texture] : {std::pair{vm->iconLeft(), IconLeft},
                                       {vm->iconRight(), IconRight},
                                       {vm->iconCenter(), IconCenter}})
-            if (texture)
+            if (texture) {
+                // The binding leaves the texture as it is for an empty icon: a row kept from an
+                // earlier opening would still show that entry's portrait there. It shows none,
+                // as a new row does.
+                if (!value || System::Strings::IsNullOrEmpty(value->get_value().Get()))
+                    texture->set_mainTexture(nullptr);
                 if (ObjectRef binding =
                         icons->Invoke(value.Object(), texture, ferrox::NewString("mbox")))
                     AddBinding(std::move(binding));
+            }
     BoxBind<V, bool>(
         *this, vm->onSale(), +[](V* v, bool sale) {
             if (v->SaleBadge)

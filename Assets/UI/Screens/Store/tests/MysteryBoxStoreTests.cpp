@@ -1,9 +1,10 @@
 // The mystery box store over the real rules: a box above the player's level locked (disabled
 // button, the level text, no new mark) until the level is reached; the new mark gone once the
 // box has been looked at (a preferences change); the portraits by display order, a later entry
-// winning; a row bound again to a box without portraits showing none; the entries named and only
-// the first four sliding in; opening a box showing the shared dialog; and the store's state holding
-// the bundle dialog, which its close returns from.
+// winning; a row bound again to a box without portraits showing the prefab's pictures there, not
+// the portraits of its box before; the entries named and only the first four sliding in; opening
+// a box showing the shared dialog; and the store's state holding the bundle dialog, which its
+// close returns from.
 #include "EngineApiTest.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Localization/testing/CatalogueDouble.h"
@@ -246,7 +247,7 @@ ObjectRef BindPortrait(ObjectRef id, ferrox::Ref<UITexture> texture, ferrox::Str
     return nullptr;
 }
 
-TEST_F(MysteryBoxStoreTest, ARowBoundAgainToABoxWithoutPortraitsShowsNone) {
+TEST_F(MysteryBoxStoreTest, ARowBoundAgainToABoxWithoutPortraitsShowsThePrefabsPictures) {
     World w(kBoxes);
     Compose(w);
     auto store = Open(w);
@@ -255,6 +256,9 @@ TEST_F(MysteryBoxStoreTest, ARowBoundAgainToABoxWithoutPortraitsShowsNone) {
     view->IconLeft = ChildOf(go, "IconLeft")->AddComponent<UITexture>();
     view->IconCenter = ChildOf(go, "IconCenter")->AddComponent<UITexture>();
     view->IconRight = ChildOf(go, "IconRight")->AddComponent<UITexture>();
+    // The prefab's own picture in the middle (a box without portraits shows it there).
+    Portraits()["crate"] = ferrox::New<OndraEngine::Texture2D>();
+    view->IconCenter->set_mainTexture(Portraits()["crate"]);
     view->Setup(Common::Asset::AgentIconBindingFactory::Static(&BindPortrait), nullptr);
     const auto shown = [&view] {
         Strings names;
@@ -269,15 +273,15 @@ TEST_F(MysteryBoxStoreTest, ARowBoundAgainToABoxWithoutPortraitsShowsNone) {
         }
         return names;
     };
-    // The row keeps its widgets between its boxes, as a row the list takes back from its pool.
+    // The row keeps its widgets between its boxes, as a row the list takes back from its pool:
+    // bound to a box without portraits it shows what a new row shows, the prefab's pictures.
     const struct {
         const char* box;
         Strings portraits; // left, centre, right
     } kBoxesInTurn[] = {
-        {"spies", {"ann_icon", "cy_icon", "none"}},
-        {"b3", {"none", "none", "none"}},
-        {"spies", {"ann_icon", "cy_icon", "none"}},
-        {"locked", {"none", "none", "none"}},
+        {"b3", {"none", "crate", "none"}},     {"spies", {"ann_icon", "cy_icon", "none"}},
+        {"b3", {"none", "crate", "none"}},     {"spies", {"ann_icon", "cy_icon", "none"}},
+        {"locked", {"none", "crate", "none"}},
     };
     for (const auto& turn : kBoxesInTurn) {
         SCOPED_TRACE(turn.box);

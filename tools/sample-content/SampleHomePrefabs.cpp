@@ -150,7 +150,7 @@ struct NodeLook {
     const char* key = nullptr;
     // A carousel's parts: a scroll view moving sideways only (its panel clipping to the look's
     // rectangle when `clip`), a grid laying its cells out in one row `step` apart, the first on
-    // its origin; an array's elements `step` apart in a row from the first at the look's place.
+    // its origin; an array's elements `step` apart in a row centred on the look's place.
     bool sideways = false;
     bool clip = false;
     float step = 0.0f;
@@ -731,8 +731,6 @@ private:
         }
     }
 
-public:
-private:
     static void NoCallbacks(FieldRecord& record, const char* name) {
         record.Named(name);
         AppendInt32(record.Bytes(), 0);
@@ -1129,16 +1127,18 @@ private:
             return;
         case Widget::SpriteArray: {
             // The pages in a row centred on the array's place, `step` apart, in its look (each
-            // page's place about the array's object, which stands at the array's place).
+            // page's place about the array's object, which stands at the first page's place, so
+            // that what goes under it at its origin starts on the first page).
             const int count = FactionPages();
             LayoutNode& pages = Child(field.name);
             const auto placed = m_Looks.find(field.name);
             if (placed != m_Looks.end()) {
+                const float step = placed->second.step;
                 pages.position = placed->second.at;
+                pages.position.x -= step * static_cast<float>(count - 1) / 2.0f;
                 for (int i = 0; i < count; ++i) {
                     NodeLook page = placed->second;
-                    const float fromMiddle = static_cast<float>(i) - (count - 1) / 2.0f;
-                    page.at = {placed->second.step * fromMiddle, 0.0f, 0.0f};
+                    page.at = {step * static_cast<float>(i), 0.0f, 0.0f};
                     m_Looks[std::string(field.name) + "/Page" + std::to_string(i)] = page;
                 }
             }

@@ -713,7 +713,8 @@ TEST_F(SampleHomePrefabsTest, TheFactionsCarouselShowsOneCardAPageClearOfTheButt
     const Vector3f row = LocalPositionOf(*dots);
     const float first = view->ScrollSprites[0]->get_transform()->get_localPosition().x;
     const float step = view->ScrollSprites[1]->get_transform()->get_localPosition().x - first;
-    EXPECT_FLOAT_EQ(first, -step * static_cast<float>(pages - 1) / 2.0f) << "centred";
+    const float last = view->ScrollSprites[pages - 1]->get_transform()->get_localPosition().x;
+    EXPECT_FLOAT_EQ(row.x + (first + last) / 2.0f, window.x) << "centred under the window";
     for (int32_t i = 0; i < pages; ++i) {
         SCOPED_TRACE(i);
         ferrox::Ref<UISprite> dot = view->ScrollSprites[i];
@@ -731,6 +732,8 @@ TEST_F(SampleHomePrefabsTest, TheFactionsCarouselShowsOneCardAPageClearOfTheButt
     ASSERT_TRUE(view->GlowScrollSprite);
     EXPECT_EQ(view->GlowScrollSprite->get_parent().Get(),
               view->ScrollSprites[0]->get_transform()->get_parent().Get());
+    EXPECT_EQ(view->GlowScrollSprite->get_localPosition().x, first) << "it starts on the first";
+    EXPECT_EQ(view->GlowScrollSprite->get_localPosition().y, 0.0f);
     auto* glow = ScriptAt<UISprite>(*screen, "ScrollSprites/GlowScrollSprite");
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(Text(glow->get_spriteName().Get()), "ui_home_plates_dot_selected");

@@ -127,6 +127,17 @@ Draw Dot(Colour c) {
     };
 }
 
+// A chevron pointing up, light over a dark edge (a list's fold: turned over while folded).
+Draw Chevron(Colour c) {
+    return [c](Canvas& canvas) {
+        for (const auto& [width, colour] :
+             {std::pair{7.0f, Colour{0.05f, 0.06f, 0.09f, 0.8f}}, std::pair{4.0f, c}}) {
+            canvas.Segment(6, 21, 16, 11, width, colour);
+            canvas.Segment(16, 11, 26, 21, width, colour);
+        }
+    };
+}
+
 std::vector<std::pair<float, float>> StarCorners(float cx, float cy, float outer, float inner,
                                                  int points) {
     std::vector<std::pair<float, float>> corners;
@@ -359,6 +370,7 @@ const std::vector<Drawn>& DrawnSprites() {
         {"ui_btn_nav02_on", 32, 32, 10, Raised(Rgb(214, 160, 58))},
         {"ui_home_plates_dot", 16, 16, 0, Dot(Rgb(120, 130, 140))},
         {"ui_home_plates_dot_selected", 16, 16, 0, Dot(Rgb(240, 240, 240))},
+        {"Chevron", 32, 32, 0, Chevron(Rgb(236, 226, 200))},
         // The agent picker's row frames (unmarked, marked) and training stars (lit, unlit).
         {"ui_btnS_off", 32, 32, 10, Panel(Rgb(58, 78, 102, 240), 5, Rgb(120, 140, 166))},
         {"ui_btnS_on", 32, 32, 10, Panel(Rgb(96, 128, 170), 5, Rgb(240, 200, 90))},

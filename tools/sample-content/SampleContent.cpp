@@ -482,6 +482,17 @@ const std::map<std::string, std::string>& ReferenceTexts() {
     return texts;
 }
 
+// The English name of an entity catalogue key the sample names (the generated factions' among
+// them); null for a key that reads as its words.
+const std::string* ReferenceText(const std::string& id) {
+    if (const auto named = ReferenceTexts().find(id); named != ReferenceTexts().end())
+        return &named->second;
+    for (const FactionName& faction : GeneratedFactionNames())
+        if (faction.key == id)
+            return &faction.english;
+    return nullptr;
+}
+
 // The text keys the entity catalogue names ("IDS_..."), in context "Reference", sorted, with
 // their English names.
 std::vector<CatalogueKey> ReferenceCatalogueKeys() {
@@ -497,9 +508,9 @@ std::vector<CatalogueKey> ReferenceCatalogueKeys() {
     }
     std::vector<CatalogueKey> keys;
     for (const std::string& id : ids) {
-        const auto named = ReferenceTexts().find(id);
-        keys.push_back({kReferenceContext, id,
-                        named != ReferenceTexts().end() ? named->second : EnglishOfKey(id, false)});
+        const std::string* named = ReferenceText(id);
+        keys.push_back(
+            {kReferenceContext, id, named != nullptr ? *named : EnglishOfKey(id, false)});
     }
     return keys;
 }
@@ -601,7 +612,7 @@ const std::vector<CatalogueKey>& SampleCatalogueKeys() {
 }
 
 bool IsKeyWordsText(const CatalogueKey& key) {
-    return key.context == kReferenceContext && !ReferenceTexts().count(key.id);
+    return key.context == kReferenceContext && ReferenceText(key.id) == nullptr;
 }
 
 std::string ClientConfText() {

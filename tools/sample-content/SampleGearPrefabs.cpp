@@ -21,9 +21,10 @@ namespace gear = Vorn::Tarnwick::UIIoC::Game::Gear;
 namespace {
 
 // A category hangs down from its place in the list (the list puts its top at the row's
-// position): the header's button across its first 108 units with the name on it, the arrow at
-// its right, the items below the header one a line (the list's grid puts its first line one
-// item's height below its origin), the bounds widget spanning the category's height from its top.
+// position): the header's button across its first 108 units with the name on it, the arrow (a
+// chevron the view turns over while the category is folded) at its right, the items below the
+// header one a line (the list's grid puts its first line one item's height below its origin),
+// the bounds widget spanning the category's height from its top.
 constexpr int32_t kHeader = Vorn::Tarnwick::UIIoC::Game::Gear::GearShopCategoryView::HeaderHeight;
 constexpr int32_t kItem = Vorn::Tarnwick::UIIoC::Game::Gear::GearShopCategoryView::ItemHeight;
 
@@ -40,7 +41,12 @@ ViewPrefabDeclaration CategoryDeclaration() {
              .depth = 1,
              .sizesButton = true},
             {"label", 0.0f, -kHeader / 2.0f, 400, 32, LookPivot::Center, 24},
-            {"arrowSprite", 290.0f, -kHeader / 2.0f, 40, 40},
+            {.field = "arrowSprite",
+             .x = 290.0f,
+             .y = -kHeader / 2.0f,
+             .width = 32,
+             .height = 32,
+             .sprite = "Chevron"},
             {"itemsRoot", 0.0f, kItem / 2.0f - kHeader, 660, kItem},
             {"visibilityProvider", 0.0f, 0.0f, 660, kItem},
             {"boundWidget", 320.0f, 0.0f, 8, kHeader, LookPivot::Top, 20, 0, 2, "Panel"},

@@ -4,6 +4,7 @@
 #include "SampleAtlas.h"
 #include "SampleChatPrefabs.h"
 #include "SampleFactionsPrefabs.h"
+#include "SampleReference.h"
 #include "SampleScreenLayouts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
@@ -147,6 +148,14 @@ struct NodeLook {
     LabelLook label;
     // A label's catalogue key: the label shows its translation (the stored text until then).
     const char* key = nullptr;
+    // A carousel's parts: a scroll view moving sideways only (its panel clipping to the look's
+    // rectangle when `clip`), a grid laying its cells out in one row `step` apart, the first on
+    // its origin; an array's elements `step` apart in a row centred on the look's place.
+    bool sideways = false;
+    bool clip = false;
+    float step = 0.0f;
+    // The field whose object this one's goes under (its place then about that object).
+    std::string under;
 };
 
 // A bar's track: its sprite darkened, under the fill in the sprite's own colour.
@@ -494,9 +503,14 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     return looks;
 }
 
-// The sample's seconds between automatic plate pages, and its number of carousel pages.
+// The sample's seconds between automatic plate pages; the factions carousel's pages, one a
+// faction.
 constexpr float kPlatePagingSeconds = 4.0f;
-constexpr int kFactionPages = 6;
+int FactionPages() {
+    return static_cast<int>(ReferenceFactionCount());
+}
+// A faction's card in the factions screen's carousel (one page of its window).
+constexpr int32_t kCarouselCardWidth = 240, kCarouselCardHeight = 140;
 
 class Builder {
 public:
@@ -670,8 +684,53 @@ public:
     }
     // Looks the prefab chooses by node path, over the defaults.
     void SetLooks(std::map<std::string, NodeLook> looks) { m_Looks = std::move(looks); }
+    // Moves each root child whose look goes under another field's object there (its place
+    // already about that object), with every reference to it or below it.
+    void NestUnder() {
+        for (const auto& [name, look] : m_Looks)
+            if (!look.under.empty() && name.find('/') == std::string::npos && m_Ok)
+                Nest(name, look.under);
+    }
 
 private:
+    static LayoutNode* RootChild(LayoutNode& root, const std::string& name) {
+        for (LayoutNode& child : root.children)
+            if (child.name == name)
+                return &child;
+        return nullptr;
+    }
+    static void Repath(std::string& path, const std::string& from, const std::string& to) {
+        if (path == from || path.rfind(from + "/", 0) == 0)
+            path = to + path.substr(from.size());
+    }
+    static void RepathReferences(LayoutNode& node, const std::string& from, const std::string& to) {
+        for (LayoutComponent& component : node.components)
+            for (LayoutReference& reference : component.references)
+                Repath(reference.node, from, to);
+        for (LayoutNode& child : node.children)
+            RepathReferences(child, from, to);
+    }
+    void Nest(const std::string& name, const std::string& parent) {
+        if (RootChild(m_Prefab.root, name) == nullptr ||
+            RootChild(m_Prefab.root, parent) == nullptr || name == parent) {
+            m_Error = m_Prefab.path + ": " + name + " cannot go under " + parent;
+            m_Ok = false;
+            return;
+        }
+        auto& children = m_Prefab.root.children;
+        const auto moved = std::find_if(children.begin(), children.end(),
+                                        [&name](const LayoutNode& n) { return n.name == name; });
+        LayoutNode node = std::move(*moved);
+        children.erase(moved);
+        RootChild(m_Prefab.root, parent)->children.push_back(std::move(node));
+        const std::string to = parent + "/" + name;
+        RepathReferences(m_Prefab.root, name, to);
+        for (HomePrefab::ObjectReference& reference : m_Prefab.objectReferences) {
+            Repath(reference.owner, name, to);
+            Repath(reference.target, name, to);
+        }
+    }
+
     static void NoCallbacks(FieldRecord& record, const char* name) {
         record.Named(name);
         AppendInt32(record.Bytes(), 0);
@@ -727,22 +786,25 @@ private:
 
     // A scroll view's panel numbers its draw calls after the screen's own widgets (its backdrop
     // first among them), as a list's panel does: each panel counts from its own start.
-    LayoutComponent PanelComponent(int32_t startingRenderQueue = 3000) {
+    LayoutComponent PanelComponent(int32_t startingRenderQueue = 3000,
+                                   const PanelWindow& window = PanelWindow{}) {
         LayoutComponent panel = Behaviour("UIPanel", kHomeWidgetKitNamespace);
         FieldRecord record(panel.fields);
-        PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+        PanelFields(record, window, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
                     startingRenderQueue);
         Check("UIPanel", record);
         return panel;
     }
 
-    // A vertical scroll with momentum and spring, kept within its panel.
-    LayoutComponent ScrollViewComponent() {
+    // A vertical scroll with momentum and spring, kept within its panel; a carousel's moves
+    // sideways only and leaves its resting place to the centring on its cells.
+    LayoutComponent ScrollViewComponent(bool sideways = false) {
         LayoutComponent scroll = Behaviour("UIScrollView", kHomeWidgetKitNamespace);
         FieldRecord record(scroll.fields);
-        record.Int("movement", static_cast<int32_t>(UIScrollViewMovement::Vertical));
+        record.Int("movement", static_cast<int32_t>(sideways ? UIScrollViewMovement::Horizontal
+                                                             : UIScrollViewMovement::Vertical));
         record.Int("dragEffect", static_cast<int32_t>(UIScrollViewDragEffect::MomentumAndSpring));
-        record.Bool("restrictWithinPanel", true);
+        record.Bool("restrictWithinPanel", !sideways);
         record.Bool("disableDragIfFits", false);
         record.Bool("smoothDragStart", true);
         record.Bool("iOSDragEmulation", true);
@@ -754,26 +816,35 @@ private:
         record.Named("customMovement");
         AppendInt32(record.Bytes(), 0);
         AppendInt32(record.Bytes(), 0);
-        record.Int("contentPivot", static_cast<int32_t>(UIWidgetPivot::TopLeft));
+        record.Int("contentPivot",
+                   static_cast<int32_t>(sideways ? UIWidgetPivot::Left : UIWidgetPivot::TopLeft));
         Check("UIScrollView", record);
         return scroll;
     }
 
     // Children by name: home's tiles in rows of three cells, the plates' dots in a row, other
-    // grids one column of 200-unit cells.
-    LayoutComponent GridComponent(const std::string& path) {
+    // grids one column of 200-unit cells. A carousel's in one row of cells `step` wide, in the
+    // order they were put under it (their names follow their places, which past a hundred no
+    // longer sort as numbers).
+    LayoutComponent GridComponent(const std::string& path, const NodeLook& look) {
         const bool tiles = m_Prefab.path == "HomeView" && path == "ItemsGrid";
         const bool dots = path == "PlatesDotsGrid";
+        const bool carousel = look.sideways;
         LayoutComponent grid = Behaviour("UIWidgetGrid", kHomeWidgetKitNamespace);
         FieldRecord record(grid.fields);
         record.Int("arrangement",
-                   static_cast<int32_t>(tiles || dots ? UIGridArrangement::Horizontal
-                                                      : UIGridArrangement::Vertical));
-        record.Int("sorting", static_cast<int32_t>(UIGridSorting::Alphabetic));
+                   static_cast<int32_t>(tiles || dots || carousel ? UIGridArrangement::Horizontal
+                                                                  : UIGridArrangement::Vertical));
+        record.Int("sorting", static_cast<int32_t>(carousel ? UIGridSorting::None
+                                                            : UIGridSorting::Alphabetic));
         record.Int("pivot", static_cast<int32_t>(UIWidgetPivot::TopLeft));
         record.Int("maxPerLine", tiles ? 3 : 0);
-        record.Float("cellWidth", tiles ? kHomeCellWidth : dots ? 24.0f : 200.0f);
-        record.Float("cellHeight", tiles ? kHomeCellHeight : dots ? 24.0f : 200.0f);
+        const float cell = carousel ? look.step : 200.0f;
+        record.Float("cellWidth", tiles ? kHomeCellWidth : dots ? 24.0f : cell);
+        record.Float("cellHeight",
+                     tiles  ? kHomeCellHeight
+                     : dots ? 24.0f
+                            : (carousel ? static_cast<float>(look.widget.height) : 200.0f));
         record.Bool("hideInactive", true);
         record.Bool("keepWithinPanel", false);
         Check("UIWidgetGrid", record);
@@ -872,12 +943,20 @@ private:
         case Widget::Panel:
             node.components.push_back(PanelComponent());
             return 0;
-        case Widget::ScrollView:
-            node.components.push_back(PanelComponent(3100));
-            node.components.push_back(ScrollViewComponent());
+        case Widget::ScrollView: {
+            // A clipping one shows its content through its look's rectangle about its origin.
+            PanelWindow window;
+            if (look.clip)
+                window = SoftClipWindow(-static_cast<float>(look.widget.width) / 2.0f,
+                                        static_cast<float>(look.widget.height) / 2.0f,
+                                        static_cast<float>(look.widget.width),
+                                        static_cast<float>(look.widget.height));
+            node.components.push_back(PanelComponent(3100, window));
+            node.components.push_back(ScrollViewComponent(look.sideways));
             return 1;
+        }
         case Widget::Grid:
-            node.components.push_back(GridComponent(path));
+            node.components.push_back(GridComponent(path, look));
             return 0;
         case Widget::DelayCall: {
             LayoutComponent delay = Behaviour("DelayDelegateCall", kViewsNamespace);
@@ -1047,10 +1126,25 @@ private:
                                                  field.name, field.widget == Widget::Transform});
             return;
         case Widget::SpriteArray: {
+            // The pages in a row centred on the array's place, `step` apart, in its look (each
+            // page's place about the array's object, which stands at the first page's place, so
+            // that what goes under it at its origin starts on the first page).
+            const int count = FactionPages();
             LayoutNode& pages = Child(field.name);
+            const auto placed = m_Looks.find(field.name);
+            if (placed != m_Looks.end()) {
+                const float step = placed->second.step;
+                pages.position = placed->second.at;
+                pages.position.x -= step * static_cast<float>(count - 1) / 2.0f;
+                for (int i = 0; i < count; ++i) {
+                    NodeLook page = placed->second;
+                    page.at = {step * static_cast<float>(i), 0.0f, 0.0f};
+                    m_Looks[std::string(field.name) + "/Page" + std::to_string(i)] = page;
+                }
+            }
             record.Named(field.name);
-            AppendInt32(view.fields, kFactionPages);
-            for (int i = 0; i < kFactionPages; ++i) {
+            AppendInt32(view.fields, count);
+            for (int i = 0; i < count; ++i) {
                 const std::string page = "Page" + std::to_string(i);
                 Make(ChildOf(pages, page), std::string(field.name) + "/" + page, Widget::Sprite);
                 AppendInt32(view.fields, 0);
@@ -1164,6 +1258,10 @@ bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLoo
         look.label.overflow = place.overflow;
         if (!place.sprite.empty())
             look.sprite = sprites.insert(place.sprite).first->c_str();
+        look.sideways = place.sideways;
+        look.clip = place.clipsToPlace;
+        look.step = place.step;
+        look.under = place.under;
         looks[place.field] = look;
     }
     return true;
@@ -1268,6 +1366,7 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
             return false;
         builder.SetLooks(std::move(looks));
         builder.View(declared.className, declared.nameSpace, declared.fields);
+        builder.NestUnder();
         builder.AddAtlas();
         for (const Caption& caption : kHomeTileCaptions)
             if (prefab.path == caption.node)
@@ -1281,6 +1380,9 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
                                   icon.size, icon.depth);
         if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
             builder.AddBackdrop();
+        // A faction's card: a plate under its crest (layouts/FactionItemView.layout).
+        if (prefab.path == "FactionItemView")
+            builder.AddSprite("Card", "PanelLight", {}, kCarouselCardWidth, kCarouselCardHeight, 1);
         if (!builder.Ok())
             return false;
         prefabs.push_back(std::move(prefab));

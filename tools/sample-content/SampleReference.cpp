@@ -378,6 +378,30 @@ void NameMysteryBoxes(std::string& xml) {
     }
 }
 
+// The generated factions carry no name, and the factions screen shows one by its name (and the
+// handler's line the handler's faction's): each gets a code name of the agency's, numbered once
+// every name has been given.
+constexpr const char* kFactionCodeNames[] = {"Raven",   "Citadel", "Meridian", "Lantern",
+                                             "Harbour", "Ember",   "Granite",  "Falcon",
+                                             "Compass", "Orchid",  "Tundra",   "Beacon"};
+constexpr const char* kFactionRecord = "refClass=\"FactionRef\" ";
+
+void NameFactions(std::string& xml) {
+    const std::vector<FactionName>& names = GeneratedFactionNames();
+    size_t named = 0;
+    const size_t length = std::char_traits<char>::length(kFactionRecord);
+    for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
+         at = xml.find(kFactionRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        const size_t name = xml.find("nameId=", at);
+        if (name != std::string::npos && name < end)
+            continue;
+        if (named == names.size())
+            throw std::runtime_error("sample reference: more factions than names");
+        xml.insert(at + length, "nameId=\"" + names[named++].key + "\" ");
+    }
+}
+
 // Every gear and faction record without an icon gets the one its picture is generated under
 // ("<id>_icon", "<id>_crest").
 void IconRecords(std::string& xml, const std::string& refClass,
@@ -407,13 +431,46 @@ void AddDescriptions(std::string& xml) {
 }
 } // namespace
 
+const std::vector<FactionName>& GeneratedFactionNames() {
+    static const std::vector<FactionName> names = [] {
+        std::vector<FactionName> out;
+        for (size_t i = 0; i < kReferenceRecords; ++i) {
+            const std::string word = kFactionCodeNames[i % std::size(kFactionCodeNames)];
+            const size_t round = i / std::size(kFactionCodeNames) + 1;
+            std::string key = "IDS_FACTION_";
+            for (const char c : word)
+                key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            std::string english = word;
+            if (round > 1) {
+                key += "_" + std::to_string(round);
+                english += " " + std::to_string(round);
+            }
+            out.push_back({key, english});
+        }
+        return out;
+    }();
+    return names;
+}
+
+size_t ReferenceFactionCount() {
+    static const size_t count = [] {
+        const std::string xml = ReferenceXmlText();
+        size_t found = 0;
+        for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
+             at = xml.find(kFactionRecord, at + 1))
+            ++found;
+        return found;
+    }();
+    return count;
+}
+
 // The model's generated document (every family's table, links that resolve) with what a new
 // player's start reads added: the default game's presets, the starting facilities' upgrades
 // the texts of the entities whose effects are described, one record per effect target and
 // team slot, the first the XP slot, a place and region of its own per location, four
-// objectives a player can follow, a name per player class, the tutorial's first field mission
-// in the first region (with its gear and the tutorial's first goal) and the structures of an
-// alliance's bastion.
+// objectives a player can follow, a name per player class and faction, the tutorial's first field
+// mission in the first region (with its gear and the tutorial's first goal) and the structures of
+// an alliance's bastion.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -439,6 +496,7 @@ std::string ReferenceXmlText() {
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);
     NameMysteryBoxes(xml);
+    NameFactions(xml);
     IconRecords(xml, "GearRef", &GearIcon);
     IconRecords(xml, "FactionRef", &FactionCrest);
     return xml;

@@ -13,6 +13,15 @@ namespace sample_content {
 inline constexpr size_t kReferenceRecords = 99;
 
 std::string ReferenceXmlText();
+// The names the generated factions are given (their records carry none), in record order: each
+// a text key of the records and its English text ("IDS_FACTION_RAVEN_2", "Raven 2").
+struct FactionName {
+    std::string key;
+    std::string english;
+};
+const std::vector<FactionName>& GeneratedFactionNames();
+// How many factions the document holds (the factions screen's carousel has a page for each).
+size_t ReferenceFactionCount();
 // The damaged forms for the readers' tests: the container cut to half its size, and the
 // document with the first record's class renamed to kUnknownRefClass.
 inline constexpr const char* kUnknownRefClass = "SampleUnknownRef";

@@ -5,6 +5,7 @@
 // instance under the field's name, of the class the view binds.
 #include "SampleContent.h"
 #include "SampleHomePrefabs.h"
+#include "SampleReference.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -215,9 +216,11 @@ TEST_F(SampleHomePrefabsTest, EveryPrefabInstantiatesWithItsViewsWidgetsBound) {
             }
             ASSERT_NE(value, nullptr);
             if (auto* array = dynamic_cast<System::Array*>(value)) {
-                // The carousel's page sprites, one per page, each a sprite of the instance.
+                // The carousel's page sprites, one per page (a page a faction), each a sprite of
+                // the instance.
                 ferrox::ArrayRef<ferrox::Ref<UISprite>> pages{ferrox::Ref<System::Array>(array)};
-                ASSERT_EQ(pages.Length(), 6);
+                ASSERT_EQ(pages.Length(),
+                          static_cast<int32_t>(sample_content::ReferenceFactionCount()));
                 for (const ferrox::Ref<UISprite>& page : pages) {
                     ASSERT_TRUE(OndraEngine::IsAlive(page));
                     EXPECT_EQ(RootID(*page->get_gameObject()), made->GetInstanceID());
@@ -594,21 +597,16 @@ TEST_F(SampleHomePrefabsTest, HomesScrollPanelsDrawAfterTheScreensWidgets) {
     SetCurrentDirectory(std::string());
 }
 
-// The factions screen stands in the frame between the main bar's strips (the top strip's lower
-// edge 250 units above the middle, the bottom strip's upper edge 260 below it): each of its
-// labels and buttons within it and no two of them on one another, the labels below the title
-// row (which the bar's title and the help button share).
-TEST_F(SampleHomePrefabsTest, TheFactionsScreenStandsInTheFrameUnderTheBar) {
-    ASSERT_TRUE(s_Written) << s_Error;
-    GameObject* screen = LoadInstance(s_Root, "FactionsScreen");
-    ASSERT_NE(screen, nullptr);
-    struct Placed {
-        std::string name;
-        bool label;
-        float x0, y0, x1, y1;
-    };
+// A label or button among a screen's children, and the rectangle it covers about the root.
+struct Placed {
+    std::string name;
+    bool label;
+    float x0, y0, x1, y1;
+};
+
+std::vector<Placed> PlacedLabelsAndButtons(GameObject& screen) {
     std::vector<Placed> placed;
-    Transform& root = *static_cast<Transform*>(screen->GetTransformComponent());
+    Transform& root = *static_cast<Transform*>(screen.GetTransformComponent());
     for (int i = 0; i < root.GetChildCount(); ++i) {
         GameObject& child = *root.GetChild(i)->GetGameObjectPtr();
         UIWidget* widget = ScriptOn<UILabel>(child);
@@ -624,6 +622,26 @@ TEST_F(SampleHomePrefabsTest, TheFactionsScreenStandsInTheFrameUnderTheBar) {
         placed.push_back({child.GetName(), label, at.x - pivot.x * w, at.y - pivot.y * h,
                           at.x + (1.0f - pivot.x) * w, at.y + (1.0f - pivot.y) * h});
     }
+    return placed;
+}
+
+Vector3f LocalPositionOf(GameObject& go) {
+    return static_cast<Transform*>(go.GetTransformComponent())->GetLocalPosition();
+}
+
+bool Overlap(const Placed& a, const Placed& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The factions screen stands in the frame between the main bar's strips (the top strip's lower
+// edge 250 units above the middle, the bottom strip's upper edge 260 below it): each of its
+// labels and buttons within it and no two of them on one another, the labels below the title
+// row (which the bar's title and the help button share).
+TEST_F(SampleHomePrefabsTest, TheFactionsScreenStandsInTheFrameUnderTheBar) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* screen = LoadInstance(s_Root, "FactionsScreen");
+    ASSERT_NE(screen, nullptr);
+    const std::vector<Placed> placed = PlacedLabelsAndButtons(*screen);
     const std::vector<std::string> expected = {
         "HandlerName",       "FactionNameLabel",    "FactionDescriptionLabel",
         "TimerLabel",        "BonusLoyaltyLabel",   "BonusStatLabel",
@@ -645,10 +663,109 @@ TEST_F(SampleHomePrefabsTest, TheFactionsScreenStandsInTheFrameUnderTheBar) {
         for (size_t j = i + 1; j < placed.size(); ++j) {
             const Placed& a = placed[i];
             const Placed& b = placed[j];
-            EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
-                << a.name << " on " << b.name;
+            EXPECT_FALSE(Overlap(a, b)) << a.name << " on " << b.name;
         }
     DestroyObjectHighLevel(screen);
+    SetCurrentDirectory(std::string());
+}
+
+// The factions carousel: its grid under its scroll view lays the cards out side by side in one
+// row in the order they were put under it, one window-wide page apart; the scroll view moves
+// sideways only and its panel clips to a window of one page, so that one card shows; the view's
+// fields name these parts. The page dots are the atlas's dots in a row under the window, the
+// glow beside them (the view moves it onto a dot's place among them), and neither the window
+// nor the dots lie on a label or button of the screen. A card (its plate and crest) fits its page.
+TEST_F(SampleHomePrefabsTest, TheFactionsCarouselShowsOneCardAPageClearOfTheButtons) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* screen = LoadInstance(s_Root, "FactionsScreen");
+    ASSERT_NE(screen, nullptr);
+    auto* view = dynamic_cast<Vorn::Tarnwick::UIIoC::Game::Factions::FactionsView*>(
+        ViewOn(*screen, "FactionsView"));
+    ASSERT_NE(view, nullptr);
+    auto* scroll = ScriptAt<UIScrollView>(*screen, "FactionsListScroll");
+    auto* panel = ScriptAt<UIPanel>(*screen, "FactionsListScroll");
+    auto* grid = ScriptAt<UIWidgetGrid>(*screen, "FactionsListScroll/FactionsListGrid");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(view->FactionsListScroll.Get(), scroll);
+    EXPECT_EQ(view->FactionsListGrid.Get(), grid);
+    EXPECT_EQ(scroll->movement, UIScrollViewMovement::Horizontal);
+    EXPECT_EQ(grid->arrangement, UIGridArrangement::Horizontal);
+    EXPECT_EQ(grid->maxPerLine, 0) << "one row";
+    EXPECT_EQ(grid->sorting, UIGridSorting::None) << "a hundred names do not sort as numbers";
+    EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
+    const OndraEngine::Vector4 clip = panel->get_baseClipRegion();
+    EXPECT_EQ(clip.z, grid->cellWidth) << "a window of one page";
+    EXPECT_EQ(clip.w, grid->cellHeight);
+
+    const Vector3f window = LocalPositionOf(*FindChild(*screen, "FactionsListScroll"));
+    std::vector<Placed> carousel = {
+        {"window", false, window.x + clip.x - clip.z / 2.0f, window.y + clip.y - clip.w / 2.0f,
+         window.x + clip.x + clip.z / 2.0f, window.y + clip.y + clip.w / 2.0f}};
+    ASSERT_TRUE(view->ScrollSprites);
+    const int32_t pages = view->ScrollSprites.Length();
+    EXPECT_EQ(pages, static_cast<int32_t>(sample_content::ReferenceFactionCount()))
+        << "a page a faction";
+    ASSERT_GT(pages, 1);
+    GameObject* dots = FindChild(*screen, "ScrollSprites");
+    ASSERT_NE(dots, nullptr);
+    const Vector3f row = LocalPositionOf(*dots);
+    const float first = view->ScrollSprites[0]->get_transform()->get_localPosition().x;
+    const float step = view->ScrollSprites[1]->get_transform()->get_localPosition().x - first;
+    const float last = view->ScrollSprites[pages - 1]->get_transform()->get_localPosition().x;
+    EXPECT_FLOAT_EQ(row.x + (first + last) / 2.0f, window.x) << "centred under the window";
+    for (int32_t i = 0; i < pages; ++i) {
+        SCOPED_TRACE(i);
+        ferrox::Ref<UISprite> dot = view->ScrollSprites[i];
+        ASSERT_TRUE(dot);
+        EXPECT_EQ(Text(dot->get_spriteName().Get()), "ui_home_plates_dot");
+        const OndraEngine::Vector3 at = dot->get_transform()->get_localPosition();
+        EXPECT_EQ(at.y, 0.0f);
+        EXPECT_FLOAT_EQ(at.x, first + step * static_cast<float>(i)) << "a row, evenly apart";
+        const float w = static_cast<float>(dot->get_width()) / 2.0f;
+        const float h = static_cast<float>(dot->get_height()) / 2.0f;
+        carousel.push_back(
+            {"dot", false, row.x + at.x - w, row.y - h, row.x + at.x + w, row.y + h});
+    }
+    EXPECT_GT(step, static_cast<float>(view->ScrollSprites[0]->get_width()));
+    ASSERT_TRUE(view->GlowScrollSprite);
+    EXPECT_EQ(view->GlowScrollSprite->get_parent().Get(),
+              view->ScrollSprites[0]->get_transform()->get_parent().Get());
+    EXPECT_EQ(view->GlowScrollSprite->get_localPosition().x, first) << "it starts on the first";
+    EXPECT_EQ(view->GlowScrollSprite->get_localPosition().y, 0.0f);
+    auto* glow = ScriptAt<UISprite>(*screen, "ScrollSprites/GlowScrollSprite");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(Text(glow->get_spriteName().Get()), "ui_home_plates_dot_selected");
+    EXPECT_GT(glow->get_depth(), view->ScrollSprites[0]->get_depth());
+
+    for (const Placed& part : carousel)
+        for (const Placed& widget : PlacedLabelsAndButtons(*screen)) {
+            SCOPED_TRACE(part.name);
+            EXPECT_FALSE(Overlap(part, widget)) << "on " << widget.name;
+        }
+    DestroyObjectHighLevel(screen);
+
+    GameObject* card = LoadInstance(s_Root, "FactionItemView");
+    ASSERT_NE(card, nullptr);
+    for (const char* part : {"Icon", "Card"}) {
+        SCOPED_TRACE(part);
+        GameObject* at = FindChild(*card, part);
+        ASSERT_NE(at, nullptr);
+        UIWidget* widget = ScriptOn<UITexture>(*at);
+        if (widget == nullptr)
+            widget = ScriptOn<UISprite>(*at);
+        ASSERT_NE(widget, nullptr);
+        const Vector3f place = LocalPositionOf(*at);
+        EXPECT_EQ(place.x, 0.0f);
+        EXPECT_EQ(place.y, 0.0f);
+        EXPECT_LE(static_cast<float>(widget->get_width()), clip.z);
+        EXPECT_LE(static_cast<float>(widget->get_height()), clip.w);
+    }
+    EXPECT_GT(ScriptOn<UITexture>(*FindChild(*card, "Icon"))->get_depth(),
+              ScriptOn<UISprite>(*FindChild(*card, "Card"))->get_depth())
+        << "the crest over its plate";
+    DestroyObjectHighLevel(card);
     SetCurrentDirectory(std::string());
 }
 

@@ -368,14 +368,30 @@ void MysteryBoxStoreItemView::Wire() {
                 v->IconGlowWidget->set_color(colours->Invoke(r));
         });
     if (auto* icons =
-            dynamic_cast<Common::Asset::AgentIconBindingFactory*>(_iconBindingFactory.Get()))
+            dynamic_cast<Common::Asset::AgentIconBindingFactory*>(_iconBindingFactory.Get())) {
+        // The binding leaves a texture as it is for an empty icon: a row bound again (the list
+        // keeps its rows between entries) shows there what the prefab gives it, as a new row
+        // does, not the portrait of its entry before. The prefab's pictures are the ones the
+        // row had when first wired.
+        const bool first = !_prefabIcons;
+        if (first)
+            _prefabIcons = ferrox::ArrayRef<ferrox::Ref<OndraEngine::Texture>>::New(3);
+        std::int32_t place = 0;
         for (auto [value, texture] : {std::pair{vm->iconLeft(), IconLeft},
                                       {vm->iconRight(), IconRight},
-                                      {vm->iconCenter(), IconCenter}})
-            if (texture)
-                if (ObjectRef binding =
-                        icons->Invoke(value.Object(), texture, ferrox::NewString("mbox")))
-                    AddBinding(std::move(binding));
+                                      {vm->iconCenter(), IconCenter}}) {
+            const std::int32_t at = place++;
+            if (!texture)
+                continue;
+            if (first)
+                _prefabIcons[at] = texture->get_mainTexture();
+            else if (!value || System::Strings::IsNullOrEmpty(value->get_value().Get()))
+                texture->set_mainTexture(_prefabIcons[at]);
+            if (ObjectRef binding =
+                    icons->Invoke(value.Object(), texture, ferrox::NewString("mbox")))
+                AddBinding(std::move(binding));
+        }
+    }
     BoxBind<V, bool>(
         *this, vm->onSale(), +[](V* v, bool sale) {
             if (v->SaleBadge)

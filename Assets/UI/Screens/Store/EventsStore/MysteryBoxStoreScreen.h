@@ -189,7 +189,8 @@ protected:
     F(ferrox::Ref<::UIAnimationCurvesPosition>, _slideCurve, ferrox::kFieldPrivate)                \
     F(bool, _slideCurveSought, ferrox::kFieldPrivate)                                              \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
-    F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _rarityToColor, ferrox::kFieldPrivate)                          \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::Texture>>, _prefabIcons, ferrox::kFieldPrivate)
 
 class MysteryBoxStoreItemView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxStoreItemViewModel> {

@@ -1,8 +1,10 @@
 // The mystery box store over the real rules: a box above the player's level locked (disabled
 // button, the level text, no new mark) until the level is reached; the new mark gone once the
 // box has been looked at (a preferences change); the portraits by display order, a later entry
-// winning; the entries named and only the first four sliding in; opening a box showing the
-// shared dialog; and the store's state holding the bundle dialog, which its close returns from.
+// winning; a row bound again to a box without portraits showing the prefab's pictures there, not
+// the portraits of its box before; the entries named and only the first four sliding in; opening
+// a box showing the shared dialog; and the store's state holding the bundle dialog, which its
+// close returns from.
 #include "EngineApiTest.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Localization/testing/CatalogueDouble.h"
@@ -11,8 +13,10 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <map>
@@ -220,6 +224,74 @@ TEST_F(MysteryBoxStoreTest, PortraitsFollowTheDisplayOrderAndALaterEntryAtAPlace
     EXPECT_EQ(Text(plain->iconLeft()->get_value()), "<null>");
     EXPECT_EQ(Text(plain->name()->get_value()), "_") << "a box without a name";
     EXPECT_EQ(spies->rarity()->get_value(), Rarity::Epic);
+    store->Destroy();
+}
+
+// The portraits' binding as the shell's: an empty id leaves the texture as it is, any other shows
+// that id's picture (one texture object per id, made on first use).
+std::map<std::string, ferrox::Ref<OndraEngine::Texture2D>>& Portraits() {
+    static std::map<std::string, ferrox::Ref<OndraEngine::Texture2D>> portraits;
+    return portraits;
+}
+
+ObjectRef BindPortrait(ObjectRef id, ferrox::Ref<UITexture> texture, ferrox::StringRef) {
+    auto* value =
+        dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<ferrox::StringRef>*>(id.Get());
+    const std::string name = value ? Text(value->get_value()) : "<null>";
+    if (name == "<null>" || name.empty())
+        return nullptr;
+    ferrox::Ref<OndraEngine::Texture2D>& picture = Portraits()[name];
+    if (!picture)
+        picture = ferrox::New<OndraEngine::Texture2D>();
+    texture->set_mainTexture(picture);
+    return nullptr;
+}
+
+TEST_F(MysteryBoxStoreTest, ARowBoundAgainToABoxWithoutPortraitsShowsThePrefabsPictures) {
+    World w(kBoxes);
+    Compose(w);
+    auto store = Open(w);
+    auto view = EntryView();
+    GoRef go = view->get_gameObject();
+    view->IconLeft = ChildOf(go, "IconLeft")->AddComponent<UITexture>();
+    view->IconCenter = ChildOf(go, "IconCenter")->AddComponent<UITexture>();
+    view->IconRight = ChildOf(go, "IconRight")->AddComponent<UITexture>();
+    // The prefab's own picture in the middle (a box without portraits shows it there).
+    Portraits()["crate"] = ferrox::New<OndraEngine::Texture2D>();
+    view->IconCenter->set_mainTexture(Portraits()["crate"]);
+    view->Setup(Common::Asset::AgentIconBindingFactory::Static(&BindPortrait), nullptr);
+    const auto shown = [&view] {
+        Strings names;
+        for (const ferrox::Ref<UITexture>& icon :
+             {view->IconLeft, view->IconCenter, view->IconRight}) {
+            ferrox::Ref<OndraEngine::Texture> picture = icon->get_mainTexture();
+            std::string name = picture ? "?" : "none";
+            for (const auto& [id, portrait] : Portraits())
+                if (picture.Get() == portrait.Get())
+                    name = id;
+            names.push_back(name);
+        }
+        return names;
+    };
+    // The row keeps its widgets between its boxes, as a row the list takes back from its pool:
+    // bound to a box without portraits it shows what a new row shows, the prefab's pictures.
+    const struct {
+        const char* box;
+        Strings portraits; // left, centre, right
+    } kBoxesInTurn[] = {
+        {"b3", {"none", "crate", "none"}},     {"spies", {"ann_icon", "cy_icon", "none"}},
+        {"b3", {"none", "crate", "none"}},     {"spies", {"ann_icon", "cy_icon", "none"}},
+        {"locked", {"none", "crate", "none"}},
+    };
+    for (const auto& turn : kBoxesInTurn) {
+        SCOPED_TRACE(turn.box);
+        view->set_viewModel(
+            ferrox::Ref<IMysteryBoxStoreItemViewModel>(Box(store->mysteryBoxes(), turn.box)));
+        EXPECT_EQ(shown(), turn.portraits);
+        view->set_viewModel(nullptr);
+    }
+    OndraEngine::Object::DestroyImmediate(go.Get());
+    Portraits().clear();
     store->Destroy();
 }
 

@@ -48,7 +48,7 @@ status=0
   -await "$log=FindPvpOpponentOrder" -tap PvpMatchmakingUIState:834,536@100 \
   -await "$log=StartPvpMissionOrder" -tap PvpBattleUIState:667,589@30 \
   -tap PvpBattleUIState:667,214@60 \
-  -tap ExecutionUIState:467,158@60 -until ExecutionResultUIState@30 -screenshot result.png \
+  -tap ExecutionUIState:344,521@60 -until ExecutionResultUIState@30 -screenshot result.png \
   >"$work/battle-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the finishing move's result did not show online: exit $status"
 for screen in PvpBattleUIState ExecutionUIState ExecutionResultUIState; do

@@ -401,13 +401,24 @@ TEST(SampleScreenLayouts, TheBaseAndPvpScreensStayBetweenTheBars) {
 // The views a screen makes its rows and cards from keep their widgets inside their own frame:
 // neighbouring cards in a list never overprint each other.
 TEST(SampleScreenLayouts, TheirCardsStayInsideTheirFrame) {
-    for (const char* path :
-         {"PvpOpponentItem", "PvpRankItem", "PvpAgentItem", "PvpGearItem", "PvpStepCard",
-          "StructureAttackSlotView", "SoldierDeploymentSlotView"}) {
-        const ViewPrefabDeclaration declared = LaidOut(path);
+    // A squad group's items stand above their origin, which their grid puts on the bottom edge
+    // of their row; the other cards stand about theirs.
+    const struct {
+        const char* path;
+        bool aboveOrigin;
+    } cards[] = {{"PvpOpponentItem", false},
+                 {"PvpRankItem", false},
+                 {"PvpAgentItem", true},
+                 {"PvpGearItem", true},
+                 {"PvpStepCard", false},
+                 {"StructureAttackSlotView", false},
+                 {"SoldierDeploymentSlotView", false}};
+    for (const auto& card : cards) {
+        const ViewPrefabDeclaration declared = LaidOut(card.path);
         const float w = declared.width / 2.0f;
         const float h = declared.height / 2.0f;
-        ExpectLaidOutIn(declared, {-w, -h, w, h});
+        ExpectLaidOutIn(declared,
+                        card.aboveOrigin ? Box{-w, 0.0f, w, 2.0f * h} : Box{-w, -h, w, h});
     }
 }
 

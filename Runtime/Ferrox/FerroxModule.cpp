@@ -40,13 +40,21 @@ void UninstallFerroxServices() {
 
 // The objects still alive when the engine stops go with it: their script handles must read as
 // destroyed from then on. A handle left bound would keep pointing at an object no frame of a
-// later engine in the same process ever reaches.
+// later engine in the same process ever reaches. Letting a handle go can run a script object's
+// clean-up, which may destroy further engine objects: each is looked up again by its ID, so
+// one destroyed meanwhile is skipped.
 void UnbindRemainingScriptHandles() {
     std::vector<Object*> objects;
     FindObjectsOfClass(ClassID_Object, &objects, false);
+    std::vector<int> ids;
+    ids.reserve(objects.size());
     for (Object* object : objects)
-        if (object->GetCachedScriptingObject() != nullptr)
+        ids.push_back(object->GetInstanceID());
+    for (const int id : ids) {
+        Object* object = FindObjectByInstanceIDLocked(id);
+        if (object != nullptr && object->GetCachedScriptingObject() != nullptr)
             object->SetCachedScriptingObject(nullptr);
+    }
 }
 
 void ShutdownFerrox() {

@@ -602,10 +602,10 @@ TEST_F(FactionsViewTest, TheWidgetsShowTheDisplayedFaction) {
     const char* names[] = {"00", "01", "02"};
     for (std::int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(names[i], Text(view->ItemAt(i)->get_gameObject()->get_name()));
-    EXPECT_EQ(
-        (std::vector<std::string>{"icon <null> full", "icon test_full full", "icon <null> full"}),
-        Log())
-        << "each item binds its faction's picture";
+    EXPECT_EQ((std::vector<std::string>{"icon faction_love_crest full", "icon test_full full",
+                                        "icon faction_duty_crest full"}),
+              Log())
+        << "each item binds its faction's picture (the sample's crests, the test's own)";
     EXPECT_EQ("10", Label(view->FactionLoyaltyLabel));
     EXPECT_EQ("[06ffff]Loyalty[-] +" + std::to_string(Faction("faction_love")->activationReward),
               Label(view->BonusLoyaltyLabel));

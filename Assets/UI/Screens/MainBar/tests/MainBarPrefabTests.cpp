@@ -172,7 +172,7 @@ TEST_F(MainBarPrefabTest, TheSamplePrefabsStripTakesTheBarsMiniChat) {
     EXPECT_EQ(strip->Grid->get_transform()->get_parent().Get(),
               strip->ScrollView->get_transform().Get());
     EXPECT_EQ(strip->TweenPosition->get_gameObject().Get(), strip->get_gameObject().Get());
-    EXPECT_FLOAT_EQ(strip->TweenPosition->to.x, -420.0f);
+    EXPECT_FLOAT_EQ(strip->TweenPosition->to.x, -256.0f);
     EXPECT_FLOAT_EQ(strip->TweenPosition->from.x, 0.0f);
     World w;
     view->Setup(nullptr, nullptr);
@@ -224,9 +224,9 @@ TEST_F(MainBarPrefabTest, TheStripsEntryLiesInsideItsListsWindow) {
         };
         const OndraEngine::Vector3 topLeft =
             atStrip(window.x - window.z / 2.0f, window.y + window.w / 2.0f);
-        EXPECT_NEAR(topLeft.x, -620.0f, 0.5f);
-        EXPECT_NEAR(topLeft.y, -85.0f + soft.y, 0.5f);
-        EXPECT_NEAR(window.z, 400.0f, 0.5f);
+        EXPECT_NEAR(topLeft.x, -625.0f, 0.5f);
+        EXPECT_NEAR(topLeft.y, -103.0f + soft.y, 0.5f);
+        EXPECT_NEAR(window.z, 240.0f, 0.5f);
         EXPECT_NEAR(window.w, 90.0f + 2.0f * soft.y, 0.5f);
         const OndraEngine::Matrix4x4 toPanel =
             list->get_worldToLocalMatrix() *

@@ -315,6 +315,18 @@ bool ReadLine(const Line& line, ViewPrefabDeclaration& declared, std::string& wh
         declared.icons.push_back(icon);
         return true;
     }
+    if (directive == "hide") {
+        if (w.size() != 2 || line.quoted) {
+            why = "hide FIELD[/N]";
+            return false;
+        }
+        if (!HasFieldOrElement(declared, w[1])) {
+            why = declared.className + std::string(" has no field ") + w[1];
+            return false;
+        }
+        declared.hidden.push_back(w[1]);
+        return true;
+    }
     if (directive == "text") {
         if (w.size() != 3 || !line.quoted) {
             why = "text FIELD \"TEXT\"";

@@ -334,6 +334,7 @@ public:
         AddLaidOutCaptions();
         AddLaidOutIcons();
         AddLaidOutTitle();
+        HideLaidOut();
         const bool slides = m_Declared.dialog && !m_Declared.pop;
         const bool hangs = slides && !m_Declared.centredSlide;
         if (m_Declared.backdrop) {
@@ -866,6 +867,20 @@ private:
             node->children.push_back(
                 {"Icon", {SpriteOf(LookOf(icon.width, icon.height, 11), icon.sprite.c_str())}, {}});
             node->children.back().position = {icon.x, icon.y, 0.0f};
+        }
+    }
+
+    // The switched groups the layout stores inactive, so a prefab as stored shows one state.
+    void HideLaidOut() {
+        for (const std::string& field : m_Declared.hidden) {
+            LayoutNode* node = FindNode(m_Prefab.root, field);
+            if (!node) {
+                m_Error = std::string(m_Declared.className) + ": no object of field " + field +
+                          " to hide";
+                m_Ok = false;
+                return;
+            }
+            node->active = false;
         }
     }
 

@@ -206,6 +206,9 @@ struct ViewPrefabDeclaration {
     std::vector<FieldIcon> icons = {};
     // The stored texts (text fields) the view is given, by field name; the others are empty.
     std::map<std::string, std::string> texts = {};
+    // The fields' objects (or an array field's elements, "FIELD/N") stored inactive: the
+    // groups the view switches in each of its states but the one a prefab shows as stored.
+    std::vector<std::string> hidden = {};
 };
 
 // `declared` with its fields' own places.

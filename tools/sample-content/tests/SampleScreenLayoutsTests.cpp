@@ -119,6 +119,10 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"text iconName IconAttack\n", "fixture.layout:1: text FIELD \"TEXT\""},
         {"text nameLabel \"IconAttack\"\n", "fixture.layout:1: FixtureView has no stored text"},
         {"text missing \"IconAttack\"\n", "fixture.layout:1: FixtureView has no stored text"},
+        {"hide\n", "fixture.layout:1: hide FIELD[/N]"},
+        {"hide Group Group\n", "fixture.layout:1: hide FIELD[/N]"},
+        {"hide Missing\n", "fixture.layout:1: FixtureView has no field Missing"},
+        {"hide Group/0\n", "fixture.layout:1: FixtureView has no field Group/0"},
     };
     for (const auto& c : cases) {
         ViewPrefabDeclaration declared = Fixture();
@@ -136,7 +140,8 @@ const LayoutNode* Child(const LayoutNode& parent, const std::string& name) {
 }
 
 // A layout may put rows under one element of an array group the view switches ("FIELD/N") and
-// caption that element; a switch placed with `check` lights a mark in its box while it is on.
+// caption that element; a switch placed with `check` lights a mark in its box while it is on;
+// `hide` stores an element or a field's object inactive.
 TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState) {
     ViewPrefabDeclaration declared{"SwitchesView",
                                    "SwitchesView",
@@ -154,7 +159,9 @@ TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState
                                       "place valueLabel 120 -30 200 30 under=Shown/0\n"
                                       "caption Shown/0 at=-120,-30 size=200,30 \"Value\"\n"
                                       "place soundButton 0 100 400 60 check\n"
-                                      "place musicButton 0 20 400 60\n",
+                                      "place musicButton 0 20 400 60\n"
+                                      "hide Shown/0\n"
+                                      "hide musicButton\n",
                                       error))
         << error;
     LayoutClassFields classes = ViewPrefabKitClassFields();
@@ -174,6 +181,13 @@ TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState
     const LayoutNode* caption = Child(*element, "Caption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->position.x, -120.0f);
+    // Hidden: the element the view switches and a field's own object, not their holders or
+    // their neighbours.
+    EXPECT_FALSE(element->active);
+    EXPECT_TRUE(shown->active);
+    ASSERT_NE(Child(prefab.root, "musicButton"), nullptr);
+    EXPECT_FALSE(Child(prefab.root, "musicButton")->active);
+    EXPECT_TRUE(Child(prefab.root, "soundButton")->active);
 
     const LayoutComponent& view = prefab.root.components.front();
     ASSERT_STREQ(view.className, "SwitchesView");

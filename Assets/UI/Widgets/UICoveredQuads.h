@@ -77,4 +77,7 @@ struct UIPanelBuildScratch {
     UICoveredQuads quads;
     UIGeometry kept;
     std::vector<std::size_t> firstKept;
+    // Which kept quads draw only opaque pixels, and those of the run being gathered.
+    std::vector<std::uint8_t> sourceOpaque;
+    std::vector<std::uint8_t> runOpaque;
 };

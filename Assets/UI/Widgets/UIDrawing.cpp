@@ -1013,6 +1013,18 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
     const UIGeometry& source = cut ? scratch.kept : all;
     // Where vertex `v` of `all` went in `source`.
     const auto kept = [&](std::size_t v) { return cut ? scratch.firstKept[v / 4] : v; };
+    // Which quads of `source` draw only opaque pixels (a piece of a quad is as opaque as the
+    // quad): a call of such quads alone draws without blending.
+    std::vector<std::uint8_t>& sourceOpaque = scratch.sourceOpaque;
+    sourceOpaque.assign(source.size() / 4, 0);
+    if (covers && scratch.opaque.size() == all.size() / 4)
+        for (std::size_t q = 0; q < scratch.opaque.size(); ++q)
+            if (scratch.opaque[q] != 0)
+                for (std::size_t v = kept(q * 4); v < kept(q * 4 + 4); v += 4)
+                    sourceOpaque[v / 4] = 1;
+    // The same for the quads of `geometry`, the run being gathered.
+    std::vector<std::uint8_t>& runOpaque = scratch.runOpaque;
+    runOpaque.clear();
 
     // The widgets of the current run with the first vertex of their quads.
     std::vector<std::pair<UIWidget*, std::size_t>> members;
@@ -1050,12 +1062,17 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                 clipping == UIDrawCallClipping::TextureMask ? get_finalClipRegion() : region,
                 clipping == UIDrawCallClipping::TextureMask ? mClipSoftness : softness,
                 mClipTexture.Get());
+            call->SetOpaque(count > 0 &&
+                            std::all_of(runOpaque.begin() + std::ptrdiff_t(first / 4),
+                                        runOpaque.begin() + std::ptrdiff_t((first + count) / 4),
+                                        [](std::uint8_t o) { return o != 0; }));
             call->set_renderQueue(queue);
             if (renderQueue != UIPanelRenderQueue::Explicit)
                 ++queue;
             ++used;
         }
         geometry.Clear();
+        runOpaque.clear();
         members.clear();
     };
 
@@ -1073,6 +1090,8 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                             source.uvs.begin() + std::ptrdiff_t(to));
         geometry.cols.insert(geometry.cols.end(), source.cols.begin() + std::ptrdiff_t(from),
                              source.cols.begin() + std::ptrdiff_t(to));
+        runOpaque.insert(runOpaque.end(), sourceOpaque.begin() + std::ptrdiff_t(from / 4),
+                         sourceOpaque.begin() + std::ptrdiff_t(to / 4));
     }
     if (current != nullptr)
         flush(current);
@@ -1080,6 +1099,15 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
         if (OndraEngine::IsAlive(m_DrawCalls[i]))
             OndraEngine::Object::DestroyImmediate(m_DrawCalls[i]->get_gameObject().Get());
     m_DrawCalls.resize(used);
+}
+
+void UIDrawCall::SetOpaque(bool opaque) {
+    if (opaque == m_Opaque || !OndraEngine::IsAlive(m_Material))
+        return;
+    m_Opaque = opaque;
+    // The plain shader's blend factors: One Zero, or its own SrcAlpha OneMinusSrcAlpha.
+    m_Material->SetFloat(ferrox::NewString("_SrcBlend").Get(), opaque ? 1.0f : 5.0f);
+    m_Material->SetFloat(ferrox::NewString("_DstBlend").Get(), opaque ? 0.0f : 10.0f);
 }
 
 void UIDrawCall::set_renderQueue(std::int32_t value) {

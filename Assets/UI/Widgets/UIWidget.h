@@ -608,10 +608,16 @@ public:
     // shader.
     void SetClipping(UIDrawCallClipping clipping, OndraEngine::Vector4 region,
                      OndraEngine::Vector2 softness, OndraEngine::Texture* clipTexture = nullptr);
+    // Whether every pixel the call draws is opaque (the panel found each of its quads so): then
+    // its copy of the material draws with the plain shader's blending off (factors One Zero),
+    // which gives the same pixels, else with the shader's own blending.
+    void SetOpaque(bool opaque);
+    bool get_opaque() { return m_Opaque; }
 
 private:
     std::int32_t m_RenderQueue = 3000;
     std::int32_t m_VertexCount = 0;
+    bool m_Opaque = false;
     ferrox::Ref<OndraEngine::Material> m_BaseMaterial;
     ferrox::Ref<OndraEngine::Material> m_Material;
     ferrox::Ref<OndraEngine::Mesh> m_Mesh;

@@ -1,8 +1,11 @@
 // The widgets' plain shader: the main texture times the vertex colour, blended over what is
-// drawn, without depth; panels order their draw calls by render queue instead.
+// drawn, without depth; panels order their draw calls by render queue instead. A draw call whose
+// every pixel is opaque sets the blend factors to One Zero: the same pixels without blending.
 Shader "Unlit/Transparent Colored" {
     Properties {
         _MainTex ("Base (RGB), Alpha (A)", 2D) = "white" {}
+        _SrcBlend ("Source blend factor", Float) = 5
+        _DstBlend ("Destination blend factor", Float) = 10
     }
     SubShader {
         Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
@@ -12,7 +15,7 @@ Shader "Unlit/Transparent Colored" {
             ZWrite Off
             Fog { Mode Off }
             Offset -1, -1
-            Blend SrcAlpha OneMinusSrcAlpha
+            Blend [_SrcBlend] [_DstBlend]
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex
@@ -53,7 +56,7 @@ void main() {
             ZWrite Off
             Fog { Mode Off }
             Offset -1, -1
-            Blend SrcAlpha OneMinusSrcAlpha
+            Blend [_SrcBlend] [_DstBlend]
             BindChannels {
                 Bind "Color", color
                 Bind "Vertex", vertex

@@ -1641,6 +1641,12 @@ protected:
         return cover;
     }
     std::int32_t Vertices(int call) { return panel->GetDrawCall(call)->get_vertexCount(); }
+    // A float of the material as the engine keeps it.
+    static float Float(const ferrox::Ref<OndraEngine::Material>& material, const char* name) {
+        auto* native = static_cast<Ondra::Material*>(
+            GetScriptingObjectCachedPtr(static_cast<ScriptingObjectPtr>(material.Get())));
+        return native->GetFloat(OndraEngine::Shader::PropertyToID(S(name).Get()));
+    }
 };
 
 TEST_F(CoveredQuadsMesaTest, OnlyAnOpaqueUnclippedCoverCutsWhatIsUnderIt) {
@@ -1753,4 +1759,100 @@ TEST_F(CoveredQuadsMesaTest, ACutPictureIsTheWholeOneWhereItShows) {
     const Picture whole = Draw();
     ASSERT_EQ(Vertices(0), 4);
     EXPECT_EQ(cut, whole);
+}
+
+TEST_F(CoveredQuadsMesaTest, ACallOfOpaqueQuadsAloneDrawsWithoutBlending) {
+    // Over a translucent widget of its own material, a cover whose material only it uses: its
+    // call is opaque unless something in the cover can let what is under it through.
+    const struct {
+        const char* name;
+        float coverAlpha;
+        float panelAlpha;
+        bool hole;
+        bool clipped;
+        bool opaque;
+    } cases[] = {
+        {"opaque", 1.0f, 1.0f, false, false, true},
+        {"translucent colour", 0.5f, 1.0f, false, false, false},
+        {"translucent panel", 1.0f, 0.5f, false, false, false},
+        {"translucent texel beside its region", 1.0f, 1.0f, true, false, false},
+        {"clipped panel", 1.0f, 1.0f, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+        auto plain = PlainMaterial(tex.Get());
+        auto coverTex = CoverTexture(c.hole);
+        auto coverMaterial = PlainMaterial(coverTex.Get());
+        auto bottom = AddTexture(plain.Get(), kSize, kSize, 0, 0, 0);
+        bottom->set_color(Color(0, 0, 1, 0.5f));
+        auto cover = AddCover(coverMaterial.Get(), 8, 8, 0, 0);
+        cover->set_alpha(c.coverAlpha);
+        panel->set_alpha(c.panelAlpha);
+        if (c.clipped) {
+            panel->set_clipping(UIPanel::Clipping::SoftClip);
+            panel->set_clipSoftness({0.0f, 0.0f});
+            panel->set_baseClipRegion({0.0f, 0.0f, 2.0f * kSize, 2.0f * kSize});
+        }
+        Draw();
+        ASSERT_EQ(panel->get_drawCallCount(), 2);
+        EXPECT_FALSE(panel->GetDrawCall(0)->get_opaque());
+        EXPECT_EQ(panel->GetDrawCall(1)->get_opaque(), c.opaque);
+        // The clipped variants blend as their text says.
+        ferrox::Ref<OndraEngine::Material> drawn = panel->GetDrawCall(1)->get_dynamicMaterial();
+        if (!c.clipped) {
+            EXPECT_EQ(Float(drawn, "_SrcBlend"), c.opaque ? 1.0f : 5.0f);
+            EXPECT_EQ(Float(drawn, "_DstBlend"), c.opaque ? 0.0f : 10.0f);
+        }
+        // The widgets' own material keeps the shader's blending.
+        EXPECT_EQ(Float(coverMaterial, "_SrcBlend"), 5.0f);
+        OndraEngine::Object::DestroyImmediate(bottom->get_gameObject().Get());
+        OndraEngine::Object::DestroyImmediate(cover->get_gameObject().Get());
+        panel->set_clipping(UIPanel::Clipping::None);
+        panel->set_alpha(1.0f);
+    }
+}
+
+TEST_F(CoveredQuadsMesaTest, AnOpaqueCallGivesTheSamePixelsWithOrWithoutBlending) {
+    // A filtered gradient of opaque texels at a place between pixels, over a translucent
+    // widget: read back drawn without blending (as the panel chose) and with it.
+    std::vector<Color> texels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texels.emplace_back(x / 3.0f, y / 3.0f, 0.2f + 0.2f * float((x + y) % 3), 1.0f);
+    auto gradient = Texture(4, 4, texels);
+    gradient->set_filterMode(OndraEngine::FilterMode::Bilinear);
+    auto gradientMaterial = PlainMaterial(gradient.Get());
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto plain = PlainMaterial(tex.Get());
+    auto bottom = AddTexture(plain.Get(), kSize, kSize, 0, 0, 0);
+    bottom->set_color(Color(0.2f, 0.9f, 0.4f, 0.6f));
+    auto top = AddTexture(gradientMaterial.Get(), 11, 7, 0.37f, -0.61f, 10);
+    top->set_uvRect(OndraEngine::Rect(0.25f, 0.25f, 0.5f, 0.5f)); // texels 1..3 of 0..4
+    top->set_color(Color(1.0f, 0.8f, 0.6f, 1.0f));
+    const Picture unblended = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 2);
+    ferrox::Ref<UIDrawCall> call = panel->GetDrawCall(1);
+    ASSERT_TRUE(call->get_opaque());
+    call->SetOpaque(false);
+    const Picture blended = Draw();
+    ASSERT_EQ(panel->get_drawCallCount(), 2);
+    EXPECT_FALSE(call->get_opaque());
+    EXPECT_EQ(unblended, blended); // every channel, alpha too
+    // The switch reaches the device: the translucent call drawn without blending replaces the
+    // clear colour where it was blended over it.
+    panel->GetDrawCall(0)->SetOpaque(true);
+    const Picture replaced = Draw();
+    const auto near = [](const Pixel& got, const Pixel& want) {
+        for (std::size_t c = 0; c < 4; ++c)
+            if (std::abs(got[c] - want[c]) > 1)
+                return false;
+        return true;
+    };
+    const Pixel& corner = blended[0]; // under the bottom widget alone
+    EXPECT_TRUE(near(corner, {31, 138, 61, 194}))
+        << corner[0] << " " << corner[1] << " " << corner[2] << " " << corner[3];
+    EXPECT_TRUE(near(replaced[0], {51, 230, 102, 153}))
+        << replaced[0][0] << " " << replaced[0][1] << " " << replaced[0][2] << " "
+        << replaced[0][3];
 }

@@ -93,7 +93,7 @@ void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(System::Object
 }
 
 void CanvasUpdateRegistry::RegisterTicketedForGraphicRebuild(System::Object* element,
-                                                                  std::uint64_t& ticket) {
+                                                             std::uint64_t& ticket) {
     ferrox::Ref<CanvasUpdateRegistry> registry = get_instance();
     if (!registry->m_PerformingGraphicUpdate && ticket != 0 &&
         ticket == registry->m_GraphicQueueEpoch)

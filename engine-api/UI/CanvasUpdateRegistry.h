@@ -34,8 +34,7 @@ public:
     // The same, for a caller that keeps the ticket of its last registration: nothing when the
     // ticket shows the element still queued (no element left the graphic queue since), else
     // the element is queued and the ticket updated.
-    static void RegisterTicketedForGraphicRebuild(System::Object* element,
-                                                       std::uint64_t& ticket);
+    static void RegisterTicketedForGraphicRebuild(System::Object* element, std::uint64_t& ticket);
     // From both queues; a queue whose phase runs keeps it, with a logged error.
     static void UnRegisterCanvasElementForRebuild(System::Object* element);
     static bool IsRebuildingLayout() {

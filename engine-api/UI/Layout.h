@@ -88,8 +88,12 @@ public:
     // Moves whenever a layout group or controller is enabled or disabled (added and removed
     // ones included, since a component comes and goes through those): a layout root found for
     // a rect holds while this stays and the rect's own parents stay (the rect hears of those).
-    static std::uint64_t LayoutShapeEpoch() { return s_LayoutShapeEpoch; }
-    static void LayoutShapeChanged() { ++s_LayoutShapeEpoch; }
+    static std::uint64_t LayoutShapeEpoch() {
+        return s_LayoutShapeEpoch;
+    }
+    static void LayoutShapeChanged() {
+        ++s_LayoutShapeEpoch;
+    }
     static void ReapplyDrivenProperties(RectTransform* driven);
 
     // The four passes for the Layout stage; other stages do nothing.

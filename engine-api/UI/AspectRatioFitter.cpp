@@ -86,11 +86,13 @@ void AspectRatioFitter::UpdateRect() {
 }
 
 void AspectRatioFitter::OnEnable() {
+    LayoutRebuilder::LayoutShapeChanged();
     UIBehaviour::OnEnable();
     SetDirty();
 }
 
 void AspectRatioFitter::OnDisable() {
+    LayoutRebuilder::LayoutShapeChanged();
     m_Tracker.Clear();
     LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform().Get());
     UIBehaviour::OnDisable();

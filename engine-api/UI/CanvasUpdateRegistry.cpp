@@ -30,6 +30,8 @@ std::string TextOf(System::Object* obj) {
     return obj != nullptr ? ferrox::corlib::ObjectToUtf8(obj) : "null";
 }
 
+std::uint64_t s_GraphicQueueEpochs = 0;
+
 void Purge(CanvasUpdateRegistry::Queue& queue) {
     queue.RemoveAll([](const ferrox::Ref<System::Object>& item) {
         ICanvasElement* element = ElementOf(item.Get());
@@ -58,6 +60,7 @@ void RunStage(CanvasUpdateRegistry::Queue& queue, CanvasUpdate stage) {
 void CanvasUpdateRegistry::Ctor() {
     m_LayoutRebuildQueue = Queue::New();
     m_GraphicRebuildQueue = Queue::New();
+    GraphicQueueLeft();
     ferrox::Ref<CanvasUpdateRegistry> self(this);
     Canvas::add_willRenderCanvases(
         Canvas::WillRenderCanvases::Bind(self, [](CanvasUpdateRegistry* registry) {
@@ -89,6 +92,21 @@ void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(System::Object
     registry->m_GraphicRebuildQueue->Add(ferrox::Ref<System::Object>(element));
 }
 
+void CanvasUpdateRegistry::RegisterTicketedForGraphicRebuild(System::Object* element,
+                                                             std::uint64_t& ticket) {
+    ferrox::Ref<CanvasUpdateRegistry> registry = get_instance();
+    if (!registry->m_PerformingGraphicUpdate && ticket != 0 &&
+        ticket == registry->m_GraphicQueueEpoch)
+        return;
+    RegisterCanvasElementForGraphicRebuild(element);
+    if (!registry->m_PerformingGraphicUpdate)
+        ticket = registry->m_GraphicQueueEpoch;
+}
+
+void CanvasUpdateRegistry::GraphicQueueLeft() {
+    m_GraphicQueueEpoch = ++s_GraphicQueueEpochs;
+}
+
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(System::Object* element) {
     ferrox::Ref<CanvasUpdateRegistry> registry = get_instance();
     const std::string refused = "Trying to remove " + TextOf(element) +
@@ -100,8 +118,8 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(System::Object* ele
         registry->m_LayoutRebuildQueue->Remove(ferrox::Ref<System::Object>(element));
     if (registry->m_PerformingGraphicUpdate)
         Debug::LogError(ferrox::NewString(refused).Get());
-    else
-        registry->m_GraphicRebuildQueue->Remove(ferrox::Ref<System::Object>(element));
+    else if (registry->m_GraphicRebuildQueue->Remove(ferrox::Ref<System::Object>(element)))
+        registry->GraphicQueueLeft();
 }
 
 std::int32_t CanvasUpdateRegistry::ParentCount(Transform* child) {
@@ -116,6 +134,7 @@ std::int32_t CanvasUpdateRegistry::ParentCount(Transform* child) {
 void CanvasUpdateRegistry::PerformUpdate() {
     Purge(*m_LayoutRebuildQueue);
     Purge(*m_GraphicRebuildQueue);
+    GraphicQueueLeft();
     m_PerformingLayoutUpdate = true;
     m_LayoutRebuildQueue->Sort(
         [](const ferrox::Ref<System::Object>& x, const ferrox::Ref<System::Object>& y) {
@@ -132,6 +151,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
     for (CanvasUpdate stage : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
         RunStage(*m_GraphicRebuildQueue, stage);
     m_GraphicRebuildQueue->Clear();
+    GraphicQueueLeft();
     m_PerformingGraphicUpdate = false;
 }
 

@@ -31,6 +31,10 @@ public:
     static void RegisterCanvasElementForLayoutRebuild(System::Object* element);
     // Refused with a logged error while the graphic phase runs.
     static void RegisterCanvasElementForGraphicRebuild(System::Object* element);
+    // The same, for a caller that keeps the ticket of its last registration: nothing when the
+    // ticket shows the element still queued (no element left the graphic queue since), else
+    // the element is queued and the ticket updated.
+    static void RegisterTicketedForGraphicRebuild(System::Object* element, std::uint64_t& ticket);
     // From both queues; a queue whose phase runs keeps it, with a logged error.
     static void UnRegisterCanvasElementForRebuild(System::Object* element);
     static bool IsRebuildingLayout() {
@@ -43,6 +47,12 @@ public:
     void PerformUpdate();
     // Ancestors of the transform; 0 for none.
     static std::int32_t ParentCount(Transform* child);
+
+private:
+    // Moves (to a value no registry had before) whenever an element may have left the graphic
+    // queue: removal, purge and clearing.
+    void GraphicQueueLeft();
+    std::uint64_t m_GraphicQueueEpoch = 0;
 };
 
 } // namespace OndraEngine::UI

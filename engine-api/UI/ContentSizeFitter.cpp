@@ -50,11 +50,13 @@ void ContentSizeFitter::SetLayoutVertical() {
 }
 
 void ContentSizeFitter::OnEnable() {
+    LayoutRebuilder::LayoutShapeChanged();
     UIBehaviour::OnEnable();
     SetDirty();
 }
 
 void ContentSizeFitter::OnDisable() {
+    LayoutRebuilder::LayoutShapeChanged();
     m_Tracker.Clear();
     LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform().Get());
     UIBehaviour::OnDisable();

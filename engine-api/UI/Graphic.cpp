@@ -159,7 +159,14 @@ void Graphic::SetAllDirty() {
 void Graphic::SetLayoutDirty() {
     if (!IsActive())
         return;
-    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform().Get());
+    // The root is searched again only when the layout's shape or this graphic's place moved.
+    const std::uint64_t epoch = LayoutRebuilder::LayoutShapeEpoch();
+    if (m_KeptLayoutEpoch != epoch) {
+        m_KeptLayoutRoot = LayoutRebuilder::FindLayoutRoot(get_rectTransform().Get());
+        m_KeptLayoutEpoch = epoch;
+    }
+    if (m_KeptLayoutRoot != nullptr)
+        LayoutRebuilder::MarkLayoutRootForRebuild(m_KeptLayoutRoot.Get());
     if (ferrox::Ref<Events::OndraAction> callback = m_OnDirtyLayoutCallback)
         callback->Invoke();
 }
@@ -168,7 +175,7 @@ void Graphic::SetVerticesDirty() {
     if (!IsActive())
         return;
     m_VertsDirty = true;
-    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+    CanvasUpdateRegistry::RegisterTicketedForGraphicRebuild(this, m_GraphicQueueTicket);
     if (ferrox::Ref<Events::OndraAction> callback = m_OnDirtyVertsCallback)
         callback->Invoke();
 }
@@ -177,7 +184,7 @@ void Graphic::SetMaterialDirty() {
     if (!IsActive())
         return;
     m_MaterialDirty = true;
-    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+    CanvasUpdateRegistry::RegisterTicketedForGraphicRebuild(this, m_GraphicQueueTicket);
     if (ferrox::Ref<Events::OndraAction> callback = m_OnDirtyMaterialCallback)
         callback->Invoke();
 }
@@ -214,7 +221,13 @@ ferrox::Ref<Texture> Graphic::get_mainTexture() {
     return ferrox::Ref<Texture>(s_WhiteTexture.Get());
 }
 
+void Graphic::DropKeptLayoutRoot() {
+    m_KeptLayoutRoot = nullptr;
+    m_KeptLayoutEpoch = 0;
+}
+
 void Graphic::OnEnable() {
+    DropKeptLayoutRoot();
     CacheCanvas();
     GraphicRegistry::RegisterGraphicForCanvas(get_canvas().Get(), this);
     if (!OndraEngine::Object::op_Implicit(s_WhiteTexture.Get()))
@@ -224,6 +237,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
+    DropKeptLayoutRoot();
     GraphicRegistry::UnregisterGraphicForCanvas(get_canvas().Get(), this);
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
     if (ferrox::Ref<CanvasRenderer> renderer = get_canvasRenderer();
@@ -242,11 +256,13 @@ void Graphic::OnRectTransformDimensionsChange() {
 }
 
 void Graphic::OnBeforeTransformParentChanged() {
+    DropKeptLayoutRoot();
     GraphicRegistry::UnregisterGraphicForCanvas(get_canvas().Get(), this);
     LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform().Get());
 }
 
 void Graphic::OnTransformParentChanged() {
+    DropKeptLayoutRoot();
     if (!IsActive())
         return;
     CacheCanvas();
@@ -259,6 +275,7 @@ void Graphic::OnDidApplyAnimationProperties() {
 }
 
 void Graphic::OnCanvasHierarchyChanged() {
+    DropKeptLayoutRoot();
     if (!IsActive())
         return;
     ferrox::Ref<Canvas> old = m_Canvas;

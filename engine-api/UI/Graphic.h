@@ -158,6 +158,16 @@ protected:
 
 private:
     void SendGraphicEnabledDisabled();
+    // Forgets the kept layout root: the graphic's parents or enabled state change.
+    void DropKeptLayoutRoot();
+
+    // The layout root SetLayoutDirty queues (null: none), found at m_KeptLayoutEpoch of the
+    // layout's shape (0: not found yet); valid while that epoch stays and the graphic is
+    // neither re-enabled nor moved under other parents.
+    ferrox::Ref<RectTransform> m_KeptLayoutRoot;
+    std::uint64_t m_KeptLayoutEpoch = 0;
+    // The graphic queue's ticket from this graphic's last registration for a graphic rebuild.
+    std::uint64_t m_GraphicQueueTicket = 0;
 };
 
 // The enabled graphics of every canvas, which the graphic raycaster tests.

@@ -135,8 +135,15 @@ void LayoutRebuilder::EnsureSubscribed() {
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     EnsureSubscribed();
+    ferrox::Ref<RectTransform> root = FindLayoutRoot(rect);
+    if (root != nullptr)
+        MarkLayoutRootForRebuild(root.Get());
+}
+
+ferrox::Ref<RectTransform> LayoutRebuilder::FindLayoutRoot(RectTransform* rect) {
+    EnsureSubscribed();
     if (rect == nullptr)
-        return;
+        return nullptr;
     ferrox::Ref<RectTransform> root(rect);
     for (;;) {
         ferrox::Ref<RectTransform> parent =
@@ -146,8 +153,8 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
         root = parent;
     }
     if (root.Get() == rect && !ValidController(root.Get()))
-        return;
-    MarkLayoutRootForRebuild(root.Get());
+        return nullptr;
+    return root;
 }
 
 void LayoutRebuilder::MarkLayoutRootForRebuild(RectTransform* controller) {

@@ -83,6 +83,17 @@ public:
     // neither under a layout group nor a controller itself.
     static void MarkLayoutForRebuild(RectTransform* rect);
     static void MarkLayoutRootForRebuild(RectTransform* controller);
+    // The root MarkLayoutForRebuild would queue for the rect, or null when it queues nothing.
+    static ferrox::Ref<RectTransform> FindLayoutRoot(RectTransform* rect);
+    // Moves whenever a layout group or controller is enabled or disabled (added and removed
+    // ones included, since a component comes and goes through those): a layout root found for
+    // a rect holds while this stays and the rect's own parents stay (the rect hears of those).
+    static std::uint64_t LayoutShapeEpoch() {
+        return s_LayoutShapeEpoch;
+    }
+    static void LayoutShapeChanged() {
+        ++s_LayoutShapeEpoch;
+    }
     static void ReapplyDrivenProperties(RectTransform* driven);
 
     // The four passes for the Layout stage; other stages do nothing.
@@ -106,6 +117,7 @@ public:
     static bool ValidController(RectTransform* layoutRoot);
 
 private:
+    static inline std::uint64_t s_LayoutShapeEpoch = 1;
     // Subscribes ReapplyDrivenProperties to the rect transforms' notification once.
     static void EnsureSubscribed();
 };

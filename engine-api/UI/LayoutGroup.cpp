@@ -166,11 +166,13 @@ bool LayoutGroup::get_isRootLayoutGroup() {
 }
 
 void LayoutGroup::OnEnable() {
+    LayoutRebuilder::LayoutShapeChanged();
     UIBehaviour::OnEnable();
     SetDirty();
 }
 
 void LayoutGroup::OnDisable() {
+    LayoutRebuilder::LayoutShapeChanged();
     m_Tracker.Clear();
     // Already counted as disabled here, so SetDirty would mark nothing: mark directly.
     LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform().Get());

@@ -1,6 +1,7 @@
 // Texts over the engine's fonts and text generator: the text setter's dirty marks, unchanged
 // settings marking nothing, pixels per unit with and without a canvas and for a static font,
 // the generation settings a static font gets (and the generator's two warnings), anchor pivots,
+// a new string reaching the layout it belongs to after every change of the layout's shape,
 // vertices scaled into the rect, preferred sizes equal to the generator's, a text laid out once
 // per change, the font tracker's shared lists and its rebuilds (not while a text generates),
 // and font sizes kept within 0 to 300 after loading.
@@ -13,10 +14,12 @@
 
 #include "engine-api/UI/ContentSizeFitter.h"
 #include "engine-api/UI/Layout.h"
+#include "engine-api/UI/LayoutGroup.h"
 #include "engine-api/UI/Text.h"
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -374,6 +377,97 @@ TEST_F(UITextTest, ContentSizeFitterTakesTheTextsPreferredWidth) {
     EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().width(), preferred);
     // Unconstrained vertically: the height stays.
     EXPECT_FLOAT_EQ(text->get_rectTransform()->get_rect().height(), 30.0f);
+}
+
+// A text keeps the layout root its string changes mark, and redraws from the graphic queue, across
+// the changes that move them: after each change below (and a frame), a new string must be drawn
+// and must reach the layout it belongs to now. The group's row takes the text's preferred width
+// (a fitter on the row); without a valid group over it the text is its own root only with a
+// controller of its own.
+TEST_F(UITextTest, ANewStringReachesItsLayoutAfterEveryChangeOfTheLayoutsShape) {
+    using OndraEngine::UI::ContentSizeFitter;
+    using OndraEngine::UI::HorizontalLayoutGroup;
+    Ref<GameObject> row = Child(root.Get(), "row", 10.0f, 30.0f);
+    auto rowFitter = row->AddComponent<ContentSizeFitter>();
+    rowFitter->set_horizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto addGroup = [&row] {
+        auto group = row->AddComponent<HorizontalLayoutGroup>();
+        group->set_childForceExpandWidth(false);
+        return group;
+    };
+    Ref<HorizontalLayoutGroup> group = addGroup();
+    Ref<GameObject> plain = Child(root.Get(), "plain", 10.0f, 30.0f);
+    Ref<UIText> text = MakeText(plain->get_transform().Get(), 20.0f, 30.0f);
+    text->set_font(DynamicFont(16).Get());
+    text->set_horizontalOverflow(OndraEngine::HorizontalWrapMode::Overflow);
+    text->set_text(S("first").Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    Ref<OndraEngine::RectTransform> rowRect = row->GetComponent<OndraEngine::RectTransform>();
+    Ref<OndraEngine::RectTransform> textRect = text->get_rectTransform();
+    Ref<ContentSizeFitter> textFitter;
+
+    enum class Follows { Nothing, Row, Text };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Follows follows;
+    };
+    const Step steps[] = {
+        {"a string under a plain parent", [] {}, Follows::Nothing},
+        {"moved under the row's group", [&] { textRect->SetParent(rowRect.Get(), false); },
+         Follows::Row},
+        {"the group disabled", [&] { group->set_enabled(false); }, Follows::Nothing},
+        {"the group enabled", [&] { group->set_enabled(true); }, Follows::Row},
+        {"the row deactivated and activated",
+         [&] {
+             row->SetActive(false);
+             row->SetActive(true);
+         },
+         Follows::Row},
+        {"the group removed", [&] { OndraEngine::Object::DestroyImmediate(group.Get()); },
+         Follows::Nothing},
+        {"a group added", [&] { group = addGroup(); }, Follows::Row},
+        {"the text disabled and enabled",
+         [&] {
+             text->set_enabled(false);
+             text->set_enabled(true);
+         },
+         Follows::Row},
+        {"moved back under the plain parent",
+         [&] { textRect->SetParent(plain->get_transform().Get(), false); }, Follows::Nothing},
+        {"a fitter added to the text",
+         [&] {
+             textFitter = text->get_gameObject()->AddComponent<ContentSizeFitter>();
+             textFitter->set_horizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+         },
+         Follows::Text},
+        {"the text's fitter removed",
+         [&] { OndraEngine::Object::DestroyImmediate(textFitter.Get()); }, Follows::Nothing},
+    };
+    std::string string = "x";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        OndraEngine::Canvas::ForceUpdateCanvases();
+        const float rowBefore = rowRect->get_rect().width();
+        const float textBefore = textRect->get_rect().width();
+        string += " wider";
+        text->set_text(S(string.c_str()).Get());
+        OndraEngine::Canvas::ForceUpdateCanvases();
+        // Drawn: the frame laid the new string out.
+        ASSERT_TRUE(text->get_cachedTextGenerator()->m_LastString);
+        EXPECT_EQ(ferrox::ToUtf8(text->get_cachedTextGenerator()->m_LastString.Get()), string);
+        const float preferred = text->get_preferredWidth();
+        ASSERT_GT(preferred, rowBefore);
+        ASSERT_GT(preferred, textBefore);
+        // What the layout owns follows the string; nothing else moves.
+        if (step.follows != Follows::Text)
+            EXPECT_FLOAT_EQ(rowRect->get_rect().width(),
+                            step.follows == Follows::Row ? preferred : rowBefore);
+        if (step.follows != Follows::Row)
+            EXPECT_FLOAT_EQ(textRect->get_rect().width(),
+                            step.follows == Follows::Text ? preferred : textBefore);
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

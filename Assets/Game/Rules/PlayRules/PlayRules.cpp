@@ -161,6 +161,22 @@ void PlayRules::ThrowEvent() {
         return;
     }
     InvalidateEffectsCache();
+    if (_raiseOnceDepth > 0) {
+        _raiseOncePending = true;
+        return;
+    }
+    _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
+}
+
+void PlayRules::EndRaisingOnce() {
+    if (--_raiseOnceDepth > 0 || !_raiseOncePending)
+        return;
+    _raiseOncePending = false;
+    // The cache was cleared at each write; the raise itself is what waited.
+    if (_deferedEventRaising) {
+        ++_defferedEvents;
+        return;
+    }
     _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
 }
 

@@ -313,6 +313,11 @@ public:
     PlayRules* EnableDefferentEventRaising();
     void RaiseDefferedEvents();
     bool IsDeferring() const { return _deferedEventRaising; }
+    // Runs one compound change of the state (several writes, each raising the state change)
+    // with its state-changed raises gathered into one, made when the change ends (also when it
+    // throws). Each write still clears the effects cache at once, so reads inside the change
+    // see what the writes before them did; the listeners hear of the change once, at its end.
+    template <class Change> void RaisingOnce(Change&& change);
 
     // ---- Resources, currencies and energy ----
     void GainResource(Resource resource, std::int32_t amount, const SourceFn& source);
@@ -1208,6 +1213,10 @@ private:
     ClientKit::Common::ITimeProvider* timeProvider = nullptr;
     bool _deferedEventRaising = false;
     std::int32_t _defferedEvents = 0;
+    // Compound changes under way (RaisingOnce) and whether a raise waits for their end.
+    std::int32_t _raiseOnceDepth = 0;
+    bool _raiseOncePending = false;
+    void EndRaisingOnce();
     ferrox::Ref<Effects::EffectsStack> _effects;
     std::vector<std::pair<ferrox::Ref<R::Agents::AgentRef>, ferrox::Ref<Effects::EffectsStack>>>
         _effectsByAgent;
@@ -1262,6 +1271,17 @@ private:
     // The XP shares passed on along the current chain of agent XP grants: {passport, share}.
     std::vector<std::pair<std::int32_t, std::int32_t>> _xpShareChain;
 };
+
+template <class Change> void PlayRules::RaisingOnce(Change&& change) {
+    ++_raiseOnceDepth;
+    try {
+        change();
+    } catch (...) {
+        EndRaisingOnce();
+        throw;
+    }
+    EndRaisingOnce();
+}
 
 template <class T> std::vector<ferrox::Ref<T>> PlayRules::GetOngoingDurables() {
     std::vector<ferrox::Ref<T>> out;

@@ -39,24 +39,28 @@ SourceFn PveGameSource() {
 void PlayRules::SetCurrentFaction(const ferrox::Ref<FactionRef>& factionRef, bool grantAgent) {
     if (!factionRef)
         ferrox::RaiseNullReference();
-    PlayState& s = S();
-    if (grantAgent) {
-        CreateAgent(factionRef->agentRef, PveGameSource(), 1);
-        if (s.agents->Count() == 1 && !Cfg().newgame_AGNT) {
-            const std::int32_t passport = s.agents->get_Item(0)->passport;
-            for (std::int32_t preset = 0; preset < s.teamPresets->Count(); ++preset)
-                SetTeamPresetSlot(preset, 0, passport);
+    // The agent, the stat, the loyalty and the term are one change: its listeners hear of it
+    // once, with the faction already set.
+    RaisingOnce([&] {
+        PlayState& s = S();
+        if (grantAgent) {
+            CreateAgent(factionRef->agentRef, PveGameSource(), 1);
+            if (s.agents->Count() == 1 && !Cfg().newgame_AGNT) {
+                const std::int32_t passport = s.agents->get_Item(0)->passport;
+                for (std::int32_t preset = 0; preset < s.teamPresets->Count(); ++preset)
+                    SetTeamPresetSlot(preset, 0, passport);
+            }
         }
-    }
-    IncreaseStat(factionRef->increaseStat, factionRef->increaseStatValue);
-    GrantLoyalty(factionRef, factionRef->activationReward);
-    if (IsMaxLoyaltyGained(factionRef.Get()))
-        s.permanentFaction = nullptr;
-    else if (IsMaxLoyaltyGained(s.activeFaction.Get()))
-        s.permanentFaction = s.activeFaction;
-    StartFactionDurable(factionRef);
-    s.activeFaction = factionRef;
-    ThrowEvent();
+        IncreaseStat(factionRef->increaseStat, factionRef->increaseStatValue);
+        GrantLoyalty(factionRef, factionRef->activationReward);
+        if (IsMaxLoyaltyGained(factionRef.Get()))
+            s.permanentFaction = nullptr;
+        else if (IsMaxLoyaltyGained(s.activeFaction.Get()))
+            s.permanentFaction = s.activeFaction;
+        StartFactionDurable(factionRef);
+        s.activeFaction = factionRef;
+        ThrowEvent();
+    });
 }
 
 void PlayRules::StartFactionDurable(const ferrox::Ref<FactionRef>& factionRef) {

@@ -84,6 +84,47 @@ TEST_F(FactionsTest, ChoosingAFactionGrantsAndStartsTheBuff) {
     EXPECT_TRUE(w.rules->GetFactionEffects().empty());
 }
 
+// Choosing a faction is one change: its listeners hear of it once, at its end, when the stat,
+// the agent, the loyalty, the term and the faction's effects are all in place.
+TEST_F(FactionsTest, ChoosingAFactionRaisesTheStateChangeOnceWhenItIsDone) {
+    for (const bool grantAgent : {false, true}) {
+        SCOPED_TRACE(grantAgent ? "with the agent" : "without the agent");
+        FactionWorld w;
+        EXPECT_EQ(w.rules->GetEffectiveHP(), 100);
+        struct Seen {
+            int raises = 0;
+            int hp = 0;
+            int loyalty = 0;
+            int offense = 0;
+            bool faction = false;
+            bool termRuns = false;
+            int agents = 0;
+        } seen;
+        w.log->onState = [&] {
+            ++seen.raises;
+            seen.hp = w.rules->GetEffectiveHP();
+            seen.loyalty = w.Loyalty("fa");
+            seen.offense = w.Max(CoreStat::Offense);
+            seen.faction = w.state->activeFaction.Get() == w.F("fa").Get();
+            seen.termRuns = !w.rules->CanSetCurrentFaction();
+            seen.agents = w.state->agents->Count();
+        };
+        w.rules->SetCurrentFaction(w.F("fa"), grantAgent);
+        EXPECT_EQ(w.log->Count("state"), 1);
+        EXPECT_EQ(seen.raises, 1);
+        EXPECT_EQ(seen.agents, grantAgent ? 1 : 0);
+        EXPECT_EQ(seen.hp, 103);
+        EXPECT_EQ(seen.loyalty, 100);
+        EXPECT_EQ(seen.offense, 7);
+        EXPECT_TRUE(seen.faction);
+        EXPECT_TRUE(seen.termRuns);
+        EXPECT_EQ(w.rules->GetEffectiveHP(), 103);
+        // Later changes raise as before.
+        w.rules->GrantLoyalty(w.F("fb"), 1);
+        EXPECT_EQ(w.log->Count("state"), 2);
+    }
+}
+
 TEST_F(FactionsTest, PermanentFactionAtFullLoyalty) {
     FactionWorld w;
     w.state->loyalties->set_Item(w.F("fa"), 1000);

@@ -982,13 +982,15 @@ private:
     }
 
     // A toggle whose state shows: a dark box at the right end of its placed face, and in it the
-    // mark the toggle lights while it is on (its active sprite).
+    // mark the toggle lights while it is on (its active sprite), stored clear: the toggle wakes
+    // off and sets the mark only when its state changes.
     LayoutComponent CheckedToggle(LayoutNode& node, const std::string& path) {
         const int32_t box = std::max(m_Place->height - 20, 16);
         LayoutNode check{"Check", {SpriteUnplaced(LookOf(box, box, 4), "Bar")}, {}};
         check.position = {m_Place->width / 2.0f - box / 2.0f - 12.0f, 0.0f, 0.0f};
-        check.children.push_back(
-            {"Mark", {SpriteUnplaced(LookOf(box - 12, box - 12, 5), "Progress")}, {}});
+        WidgetLook mark = LookOf(box - 12, box - 12, 5);
+        mark.color.a = 0.0f;
+        check.children.push_back({"Mark", {SpriteUnplaced(mark, "Progress")}, {}});
         node.children.push_back(std::move(check));
         size_t activeAt = 0;
         const Settings settings = {
@@ -1041,7 +1043,8 @@ private:
             node.components.push_back(Sprite(face, faceSprite));
             node.components.push_back(
                 BoxColliderOf(static_cast<float>(face.width), static_cast<float>(face.height)));
-            if (part == ViewPart::Toggle) {
+            // A checked toggle's active sprite is its mark (CheckedToggle).
+            if (part == ViewPart::Toggle && !(m_Place && m_Place->checks)) {
                 WidgetLook on = face;
                 on.fitCollider = false;
                 on.color.a = 0.0f;

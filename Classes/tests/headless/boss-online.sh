@@ -21,7 +21,7 @@ fetched="$log=FetchActiveBossesOrder"
 # (the second) and its first boss's button, the creation dialog's create button (see boss.sh).
 online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:354,208@60 -tap BossScreenUIState:1156,359@60 \
-  -tap BossCreationUIState:838,137@60
+  -tap BossCreationUIState:667,589@60
 for state in BossScreenUIState BossCreationUIState; do
   grep -q "^screen: $state\$" "$work/boss-online-create-stdout.txt" ||
     backend_failed "boss-online: no screen: $state"
@@ -39,11 +39,11 @@ order_passed "$player_id" AllianceJoinOrder
 
 # The lobby's active tab lists the server's boss, whose button (the first entry's, where the
 # creation tab's was) opens its fight; the fight's settings button opens the sharing dialog,
-# whose buttons are in one row (the alliance box, the public box, close): the alliance box is
-# ticked and the close button shares the boss with the alliance.
+# whose boxes lie one a line (the alliance's over the public's) over close along the bottom: the
+# alliance box is ticked and the close button shares the boss with the alliance.
 online_run boss-online-share FacilitiesUIState -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:1156,359@90 -tap BossFightUIState:162,365@60 \
-  -tap BossSettingsUIState:459,238@40 -tap BossSettingsUIState:792,238@40 \
+  -tap BossSettingsUIState:667,320@40 -tap BossSettingsUIState:667,493@40 \
   -await "$log=ShareInfusionOrder" -await "$log=SendShareInfusionMailOrder" \
   -command BossSettingsUIState:NavigateToFacilitiesCommand@120
 # The boss is the alliance's now: the share's help mail to the alliance went out too.

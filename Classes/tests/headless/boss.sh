@@ -9,13 +9,13 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # Offline the lobby's fetch is answered by no boss list, so the screen opens on its empty active
 # tab: the creation tab (the second) lists the sample's boss first, whose button opens the
-# creation dialog; its create button (the first of its buttons) starts the boss and opens its
-# fight.
+# creation dialog; its create button (the middle one along its bottom) starts the boss and opens
+# its fight.
 to_fight() { # the steps from a new player's start to the sample boss's fight
   # shellcheck disable=SC2046
   echo $(after_level_up NavigateToShopBank=None NavigateToBossScreenCommand) \
     -tap BossScreenUIState:354,208@30 -tap BossScreenUIState:1156,359@60 \
-    -tap BossCreationUIState:838,137@60
+    -tap BossCreationUIState:667,589@60
 }
 # shellcheck disable=SC2046
 open_screen boss-fight BossFightUIState@30 $(to_fight)

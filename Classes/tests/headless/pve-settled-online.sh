@@ -27,7 +27,7 @@ costly_marker=677,503
 operation_item=667,378
 action=594,495
 first_choice=464,612
-buy_all=420,137
+buy_all=730,588
 
 # The runs share one device: the level-up dialog the rules queue for the new agent opens over
 # the first screen the first run opens (the bank), and the map's intro shows once. A run that

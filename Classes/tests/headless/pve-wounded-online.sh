@@ -18,7 +18,7 @@ level_up_close=667,567
 narrative=667,375
 first_marker=497,368
 action=594,495
-buy_all=420,137
+buy_all=730,588
 heal=542,490
 
 # The wound lasts seven minutes from the first login (this run). The map's intro shows first;

@@ -29,7 +29,7 @@ kit=PveGearRequirementUIState
 # shellcheck disable=SC2046
 open_screen mission-complete ObjectivesUIState \
   $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:594,495@60) \
-  -tap $kit:420,137@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
+  -tap $kit:730,588@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
   -command MapUIState:NavigateToObjectivesCommand@60
 for state in PveMissionUIState PveGearRequirementUIState; do
   grep -q "^screen: $state\$" "$work/mission-complete-stdout.txt" ||

@@ -305,4 +305,31 @@ TEST_F(SampleBossPrefabsTest, TheBossRowsAreOneHeightAndTheWindowHoldsWholeRows)
     DestroyObjectHighLevel(made);
 }
 
+// The sharing dialog's boxes: each toggle's active sprite is its mark, stored clear (the toggle
+// wakes off and touches the mark only when its state changes), lit while ticked; the toggle's
+// other stored fields are its own (no radio group).
+TEST_F(SampleBossPrefabsTest, TheSharingBoxesLightTheirMarksOnlyWhileTicked) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "BossSettingsDialog");
+    ASSERT_NE(made, nullptr);
+    auto* view = dynamic_cast<boss::BossSettingsView*>(ViewOn(*made, "BossSettingsView"));
+    ASSERT_NE(view, nullptr);
+    for (UIToggle* toggle : {view->allianceButton.Get(), view->publicButton.Get()}) {
+        ASSERT_NE(toggle, nullptr);
+        SCOPED_TRACE(Text(toggle->get_gameObject()->get_name()));
+        EXPECT_EQ(toggle->group, 0);
+        EXPECT_FALSE(toggle->startsActive);
+        UIWidget* mark = toggle->activeSprite.Get();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(Text(mark->get_gameObject()->get_name()), "Mark");
+        EXPECT_EQ(Text(mark->get_transform()->get_parent()->get_gameObject()->get_name()), "Check");
+        EXPECT_EQ(mark->get_alpha(), 0.0f);
+        toggle->set_value(true);
+        EXPECT_EQ(mark->get_alpha(), 1.0f);
+        toggle->set_value(false);
+        EXPECT_EQ(mark->get_alpha(), 0.0f);
+    }
+    DestroyObjectHighLevel(made);
+}
+
 } // namespace

@@ -1,16 +1,18 @@
 // The screens of the boss, store, mission and mail areas stay between the main bar's top strip
 // and the bottom bar, the dialogs laid out by their files keep their widgets inside a frame that
-// fits between the bars, and no two of their labels or buttons overprint, read from the prefabs'
-// declarations with their layout files.
+// fits between the bars, their lists show whole lines, and no two of their labels or buttons
+// overprint, read from the prefabs' declarations with their layout files.
 #include "SampleAgentsPrefabs.h"
 #include "SampleBossPrefabs.h"
 #include "SampleChatPrefabs.h"
 #include "SampleCommonScreensPrefabs.h"
 #include "SampleContent.h"
+#include "SampleCraftPrefabs.h"
 #include "SampleDialogSlide.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleGearPrefabs.h"
 #include "SamplePvePrefabs.h"
+#include "SamplePvpPrefabs.h"
 #include "SampleScreenLayouts.h"
 #include "SampleStorePrefabs.h"
 #include "SampleViewPrefab.h"
@@ -34,7 +36,8 @@ bool LaidOutDeclaration(const std::string& path, ViewPrefabDeclaration& declared
          {&SampleBossPrefabDeclarations(), &SampleStorePrefabDeclarations(),
           &SamplePvePrefabDeclarations(), &SampleCommonScreensPrefabDeclarations(),
           &SampleChatPrefabDeclarations(), &SampleFacilitiesPrefabDeclarations(),
-          &SampleGearPrefabDeclarations(), &SampleAgentsPrefabDeclarations()})
+          &SampleGearPrefabDeclarations(), &SampleAgentsPrefabDeclarations(),
+          &SampleCraftPrefabDeclarations(), &SamplePvpPrefabDeclarations()})
         for (const ViewPrefabDeclaration& candidate : *list)
             if (candidate.path == path) {
                 declared = candidate;
@@ -128,7 +131,10 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
 TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
     for (const char* path :
          {"FacilityDetailsDialog", "UpgradeNotificationDialog", "GearDetailsDialog",
-          "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog"}) {
+          "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog",
+          "BossCreationDialog", "BossSettingsDialog", "BossChooseActionDialog",
+          "BossRewardListDialog", "BossResultedRewardDialog", "PvpExecutionResultDialog",
+          "PveRequirementsDialog", "CraftNotificationDialog"}) {
         SCOPED_TRACE(path);
         ViewPrefabDeclaration declared;
         std::string error;
@@ -145,6 +151,65 @@ TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
             EXPECT_GE(box.x0, -declared.width / 2.0f) << place.field;
             EXPECT_LE(box.x1, declared.width / 2.0f) << place.field;
         }
+    }
+}
+
+// The dialogs' lists show whole lines. A line's widgets but its pictures (which come as they
+// load) reach its frame's top and bottom edges, so the table, which stacks the lines by what
+// their widgets span, sets them one frame apart whether the pictures have come or not; the
+// lines lie inside their frame's width. The list's window holds a whole number of lines and
+// less than a line's text more (16 units), and the list's content, where the table puts the
+// first line's top left corner, stands at the window's top edge and leaves the lines inside it.
+TEST(SampleScreenLayouts, DialogListsShowWholeLines) {
+    struct List {
+        const char* dialog;
+        const char* line;
+        int lines;
+    };
+    const List lists[] = {
+        {"BossCreationDialog", "BossCreateRequiredItem", 2},
+        {"BossChooseActionDialog", "BossChooseActionItem", 2},
+        {"BossRewardListDialog", "BossRewardItem", 3},
+        {"PveRequirementsDialog", "PveGearItem", 3},
+        {"PveRequirementsDialog", "PveAgentItem", 3},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(std::string(list.dialog) + " / " + list.line);
+        ViewPrefabDeclaration dialog, line;
+        std::string error;
+        ASSERT_TRUE(LaidOutDeclaration(list.dialog, dialog, error)) << error;
+        ASSERT_TRUE(LaidOutDeclaration(list.line, line, error)) << error;
+        Box span{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const PlacedField& place : line.placed) {
+            if (PartOf(line, place.field) == ViewPart::Texture)
+                continue;
+            const Box box = PlacedBox(line, place);
+            span = {std::min(span.x0, box.x0), std::min(span.y0, box.y0), std::max(span.x1, box.x1),
+                    std::max(span.y1, box.y1)};
+        }
+        EXPECT_EQ(span.y1, line.height / 2.0f);
+        EXPECT_EQ(span.y0, -line.height / 2.0f);
+        EXPECT_GE(span.x0, -line.width / 2.0f);
+        EXPECT_LE(span.x1, line.width / 2.0f);
+        const auto placeOf = [&dialog](const char* field) -> const PlacedField* {
+            const auto found =
+                std::find_if(dialog.placed.begin(), dialog.placed.end(),
+                             [field](const PlacedField& p) { return p.field == field; });
+            return found == dialog.placed.end() ? nullptr : &*found;
+        };
+        const PlacedField* window = placeOf("itemsScroll");
+        const PlacedField* content = placeOf("itemsRoot");
+        ASSERT_TRUE(window && content);
+        ASSERT_TRUE(window->clipsToPlace);
+        EXPECT_EQ(content->under, "itemsScroll");
+        EXPECT_GE(window->height, list.lines * line.height);
+        EXPECT_LT(window->height, list.lines * line.height + 16.0f);
+        const float top = window->y + window->height / 2.0f;
+        const float left = window->x - window->width / 2.0f;
+        EXPECT_LE(content->y, top);
+        EXPECT_GE(content->y - list.lines * line.height, window->y - window->height / 2.0f);
+        EXPECT_GE(content->x, left);
+        EXPECT_LE(content->x + (span.x1 - span.x0), left + window->width);
     }
 }
 
@@ -191,7 +256,20 @@ TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
                              "UpgradeNotificationDialog",
                              "GearPurchaseNotificationDialog",
                              "SettingsDialog",
-                             "HealAgentDialog"}) {
+                             "HealAgentDialog",
+                             "BossCreationDialog",
+                             "BossCreateRequiredItem",
+                             "BossSettingsDialog",
+                             "BossChooseActionDialog",
+                             "BossChooseActionItem",
+                             "BossRewardListDialog",
+                             "BossRewardItem",
+                             "BossResultedRewardDialog",
+                             "PvpExecutionResultDialog",
+                             "PveRequirementsDialog",
+                             "PveGearItem",
+                             "PveAgentItem",
+                             "CraftNotificationDialog"}) {
         ViewPrefabDeclaration declared;
         std::string error;
         ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;

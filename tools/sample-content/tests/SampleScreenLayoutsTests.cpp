@@ -200,7 +200,9 @@ TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState
     EXPECT_TRUE(refersTo(view, "Shown/0/valueLabel"));
     EXPECT_FALSE(refersTo(view, "valueLabel"));
 
-    // The checked switch: its box at the face's right end, the toggle's active sprite the mark.
+    // The checked switch: its box at the face's right end, the toggle's active sprite the mark
+    // (its one reference: a second, to a plain switch's on face, would be written over the
+    // record's first fields).
     struct Case {
         const char* field;
         bool checks;
@@ -215,6 +217,9 @@ TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState
         EXPECT_EQ(check != nullptr, c.checks);
         EXPECT_EQ(refersTo(toggle->components.front(), std::string(c.field) + "/Check/Mark"),
                   c.checks);
+        EXPECT_EQ(refersTo(toggle->components.front(), std::string(c.field) + "/Active"),
+                  !c.checks);
+        EXPECT_EQ(toggle->components.front().references.size(), 1u);
         if (check) {
             EXPECT_GT(check->position.x, 100.0f);
             EXPECT_LT(check->position.x, 200.0f);

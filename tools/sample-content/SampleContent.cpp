@@ -487,9 +487,10 @@ const std::map<std::string, std::string>& ReferenceTexts() {
 const std::string* ReferenceText(const std::string& id) {
     if (const auto named = ReferenceTexts().find(id); named != ReferenceTexts().end())
         return &named->second;
-    for (const FactionName& faction : GeneratedFactionNames())
-        if (faction.key == id)
-            return &faction.english;
+    for (const auto* names : {&GeneratedFactionNames(), &GeneratedGearNames()})
+        for (const GeneratedName& name : *names)
+            if (name.key == id)
+                return &name.english;
     return nullptr;
 }
 

@@ -386,20 +386,57 @@ constexpr const char* kFactionCodeNames[] = {"Raven",   "Citadel", "Meridian", "
                                              "Compass", "Orchid",  "Tundra",   "Beacon"};
 constexpr const char* kFactionRecord = "refClass=\"FactionRef\" ";
 
-void NameFactions(std::string& xml) {
-    const std::vector<FactionName>& names = GeneratedFactionNames();
+// Each record of `record` ("refClass=\"...\" ") without a name gets the next of `names`.
+void NameRecords(std::string& xml, const char* record, const std::vector<GeneratedName>& names,
+                 const char* what) {
     size_t named = 0;
-    const size_t length = std::char_traits<char>::length(kFactionRecord);
-    for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
-         at = xml.find(kFactionRecord, at + length)) {
+    const size_t length = std::char_traits<char>::length(record);
+    for (size_t at = xml.find(record); at != std::string::npos;
+         at = xml.find(record, at + length)) {
         const size_t end = xml.find("/>", at);
         const size_t name = xml.find("nameId=", at);
         if (name != std::string::npos && name < end)
             continue;
         if (named == names.size())
-            throw std::runtime_error("sample reference: more factions than names");
+            throw std::runtime_error(std::string("sample reference: more ") + what + " than names");
         xml.insert(at + length, "nameId=\"" + names[named++].key + "\" ");
     }
+}
+
+void NameFactions(std::string& xml) {
+    NameRecords(xml, kFactionRecord, GeneratedFactionNames(), "factions");
+}
+
+// The generated gear carries no name either, and its rows (a boss's rewards, a box's items, the
+// shop) show one: each gets a piece of field equipment's, numbered once every name has been given.
+constexpr const char* kGearWords[] = {
+    "Lock pick",    "Micro camera", "Signal jammer", "Night goggles", "Cipher pad",  "Smoke pen",
+    "Grapple line", "Bug detector", "Burner phone",  "Tracer dart",   "Field radio", "Gas mask"};
+constexpr const char* kGearRecord = "refClass=\"GearRef\" ";
+
+void NameGear(std::string& xml) {
+    NameRecords(xml, kGearRecord, GeneratedGearNames(), "gear");
+}
+
+// Names for generated records: `words` in turn, a key of `prefix` and the word's letters, and a
+// round's number after both from the second round on.
+std::vector<GeneratedName> NumberedNames(const std::string& prefix, const char* const* words,
+                                         size_t count) {
+    std::vector<GeneratedName> out;
+    for (size_t i = 0; i < kReferenceRecords; ++i) {
+        const std::string word = words[i % count];
+        const size_t round = i / count + 1;
+        std::string key = prefix;
+        for (const char c : word)
+            key += c == ' ' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        std::string english = word;
+        if (round > 1) {
+            key += "_" + std::to_string(round);
+            english += " " + std::to_string(round);
+        }
+        out.push_back({key, english});
+    }
+    return out;
 }
 
 // Every gear and faction record without an icon gets the one its picture is generated under
@@ -431,24 +468,15 @@ void AddDescriptions(std::string& xml) {
 }
 } // namespace
 
-const std::vector<FactionName>& GeneratedFactionNames() {
-    static const std::vector<FactionName> names = [] {
-        std::vector<FactionName> out;
-        for (size_t i = 0; i < kReferenceRecords; ++i) {
-            const std::string word = kFactionCodeNames[i % std::size(kFactionCodeNames)];
-            const size_t round = i / std::size(kFactionCodeNames) + 1;
-            std::string key = "IDS_FACTION_";
-            for (const char c : word)
-                key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-            std::string english = word;
-            if (round > 1) {
-                key += "_" + std::to_string(round);
-                english += " " + std::to_string(round);
-            }
-            out.push_back({key, english});
-        }
-        return out;
-    }();
+const std::vector<GeneratedName>& GeneratedFactionNames() {
+    static const std::vector<GeneratedName> names =
+        NumberedNames("IDS_FACTION_", kFactionCodeNames, std::size(kFactionCodeNames));
+    return names;
+}
+
+const std::vector<GeneratedName>& GeneratedGearNames() {
+    static const std::vector<GeneratedName> names =
+        NumberedNames("IDS_GEAR_NAME_", kGearWords, std::size(kGearWords));
     return names;
 }
 
@@ -497,6 +525,7 @@ std::string ReferenceXmlText() {
     AddLeaderboardSeason(xml);
     NameMysteryBoxes(xml);
     NameFactions(xml);
+    NameGear(xml);
     IconRecords(xml, "GearRef", &GearIcon);
     IconRecords(xml, "FactionRef", &FactionCrest);
     return xml;

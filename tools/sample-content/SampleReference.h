@@ -13,13 +13,15 @@ namespace sample_content {
 inline constexpr size_t kReferenceRecords = 99;
 
 std::string ReferenceXmlText();
-// The names the generated factions are given (their records carry none), in record order: each
-// a text key of the records and its English text ("IDS_FACTION_RAVEN_2", "Raven 2").
-struct FactionName {
+// The names the generated factions and gear are given (their records carry none), in record
+// order: each a text key of the records and its English text ("IDS_FACTION_RAVEN_2", "Raven 2";
+// "IDS_GEAR_NAME_LOCK_PICK", "Lock pick").
+struct GeneratedName {
     std::string key;
     std::string english;
 };
-const std::vector<FactionName>& GeneratedFactionNames();
+const std::vector<GeneratedName>& GeneratedFactionNames();
+const std::vector<GeneratedName>& GeneratedGearNames();
 // How many factions the document holds (the factions screen's carousel has a page for each).
 size_t ReferenceFactionCount();
 // The damaged forms for the readers' tests: the container cut to half its size, and the

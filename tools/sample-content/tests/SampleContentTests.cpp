@@ -641,37 +641,52 @@ TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
     EXPECT_FALSE(sample_content::IsKeyWordsText({"", "IDS_NOT_NAMED_BY_THE_SAMPLE", "x"}));
 }
 
-// The factions screen names the shown faction, and the handler's line the handler's faction: every
-// faction record names itself by a key of its own whose English text is a name (not empty, not
-// its key's words), the generated factions' as the four chosen among at the start.
-TEST_F(SampleContentTest, EveryFactionHasANameOfItsOwn) {
+// The factions screen names the shown faction, and the handler's line the handler's faction;
+// a boss's rewards, a box's items and the shop name their gear: every faction and gear record
+// names itself by a key of its own whose English text is a name (not empty, not its key's
+// words), the generated ones' among them.
+TEST_F(SampleContentTest, EveryFactionAndGearHasANameOfItsOwn) {
     const std::string xml = ReadText(Out() / "resources" / "reference.xml");
     const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
-    const std::regex faction("refClass=\"FactionRef\"[^>]*?/>");
     const std::regex nameKey(" nameId=\"(IDS_[A-Z0-9_]+)\"");
-    std::set<std::string> keys, names;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), faction), end; it != end; ++it) {
-        const std::string record = it->str();
-        SCOPED_TRACE(record.substr(0, 60));
-        std::smatch named;
-        ASSERT_TRUE(std::regex_search(record, named, nameKey));
-        EXPECT_TRUE(keys.insert(named[1]).second) << "named twice: " << named[1];
-        const std::string entry =
-            "msgctxt \"Reference\"\nmsgid \"" + named[1].str() + "\"\nmsgstr \"";
-        const size_t at = english.find(entry);
-        ASSERT_NE(at, std::string::npos) << named[1];
-        const size_t from = at + entry.size();
-        const std::string text = english.substr(from, english.find('"', from) - from);
-        EXPECT_FALSE(text.empty()) << named[1];
-        EXPECT_TRUE(names.insert(text).second) << "a name twice: " << text;
+    const struct {
+        const char* refClass;
+        std::vector<std::pair<const char*, const char*>> named;
+    } cases[] = {
+        {"FactionRef",
+         {{"IDS_FACTION_LOVE", "Love"},
+          {"IDS_FACTION_RAVEN", "Raven"},
+          {"IDS_FACTION_MERIDIAN", "Meridian"}}},
+        {"GearRef",
+         {{"IDS_GEAR_SCOPE", "Night scope"},
+          {"IDS_GEAR_NAME_LOCK_PICK", "Lock pick"},
+          {"IDS_GEAR_NAME_SIGNAL_JAMMER", "Signal jammer"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refClass);
+        const std::regex record(std::string("refClass=\"") + c.refClass + "\"[^>]*?/>");
+        std::set<std::string> keys, names;
+        for (std::sregex_iterator it(xml.begin(), xml.end(), record), end; it != end; ++it) {
+            const std::string text = it->str();
+            SCOPED_TRACE(text.substr(0, 60));
+            std::smatch named;
+            ASSERT_TRUE(std::regex_search(text, named, nameKey));
+            EXPECT_TRUE(keys.insert(named[1]).second) << "named twice: " << named[1];
+            const std::string entry =
+                "msgctxt \"Reference\"\nmsgid \"" + named[1].str() + "\"\nmsgstr \"";
+            const size_t at = english.find(entry);
+            ASSERT_NE(at, std::string::npos) << named[1];
+            const size_t from = at + entry.size();
+            const std::string name = english.substr(from, english.find('"', from) - from);
+            EXPECT_FALSE(name.empty()) << named[1];
+            EXPECT_TRUE(names.insert(name).second) << "a name twice: " << name;
+        }
+        EXPECT_GT(keys.size(), 4u) << "the generated records among them";
+        for (const auto& [key, name] : c.named)
+            EXPECT_NE(english.find(std::string("msgid \"") + key + "\"\nmsgstr \"" + name + "\""),
+                      std::string::npos)
+                << key;
     }
-    EXPECT_GT(keys.size(), 4u) << "the generated factions among them";
-    for (const auto& [key, name] : {std::pair{"IDS_FACTION_LOVE", "Love"},
-                                    {"IDS_FACTION_RAVEN", "Raven"},
-                                    {"IDS_FACTION_MERIDIAN", "Meridian"}})
-        EXPECT_NE(english.find(std::string("msgid \"") + key + "\"\nmsgstr \"" + name + "\""),
-                  std::string::npos)
-            << key;
 }
 
 // Python's json reads the document; every section is there in class order, every switch is

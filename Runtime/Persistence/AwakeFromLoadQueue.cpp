@@ -172,8 +172,14 @@ public:
         }
     }
     ~BorrowedQueue() {
+        // The queue of a large activation (a level's) is let go rather than held for good.
+        constexpr size_t kLargestKept = 4096;
+        constexpr size_t kMostKept = 8;
+        auto& spare = SpareQueues();
+        if (m_Queue->GetItemCount() > kLargestKept || spare.size() >= kMostKept)
+            return;
         m_Queue->EmptyKeepingStorage();
-        SpareQueues().push_back(std::move(m_Queue));
+        spare.push_back(std::move(m_Queue));
     }
     BorrowedQueue(const BorrowedQueue&) = delete;
     BorrowedQueue& operator=(const BorrowedQueue&) = delete;

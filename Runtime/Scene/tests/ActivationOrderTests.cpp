@@ -180,4 +180,22 @@ TEST_F(ActivationOrderTest, AnActivationFromAnAwakeRunsWholeInsideTheOuterOne) {
     EXPECT_EQ(Taken(), expected);
 }
 
+// A large activation (more components than a kept queue holds) and a small one after it.
+TEST_F(ActivationOrderTest, ASmallActivationAfterALargeOneWakesInOrder) {
+    GameObject* level = Make("level", 0, false);
+    for (int i = 0; i < 2100; ++i) {
+        GameObject* go = MakeObject("piece", {Transform::kClassID, kMeshFilter}, false);
+        TransformOf(go)->SetParent(TransformOf(level), 0);
+        go->SetSelfActiveInternal(true);
+    }
+    Trace().clear();
+    level->Activate();
+    EXPECT_EQ(CountTrace("awake piece/33 8"), 2100);
+    GameObject* row = Make("row", 2, true);
+    Make("cell", -1, false, row);
+    Trace().clear();
+    row->Activate();
+    EXPECT_EQ(Taken(), JoinLines({"awake row/33 8"}, Woken({"cell", "row"})));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "Core/Seams/ScriptingBridge.h"
 
 #include <algorithm>
+#include <memory>
 
 int AwakeFromLoadQueue::BucketForClass(int32_t classID) {
     if (classID == kClassAnimator)
@@ -72,12 +73,37 @@ bool AwakeFromLoadQueue::CompareScriptOrder(const Item& a, const Item& b) {
     return a.instanceID > b.instanceID;
 }
 
+void AwakeFromLoadQueue::SortByScriptOrder(std::vector<Item>& items) {
+    if (items.size() < 2)
+        return;
+    // The same order as sorting with CompareScriptOrder (a strict order over entries unique by
+    // instance ID, so any correct sort gives it), with each entry's execution order looked up
+    // once instead of twice per comparison: each look-up resolves the ID and the script.
+    struct Keyed {
+        int32_t order;
+        Item item;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (const Item& item : items)
+        keyed.push_back({ScriptExecutionOrderOf(item.instanceID), item});
+    const auto first = [](const Keyed& a, const Keyed& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.item.instanceID > b.item.instanceID;
+    };
+    // A walk that queued its behaviours in this order already needs no sort.
+    if (std::is_sorted(keyed.begin(), keyed.end(), first))
+        return;
+    std::sort(keyed.begin(), keyed.end(), first);
+    for (size_t i = 0; i < keyed.size(); ++i)
+        items[i] = keyed[i].item;
+}
+
 void AwakeFromLoadQueue::AwakeFromLoad(int loadMode) {
     for (int bucket = 0; bucket < kBucketCount; ++bucket) {
-        if (bucket == 7) {
-            auto& items = m_Buckets[7];
-            std::sort(items.begin(), items.end(), CompareScriptOrder);
-        }
+        if (bucket == 7)
+            SortByScriptOrder(m_Buckets[7]);
         AwakeBucket(bucket, loadMode);
     }
 }
@@ -124,8 +150,58 @@ void AwakeObjectFromLoad(Object& object, int loadMode) {
     object.AwakeFromLoad(static_cast<AwakeFromLoadMode>(loadMode));
 }
 
+namespace {
+
+// Queues of finished activation walks, kept with their buckets' storage for the next walk
+// (a walk started from an awake call takes another one), so that a walk does not grow eight
+// buckets from nothing each time.
+std::vector<std::unique_ptr<AwakeFromLoadQueue>>& SpareQueues() {
+    static thread_local std::vector<std::unique_ptr<AwakeFromLoadQueue>> spare;
+    return spare;
+}
+
+class BorrowedQueue {
+public:
+    BorrowedQueue() {
+        auto& spare = SpareQueues();
+        if (spare.empty()) {
+            m_Queue = std::make_unique<AwakeFromLoadQueue>();
+        } else {
+            m_Queue = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~BorrowedQueue() {
+        // The queue of a large activation (a level's) is let go rather than held for good.
+        constexpr size_t kLargestKept = 4096;
+        constexpr size_t kMostKept = 8;
+        auto& spare = SpareQueues();
+        if (m_Queue->GetItemCount() > kLargestKept || spare.size() >= kMostKept)
+            return;
+        m_Queue->EmptyKeepingStorage();
+        spare.push_back(std::move(m_Queue));
+    }
+    BorrowedQueue(const BorrowedQueue&) = delete;
+    BorrowedQueue& operator=(const BorrowedQueue&) = delete;
+    AwakeFromLoadQueue& operator*() { return *m_Queue; }
+
+private:
+    std::unique_ptr<AwakeFromLoadQueue> m_Queue;
+};
+
+} // namespace
+
+void AwakeFromLoadQueue::EmptyKeepingStorage() {
+    for (auto& bucket : m_Buckets)
+        bucket.clear();
+}
+
 void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode) {
-    AwakeFromLoadQueue queue;
+    // A walk that changed nothing (a refresh after a parent change, say) has nothing to awake.
+    if (objects.empty())
+        return;
+    BorrowedQueue borrowed;
+    AwakeFromLoadQueue& queue = *borrowed;
     for (Object* object : objects)
         queue.Add(*object);
     queue.AwakeFromLoad(loadMode);

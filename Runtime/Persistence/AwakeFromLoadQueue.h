@@ -43,6 +43,8 @@ public:
     void AwakeBucket(int bucket, int loadMode);
     void ClearBucket(int bucket);
     void ClearAll();
+    // Empties every bucket but keeps its storage, for a queue used again.
+    void EmptyKeepingStorage();
 
     const std::vector<Item>& GetBucket(int bucket) const {
         return m_Buckets[static_cast<size_t>(bucket)];
@@ -53,6 +55,8 @@ public:
     // (0 without one, and for anything that is not a script behaviour).
     static int32_t ScriptExecutionOrderOf(int32_t instanceID);
     static bool CompareScriptOrder(const Item& a, const Item& b);
+    // Sorts entries into the order CompareScriptOrder gives.
+    static void SortByScriptOrder(std::vector<Item>& items);
 
 private:
     std::array<std::vector<Item>, kBucketCount> m_Buckets;

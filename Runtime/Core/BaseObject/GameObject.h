@@ -18,6 +18,7 @@ struct ComponentPair {
 };
 
 class GameObject;
+class SceneHooks;
 
 // Node of the two circular active-game-object lists (sentinel heads).
 struct ActiveGameObjectNode {
@@ -135,6 +136,9 @@ private:
     // layer's awake-from-load queue (PersistentManagerHooks::AwakeObjectsFromLoad).
     void ActivateAwakeRecursivelyInternal(DeactivateOperation mode, std::vector<Object*>& awake);
     void RefileInActiveLists();
+    // Computes the active-in-hierarchy cache anew from the active flag and the parent of the
+    // given transform (the object's own).
+    bool FillActiveCache(Component* transform, SceneHooks& scene);
     unsigned ComputeComponentFlagMask();
 
     DynamicArray<ComponentPair> m_Component{kMemBaseObject};

@@ -7,15 +7,17 @@
 bool GameObject::IsActiveInHierarchy() {
     if (m_IsActiveCached != kActiveCacheUnknown)
         return m_IsActiveCached != 0;
+    return FillActiveCache(GetTransformComponent(), SceneHooksSlot().Get());
+}
+
+bool GameObject::FillActiveCache(Component* transform, SceneHooks& scene) {
     // Objects of a loaded asset file (persistent) are never active in a hierarchy.
     m_IsActiveCached = (m_IsActive && !IsPersistent()) ? 1 : 0;
-    if (m_IsActiveCached == 1) {
-        if (Component* transform = GetTransformComponent()) {
-            if (Component* parent = SceneHooksSlot().Get().GetParent(*transform)) {
-                GameObject* parentObject = parent->GetGameObjectPtr();
-                if (parentObject != nullptr)
-                    m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
-            }
+    if (m_IsActiveCached == 1 && transform != nullptr) {
+        if (Component* parent = scene.GetParent(*transform)) {
+            GameObject* parentObject = parent->GetGameObjectPtr();
+            if (parentObject != nullptr)
+                m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
         }
     }
     return m_IsActiveCached != 0;
@@ -44,21 +46,22 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation mode,
     }
     m_IsActivating = true;
 
+    // The transform and the scene hooks once for the state and the children.
+    SceneHooks& scene = SceneHooksSlot().Get();
+    Component* transform = GetTransformComponent();
     bool changed;
     bool nowActive;
     if (m_IsActiveCached == kActiveCacheUnknown) {
-        nowActive = IsActiveInHierarchy();
+        nowActive = FillActiveCache(transform, scene);
         changed = true;
     } else {
         const bool wasActive = m_IsActiveCached != 0;
-        m_IsActiveCached = kActiveCacheUnknown;
-        nowActive = IsActiveInHierarchy();
+        nowActive = FillActiveCache(transform, scene);
         changed = wasActive != nowActive;
     }
 
     // Children first, against this object's fresh cache.
-    SceneHooks& scene = SceneHooksSlot().Get();
-    if (Component* transform = GetTransformComponent()) {
+    if (transform != nullptr) {
         for (int i = 0; i < scene.GetChildCount(*transform); ++i) {
             Component* child = scene.GetChild(*transform, i);
             GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;

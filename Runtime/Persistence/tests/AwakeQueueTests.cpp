@@ -2,6 +2,8 @@
 
 #include "Persistence/AwakeFromLoadQueue.h"
 
+#include <algorithm>
+
 namespace {
 class AwakeQueueTest : public PersistenceTest {
 protected:
@@ -84,4 +86,40 @@ TEST_F(AwakeQueueTest, RegisteringEntersThreadCreatedObjectsInTheMap) {
     EXPECT_EQ(FindObjectByInstanceIDLocked(5000), object);
     AwakeLoadedObjects(queue);
     EXPECT_EQ(AwakeOrder(), std::vector<int32_t>{5000});
+}
+
+// Behaviours queued in every order of six (two orders tied twice, negative orders) wake as the
+// comparison sorts them, whether they come sorted, reversed or shuffled.
+TEST_F(AwakeQueueTest, EveryQueuingOrderOfBehavioursWakesInTheComparisonsOrder) {
+    const int32_t orders[] = {0, -100, 7, 0, -100, 3};
+    std::vector<AwakeFromLoadQueue::Item> items;
+    for (int32_t order : orders) {
+        AwakeRecorder* behaviour = Make(114, order);
+        items.push_back({behaviour, behaviour->GetInstanceID(), 114});
+    }
+    std::vector<AwakeFromLoadQueue::Item> sorted = items;
+    std::sort(sorted.begin(), sorted.end(), AwakeFromLoadQueue::CompareScriptOrder);
+    std::vector<int32_t> expected;
+    for (const auto& item : sorted)
+        expected.push_back(item.instanceID);
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a.instanceID < b.instanceID; });
+    int permutations = 0;
+    do {
+        AwakeFromLoadQueue queue;
+        AwakeRecorder* gameObject = Make(1);
+        queue.Add(*gameObject);
+        for (const auto& item : items)
+            queue.Add(*item.object);
+        AwakeOrder().clear();
+        queue.AwakeFromLoad(8);
+        std::vector<int32_t> want = {gameObject->GetInstanceID()};
+        want.insert(want.end(), expected.begin(), expected.end());
+        ASSERT_EQ(AwakeOrder(), want) << "permutation " << permutations;
+        DestroySingleObject(gameObject);
+        ++permutations;
+    } while (std::next_permutation(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return a.instanceID < b.instanceID;
+    }));
+    EXPECT_EQ(permutations, 720);
 }

@@ -251,7 +251,16 @@ void TestBehaviour::LateUpdate() {
     if (log != nullptr)
         log->push_back("late " + tag);
 }
+void TestBehaviour::AwakeFromLoad(AwakeFromLoadMode mode) {
+    if (traceAwake)
+        g_Trace.push_back("awake " + NameOf(this) + "/" + tag + " " + std::to_string(mode));
+    Behaviour::AwakeFromLoad(mode);
+    if (onAwake)
+        onAwake();
+}
 void TestBehaviour::AddToManager() {
+    if (traceAwake)
+        g_Trace.push_back("enable " + NameOf(this) + "/" + tag);
     GetBehaviourManager().AddBehaviour(m_Update, executionOrder);
     GetFixedBehaviourManager().AddBehaviour(m_Fixed, executionOrder);
     GetLateBehaviourManager().AddBehaviour(m_Late, executionOrder);

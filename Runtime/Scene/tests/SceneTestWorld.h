@@ -80,9 +80,14 @@ public:
     void RemoveFromManager() override;
     void WillDestroyComponent() override;
     void Deactivate(DeactivateOperation mode) override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
 
     int classID = 0;
     int executionOrder = -1;
+    // When set, the awake and the joining of the managers are traced: "awake <go>/<tag> <mode>"
+    // and "enable <go>/<tag>"; onAwake runs after the awake.
+    bool traceAwake = false;
+    std::function<void()> onAwake;
     std::string tag;
     std::vector<std::string>* log = nullptr;
     std::function<void()> onUpdate;

@@ -1,0 +1,201 @@
+// The order in which an activation wakes a subtree's components through the persistence
+// layer's awake queue: other components in the walk's order (children before their parents,
+// each object's list in order), then the script behaviours by execution order, ties by the
+// larger instance ID. Fresh, re-activated, partly new and re-parented subtrees all follow it.
+#include "SceneTestWorld.h"
+
+#include "Persistence/PersistentManagerHooksAdapter.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ActivationOrderTest : public SceneTest {
+public:
+    void SetUp() override {
+        SceneTest::SetUp();
+        InstallPersistentManagerHooks();
+    }
+    void TearDown() override {
+        UninstallPersistentManagerHooks();
+        SceneTest::TearDown();
+    }
+
+    // An object with a transform, a plain component when asked and a traced script behaviour
+    // of the given execution order; a root is left inactive, a child is active itself.
+    GameObject* Make(const std::string& name, int order, bool component,
+                     GameObject* parent = nullptr) {
+        GameObject* go = MakeObject(name, {Transform::kClassID}, false);
+        if (component)
+            AddRaw(*go, kMeshFilter);
+        auto* behaviour = static_cast<TestBehaviour*>(AddRaw(*go, ClassID_FerroxBehaviour));
+        behaviour->tag = name;
+        behaviour->executionOrder = order;
+        behaviour->traceAwake = true;
+        behaviour->SetEnabledFlagInternal(true);
+        behaviours.push_back(behaviour);
+        if (parent != nullptr) {
+            TransformOf(go)->SetParent(TransformOf(parent), 0);
+            go->SetSelfActiveInternal(true);
+        }
+        return go;
+    }
+
+    // The awake and enable lines traced since the last call.
+    std::vector<std::string> Taken() {
+        std::vector<std::string> lines;
+        for (const std::string& line : Trace())
+            if (line.rfind("awake ", 0) == 0 || line.rfind("enable ", 0) == 0)
+                lines.push_back(line);
+        Trace().clear();
+        return lines;
+    }
+
+    TestBehaviour* Behaviour(const std::string& tag) {
+        for (TestBehaviour* behaviour : behaviours)
+            if (behaviour->tag == tag)
+                return behaviour;
+        return nullptr;
+    }
+
+    // The lines of behaviours awoken in the given order.
+    static std::vector<std::string> Woken(const std::vector<std::string>& names) {
+        std::vector<std::string> lines;
+        for (const std::string& name : names) {
+            lines.push_back("awake " + name + "/" + name + " 8");
+            lines.push_back("enable " + name + "/" + name);
+        }
+        return lines;
+    }
+
+    std::vector<TestBehaviour*> behaviours;
+};
+
+std::vector<std::string> JoinLines(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// root (component, order 0) with a (order 10: a1 (component, -5), a2 (0)) and b (component, 3).
+// The two behaviours of order 0 wake the larger instance ID first.
+TEST_F(ActivationOrderTest, FreshReactivatedAndPartlyNewSubtreesWakeInTheSameOrder) {
+    GameObject* root = Make("root", 0, true);
+    GameObject* a = Make("a", 10, false, root);
+    Make("a1", -5, true, a);
+    Make("a2", 0, false, a);
+    Make("b", 3, true, root);
+    const bool a2First = Behaviour("a2")->GetInstanceID() > Behaviour("root")->GetInstanceID();
+    const std::vector<std::string> zeros =
+        a2First ? std::vector<std::string>{"a2", "root"} : std::vector<std::string>{"root", "a2"};
+    const std::vector<std::string> components = {"awake a1/33 8", "awake b/33 8",
+                                                 "awake root/33 8"};
+    const std::vector<std::string> expected =
+        JoinLines(components, Woken({"a1", zeros[0], zeros[1], "b", "a"}));
+
+    struct Case {
+        const char* name;
+        void (*change)(ActivationOrderTest&, GameObject* root, GameObject* a);
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"fresh", [](ActivationOrderTest&, GameObject*, GameObject*) {}, expected},
+        {"re-activated", [](ActivationOrderTest&, GameObject*, GameObject*) {}, expected},
+        {"partly new",
+         [](ActivationOrderTest& test, GameObject*, GameObject* parent) {
+             test.Make("c", -10, true, parent);
+         },
+         JoinLines({"awake a1/33 8", "awake c/33 8", "awake b/33 8", "awake root/33 8"},
+                   Woken({"c", "a1", zeros[0], zeros[1], "b", "a"}))},
+        {"re-activated again", [](ActivationOrderTest&, GameObject*, GameObject*) {},
+         JoinLines({"awake a1/33 8", "awake c/33 8", "awake b/33 8", "awake root/33 8"},
+                   Woken({"c", "a1", zeros[0], zeros[1], "b", "a"}))},
+    };
+    for (const Case& c : cases) {
+        root->Deactivate(kNormalDeactivate);
+        c.change(*this, root, a);
+        Trace().clear();
+        root->Activate();
+        EXPECT_EQ(Taken(), c.expected) << c.name;
+        for (TestBehaviour* behaviour : behaviours)
+            EXPECT_TRUE(behaviour->IsAddedToManager()) << c.name << " " << behaviour->tag;
+    }
+}
+
+// A kept subtree put under an active parent, then parked again, as a pool of rows does it.
+TEST_F(ActivationOrderTest, AKeptSubtreeReparentedIntoAnActiveHierarchyWakesInOrder) {
+    GameObject* dialog = Make("dialog", 0, false);
+    dialog->Activate();
+    GameObject* row = Make("row", 2, true);
+    Make("cell", -1, false, row);
+    Make("label", 4, true, row);
+    Trace().clear();
+    row->Activate();
+    const std::vector<std::string> expected =
+        JoinLines({"awake label/33 8", "awake row/33 8"}, Woken({"cell", "row", "label"}));
+    EXPECT_EQ(Taken(), expected);
+    for (int round = 0; round < 3; ++round) {
+        // Parked: deactivated, then taken off its parent.
+        row->Deactivate(kNormalDeactivate);
+        TransformOf(row)->SetParent(nullptr, 0);
+        Trace().clear();
+        // Taken again: under the dialog first (still inactive), then activated.
+        TransformOf(row)->SetParent(TransformOf(dialog), 0);
+        EXPECT_TRUE(Taken().empty()) << round;
+        row->Activate();
+        EXPECT_EQ(Taken(), expected) << round;
+        // The same subtree active on its own, moved under an inactive parent and back.
+        GameObject* hidden = Make("hidden", 0, false);
+        TransformOf(row)->SetParent(TransformOf(hidden), 0);
+        EXPECT_FALSE(Behaviour("cell")->IsAddedToManager()) << round;
+        Trace().clear();
+        TransformOf(row)->SetParent(TransformOf(dialog), 0);
+        EXPECT_EQ(Taken(), expected) << round;
+    }
+}
+
+// A behaviour that activates another subtree while it is awoken: the inner activation has a
+// queue of its own and the outer one goes on with its remaining behaviours.
+TEST_F(ActivationOrderTest, AnActivationFromAnAwakeRunsWholeInsideTheOuterOne) {
+    GameObject* outer = Make("outer", 0, false);
+    Make("first", -1, false, outer);
+    Make("last", 5, false, outer);
+    GameObject* inner = Make("inner", 3, true);
+    Make("innerchild", -3, false, inner);
+    Behaviour("first")->onAwake = [inner] { inner->Activate(); };
+    Trace().clear();
+    outer->Activate();
+    // "first" traces its awake, then enables, then the inner subtree runs whole.
+    const std::vector<std::string> expected =
+        JoinLines(JoinLines(Woken({"first"}),
+                            JoinLines({"awake inner/33 8"}, Woken({"innerchild", "inner"}))),
+                  Woken({"outer", "last"}));
+    EXPECT_EQ(Taken(), expected);
+    // Once more, both deactivated: the kept queues serve both levels again.
+    outer->Deactivate(kNormalDeactivate);
+    inner->Deactivate(kNormalDeactivate);
+    Trace().clear();
+    outer->Activate();
+    EXPECT_EQ(Taken(), expected);
+}
+
+// A large activation (more components than a kept queue holds) and a small one after it.
+TEST_F(ActivationOrderTest, ASmallActivationAfterALargeOneWakesInOrder) {
+    GameObject* level = Make("level", 0, false);
+    for (int i = 0; i < 2100; ++i) {
+        GameObject* go = MakeObject("piece", {Transform::kClassID, kMeshFilter}, false);
+        TransformOf(go)->SetParent(TransformOf(level), 0);
+        go->SetSelfActiveInternal(true);
+    }
+    Trace().clear();
+    level->Activate();
+    EXPECT_EQ(CountTrace("awake piece/33 8"), 2100);
+    GameObject* row = Make("row", 2, true);
+    Make("cell", -1, false, row);
+    Trace().clear();
+    row->Activate();
+    EXPECT_EQ(Taken(), JoinLines({"awake row/33 8"}, Woken({"cell", "row"})));
+}
+
+} // namespace

@@ -50,13 +50,17 @@ void Destructible::Destroy() {
 FERROX_DESCRIBE(SignallableTable){VORN_SIGNALLABLETABLE_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<SignallableTable> SignallableTable::New() {
+    // Room for a view model's usual handful of entries from the start.
+    constexpr std::int32_t kRoom = 8;
     ferrox::Ref<SignallableTable> table = ferrox::New<SignallableTable>();
-    table->_keys = System::Collections::Generic::List<ferrox::Ref<System::Object>>::New();
-    table->_entries = System::Collections::Generic::List<ferrox::Ref<System::Object>>::New();
+    table->_keys = System::Collections::Generic::List<ferrox::Ref<System::Object>>::New(kRoom);
+    table->_entries = System::Collections::Generic::List<ferrox::Ref<System::Object>>::New(kRoom);
+    table->m_Hashes.reserve(kRoom);
+    table->m_Signallables.reserve(kRoom);
     return table;
 }
 
-std::uint32_t SignallableTable::HashOf(System::Object* key) {
+std::uint32_t SignallableTable::KeyHash(System::Object* key) {
     if (auto* callback = dynamic_cast<System::Delegate*>(key))
         return static_cast<std::uint32_t>(callback->GetHashCode());
     return static_cast<std::uint32_t>(ferrox::corlib::ObjectHashCode(key));
@@ -72,23 +76,35 @@ bool SignallableTable::KeysEqual(System::Object* a, System::Object* b) {
     return ferrox::corlib::ObjectEquals(a, b);
 }
 
-ferrox::Ref<System::Object> SignallableTable::Find(System::Object* key) const {
-    auto [first, last] = m_Index.equal_range(HashOf(key));
+ferrox::Ref<System::Object> SignallableTable::Find(System::Object* key, std::uint32_t hash) const {
+    if (m_Hashes.size() <= kScannedEntries) {
+        for (std::size_t i = 0; i < m_Hashes.size(); ++i)
+            if (m_Hashes[i] == hash && KeysEqual((*_keys)[static_cast<std::int32_t>(i)].Get(), key))
+                return (*_entries)[static_cast<std::int32_t>(i)];
+        return nullptr;
+    }
+    auto [first, last] = m_Index.equal_range(hash);
     for (auto it = first; it != last; ++it)
         if (KeysEqual((*_keys)[it->second].Get(), key))
             return (*_entries)[it->second];
     return nullptr;
 }
 
-void SignallableTable::Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry) {
+void SignallableTable::Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry,
+                           std::uint32_t hash) {
     if (!entry)
         ferrox::RaiseNullReference();
     auto* signallable = dynamic_cast<ISignallable*>(entry.Get());
     if (!signallable)
         ferrox::Throw<System::InvalidCastException>("Specified cast is not valid.");
     m_Signallables.push_back(signallable);
-    const std::uint32_t hash = HashOf(key.Get());
-    m_Index.emplace(hash, _keys->Count());
+    m_Hashes.push_back(hash);
+    if (m_Hashes.size() > kScannedEntries) {
+        if (m_Index.empty()) // outgrown the scan: index every entry so far
+            for (std::size_t i = 0; i + 1 < m_Hashes.size(); ++i)
+                m_Index.emplace(m_Hashes[i], static_cast<std::int32_t>(i));
+        m_Index.emplace(hash, _keys->Count());
+    }
     _keys->Add(std::move(key));
     _entries->Add(std::move(entry));
 }

@@ -71,10 +71,19 @@ public:
 
     std::int32_t Count() const noexcept { return _entries ? _entries->Count() : 0; }
     // The entry filed under `key`, or null.
-    ferrox::Ref<System::Object> Find(System::Object* key) const;
+    ferrox::Ref<System::Object> Find(System::Object* key) const { return Find(key, KeyHash(key)); }
     // Files `entry` under `key` (the caller has checked that it is absent); an entry that is not
     // signallable raises InvalidCastException and files nothing.
-    void Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry);
+    void Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry) {
+        const std::uint32_t hash = KeyHash(key.Get());
+        Add(std::move(key), std::move(entry), hash);
+    }
+    // The same two with the key's hash (KeyHash) worked out once by the caller, for a look-up
+    // followed by the filing of what was not found.
+    static std::uint32_t KeyHash(System::Object* key);
+    ferrox::Ref<System::Object> Find(System::Object* key, std::uint32_t hash) const;
+    void Add(ferrox::Ref<System::Object> key, ferrox::Ref<System::Object> entry,
+             std::uint32_t hash);
     ferrox::Ref<System::Object> EntryAt(std::int32_t index) const { return (*_entries)[index]; }
     // The signallable face of entry `index` (entries are never removed, so it stays valid while
     // the table lives).
@@ -83,8 +92,11 @@ public:
     }
 
 private:
-    static std::uint32_t HashOf(System::Object* key);
+    // A view model's table holds a handful of entries: up to this many it is searched by the
+    // keys' hashes in order, beyond it through the hash index, made when it first grows past.
+    static constexpr std::size_t kScannedEntries = 16;
     static bool KeysEqual(System::Object* a, System::Object* b);
+    std::vector<std::uint32_t> m_Hashes;
     std::unordered_multimap<std::uint32_t, std::int32_t> m_Index;
     std::vector<ISignallable*> m_Signallables;
 };
@@ -144,6 +156,8 @@ protected:
     // The entry filed under `key` as T; null when none; InvalidCastException for another kind.
     template <class T>
     static ferrox::Ref<T> RememberCached(System::Object* key, const SignallableTable& container);
+    // `found` as T (null stays null); InvalidCastException for another kind.
+    template <class T> static ferrox::Ref<T> CachedAs(ferrox::Ref<System::Object> found);
     // The entry filed under `key`, made by `factory` and filed first when there is none (an
     // error of the factory files nothing).
     template <class T, class F>
@@ -214,7 +228,10 @@ public:
 template <class T>
 ferrox::Ref<T> BaseViewModel::RememberCached(System::Object* key,
                                              const SignallableTable& container) {
-    ferrox::Ref<System::Object> found = container.Find(key);
+    return CachedAs<T>(container.Find(key));
+}
+
+template <class T> ferrox::Ref<T> BaseViewModel::CachedAs(ferrox::Ref<System::Object> found) {
     if (!found)
         return nullptr;
     if (!ferrox::IsInstanceOf(found.Get(), ferrox::ClassOf<T>()))
@@ -225,10 +242,11 @@ ferrox::Ref<T> BaseViewModel::RememberCached(System::Object* key,
 template <class T, class F>
 ferrox::Ref<T> BaseViewModel::Remember(const ferrox::Ref<System::Object>& key, F&& factory,
                                        SignallableTable& container) {
-    if (ferrox::Ref<T> found = RememberCached<T>(key.Get(), container))
+    const std::uint32_t hash = SignallableTable::KeyHash(key.Get());
+    if (ferrox::Ref<T> found = CachedAs<T>(container.Find(key.Get(), hash)))
         return found;
     ferrox::Ref<T> made = factory();
-    container.Add(key, made);
+    container.Add(key, made, hash);
     return made;
 }
 

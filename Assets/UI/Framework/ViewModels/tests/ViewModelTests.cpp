@@ -125,6 +125,30 @@ TEST_F(ViewModelTest, OneGetterIsCachedOnceAndSignalledOnRequest) {
     EXPECT_EQ(vm->CachedCount(), 3);
 }
 
+// The table is searched in order while small and through its index once it has grown: a getter
+// is found again whatever the table's size when it was filed and when it is asked for.
+TEST_F(ViewModelTest, AGetterIsFoundAgainAtEverySizeOfTheTable) {
+    for (const int before : {0, 1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(before);
+        g_getterCalls = 0;
+        auto vm = Make();
+        for (int i = 0; i < before; ++i)
+            vm->fresh();
+        auto level = vm->level();
+        EXPECT_EQ(vm->level().Get(), level.Get());
+        for (int i = 0; i < 20; ++i)
+            vm->fresh();
+        EXPECT_EQ(vm->level().Get(), level.Get());
+        EXPECT_THROW(vm->levelMapped(), ferrox::ScriptException);
+        EXPECT_EQ(vm->CachedCount(), before + 21);
+        EXPECT_EQ(g_getterCalls, 1);
+        g_level = before + 2;
+        vm->SignalStuffThatChanged();
+        EXPECT_EQ(level->get_value(), before + 2);
+        g_level = 1;
+    }
+}
+
 TEST_F(ViewModelTest, ScratchArrayGrowsOnlyWithTheTable) {
     auto vm = Make();
     vm->SignalStuffThatChanged();

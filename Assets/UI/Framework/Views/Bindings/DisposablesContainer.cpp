@@ -13,10 +13,21 @@ FERROX_DESCRIBE(DisposablesContainer) {
 }
 
 ferrox::Ref<DisposablesContainer> DisposablesContainer::New() {
+    // Room for a view's usual handful of bindings from the start.
+    constexpr std::int32_t kRoom = 8;
     ferrox::Ref<DisposablesContainer> container = ferrox::New<DisposablesContainer>();
     container->_disposables =
-        System::Collections::Generic::List<ferrox::Ref<System::Object>>::New();
+        System::Collections::Generic::List<ferrox::Ref<System::Object>>::New(kRoom);
     return container;
+}
+
+bool DisposablesContainer::Contains(System::Object* disposable) const {
+    if (Count() > kScannedItems)
+        return m_Held.count(disposable) != 0;
+    for (std::int32_t i = 0; i < Count(); ++i)
+        if ((*_disposables)[i].Get() == disposable)
+            return true;
+    return false;
 }
 
 ferrox::Ref<DisposablesContainer>
@@ -35,15 +46,33 @@ void DisposablesContainer::AddObject(ferrox::Ref<System::Object> disposable) {
         ferrox::corlib::ThrowArgumentNull("disposable");
     if (!dynamic_cast<System::IDisposable*>(disposable.Get()))
         ferrox::Throw<System::InvalidCastException>("Specified cast is not valid.");
-    if (!m_Held.insert(disposable.Get()).second)
+    AddDisposable(std::move(disposable));
+}
+
+void DisposablesContainer::AddDisposable(ferrox::Ref<System::Object> disposable) {
+    if (!disposable)
+        ferrox::corlib::ThrowArgumentNull("disposable");
+    if (Contains(disposable.Get()))
         ferrox::Throw<System::ArgumentException>("Item has already been added");
+    System::Object* item = disposable.Get();
     _disposables->Add(std::move(disposable));
+    if (Count() <= kScannedItems)
+        return;
+    if (m_Held.empty()) // outgrown the scan: every item held so far goes into the set
+        for (std::int32_t i = 0; i < Count(); ++i)
+            m_Held.insert((*_disposables)[i].Get());
+    else
+        m_Held.insert(item);
 }
 
 void DisposablesContainer::Remove(System::Object* disposable) {
-    if (!m_Held.erase(disposable))
+    if (!Contains(disposable))
         ferrox::Throw<System::ArgumentException>("Item is not present in the collection");
     _disposables->Remove(ferrox::Ref<System::Object>(disposable));
+    if (Count() <= kScannedItems)
+        m_Held.clear();
+    else
+        m_Held.erase(disposable);
 }
 
 void DisposablesContainer::Dispose() {

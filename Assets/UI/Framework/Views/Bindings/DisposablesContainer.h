@@ -8,6 +8,7 @@
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <type_traits>
 #include <unordered_set>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Bindings {
@@ -31,18 +32,26 @@ public:
     // Adds and returns the item; ArgumentException "Item has already been added" when held,
     // ArgumentNullException for null, InvalidCastException for an object that is not disposable.
     template <class D> ferrox::Ref<D> Add(ferrox::Ref<D> disposable) {
-        AddObject(ferrox::Ref<System::Object>(disposable.Get()));
+        if constexpr (std::is_base_of_v<System::IDisposable, D>)
+            AddDisposable(ferrox::Ref<System::Object>(disposable.Get())); // disposable by type
+        else
+            AddObject(ferrox::Ref<System::Object>(disposable.Get()));
         return disposable;
     }
     void AddObject(ferrox::Ref<System::Object> disposable);
     // Takes the item out without disposing it; ArgumentException "Item is not present in the
     // collection" when absent.
     void Remove(System::Object* disposable);
-    bool Contains(System::Object* disposable) const { return m_Held.count(disposable) != 0; }
+    bool Contains(System::Object* disposable) const;
     std::int32_t Count() const { return _disposables ? _disposables->Count() : 0; }
     void Dispose() override;
 
 private:
+    // AddObject for an object known to be disposable.
+    void AddDisposable(ferrox::Ref<System::Object> disposable);
+    // A view's wiring holds a handful of items: up to this many they are searched in order,
+    // beyond it through m_Held, filled while more are held.
+    static constexpr std::int32_t kScannedItems = 16;
     std::unordered_set<System::Object*> m_Held;
 };
 

@@ -37,8 +37,9 @@ class ReadableBinding final : public System::Object,
 public:
     using Setter = System::Action<Ts...>;
     ferrox::Ref<Setter> _action;
-    // The values, in order (traced); their readable faces below.
-    ferrox::ArrayRef<ferrox::Ref<System::Object>> _values;
+    // The values, in order, held in the binding itself (traced as `_value`, or `_value1` up to
+    // `_valueN`); their readable faces below.
+    ferrox::Ref<System::Object> _values[sizeof...(Ts)];
 
     ReadableBinding() = default;
     // Subscribes to each value in order, then pushes once. A missing value raises the
@@ -47,9 +48,7 @@ public:
                                             ViewModels::ReadableRef<Ts>... values) {
         ferrox::Ref<ReadableBinding> binding = ferrox::New<ReadableBinding>();
         binding->_action = std::move(action);
-        binding->_values = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(
-            static_cast<std::int32_t>(sizeof...(Ts)));
-        std::int32_t i = 0;
+        std::size_t i = 0;
         ((binding->_values[i++] = values.Object()), ...);
         binding->m_Faces = std::make_tuple(values.Get()...);
         binding->Wire();
@@ -109,9 +108,13 @@ template <class... Ts> void ReadableBinding<Ts...>::FerroxDescribe(ferrox::Class
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
     builder.AddField("_action", static_cast<std::uint32_t>(offsetof(ReadableBinding, _action)),
                      ferrox::TypeOf<ferrox::Ref<Setter>>(), ferrox::kFieldPrivate);
-    builder.AddField("_values", static_cast<std::uint32_t>(offsetof(ReadableBinding, _values)),
-                     ferrox::TypeOf<ferrox::ArrayRef<ferrox::Ref<System::Object>>>(),
-                     ferrox::kFieldPrivate);
+    static const char* const kOne[] = {"_value"};
+    static const char* const kMany[] = {"_value1", "_value2", "_value3", "_value4"};
+    for (std::size_t i = 0; i < sizeof...(Ts); ++i)
+        builder.AddField(sizeof...(Ts) == 1 ? kOne[0] : kMany[i],
+                         static_cast<std::uint32_t>(offsetof(ReadableBinding, _values) +
+                                                    i * sizeof(ferrox::Ref<System::Object>)),
+                         ferrox::TypeOf<ferrox::Ref<System::Object>>(), ferrox::kFieldPrivate);
     _Pragma("GCC diagnostic pop");
 }
 

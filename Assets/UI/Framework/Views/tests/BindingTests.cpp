@@ -4,8 +4,12 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/ValueMapper.h"
 #include "ViewsTestClasses.h"
+#include "ferrox/runtime/CycleCollector.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -80,6 +84,80 @@ TEST_F(BindingTest, ContainerHoldsEachItemOnceAndDisposesInOrder) {
     EXPECT_EQ(Log(), (Strings{"push 5"})); // b2 was removed undisposed, b1 disposed
     EXPECT_EQ(container->Count(), 0);
     b2->Dispose();
+}
+
+// Past a handful of items the container looks them up in a set: at every size each item is held
+// once, found, taken out and disposed, also when removals bring the count back below.
+TEST_F(BindingTest, ContainerHoldsEachItemOnceAtEverySize) {
+    auto v = IntHolder::New(0);
+    auto setter =
+        System::Action<std::int32_t>::Static([](std::int32_t) { Log().push_back("push"); });
+    for (const int size : {1, 2, 16, 17, 18, 40}) {
+        SCOPED_TRACE(size);
+        auto container = Bindings::DisposablesContainer::New();
+        std::vector<ferrox::Ref<Bindings::ReadableBinding<std::int32_t>>> held;
+        for (int i = 0; i < size; ++i)
+            held.push_back(container->Add(Create(v, setter)));
+        EXPECT_EQ(container->Count(), size);
+        for (const auto& binding : held) {
+            EXPECT_TRUE(container->Contains(binding.Get()));
+            EXPECT_EQ(Raised([&] { container->Add(binding); }),
+                      "System.ArgumentException: Item has already been added");
+        }
+        EXPECT_FALSE(container->Contains(v.Get()));
+        // Every other item from the last one out.
+        std::vector<bool> removed(static_cast<std::size_t>(size), false);
+        for (int i = size - 1; i >= 0; i -= 2) {
+            container->Remove(held[static_cast<std::size_t>(i)].Get());
+            removed[static_cast<std::size_t>(i)] = true;
+            EXPECT_EQ(Raised([&] { container->Remove(held[static_cast<std::size_t>(i)].Get()); }),
+                      "System.ArgumentException: Item is not present in the collection");
+        }
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(container->Contains(held[static_cast<std::size_t>(i)].Get()),
+                      !removed[static_cast<std::size_t>(i)]);
+        // A removed item goes in again, once.
+        container->Add(held.back());
+        removed.back() = false;
+        EXPECT_EQ(Raised([&] { container->Add(held.back()); }),
+                  "System.ArgumentException: Item has already been added");
+        container->Dispose();
+        EXPECT_EQ(container->Count(), 0);
+        Log().clear();
+        v->set_value(v->get_value() + 1); // only the items taken out still push
+        const auto undisposed =
+            static_cast<std::size_t>(std::count(removed.begin(), removed.end(), true));
+        EXPECT_EQ(Log().size(), undisposed);
+        for (std::size_t i = 0; i < held.size(); ++i)
+            if (removed[i])
+                held[i]->Dispose();
+    }
+}
+
+// A binding and its view model's values held only by each other (each value's listener list
+// refers back to the binding) are garbage: the collector reaches the values through the binding.
+TEST_F(BindingTest, ABindingLeftInACycleWithItsValuesIsCollected) {
+    using IntValue = ViewModels::DelegateValue<std::int32_t>;
+    using TextValue = ViewModels::DelegateValue<ferrox::StringRef>;
+    auto first = IntValue::New(System::Func<std::int32_t>::Static([] { return 1; }));
+    auto second = TextValue::New(System::Func<ferrox::StringRef>::Static([] { return S("x"); }));
+    auto one = Create(first, System::Action<std::int32_t>::Static([](std::int32_t) {}));
+    auto two = Create(first, second,
+                      System::Action<std::int32_t, ferrox::StringRef>::Static(
+                          [](std::int32_t, ferrox::StringRef) {}));
+    const ferrox::WeakRef<IntValue> weakFirst(first);
+    const ferrox::WeakRef<TextValue> weakSecond(second);
+    const ferrox::WeakRef<Bindings::ReadableBinding<std::int32_t>> weakOne(one);
+    const ferrox::WeakRef<Bindings::ReadableBinding<std::int32_t, ferrox::StringRef>> weakTwo(two);
+    first = nullptr;
+    second = nullptr;
+    one = nullptr;
+    two = nullptr;
+    ferrox::CollectCycles();
+    EXPECT_EQ(weakFirst.Lock(), nullptr);
+    EXPECT_EQ(weakSecond.Lock(), nullptr);
+    EXPECT_EQ(weakOne.Lock(), nullptr);
+    EXPECT_EQ(weakTwo.Lock(), nullptr);
 }
 
 TEST_F(BindingTest, MapperFollowsTheInnerValueOfTheCurrentViewModel) {

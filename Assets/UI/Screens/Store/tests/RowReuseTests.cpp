@@ -362,6 +362,53 @@ TEST_F(RowReuseTest, ReusedRowsFollowTheirNewEntriesAsNewRowsDo) {
     }
 }
 
+// The model changes while a tab's rows are parked (unbound): the tab opened again over them
+// shows what a tab of new rows shows after the same change, for each tab and each change.
+TEST_F(RowReuseTest, RowsTakenBackAfterAChangeShowWhatNewRowsShow) {
+    struct Change {
+        const char* name;
+        void (*apply)(World&);
+        const char* shownIn; // the tab whose rows the change alters (none: it may alter none)
+    };
+    const Change kChanges[] = {
+        {"an hour on", [](World& w) { w.clock->now = w.clock->now.AddSeconds(3600.0); }, "events"},
+        {"past the offers' end",
+         [](World& w) { w.clock->now = w.clock->now.AddSeconds(30 * 3600.0); }, "events"},
+        {"little gold", [](World& w) { w.SetGold(5); }, nullptr},
+        {"no PvE energy, two refills owned",
+         [](World& w) {
+             w.SetStat(Tarnwick::Game::Model::Enums::CoreStat::EPvE, 0);
+             w.Give("pveRefill", 2);
+         },
+         nullptr},
+        {"the gear owned", [](World& w) { w.Give("knife", 1); }, "special"},
+    };
+    for (const TabCase& tab : kTabs) {
+        for (const Change& change : kChanges) {
+            SCOPED_TRACE(std::string(tab.name) + ", " + change.name);
+            World w(kRecords);
+            Compose(w);
+            auto pool = RowPool::New();
+            Strings before;
+            {
+                auto opened = tab.open(w, pool);
+                before = Shown(opened->items);
+            }
+            ASSERT_EQ(pool->ParkedCount(), static_cast<std::int32_t>(tab.rows));
+            change.apply(w);
+            w.Changed();
+            auto reused = tab.open(w, pool);
+            auto fresh = tab.open(w, nullptr);
+            EXPECT_EQ(Shown(reused->items), Shown(fresh->items));
+            if (change.shownIn && std::string(change.shownIn) == tab.name)
+                EXPECT_NE(Shown(fresh->items), before) << "the change shows in the tab's rows";
+            reused.reset();
+            fresh.reset();
+            pool->Dispose();
+        }
+    }
+}
+
 TEST_F(RowReuseTest, AParkedOfferRowIsUnboundKeepsItsTextsAndNoLongerSlides) {
     World w(kRecords);
     Compose(w);

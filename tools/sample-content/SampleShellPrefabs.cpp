@@ -336,90 +336,95 @@ ShellPrefab RegionLockedDialog(ShellWriter& w) {
               {"ScreenBlocker", {blocker}, {w.Picture("Layer")}}}}};
 }
 
-ShellPrefab NetworkErrorDialog(ShellWriter& w) {
-    LayoutComponent dialog = Behaviour("NetworkErrorDialog", shell::Common::kShellNamespace);
-    FieldRecord record(dialog.fields);
-    for (const char* label : {"TitleLabel", "MessageLabel", "ErrorCodeLabel"})
-        ShellWriter::Refer(dialog, record, label, label, kWidget);
-    for (const char* button : {"DetailsButton", "SupportButton", "RetryButton", "RestartButton"})
-        ShellWriter::Refer(dialog, record, button, button, kButton);
-    record.Int("result", 0); // Retry until a button answers
-    record.Bool("showDetails", false);
-    w.Check("NetworkErrorDialog", record);
-    return {
-        "NetworkErrorDialog",
-        {"NetworkErrorDialog",
-         {dialog},
-         {w.Picture("Background"), w.Label("TitleLabel"), w.Label("MessageLabel"),
-          w.Label("ErrorCodeLabel"), w.Button("", "DetailsButton"), w.Button("", "SupportButton"),
-          w.Button("", "RetryButton"), w.Button("", "RestartButton")}}};
-}
-
-ShellPrefab FatalErrorDialog(ShellWriter& w) {
-    LayoutComponent dialog = Behaviour("FatalErrorDialog", shell::Common::kShellNamespace);
-    FieldRecord record(dialog.fields);
-    ShellWriter::Refer(dialog, record, "captionLabel", "CaptionLabel", kWidget);
-    ShellWriter::Refer(dialog, record, "messageLabel", "MessageLabel", kWidget);
-    ShellWriter::Refer(dialog, record, "retryButton", "RetryButton", kButton);
-    ShellWriter::Refer(dialog, record, "skipButton", "SkipButton", kButton);
-    ShellWriter::Refer(dialog, record, "haltButton", "HaltButton", kButton);
-    record.Int("result", 0);
-    w.Check("FatalErrorDialog", record);
-    return {
-        "FatalErrorDialog",
-        {"FatalErrorDialog",
-         {dialog},
-         {w.Picture("Background"), w.Label("CaptionLabel"), w.Label("MessageLabel"),
-          w.Button("", "RetryButton"), w.Button("", "SkipButton"), w.Button("", "HaltButton")}}};
-}
-
-// A caption and a message (a congratulation, a notice) with a close button and a close cross:
-// a framed dialog over the dimmed screen, sliding like the others, laid out from the
-// component's field list by its layout file (layouts/MessageDialog.layout).
-ShellPrefab MessageDialog(ShellWriter& w) {
-    ViewPrefabDeclaration declared{
-        "MessageDialog",
-        "MessageDialog",
-        shell::Common::kShellNamespace,
-        {VORN_MESSAGEDIALOG_FIELDS(SAMPLE_VIEW_PART_FIELD)},
-        StoredFieldNames({VORN_MESSAGEDIALOG_FIELDS(SAMPLE_VIEW_DECLARED_FIELD)}),
-        560.0f,
-        300.0f,
-        true};
-    declared.dialog = true;
+// A dialog laid out from its component's field list by the general builder and its layout file
+// (layouts/<path>.layout): each widget on the child named after its field.
+// Its component's stored fields are the ones the writer checks against.
+ShellPrefab LaidOutDialog(ShellWriter& w, ViewPrefabDeclaration declared) {
+    const auto own = w.Classes().find(declared.className);
+    if (w.Ok() && own == w.Classes().end()) {
+        w.Error() = std::string("no field list for ") + declared.className;
+        w.Fail();
+    }
+    if (!w.Ok())
+        return {declared.path, {}};
+    declared.storedNames = own->second;
     LayoutClassFields classes = ViewPrefabKitClassFields();
     AddDeclaredClassFields(declared, classes);
     ViewPrefab made;
-    if (!w.Ok() || !BuildViewPrefab(declared, classes, made, w.Error())) {
+    if (!BuildViewPrefab(declared, classes, made, w.Error())) {
         w.Fail();
-        return {"MessageDialog", {}};
+        return {declared.path, {}};
     }
     return {made.path, std::move(made.root)};
 }
 
-ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {
-    LayoutComponent dialog =
-        Behaviour("NotEnoughResourcesDialog", shell::Common::kDialogsNamespace);
-    FieldRecord record(dialog.fields);
-    ShellWriter::Refer(dialog, record, "captionLocalization", "Caption", kLocalization);
-    ShellWriter::Refer(dialog, record, "messageLocalization", "Message", kLocalization);
-    ShellWriter::Refer(dialog, record, "hcPrice", "InstantButton/Price", kLocalization);
-    ShellWriter::Refer(dialog, record, "hcPriceLabel", "InstantButton/Label", kLocalization);
-    ShellWriter::Refer(dialog, record, "cancelButtonLabel", "CancelButton/Label", kLocalization);
-    ShellWriter::Refer(dialog, record, "closeButton", "CloseButton", kButton);
-    ShellWriter::Refer(dialog, record, "instantButton", "InstantButton", kButton);
-    ShellWriter::Refer(dialog, record, "cancelButton", "CancelButton", kButton);
-    w.Check("NotEnoughResourcesDialog", record);
-    std::vector<LayoutComponent> root = {dialog};
-    w.Slide(root);
-    return {
-        "NotEnoughResourcesDialog",
-        {"NotEnoughResourcesDialog",
-         root,
-         {w.Picture("Background"), w.LocalizedLabel("Caption"), w.LocalizedLabel("Message"),
-          w.Button("", "InstantButton", {w.LocalizedLabel("Price"), w.LocalizedLabel("Label")}),
-          w.Button("", "CancelButton", {w.LocalizedLabel("Label")}), w.Button("", "CloseButton")}}};
+#define SHELL_DIALOG(path_, namespace_, fields_, stored_, width_, height_)                         \
+    ViewPrefabDeclaration {                                                                        \
+        path_, path_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)}, stored_, width_, height_,     \
+            true                                                                                   \
+    }
+
+// The answer an error dialog starts from: Retry until a button answers.
+void StartsAtRetry(ViewPrefabDeclaration& declared) {
+    for (ViewPartField& field : declared.fields)
+        if (std::string(field.name) == "result")
+            field.part = ViewPart::Int;
+    declared.numbers["result"] = 0.0f;
 }
+
+// A backend or network failure, shown as it is (no slide) over whatever the player saw: the
+// title, the message and the error code, the answers along the bottom; the details button,
+// which the dialog hides when it wakes, beside them.
+ShellPrefab NetworkErrorDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared =
+        SHELL_DIALOG("NetworkErrorDialog", shell::Common::kShellNamespace,
+                     VORN_NETWORKERRORDIALOG_FIELDS, NetworkErrorFields(), 760.0f, 440.0f);
+    StartsAtRetry(declared);
+    for (ViewPartField& field : declared.fields) {
+        const std::string name = field.name;
+        if (name == "showDetails")
+            field.part = ViewPart::Flag;
+        else if (name == "_issue" || name == "_closeAction" || name == "_showSupport")
+            field.part = ViewPart::NotStored;
+    }
+    declared.numbers["showDetails"] = 0.0f; // the message first, not the details
+    declared.framed = true;
+    return LaidOutDialog(w, declared);
+}
+
+// An issue of the client kit with its report, shown as it is (no slide): the caption along the
+// top, the report under it, retry, skip and halt along the bottom.
+ShellPrefab FatalErrorDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared =
+        SHELL_DIALOG("FatalErrorDialog", shell::Common::kShellNamespace,
+                     VORN_FATALERRORDIALOG_FIELDS, kFatalErrorFields, 860.0f, 500.0f);
+    StartsAtRetry(declared);
+    declared.framed = true;
+    return LaidOutDialog(w, declared);
+}
+
+// A caption and a message (a congratulation, a notice) with a close button and a close cross:
+// a framed dialog over the dimmed screen, sliding like the others.
+ShellPrefab MessageDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared =
+        SHELL_DIALOG("MessageDialog", shell::Common::kShellNamespace, VORN_MESSAGEDIALOG_FIELDS,
+                     kMessageDialogFields, 560.0f, 300.0f);
+    declared.dialog = true;
+    return LaidOutDialog(w, declared);
+}
+
+// The small dialog the shell slides up to the screen's centre: the caption and the message, the
+// hard-currency price with the instant button's words beside it, the instant and cancel buttons
+// along the bottom, the cross at the caption's right (the texts are set at run time).
+ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared = SHELL_DIALOG(
+        "NotEnoughResourcesDialog", shell::Common::kDialogsNamespace,
+        VORN_NOTENOUGHRESOURCESDIALOG_FIELDS, kNotEnoughResourcesFields, 560.0f, 340.0f);
+    declared.dialog = true;
+    declared.centredSlide = true;
+    return LaidOutDialog(w, declared);
+}
+#undef SHELL_DIALOG
 
 // A tile with every widget the view binds.
 ShellPrefab SimpleItem(ShellWriter& w, const char* path) {

@@ -454,17 +454,22 @@ TEST_F(SampleShellPrefabTest, RegionLockedDialogLabelsButtonsAndScreenBlocker) {
 // player and the bounding background are the dialog's.
 TEST_F(SampleShellPrefabTest, SlidingDialogsCarryTheirAppearance) {
     namespace dialogs = game::Common::Dialogs;
-    for (const char* path : {game::DownloadingDialog::kDownloadingDialogPrefab,
-                             game::RegionLocked::kRegionLockedPrefab, "NotEnoughResourcesDialog"}) {
-        SCOPED_TRACE(path);
-        GameObject* root = Instance(path);
+    // The dialog and the widget bounding its slide (the general builder's "Bounds").
+    const struct {
+        const char* path;
+        const char* bounds;
+    } table[] = {{game::DownloadingDialog::kDownloadingDialogPrefab, "Background"},
+                 {game::RegionLocked::kRegionLockedPrefab, "Background"},
+                 {"NotEnoughResourcesDialog", "Bounds"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        GameObject* root = Instance(row.path);
         ASSERT_NE(root, nullptr);
         auto* appearance = InstanceOn<dialogs::UpTweenedDialogAppearance>(*root);
         ASSERT_NE(appearance, nullptr);
         ExpectOn(appearance->tweenPlayer, *root, "", "tweenPlayer");
         ExpectOn(appearance->tweenPosition, *root, "", "tweenPosition");
-        ExpectOn<UIWidget, UITexture>(appearance->boundingWidget, *root, "Background",
-                                      "boundingWidget");
+        ExpectOn<UIWidget>(appearance->boundingWidget, *root, row.bounds, "boundingWidget");
         EXPECT_EQ(appearance->tweenAlpha, nullptr);
         EXPECT_FALSE(appearance->tweenPosition->get_enabled()) << "still until played";
         appearance->SetTweenLimits(game::Common::kSmallDialogTweenBottom, 0);
@@ -480,14 +485,18 @@ TEST_F(SampleShellPrefabTest, NotEnoughResourcesDialogAnswersThroughItsButtons) 
     ASSERT_NE(root, nullptr);
     auto* dialog = InstanceOn<game::Common::NotEnoughResourcesDialog>(*root);
     ASSERT_NE(dialog, nullptr);
-    ExpectOn(dialog->captionLocalization, *root, "Caption", "captionLocalization");
-    ExpectOn(dialog->messageLocalization, *root, "Message", "messageLocalization");
-    ExpectOn(dialog->hcPrice, *root, "InstantButton/Price", "hcPrice");
-    ExpectOn(dialog->hcPriceLabel, *root, "InstantButton/Label", "hcPriceLabel");
-    ExpectOn(dialog->cancelButtonLabel, *root, "CancelButton/Label", "cancelButtonLabel");
-    ExpectOn(dialog->closeButton, *root, "CloseButton", "closeButton");
-    ExpectOn(dialog->instantButton, *root, "InstantButton", "instantButton");
-    ExpectOn(dialog->cancelButton, *root, "CancelButton", "cancelButton");
+    // Laid out by the general builder as a small dialog: each widget on the child named after
+    // its field, under the content that follows the slide's bounds.
+    ExpectOn(dialog->captionLocalization, *root, "Content/captionLocalization",
+             "captionLocalization");
+    ExpectOn(dialog->messageLocalization, *root, "Content/messageLocalization",
+             "messageLocalization");
+    ExpectOn(dialog->hcPrice, *root, "Content/hcPrice", "hcPrice");
+    ExpectOn(dialog->hcPriceLabel, *root, "Content/hcPriceLabel", "hcPriceLabel");
+    ExpectOn(dialog->cancelButtonLabel, *root, "Content/cancelButtonLabel", "cancelButtonLabel");
+    ExpectOn(dialog->closeButton, *root, "Content/closeButton", "closeButton");
+    ExpectOn(dialog->instantButton, *root, "Content/instantButton", "instantButton");
+    ExpectOn(dialog->cancelButton, *root, "Content/cancelButton", "cancelButton");
 
     dialog->SetMessage(ferrox::NewString("Short"), ferrox::NewString("Not enough"));
     dialog->SetHCButton(25, ferrox::NewString("Pay"));
@@ -524,6 +533,9 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ExpectOn(dialog->SupportButton, *network, "SupportButton", "SupportButton");
     ExpectOn(dialog->RetryButton, *network, "RetryButton", "RetryButton");
     ExpectOn(dialog->RestartButton, *network, "RestartButton", "RestartButton");
+    // As stored: the message first (not the details) and Retry until a button answers.
+    EXPECT_FALSE(dialog->showDetails);
+    EXPECT_EQ(dialog->result, Vorn::ClientKit::Issues::IssueDialogResult::Retry);
     // Awake hid the details and put the answers on the buttons.
     EXPECT_FALSE(Find(*network, "DetailsButton")->IsSelfActive());
     auto count = ferrox::New<sample_shell_testing::CloseCount>();
@@ -538,11 +550,13 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ASSERT_NE(fatal, nullptr);
     auto* halt = InstanceOn<game::Common::FatalErrorDialog>(*fatal);
     ASSERT_NE(halt, nullptr);
-    ExpectOn(halt->captionLabel, *fatal, "CaptionLabel", "captionLabel");
-    ExpectOn(halt->messageLabel, *fatal, "MessageLabel", "messageLabel");
-    ExpectOn(halt->retryButton, *fatal, "RetryButton", "retryButton");
-    ExpectOn(halt->skipButton, *fatal, "SkipButton", "skipButton");
-    ExpectOn(halt->haltButton, *fatal, "HaltButton", "haltButton");
+    // Laid out by the general builder: each widget on the child named after its field.
+    ExpectOn(halt->captionLabel, *fatal, "captionLabel", "captionLabel");
+    ExpectOn(halt->messageLabel, *fatal, "messageLabel", "messageLabel");
+    ExpectOn(halt->retryButton, *fatal, "retryButton", "retryButton");
+    ExpectOn(halt->skipButton, *fatal, "skipButton", "skipButton");
+    ExpectOn(halt->haltButton, *fatal, "haltButton", "haltButton");
+    EXPECT_EQ(halt->result, Vorn::ClientKit::Issues::IssueDialogResult::Retry);
 
     GameObject* message = Instance("MessageDialog");
     ASSERT_NE(message, nullptr);

@@ -128,7 +128,8 @@ TEST(SampleScreenLayouts, ScreensStayBetweenTheBars) {
 TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
     for (const char* path :
          {"FacilityDetailsDialog", "UpgradeNotificationDialog", "GearDetailsDialog",
-          "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog"}) {
+          "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog",
+          "RefillEnergyDialog", "HPRestorationDialog", "MoneyProtectionView"}) {
         SCOPED_TRACE(path);
         ViewPrefabDeclaration declared;
         std::string error;
@@ -177,6 +178,8 @@ TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
                              "ClassShopScreen",
                              "PlayerClassItem",
                              "RefillEnergyDialog",
+                             "HPRestorationDialog",
+                             "MoneyProtectionView",
                              "AllianceLeaderboardScreen",
                              "Map2DView",
                              "MapItemView",

@@ -569,6 +569,74 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ExpectOn(notice->crossButton, *message, "crossButton", "crossButton");
 }
 
+// Every label and button of a widget tree with its rectangle about the tree's root (the sum of
+// the local positions down to it, the widget's box about its centre).
+struct Placed {
+    std::string path;
+    float x0, y0, x1, y1;
+};
+void CollectPlaced(GameObject& go, const std::string& path, float x, float y,
+                   std::vector<Placed>& out) {
+    auto& at = *static_cast<Transform*>(go.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i) {
+        GameObject& child = *at.GetChild(i)->GetGameObjectPtr();
+        const auto local =
+            static_cast<Transform*>(child.GetTransformComponent())->GetLocalPosition();
+        const std::string named = path.empty() ? child.GetName() : path + "/" + child.GetName();
+        const float cx = x + local.x, cy = y + local.y;
+        if (InstanceOn<UILabel>(child) != nullptr || InstanceOn<UIButton>(child) != nullptr) {
+            auto* widget = InstanceOn<UIWidget>(child);
+            if (widget != nullptr)
+                out.push_back({named, cx - widget->get_width() / 2.0f,
+                               cy - widget->get_height() / 2.0f, cx + widget->get_width() / 2.0f,
+                               cy + widget->get_height() / 2.0f});
+        }
+        CollectPlaced(child, named, cx, cy, out);
+    }
+}
+
+// The shell's laid-out dialogs read as dialogs: a frame no taller than the room between the main
+// bar's strips, and every label and button (captions included) inside it.
+TEST_F(SampleShellPrefabTest, SystemDialogsKeepTheirWidgetsInsideTheirFrame) {
+    // A small dialog keeps its frame and widgets under the content that follows its slide.
+    const struct {
+        const char* path;
+        const char* frame;
+        size_t widgets; // at least: the view's labels and buttons
+    } table[] = {{"NetworkErrorDialog", "Backdrop", 7},
+                 {"FatalErrorDialog", "Backdrop", 5},
+                 {"NotEnoughResourcesDialog", "Content/Backdrop", 8},
+                 {"MessageDialog", "Backdrop", 4}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        GameObject* root = Instance(row.path);
+        ASSERT_NE(root, nullptr);
+        std::vector<Placed> placed;
+        CollectPlaced(*root, "", 0.0f, 0.0f, placed);
+        GameObject* backdrop = Find(*root, row.frame);
+        ASSERT_NE(backdrop, nullptr);
+        auto* panel = InstanceOn<UIWidget>(*backdrop);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_LE(panel->get_height(), 510);
+        // The frame's middle about the root.
+        float atX = 0.0f, atY = 0.0f;
+        for (Transform* t = static_cast<Transform*>(backdrop->GetTransformComponent());
+             t != nullptr && t->GetGameObjectPtr() != root; t = t->GetParent()) {
+            atX += t->GetLocalPosition().x;
+            atY += t->GetLocalPosition().y;
+        }
+        const float x0 = atX - panel->get_width() / 2.0f, x1 = atX + panel->get_width() / 2.0f;
+        const float y0 = atY - panel->get_height() / 2.0f, y1 = atY + panel->get_height() / 2.0f;
+        EXPECT_GE(placed.size(), row.widgets);
+        for (const Placed& p : placed) {
+            EXPECT_GE(p.x0, x0) << p.path;
+            EXPECT_LE(p.x1, x1) << p.path;
+            EXPECT_GE(p.y0, y0) << p.path;
+            EXPECT_LE(p.y1, y1) << p.path;
+        }
+    }
+}
+
 TEST_F(SampleShellPrefabTest, SimpleItemTilesBindEveryWidget) {
     for (const char* path : {"SimpleAgentItem", "SimpleGearItem"}) {
         SCOPED_TRACE(path);

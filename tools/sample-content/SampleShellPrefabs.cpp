@@ -214,17 +214,6 @@ private:
     bool m_Ok = true;
 };
 
-// The dim over the screen behind a dialog (a sibling of the dialog's bounding background, so its
-// slide keeps the background's height), drawn under the dialog's widgets.
-WidgetLook DimLook() {
-    WidgetLook look;
-    look.width = 2400;
-    look.height = 2400;
-    look.depth = -20;
-    look.color = {0.0f, 0.0f, 0.0f, 0.6f};
-    return look;
-}
-
 // Components of the widget nodes the views refer to.
 constexpr size_t kWidget = 0;       // a label's or picture's widget
 constexpr size_t kLocalization = 1; // a localized label's LabelLocalization
@@ -288,54 +277,6 @@ ShellPrefab StartupScreen(ShellWriter& w) {
            false}}}};
 }
 
-ShellPrefab DownloadingDialog(ShellWriter& w) {
-    LayoutComponent view =
-        Behaviour("DownloadingDialogView", shell::DownloadingDialog::kDownloadingDialogNamespace);
-    FieldRecord record(view.fields);
-    ShellWriter::Refer(view, record, "LoadingProgress", "LoadingProgress", kWidget);
-    ShellWriter::Refer(view, record, "CancelButton", "CancelButton", kButton);
-    w.Check("DownloadingDialogView", record);
-    std::vector<LayoutComponent> root = {view};
-    w.Slide(root);
-    return {shell::DownloadingDialog::kDownloadingDialogPrefab,
-            {"DownloadingDialog",
-             root,
-             {w.Atlas(), w.Sprite("Dim", DimLook(), "White"), w.Picture("Background"),
-              w.Label("LoadingProgress"), w.Button("", "CancelButton", {w.Label("Label")})}}};
-}
-
-// With a screen-blocker view whose layer covers the dialog while the shell blocks the screen.
-ShellPrefab RegionLockedDialog(ShellWriter& w) {
-    LayoutComponent view =
-        Behaviour("RegionLockedView", shell::RegionLocked::kRegionLockedNamespace);
-    FieldRecord record(view.fields);
-    ShellWriter::Refer(view, record, "RegionNameLabel", "RegionNameLabel", kWidget);
-    ShellWriter::Refer(view, record, "RegionRequiredLabel", "RegionRequiredLabel", kWidget);
-    ShellWriter::Refer(view, record, "GoToRegionLabel", "CloseButton/GoToRegionLabel", kWidget);
-    ShellWriter::Refer(view, record, "Image", "Image", kWidget);
-    ShellWriter::Refer(view, record, "CrossButton", "CrossButton", kButton);
-    ShellWriter::Refer(view, record, "CloseButton", "CloseButton", kButton);
-    w.Check("RegionLockedView", record);
-    LayoutComponent blocker =
-        Behaviour("ScreenBlockerView", shell::ScreenBlocker::kScreenBlockerNamespace);
-    FieldRecord b(blocker.fields);
-    ShellWriter::Refer(blocker, b, "VisibilityRoot", "ScreenBlocker/Layer", 0,
-                       LayoutObject::Transform);
-    w.Check("ScreenBlockerView", b);
-    std::vector<LayoutComponent> root = {view};
-    w.Slide(root);
-    return {shell::RegionLocked::kRegionLockedPrefab,
-            {"RegionLockedDialog",
-             root,
-             {w.Picture("Background"),
-              w.Picture("Image"),
-              w.Label("RegionNameLabel"),
-              w.Label("RegionRequiredLabel"),
-              w.Button("", "CrossButton"),
-              w.Button("", "CloseButton", {w.Label("GoToRegionLabel")}),
-              {"ScreenBlocker", {blocker}, {w.Picture("Layer")}}}}};
-}
-
 // A dialog laid out from its component's field list by the general builder and its layout file
 // (layouts/<path>.layout): each widget on the child named after its field.
 // Its component's stored fields are the ones the writer checks against.
@@ -348,7 +289,10 @@ ShellPrefab LaidOutDialog(ShellWriter& w, ViewPrefabDeclaration declared) {
     if (!w.Ok())
         return {declared.path, {}};
     declared.storedNames = own->second;
+    // The kit's classes the writer knows (the buttons, labels and the slide) as it knows them.
     LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const auto& [name, fields] : w.Classes())
+        classes[name] = fields;
     AddDeclaredClassFields(declared, classes);
     ViewPrefab made;
     if (!BuildViewPrefab(declared, classes, made, w.Error())) {
@@ -363,6 +307,41 @@ ShellPrefab LaidOutDialog(ShellWriter& w, ViewPrefabDeclaration declared) {
         path_, path_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)}, stored_, width_, height_,     \
             true                                                                                   \
     }
+
+// The download's progress and its cancel, sliding like the other dialogs; laid out as
+// "DownloadingDialog" (its layout file's name), stored under the shell's path.
+ShellPrefab DownloadingDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared = SHELL_DIALOG(
+        "DownloadingDialog", shell::DownloadingDialog::kDownloadingDialogNamespace,
+        VORN_DOWNLOADINGDIALOGVIEW_FIELDS, kDownloadingDialogViewFields, 560.0f, 240.0f);
+    declared.className = "DownloadingDialogView";
+    declared.dialog = true;
+    ShellPrefab made = LaidOutDialog(w, declared);
+    made.path = shell::DownloadingDialog::kDownloadingDialogPrefab;
+    return made;
+}
+
+// A locked region: its name along the top with the close cross, its picture beside what unlocks
+// it and the way there, close along the bottom; with a screen-blocker view whose layer covers
+// the dialog while the shell blocks the screen.
+ShellPrefab RegionLockedDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared = SHELL_DIALOG(
+        shell::RegionLocked::kRegionLockedPrefab, shell::RegionLocked::kRegionLockedNamespace,
+        VORN_REGIONLOCKEDVIEW_FIELDS, kRegionLockedViewFields, 640.0f, 400.0f);
+    declared.className = "RegionLockedView";
+    declared.dialog = true;
+    ShellPrefab made = LaidOutDialog(w, declared);
+    if (!w.Ok())
+        return made;
+    LayoutComponent blocker =
+        Behaviour("ScreenBlockerView", shell::ScreenBlocker::kScreenBlockerNamespace);
+    FieldRecord b(blocker.fields);
+    ShellWriter::Refer(blocker, b, "VisibilityRoot", "ScreenBlocker/Layer", 0,
+                       LayoutObject::Transform);
+    w.Check("ScreenBlockerView", b);
+    made.root.children.push_back({"ScreenBlocker", {blocker}, {w.Picture("Layer")}});
+    return made;
+}
 
 // The answer an error dialog starts from: Retry until a button answers.
 void StartsAtRetry(ViewPrefabDeclaration& declared) {

@@ -428,7 +428,8 @@ TEST_F(SampleShellPrefabTest, RegionLockedDialogLabelsButtonsAndScreenBlocker) {
     ASSERT_NE(view, nullptr);
     ExpectOn(view->RegionNameLabel, *root, "RegionNameLabel", "RegionNameLabel");
     ExpectOn(view->RegionRequiredLabel, *root, "RegionRequiredLabel", "RegionRequiredLabel");
-    ExpectOn(view->GoToRegionLabel, *root, "CloseButton/GoToRegionLabel", "GoToRegionLabel");
+    // Laid out by the general builder: each widget on the child named after its field.
+    ExpectOn(view->GoToRegionLabel, *root, "GoToRegionLabel", "GoToRegionLabel");
     ExpectOn(view->Image, *root, "Image", "Image");
     ExpectOn(view->CrossButton, *root, "CrossButton", "CrossButton");
     ExpectOn(view->CloseButton, *root, "CloseButton", "CloseButton");
@@ -454,12 +455,12 @@ TEST_F(SampleShellPrefabTest, RegionLockedDialogLabelsButtonsAndScreenBlocker) {
 // player and the bounding background are the dialog's.
 TEST_F(SampleShellPrefabTest, SlidingDialogsCarryTheirAppearance) {
     namespace dialogs = game::Common::Dialogs;
-    // The dialog and the widget bounding its slide (the general builder's "Bounds").
+    // The dialog and the widget bounding its slide (the general builder's).
     const struct {
         const char* path;
         const char* bounds;
-    } table[] = {{game::DownloadingDialog::kDownloadingDialogPrefab, "Background"},
-                 {game::RegionLocked::kRegionLockedPrefab, "Background"},
+    } table[] = {{game::DownloadingDialog::kDownloadingDialogPrefab, "Bounds"},
+                 {game::RegionLocked::kRegionLockedPrefab, "Bounds"},
                  {"NotEnoughResourcesDialog", "Bounds"}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.path);
@@ -603,7 +604,9 @@ TEST_F(SampleShellPrefabTest, SystemDialogsKeepTheirWidgetsInsideTheirFrame) {
         const char* path;
         const char* frame;
         size_t widgets; // at least: the view's labels and buttons
-    } table[] = {{"NetworkErrorDialog", "Backdrop", 7},
+    } table[] = {{game::DownloadingDialog::kDownloadingDialogPrefab, "Backdrop", 2},
+                 {game::RegionLocked::kRegionLockedPrefab, "Backdrop", 5},
+                 {"NetworkErrorDialog", "Backdrop", 7},
                  {"FatalErrorDialog", "Backdrop", 5},
                  {"NotEnoughResourcesDialog", "Content/Backdrop", 8},
                  {"MessageDialog", "Backdrop", 4}};

@@ -110,6 +110,7 @@
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -664,6 +665,22 @@ std::function<void()> FatalErrorReport(GameObject& go) {
     ferrox::Ref<common::FatalErrorDialog> self(dialog);
     // The picture presses nothing: the close is never asked.
     self->Setup(issue, common::DialogAction::Static([] {}));
+    return [] { Vorn::Localization::Strings::Destroy(); };
+}
+
+// The region-locked dialog over a locked region and the one that unlocks it, in the sample's
+// texts.
+std::function<void()> RegionLockedTexts(GameObject& go) {
+    namespace region = Vorn::Tarnwick::UIIoC::Game::RegionLocked;
+    auto* view = ViewOn<region::RegionLockedView>(go, "RegionLockedView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no RegionLockedView";
+        return {};
+    }
+    InstallScreenshotCatalogues({});
+    view->ShowRegionName(ferrox::NewString("Oslo"));
+    view->ShowRequired(ferrox::NewString("Oslo"), ferrox::NewString("Lisbon"));
+    view->ShowGoTo(ferrox::NewString("Lisbon"));
     return [] { Vorn::Localization::Strings::Destroy(); };
 }
 
@@ -1278,10 +1295,12 @@ const Case kCases[] = {
     // A new player's money protection dialog over the rules, the safe built and holding more
     // than the player's money: the room left in it and its gold price.
     {"MoneyProtectionView", "sample", &SampleMoneyProtection, 8},
-    // The shell's system dialogs over what their callers give them: the fatal error's issue, the
-    // not-enough-resources dialog's texts (sliding like the other dialogs).
+    // The shell's dialogs over what their callers give them: the fatal error's issue, the
+    // not-enough-resources dialog's texts and the region-locked dialog's regions (sliding like
+    // the other dialogs).
     {"FatalErrorDialog", "issue", &FatalErrorReport},
     {"NotEnoughResourcesDialog", "texts", &NotEnoughResourcesTexts},
+    {"RegionLockedDialog", "texts", &RegionLockedTexts},
     // The founding, donating, renaming, summary and search screens as stored, and each over its
     // view model on the rules: a valid name typed for the founding, a new name for the renaming,
     // another member's description with markup of its own (shown letter for letter) for the

@@ -278,8 +278,8 @@ ShellPrefab StartupScreen(ShellWriter& w) {
 }
 
 // A dialog laid out from its component's field list by the general builder and its layout file
-// (layouts/<path>.layout): each widget on the child named after its field.
-// Its component's stored fields are the ones the writer checks against.
+// (layouts/<path>.layout): each widget on the child named after its field, the component's
+// stored fields and the kit's records checked against the writer's classes.
 ShellPrefab LaidOutDialog(ShellWriter& w, ViewPrefabDeclaration declared) {
     const auto own = w.Classes().find(declared.className);
     if (w.Ok() && own == w.Classes().end()) {
@@ -353,7 +353,7 @@ void StartsAtRetry(ViewPrefabDeclaration& declared) {
 
 // A backend or network failure, shown as it is (no slide) over whatever the player saw: the
 // title, the message and the error code, the answers along the bottom; the details button,
-// which the dialog hides when it wakes, beside them.
+// which the dialog hides when it wakes, at the title's right.
 ShellPrefab NetworkErrorDialog(ShellWriter& w) {
     ViewPrefabDeclaration declared =
         SHELL_DIALOG("NetworkErrorDialog", shell::Common::kShellNamespace,

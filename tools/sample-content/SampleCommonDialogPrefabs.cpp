@@ -148,6 +148,9 @@ struct DialogPrefab {
     // Opened full-screen: it slides up by the screen's height and fills it.
     bool fullscreen = false;
     std::vector<NestedDialogView> nested = {};
+    // Labels reading a text of the prefab's own (their spot's caption), by node name: what a
+    // notification says that its view does not write.
+    std::vector<std::pair<std::string, Spot>> notes = {};
 };
 
 namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
@@ -231,8 +234,15 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          gold::kNamespace,
          {VORN_NOTENOUGHGOLDNOTIFICATIONVIEW_FIELDS(SAMPLE_DIALOG_VIEW_FIELD)},
          520,
-         240,
-         {{"CloseButton", {0.0f, -60.0f, 240, 64, 26, "ButtonBlue", "OK"}}}},
+         260,
+         {{"CloseButton", {0.0f, -80.0f, 240, 64, 26, "ButtonBlue", "OK"}}},
+         "Panel",
+         false,
+         {},
+         // What the notification says: the view only closes it.
+         {{"TitleLabel", {0.0f, 88.0f, 460, 44, 30, "", "Not enough gold"}},
+          {"MessageLabel",
+           {0.0f, 20.0f, 460, 64, 22, "", "You need more gold for this. The bank sells it."}}}},
         // In the left half the name and description on top, the contents in a table under a
         // scroll view, the count of other gains, and the price on the buy button; the offer
         // panel in the right half.
@@ -354,6 +364,8 @@ public:
         }
         Check(declared.className, record);
         m_Prefab.root.components.push_back(std::move(view));
+        for (const auto& [name, spot] : declared.notes)
+            Make(name, DialogWidget::Label, spot);
 
         // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
         const bool dialog = std::string(declared.className).find("Item") == std::string::npos;
@@ -549,6 +561,7 @@ private:
         }
         case DialogWidget::Label:
             look.depth = 4;
+            text.text = spot.caption; // the views write their own labels' texts
             node.components.push_back(Label(look, text));
             return 0;
         case DialogWidget::LocalizedLabel:

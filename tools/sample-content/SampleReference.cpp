@@ -46,10 +46,14 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_1_2\" tag=\"ftag_1\" level=\"2\" "
     "upgCost=\"100\" upgTime=\"60\" upgReqFacilityLevelId=\"facility_0\" "
     "upgReqFacilityLevel=\"2\" incomePerHour=\"120\"/>\n"
+    // The safe's levels: what the facility screens show (safeCapacity) and the money the safe
+    // keeps from thieves, which the money protection dialog weighs the player's money against
+    // (lockCapacity).
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_safe_1\" tag=\"ftag_safe\" level=\"1\" "
-    "safeCapacity=\"1000\"/>\n"
+    "safeCapacity=\"1000\" lockCapacity=\"1000\"/>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_safe_2\" tag=\"ftag_safe\" level=\"2\" "
-    "upgCost=\"200\" upgTime=\"120\" safeCapacity=\"2500\"/>\n"
+    "upgCost=\"200\" upgTime=\"120\" safeCapacity=\"2500\" "
+    "lockCapacity=\"2500\"/>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_bonus_1\" tag=\"ftag_bonus\" "
     "level=\"1\" upgCost=\"300\" upgTime=\"60\" upgReqPlayerLevel=\"3\"/>\n"
     "</records></facilityUpgrades>\n"

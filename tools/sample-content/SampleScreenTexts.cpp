@@ -245,7 +245,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_POWER_DESC", "Power is your agency's health in battle."},
     {"IDS_PRIVATE", "Private"},
     {"IDS_PROGRESS_COMPLETE", "{0}% done"},
-    {"IDS_PROTECTED", "Protected {0}/{1}"},
+    {"IDS_PROTECTED", "Money {0}, the safe protects up to {1}"},
     {"IDS_PTS", "pts"},
     {"IDS_PURCHASE", "Buy now"},
     {"IDS_PURCHASE_CANCELLED", "The purchase was cancelled."},

@@ -214,17 +214,6 @@ private:
     bool m_Ok = true;
 };
 
-// The dim over the screen behind a dialog (a sibling of the dialog's bounding background, so its
-// slide keeps the background's height), drawn under the dialog's widgets.
-WidgetLook DimLook() {
-    WidgetLook look;
-    look.width = 2400;
-    look.height = 2400;
-    look.depth = -20;
-    look.color = {0.0f, 0.0f, 0.0f, 0.6f};
-    return look;
-}
-
 // Components of the widget nodes the views refer to.
 constexpr size_t kWidget = 0;       // a label's or picture's widget
 constexpr size_t kLocalization = 1; // a localized label's LabelLocalization
@@ -288,138 +277,133 @@ ShellPrefab StartupScreen(ShellWriter& w) {
            false}}}};
 }
 
-ShellPrefab DownloadingDialog(ShellWriter& w) {
-    LayoutComponent view =
-        Behaviour("DownloadingDialogView", shell::DownloadingDialog::kDownloadingDialogNamespace);
-    FieldRecord record(view.fields);
-    ShellWriter::Refer(view, record, "LoadingProgress", "LoadingProgress", kWidget);
-    ShellWriter::Refer(view, record, "CancelButton", "CancelButton", kButton);
-    w.Check("DownloadingDialogView", record);
-    std::vector<LayoutComponent> root = {view};
-    w.Slide(root);
-    return {shell::DownloadingDialog::kDownloadingDialogPrefab,
-            {"DownloadingDialog",
-             root,
-             {w.Atlas(), w.Sprite("Dim", DimLook(), "White"), w.Picture("Background"),
-              w.Label("LoadingProgress"), w.Button("", "CancelButton", {w.Label("Label")})}}};
+// A dialog laid out from its component's field list by the general builder and its layout file
+// (layouts/<path>.layout): each widget on the child named after its field, the component's
+// stored fields and the kit's records checked against the writer's classes.
+ShellPrefab LaidOutDialog(ShellWriter& w, ViewPrefabDeclaration declared) {
+    const auto own = w.Classes().find(declared.className);
+    if (w.Ok() && own == w.Classes().end()) {
+        w.Error() = std::string("no field list for ") + declared.className;
+        w.Fail();
+    }
+    if (!w.Ok())
+        return {declared.path, {}};
+    declared.storedNames = own->second;
+    // The kit's classes the writer knows (the buttons, labels and the slide) as it knows them.
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    for (const auto& [name, fields] : w.Classes())
+        classes[name] = fields;
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab made;
+    if (!BuildViewPrefab(declared, classes, made, w.Error())) {
+        w.Fail();
+        return {declared.path, {}};
+    }
+    return {made.path, std::move(made.root)};
 }
 
-// With a screen-blocker view whose layer covers the dialog while the shell blocks the screen.
+#define SHELL_DIALOG(path_, namespace_, fields_, stored_, width_, height_)                         \
+    ViewPrefabDeclaration {                                                                        \
+        path_, path_, namespace_, {fields_(SAMPLE_VIEW_PART_FIELD)}, stored_, width_, height_,     \
+            true                                                                                   \
+    }
+
+// The download's progress and its cancel, sliding like the other dialogs; laid out as
+// "DownloadingDialog" (its layout file's name), stored under the shell's path.
+ShellPrefab DownloadingDialog(ShellWriter& w) {
+    ViewPrefabDeclaration declared = SHELL_DIALOG(
+        "DownloadingDialog", shell::DownloadingDialog::kDownloadingDialogNamespace,
+        VORN_DOWNLOADINGDIALOGVIEW_FIELDS, kDownloadingDialogViewFields, 560.0f, 240.0f);
+    declared.className = "DownloadingDialogView";
+    declared.dialog = true;
+    ShellPrefab made = LaidOutDialog(w, declared);
+    made.path = shell::DownloadingDialog::kDownloadingDialogPrefab;
+    return made;
+}
+
+// A locked region: its name along the top with the close cross, its picture beside what unlocks
+// it and the way there, close along the bottom; with a screen-blocker view whose layer covers
+// the dialog while the shell blocks the screen.
 ShellPrefab RegionLockedDialog(ShellWriter& w) {
-    LayoutComponent view =
-        Behaviour("RegionLockedView", shell::RegionLocked::kRegionLockedNamespace);
-    FieldRecord record(view.fields);
-    ShellWriter::Refer(view, record, "RegionNameLabel", "RegionNameLabel", kWidget);
-    ShellWriter::Refer(view, record, "RegionRequiredLabel", "RegionRequiredLabel", kWidget);
-    ShellWriter::Refer(view, record, "GoToRegionLabel", "CloseButton/GoToRegionLabel", kWidget);
-    ShellWriter::Refer(view, record, "Image", "Image", kWidget);
-    ShellWriter::Refer(view, record, "CrossButton", "CrossButton", kButton);
-    ShellWriter::Refer(view, record, "CloseButton", "CloseButton", kButton);
-    w.Check("RegionLockedView", record);
+    ViewPrefabDeclaration declared = SHELL_DIALOG(
+        shell::RegionLocked::kRegionLockedPrefab, shell::RegionLocked::kRegionLockedNamespace,
+        VORN_REGIONLOCKEDVIEW_FIELDS, kRegionLockedViewFields, 640.0f, 400.0f);
+    declared.className = "RegionLockedView";
+    declared.dialog = true;
+    ShellPrefab made = LaidOutDialog(w, declared);
+    if (!w.Ok())
+        return made;
     LayoutComponent blocker =
         Behaviour("ScreenBlockerView", shell::ScreenBlocker::kScreenBlockerNamespace);
     FieldRecord b(blocker.fields);
     ShellWriter::Refer(blocker, b, "VisibilityRoot", "ScreenBlocker/Layer", 0,
                        LayoutObject::Transform);
     w.Check("ScreenBlockerView", b);
-    std::vector<LayoutComponent> root = {view};
-    w.Slide(root);
-    return {shell::RegionLocked::kRegionLockedPrefab,
-            {"RegionLockedDialog",
-             root,
-             {w.Picture("Background"),
-              w.Picture("Image"),
-              w.Label("RegionNameLabel"),
-              w.Label("RegionRequiredLabel"),
-              w.Button("", "CrossButton"),
-              w.Button("", "CloseButton", {w.Label("GoToRegionLabel")}),
-              {"ScreenBlocker", {blocker}, {w.Picture("Layer")}}}}};
+    made.root.children.push_back({"ScreenBlocker", {blocker}, {w.Picture("Layer")}});
+    return made;
 }
 
+// The answer an error dialog starts from: Retry until a button answers.
+void StartsAtRetry(ViewPrefabDeclaration& declared) {
+    for (ViewPartField& field : declared.fields)
+        if (std::string(field.name) == "result")
+            field.part = ViewPart::Int;
+    declared.numbers["result"] = 0.0f;
+}
+
+// A backend or network failure, shown as it is (no slide) over whatever the player saw: the
+// title, the message and the error code, the answers along the bottom; the details button,
+// which the dialog hides when it wakes, at the title's right.
 ShellPrefab NetworkErrorDialog(ShellWriter& w) {
-    LayoutComponent dialog = Behaviour("NetworkErrorDialog", shell::Common::kShellNamespace);
-    FieldRecord record(dialog.fields);
-    for (const char* label : {"TitleLabel", "MessageLabel", "ErrorCodeLabel"})
-        ShellWriter::Refer(dialog, record, label, label, kWidget);
-    for (const char* button : {"DetailsButton", "SupportButton", "RetryButton", "RestartButton"})
-        ShellWriter::Refer(dialog, record, button, button, kButton);
-    record.Int("result", 0); // Retry until a button answers
-    record.Bool("showDetails", false);
-    w.Check("NetworkErrorDialog", record);
-    return {
-        "NetworkErrorDialog",
-        {"NetworkErrorDialog",
-         {dialog},
-         {w.Picture("Background"), w.Label("TitleLabel"), w.Label("MessageLabel"),
-          w.Label("ErrorCodeLabel"), w.Button("", "DetailsButton"), w.Button("", "SupportButton"),
-          w.Button("", "RetryButton"), w.Button("", "RestartButton")}}};
+    ViewPrefabDeclaration declared =
+        SHELL_DIALOG("NetworkErrorDialog", shell::Common::kShellNamespace,
+                     VORN_NETWORKERRORDIALOG_FIELDS, NetworkErrorFields(), 760.0f, 440.0f);
+    StartsAtRetry(declared);
+    for (ViewPartField& field : declared.fields) {
+        const std::string name = field.name;
+        if (name == "showDetails")
+            field.part = ViewPart::Flag;
+        else if (name == "_issue" || name == "_closeAction" || name == "_showSupport")
+            field.part = ViewPart::NotStored;
+    }
+    declared.numbers["showDetails"] = 0.0f; // the message first, not the details
+    declared.framed = true;
+    return LaidOutDialog(w, declared);
 }
 
+// An issue of the client kit with its report, shown as it is (no slide): the caption along the
+// top, the report under it, retry, skip and halt along the bottom.
 ShellPrefab FatalErrorDialog(ShellWriter& w) {
-    LayoutComponent dialog = Behaviour("FatalErrorDialog", shell::Common::kShellNamespace);
-    FieldRecord record(dialog.fields);
-    ShellWriter::Refer(dialog, record, "captionLabel", "CaptionLabel", kWidget);
-    ShellWriter::Refer(dialog, record, "messageLabel", "MessageLabel", kWidget);
-    ShellWriter::Refer(dialog, record, "retryButton", "RetryButton", kButton);
-    ShellWriter::Refer(dialog, record, "skipButton", "SkipButton", kButton);
-    ShellWriter::Refer(dialog, record, "haltButton", "HaltButton", kButton);
-    record.Int("result", 0);
-    w.Check("FatalErrorDialog", record);
-    return {
-        "FatalErrorDialog",
-        {"FatalErrorDialog",
-         {dialog},
-         {w.Picture("Background"), w.Label("CaptionLabel"), w.Label("MessageLabel"),
-          w.Button("", "RetryButton"), w.Button("", "SkipButton"), w.Button("", "HaltButton")}}};
+    ViewPrefabDeclaration declared =
+        SHELL_DIALOG("FatalErrorDialog", shell::Common::kShellNamespace,
+                     VORN_FATALERRORDIALOG_FIELDS, kFatalErrorFields, 860.0f, 500.0f);
+    StartsAtRetry(declared);
+    declared.framed = true;
+    return LaidOutDialog(w, declared);
 }
 
 // A caption and a message (a congratulation, a notice) with a close button and a close cross:
-// a framed dialog over the dimmed screen, sliding like the others, laid out from the
-// component's field list by its layout file (layouts/MessageDialog.layout).
+// a framed dialog over the dimmed screen, sliding like the others.
 ShellPrefab MessageDialog(ShellWriter& w) {
-    ViewPrefabDeclaration declared{
-        "MessageDialog",
-        "MessageDialog",
-        shell::Common::kShellNamespace,
-        {VORN_MESSAGEDIALOG_FIELDS(SAMPLE_VIEW_PART_FIELD)},
-        StoredFieldNames({VORN_MESSAGEDIALOG_FIELDS(SAMPLE_VIEW_DECLARED_FIELD)}),
-        560.0f,
-        300.0f,
-        true};
+    ViewPrefabDeclaration declared =
+        SHELL_DIALOG("MessageDialog", shell::Common::kShellNamespace, VORN_MESSAGEDIALOG_FIELDS,
+                     kMessageDialogFields, 560.0f, 300.0f);
     declared.dialog = true;
-    LayoutClassFields classes = ViewPrefabKitClassFields();
-    AddDeclaredClassFields(declared, classes);
-    ViewPrefab made;
-    if (!w.Ok() || !BuildViewPrefab(declared, classes, made, w.Error())) {
-        w.Fail();
-        return {"MessageDialog", {}};
-    }
-    return {made.path, std::move(made.root)};
+    return LaidOutDialog(w, declared);
 }
 
+// The small dialog the shell slides up to the screen's centre: the caption and the message, the
+// hard-currency price with the instant button's words beside it, the instant and cancel buttons
+// along the bottom, the cross at the caption's right (the texts are set at run time).
 ShellPrefab NotEnoughResourcesDialog(ShellWriter& w) {
-    LayoutComponent dialog =
-        Behaviour("NotEnoughResourcesDialog", shell::Common::kDialogsNamespace);
-    FieldRecord record(dialog.fields);
-    ShellWriter::Refer(dialog, record, "captionLocalization", "Caption", kLocalization);
-    ShellWriter::Refer(dialog, record, "messageLocalization", "Message", kLocalization);
-    ShellWriter::Refer(dialog, record, "hcPrice", "InstantButton/Price", kLocalization);
-    ShellWriter::Refer(dialog, record, "hcPriceLabel", "InstantButton/Label", kLocalization);
-    ShellWriter::Refer(dialog, record, "cancelButtonLabel", "CancelButton/Label", kLocalization);
-    ShellWriter::Refer(dialog, record, "closeButton", "CloseButton", kButton);
-    ShellWriter::Refer(dialog, record, "instantButton", "InstantButton", kButton);
-    ShellWriter::Refer(dialog, record, "cancelButton", "CancelButton", kButton);
-    w.Check("NotEnoughResourcesDialog", record);
-    std::vector<LayoutComponent> root = {dialog};
-    w.Slide(root);
-    return {
-        "NotEnoughResourcesDialog",
-        {"NotEnoughResourcesDialog",
-         root,
-         {w.Picture("Background"), w.LocalizedLabel("Caption"), w.LocalizedLabel("Message"),
-          w.Button("", "InstantButton", {w.LocalizedLabel("Price"), w.LocalizedLabel("Label")}),
-          w.Button("", "CancelButton", {w.LocalizedLabel("Label")}), w.Button("", "CloseButton")}}};
+    ViewPrefabDeclaration declared = SHELL_DIALOG(
+        "NotEnoughResourcesDialog", shell::Common::kDialogsNamespace,
+        VORN_NOTENOUGHRESOURCESDIALOG_FIELDS, kNotEnoughResourcesFields, 560.0f, 340.0f);
+    declared.dialog = true;
+    declared.centredSlide = true;
+    return LaidOutDialog(w, declared);
 }
+#undef SHELL_DIALOG
 
 // A tile with every widget the view binds.
 ShellPrefab SimpleItem(ShellWriter& w, const char* path) {

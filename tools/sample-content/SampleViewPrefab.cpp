@@ -1389,20 +1389,27 @@ private:
             record.String(field.name, text != m_Declared.texts.end() ? text->second : "");
             return;
         }
-        case ViewPart::Flag:
-            record.Bool(field.name, true);
+        case ViewPart::Flag: {
+            // On unless the declaration gives the switch 0 among its numbers.
+            const auto number = m_Declared.numbers.find(field.name);
+            record.Bool(field.name, number == m_Declared.numbers.end() || number->second != 0.0f);
             return;
+        }
         case ViewPart::Asset:
             record.Reference(field.name, 0, 0);
             return;
         case ViewPart::Color:
             Floats(record, field.name, {1.0f, 1.0f, 1.0f, 1.0f});
             return;
-        case ViewPart::Int:
-            // The one stored number of these views: how far from the top a scrolled-to row
-            // stands.
-            record.Int(field.name, 100);
+        case ViewPart::Int: {
+            // The one stored number of most views: how far from the top a scrolled-to row
+            // stands; a declaration's numbers give others theirs.
+            const auto number = m_Declared.numbers.find(field.name);
+            record.Int(field.name, number == m_Declared.numbers.end()
+                                       ? 100
+                                       : static_cast<int32_t>(number->second));
             return;
+        }
         case ViewPart::Float: {
             const auto number = m_Declared.numbers.find(field.name);
             record.Float(field.name, number == m_Declared.numbers.end() ? 0.0f : number->second);

@@ -196,7 +196,8 @@ struct ViewPrefabDeclaration {
     std::vector<Scrolled> scrolled = {};
     std::vector<NestedViewPrefab> nested = {};
     std::vector<PlacedField> placed = {};
-    // The stored numbers (float fields) the view is given, by field name; the others are 0.
+    // The stored numbers the view is given, by field name: float fields (the others 0), whole
+    // numbers (the others 100) and switches (0 is off; the others on).
     std::map<std::string, float> numbers = {};
     // Labels on the fields' widgets (the screen layout's captions).
     std::vector<FieldCaption> captions = {};

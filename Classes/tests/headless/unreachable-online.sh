@@ -18,10 +18,12 @@ edge=$(sed -n 's/^edge //p' "$work/ports.txt")
 # Nothing listens on the edge's port any more (bash's /dev/tcp: a refused connection fails).
 ! (exec 3<>"/dev/tcp/127.0.0.1/$edge") 2>/dev/null || fail "port $edge still takes connections"
 
-# The frames end the run: the start-up waits on the dialog (Retry, Skip, Restart) for the player.
+# The frames end the run: the start-up waits on the dialog (Retry, Skip, Restart) for the player,
+# as the run's last picture shows it.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-  -frames 900 >"$work/unreachable-stdout.txt" 2>"$work/unreachable-stderr.txt") || status=$?
+  -frames 900 -screenshot unreachable.png >"$work/unreachable-stdout.txt" \
+  2>"$work/unreachable-stderr.txt") || status=$?
 cat "$work/unreachable-stderr.txt" >>"$work/stderr.txt"
 [ "$status" -eq 5 ] || fail "the start without a backend exited $status, not 5"
 grep -q '^screen: NetworkErrorDialog$' "$work/unreachable-stdout.txt" ||

@@ -255,6 +255,56 @@ TEST_F(SampleCommonDialogPrefabsTest, TheLevelUpDialogsLocalizedLabelsWriteTheir
     DestroyObjectHighLevel(made);
 }
 
+// The not-enough-gold notification's view only closes it: what it says are the prefab's own
+// texts, a title and a message above its button, each inside the panel (the box run ended on a
+// bare OK without them).
+TEST_F(SampleCommonDialogPrefabsTest, TheNotEnoughGoldNotificationSaysWhatIsShort) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "NotEnoughGoldNotificationView");
+    ASSERT_NE(made, nullptr);
+    const struct {
+        const char* node;
+        const char* text;
+    } notes[] = {{"TitleLabel", "Not enough gold"},
+                 {"MessageLabel", "You need more gold for this. The bank sells it."}};
+    GameObject* panel = FindChild(*made, "Panel");
+    GameObject* button = FindChild(*made, "CloseButton");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(button, nullptr);
+    auto widgetOf = [](GameObject& go) -> UIWidget* {
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            if (auto* s = dynamic_cast<FerroxBehaviour*>(go.GetComponentAtIndex(i)))
+                if (auto* w =
+                        dynamic_cast<UIWidget*>(static_cast<System::Object*>(s->GetInstance())))
+                    return w;
+        return nullptr;
+    };
+    UIWidget* frame = widgetOf(*panel);
+    UIWidget* face = widgetOf(*button);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(face, nullptr);
+    // Heights about the panel's middle (the dialog hangs its children below the screen).
+    auto localY = [](GameObject& go) {
+        return static_cast<Transform*>(go.GetTransformComponent())->GetLocalPosition().y;
+    };
+    const float middle = localY(*panel);
+    const float halfHeight = frame->get_height() / 2.0f;
+    const float buttonTop = localY(*button) - middle + face->get_height() / 2.0f;
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.node);
+        GameObject* node = FindChild(*made, note.node);
+        ASSERT_NE(node, nullptr);
+        auto* label = dynamic_cast<UILabel*>(widgetOf(*node));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Text(label->get_text()), note.text);
+        const float y = localY(*node) - middle;
+        EXPECT_GT(y - label->get_height() / 2.0f, buttonTop) << "above the button";
+        EXPECT_LT(y + label->get_height() / 2.0f, halfHeight) << "inside the panel";
+        EXPECT_LE(label->get_width(), frame->get_width());
+    }
+    DestroyObjectHighLevel(made);
+}
+
 // The bundle's tile keeps each group's widgets under the group the view switches on and off,
 // and its table lies inside its scroll view.
 TEST_F(SampleCommonDialogPrefabsTest, TheBundlesWidgetsSitInTheirGroups) {

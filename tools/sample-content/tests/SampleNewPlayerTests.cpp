@@ -126,6 +126,26 @@ TEST_F(SampleNewPlayerTest, EveryFacilityWithEffectsDescribesThem) {
     }
 }
 
+// The safe keeps money from thieves: each of its levels locks an amount, the one the money
+// protection dialog weighs the player's money against once the safe is built. Without it the
+// dialog read a capacity of 0 at every level.
+TEST_F(SampleNewPlayerTest, EachOfTheSafesLevelsLocksMoney) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const struct {
+        const char* upgrade;
+        int32_t locked;
+    } levels[] = {{"facility_safe_1", 1000}, {"facility_safe_2", 2500}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.upgrade);
+        auto upgrade = start.reference->Get<Refs::Facilities::FacilityUpgradeRef>(S(level.upgrade));
+        ASSERT_NE(upgrade, nullptr);
+        EXPECT_EQ(upgrade->lockCapacity, level.locked);
+        EXPECT_EQ(upgrade->safeCapacity, level.locked);
+        EXPECT_EQ(U(upgrade->tag), "ftag_safe");
+    }
+}
+
 // The laboratory's recipe with components: a new player holds both lenses, so the scope's
 // assembly can start; it takes them, runs for its two minutes and leaves nothing to craft again.
 TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {

@@ -134,7 +134,8 @@ TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
           "GearPurchaseNotificationDialog", "SettingsDialog", "HealAgentDialog",
           "BossCreationDialog", "BossSettingsDialog", "BossChooseActionDialog",
           "BossRewardListDialog", "BossResultedRewardDialog", "PvpExecutionResultDialog",
-          "PveRequirementsDialog", "CraftNotificationDialog"}) {
+          "PveRequirementsDialog", "CraftNotificationDialog", "RefillEnergyDialog",
+          "HPRestorationDialog", "MoneyProtectionView"}) {
         SCOPED_TRACE(path);
         ViewPrefabDeclaration declared;
         std::string error;
@@ -242,6 +243,8 @@ TEST(SampleScreenLayouts, LabelsAndButtonsDoNotOverprint) {
                              "ClassShopScreen",
                              "PlayerClassItem",
                              "RefillEnergyDialog",
+                             "HPRestorationDialog",
+                             "MoneyProtectionView",
                              "AllianceLeaderboardScreen",
                              "Map2DView",
                              "MapItemView",

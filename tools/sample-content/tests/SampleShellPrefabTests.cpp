@@ -428,7 +428,8 @@ TEST_F(SampleShellPrefabTest, RegionLockedDialogLabelsButtonsAndScreenBlocker) {
     ASSERT_NE(view, nullptr);
     ExpectOn(view->RegionNameLabel, *root, "RegionNameLabel", "RegionNameLabel");
     ExpectOn(view->RegionRequiredLabel, *root, "RegionRequiredLabel", "RegionRequiredLabel");
-    ExpectOn(view->GoToRegionLabel, *root, "CloseButton/GoToRegionLabel", "GoToRegionLabel");
+    // Laid out by the general builder: each widget on the child named after its field.
+    ExpectOn(view->GoToRegionLabel, *root, "GoToRegionLabel", "GoToRegionLabel");
     ExpectOn(view->Image, *root, "Image", "Image");
     ExpectOn(view->CrossButton, *root, "CrossButton", "CrossButton");
     ExpectOn(view->CloseButton, *root, "CloseButton", "CloseButton");
@@ -454,17 +455,22 @@ TEST_F(SampleShellPrefabTest, RegionLockedDialogLabelsButtonsAndScreenBlocker) {
 // player and the bounding background are the dialog's.
 TEST_F(SampleShellPrefabTest, SlidingDialogsCarryTheirAppearance) {
     namespace dialogs = game::Common::Dialogs;
-    for (const char* path : {game::DownloadingDialog::kDownloadingDialogPrefab,
-                             game::RegionLocked::kRegionLockedPrefab, "NotEnoughResourcesDialog"}) {
-        SCOPED_TRACE(path);
-        GameObject* root = Instance(path);
+    // The dialog and the widget bounding its slide (the general builder's).
+    const struct {
+        const char* path;
+        const char* bounds;
+    } table[] = {{game::DownloadingDialog::kDownloadingDialogPrefab, "Bounds"},
+                 {game::RegionLocked::kRegionLockedPrefab, "Bounds"},
+                 {"NotEnoughResourcesDialog", "Bounds"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        GameObject* root = Instance(row.path);
         ASSERT_NE(root, nullptr);
         auto* appearance = InstanceOn<dialogs::UpTweenedDialogAppearance>(*root);
         ASSERT_NE(appearance, nullptr);
         ExpectOn(appearance->tweenPlayer, *root, "", "tweenPlayer");
         ExpectOn(appearance->tweenPosition, *root, "", "tweenPosition");
-        ExpectOn<UIWidget, UITexture>(appearance->boundingWidget, *root, "Background",
-                                      "boundingWidget");
+        ExpectOn<UIWidget>(appearance->boundingWidget, *root, row.bounds, "boundingWidget");
         EXPECT_EQ(appearance->tweenAlpha, nullptr);
         EXPECT_FALSE(appearance->tweenPosition->get_enabled()) << "still until played";
         appearance->SetTweenLimits(game::Common::kSmallDialogTweenBottom, 0);
@@ -480,14 +486,18 @@ TEST_F(SampleShellPrefabTest, NotEnoughResourcesDialogAnswersThroughItsButtons) 
     ASSERT_NE(root, nullptr);
     auto* dialog = InstanceOn<game::Common::NotEnoughResourcesDialog>(*root);
     ASSERT_NE(dialog, nullptr);
-    ExpectOn(dialog->captionLocalization, *root, "Caption", "captionLocalization");
-    ExpectOn(dialog->messageLocalization, *root, "Message", "messageLocalization");
-    ExpectOn(dialog->hcPrice, *root, "InstantButton/Price", "hcPrice");
-    ExpectOn(dialog->hcPriceLabel, *root, "InstantButton/Label", "hcPriceLabel");
-    ExpectOn(dialog->cancelButtonLabel, *root, "CancelButton/Label", "cancelButtonLabel");
-    ExpectOn(dialog->closeButton, *root, "CloseButton", "closeButton");
-    ExpectOn(dialog->instantButton, *root, "InstantButton", "instantButton");
-    ExpectOn(dialog->cancelButton, *root, "CancelButton", "cancelButton");
+    // Laid out by the general builder as a small dialog: each widget on the child named after
+    // its field, under the content that follows the slide's bounds.
+    ExpectOn(dialog->captionLocalization, *root, "Content/captionLocalization",
+             "captionLocalization");
+    ExpectOn(dialog->messageLocalization, *root, "Content/messageLocalization",
+             "messageLocalization");
+    ExpectOn(dialog->hcPrice, *root, "Content/hcPrice", "hcPrice");
+    ExpectOn(dialog->hcPriceLabel, *root, "Content/hcPriceLabel", "hcPriceLabel");
+    ExpectOn(dialog->cancelButtonLabel, *root, "Content/cancelButtonLabel", "cancelButtonLabel");
+    ExpectOn(dialog->closeButton, *root, "Content/closeButton", "closeButton");
+    ExpectOn(dialog->instantButton, *root, "Content/instantButton", "instantButton");
+    ExpectOn(dialog->cancelButton, *root, "Content/cancelButton", "cancelButton");
 
     dialog->SetMessage(ferrox::NewString("Short"), ferrox::NewString("Not enough"));
     dialog->SetHCButton(25, ferrox::NewString("Pay"));
@@ -524,6 +534,9 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ExpectOn(dialog->SupportButton, *network, "SupportButton", "SupportButton");
     ExpectOn(dialog->RetryButton, *network, "RetryButton", "RetryButton");
     ExpectOn(dialog->RestartButton, *network, "RestartButton", "RestartButton");
+    // As stored: the message first (not the details) and Retry until a button answers.
+    EXPECT_FALSE(dialog->showDetails);
+    EXPECT_EQ(dialog->result, Vorn::ClientKit::Issues::IssueDialogResult::Retry);
     // Awake hid the details and put the answers on the buttons.
     EXPECT_FALSE(Find(*network, "DetailsButton")->IsSelfActive());
     auto count = ferrox::New<sample_shell_testing::CloseCount>();
@@ -538,11 +551,13 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ASSERT_NE(fatal, nullptr);
     auto* halt = InstanceOn<game::Common::FatalErrorDialog>(*fatal);
     ASSERT_NE(halt, nullptr);
-    ExpectOn(halt->captionLabel, *fatal, "CaptionLabel", "captionLabel");
-    ExpectOn(halt->messageLabel, *fatal, "MessageLabel", "messageLabel");
-    ExpectOn(halt->retryButton, *fatal, "RetryButton", "retryButton");
-    ExpectOn(halt->skipButton, *fatal, "SkipButton", "skipButton");
-    ExpectOn(halt->haltButton, *fatal, "HaltButton", "haltButton");
+    // Laid out by the general builder: each widget on the child named after its field.
+    ExpectOn(halt->captionLabel, *fatal, "captionLabel", "captionLabel");
+    ExpectOn(halt->messageLabel, *fatal, "messageLabel", "messageLabel");
+    ExpectOn(halt->retryButton, *fatal, "retryButton", "retryButton");
+    ExpectOn(halt->skipButton, *fatal, "skipButton", "skipButton");
+    ExpectOn(halt->haltButton, *fatal, "haltButton", "haltButton");
+    EXPECT_EQ(halt->result, Vorn::ClientKit::Issues::IssueDialogResult::Retry);
 
     GameObject* message = Instance("MessageDialog");
     ASSERT_NE(message, nullptr);
@@ -553,6 +568,76 @@ TEST_F(SampleShellPrefabTest, SystemDialogsReachTheirWidgets) {
     ExpectOn(notice->messageLocalization, *message, "messageLocalization", "messageLocalization");
     ExpectOn(notice->closeButton, *message, "closeButton", "closeButton");
     ExpectOn(notice->crossButton, *message, "crossButton", "crossButton");
+}
+
+// Every label and button of a widget tree with its rectangle about the tree's root (the sum of
+// the local positions down to it, the widget's box about its centre).
+struct Placed {
+    std::string path;
+    float x0, y0, x1, y1;
+};
+void CollectPlaced(GameObject& go, const std::string& path, float x, float y,
+                   std::vector<Placed>& out) {
+    auto& at = *static_cast<Transform*>(go.GetTransformComponent());
+    for (int i = 0; i < at.GetChildCount(); ++i) {
+        GameObject& child = *at.GetChild(i)->GetGameObjectPtr();
+        const auto local =
+            static_cast<Transform*>(child.GetTransformComponent())->GetLocalPosition();
+        const std::string named = path.empty() ? child.GetName() : path + "/" + child.GetName();
+        const float cx = x + local.x, cy = y + local.y;
+        if (InstanceOn<UILabel>(child) != nullptr || InstanceOn<UIButton>(child) != nullptr) {
+            auto* widget = InstanceOn<UIWidget>(child);
+            if (widget != nullptr)
+                out.push_back({named, cx - widget->get_width() / 2.0f,
+                               cy - widget->get_height() / 2.0f, cx + widget->get_width() / 2.0f,
+                               cy + widget->get_height() / 2.0f});
+        }
+        CollectPlaced(child, named, cx, cy, out);
+    }
+}
+
+// The shell's laid-out dialogs read as dialogs: a frame no taller than the room between the main
+// bar's strips, and every label and button (captions included) inside it.
+TEST_F(SampleShellPrefabTest, SystemDialogsKeepTheirWidgetsInsideTheirFrame) {
+    // A small dialog keeps its frame and widgets under the content that follows its slide.
+    const struct {
+        const char* path;
+        const char* frame;
+        size_t widgets; // at least: the view's labels and buttons
+    } table[] = {{game::DownloadingDialog::kDownloadingDialogPrefab, "Backdrop", 2},
+                 {game::RegionLocked::kRegionLockedPrefab, "Backdrop", 5},
+                 {"NetworkErrorDialog", "Backdrop", 7},
+                 {"FatalErrorDialog", "Backdrop", 5},
+                 {"NotEnoughResourcesDialog", "Content/Backdrop", 8},
+                 {"MessageDialog", "Backdrop", 4}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        GameObject* root = Instance(row.path);
+        ASSERT_NE(root, nullptr);
+        std::vector<Placed> placed;
+        CollectPlaced(*root, "", 0.0f, 0.0f, placed);
+        GameObject* backdrop = Find(*root, row.frame);
+        ASSERT_NE(backdrop, nullptr);
+        auto* panel = InstanceOn<UIWidget>(*backdrop);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_LE(panel->get_height(), 510);
+        // The frame's middle about the root.
+        float atX = 0.0f, atY = 0.0f;
+        for (Transform* t = static_cast<Transform*>(backdrop->GetTransformComponent());
+             t != nullptr && t->GetGameObjectPtr() != root; t = t->GetParent()) {
+            atX += t->GetLocalPosition().x;
+            atY += t->GetLocalPosition().y;
+        }
+        const float x0 = atX - panel->get_width() / 2.0f, x1 = atX + panel->get_width() / 2.0f;
+        const float y0 = atY - panel->get_height() / 2.0f, y1 = atY + panel->get_height() / 2.0f;
+        EXPECT_GE(placed.size(), row.widgets);
+        for (const Placed& p : placed) {
+            EXPECT_GE(p.x0, x0) << p.path;
+            EXPECT_LE(p.x1, x1) << p.path;
+            EXPECT_GE(p.y0, y0) << p.path;
+            EXPECT_LE(p.y1, y1) << p.path;
+        }
+    }
 }
 
 TEST_F(SampleShellPrefabTest, SimpleItemTilesBindEveryWidget) {

@@ -32,6 +32,7 @@
 #include "PveVariant.h"
 #include "PvpBattleVariant.h"
 #include "SampleDialogSlide.h"
+#include "ScreenshotCatalogues.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
 #include "ShellDialogOpening.h"
@@ -45,6 +46,7 @@
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
+#include "ClientKit/Issues/Issue.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -95,15 +97,20 @@
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
 #include "UI/Screens/Gear/GearShopViews.h"
 #include "UI/Screens/Globe/Globe3DView.h"
+#include "UI/Screens/HPRestoration/HPRestoration.h"
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
+#include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
+#include "UI/Shell/Common/ShellComponents.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Screens/RegionLocked.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -597,6 +604,99 @@ std::function<void()> SampleClassShop(GameObject& go) {
                       << ferrox::ExceptionMessage(e.Get());
         return {};
     }
+}
+
+// A new player's HP restoration dialog over the real rules, half of the HP lost.
+std::function<void()> SampleHPRestoration(GameObject& go) {
+    namespace HP = Vorn::Tarnwick::UIIoC::Game::HPRestoration;
+    auto* view = ViewOn<HP::HPRestorationView>(go, "HPRestorationView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no HPRestorationView";
+        return {};
+    }
+    try {
+        return ShowSampleHPRestoration(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the HP dialog raised " << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// A new player's money protection dialog over the real rules, the safe built and not filled.
+std::function<void()> SampleMoneyProtection(GameObject& go) {
+    namespace Protection = Vorn::Tarnwick::UIIoC::Game::MoneyProtection;
+    auto* view = ViewOn<Protection::MoneyProtectionView>(go, "MoneyProtectionView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no MoneyProtectionView";
+        return {};
+    }
+    try {
+        return ShowSampleMoneyProtection(*view);
+    } catch (const ferrox::ScriptException& e) {
+        ADD_FAILURE() << "wiring the money protection dialog raised "
+                      << e.Get()->GetClass()->FullName() << ": "
+                      << ferrox::ExceptionMessage(e.Get());
+        return {};
+    }
+}
+
+// The fatal error dialog over an issue of the client kit: its caption and report in the sample's
+// texts, skip disabled (the issue cannot be skipped).
+std::function<void()> FatalErrorReport(GameObject& go) {
+    namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+    namespace issues = Vorn::ClientKit::Issues;
+    auto* dialog = ViewOn<common::FatalErrorDialog>(go, "FatalErrorDialog");
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "the prefab has no FatalErrorDialog";
+        return {};
+    }
+    InstallScreenshotCatalogues({});
+    auto issue = issues::Issue::New();
+    issue->IssueName = ferrox::NewString("ContentCorrupted");
+    issue->SourceName = ferrox::NewString("ContentLoader");
+    issue->SourceCode = ferrox::NewString("CL");
+    issue->IssueCode = ferrox::NewString("7");
+    issue->Message = ferrox::NewString("The downloaded content could not be read.");
+    issue->Details = ferrox::NewString("sample_pack: the bundle's hash differs from the map's");
+    issue->CanBeRetried = true;
+    issue->CanBeSkipped = false;
+    issue->CanBeHalted = true;
+    ferrox::Ref<common::FatalErrorDialog> self(dialog);
+    // The picture presses nothing: the close is never asked.
+    self->Setup(issue, common::DialogAction::Static([] {}));
+    return [] { Vorn::Localization::Strings::Destroy(); };
+}
+
+// The region-locked dialog over a locked region and the one that unlocks it, in the sample's
+// texts.
+std::function<void()> RegionLockedTexts(GameObject& go) {
+    namespace region = Vorn::Tarnwick::UIIoC::Game::RegionLocked;
+    auto* view = ViewOn<region::RegionLockedView>(go, "RegionLockedView");
+    if (view == nullptr) {
+        ADD_FAILURE() << "the prefab has no RegionLockedView";
+        return {};
+    }
+    InstallScreenshotCatalogues({});
+    view->ShowRegionName(ferrox::NewString("Oslo"));
+    view->ShowRequired(ferrox::NewString("Oslo"), ferrox::NewString("Lisbon"));
+    view->ShowGoTo(ferrox::NewString("Lisbon"));
+    return [] { Vorn::Localization::Strings::Destroy(); };
+}
+
+// The not-enough-resources dialog with its texts as a caller gives them.
+std::function<void()> NotEnoughResourcesTexts(GameObject& go) {
+    namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
+    auto* dialog = ViewOn<common::NotEnoughResourcesDialog>(go, "NotEnoughResourcesDialog");
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "the prefab has no NotEnoughResourcesDialog";
+        return {};
+    }
+    dialog->SetMessage(ferrox::NewString("Not enough energy"),
+                       ferrox::NewString("Your agents need 10 energy for this mission."));
+    dialog->SetHCButton(25, ferrox::NewString("Refill at once for"));
+    dialog->SetCancelButton(ferrox::NewString("Later"));
+    return [] {};
 }
 
 // A new player's energy refill dialog over the real rules, part of the energy spent.
@@ -1190,6 +1290,17 @@ const Case kCases[] = {
     // by side, the first (active) one's on the middle of the strip's window.
     {"ClassShopScreen", "sample", &SampleClassShop, 120},
     {"HPRestorationDialog"},
+    // A new player's HP dialog over the rules, half of the agency's HP lost: its price.
+    {"HPRestorationDialog", "sample", &SampleHPRestoration, 8},
+    // A new player's money protection dialog over the rules, the safe built and holding more
+    // than the player's money: the room left in it and its gold price.
+    {"MoneyProtectionView", "sample", &SampleMoneyProtection, 8},
+    // The shell's dialogs over what their callers give them: the fatal error's issue, the
+    // not-enough-resources dialog's texts and the region-locked dialog's regions (sliding like
+    // the other dialogs).
+    {"FatalErrorDialog", "issue", &FatalErrorReport},
+    {"NotEnoughResourcesDialog", "texts", &NotEnoughResourcesTexts},
+    {"RegionLockedDialog", "texts", &RegionLockedTexts},
     // The founding, donating, renaming, summary and search screens as stored, and each over its
     // view model on the rules: a valid name typed for the founding, a new name for the renaming,
     // another member's description with markup of its own (shown letter for letter) for the

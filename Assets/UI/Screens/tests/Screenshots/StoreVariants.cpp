@@ -5,15 +5,19 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/State/PlayerRecords.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleContent.h"
 #include "SampleReference.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
+#include "UI/Screens/HPRestoration/HPRestoration.h"
+#include "UI/Screens/MoneyProtection/MoneyProtection.h"
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/Bank/BankViewModels.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
@@ -75,6 +79,55 @@ ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyVi
         spend, rules, NewNoOrders(), Refill::EnergyKind::Pve, System::Action<>::Static([] {}),
         System::Action<>::Static([] {}), nullptr);
     ferrox::Ref<Refill::RefillEnergyView> self(&view);
+    self->set_viewModel(vm);
+    return [self, vm, reference, rules] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()>
+ShowSampleHPRestoration(Vorn::Tarnwick::UIIoC::Game::HPRestoration::HPRestorationView& view) {
+    using namespace TARNWICK_TEST_UNIT;
+    namespace HP = Vorn::Tarnwick::UIIoC::Game::HPRestoration;
+    InstallScreenshotCatalogues({});
+    ferrox::Ref<System::Object> reference;
+    ferrox::Ref<M::Rules::PlayRules> rules = NewPlayer(reference);
+    const std::int32_t most = rules->GetEffectiveCoreMaxStat(M::Enums::CoreStat::HP);
+    rules->GetPlayState()->curStats->set_Item(M::Enums::CoreStat::HP, most / 2);
+    // The picture presses nothing: the money is never asked.
+    auto spend = HP::SpendMoneyDialogCommand::Static(
+        [](std::int32_t, M::Enums::Resource, ferrox::Ref<System::Action<>>,
+           ferrox::Ref<System::Action<>>, ferrox::Ref<M::Enums::AnalyticSinkInfo>) {});
+    auto vm = HP::HPRestorationViewModel::New(rules, NewNoOrders(), spend,
+                                              System::Action<>::Static([] {}), nullptr);
+    ferrox::Ref<HP::HPRestorationView> self(&view);
+    self->set_viewModel(vm);
+    return [self, vm, reference, rules] {
+        self->set_viewModel(nullptr);
+        vm->Destroy();
+        Vorn::Localization::Strings::Destroy();
+    };
+}
+
+std::function<void()>
+ShowSampleMoneyProtection(Vorn::Tarnwick::UIIoC::Game::MoneyProtection::MoneyProtectionView& view) {
+    using namespace TARNWICK_TEST_UNIT;
+    namespace Protection = Vorn::Tarnwick::UIIoC::Game::MoneyProtection;
+    namespace Facilities = M::Reference::Facilities;
+    InstallScreenshotCatalogues({});
+    ferrox::Ref<System::Object> reference;
+    ferrox::Ref<M::Rules::PlayRules> rules = NewPlayer(reference);
+    auto* catalogue = static_cast<Vorn::ClientKit::Reference::Reference*>(reference.Get());
+    rules->AddFacility(catalogue->Get<Facilities::FacilityRef>(ferrox::NewString("facility_safe")))
+        ->upgrade =
+        catalogue->Get<Facilities::FacilityUpgradeRef>(ferrox::NewString("facility_safe_1"));
+    rules->GetPlayState()->resources->set_Item(M::Enums::Resource::Money, 400);
+    auto vm = Protection::MoneyProtectionViewModel::New(rules, NewNoOrders(),
+                                                        System::Action<>::Static([] {}), nullptr,
+                                                        System::Action<>::Static([] {}), nullptr);
+    ferrox::Ref<Protection::MoneyProtectionView> self(&view);
     self->set_viewModel(vm);
     return [self, vm, reference, rules] {
         self->set_viewModel(nullptr);

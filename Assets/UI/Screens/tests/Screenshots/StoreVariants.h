@@ -12,6 +12,12 @@ class BankView;
 namespace Vorn::Tarnwick::UIIoC::Game::RefillEnergy {
 class RefillEnergyView;
 }
+namespace Vorn::Tarnwick::UIIoC::Game::HPRestoration {
+class HPRestorationView;
+}
+namespace Vorn::Tarnwick::UIIoC::Game::MoneyProtection {
+class MoneyProtectionView;
+}
 
 namespace Screenshots {
 
@@ -28,6 +34,18 @@ std::function<void()> ShowSampleBank(Vorn::Tarnwick::UIIoC::Game::Bank::BankView
 // price, with English texts. Returns what unbinds the view and drops the texts.
 std::function<void()>
 ShowSampleRefillEnergy(Vorn::Tarnwick::UIIoC::Game::RefillEnergy::RefillEnergyView& view);
+
+// The HP restoration dialog of a new player on the sample catalogue over the real rules, half of
+// the agency's HP lost: the price of restoring it, with English texts. Returns what unbinds the
+// view and drops the texts.
+std::function<void()>
+ShowSampleHPRestoration(Vorn::Tarnwick::UIIoC::Game::HPRestoration::HPRestorationView& view);
+
+// The money protection dialog of a new player on the sample catalogue over the real rules, the
+// safe built at its first level and 400 money held: the room left in the safe and its gold price,
+// with English texts. Returns what unbinds the view and drops the texts.
+std::function<void()>
+ShowSampleMoneyProtection(Vorn::Tarnwick::UIIoC::Game::MoneyProtection::MoneyProtectionView& view);
 
 // The class shop of a new player on the sample catalogue over the real rules, the first class
 // active (so none is drawn at random): the strip of the sample's classes, one plate each from the

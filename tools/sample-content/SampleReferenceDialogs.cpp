@@ -7,16 +7,20 @@ namespace sample_content {
 
 namespace {
 
-// The generated agents by id, each with the text keys of its names (the catalogue's English of
-// "IDS_MARA" is "Mara").
+// The generated agents by id, each with the text keys of its names: the one every screen shows
+// (the entity's own name, "IDS_AGENT_MARA" is "Mara Voss"), the first and last names (the
+// catalogue's English of "IDS_MARA" is "Mara").
 struct AgentNames {
     const char* id;
     const char* names;
 };
 constexpr AgentNames kAgentNames[] = {
-    {"agent_0", "firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" icon=\"agent_mara\" "},
-    {"agent_1", "firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" icon=\"agent_ilya\" "},
-    {"agent_2", "firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" icon=\"agent_noor\" "},
+    {"agent_0", "nameId=\"IDS_AGENT_MARA\" firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" "
+                "icon=\"agent_mara\" "},
+    {"agent_1", "nameId=\"IDS_AGENT_ILYA\" firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" "
+                "icon=\"agent_ilya\" "},
+    {"agent_2", "nameId=\"IDS_AGENT_NOOR\" firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" "
+                "icon=\"agent_noor\" "},
 };
 
 // Tables of the dialogs' own: regular gear of its own class (the weapons tab lists no other

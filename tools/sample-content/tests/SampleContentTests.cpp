@@ -676,7 +676,8 @@ TEST_F(SampleContentTest, EveryFactionHasANameOfItsOwn) {
 
 // The dossier, the cards and the choices list show an agent by the entity's own name: every agent
 // record names itself by a key of its own whose English text is a name (not empty, not its key's
-// words), the new player's first agent ("newgame_AGNT" starts with it) among them.
+// words), the new player's first agent ("newgame_AGNT" starts with it) among them. The agents
+// list orders agents alike by name: the names sort as the ids do, so the first agent stays first.
 TEST_F(SampleContentTest, EveryAgentHasANameOfItsOwn) {
     const std::string xml = ReadText(Out() / "resources" / "reference.xml");
     const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
@@ -710,11 +711,16 @@ TEST_F(SampleContentTest, EveryAgentHasANameOfItsOwn) {
     const struct {
         const char* id;
         const char* name;
-    } expected[] = {
-        {"agent_0", "Mara Voss"}, {"agent_1", "Ilya Brandt"}, {"agent_2", "Noor Castell"}};
+    } expected[] = {{"agent_0", "Ghost"}, {"agent_1", "Lynx"}, {"agent_2", "Viper"}};
     EXPECT_EQ(start[1].str(), expected[0].id);
     for (const auto& e : expected)
         EXPECT_EQ(nameOf[e.id], e.name) << e.id;
+    // By id order (the map's), each name after the last.
+    std::string last;
+    for (const auto& [id, name] : nameOf) {
+        EXPECT_LT(last, name) << id;
+        last = name;
+    }
 }
 
 // Python's json reads the document; every section is there in class order, every switch is

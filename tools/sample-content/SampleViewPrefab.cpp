@@ -1205,11 +1205,13 @@ private:
         }
         case ViewPart::VirtualGridScroll: {
             // The grid scroll clips to its own panel and scrolls with its own scroll view. A
-            // placed one is a list's (its panel drawn after the screen's widgets) of one item of
-            // the place's height a line.
+            // placed one is a list's (its panel drawn after the screen's widgets) of one item a
+            // line, the place's step apart (its height without one: a clipped one's height is
+            // its window's).
             Settings settings = kGridScrollSettings;
             if (m_Place) {
-                const int32_t line = m_Place->height;
+                const int32_t line =
+                    m_Place->step > 0.0f ? static_cast<int32_t>(m_Place->step) : m_Place->height;
                 settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
                 settings["cellSize"] = [line](FieldRecord& r, const char* n) {
                     SetInt(r, n, line);

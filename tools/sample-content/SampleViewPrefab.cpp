@@ -520,9 +520,21 @@ private:
         child.position = {-m_Declared.width / 2.0f + kCellWidth * (0.5f + cell % kColumns),
                           m_Declared.height / 2.0f - kCellHeight * (0.5f + cell / kColumns), 0.0f};
         if (m_Place && &parent == &m_Prefab.root && m_Place->field == name)
-            child.position = m_Place->clipsToPlace ? LayoutPosition{0.0f, 0.0f, 0.0f}
+            child.position = m_Place->clipsToPlace ? ClippedOrigin(name)
                                                    : LayoutPosition{m_Place->x, m_Place->y, 0.0f};
         return child;
+    }
+
+    // A clipped place's object stays at the root's origin, where the views spring it to show a
+    // row; a grid scroll's whose rows stand `step` apart (a window of rows) stands on the middle
+    // of its window's top edge, from which it counts its lines down.
+    LayoutPosition ClippedOrigin(const std::string& name) const {
+        if (m_Place->step > 0.0f)
+            for (const ViewPartField& field : m_Declared.fields)
+                if (field.name == name && field.part == ViewPart::VirtualGridScroll)
+                    return {m_Place->x, m_Place->y + static_cast<float>(m_Place->height) / 2.0f,
+                            0.0f};
+        return {0.0f, 0.0f, 0.0f};
     }
 
     void Check(const char* className, const FieldRecord& record) {

@@ -240,13 +240,18 @@ std::vector<PlacedField> ApplicantRowPlaces() {
     return places;
 }
 
-// The ally's and the applicant's actions (a dialog of 520 x 420 about its middle): the nickname
-// along the top with the close cross at its right, the actions two a line under it, the exit
-// at the bottom.
+// The ally's and the applicant's actions (dialogs of 520 x 420 and 520 x 380 about their
+// middles): the close button in the frame's top right corner, the nickname along the top under
+// it, the actions two a line under that, the exit at the bottom.
 std::vector<PlacedField> AllyActionsPlaces() {
     return {
-        {"nicknameLabel", 0.0f, 160.0f, 400, 36, LookPivot::Center, 28},
-        {"closeButton", 220.0f, 180.0f},
+        {"nicknameLabel", 0.0f, 134.0f, 400, 36, LookPivot::Center, 28},
+        {.field = "closeButton",
+         .x = 190.0f,
+         .y = 180.0f,
+         .width = 120,
+         .height = 44,
+         .sizesButton = true},
         {"promoteButton", -110.0f, 80.0f},
         {"demoteButton", 110.0f, 80.0f},
         {"kickButton", -110.0f, 10.0f},
@@ -256,8 +261,13 @@ std::vector<PlacedField> AllyActionsPlaces() {
 }
 std::vector<PlacedField> ApplicantActionsPlaces() {
     return {
-        {"nicknameLabel", 0.0f, 140.0f, 400, 36, LookPivot::Center, 28},
-        {"closeButton", 220.0f, 160.0f},
+        {"nicknameLabel", 0.0f, 112.0f, 400, 36, LookPivot::Center, 28},
+        {.field = "closeButton",
+         .x = 190.0f,
+         .y = 160.0f,
+         .width = 120,
+         .height = 44,
+         .sizesButton = true},
         {"acceptButton", -110.0f, 60.0f},
         {"declineButton", 110.0f, 60.0f},
         {"detailsButton", 0.0f, -10.0f},

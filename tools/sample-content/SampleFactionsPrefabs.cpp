@@ -120,6 +120,8 @@ const std::vector<std::string> kDetailsFields =
 // close button at the foot; the rewards list's rows one a line from under its name. A reward row
 // (620 x 110 about its centre): the reward's picture at its left, its name over its loyalty,
 // whether it was received and the details button at its right.
+// How far apart the rewards list's rows stand (the grid's line).
+constexpr float kRowLine = 120.0f;
 struct FieldPlace {
     const char* prefab;
     const char* field;
@@ -138,7 +140,7 @@ constexpr FieldPlace kFieldPlaces[] = {
     {"FactionRewardsList", "FactionIcon", -250.0f, 215.0f},
     {"FactionRewardsList", "Name", 20.0f, 240.0f, 420, 36},
     {"FactionRewardsList", "LoyaltyLabel", 20.0f, 200.0f, 420, 32},
-    {"FactionRewardsList", "itemsRoot", 0.0f, 90.0f},
+    {"FactionRewardsList", "itemsRoot", 0.0f, 90.0f + kRowLine},
     {"FactionRewardsList", "CloseButton", 0.0f, -230.0f},
     {"FactionRewardDetails", "RewardIcon", 0.0f, 170.0f},
     {"FactionRewardDetails", "rarityFrame", 0.0f, 170.0f},
@@ -432,15 +434,16 @@ private:
         return curves;
     }
 
-    // The rows one under another, in name order, centred.
+    // The rows one under another, in name order, centred: one a line, the lines downwards (the
+    // first a line below the grid's origin).
     LayoutComponent VirtualGrid() {
         LayoutComponent grid = Behaviour("UIVirtualGrid", kWidgetKitNamespace);
         FieldRecord record(grid.fields);
-        record.Int("arrangement", static_cast<int32_t>(UIVirtualGridArrangement::Horizontal));
+        record.Int("arrangement", static_cast<int32_t>(UIVirtualGridArrangement::Vertical));
         record.Int("pivot", static_cast<int32_t>(UIWidgetPivot::Center));
         record.Int("maxPerLine", 1);
         record.Float("cellWidth", 620.0f);
-        record.Float("cellHeight", 120.0f);
+        record.Float("cellHeight", kRowLine);
         record.Bool("hideInactive", true);
         record.Bool("keepWithinPanel", false);
         Check("UIVirtualGrid", record);

@@ -7,16 +7,21 @@ namespace sample_content {
 
 namespace {
 
-// The generated agents by id, each with the text keys of its names (the catalogue's English of
-// "IDS_MARA" is "Mara").
+// The generated agents by id, each with the text keys of its names: the code name every screen
+// shows it by (the entity's own name, the catalogue's English of "IDS_NICK_0" is "Ghost"; the
+// code names sort as the ids do, so that the agents list, which orders agents alike by name, keeps
+// the first agent first), the first and last names ("IDS_MARA" is "Mara").
 struct AgentNames {
     const char* id;
     const char* names;
 };
 constexpr AgentNames kAgentNames[] = {
-    {"agent_0", "firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" icon=\"agent_mara\" "},
-    {"agent_1", "firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" icon=\"agent_ilya\" "},
-    {"agent_2", "firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" icon=\"agent_noor\" "},
+    {"agent_0", "nameId=\"IDS_NICK_0\" firstNameId=\"IDS_MARA\" lastNameId=\"IDS_VOSS\" "
+                "icon=\"agent_mara\" "},
+    {"agent_1", "nameId=\"IDS_NICK_1\" firstNameId=\"IDS_ILYA\" lastNameId=\"IDS_BRANDT\" "
+                "icon=\"agent_ilya\" "},
+    {"agent_2", "nameId=\"IDS_NICK_2\" firstNameId=\"IDS_NOOR\" lastNameId=\"IDS_CASTELL\" "
+                "icon=\"agent_noor\" "},
 };
 
 // Tables of the dialogs' own: regular gear of its own class (the weapons tab lists no other

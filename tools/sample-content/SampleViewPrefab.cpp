@@ -521,9 +521,21 @@ private:
         child.position = {-m_Declared.width / 2.0f + kCellWidth * (0.5f + cell % kColumns),
                           m_Declared.height / 2.0f - kCellHeight * (0.5f + cell / kColumns), 0.0f};
         if (m_Place && &parent == &m_Prefab.root && m_Place->field == name)
-            child.position = m_Place->clipsToPlace ? LayoutPosition{0.0f, 0.0f, 0.0f}
+            child.position = m_Place->clipsToPlace ? ClippedOrigin(name)
                                                    : LayoutPosition{m_Place->x, m_Place->y, 0.0f};
         return child;
+    }
+
+    // A clipped place's object stays at the root's origin, where the views spring it to show a
+    // row; a grid scroll's whose rows stand `step` apart (a window of rows) stands on the middle
+    // of its window's top edge, from which it counts its lines down.
+    LayoutPosition ClippedOrigin(const std::string& name) const {
+        if (m_Place->step > 0.0f)
+            for (const ViewPartField& field : m_Declared.fields)
+                if (field.name == name && field.part == ViewPart::VirtualGridScroll)
+                    return {m_Place->x, m_Place->y + static_cast<float>(m_Place->height) / 2.0f,
+                            0.0f};
+        return {0.0f, 0.0f, 0.0f};
     }
 
     void Check(const char* className, const FieldRecord& record) {
@@ -1223,11 +1235,13 @@ private:
         }
         case ViewPart::VirtualGridScroll: {
             // The grid scroll clips to its own panel and scrolls with its own scroll view. A
-            // placed one is a list's (its panel drawn after the screen's widgets) of one item of
-            // the place's height a line.
+            // placed one is a list's (its panel drawn after the screen's widgets) of one item a
+            // line, the place's step apart (its height without one: a clipped one's height is
+            // its window's).
             Settings settings = kGridScrollSettings;
             if (m_Place) {
-                const int32_t line = m_Place->height;
+                const int32_t line =
+                    m_Place->step > 0.0f ? static_cast<int32_t>(m_Place->step) : m_Place->height;
                 settings["maxPerLine"] = [](FieldRecord& r, const char* n) { SetInt(r, n, 1); };
                 settings["cellSize"] = [line](FieldRecord& r, const char* n) {
                     SetInt(r, n, line);

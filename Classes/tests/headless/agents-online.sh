@@ -55,8 +55,8 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
-  -tap "$choices:515,407@30" -tap "$choices:667,266@60" -tap "$choices:515,213@60" \
-  -tap "$choices:896,266@60" -tap "$choices:515,213@60" -tap "$choices:667,453@60"
+  -tap "$choices:667,323@30" -tap "$choices:667,266@60" -tap "$choices:667,226@60" \
+  -tap "$choices:896,266@60" -tap "$choices:667,226@60" -tap "$choices:667,453@60"
 order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at

@@ -689,6 +689,55 @@ TEST_F(SampleContentTest, EveryFactionAndGearHasANameOfItsOwn) {
     }
 }
 
+// The dossier, the cards and the choices list show an agent by the entity's own name: every agent
+// record names itself by a key of its own whose English text is a name (not empty, not its key's
+// words), the new player's first agent ("newgame_AGNT" starts with it) among them. The agents
+// list orders agents alike by name: the names sort as the ids do, so the first agent stays first.
+TEST_F(SampleContentTest, EveryAgentHasANameOfItsOwn) {
+    const std::string xml = ReadText(Out() / "resources" / "reference.xml");
+    const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
+    const std::regex agent("refClass=\"AgentRef\" id=\"([a-z0-9_]+)\"[^>]*?/>");
+    const std::regex nameKey(" nameId=\"(IDS_[A-Z0-9_]+)\"");
+    std::map<std::string, std::string> nameOf;
+    std::set<std::string> keys;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), agent), end; it != end; ++it) {
+        const std::string record = it->str();
+        SCOPED_TRACE(record.substr(0, 60));
+        std::smatch named;
+        ASSERT_TRUE(std::regex_search(record, named, nameKey));
+        EXPECT_TRUE(keys.insert(named[1]).second) << "named twice: " << named[1];
+        const std::string entry =
+            "msgctxt \"Reference\"\nmsgid \"" + named[1].str() + "\"\nmsgstr \"";
+        const size_t at = english.find(entry);
+        ASSERT_NE(at, std::string::npos) << named[1];
+        const size_t from = at + entry.size();
+        const std::string text = english.substr(from, english.find('"', from) - from);
+        EXPECT_FALSE(text.empty()) << named[1];
+        EXPECT_FALSE(sample_content::IsKeyWordsText(
+            {sample_content::kReferenceContext, named[1].str(), text}))
+            << named[1] << ": " << text;
+        nameOf[(*it)[1]] = text;
+    }
+    std::set<std::string> names;
+    for (const auto& [id, name] : nameOf)
+        EXPECT_TRUE(names.insert(name).second) << "a name twice: " << name;
+    std::smatch start;
+    ASSERT_TRUE(std::regex_search(xml, start, std::regex(R"re(newgame_AGNT="([a-z0-9_]+))re")));
+    const struct {
+        const char* id;
+        const char* name;
+    } expected[] = {{"agent_0", "Ghost"}, {"agent_1", "Lynx"}, {"agent_2", "Viper"}};
+    EXPECT_EQ(start[1].str(), expected[0].id);
+    for (const auto& e : expected)
+        EXPECT_EQ(nameOf[e.id], e.name) << e.id;
+    // By id order (the map's), each name after the last.
+    std::string last;
+    for (const auto& [id, name] : nameOf) {
+        EXPECT_LT(last, name) << id;
+        last = name;
+    }
+}
+
 // Python's json reads the document; every section is there in class order, every switch is
 // written (a missing one would count as ON) and only placeholder hosts appear.
 TEST_F(SampleContentTest, ClientConfHasEverySectionAndSwitch) {

@@ -30,6 +30,7 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Screens/Factions/AssistanceGranted/AssistanceGranted.h"
 #include "UI/Screens/Factions/Rewards/Details/RewardDetails.h"
 #include "UI/Screens/Factions/Rewards/RewardsList.h"
@@ -249,6 +250,46 @@ TEST_F(SampleFactionsPrefabsTest, TheButtonsCarryCaptionsAndTheDialogsDrawOverTh
         }
         DestroyObjectHighLevel(made);
     }
+}
+
+// The rewards list's grid puts its rows (named by their index, as the list names them) one
+// under another, a row's height apart, each whole across the dialog's frame (a row is 620 units
+// wide about its centre): none beside the first, past the frame's right edge.
+TEST_F(SampleFactionsPrefabsTest, TheRewardsListsRowsStandOneUnderAnother) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "FactionRewardsList");
+    ASSERT_NE(made, nullptr);
+    auto* list = ScriptOn<factions::Rewards::RewardsListView>(*made);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->itemsRoot);
+    GameObject* backdrop = ChildNamed(*made, "Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    auto* frame = ScriptOn<UISprite>(*backdrop);
+    ASSERT_NE(frame, nullptr);
+    // The grid lays its children out at once while its object is inactive; every row counts.
+    ferrox::Ref<UIVirtualGrid> grid = list->itemsRoot;
+    grid->hideInactive = false;
+    grid->get_gameObject()->SetActive(false);
+    constexpr int kRows = 3;
+    ferrox::Ref<OndraEngine::Transform> rows[kRows];
+    for (int i = 0; i < kRows; ++i) {
+        auto row = OndraEngine::GameObject::New(S(("0" + std::to_string(i)).c_str()).Get());
+        row->get_transform()->SetParent(grid->get_transform().Get(), false);
+        rows[i] = row->get_transform();
+    }
+    grid->Reposition();
+    constexpr float kRowHalfWidth = 310.0f;
+    const float frameX = frame->get_transform()->get_localPosition().x;
+    const float gridX = grid->get_transform()->get_localPosition().x;
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const OndraEngine::Vector3 at = rows[i]->get_localPosition();
+        EXPECT_FLOAT_EQ(at.x, 0.0f);
+        if (i > 0)
+            EXPECT_FLOAT_EQ(rows[i - 1]->get_localPosition().y - at.y, 120.0f);
+        EXPECT_LE(std::fabs(gridX + at.x - frameX) + kRowHalfWidth, frame->get_width() / 2.0f);
+    }
+    DestroyObjectHighLevel(made);
 }
 
 } // namespace

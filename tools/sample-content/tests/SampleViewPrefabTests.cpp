@@ -162,6 +162,34 @@ TEST(SampleViewPrefab, AListClippedToItsPlaceStaysAtTheOrigin) {
               (std::vector<float>{20.0f, -50.0f, 600.0f, 300.0f}));
 }
 
+// A window of rows (a clipped grid scroll whose rows stand `step` apart) stands on the middle of
+// its window's top edge, from which the grid scroll counts its lines: its window lies below its
+// object, the place's rectangle about the root.
+TEST(SampleViewPrefab, AWindowOfRowsStandsOnItsTopEdge) {
+    ViewPrefabDeclaration declared{
+        "RowsView", "RowsView", "",    {{"Grid", ViewPart::VirtualGridScroll}},
+        {"Grid"},   680.0f,     400.0f};
+    declared.placed = {{.field = "Grid",
+                        .x = 20.0f,
+                        .y = -50.0f,
+                        .width = 600,
+                        .height = 300,
+                        .step = 110.0f,
+                        .clipsToPlace = true}};
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab prefab;
+    std::string error;
+    ASSERT_TRUE(BuildViewPrefab(declared, classes, prefab, error)) << error;
+    const LayoutNode* node = Child(prefab.root, "Grid");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->position.x, 20.0f);
+    EXPECT_EQ(node->position.y, 100.0f);
+    ASSERT_NE(PanelOn(*node), nullptr);
+    EXPECT_EQ(Read(PanelOn(*node)->fields).region,
+              (std::vector<float>{0.0f, -150.0f, 600.0f, 300.0f}));
+}
+
 // A list's panel whose object is scaled down keeps its window's place and size about its parent.
 TEST(SampleViewPrefab, AScaledListsWindowCoversTheSameRectangle) {
     std::vector<uint8_t> fields;

@@ -268,8 +268,30 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
         return hasCamera ? camera->WorldToScreenPoint(world) : world;
     };
     ferrox::Ref<GameObject> best;
+    // Drawing order first: the panel's place among the drawing panels, then the widget's depth.
+    std::int64_t bestPanel = std::numeric_limits<std::int64_t>::min();
     std::int32_t bestDepth = std::numeric_limits<std::int32_t>::min();
     float bestDistance = std::numeric_limits<float>::infinity();
+    std::vector<ferrox::Ref<UIPanel>> order;
+    bool ordered = false;
+    const auto placeOf = [&](UIWidget& widget) -> std::int64_t {
+        ferrox::Ref<UIPanel> panel;
+        for (ferrox::Ref<OndraEngine::Transform> t = widget.get_transform(); t && !panel;
+             t = t->get_parent())
+            if (ferrox::Ref<UIPanel> p = t->get_gameObject()->GetComponent<UIPanel>();
+                OndraEngine::IsAlive(p))
+                panel = p;
+        if (!panel)
+            return -1;
+        if (!ordered) {
+            order = UIPanel::DrawingOrder();
+            ordered = true;
+        }
+        const auto at = std::find_if(order.begin(), order.end(), [&](const auto& drawing) {
+            return drawing.Get() == panel.Get();
+        });
+        return at == order.end() ? -1 : static_cast<std::int64_t>(at - order.begin());
+    };
     for (const ferrox::Ref<OndraEngine::BoxCollider>& box :
          OndraEngine::Object::FindObjectsOfType<OndraEngine::BoxCollider>()) {
         if (!OndraEngine::IsAlive(box) || !box->get_enabled())
@@ -296,12 +318,16 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
         if (!(position.x >= minX && position.x <= maxX && position.y >= minY && position.y <= maxY))
             continue;
         ferrox::Ref<UIWidget> widget = go->GetComponent<UIWidget>();
-        const std::int32_t depth = OndraEngine::IsAlive(widget)
-                                       ? widget->get_depth()
-                                       : std::numeric_limits<std::int32_t>::min();
+        const bool drawn = OndraEngine::IsAlive(widget);
+        const std::int64_t panel = drawn ? placeOf(*widget) : -2;
+        const std::int32_t depth =
+            drawn ? widget->get_depth() : std::numeric_limits<std::int32_t>::min();
         const float distance = toScreen(t->TransformPoint(c)).z;
-        if (!best || depth > bestDepth || (depth == bestDepth && distance < bestDistance)) {
+        if (!best || panel > bestPanel ||
+            (panel == bestPanel &&
+             (depth > bestDepth || (depth == bestDepth && distance < bestDistance)))) {
             best = go;
+            bestPanel = panel;
             bestDepth = depth;
             bestDistance = distance;
         }

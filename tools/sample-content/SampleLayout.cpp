@@ -20,6 +20,7 @@
 #include "PostProcessing/PostProcessConfiguration.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShaders.h"
+#include "SampleAtlas.h"
 #include "SampleWidgetLook.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
@@ -322,6 +323,34 @@ bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields&
     FieldRecord record(bytes);
     PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic), 3000);
     return CheckLayout("UIPanel", record.Names(), classes, error);
+}
+
+// The click blocker behind the dialogs, off as stored: the dialog stack switches it on under the
+// dialog that opens. Its panel goes under that dialog's each time (the kit's UIUnderTop); its
+// dim, a sprite of the layout's atlas as wide as any phone's screen, carries the box that takes
+// every tap beside the dialog.
+bool ClickBlockerComponents(std::vector<LayoutComponent>& components,
+                            const LayoutClassFields& classes, std::string& error) {
+    constexpr int32_t kWidth = 2400;
+    constexpr int32_t kHeight = 2400;
+    LayoutComponent panel = Behaviour("UIPanel", kWidgetKitNamespace);
+    LayoutComponent dim = Behaviour("UISprite", kWidgetKitNamespace);
+    FieldRecord panelRecord(panel.fields), dimRecord(dim.fields);
+    PanelFields(panelRecord, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                3000);
+    WidgetLook look;
+    look.width = kWidth;
+    look.height = kHeight;
+    // The sprite's black (two thirds opaque) at 0.45: the screen behind keeps 70 % of its light
+    // (a dialog's own dim darkens it further).
+    look.color = {1.0f, 1.0f, 1.0f, 0.45f};
+    dim.references.push_back({SpriteLookFields(dimRecord, look, 0, 0, "Dim"), kAtlasNode, 0});
+    if (!CheckLayout("UIPanel", panelRecord.Names(), classes, error) ||
+        !CheckLayout("UISprite", dimRecord.Names(), classes, error))
+        return false;
+    components = {BoxColliderOf(float(kWidth), float(kHeight)), panel, dim,
+                  Behaviour("UIUnderTop", kWidgetKitNamespace)};
+    return true;
 }
 
 // Off as stored: the dialogs' blur appearance enables it, which takes the picture.
@@ -729,7 +758,9 @@ LayoutClassFields SampleLayoutClassFields() {
             {"CameraSteering", kCameraSteeringFields},
             {"UITexture", StoredTextureFields()},
             {"BlurUpdater", kBlurUpdaterFields},
-            {"UIPanel", StoredPanelFields()}};
+            {"UIPanel", StoredPanelFields()},
+            {"UISprite", StoredSpriteFields()},
+            {"UIAtlas", StoredAtlasFields()}};
 }
 
 bool SampleSceneLayout(LayoutNode& root, std::string& error) {
@@ -740,6 +771,8 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
     std::vector<uint8_t> uiRoot, uiCamera, configuration, colorCorrection, bloom, blurPanel;
     LayoutComponent manager = Behaviour("PostProcessManager", kPostProcessingNamespace);
     LayoutComponent steering, blurTexture, blur;
+    std::vector<LayoutComponent> clickBlocker;
+    LayoutNode atlas;
     LayoutComponent camera3D;
     camera3D.nativeClassID = Camera::kClassID;
     camera3D.clearFlags = kClearSolidColor;
@@ -752,7 +785,9 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         !CameraSteeringComponent(steering, classes, error) ||
         !BlurTextureComponent(blurTexture, classes, error) ||
         !BlurUpdaterComponent(blur, classes, error) ||
-        !BlurWidgetPanelFields(blurPanel, classes, error))
+        !BlurWidgetPanelFields(blurPanel, classes, error) ||
+        !ClickBlockerComponents(clickBlocker, classes, error) ||
+        !SampleAtlasNode(atlas, classes, error))
         return false;
     camera3DComponents.push_back(
         Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration));
@@ -787,7 +822,7 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
             {foreground, Behaviour("UICamera", kWidgetKitNamespace, uiCamera)},
             {}},
            {"CameraUI2DBehind3D", {behind3D}, {}},
-           {"ClickBlocker", {}, {}},
+           {"ClickBlocker", clickBlocker, {}, {}, false},
            {"ScreenBlocker", {}, {}},
            {"BlurPanel",
             {blurTexture, blur, Behaviour("UIPanel", kWidgetKitNamespace, blurPanel)},
@@ -798,7 +833,8 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
             {{"Collider", {Behaviour("DragEventProvider", ngui::kNguiComponentsNamespace)}, {}}}}}},
          {"Camera3D", camera3DComponents, {}},
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
-         {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}}}};
+         {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}},
+         atlas}};
     // The root on the UI's layer: a widget with no panel above it draws through a panel the kit
     // adds to its topmost object, on that object's layer. The 3-D camera and the audio on the
     // default layer; the 2D UI, and whatever is added under it, on the UI's.

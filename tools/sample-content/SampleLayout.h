@@ -3,9 +3,11 @@
 // registration looks up (the 2D UI with its root, cameras, blockers, blur panel and drag
 // collider; the 3D camera with its post-processing; the audio manager and its event listener),
 // each carrying the components the registration takes from it, and the 3D camera's steering
-// with its tweeners and the blur panel's updater with its texture and pass materials. Written as a
-// prefab resource of "sharedassets0.assets" from the declaration below; behaviours with stored
-// fields get them from declared records checked against the classes' field lists.
+// with its tweeners, the blur panel's updater with its texture and pass materials, and the click
+// blocker behind the dialogs (off as stored: its tap box, its dim from the layout's own atlas and
+// its panel, which goes under each dialog that opens). Written as a prefab resource of
+// "sharedassets0.assets" from the declaration below; behaviours with stored fields get them from
+// declared records checked against the classes' field lists.
 #include "DataFolderWriter.h"
 
 #include <cstdint>

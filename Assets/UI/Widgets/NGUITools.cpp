@@ -128,6 +128,39 @@ void NGUITools::BringForward(GameObject* go) {
     }
 }
 
+void NGUITools::PutUnderTop(GameObject* go) {
+    if (!go)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<Transform> own = go->get_transform();
+    const auto under = [&own](ferrox::Ref<Transform> t) {
+        for (; t; t = t->get_parent())
+            if (t.Get() == own.Get())
+                return true;
+        return false;
+    };
+    ferrox::Ref<UIPanel> top;
+    for (const ferrox::Ref<UIPanel>& panel : UIPanel::DrawingOrder())
+        if (!under(panel->get_transform()))
+            top = panel;
+    BringForward(go);
+    if (!top)
+        return;
+    ferrox::Ref<Transform> parent = own->get_parent();
+    ferrox::Ref<Transform> sibling = top->get_transform();
+    while (sibling && sibling->get_parent().Get() != parent.Get())
+        sibling = sibling->get_parent();
+    BringForward(sibling ? sibling->get_gameObject().Get() : top->get_gameObject().Get());
+}
+
+FERROX_DESCRIBE(UIUnderTop) {
+    builder.AddFlags(ferrox::kClassSealed);
+    FERROX_METHOD(builder, OnEnable);
+}
+
+void UIUnderTop::OnEnable() {
+    NGUITools::PutUnderTop(get_gameObject().Get());
+}
+
 float NGUIMath::SpringLerp(float strength, float deltaTime) {
     if (!(deltaTime <= 1.0f))
         return 1.0f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UI/Widgets/UIWidget.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Declare.h"
@@ -30,6 +31,12 @@ public:
     // everything else (what opening a dialog asks), its own panels keeping their order among
     // themselves. Nothing changes when it already draws over the rest or has no panel.
     static void BringForward(OndraEngine::GameObject* go);
+    // Puts the object's panels just under the object drawn on top, over everything else: that
+    // is the one, among the object's siblings, holding the panel drawn last outside the object
+    // (that panel's own object when it is not under the object's parent); a dialog brought
+    // forward as it opened. The object is brought forward, then the one on top over it. With no
+    // panel drawing outside it, the object is only brought forward.
+    static void PutUnderTop(OndraEngine::GameObject* go);
     // The nearest T on the object or its parents, or null.
     template <class T> static ferrox::Ref<T> FindInParents(OndraEngine::GameObject* go) {
         if (!go)
@@ -40,6 +47,16 @@ public:
                 return found;
         return nullptr;
     }
+};
+
+// A backdrop opened behind what has just opened over it (the dialogs' click blocker and its
+// dim): whenever it is enabled, its object goes under the object drawn on top
+// (NGUITools::PutUnderTop), so it covers everything but that.
+class UIUnderTop final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UIUnderTop, OndraEngine::FerroxBehaviour)
+public:
+    UIUnderTop() = default;
+    void OnEnable();
 };
 
 class NGUIMath final : public System::Object {

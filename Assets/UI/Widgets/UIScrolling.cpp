@@ -268,8 +268,30 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
         return hasCamera ? camera->WorldToScreenPoint(world) : world;
     };
     ferrox::Ref<GameObject> best;
+    // Drawing order first: the panel's place among the drawing panels, then the widget's depth.
+    std::int64_t bestPanel = std::numeric_limits<std::int64_t>::min();
     std::int32_t bestDepth = std::numeric_limits<std::int32_t>::min();
     float bestDistance = std::numeric_limits<float>::infinity();
+    std::vector<ferrox::Ref<UIPanel>> order;
+    bool ordered = false;
+    const auto placeOf = [&](UIWidget& widget) -> std::int64_t {
+        ferrox::Ref<UIPanel> panel;
+        for (ferrox::Ref<OndraEngine::Transform> t = widget.get_transform(); t && !panel;
+             t = t->get_parent())
+            if (ferrox::Ref<UIPanel> p = t->get_gameObject()->GetComponent<UIPanel>();
+                OndraEngine::IsAlive(p))
+                panel = p;
+        if (!panel)
+            return -1;
+        if (!ordered) {
+            order = UIPanel::DrawingOrder();
+            ordered = true;
+        }
+        const auto at = std::find_if(order.begin(), order.end(), [&](const auto& drawing) {
+            return drawing.Get() == panel.Get();
+        });
+        return at == order.end() ? -1 : static_cast<std::int64_t>(at - order.begin());
+    };
     for (const ferrox::Ref<OndraEngine::BoxCollider>& box :
          OndraEngine::Object::FindObjectsOfType<OndraEngine::BoxCollider>()) {
         if (!OndraEngine::IsAlive(box) || !box->get_enabled())
@@ -296,12 +318,16 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
         if (!(position.x >= minX && position.x <= maxX && position.y >= minY && position.y <= maxY))
             continue;
         ferrox::Ref<UIWidget> widget = go->GetComponent<UIWidget>();
-        const std::int32_t depth = OndraEngine::IsAlive(widget)
-                                       ? widget->get_depth()
-                                       : std::numeric_limits<std::int32_t>::min();
+        const bool drawn = OndraEngine::IsAlive(widget);
+        const std::int64_t panel = drawn ? placeOf(*widget) : -2;
+        const std::int32_t depth =
+            drawn ? widget->get_depth() : std::numeric_limits<std::int32_t>::min();
         const float distance = toScreen(t->TransformPoint(c)).z;
-        if (!best || depth > bestDepth || (depth == bestDepth && distance < bestDistance)) {
+        if (!best || panel > bestPanel ||
+            (panel == bestPanel &&
+             (depth > bestDepth || (depth == bestDepth && distance < bestDistance)))) {
             best = go;
+            bestPanel = panel;
             bestDepth = depth;
             bestDistance = distance;
         }
@@ -769,10 +795,7 @@ void UIScrollView::Scroll(float delta) {
     mScroll += delta * scrollWheelFactor;
 }
 
-namespace {
-
-// A bar's alpha is its foreground's (else its background's); setting it sets both.
-float BarAlpha(UIProgressBar& bar) {
+float UIScrollView::ScrollBarAlpha(UIProgressBar& bar) {
     if (OndraEngine::IsAlive(bar.mFG))
         return bar.mFG->get_alpha();
     if (OndraEngine::IsAlive(bar.mBG))
@@ -780,21 +803,25 @@ float BarAlpha(UIProgressBar& bar) {
     return 1.0f;
 }
 
-void SetBarAlpha(UIProgressBar& bar, float alpha) {
+void UIScrollView::SetScrollBarAlpha(UIProgressBar& bar, float alpha) {
     if (OndraEngine::IsAlive(bar.mFG))
         bar.mFG->set_alpha(alpha);
     if (OndraEngine::IsAlive(bar.mBG))
         bar.mBG->set_alpha(alpha);
 }
 
-void FadeBar(UIProgressBar& bar, bool wanted, float dt) {
-    const float alpha = BarAlpha(bar);
-    const float next = std::clamp(wanted ? alpha + dt * 6.0f : alpha - dt * 3.0f, 0.0f, 1.0f);
-    if (next != alpha)
-        SetBarAlpha(bar, next);
+void UIScrollView::ShowScrollBarAtStart(UIScrollViewShowCondition show, UIProgressBar& bar,
+                                        bool longer) {
+    SetScrollBarAlpha(bar, show == UIScrollViewShowCondition::Always || longer ? 1.0f : 0.0f);
 }
 
-} // namespace
+void UIScrollView::FadeScrollBar(UIProgressBar& bar, bool wanted, float deltaTime) {
+    const float alpha = ScrollBarAlpha(bar);
+    const float next =
+        std::clamp(wanted ? alpha + deltaTime * 6.0f : alpha - deltaTime * 3.0f, 0.0f, 1.0f);
+    if (next != alpha)
+        SetScrollBarAlpha(bar, next);
+}
 
 bool UIScrollView::ContentLonger(bool horizontal) {
     ferrox::Ref<UIPanel> panel = get_panel();
@@ -819,19 +846,10 @@ bool UIScrollView::get_shouldMoveVertically() {
 void UIScrollView::LateUpdate() {
     const float dt = RealTime::get_deltaTime();
     ferrox::Ref<UIScrollView> hold(this);
-    if (showScrollBars != UIScrollViewShowCondition::Always &&
-        (horizontalScrollBar || verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (showScrollBars != UIScrollViewShowCondition::WhenDragging || mPressed ||
-            Length(mMomentum) > 0.01f) {
-            vertical = get_shouldMoveVertically();
-            horizontal = get_shouldMoveHorizontally();
-        }
-        if (verticalScrollBar)
-            FadeBar(*verticalScrollBar, vertical, dt);
-        if (horizontalScrollBar)
-            FadeBar(*horizontalScrollBar, horizontal, dt);
-    }
+    FadeScrollBars(
+        showScrollBars, horizontalScrollBar.Get(), verticalScrollBar.Get(),
+        mPressed || Length(mMomentum) > 0.01f,
+        [this](bool horizontal) { return ContentLonger(horizontal); }, dt);
     if (mPressed) {
         mScroll = 0.0f;
         NGUIMath::SpringDampen(&mMomentum, 9.0f, dt);
@@ -923,11 +941,10 @@ void UIScrollView::Start() {
     listen(horizontalScrollBar.Get());
     listen(verticalScrollBar.Get());
     UpdateScrollbars(true);
-    const bool always = showScrollBars == UIScrollViewShowCondition::Always;
     if (horizontalScrollBar)
-        SetBarAlpha(*horizontalScrollBar, always || get_shouldMoveHorizontally() ? 1.0f : 0.0f);
+        ShowScrollBarAtStart(showScrollBars, *horizontalScrollBar, get_shouldMoveHorizontally());
     if (verticalScrollBar)
-        SetBarAlpha(*verticalScrollBar, always || get_shouldMoveVertically() ? 1.0f : 0.0f);
+        ShowScrollBarAtStart(showScrollBars, *verticalScrollBar, get_shouldMoveVertically());
 }
 
 void UIScrollView::OnScrollBar() {

@@ -102,8 +102,11 @@ public:
     void ProcessKey(OndraEngine::KeyCode key);
     // The receiver at `position`: among the enabled box colliders of active objects in
     // eventReceiverMask whose box covers the point on screen (through the camera on this object,
-    // or world x, y as pixels without one), the one of the highest widget depth, then the
-    // nearest. Null when none.
+    // or world x, y as pixels without one), the one drawn last: the widget on the collider's
+    // object whose panel (the nearest up its parents) draws latest
+    // (UIPanel::DrawingOrder), then the highest widget depth within that panel, then the
+    // nearest. An object without a widget comes under every widget (a widget whose panel does
+    // not draw, under those whose panel does). Null when none.
     ferrox::Ref<OndraEngine::GameObject> Raycast(OndraEngine::Vector2 position);
 
     UICamera()
@@ -186,6 +189,32 @@ public:
     // (contentMax) the view, and a scroll bar's size from the part of the content in view.
     static void ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax,
                                  float contentSize, float viewSize, bool inverted);
+    // The bars' fading rule, followed by every scroll view (this one and those built on
+    // UIScrollable). A bar's alpha is its foreground's (else its background's, else 1); setting
+    // it sets both. At the start a bar is shown (1) when `show` is Always or the content is
+    // longer than the view along its axis (`longer`), else hidden (0). Each frame, unless
+    // `show` is Always, a bar fades in (alpha + 6 x dt) while wanted and out (- 3 x dt) while
+    // not, clamped to 0..1: it is wanted while the content is longer along its axis and, with
+    // WhenDragging, only while the view `moving` (pressed or still gliding). `longer(horizontal)`
+    // is asked only when a bar is there and may be wanted.
+    static float ScrollBarAlpha(UIProgressBar& bar);
+    static void SetScrollBarAlpha(UIProgressBar& bar, float alpha);
+    static void ShowScrollBarAtStart(UIScrollViewShowCondition show, UIProgressBar& bar,
+                                     bool longer);
+    static void FadeScrollBar(UIProgressBar& bar, bool wanted, float deltaTime);
+    template <class Longer>
+    static void FadeScrollBars(UIScrollViewShowCondition show, UIProgressBar* horizontal,
+                               UIProgressBar* vertical, bool moving, Longer&& longer,
+                               float deltaTime) {
+        if (show == UIScrollViewShowCondition::Always ||
+            (horizontal == nullptr && vertical == nullptr))
+            return;
+        const bool follow = show != UIScrollViewShowCondition::WhenDragging || moving;
+        if (vertical != nullptr)
+            FadeScrollBar(*vertical, follow && longer(false), deltaTime);
+        if (horizontal != nullptr)
+            FadeScrollBar(*horizontal, follow && longer(true), deltaTime);
+    }
     // A touch's movement: kept to the allowed direction (Custom scales it by customMovement),
     // nothing when disableDragIfFits and the content fits.
     void Drag(OndraEngine::Vector2 delta);

@@ -74,5 +74,6 @@ void RegisterWidgetKitClasses(ferrox::Image& image) {
     ferrox::RegisterClass<UIGrid>(image, "");
     ferrox::RegisterClass<UITable>(image, "");
     ferrox::RegisterClass<UICenterOnChild>(image, "");
+    ferrox::RegisterClass<UIUnderTop>(image, "");
     RegisterNGUIToolsClasses(image);
 }

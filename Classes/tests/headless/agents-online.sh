@@ -42,9 +42,11 @@ online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:889,333@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
-# The first stat item's stat button (the right one of its two) opens that stat's effects.
+# The first stat item's stat button (the right one of its two) opens that stat's effects, once
+# the level-up dialog the rules queue over the profile (the first screen after home) is closed
+# with its button (the profile's step follows the dialog's: it shows again without a report).
 online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \
-  -tap APDistributionUIState:1089,407@30
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1089,407@30
 # The evolution tab's toggle (beside the main bar's title), its main slot, the
 # second row of the choices list (the second agent at level 1; the first agent's row comes first),
 # then each consume slot and the list's one row (the first agent's spare copies), then the

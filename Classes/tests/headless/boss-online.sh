@@ -17,11 +17,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 log=$work/backend-stdout.txt
 fetched="$log=FetchActiveBossesOrder"
 
-# Pixels of the 1334 x 750 landscape picture: home's bosses tile; the boss screen's creation tab
-# (the second) and its first boss's button, the creation dialog's create button (see boss.sh).
+# Pixels of the 1334 x 750 landscape picture: home's bosses tile; the level-up dialog's close
+# button; the boss screen's creation tab (the second) and its first boss's button, the creation
+# dialog's create button (see boss.sh). The level-up dialog the rules queue for the new agent
+# opens over the boss screen, the first screen after home: it is closed before the screen's taps
+# (which follow its step: the boss screen shows again without a report).
+level_up=AgentLvlUpNotificationUIState
 online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
-  -await "$fetched" -tap BossScreenUIState:354,208@60 -tap BossScreenUIState:1156,359@60 \
-  -tap BossCreationUIState:667,589@60
+  -await "$fetched" -tap "$level_up:667,567@30" -tap "$level_up:354,208@60" \
+  -tap "$level_up:1156,359@60" -tap BossCreationUIState:667,589@60
 for state in BossScreenUIState BossCreationUIState; do
   grep -q "^screen: $state\$" "$work/boss-online-create-stdout.txt" ||
     backend_failed "boss-online: no screen: $state"
@@ -31,10 +35,10 @@ player_id=$(logged_in_player)
 order_passed "$player_id" CreateInfusionOrder
 
 # The device joins the backend's alliance (see war-online.sh): the landing page's suggested row
-# opens the visitor's page, whose first row joins.
+# opens the visitor's page, whose first row joins (the level-up dialog was closed by the first
+# run).
 online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
-  -tap AllianceScreenUIState:495,197@60
+  -tap AllianceNonMemberUIState:1245,254@100 -tap AllianceScreenUIState:495,197@60
 order_passed "$player_id" AllianceJoinOrder
 
 # The lobby's active tab lists the server's boss, whose button (the first entry's, where the

@@ -41,12 +41,14 @@ grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client
 online_run chat ChatUIState@60 -command HomeUIState:ShowChat@60
 
 # The device joins the backend's alliance from the landing page's suggested row (the visitor's
-# page's first row joins); the member's page's fourth row opens the leaderboard, which asks the
-# backend for the first page of the alliance's league board.
+# page's first row joins); the welcome dialog the join opens over the member's page is closed
+# with its close button, and the page's fourth row opens the leaderboard, which asks the backend
+# for the first page of the alliance's league board.
+welcome_close=667,480
 online_run leaderboard AllianceLeaderboardUIState@120 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 -tap "$level_up_ok" \
   -tap AgentLvlUpNotificationUIState:1245,254@100 -tap "AllianceScreenUIState:$(row_button 0)@60" \
-  -tap "AllianceScreenUIState:$(row_button 3)@150"
+  -tap "AllianceScreenUIState:$welcome_close@150" -tap "AllianceScreenUIState:$(row_button 3)@60"
 order_passed "$player_id" AllianceJoinOrder
 order_passed "$player_id" GetGroupLeaderboardByScoreOrder
 

@@ -40,4 +40,95 @@ open_screen bundle BundleUIState \
   $(after_level_up NavigateToShopBank=IntelRefill NavigateToStore=EnergyRefill) \
   -command MysteryBoxStoreUIState:ShowPromoBundle@40
 grep -q '^command: ShowPromoBundle$' "$work/bundle-stdout.txt" || fail "not run: ShowPromoBundle"
+# A dialog stands on the click blocker: taps beside it reach nothing under it, and the blocker's
+# dim lies over the screen. The settled player's home (its main bar open) under the agent
+# picker: a tap on the main bar's store button beside the picker does not open the store; once
+# the picker's close button has closed it, the same tap does. Pixels of the 1334 x 750 picture.
+store_button=980,688
+picker_close=781,523
+layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
+settled_run() { # name, the player's options
+  local name=$1 status=0
+  shift
+  mkdir -p "$work/$name-documents"
+  (export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+    -documentsfolder "$work/$name-documents" -frames 3000 "$@" -screenshot "$name.png" \
+    >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || fail "$name: exit $status"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    fail "$name: the run raised"
+}
+settled_run blocked-taps -command HomeUIState:ShowAgentPicker@10 \
+  -tap "AgentPickerUIState:$store_button@30" -tap "AgentPickerUIState:$picker_close@30" \
+  -tap "AgentPickerUIState:$store_button@40" -until MysteryBoxStoreUIState
+screens=$(sed -n '/^screen: AgentPickerUIState$/,$s/^screen: //p' "$work/blocked-taps-stdout.txt" |
+  grep -v '^AgentLvlUpNotificationUIState$' | tr '\n' ' ')
+[ "$screens" = "AgentPickerUIState StoreUIState MysteryBoxStoreUIState " ] ||
+  fail "blocked-taps: from the picker on the screens were: $screens"
+settled_run settled-home -until HomeUIState@40
+settled_run picker-dim -command HomeUIState:ShowAgentPicker@10 -until AgentPickerUIState@30
+# Drawn in the picker's state: the blocker after (over) every widget of home and the main bar,
+# before (under) every widget of the picker.
+cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  $1 == "state" { inside = ($2 == "picker-dim" && $3 == "AgentPickerUIState")
+                  if (inside) { blocker = ""; under = ""; over = "" }; next }
+  inside && $1 == "widget" && $4 ~ /\/UI2D\/ClickBlocker$/ { blocker = $2; alpha = $8 }
+  inside && $1 == "widget" && $4 ~ /\/UI2D\/(HomeView|MainBar)\(Clone\)\// {
+    if ($2 > under) under = $2 }
+  inside && $1 == "widget" && $4 ~ /\/UI2D\/AgentPicker\(Clone\)\// {
+    if (over == "" || $2 < over) over = $2 }
+  END { exit !(blocker != "" && alpha > 0 && under < blocker && blocker < over) }' ||
+  fail "picker-dim: the click blocker is not drawn between home and the picker"
+# Beside the picker (home's tiles left and right of it, the back and store buttons, the top
+# bar's protection button) the picture is darker than home's; the picker's close button is not.
+python3 - "$work/settled-home.png" "$work/picker-dim.png" <<'PY' ||
+import struct, sys, zlib
+
+def predicted(kind, a, b, c):  # the PNG row filters: left, up, average, Paeth
+    if kind == 1:
+        return a
+    if kind == 2:
+        return b
+    if kind == 3:
+        return (a + b) // 2
+    if kind == 4:
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        return a if pa <= pb and pa <= pc else b if pb <= pc else c
+    return 0
+
+def rows(path):  # an 8-bit RGB picture without interlacing, as the player writes it
+    data = open(path, 'rb').read()
+    pos, packed = 8, b''
+    while pos < len(data):
+        size, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b'IHDR':
+            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            assert (depth, colour, interlace) == (8, 2, 0), 'not an 8-bit RGB picture'
+        elif kind == b'IDAT':
+            packed += body
+        pos += 12 + size
+    raw, out, prev, stride = zlib.decompress(packed), [], [0] * (3 * width), 3 * width
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], list(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(len(line)):
+            a = line[i - 3] if i >= 3 else 0
+            c = prev[i - 3] if i >= 3 else 0
+            line[i] = (line[i] + predicted(kind, a, prev[i], c)) & 255
+        out.append(line)
+        prev = line
+    return out
+
+home, dimmed = rows(sys.argv[1]), rows(sys.argv[2])
+light = lambda picture, x, y: sum(picture[y][3 * x:3 * x + 3])
+beside = [(60, 400), (1250, 400), (68, 153), (980, 700), (1110, 40)]
+faults = ['%d,%d: %d of %d' % (x, y, light(dimmed, x, y), light(home, x, y))
+          for x, y in beside if not light(dimmed, x, y) <= 0.8 * light(home, x, y)]
+if faults:
+    sys.exit('not dimmed beside the picker: ' + ', '.join(faults))
+if light(dimmed, 781, 523) < 250:
+    sys.exit('the picker\'s close button is dimmed: %d' % light(dimmed, 781, 523))
+PY
+  fail "picker-dim: the screen beside the picker is not dimmed, or the picker is"
 echo "headless run (dialogs): ok"

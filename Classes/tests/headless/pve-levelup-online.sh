@@ -28,14 +28,22 @@ close=773,606
 # the mission screen, once the backend has passed both steps (-await on its log).
 distribution=APInGameDistributionUIState
 log=$work/backend-stdout.txt
+# The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
+# phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
+# dialog's middle until it has closed (a tap there after the close meets nothing), so the map
+# is tapped once the dialog has gone.
+player=$player_waiting
+narrative_taps=()
+for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
 online_run level-up ObjectivesUIState@30 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_1@40 \
-  -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$marker@120" \
+  "${narrative_taps[@]}" -tap "NarrativeDialogUIState:$marker@120" \
   -tap "PveMissionUIState:$action@90" -tap "$distribution:$close@60" \
   -tap "$distribution:$action@120" -await "$log=PerformPveTapOrder" \
   -await "$log=PerformPveTapOrder@300" -command "$distribution:NavigateToObjectivesCommand@1"
+player=run_player
 for state in MapUIState PveMissionUIState $distribution; do
   grep -q "^screen: $state\$" "$work/level-up-stdout.txt" ||
     backend_failed "level-up: no screen: $state"

@@ -15,7 +15,8 @@ backend_options=(-settled)
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
 # Pixels of the 1334 x 750 landscape picture: the level-up dialog's close button, the middle of
-# the narrative dialog (its background button closes it), the markers of the region map opened
+# the narrative dialog (its background button closes it once its phrase is typed out: the map's
+# markers lie under the dialog until it has closed), the markers of the region map opened
 # on the first field mission (area "a"; the operation's area "s" and the costly mission's "c"),
 # the operation's first mission item's button, the mission screen's action and its first
 # loyalty choice, the gear requirement's buy-all.
@@ -33,12 +34,20 @@ buy_all=730,588
 # the first screen the first run opens (the bank), and the map's intro shows once. A run that
 # raised, as the map's command did while the narrative dialog lacked the appearance it is opened
 # with, fails. The operation's mission item starts its mission and opens it.
+# The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
+# phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
+# dialog's middle until it has closed (a tap there after the close meets nothing), so the map
+# is tapped once the dialog has gone.
+player=$player_waiting
+narrative_taps=()
+for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
 online_run secret-operation PveMissionUIState \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \
-  -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$operation_marker@120" \
+  "${narrative_taps[@]}" -tap "NarrativeDialogUIState:$operation_marker@120" \
   -tap "PveSecretOperationUIState:$operation_item@90"
+player=run_player
 for state in MapUIState NarrativeDialogUIState PveSecretOperationUIState; do
   grep -q "^screen: $state\$" "$work/secret-operation-stdout.txt" ||
     backend_failed "secret-operation: no screen: $state"

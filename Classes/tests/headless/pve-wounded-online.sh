@@ -31,15 +31,23 @@ heal=542,490
 # for the backend to pass them (-await on its log).
 kit=PveGearRequirementUIState
 log=$work/backend-stdout.txt
+# The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
+# phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
+# dialog's middle until it has closed (a tap there after the close meets nothing), so the map
+# is tapped once the dialog has gone.
+player=$player_waiting
+narrative_taps=()
+for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
 online_run heal-leader ObjectivesUIState@30 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \
-  -tap "NarrativeDialogUIState:$narrative@60" -tap "NarrativeDialogUIState:$first_marker@120" \
+  "${narrative_taps[@]}" -tap "NarrativeDialogUIState:$first_marker@120" \
   -tap "PveMissionUIState:$action@90" -tap "$kit:$buy_all@60" -await "$log=PurchaseGearOrder" \
   -tap "$kit:$action@60" -tap "HealLeaderUIState:$heal@30" \
   -await "$log=PurchaseAgentHealOrder" -tap "HealLeaderUIState:$action@60" \
   -await "$log=PerformPveTapOrder" -command HealLeaderUIState:NavigateToObjectivesCommand@120
+player=run_player
 for state in MapUIState PveMissionUIState PveGearRequirementUIState HealLeaderUIState; do
   grep -q "^screen: $state\$" "$work/heal-leader-stdout.txt" ||
     backend_failed "heal-leader: no screen: $state"

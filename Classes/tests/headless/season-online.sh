@@ -28,13 +28,15 @@ pushes_sent() {
   grep -c '^push .* AllianceSeasonChangedPush$' "$work/backend-stdout.txt" || true
 }
 
-# The device joins the backend's alliance from the landing page's suggested row and opens the
-# board from the member's page; the board's first page brings the push (the run waits for it in
-# the backend's log), and the rewards open.
+# The device joins the backend's alliance from the landing page's suggested row, closes the
+# welcome dialog the join opens over the member's page (its close button) and opens the board
+# from that page; the board's first page brings the push (the run waits for it in the backend's
+# log), and the rewards open.
+welcome_close=667,480
 online_run join "$board@120" -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
-  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$(row_button 3)@150" \
-  -await "$log=AllianceSeasonChangedPush"
+  -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$welcome_close@150" \
+  -tap "AllianceScreenUIState:$(row_button 3)@60" -await "$log=AllianceSeasonChangedPush"
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 order_passed "$player_id" AllianceJoinOrder

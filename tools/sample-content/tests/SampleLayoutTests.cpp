@@ -21,6 +21,8 @@
 #include "Meshes/MeshesModule.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Persistence/PersistentManager.h"
+#include "Physics/Collider.h"
+#include "Physics/PhysicsModule.h"
 #include "Player/ResourceManager.h"
 #include "PostProcessing/ColorCorrectionSettings.h"
 #include "PostProcessing/PostProcessConfiguration.h"
@@ -63,7 +65,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         },
         nullptr,
         {&ScriptFieldsModule(), &CameraModule(), &CameraBindingsModule(), &TextureBindingsModule(),
-         &ShadersModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule()}};
+         &ShadersModule(), &ShaderBindingsModule(), &MeshesModule(), &MeshBindingsModule(),
+         &PhysicsModule()}};
     return image;
 }
 
@@ -164,13 +167,17 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         const char* path; // under the layout's root
         std::vector<int> engineComponents;
         std::vector<Behaviour> behaviours; // in order
+        bool active = true;                // as stored
     };
     const Expected table[] = {
         {"UI2D", {}, {"UIRoot"}},
         {"UI2D/CameraUI2DBackground", {kCamera}, {}},
         {"UI2D/CameraUI2DForeground", {kCamera}, {"UICamera"}},
         {"UI2D/CameraUI2DBehind3D", {kCamera}, {}},
-        {"UI2D/ClickBlocker", {}, {}},
+        // Off until a dialog opens: its box takes the taps beside the dialog, its dim (a sprite
+        // of the layout's own atlas) drawn under the dialog by its panel, which goes under
+        // the dialog each time it opens.
+        {"UI2D/ClickBlocker", {BoxCollider::kClassID}, {"UIPanel", "UISprite", "UIUnderTop"}, kOff},
         {"UI2D/ScreenBlocker", {}, {}},
         {"UI2D/BlurPanel", {}, {{"UITexture", kOff}, {"BlurUpdater", kOff}, "UIPanel"}},
         {"UI2D/DragEventProvider/Collider", {}, {"DragEventProvider"}},
@@ -192,7 +199,7 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
         SCOPED_TRACE(expected.path);
         GameObject* go = Find(root, expected.path);
         ASSERT_NE(go, nullptr);
-        EXPECT_TRUE(go->IsSelfActive());
+        EXPECT_EQ(go->IsSelfActive(), expected.active);
         ASSERT_EQ(go->GetComponentCount(), static_cast<int>(1 + expected.engineComponents.size() +
                                                             expected.behaviours.size()));
         EXPECT_EQ(go->GetComponentClassIDAtIndex(0), Transform::kClassID);
@@ -432,6 +439,24 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     EXPECT_TRUE(blur->camera3D->get_enabled());
     EXPECT_TRUE(blur->cameraUI->get_enabled());
     EXPECT_FALSE(texture->get_enabled());
+
+    // The click blocker's dim is the layout atlas's "Dim" over any phone's screen, through the
+    // blocker's own panel; its box as large takes every tap beside a dialog.
+    GameObject& blocker = *Find(root, "UI2D/ClickBlocker");
+    auto* dim = InstanceOf<UISprite>(BehaviourOf(blocker, "UISprite"));
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(dim->get_atlas(), nullptr);
+    EXPECT_EQ(dim->get_atlas()->get_gameObject()->GetInstanceID(),
+              Find(root, "Atlas")->GetInstanceID());
+    ASSERT_NE(dim->get_spriteName(), nullptr);
+    EXPECT_EQ(dim->get_spriteName()->ToUtf8(), "Dim");
+    EXPECT_GE(dim->get_width(), 1600);
+    EXPECT_GE(dim->get_height(), 720);
+    EXPECT_GT(dim->get_alpha(), 0.0f);
+    auto* box = static_cast<BoxCollider*>(blocker.QueryComponentOfClass(BoxCollider::kClassID));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetSize().x, float(dim->get_width()));
+    EXPECT_EQ(box->GetSize().y, float(dim->get_height()));
 
     // The engine stores exactly the fields the tool's checks list, for every class the layout
     // writes a record of (its own selection over the registered class: the behaviour's type

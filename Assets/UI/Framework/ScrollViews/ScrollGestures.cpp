@@ -137,21 +137,13 @@ bool ScrollGestures::RestrictWithinBounds(bool instant, bool horizontal, bool ve
 }
 
 void ScrollGestures::LateUpdate(float dt) {
-    if (s.showScrollBars != UIScrollViewShowCondition::Always &&
-        (s.horizontalScrollBar || s.verticalScrollBar)) {
-        bool vertical = false, horizontal = false;
-        if (s.showScrollBars != UIScrollViewShowCondition::WhenDragging || s.dragID != kNoDrag ||
-            s.momentum.magnitude() > 0.01f) {
-            vertical = ShouldMoveVertically();
-            horizontal = ShouldMoveHorizontally();
-        }
-        const auto fade = [dt](const ferrox::Ref<UIProgressBar>& bar, bool wanted) {
-            if (bar)
-                FadeBar(*bar, wanted, dt);
-        };
-        fade(s.verticalScrollBar, vertical);
-        fade(s.horizontalScrollBar, horizontal);
-    }
+    UIScrollView::FadeScrollBars(
+        s.showScrollBars, s.horizontalScrollBar.Get(), s.verticalScrollBar.Get(),
+        s.dragID != kNoDrag || s.momentum.magnitude() > 0.01f,
+        [this](bool horizontal) {
+            return horizontal ? ShouldMoveHorizontally() : ShouldMoveVertically();
+        },
+        dt);
     if (s.shouldMove && !s.pressed) {
         if (s.movement == UIScrollViewMovement::Horizontal)
             s.momentum = s.momentum - s.trans->TransformDirection(Vector3{s.scroll * 0.05f, 0, 0});

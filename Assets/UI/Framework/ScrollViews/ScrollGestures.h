@@ -192,9 +192,7 @@ public:
             EventDelegate::Add(bar->OnChangeList().Get(),
                                EventDelegate::New(EventCallback::Create<&View::OnScrollBar>(
                                    ferrox::Ref<View>(&v))));
-            SetBarAlpha(*bar, v.showScrollBars == UIScrollViewShowCondition::Always || needed
-                                  ? 1.0f
-                                  : 0.0f);
+            UIScrollView::ShowScrollBarAtStart(v.showScrollBars, *bar, needed);
         };
         hook(v.horizontalScrollBar, v.horizontalScrollBar && v.get_shouldMoveHorizontally());
         hook(v.verticalScrollBar, v.verticalScrollBar && v.get_shouldMoveVertically());

@@ -79,28 +79,6 @@ bool OutsideClip(UIPanel& panel, const OndraEngine::Bounds& box, UIScrollViewMov
     return false;
 }
 
-float BarAlpha(UIProgressBar& bar) {
-    if (OndraEngine::IsAlive(bar.mFG))
-        return bar.mFG->get_alpha();
-    if (OndraEngine::IsAlive(bar.mBG))
-        return bar.mBG->get_alpha();
-    return 1.0f;
-}
-
-void SetBarAlpha(UIProgressBar& bar, float alpha) {
-    if (OndraEngine::IsAlive(bar.mFG))
-        bar.mFG->set_alpha(alpha);
-    if (OndraEngine::IsAlive(bar.mBG))
-        bar.mBG->set_alpha(alpha);
-}
-
-void FadeBar(UIProgressBar& bar, bool wanted, float deltaTime) {
-    const float alpha = BarAlpha(bar);
-    const float next = Clamp01(wanted ? alpha + deltaTime * 6.0f : alpha - deltaTime * 3.0f);
-    if (next != alpha)
-        SetBarAlpha(bar, next);
-}
-
 void ShowContentOnBar(UIProgressBar& bar, float contentMin, float contentMax, float contentSize,
                       float viewSize, bool inverted) {
     UIScrollView::ShowContentOnBar(bar, contentMin, contentMax, contentSize, viewSize, inverted);

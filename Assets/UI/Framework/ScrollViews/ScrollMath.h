@@ -1,6 +1,6 @@
 // Small pieces the framework's scroll views share: rounding, the constrain offset of a content
-// box against a panel's clip window, scroll-bar alpha and the world point of a touch on the
-// drag plane.
+// box against a panel's clip window, a bar's value and the world point of a touch on the drag
+// plane. The bars' fading rule is the kit's (UIScrollView::FadeScrollBars).
 #pragma once
 
 #include "UI/Widgets/UIControls.h"
@@ -28,11 +28,6 @@ bool LongerThanClip(UIPanel& panel, const OndraEngine::Bounds& box, bool horizon
 // The box reaches outside the clip window along the movement's axis (a window of size 0 counts
 // as the screen's width or height from its centre); false for any other movement.
 bool OutsideClip(UIPanel& panel, const OndraEngine::Bounds& box, UIScrollViewMovement movement);
-// A bar's alpha is that of its foreground (else background) widget.
-float BarAlpha(UIProgressBar& bar);
-void SetBarAlpha(UIProgressBar& bar, float alpha);
-// One frame of a bar's fade: in at 6 per second while wanted, out at 3 per second otherwise.
-void FadeBar(UIProgressBar& bar, bool wanted, float deltaTime);
 // Sets a bar's value (and a scroll bar's size) from how far the content sticks out of the view
 // on either side, as the kit's scroll view does; the caller keeps the bar's change callback from
 // moving the content meanwhile.

@@ -5,6 +5,7 @@
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/StackedSlot.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
+#include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/Behaviour.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -199,16 +200,28 @@ ObjectRef UpTweenedFullscreen(DI::Container* c, GoRef dialog) {
     return HookedAndStacked(c, UpTweened(c, dialog, 0), kDialogStackedSlot, false);
 }
 
+// These appearances do not bring their dialog forward as it opens (the shell's tweened ones
+// do): it is brought forward as its appearance is made, so it draws over the screen and the
+// dialogs already open, and the click blocker goes under it.
+GoRef Forward(GoRef dialog) {
+    if (OndraEngine::IsAlive(dialog))
+        NGUITools::BringForward(dialog.Get());
+    return dialog;
+}
+
 ObjectRef GameObjectStacked(DI::Container* c, GoRef dialog) {
-    return Stacked(c, GameObjectAppearance::New(std::move(dialog)), kDialogStackedSlot, false);
+    return Stacked(c, GameObjectAppearance::New(Forward(std::move(dialog))), kDialogStackedSlot,
+                   false);
 }
 
 ObjectRef FrameworkTweenedStacked(DI::Container* c, GoRef dialog) {
-    return Stacked(c, Required<TweenedAppearance>(dialog), kDialogStackedSlot, false);
+    return Stacked(c, Required<TweenedAppearance>(Forward(std::move(dialog))), kDialogStackedSlot,
+                   false);
 }
 
 ObjectRef AnimatedStacked(DI::Container* c, GoRef dialog) {
-    return Stacked(c, Required<AnimatedAppearance>(dialog), kDialogStackedSlot, false);
+    return Stacked(c, Required<AnimatedAppearance>(Forward(std::move(dialog))), kDialogStackedSlot,
+                   false);
 }
 
 // The blur background's behaviour, registered under its own class by the scene layout. The

@@ -471,6 +471,40 @@ TEST_F(DialogAppearanceTest, ATweenedDialogIsTakenAsItIsAndTheNamedFactoriesAddN
               clip.Get());
 }
 
+// The named factories' appearances do not bring their dialog forward as it opens: the factory
+// does, so the dialog draws over the screen (and the click blocker goes under it).
+TEST_F(DialogAppearanceTest, TheNamedFactoriesBringTheirDialogOverTheScreen) {
+    struct Case {
+        const char* factory;
+        void (*equip)(OndraEngine::GameObject&);
+    };
+    const Case cases[] = {
+        {"GameObjectStackedDialogAppearanceFactory", [](OndraEngine::GameObject&) {}},
+        {"DialogTweenedAppearanceFactory",
+         [](OndraEngine::GameObject& go) {
+             go.AddComponent<UIIoC::Common::Views::Appearances::TweenedAppearance>();
+         }},
+        {"DialogAnimatedAppearanceFactory",
+         [](OndraEngine::GameObject& go) {
+             go.AddComponent<UIIoC::Common::Views::Appearances::AnimatedAppearance>();
+         }},
+    };
+    for (const Case& c0 : cases) {
+        GoRef screen = OndraEngine::GameObject::New(S("Screen").Get());
+        screen->AddComponent<UIPanel>()->set_depth(7);
+        GoRef go = Dialog("Bare");
+        auto panel = go->AddComponent<UIPanel>();
+        c0.equip(*go);
+        c->Resolve<NamedDialogAppearanceFactory>(S(c0.factory))->Invoke(go);
+        const std::vector<ferrox::Ref<UIPanel>> order = UIPanel::DrawingOrder();
+        ASSERT_FALSE(order.empty()) << c0.factory;
+        EXPECT_EQ(order.back().Get(), panel.Get()) << c0.factory;
+        EXPECT_GT(panel->get_depth(), 7) << c0.factory;
+        OndraEngine::Object::DestroyImmediate(screen.Get());
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+}
+
 TEST_F(DialogAppearanceTest, ADialogWithoutItsAppearanceFailsWhileBuildingAndNothingIsPushed) {
     GoRef bare = Dialog("Bare");
     for (auto make : std::initializer_list<std::function<void()>>{

@@ -177,6 +177,48 @@ TEST_F(UICameraTest, ATouchReachesTheDeepestWidgetUnderItAndSkipsDisabledOrMaske
     }
 }
 
+// A dialog's panel drawn over a screen's takes the touches over it, whatever its widgets'
+// depths: the touch reaches what is drawn on top.
+TEST_F(UICameraTest, ATouchReachesTheWidgetOfTheLatestDrawnPanelBeforeTheDeepestWidget) {
+    auto screen = Keep(GameObject::New(S("screen").Get()));
+    auto dialog = Keep(GameObject::New(S("dialog").Get()));
+    ferrox::Ref<UIPanel> screenPanel = screen->AddComponent<UIPanel>();
+    ferrox::Ref<UIPanel> dialogPanel = dialog->AddComponent<UIPanel>();
+    screenPanel->set_depth(1);
+    dialogPanel->set_depth(2);
+    auto button = Receiver("button", 50, 50, 40, 40, screen.Get());
+    button->AddComponent<UISprite>()->set_depth(30);
+    auto backdrop = Receiver("backdrop", 100, 100, 200, 200, dialog.Get());
+    backdrop->AddComponent<UISprite>()->set_depth(-5);
+    auto close = Receiver("close", 150, 150, 20, 20, dialog.Get());
+    close->AddComponent<UISprite>()->set_depth(1);
+    // A collider without a widget (a drag area) under every widget.
+    Receiver("bare", 100, 100, 400, 400);
+    struct Case {
+        std::int32_t screenDepth;
+        float x, y;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {1, 50, 50, "backdrop"}, // the deeper button lies under the dialog's panel
+        {1, 150, 150, "close"},  // within the dialog, the deeper widget
+        {3, 50, 50, "button"},   // the screen's panel brought over the dialog's
+        {3, 150, 150, "close"},  // where the screen has nothing, the dialog still
+        {1, 250, 250, "bare"},   // beside both, the bare collider
+        {2, 50, 50, "backdrop"}, // equal depths: the panel made later draws later
+    };
+    for (const Case& c : cases) {
+        screenPanel->set_depth(c.screenDepth);
+        auto hit = camera->Raycast({c.x, c.y});
+        EXPECT_EQ(hit ? Text(hit->get_name()) : "none", c.hit)
+            << "screen at " << c.screenDepth << ", " << c.x << "," << c.y;
+    }
+    // A panel that does not draw (disabled) puts its widgets under those of a drawing one.
+    screenPanel->set_depth(3);
+    screenPanel->set_enabled(false);
+    EXPECT_EQ(Text(camera->Raycast({50, 50})->get_name()), "backdrop");
+}
+
 TEST_F(UICameraTest, PressDragAndReleaseComeInOrderToThePressedObject) {
     Receiver("button", 50, 50, 100, 100);
     Receiver("other", 300, 50, 100, 100);

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -264,6 +265,79 @@ TEST_F(WidgetKitTest, ADialogBroughtForwardDrawsOverEveryPanelOfTheScreenBehind)
     EXPECT_EQ(list->get_depth(), 2);
     EXPECT_EQ(order().front(), dialog.Get());
     OndraEngine::Object::DestroyImmediate(dialogObject.Get());
+}
+
+// A backdrop behind the dialogs (the click blocker): switched on after a dialog came forward, it
+// goes under that dialog and over the screen with its lists; a later dialog comes over it. The
+// panels are listed in drawing order after each step.
+TEST_F(WidgetKitTest, ABackdropSwitchedOnGoesUnderTheDialogOnTopAndOverEverythingElse) {
+    auto root = OndraEngine::GameObject::New(S("UI").Get());
+    const auto child = [&](const char* name, OndraEngine::GameObject* parent, std::int32_t depth) {
+        auto made = NGUITools::AddChild(parent);
+        made->set_name(S(name).Get());
+        made->AddComponent<UIPanel>()->set_depth(depth);
+        return made;
+    };
+    auto screen = child("Screen", root.Get(), 3);
+    child("List", screen.Get(), 4);
+    auto backdrop = child("Backdrop", root.Get(), 0);
+    backdrop->AddComponent<UIUnderTop>();
+    backdrop->SetActive(false);
+    auto first = child("First", root.Get(), 0);
+    child("FirstList", first.Get(), 1);
+    auto second = child("Second", root.Get(), 0);
+    second->SetActive(false);
+    // Outside the backdrop's parent, a panel of its own.
+    auto loose = OndraEngine::GameObject::New(S("Loose").Get());
+    loose->AddComponent<UIPanel>()->set_depth(-1);
+    loose->SetActive(false);
+    const auto order = [] {
+        std::string names;
+        for (const ferrox::Ref<UIPanel>& p : UIPanel::DrawingOrder())
+            if (Text(p->get_gameObject()->get_name()) != "Widget")
+                names += (names.empty() ? "" : " ") + Text(p->get_gameObject()->get_name());
+        return names;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const char* drawn;
+    };
+    const Step steps[] = {
+        {"the first dialog opens", [&] { NGUITools::BringForward(first.Get()); },
+         "Screen List First FirstList"},
+        {"the backdrop comes on", [&] { backdrop->SetActive(true); },
+         "Screen List Backdrop First FirstList"},
+        {"a second dialog opens over both",
+         [&] {
+             second->SetActive(true);
+             NGUITools::BringForward(second.Get());
+         },
+         "Screen List Backdrop First FirstList Second"},
+        {"the backdrop comes on again over the first dialog alone",
+         [&] {
+             second->SetActive(false);
+             backdrop->SetActive(false);
+             screen->GetComponent<UIPanel>()->set_depth(100);
+             NGUITools::BringForward(first.Get());
+             backdrop->SetActive(true);
+         },
+         "List Screen Backdrop First FirstList"},
+        {"a panel on top outside the backdrop's parent comes over it by itself",
+         [&] {
+             backdrop->SetActive(false);
+             loose->SetActive(true);
+             NGUITools::BringForward(loose.Get());
+             backdrop->SetActive(true);
+         },
+         "List Screen First FirstList Backdrop Loose"},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(order(), step.drawn) << step.what;
+    }
+    OndraEngine::Object::DestroyImmediate(loose.Get());
+    OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
 TEST_F(WidgetKitTest, TogglesOfAGroupAreExclusiveAndPassiveOnesOnlyReportClicks) {

@@ -205,6 +205,9 @@ NodeLook DefaultLook(Widget widget) {
 constexpr float kHomeTileWidth = 300.0f, kHomeTileHeight = 130.0f;
 constexpr float kHomeCellWidth = 316.0f, kHomeCellHeight = 142.0f;
 constexpr float kHomePlateWidth = 300.0f, kHomePlateHeight = 130.0f;
+// The plates' column: the banner plates' centre, their dots' and the alliance-war plate's, one
+// under another without overlapping.
+constexpr float kHomePlatesY = 113.0f, kHomePlateDotsY = 39.0f, kHomeWarPlateY = -35.0f;
 
 // Screens (the main bar, the home screen, the factions screen) lay their widgets out in rows
 // over a 720-unit-high screen; tiles (items, plates, the faction item) in a frame of their own.
@@ -491,13 +494,14 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     if (prefab == "HomeView") {
         // The first tile's centre; the grid fills rows of three from there (the last column's
         // right edge 634 units right of the middle). The plates page in the column left of it,
-        // beside the tiles' first row, their dots in the gap under them.
+        // their top level with the tiles' (178), their dots in the gap under them.
         looks["ItemsGrid"].at = {-146.0f, 114.0f, 0.0f};
-        looks["PlatesScroll"].at = {-475.0f, 81.0f, 0.0f};
-        looks["PlatesDotsGrid"].at = {-520.0f, 43.0f, 0.0f};
-        // The alliance-war plate under the banner plates, beside the tiles' second row (the
-        // column's band beside the third row is the mini chat's); a place, no picture of its own.
-        looks["AllianceWarPlateRoot"].at = {-475.0f, -28.0f, 0.0f};
+        looks["PlatesScroll"].at = {-475.0f, kHomePlatesY, 0.0f};
+        looks["PlatesDotsGrid"].at = {-520.0f, kHomePlateDotsY, 0.0f};
+        // The alliance-war plate under the banner plates and their dots, beside the tiles' second
+        // row (the column's band beside the third row is the mini chat's); a place, no picture
+        // of its own.
+        looks["AllianceWarPlateRoot"].at = {-475.0f, kHomeWarPlateY, 0.0f};
         looks["AllianceWarPlateRoot"].sprite = nullptr;
     }
     return looks;

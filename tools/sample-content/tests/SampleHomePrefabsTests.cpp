@@ -597,6 +597,31 @@ TEST_F(SampleHomePrefabsTest, HomesScrollPanelsDrawAfterTheScreensWidgets) {
     SetCurrentDirectory(std::string());
 }
 
+// Home's left column: the banner plates (130 high, centred on their strip), their dots and the
+// alliance-war plate stand one under another; the war plate once covered the banner plates'
+// lower edge and the dots, hiding its own title.
+TEST_F(SampleHomePrefabsTest, HomesPlatesAndTheirDotsDoNotOverlap) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* home = LoadInstance(s_Root, "HomeView");
+    ASSERT_NE(home, nullptr);
+    Transform& root = *static_cast<Transform*>(home->GetTransformComponent());
+    const auto y = [&root](const char* name) {
+        for (int i = 0; i < root.GetChildCount(); ++i)
+            if (root.GetChild(i)->GetGameObjectPtr()->GetName() == std::string(name))
+                return root.GetChild(i)->GetLocalPosition().y;
+        ADD_FAILURE() << "no child " << name;
+        return 0.0f;
+    };
+    const float half = 65.0f;
+    const float plates = y("PlatesScroll"), dots = y("PlatesDotsGrid");
+    const float war = y("AllianceWarPlateRoot");
+    EXPECT_GT(plates - half, dots);
+    EXPECT_GT(dots, war + half);
+    EXPECT_LE(plates + half, 178.0f) << "above the tiles' first row";
+    DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
 // A label or button among a screen's children, and the rectangle it covers about the root.
 struct Placed {
     std::string name;

@@ -81,44 +81,10 @@ cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
   fail "picker-dim: the click blocker is not drawn between home and the picker"
 # Beside the picker (home's tiles left and right of it, the back and store buttons, the top
 # bar's protection button) the picture is darker than home's; the picker's close button is not.
-python3 - "$work/settled-home.png" "$work/picker-dim.png" <<'PY' ||
-import struct, sys, zlib
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/settled-home.png" "$work/picker-dim.png" <<'PY' ||
+import sys
 
-def predicted(kind, a, b, c):  # the PNG row filters: left, up, average, Paeth
-    if kind == 1:
-        return a
-    if kind == 2:
-        return b
-    if kind == 3:
-        return (a + b) // 2
-    if kind == 4:
-        p = a + b - c
-        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-        return a if pa <= pb and pa <= pc else b if pb <= pc else c
-    return 0
-
-def rows(path):  # an 8-bit RGB picture without interlacing, as the player writes it
-    data = open(path, 'rb').read()
-    pos, packed = 8, b''
-    while pos < len(data):
-        size, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + size]
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            assert (depth, colour, interlace) == (8, 2, 0), 'not an 8-bit RGB picture'
-        elif kind == b'IDAT':
-            packed += body
-        pos += 12 + size
-    raw, out, prev, stride = zlib.decompress(packed), [], [0] * (3 * width), 3 * width
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], list(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(len(line)):
-            a = line[i - 3] if i >= 3 else 0
-            c = prev[i - 3] if i >= 3 else 0
-            line[i] = (line[i] + predicted(kind, a, prev[i], c)) & 255
-        out.append(line)
-        prev = line
-    return out
+from png_rows import rows
 
 home, dimmed = rows(sys.argv[1]), rows(sys.argv[2])
 light = lambda picture, x, y: sum(picture[y][3 * x:3 * x + 3])

@@ -25,45 +25,10 @@ home_status=0
   -frames 3000 -tap FactionSelectionUIState:667,151@30 -until HomeUIState@80 \
   -screenshot home.png >"$work/home-stdout.txt" 2>"$work/stderr.txt") || home_status=$?
 [ "$home_status" -eq 0 ] || fail "the start did not settle on home: exit $home_status"
-python3 - "$work/home.png" "$missions_tile" "${locked_tiles[@]}" "${main_bar_buttons[@]}" <<'PY' ||
-import struct, sys, zlib
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/home.png" "$missions_tile" "${locked_tiles[@]}" "${main_bar_buttons[@]}" <<'PY' ||
+import sys
 
-def predicted(kind, a, b, c):  # the PNG row filters: left, up, average, Paeth
-    if kind == 1:
-        return a
-    if kind == 2:
-        return b
-    if kind == 3:
-        return (a + b) // 2
-    if kind == 4:
-        p = a + b - c
-        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-        return a if pa <= pb and pa <= pc else b if pb <= pc else c
-    return 0
-
-def rows(path):  # an 8-bit RGB picture without interlacing, as the player writes it
-    data = open(path, 'rb').read()
-    pos, packed = 8, b''
-    while pos < len(data):
-        size, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + size]
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            assert (depth, colour, interlace) == (8, 2, 0), 'not an 8-bit RGB picture'
-        elif kind == b'IDAT':
-            packed += body
-        pos += 12 + size
-    raw, stride = zlib.decompress(packed), width * 3 + 1
-    out, prev = [], bytearray(width * 3)
-    for y in range(height):
-        kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
-        for i in range(len(line)):
-            a = line[i - 3] if i >= 3 else 0
-            c = prev[i - 3] if i >= 3 else 0
-            line[i] = (line[i] + predicted(kind, a, prev[i], c)) & 255
-        out.append(line)
-        prev = line
-    return out
+from png_rows import rows
 
 picture = rows(sys.argv[1])
 pixel = lambda x, y: tuple(picture[y][3 * x:3 * x + 3])

@@ -136,6 +136,16 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
         }
         return true;
     }
+    if (name == "columns") {
+        char* end = nullptr;
+        const long columns = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || columns < 1 || columns > 16) {
+            why = "columns needs a whole number from 1 to 16, not " + value;
+            return false;
+        }
+        place.columns = static_cast<int32_t>(columns);
+        return true;
+    }
     if (name == "pivot") {
         const auto pivot = Pivots().find(value);
         if (pivot == Pivots().end()) {

@@ -1185,6 +1185,20 @@ private:
                 settings["cellHeight"] = [step](FieldRecord& r, const char* n) {
                     r.Float(n, step);
                 };
+            } else if (m_Place && m_Place->columns > 0) {
+                const int32_t columns = m_Place->columns;
+                const float width = static_cast<float>(m_Place->width) / columns;
+                const float step =
+                    m_Place->step > 0.0f ? m_Place->step : static_cast<float>(m_Place->height);
+                settings["maxPerLine"] = [columns](FieldRecord& r, const char* n) {
+                    SetInt(r, n, columns);
+                };
+                settings["cellWidth"] = [width](FieldRecord& r, const char* n) {
+                    r.Float(n, width);
+                };
+                settings["cellHeight"] = [step](FieldRecord& r, const char* n) {
+                    r.Float(n, step);
+                };
             }
             node.components.push_back(
                 Kit("UIWidgetGrid", kPrefabWidgetKitNamespace, WidgetGridFields, settings));

@@ -137,6 +137,9 @@ struct PlacedField {
     // A widget grid laying its cells out one a line, downwards, `step` apart (the place's width
     // each), instead of the builder's tiles in rows of three.
     bool lines = false;
+    // A widget grid laying its cells out this many a row (the place's width shared among them,
+    // `step` or the place's height apart downwards): 0 for the builder's rows of three.
+    int32_t columns = 0;
     // A toggle shows its state: a box at its face's right end whose mark (the toggle's active
     // sprite) lights while it is on (a switch of a settings list).
     bool checks = false;

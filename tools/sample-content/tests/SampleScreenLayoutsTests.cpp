@@ -44,7 +44,7 @@ TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
                                       "place okButton 10 -20 200 50 sprite=Button depth=5\n"
                                       "place nameLabel 0 80 300 40 font=26 align=left "
                                       "overflow=grow # after a place\n"
-                                      "place List 0 0 500 200 clip behind\n"
+                                      "place List 0 0 500 200 clip behind columns=2\n"
                                       "place okButton 12 -22 210 52\n"
                                       "caption Group at=4,-6 size=180,40 font=24 \"Group one\"\n"
                                       "icon Group IconAttack at=-30,2 size=24,20\n"
@@ -67,6 +67,7 @@ TEST(SampleScreenLayouts, ALayoutSetsTheFramePlacesAndCaptions) {
     EXPECT_EQ(declared.placed[1].overflow, 3);
     EXPECT_TRUE(declared.placed[2].clipsToPlace);
     EXPECT_FALSE(declared.placed[2].drawsAfterScreen);
+    EXPECT_EQ(declared.placed[2].columns, 2);
     ASSERT_EQ(declared.captions.size(), 1u);
     EXPECT_EQ(declared.captions[0].english, "Group one");
     EXPECT_EQ(declared.captions[0].key, "IDS_CAPTION_FIXTURE_DIALOG_GROUP");
@@ -93,6 +94,10 @@ TEST(SampleScreenLayouts, ALayoutThatDoesNotReadFailsWithItsLine) {
         {"place okButton 0 0 10.5 10\n", "fixture.layout:1: place FIELD X Y WIDTH HEIGHT"},
         {"place okButton 0 0 10 10 glow\n", "fixture.layout:1: unknown option glow"},
         {"place okButton 0 0 10 10 pivot=middle\n", "fixture.layout:1: unknown pivot middle"},
+        {"place okButton 0 0 10 10 columns=0\n",
+         "fixture.layout:1: columns needs a whole number from 1 to 16, not 0"},
+        {"place okButton 0 0 10 10 columns=2x\n",
+         "fixture.layout:1: columns needs a whole number from 1 to 16, not 2x"},
         {"place okButton 0 0 10 10 under=Nothing\n", "fixture.layout:1: FixtureView has no field"},
         // An element of a field that is no array reads as a whole number after the field's name.
         {"place okButton 0 0 10 10 under=Group/first\n",

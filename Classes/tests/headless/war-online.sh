@@ -76,7 +76,9 @@ player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
 # It joins the backend's alliance from the landing page's suggested row, whose visitor's page's
-# first row joins (at any time: a join outside a slot launches no war).
+# first row joins, between two slots (a join there launches no war: in a slot the member's sync
+# after it would).
+move_clock_between_slots
 online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap "AllianceScreenUIState:$(row_button 0)@60"

@@ -37,7 +37,7 @@ bool BackendClock::Set(std::string_view text, std::int64_t machineNow, std::stri
         digits.remove_suffix(1);
     if (digits.empty() || digits.size() > kMaxDigits ||
         digits.find_first_not_of("0123456789") != std::string_view::npos) {
-        error = "not a UTC time in whole seconds since 1970: \"" + Shown(text) + "\"";
+        error = "not a UTC time in whole seconds since 1970: \"" + Shown(digits) + "\"";
         return false;
     }
     std::int64_t seconds = 0;

@@ -85,6 +85,9 @@ TEST(BackendClockTest, RefusalShowsTheRequestPrintably) {
     std::string error;
     ASSERT_FALSE(clock.Set(std::string("12\x01\x7f") + std::string(40, 'x'), kMachine, error));
     EXPECT_NE(error.find("\"12??xxxxxxxxxxxxxxxxxxxx...\""), std::string::npos) << error;
+    // A request's line end is no part of it.
+    ASSERT_FALSE(clock.Set("soon\n", kMachine, error));
+    EXPECT_NE(error.find("\"soon\""), std::string::npos) << error;
 }
 
 class ClockControlTest : public ::testing::Test {

@@ -31,6 +31,7 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 const char* BackendUsage() {
     return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-settled]\n"
            "       [-training-agents] [-wounded-leader] [-season-reward] [-joiner-rank RANK]\n"
+           "       [-clock FILE]\n"
            "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
            "                  catalogue for the game server\n"
            "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
@@ -50,6 +51,12 @@ const char* BackendUsage() {
            "  -joiner-rank RANK  seat a player who joins an alliance as Member, Officer or\n"
            "                  Leader (he then takes the alliance over); default: the rank\n"
            "                  the rules give a joiner\n"
+           "  -clock FILE     the game server's clock control: each time FILE appears the\n"
+           "                  backend takes it (reads and removes it) and sets the game\n"
+           "                  server's clock to read the UTC time it holds (whole seconds\n"
+           "                  since 1970) from then on; the clock only runs forward, at most\n"
+           "                  a day ahead of the machine's; logs \"clock SECONDS\" or\n"
+           "                  \"clock refused: REASON\"\n"
            "  -h, --help      print these options and exit\n"
            "Listens on 127.0.0.1 only; stops on SIGTERM or SIGINT.\n";
 }
@@ -100,6 +107,8 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
             value = &options.portsFile;
         else if (std::strcmp(arg, "-joiner-rank") == 0)
             value = &options.joinerRank;
+        else if (std::strcmp(arg, "-clock") == 0)
+            value = &options.clockFile;
         else
             return fail(arg[0] == '-' ? "unknown option '" + std::string(arg) + "'"
                                       : "unexpected argument '" + std::string(arg) + "'");
@@ -144,6 +153,10 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
         return fail("-out: inside the sample folder: " + options.outFolder);
     if (!options.portsFile.empty() && IsWithin(options.portsFile, options.sampleFolder))
         return fail("-ports: inside the sample folder: " + options.portsFile);
+    if (!options.clockFile.empty() && IsWithin(options.clockFile, options.sampleFolder))
+        return fail("-clock: inside the sample folder: " + options.clockFile);
+    if (!options.clockFile.empty() && IsWithin(options.clockFile, options.outFolder))
+        return fail("-clock: inside the copy: " + options.clockFile);
     return BackendOptionsResult::kRun;
 }
 

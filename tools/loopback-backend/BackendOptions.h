@@ -19,6 +19,10 @@ struct BackendOptions {
     // The rank a player who joins an alliance is seated with: "Member", "Officer" or "Leader"
     // (he takes the alliance over); empty: the rules' own.
     std::string joinerRank;
+    // The clock control: a file whose request (a UTC time in whole seconds since 1970) the
+    // backend takes when it appears, setting its game server's clock to read that time (see
+    // BackendClock); empty: the game server keeps the machine's time.
+    std::string clockFile;
 };
 
 enum class BackendOptionsResult { kRun, kHelp, kError };

@@ -89,6 +89,8 @@ bool LoopbackGameServer::Load(const fs::path& referenceXml, std::string& error) 
     }
     m_Host = std::make_unique<Vorn::Tarnwick::Game::Orders::Host::OrderHost>(&m_Store);
     m_Host->SetReference(m_Reference.Get());
+    m_Pvp.UseClock(LoopbackTime::New(m_Clock));
+    m_War.UseClock(LoopbackTime::New(m_Clock));
     m_Bosses.Install(*m_Host);
     m_Alliances = std::make_unique<LoopbackAlliances>(m_Groups, m_Serializer);
     m_Alliances->Install(*m_Host);
@@ -205,7 +207,7 @@ bool LoopbackGameServer::DeliverMail(MailStore& store, const std::string& sender
 }
 
 void LoopbackGameServer::AddPlayer(const std::string& playerId) {
-    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    ferrox::Ref<LoopbackTime> clock = LoopbackTime::New(m_Clock);
     ferrox::Ref<PlayRules> rules =
         PlayRules::New({}, m_Reference.Get(), clock.Get(), System::Action<>::Static([] {}));
     rules->AssignGame(m_Reference->Get<GameRef>(S("default")), {});

@@ -16,6 +16,7 @@
 #include "LoopbackMails.h"
 #include "LoopbackPurchases.h"
 #include "LoopbackPvp.h"
+#include "LoopbackTime.h"
 #include "LoopbackWar.h"
 #include "MemoryDynamicsStore.h"
 #include "OrderHost.h"
@@ -83,6 +84,9 @@ public:
         m_WoundedLeader = woundedLeader;
         m_SeasonReward = seasonReward;
     }
+    // The game server's clock, which the rules of its players and alliances read (and so the
+    // time it tells the player): the machine's until the backend's clock control moves it.
+    BackendClock& Clock() { return *m_Clock; }
     // The game server's alliances (null before Load).
     LoopbackAlliances* Alliances() { return m_Alliances.get(); }
 
@@ -116,7 +120,8 @@ private:
     Vorn::Tarnwick::Game::Model::State::Testing::MemoryDynamicsStore m_Store;
     ferrox::Ref<Vorn::ClientKit::Reference::Reference> m_Reference;
     ferrox::ObjectRef m_Serializer;
-    std::vector<ferrox::Ref<Vorn::ClientKit::Common::PlayTimeOffline>> m_Clocks;
+    std::shared_ptr<BackendClock> m_Clock = std::make_shared<BackendClock>();
+    std::vector<ferrox::Ref<LoopbackTime>> m_Clocks;
     std::vector<ferrox::Ref<Vorn::Tarnwick::Game::Model::Rules::PlayRules>> m_Players;
     GroupStore& m_Groups;
     std::unique_ptr<LoopbackAlliances> m_Alliances;

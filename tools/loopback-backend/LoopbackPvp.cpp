@@ -42,9 +42,12 @@ bool LoopbackPvp::AddOpponent(Host::OrderHost& host,
         error = "the catalogue has no game record \"default\"";
         return false;
     }
-    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
-    ferrox::Ref<PlayRules> rules =
-        PlayRules::New({}, &reference, clock.Get(), System::Action<>::Static([] {}));
+    ferrox::ObjectRef clockObject = m_Clock;
+    if (!dynamic_cast<Vorn::ClientKit::Common::ITimeProvider*>(clockObject.Get()))
+        clockObject = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    ferrox::Ref<PlayRules> rules = PlayRules::New(
+        {}, &reference, dynamic_cast<Vorn::ClientKit::Common::ITimeProvider*>(clockObject.Get()),
+        System::Action<>::Static([] {}));
     rules->AssignGame(game, {});
     rules->AssignDefaultPlayState()->nickname = PvpString(nickname);
     const auto classes = rules->GetAllPlayerClasses();
@@ -69,7 +72,7 @@ bool LoopbackPvp::AddOpponent(Host::OrderHost& host,
     m_World.AddPlayer(host, playerId, rules, score);
     m_Opponents.push_back(playerId);
     m_Nicknames.push_back(nickname);
-    m_Clocks.push_back(clock);
+    m_Clocks.push_back(clockObject);
     return true;
 }
 

@@ -39,10 +39,15 @@ public:
     // The opponents added, in order.
     const std::vector<std::string>& Opponents() const { return m_Opponents; }
 
+    // The clock (an ITimeProvider) that the opponents added from now on read; none, or an
+    // object that is no clock: the machine's.
+    void UseClock(ferrox::ObjectRef clock) { m_Clock = std::move(clock); }
+
 private:
     Vorn::Tarnwick::Game::Orders::Host::PvpHostWorld m_World;
     std::vector<std::string> m_Opponents, m_Nicknames;
-    std::vector<ferrox::Ref<Vorn::ClientKit::Common::PlayTimeOffline>> m_Clocks;
+    ferrox::ObjectRef m_Clock;
+    std::vector<ferrox::ObjectRef> m_Clocks;
 };
 
 } // namespace Tarnwick::LoopbackBackend

@@ -57,14 +57,17 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     if (!error.empty())
         return false;
     ferrox::Ref<GameRef> game = reference.Get<GameRef>(WarString("default"));
-    auto clock = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    ferrox::ObjectRef clockObject = m_Clock;
+    if (!dynamic_cast<Vorn::ClientKit::Common::ITimeProvider*>(clockObject.Get()))
+        clockObject = ferrox::New<Vorn::ClientKit::Common::PlayTimeOffline>();
+    auto* clock = dynamic_cast<Vorn::ClientKit::Common::ITimeProvider*>(clockObject.Get());
 
     // The soldiers' players, with the game's new-player state: loadable on the host, never its
     // requester.
     std::vector<ferrox::Ref<PlayRules>> players;
     for (const Soldier& soldier : soldiers) {
         ferrox::Ref<PlayRules> rules =
-            PlayRules::New({}, &reference, clock.Get(), System::Action<>::Static([] {}));
+            PlayRules::New({}, &reference, clock, System::Action<>::Static([] {}));
         rules->AssignGame(game, {});
         rules->AssignDefaultPlayState()->nickname = WarString(soldier.nickname);
         players.push_back(rules);
@@ -74,7 +77,7 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     namespace Terms = Alliances::Terms;
     ferrox::Ref<Alliances::Rules::AllianceRules> opponent =
         Alliances::Rules::AllianceRules::New(nullptr, &reference);
-    opponent->SetTimeProvider(clock.Get());
+    opponent->SetTimeProvider(clock);
     opponent->CreateAllianceState(WarString(opponentId), WarString(""),
                                   Terms::RecruitmentStatus::Closed,
                                   Terms::RecruitmentPolicy::Applications, WarString(""),
@@ -123,7 +126,7 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
             Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
             Warfare::TimeGrid::Debug_Mode);
     m_Alliances.push_back(allianceId);
-    m_Clocks.push_back(clock);
+    m_Clocks.push_back(clockObject);
     return true;
 }
 

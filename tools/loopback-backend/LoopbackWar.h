@@ -48,9 +48,14 @@ public:
     // The alliances whose war is opened, in order.
     const std::vector<std::string>& Alliances() const { return m_Alliances; }
 
+    // The clock (an ITimeProvider) that the opponents and soldiers Open makes from now on read;
+    // none, or an object that is no clock: the machine's.
+    void UseClock(ferrox::ObjectRef clock) { m_Clock = std::move(clock); }
+
 private:
     std::vector<std::string> m_Alliances;
-    std::vector<ferrox::Ref<Vorn::ClientKit::Common::PlayTimeOffline>> m_Clocks;
+    ferrox::ObjectRef m_Clock;
+    std::vector<ferrox::ObjectRef> m_Clocks;
 };
 
 } // namespace Tarnwick::LoopbackBackend

@@ -5,13 +5,16 @@
 // the player runs on, says its ports once ready, logs each message, login and request it
 // answers ("message CODE", "login PLAYER", "request PLAYER COMMAND passed|refused") and each
 // mail a client read or deleted ("mail read|deleted PLAYER ID"), each war a passed war-state sync
-// launched ("war PLAYER launched against OPPONENT"), each push it sent ("push PLAYER KIND"), and
-// stops cleanly on SIGTERM or SIGINT. A test tool: built with the tests, never installed.
+// launched ("war PLAYER launched against OPPONENT"), each push it sent ("push PLAYER KIND"), each
+// request of its clock control ("clock SECONDS" once set, "clock refused: REASON"), and stops
+// cleanly on SIGTERM or SIGINT. A test tool: built with the tests, never installed.
+#include "BackendClock.h"
 #include "BackendOptions.h"
 #include "DataFolderCopy.h"
 #include "GroupStore.h"
 #include "LoopbackChat.h"
 #include "LoopbackGameServer.h"
+#include "LoopbackTime.h"
 #include "MailStore.h"
 #include "SampleContent.h"
 #include "ServedFolder.h"
@@ -46,6 +49,7 @@ void RegisterScriptedGameClasses(ferrox::Image& image);
 // reads from the client's order commands.
 void RegisterLoopbackBackendClasses(ferrox::Image& image) {
     RegisterScriptedGameClasses(image);
+    Tarnwick::LoopbackBackend::RegisterLoopbackTimeClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
     Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::Infusions::RegisterInfusionOrderClasses(image);
@@ -233,7 +237,20 @@ int Run(const LB::BackendOptions& options) {
 
     std::string loggedIn;
     std::size_t reported = 0, received = 0, wars = 0;
+    // The clock control is watched until a request in it cannot be removed (it would be taken
+    // again on every turn).
+    bool watchClock = !options.clockFile.empty();
     while (!g_Stop) {
+        // A request of the clock control before the requests it was set for.
+        if (watchClock) {
+            bool removed = true;
+            if (const auto line = LB::TakeClockRequest(options.clockFile, server.Clock(),
+                                                       LB::BackendClock::MachineNow(), removed)) {
+                std::printf("%s\n", line->c_str());
+                std::fflush(stdout);
+            }
+            watchClock = removed;
+        }
         server.Serve();
         // Each message the peer received, by its type code (the heartbeats left out).
         for (const Vorn::VornonTests::PeerMessage& message : peer.ReceivedSince(received)) {

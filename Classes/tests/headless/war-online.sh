@@ -9,13 +9,15 @@
 # select button the attack selection dialog, whose plain attack hits the soldier (the hit's
 # packet passes on the server, the result shows on the slot and in the sidebar); a start after
 # the slot's end syncs again, which closes the war and answers the reward of the member who hit,
-# and the war-reward notification opens over the alliance page.
+# and the war-reward notification opens over the alliance page. The group moves the backend's
+# clock (its -clock control) to each place of the war grid it needs instead of waiting for it.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=common.sh
 source "$here/common.sh"
-backend_options=(-settled)
+clock_control=$work/backend-clock
+backend_options=(-settled -clock "$clock_control")
 # shellcheck source=loopback.sh
 source "$here/loopback.sh"
 
@@ -25,30 +27,47 @@ row_button() { # the row's index from 0
 }
 level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
-# The war slots are the server's clock's (UTC): the run that hits starts as a slot begins, so
-# that the war its start launches is still running when the attack screen shows (the client
-# syncs again at the slot's end, which closes the war). Waits for the next slot when it is late:
-# on a slow machine (two processors, frames of 300 ms) the run takes most of the slot's two
-# minutes.
-wait_for_war_slot() {
-  local now into
-  now=$(date -u +%s)
-  into=$((now % 240))
-  if [ "$into" -gt 6 ]; then
-    sleep $((240 - into + 2))
-  fi
+# The war slots are the game server's clock's (UTC, a slot in the first two minutes of every
+# four), which the player syncs at each start: the group sets that clock through the backend's
+# control before a run, never waiting for the machine's. How far the backend's clock is ahead of
+# the machine's, as the last setting left it (to within a second: the setting's moment is the
+# backend's).
+clock_ahead=0
+# Sets the backend's clock to read SECONDS (UTC, since 1970) now: the request goes into the
+# control file whole (renamed into place), and the backend's answer is the next "clock" line of
+# its log, which must say it is set. The wait is for that line or the backend's end; the minute
+# is only a bound for a backend that hangs.
+set_backend_clock() { # seconds
+  local answers answer
+  answers=$(grep -c '^clock ' "$work/backend-stdout.txt" || true)
+  echo "$1" >"$clock_control.new"
+  clock_ahead=$(($1 - $(date -u +%s)))
+  mv "$clock_control.new" "$clock_control"
+  for _ in $(seq 1 600); do
+    [ "$(grep -c '^clock ' "$work/backend-stdout.txt" || true)" -gt "$answers" ] && break
+    kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before its clock was set"
+    sleep 0.1
+  done
+  answer=$(grep '^clock ' "$work/backend-stdout.txt" | tail -1)
+  [ "$answer" = "clock $1" ] || backend_failed "the backend's clock was not set to $1: $answer"
+}
+# Moves the backend's clock on to the next moment that lies SECONDS into the grid's four minutes
+# (two seconds on from its now at least, for the second the estimate may be off).
+move_clock_into_grid() { # seconds into the four minutes
+  local now
+  now=$(($(date -u +%s) + clock_ahead + 2))
+  set_backend_clock $((now + (($1 - now % 240) % 240 + 240) % 240))
+}
+# The run that hits starts as a slot begins, so that the war its start launches is still running
+# when the attack screen shows (the client syncs again at the slot's end, which closes the war):
+# two minutes, which even a slow machine's run (two processors, frames of 300 ms) keeps within.
+move_clock_to_war_slot() {
+  move_clock_into_grid 2
 }
 # The runs between two slots start just after a slot's end (with a margin for the clocks), so
 # that even a slow machine's run ends before the next slot starts.
-wait_between_slots() {
-  local now into
-  now=$(date -u +%s)
-  into=$((now % 240))
-  if [ "$into" -lt 124 ]; then
-    sleep $((124 - into))
-  elif [ "$into" -gt 132 ]; then
-    sleep $((240 - into + 124))
-  fi
+move_clock_between_slots() {
+  move_clock_into_grid 124
 }
 
 # A settled device starts at home.
@@ -57,7 +76,9 @@ player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
 # It joins the backend's alliance from the landing page's suggested row, whose visitor's page's
-# first row joins (at any time: a join outside a slot launches no war).
+# first row joins, between two slots (a join there launches no war: in a slot the member's sync
+# after it would).
+move_clock_between_slots
 online_run join AllianceScreenUIState@30 -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap "AllianceScreenUIState:$(row_button 0)@60"
@@ -66,7 +87,7 @@ order_passed "$player_id" AllianceJoinOrder
 # Between two slots the base shows its preparation view, the own bastion's markers in the map's
 # lower row: the first warehouse (its tap on the marker, which is its button) opens the
 # structure deployment screen.
-wait_between_slots
+move_clock_between_slots
 online_run deploy StructureDeploymentUIState@30 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,550@90
@@ -84,7 +105,7 @@ screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' '
 # run waits for the backend to pass the login's sync before it opens the base, and the hit
 # before the select button's second tap (-await on its log).
 log=$work/backend-stdout.txt
-wait_for_war_slot
+move_clock_to_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
@@ -103,7 +124,7 @@ order_passed "$player_id" PacketHitSoldierOrder
 # After the slot's end the login's sync closes the war and answers the reward of the member who
 # hit; the notification centre raises the war-reward notification over the first screen after
 # home (the alliance page).
-wait_between_slots
+move_clock_between_slots
 online_run reward AllianceWarRewardNotificationUIState@30 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10
 grep -q "^war $player_id rewarded for the war against Ravens\$" "$work/backend-stdout.txt" ||

@@ -165,6 +165,24 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-joiner-rank"},
          BackendOptionsResult::kError,
          "-joiner-rank needs a rank"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "ROOT/clock"},
+         BackendOptionsResult::kRun,
+         ""},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock"},
+         BackendOptionsResult::kError,
+         "-clock needs a path"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "-settled"},
+         BackendOptionsResult::kError,
+         "-clock needs a path"},
+        {{"-clock", "ROOT/a", "-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "ROOT/b"},
+         BackendOptionsResult::kError,
+         "-clock given twice"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "SAMPLE/served/clock"},
+         BackendOptionsResult::kError,
+         "-clock: inside the sample folder"},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "ROOT/copy/clock"},
+         BackendOptionsResult::kError,
+         "-clock: inside the copy"},
     };
     for (const Case& c : cases) {
         BackendOptions options;
@@ -208,6 +226,12 @@ TEST_F(BackendSetupTest, OptionsTable) {
               BackendOptionsResult::kRun);
     EXPECT_TRUE(season.seasonReward);
     EXPECT_FALSE(season.woundedLeader);
+    EXPECT_EQ(season.clockFile, "");
+    BackendOptions clocked;
+    ASSERT_EQ(
+        Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "ROOT/clock"}, clocked, error),
+        BackendOptionsResult::kRun);
+    EXPECT_EQ(clocked.clockFile, (root / "clock").string());
 }
 
 // The copy points the player at the backend; the sample folder, linked into it, keeps its own

@@ -291,6 +291,52 @@ TEST_F(LoopbackWarTest, AnOpeningThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(LoopbackWar::Outcome(lastSync), "");
 }
 
+// The opponent and its soldiers read the clock the backend gives them (its game server's, which
+// a group moves), and keep reading it as it moves; without one, or with an object that is no
+// clock, they read the machine's.
+TEST_F(LoopbackWarTest, TheOpponentAndItsSoldiersReadTheBackendsClock) {
+    struct Case {
+        const char* name;
+        ferrox::ObjectRef clock;
+        bool followsTheWorld; // reads the test world's clock (2026-03-01), else the machine's
+    };
+    const std::vector<Case> cases = {
+        {"the world's clock", ferrox::ObjectRef(war->world.player.clock.Get()), true},
+        {"no clock", {}, false},
+        {"no clock object", ferrox::ObjectRef(ferrox::New<System::Object>().Get()), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        LoopbackWar opened;
+        opened.UseClock(c.clock);
+        const std::string opponent = "Ravens" + std::to_string(n);
+        const std::vector<LoopbackWar::Soldier> soldiers = {
+            {"raven-a" + std::to_string(n), "Rook" + std::to_string(n)}};
+        ++n;
+        std::string error;
+        bool done = false;
+        EXPECT_EQ(MessageOf([&] {
+                      done = opened.Open(*host, *war->world.player.reference, "abc", opponent,
+                                         soldiers, error);
+                  }),
+                  "")
+            << c.name;
+        ASSERT_TRUE(done) << c.name << ": " << error;
+        ASSERT_TRUE(host->Alliance(opponent)) << c.name;
+        AR::AllianceRules& rules = *host->Alliance(opponent)->rules;
+        auto soldier = host->Player(soldiers.front().playerId);
+        ASSERT_TRUE(soldier) << c.name;
+        for (const auto& [hour, minute] : {std::pair{12, 1}, std::pair{12, 3}}) {
+            At(hour, minute, 30);
+            const System::DateTime world = war->world.player.clock->now;
+            EXPECT_EQ(rules.DateTimeUtcNow() == world, c.followsTheWorld) << c.name;
+            EXPECT_EQ(soldier->DateTimeUtcNow() == world, c.followsTheWorld) << c.name;
+            if (!c.followsTheWorld)
+                EXPECT_GT(rules.DateTimeUtcNow().Year(), 2020) << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Warfare::Tests

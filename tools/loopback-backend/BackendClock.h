@@ -1,0 +1,48 @@
+// The loopback backend's clock: the machine's UTC time moved on by an offset that a headless
+// group sets through a control file, so that the group puts the game server's time where it
+// needs it (in a war slot, between two) instead of waiting for the machine's clock. Every clock
+// of the backend's game server reads it; the player syncs his time from the game server, so both
+// sides agree. The clock only runs forward (the players' durables and a launched war are stamped
+// with it) and at most a day ahead of the machine's. Plain C++: read from any thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tarnwick::LoopbackBackend {
+
+class BackendClock {
+public:
+    // The furthest the clock may be ahead of the machine's.
+    static constexpr std::int64_t kMaxAheadMilliseconds = 24LL * 60 * 60 * 1000;
+
+    // How far the clock is ahead of the machine's (0 until set).
+    std::int64_t OffsetMilliseconds() const { return m_Offset.load(std::memory_order_relaxed); }
+    // The clock's time, in milliseconds since 1970 (UTC), when the machine's reads `machineNow`.
+    std::int64_t Now(std::int64_t machineNow) const { return machineNow + OffsetMilliseconds(); }
+
+    // Sets the clock to read `text` now (the machine's clock reading `machineNow`, milliseconds
+    // since 1970): a UTC time in whole seconds since 1970, digits only, a line end allowed after
+    // them. False with the reason, the clock unchanged, for anything else, a time before the
+    // clock's now or more than a day ahead of the machine's.
+    bool Set(std::string_view text, std::int64_t machineNow, std::string& error);
+
+    // The machine's UTC time in milliseconds since 1970.
+    static std::int64_t MachineNow();
+
+private:
+    std::atomic<std::int64_t> m_Offset{0};
+};
+
+// Takes the request waiting in the control file `file`, if there is one: reads it (its first 64
+// bytes at most), removes it and sets `clock` from it. Nothing when there is no file; else the
+// line the backend logs: "clock SECONDS" once set, "clock refused: REASON" otherwise. `removed`
+// says whether the file is gone (a file that cannot be removed would be taken again and again).
+std::optional<std::string> TakeClockRequest(const std::filesystem::path& file, BackendClock& clock,
+                                            std::int64_t machineNow, bool& removed);
+
+} // namespace Tarnwick::LoopbackBackend

@@ -120,8 +120,11 @@ void GameObject::Deactivate(DeactivateOperation mode) {
 bool GameObject::RefreshActivation() {
     if (m_IsActiveCached == kActiveCacheUnknown)
         return false;
+    // An object already being activated refuses the walk (and says so): false, it covered
+    // nothing.
+    const bool walks = !m_IsActivating;
     ActivateAwakeRecursively(kNormalDeactivate);
-    return true;
+    return walks;
 }
 
 void GameObject::RefreshActivationAfterAncestorWalk() {

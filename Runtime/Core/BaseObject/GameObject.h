@@ -104,7 +104,8 @@ public:
     void Activate();
     void Deactivate(DeactivateOperation mode);
     // After a parent or sibling-order change: walks the subtree again if the object's cache
-    // is known (true then), re-filing it and waking or disabling what changed.
+    // is known and it is not being activated already (true then), re-filing it and waking or
+    // disabling what changed.
     bool RefreshActivation();
     // The same for an object of a subtree whose moved ancestor's walk has just gone over it:
     // an object that walk left right is only re-filed; one it did not is walked as above.

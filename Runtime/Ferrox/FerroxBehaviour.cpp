@@ -496,8 +496,10 @@ void FerroxBehaviour::CallStartIfNeeded() {
 }
 
 void FerroxBehaviour::DelayedStartCallback(Object* object, void*) {
-    if (FerroxBehaviour* behaviour = AsFerroxBehaviour(object))
+    if (FerroxBehaviour* behaviour = AsFerroxBehaviour(object)) {
+        behaviour->m_StartScheduled = false;
         behaviour->CallStartIfNeeded();
+    }
 }
 
 void FerroxBehaviour::CallUpdateMethod(int entry) {
@@ -554,11 +556,16 @@ void FerroxBehaviour::AwakeFromLoad(AwakeFromLoadMode mode) {
 void FerroxBehaviour::AddToManager() {
     if (GetInstance() == nullptr)
         return;
-    if (GetMethod(kScriptCoroutineStart) != nullptr || GetMethod(kScriptCoroutineMain) != nullptr) {
-        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+    // Once started, a behaviour enabled again has no start to run: the delayed call would do
+    // nothing, so none is scheduled (nor cancelled when it is disabled).
+    if (!m_StartCalled && (GetMethod(kScriptCoroutineStart) != nullptr ||
+                           GetMethod(kScriptCoroutineMain) != nullptr)) {
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr()) {
             delayed->CallDelayed(&FerroxBehaviour::DelayedStartCallback, GetInstanceID(), -10.0f,
                                  nullptr, 0.0f, nullptr,
                                  kRunStartupFrame | kRunFixedFrameRate | kRunDynamicFrameRate);
+            m_StartScheduled = true;
+        }
     }
     const int order = GetExecutionOrder();
     if (GetMethod(kScriptUpdate) != nullptr)
@@ -613,11 +620,12 @@ void FerroxBehaviour::RemoveFromManager() {
             if (IsInstanceAlive())
                 TryCallMethod(internal);
     }
-    if (IsInstanceAlive() &&
-        (GetMethod(kScriptCoroutineStart) != nullptr || GetMethod(kScriptCoroutineMain) != nullptr))
-        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
+    if (IsInstanceAlive() && m_StartScheduled)
+        if (DelayedCallManager* delayed = GetDelayedCallManagerPtr()) {
             delayed->CancelCallDelayed(GetInstanceID(), &FerroxBehaviour::DelayedStartCallback,
                                        nullptr, nullptr);
+            m_StartScheduled = false;
+        }
     if (IsInstanceAlive())
         SetAudioFilterBypass(true);
 }

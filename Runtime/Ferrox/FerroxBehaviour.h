@@ -150,6 +150,8 @@ private:
     void* m_AudioCustomFilter = nullptr;
     bool m_AwakeCalled = false;
     bool m_StartCalled = false;
+    // A delayed start is scheduled and has neither run nor been cancelled.
+    bool m_StartScheduled = false;
     bool m_UseGUILayout = true;
     bool m_Destroying = false;
 };

@@ -86,7 +86,9 @@ private:
     // Drops the pending calls of an object that pass a test, then runs their clean-ups.
     template <class Match> void CancelCallsOf(int objectInstanceID, Match match);
     void DropEmptyEntries();
-    static constexpr std::size_t kMaxEmptyEntries = 256;
+    // Enough for the behaviours of a few hundred kept views, which schedule and cancel their
+    // start each time they are shown and hidden before a frame ran.
+    static constexpr std::size_t kMaxEmptyEntries = 2048;
 
     CallMap m_Calls;
     // The pending calls by object, so that cancelling an object's calls does not walk them all.

@@ -86,7 +86,7 @@ IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
 // --- change notification ---
 
-void Transform::SendTransformChanged(int mask) {
+void Transform::SendTransformChanged(int mask, bool activationWalked) {
     const int pending = m_PendingChangeMask;
     m_PendingChangeMask = 0;
     m_CacheValid = 0;
@@ -101,7 +101,10 @@ void Transform::SendTransformChanged(int mask) {
                 go->SendMessageToComponents(EngineMessages::kOnTransformChanged, data);
             }
             if ((sent & (kParentChanged | kSiblingOrderChanged)) != 0) {
-                go->RefreshActivation();
+                if (activationWalked)
+                    go->RefreshActivationAfterAncestorWalk();
+                else
+                    activationWalked = go->RefreshActivation();
                 MessageData none;
                 go->SendMessageToComponents(EngineMessages::kOnTransformParentChanged, none);
             }
@@ -109,7 +112,7 @@ void Transform::SendTransformChanged(int mask) {
     }
     for (int i = 0; i < GetChildCount(); ++i)
         if (Transform* child = GetChild(i))
-            child->SendTransformChanged(m | kInheritedChange | kPositionChanged);
+            child->SendTransformChanged(m | kInheritedChange | kPositionChanged, activationWalked);
 }
 
 unsigned Transform::GetSupportedMessages() {

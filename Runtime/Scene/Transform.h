@@ -75,7 +75,7 @@ public:
     void SendMessageRecursive(const MessageIdentifier& message, MessageData& data);
     void SendBeforeParentChangedRecursive();
     void InvalidateMatrixCacheRecursive();
-    void SendTransformChanged(int mask);
+    void SendTransformChanged(int mask) { SendTransformChanged(mask, false); }
 
     // Direct link access for loading and cloning: stores links as given, no messages.
     void SetFatherInternal(Transform* father) { m_Father = LinkTo(father); }
@@ -186,6 +186,9 @@ private:
     std::uint8_t CombineTransformTypeWithAncestors(std::uint8_t type);
     void StoreCache(const Matrix4x4f& world, std::uint8_t type);
     void RemoveChildAt(std::uint32_t index);
+    // activationWalked: an ancestor's activation walk in this notification already went over
+    // this subtree, so an object whose cache it left right is only re-filed, not walked again.
+    void SendTransformChanged(int mask, bool activationWalked);
 
     template <class T> friend void TransferTransformFields(Transform&, T&);
 

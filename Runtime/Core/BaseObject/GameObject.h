@@ -103,7 +103,13 @@ public:
     }
     void Activate();
     void Deactivate(DeactivateOperation mode);
-    void RefreshActivation();
+    // After a parent or sibling-order change: walks the subtree again if the object's cache
+    // is known and it is not being activated already (true then), re-filing it and waking or
+    // disabling what changed.
+    bool RefreshActivation();
+    // The same for an object of a subtree whose moved ancestor's walk has just gone over it:
+    // an object that walk left right is only re-filed; one it did not is walked as above.
+    void RefreshActivationAfterAncestorWalk();
     void SetLayer(int layer);
     int GetLayer() const { return static_cast<int>(m_Layer); }
     std::uint16_t GetTag() const { return m_Tag; }
@@ -139,6 +145,8 @@ private:
     // Computes the active-in-hierarchy cache anew from the active flag and the parent of the
     // given transform (the object's own).
     bool FillActiveCache(Component* transform, SceneHooks& scene);
+    // What FillActiveCache would store, without storing it.
+    bool ComputeActiveInHierarchy(Component* transform, SceneHooks& scene);
     unsigned ComputeComponentFlagMask();
 
     DynamicArray<ComponentPair> m_Component{kMemBaseObject};

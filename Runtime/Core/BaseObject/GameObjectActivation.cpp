@@ -10,16 +10,19 @@ bool GameObject::IsActiveInHierarchy() {
     return FillActiveCache(GetTransformComponent(), SceneHooksSlot().Get());
 }
 
-bool GameObject::FillActiveCache(Component* transform, SceneHooks& scene) {
+bool GameObject::ComputeActiveInHierarchy(Component* transform, SceneHooks& scene) {
     // Objects of a loaded asset file (persistent) are never active in a hierarchy.
-    m_IsActiveCached = (m_IsActive && !IsPersistent()) ? 1 : 0;
-    if (m_IsActiveCached == 1 && transform != nullptr) {
-        if (Component* parent = scene.GetParent(*transform)) {
-            GameObject* parentObject = parent->GetGameObjectPtr();
-            if (parentObject != nullptr)
-                m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
-        }
-    }
+    if (!m_IsActive || IsPersistent())
+        return false;
+    if (transform != nullptr)
+        if (Component* parent = scene.GetParent(*transform))
+            if (GameObject* parentObject = parent->GetGameObjectPtr())
+                return parentObject->IsActiveInHierarchy();
+    return true;
+}
+
+bool GameObject::FillActiveCache(Component* transform, SceneHooks& scene) {
+    m_IsActiveCached = ComputeActiveInHierarchy(transform, scene) ? 1 : 0;
     return m_IsActiveCached != 0;
 }
 
@@ -114,7 +117,37 @@ void GameObject::Deactivate(DeactivateOperation mode) {
     ActivateAwakeRecursively(mode);
 }
 
-void GameObject::RefreshActivation() {
-    if (m_IsActiveCached != kActiveCacheUnknown)
+bool GameObject::RefreshActivation() {
+    if (m_IsActiveCached == kActiveCacheUnknown)
+        return false;
+    // An object already being activated refuses the walk (and says so): false, it covered
+    // nothing.
+    const bool walks = !m_IsActivating;
+    ActivateAwakeRecursively(kNormalDeactivate);
+    return walks;
+}
+
+void GameObject::RefreshActivationAfterAncestorWalk() {
+    // Each object of a moved subtree refreshes in turn, parents before children. The moved
+    // root's walk has already set every cache below it, so walking each descendant's subtree
+    // again would only find them right (one walk per level of depth); the object alone is
+    // checked, and walked as before only if something since left its cache wrong. Re-filing
+    // it here, as its own walk would, keeps the active lists' final order: each object of
+    // the subtree after its parent.
+    if (m_IsActiveCached == kActiveCacheUnknown)
+        return;
+    if (m_IsActivating) {
+        ONDRA_ERROR_OBJECT("GameObject is already being activated or deactivated.",
+                           GetInstanceID());
+        return;
+    }
+    const bool active = m_IsActiveCached != 0;
+    if (ComputeActiveInHierarchy(GetTransformComponent(), SceneHooksSlot().Get()) != active) {
         ActivateAwakeRecursively(kNormalDeactivate);
+        return;
+    }
+    if (active)
+        RefileInActiveLists();
+    else
+        m_ActiveGONode.Unlink();
 }

@@ -489,6 +489,63 @@ TEST_F(BehaviourTest, DelayedInvokes) {
     EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 0);
 }
 
+// Start runs once, at the first frame the behaviour is enabled on an active object, however
+// often it is enabled and disabled around it; once it has run, enabling again leaves no
+// delayed call behind (a kept view re-activated each time it is shown adds none).
+TEST_F(BehaviourTest, StartRunsOnceWhateverTheEnablingAroundIt) {
+    struct Case {
+        const char* name;
+        void (*before)(GameObject&, FerroxBehaviour&); // before the first frame
+        bool startsAtTheFirstFrame;
+        void (*after)(GameObject&, FerroxBehaviour&); // once started (or not)
+    };
+    const Case cases[] = {
+        {"disabled and enabled again before the first frame",
+         [](GameObject&, FerroxBehaviour& b) {
+             b.SetEnabled(false);
+             b.SetEnabled(true);
+         },
+         true, [](GameObject&, FerroxBehaviour&) {}},
+        {"disabled before the first frame, enabled after it",
+         [](GameObject&, FerroxBehaviour& b) { b.SetEnabled(false); }, false,
+         [](GameObject&, FerroxBehaviour& b) { b.SetEnabled(true); }},
+        {"disabled and enabled twice after its start", [](GameObject&, FerroxBehaviour&) {}, true,
+         [](GameObject&, FerroxBehaviour& b) {
+             for (int i = 0; i < 2; ++i) {
+                 b.SetEnabled(false);
+                 b.SetEnabled(true);
+             }
+         }},
+        {"its object deactivated and activated twice after its start",
+         [](GameObject&, FerroxBehaviour&) {}, true,
+         [](GameObject& go, FerroxBehaviour&) {
+             for (int i = 0; i < 2; ++i) {
+                 go.SetActive(false);
+                 go.SetActive(true);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = CreateGameObject("S", "Transform", nullptr);
+        FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+        ASSERT_NE(behaviour, nullptr) << c.name;
+        c.before(*go, *behaviour);
+        Frame();
+        EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Start;"), c.startsAtTheFirstFrame ? 1 : 0)
+            << c.name;
+        const std::size_t pending = GetDelayedCallManager().GetPendingCount();
+        c.after(*go, *behaviour);
+        if (c.startsAtTheFirstFrame)
+            EXPECT_EQ(GetDelayedCallManager().GetPendingCount(), pending) << c.name;
+        Frame();
+        Frame();
+        EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Start;"), 1) << c.name;
+        Lifecycle::s_Log.clear();
+        DestroyObjectHighLevel(go);
+        Frame();
+    }
+}
+
 TEST_F(BehaviourTest, FindObjectsOfTypeOrderAndFilters) {
     GameObject* older = CreateGameObject("Older", "Transform", nullptr);
     GameObject* newer = CreateGameObject("Newer", "Transform", nullptr);

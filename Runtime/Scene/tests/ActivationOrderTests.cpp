@@ -7,6 +7,7 @@
 #include "Persistence/PersistentManagerHooksAdapter.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,114 @@ TEST_F(ActivationOrderTest, ASmallActivationAfterALargeOneWakesInOrder) {
     Trace().clear();
     row->Activate();
     EXPECT_EQ(Taken(), JoinLines({"awake row/33 8"}, Woken({"cell", "row"})));
+}
+
+// Moves of a subtree that holds a self-inactive branch and a child not woken yet, each step
+// from the state the one before left: the calls each move makes and their order, every
+// object's activity against its own flag and its ancestors', each behaviour's place in the
+// managers, and the active list's order of the subtree: after a move each object after its
+// parent, after an activation each after its children.
+TEST_F(ActivationOrderTest, ReparentingASubtreeWakesAndDisablesEachObjectOnceInOrder) {
+    GameObject* dialog = Make("dialog", 0, false);
+    dialog->Activate();
+    GameObject* hidden = Make("hidden", 0, false);
+    // row (2, component): cell (-1), nested (1, inactive itself): deep (3), label (4,
+    // component): mark (0).
+    GameObject* row = Make("row", 2, true);
+    GameObject* cell = Make("cell", -1, false, row);
+    GameObject* nested = Make("nested", 1, false, row);
+    Make("deep", 3, false, nested);
+    GameObject* label = Make("label", 4, true, row);
+    Make("mark", 0, false, label);
+    nested->SetSelfActiveInternal(false);
+    row->Activate();
+
+    const auto deactivated = [](const std::vector<std::string>& names) {
+        std::vector<std::string> lines;
+        for (const std::string& name : names)
+            lines.push_back("deactivate " + name + "/" + std::to_string(ClassID_FerroxBehaviour) +
+                            " 0");
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        std::vector<std::string> calls;
+        std::vector<std::string> activeOrder; // the subtree's objects in the active list
+    };
+    GameObject* fresh = nullptr;
+    const Case cases[] = {
+        {"under the active dialog",
+         [&] { TransformOf(row)->SetParent(TransformOf(dialog), 0); },
+         {},
+         {"row", "cell", "label", "mark"}},
+        {"under the hidden parent",
+         [&] { TransformOf(row)->SetParent(TransformOf(hidden), 0); },
+         deactivated({"cell", "mark", "label", "row"}),
+         {}},
+        {"its inactive branch shown while hidden", [&] { nested->SetActive(true); }, {}, {}},
+        {"a new child while hidden", [&] { fresh = Make("fresh", -2, false, cell); }, {}, {}},
+        {"back under the dialog",
+         [&] { TransformOf(row)->SetParent(TransformOf(dialog), 0); },
+         JoinLines({"awake label/33 8", "awake row/33 8"},
+                   Woken({"fresh", "cell", "mark", "nested", "row", "deep", "label"})),
+         {"row", "cell", "fresh", "nested", "deep", "label", "mark"}},
+        {"a branch moved within the active dialog",
+         [&] { TransformOf(label)->SetParent(TransformOf(nested), 0); },
+         {},
+         {"row", "cell", "fresh", "nested", "deep", "label", "mark"}},
+        {"the branch's parent hidden",
+         [&] { nested->SetActive(false); },
+         deactivated({"deep", "mark", "label", "nested"}),
+         {"row", "cell", "fresh"}},
+        {"the hidden branch moved out under the dialog",
+         [&] { TransformOf(label)->SetParent(TransformOf(dialog), 0); },
+         JoinLines({"awake label/33 8"}, Woken({"mark", "label"})),
+         {"row", "cell", "fresh", "label", "mark"}},
+        {"the whole subtree to the top, itself inactive",
+         [&] {
+             row->SetActive(false);
+             TransformOf(row)->SetParent(nullptr, 0);
+         },
+         deactivated({"fresh", "cell", "row"}),
+         {"label", "mark"}},
+        {"and active again under the dialog",
+         [&] {
+             TransformOf(row)->SetParent(TransformOf(dialog), 0);
+             row->SetActive(true);
+         },
+         JoinLines({"awake row/33 8"}, Woken({"fresh", "cell", "row"})),
+         {"label", "mark", "fresh", "cell", "row"}},
+    };
+    for (const Case& c : cases) {
+        Trace().clear();
+        c.move();
+        std::vector<std::string> calls;
+        for (const std::string& line : Trace())
+            if (line.rfind("awake ", 0) == 0 || line.rfind("enable ", 0) == 0 ||
+                line.rfind("deactivate ", 0) == 0)
+                calls.push_back(line);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        for (TestBehaviour* behaviour : behaviours) {
+            GameObject* go = behaviour->GetGameObjectPtr();
+            bool shown = true;
+            for (Transform* t = TransformOf(go); t != nullptr; t = t->GetParent())
+                shown = shown && t->GetGameObjectPtr()->IsSelfActive();
+            EXPECT_EQ(go->IsActiveInHierarchy(), shown) << c.name << " " << behaviour->tag;
+            EXPECT_EQ(behaviour->IsAddedToManager(), shown) << c.name << " " << behaviour->tag;
+            EXPECT_EQ(go->GetActiveNode().IsLinked(), shown) << c.name << " " << behaviour->tag;
+        }
+        std::vector<std::string> order;
+        const ActiveGameObjectList& list = GetActiveGameObjectList()->untagged;
+        for (const ActiveGameObjectNode* node = list.head.next; node != &list.head;
+             node = node->next) {
+            const std::string name = node->owner->GetName();
+            if (name != "dialog" && name != "hidden")
+                order.push_back(name);
+        }
+        EXPECT_EQ(order, c.activeOrder) << c.name;
+    }
+    ASSERT_NE(fresh, nullptr);
 }
 
 } // namespace

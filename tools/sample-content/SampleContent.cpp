@@ -455,6 +455,15 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_HELP_SECTION", "Getting started"},
         {"IDS_HELP_TOPIC", "Your first mission"},
         {"IDS_HELP_TEXT", "Pick a mission on the map and send your agents."},
+        {"IDS_HELP_SECTION_FIELD", "In the field"},
+        {"IDS_HELP_TOPIC_MISSIONS", "Field missions"},
+        {"IDS_HELP_TEXT_MISSIONS",
+         "Each mission costs energy and pays money and experience. Harder missions need more "
+         "agents and better gear."},
+        {"IDS_HELP_TOPIC_FACILITIES", "Facilities"},
+        {"IDS_HELP_TEXT_FACILITIES",
+         "Facilities earn money every hour. Build the safe to keep part of your money from "
+         "thieves."},
         {"IDS_IAP_PACK_BUNDLE", "Crate of gold"},
         {"IDS_IAP_PACK_SALE", "Pile of gold"},
         {"IDS_IAP_PACK_SMALL", "Handful of gold"},

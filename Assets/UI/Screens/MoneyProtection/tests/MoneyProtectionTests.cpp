@@ -192,13 +192,13 @@ TEST_F(MoneyProtectionTest, TheViewShowsTheProtectionTheSlidersAndTheLooks) {
     EXPECT_FALSE(e.view->RefillButton->get_isEnabled());
     EXPECT_EQ(Dialog::Of(e.view->HCLabel), "0");
     // The line says in words that no safe protects the money, not "of 0".
-    EXPECT_EQ(Dialog::Of(e.view->ProtectionLabel), "0 unprotected: no safe");
+    EXPECT_EQ(Dialog::Of(e.view->ProtectionLabel), "1000 unprotected: no safe");
     empty->Destroy();
     World poorer;
-    poorer.SetMoney(1000);
+    poorer.SetMoney(250);
     auto unsafe = Make(poorer);
     Dialog u(unsafe);
-    EXPECT_EQ(Dialog::Of(u.view->ProtectionLabel), "1000 unprotected: no safe");
+    EXPECT_EQ(Dialog::Of(u.view->ProtectionLabel), "250 unprotected: no safe");
     unsafe->Destroy();
 }
 

@@ -4,8 +4,8 @@
 // after the field, of the field's class; the screens' tabs, buttons and scroll list are ones a
 // tap and a drag reach.
 #include "SampleContent.h"
-#include "SampleDialogSlide.h"
 #include "SampleCraftPrefabs.h"
+#include "SampleDialogSlide.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleGearPrefabs.h"
 #include "SampleLayout.h"

@@ -228,8 +228,9 @@ constexpr const char* kFacilityUpgrades =
     // section with two more, so that the help dialog opened at a topic shows it among others and
     // one opened at the last scrolls its window down to it.
     "<helpMore><records>\n"
-    "<r refClass=\"HelpTextRef\" id=\"help_currencies\" sectionId=\"help_section\" "
-    "sortOrder=\"2\" link=\"Currencies\"/>\n"
+    "<r refClass=\"HelpTextRef\" id=\"help_currencies\" nameId=\"IDS_HELP_TOPIC_CURRENCIES\" "
+    "descriptionId=\"IDS_HELP_TEXT_CURRENCIES\" sectionId=\"help_section\" sortOrder=\"2\" "
+    "link=\"Currencies\"/>\n"
     "<r refClass=\"HelpSectionRef\" id=\"help_section_field\" "
     "nameId=\"IDS_HELP_SECTION_FIELD\" sortOrder=\"2\"/>\n"
     "<r refClass=\"HelpTextRef\" id=\"help_missions\" nameId=\"IDS_HELP_TOPIC_MISSIONS\" "

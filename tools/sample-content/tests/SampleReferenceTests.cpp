@@ -103,8 +103,8 @@ TEST_F(SampleReferenceTest, EveryNarrativeThemeLinksItsIncapacitationUpdate) {
 }
 
 // The help dialog's catalogue: two titled sections holding titled topics with texts, each at
-// its link (what a run opens the help at); a topic with a title of its own keeps it, the others
-// read the generic one.
+// its link (what a run opens the help at); a topic with a title of its own keeps it, the
+// generated one (gear) reads the generic one.
 TEST_F(SampleReferenceTest, TheHelpSectionsHoldTitledTopics) {
     ferrox::Ref<Reference> reference = ParsedSampleReference();
     using Refs::Game::HelpSectionRef;
@@ -125,7 +125,7 @@ TEST_F(SampleReferenceTest, TheHelpSectionsHoldTitledTopics) {
          {"help_section", "IDS_HELP_TOPIC", "IDS_HELP_TEXT",
           static_cast<int>(Enums::HelpTextLink::Gear)}},
         {"help_currencies",
-         {"help_section", "IDS_HELP_TOPIC", "IDS_HELP_TEXT",
+         {"help_section", "IDS_HELP_TOPIC_CURRENCIES", "IDS_HELP_TEXT_CURRENCIES",
           static_cast<int>(Enums::HelpTextLink::Currencies)}},
         {"help_missions",
          {"help_section_field", "IDS_HELP_TOPIC_MISSIONS", "IDS_HELP_TEXT_MISSIONS",

@@ -327,8 +327,10 @@ bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields&
 
 // The click blocker behind the dialogs, off as stored: the dialog stack switches it on under the
 // dialog that opens. Its panel goes under that dialog's each time (the kit's UIUnderTop); its
-// dim, a sprite of the layout's atlas as wide as any phone's screen, carries the box that takes
-// every tap beside the dialog.
+// sprite of the layout's atlas, as wide as any phone's screen, carries the box that takes every
+// tap beside the dialog and draws nothing: each dialog dims the screen behind it with a dim of
+// its own, so the screen under one dialog is dimmed once, and a dialog under another is dimmed
+// by the one over it.
 bool ClickBlockerComponents(std::vector<LayoutComponent>& components,
                             const LayoutClassFields& classes, std::string& error) {
     constexpr int32_t kWidth = 2400;
@@ -341,9 +343,7 @@ bool ClickBlockerComponents(std::vector<LayoutComponent>& components,
     WidgetLook look;
     look.width = kWidth;
     look.height = kHeight;
-    // The sprite's black (two thirds opaque) at 0.45: the screen behind keeps 70 % of its light
-    // (a dialog's own dim darkens it further).
-    look.color = {1.0f, 1.0f, 1.0f, 0.45f};
+    look.color = {1.0f, 1.0f, 1.0f, 0.0f};
     dim.references.push_back({SpriteLookFields(dimRecord, look, 0, 0, "Dim"), kAtlasNode, 0});
     if (!CheckLayout("UIPanel", panelRecord.Names(), classes, error) ||
         !CheckLayout("UISprite", dimRecord.Names(), classes, error))

@@ -224,11 +224,21 @@ constexpr const char* kFacilityUpgrades =
     "isCraftable=\"true\" ingredientIds=\"item_lens:2\" craftDuration=\"120\" "
     "isInShop=\"false\"/>\n"
     "</records></craftMore>\n"
-    // A second help topic beside the generated one (gear), in the same section, so that the
-    // help dialog opened at a topic shows it among others.
+    // A second help topic beside the generated one (gear), in the same section, and a second
+    // section with two more, so that the help dialog opened at a topic shows it among others and
+    // one opened at the last scrolls its window down to it.
     "<helpMore><records>\n"
-    "<r refClass=\"HelpTextRef\" id=\"help_currencies\" sectionId=\"help_section\" "
-    "sortOrder=\"2\" link=\"Currencies\"/>\n"
+    "<r refClass=\"HelpTextRef\" id=\"help_currencies\" nameId=\"IDS_HELP_TOPIC_CURRENCIES\" "
+    "descriptionId=\"IDS_HELP_TEXT_CURRENCIES\" sectionId=\"help_section\" sortOrder=\"2\" "
+    "link=\"Currencies\"/>\n"
+    "<r refClass=\"HelpSectionRef\" id=\"help_section_field\" "
+    "nameId=\"IDS_HELP_SECTION_FIELD\" sortOrder=\"2\"/>\n"
+    "<r refClass=\"HelpTextRef\" id=\"help_missions\" nameId=\"IDS_HELP_TOPIC_MISSIONS\" "
+    "descriptionId=\"IDS_HELP_TEXT_MISSIONS\" sectionId=\"help_section_field\" sortOrder=\"1\" "
+    "link=\"FieldMissions\"/>\n"
+    "<r refClass=\"HelpTextRef\" id=\"help_facilities\" nameId=\"IDS_HELP_TOPIC_FACILITIES\" "
+    "descriptionId=\"IDS_HELP_TEXT_FACILITIES\" sectionId=\"help_section_field\" "
+    "sortOrder=\"2\" link=\"Facilities\"/>\n"
     "</records></helpMore>\n";
 // An alliance's bastion: the headquarters and the warehouses of the grid around it (the rules
 // build a new alliance's bastion from the first structure of each of these categories, and
@@ -462,12 +472,20 @@ void IconRecords(std::string& xml, const std::string& refClass,
     }
 }
 
+// A record that already names the first attribute given (a help topic with a title of its own)
+// keeps its own.
 void AddDescriptions(std::string& xml) {
     for (const DescribedClass& described : kDescribedClasses) {
         const size_t length = std::char_traits<char>::length(described.refClass);
+        const std::string description = described.description;
+        const std::string own = " " + description.substr(0, description.find('=') + 1);
         for (size_t at = xml.find(described.refClass); at != std::string::npos;
-             at = xml.find(described.refClass, at + length))
-            xml.insert(at + length, described.description);
+             at = xml.find(described.refClass, at + length)) {
+            const size_t named = xml.find(own, at);
+            if (named != std::string::npos && named < xml.find("/>", at))
+                continue;
+            xml.insert(at + length, description);
+        }
     }
 }
 } // namespace

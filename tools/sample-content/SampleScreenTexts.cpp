@@ -246,6 +246,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_PRIVATE", "Private"},
     {"IDS_PROGRESS_COMPLETE", "{0}% done"},
     {"IDS_PROTECTED", "Money {0}, the safe protects up to {1}"},
+    {"IDS_PROTECTED_NO_SAFE", "Money {0}: no safe protects it yet"},
     {"IDS_PTS", "pts"},
     {"IDS_PURCHASE", "Buy now"},
     {"IDS_PURCHASE_CANCELLED", "The purchase was cancelled."},

@@ -368,6 +368,8 @@ public:
                 m_Declared.fullscreenSlide ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
             HangBelowTheScreen(m_Prefab.root, m_Declared.height / 2.0f, m_Declared.height,
                                kSlideBounds, room, FrameRoom(room));
+            if (m_Declared.fullscreenSlide)
+                HoldClippedScrollViewsAtRest();
         }
         if ((m_Declared.dialog || m_Declared.framed) && m_Ok)
             DrawOverTheScreen();
@@ -740,6 +742,45 @@ private:
         walk(content);
         follow(m_Prefab.root.components);
         children.push_back(std::move(content));
+    }
+
+    // A clipped scroll view springs its panel to places counted from its parent's origin (a
+    // topic scrolled to): hung below the screen with the rest of the dialog, it would spring its
+    // rows a slide's height away from its window. Its object keeps the root's origin under a
+    // holder of its own ("<name>Place") that hangs in its stead.
+    void HoldClippedScrollViewsAtRest() {
+        auto& children = m_Prefab.root.children;
+        for (LayoutNode& child : children) {
+            const PlacedField* place = PlaceFor(child.name);
+            if (!place || !place->clipsToPlace)
+                continue;
+            const bool scrolls = std::any_of(
+                child.components.begin(), child.components.end(), [](const LayoutComponent& c) {
+                    return std::strcmp(c.className, "UIScrollView") == 0;
+                });
+            if (!scrolls)
+                continue;
+            const std::string name = child.name;
+            LayoutNode holder{name + "Place", {}, {}};
+            holder.position = child.position;
+            holder.active = child.active;
+            child.position = {};
+            holder.children.push_back(std::move(child));
+            child = std::move(holder);
+            const std::string prefix = name + "/";
+            const std::string held = name + "Place/" + name;
+            std::function<void(LayoutNode&)> walk = [&](LayoutNode& at) {
+                for (LayoutComponent& component : at.components)
+                    for (LayoutReference& reference : component.references)
+                        if (reference.node == name)
+                            reference.node = held;
+                        else if (reference.node.compare(0, prefix.size(), prefix) == 0)
+                            reference.node = held + reference.node.substr(name.size());
+                for (LayoutNode& under : at.children)
+                    walk(under);
+            };
+            walk(m_Prefab.root);
+        }
     }
 
     // A dialog draws after the screen under it, that screen's lists (drawn after its widgets

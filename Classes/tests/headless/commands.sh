@@ -4,10 +4,31 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# The help at the gear topic (the sample catalogue's help texts), pictured once its slide has
-# brought it up, the mission map of the first sample location.
+# The help at the facilities topic (the sample catalogue's last help text, in its second
+# section), pictured once its slide has brought it up, the mission map of the first sample
+# location.
+layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
+export TARNWICK_LAYOUT_DIR=$layouts
 # shellcheck disable=SC2046
-open_screen help HelpUIState@60 $(after_level_up NavigateToShopBank=None ShowHelp=Gear)
+open_screen help HelpUIState@60 $(after_level_up NavigateToShopBank=None ShowHelp=Facilities)
+# The help's window has scrolled down to the topic it opened at: the open topic's title and text
+# are drawn inside the window's clip, the first section's name, above it, is not; the window
+# lies between the main bar's top bar and the bottom bar (pixels of the 1334 x 750 picture:
+# the top bar ends at 115, the bottom bar starts at 645).
+cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  function inside(r, c, a, b) { split(r, a, " "); split(c, b, " ")
+    return a[1] >= b[1] - 2 && a[2] >= b[2] - 2 && a[3] <= b[3] + 2 && a[4] <= b[4] + 2 }
+  $1 == "state" { shown = ($2 == "help" && $3 == "HelpUIState")
+                  if (shown) { body = ""; title = ""; first = ""; bodies = 0 }; next }
+  shown && $1 == "widget" && $4 ~ /\/HelpDialog\(Clone\)\/.*\/ExpandedGroup\/BodyLabel$/ {
+    bodies++; body = $6; clip = $7; text = $9 }
+  shown && $1 == "widget" && $4 ~ /\/Section 01\/Table\/Topic 01\/HeaderLabel$/ { title = $6 }
+  shown && $1 == "widget" && $4 ~ /\/Section 00\/NameLabel$/ { first = $6 }
+  END { split(clip, c, " ")
+        exit !(bodies == 1 && text ~ /^Facilities earn money/ && clip != "-" &&
+               c[2] >= 115 && c[4] <= 645 && inside(body, clip) && title != "" &&
+               inside(title, clip) && first != "" && !inside(first, clip)) }' ||
+  fail "help: the facilities topic is not scrolled into the help's window"
 # shellcheck disable=SC2046
 open_screen map MapUIState \
   $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0)

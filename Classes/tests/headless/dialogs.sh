@@ -40,8 +40,8 @@ open_screen bundle BundleUIState \
   $(after_level_up NavigateToShopBank=IntelRefill NavigateToStore=EnergyRefill) \
   -command MysteryBoxStoreUIState:ShowPromoBundle@40
 grep -q '^command: ShowPromoBundle$' "$work/bundle-stdout.txt" || fail "not run: ShowPromoBundle"
-# A dialog stands on the click blocker: taps beside it reach nothing under it, and the blocker's
-# dim lies over the screen. The settled player's home (its main bar open) under the agent
+# A dialog stands on the click blocker: taps beside it reach nothing under it, and one dim, the
+# dialog's own, lies over the screen (the blocker draws nothing). The settled player's home (its main bar open) under the agent
 # picker: a tap on the main bar's store button beside the picker does not open the store; once
 # the picker's close button has closed it, the same tap does. Pixels of the 1334 x 750 picture.
 store_button=980,688
@@ -67,20 +67,30 @@ screens=$(sed -n '/^screen: AgentPickerUIState$/,$s/^screen: //p' "$work/blocked
   fail "blocked-taps: from the picker on the screens were: $screens"
 settled_run settled-home -until HomeUIState@40
 settled_run picker-dim -command HomeUIState:ShowAgentPicker@10 -until AgentPickerUIState@30
-# Drawn in the picker's state: the blocker after (over) every widget of home and the main bar,
-# before (under) every widget of the picker.
+# Drawn in the picker's state: one dim over home's picture (a widget beside home's and the main
+# bar's covering it at 30 % or more), the picker's own, after (over) every widget of home and the
+# main bar and before (under) the picker's other widgets; the click blocker shows nothing.
 cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  function covers(r, a) { split(r, a, " "); return a[1] <= 0 && a[2] <= 0 && a[3] >= 1334 &&
+                          a[4] >= 750 }
   $1 == "state" { inside = ($2 == "picker-dim" && $3 == "AgentPickerUIState")
-                  if (inside) { blocker = ""; under = ""; over = "" }; next }
-  inside && $1 == "widget" && $4 ~ /\/UI2D\/ClickBlocker$/ { blocker = $2; alpha = $8 }
+                  if (inside) { dims = 0; dim = ""; own = 0; blocker = ""; under = ""; over = "" }
+                  next }
+  inside && $1 == "widget" && $4 ~ /\/UI2D\/ClickBlocker$/ { blocker = $8 }
+  inside && $1 == "widget" && $8 >= 0.3 && $6 != "-" && covers($6) &&
+    $4 !~ /\/UI2D\/(HomeView|MainBar)\(Clone\)\// {
+    dims++; dim = $2; own = ($4 ~ /\/UI2D\/AgentPicker\(Clone\)\/Backdrop\/Dim$/) }
   inside && $1 == "widget" && $4 ~ /\/UI2D\/(HomeView|MainBar)\(Clone\)\// {
-    if ($2 > under) under = $2 }
-  inside && $1 == "widget" && $4 ~ /\/UI2D\/AgentPicker\(Clone\)\// {
-    if (over == "" || $2 < over) over = $2 }
-  END { exit !(blocker != "" && alpha > 0 && under < blocker && blocker < over) }' ||
-  fail "picker-dim: the click blocker is not drawn between home and the picker"
+    if (under == "" || $2 + 0 > under + 0) under = $2 }
+  inside && $1 == "widget" && $4 ~ /\/UI2D\/AgentPicker\(Clone\)\// && $4 !~ /\/Dim$/ &&
+    $8 > 0.01 {
+    if (over == "" || $2 + 0 < over + 0) over = $2 }
+  END { exit !(dims == 1 && own && (blocker == "" || blocker + 0 == 0) && under + 0 < dim + 0 &&
+               dim + 0 < over + 0) }' ||
+  fail "picker-dim: not one dim, the picker's own, between home and the picker"
 # Beside the picker (home's tiles left and right of it, the back and store buttons, the top
-# bar's protection button) the picture is darker than home's; the picker's close button is not.
+# bar's protection button) the picture is darker than home's, by one dim; the picker's close
+# button is not.
 PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/settled-home.png" "$work/picker-dim.png" <<'PY' ||
 import sys
 
@@ -93,6 +103,13 @@ faults = ['%d,%d: %d of %d' % (x, y, light(dimmed, x, y), light(home, x, y))
           for x, y in beside if not light(dimmed, x, y) <= 0.8 * light(home, x, y)]
 if faults:
     sys.exit('not dimmed beside the picker: ' + ', '.join(faults))
+# Dimmed once (one 60 % dim keeps 40 % of the light), not twice (28 % or less): where home is
+# light enough for the ratio to read.
+twice = ['%d,%d: %d of %d' % (x, y, light(dimmed, x, y), light(home, x, y))
+         for x, y in beside if light(home, x, y) >= 100 and
+         light(dimmed, x, y) < 0.33 * light(home, x, y)]
+if twice:
+    sys.exit('dimmed twice beside the picker: ' + ', '.join(twice))
 if light(dimmed, 781, 523) < 250:
     sys.exit('the picker\'s close button is dimmed: %d' % light(dimmed, 781, 523))
 PY

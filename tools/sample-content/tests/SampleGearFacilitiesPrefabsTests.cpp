@@ -5,8 +5,10 @@
 // tap and a drag reach.
 #include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
+#include "SampleDialogSlide.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleGearPrefabs.h"
+#include "SampleLayout.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -374,6 +376,40 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheListsPanelDrawsAfterTheScreensWidgets
         EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
         DestroyObjectHighLevel(screen);
     }
+}
+
+// The help's window: the dialog springs its scroll view's panel to a topic by places counted
+// from the panel's parent's origin, so under the full-screen slide (which hangs the dialog's
+// children a screen's height below the root) the scroll view stands at the origin of a holder
+// that hangs in its stead; the table of sections lies under the scroll view on the window's
+// middle line, from which the topics' scroll targets count.
+TEST_F(SampleGearFacilitiesPrefabsTest, TheHelpsScrollViewRestsAtItsHoldersOrigin) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "HelpDialog");
+    ASSERT_NE(made, nullptr);
+    auto local = [](GameObject& go) {
+        return static_cast<Transform*>(go.GetTransformComponent())->GetLocalPosition();
+    };
+    EXPECT_EQ(FindChild(*made, "ScrollView"), nullptr);
+    GameObject* holder = FindChild(*made, "ScrollViewPlace");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FLOAT_EQ(local(*holder).y, -static_cast<float>(sample_content::kUIHeight));
+    GameObject* scroll = FindChild(*holder, "ScrollView");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(local(*scroll).x, 0.0f);
+    EXPECT_FLOAT_EQ(local(*scroll).y, 0.0f);
+    auto* panel = dynamic_cast<UIPanel*>(ViewOn(*scroll, "UIPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->get_clipping(), UIPanel::Clipping::SoftClip);
+    GameObject* table = FindChild(*scroll, "Table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(local(*table).y, panel->get_baseClipRegion().y);
+    // The window lies inside the frame, between the main bar's top bar and the bottom bar.
+    const float top = panel->get_baseClipRegion().y + panel->get_baseClipRegion().w / 2.0f;
+    const float bottom = panel->get_baseClipRegion().y - panel->get_baseClipRegion().w / 2.0f;
+    EXPECT_LE(top, sample_content::kTopBarLowerEdge);
+    EXPECT_GE(bottom, sample_content::kBottomBarUpperEdge);
+    DestroyObjectHighLevel(made);
 }
 
 // What the shell needs when it opens these in the game: each dialog carries the slide its

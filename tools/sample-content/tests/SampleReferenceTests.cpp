@@ -102,24 +102,51 @@ TEST_F(SampleReferenceTest, EveryNarrativeThemeLinksItsIncapacitationUpdate) {
         EXPECT_NE(theme->incapacitationUpdate, nullptr) << ferrox::ToUtf8(theme->id.Get());
 }
 
-// The help dialog's catalogue: one titled section holding two titled topics with texts, at the
-// gear and currencies links (what a run opens the help at).
-TEST_F(SampleReferenceTest, TheHelpSectionHoldsTwoTitledTopics) {
+// The help dialog's catalogue: two titled sections holding titled topics with texts, each at
+// its link (what a run opens the help at); a topic with a title of its own keeps it, the
+// generated one (gear) reads the generic one.
+TEST_F(SampleReferenceTest, TheHelpSectionsHoldTitledTopics) {
     ferrox::Ref<Reference> reference = ParsedSampleReference();
+    using Refs::Game::HelpSectionRef;
     using Refs::Game::HelpTextRef;
-    auto section = reference->Get<Refs::Game::HelpSectionRef>(ferrox::NewString("help_section"));
-    ASSERT_NE(section, nullptr);
-    EXPECT_EQ(ferrox::ToUtf8(section->nameId.Get()), "IDS_HELP_SECTION");
-    std::map<std::string, int> links;
-    for (const auto& help : *reference->GetAll<HelpTextRef>()) {
-        EXPECT_EQ(help->section.Get(), section.Get()) << ferrox::ToUtf8(help->id.Get());
-        EXPECT_EQ(ferrox::ToUtf8(help->nameId.Get()), "IDS_HELP_TOPIC");
-        EXPECT_EQ(ferrox::ToUtf8(help->descriptionId.Get()), "IDS_HELP_TEXT");
-        links[ferrox::ToUtf8(help->id.Get())] = static_cast<int>(help->link);
+    const std::map<std::string, std::string> sections = {
+        {"help_section", "IDS_HELP_SECTION"}, {"help_section_field", "IDS_HELP_SECTION_FIELD"}};
+    for (const auto& [id, name] : sections) {
+        auto section = reference->Get<HelpSectionRef>(ferrox::NewString(id.c_str()));
+        ASSERT_NE(section, nullptr) << id;
+        EXPECT_EQ(ferrox::ToUtf8(section->nameId.Get()), name);
     }
-    EXPECT_EQ(links, (std::map<std::string, int>{
-                         {"help_currencies", static_cast<int>(Enums::HelpTextLink::Currencies)},
-                         {"help_text", static_cast<int>(Enums::HelpTextLink::Gear)}}));
+    struct Topic {
+        std::string section, name, text;
+        int link;
+    };
+    const std::map<std::string, Topic> expected = {
+        {"help_text",
+         {"help_section", "IDS_HELP_TOPIC", "IDS_HELP_TEXT",
+          static_cast<int>(Enums::HelpTextLink::Gear)}},
+        {"help_currencies",
+         {"help_section", "IDS_HELP_TOPIC_CURRENCIES", "IDS_HELP_TEXT_CURRENCIES",
+          static_cast<int>(Enums::HelpTextLink::Currencies)}},
+        {"help_missions",
+         {"help_section_field", "IDS_HELP_TOPIC_MISSIONS", "IDS_HELP_TEXT_MISSIONS",
+          static_cast<int>(Enums::HelpTextLink::FieldMissions)}},
+        {"help_facilities",
+         {"help_section_field", "IDS_HELP_TOPIC_FACILITIES", "IDS_HELP_TEXT_FACILITIES",
+          static_cast<int>(Enums::HelpTextLink::Facilities)}},
+    };
+    std::size_t seen = 0;
+    for (const auto& help : *reference->GetAll<HelpTextRef>()) {
+        const std::string id = ferrox::ToUtf8(help->id.Get());
+        const auto found = expected.find(id);
+        ASSERT_NE(found, expected.end()) << id;
+        ++seen;
+        ASSERT_NE(help->section, nullptr) << id;
+        EXPECT_EQ(ferrox::ToUtf8(help->section->id.Get()), found->second.section) << id;
+        EXPECT_EQ(ferrox::ToUtf8(help->nameId.Get()), found->second.name) << id;
+        EXPECT_EQ(ferrox::ToUtf8(help->descriptionId.Get()), found->second.text) << id;
+        EXPECT_EQ(static_cast<int>(help->link), found->second.link) << id;
+    }
+    EXPECT_EQ(seen, expected.size());
 }
 
 // The store dialogs' records: the epic agent box on sale holds three agents of three rarities

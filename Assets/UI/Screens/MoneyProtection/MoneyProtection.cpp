@@ -200,11 +200,17 @@ FERROX_DESCRIBE(MoneyProtectionView) {
     FERROX_METHOD(builder, ShowCanRefill);
 }
 
+// Without a safe (no capacity) the line says so in words rather than "up to 0".
 void MoneyProtectionView::ShowProtection(std::int32_t value, std::int32_t valueMax) {
-    if (ProtectionLabel)
+    if (!ProtectionLabel)
+        return;
+    if (valueMax <= 0) {
         ProtectionLabel->set_nonLocalizedText(Localization::Strings::GetStringFormat(
-            "IDS_PROTECTED",
-            {static_cast<std::int64_t>(value), static_cast<std::int64_t>(valueMax)}));
+            "IDS_PROTECTED_NO_SAFE", {static_cast<std::int64_t>(value)}));
+        return;
+    }
+    ProtectionLabel->set_nonLocalizedText(Localization::Strings::GetStringFormat(
+        "IDS_PROTECTED", {static_cast<std::int64_t>(value), static_cast<std::int64_t>(valueMax)}));
 }
 
 void MoneyProtectionView::ShowProgress(float progress) {

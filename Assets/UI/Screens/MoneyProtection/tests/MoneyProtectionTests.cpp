@@ -42,7 +42,9 @@ protected:
     void SetUp() override {
         EngineApiTest::SetUp();
         Localization::Testing::InstallCatalogues(
-            {{"en", {{{"", "IDS_PROTECTED"}, "{0} of {1} protected"}}}});
+            {{"en",
+              {{{"", "IDS_PROTECTED"}, "{0} of {1} protected"},
+               {{"", "IDS_PROTECTED_NO_SAFE"}, "{0} unprotected: no safe"}}}});
     }
     void TearDown() override {
         Localization::Strings::Destroy();
@@ -189,7 +191,15 @@ TEST_F(MoneyProtectionTest, TheViewShowsTheProtectionTheSlidersAndTheLooks) {
     EXPECT_TRUE(e.view->ProtectionSliderFull->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(e.view->RefillButton->get_isEnabled());
     EXPECT_EQ(Dialog::Of(e.view->HCLabel), "0");
+    // The line says in words that no safe protects the money, not "of 0".
+    EXPECT_EQ(Dialog::Of(e.view->ProtectionLabel), "1000 unprotected: no safe");
     empty->Destroy();
+    World poorer;
+    poorer.SetMoney(250);
+    auto unsafe = Make(poorer);
+    Dialog u(unsafe);
+    EXPECT_EQ(Dialog::Of(u.view->ProtectionLabel), "250 unprotected: no safe");
+    unsafe->Destroy();
 }
 
 TEST_F(MoneyProtectionTest, TheRegistrationOpensTheDialogAndItsActionsLeadOn) {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -375,6 +377,11 @@ private:
         const std::string_view text(buffer, token.size());
         switch (info.kind) {
         case ValueKind::Boolean:
+            // The writer's own form is read at once; other spellings take the general parser.
+            if (text == "true" || text == "false") {
+                *static_cast<bool*>(address) = text == "true";
+                return true;
+            }
             JSONCodec::Check(System::Boolean::TryParse(text, *static_cast<bool*>(address)),
                              kCorrupted);
             return true;
@@ -406,9 +413,57 @@ private:
         }
     }
 
+    // A plain decimal integer of 1 to 18 digits after an optional minus, the writer's form:
+    // its sign and magnitude (which fits an int64 as it stands).
+    static bool PlainInteger(std::string_view text, bool& negative,
+                             std::uint64_t& magnitude) noexcept {
+        negative = !text.empty() && text[0] == '-';
+        if (negative)
+            text.remove_prefix(1);
+        if (text.empty() || text.size() > 18)
+            return false;
+        std::uint64_t value = 0;
+        for (char c : text) {
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
+            if (digit > 9)
+                return false;
+            value = value * 10 + digit;
+        }
+        magnitude = value;
+        return true;
+    }
+
+    // Stores a plain integer that lies in V's range; false leaves the field to the general
+    // parser (and its failure).
+    template <class V>
+    static bool StorePlain(bool negative, std::uint64_t magnitude, void* address) noexcept {
+        if constexpr (std::is_signed_v<V>) {
+            const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
+                                                : static_cast<std::int64_t>(magnitude);
+            if (value < std::numeric_limits<V>::min() || value > std::numeric_limits<V>::max())
+                return false;
+            *static_cast<V*>(address) = static_cast<V>(value);
+        } else {
+            if ((negative && magnitude != 0) || magnitude > std::numeric_limits<V>::max())
+                return false;
+            *static_cast<V*>(address) = static_cast<V>(magnitude);
+        }
+        return true;
+    }
+
     template <class V1, class V2, class V4, class V8>
     static bool ParseInto(const TypeInfo& info, std::string_view text, void* address) {
         JSONCodec::Check(text != "true" && text != "false", kCorrupted);
+        bool negative = false;
+        std::uint64_t magnitude = 0;
+        if (PlainInteger(text, negative, magnitude)) {
+            const bool stored = info.byteSize == 1   ? StorePlain<V1>(negative, magnitude, address)
+                                : info.byteSize == 2 ? StorePlain<V2>(negative, magnitude, address)
+                                : info.byteSize == 4 ? StorePlain<V4>(negative, magnitude, address)
+                                                     : StorePlain<V8>(negative, magnitude, address);
+            if (stored)
+                return true;
+        }
         bool ok = false;
         switch (info.byteSize) {
         case 1:

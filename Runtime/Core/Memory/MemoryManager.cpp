@@ -60,14 +60,17 @@ size_t RoundAlignment(size_t align) {
     return (align + 15) & ~size_t(15);
 }
 
-// The common case, served inline without the general path: an active manager and a label
-// whose allocator is a default allocator. Null sends the caller down the general path.
+// The default allocator of each label while the manager is active (null for other labels,
+// before set-up and from shutdown on): the manager's own table, copied here so that the
+// entry points' common path is one bounded load, without the manager's pointer and flag.
+constinit OndraDefaultAllocator* s_DefaultKind[kMemLabelCount] = {};
+
+// The common case, served inline without the general path: a label whose allocator is a
+// default allocator. Null sends the caller down the general path.
 inline OndraDefaultAllocator* DefaultAllocatorServing(MemLabelId label) {
-    MemoryManager* manager = s_Manager;
-    if (manager == nullptr || uint32_t(label.identifier) >= uint32_t(kMemLabelCount) ||
-        !manager->IsActive())
+    if (uint32_t(label.identifier) >= uint32_t(kMemLabelCount))
         return nullptr;
-    return manager->GetDefaultKindAllocator(label.identifier);
+    return s_DefaultKind[label.identifier];
 }
 
 } // namespace
@@ -124,6 +127,8 @@ void MemoryManager::InitializeAllocators() {
     }
     m_IsInitialized = true;
     m_IsActive.store(true, std::memory_order_release);
+    for (int label = 0; label < kMemLabelCount; ++label)
+        s_DefaultKind[label] = m_DefaultKindTable[label];
 }
 
 BaseAllocator* MemoryManager::GetAllocator(MemLabelId label) const {
@@ -271,6 +276,8 @@ void MemoryManager::ThreadCleanup() {
     m_TempAllocator = nullptr;
     m_IsActive.store(false, std::memory_order_release);
     for (OndraDefaultAllocator*& entry : m_DefaultKindTable)
+        entry = nullptr;
+    for (OndraDefaultAllocator*& entry : s_DefaultKind)
         entry = nullptr;
     m_NewDeleteAllocator = nullptr;
     for (int i = m_NumAllocators - 1; i >= 0; --i) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -392,12 +393,16 @@ private:
             return ParseInto<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>(info, text,
                                                                                         address);
         case ValueKind::Single:
+            if (StorePlainFloating<float>(text, address))
+                return true;
             JSONCodec::Check(
                 text != "true" && text != "false" &&
                     ferrox::corlib::TryParseNumber(text, *static_cast<float*>(address)),
                 kCorrupted);
             return true;
         case ValueKind::Double:
+            if (StorePlainFloating<double>(text, address))
+                return true;
             JSONCodec::Check(
                 text != "true" && text != "false" &&
                     ferrox::corlib::TryParseNumber(text, *static_cast<double*>(address)),
@@ -448,6 +453,36 @@ private:
                 return false;
             *static_cast<V*>(address) = static_cast<V>(magnitude);
         }
+        return true;
+    }
+
+    // A plain decimal of at most 32 characters (an optional minus, digits, and a point with
+    // digits after it), the writer's form: read as the general parser reads it, one
+    // conversion to double then to V, without its copy of the text. Such a number can
+    // neither overflow nor underflow, not even a float. False leaves it to the general parser.
+    template <class V> static bool StorePlainFloating(std::string_view text, void* address) {
+        if (text.empty() || text.size() > 32)
+            return false;
+        std::size_t i = text[0] == '-' ? 1 : 0;
+        const std::size_t intStart = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == intStart)
+            return false;
+        if (i < text.size()) {
+            if (text[i] != '.')
+                return false;
+            const std::size_t fracStart = ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                ++i;
+            if (i == fracStart || i != text.size())
+                return false;
+        }
+        double value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+            return false;
+        *static_cast<V*>(address) = static_cast<V>(value);
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Box.h"
 
+#include <cstring>
 #include <string>
 
 namespace Vorn::JsonTests {
@@ -328,8 +329,9 @@ TEST_F(MarlTest, MalformedInput) {
     EXPECT_EQ(DecodeError(std::string(100000, '[')), "JSON nesting is too deep");
 }
 
-// Bare numbers and booleans for integer and boolean fields read exactly as the general number
-// and boolean parsers read them: the same value, or "corrupted" where they refuse the form.
+// Bare numbers and booleans for integer, floating and boolean fields read exactly as the
+// general number and boolean parsers read them: the same value (bit for bit), or "corrupted"
+// where they refuse the form.
 TEST_F(MarlTest, BareFieldValuesReadAsTheGeneralParsers) {
     const char* const forms[] = {
         "0",
@@ -381,6 +383,56 @@ TEST_F(MarlTest, BareFieldValuesReadAsTheGeneralParsers) {
             EXPECT_EQ(back->big, big) << text;
         } else {
             EXPECT_EQ(DecodeError(bigJson, ferrox::ClassOf<Record>()), "JSON string is corrupted")
+                << text;
+        }
+    }
+    const char* const decimals[] = {
+        "0",
+        "-0",
+        "1.5",
+        "-1.5",
+        "0.1",
+        "100.25",
+        "007.50",
+        "3.4028234663852886e38",
+        "1e3",
+        "1.",
+        ".5",
+        "-.5",
+        "1.2.3",
+        "NaN",
+        "Infinity",
+        "12345678901234567890123456789012",
+        "123456789012345678901234567890123",
+        "0.30000000000000004",
+        "1.00000005960464477539",
+        "340282366920938463463374607431768211456",
+        "-",
+        "1-2",
+    };
+    for (const char* form : decimals) {
+        const std::string text = form;
+        float ratio = 0;
+        const bool ratioOk = ferrox::corlib::TryParseNumber(text, ratio);
+        const std::string ratioJson = "{\"ratio\":" + text + "}";
+        if (ratioOk) {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(ratioJson, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(std::memcmp(&back->ratio, &ratio, sizeof ratio), 0) << text;
+        } else {
+            EXPECT_EQ(DecodeError(ratioJson, ferrox::ClassOf<Record>()), "JSON string is corrupted")
+                << text;
+        }
+        double precise = 0;
+        const bool preciseOk = ferrox::corlib::TryParseNumber(text, precise);
+        const std::string preciseJson = "{\"precise\":" + text + "}";
+        if (preciseOk) {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(preciseJson, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(std::memcmp(&back->precise, &precise, sizeof precise), 0) << text;
+        } else {
+            EXPECT_EQ(DecodeError(preciseJson, ferrox::ClassOf<Record>()),
+                      "JSON string is corrupted")
                 << text;
         }
     }

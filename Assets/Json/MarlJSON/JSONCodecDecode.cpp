@@ -651,62 +651,59 @@ Tokens JSONCodec::SplitForTokens(std::u16string_view str) {
     // Text with short members makes about one token per two characters: growing the list
     // halfway would copy it all.
     tokens.reserve(str.size() / 2 + 4);
-    bool inQuotes = false;
-    std::size_t runStart = std::u16string_view::npos;
+    const char16_t* const text = str.data();
     const std::size_t size = str.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (inQuotes && str[i] != u'"') {
-            // Text up to the next double quote is one run.
-            if (runStart == std::u16string_view::npos)
-                runStart = i;
-            i = FindQuote(str.data(), i + 1, size);
-            if (i == size)
-                break;
-        }
-        const char16_t c = str[i];
+    constexpr std::size_t kNoRun = std::u16string_view::npos;
+    std::size_t runStart = kNoRun;
+    std::size_t i = 0;
+    while (i < size) {
+        // Outside strings: grammar characters and unescaped double quotes are tokens of their
+        // own; everything else (spaces, numbers, literals, a quote right after a backslash)
+        // gathers into a run, which is trimmed.
+        const char16_t c = text[i];
         const CharClass kind = c < 128 ? kCharClasses[c] : CharClass::Plain;
-        bool delimiter = false;
-        if (kind == CharClass::Quote) {
-            // Inside a string a double quote after an odd number of backslashes is text; after
-            // none or an even number (the writer doubles backslashes before a closing quote) it
-            // ends the string. Outside, a double quote right after a backslash is text.
-            if (inQuotes) {
-                std::size_t slashes = 0;
-                while (runStart != std::u16string_view::npos && i - slashes > runStart &&
-                       str[i - 1 - slashes] == u'\\')
-                    ++slashes;
-                delimiter = slashes % 2 == 0;
-            } else {
-                delimiter = i == 0 || str[i - 1] != u'\\';
-            }
-        } else if (kind == CharClass::Grammar) {
-            delimiter = !inQuotes;
-        }
-        if (!delimiter) {
-            if (runStart == std::u16string_view::npos)
+        if (kind == CharClass::Plain ||
+            (kind == CharClass::Quote && i != 0 && text[i - 1] == u'\\')) {
+            if (runStart == kNoRun)
                 runStart = i;
-            if (kind == CharClass::Plain && !inQuotes) {
-                // Outside strings a run of plain characters (spaces, numbers, literals) ends
-                // only at a quote or a grammar character.
-                while (i + 1 < size &&
-                       (str[i + 1] >= 128 || kCharClasses[str[i + 1]] == CharClass::Plain))
+            ++i;
+            if (kind == CharClass::Plain) {
+                // A run of plain characters ends only at a quote or a grammar character.
+                while (i < size && (text[i] >= 128 || kCharClasses[text[i]] == CharClass::Plain))
                     ++i;
             }
             continue;
         }
-        if (runStart != std::u16string_view::npos) {
-            std::u16string_view run = str.substr(runStart, i - runStart);
-            if (!inQuotes)
-                run = JsonSupport::Trim(run);
+        if (runStart != kNoRun) {
+            const std::u16string_view run =
+                JsonSupport::Trim(std::u16string_view(text + runStart, i - runStart));
             if (!run.empty())
                 tokens.push_back(run);
-            runStart = std::u16string_view::npos;
+            runStart = kNoRun;
         }
-        tokens.push_back(str.substr(i, 1));
-        if (c == u'"')
-            inQuotes = !inQuotes;
+        tokens.push_back(std::u16string_view(text + i, 1));
+        ++i;
+        if (kind != CharClass::Quote)
+            continue;
+        // Inside a string: its text up to the closing quote is one run. A double quote after
+        // an odd number of backslashes is text; after none or an even number (the writer
+        // doubles backslashes before a closing quote) it ends the string.
+        const std::size_t start = i;
+        for (;;) {
+            i = FindQuote(text, i, size);
+            Check(i != size, ERROR_JSON_STRING_IS_CORRUPTED);
+            std::size_t slashes = 0;
+            while (i - slashes > start && text[i - 1 - slashes] == u'\\')
+                ++slashes;
+            if (slashes % 2 == 0)
+                break;
+            ++i;
+        }
+        if (i != start)
+            tokens.push_back(std::u16string_view(text + start, i - start));
+        tokens.push_back(std::u16string_view(text + i, 1));
+        ++i;
     }
-    Check(!inQuotes, ERROR_JSON_STRING_IS_CORRUPTED);
     return tokens;
 }
 

@@ -1,14 +1,20 @@
 // Labelled allocation against the system heap, the per-thread temporary allocator against
 // malloc, and the threaded stream buffer against a mutex-guarded deque. In a mimalloc build
 // (TARNWICK_ALLOCATOR=mimalloc) mimalloc replaces malloc for the whole process, so
-// BM_MallocFree measures mimalloc's malloc there; glibc's is the glibc build's BM_MallocFree
-// (the "heap" line of the context says which).
+// BM_MallocFree measures mimalloc's malloc there (the "heap" line of the context says which).
+// glibc's own allocator stays in the process beside the replacement: looked up in libc.so.6
+// itself (dlsym on libc's handle searches libc alone, where the global lookup finds
+// mimalloc's malloc first; mimalloc also takes over __libc_malloc), the BM_Glibc* rows
+// measure it in every build, beside whichever heap malloc is. Its calls go through a
+// function pointer, as calls into a shared heap go through the PLT.
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,6 +23,22 @@
 #include "Core/Threads/ThreadedStreamBuffer.h"
 
 namespace {
+
+// glibc's allocator itself, whatever heap replaces malloc in the process.
+struct GlibcHeap {
+    void* (*malloc)(size_t) = nullptr;
+    void (*free)(void*) = nullptr;
+};
+GlibcHeap s_Glibc;
+
+bool FindGlibcHeap() {
+    void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (libc == nullptr)
+        return false;
+    s_Glibc.malloc = reinterpret_cast<void* (*)(size_t)>(dlsym(libc, "malloc"));
+    s_Glibc.free = reinterpret_cast<void (*)(void*)>(dlsym(libc, "free"));
+    return s_Glibc.malloc != nullptr && s_Glibc.free != nullptr;
+}
 
 constexpr int kBatch = 64;
 
@@ -48,6 +70,20 @@ void BM_MallocFree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+void BM_GlibcMallocFree(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = s_Glibc.malloc(size);
+        benchmark::DoNotOptimize(blocks);
+        for (int i = 0; i < kBatch; ++i)
+            s_Glibc.free(blocks[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
 void BM_NewDelete(benchmark::State& state) {
     size_t size = size_t(state.range(0));
     void* blocks[kBatch];
@@ -69,6 +105,7 @@ void SizeClasses(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LabelledAllocFree)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_MallocFree)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_GlibcMallocFree)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(BM_NewDelete)->Apply(SizeClasses)->Threads(1)->Threads(4)->UseRealTime();
 
 // Temporary memory: allocate a batch, free it in reverse (the stack's normal use).
@@ -100,8 +137,23 @@ void BM_TempMallocFree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+void BM_TempGlibcMallocFree(benchmark::State& state) {
+    size_t size = size_t(state.range(0));
+    void* blocks[kBatch];
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            blocks[i] = s_Glibc.malloc(size);
+        benchmark::DoNotOptimize(blocks);
+        for (int i = kBatch - 1; i >= 0; --i)
+            s_Glibc.free(blocks[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
 BENCHMARK(BM_TempAllocFree)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_TempMallocFree)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_TempGlibcMallocFree)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
 
 constexpr uint32_t kItemsPerRun = 200000;
 
@@ -177,6 +229,10 @@ int main(int argc, char** argv) {
 #else
     benchmark::AddCustomContext("heap", "glibc");
 #endif
+    if (!FindGlibcHeap()) {
+        std::fprintf(stderr, "glibc's malloc and free not found in libc.so.6\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -375,6 +378,11 @@ private:
         const std::string_view text(buffer, token.size());
         switch (info.kind) {
         case ValueKind::Boolean:
+            // The writer's own form is read at once; other spellings take the general parser.
+            if (text == "true" || text == "false") {
+                *static_cast<bool*>(address) = text == "true";
+                return true;
+            }
             JSONCodec::Check(System::Boolean::TryParse(text, *static_cast<bool*>(address)),
                              kCorrupted);
             return true;
@@ -385,12 +393,16 @@ private:
             return ParseInto<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>(info, text,
                                                                                         address);
         case ValueKind::Single:
+            if (StorePlainFloating<float>(text, address))
+                return true;
             JSONCodec::Check(
                 text != "true" && text != "false" &&
                     ferrox::corlib::TryParseNumber(text, *static_cast<float*>(address)),
                 kCorrupted);
             return true;
         case ValueKind::Double:
+            if (StorePlainFloating<double>(text, address))
+                return true;
             JSONCodec::Check(
                 text != "true" && text != "false" &&
                     ferrox::corlib::TryParseNumber(text, *static_cast<double*>(address)),
@@ -406,9 +418,87 @@ private:
         }
     }
 
+    // A plain decimal integer of 1 to 18 digits after an optional minus, the writer's form:
+    // its sign and magnitude (which fits an int64 as it stands).
+    static bool PlainInteger(std::string_view text, bool& negative,
+                             std::uint64_t& magnitude) noexcept {
+        negative = !text.empty() && text[0] == '-';
+        if (negative)
+            text.remove_prefix(1);
+        if (text.empty() || text.size() > 18)
+            return false;
+        std::uint64_t value = 0;
+        for (char c : text) {
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
+            if (digit > 9)
+                return false;
+            value = value * 10 + digit;
+        }
+        magnitude = value;
+        return true;
+    }
+
+    // Stores a plain integer that lies in V's range; false leaves the field to the general
+    // parser (and its failure).
+    template <class V>
+    static bool StorePlain(bool negative, std::uint64_t magnitude, void* address) noexcept {
+        if constexpr (std::is_signed_v<V>) {
+            const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
+                                                : static_cast<std::int64_t>(magnitude);
+            if (value < std::numeric_limits<V>::min() || value > std::numeric_limits<V>::max())
+                return false;
+            *static_cast<V*>(address) = static_cast<V>(value);
+        } else {
+            if ((negative && magnitude != 0) || magnitude > std::numeric_limits<V>::max())
+                return false;
+            *static_cast<V*>(address) = static_cast<V>(magnitude);
+        }
+        return true;
+    }
+
+    // A plain decimal of at most 32 characters (an optional minus, digits, and a point with
+    // digits after it), the writer's form: read as the general parser reads it, one
+    // conversion to double then to V, without its copy of the text. Such a number can
+    // neither overflow nor underflow, not even a float. False leaves it to the general parser.
+    template <class V> static bool StorePlainFloating(std::string_view text, void* address) {
+        if (text.empty() || text.size() > 32)
+            return false;
+        std::size_t i = text[0] == '-' ? 1 : 0;
+        const std::size_t intStart = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == intStart)
+            return false;
+        if (i < text.size()) {
+            if (text[i] != '.')
+                return false;
+            const std::size_t fracStart = ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                ++i;
+            if (i == fracStart || i != text.size())
+                return false;
+        }
+        double value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+            return false;
+        *static_cast<V*>(address) = static_cast<V>(value);
+        return true;
+    }
+
     template <class V1, class V2, class V4, class V8>
     static bool ParseInto(const TypeInfo& info, std::string_view text, void* address) {
         JSONCodec::Check(text != "true" && text != "false", kCorrupted);
+        bool negative = false;
+        std::uint64_t magnitude = 0;
+        if (PlainInteger(text, negative, magnitude)) {
+            const bool stored = info.byteSize == 1   ? StorePlain<V1>(negative, magnitude, address)
+                                : info.byteSize == 2 ? StorePlain<V2>(negative, magnitude, address)
+                                : info.byteSize == 4 ? StorePlain<V4>(negative, magnitude, address)
+                                                     : StorePlain<V8>(negative, magnitude, address);
+            if (stored)
+                return true;
+        }
         bool ok = false;
         switch (info.byteSize) {
         case 1:
@@ -561,62 +651,59 @@ Tokens JSONCodec::SplitForTokens(std::u16string_view str) {
     // Text with short members makes about one token per two characters: growing the list
     // halfway would copy it all.
     tokens.reserve(str.size() / 2 + 4);
-    bool inQuotes = false;
-    std::size_t runStart = std::u16string_view::npos;
+    const char16_t* const text = str.data();
     const std::size_t size = str.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (inQuotes && str[i] != u'"') {
-            // Text up to the next double quote is one run.
-            if (runStart == std::u16string_view::npos)
-                runStart = i;
-            i = FindQuote(str.data(), i + 1, size);
-            if (i == size)
-                break;
-        }
-        const char16_t c = str[i];
+    constexpr std::size_t kNoRun = std::u16string_view::npos;
+    std::size_t runStart = kNoRun;
+    std::size_t i = 0;
+    while (i < size) {
+        // Outside strings: grammar characters and unescaped double quotes are tokens of their
+        // own; everything else (spaces, numbers, literals, a quote right after a backslash)
+        // gathers into a run, which is trimmed.
+        const char16_t c = text[i];
         const CharClass kind = c < 128 ? kCharClasses[c] : CharClass::Plain;
-        bool delimiter = false;
-        if (kind == CharClass::Quote) {
-            // Inside a string a double quote after an odd number of backslashes is text; after
-            // none or an even number (the writer doubles backslashes before a closing quote) it
-            // ends the string. Outside, a double quote right after a backslash is text.
-            if (inQuotes) {
-                std::size_t slashes = 0;
-                while (runStart != std::u16string_view::npos && i - slashes > runStart &&
-                       str[i - 1 - slashes] == u'\\')
-                    ++slashes;
-                delimiter = slashes % 2 == 0;
-            } else {
-                delimiter = i == 0 || str[i - 1] != u'\\';
-            }
-        } else if (kind == CharClass::Grammar) {
-            delimiter = !inQuotes;
-        }
-        if (!delimiter) {
-            if (runStart == std::u16string_view::npos)
+        if (kind == CharClass::Plain ||
+            (kind == CharClass::Quote && i != 0 && text[i - 1] == u'\\')) {
+            if (runStart == kNoRun)
                 runStart = i;
-            if (kind == CharClass::Plain && !inQuotes) {
-                // Outside strings a run of plain characters (spaces, numbers, literals) ends
-                // only at a quote or a grammar character.
-                while (i + 1 < size &&
-                       (str[i + 1] >= 128 || kCharClasses[str[i + 1]] == CharClass::Plain))
+            ++i;
+            if (kind == CharClass::Plain) {
+                // A run of plain characters ends only at a quote or a grammar character.
+                while (i < size && (text[i] >= 128 || kCharClasses[text[i]] == CharClass::Plain))
                     ++i;
             }
             continue;
         }
-        if (runStart != std::u16string_view::npos) {
-            std::u16string_view run = str.substr(runStart, i - runStart);
-            if (!inQuotes)
-                run = JsonSupport::Trim(run);
+        if (runStart != kNoRun) {
+            const std::u16string_view run =
+                JsonSupport::Trim(std::u16string_view(text + runStart, i - runStart));
             if (!run.empty())
                 tokens.push_back(run);
-            runStart = std::u16string_view::npos;
+            runStart = kNoRun;
         }
-        tokens.push_back(str.substr(i, 1));
-        if (c == u'"')
-            inQuotes = !inQuotes;
+        tokens.push_back(std::u16string_view(text + i, 1));
+        ++i;
+        if (kind != CharClass::Quote)
+            continue;
+        // Inside a string: its text up to the closing quote is one run. A double quote after
+        // an odd number of backslashes is text; after none or an even number (the writer
+        // doubles backslashes before a closing quote) it ends the string.
+        const std::size_t start = i;
+        for (;;) {
+            i = FindQuote(text, i, size);
+            Check(i != size, ERROR_JSON_STRING_IS_CORRUPTED);
+            std::size_t slashes = 0;
+            while (i - slashes > start && text[i - 1 - slashes] == u'\\')
+                ++slashes;
+            if (slashes % 2 == 0)
+                break;
+            ++i;
+        }
+        if (i != start)
+            tokens.push_back(std::u16string_view(text + start, i - start));
+        tokens.push_back(std::u16string_view(text + i, 1));
+        ++i;
     }
-    Check(!inQuotes, ERROR_JSON_STRING_IS_CORRUPTED);
     return tokens;
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Memory/MemoryManager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,14 +61,25 @@ size_t RoundAlignment(size_t align) {
     return (align + 15) & ~size_t(15);
 }
 
-// The common case, served inline without the general path: an active manager and a label
-// whose allocator is a default allocator. Null sends the caller down the general path.
+// The default allocator of each label while the manager is active (null for other labels,
+// before set-up and from shutdown on): the manager's own table, copied here so that the
+// entry points' common path is one bounded load, without the manager's pointer and flag.
+// Written with release and read with acquire (plain moves here), so that a thread that
+// finds an allocator sees it constructed.
+constinit OndraDefaultAllocator* s_DefaultKind[kMemLabelCount] = {};
+
+void PublishDefaultKind(int label, OndraDefaultAllocator* allocator) {
+    std::atomic_ref<OndraDefaultAllocator*>(s_DefaultKind[label])
+        .store(allocator, std::memory_order_release);
+}
+
+// The common case, served inline without the general path: a label whose allocator is a
+// default allocator. Null sends the caller down the general path.
 inline OndraDefaultAllocator* DefaultAllocatorServing(MemLabelId label) {
-    MemoryManager* manager = s_Manager;
-    if (manager == nullptr || uint32_t(label.identifier) >= uint32_t(kMemLabelCount) ||
-        !manager->IsActive())
+    if (uint32_t(label.identifier) >= uint32_t(kMemLabelCount))
         return nullptr;
-    return manager->GetDefaultKindAllocator(label.identifier);
+    return std::atomic_ref<OndraDefaultAllocator*>(s_DefaultKind[label.identifier])
+        .load(std::memory_order_acquire);
 }
 
 } // namespace
@@ -124,6 +136,8 @@ void MemoryManager::InitializeAllocators() {
     }
     m_IsInitialized = true;
     m_IsActive.store(true, std::memory_order_release);
+    for (int label = 0; label < kMemLabelCount; ++label)
+        PublishDefaultKind(label, m_DefaultKindTable[label]);
 }
 
 BaseAllocator* MemoryManager::GetAllocator(MemLabelId label) const {
@@ -272,6 +286,8 @@ void MemoryManager::ThreadCleanup() {
     m_IsActive.store(false, std::memory_order_release);
     for (OndraDefaultAllocator*& entry : m_DefaultKindTable)
         entry = nullptr;
+    for (int label = 0; label < kMemLabelCount; ++label)
+        PublishDefaultKind(label, nullptr);
     m_NewDeleteAllocator = nullptr;
     for (int i = m_NumAllocators - 1; i >= 0; --i) {
         m_Allocators[i]->~BaseAllocator();

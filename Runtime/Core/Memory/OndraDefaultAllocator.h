@@ -32,7 +32,7 @@ public:
     size_t GetPeakAllocatedMemorySize() const override;
     size_t GetNumberOfAllocations() const override;
 
-    void* AllocateInline(size_t size, size_t align) {
+    [[gnu::always_inline]] void* AllocateInline(size_t size, size_t align) {
         if (size > kBytesMask)
             return nullptr; // beyond what the counters (and any machine here) can hold
         align = NormalizeAlignment(align);
@@ -72,11 +72,11 @@ private:
         std::atomic<uint64_t> bytesAndCount{0};
     };
 
-    void Count(uint64_t delta) {
+    [[gnu::always_inline]] void Count(uint64_t delta) {
         uint32_t slot = ThreadCounterSlots::Current();
         ThreadCounterSlots::Add(m_Slots[slot].bytesAndCount, slot, delta);
     }
-    bool RegisterPointer(void* user, size_t size) {
+    [[gnu::always_inline]] bool RegisterPointer(void* user, size_t size) {
         if (!m_Table.InsertIntoExistingLeaf(user) && !InsertCreatingTables(user))
             return false;
         Count(kOneAllocation + size);

@@ -3,8 +3,10 @@
 #include "MarlTestSupport.h"
 
 #include "ferrox/corlib/System/Collections/Interfaces.h"
+#include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Box.h"
 
+#include <cstring>
 #include <string>
 
 namespace Vorn::JsonTests {
@@ -325,6 +327,136 @@ TEST_F(MarlTest, MalformedInput) {
 
     // Deep nesting fails cleanly instead of exhausting the stack.
     EXPECT_EQ(DecodeError(std::string(100000, '[')), "JSON nesting is too deep");
+}
+
+// Bare numbers and booleans for integer, floating and boolean fields read exactly as the
+// general number and boolean parsers read them: the same value (bit for bit), or "corrupted"
+// where they refuse the form.
+TEST_F(MarlTest, BareFieldValuesReadAsTheGeneralParsers) {
+    const char* const forms[] = {
+        "0",
+        "7",
+        "-0",
+        "007",
+        "-1",
+        "42",
+        "2147483647",
+        "-2147483648",
+        "2147483648",
+        "-2147483649",
+        "999999999999999999",
+        "-999999999999999999",
+        "1000000000000000000",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "9223372036854775808",
+        "99999999999999999999",
+        "+5",
+        "-",
+        "--1",
+        "1-",
+        "1.0",
+        "1e3",
+        "0x10",
+        " 12 ",
+        "1 2",
+    };
+    for (const char* form : forms) {
+        const std::string text = form;
+        std::int32_t count = 0;
+        const bool countOk = ferrox::corlib::TryParseNumber(text, count);
+        const std::string countJson = "{\"count\":" + text + "}";
+        if (countOk) {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(countJson, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(back->count, count) << text;
+        } else {
+            EXPECT_EQ(DecodeError(countJson, ferrox::ClassOf<Record>()), "JSON string is corrupted")
+                << text;
+        }
+        std::int64_t big = 0;
+        const bool bigOk = ferrox::corlib::TryParseNumber(text, big);
+        const std::string bigJson = "{\"big\":" + text + "}";
+        if (bigOk) {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(bigJson, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(back->big, big) << text;
+        } else {
+            EXPECT_EQ(DecodeError(bigJson, ferrox::ClassOf<Record>()), "JSON string is corrupted")
+                << text;
+        }
+    }
+    const char* const decimals[] = {
+        "0",
+        "-0",
+        "1.5",
+        "-1.5",
+        "0.1",
+        "100.25",
+        "007.50",
+        "3.4028234663852886e38",
+        "1e3",
+        "1.",
+        ".5",
+        "-.5",
+        "1.2.3",
+        "NaN",
+        "Infinity",
+        "12345678901234567890123456789012",
+        "123456789012345678901234567890123",
+        "0.30000000000000004",
+        "1.00000005960464477539",
+        "340282366920938463463374607431768211456",
+        "-",
+        "1-2",
+    };
+    for (const char* form : decimals) {
+        const std::string text = form;
+        float ratio = 0;
+        const bool ratioOk = ferrox::corlib::TryParseNumber(text, ratio);
+        const std::string ratioJson = "{\"ratio\":" + text + "}";
+        if (ratioOk) {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(ratioJson, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(std::memcmp(&back->ratio, &ratio, sizeof ratio), 0) << text;
+        } else {
+            EXPECT_EQ(DecodeError(ratioJson, ferrox::ClassOf<Record>()), "JSON string is corrupted")
+                << text;
+        }
+        double precise = 0;
+        const bool preciseOk = ferrox::corlib::TryParseNumber(text, precise);
+        const std::string preciseJson = "{\"precise\":" + text + "}";
+        if (preciseOk) {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(preciseJson, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(std::memcmp(&back->precise, &precise, sizeof precise), 0) << text;
+        } else {
+            EXPECT_EQ(DecodeError(preciseJson, ferrox::ClassOf<Record>()),
+                      "JSON string is corrupted")
+                << text;
+        }
+    }
+    const struct {
+        const char* form;
+        const char* message; // "<none>" when read
+        bool value;
+    } flags[] = {
+        {"true", "<none>", true},
+        {"false", "<none>", false},
+        {"True", "<none>", true},
+        {"FALSE", "<none>", false},
+        {"1", "JSON string is corrupted", false},
+        {"truth", "JSON string is corrupted", false},
+    };
+    for (const auto& c : flags) {
+        const std::string json = std::string("{\"flag\":") + c.form + "}";
+        EXPECT_EQ(DecodeError(json, ferrox::ClassOf<Record>()), c.message) << c.form;
+        if (std::string(c.message) == "<none>") {
+            auto back = ferrox::corlib::FromObject<ferrox::Ref<Record>>(
+                Decode(json, ferrox::ClassOf<Record>()).Get());
+            EXPECT_EQ(back->flag, c.value) << c.form;
+        }
+    }
 }
 
 } // namespace Vorn::JsonTests

@@ -1,6 +1,8 @@
 #include "ClientKit/Timer/Timer.h"
 
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
 
 namespace Vorn::ClientKit::Common {
@@ -31,6 +33,18 @@ ferrox::Ref<Timer> Timer::Create() {
     return timer;
 }
 
+ferrox::Ref<System::Action<>> UpdateGate::Handler(System::Object* target, UpdateGate& gate) {
+    if (!target)
+        ferrox::Throw<System::ArgumentNullException>("target");
+    ferrox::Ref<System::Action<>> handler = ferrox::New<System::Action<>>();
+    ferrox::corlib::SetNativeEntry(*handler, target, Native(), &gate);
+    return handler;
+}
+
+void UpdateGate::Thunk(void* gate, System::Object* target) {
+    static_cast<UpdateGate*>(gate)->m_Call(target);
+}
+
 // Counts the raising under way; when the outermost one ends (also by an exception), the
 // delegates replaced meanwhile are released.
 class Timer::RaiseScope {
@@ -53,6 +67,25 @@ template <class D> void Timer::Replace(ferrox::Ref<D>& event, ferrox::Ref<D> nex
     event = std::move(next);
 }
 
+namespace {
+
+// One entry of an event (never a combined delegate): a native entry is called straight, and a
+// gated update handler whose flag is down is passed over.
+template <class D, class... A> inline void CallEntry(D& entry, A... args) {
+    if constexpr (sizeof...(A) == 0) {
+        if (UpdateGate::Closed(entry))
+            return;
+    }
+    if (entry.m_native) {
+        using Native = void (*)(void*, System::Object*, A...);
+        reinterpret_cast<Native>(entry.m_native)(entry.m_function, entry.m_target.Get(), args...);
+        return;
+    }
+    entry.Invoke(args...);
+}
+
+} // namespace
+
 // Calls every entry of the event in order. Nothing raised can be released meanwhile (see
 // Replace), so the entries are called through plain pointers: an idle frame takes no reference
 // and allocates nothing. An event whose do-nothing callback was unsubscribed can be empty.
@@ -62,13 +95,13 @@ template <class D, class... A> void Timer::Raise(const ferrox::Ref<D>& event, A.
         return;
     System::Array* entries = handlers->m_invocationList.Get();
     if (!entries) {
-        handlers->Invoke(args...);
+        CallEntry(*handlers, args...);
         return;
     }
     const std::int32_t count = entries->GetLength();
     auto* slots = static_cast<ferrox::Ref<System::Delegate>*>(entries->GetData());
     for (std::int32_t i = 0; i < count; ++i)
-        static_cast<D*>(slots[i].Get())->Invoke(args...);
+        CallEntry(*static_cast<D*>(slots[i].Get()), args...);
 }
 
 #define VORN_TIMER_EVENT(Name_, Handler_)                                                          \

@@ -123,6 +123,64 @@ TEST_F(TimerTest, AHandlerMayUnsubscribeItselfWhileTheEventRuns) {
     EXPECT_EQ(g_Calls, std::vector<std::string>{"after"});
 }
 
+// Gated handlers keep their place among the others and run only in frames in which their flag
+// is up (or when invoked directly); the flag stays up until its owner lowers it. A gate raised
+// by an earlier handler of the same event opens for the same raise.
+TEST_F(TimerTest, AGatedHandlerRunsInItsPlaceOnlyWhileItsFlagIsUp) {
+    const auto call = [](System::Object* target) {
+        Note(static_cast<System::String*>(target)->ToUtf8());
+    };
+    UpdateGate first(call);
+    UpdateGate second(call);
+    ferrox::StringRef one = ferrox::NewString("one");
+    ferrox::StringRef two = ferrox::NewString("two");
+    static bool s_RaiseSecond = false;
+    timer->add_OnUpdate(UpdateHandler::Static([] { Note("plain"); }));
+    timer->add_OnUpdate(UpdateGate::Handler(one.Get(), first));
+    static UpdateGate* s_Second = nullptr;
+    s_Second = &second;
+    timer->add_OnUpdate(UpdateHandler::Static([] {
+        Note("raiser");
+        if (s_RaiseSecond)
+            s_Second->Raise();
+    }));
+    ferrox::Ref<UpdateHandler> secondHandler = UpdateGate::Handler(two.Get(), second);
+    timer->add_OnUpdate(secondHandler);
+    struct Step {
+        bool firstUp;
+        bool raiseSecond;
+        std::vector<std::string> calls;
+    };
+    const Step steps[] = {
+        {false, false, {"plain", "raiser"}},
+        {true, false, {"plain", "one", "raiser"}},
+        {true, true, {"plain", "one", "raiser", "two"}}, // raised within the raise
+        {false, false, {"plain", "raiser", "two"}},      // still up: its owner lowers it
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.calls.size());
+        g_Calls.clear();
+        if (step.firstUp)
+            first.Raise();
+        else
+            first.Lower();
+        s_RaiseSecond = step.raiseSecond;
+        timer->Update();
+        EXPECT_EQ(g_Calls, step.calls);
+    }
+    s_RaiseSecond = false;
+    second.Lower();
+    g_Calls.clear();
+    secondHandler->Invoke(); // a direct call is never gated
+    EXPECT_EQ(g_Calls, std::vector<std::string>{"two"});
+    timer->remove_OnUpdate(secondHandler);
+    second.Raise();
+    g_Calls.clear();
+    timer->Update();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"plain", "raiser"}));
+    EXPECT_THROW(UpdateGate::Handler(nullptr, first), ferrox::ScriptException);
+}
+
 TEST_F(TimerTest, PauseRaisesOnlyThePauseEvent) {
     SubscribeAll();
     timer->add_OnPause(

@@ -66,8 +66,9 @@ private:
 
     // OnUpdate's list cut into runs of plain entries and of entries whose gates report to
     // m_Notice, which a raised gate sets: while it is down, a raise passes over the gated runs
-    // without looking at them. Made again when OnUpdate has another list; a list change (also
-    // by a handler during the raise) ends the use of the runs.
+    // without looking at them. Made again when OnUpdate has another list (found by the list's
+    // address and length); a change through add or remove (also by a handler during the raise)
+    // ends the use of the runs at once. The event is changed through add and remove only.
     struct Run {
         std::int32_t first;
         std::int32_t end;

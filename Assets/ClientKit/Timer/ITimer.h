@@ -6,11 +6,61 @@
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 namespace Vorn::ClientKit::Common {
 
 using TickHandler = System::Action<float>;
 using UpdateHandler = System::Action<>;
 using PauseHandler = System::Action<bool>;
+
+// A readiness flag for a native update subscriber that mostly waits: the Timer passes over a
+// handler made by Handler in every raise during which the flag is down, so waiting subscribers
+// cost the frame next to nothing. The subscriber raises the flag (from any thread) before its
+// handler could have anything to do, and the handler does nothing when called with nothing to
+// do: a flag raised too often costs a call, never a missed step. Called any other way (its
+// delegate's Invoke, reflection), the handler just runs. The handler keeps a plain pointer to
+// the gate: the gate must live as long as the handler's target.
+class UpdateGate {
+public:
+    using Call = void (*)(System::Object* target);
+    using Notice = std::shared_ptr<std::atomic<bool>>;
+    explicit UpdateGate(Call call) noexcept : m_Call(call) {}
+    UpdateGate(const UpdateGate&) = delete;
+    UpdateGate& operator=(const UpdateGate&) = delete;
+
+    // Also sets the notice of the timer the gate reports to.
+    void Raise();
+    void Lower() noexcept { m_Ready.store(false, std::memory_order_relaxed); }
+    bool Ready() const noexcept { return m_Ready.load(std::memory_order_acquire); }
+
+    // A handler calling the gate's call on target (which must not be null).
+    static ferrox::Ref<System::Action<>> Handler(System::Object* target, UpdateGate& gate);
+    // The gate of a handler made by Handler, else null.
+    static UpdateGate* Of(const System::Delegate& handler) noexcept {
+        return handler.m_native == Native() ? static_cast<UpdateGate*>(handler.m_function)
+                                            : nullptr;
+    }
+    // True for a handler made by Handler whose flag is down.
+    static bool Closed(const System::Delegate& handler) noexcept {
+        const UpdateGate* gate = Of(handler);
+        return gate && !gate->Ready();
+    }
+    // Makes the gate set `notice` whenever it is raised (at once when it is up already), unless
+    // it reports to another notice; true when it reports to this one.
+    bool ReportTo(const Notice& notice);
+
+private:
+    static void Thunk(void* gate, System::Object* target);
+    static void* Native() noexcept { return reinterpret_cast<void*>(&UpdateGate::Thunk); }
+
+    std::atomic<bool> m_Ready{false};
+    Call m_Call;
+    std::mutex m_NoticeLock;
+    Notice m_Notice;
+};
 
 class ITimer {
     FERROX_INTERFACE(ITimer)

@@ -7,6 +7,9 @@
 #include "ClientKit/Timer/EngineScriptApi.h"
 #include "ClientKit/Timer/ITimer.h"
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vorn::ClientKit::Common {
@@ -60,6 +63,28 @@ private:
     // raising ends, so that raising needs no reference of its own to what it calls.
     int m_RaisingDepth = 0;
     std::vector<ferrox::Ref<System::Delegate>> m_Retired;
+
+    // OnUpdate's list cut into runs of plain entries and of entries whose gates report to
+    // m_Notice, which a raised gate sets: while it is down, a raise passes over the gated runs
+    // without looking at them. Made again when OnUpdate has another list (found by the list's
+    // address and length); a change through add or remove (also by a handler during the raise)
+    // ends the use of the runs at once. The event is changed through add and remove only.
+    struct Run {
+        std::int32_t first;
+        std::int32_t end;
+        bool gated;
+    };
+    void RaiseUpdate();
+    void RaiseUpdateFrom(System::Delegate* const* slots, std::int32_t from, std::int32_t count);
+    void CutIntoRuns(System::Array* entries, std::int32_t count);
+    void ForgetRuns() noexcept;
+    UpdateGate::Notice m_Notice = std::make_shared<std::atomic<bool>>(false);
+    const System::Array* m_RunsFor = nullptr;
+    std::int32_t m_RunsCount = 0;
+    std::uint64_t m_RunsMade = 0;
+    std::vector<Run> m_Runs;
+    // The plain entries the runs were cut from, by place (null at gated places).
+    std::vector<const System::Delegate*> m_Plain;
 };
 
 } // namespace Vorn::ClientKit::Common

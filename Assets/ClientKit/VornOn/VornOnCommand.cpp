@@ -73,8 +73,9 @@ void VornOnCommand::Init(ferrox::Ref<System::Object> vornon, ferrox::Ref<System:
     _successHandler = std::move(onResponse);
     _failHandler = std::move(failHandler);
     _errorHandler = std::move(errorHandler);
-    _update =
-        CommandUpdateHandler::Create<&VornOnCommand::Update>(ferrox::Ref<VornOnCommand>(this));
+    m_UpdateGate = std::make_shared<Common::UpdateGate>(
+        [](System::Object* command) { static_cast<VornOnCommand*>(command)->Update(); });
+    _update = Common::UpdateGate::Handler(this, *m_UpdateGate);
     TimerOf(_timer.Get()).add_OnUpdate(_update);
 }
 
@@ -148,7 +149,11 @@ bool VornOnCommand::HandleVornOnError(ferrox::Ref<VornonResponse> response) {
 }
 
 void VornOnCommand::Send() {
-    _vornOnMessage->Send(kSendTimeoutSec);
+    // Every completion of the operation calls its callback, which raises the gate: the timer
+    // never passes over the poll of a completed operation.
+    m_UpdateGate->Lower();
+    _vornOnMessage->Send([gate = m_UpdateGate](Vornon::VornonMessage&) { gate->Raise(); },
+                         kSendTimeoutSec);
     _state = VornOnCommandState::SentAndWaitingForResponse;
 }
 

@@ -29,6 +29,12 @@
 #include "Vornon/Facade/VornonMessage.h"
 #include "ferrox/corlib/System/DateTime.h"
 
+#include <memory>
+
+namespace Vorn::ClientKit::Common {
+class UpdateGate;
+}
+
 namespace Vorn::ClientKit::VornOn {
 
 enum class VornOnCommandFlow : std::int32_t { Directive = 0, Question = 1, Exchange = 2 };
@@ -154,6 +160,10 @@ private:
     // Calls the fail handler unless a reply or the error handler has ended the command.
     void ReportFailOnce();
     bool m_Answered = false;
+    // Raised when the request operation sent last completes: the timer calls Update only then
+    // (a waiting command costs the timer a flag test). Shared with the operation's callback,
+    // which may outlive the command.
+    std::shared_ptr<Common::UpdateGate> m_UpdateGate;
 
     void RaiseSuccessed();
     void EmulatedAnswer();

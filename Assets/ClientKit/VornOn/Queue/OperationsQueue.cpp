@@ -176,18 +176,14 @@ void OperationsQueue::CheckQueue() {
     RaiseFinished(OperationsResult::Success);
 }
 
-void OperationsQueue::Update() {
-    if (_status != OperationStatus::Executing)
-        return;
-    // Most frames the head is still running: nothing to remove, nothing to start. That is
-    // answered without a counted reference (each costs two atomic operations and a
-    // possible-root entry), since asking the head's status calls nothing that could change
-    // the queue.
-    if (_queue->Count() > 0) {
-        const OperationStatus head = AsOperation((*_queue)[0].Get()).Status();
-        if (head != OperationStatus::Finalized && head != OperationStatus::Pending)
-            return;
-    }
+IOperation& OperationsQueue::NewHeadClass(System::Object* head) {
+    IOperation& operation = AsOperation(head);
+    m_HeadClassWord = ClassWord(head);
+    m_HeadOffset = reinterpret_cast<char*>(&operation) - reinterpret_cast<char*>(head);
+    return operation;
+}
+
+void OperationsQueue::Step() {
     ferrox::Ref<OperationsQueue> keep(this);
     while (_queue->Count() > 0) {
         ferrox::Ref<System::Object> head = Entry(*_queue, 0);

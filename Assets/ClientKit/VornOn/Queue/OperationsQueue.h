@@ -10,6 +10,9 @@
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/Collections/Interfaces.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace Vorn::ClientKit::Operations {
 
 // (operation) with an IOperation object.
@@ -114,8 +117,20 @@ public:
     ferrox::StringRef id() const { return _id; }
     void set_id(ferrox::StringRef value) { _id = std::move(value); }
 
-    // The timer's OnUpdate subscriber: one step of the queue.
-    void Update();
+    // The timer's OnUpdate subscriber: one step of the queue. Most frames the head is still
+    // running, with nothing to remove and nothing to start: that is answered here, without a
+    // counted reference, since asking the head's status calls nothing that could change the
+    // queue.
+    void Update() {
+        if (_status != OperationStatus::Executing)
+            return;
+        if (_queue->Count() > 0) {
+            const OperationStatus head = HeadOperation((*_queue)[0].Get()).Status();
+            if (head != OperationStatus::Finalized && head != OperationStatus::Pending)
+                return;
+        }
+        Step();
+    }
 
 protected:
     void Init(ferrox::Ref<System::Object> timer, ferrox::Ref<System::Object> vornOn,
@@ -126,6 +141,25 @@ protected:
     void RaiseFinished(OperationsResult result);
 
 private:
+    // The rest of Update: finished heads removed, the queue checked, the next head started.
+    void Step();
+    // The head's operation interface; its place in the object is kept for the head's class.
+    IOperation& HeadOperation(System::Object* head) {
+        if (head && ClassWord(head) == m_HeadClassWord)
+            return *reinterpret_cast<IOperation*>(reinterpret_cast<char*>(head) + m_HeadOffset);
+        return NewHeadClass(head);
+    }
+    IOperation& NewHeadClass(System::Object* head);
+    // The object's dynamic class, as its first word.
+    static const void* ClassWord(const System::Object* object) noexcept {
+        const void* word = nullptr;
+        std::memcpy(&word, static_cast<const void*>(object), sizeof word);
+        return word;
+    }
+
+    const void* m_HeadClassWord = nullptr;
+    std::ptrdiff_t m_HeadOffset = 0;
+
     void FinishTermination(const ferrox::Ref<TerminatedHandler>& onTerminated);
     bool AllFinalized();
     void OperationTerminated(ferrox::Ref<System::Object> operation);

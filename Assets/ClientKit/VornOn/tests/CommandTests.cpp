@@ -12,6 +12,8 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 namespace Vorn::ClientKit::VornOn::Tests {
 namespace {
@@ -313,6 +315,121 @@ TEST_F(CommandTest, ClaimedFailureFinishesWithoutTheSuccessCallback) {
         }
         EXPECT_EQ(ferrox::ToUtf8(command->Name().Get()), "TestCommand");
         EXPECT_EQ(ferrox::ToUtf8(command->Code().Get()), "TestCommand");
+    }
+}
+
+// What an answer may do to the queues while the timer's frame runs: nothing more, terminate a
+// command (of another sub-queue) polled earlier in the frame, terminate its own sub-queue, take its
+// own sub-queue out of the main queue, or drop every reference to a sub-queue whose commands are
+// polled later in the same frame. The rest of that frame and the next ones run on; a pointer the
+// frame borrows and that went stale would fail here under the address sanitizer.
+enum class Reentry { Nothing, TerminateEarlier, TerminateOwnQueue, RemoveOwnQueue, DropLaterQueue };
+std::function<void()> g_Reentry;
+
+TEST_F(CommandTest, AnAnswerMayChangeTheQueuesWhileTheFrameRuns) {
+    Online();
+    struct World {
+        ferrox::Ref<Operations::OperationsQueue> a, b;
+        ferrox::Ref<VornOnCGSCommand> a1, a2, b1, b2;
+    };
+    struct Case {
+        const char* name;
+        Reentry action;
+        bool byB1; // the action runs in b1's answer (else in a1's)
+        std::vector<std::string> events;
+        bool bGone; // sub-queue b is freed once the frame is over
+    };
+    const std::vector<std::string> both = {"a1 answered {}", "b1 answered {}"};
+    const Case cases[] = {
+        {"nothing", Reentry::Nothing, false, both, false},
+        {"terminate earlier", Reentry::TerminateEarlier, true, both, false},
+        {"terminate own queue", Reentry::TerminateOwnQueue, true, both, false},
+        {"remove own queue", Reentry::RemoveOwnQueue, true, both, true},
+        {"drop later queue", Reentry::DropLaterQueue, false, both, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Events.clear();
+        issues.shown.clear();
+        queue->ClearQueue();
+        auto w = std::make_unique<World>();
+        w->a = Operations::OperationsQueue::New(TimerObject(), Obj(port.Get()), false);
+        w->a1 = Command("{}", "a1");
+        w->a2 = Command("{}", "a2");
+        w->b = Operations::OperationsQueue::New(TimerObject(), Obj(port.Get()), false);
+        w->b1 = Command("{}", "b1");
+        w->b2 = Command("{}", "b2");
+        for (auto* sub : {w->a.Get(), w->b.Get()}) {
+            queue->Enqueue(Obj(sub));
+            sub->Execute(); // both sub-queues run their heads at once
+        }
+        w->a->Enqueue(Obj(w->a1.Get()));
+        w->a->Enqueue(Obj(w->a2.Get()));
+        w->b->Enqueue(Obj(w->b1.Get()));
+        w->b->Enqueue(Obj(w->b2.Get()));
+        const ferrox::WeakRef<Operations::OperationsQueue> b(w->b);
+        const ferrox::WeakRef<VornOnCGSCommand> b1(w->b1), b2(w->b2);
+        g_Reentry = [&, world = w.get()] {
+            switch (c.action) {
+            case Reentry::Nothing:
+                break;
+            case Reentry::TerminateEarlier:
+                world->a2->Terminate({}); // waiting behind a1, polled earlier in the frame
+                break;
+            case Reentry::TerminateOwnQueue:
+                world->b->Terminate({});
+                break;
+            case Reentry::RemoveOwnQueue:
+            case Reentry::DropLaterQueue:
+                queue->Entries()->Remove(Obj(world->b.Get()));
+                world->b->StopTimer();
+                world->b = {};
+                world->b1 = {};
+                world->b2 = {};
+                break;
+            }
+        };
+        (c.byB1 ? w->b1 : w->a1)
+            ->add_OnCommandSuccessed(
+                CommandResponseHandler::Static([](ferrox::Ref<VornonResponse>) { g_Reentry(); }));
+        Frame(); // both heads send
+        ASSERT_EQ(w->a1->CommandState(), VornOnCommandState::SentAndWaitingForResponse);
+        ASSERT_EQ(w->b1->CommandState(), VornOnCommandState::SentAndWaitingForResponse);
+        Answer(*w->a1, Vornon::VornonResponseStatus::SUCCESS, "{}");
+        Answer(*w->b1, Vornon::VornonResponseStatus::SUCCESS, "{}");
+        Frame(); // the answers are polled and the action runs
+        EXPECT_EQ(g_Events, c.events);
+        EXPECT_EQ(w->a1->Status(), OperationStatus::Finalized);
+        EXPECT_EQ(static_cast<bool>(b.Lock()), !c.bGone);
+        Frame(); // the sub-queues drop their finished heads
+        Frame(); // and start the next ones (which the peer's echo may answer meanwhile)
+        EXPECT_NE(w->a2->Status(), OperationStatus::Pending);
+        if (c.action == Reentry::TerminateEarlier)
+            EXPECT_EQ(w->a2->CommandState(), VornOnCommandState::PendingForSend); // never sent
+        if (c.action == Reentry::TerminateOwnQueue) {
+            EXPECT_EQ(w->b->Status(), OperationStatus::Finalized);
+            EXPECT_EQ(w->b2->Status(), OperationStatus::Finalized);
+        } else if (!c.bGone) {
+            EXPECT_NE(w->b2->Status(), OperationStatus::Pending);
+        }
+        EXPECT_TRUE(issues.shown.empty());
+        // Nothing answered twice: later events are the second commands' own.
+        ASSERT_GE(g_Events.size(), c.events.size());
+        EXPECT_EQ(std::vector<std::string>(g_Events.begin(), g_Events.begin() + c.events.size()),
+                  c.events);
+        for (std::size_t i = c.events.size(); i < g_Events.size(); ++i)
+            EXPECT_TRUE(g_Events[i] == "a2 answered {}" || g_Events[i] == "b2 answered {}")
+                << g_Events[i];
+        // The commands still on the timer leave it.
+        w->a2->Terminate({});
+        if (ferrox::Ref<VornOnCGSCommand> left = b2.Lock())
+            left->Terminate({});
+        if (ferrox::Ref<VornOnCGSCommand> left = b1.Lock())
+            left->Terminate({});
+        if (ferrox::Ref<Operations::OperationsQueue> left = b.Lock())
+            left->StopTimer();
+        w->a->StopTimer();
+        g_Reentry = nullptr;
     }
 }
 

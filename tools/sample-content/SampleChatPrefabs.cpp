@@ -177,8 +177,10 @@ constexpr float kMiniChatListY = -118.0f;
 // units left of the middle); the unread badge over it.
 constexpr float kMiniChatButtonX = -352.0f, kMiniChatButtonY = -150.0f;
 constexpr int32_t kMiniChatButtonWidth = 60, kMiniChatButtonHeight = 40;
-// Hidden, the strip slides left until only its hide button shows, at the screen's left edge.
+// Hidden, the strip slides left until only its hide button shows, at the screen's left edge,
+// in a tenth of a second.
 constexpr float kMiniChatSlide = -640.0f + 2.0f + kMiniChatButtonWidth / 2.0f - kMiniChatButtonX;
+constexpr float kMiniChatSlideSeconds = 0.1f;
 
 ViewPrefabDeclaration MiniChatStripDeclaration() {
     // About the main bar's centre: the list of three entries above the leader and chat buttons
@@ -209,6 +211,10 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
             {"TweenPosition", kMiniChatSlide, 0.0f},
         });
     declared.scrolled = {{"Grid", "ScrollView"}};
+    // The view slides a hidden strip out as soon as it is wired, from the shown place (a fresh
+    // player's strip starts hidden): a quick slide is over before the first screen under the
+    // main bar draws, so a hidden strip's texts never show at home's left edge.
+    declared.numbers = {{"TweenPosition", kMiniChatSlideSeconds}};
     return declared;
 }
 

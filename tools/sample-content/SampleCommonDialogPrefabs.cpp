@@ -109,7 +109,7 @@ struct DialogViewField {
 
 // Where a widget sits on the dialog (720 units high, the origin at its centre, y up) or in the
 // group (a field's node named earlier) it goes under, its box and, for a button or a sprite, its
-// face and a button's caption.
+// face and a button's caption; a label's text alignment in its box (UILabelAlignment).
 struct Spot {
     float x = 0.0f, y = 0.0f;
     int32_t width = 200, height = 36;
@@ -117,7 +117,11 @@ struct Spot {
     const char* sprite = "ButtonBlue";
     const char* caption = "";
     const char* group = nullptr;
+    int32_t alignment = static_cast<int32_t>(UILabelAlignment::Center);
 };
+
+constexpr int32_t kAlignLeft = static_cast<int32_t>(UILabelAlignment::Left);
+constexpr int32_t kAlignRight = static_cast<int32_t>(UILabelAlignment::Right);
 
 // A localized label of a nested view whose text its prefab fixes (the view sets none): the
 // label's child (by field name) translates that key in that context.
@@ -199,7 +203,9 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
     namespace gold = Vorn::Tarnwick::UIIoC::Game::Common::NotEnoughGoldNotification;
     static const std::vector<DialogPrefab> prefabs = {
         // The portrait on its background at the left, the name and the level figures at the
-        // right, the stats and the next level below, the buttons at the bottom.
+        // right, the stats and the next level below, the buttons at the bottom. The training
+        // level and the level each follow their caption on a line of their own, the figures
+        // ending on one edge and the maximum level right after the level ("Level 2/5").
         {lvlup::kAgentLvlUpPrefab,
          "AgentLvlUpNotificationView",
          lvlup::kAgentLvlUpNamespace,
@@ -209,14 +215,21 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          {{"AgentBackgroundImage", {-200.0f, 40.0f, 260, 300}},
           {"AgentImage", {-200.0f, 40.0f, 220, 260}},
           {"NameLabel", {120.0f, 170.0f, 360, 44, 32}},
-          {"TrainingLevelLabel", {150.0f, 110.0f, 380, 32}},
-          {"LevelLabel", {90.0f, 60.0f, 200, 40, 30}},
-          {"LevelMaxLabel", {230.0f, 60.0f, 120, 32}},
+          {"TrainingLevelLabel", {170.0f, 110.0f, 40, 36, 28, "", "", nullptr, kAlignRight}},
+          {"LevelLabel", {170.0f, 60.0f, 40, 36, 28, "", "", nullptr, kAlignRight}},
+          {"LevelMaxLabel", {232.0f, 60.0f, 80, 36, 28, "", "", nullptr, kAlignLeft}},
           {"DefenseLabel", {150.0f, 10.0f, 380, 32}},
           {"OffenseLabel", {150.0f, -40.0f, 380, 32}},
           {"NextLevelXpLabel", {150.0f, -90.0f, 380, 32}},
           {"CloseButton", {350.0f, 210.0f, 48, 48, 24, "ButtonRed", "X"}},
-          {"ConfirmButton", {0.0f, -180.0f, 240, 64, 26, "ButtonBlue", "OK"}}}},
+          {"ConfirmButton", {0.0f, -180.0f, 240, 64, 26, "ButtonBlue", "OK"}}},
+         "Panel",
+         false,
+         {},
+         // The level figures' captions: the view writes only the figures.
+         {{"TrainingLevelCaption",
+           {45.0f, 110.0f, 190, 32, 22, "", "Training level", nullptr, kAlignRight}},
+          {"LevelCaption", {45.0f, 60.0f, 190, 32, 22, "", "Level", nullptr, kAlignRight}}}},
         // The deficit and its gold price in the middle, buy and close below.
         {"NotEnoughMoneyView",
          "NotEnoughMoneyView",
@@ -562,10 +575,12 @@ private:
         case DialogWidget::Label:
             look.depth = 4;
             text.text = spot.caption; // the views write their own labels' texts
+            text.alignment = spot.alignment;
             node.components.push_back(Label(look, text));
             return 0;
         case DialogWidget::LocalizedLabel:
             look.depth = 4;
+            text.alignment = spot.alignment;
             node.components.push_back(Label(look, text));
             node.components.push_back(LabelLocalizationComponent());
             return 1;

@@ -1,6 +1,7 @@
 #include "SampleCommonScreensPrefabs.h"
 
 #include "SampleLayout.h"
+#include "SampleScreenLayouts.h"
 #include "SampleTextInputs.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/Common/Agents/AgentPicker/AgentPicker.h"
@@ -19,7 +20,9 @@
 #include "UI/Screens/Common/Settings/SettingsTypes.h"
 #include "UI/Screens/Common/Settings/Support/SupportScreen.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace sample_content {
 
@@ -108,6 +111,24 @@ ViewPrefabDeclaration OfferEntry(ViewPrefabDeclaration entry, const char* tileFi
                       {{tileField, std::move(tile)}});
 }
 
+// A layout file of a nested view that does not read: the prefabs' writing fails with it.
+std::string& NestedLayoutError() {
+    static std::string error;
+    return error;
+}
+
+// The agents check's entry, the row its list copies: laid out by its layout file
+// (layouts/AgentsCheckItem.layout), which a nested view's owner reads.
+std::shared_ptr<const ViewPrefabDeclaration> AgentsCheckItem() {
+    ViewPrefabDeclaration item = SAMPLE_COMMON_PREFAB(
+        "AgentsCheckItem", "AgentsCheckItemView", common::AgentsCheck::kAgentsCheckNamespace,
+        VORN_AGENTSCHECKITEMVIEW_FIELDS, 1220.0f, 180.0f, false);
+    std::string error;
+    if (!ApplyScreenLayout(item, error) && NestedLayoutError().empty())
+        NestedLayoutError() = error;
+    return Shared(std::move(item));
+}
+
 // The agent picker's list: one agent a line, each row its frame (the view names its face by the
 // row's mark) with the portrait at the left, the name, surname and level beside it, the
 // training star and the stamina bar in the middle and the select button at the right end.
@@ -147,6 +168,50 @@ ViewPrefabDeclaration AgentPicker() {
     return declared;
 }
 
+// The agents check's entry's pictures: the icon binder puts each at its icon's shift about its
+// parent, so each stands on a holder of its own ("FullPlace" holding "Full") at its place in
+// the row, and the ten keep side by side once bound. The references to a picture follow it.
+constexpr const char* kCheckEntryField = "AgentsCheckItemPrefab";
+constexpr const char* kCheckPictures[] = {"Full",   "ListItem", "Dossier", "Head",  "MysteryBox",
+                                          "BFight", "BCreate",  "Slot1",   "Slot2", "Slot3"};
+
+void RenameReferences(LayoutNode& node, const std::string& from, const std::string& to) {
+    for (LayoutComponent& component : node.components)
+        for (LayoutReference& reference : component.references)
+            if (reference.node == from)
+                reference.node = to;
+            else if (reference.node.compare(0, from.size() + 1, from + "/") == 0)
+                reference.node = to + reference.node.substr(from.size());
+    for (LayoutNode& child : node.children)
+        RenameReferences(child, from, to);
+}
+
+bool HoldCheckPicturesInPlace(ViewPrefab& prefab, std::string& error) {
+    auto entry = std::find_if(prefab.root.children.begin(), prefab.root.children.end(),
+                              [](const LayoutNode& n) { return n.name == kCheckEntryField; });
+    if (entry == prefab.root.children.end()) {
+        error = prefab.path + ": no " + kCheckEntryField;
+        return false;
+    }
+    for (const char* name : kCheckPictures) {
+        auto picture = std::find_if(entry->children.begin(), entry->children.end(),
+                                    [name](const LayoutNode& n) { return n.name == name; });
+        if (picture == entry->children.end()) {
+            error = prefab.path + ": no picture " + kCheckEntryField + "/" + name;
+            return false;
+        }
+        LayoutNode holder{std::string(name) + "Place", {}, {}};
+        holder.position = picture->position;
+        picture->position = {};
+        holder.children.push_back(std::move(*picture));
+        *picture = std::move(holder);
+        const std::string path = std::string(kCheckEntryField) + "/" + name;
+        RenameReferences(prefab.root, path,
+                         std::string(kCheckEntryField) + "/" + name + "Place/" + name);
+    }
+    return true;
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
@@ -182,11 +247,7 @@ const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations(
                 WithNested(SAMPLE_COMMON_PREFAB("AgentsCheckView", "AgentsCheckView",
                                                 common::AgentsCheck::kAgentsCheckNamespace,
                                                 VORN_AGENTSCHECKVIEW_FIELDS, 1280.0f, 720.0f, true),
-                           {{"AgentsCheckItemPrefab",
-                             Shared(SAMPLE_COMMON_PREFAB("AgentsCheckItem", "AgentsCheckItemView",
-                                                         common::AgentsCheck::kAgentsCheckNamespace,
-                                                         VORN_AGENTSCHECKITEMVIEW_FIELDS, 640.0f,
-                                                         200.0f, false))}}),
+                           {{"AgentsCheckItemPrefab", AgentsCheckItem()}}),
                 AgentPicker(),
                 SAMPLE_COMMON_PREFAB("AboutGameDialog", "AboutView",
                                      common::Settings::About::kAboutNamespace,
@@ -228,9 +289,15 @@ LayoutClassFields SampleCommonScreensClassFields() {
 bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleCommonScreensClassFields();
     prefabs.clear();
+    if (!NestedLayoutError().empty()) {
+        error = NestedLayoutError();
+        return false;
+    }
     for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+            return false;
+        if (declared.path == "AgentsCheckView" && !HoldCheckPicturesInPlace(prefabs.back(), error))
             return false;
         // The nickname's field takes a tap and shows what is typed into it.
         if (declared.path == "NicknameDialog") {

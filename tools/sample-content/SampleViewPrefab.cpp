@@ -1494,7 +1494,8 @@ private:
             LinearCurve(t, "animationCurve");
             t.Bool("ignoreTimeScale", true);
             t.Float("delay", 0.0f);
-            t.Float("duration", 0.3f);
+            const auto seconds = m_Declared.numbers.find(field.name);
+            t.Float("duration", seconds == m_Declared.numbers.end() ? 0.3f : seconds->second);
             t.Bool("steeperCurves", false);
             t.Int("tweenGroup", kOwnTweenGroup);
             t.Named("onFinished");

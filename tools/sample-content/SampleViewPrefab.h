@@ -200,7 +200,8 @@ struct ViewPrefabDeclaration {
     std::vector<NestedViewPrefab> nested = {};
     std::vector<PlacedField> placed = {};
     // The stored numbers the view is given, by field name: float fields (the others 0), whole
-    // numbers (the others 100) and switches (0 is off; the others on).
+    // numbers (the others 100) and switches (0 is off; the others on); a position tween's
+    // number is its duration in seconds (the others 0.3).
     std::map<std::string, float> numbers = {};
     // Labels on the fields' widgets (the screen layout's captions).
     std::vector<FieldCaption> captions = {};

@@ -255,6 +255,70 @@ TEST_F(SampleCommonDialogPrefabsTest, TheLevelUpDialogsLocalizedLabelsWriteTheir
     DestroyObjectHighLevel(made);
 }
 
+// The level-up dialog's figures read as lines: each follows its caption on the caption's line
+// (the caption ending just before the figure), and the maximum level follows the level at once
+// ("Level 2/5"): the level's text ends on its box's right edge where the maximum's box begins
+// with its text on its left edge (the runs showed a bare "1" over the level and a wide gap
+// before "/3").
+TEST_F(SampleCommonDialogPrefabsTest, TheLevelUpDialogsFiguresFollowTheirCaptionsOnOneLine) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "AgentLvlUpNotification");
+    ASSERT_NE(made, nullptr);
+    auto labelOn = [made](const char* name) -> UILabel* {
+        GameObject* node = FindChild(*made, name);
+        if (node == nullptr)
+            return nullptr;
+        for (int i = 0; i < node->GetComponentCount(); ++i)
+            if (auto* s = dynamic_cast<FerroxBehaviour*>(node->GetComponentAtIndex(i)))
+                if (auto* l =
+                        dynamic_cast<UILabel*>(static_cast<System::Object*>(s->GetInstance())))
+                    return l;
+        return nullptr;
+    };
+    auto place = [made](UILabel& label) {
+        GameObject* node = FindChild(*made, Text(label.get_gameObject()->get_name()));
+        return static_cast<Transform*>(node->GetTransformComponent())->GetLocalPosition();
+    };
+    auto left = [&place](UILabel& l) { return place(l).x - l.get_width() / 2.0f; };
+    auto right = [&place](UILabel& l) { return place(l).x + l.get_width() / 2.0f; };
+    const struct {
+        const char* caption;
+        const char* text;
+        const char* figure;
+        const char* follower; // the figure's second half, or null
+    } lines[] = {
+        {"TrainingLevelCaption", "Training level", "TrainingLevelLabel", nullptr},
+        {"LevelCaption", "Level", "LevelLabel", "LevelMaxLabel"},
+    };
+    float previousY = 1e9f;
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.figure);
+        UILabel* caption = labelOn(line.caption);
+        UILabel* figure = labelOn(line.figure);
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(Text(caption->get_text()), line.text);
+        EXPECT_EQ(caption->mAlignment, UILabelAlignment::Right);
+        EXPECT_EQ(figure->mAlignment, UILabelAlignment::Right);
+        EXPECT_FLOAT_EQ(place(*caption).y, place(*figure).y);
+        EXPECT_LE(right(*caption), left(*figure));
+        EXPECT_GE(right(*caption), left(*figure) - 16.0f);
+        // One line under the other, not over it.
+        EXPECT_LT(place(*figure).y, previousY - 30.0f);
+        previousY = place(*figure).y;
+        if (line.follower == nullptr)
+            continue;
+        UILabel* follower = labelOn(line.follower);
+        ASSERT_NE(follower, nullptr);
+        EXPECT_EQ(follower->mAlignment, UILabelAlignment::Left);
+        EXPECT_FLOAT_EQ(place(*follower).y, place(*figure).y);
+        EXPECT_GE(left(*follower), right(*figure));
+        EXPECT_LE(left(*follower), right(*figure) + 4.0f);
+        EXPECT_EQ(follower->mFontSize, figure->mFontSize);
+    }
+    DestroyObjectHighLevel(made);
+}
+
 // The not-enough-gold notification's view only closes it: what it says are the prefab's own
 // texts, a title and a message above its button, each inside the panel (the box run ended on a
 // bare OK without them).

@@ -356,6 +356,69 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheListsItemsRootSitsUnderItsScrollView)
     DestroyObjectHighLevel(shop);
 }
 
+// The agents check's entries lie under its grid scroll, whose panel clips them to a window inside
+// the screen's frame (they stood unclipped above and below the frame, where the slide left them),
+// and an entry's ten pictures stand side by side, each on a holder of its own at its place (the
+// icon binder moves a picture to its icon's shift about its parent: on the entry itself the ten
+// piled up in its middle), after the entry's name.
+TEST_F(SampleGearFacilitiesPrefabsTest,
+       TheAgentsChecksEntriesShowTheirPicturesSideBySideInAWindow) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* check = LoadInstance(s_Root, "AgentsCheckView");
+    ASSERT_NE(check, nullptr);
+    auto localPosition = [](GameObject& go) {
+        return static_cast<Transform*>(go.GetTransformComponent())->GetLocalPosition();
+    };
+    GameObject* scroll = FindChild(*check, "AgentsScrollGrid");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(FindChild(*check, "AgentsRoot"), nullptr);
+    EXPECT_NE(FindChild(*scroll, "AgentsRoot"), nullptr);
+    auto* panel = dynamic_cast<UIPanel*>(ViewOn(*scroll, "UIPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
+    // The window (about the grid scroll's object) inside the 1280 x 720 frame, about the
+    // backdrop's middle (the dialog hangs its children below the screen until it slides in).
+    GameObject* backdrop = FindChild(*check, "Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    const auto middle = localPosition(*backdrop);
+    const auto at = localPosition(*scroll);
+    const float left =
+        at.x - middle.x + panel->mClipOffset.x + panel->mClipRange.x - panel->mClipRange.z / 2;
+    const float right = left + panel->mClipRange.z;
+    const float bottom =
+        at.y - middle.y + panel->mClipOffset.y + panel->mClipRange.y - panel->mClipRange.w / 2;
+    const float top = bottom + panel->mClipRange.w;
+    EXPECT_GE(left, -640.0f);
+    EXPECT_LE(right, 640.0f);
+    EXPECT_GE(bottom, -360.0f);
+    EXPECT_LE(top, 360.0f);
+
+    GameObject* entry = FindChild(*check, "AgentsCheckItemPrefab");
+    ASSERT_NE(entry, nullptr);
+    GameObject* name = FindChild(*entry, "Name");
+    ASSERT_NE(name, nullptr);
+    auto* nameLabel = ScriptOn<UILabel>(*name);
+    ASSERT_NE(nameLabel, nullptr);
+    float previousRight = localPosition(*name).x + nameLabel->get_width() / 2.0f;
+    for (const char* picture : {"Full", "ListItem", "Dossier", "Head", "MysteryBox", "BFight",
+                                "BCreate", "Slot1", "Slot2", "Slot3"}) {
+        SCOPED_TRACE(picture);
+        GameObject* holder = FindChild(*entry, std::string(picture) + "Place");
+        ASSERT_NE(holder, nullptr);
+        GameObject* node = FindChild(*holder, picture);
+        ASSERT_NE(node, nullptr);
+        auto* texture = ScriptOn<UITexture>(*node);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(localPosition(*node).x, 0.0f);
+        EXPECT_EQ(localPosition(*node).y, 0.0f);
+        const float x = localPosition(*holder).x;
+        EXPECT_GE(x - texture->get_width() / 2.0f, previousRight);
+        previousRight = x + texture->get_width() / 2.0f;
+        EXPECT_LE(previousRight, 610.0f); // inside the 1220-unit row
+    }
+    DestroyObjectHighLevel(check);
+}
+
 // Panels number their draw calls' render queues from their own start: a list panel starting
 // where the screen's does ties its rows with the screen's backdrop, which then covers them (a
 // closed gear category showed its label but not the header button to open it).

@@ -44,6 +44,7 @@
 #include "UI/Screens/Home/HomeView.h"
 #include "UI/Screens/MainBar/MainBarView.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
@@ -594,6 +595,28 @@ TEST_F(SampleHomePrefabsTest, HomesScrollPanelsDrawAfterTheScreensWidgets) {
         EXPECT_EQ(panel->renderQueue, UIPanelRenderQueue::Automatic);
     }
     DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
+// The mini chat's slide moves the strip itself from its shown place (the tween's start) to its
+// hidden one, and quickly: the view plays it at wiring for a hidden strip (a fresh player's), and
+// a slow slide still showed the strip's texts at home's left edge in home's first picture.
+TEST_F(SampleHomePrefabsTest, TheMiniChatStripSlidesOutBeforeHomeDraws) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    GameObject* strip = FindChild(*bar, "ChatView");
+    ASSERT_NE(strip, nullptr);
+    auto* view = ScriptOn<Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>(*strip);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->TweenPosition);
+    EXPECT_EQ(view->TweenPosition.Get(), ScriptOn<TweenPosition>(*strip));
+    EXPECT_EQ(view->TweenPosition->from.x, 0.0f);
+    EXPECT_EQ(view->TweenPosition->from.y, 0.0f);
+    EXPECT_LT(view->TweenPosition->to.x, -200.0f); // off to the left
+    EXPECT_GT(view->TweenPosition->duration, 0.0f);
+    EXPECT_LE(view->TweenPosition->duration, 0.12f);
+    DestroyObjectHighLevel(bar);
     SetCurrentDirectory(std::string());
 }
 

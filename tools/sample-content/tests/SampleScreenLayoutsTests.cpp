@@ -472,7 +472,9 @@ TEST(SampleScreenLayouts, TheMatchmakingWindowShowsWholeCards) {
 }
 
 // The base's map shows in its window at the scale that fills it (its ground keeps the window's
-// proportions), every structure's marker, name plate included, inside the window.
+// proportions), every structure's marker, name plate included, inside the window; the window
+// (the map at its smallest) keeps inside the frame as the other screens' panels do, 20 units
+// from its sides (it reached the screen's right edge).
 TEST(SampleScreenLayouts, TheBaseMapFitsItsWindow) {
     const ViewPrefabDeclaration screen = LaidOut("AllianceBastionScreenView");
     const ViewPrefabDeclaration marker = LaidOut("BastionMapItemView");
@@ -488,6 +490,8 @@ TEST(SampleScreenLayouts, TheBaseMapFitsItsWindow) {
             std::find_if(view.placed.begin(), view.placed.end(),
                          [](const PlacedField& p) { return p.field == "bastionViewParent"; });
         ASSERT_NE(window, view.placed.end());
+        EXPECT_GE(window->x - window->width / 2.0f, -620.0f);
+        EXPECT_LE(window->x + window->width / 2.0f, 620.0f);
         ASSERT_EQ(view.nested.size(), 1u);
         const ViewPrefabDeclaration& map = *view.nested.front().declared;
         const auto ground =

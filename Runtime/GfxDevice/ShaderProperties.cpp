@@ -36,7 +36,7 @@ NameRegistry& Registry() {
 }
 
 const float kSheetIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-const float kDefaultValues[16] = {};
+const float* const kDefaultValues = PropertySheet::kNoValues;
 const uint32_t kDefaultBuffer = 0;
 
 TexEnvTextureServices& Textures() {
@@ -379,32 +379,54 @@ void TexEnv::PrepareData(int textureNameID, int matrixNameID, const PropertyShee
 
 // Property sheets.
 
+// The inline built-in lookup steps four floats a vector.
+static_assert(sizeof(Vector4f) == 4 * sizeof(float));
+
+PropertySheet* PropertySheet::s_Global = nullptr;
+std::atomic<const ServiceSlot<GfxDevice>*> PropertySheet::s_DeviceSlot{nullptr};
+std::atomic<std::ptrdiff_t> PropertySheet::s_BuiltinVectorsOffset{0};
+std::atomic<int> PropertySheet::s_BuiltinVectorCount{0};
+
+const int PropertySheet::VectorIndex::kNoIDs[1] = {kEmptyID};
+PropertySheet::Vector* const PropertySheet::VectorIndex::kNoVectors[1] = {nullptr};
+
 void PropertySheet::VectorIndex::Insert(int nameID, Vector* vector) {
-    if ((m_Count + 1) * 2 > m_Slots.size()) {
-        std::vector<Slot> old(std::max<size_t>(16, m_Slots.size() * 2), Slot{0, nullptr});
-        old.swap(m_Slots);
+    if (nameID == kEmptyID)
+        return;
+    if ((m_Count + 1) * 2 > m_IDs.size()) {
+        const size_t size = std::max<size_t>(16, m_IDs.size() * 2);
+        std::vector<int> oldIDs(size, kEmptyID);
+        std::vector<Vector*> oldVectors(size, nullptr);
+        oldIDs.swap(m_IDs);
+        oldVectors.swap(m_VectorSlots);
+        m_IDTable = m_IDs.data();
+        m_VectorTable = m_VectorSlots.data();
+        m_Mask = size - 1;
         m_Count = 0;
-        for (const Slot& slot : old)
-            if (slot.vector != nullptr)
-                Insert(slot.id, slot.vector);
+        for (size_t i = 0; i < oldIDs.size(); ++i)
+            if (oldIDs[i] != kEmptyID)
+                Insert(oldIDs[i], oldVectors[i]);
     }
-    const size_t mask = m_Slots.size() - 1;
-    for (size_t i = Home(nameID, mask);; i = (i + 1) & mask) {
-        Slot& slot = m_Slots[i];
-        if (slot.vector == nullptr) {
-            slot = Slot{nameID, vector};
+    for (size_t i = Home(nameID) & m_Mask;; i = (i + 1) & m_Mask) {
+        if (m_IDs[i] == kEmptyID) {
+            m_IDs[i] = nameID;
+            m_VectorSlots[i] = vector;
             ++m_Count;
             return;
         }
-        if (slot.id == nameID) {
-            slot.vector = vector;
+        if (m_IDs[i] == nameID) {
+            m_VectorSlots[i] = vector;
             return;
         }
     }
 }
 
 void PropertySheet::VectorIndex::Clear() {
-    m_Slots.clear();
+    m_IDs.clear();
+    m_VectorSlots.clear();
+    m_IDTable = kNoIDs;
+    m_VectorTable = kNoVectors;
+    m_Mask = 0;
     m_Count = 0;
 }
 
@@ -413,6 +435,22 @@ PropertySheet::Vector& PropertySheet::VectorEntry(int nameID, const Vector& init
     if (added)
         m_VectorIndex.Insert(nameID, &it->second);
     return it->second;
+}
+
+void PropertySheet::ReadyInlineBuiltins() {
+    if (s_BuiltinVectorCount.load(std::memory_order_acquire) != 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    s_DeviceSlot.store(&GfxDeviceSlot(), std::memory_order_relaxed);
+    s_BuiltinVectorsOffset.store(
+        reinterpret_cast<const char*>(&device.GetBuiltinParamValues().GetVectorParam(0)) -
+            reinterpret_cast<const char*>(&device),
+        std::memory_order_relaxed);
+    s_BuiltinVectorCount.store(kShaderVecCount, std::memory_order_release);
+}
+
+PropertySheet::PropertySheet() {
+    ReadyInlineBuiltins();
 }
 
 PropertySheet::PropertySheet(const PropertySheet& other)
@@ -637,6 +675,10 @@ const float* PropertySheet::FindFloat(int nameID) const {
 }
 
 const float* PropertySheet::FindVector(int nameID) const {
+    if (nameID == VectorIndex::kEmptyID) {
+        auto it = m_Vectors.find(nameID);
+        return it != m_Vectors.end() ? it->second.v : kDefaultValues;
+    }
     const Vector* vector = m_VectorIndex.Find(nameID);
     return vector != nullptr ? vector->v : kDefaultValues;
 }
@@ -710,35 +752,6 @@ const float* PropertySheet::GetFloatForShader(int nameID, int& outSourceKind) co
         if (it != global.m_Floats.end()) {
             outSourceKind = kPropertySourceGlobal;
             return &it->second;
-        }
-    }
-    outSourceKind = kPropertySourceDefault;
-    return kDefaultValues;
-}
-
-const float* PropertySheet::GetVectorForShader(int nameID, int& outSourceKind) const {
-    if (nameID == -1) {
-        outSourceKind = kPropertySourceConstant;
-        return kDefaultValues;
-    }
-    const FastPropertyName name(nameID);
-    if (name.IsBuiltin()) {
-        if (name.IsBuiltinVector() && name.BuiltinIndex() < kShaderVecCount) {
-            outSourceKind = kPropertySourceBuiltin;
-            return &GetGfxDevice().GetBuiltinParamValues().GetVectorParam(name.BuiltinIndex()).x;
-        }
-        outSourceKind = kPropertySourceDefault;
-        return kDefaultValues;
-    }
-    if (const Vector* own = m_VectorIndex.Find(nameID)) {
-        outSourceKind = kPropertySourceSheet;
-        return own->v;
-    }
-    const PropertySheet& global = Global();
-    if (this != &global) {
-        if (const Vector* shared = global.m_VectorIndex.Find(nameID)) {
-            outSourceKind = kPropertySourceGlobal;
-            return shared->v;
         }
     }
     outSourceKind = kPropertySourceDefault;
@@ -889,27 +902,16 @@ void PropertySheet::GetTexEnvForShader(int nameID, int& outDimension, int& outTe
     outTexGen = env != nullptr ? env->texGen : -1;
 }
 
-namespace {
-
-PropertySheet*& GlobalSheetPointer() {
-    static PropertySheet* sheet = nullptr;
-    return sheet;
-}
-
-} // namespace
-
 PropertySheet& PropertySheet::Global() {
-    PropertySheet*& sheet = GlobalSheetPointer();
-    if (sheet == nullptr)
-        sheet = new PropertySheet();
-    return *sheet;
+    if (s_Global == nullptr)
+        s_Global = new PropertySheet();
+    return *s_Global;
 }
 
 void PropertySheet::ReleaseGlobal() {
-    PropertySheet*& sheet = GlobalSheetPointer();
-    if (sheet != nullptr)
-        sheet->Release();
-    sheet = nullptr;
+    if (s_Global != nullptr)
+        s_Global->Release();
+    s_Global = nullptr;
 }
 
 const TexEnv& PropertySheet::DefaultTexEnv(int dimension) {

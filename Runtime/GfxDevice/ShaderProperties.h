@@ -12,6 +12,7 @@
 #include "seams/ServiceSlot.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -114,6 +115,7 @@ enum : int { kTexDim1D = 1 };
 // "NONE", "1D", "2D", "3D", "cubemap", "any"; "unknown" outside 0-5.
 const char* TextureDimensionName(int dimension);
 
+class GfxDevice;
 class PropertySheet;
 class Texture; // the texture base of the texture library
 struct TexEnv;
@@ -252,7 +254,11 @@ public:
         float* texelSize = nullptr;   // the "_TexelSize" companion vector
     };
 
-    PropertySheet() = default;
+    // Zeros: the value of a name without one.
+    static constexpr float kNoValues[16] = {};
+
+    // Also readies the inline built-in lookup (see s_BuiltinVectorCount) when no sheet has yet.
+    PropertySheet();
     // Copies every value; texture environments are copied with their companions relinked.
     PropertySheet(const PropertySheet& other);
     PropertySheet& operator=(const PropertySheet&) = delete;
@@ -305,7 +311,40 @@ public:
 
     // Lookup order: this sheet, the global sheet, built-ins from the device; -1 a default.
     const float* GetFloatForShader(int nameID, int& outSourceKind) const;
-    const float* GetVectorForShader(int nameID, int& outSourceKind) const;
+    // Inline and without a call: the two sheets' indexes, then the current device's built-in
+    // vectors (read in place, so a built-in value set since is seen). A call in a caller's loop
+    // would clobber the vector registers the loop keeps its own values in.
+    const float* GetVectorForShader(int nameID, int& outSourceKind) const {
+        const uint32_t kind = uint32_t(nameID) & kShaderPropBuiltinMask;
+        if (kind == 0) {
+            if (const Vector* own = m_VectorIndex.Find(nameID)) {
+                outSourceKind = kPropertySourceSheet;
+                return own->v;
+            }
+            const PropertySheet* global = s_Global;
+            if (global != nullptr && global != this) {
+                if (const Vector* shared = global->m_VectorIndex.Find(nameID)) {
+                    outSourceKind = kPropertySourceGlobal;
+                    return shared->v;
+                }
+            }
+        } else if (kind == kShaderPropBuiltinVector) {
+            const uint32_t index = uint32_t(nameID) & kShaderPropIndexMask;
+            if (index < uint32_t(s_BuiltinVectorCount.load(std::memory_order_acquire))) {
+                const ServiceSlot<GfxDevice>* slot = s_DeviceSlot.load(std::memory_order_relaxed);
+                const char* device = reinterpret_cast<const char*>(&slot->Get());
+                outSourceKind = kPropertySourceBuiltin;
+                return reinterpret_cast<const float*>(
+                           device + s_BuiltinVectorsOffset.load(std::memory_order_relaxed)) +
+                       4 * index;
+            }
+        } else if (nameID == -1) {
+            outSourceKind = kPropertySourceConstant;
+            return kNoValues;
+        }
+        outSourceKind = kPropertySourceDefault;
+        return kNoValues;
+    }
     // `wanted` floats (at most 16 reported for fallbacks); -1 gives the identity matrix.
     const float* GetValueForShader(int nameID, int wanted, int& outCount, int& outSourceKind) const;
     const float* GetMatrixForShader(int nameID, int& outSourceKind) const;
@@ -332,41 +371,61 @@ private:
         int32_t count;
     };
     // Property ID -> its vector in m_Vectors, whose nodes never move: the per-draw lookups
-    // probe one small flat table instead of walking the tree (and the global sheet's).
+    // probe one small flat table instead of walking the tree (and the global sheet's). The IDs
+    // and the vectors are two arrays (one compare against the ID array per slot, the vector
+    // read only on a match); an empty slot holds kEmptyID, which no indexed name has. An index
+    // with nothing in it probes one shared empty slot, so a probe never tests for an empty table.
     class VectorIndex {
     public:
+        static constexpr int kEmptyID = -1;
+
+        VectorIndex() = default;
+        VectorIndex(const VectorIndex&) = delete;
+        VectorIndex& operator=(const VectorIndex&) = delete;
+
+        // Null when absent. `nameID` is never kEmptyID (that name is not indexed).
         Vector* Find(int nameID) const {
-            if (m_Count == 0)
-                return nullptr;
-            const size_t mask = m_Slots.size() - 1;
-            for (size_t i = Home(nameID, mask);; i = (i + 1) & mask) {
-                const Slot& slot = m_Slots[i];
-                if (slot.vector == nullptr)
+            for (size_t i = Home(nameID) & m_Mask;; i = (i + 1) & m_Mask) {
+                const int id = m_IDTable[i];
+                if (id == nameID)
+                    return m_VectorTable[i];
+                if (id == kEmptyID)
                     return nullptr;
-                if (slot.id == nameID)
-                    return slot.vector;
             }
         }
+        // kEmptyID is not entered.
         void Insert(int nameID, Vector* vector);
         void Clear();
 
     private:
-        struct Slot {
-            int id;
-            Vector* vector; // null: an empty slot
-        };
-        static size_t Home(int nameID, size_t mask) {
-            return size_t((uint32_t(nameID) * 0x9E3779B1u) >> 7) & mask;
-        }
-        std::vector<Slot> m_Slots;
+        static size_t Home(int nameID) { return size_t((uint32_t(nameID) * 0x9E3779B1u) >> 7); }
+        static const int kNoIDs[1];
+        static Vector* const kNoVectors[1];
+        std::vector<int> m_IDs;
+        std::vector<Vector*> m_VectorSlots;
+        const int* m_IDTable = kNoIDs;             // m_IDs' data, or kNoIDs while it is empty
+        Vector* const* m_VectorTable = kNoVectors; // m_VectorSlots' data, or kNoVectors
+        size_t m_Mask = 0;
         size_t m_Count = 0;
     };
+    // Sets the device slot, the built-in vectors' offset and (last) their count.
+    static void ReadyInlineBuiltins();
     // The vector of nameID, made with the initial value when missing.
     Vector& VectorEntry(int nameID, const Vector& initial);
     TextureProperty& GetOrCreateTextureProperty(int nameID);
     void LinkTextureCompanions(int nameID, TextureProperty& property);
     void UpdateScaleOffset(TextureProperty& property);
     void SetTexelSizeFromTexture(TextureProperty& property, Texture* texture);
+
+    // The global sheet (null until Global() first makes it).
+    static PropertySheet* s_Global;
+    // Where a device keeps its built-in vectors, for the inline lookup: the device slot, the
+    // vectors' offset in a device (a member of the device base, so the same for every device)
+    // and their count. The first sheet made sets them (the count last, read with acquire), so
+    // they are set before any sheet is asked.
+    static std::atomic<const ServiceSlot<GfxDevice>*> s_DeviceSlot;
+    static std::atomic<std::ptrdiff_t> s_BuiltinVectorsOffset;
+    static std::atomic<int> s_BuiltinVectorCount;
 
     std::map<int, float> m_Floats;
     std::map<int, Vector> m_Vectors;

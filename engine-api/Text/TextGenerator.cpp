@@ -43,6 +43,8 @@ constinit InternalCall<void(Self, Self)> s_GetCharacters{
     "OndraEngine.TextGenerator::GetCharactersInternal(System.Object)"};
 constinit InternalCall<void(Self, Self)> s_GetLines{
     "OndraEngine.TextGenerator::GetLinesInternal(System.Object)"};
+constinit InternalCall<const void*(Self, std::int32_t*)> s_VertexData{
+    "OndraEngine.TextGenerator::GetVertexData_cpp(System.Int32&)"};
 constinit InternalCall<ObjectRef(Self)> s_VerticesArray{
     "OndraEngine.TextGenerator::GetVerticesArray()"};
 constinit InternalCall<ObjectRef(Self)> s_CharactersArray{
@@ -223,6 +225,10 @@ std::int32_t TextGenerator::get_characterCountVisible() {
 }
 std::int32_t TextGenerator::get_fontSizeUsedForBestFit() {
     return s_BestFitSize(this);
+}
+const UIVertex* TextGenerator::VertexData(std::int32_t& count) {
+    count = 0;
+    return static_cast<const UIVertex*>(s_VertexData(this, &count));
 }
 
 FERROX_DESCRIBE(TextGenerator) {

@@ -92,6 +92,9 @@ public:
     std::int32_t get_lineCount();
     std::int32_t get_characterCountVisible();
     std::int32_t get_fontSizeUsedForBestFit();
+    // The vertices of the last layout read in place from the native generator, without filling
+    // `m_Verts`: valid until the next layout or Dispose. `count` is their number.
+    const UIVertex* VertexData(std::int32_t& count);
 
 private:
     bool PopulateAlways(System::String* str, const TextGenerationSettings& settings);

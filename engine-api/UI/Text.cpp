@@ -244,6 +244,10 @@ void Text::UpdateGeometry() {
 }
 
 TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) {
+    return GenerationSettings(extents, get_pixelsPerUnit());
+}
+
+TextGenerationSettings Text::GenerationSettings(Vector2 extents, float pixelsPerUnit) {
     TextGenerationSettings settings{};
     Font* font = m_FontData->m_Font.Get();
     const bool dynamic = TextAlive(font) && font->get_dynamic();
@@ -252,7 +256,7 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) {
     settings.fontSize = dynamic ? m_FontData->m_FontSize : 0;
     settings.lineSpacing = m_FontData->m_LineSpacing;
     settings.richText = m_FontData->m_RichText;
-    settings.scaleFactor = get_pixelsPerUnit();
+    settings.scaleFactor = pixelsPerUnit;
     settings.fontStyle = m_FontData->m_FontStyle;
     settings.textAnchor = m_FontData->m_Alignment;
     settings.resizeTextForBestFit = m_FontData->m_BestFit;
@@ -297,24 +301,35 @@ void Text::OnFillVBO(VertexList* vbo) {
     m_DisableFontTextureChangedCallback = true;
     const Rect rect = get_rectTransform()->get_rect();
     const Vector2 extents(rect.width(), rect.height());
+    const float pixelsPerUnit = get_pixelsPerUnit();
     ferrox::Ref<TextGenerator> generator = get_cachedTextGenerator();
-    generator->Populate(m_Text.Get(), GetGenerationSettings(extents));
+    generator->Populate(m_Text.Get(), GenerationSettings(extents, pixelsPerUnit));
     const Vector2 pivot = GetTextAnchorPivot(m_FontData->m_Alignment);
     const Vector2 reference(pivot.x == 1.0f ? rect.xMax() : rect.xMin(),
                             pivot.y == 0.0f ? rect.yMin() : rect.yMax());
     const Vector2 adjusted = PixelAdjustPoint(reference);
     const Vector2 offset(adjusted.x - reference.x, adjusted.y - reference.y);
-    const float unitsPerPixel = 1.0f / get_pixelsPerUnit();
-    ferrox::Ref<VertexList> verts = generator->get_verts();
+    const float unitsPerPixel = 1.0f / pixelsPerUnit;
     const bool shifted = offset != Vector2(0.0f, 0.0f);
-    const std::int32_t count = verts->Count();
+    // The vertices come from the generator's list when that is already filled (what a caller
+    // of `verts` did to it since the layout shows) or is the list to fill; otherwise they are
+    // read in place from the native generator, which is what the list would be filled with.
+    ferrox::Ref<VertexList> verts;
+    const UIVertex* source = nullptr;
+    std::int32_t count = 0;
+    if (generator->m_CachedVerts || vbo == generator->m_Verts.Get()) {
+        verts = generator->get_verts();
+        count = verts->Count();
+        source = count > 0 ? verts->_items.begin() : nullptr;
+    } else {
+        source = generator->VertexData(count);
+    }
     if (count > 0) {
         if (vbo == nullptr)
             ferrox::RaiseNullReference();
         // The generator's own list handed back as the output: its elements are copied first,
         // as growing the list moves them.
         std::vector<UIVertex> copy;
-        const UIVertex* source = verts->_items.begin();
         if (vbo == verts.Get()) {
             copy.assign(source, source + count);
             source = copy.data();

@@ -172,6 +172,8 @@ public:
     }
 
 private:
+    // GetGenerationSettings with the pixels per unit already read.
+    TextGenerationSettings GenerationSettings(Vector2 extents, float pixelsPerUnit);
     // Stores a changed setting and marks vertices and layout dirty.
     template <class V> void SetFontSetting(V& field, V value) {
         if (field == value)

@@ -249,6 +249,88 @@ TEST_F(SheetTest, VectorLookupsFindEveryVectorMadeAnyWay) {
     ExpectVector(sheet.FindVector(ids[7]), 0, 0, 8, 0);
 }
 
+// Vector lookups answer built-ins from the device installed at the time of the lookup, reading
+// its values in place: a value set after an earlier lookup is seen, and so is another device
+// installed later. A built-in name set on the sheet or the global sheet still reads the device;
+// a built-in of another kind, a built-in index past the vectors and -1 give zeros; the global
+// sheet asked itself answers from its own index only once.
+TEST_F(SheetTest, VectorLookupsReadTheCurrentDevicesBuiltinsInPlace) {
+    const int time = Intern("_Time");
+    const int sinTime = Intern("_SinTime");
+    const int matrix = Intern("glstate_matrix_projection");
+    const int own = Intern("_PlacesOwn");
+    const int global = Intern("_PlacesGlobal");
+    const int missing = Intern("_PlacesMissing");
+    ASSERT_TRUE(FastPropertyName(time).IsBuiltinVector());
+    ASSERT_TRUE(FastPropertyName(matrix).IsBuiltinMatrix());
+    const int pastTheVectors = int(uint32_t(kShaderVecCount) | kShaderPropBuiltinVector);
+
+    PropertySheet sheet;
+    const float ownValue[4] = {1, 2, 3, 4};
+    const float globalValue[4] = {5, 6, 7, 8};
+    const float shadow[4] = {-1, -1, -1, -1};
+    sheet.SetVector(own, ownValue);
+    sheet.SetVector(time, shadow);
+    PropertySheet::Global().SetVector(global, globalValue);
+    PropertySheet::Global().SetVector(sinTime, shadow);
+    const int timeIndex = FastPropertyName(time).BuiltinIndex();
+    const int sinIndex = FastPropertyName(sinTime).BuiltinIndex();
+    device.GetBuiltinParamValues().SetVectorParam(timeIndex, Vector4f(7, 8, 9, 10));
+    device.GetBuiltinParamValues().SetVectorParam(sinIndex, Vector4f(11, 12, 13, 14));
+
+    struct Case {
+        int id;
+        Vector4f value;
+        int source;
+    };
+    auto check = [&](const PropertySheet& asked, const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            int source = -5;
+            const float* v = asked.GetVectorForShader(c.id, source);
+            ExpectVector(v, c.value.x, c.value.y, c.value.z, c.value.w);
+            EXPECT_EQ(source, c.source) << std::hex << c.id;
+        }
+    };
+    check(sheet, {
+                     {own, {1, 2, 3, 4}, kPropertySourceSheet},
+                     {global, {5, 6, 7, 8}, kPropertySourceGlobal},
+                     {missing, {0, 0, 0, 0}, kPropertySourceDefault},
+                     {time, {7, 8, 9, 10}, kPropertySourceBuiltin},
+                     {sinTime, {11, 12, 13, 14}, kPropertySourceBuiltin},
+                     {matrix, {0, 0, 0, 0}, kPropertySourceDefault},
+                     {pastTheVectors, {0, 0, 0, 0}, kPropertySourceDefault},
+                     {-1, {0, 0, 0, 0}, kPropertySourceConstant},
+                 });
+
+    // Set after the lookups above: the next lookup reads the new value where the device keeps it.
+    int source = -5;
+    const float* before = sheet.GetVectorForShader(time, source);
+    device.GetBuiltinParamValues().SetVectorParam(timeIndex, Vector4f(70, 80, 90, 100));
+    EXPECT_EQ(sheet.GetVectorForShader(time, source), before);
+    ExpectVector(sheet.GetVectorForShader(time, source), 70, 80, 90, 100);
+
+    // Another device installed: its values, not the first one's.
+    {
+        RecordingGfxDevice second;
+        ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), second);
+        second.GetBuiltinParamValues().SetVectorParam(timeIndex, Vector4f(-7, -8, -9, -10));
+        const float* read = sheet.GetVectorForShader(time, source);
+        EXPECT_EQ(read, &second.GetBuiltinParamValues().GetVectorParam(timeIndex).x);
+        ExpectVector(read, -7, -8, -9, -10);
+        EXPECT_EQ(source, kPropertySourceBuiltin);
+        // A sheet made while it is installed reads it as well.
+        const PropertySheet later;
+        ExpectVector(later.GetVectorForShader(time, source), -7, -8, -9, -10);
+    }
+    ExpectVector(sheet.GetVectorForShader(time, source), 70, 80, 90, 100);
+
+    check(PropertySheet::Global(), {
+                                       {global, {5, 6, 7, 8}, kPropertySourceSheet},
+                                       {own, {0, 0, 0, 0}, kPropertySourceDefault},
+                                       {sinTime, {11, 12, 13, 14}, kPropertySourceBuiltin},
+                                   });
+}
+
 TEST_F(SheetTest, ArraysAndMatrices) {
     const int id = Intern("_ArrayProp");
     PropertySheet sheet;

@@ -331,6 +331,14 @@ void TextGenerator_GetLinesInternal(ScriptingObjectPtr self, ScriptingObjectPtr 
     FillListFrom(self, list, "UILineInfo", &TextGenerator::Lines);
 }
 
+// The vertices in place, as GetVerticesInternal would copy them: for a caller that reads them
+// at once (before the next layout) instead of through a list.
+const void* TextGenerator_GetVertexData_cpp(ScriptingObjectPtr self, std::int32_t* count) {
+    const std::vector<TextVertex>& vertices = GeneratorOrRaise(self).Vertices();
+    *count = std::int32_t(vertices.size());
+    return vertices.data();
+}
+
 ObjectRef TextGenerator_GetVerticesArray(ScriptingObjectPtr self) {
     const TextGenerator& g = GeneratorOrRaise(self);
     return RecordArray("UIVertex", g.Vertices().data(), g.VertexCount(), sizeof(TextVertex));
@@ -368,6 +376,8 @@ const InternalCallEntry kTextCalls[] = {
     InternalCallEntry("OndraEngine.TextGenerator::get_vertexCount", &TextGenerator_get_vertexCount),
     InternalCallEntry("OndraEngine.TextGenerator::GetVerticesInternal",
                       &TextGenerator_GetVerticesInternal),
+    InternalCallEntry("OndraEngine.TextGenerator::GetVertexData_cpp",
+                      &TextGenerator_GetVertexData_cpp),
     InternalCallEntry("OndraEngine.TextGenerator::GetVerticesArray",
                       &TextGenerator_GetVerticesArray),
     InternalCallEntry("OndraEngine.TextGenerator::get_characterCount",

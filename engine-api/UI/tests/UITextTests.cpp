@@ -325,6 +325,53 @@ TEST_F(UITextTest, FillingAppendsToTheListItIsGiven) {
     EXPECT_EQ(own->get_Item(generated).position.x, alone[0].position.x);
 }
 
+// A fill reads the generator's vertices in place while its `verts` list is not filled, and from
+// that list once a caller has read it: the list read after a fill holds what was drawn (before
+// the unit scale), an edit made through the list shows in the next fill of the same layout,
+// and a new layout drops the edit. Each step at two scales (the scale tells the two sources'
+// positions apart from an unscaled copy).
+TEST_F(UITextTest, FillReadsTheListOnlyOnceItWasRead) {
+    Ref<OndraEngine::Font> font = DynamicFont(16);
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        canvas->set_scaleFactor(scale);
+        Ref<UIText> text = MakeText(root.Get(), 240.0f, 60.0f);
+        text->set_font(font.Get());
+        text->set_text(S("Drawn before the list is read").Get());
+        const auto drawn = Fill(text.Get());
+        ASSERT_FALSE(drawn.empty());
+        Ref<TextGenerator> generator = text->get_cachedTextGenerator();
+        EXPECT_FALSE(generator->m_CachedVerts);
+        auto own = generator->get_verts();
+        ASSERT_EQ(own->Count(), static_cast<std::int32_t>(drawn.size()));
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const auto& listed = own->get_Item(static_cast<std::int32_t>(i));
+            EXPECT_EQ(listed.position.x / scale, drawn[i].position.x) << i;
+            EXPECT_EQ(listed.position.y / scale, drawn[i].position.y) << i;
+            EXPECT_EQ(std::memcmp(&listed.color, &drawn[i].color, sizeof(listed.color)), 0) << i;
+            EXPECT_EQ(listed.uv0.x, drawn[i].uv0.x) << i;
+        }
+
+        // The same layout again, its first vertex moved through the list.
+        auto edited = own->get_Item(0);
+        edited.position.x += 64.0f * scale;
+        own->set_Item(0, edited);
+        const auto again = Fill(text.Get());
+        ASSERT_EQ(again.size(), drawn.size());
+        EXPECT_EQ(again[0].position.x, drawn[0].position.x + 64.0f);
+        EXPECT_EQ(std::memcmp(&again[1], &drawn[1], sizeof(drawn[1]) * (drawn.size() - 1)), 0);
+
+        // A new layout: what the generator laid out, the edit gone.
+        text->set_text(S("Laid out again").Get());
+        EXPECT_FALSE(Fill(text.Get()).empty());
+        text->set_text(S("Drawn before the list is read").Get());
+        const auto fresh = Fill(text.Get());
+        ASSERT_EQ(fresh.size(), drawn.size());
+        EXPECT_EQ(std::memcmp(fresh.data(), drawn.data(), sizeof(drawn[0]) * drawn.size()), 0);
+        EXPECT_FALSE(generator->m_CachedVerts);
+    }
+}
+
 TEST_F(UITextTest, FontTrackerSharesListsAndRebuilds) {
     Ref<OndraEngine::Font> font = DynamicFont(16);
     Ref<UIText> a = MakeText(root.Get());

@@ -4,16 +4,17 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# The rare agent box's buy: a new player's gold pays its price, so the rules open the box and
-# its opening (the box dialog's own state) shows.
+# The rare agent box's buy (one box, the first button of the row along the bottom): a new
+# player's gold pays its price, so the rules open the box and its opening (the box dialog's own
+# state) shows.
 open_screen box-open MysteryBoxOpenUIState \
-  -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:250,25@40
+  -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:458,656@40
 grep -q '^screen: MysteryBoxUIState$' "$work/box-open-stdout.txt" || fail "no screen: MysteryBoxUIState"
-# Three rare boxes cost 55 gold, more than a new player's 24: the buy closes the box dialog and
-# asks for gold with the not-enough-gold notification, which closes by itself (3.5 s) and
-# leads to the bank.
+# Three rare boxes (the row's second button) cost 55 gold, more than a new player's 24: the buy
+# closes the box dialog and asks for gold with the not-enough-gold notification, which closes by
+# itself (3.5 s) and leads to the bank.
 open_screen box-short BankUIState \
-  -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:417,25@40
+  -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:771,656@40
 for state in MysteryBoxUIState NotEnoughGoldNotificationUIState; do
   grep -q "^screen: $state\$" "$work/box-short-stdout.txt" || fail "box-short: no screen: $state"
 done

@@ -11,7 +11,7 @@ mkdir -p "$work/box-documents"
 box_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/box-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
-  -command HomeUIState:ShowMysteryBox=mbox_agents@10 -tap MysteryBoxUIState:250,25@40 \
+  -command HomeUIState:ShowMysteryBox=mbox_agents@10 -tap MysteryBoxUIState:458,656@40 \
   -until NotEnoughGoldNotificationUIState -screenshot box.png \
   >"$work/box-stdout.txt" 2>"$work/stderr.txt") || box_status=$?
 [ "$box_status" -eq 0 ] || fail "the box's buy did not ask for gold: exit $box_status"

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int64_t after = clock.Now(kMachineNow);
         if (!taken && after != before)
             std::abort();
-        if (taken && (after < before ||
-                      clock.OffsetMilliseconds() > BackendClock::kMaxAheadMilliseconds))
+        if (taken &&
+            (after < before || clock.OffsetMilliseconds() > BackendClock::kMaxAheadMilliseconds))
             std::abort();
     }
     return 0;

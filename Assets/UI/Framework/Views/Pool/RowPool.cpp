@@ -51,8 +51,8 @@ bool RowPool::Park(ferrox::Ref<OndraEngine::Component> view) {
 }
 
 ObjectRef RowPool::TakeMatching(OndraEngine::Transform* parent,
-                                bool (*matches)(System::Object*, const void*),
-                                const void* context, bool oldestFirst) {
+                                bool (*matches)(System::Object*, const void*), const void* context,
+                                bool oldestFirst) {
     if (!_parked)
         return nullptr;
     for (std::int32_t n = 0; n < _parked->Count();) {

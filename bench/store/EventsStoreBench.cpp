@@ -700,7 +700,7 @@ void BM_SpecialTabListAlone(benchmark::State& state) {
             }
             state.PauseTiming();
             for (auto& item : made)
-                St::SpecialStoreViewModel::DestroyItem(item);
+                special->ReleaseItem(item);
             state.ResumeTiming();
             NextFrame(state);
         }

@@ -192,6 +192,29 @@ void BaseViewModel::SignalStuffThatChanged() {
         table->SignallableAt(i).SignalIfChanged();
 }
 
+void BaseViewModel::Suspend() {
+    if (m_Suspended)
+        return;
+    m_Suspended = true;
+    m_TimerHookedBeforeSuspend = _subscribedForTimer;
+    if (_subscribedForTimer) {
+        TimerEvents(_timer.Get()).remove_OnUpdate(UpdateHandler());
+        _subscribedForTimer = false;
+    }
+}
+
+void BaseViewModel::Resume() {
+    if (!m_Suspended)
+        return;
+    ferrox::Ref<BaseViewModel> keep(this);
+    m_Suspended = false;
+    if (m_TimerHookedBeforeSuspend)
+        SubscribeForTimerIfNeeded();
+    m_TimerHookedBeforeSuspend = false;
+    SignalStuffThatChanged();
+    HandleUpdate();
+}
+
 void BaseViewModel::OnDestroyed() {
     if (_subscribedForTimer)
         TimerEvents(_timer.Get()).remove_OnUpdate(UpdateHandler());

@@ -136,6 +136,17 @@ public:
     // The registered injection: resolves ITimer from the container.
     static void InjectTimer(ferrox::Ref<DI::Container> container, ferrox::Ref<BaseViewModel> vm);
 
+    // Set aside while nothing shows it (an item kept between a list's openings): the timer is
+    // unhooked, the cached entries stay. A derived view model also lets go of the events it
+    // follows and suspends the view models it owns.
+    virtual void Suspend();
+    // Back in use after Suspend: the timer hooked again when it was, then every cached and every
+    // volatile entry signalled once, so each value that changed meanwhile is pushed and no other.
+    // A derived view model also follows its events again, resumes what it owns and puts its own
+    // state back as a new one starts.
+    virtual void Resume();
+    bool IsSuspended() const { return m_Suspended; }
+
 protected:
     template <class T> ferrox::Ref<DelegateValue<T>> Cache(ferrox::Ref<System::Func<T>> retriever);
     template <class TModel, class TViewModel>
@@ -182,6 +193,9 @@ private:
     // How many entries `_signallablesCopy` holds: the table only grows, in order, so the copy
     // is taken again only when the table has grown.
     std::int32_t m_CopiedCount = 0;
+    bool m_Suspended = false;
+    // Whether the timer was hooked when the view model was suspended.
+    bool m_TimerHookedBeforeSuspend = false;
 };
 
 // Registers the injection for BaseViewModel (the container's ITimer into `_timer`).

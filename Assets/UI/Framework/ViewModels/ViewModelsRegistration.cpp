@@ -2,6 +2,7 @@
 
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
@@ -17,6 +18,7 @@ void RegisterViewModelClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BaseViewModel>(image, kViewModelsNamespace);
     ferrox::RegisterClass<BaseViewModelRegistration>(image, "Assets.UIIoC.Common.ViewModels");
     ferrox::RegisterClass<DelegateCommand>(image, kViewModelsNamespace);
+    ferrox::RegisterClass<KeptViewModels>(image, kViewModelsNamespace);
     Fsm::RegisterFsmClasses(image);
 }
 

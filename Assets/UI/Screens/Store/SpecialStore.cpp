@@ -44,6 +44,9 @@ constexpr const char* kState = "SpecialStoreUIState";
 constexpr const char* kPrefab = "SpecialStoreView";
 // The items' rows kept between openings of the store.
 constexpr const char* kRows = "SpecialStoreRows";
+// The items' view models kept between openings, with the rows still bound to them.
+constexpr const char* kKeptItems = "SpecialStoreItems";
+using UIIoC::Common::ViewModels::KeptViewModels;
 constexpr float kItemAnimationStep = 0.07f;
 
 PlayRules& StoreRules(const ObjectRef& info) {
@@ -119,6 +122,7 @@ FERROX_DESCRIBE(SpecialStoreViewModel) {
     FERROX_METHOD(builder, HandleSomeStateChanged);
     FERROX_METHOD(builder, BuildItems);
     FERROX_METHOD(builder, MakeItem);
+    FERROX_METHOD(builder, ReleaseItem);
     FERROX_METHOD(builder, DestroyItem);
     FERROX_METHOD(builder, SameItem);
 }
@@ -141,6 +145,12 @@ SpecialStoreViewModel::New(ObjectRef gameEvents,
     if (auto* events = dynamic_cast<Analytics::GameEvents*>(vm->_gameEvents.Get()))
         Analytics::Raise(events->OnFeatureStarted, Analytics::GameFeature::Special_Shop);
     return vm;
+}
+
+void SpecialStoreViewModel::OnDestroying() {
+    // The items leaving from now on leave because the store closes.
+    _closing = true;
+    ISpecialStoreViewModel::OnDestroying();
 }
 
 void SpecialStoreViewModel::OnDestroyed() {
@@ -180,7 +190,42 @@ ferrox::Ref<RecordList> SpecialStoreViewModel::BuildItems() {
 }
 
 StoreItemViewModelRef SpecialStoreViewModel::MakeItem(ferrox::Ref<StoreItem> record) {
-    return _storeItemViewModelFactory->Invoke(std::move(record));
+    if (_keptItems && record)
+        if (StoreItemViewModelRef kept =
+                _keptItems->TakeAs<IStoreItemViewModel>(ObjectRef(record.Get()), &SameSource))
+            return kept;
+    StoreItemViewModelRef item = _storeItemViewModelFactory->Invoke(record);
+    if (_keptItems)
+        _keptItems->Lend(ObjectRef(record.Get()), item);
+    return item;
+}
+
+void SpecialStoreViewModel::ReleaseItem(StoreItemViewModelRef item) {
+    if (!item)
+        return;
+    if (_keptItems) {
+        if (_closing && _keptItems->Keep(item))
+            return;
+        _keptItems->Forget(item.Get());
+    }
+    item->Destroy();
+}
+
+bool SpecialStoreViewModel::SameSource(System::Object* a, System::Object* b) {
+    if (auto* agent = dynamic_cast<StoreAgentItem*>(a)) {
+        auto* other = dynamic_cast<StoreAgentItem*>(b);
+        return other && other->agentUpsellRef.Get() == agent->agentUpsellRef.Get();
+    }
+    if (auto* gear = dynamic_cast<StoreGearItem*>(a)) {
+        auto* other = dynamic_cast<StoreGearItem*>(b);
+        return other && other->gearUpsell.Get() == gear->gearUpsell.Get();
+    }
+    if (auto* energy = dynamic_cast<StoreEnergyItem*>(a)) {
+        auto* other = dynamic_cast<StoreEnergyItem*>(b);
+        return other && other->storeItemRef.Get() == energy->storeItemRef.Get() &&
+               other->coreStat == energy->coreStat;
+    }
+    return false;
 }
 
 void SpecialStoreViewModel::DestroyItem(StoreItemViewModelRef item) {
@@ -197,11 +242,18 @@ bool SpecialStoreViewModel::SameItem(ferrox::Ref<StoreItem> a, ferrox::Ref<Store
 ferrox::Ref<StoreItemCollection> SpecialStoreViewModel::items() {
     using Self = SpecialStoreViewModel;
     const ferrox::Ref<Self> self(this);
-    return CacheCollection<ferrox::Ref<StoreItem>, StoreItemViewModelRef>(
-        StoreItemCollection::Query::Create<&Self::BuildItems>(self),
-        StoreItemCollection::Comparer::Static(&Self::SameItem),
-        StoreItemCollection::Factory::Create<&Self::MakeItem>(self),
-        StoreItemCollection::Remover::Static(&Self::DestroyItem));
+    ferrox::Ref<StoreItemCollection> items =
+        CacheCollection<ferrox::Ref<StoreItem>, StoreItemViewModelRef>(
+            StoreItemCollection::Query::Create<&Self::BuildItems>(self),
+            StoreItemCollection::Comparer::Static(&Self::SameItem),
+            StoreItemCollection::Factory::Create<&Self::MakeItem>(self),
+            StoreItemCollection::Remover::Create<&Self::ReleaseItem>(self));
+    // The list has taken the kept items of the records it shows: the others are of records gone.
+    if (_keptItems && !_keptTaken) {
+        _keptTaken = true;
+        _keptItems->DropKept();
+    }
+    return items;
 }
 
 // --- item views
@@ -388,11 +440,12 @@ namespace {
 
 // The resource prefab named as the view class, as a child of the table, and its view.
 // A kept row of that view when the pool has one.
-template <class TView>
-ferrox::Ref<TView> SpawnItem(SpecialStoreView& list, UIIoC::Common::Views::Pool::RowPool* pool) {
+template <class TView, class TViewModel>
+ferrox::Ref<TView> SpawnItem(SpecialStoreView& list, UIIoC::Common::Views::Pool::RowPool* pool,
+                             const TViewModel* item) {
     if (!list.ItemsRoot)
         ferrox::RaiseNullReference();
-    if (ferrox::Ref<TView> kept = ReuseStoreRow<TView>(pool, list.ItemsRoot.Get()))
+    if (ferrox::Ref<TView> kept = ReuseStoreRowFor<TView>(pool, list.ItemsRoot.Get(), item))
         return kept;
     const std::string name = ferrox::ClassOf<TView>()->name;
     ferrox::Ref<OndraEngine::GameObject> prefab =
@@ -414,20 +467,22 @@ ferrox::Ref<TView> SpawnItem(SpecialStoreView& list, UIIoC::Common::Views::Pool:
 
 ObjectRef SpecialStoreView::SpawnFactory(const StoreItemViewModelRef& item) {
     if (auto* agent = dynamic_cast<StoreAgentItemViewModel*>(item.Get())) {
-        ferrox::Ref<StoreAgentItemView> view = SpawnItem<StoreAgentItemView>(*this, _rowPool.Get());
+        ferrox::Ref<StoreAgentItemView> view = SpawnItem<StoreAgentItemView>(
+            *this, _rowPool.Get(), static_cast<IStoreAgentItemViewModel*>(agent));
         view->Setup(_iconBindingFactory, _rarityToColor);
         view->set_viewModel(ferrox::Ref<IStoreAgentItemViewModel>(agent));
         return view;
     }
     if (auto* gear = dynamic_cast<StoreGearItemViewModel*>(item.Get())) {
-        ferrox::Ref<StoreGearItemView> view = SpawnItem<StoreGearItemView>(*this, _rowPool.Get());
+        ferrox::Ref<StoreGearItemView> view = SpawnItem<StoreGearItemView>(
+            *this, _rowPool.Get(), static_cast<IStoreGearItemViewModel*>(gear));
         view->Setup(_textureBindingFactory, _rarityToColor);
         view->set_viewModel(ferrox::Ref<IStoreGearItemViewModel>(gear));
         return view;
     }
     if (auto* energy = dynamic_cast<StoreEnergyItemViewModel*>(item.Get())) {
-        ferrox::Ref<StoreEnergyItemView> view =
-            SpawnItem<StoreEnergyItemView>(*this, _rowPool.Get());
+        ferrox::Ref<StoreEnergyItemView> view = SpawnItem<StoreEnergyItemView>(
+            *this, _rowPool.Get(), static_cast<IStoreEnergyItemViewModel*>(energy));
         view->set_viewModel(ferrox::Ref<IStoreEnergyItemViewModel>(energy));
         return view;
     }
@@ -533,13 +588,19 @@ FERROX_DESCRIBE(SpecialStoreRegistration) {
 }
 
 ferrox::Ref<ISpecialStoreViewModel> SpecialStoreRegistration::MakeViewModel(DI::Container* c) {
-    return SpecialStoreViewModel::New(c->TryResolve<Analytics::GameEvents>(),
-                                      c->Resolve<SpecialStoreItemViewModelFactory>(),
-                                      ObjectRef(c->Resolve<PlayRules>()));
+    ferrox::Ref<SpecialStoreViewModel> vm = SpecialStoreViewModel::New(
+        c->TryResolve<Analytics::GameEvents>(), c->Resolve<SpecialStoreItemViewModelFactory>(),
+        ObjectRef(c->Resolve<PlayRules>()));
+    vm->KeepItemsIn(c->TryResolve<KeptViewModels>(ferrox::NewString(kKeptItems)));
+    return vm;
 }
 
 void SpecialStoreRegistration::Register(DI::Container* container) {
     container->Register<RowPool>(ferrox::NewString(kRows), [](CRef) { return RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
+    container
+        ->Register<KeptViewModels>(ferrox::NewString(kKeptItems),
+                                   [](CRef) { return KeptViewModels::New(); })
         ->Scoped(DI::Scope::Container);
     container->Register<UIIoC::Common::Fsm::IState>(
         ferrox::NewString(kState), [](CRef c) -> ObjectRef {

@@ -11,6 +11,7 @@
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Collections.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
@@ -44,7 +45,11 @@ public:
     F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Store::SpecialStoreItemViewModelFactory>,         \
       _storeItemViewModelFactory, ferrox::kFieldPrivate)                                           \
-    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::KeptViewModels>, _keptItems,        \
+      ferrox::kFieldPrivate)                                                                       \
+    F(bool, _closing, ferrox::kFieldPrivate)                                                       \
+    F(bool, _keptTaken, ferrox::kFieldPrivate)
 
 class SpecialStoreViewModel final : public ISpecialStoreViewModel {
     FERROX_CLASS(SpecialStoreViewModel, ISpecialStoreViewModel)
@@ -62,11 +67,22 @@ public:
     void HandleSomeStateChanged();
     // The records, in order: PvE refill, PvP refill, agent upsell, gear upsell.
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<StoreItem>>> BuildItems();
+    // The items shown when the store closes are kept in `keeper` and taken again by the next
+    // store for records of the same upsell or store item (null: items are made and destroyed).
+    void KeepItemsIn(ferrox::Ref<UIIoC::Common::ViewModels::KeptViewModels> keeper) {
+        _keptItems = std::move(keeper);
+    }
+    // The kept item of the record's upsell or store item, or a new one.
     StoreItemViewModelRef MakeItem(ferrox::Ref<StoreItem> record);
+    // An item leaving the list: kept when the store closes and has a keeper, else destroyed.
+    void ReleaseItem(StoreItemViewModelRef item);
     static void DestroyItem(StoreItemViewModelRef item);
+    // Whether two records stand for the same upsell or store item (and energy kind).
+    static bool SameSource(System::Object* a, System::Object* b);
     static bool SameItem(ferrox::Ref<StoreItem> a, ferrox::Ref<StoreItem> b);
 
 protected:
+    void OnDestroying() override;
     void OnDestroyed() override;
 };
 

@@ -190,8 +190,25 @@ StoreAgentItemViewModel::New(ObjectRef info, ObjectRef orders, AgentUpsellRefPtr
 }
 
 void StoreAgentItemViewModel::OnDestroyed() {
-    Unfollow(this);
+    if (!IsSuspended())
+        Unfollow(this);
     IStoreAgentItemViewModel::OnDestroyed();
+}
+
+void StoreAgentItemViewModel::Suspend() {
+    if (IsSuspended())
+        return;
+    Unfollow(this);
+    IStoreAgentItemViewModel::Suspend();
+}
+
+void StoreAgentItemViewModel::Resume() {
+    if (!IsSuspended())
+        return;
+    const ferrox::Ref<StoreAgentItemViewModel> self(this);
+    Follow(self);
+    _isFocused->set_value(false);
+    IStoreAgentItemViewModel::Resume();
 }
 
 void StoreAgentItemViewModel::HandleStateChanged() {
@@ -304,8 +321,25 @@ StoreGearItemViewModel::New(ObjectRef info, ObjectRef orders, GearUpsellRefPtr u
 }
 
 void StoreGearItemViewModel::OnDestroyed() {
-    Unfollow(this);
+    if (!IsSuspended())
+        Unfollow(this);
     IStoreGearItemViewModel::OnDestroyed();
+}
+
+void StoreGearItemViewModel::Suspend() {
+    if (IsSuspended())
+        return;
+    Unfollow(this);
+    IStoreGearItemViewModel::Suspend();
+}
+
+void StoreGearItemViewModel::Resume() {
+    if (!IsSuspended())
+        return;
+    const ferrox::Ref<StoreGearItemViewModel> self(this);
+    Follow(self);
+    _isFocused->set_value(false);
+    IStoreGearItemViewModel::Resume();
 }
 
 void StoreGearItemViewModel::HandleStateChanged() {
@@ -414,8 +448,25 @@ StoreEnergyItemViewModel::New(ObjectRef info, ObjectRef orders, StoreItemRefPtr 
 }
 
 void StoreEnergyItemViewModel::OnDestroyed() {
-    Unfollow(this);
+    if (!IsSuspended())
+        Unfollow(this);
     IStoreEnergyItemViewModel::OnDestroyed();
+}
+
+void StoreEnergyItemViewModel::Suspend() {
+    if (IsSuspended())
+        return;
+    Unfollow(this);
+    IStoreEnergyItemViewModel::Suspend();
+}
+
+void StoreEnergyItemViewModel::Resume() {
+    if (!IsSuspended())
+        return;
+    const ferrox::Ref<StoreEnergyItemViewModel> self(this);
+    Follow(self);
+    _isFocused->set_value(false);
+    IStoreEnergyItemViewModel::Resume();
 }
 
 void StoreEnergyItemViewModel::HandleStateChanged() {

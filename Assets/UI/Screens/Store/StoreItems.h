@@ -227,6 +227,11 @@ public:
     void Purchase();
     void HandleStateChanged();
 
+    // Kept between the special store's openings: the rules no longer followed. Taken again:
+    // followed again, unfocused as a new item starts, and what changed signalled.
+    void Suspend() override;
+    void Resume() override;
+
 protected:
     void OnDestroyed() override;
 };
@@ -276,6 +281,11 @@ public:
     void Purchase();
     void HandleStateChanged();
 
+    // Kept between the special store's openings: the rules no longer followed. Taken again:
+    // followed again, unfocused as a new item starts, and what changed signalled.
+    void Suspend() override;
+    void Resume() override;
+
 protected:
     void OnDestroyed() override;
 };
@@ -322,6 +332,11 @@ public:
     ferrox::StringRef ReadRefillAmount();
     void Purchase();
     void HandleStateChanged();
+
+    // Kept between the special store's openings: the rules no longer followed. Taken again:
+    // followed again, unfocused as a new item starts, and what changed signalled.
+    void Suspend() override;
+    void Resume() override;
 
 protected:
     void OnDestroyed() override;

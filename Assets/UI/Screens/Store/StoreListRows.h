@@ -65,13 +65,33 @@ template <class TView> ferrox::Ref<TView> ReuseStoreRow(RowPool* pool, UIWidgetT
     return row;
 }
 
-// Unbinds a live row, ends its slide in place and keeps it in the pool; without a pool, or when
-// the pool refuses it, the row is removed as RemoveStoreRow does.
+// The kept row for `viewModel`, put under `items` on the list's layer: the row parked still bound
+// to it (a kept item view model comes back with the row it was shown in, needing no wiring), else
+// an unbound kept row, else a kept row bound to another item (it is wired again when assigned);
+// null without a pool or a kept row of that view.
+template <class TView, class TViewModel>
+ferrox::Ref<TView> ReuseStoreRowFor(RowPool* pool, UIWidgetTable* items,
+                                    const TViewModel* viewModel) {
+    if (!pool)
+        return nullptr;
+    OndraEngine::Transform* parent = items->get_transform().Get();
+    ferrox::Ref<TView> row = pool->template TakeBoundTo<TView>(parent, viewModel);
+    if (!row)
+        row = pool->template TakeUnbound<TView>(parent);
+    if (!row)
+        row = pool->template Take<TView>(parent);
+    if (row)
+        MatchStoreRowLayer(row->get_gameObject().Get(), items);
+    return row;
+}
+
+// Ends a live row's slide in place and keeps it in the pool still bound to its item view model
+// (kept with it, or destroyed, which unbinds the parked row); without a pool, or when the pool
+// refuses it, the row is unbound and removed as RemoveStoreRow does.
 template <class TView>
 void ReleaseStoreRow(RowPool* pool, const ferrox::Ref<System::Object>& view) {
     auto* row = dynamic_cast<TView*>(view.Get());
     if (pool && row && OndraEngine::IsAlive(ferrox::Ref<TView>(row))) {
-        row->set_viewModel(nullptr);
         // A slide still running ends in place: the row comes back still, as a new row does.
         if (row->_slideCurve && OndraEngine::IsAlive(row->_slideCurve) &&
             row->_slideCurve->get_Playing()) {
@@ -80,6 +100,7 @@ void ReleaseStoreRow(RowPool* pool, const ferrox::Ref<System::Object>& view) {
         }
         if (pool->Park(ferrox::Ref<OndraEngine::Component>(row)))
             return;
+        row->set_viewModel(nullptr);
     }
     RemoveStoreRow(view);
 }

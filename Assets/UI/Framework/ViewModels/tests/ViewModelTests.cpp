@@ -3,6 +3,7 @@
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "ViewModelsTestSupport.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -259,6 +260,152 @@ TEST_F(ViewModelTest, AViewModelWithNothingReadSignalsAndDiesWithoutATable) {
     vm->Destroy();
 }
 
+// Set aside, a view model hears neither the timer nor anything else; taken back, each cached and
+// each volatile value that changed meanwhile is signalled once, the others not at all, and the
+// timer is followed again only when it was before.
+TEST_F(ViewModelTest, ASuspendedViewModelSignalsWhatChangedOnceWhenResumed) {
+    auto vm = Make();
+    g_busy = true;
+    auto level = vm->level();
+    auto remaining = vm->remaining();
+    auto late = vm->late();
+    EXPECT_EQ(remaining->get_value(), 0);
+    level->add_onValueChanged(Testing::Listener("level"));
+    remaining->add_onValueChanged(Testing::Listener("remaining"));
+    late->add_onValueChanged(Testing::Listener("late"));
+    vm->Suspend();
+    vm->Suspend(); // a second call changes nothing
+    EXPECT_TRUE(vm->IsSuspended());
+    g_level = 2;
+    g_remaining = 30;
+    const int lateReads = SampleViewModel::g_lateReads;
+    engine.Frame();
+    engine.Frame();
+    EXPECT_TRUE(Log().empty()) << "the timer is unhooked while suspended";
+    EXPECT_EQ(SampleViewModel::g_lateReads, lateReads);
+    EXPECT_EQ(level->get_value(), 1);
+    vm->Resume();
+    EXPECT_FALSE(vm->IsSuspended());
+    EXPECT_EQ(Log(), (Strings{"level", "remaining"})) << "the unchanged value is not signalled";
+    EXPECT_EQ(level->get_value(), 2);
+    EXPECT_EQ(remaining->get_value(), 30);
+    Log().clear();
+    vm->Resume(); // not suspended: nothing
+    EXPECT_TRUE(Log().empty());
+    g_remaining = 31;
+    engine.Frame();
+    EXPECT_EQ(Log(), Strings{"remaining"}) << "the timer is followed again";
+
+    // A view model that never followed the timer does not start to when resumed.
+    auto plain = Make();
+    auto plainLevel = plain->level();
+    plainLevel->add_onValueChanged(Testing::Listener("plain"));
+    plain->Suspend();
+    plain->Resume();
+    Log().clear();
+    g_level = 3;
+    engine.Frame();
+    EXPECT_TRUE(Log().empty());
+    // Destroyed while suspended: the protocol runs and the timer stays unhooked.
+    vm->Suspend();
+    vm->Destroy();
+    g_remaining = 40;
+    Log().clear();
+    engine.Frame();
+    EXPECT_TRUE(Log().empty());
+}
+
+class OtherViewModel final : public BaseViewModel {
+    FERROX_CLASS(OtherViewModel, BaseViewModel)
+public:
+    OtherViewModel() = default;
+};
+FERROX_DESCRIBE(OtherViewModel) {}
+
+TEST_F(ViewModelTest, AKeeperHandsBackOnlyWhatItWasLentForAMatchingModel) {
+    auto keeper = KeptViewModels::New();
+    ferrox::Ref<System::Object> a = Testing::Target("model a"), b = Testing::Target("model b");
+    auto first = Make(), second = Make();
+    EXPECT_FALSE(keeper->Take(a)) << "nothing kept yet";
+    EXPECT_FALSE(keeper->Keep(first)) << "an item never lent is not kept";
+    EXPECT_FALSE(first->IsSuspended());
+    keeper->Lend(a, first);
+    keeper->Lend(a, first); // lent once only
+    keeper->Lend(b, second);
+    keeper->Lend(nullptr, second);
+    EXPECT_EQ(keeper->LentCount(), 2);
+    EXPECT_FALSE(keeper->Take(a)) << "a lent item is not handed out again";
+    ASSERT_TRUE(keeper->Keep(first));
+    EXPECT_TRUE(first->IsSuspended());
+    EXPECT_FALSE(keeper->Keep(first)) << "kept already: no longer lent";
+    EXPECT_EQ(keeper->KeptCount(), 1);
+    EXPECT_FALSE(keeper->Take(b)) << "another model";
+    EXPECT_FALSE(keeper->TakeAs<OtherViewModel>(a)) << "another kind";
+    EXPECT_EQ(keeper->KeptCount(), 1);
+    ferrox::Ref<SampleViewModel> taken = keeper->TakeAs<SampleViewModel>(a);
+    ASSERT_EQ(taken.Get(), first.Get());
+    EXPECT_FALSE(taken->IsSuspended()) << "handed out resumed";
+    EXPECT_EQ(keeper->ReusedCount(), 1);
+    EXPECT_EQ(keeper->KeptCount(), 0);
+    // Handed out again it is lent under the model asked for; a matcher decides what matches.
+    ASSERT_TRUE(keeper->Keep(first));
+    const auto byName = +[](System::Object* kept, System::Object* wanted) {
+        return static_cast<Testing::Named*>(kept)->name.substr(0, 5) ==
+               static_cast<Testing::Named*>(wanted)->name.substr(0, 5);
+    };
+    EXPECT_EQ(keeper->Take(b, byName).Get(), first.Get());
+    ASSERT_TRUE(keeper->Keep(first));
+    EXPECT_FALSE(keeper->Take(a)) << "now kept under the model it was taken for";
+    EXPECT_EQ(keeper->Take(b).Get(), first.Get());
+
+    // A forgotten item is no longer lent; a full keeper keeps nothing more.
+    keeper->Forget(second.Get());
+    EXPECT_FALSE(keeper->Keep(second));
+    auto small = KeptViewModels::New(1);
+    small->Lend(a, first);
+    small->Lend(b, second);
+    EXPECT_TRUE(small->Keep(first));
+    EXPECT_FALSE(small->Keep(second));
+    EXPECT_FALSE(second->IsSuspended()) << "refused items are left as they are";
+    EXPECT_EQ(small->LentCount(), 0);
+    EXPECT_THROW(KeptViewModels::New(-1), ferrox::ScriptException);
+    // Past four times the capacity the oldest lent item is forgotten.
+    auto capped = KeptViewModels::New(1);
+    std::vector<ferrox::Ref<SampleViewModel>> many;
+    for (int i = 0; i < 5; ++i) {
+        many.push_back(Make());
+        capped->Lend(a, many.back());
+    }
+    EXPECT_EQ(capped->LentCount(), 4);
+    EXPECT_FALSE(capped->Keep(many.front()));
+    EXPECT_TRUE(capped->Keep(many.back()));
+    capped->Dispose();
+
+    // Dropping destroys the kept items and leaves the lent ones lent.
+    auto dropped = Make();
+    keeper->Lend(a, dropped);
+    ASSERT_TRUE(keeper->Keep(dropped));
+    Log().clear();
+    keeper->DropKept();
+    EXPECT_EQ(Log(), (Strings{"destroying", "destroyed"}));
+    EXPECT_EQ(keeper->KeptCount(), 0);
+    EXPECT_EQ(keeper->LentCount(), 1);
+    EXPECT_FALSE(keeper->Take(a));
+
+    // Disposing destroys the kept items only.
+    auto kept = Make();
+    keeper->Lend(a, kept);
+    keeper->Lend(b, second);
+    ASSERT_TRUE(keeper->Keep(kept));
+    Log().clear();
+    keeper->Dispose();
+    EXPECT_EQ(Log(), (Strings{"destroying", "destroyed"}));
+    EXPECT_EQ(keeper->KeptCount(), 0);
+    EXPECT_EQ(keeper->LentCount(), 0);
+    EXPECT_FALSE(keeper->Take(a));
+    small->Dispose();
+}
+
 TEST(DelegateCommandTest, ExecutesAndCanAlwaysExecuteByDefault) {
     Log().clear();
     auto command = DelegateCommand::New(Testing::Listener("run"));
@@ -273,6 +420,7 @@ TEST(DelegateCommandTest, ExecutesAndCanAlwaysExecuteByDefault) {
 
 void Testing::RegisterViewModelTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<SampleViewModel>(image, "Vorn.Tests");
+    ferrox::RegisterClass<OtherViewModel>(image, "Vorn.Tests");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels

@@ -51,15 +51,18 @@ bool RowPool::Park(ferrox::Ref<OndraEngine::Component> view) {
 }
 
 ObjectRef RowPool::TakeMatching(OndraEngine::Transform* parent,
-                                bool (*matches)(System::Object*, const void*),
-                                const void* context) {
+                                bool (*matches)(System::Object*, const void*), const void* context,
+                                bool oldestFirst) {
     if (!_parked)
         return nullptr;
-    for (std::int32_t i = _parked->Count() - 1; i >= 0; --i) {
+    for (std::int32_t n = 0; n < _parked->Count();) {
+        const std::int32_t i = oldestFirst ? n : _parked->Count() - 1 - n;
         ObjectRef view = (*_parked)[i];
         const bool alive = Alive(view);
-        if (alive && !matches(view.Get(), context))
+        if (alive && !matches(view.Get(), context)) {
+            ++n;
             continue;
+        }
         const bool wasActive = m_WasActive[static_cast<std::size_t>(i)];
         _parked->RemoveAt(i);
         m_WasActive.erase(m_WasActive.begin() + i);

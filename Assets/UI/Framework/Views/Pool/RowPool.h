@@ -45,7 +45,9 @@ public:
         return ferrox::Ref<TView>(dynamic_cast<TView*>(row.Get()));
     }
     // As Take, but only a row whose view is a `TView` still bound to `viewModel` (a row parked
-    // without being unbound); null when there is none or `viewModel` is null.
+    // without being unbound); null when there is none or `viewModel` is null. At most one row is
+    // bound to a view model, so the rows are searched oldest first: a list parking its rows in
+    // order and taking them back in order finds each at once.
     template <class TView, class TViewModel>
     ferrox::Ref<TView> TakeBoundTo(OndraEngine::Transform* parent, const TViewModel* viewModel) {
         if (!viewModel)
@@ -56,7 +58,19 @@ public:
                 auto* row = dynamic_cast<TView*>(view);
                 return row && static_cast<const void*>(row->get_viewModel().Get()) == wanted;
             },
-            static_cast<const void*>(viewModel));
+            static_cast<const void*>(viewModel), true);
+        return ferrox::Ref<TView>(dynamic_cast<TView*>(row.Get()));
+    }
+    // As Take, but only a row whose view is a `TView` bound to no view model; null when there is
+    // none.
+    template <class TView> ferrox::Ref<TView> TakeUnbound(OndraEngine::Transform* parent) {
+        ferrox::Ref<System::Object> row = TakeMatching(
+            parent,
+            +[](System::Object* view, const void*) {
+                auto* row = dynamic_cast<TView*>(view);
+                return row && !row->get_viewModel();
+            },
+            nullptr);
         return ferrox::Ref<TView>(dynamic_cast<TView*>(row.Get()));
     }
     // Parks a live row (unbound, or bound for TakeBoundTo): deactivated and taken out of its
@@ -71,9 +85,10 @@ public:
     void Dispose() override;
 
 private:
+    // The most recently parked matching row (the oldest with `oldestFirst`), taken back.
     ferrox::Ref<System::Object> TakeMatching(OndraEngine::Transform* parent,
                                              bool (*matches)(System::Object*, const void*),
-                                             const void* context);
+                                             const void* context, bool oldestFirst = false);
     // Whether each parked row was active when parked (beside _parked, index for index).
     std::vector<bool> m_WasActive;
 };

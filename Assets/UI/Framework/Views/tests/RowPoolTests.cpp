@@ -1,6 +1,6 @@
 // The row pool: a parked row is taken again by its view's class (or, parked still bound, by its
-// view model), under the new parent and as active as it was; destroyed rows are skipped; what it
-// refuses it leaves untouched; disposing destroys what it holds.
+// view model; or only unbound), under the new parent and as active as it was; destroyed rows are
+// skipped; what it refuses it leaves untouched; disposing destroys what it holds.
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ViewTestFixture.h"
@@ -104,6 +104,29 @@ TEST_F(RowPoolTest, ARowParkedBoundIsTakenBackOnlyForItsViewModelAndStaysBound) 
     EXPECT_EQ(pool->Take<ItemView>(list->get_transform().Get()).Get(), secondView.Get());
     firstView->set_viewModel(nullptr);
     first->Destroy();
+}
+
+TEST_F(RowPoolTest, AnUnboundRowIsTakenBeforeAnyRowStillBound) {
+    auto pool = RowPool::New();
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    made.push_back(list);
+    auto kept = ItemViewModel::New("kept");
+    auto boundView = Row("bound", list)->AddComponent<ItemView>();
+    auto olderView = Row("older", list)->AddComponent<ItemView>();
+    auto newerView = Row("newer", list)->AddComponent<ItemView>();
+    boundView->set_viewModel(kept);
+    for (const auto& view : {olderView, boundView, newerView})
+        ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(view.Get())));
+    OndraEngine::Transform* parent = list->get_transform().Get();
+    EXPECT_EQ(pool->TakeUnbound<ItemView>(parent).Get(), newerView.Get()) << "the latest first";
+    EXPECT_EQ(pool->TakeUnbound<ItemView>(parent).Get(), olderView.Get()) << "past the bound row";
+    EXPECT_FALSE(pool->TakeUnbound<ItemView>(parent));
+    EXPECT_EQ(pool->ParkedCount(), 1);
+    ferrox::Ref<ItemView> bound = pool->Take<ItemView>(parent);
+    EXPECT_EQ(bound.Get(), boundView.Get()) << "any row of the view";
+    EXPECT_EQ(bound->get_viewModel().Get(), kept.Get());
+    boundView->set_viewModel(nullptr);
+    kept->Destroy();
 }
 
 TEST_F(RowPoolTest, ARowDestroyedWhileParkedIsSkippedAndDropped) {

@@ -34,6 +34,9 @@ constexpr const char* kView = "BankView";
 constexpr const char* kBundleItemPrefab = "BankIAPBundleItem";
 // The packs' rows kept between openings of the bank.
 constexpr const char* kRows = "BankRows";
+// The plain packs' row view models kept between openings, with the rows still bound to them.
+constexpr const char* kKeptRows = "BankRowViewModels";
+using UIIoC::Common::ViewModels::KeptViewModels;
 
 } // namespace
 
@@ -96,9 +99,11 @@ ferrox::Ref<IBankViewModel> BankRegistration::MakeViewModel(DI::Container* c, Ob
         from->Resolve<Common::ShowHelp>()->Invoke(
             ferrox::Box(Tarnwick::Game::Model::Enums::HelpTextLink::Currencies));
     });
-    return BankViewModel::New(ObjectRef(c->Resolve<PlayRules>()), close,
-                              c->Resolve<BankItemViewModelFactory>(), show ? show->goldRequired : 0,
-                              help, c->TryResolve<Services::Analytics::GameEvents>());
+    ferrox::Ref<BankViewModel> vm = BankViewModel::New(
+        ObjectRef(c->Resolve<PlayRules>()), close, c->Resolve<BankItemViewModelFactory>(),
+        show ? show->goldRequired : 0, help, c->TryResolve<Services::Analytics::GameEvents>());
+    vm->KeepRowsIn(c->TryResolve<KeptViewModels>(ferrox::NewString(kKeptRows)));
+    return vm;
 }
 
 ObjectRef BankRegistration::MakeAppearance(DI::Container* c, ObjectRef vm) {
@@ -124,6 +129,10 @@ void BankRegistration::Register(DI::Container* container) {
     container
         ->Register<Pool::RowPool>(ferrox::NewString(kRows),
                                   [](CRef) { return Pool::RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
+    container
+        ->Register<KeptViewModels>(ferrox::NewString(kKeptRows),
+                                   [](CRef) { return KeptViewModels::New(); })
         ->Scoped(DI::Scope::Container);
     container->Register<Store::NavigateToBankCommand>([](CRef c) {
         return Store::NavigateToBankCommand::Bind(c, [](DI::Container* from, std::int32_t gold) {

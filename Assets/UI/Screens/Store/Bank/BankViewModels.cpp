@@ -360,6 +360,15 @@ void BankIAPItemViewModel::OnFailed(std::int32_t code, ferrox::StringRef) {
                            System::Action<>::Static([] {}));
 }
 
+void BankIAPItemViewModel::Resume() {
+    if (!IsSuspended())
+        return;
+    ferrox::Ref<BankIAPItemViewModel> keep(this);
+    _isExpanded->set_value(false);
+    _isFocused->set_value(false);
+    IBankIAPItemViewModel::Resume();
+}
+
 void BankIAPItemViewModel::OnDestroyed() {
     // A purchase still running when the bank closes leaves no block behind.
     ReleaseScreen();
@@ -411,6 +420,12 @@ BankViewModel::New(ObjectRef playInfo, ferrox::Ref<System::Action<>> onClose,
     return vm;
 }
 
+void BankViewModel::OnDestroying() {
+    // The rows leaving from now on leave because the bank closes.
+    _closing = true;
+    IBankViewModel::OnDestroying();
+}
+
 void BankViewModel::OnDestroyed() {
     if (auto* events = dynamic_cast<Analytics::GameEvents*>(_gameEvents.Get()))
         Analytics::Raise(events->OnCurrentFeatureEnded);
@@ -440,9 +455,21 @@ ferrox::Ref<PackList> BankViewModel::ReadPacks() {
 }
 
 BankItemViewModelRef BankViewModel::MakeRow(IAPRefPtr pack) {
-    BankItemViewModelRef row = _itemViewModelFactory->Invoke(pack);
-    if (!row)
-        ferrox::RaiseNullReference();
+    BankItemViewModelRef row;
+    if (_keptRows && pack)
+        row = _keptRows->TakeAs<BankIAPItemViewModel>(
+            ObjectRef(pack.Get()), +[](System::Object* kept, System::Object* wanted) {
+                // A pack that has since gained a bundle needs a row made for it.
+                return kept == wanted && !static_cast<Items::IAPRef*>(wanted)->storeItemRef;
+            });
+    if (!row) {
+        row = _itemViewModelFactory->Invoke(pack);
+        if (!row)
+            ferrox::RaiseNullReference();
+        if (_keptRows)
+            if (auto* made = dynamic_cast<BankIAPItemViewModel*>(row.Get()))
+                _keptRows->Lend(ObjectRef(pack.Get()), ferrox::Ref<BankIAPItemViewModel>(made));
+    }
     _onIAPsValidated->Add(row);
     if (_goldRequired == 0)
         return row;
@@ -461,17 +488,31 @@ void BankViewModel::DestroyRow(BankItemViewModelRef row) {
     _onIAPsValidated->Remove(row);
     if (_lastViewModel.Get() == row.Get())
         _lastViewModel = nullptr;
+    if (_keptRows) {
+        if (auto* plain = dynamic_cast<BankIAPItemViewModel*>(row.Get())) {
+            const ferrox::Ref<BankIAPItemViewModel> kept(plain);
+            if (_closing && plain->CanBeKept() && _keptRows->Keep(kept))
+                return;
+            _keptRows->Forget(plain);
+        }
+    }
     row->Destroy();
 }
 
 ferrox::Ref<BankItemCollection> BankViewModel::items() {
     using Self = BankViewModel;
     const ferrox::Ref<Self> self(this);
-    return CacheCollection<IAPRefPtr, BankItemViewModelRef>(
+    ferrox::Ref<BankItemCollection> rows = CacheCollection<IAPRefPtr, BankItemViewModelRef>(
         BankItemCollection::Query::Create<&Self::ReadPacks>(self),
         BankItemCollection::Comparer::Static(&Self::SamePack),
         BankItemCollection::Factory::Create<&Self::MakeRow>(self),
         BankItemCollection::Remover::Create<&Self::DestroyRow>(self));
+    // The list has taken the kept rows of the packs it shows: the others are of packs gone.
+    if (_keptRows && !_keptTaken) {
+        _keptTaken = true;
+        _keptRows->DropKept();
+    }
+    return rows;
 }
 
 void BankViewModel::RaiseValidated(bool succeeded) {

@@ -6,6 +6,7 @@
 
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ShellDelegate.h"
@@ -249,6 +250,12 @@ public:
     ferrox::StringRef ReadLowerBadgeText();
     bool ReadLowerBadgeIsSale();
 
+    // Whether the row may be kept between the bank's openings: a plain pack (no bundle) with no
+    // purchase running.
+    bool CanBeKept() const { return !_bundle && !_purchaseRunning; }
+    // Taken again: collapsed and unfocused, as a new row starts, and what changed signalled.
+    void Resume() override;
+
 protected:
     void OnDestroyed() override;
 
@@ -268,7 +275,11 @@ private:
       _onIAPsValidated, ferrox::kFieldPrivate)                                                     \
     F(std::int32_t, _goldRequired, ferrox::kFieldPrivate)                                          \
     F(ferrox::Ref<System::Action<>>, _showHelp, ferrox::kFieldPrivate)                             \
-    F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::KeptViewModels>, _keptRows,         \
+      ferrox::kFieldPrivate)                                                                       \
+    F(bool, _closing, ferrox::kFieldPrivate)                                                       \
+    F(bool, _keptTaken, ferrox::kFieldPrivate)
 
 class BankViewModel final : public IBankViewModel {
     FERROX_CLASS(BankViewModel, IBankViewModel)
@@ -294,11 +305,20 @@ public:
     void HandleSomeStateChanged();
     std::int32_t ReadGold();
     ferrox::Ref<System::Collections::Generic::List<IAPRefPtr>> ReadPacks();
+    // The plain packs' rows shown when the bank closes are kept in `keeper` and taken again by
+    // the next bank for the same packs (null: rows are made and destroyed).
+    void KeepRowsIn(ferrox::Ref<UIIoC::Common::ViewModels::KeptViewModels> keeper) {
+        _keptRows = std::move(keeper);
+    }
+    // The kept row of the pack, or a new one; focused by the gold required.
     BankItemViewModelRef MakeRow(IAPRefPtr pack);
+    // A row leaving the list: kept when the bank closes, has a keeper and the row may be kept,
+    // else destroyed.
     void DestroyRow(BankItemViewModelRef row);
     static bool SamePack(IAPRefPtr a, IAPRefPtr b) { return a == b; }
 
 protected:
+    void OnDestroying() override;
     void OnDestroyed() override;
 
 private:

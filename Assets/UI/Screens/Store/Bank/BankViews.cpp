@@ -363,7 +363,7 @@ ObjectRef BankView::CreateItemView(BankItemViewModelRef item) {
     if (!row || !ItemsRoot)
         ferrox::RaiseNullReference();
     ferrox::Ref<BankIAPItemView> view =
-        Store::ReuseStoreRow<BankIAPItemView>(_rowPool.Get(), ItemsRoot.Get());
+        Store::ReuseStoreRowFor<BankIAPItemView>(_rowPool.Get(), ItemsRoot.Get(), row);
     if (!view)
         view = SpawnRow(*ItemsRoot);
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();

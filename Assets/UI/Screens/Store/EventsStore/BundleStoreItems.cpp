@@ -111,16 +111,40 @@ ferrox::Ref<BundleStoreItemViewModel> BundleStoreItemViewModel::New(ObjectRef in
     vm->_info = std::move(info);
     vm->_playOrders = std::move(playOrders);
     vm->_itemRef = std::move(offer);
-    const auto parts = OfferRules(vm->_info).GetBundleContent(vm->_itemRef);
-    if (!parts.empty() && parts.front()) {
-        vm->_bundle = parts.front();
-        vm->_firstItem = FirstKey(vm->_bundle->offerAgents);
-        if (!vm->_firstItem)
-            vm->_firstItem = FirstKey(vm->_bundle->offerGear);
-    }
+    vm->ReadContent();
     vm->_doOpen = std::move(open);
     vm->_price->set_value(PricedViewModel::New(vm->_itemRef));
     return vm;
+}
+
+void BundleStoreItemViewModel::ReadContent() {
+    _bundle = nullptr;
+    _firstItem = nullptr;
+    const auto parts = OfferRules(_info).GetBundleContent(_itemRef);
+    if (!parts.empty() && parts.front()) {
+        _bundle = parts.front();
+        _firstItem = FirstKey(_bundle->offerAgents);
+        if (!_firstItem)
+            _firstItem = FirstKey(_bundle->offerGear);
+    }
+}
+
+void BundleStoreItemViewModel::Suspend() {
+    if (IsSuspended())
+        return;
+    IBundleStoreItemViewModel::Suspend();
+    if (ferrox::Ref<IPricedViewModel> price = _price ? _price->get_value() : nullptr)
+        price->Suspend();
+}
+
+void BundleStoreItemViewModel::Resume() {
+    if (!IsSuspended())
+        return;
+    ferrox::Ref<BundleStoreItemViewModel> keep(this);
+    ReadContent();
+    if (ferrox::Ref<IPricedViewModel> price = _price ? _price->get_value() : nullptr)
+        price->Resume();
+    IBundleStoreItemViewModel::Resume();
 }
 
 void BundleStoreItemViewModel::OnDestroyed() {

@@ -99,8 +99,17 @@ public:
     System::TimeSpan ReadTimeLeft();
     static bool Always() { return true; }
 
+    // Kept between the list's openings: its price block suspended with it. Taken again: the
+    // offer's content read again, as a new entry reads it, and what changed signalled.
+    void Suspend() override;
+    void Resume() override;
+
 protected:
     void OnDestroyed() override;
+
+private:
+    // The offer's first part and its first agent or gear.
+    void ReadContent();
 };
 
 #define VORN_BUNDLESTOREITEM_LABEL ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization

@@ -36,6 +36,9 @@ constexpr const char* kEventsView = "EventsStoreView";
 constexpr const char* kEntryPrefab = "BundleStoreItem";
 // The offers' rows kept between openings of the list.
 constexpr const char* kEventsRows = "EventsStoreRows";
+// The offers' entries kept between openings, with the rows still bound to them.
+constexpr const char* kEventsEntries = "EventsStoreEntries";
+using UIIoC::Common::ViewModels::KeptViewModels;
 
 template <class E> void ForwardToDialog(System::Object* target, ferrox::Ref<E> e) {
     dynamic_cast<Fsm::IState&>(*target).Dispatch<E>(e);
@@ -59,6 +62,7 @@ FERROX_DESCRIBE(EventsStoreViewModel) {
     FERROX_METHOD(builder, HandleSomeStateChanged);
     FERROX_METHOD(builder, ReadOffers);
     FERROX_METHOD(builder, MakeEntry);
+    FERROX_METHOD(builder, ReleaseEntry);
     FERROX_METHOD(builder, DestroyEntry);
     FERROX_METHOD(builder, SameOffer);
     FERROX_METHOD(builder, ReadIsOnSale);
@@ -84,6 +88,12 @@ EventsStoreViewModel::New(ObjectRef playInfo, ObjectRef playOrders,
     if (auto* events = dynamic_cast<Analytics::GameEvents*>(vm->_gameEvents.Get()))
         Analytics::Raise(events->OnFeatureStarted, Analytics::GameFeature::Events_Shop);
     return vm;
+}
+
+void EventsStoreViewModel::OnDestroying() {
+    // The entries leaving from now on leave because the list closes.
+    _closing = true;
+    IEventsStoreViewModel::OnDestroying();
 }
 
 void EventsStoreViewModel::OnDestroyed() {
@@ -114,7 +124,25 @@ ferrox::Ref<OfferList> EventsStoreViewModel::ReadOffers() {
 }
 
 BundleEntryRef EventsStoreViewModel::MakeEntry(MysteryBoxStore::OfferRef offer) {
-    return _bundleStoreItemViewModelFactory->Invoke(std::move(offer));
+    using Entry = MysteryBoxStore::IBundleStoreItemViewModel;
+    if (_keptEntries)
+        if (BundleEntryRef kept = _keptEntries->TakeAs<Entry>(ferrox::Ref<System::Object>(offer)))
+            return kept;
+    BundleEntryRef entry = _bundleStoreItemViewModelFactory->Invoke(offer);
+    if (_keptEntries)
+        _keptEntries->Lend(ferrox::Ref<System::Object>(offer), entry);
+    return entry;
+}
+
+void EventsStoreViewModel::ReleaseEntry(BundleEntryRef entry) {
+    if (!entry)
+        return;
+    if (_keptEntries) {
+        if (_closing && _keptEntries->Keep(entry))
+            return;
+        _keptEntries->Forget(entry.Get());
+    }
+    entry->Destroy();
 }
 
 void EventsStoreViewModel::DestroyEntry(BundleEntryRef entry) {
@@ -137,11 +165,17 @@ std::int32_t EventsStoreViewModel::ReadSaleTimer() {
 ferrox::Ref<BundleEntries> EventsStoreViewModel::bundles() {
     using Self = EventsStoreViewModel;
     const ferrox::Ref<Self> self(this);
-    return CacheCollection<MysteryBoxStore::OfferRef, BundleEntryRef>(
+    ferrox::Ref<BundleEntries> entries = CacheCollection<MysteryBoxStore::OfferRef, BundleEntryRef>(
         BundleEntries::Query::Create<&Self::ReadOffers>(self),
         BundleEntries::Comparer::Static(&Self::SameOffer),
         BundleEntries::Factory::Create<&Self::MakeEntry>(self),
-        BundleEntries::Remover::Static(&Self::DestroyEntry));
+        BundleEntries::Remover::Create<&Self::ReleaseEntry>(self));
+    // The list has taken the kept entries of the offers it shows: the others are of offers gone.
+    if (_keptEntries && !_keptTaken) {
+        _keptTaken = true;
+        _keptEntries->DropKept();
+    }
+    return entries;
 }
 
 Readable<bool> EventsStoreViewModel::isOnSale() {
@@ -179,7 +213,7 @@ ObjectRef EventsStoreView::CreateBundleItem(BundleEntryRef entry) {
     if (!_bundleItemViewFactory || !Items)
         ferrox::RaiseNullReference();
     using Row = MysteryBoxStore::BundleStoreItemView;
-    ferrox::Ref<Row> view = ReuseStoreRow<Row>(_rowPool.Get(), Items.Get());
+    ferrox::Ref<Row> view = ReuseStoreRowFor<Row>(_rowPool.Get(), Items.Get(), entry.Get());
     if (!view) {
         view = _bundleItemViewFactory->Invoke();
         if (!view)
@@ -240,9 +274,11 @@ FERROX_DESCRIBE(EventsStoreRegistration) {
 }
 
 ferrox::Ref<IEventsStoreViewModel> EventsStoreRegistration::MakeViewModel(DI::Container* c) {
-    return EventsStoreViewModel::New(
+    ferrox::Ref<EventsStoreViewModel> vm = EventsStoreViewModel::New(
         ObjectRef(c->Resolve<PlayRules>()), c->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
         c->Resolve<BundleStoreItemViewModelFactory>(), c->TryResolve<Analytics::GameEvents>());
+    vm->KeepEntriesIn(c->TryResolve<KeptViewModels>(ferrox::NewString(kEventsEntries)));
+    return vm;
 }
 
 ObjectRef EventsStoreRegistration::BuildState(DI::Container* c) {
@@ -289,6 +325,10 @@ ObjectRef EventsStoreRegistration::BuildState(DI::Container* c) {
 void EventsStoreRegistration::Register(DI::Container* container) {
     container
         ->Register<RowPool>(ferrox::NewString(kEventsRows), [](CRef) { return RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
+    container
+        ->Register<KeptViewModels>(ferrox::NewString(kEventsEntries),
+                                   [](CRef) { return KeptViewModels::New(); })
         ->Scoped(DI::Scope::Container);
     container->Register<Fsm::IState>(ferrox::NewString(kEventsState),
                                      [](CRef c) -> ObjectRef { return BuildState(c.Get()); });

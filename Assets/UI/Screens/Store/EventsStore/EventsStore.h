@@ -7,6 +7,7 @@
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Collections.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
@@ -40,7 +41,11 @@ public:
     F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Store::BundleStoreItemViewModelFactory>,          \
       _bundleStoreItemViewModelFactory, ferrox::kFieldPrivate)                                     \
-    F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::KeptViewModels>, _keptEntries,      \
+      ferrox::kFieldPrivate)                                                                       \
+    F(bool, _closing, ferrox::kFieldPrivate)                                                       \
+    F(bool, _keptTaken, ferrox::kFieldPrivate)
 
 class EventsStoreViewModel final : public IEventsStoreViewModel {
     FERROX_CLASS(EventsStoreViewModel, IEventsStoreViewModel)
@@ -61,13 +66,22 @@ public:
 
     void HandleSomeStateChanged();
     ferrox::Ref<System::Collections::Generic::List<MysteryBoxStore::OfferRef>> ReadOffers();
+    // The entries shown when the list closes are kept in `keeper` and taken again by the next
+    // list for the same offers (null: entries are made and destroyed).
+    void KeepEntriesIn(ferrox::Ref<UIIoC::Common::ViewModels::KeptViewModels> keeper) {
+        _keptEntries = std::move(keeper);
+    }
+    // The kept entry of the offer, or a new one.
     BundleEntryRef MakeEntry(MysteryBoxStore::OfferRef offer);
+    // An entry leaving the list: kept when the list closes and has a keeper, else destroyed.
+    void ReleaseEntry(BundleEntryRef entry);
     static void DestroyEntry(BundleEntryRef entry);
     static bool SameOffer(MysteryBoxStore::OfferRef a, MysteryBoxStore::OfferRef b);
     static bool ReadIsOnSale();
     static std::int32_t ReadSaleTimer();
 
 protected:
+    void OnDestroying() override;
     void OnDestroyed() override;
 };
 

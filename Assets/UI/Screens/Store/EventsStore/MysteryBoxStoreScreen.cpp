@@ -41,6 +41,9 @@ constexpr const char* kBoxesObject = "MysteryBoxStore";
 constexpr const char* kBoxEntryPrefab = "MysteryBoxStoreItem";
 // The boxes' rows kept between openings of the list.
 constexpr const char* kBoxRows = "MysteryBoxStoreRows";
+// The boxes' entries kept between openings, with the rows still bound to them.
+constexpr const char* kBoxEntries = "MysteryBoxStoreEntries";
+using UIIoC::Common::ViewModels::KeptViewModels;
 
 PlayRules& BoxRules(const ObjectRef& info) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
@@ -106,29 +109,63 @@ MysteryBoxStoreItemViewModel::New(ObjectRef playInfo, BoxRef box, ferrox::Ref<Op
     vm->_doOpen = std::move(open);
     vm->_playerPrefs = std::move(playerPrefs);
     vm->_price->set_value(PricedViewModel::New(vm->_mysteryBox));
-    auto changed = System::Action<>::Create<&MysteryBoxStoreItemViewModel::HandleChanged>(vm);
-    if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(vm->_playerPrefs.Get()))
-        prefs->add_OnChanged(changed);
-    BoxRules(vm->_playInfo).add_OnSomeStateChanged(changed);
-    // The portraits by display order 1 to 3; a later entry at a place wins.
-    vm->_icons = ferrox::ArrayRef<ferrox::StringRef>::New(3);
-    if (vm->_mysteryBox->itemsPackage)
-        for (const auto& entry : *vm->_mysteryBox->itemsPackage) {
-            if (!entry || entry->displayOrder < 1 || entry->displayOrder > 3)
-                continue;
-            auto* agent = dynamic_cast<Refs::Agents::AgentRef*>(entry->item.Get());
-            vm->_icons[entry->displayOrder - 1] = agent ? agent->icon : ferrox::StringRef();
-        }
+    vm->Follow();
+    vm->ReadIcons();
     return vm;
 }
 
-void MysteryBoxStoreItemViewModel::OnDestroyed() {
+void MysteryBoxStoreItemViewModel::Follow() {
+    auto changed = System::Action<>::Create<&MysteryBoxStoreItemViewModel::HandleChanged>(
+        ferrox::Ref<MysteryBoxStoreItemViewModel>(this));
+    if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(_playerPrefs.Get()))
+        prefs->add_OnChanged(changed);
+    BoxRules(_playInfo).add_OnSomeStateChanged(changed);
+}
+
+void MysteryBoxStoreItemViewModel::Unfollow() {
     auto changed = System::Action<>::Create<&MysteryBoxStoreItemViewModel::HandleChanged>(
         ferrox::Ref<MysteryBoxStoreItemViewModel>(this));
     if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(_playerPrefs.Get()))
         prefs->remove_OnChanged(changed);
     if (auto* rules = dynamic_cast<PlayRules*>(_playInfo.Get()))
         rules->remove_OnSomeStateChanged(changed);
+}
+
+void MysteryBoxStoreItemViewModel::ReadIcons() {
+    // The portraits by display order 1 to 3; a later entry at a place wins.
+    _icons = ferrox::ArrayRef<ferrox::StringRef>::New(3);
+    if (_mysteryBox->itemsPackage)
+        for (const auto& entry : *_mysteryBox->itemsPackage) {
+            if (!entry || entry->displayOrder < 1 || entry->displayOrder > 3)
+                continue;
+            auto* agent = dynamic_cast<Refs::Agents::AgentRef*>(entry->item.Get());
+            _icons[entry->displayOrder - 1] = agent ? agent->icon : ferrox::StringRef();
+        }
+}
+
+void MysteryBoxStoreItemViewModel::Suspend() {
+    if (IsSuspended())
+        return;
+    Unfollow();
+    IMysteryBoxStoreItemViewModel::Suspend();
+    if (ferrox::Ref<IPricedViewModel> price = _price ? _price->get_value() : nullptr)
+        price->Suspend();
+}
+
+void MysteryBoxStoreItemViewModel::Resume() {
+    if (!IsSuspended())
+        return;
+    ferrox::Ref<MysteryBoxStoreItemViewModel> keep(this);
+    Follow();
+    ReadIcons();
+    if (ferrox::Ref<IPricedViewModel> price = _price ? _price->get_value() : nullptr)
+        price->Resume();
+    IMysteryBoxStoreItemViewModel::Resume();
+}
+
+void MysteryBoxStoreItemViewModel::OnDestroyed() {
+    if (!IsSuspended())
+        Unfollow();
     if (ferrox::Ref<IPricedViewModel> price = _price ? _price->get_value() : nullptr)
         price->Destroy();
     IMysteryBoxStoreItemViewModel::OnDestroyed();
@@ -215,6 +252,7 @@ FERROX_DESCRIBE(MysteryBoxStoreViewModel) {
     FERROX_METHOD(builder, HandleSomeStateChanged);
     FERROX_METHOD(builder, ReadBoxes);
     FERROX_METHOD(builder, MakeEntry);
+    FERROX_METHOD(builder, ReleaseEntry);
     FERROX_METHOD(builder, DestroyEntry);
     FERROX_METHOD(builder, SameBox);
     FERROX_METHOD(builder, ReadIsOnSale);
@@ -242,6 +280,12 @@ MysteryBoxStoreViewModel::New(ObjectRef playInfo, ObjectRef playOrders,
     return vm;
 }
 
+void MysteryBoxStoreViewModel::OnDestroying() {
+    // The entries leaving from now on leave because the list closes.
+    _closing = true;
+    IMysteryBoxStoreViewModel::OnDestroying();
+}
+
 void MysteryBoxStoreViewModel::OnDestroyed() {
     if (auto* events = dynamic_cast<Analytics::GameEvents*>(_gameEvents.Get()))
         Analytics::Raise(events->OnCurrentFeatureEnded);
@@ -265,7 +309,25 @@ ferrox::Ref<BoxList> MysteryBoxStoreViewModel::ReadBoxes() {
 }
 
 BoxEntryRef MysteryBoxStoreViewModel::MakeEntry(BoxRef box) {
-    return _itemViewModelFactory->Invoke(std::move(box));
+    if (_keptEntries)
+        if (BoxEntryRef kept =
+                _keptEntries->TakeAs<IMysteryBoxStoreItemViewModel>(ObjectRef(box.Get())))
+            return kept;
+    BoxEntryRef entry = _itemViewModelFactory->Invoke(box);
+    if (_keptEntries)
+        _keptEntries->Lend(ObjectRef(box.Get()), entry);
+    return entry;
+}
+
+void MysteryBoxStoreViewModel::ReleaseEntry(BoxEntryRef entry) {
+    if (!entry)
+        return;
+    if (_keptEntries) {
+        if (_closing && _keptEntries->Keep(entry))
+            return;
+        _keptEntries->Forget(entry.Get());
+    }
+    entry->Destroy();
 }
 
 void MysteryBoxStoreViewModel::DestroyEntry(BoxEntryRef entry) {
@@ -292,10 +354,17 @@ std::int32_t MysteryBoxStoreViewModel::ReadFreeCount() {
 ferrox::Ref<BoxEntries> MysteryBoxStoreViewModel::mysteryBoxes() {
     using Self = MysteryBoxStoreViewModel;
     const ferrox::Ref<Self> self(this);
-    return CacheCollection<BoxRef, BoxEntryRef>(BoxEntries::Query::Create<&Self::ReadBoxes>(self),
-                                                BoxEntries::Comparer::Static(&Self::SameBox),
-                                                BoxEntries::Factory::Create<&Self::MakeEntry>(self),
-                                                BoxEntries::Remover::Static(&Self::DestroyEntry));
+    ferrox::Ref<BoxEntries> entries = CacheCollection<BoxRef, BoxEntryRef>(
+        BoxEntries::Query::Create<&Self::ReadBoxes>(self),
+        BoxEntries::Comparer::Static(&Self::SameBox),
+        BoxEntries::Factory::Create<&Self::MakeEntry>(self),
+        BoxEntries::Remover::Create<&Self::ReleaseEntry>(self));
+    // The list has taken the kept entries of the boxes it shows: the others are of boxes gone.
+    if (_keptEntries && !_keptTaken) {
+        _keptTaken = true;
+        _keptEntries->DropKept();
+    }
+    return entries;
 }
 
 Readable<bool> MysteryBoxStoreViewModel::isOnSale() {
@@ -422,7 +491,7 @@ ObjectRef MysteryBoxStoreView::CreateMysteryBoxItem(BoxEntryRef entry) {
     if (!_mysteryBoxItemViewFactory || !Items)
         ferrox::RaiseNullReference();
     ferrox::Ref<MysteryBoxStoreItemView> view =
-        ReuseStoreRow<MysteryBoxStoreItemView>(_rowPool.Get(), Items.Get());
+        ReuseStoreRowFor<MysteryBoxStoreItemView>(_rowPool.Get(), Items.Get(), entry.Get());
     if (!view) {
         view = _mysteryBoxItemViewFactory->Invoke();
         if (!view)
@@ -488,10 +557,12 @@ FERROX_DESCRIBE(MysteryBoxStoreRegistration) {
 ferrox::Ref<IMysteryBoxStoreViewModel>
 MysteryBoxStoreRegistration::MakeViewModel(DI::Container* c,
                                            ferrox::Ref<System::Action<>> onClose) {
-    return MysteryBoxStoreViewModel::New(
+    ferrox::Ref<MysteryBoxStoreViewModel> vm = MysteryBoxStoreViewModel::New(
         ObjectRef(c->Resolve<PlayRules>()), c->TryResolve<Tarnwick::Game::Play::IPlayOrders>(),
         c->Resolve<MysteryBoxStoreItemViewModelFactory>(), std::move(onClose),
         c->TryResolve<Analytics::GameEvents>());
+    vm->KeepEntriesIn(c->TryResolve<KeptViewModels>(ferrox::NewString(kBoxEntries)));
+    return vm;
 }
 
 ObjectRef MysteryBoxStoreRegistration::BuildState(DI::Container* c,
@@ -542,6 +613,10 @@ ObjectRef MysteryBoxStoreRegistration::BuildState(DI::Container* c,
 
 void MysteryBoxStoreRegistration::Register(DI::Container* container) {
     container->Register<RowPool>(ferrox::NewString(kBoxRows), [](CRef) { return RowPool::New(); })
+        ->Scoped(DI::Scope::Container);
+    container
+        ->Register<KeptViewModels>(ferrox::NewString(kBoxEntries),
+                                   [](CRef) { return KeptViewModels::New(); })
         ->Scoped(DI::Scope::Container);
     container->Register<HideMysteryBoxStoreItem>([](CRef c) {
         return HideMysteryBoxStoreItem::Bind(c, [](DI::Container* from) {

@@ -8,6 +8,7 @@
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Collections.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/EventsStore/BundleStoreItems.h"
@@ -111,8 +112,19 @@ public:
     ferrox::StringRef ReadIconRight();
     void HandleChanged();
 
+    // Kept between the list's openings: the rules and preferences no longer followed, the price
+    // block suspended. Taken again: followed again, the portraits read again as a new entry
+    // reads them, and what changed signalled.
+    void Suspend() override;
+    void Resume() override;
+
 protected:
     void OnDestroyed() override;
+
+private:
+    void Follow();
+    void Unfollow();
+    void ReadIcons();
 };
 
 class IMysteryBoxStoreViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
@@ -133,7 +145,11 @@ public:
                       MysteryBoxStoreItemViewModelFactory>,                                        \
       _itemViewModelFactory, ferrox::kFieldPrivate)                                                \
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
-    F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::KeptViewModels>, _keptEntries,      \
+      ferrox::kFieldPrivate)                                                                       \
+    F(bool, _closing, ferrox::kFieldPrivate)                                                       \
+    F(bool, _keptTaken, ferrox::kFieldPrivate)
 
 class MysteryBoxStoreViewModel final : public IMysteryBoxStoreViewModel {
     FERROX_CLASS(MysteryBoxStoreViewModel, IMysteryBoxStoreViewModel)
@@ -154,7 +170,15 @@ public:
 
     void HandleSomeStateChanged();
     ferrox::Ref<System::Collections::Generic::List<BoxRef>> ReadBoxes();
+    // The entries shown when the list closes are kept in `keeper` and taken again by the next
+    // list for the same boxes (null: entries are made and destroyed).
+    void KeepEntriesIn(ferrox::Ref<UIIoC::Common::ViewModels::KeptViewModels> keeper) {
+        _keptEntries = std::move(keeper);
+    }
+    // The kept entry of the box, or a new one.
     BoxEntryRef MakeEntry(BoxRef box);
+    // An entry leaving the list: kept when the list closes and has a keeper, else destroyed.
+    void ReleaseEntry(BoxEntryRef entry);
     static void DestroyEntry(BoxEntryRef entry);
     static bool SameBox(BoxRef a, BoxRef b);
     static bool ReadIsOnSale();
@@ -162,6 +186,7 @@ public:
     std::int32_t ReadFreeCount();
 
 protected:
+    void OnDestroying() override;
     void OnDestroyed() override;
 };
 

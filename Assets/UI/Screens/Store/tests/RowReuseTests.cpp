@@ -6,10 +6,15 @@
 #include "Core/BaseObject/GameManager.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
+#include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Player/ResourceManager.h"
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ViewModels/KeptViewModels.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Store/Bank/BankRegistration.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
@@ -409,7 +414,188 @@ TEST_F(RowReuseTest, RowsTakenBackAfterAChangeShowWhatNewRowsShow) {
     }
 }
 
-TEST_F(RowReuseTest, AParkedOfferRowIsUnboundKeepsItsTextsAndNoLongerSlides) {
+// Records a change can bring into the lists: an offer for spenders only, a pack not visible and
+// a box not in the store.
+const char* const kHidden =
+    R"(<r refClass="StoreItemRef" id="trio" nameId="Trio" type="Bundle" tag="t" price_HC="90"/>
+    <r refClass="StoreItemBundleRef" id="t1" tag="t" gearIds="knife:1" offerDuration="26" sgmt_isNonSpender="false" sgmt_LvlMin="1" sgmt_LvlMax="20"/>
+    <r refClass="IAPRef" id="p3" productId="com.p3" gainHC="400" defaultPrice="4" order="3"/>
+    <r refClass="MysteryBoxRef" id="box6" nameId="Box 6" type="MboxGear" inStore="false"/>)";
+
+template <class T> T& Record(World& w, const char* id) {
+    ferrox::Ref<T> record = w.reference->Get<T>(S(id));
+    if (!record)
+        ADD_FAILURE() << "no record " << id;
+    return *record;
+}
+
+// The player buys the one-item offer `id` (the order gains its agent into a resource table that
+// must hold the CF entry).
+void Buy(World& w, const char* id) {
+    w.state->resources->set_Item(Tarnwick::Game::Model::Enums::Resource::CF, 0);
+    w.orders->BuyStoreItem(S(id), 1, true);
+}
+
+namespace Items = Tarnwick::Game::Model::Reference::Items;
+namespace Prizes = Tarnwick::Game::Model::Reference::Prizes;
+
+// Per row of a list: its object and the bindings container its wiring made (a row wired again
+// gets a new one).
+std::vector<std::pair<void*, void*>> Wirings(const ferrox::Ref<UIWidgetTable>& items) {
+    std::vector<std::pair<void*, void*>> out;
+    for (std::int32_t i = 0; i < items->get_transform()->get_childCount(); ++i) {
+        GoRef go = items->get_transform()->GetChild(i)->get_gameObject();
+        void* bindings = nullptr;
+        if (auto row = go->GetComponent<MB::BundleStoreItemView>())
+            bindings = row->_bindings.Get();
+        else if (auto box = go->GetComponent<MB::MysteryBoxStoreItemView>())
+            bindings = box->_bindings.Get();
+        else if (auto pack = go->GetComponent<Bank::BankIAPItemView>())
+            bindings = pack->_bindings.Get();
+        else if (auto agent = go->GetComponent<StoreAgentItemView>())
+            bindings = agent->_bindings.Get();
+        else if (auto gear = go->GetComponent<StoreGearItemView>())
+            bindings = gear->_bindings.Get();
+        else if (auto energy = go->GetComponent<StoreEnergyItemView>())
+            bindings = energy->_bindings.Get();
+        out.emplace_back(go.Get(), bindings);
+    }
+    return out;
+}
+
+// The item view models are kept with their rows between openings: after each change of the
+// records while a tab is closed, the tab opened again over its kept items and rows shows what a
+// tab of new items and rows shows; a row whose item is still listed comes back with it, not wired
+// again, and only a row taken for another item is.
+TEST_F(RowReuseTest, AKeptRowShowsWhatANewRowShowsAfterEachChangeOfItsItem) {
+    struct Change {
+        const char* name;
+        void (*apply)(World&);
+        // The tabs whose rows the change alters (the bank's and the special store's rows are
+        // copies of prefabs made in code, without their parts: only their number shows).
+        const char* shownIn;
+    };
+    const Change kChanges[] = {
+        {"nothing", [](World&) {}, ""},
+        {"the prices",
+         [](World& w) {
+             Record<Items::StoreItemRef>(w, "solo").price_HC = 45;
+             Record<Prizes::MysteryBoxRef>(w, "box1").price_HC = 77;
+             Record<Items::IAPRef>(w, "p0").defaultPrice = 4;
+             Record<Tarnwick::Game::Model::Reference::Gear::GearRef>(w, "knife").priceHC = 40;
+         },
+         "events"},
+        {"the counts",
+         [](World& w) {
+             Record<Items::IAPRef>(w, "p0").gainHC = 150;
+             w.Give("pveRefill", 2);
+         },
+         ""},
+        {"sold out",
+         [](World& w) {
+             Buy(w, "solo");
+             w.Give("knife", 1);
+         },
+         "events special"},
+        {"removed",
+         [](World& w) {
+             Record<Items::StoreItemBundleRef>(w, "d1").sgmt_LvlMax = 5;
+             Record<Prizes::MysteryBoxRef>(w, "box3").inStore = false;
+             Record<Items::IAPRef>(w, "p2").isVisible = false;
+         },
+         "events boxes bank"},
+        {"new",
+         [](World& w) {
+             Record<Items::StoreItemBundleRef>(w, "t1").sgmt_isNonSpender = true;
+             Record<Prizes::MysteryBoxRef>(w, "box6").inStore = true;
+             Record<Items::IAPRef>(w, "p3").isVisible = true;
+         },
+         "events boxes bank"},
+    };
+    for (const TabCase& tab : kTabs) {
+        for (const Change& change : kChanges) {
+            SCOPED_TRACE(std::string(tab.name) + ", " + change.name);
+            World w(std::string(kRecords) + kHidden);
+            Compose(w);
+            auto pool = RowPool::New();
+            Strings before;
+            std::vector<std::pair<void*, void*>> wiredBefore;
+            {
+                auto opened = tab.open(w, pool);
+                before = Shown(opened->items);
+                wiredBefore = Wirings(opened->items);
+            }
+            ASSERT_EQ(wiredBefore.size(), tab.rows);
+            change.apply(w);
+            w.Changed();
+            auto reused = tab.open(w, pool);
+            auto fresh = tab.open(w, nullptr);
+            EXPECT_EQ(Shown(reused->items), Shown(fresh->items));
+            if (std::string(change.shownIn).find(tab.name) != std::string::npos)
+                EXPECT_NE(Shown(fresh->items), before) << "the change shows in the tab's rows";
+            else
+                EXPECT_EQ(Shown(fresh->items), before);
+            // Every row shown is one of the opening before; those still wired as before are
+            // as many as the items still listed (none is wired again for its own item).
+            std::size_t unwired = 0;
+            for (const auto& [row, bindings] : Wirings(reused->items)) {
+                const auto was =
+                    std::find_if(wiredBefore.begin(), wiredBefore.end(),
+                                 [row = row](const auto& w) { return w.first == row; });
+                if (was != wiredBefore.end() && was->second == bindings)
+                    ++unwired;
+            }
+            const std::size_t shown = Rows(reused->items).size();
+            const std::size_t kept = std::min(shown, tab.rows);
+            if (std::string(change.name) == "new")
+                EXPECT_EQ(unwired, tab.rows) << "the new item's row is wired, no other";
+            else
+                EXPECT_EQ(unwired, kept) << "no kept row wired again";
+            reused.reset();
+            fresh.reset();
+            pool->Dispose();
+        }
+    }
+}
+
+// A row taken for another item than the one it was parked with is wired again to it and shows
+// what a new row shows; the kept item it leaves goes on to a row of its own.
+TEST_F(RowReuseTest, ARowTakenForAnotherItemIsWiredAgain) {
+    World w(std::string(kRecords) + kHidden);
+    Compose(w);
+    auto pool = RowPool::New();
+    std::vector<std::pair<void*, void*>> wiredBefore;
+    {
+        auto opened = OpenEvents(w, pool);
+        wiredBefore = Wirings(opened->items);
+    }
+    ASSERT_EQ(wiredBefore.size(), 2u);
+    // "solo" sold, "trio" shown: the kept "duo" comes back with its row, "trio" gets solo's row
+    // (unbound when the list dropped solo's kept entry).
+    Buy(w, "solo");
+    Record<Items::StoreItemBundleRef>(w, "t1").sgmt_isNonSpender = true;
+    w.Changed();
+    auto reused = OpenEvents(w, pool);
+    auto fresh = OpenEvents(w, nullptr);
+    EXPECT_EQ(Shown(reused->items), Shown(fresh->items));
+    const auto wired = Wirings(reused->items);
+    ASSERT_EQ(wired.size(), 2u);
+    std::size_t same = 0, rewired = 0;
+    for (const auto& [row, bindings] : wired)
+        for (const auto& [rowBefore, bindingsBefore] : wiredBefore)
+            if (row == rowBefore)
+                ++(bindings == bindingsBefore ? same : rewired);
+    EXPECT_EQ(same, 1u);
+    EXPECT_EQ(rewired, 1u);
+    EXPECT_EQ(pool->ParkedCount(), 0);
+    reused.reset();
+    fresh.reset();
+    pool->Dispose();
+}
+
+// A row is parked still bound to its entry, which is kept suspended: nothing reaches the row
+// while the list is closed, and the row is unbound when its kept entry is dropped.
+TEST_F(RowReuseTest, AParkedOfferRowStaysWithItsSuspendedEntryKeepsItsTextsAndNoLongerSlides) {
     World w(kRecords);
     Compose(w);
     auto pool = RowPool::New();
@@ -421,15 +607,22 @@ TEST_F(RowReuseTest, AParkedOfferRowIsUnboundKeepsItsTextsAndNoLongerSlides) {
         atClose = Shown(opened->items);
     }
     ASSERT_EQ(pool->ParkedCount(), 2);
+    auto keeper =
+        w.container->Resolve<UIIoC::Common::ViewModels::KeptViewModels>(S("EventsStoreEntries"));
+    ASSERT_TRUE(keeper);
+    EXPECT_EQ(keeper->KeptCount(), 2);
     w.clock->now = w.clock->now.AddSeconds(3600.0);
     w.Changed();
     // Taken back without a list, the rows still show the texts of the close.
     GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    std::vector<ferrox::Ref<MB::BundleStoreItemView>> taken;
     for (int i = 0; i < 2; ++i) {
         auto row = pool->Take<MB::BundleStoreItemView>(list->get_transform().Get());
         ASSERT_TRUE(row);
         EXPECT_TRUE(rows.count(row->get_gameObject().Get()));
-        EXPECT_FALSE(row->get_viewModel());
+        ASSERT_TRUE(row->get_viewModel());
+        EXPECT_TRUE(row->get_viewModel()->IsSuspended());
+        taken.push_back(row);
     }
     auto items = list->AddComponent<UIWidgetTable>();
     std::multiset<std::string> texts, textsAtClose;
@@ -445,6 +638,9 @@ TEST_F(RowReuseTest, AParkedOfferRowIsUnboundKeepsItsTextsAndNoLongerSlides) {
     EXPECT_EQ(texts, textsAtClose);
     EXPECT_NE(std::find(atClose.begin(), atClose.end(), "  Curve slides from 0.600000"),
               atClose.end());
+    keeper->DropKept();
+    for (const auto& row : taken)
+        EXPECT_FALSE(row->get_viewModel()) << "unbound with its entry destroyed";
     OndraEngine::Object::DestroyImmediate(list.Get());
 }
 
@@ -491,6 +687,18 @@ TEST_F(RowReuseTest, EachListsRegistrationGivesOnePoolForTheContainersLife) {
     }
     EXPECT_NE(w.container->Resolve<RowPool>(S("BankRows")).Get(),
               w.container->Resolve<RowPool>(S("SpecialStoreRows")).Get());
+    // And one keeper of its item view models.
+    using UIIoC::Common::ViewModels::KeptViewModels;
+    std::set<void*> keepers;
+    for (const char* name : {"EventsStoreEntries", "MysteryBoxStoreEntries", "BankRowViewModels",
+                             "SpecialStoreItems"}) {
+        SCOPED_TRACE(name);
+        ferrox::Ref<KeptViewModels> a = w.container->Resolve<KeptViewModels>(S(name));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a.Get(), w.container->Resolve<KeptViewModels>(S(name)).Get());
+        keepers.insert(a.Get());
+    }
+    EXPECT_EQ(keepers.size(), 4u);
 }
 
 } // namespace

@@ -317,9 +317,10 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          {{"statIcon", {-65.0f, 0.0f, 36, 36, 0, "Icon"}},
           {"statLabel", {20.0f, 0.0f, 130, 30, 18}}},
          "Plate"},
-        // The war's result: the victory and defeat groups on top (the view shows one), the four
-        // gains in a column below, the claim button at the bottom and the cross at the top
-        // right; its curves are left to the view's fallbacks.
+        // The war's result: the victory and defeat groups on top (the view shows one, each its
+        // word), the four gains in a column below, each after its caption, the claim button at
+        // the bottom and the cross at the top right; its curves are left to the view's
+        // fallbacks.
         {warreward::kAllianceWarRewardPrefab,
          "AllianceWarRewardNotificationView",
          warreward::kAllianceWarRewardNamespace,
@@ -328,12 +329,24 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          340,
          {{"victoryLabel", {0.0f, 125.0f}},
           {"defeatLabel", {0.0f, 125.0f}},
-          {"classFundsLabel", {0.0f, 80.0f, 400, 34, 26}},
-          {"classXPLabel", {0.0f, 38.0f, 400, 34, 26}},
-          {"allianceXPLabel", {0.0f, -4.0f, 400, 34, 26}},
-          {"xpLabel", {0.0f, -46.0f, 400, 34, 26}},
+          {"classFundsLabel", {150.0f, 80.0f, 140, 34, 26, "", "", nullptr, kAlignLeft}},
+          {"classXPLabel", {150.0f, 38.0f, 140, 34, 26, "", "", nullptr, kAlignLeft}},
+          {"allianceXPLabel", {150.0f, -4.0f, 140, 34, 26, "", "", nullptr, kAlignLeft}},
+          {"xpLabel", {150.0f, -46.0f, 140, 34, 26, "", "", nullptr, kAlignLeft}},
           {"CloseButton", {0.0f, -118.0f, 220, 56, 26, "ButtonBlue", "OK"}},
-          {"CrossButton", {280.0f, 140.0f, 48, 48, 24, "ButtonRed", "X"}}}},
+          {"CrossButton", {280.0f, 140.0f, 48, 48, 24, "ButtonRed", "X"}}},
+         "Panel",
+         false,
+         {},
+         // The result's words and the gains' captions: the view writes only the figures.
+         {{"victoryLabel/Caption", {0.0f, 0.0f, 400, 44, 34, "", "Victory!"}},
+          {"defeatLabel/Caption", {0.0f, 0.0f, 400, 44, 34, "", "Defeat"}},
+          {"ClassFundsCaption",
+           {-60.0f, 80.0f, 260, 34, 24, "", "Class funds", nullptr, kAlignRight}},
+          {"ClassXPCaption", {-60.0f, 38.0f, 260, 34, 24, "", "Class XP", nullptr, kAlignRight}},
+          {"AllianceXPCaption",
+           {-60.0f, -4.0f, 260, 34, 24, "", "Alliance XP", nullptr, kAlignRight}},
+          {"XPCaption", {-60.0f, -46.0f, 260, 34, 24, "", "XP", nullptr, kAlignRight}}}},
     };
     return prefabs;
 }

@@ -61,14 +61,23 @@ void WriteDeferred(ClipMemory& memory) {
     ForgetDeferred(memory);
 }
 
-// Confirms the top frame's key order (it then covers every entry, so the base is dropped), or
-// writes the deferred frames into the entries when it does not hold.
+// The top frame's key order holds: it covers every entry, so the base is dropped. The frames
+// confirmed one after the other from the start of the stream need no check when read again.
+void ConfirmDeferredTop(ClipMemory& memory) {
+    memory.m_DeferredBase = kNoDeferredFrame;
+    memory.m_DeferredTopChecked = true;
+    if (memory.m_DeferredTop == memory.m_ConfirmedEnd)
+        memory.m_ConfirmedEnd =
+            memory.m_DeferredTop + kFrameHeaderWords + memory.m_StreamedCurveCount * kKeyWords;
+}
+
+// Confirms the top frame's key order, or writes the deferred frames into the entries when it
+// does not hold.
 void CheckDeferredTop(ClipMemory& memory) {
     if (memory.m_DeferredTop == kNoDeferredFrame || memory.m_DeferredTopChecked)
         return;
     if (KeysInOrder(memory.m_DeferredData + memory.m_DeferredTop, 0, memory.m_StreamedCurveCount)) {
-        memory.m_DeferredBase = kNoDeferredFrame;
-        memory.m_DeferredTopChecked = true;
+        ConfirmDeferredTop(memory);
     } else {
         WriteDeferred(memory);
     }
@@ -80,6 +89,8 @@ void DeferFrame(ClipMemory& memory, uint32_t at) {
     memory.m_DeferredBase = memory.m_DeferredTop; // a confirmed frame or none
     memory.m_DeferredTop = at;
     memory.m_DeferredTopChecked = false;
+    if (at < memory.m_ConfirmedEnd)
+        ConfirmDeferredTop(memory);
 }
 
 // Reads the frames due at time t into the cache, stopping at the end of the data or at a
@@ -97,7 +108,12 @@ void SeekStreamed(const animation::StreamedClip& streamed, float t, ClipMemory& 
         // Frames of other data are not this clip's: the entries keep what they hold.
         ForgetDeferred(memory);
         memory.m_DeferredData = data;
+        memory.m_ConfirmedEnd = 0;
     }
+    // Read from elsewhere than the start or where the last seek stopped, the frames met need
+    // not be those confirmed.
+    if (memory.m_ReadPosition != 0 && memory.m_ReadPosition != memory.m_LeftPosition)
+        memory.m_ConfirmedEnd = 0;
     const uint32_t curves = memory.m_StreamedCurveCount;
     uint32_t at = memory.m_ReadPosition / 4;
     while (data != nullptr && at + kFrameHeaderWords <= words) {
@@ -114,10 +130,13 @@ void SeekStreamed(const animation::StreamedClip& streamed, float t, ClipMemory& 
         } else {
             WriteDeferred(memory);
             DecodeFrame(data + at, memory);
+            if (at == memory.m_ConfirmedEnd)
+                memory.m_ConfirmedEnd = at + kFrameHeaderWords + keys * kKeyWords;
         }
         at += kFrameHeaderWords + keys * kKeyWords;
     }
     memory.m_ReadPosition = at * 4;
+    memory.m_LeftPosition = memory.m_ReadPosition;
     memory.m_Time = t;
 }
 
@@ -193,8 +212,7 @@ void StreamedValues(float t, ClipMemory& memory, float* out, uint32_t count) {
         }
         if (FrameValues<true>(frame, t, out, count) &&
             KeysInOrder(frame, count, memory.m_StreamedCurveCount)) {
-            memory.m_DeferredBase = kNoDeferredFrame;
-            memory.m_DeferredTopChecked = true;
+            ConfirmDeferredTop(memory);
             return;
         }
         WriteDeferred(memory);

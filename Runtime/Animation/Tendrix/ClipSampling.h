@@ -33,6 +33,10 @@ struct ClipMemory {
     uint32_t m_DeferredBase = 0xffffffffu;
     uint32_t m_DeferredTop = 0xffffffffu;
     bool m_DeferredTopChecked = false;
+    // Every frame keying every curve that starts before this word offset keys them in order
+    // (found so in a read from the start of m_DeferredData); where the last seek stopped.
+    uint32_t m_ConfirmedEnd = 0;
+    uint32_t m_LeftPosition = 0;
 };
 
 constexpr uint32_t kNoDeferredFrame = 0xffffffffu;

@@ -283,6 +283,7 @@ TEST_F(ClipSampling, StreamedValuesMatchThePlainCache) {
         {"repeated curve", 5, {K::InOrder, K::Repeated, K::InOrder}},
         {"stray key", 6, {K::Stray, K::InOrder, K::InOrder, K::Stray}},
         {"empty frames", 4, {K::InOrder, K::Empty, K::Partial, K::Empty}},
+        {"shuffled late", 8, {K::InOrder, K::Partial, K::InOrder, K::InOrder, K::Shuffled}},
     };
     std::vector<float> forward, loops, back, random, ends;
     for (int s = 0; s < 40; ++s)

@@ -3,6 +3,9 @@
 // per-clip cache, dense frames interpolated, constants copied. Playing forward reads each
 // streamed frame once; a jump back rereads from the start. Stored streams come from
 // downloads: reading stops at the end of the data and keys naming no curve are skipped.
+// A frame keying every curve in order (the usual writer's form) is not copied into the
+// cache: its keys are evaluated where they lie, and written into the cache only when a
+// later frame keys part of the curves.
 
 #include <cstdint>
 
@@ -22,7 +25,21 @@ struct ClipMemory {
     float m_Time = 0.0f;         // minus infinity when made
     uint32_t m_ReadPosition = 0; // byte offset of the first frame not yet read
     uint32_t m_ConstantCurveCount = 0;
+    // Frames that key every cached curve in order, read but not yet written into m_Curves
+    // (word offsets into m_DeferredData, kNoDeferredFrame for none): the cache's true
+    // entries are m_Curves with the base frame, then the top frame, applied. The top frame's
+    // key order is confirmed when m_DeferredTopChecked; a base frame always is.
+    const uint32_t* m_DeferredData = nullptr;
+    uint32_t m_DeferredBase = 0xffffffffu;
+    uint32_t m_DeferredTop = 0xffffffffu;
+    bool m_DeferredTopChecked = false;
+    // Every frame keying every curve that starts before this word offset keys them in order
+    // (found so in a read from the start of m_DeferredData); where the last seek stopped.
+    uint32_t m_ConfirmedEnd = 0;
+    uint32_t m_LeftPosition = 0;
 };
+
+constexpr uint32_t kNoDeferredFrame = 0xffffffffu;
 
 struct ClipOutput {
     float* m_Values = nullptr; // one per curve, null without curves

@@ -1,8 +1,10 @@
 // Clip curve sampling: streamed segments through the forward cache (same time twice reads
 // nothing, a jump back restarts, damaged streams stop at their end), dense frames, constants.
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,176 @@ TEST_F(ClipSampling, DenseAndConstantCurves) {
         m = CreateClipMemory(*constantsOnly.clip, 3, allocator);
         EXPECT_EQ(SampleClipCurve(*constantsOnly.clip, t, *m, 2), 3.0f);
         DestroyClipMemory(m, allocator);
+    }
+}
+
+// The streamed cache as plainly as it can be written: every frame due is copied key by key
+// into one entry per curve, each value evaluated from its entry.
+struct PlainStreamedCache {
+    explicit PlainStreamedCache(uint32_t curves) : entries(curves) {}
+    void Seek(const std::vector<uint32_t>& words, float t) {
+        if (t == time)
+            return;
+        if (t < time) {
+            time = -INFINITY;
+            position = 0;
+        }
+        while (position + 2 <= words.size()) {
+            float frameTime;
+            std::memcpy(&frameTime, &words[position], 4);
+            const uint64_t keys = words[position + 1];
+            if (!(frameTime <= t) || keys * 5 > words.size() - position - 2)
+                break;
+            for (uint64_t k = 0; k < keys; ++k) {
+                const uint32_t* key = &words[position + 2 + k * 5];
+                if (key[0] >= entries.size())
+                    continue;
+                StreamedCurveKey& e = entries[key[0]];
+                e.m_Time = frameTime;
+                std::memcpy(&e.m_A, key + 1, 4);
+                std::memcpy(&e.m_B, key + 2, 4);
+                std::memcpy(&e.m_C, key + 3, 4);
+                std::memcpy(&e.m_D, key + 4, 4);
+            }
+            position += 2 + uint32_t(keys) * 5;
+        }
+        time = t;
+    }
+    float Value(uint32_t i, float t) const {
+        const StreamedCurveKey& e = entries[i];
+        const float u = t - e.m_Time;
+        return ((e.m_A * u + e.m_B) * u + e.m_C) * u + e.m_D;
+    }
+    std::vector<StreamedCurveKey> entries;
+    float time = -INFINITY;
+    uint32_t position = 0;
+};
+
+enum class FrameKind { InOrder, Partial, Shuffled, Repeated, Stray, Empty };
+
+// A stream of frames every 1/30 s of the given kinds (cycled), closed by an empty frame.
+std::vector<uint32_t> MakeStream(uint32_t curves, int frames, std::vector<FrameKind> kinds,
+                                 std::mt19937& rng) {
+    std::uniform_real_distribution<float> value(-2, 2);
+    std::vector<uint32_t> words;
+    for (int f = 0; f <= frames; ++f) {
+        words.push_back(Bits(float(f) / 30.0f));
+        const FrameKind kind = f == frames ? FrameKind::Empty : kinds[size_t(f) % kinds.size()];
+        std::vector<uint32_t> order;
+        for (uint32_t c = 0; c < curves; ++c)
+            order.push_back(c);
+        switch (kind) {
+        case FrameKind::InOrder:
+            break;
+        case FrameKind::Partial: // every other curve
+            order.clear();
+            for (uint32_t c = uint32_t(f) % 2; c < curves; c += 2)
+                order.push_back(c);
+            break;
+        case FrameKind::Shuffled:
+            std::shuffle(order.begin(), order.end(), rng);
+            break;
+        case FrameKind::Repeated: // one key per curve in count, the last curve keyed twice
+            order.back() = curves > 1 ? 0 : curves;
+            break;
+        case FrameKind::Stray: // the right count, one key naming no curve
+            order[order.size() / 2] = curves + 3;
+            break;
+        case FrameKind::Empty:
+            order.clear();
+            break;
+        }
+        words.push_back(uint32_t(order.size()));
+        for (uint32_t c : order) {
+            words.push_back(c);
+            for (int k = 0; k < 4; ++k)
+                words.push_back(Bits(value(rng)));
+        }
+    }
+    return words;
+}
+
+// Every sampled value, whole clip and single curve, bit for bit what the plain cache gives,
+// over forward play, loops, jumps back, random seeks and times past either end of the stream.
+TEST_F(ClipSampling, StreamedValuesMatchThePlainCache) {
+    using K = FrameKind;
+    struct StreamCase {
+        const char* name;
+        uint32_t curves;
+        std::vector<FrameKind> kinds;
+    };
+    const StreamCase streams[] = {
+        {"in order", 9, {K::InOrder}},
+        {"one curve", 1, {K::InOrder}},
+        {"in order then partial", 7, {K::InOrder, K::InOrder, K::Partial}},
+        {"shuffled", 8, {K::InOrder, K::Shuffled}},
+        {"repeated curve", 5, {K::InOrder, K::Repeated, K::InOrder}},
+        {"stray key", 6, {K::Stray, K::InOrder, K::InOrder, K::Stray}},
+        {"empty frames", 4, {K::InOrder, K::Empty, K::Partial, K::Empty}},
+        {"shuffled late", 8, {K::InOrder, K::Partial, K::InOrder, K::InOrder, K::Shuffled}},
+    };
+    std::vector<float> forward, loops, back, random, ends;
+    for (int s = 0; s < 40; ++s)
+        forward.push_back(float(s) / 60.0f);
+    for (int s = 0; s < 60; ++s)
+        loops.push_back(std::fmod(float(s) / 45.0f, 0.4f));
+    for (int s = 40; s >= 0; --s)
+        back.push_back(float(s) / 61.0f);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> anywhere(-0.2f, 0.8f);
+    for (int s = 0; s < 60; ++s)
+        random.push_back(anywhere(rng));
+    ends = {-1.0f, 0.0f, 0.0f, 0.5f, 0.6f, 100.0f, -0.01f, 0.2f};
+    const std::pair<const char*, const std::vector<float>*> sequences[] = {
+        {"forward", &forward}, {"loops", &loops}, {"back", &back},
+        {"random", &random},   {"ends", &ends},
+    };
+    for (const StreamCase& sc : streams) {
+        const std::vector<uint32_t> words = MakeStream(sc.curves, 15, sc.kinds, rng);
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[words.size() * 4 + 256]);
+        memory::InPlaceAllocator arena(buffer.get(), words.size() * 4 + 256);
+        Clip* clip = memory::Construct<Clip>(arena);
+        uint32_t* data = memory::ConstructArray<uint32_t>(arena, uint32_t(words.size()));
+        std::memcpy(data, words.data(), words.size() * 4);
+        clip->m_StreamedClip.data.Set(data);
+        clip->m_StreamedClip.dataSize = uint32_t(words.size());
+        clip->m_StreamedClip.curveCount = sc.curves;
+        for (const auto& [sequenceName, times] : sequences) {
+            // Whole-clip samples, a short output (fewer values than curves) and single
+            // curves, each through its own memory.
+            ClipMemory* whole = CreateClipMemory(*clip, sc.curves, allocator);
+            ClipMemory* shortened = CreateClipMemory(*clip, sc.curves, allocator);
+            ClipMemory* single = CreateClipMemory(*clip, sc.curves, allocator);
+            ClipOutput* out = CreateClipOutput(sc.curves, allocator);
+            std::vector<float> shortValues(sc.curves);
+            ClipOutput shortOut;
+            shortOut.m_Values = shortValues.data();
+            shortOut.m_Count = sc.curves / 2;
+            PlainStreamedCache plain(sc.curves);
+            for (size_t step = 0; step < times->size(); ++step) {
+                const float t = (*times)[step];
+                plain.Seek(words, t);
+                SampleClip(*clip, t, *whole, *out);
+                SampleClip(*clip, t, *shortened, shortOut);
+                const uint32_t curve = uint32_t(step) % sc.curves;
+                const float one = SampleClipCurve(*clip, t, *single, curve);
+                const std::string where =
+                    std::string(sc.name) + ", " + sequenceName + ", step " + std::to_string(step);
+                for (uint32_t c = 0; c < sc.curves; ++c)
+                    ASSERT_EQ(Bits(out->m_Values[c]), Bits(plain.Value(c, t)))
+                        << where << " c" << c;
+                for (uint32_t c = 0; c < shortOut.m_Count; ++c)
+                    ASSERT_EQ(Bits(shortValues[c]), Bits(plain.Value(c, t)))
+                        << where << " short c" << c;
+                ASSERT_EQ(Bits(one), Bits(plain.Value(curve, t))) << where << " curve " << curve;
+                ASSERT_EQ(whole->m_ReadPosition, plain.position * 4) << where;
+                ASSERT_EQ(single->m_ReadPosition, plain.position * 4) << where;
+            }
+            DestroyClipMemory(whole, allocator);
+            DestroyClipMemory(shortened, allocator);
+            DestroyClipMemory(single, allocator);
+            DestroyClipOutput(out, allocator);
+        }
     }
 }
 

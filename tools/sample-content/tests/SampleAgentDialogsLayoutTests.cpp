@@ -188,8 +188,7 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
 // a button over the icon hides the gear it opens.
 TEST(SampleAgentDialogsLayout, TheGearItemsButtonLiesClearOfItsIcon) {
     const ViewPrefabDeclaration item = LaidOut("AgentGearView");
-    const Box whole{-item.width / 2.0f, -item.height / 2.0f, item.width / 2.0f,
-                    item.height / 2.0f};
+    const Box whole{-item.width / 2.0f, -item.height / 2.0f, item.width / 2.0f, item.height / 2.0f};
     const PlacedField* button = PlaceOf(item, "OpenButton");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(Inside(RootBoxOf(item, *button), whole));

@@ -9,6 +9,7 @@
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <stdexcept>
@@ -445,7 +446,8 @@ void NameBossEvents(std::string& xml) {
 // The generated rarities cap only the first two training levels and the last (the others read
 // 0), its agents' stats grow over the first two only and no agent level asks for experience, so
 // a dossier read "-1" for the next training level's stats and "0/0" for the experience: every
-// training level gets its cap and its stat deltas, and every agent level its experience.
+// training level gets its cap and its stat deltas, and the agent levels past the first training
+// level their experience.
 constexpr const char* kGeneratedCaps = "t2_cap=\"10\" ";
 constexpr const char* kEveryCap = "t2_cap=\"10\" t3_cap=\"20\" t4_cap=\"30\" t5_cap=\"40\" "
                                   "t6_cap=\"50\" t7_cap=\"60\" t8_cap=\"70\" ";
@@ -453,8 +455,11 @@ constexpr const char* kGeneratedOffense = "tDelta_O=\"1:5,2:7\"";
 constexpr const char* kEveryOffense = "tDelta_O=\"1:5,2:7,3:9,4:11,5:13,6:15,7:17,8:19,9:21\"";
 constexpr const char* kGeneratedDefense = "tDelta_D=\"1:4,2:6\"";
 constexpr const char* kEveryDefense = "tDelta_D=\"1:4,2:6,3:8,4:10,5:12,6:14,7:16,8:18,9:20\"";
-// The experience each agent level asks beyond the one before it: 40 more a level.
+// The experience each agent level asks beyond the one before it: none up to the first training
+// level's cap (a new agent reaches it on its first experience, and the rules queue its level-up
+// notice), then 40 more a level.
 constexpr int32_t kAgentLevels = 90;
+constexpr int32_t kFreeAgentLevels = 5;
 constexpr int32_t kAgentLevelXp = 40;
 
 // Replaces every `generated` by `every`; none found stops the writing (the generator changed).
@@ -478,7 +483,7 @@ void GrowAgentsEveryLevel(std::string& xml) {
     for (int32_t level = 1; level <= kAgentLevels; ++level)
         levels += "<r refClass=\"AgentLevelRef\" id=\"agent_level_" + std::to_string(level) +
                   "\" xpLevel=\"" + std::to_string(level) + "\" xp=\"" +
-                  std::to_string((level - 1) * kAgentLevelXp) + "\"/>\n";
+                  std::to_string(std::max(0, level - kFreeAgentLevels) * kAgentLevelXp) + "\"/>\n";
     levels += "</records></agentLevels>\n";
     xml.insert(xml.rfind(kDocumentEnd), levels);
 }

@@ -986,9 +986,11 @@ private:
     bool HasOwnLabel(const std::string& button) const {
         for (const ViewPartField& field : m_Declared.fields) {
             const std::string name = field.name;
-            // A label the layout lays on the button's face is its caption too.
+            // A label the layout lays on the middle of the button's face is its caption too (one
+            // beside or under the face, a price, is not).
             if (field.part == ViewPart::Label || field.part == ViewPart::LocalizedLabel)
-                if (const PlacedField* place = PlaceFor(name); place && place->under == button)
+                if (const PlacedField* place = PlaceFor(name);
+                    place && place->under == button && place->x == 0.0f && place->y == 0.0f)
                     return true;
             if (name == button || name.rfind(button, 0) != 0 ||
                 (field.part != ViewPart::Label && field.part != ViewPart::LocalizedLabel))

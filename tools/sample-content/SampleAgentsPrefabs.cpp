@@ -283,13 +283,14 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
                                      1200.0f, 340.0f, true),
                 // Laid out by its layout file (layouts/AgentsDossierView.layout). A gear item:
-                // its icon in its rarity's frame, the item's button about its centre.
+                // its icon in its rarity's frame at the top, the item's button under them, clear
+                // of the icon.
                 WithPlaced(SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView",
                                                 agents::kAgentsNamespace, VORN_GEARVIEW_FIELDS,
                                                 110.0f, 110.0f, false),
-                           {{"RarityFrame", 0.0f, 0.0f, 106, 106},
-                            {"Icon", 0.0f, 0.0f, 90, 90},
-                            {"OpenButton", 0.0f, 0.0f, 106, 106}}),
+                           {{"RarityFrame", 0.0f, 15.0f, 78, 78},
+                            {"Icon", 0.0f, 15.0f, 66, 66},
+                            {"OpenButton", 0.0f, -40.0f, 100, 28}}),
                 SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
                                      agents::GearEffectDetails::kGearEffectDetailsNamespace,
                                      VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),

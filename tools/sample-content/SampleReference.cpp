@@ -9,6 +9,7 @@
 #include "ClientKit/Compression/Lz4Encoder.h"
 #include "GeneratedReference.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <stdexcept>
@@ -432,6 +433,61 @@ void NameGear(std::string& xml) {
     NameRecords(xml, kGearRecord, GeneratedGearNames(), "gear");
 }
 
+// The generated boss events carry no name, and a boss's help mail and its rows read one: each
+// gets a ring the agency hunts, numbered once every name has been given.
+constexpr const char* kBossEventWords[] = {"Harbour ring", "Night market", "Glass syndicate",
+                                           "Iron choir",   "Salt cartel",  "Velvet gang"};
+constexpr const char* kBossEventRecord = "refClass=\"InfusionRef\" ";
+
+void NameBossEvents(std::string& xml) {
+    NameRecords(xml, kBossEventRecord, GeneratedBossEventNames(), "boss events");
+}
+
+// The generated rarities cap only the first two training levels and the last (the others read
+// 0), its agents' stats grow over the first two only and no agent level asks for experience, so
+// a dossier read "-1" for the next training level's stats and "0/0" for the experience: every
+// training level gets its cap and its stat deltas, and the agent levels past the first training
+// level their experience.
+constexpr const char* kGeneratedCaps = "t2_cap=\"10\" ";
+constexpr const char* kEveryCap = "t2_cap=\"10\" t3_cap=\"20\" t4_cap=\"30\" t5_cap=\"40\" "
+                                  "t6_cap=\"50\" t7_cap=\"60\" t8_cap=\"70\" ";
+constexpr const char* kGeneratedOffense = "tDelta_O=\"1:5,2:7\"";
+constexpr const char* kEveryOffense = "tDelta_O=\"1:5,2:7,3:9,4:11,5:13,6:15,7:17,8:19,9:21\"";
+constexpr const char* kGeneratedDefense = "tDelta_D=\"1:4,2:6\"";
+constexpr const char* kEveryDefense = "tDelta_D=\"1:4,2:6,3:8,4:10,5:12,6:14,7:16,8:18,9:20\"";
+// The experience each agent level asks beyond the one before it: none up to the first training
+// level's cap (a new agent reaches it on its first experience, and the rules queue its level-up
+// notice), then 40 more a level.
+constexpr int32_t kAgentLevels = 90;
+constexpr int32_t kFreeAgentLevels = 5;
+constexpr int32_t kAgentLevelXp = 40;
+
+// Replaces every `generated` by `every`; none found stops the writing (the generator changed).
+void ReplaceEvery(std::string& xml, const char* generated, const char* every, const char* what) {
+    const size_t length = std::char_traits<char>::length(generated);
+    size_t replaced = 0;
+    for (size_t at = xml.find(generated); at != std::string::npos;
+         at = xml.find(generated, at + 1)) {
+        xml.replace(at, length, every);
+        ++replaced;
+    }
+    if (replaced == 0)
+        throw std::runtime_error(std::string("sample reference: no ") + what + " to complete");
+}
+
+void GrowAgentsEveryLevel(std::string& xml) {
+    ReplaceEvery(xml, kGeneratedCaps, kEveryCap, "rarity caps");
+    ReplaceEvery(xml, kGeneratedOffense, kEveryOffense, "agent speed deltas");
+    ReplaceEvery(xml, kGeneratedDefense, kEveryDefense, "agent stealth deltas");
+    std::string levels = "<agentLevels><records>\n";
+    for (int32_t level = 1; level <= kAgentLevels; ++level)
+        levels += "<r refClass=\"AgentLevelRef\" id=\"agent_level_" + std::to_string(level) +
+                  "\" xpLevel=\"" + std::to_string(level) + "\" xp=\"" +
+                  std::to_string(std::max(0, level - kFreeAgentLevels) * kAgentLevelXp) + "\"/>\n";
+    levels += "</records></agentLevels>\n";
+    xml.insert(xml.rfind(kDocumentEnd), levels);
+}
+
 // Names for generated records: `words` in turn, a key of `prefix` and the word's letters, and a
 // round's number after both from the second round on.
 std::vector<GeneratedName> NumberedNames(const std::string& prefix, const char* const* words,
@@ -502,6 +558,12 @@ const std::vector<GeneratedName>& GeneratedGearNames() {
     return names;
 }
 
+const std::vector<GeneratedName>& GeneratedBossEventNames() {
+    static const std::vector<GeneratedName> names =
+        NumberedNames("IDS_BOSS_EVENT_", kBossEventWords, std::size(kBossEventWords));
+    return names;
+}
+
 size_t ReferenceFactionCount() {
     static const size_t count = [] {
         const std::string xml = ReferenceXmlText();
@@ -548,6 +610,8 @@ std::string ReferenceXmlText() {
     NameMysteryBoxes(xml);
     NameFactions(xml);
     NameGear(xml);
+    NameBossEvents(xml);
+    GrowAgentsEveryLevel(xml);
     IconRecords(xml, "GearRef", &GearIcon);
     IconRecords(xml, "FactionRef", &FactionCrest);
     return xml;

@@ -13,15 +13,16 @@ namespace sample_content {
 inline constexpr size_t kReferenceRecords = 99;
 
 std::string ReferenceXmlText();
-// The names the generated factions and gear are given (their records carry none), in record
-// order: each a text key of the records and its English text ("IDS_FACTION_RAVEN_2", "Raven 2";
-// "IDS_GEAR_NAME_LOCK_PICK", "Lock pick").
+// The names the generated factions, gear and boss events are given (their records carry none),
+// in record order: each a text key of the records and its English text ("IDS_FACTION_RAVEN_2",
+// "Raven 2"; "IDS_GEAR_NAME_LOCK_PICK", "Lock pick"; "IDS_BOSS_EVENT_HARBOUR_RING").
 struct GeneratedName {
     std::string key;
     std::string english;
 };
 const std::vector<GeneratedName>& GeneratedFactionNames();
 const std::vector<GeneratedName>& GeneratedGearNames();
+const std::vector<GeneratedName>& GeneratedBossEventNames();
 // How many factions the document holds (the factions screen's carousel has a page for each).
 size_t ReferenceFactionCount();
 // The damaged forms for the readers' tests: the container cut to half its size, and the

@@ -979,13 +979,19 @@ private:
         return localized;
     }
 
-    // Whether the view has a label of the button's own (its field's name and "Label", "Text" ...),
-    // which the view writes.
+    // Whether the view has a label of the button's own (its field's name and "Label", "Text" ...,
+    // or one laid out on its face), which the view writes.
     // A label named after the button is its caption, unless it is the button's badge (a count
     // on its corner: "trainToggleBagdeLabel").
     bool HasOwnLabel(const std::string& button) const {
         for (const ViewPartField& field : m_Declared.fields) {
             const std::string name = field.name;
+            // A label the layout lays on the middle of the button's face is its caption too (one
+            // beside or under the face, a price, is not).
+            if (field.part == ViewPart::Label || field.part == ViewPart::LocalizedLabel)
+                if (const PlacedField* place = PlaceFor(name);
+                    place && place->under == button && place->x == 0.0f && place->y == 0.0f)
+                    return true;
             if (name == button || name.rfind(button, 0) != 0 ||
                 (field.part != ViewPart::Label && field.part != ViewPart::LocalizedLabel))
                 continue;

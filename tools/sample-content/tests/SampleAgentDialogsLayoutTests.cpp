@@ -184,6 +184,22 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
     }
 }
 
+// A dossier's gear item shows its icon in its frame and its button apart, all inside the item:
+// a button over the icon hides the gear it opens.
+TEST(SampleAgentDialogsLayout, TheGearItemsButtonLiesClearOfItsIcon) {
+    const ViewPrefabDeclaration item = LaidOut("AgentGearView");
+    const Box whole{-item.width / 2.0f, -item.height / 2.0f, item.width / 2.0f, item.height / 2.0f};
+    const PlacedField* button = PlaceOf(item, "OpenButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(Inside(RootBoxOf(item, *button), whole));
+    for (const char* picture : {"Icon", "RarityFrame"}) {
+        const PlacedField* place = PlaceOf(item, picture);
+        ASSERT_NE(place, nullptr) << picture;
+        EXPECT_TRUE(Inside(RootBoxOf(item, *place), whole)) << picture;
+        EXPECT_FALSE(Overlap(RootBoxOf(item, *button), RootBoxOf(item, *place))) << picture;
+    }
+}
+
 // The picker's window holds whole rows: two or more of its pitch.
 TEST(SampleAgentDialogsLayout, ThePickerShowsWholeRows) {
     const ViewPrefabDeclaration picker = LaidOut("AgentPicker");

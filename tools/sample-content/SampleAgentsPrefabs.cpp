@@ -2,6 +2,7 @@
 
 #include "SampleCaptions.h"
 #include "SampleViewParts.h"
+#include "ScriptFieldBytes.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
 #include "UI/Screens/APDistribution/InGameDistributionView.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sample_content {
 
@@ -33,8 +35,10 @@ namespace sample_content {
 #define SAMPLE_AGENTS_PART(type_, part_)                                                           \
     template <> struct ViewPartOf<type_> { static constexpr ViewPart value = ViewPart::part_; };
 SAMPLE_AGENTS_PART(ferrox::Ref<UICenteredTable>, Asset)
-SAMPLE_AGENTS_PART(ferrox::Ref<Vorn::UIAnimation::UITextureCustom>, Asset)
-SAMPLE_AGENTS_PART(ferrox::Ref<UITextureDistortion>, Asset)
+// The success dialogs' portraits: texture widgets, made their own kinds once built
+// (SuccessPortraits below).
+SAMPLE_AGENTS_PART(ferrox::Ref<Vorn::UIAnimation::UITextureCustom>, Texture)
+SAMPLE_AGENTS_PART(ferrox::Ref<UITextureDistortion>, Texture)
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<UIWidget>>, EmptyList)
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<OndraEngine::Transform>>, EmptyList)
 SAMPLE_AGENTS_PART(ferrox::ArrayRef<ferrox::Ref<UIToggle>>, EmptyList)
@@ -214,6 +218,83 @@ void DrawOverTheScreen(ViewPrefab& prefab) {
     prefab.root.components.push_back(std::move(panel));
 }
 
+// The success dialogs' portraits are built as the kit's plain texture widgets: they become the
+// overridable kind (the evolution) or the strip-distorting kind (the training) with the same
+// stored fields, the latter followed by its own: twenty strips, each squeezed a little at its
+// top and bottom and jittered sideways by up to 4 units either way (a glitching portrait that
+// stays in its place).
+struct SuccessPortraits {
+    const char* path;
+    const char* className;
+    const char* nameSpace;
+    std::vector<const char*> fields;
+};
+const std::vector<SuccessPortraits>& SuccessPortraitKinds() {
+    static const std::vector<SuccessPortraits> kinds = {
+        {"AgentEvolutionSuccessView",
+         "UITextureCustom",
+         Vorn::UIAnimation::kUIAnimationNamespace,
+         {"AgentIcon0", "AgentIcon1", "AgentIcon2"}},
+        {"AgentTrainingSuccessView", "UITextureDistortion", "", {"AgentIcon0", "AgentIcon1"}},
+    };
+    return kinds;
+}
+
+constexpr float kPortraitJitter = 8.0f;
+
+void DistortionFields(FieldRecord& record) {
+    record.Int("SegmentsX", 1);
+    record.Int("SegmentsY", 20);
+    record.Bool("KeepVerticalSign", false);
+    record.Bool("UpdateVerticalOverlay", true);
+    record.Float("VerticalOverlayDelta", 0.1f);
+    record.Float("VerticalOverlayRandomness", 1.0f);
+    record.Bool("KeepHorizontalSign", false);
+    record.Bool("UpdateHorizontalOffset", true);
+    record.Float("HorizontalOffsetDelta", kPortraitJitter);
+    record.Float("HorizontalOffsetRandomness", 1.0f);
+}
+
+LayoutNode* ChildNamed(LayoutNode& node, const std::string& name) {
+    for (LayoutNode& child : node.children) {
+        if (child.name == name)
+            return &child;
+        if (LayoutNode* below = ChildNamed(child, name))
+            return below;
+    }
+    return nullptr;
+}
+
+bool MakeSuccessPortraits(ViewPrefab& prefab, std::string& error) {
+    for (const SuccessPortraits& kind : SuccessPortraitKinds()) {
+        if (prefab.path != kind.path)
+            continue;
+        for (const char* field : kind.fields) {
+            LayoutNode* node = ChildNamed(prefab.root, field);
+            auto widget = node ? std::find_if(node->components.begin(), node->components.end(),
+                                              [](const LayoutComponent& c) {
+                                                  return std::strcmp(c.className, "UITexture") == 0;
+                                              })
+                               : std::vector<LayoutComponent>::iterator{};
+            if (!node || widget == node->components.end()) {
+                error = std::string(kind.path) + ": no texture widget for " + field;
+                return false;
+            }
+            widget->className = kind.className;
+            widget->nameSpace = kind.nameSpace;
+            if (std::strcmp(kind.className, "UITextureDistortion") != 0)
+                continue;
+            FieldRecord record(widget->fields);
+            DistortionFields(record);
+            const std::vector<std::string> own =
+                StoredFieldNames({VORN_UITEXTUREDISTORTION_FIELDS(SAMPLE_VIEW_DECLARED_FIELD)});
+            if (!SameFields("UITextureDistortion", record.Names(), own, error))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The item templates of the top inventory, stored under its prefab fields (not resources).
 struct Graft {
     const char* host;
@@ -359,7 +440,8 @@ bool SampleAgentsPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SampleAgentsPrefabDeclarations()) {
         prefabs.emplace_back();
-        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error) ||
+            !MakeSuccessPortraits(prefabs.back(), error))
             return false;
         const std::vector<std::string>& dialogs = AgentsDialogPaths();
         if (std::find(dialogs.begin(), dialogs.end(), declared.path) != dialogs.end())

@@ -57,22 +57,26 @@ const std::shared_ptr<const ViewPrefabDeclaration>& CommonTile() {
     return tile;
 }
 
+// A nested view laid out by its layout file, which its owner reads.
+std::shared_ptr<const ViewPrefabDeclaration> LaidOutNested(ViewPrefabDeclaration item);
+
 // The opening's tiles and carousel cards are copied from the objects the screen holds: each
-// carries its view with its widgets and curves.
+// carries its view with its widgets and curves, laid out by its layout file
+// (layouts/MysteryBoxOpenItem.layout, layouts/MysteryBoxFanfareItem.layout).
 ViewPrefabDeclaration OpeningDialog() {
     return WithNested(
         SAMPLE_COMMON_PREFAB("MysteryBoxOpenDialog", "MysteryBoxOpenView",
                              common::MysteryBoxOpen::kNamespace, VORN_MYSTERYBOXOPENVIEW_FIELDS,
                              1280.0f, 720.0f, true),
         {{"ItemPrefab",
-          Shared(SAMPLE_COMMON_PREFAB("MysteryBoxOpenItem", "MysteryBoxOpenItemView",
-                                      common::MysteryBoxOpen::kNamespace,
-                                      VORN_MYSTERYBOXOPENITEMVIEW_FIELDS, 160.0f, 200.0f, false))},
+          LaidOutNested(SAMPLE_COMMON_PREFAB(
+              "MysteryBoxOpenItem", "MysteryBoxOpenItemView", common::MysteryBoxOpen::kNamespace,
+              VORN_MYSTERYBOXOPENITEMVIEW_FIELDS, 160.0f, 200.0f, false))},
          {"FanfareItemPrefab",
-          Shared(SAMPLE_COMMON_PREFAB("MysteryBoxFanfareItem", "MysteryBoxFanfareItemView",
-                                      common::MysteryBoxOpen::kNamespace,
-                                      VORN_MYSTERYBOXFANFAREITEMVIEW_FIELDS, 320.0f, 240.0f,
-                                      false))}});
+          LaidOutNested(SAMPLE_COMMON_PREFAB("MysteryBoxFanfareItem", "MysteryBoxFanfareItemView",
+                                             common::MysteryBoxOpen::kNamespace,
+                                             VORN_MYSTERYBOXFANFAREITEMVIEW_FIELDS, 260.0f, 320.0f,
+                                             false))}});
 }
 
 // The offer panel's entries: each on a face of its own (its backdrop), the box tile laid out in
@@ -115,6 +119,13 @@ ViewPrefabDeclaration OfferEntry(ViewPrefabDeclaration entry, const char* tileFi
 std::string& NestedLayoutError() {
     static std::string error;
     return error;
+}
+
+std::shared_ptr<const ViewPrefabDeclaration> LaidOutNested(ViewPrefabDeclaration item) {
+    std::string error;
+    if (!ApplyScreenLayout(item, error) && NestedLayoutError().empty())
+        NestedLayoutError() = error;
+    return Shared(std::move(item));
 }
 
 // The agents check's entry, the row its list copies: laid out by its layout file

@@ -6,10 +6,13 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # The rare agent box's buy (one box, the first button of the row along the bottom): a new
 # player's gold pays its price, so the rules open the box and its opening (the box dialog's own
-# state) shows.
-open_screen box-open MysteryBoxOpenUIState \
+# state) shows; its picture waits for the opening's fanfare to have flown in (the screen report's
+# "MysteryBoxFanfare", once the tiles have shuffled and singled out the agent won).
+open_screen box-open MysteryBoxFanfare \
   -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:458,656@40
-grep -q '^screen: MysteryBoxUIState$' "$work/box-open-stdout.txt" || fail "no screen: MysteryBoxUIState"
+for state in MysteryBoxUIState MysteryBoxOpenUIState; do
+  grep -q "^screen: $state\$" "$work/box-open-stdout.txt" || fail "box-open: no screen: $state"
+done
 # Three rare boxes (the row's second button) cost 55 gold, more than a new player's 24: the buy
 # closes the box dialog and asks for gold with the not-enough-gold notification, which closes by
 # itself (3.5 s) and leads to the bank.

@@ -49,6 +49,7 @@
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/Agents/AgentEvolutionViews.h"
+#include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
@@ -284,6 +285,63 @@ TEST_F(SampleAgentsPrefabsTest, EveryPrefabLoadsByItsPathWithItsView) {
         for (const std::string& line : Complaints())
             EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
         EXPECT_NE(ViewOn(*made, expected.viewClass), nullptr);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The success dialogs' portraits are texture widgets of the kinds their views hold, on the
+// children named after their fields, at the layout's place and size: the training's strip
+// their image into twenty strips jittered a few units sideways, the evolution's take an
+// override material. Without them the icon bindings have nothing to put the agent on.
+TEST_F(SampleAgentsPrefabsTest, TheSuccessDialogsHoldTheirPortraits) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    using Vorn::Tarnwick::UIIoC::Game::Agents::AgentEvolutionSuccess::AgentEvolutionSuccessView;
+    using Vorn::Tarnwick::UIIoC::Game::Agents::AgentTrainingSuccess::AgentTrainingSuccessView;
+    struct Portrait {
+        const char* path;
+        const char* field;
+        const char* widgetClass;
+        int width, height;
+    };
+    // The training's two pictures of one agent lie on one place; the evolution's consumed
+    // agents stand beside the evolved one, smaller.
+    const Portrait kPortraits[] = {
+        {"AgentTrainingSuccessView", "AgentIcon0", "UITextureDistortion", 240, 280},
+        {"AgentTrainingSuccessView", "AgentIcon1", "UITextureDistortion", 240, 280},
+        {"AgentEvolutionSuccessView", "AgentIcon0", "UITextureCustom", 240, 280},
+        {"AgentEvolutionSuccessView", "AgentIcon1", "UITextureCustom", 160, 190},
+        {"AgentEvolutionSuccessView", "AgentIcon2", "UITextureCustom", 160, 190},
+    };
+    for (const Portrait& portrait : kPortraits) {
+        SCOPED_TRACE(std::string(portrait.path) + "/" + portrait.field);
+        GameObject* made = LoadInstance(s_Root, portrait.path);
+        ASSERT_NE(made, nullptr);
+        for (const std::string& line : Complaints())
+            EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
+        Vorn::UIAnimation::UITextureCustom* widget = nullptr;
+        if (auto* training =
+                dynamic_cast<AgentTrainingSuccessView*>(ViewOn(*made, "AgentTrainingSuccessView")))
+            widget = std::string(portrait.field) == "AgentIcon0" ? training->AgentIcon0.Get()
+                                                                 : training->AgentIcon1.Get();
+        else if (auto* evolution = dynamic_cast<AgentEvolutionSuccessView*>(
+                     ViewOn(*made, "AgentEvolutionSuccessView")))
+            widget = std::string(portrait.field) == "AgentIcon0"   ? evolution->AgentIcon0.Get()
+                     : std::string(portrait.field) == "AgentIcon1" ? evolution->AgentIcon1.Get()
+                                                                   : evolution->AgentIcon2.Get();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->GetClass()->name, portrait.widgetClass);
+        EXPECT_EQ(Text(widget->get_gameObject()->get_name()), portrait.field);
+        EXPECT_EQ(widget->get_width(), portrait.width);
+        EXPECT_EQ(widget->get_height(), portrait.height);
+        EXPECT_FLOAT_EQ(widget->get_color().a, 1.0f);
+        if (auto* strips = dynamic_cast<UITextureDistortion*>(widget)) {
+            EXPECT_EQ(strips->SegmentsX, 1);
+            EXPECT_EQ(strips->SegmentsY, 20);
+            EXPECT_FLOAT_EQ(strips->HorizontalOffsetDelta, 8.0f);
+            EXPECT_FLOAT_EQ(strips->HorizontalOffsetRandomness, 1.0f);
+            EXPECT_FLOAT_EQ(strips->VerticalOverlayDelta, 0.1f);
+            EXPECT_TRUE(strips->UpdateHorizontalOffset);
+        }
         DestroyObjectHighLevel(made);
     }
 }

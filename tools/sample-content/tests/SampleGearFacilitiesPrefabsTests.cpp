@@ -33,6 +33,7 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
@@ -597,6 +598,82 @@ TEST_F(SampleGearFacilitiesPrefabsTest, NestedViewsCarryTheirOwnWidgets) {
         DestroyObjectHighLevel(copy);
         DestroyObjectHighLevel(made);
     }
+}
+
+// The box opening shows one phase at a time: the tiles under the database group, and the cards,
+// the centred agent's name and stats and the buys under the fanfare group, whose one row of buys
+// is the short one (the long one stored hidden). The tile and the card the screen copies lie
+// far below the screen, and each is laid out in its own frame: the portrait and the face-down
+// mark over the tile, the portrait over its background inside the card's frame.
+TEST_F(SampleGearFacilitiesPrefabsTest, TheBoxOpeningShowsOnePhaseAndOneRowOfBuys) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    namespace open = Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxOpen;
+    GameObject* made = LoadInstance(s_Root, "MysteryBoxOpenDialog");
+    ASSERT_NE(made, nullptr);
+    auto* view = dynamic_cast<open::MysteryBoxOpenView*>(ViewOn(*made, "MysteryBoxOpenView"));
+    ASSERT_NE(view, nullptr);
+    const auto under = [](OndraEngine::Component* widget,
+                          const ferrox::Ref<OndraEngine::GameObject>& group) {
+        if (widget == nullptr || !group)
+            return false;
+        for (ferrox::Ref<OndraEngine::Transform> at = widget->get_transform()->get_parent(); at;
+             at = at->get_parent())
+            if (at.Get() == group->get_transform().Get())
+                return true;
+        return false;
+    };
+    struct Placed {
+        const char* what;
+        OndraEngine::Component* widget;
+        const ferrox::Ref<OndraEngine::GameObject>& group;
+    };
+    const Placed kPlaced[] = {
+        {"tiles", view->ItemsRoot.Get(), view->DatabaseGroup},
+        {"cards", view->AgentsRoot.Get(), view->FanfareGroup},
+        {"carousel", view->AgentsScroll.Get(), view->FanfareGroup},
+        {"name", view->AgentNameLabel.Get(), view->FanfareGroup},
+        {"offense", view->AgentOffenseLabel.Get(), view->FanfareGroup},
+        {"defense", view->AgentDefenseLabel.Get(), view->FanfareGroup},
+        {"left arrow", view->MoveLeftButton.Get(), view->FanfareGroup},
+        {"short buys", view->Buy1Button.Get(), view->FanfareGroup},
+        {"long buys", view->Buy1ButtonLong.Get(), view->FanfareGroup},
+        {"one box's price", view->Buy1ButtonPrice.Get(), view->ShortButtons},
+        {"free box's count", view->FreeButtonLabel.Get(), view->ShortButtons},
+    };
+    for (const Placed& placed : kPlaced)
+        EXPECT_TRUE(under(placed.widget, placed.group)) << placed.what;
+    EXPECT_FALSE(under(view->ItemsRoot.Get(), view->FanfareGroup));
+    EXPECT_FALSE(under(view->AgentsRoot.Get(), view->DatabaseGroup));
+    ASSERT_TRUE(view->ShortButtons && view->LongButtons);
+    EXPECT_TRUE(view->ShortButtons->get_activeSelf());
+    EXPECT_FALSE(view->LongButtons->get_activeSelf());
+    // The copies' sources lie far below the 720-unit screen.
+    for (const auto& source : {view->ItemPrefab, view->FanfareItemPrefab}) {
+        ASSERT_TRUE(source);
+        EXPECT_LT(source->get_transform()->get_localPosition().y, -1000.0f);
+    }
+    auto* tile = view->ItemPrefab->GetComponent<open::MysteryBoxOpenItemView>().Get();
+    ASSERT_NE(tile, nullptr);
+    for (UIWidget* widget : {static_cast<UIWidget*>(tile->Image.Get()),
+                             static_cast<UIWidget*>(tile->Question.Get())}) {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->get_width(), 150);
+        EXPECT_EQ(widget->get_height(), 190);
+    }
+    auto* card = view->FanfareItemPrefab->GetComponent<open::MysteryBoxFanfareItemView>().Get();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->Image && card->BackImage && card->ImageFrames);
+    ASSERT_EQ(card->ImageFrames.Length(), 1);
+    UISprite* frame = card->ImageFrames[0].Get();
+    ASSERT_NE(frame, nullptr);
+    for (UIWidget* picture : {static_cast<UIWidget*>(card->Image.Get()),
+                              static_cast<UIWidget*>(card->BackImage.Get())}) {
+        EXPECT_EQ(picture->get_width(), 230);
+        EXPECT_EQ(picture->get_height(), 260);
+        EXPECT_LT(picture->get_width(), frame->get_width());
+        EXPECT_GT(picture->get_depth(), frame->get_depth());
+    }
+    DestroyObjectHighLevel(made);
 }
 
 // The prefabs fit the data folder's resource list: every one is listed under its own path.

@@ -7,6 +7,7 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Shell/Icons/IconSetter.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/Transform.h"
 
 #include <cstdio>
@@ -292,6 +293,15 @@ void MysteryBoxOpenView::StartFanfareGroupAnimation() {
     if (_fanfareAnimation && _fanfareAnimation->IsRunning())
         _fanfareAnimation->Terminate();
     ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New({together});
+    // Whoever watches the interface sees the fanfare once everything has flown in: the
+    // centred agent's card, name and stats and the buttons stand still from then on.
+    sequence->add_OnFinish(GA::GameActionHandler::Bind(
+        ferrox::Ref<MysteryBoxOpenView>(this),
+        [](MysteryBoxOpenView*, ferrox::Ref<GA::GameAction>) {
+            namespace Report = UIIoC::Game::Common::ScreenReport;
+            Report::Report(Report::ScreenEvent::Entered, kFanfareReportName);
+            Report::Report(Report::ScreenEvent::Shown, kFanfareReportName);
+        }));
     _fanfareAnimation = sequence;
     sequence->Start();
 }

@@ -109,6 +109,9 @@ using OpenItemViewList = System::Collections::Generic::List<ferrox::Ref<MysteryB
 using FanfareItemViewList =
     System::Collections::Generic::List<ferrox::Ref<MysteryBoxFanfareItemView>>;
 
+// The name the screen report gives the fanfare once its timeline has ended.
+inline constexpr const char* kFanfareReportName = "MysteryBoxFanfare";
+
 // The component of the "MysteryBoxOpenDialog" prefab.
 class MysteryBoxOpenView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxOpenViewModel> {

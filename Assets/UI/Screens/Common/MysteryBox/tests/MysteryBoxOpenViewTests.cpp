@@ -14,6 +14,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Shell/Icons/IconSetter.h"
+#include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UITweens.h"
@@ -27,6 +28,9 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
 
@@ -386,11 +390,20 @@ TEST_F(OpeningViewTest, TheTimelineWaitsForTheArrowsOnlyWhenThereAreSeveralCards
         bool arrows;
         float info;
     };
+    namespace Report = Vorn::Tarnwick::UIIoC::Game::Common::ScreenReport;
     for (const Case& k : {Case{1, false, 0.3f}, Case{2, true, 0.6f}}) {
+        // Whoever watches the interface hears of the fanfare only once it has all flown in.
+        std::vector<std::string> reported;
+        Report::SetSink([&reported](Report::ScreenEvent event, std::string_view state) {
+            reported.push_back((event == Report::ScreenEvent::Entered ? "entered " : "shown ") +
+                               std::string(state));
+        });
         World w(kBoxRecords);
         auto vm = Opening(w, k.rewards);
         Show(vm);
         vm->OnDatabaseAnimationFinished();
+        Frame();
+        EXPECT_TRUE(reported.empty());
         EXPECT_EQ(view->MoveLeftButton->get_gameObject()->get_activeSelf(), k.arrows);
         EXPECT_EQ(view->MoveRightButton->get_gameObject()->get_activeSelf(), k.arrows);
         auto* sequence = dynamic_cast<GA::ActionSequence*>(view->fanfareAnimation().Get());
@@ -426,6 +439,9 @@ TEST_F(OpeningViewTest, TheTimelineWaitsForTheArrowsOnlyWhenThereAreSeveralCards
         for (int i = 0; i < 100 && sequence->IsRunning(); ++i)
             Frame();
         EXPECT_EQ(sequence->actionState(), GA::ActionState::Finished);
+        EXPECT_EQ(reported, (std::vector<std::string>{"entered MysteryBoxFanfare",
+                                                      "shown MysteryBoxFanfare"}));
+        Report::SetSink({});
         view->set_viewModel(nullptr);
         vm->Destroy();
         OndraEngine::Object::DestroyImmediate(root.Get());

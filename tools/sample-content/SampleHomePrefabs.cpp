@@ -505,10 +505,11 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     std::map<std::string, NodeLook> looks;
     if (prefab == "MainBar")
         MainBarLooks(looks);
-    // A tile's count (what awaits the player there) is a badge over its top right corner.
+    // A tile's count (what awaits the player there) is a badge over its top right corner, inside
+    // its right edge (the last column's is the screen's).
     if (prefab.rfind("Home", 0) == 0 && prefab.find("ItemView") != std::string::npos)
         looks["BadgeCountLabel"] =
-            Badge(kHomeTileWidth / 2.0f - 10.0f, kHomeTileHeight / 2.0f - 10.0f);
+            Badge(kHomeTileWidth / 2.0f - 20.0f, kHomeTileHeight / 2.0f - 10.0f);
     if (prefab == "HomeView") {
         // The first tile's centre; the grid fills rows of three from there (the last column's
         // right edge 634 units right of the middle). The plates page in the column left of it,

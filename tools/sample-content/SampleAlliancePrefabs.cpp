@@ -80,21 +80,6 @@ std::vector<PlacedField> AlliancePagePlaces() {
     };
 }
 
-// The founding screen under the bar: the banner with its arrows on the left, the name over the
-// description, the price and the button on the right.
-std::vector<PlacedField> FoundingPlaces() {
-    return {
-        {"bannerTexture", -400.0f, 80.0f, 160, 160, LookPivot::Center},
-        {"prevBannerButton", -480.0f, -40.0f},
-        {"nextBannerButton", -320.0f, -40.0f},
-        {"allianceNameInput", 100.0f, 150.0f, 500, 36, LookPivot::Center, 24},
-        {"invalidLabelObject", 100.0f, 120.0f},
-        {"allianceDescriptionInput", 100.0f, 50.0f, 500, 120, LookPivot::Center, 20},
-        {"createAllianceCostLabel", 100.0f, -50.0f, 300, 28, LookPivot::Center, 20},
-        {"createAllianceButton", 100.0f, -100.0f},
-    };
-}
-
 constexpr float kDonationSliderWidth = 400.0f;
 
 // The donation under the bar: name and level over the experience and funds, the amount with its
@@ -390,10 +375,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                                   VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f, 380.0f,
                                                   true),
                            ApplicantActionsPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
-                               "CreateAllianceScreen", "CreateAllianceView", kAllianceNewNamespace,
-                               VORN_CREATEALLIANCEVIEW_FIELDS, 1280.0f, 720.0f, true),
-                           FoundingPlaces()),
+                // Laid out by layouts/CreateAllianceScreen.layout.
+                SAMPLE_ALLIANCE_PREFAB("CreateAllianceScreen", "CreateAllianceView",
+                                       kAllianceNewNamespace, VORN_CREATEALLIANCEVIEW_FIELDS,
+                                       1280.0f, 720.0f, true),
                 WithPlaced(SAMPLE_ALLIANCE_PREFAB(
                                "DonateScreen", "DonateScreenView", kAllianceNewNamespace,
                                VORN_DONATESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),

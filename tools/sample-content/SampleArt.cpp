@@ -548,8 +548,11 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         // The duels' executions' icons (their records' "icon"s).
         out.push_back(ExecutionPicture("execution_pin", false));
         out.push_back(ExecutionPicture("execution_sweep", true));
-        // The banner of an alliance that has chosen none.
-        out.push_back(AllianceLogoPicture("ui_alliance_logo_0001"));
+        // The alliances' banners (their records' "icon"s), the first that of an alliance that
+        // has chosen none.
+        for (const char* banner :
+             {"ui_alliance_logo_0001", "ui_alliance_logo_0002", "ui_alliance_logo_0003"})
+            out.push_back(AllianceLogoPicture(banner));
         // The agents' portraits under their records' "icon"s (the characters' registry names
         // them, and some screens show them as plain textures by that name).
         for (const char* agent : kAgentIcons)

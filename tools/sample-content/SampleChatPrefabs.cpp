@@ -174,9 +174,13 @@ constexpr int32_t kMiniChatRowHeight = 30;
 constexpr float kMiniChatListX = -640.0f + 15.0f + kMiniChatRowWidth / 2.0f;
 constexpr float kMiniChatListY = -118.0f;
 // The hide button at the list's right end, still in the plates' column (home's tiles start 296
-// units left of the middle); the unread badge over it.
+// units left of the middle); the unread badge on its top right corner.
 constexpr float kMiniChatButtonX = -352.0f, kMiniChatButtonY = -150.0f;
 constexpr int32_t kMiniChatButtonWidth = 60, kMiniChatButtonHeight = 40;
+// The badge: a small red plate holding the count, which shows only while a message is unread
+// (the view shows the plate, the bubble, only then; the count is on it).
+constexpr float kMiniChatBadgeX = kMiniChatButtonX + 24.0f, kMiniChatBadgeY = -128.0f;
+constexpr int32_t kMiniChatBadgeWidth = 30, kMiniChatBadgeHeight = 24;
 // Hidden, the strip slides left until only its hide button shows, at the screen's left edge,
 // in a tenth of a second.
 constexpr float kMiniChatSlide = -640.0f + 2.0f + kMiniChatButtonWidth / 2.0f - kMiniChatButtonX;
@@ -184,8 +188,8 @@ constexpr float kMiniChatSlideSeconds = 0.1f;
 
 ViewPrefabDeclaration MiniChatStripDeclaration() {
     // About the main bar's centre: the list of three entries above the leader and chat buttons
-    // in the bottom left corner, the unread badge and the hide button at its right end. Hidden,
-    // the strip slides left until only the hide button shows.
+    // in the bottom left corner, the hide button at its right end with the unread badge on its
+    // corner. Hidden, the strip slides left until only the hide button (and its badge) shows.
     PlacedField hide{"HideButton",
                      kMiniChatButtonX,
                      kMiniChatButtonY,
@@ -197,7 +201,12 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
                      2,
                      "ButtonBlue"};
     hide.sizesButton = true;
-    constexpr float kBadgeY = kMiniChatButtonY + kMiniChatButtonHeight / 2.0f + 16.0f;
+    // The count on its plate, drawn over it.
+    PlacedField badge{
+        "UnreadMessageCountLabel", 0.0f, 0.0f, kMiniChatBadgeWidth, kMiniChatBadgeHeight - 2,
+        LookPivot::Center,         16};
+    badge.under = "UnreadMessageCountBubble";
+    badge.depth = 14;
     ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_CHAT_PREFAB("MiniChat", "MiniChatView",
                            Vorn::Tarnwick::UIIoC::Game::Chat::kChatNamespace,
@@ -206,11 +215,14 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
             {"ScrollView", kMiniChatListX, kMiniChatListY, kMiniChatRowWidth, kMiniChatRowHeight},
             {"Grid", 0.0f, 0.0f, kMiniChatRowWidth, kMiniChatRowHeight},
             hide,
-            {"UnreadMessageCountBubble", kMiniChatButtonX, kBadgeY},
-            {"UnreadMessageCountLabel", kMiniChatButtonX, kBadgeY, 48, 26, LookPivot::Center, 18},
+            {"UnreadMessageCountBubble", kMiniChatBadgeX, kMiniChatBadgeY, kMiniChatBadgeWidth,
+             kMiniChatBadgeHeight},
+            badge,
             {"TweenPosition", kMiniChatSlide, 0.0f},
         });
     declared.scrolled = {{"Grid", "ScrollView"}};
+    declared.icons = {{"UnreadMessageCountBubble", "ButtonRed", 0.0f, 0.0f, kMiniChatBadgeWidth,
+                       kMiniChatBadgeHeight}};
     // The view slides a hidden strip out as soon as it is wired, from the shown place (a fresh
     // player's strip starts hidden): a quick slide is over before the first screen under the
     // main bar draws, so a hidden strip's texts never show at home's left edge.

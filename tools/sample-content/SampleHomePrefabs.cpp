@@ -156,6 +156,9 @@ struct NodeLook {
     float step = 0.0f;
     // The field whose object this one's goes under (its place then about that object).
     std::string under;
+    // A count badge: the label lies on a small red plate of its size, which shows and hides
+    // with it.
+    bool badge = false;
 };
 
 // A bar's track: its sprite darkened, under the fill in the sprite's own colour.
@@ -198,6 +201,17 @@ NodeLook DefaultLook(Widget widget) {
     default:
         break;
     }
+    return look;
+}
+
+// A count badge's look at (x, y): the figure on its plate.
+NodeLook Badge(float x, float y) {
+    NodeLook look = DefaultLook(Widget::LocalizedLabel);
+    look.at = {x, y, 0.0f};
+    look.widget.width = 36;
+    look.widget.height = 26;
+    look.label.fontSize = 18;
+    look.badge = true;
     return look;
 }
 
@@ -454,7 +468,7 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
                                                     {"StoreCountBadge", 300.0f},
                                                     {"ObjectivesCountLabel", 500.0f}};
     for (const auto& [badge, x] : badges)
-        looks[badge] = At(Widget::LocalizedLabel, x + 60.0f, -268.0f, 40, 26, 18);
+        looks[badge] = Badge(x + 60.0f, -268.0f);
 
     looks["AgentsButton"] = At(Widget::Button, -550.0f, -215.0f, 140, 44);
     looks["AgentImage"] = At(Widget::Texture, -590.0f, -215.0f, 40, 40);
@@ -491,12 +505,29 @@ std::map<std::string, NodeLook> ChosenLooks(const std::string& prefab) {
     std::map<std::string, NodeLook> looks;
     if (prefab == "MainBar")
         MainBarLooks(looks);
+    // A tile's count (what awaits the player there) is a badge over its top right corner, inside
+    // its right edge (the last column's is the screen's).
+    if (prefab.rfind("Home", 0) == 0 && prefab.find("ItemView") != std::string::npos)
+        looks["BadgeCountLabel"] =
+            Badge(kHomeTileWidth / 2.0f - 20.0f, kHomeTileHeight / 2.0f - 10.0f);
     if (prefab == "HomeView") {
         // The first tile's centre; the grid fills rows of three from there (the last column's
         // right edge 634 units right of the middle). The plates page in the column left of it,
         // their top level with the tiles' (178), their dots in the gap under them.
         looks["ItemsGrid"].at = {-146.0f, 114.0f, 0.0f};
-        looks["PlatesScroll"].at = {-475.0f, kHomePlatesY, 0.0f};
+        // The plates page sideways in a window one plate wide (a little wider than the plate,
+        // so that its soft edges leave the plate's rim whole); a sideways scroll keeps the
+        // plates' height where it resets, their top level with the tiles' and clear of the main
+        // bar's back button above them. The reset puts the first plate's left edge on the
+        // window's, the column's left edge (the war plate's).
+        constexpr float kPlatesWindowMargin = 5.0f;
+        NodeLook plates;
+        plates.at = {-475.0f + kPlatesWindowMargin, kHomePlatesY, 0.0f};
+        plates.sideways = true;
+        plates.clip = true;
+        plates.widget.width = static_cast<int32_t>(kHomePlateWidth + 2.0f * kPlatesWindowMargin);
+        plates.widget.height = static_cast<int32_t>(kHomePlateHeight + 2.0f * kPlatesWindowMargin);
+        looks["PlatesScroll"] = plates;
         looks["PlatesDotsGrid"].at = {-520.0f, kHomePlateDotsY, 0.0f};
         // The alliance-war plate under the banner plates and their dots, beside the tiles' second
         // row (the column's band beside the third row is the mini chat's); a place, no picture
@@ -515,6 +546,8 @@ int FactionPages() {
 }
 // A faction's card in the factions screen's carousel (one page of its window).
 constexpr int32_t kCarouselCardWidth = 240, kCarouselCardHeight = 140;
+
+LayoutNode* NodeAt(LayoutNode& root, const std::string& path);
 
 class Builder {
 public:
@@ -663,6 +696,26 @@ public:
                 {"Caption", {LabelComponent(look), LabelLocalizationComponent(key)}, {}});
             return;
         }
+    }
+    // A label of the layout file's on a field's widget (a value's name beside it), about the
+    // widget's place, drawn over the tile's face.
+    void AddFieldCaption(const FieldCaption& caption) {
+        LayoutNode* node = NodeAt(m_Prefab.root, caption.field);
+        if (node == nullptr) {
+            m_Error = m_Prefab.path + ": no widget of field " + caption.field + " to caption";
+            m_Ok = false;
+            return;
+        }
+        NodeLook look = DefaultLook(Widget::Label);
+        look.widget.width = caption.width > 0 ? caption.width : 200;
+        look.widget.height = caption.height > 0 ? caption.height : 32;
+        look.widget.depth = 6;
+        look.label.fontSize = caption.fontSize;
+        look.label.text = caption.english.c_str();
+        LayoutNode label{
+            "Caption", {LabelComponent(look), LabelLocalizationComponent(caption.key.c_str())}, {}};
+        label.position = {caption.x, caption.y, 0.0f};
+        node->children.push_back(std::move(label));
     }
     // A sprite of the prefab's atlas under the root that no view field names (the art round
     // the view's widgets).
@@ -921,6 +974,12 @@ private:
         case Widget::LocalizedLabel:
             node.components.push_back(LabelComponent(look));
             node.components.push_back(LabelLocalizationComponent());
+            if (look.badge) {
+                NodeLook plate = look;
+                plate.sprite = "ButtonRed";
+                plate.widget.depth = look.widget.depth - 1;
+                ChildOf(node, "Plate").components.push_back(SpriteComponent(plate));
+            }
             return 1;
         case Widget::Sprite:
             node.components.push_back(SpriteComponent(look));
@@ -1225,11 +1284,11 @@ const std::vector<HomeViewPrefab>& ViewPrefabs() {
 
 // The looks a screen's layout file (layouts/<prefab>.layout) places, over the prefab's chosen
 // ones: each placed field's widget at its place, of its size, with its label's font, alignment
-// and overflow, its sprite and depth. False with the file's line when the file does not read or
-// names a field the view lacks, or has a line this builder does not lay out (a title, a caption,
-// a scrolled list: the general builder's).
+// and overflow, its sprite and depth; and the captions it writes on the fields' widgets. False
+// with the file's line when the file does not read or names a field the view lacks, or has a
+// line this builder does not lay out (a title, a scrolled list: the general builder's).
 bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLook>& looks,
-                     std::string& error) {
+                     std::vector<FieldCaption>& captions, std::string& error) {
     ViewPrefabDeclaration declared;
     declared.path = prefab.path;
     declared.className = prefab.className;
@@ -1237,11 +1296,12 @@ bool LayoutFileLooks(const HomeViewPrefab& prefab, std::map<std::string, NodeLoo
         declared.fields.push_back({field.name, ViewPart{}});
     if (!ApplyScreenLayout(declared, error))
         return false;
-    if (!declared.title.english.empty() || !declared.captions.empty()) {
+    if (!declared.title.english.empty()) {
         error = "layouts/" + std::string(prefab.path) + ".layout: " + prefab.path +
-                " takes place lines only";
+                " takes place and caption lines only";
         return false;
     }
+    captions = declared.captions;
     // A look names its sprite by pointer: the names outlive every prefab.
     static std::set<std::string> sprites;
     for (const PlacedField& place : declared.placed) {
@@ -1366,11 +1426,14 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         prefab.root.name = declared.path;
         Builder builder(prefab, classes, error);
         std::map<std::string, NodeLook> looks = ChosenLooks(declared.path);
-        if (!LayoutFileLooks(declared, looks, error))
+        std::vector<FieldCaption> captions;
+        if (!LayoutFileLooks(declared, looks, captions, error))
             return false;
         builder.SetLooks(std::move(looks));
         builder.View(declared.className, declared.nameSpace, declared.fields);
         builder.NestUnder();
+        for (const FieldCaption& caption : captions)
+            builder.AddFieldCaption(caption);
         builder.AddAtlas();
         for (const Caption& caption : kHomeTileCaptions)
             if (prefab.path == caption.node)

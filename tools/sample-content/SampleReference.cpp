@@ -92,11 +92,15 @@ constexpr const char* kFacilityUpgrades =
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
     "smallIcon=\"faction_death_small\" bigIcon=\"death\"/>\n"
     "</records></factionsMore>\n"
-    // The influence ranks (a new player has none of it: the first rank starts at 0).
+    // The influence ranks, each with its name (a new player has none of it: the first rank
+    // starts at 0).
     "<influenceRanksMore><records>\n"
-    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_1\" rank=\"1\" influence=\"0\"/>\n"
-    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_2\" rank=\"2\" influence=\"100\"/>\n"
-    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" rank=\"3\" influence=\"500\"/>\n"
+    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_1\" nameId=\"IDS_INFLUENCE_RANK_1\" "
+    "rank=\"1\" influence=\"0\"/>\n"
+    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_2\" nameId=\"IDS_INFLUENCE_RANK_2\" "
+    "rank=\"2\" influence=\"100\"/>\n"
+    "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" nameId=\"IDS_INFLUENCE_RANK_3\" "
+    "rank=\"3\" influence=\"500\"/>\n"
     "</records></influenceRanksMore>\n"
     // Two agent boxes for the mystery-box dialogs: an epic one on sale whose agents come in
     // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price
@@ -254,6 +258,14 @@ constexpr const char* kBastionStructures =
     "nameId=\"IDS_STRUCTURE_WAREHOUSE\" category=\"Warehouse\" countCap=\"9\" "
     "soldiersCap=\"2\" hp=\"500\"/>\n"
     "</records></bastionStructures>\n";
+// The banners a founder picks from (the founding and summary screens page through them), each
+// a generated picture by its icon; the first is the banner of an alliance that has chosen none.
+constexpr const char* kAllianceBanners =
+    "<allianceBanners><records>\n"
+    "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_1\" icon=\"ui_alliance_logo_0001\"/>\n"
+    "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_2\" icon=\"ui_alliance_logo_0002\"/>\n"
+    "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_3\" icon=\"ui_alliance_logo_0003\"/>\n"
+    "</records></allianceBanners>\n";
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";
@@ -582,8 +594,8 @@ size_t ReferenceFactionCount() {
 // the texts of the entities whose effects are described, one record per effect target and
 // team slot, the first the XP slot, a place and region of its own per location, four
 // objectives a player can follow, a name per player class and faction, the tutorial's first field
-// mission in the first region (with its gear and the tutorial's first goal) and the structures of
-// an alliance's bastion.
+// mission in the first region (with its gear and the tutorial's first goal), the structures of
+// an alliance's bastion and the banners a founder picks from.
 std::string ReferenceXmlText() {
     std::string xml = Vorn::Tarnwick::Game::Model::Tests::GenerateReferenceXml(kReferenceRecords);
     const size_t game = xml.find(kDefaultGameId);
@@ -594,6 +606,7 @@ std::string ReferenceXmlText() {
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
     AddFirstFieldMission(xml);
     xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
+    xml.insert(xml.rfind(kDocumentEnd), kAllianceBanners);
     AddSampleBosses(xml, kDocumentEnd);
     xml.insert(game + std::char_traits<char>::length(kDefaultGameId), kNewPlayerGame);
     const size_t firstSlot = xml.find(kFirstSlot);

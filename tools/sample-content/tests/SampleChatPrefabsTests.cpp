@@ -86,7 +86,9 @@ TEST_F(SampleChatPrefabsTest, RowFieldsStandWhereTheirDeclarationsPlaceThem) {
 // The main bar's mini chat strip over home: shown, its three lines, unread badge and hide button
 // fill the band of home's left column between the lower plate (93 units below the middle) and
 // the leader and chat buttons (195 below), left of home's tiles (296 left of the middle); hidden,
-// it slides left until only its hide button shows, whole, at the screen's left edge.
+// it slides left until only its hide button shows, whole, at the screen's left edge. The count
+// lies on its bubble, which the view shows only while a message is unread, on the button's top
+// right corner.
 TEST(SampleMiniChatStrip, ShownItStaysInHomesLeftBandHiddenOnlyItsButtonShows) {
     const sample_content::ViewPrefabDeclaration strip = sample_content::MiniChatStripDeclaration();
     auto placed = [&strip](const char* field) {
@@ -102,7 +104,11 @@ TEST(SampleMiniChatStrip, ShownItStaysInHomesLeftBandHiddenOnlyItsButtonShows) {
     };
     const auto list = placed("ScrollView");
     const auto hide = placed("HideButton");
-    const auto badge = placed("UnreadMessageCountLabel");
+    const auto bubble = placed("UnreadMessageCountBubble");
+    auto badge = placed("UnreadMessageCountLabel");
+    EXPECT_EQ(badge.under, "UnreadMessageCountBubble");
+    badge.x += bubble.x; // its place is about the bubble's
+    badge.y += bubble.y;
     // The list's place is its first line's middle; its lines go down from there.
     const Box boxes[] = {
         {"ScrollView", list.x - list.width / 2.0f, list.x + list.width / 2.0f,
@@ -126,6 +132,17 @@ TEST(SampleMiniChatStrip, ShownItStaysInHomesLeftBandHiddenOnlyItsButtonShows) {
     EXPECT_LE(boxes[1].right + slide, -640.0f + 80.0f);
     // The list and the hide button never meet.
     EXPECT_LE(boxes[0].right, boxes[1].left);
+    // The badge sits on the button's top right corner: its middle inside the button's right half,
+    // above the button's middle, clear of the list.
+    const float badgeX = (boxes[2].left + boxes[2].right) / 2.0f;
+    const float badgeY = (boxes[2].bottom + boxes[2].top) / 2.0f;
+    EXPECT_GT(badgeX, hide.x);
+    EXPECT_LE(badgeX, boxes[1].right);
+    EXPECT_GT(badgeY, hide.y);
+    EXPECT_LE(boxes[0].right, boxes[2].left);
+    // The bubble carries a sprite of its own under the count.
+    ASSERT_EQ(strip.icons.size(), 1u);
+    EXPECT_EQ(strip.icons[0].field, "UnreadMessageCountBubble");
 }
 
 TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {

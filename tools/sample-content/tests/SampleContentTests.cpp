@@ -642,25 +642,34 @@ TEST_F(SampleContentTest, EntityTextKeysAreInTheCataloguesInTheirContext) {
 }
 
 // The factions screen names the shown faction, and the handler's line the handler's faction;
-// a boss's rewards, a box's items and the shop name their gear: every faction and gear record
-// names itself by a key of its own whose English text is a name (not empty, not its key's
-// words), the generated ones' among them.
-TEST_F(SampleContentTest, EveryFactionAndGearHasANameOfItsOwn) {
+// a boss's rewards, a box's items and the shop name their gear; home's duels tile and the duels
+// screens name the player's influence rank: every faction, gear and influence rank record names
+// itself by a key of its own whose English text is a name (not empty, not its key's words), the
+// generated ones' among them.
+TEST_F(SampleContentTest, EveryFactionGearAndInfluenceRankHasANameOfItsOwn) {
     const std::string xml = ReadText(Out() / "resources" / "reference.xml");
     const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
     const std::regex nameKey(" nameId=\"(IDS_[A-Z0-9_]+)\"");
     const struct {
         const char* refClass;
         std::vector<std::pair<const char*, const char*>> named;
+        size_t records; // at least, the generated ones among them
     } cases[] = {
         {"FactionRef",
          {{"IDS_FACTION_LOVE", "Love"},
           {"IDS_FACTION_RAVEN", "Raven"},
-          {"IDS_FACTION_MERIDIAN", "Meridian"}}},
+          {"IDS_FACTION_MERIDIAN", "Meridian"}},
+         5},
         {"GearRef",
          {{"IDS_GEAR_SCOPE", "Night scope"},
           {"IDS_GEAR_NAME_LOCK_PICK", "Lock pick"},
-          {"IDS_GEAR_NAME_SIGNAL_JAMMER", "Signal jammer"}}},
+          {"IDS_GEAR_NAME_SIGNAL_JAMMER", "Signal jammer"}},
+         5},
+        {"InfluenceRankRef",
+         {{"IDS_INFLUENCE_RANK_1", "Informant"},
+          {"IDS_INFLUENCE_RANK_2", "Operative"},
+          {"IDS_INFLUENCE_RANK_3", "Spymaster"}},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refClass);
@@ -681,7 +690,7 @@ TEST_F(SampleContentTest, EveryFactionAndGearHasANameOfItsOwn) {
             EXPECT_FALSE(name.empty()) << named[1];
             EXPECT_TRUE(names.insert(name).second) << "a name twice: " << name;
         }
-        EXPECT_GT(keys.size(), 4u) << "the generated records among them";
+        EXPECT_GE(keys.size(), c.records) << "the generated records among them";
         for (const auto& [key, name] : c.named)
             EXPECT_NE(english.find(std::string("msgid \"") + key + "\"\nmsgstr \"" + name + "\""),
                       std::string::npos)
@@ -871,24 +880,33 @@ TEST_F(SampleContentTest, TheBuiltInContentMapDeclaresTheStartupSetsEmpty) {
 }
 
 // The pictures the records name (the factions' big icons, the bank offers', the duels'
-// executions' and the bastion's structures' icons with their map frames), the gear screens'
-// "Gear/" of a gear without an icon, the war plate's, the missions' location, the step cards'
-// choice and the default alliance banner are declared offline and online out of any pack
-// (nothing to download), and each is a generated picture.
+// executions', the alliances' banners' and the bastion's structures' icons with their map frames),
+// the gear screens' "Gear/" of a gear without an icon, the war plate's, the missions' location, the
+// step cards' choice and the default alliance banner are declared offline and online out of any
+// pack (nothing to download), and each is a generated picture.
 TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
     using Vorn::ClientKit::DLC::AssetType;
     std::vector<std::string> named = {"Gear/",         "ui_LP_aw_no_war", "ui_LP_aw_war",
                                       "opulent_hotel", "su_choice",       "ui_alliance_logo_0001"};
     const std::string records = sample_content::ReferenceXmlText();
     const std::regex pictures(
-        R"re((bigIcon|refClass="(IAPRef|PvpExecutionRef|StructureRef)"[^>]* icon)="([^"]+)")re");
+        R"re((bigIcon|refClass="(IAPRef|PvpExecutionRef|StructureRef|AllianceBannerRef)"[^>]* icon)="([^"]+)")re");
     for (auto it = std::sregex_iterator(records.begin(), records.end(), pictures);
          it != std::sregex_iterator(); ++it) {
         named.push_back((*it)[3]);
         if ((*it)[2] == "StructureRef")
             named.push_back((*it)[3].str() + "_frame");
     }
-    ASSERT_GE(named.size(), 18u);
+    ASSERT_GE(named.size(), 21u);
+    // The founding screen pages through the banners (each of its own picture), the default
+    // banner among them.
+    std::set<std::string> banners;
+    const std::regex banner(R"re(refClass="AllianceBannerRef"[^>]* icon="([^"]+)")re");
+    for (auto it = std::sregex_iterator(records.begin(), records.end(), banner);
+         it != std::sregex_iterator(); ++it)
+        banners.insert((*it)[1]);
+    EXPECT_GE(banners.size(), 3u);
+    EXPECT_EQ(banners.count("ui_alliance_logo_0001"), 1u);
     const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
     Vorn::ClientKit::DLC::AssetsMap online(content);
     Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(content));

@@ -6,6 +6,7 @@
 #include "SampleContent.h"
 #include "SampleHomePrefabs.h"
 #include "SampleReference.h"
+#include "SampleScreenLayouts.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -645,6 +646,42 @@ TEST_F(SampleHomePrefabsTest, HomesPlatesAndTheirDotsDoNotOverlap) {
     SetCurrentDirectory(std::string());
 }
 
+// The banner plates page sideways: their scroll moves horizontally only, so that resetting it
+// (home does after its first frames) leaves the strip at its height; a vertical one lifted the
+// plates over the main bar's back button. Its window, one plate wide, shows the whole plate and
+// stays below the back button's lower edge and above the dots.
+TEST_F(SampleHomePrefabsTest, HomesPlatesPageSidewaysInAWindowBelowTheBackButton) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* home = LoadInstance(s_Root, "HomeView");
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(bar, nullptr);
+    auto* scroll = ScriptAt<UIScrollView>(*home, "PlatesScroll");
+    auto* panel = ScriptAt<UIPanel>(*home, "PlatesScroll");
+    auto* back = ScriptAt<UISprite>(*bar, "BackButton");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(scroll->movement, UIScrollViewMovement::Horizontal);
+    EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
+    const OndraEngine::Vector4 clip = panel->get_baseClipRegion();
+    EXPECT_GE(clip.z, 300.0f + 2.0f * panel->get_clipSoftness().x) << "the plate whole";
+    EXPECT_GE(clip.w, 130.0f + 2.0f * panel->get_clipSoftness().y);
+    const auto at = [](GameObject& screen, const char* name) {
+        GameObject* child = FindChild(screen, name);
+        EXPECT_NE(child, nullptr) << name;
+        return child ? static_cast<Transform*>(child->GetTransformComponent())->GetLocalPosition()
+                     : Vector3f{};
+    };
+    const Vector3f window = at(*home, "PlatesScroll");
+    const Vector3f button = at(*bar, "BackButton");
+    const float plateTop = window.y + 65.0f;
+    EXPECT_LT(plateTop, button.y - static_cast<float>(back->get_height()) / 2.0f);
+    DestroyObjectHighLevel(bar);
+    DestroyObjectHighLevel(home);
+    SetCurrentDirectory(std::string());
+}
+
 // A label or button among a screen's children, and the rectangle it covers about the root.
 struct Placed {
     std::string name;
@@ -679,6 +716,93 @@ Vector3f LocalPositionOf(GameObject& go) {
 
 bool Overlap(const Placed& a, const Placed& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// A home tile's figure reads with its caption (the duels tile's influence points, the facilities
+// tile's income), which its layout file writes on the figure's widget: a key of its own whose
+// English text the catalogues carry (this test loads none, so the label shows its key), inside
+// the tile, on none of the tile's other labels (its name among them) nor on its figure.
+TEST_F(SampleHomePrefabsTest, AHomeTilesFiguresStandBesideTheirCaptions) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const struct {
+        const char* prefab;
+        const char* field;
+        const char* key;
+        const char* english;
+    } cases[] = {
+        {"HomePVPItemView", "InfluenceLabel", "IDS_CAPTION_HOME_PVP_ITEM_VIEW_INFLUENCE_LABEL",
+         "Influence"},
+        {"HomeFacilitiesItemView", "IncomePerHour",
+         "IDS_CAPTION_HOME_FACILITIES_ITEM_VIEW_INCOME_PER_HOUR", "Income"},
+    };
+    const std::vector<sample_content::CatalogueKey> keys =
+        sample_content::LayoutCaptionCatalogueKeys();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        GameObject* tile = LoadInstance(s_Root, c.prefab);
+        ASSERT_NE(tile, nullptr);
+        GameObject* figure = FindChild(*tile, c.field);
+        ASSERT_NE(figure, nullptr);
+        GameObject* caption = FindChild(*figure, "Caption");
+        ASSERT_NE(caption, nullptr);
+        auto* label = ScriptOn<UILabel>(*caption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Text(label->get_text().Get()), c.key);
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&c](const auto& key) {
+            return key.id == c.key && key.english == c.english;
+        }));
+        const Vector3f at = LocalPositionOf(*figure) + LocalPositionOf(*caption);
+        const float w = static_cast<float>(label->get_width()) / 2.0f;
+        const float h = static_cast<float>(label->get_height()) / 2.0f;
+        const Placed box{"caption", true, at.x - w, at.y - h, at.x + w, at.y + h};
+        EXPECT_GE(box.x0, -150.0f);
+        EXPECT_LE(box.x1, 150.0f);
+        EXPECT_GE(box.y0, -65.0f);
+        EXPECT_LE(box.y1, 65.0f);
+        for (const Placed& other : PlacedLabelsAndButtons(*tile))
+            if (other.label)
+                EXPECT_FALSE(Overlap(box, other)) << other.name;
+        DestroyObjectHighLevel(tile);
+    }
+    SetCurrentDirectory(std::string());
+}
+
+// A count reads as a badge: the figure on a red plate of its size under it, a child of its
+// object, so that the plate hides with the figure when the view hides a count of 0; a tile's
+// badge over its top right corner, the main bar's on their big buttons'.
+TEST_F(SampleHomePrefabsTest, ACountLiesOnItsBadgesPlate) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const struct {
+        const char* prefab;
+        const char* badge;
+    } cases[] = {
+        {"HomeAgentsItemView", "BadgeCountLabel"},
+        {"HomeLaboratoryItemView", "BadgeCountLabel"},
+        {"HomeFacilitiesItemView", "BadgeCountLabel"},
+        {"MainBar", "MailCountLabel"},
+        {"MainBar", "StoreCountBadge"},
+        {"MainBar", "ObjectivesCountLabel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prefab) + "/" + c.badge);
+        GameObject* root = LoadInstance(s_Root, c.prefab);
+        ASSERT_NE(root, nullptr);
+        auto* figure = ScriptAt<UILabel>(*root, c.badge);
+        auto* plate = ScriptAt<UISprite>(*root, std::string(c.badge) + "/Plate");
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(Text(plate->get_spriteName().Get()), "ButtonRed");
+        EXPECT_EQ(plate->get_width(), figure->get_width());
+        EXPECT_EQ(plate->get_height(), figure->get_height());
+        EXPECT_LT(plate->get_depth(), figure->get_depth()) << "under the figure";
+        if (std::string(c.prefab) != "MainBar") {
+            const Vector3f at = LocalPositionOf(*FindChild(*root, c.badge));
+            EXPECT_GT(at.x, 100.0f);
+            EXPECT_GT(at.y, 40.0f);
+        }
+        DestroyObjectHighLevel(root);
+    }
+    SetCurrentDirectory(std::string());
 }
 
 // The factions screen stands in the frame between the main bar's strips (the top strip's lower

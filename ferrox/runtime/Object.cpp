@@ -41,17 +41,23 @@ void ReleaseCell(WeakCell* cell) noexcept {
         delete cell;
 }
 
-// Boxes of small values (primitives, small structs) are the most frequent short-lived objects:
-// the boxed result of an invoke is made and dropped on every call. Their blocks, all of one
-// size, are kept on a per-thread free list instead of going back to the heap. A block may be
-// freed on another thread than the one that took it; it then joins that thread's list. Under
-// AddressSanitizer the list stays off, so that a use of a freed box is still caught.
+// Small objects' storage is kept on per-thread free lists, one per size class (16-byte steps up
+// to 256 bytes), instead of going back to the heap: boxes, strings, lists and the objects of a
+// decoded document are made and dropped in great numbers, and glibc's heap spends more on them
+// (bins, consolidation) than a list push and pop. A block's class is kept in its prefix flags. A
+// block may be freed on another thread than the one that took it; it then joins that thread's
+// list. A thread keeps at most kPoolBudget bytes on its lists; blocks past that go back to the
+// heap. Under AddressSanitizer the lists stay off, so that a use of freed storage is still caught.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kPooledBlockSize = 0;
+constexpr std::size_t kPooledMaxSize = 0;
 #else
-constexpr std::size_t kPooledBlockSize = 48;
+constexpr std::size_t kPooledMaxSize = 256;
 #endif
-constexpr std::size_t kPoolCapacity = 256;
+constexpr std::size_t kPoolStep = 16;
+constexpr std::size_t kPoolClasses = 256 / kPoolStep;
+constexpr std::size_t kPoolBudget = std::size_t{1} << 20;
+constexpr std::uint32_t kPoolClassShift = 8; // kFlagPoolClassMask in Object.h
+static_assert(kPoolClasses << kPoolClassShift <= kFlagPoolClassMask);
 
 // Live counts kept per thread (see LiveCounter). Every class gets a slot number with its first
 // object; each thread has counters by slot, in chunks made as the thread meets classes, and only
@@ -189,42 +195,69 @@ inline void CountLive(const Class* cls, std::int64_t delta) noexcept {
 }
 
 struct BlockPool {
-    void* head = nullptr; // the next block is stored in each block's first word
-    std::size_t size = 0;
+    // The smallest classes (boxes, short strings) are cleared with stores of a known length.
+    static void Zero(void* block, std::uint32_t sizeClass) noexcept {
+        switch (sizeClass) {
+        case 1:
+            std::memset(block, 0, 16);
+            break;
+        case 2:
+            std::memset(block, 0, 32);
+            break;
+        case 3:
+            std::memset(block, 0, 48);
+            break;
+        case 4:
+            std::memset(block, 0, 64);
+            break;
+        default:
+            std::memset(block, 0, sizeClass * kPoolStep);
+            break;
+        }
+    }
+    // The next block is stored in each block's first word; index 0 is unused.
+    void* heads[kPoolClasses + 1] = {};
+    std::size_t held = 0; // bytes on the lists
 
-    void* Take() noexcept {
+    void* Take(std::uint32_t sizeClass) noexcept {
+        const std::size_t bytes = sizeClass * kPoolStep;
+        void*& head = heads[sizeClass];
         if (!head)
-            return std::calloc(1, kPooledBlockSize);
+            return std::calloc(1, bytes);
         void* block = head;
         head = *static_cast<void**>(block);
-        --size;
-        std::memset(block, 0, kPooledBlockSize);
+        held -= bytes;
+        Zero(block, sizeClass);
         return block;
     }
-    void Give(void* block) noexcept {
-        if (size >= kPoolCapacity) {
+    void Give(void* block, std::uint32_t sizeClass) noexcept {
+        const std::size_t bytes = sizeClass * kPoolStep;
+        if (held + bytes > kPoolBudget) {
             std::free(block);
             return;
         }
+        void*& head = heads[sizeClass];
         *static_cast<void**>(block) = head;
         head = block;
-        ++size;
+        held += bytes;
     }
     ~BlockPool();
 };
-// Set when the thread's list is gone (thread exit, then the main thread's static destruction):
+// Set when the thread's lists are gone (thread exit, then the main thread's static destruction):
 // blocks freed after that go back to the heap.
 thread_local bool t_poolClosed = false;
 thread_local BlockPool t_pool;
 
 BlockPool::~BlockPool() {
     t_poolClosed = true;
-    while (head) {
-        void* next = *static_cast<void**>(head);
-        std::free(head);
-        head = next;
+    for (void*& head : heads) {
+        while (head) {
+            void* next = *static_cast<void**>(head);
+            std::free(head);
+            head = next;
+        }
     }
-    size = 0;
+    held = 0;
 }
 
 // Objects whose count fell to zero while this thread was already destroying one: destroyed by
@@ -265,9 +298,10 @@ void* AllocateObjectStorage(const Class* cls, std::size_t size) {
     const std::size_t total = kObjectPrefixSize + size;
     void* block;
     std::uint32_t flags = 0;
-    if (cls && cls->valueType && total <= kPooledBlockSize && !t_poolClosed) {
-        block = t_pool.Take();
-        flags = kFlagPooled;
+    if (total <= kPooledMaxSize && !t_poolClosed) {
+        const auto sizeClass = static_cast<std::uint32_t>((total + kPoolStep - 1) / kPoolStep);
+        block = t_pool.Take(sizeClass);
+        flags = sizeClass << kPoolClassShift;
     } else {
         block = std::calloc(1, total);
     }
@@ -283,8 +317,10 @@ void FreeObjectStorage(void* storage) noexcept {
     auto* prefix = reinterpret_cast<ObjectPrefix*>(static_cast<char*>(storage) - kObjectPrefixSize);
     if (prefix->cls)
         CountLive(prefix->cls, -1);
-    if ((prefix->flags.load(std::memory_order_relaxed) & kFlagPooled) && !t_poolClosed)
-        t_pool.Give(prefix);
+    const std::uint32_t sizeClass =
+        (prefix->flags.load(std::memory_order_relaxed) & kFlagPoolClassMask) >> kPoolClassShift;
+    if (sizeClass != 0 && !t_poolClosed)
+        t_pool.Give(prefix, sizeClass);
     else
         std::free(prefix);
 }

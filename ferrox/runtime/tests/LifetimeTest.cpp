@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -591,6 +592,61 @@ TEST_F(LifetimeTest, LiveCountsReadWhileThreadsWork) {
         EXPECT_EQ(CensusCount(cls), before);
     }
     EXPECT_EQ(running, kWorkers * kRounds);
+}
+
+// Storage taken again after a free is zeroed as fresh storage is, at every small size (blocks
+// come back from per-thread lists by size), whether the block was made on the thread that takes
+// it again or on another, and the class counts stay right.
+TEST_F(LifetimeTest, StorageTakenAgainIsZeroed) {
+    enum Where { kMain, kOther };
+    struct Case {
+        const char* name;
+        Where maker;
+        Where freer; // also takes the storage again
+    };
+    const Case cases[] = {
+        {"made, freed and taken again on one thread", kMain, kMain},
+        {"made on another thread, freed and taken again here", kOther, kMain},
+        {"made here, freed and taken again on another thread", kMain, kOther},
+    };
+    // Element counts whose arrays cover every small size, and a few past them.
+    const std::int32_t lengths[] = {0,  1,  2,  3,  4,  5,  7,  8,  11, 12,
+                                    16, 20, 28, 36, 44, 52, 56, 60, 64, 100};
+    constexpr int kArrays = 6;
+    const ferrox::Class* arrayClass = ferrox::ArrayClassOf(ferrox::ClassOf<std::int32_t>());
+    TaskThread other;
+    const auto on = [&](Where where, const std::function<void()>& task) {
+        if (where == kMain)
+            task();
+        else
+            other.Run(task);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::int32_t length : lengths) {
+            SCOPED_TRACE("length " + std::to_string(length));
+            const std::int64_t before = LiveCount(arrayClass);
+            std::vector<ferrox::ArrayRef<std::int32_t>> arrays;
+            on(c.maker, [&] {
+                for (int i = 0; i < kArrays; ++i) {
+                    arrays.push_back(ferrox::ArrayRef<std::int32_t>::New(length));
+                    std::fill(arrays.back().begin(), arrays.back().end(), -1);
+                }
+            });
+            on(c.freer, [&] {
+                arrays.clear();
+                for (int i = 0; i < kArrays; ++i)
+                    arrays.push_back(ferrox::ArrayRef<std::int32_t>::New(length));
+            });
+            EXPECT_EQ(LiveCount(arrayClass), before + kArrays);
+            for (const auto& array : arrays) {
+                ASSERT_EQ(array.Length(), length);
+                EXPECT_EQ(std::count(array.begin(), array.end(), 0), length);
+            }
+            on(c.freer, [&] { arrays.clear(); });
+            EXPECT_EQ(LiveCount(arrayClass), before);
+        }
+    }
 }
 
 // Destroying a long chain, plain or through arrays, does not recurse once per link.

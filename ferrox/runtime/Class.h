@@ -95,6 +95,34 @@ struct Method {
     }
 };
 
+// The number of a class's objects alive. Objects are counted on the thread that makes or frees
+// them, in that thread's own counter for the class (a plain add, no locked instruction); load()
+// adds the shared part, every running thread's counter and the counts of the threads that ended.
+// An object freed on another thread than the one that made it counts down there, so only the
+// sum is the class's count. The shared part takes the counts of threads without counters (a
+// thread ending, or past the number of classes a thread counts on its own).
+class LiveCounter {
+public:
+    std::int64_t load(std::memory_order order = std::memory_order_seq_cst) const noexcept;
+    // Sets the total (the shared part takes the difference); for class records kept outside the
+    // allocator, whose counts are set by hand.
+    void store(std::int64_t total) noexcept;
+    LiveCounter& operator=(std::int64_t total) noexcept {
+        store(total);
+        return *this;
+    }
+    void AddShared(std::int64_t delta) noexcept {
+        m_Shared.fetch_add(delta, std::memory_order_relaxed);
+    }
+    // The class's number in every thread's counters; 0 until the class's first object.
+    std::uint32_t Slot() const noexcept { return m_Slot.load(std::memory_order_relaxed); }
+    std::uint32_t TakeSlot() const noexcept;
+
+private:
+    std::atomic<std::int64_t> m_Shared{0};
+    mutable std::atomic<std::uint32_t> m_Slot{0};
+};
+
 using RawFactoryFn = System::Object* (*)(const Class*, std::size_t);
 using TraceFn = void (*)(System::Object*, TraceVisitor&);
 
@@ -125,7 +153,7 @@ public:
     std::vector<std::uint32_t> refOffsets;
     bool mayHaveChildren = false;
 
-    mutable std::atomic<std::int64_t> liveCount{0};
+    mutable LiveCounter liveCount;
     mutable std::atomic<const Class*> arrayClass{nullptr};
     mutable RefBase typeObject; // System.Type, made on first request
 

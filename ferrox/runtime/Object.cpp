@@ -41,32 +41,67 @@ void ReleaseCell(WeakCell* cell) noexcept {
         delete cell;
 }
 
-// Boxes of small values (primitives, small structs) are the most frequent short-lived objects:
-// the boxed result of an invoke is made and dropped on every call. Their blocks, all of one
-// size, are kept on a per-thread free list instead of going back to the heap. A block may be
-// freed on another thread than the one that took it; it then joins that thread's list. Under
-// AddressSanitizer the list stays off, so that a use of a freed box is still caught.
+// Small objects' storage is kept on per-thread free lists, one per size class (16-byte steps up
+// to 256 bytes), instead of going back to the heap: boxes, strings, lists and the objects of a
+// decoded document are made and dropped in great numbers, and glibc's heap spends more on them
+// (bins, consolidation) than a list push and pop. A block's class is kept in its prefix flags. A
+// block may be freed on another thread than the one that took it; it then joins that thread's
+// list. A thread keeps at most kPoolBudget bytes on its lists; blocks past that go back to the
+// heap. Under AddressSanitizer the lists stay off, so that a use of freed storage is still caught.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kPooledBlockSize = 0;
+constexpr std::size_t kPooledMaxSize = 0;
 #else
-constexpr std::size_t kPooledBlockSize = 48;
+constexpr std::size_t kPooledMaxSize = 256;
 #endif
-constexpr std::size_t kPoolCapacity = 256;
+constexpr std::size_t kPoolStep = 16;
+constexpr std::size_t kPoolClasses = 256 / kPoolStep;
+constexpr std::size_t kPoolBudget = std::size_t{1} << 20;
+constexpr std::uint32_t kPoolClassShift = 8; // kFlagPoolClassMask in Object.h
+static_assert(kPoolClasses << kPoolClassShift <= kFlagPoolClassMask);
 
-// The census counts of value classes' boxes are kept per thread rather than in the class's
-// shared count: an atomic add on a shared line for every box made and another for every box
-// freed cost more than the rest of a boxed invoke. Each thread has a few slots, one per value
-// class it boxed; only the owning thread writes a slot (a plain load and store, no locked
-// instruction), the census reads them all. A box freed on another thread counts down there, so
-// the sum over the threads is the class's count. With every slot taken, or once the thread's
-// slots are gone, the class's shared count is used. At thread exit a thread's slots are folded
-// into the shared counts.
-constexpr std::size_t kTallySlots = 8;
+// Live counts kept per thread (see LiveCounter). Every class gets a slot number with its first
+// object; each thread has counters by slot, in chunks made as the thread meets classes, and only
+// the owning thread writes its counters (a plain load and store). A reader of the counts takes
+// the registry's lock and adds the counters of every registered thread; at thread exit a
+// thread's counters are added, under the same lock, to the counts of the threads that ended, so
+// a reader sees them in one place or the other, never in both. Slots past the last chunk, and a
+// thread whose counters are gone, count in the class's shared part.
+constexpr std::uint32_t kTallyChunkSlots = 512;
+constexpr std::uint32_t kTallyChunks = 128;
+constexpr std::uint32_t kTallySlots = kTallyChunkSlots * kTallyChunks; // slot 0 is never used
 
-struct BoxTally;
+struct TallyChunk {
+    std::atomic<std::int64_t> counts[kTallyChunkSlots] = {};
+};
+
+struct TallyTable {
+    std::atomic<TallyChunk*> chunks[kTallyChunks] = {};
+
+    std::int64_t Read(std::uint32_t slot) const noexcept {
+        const TallyChunk* chunk = chunks[slot / kTallyChunkSlots].load(std::memory_order_acquire);
+        return chunk ? chunk->counts[slot % kTallyChunkSlots].load(std::memory_order_relaxed) : 0;
+    }
+    // The chunk holding the slot, made (zeroed) when missing; null when out of memory.
+    TallyChunk* ChunkFor(std::uint32_t slot) noexcept {
+        std::atomic<TallyChunk*>& entry = chunks[slot / kTallyChunkSlots];
+        TallyChunk* chunk = entry.load(std::memory_order_relaxed);
+        if (!chunk) {
+            chunk = new (std::nothrow) TallyChunk;
+            if (chunk)
+                entry.store(chunk, std::memory_order_release); // readers see it zeroed
+        }
+        return chunk;
+    }
+    void Free() noexcept {
+        for (std::atomic<TallyChunk*>& entry : chunks)
+            delete entry.exchange(nullptr, std::memory_order_relaxed);
+    }
+};
+
 struct TallyRegistry {
     std::mutex mutex;
-    std::vector<BoxTally*> tallies;
+    std::vector<const TallyTable*> running;
+    TallyTable ended; // counts of the threads that ended; guarded by the mutex
 };
 // Never destroyed: threads may end during static destruction.
 TallyRegistry& Tallies() {
@@ -74,91 +109,155 @@ TallyRegistry& Tallies() {
     return *registry;
 }
 
-struct BoxTally {
-    struct Slot {
-        std::atomic<const Class*> cls{nullptr};
-        std::atomic<std::int64_t> count{0};
-    };
-    Slot slots[kTallySlots];
+std::atomic<std::uint32_t> g_nextTallySlot{1};
 
-    // Adds delta to the class's slot (taking a free one); false when every slot holds another.
-    bool Add(const Class* cls, std::int64_t delta) noexcept {
-        for (Slot& slot : slots) {
-            const Class* held = slot.cls.load(std::memory_order_relaxed);
-            if (held == nullptr) {
-                slot.count.store(delta, std::memory_order_relaxed);
-                // The census sees the class only with its first count.
-                slot.cls.store(cls, std::memory_order_release);
-                return true;
-            }
-            if (held == cls) {
-                slot.count.store(slot.count.load(std::memory_order_relaxed) + delta,
-                                 std::memory_order_relaxed);
-                return true;
-            }
-        }
-        return false;
-    }
-};
+// The calling thread's counters; null before its first count and once they are gone.
+thread_local TallyTable* t_tally = nullptr;
+thread_local bool t_tallyClosed = false;
 
-struct BlockPool {
-    void* head = nullptr; // the next block is stored in each block's first word
-    std::size_t size = 0;
-    BoxTally tally;
-
-    BlockPool() {
+struct ThreadTally {
+    TallyTable table;
+    ThreadTally() {
         TallyRegistry& registry = Tallies();
         std::lock_guard lock(registry.mutex);
-        registry.tallies.push_back(&tally);
+        registry.running.push_back(&table);
     }
-    void* Take() noexcept {
+    ~ThreadTally() {
+        t_tally = nullptr;
+        t_tallyClosed = true;
+        TallyRegistry& registry = Tallies();
+        std::lock_guard lock(registry.mutex);
+        for (std::uint32_t c = 0; c < kTallyChunks; ++c) {
+            const TallyChunk* chunk = table.chunks[c].load(std::memory_order_relaxed);
+            if (!chunk)
+                continue;
+            TallyChunk* into = nullptr;
+            for (std::uint32_t i = 0; i < kTallyChunkSlots; ++i) {
+                const std::int64_t count = chunk->counts[i].load(std::memory_order_relaxed);
+                if (count == 0)
+                    continue;
+                // Made together with the thread's chunk (see NewThreadChunk).
+                if (!into)
+                    into = registry.ended.chunks[c].load(std::memory_order_relaxed);
+                into->counts[i].store(into->counts[i].load(std::memory_order_relaxed) + count,
+                                      std::memory_order_relaxed);
+            }
+        }
+        auto& running = registry.running;
+        running.erase(std::find(running.begin(), running.end(), &table));
+        table.Free();
+    }
+};
+thread_local ThreadTally t_threadTally;
+
+// The calling thread's chunk for the slot. The ended threads' chunk for it is made first, so
+// that the thread's counts have a place to go when it ends; null when either cannot be made.
+TallyChunk* NewThreadChunk(TallyTable& table, std::uint32_t slot) noexcept {
+    if (TallyChunk* chunk = table.chunks[slot / kTallyChunkSlots].load(std::memory_order_relaxed))
+        return chunk;
+    {
+        TallyRegistry& registry = Tallies();
+        std::lock_guard lock(registry.mutex);
+        if (!registry.ended.ChunkFor(slot))
+            return nullptr;
+    }
+    return table.ChunkFor(slot);
+}
+
+[[gnu::noinline]] void CountLiveSlow(const Class* cls, std::int64_t delta) noexcept {
+    const LiveCounter& counter = cls->liveCount;
+    std::uint32_t slot = counter.Slot();
+    if (slot == 0)
+        slot = counter.TakeSlot();
+    if (slot < kTallySlots && !t_tallyClosed) {
+        if (!t_tally)
+            t_tally = &t_threadTally.table;
+        if (TallyChunk* chunk = NewThreadChunk(*t_tally, slot)) {
+            std::atomic<std::int64_t>& count = chunk->counts[slot % kTallyChunkSlots];
+            count.store(count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+            return;
+        }
+    }
+    cls->liveCount.AddShared(delta);
+}
+
+inline void CountLive(const Class* cls, std::int64_t delta) noexcept {
+    const std::uint32_t slot = cls->liveCount.Slot();
+    if (TallyTable* tally = t_tally; tally && slot - 1 < kTallySlots - 1) {
+        if (TallyChunk* chunk =
+                tally->chunks[slot / kTallyChunkSlots].load(std::memory_order_relaxed)) {
+            std::atomic<std::int64_t>& count = chunk->counts[slot % kTallyChunkSlots];
+            count.store(count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+            return;
+        }
+    }
+    CountLiveSlow(cls, delta);
+}
+
+struct BlockPool {
+    // The smallest classes (boxes, short strings) are cleared with stores of a known length.
+    static void Zero(void* block, std::uint32_t sizeClass) noexcept {
+        switch (sizeClass) {
+        case 1:
+            std::memset(block, 0, 16);
+            break;
+        case 2:
+            std::memset(block, 0, 32);
+            break;
+        case 3:
+            std::memset(block, 0, 48);
+            break;
+        case 4:
+            std::memset(block, 0, 64);
+            break;
+        default:
+            std::memset(block, 0, sizeClass * kPoolStep);
+            break;
+        }
+    }
+    // The next block is stored in each block's first word; index 0 is unused.
+    void* heads[kPoolClasses + 1] = {};
+    std::size_t held = 0; // bytes on the lists
+
+    void* Take(std::uint32_t sizeClass) noexcept {
+        const std::size_t bytes = sizeClass * kPoolStep;
+        void*& head = heads[sizeClass];
         if (!head)
-            return std::calloc(1, kPooledBlockSize);
+            return std::calloc(1, bytes);
         void* block = head;
         head = *static_cast<void**>(block);
-        --size;
-        std::memset(block, 0, kPooledBlockSize);
+        held -= bytes;
+        Zero(block, sizeClass);
         return block;
     }
-    void Give(void* block) noexcept {
-        if (size >= kPoolCapacity) {
+    void Give(void* block, std::uint32_t sizeClass) noexcept {
+        const std::size_t bytes = sizeClass * kPoolStep;
+        if (held + bytes > kPoolBudget) {
             std::free(block);
             return;
         }
+        void*& head = heads[sizeClass];
         *static_cast<void**>(block) = head;
         head = block;
-        ++size;
+        held += bytes;
     }
     ~BlockPool();
 };
-// Set when the thread's list is gone (thread exit, then the main thread's static destruction):
-// blocks freed after that go back to the heap, and boxes count in their class's shared count.
+// Set when the thread's lists are gone (thread exit, then the main thread's static destruction):
+// blocks freed after that go back to the heap.
 thread_local bool t_poolClosed = false;
 thread_local BlockPool t_pool;
 
 BlockPool::~BlockPool() {
     t_poolClosed = true;
-    while (head) {
-        void* next = *static_cast<void**>(head);
-        std::free(head);
-        head = next;
+    for (void*& head : heads) {
+        while (head) {
+            void* next = *static_cast<void**>(head);
+            std::free(head);
+            head = next;
+        }
     }
-    size = 0;
-    TallyRegistry& registry = Tallies();
-    std::lock_guard lock(registry.mutex);
-    for (BoxTally::Slot& slot : tally.slots) {
-        if (const Class* cls = slot.cls.load(std::memory_order_relaxed))
-            cls->liveCount.fetch_add(slot.count.load(std::memory_order_relaxed),
-                                     std::memory_order_relaxed);
-    }
-    auto& tallies = registry.tallies;
-    tallies.erase(std::find(tallies.begin(), tallies.end(), &tally));
-}
-
-void CountLive(const Class* cls, std::int64_t delta) noexcept {
-    if (cls->valueType && !t_poolClosed && t_pool.tally.Add(cls, delta))
-        return;
-    cls->liveCount.fetch_add(delta, std::memory_order_relaxed);
+    held = 0;
 }
 
 // Objects whose count fell to zero while this thread was already destroying one: destroyed by
@@ -199,9 +298,10 @@ void* AllocateObjectStorage(const Class* cls, std::size_t size) {
     const std::size_t total = kObjectPrefixSize + size;
     void* block;
     std::uint32_t flags = 0;
-    if (cls && cls->valueType && total <= kPooledBlockSize && !t_poolClosed) {
-        block = t_pool.Take();
-        flags = kFlagPooled;
+    if (total <= kPooledMaxSize && !t_poolClosed) {
+        const auto sizeClass = static_cast<std::uint32_t>((total + kPoolStep - 1) / kPoolStep);
+        block = t_pool.Take(sizeClass);
+        flags = sizeClass << kPoolClassShift;
     } else {
         block = std::calloc(1, total);
     }
@@ -217,8 +317,10 @@ void FreeObjectStorage(void* storage) noexcept {
     auto* prefix = reinterpret_cast<ObjectPrefix*>(static_cast<char*>(storage) - kObjectPrefixSize);
     if (prefix->cls)
         CountLive(prefix->cls, -1);
-    if ((prefix->flags.load(std::memory_order_relaxed) & kFlagPooled) && !t_poolClosed)
-        t_pool.Give(prefix);
+    const std::uint32_t sizeClass =
+        (prefix->flags.load(std::memory_order_relaxed) & kFlagPoolClassMask) >> kPoolClassShift;
+    if (sizeClass != 0 && !t_poolClosed)
+        t_pool.Give(prefix, sizeClass);
     else
         std::free(prefix);
 }
@@ -241,21 +343,6 @@ void DestroyObject(System::Object* obj) noexcept {
         DestroyOne(next);
     }
     --destruction.depth;
-}
-
-std::vector<std::pair<const Class*, std::int64_t>> ThreadBoxCounts() {
-    std::vector<std::pair<const Class*, std::int64_t>> counts;
-    TallyRegistry& registry = Tallies();
-    std::lock_guard lock(registry.mutex);
-    for (const BoxTally* tally : registry.tallies) {
-        for (const BoxTally::Slot& slot : tally->slots) {
-            const Class* cls = slot.cls.load(std::memory_order_acquire);
-            if (!cls)
-                break; // slots are taken in order
-            counts.emplace_back(cls, slot.count.load(std::memory_order_relaxed));
-        }
-    }
-    return counts;
 }
 
 bool InsideDestructor() noexcept {
@@ -343,6 +430,38 @@ Ref<System::Object> WeakRefBase::LockObject() const noexcept {
         }
     }
     return {};
+}
+
+std::uint32_t LiveCounter::TakeSlot() const noexcept {
+    std::uint32_t slot = m_Slot.load(std::memory_order_relaxed);
+    if (slot != 0)
+        return slot;
+    // Past the last counter every further class shares one slot number, which counts shared.
+    std::uint32_t next = g_nextTallySlot.load(std::memory_order_relaxed);
+    do {
+        slot = next;
+    } while (next < kTallySlots &&
+             !g_nextTallySlot.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
+    std::uint32_t expected = 0;
+    if (!m_Slot.compare_exchange_strong(expected, slot, std::memory_order_relaxed))
+        return expected; // another thread numbered the class first; this number goes unused
+    return slot;
+}
+
+std::int64_t LiveCounter::load(std::memory_order order) const noexcept {
+    std::int64_t total = m_Shared.load(order);
+    const std::uint32_t slot = Slot();
+    if (slot == 0 || slot >= kTallySlots)
+        return total;
+    TallyRegistry& registry = Tallies();
+    std::lock_guard lock(registry.mutex);
+    for (const TallyTable* table : registry.running)
+        total += table->Read(slot);
+    return total + registry.ended.Read(slot);
+}
+
+void LiveCounter::store(std::int64_t total) noexcept {
+    m_Shared.fetch_add(total - load(), std::memory_order_relaxed);
 }
 
 } // namespace ferrox

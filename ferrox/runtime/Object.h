@@ -81,8 +81,8 @@ inline constexpr std::uint32_t kFlagHasWeak = 0x8;
 // Set when the object's destruction has begun (its count fell to zero, or a collection found it
 // garbage): weak references to it lock to null from then on.
 inline constexpr std::uint32_t kFlagDying = 0x10;
-// The storage came from the per-thread block list of small boxes.
-inline constexpr std::uint32_t kFlagPooled = 0x20;
+// The size class of storage from the per-thread block lists (0: the heap's own block).
+inline constexpr std::uint32_t kFlagPoolClassMask = 0xff00;
 // A buffered object that a running collection took out of the buffer and whose count fell to
 // zero: the releasing thread and the collection each set this once, the releaser after its last
 // touch of the object and the collection once it saw the count at zero. Whichever finds it set

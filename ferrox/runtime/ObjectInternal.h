@@ -16,9 +16,6 @@ class Class;
 void DestroyObject(System::Object* obj) noexcept;
 // True while an object destructor runs on this thread (no collection starts then).
 bool InsideDestructor() noexcept;
-// The boxes counted per thread, one entry per thread and value class (counts may be negative
-// where boxes made on one thread were freed on another); add them to the classes' own counts.
-std::vector<std::pair<const Class*, std::int64_t>> ThreadBoxCounts();
 
 } // namespace ferrox
 

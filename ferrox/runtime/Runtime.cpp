@@ -179,13 +179,8 @@ std::string Shutdown() {
 
 std::vector<CensusEntry> Census() {
     std::vector<CensusEntry> entries;
-    const std::vector<std::pair<const Class*, std::int64_t>> boxes = ThreadBoxCounts();
     ForEachClass([&](const Class& cls) {
-        std::int64_t count = cls.liveCount.load(std::memory_order_relaxed);
-        if (cls.valueType)
-            for (const auto& [boxed, tallied] : boxes)
-                if (boxed == &cls)
-                    count += tallied;
+        const std::int64_t count = cls.liveCount.load(std::memory_order_relaxed);
         if (count > 0)
             entries.push_back({&cls, count});
     });

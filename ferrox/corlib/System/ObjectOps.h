@@ -53,6 +53,19 @@ template <class T> T FromObject(System::Object* obj) {
     }
 }
 
+// As FromObject, taking over the caller's count on a reference instead of adding one of its own.
+template <class T> T FromObject(ObjectRef&& obj) {
+    if constexpr (detail::IsRef<T>::value) {
+        using X = typename T::Element;
+        System::Object* raw = obj.Get();
+        if (raw && !std::is_same_v<X, System::Object> && !IsInstanceOf(raw, ClassOf<X>()))
+            RaiseCastFromObject(raw, ClassOf<X>());
+        return T::Adopt(static_cast<X*>(obj.Detach()));
+    } else {
+        return FromObject<T>(obj.Get());
+    }
+}
+
 // Default equality and hashing of collection elements and keys.
 template <class T> struct DefaultEquality {
     static std::uint32_t Hash(const T& value) {

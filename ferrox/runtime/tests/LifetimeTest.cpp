@@ -18,8 +18,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -437,6 +442,211 @@ TEST_F(LifetimeTest, CensusCountsBoxesOfEveryThread) {
     expectCounts(1, "with one box each made on the main thread");
     made.clear();
     expectCounts(0, "at the end");
+}
+
+// A thread that runs tasks on request, inside a script work scope, until it is ended.
+class TaskThread {
+public:
+    TaskThread()
+        : m_Thread([this] {
+              ferrox::ScriptWorkScope scope;
+              for (;;) {
+                  std::function<void()> task;
+                  {
+                      ferrox::ScriptWorkPause pause;
+                      std::unique_lock lock(m_Mutex);
+                      m_Wake.wait(lock, [&] { return m_Task || m_End; });
+                      if (!m_Task)
+                          return;
+                      task = std::move(m_Task);
+                  }
+                  task();
+                  std::lock_guard lock(m_Mutex);
+                  m_Task = nullptr;
+                  m_Done = true;
+                  m_Wake.notify_all();
+              }
+          }) {}
+    ~TaskThread() { End(); }
+    // Runs the task on the thread and waits for it.
+    void Run(std::function<void()> task) {
+        std::unique_lock lock(m_Mutex);
+        m_Task = std::move(task);
+        m_Done = false;
+        m_Wake.notify_all();
+        m_Wake.wait(lock, [&] { return m_Done; });
+    }
+    void End() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_End = true;
+            m_Wake.notify_all();
+        }
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::function<void()> m_Task;
+    bool m_Done = false;
+    bool m_End = false;
+    std::thread m_Thread;
+};
+
+// Live counts of a reference class, whichever threads make and free its objects: the count read
+// by the class record and by the census is the number alive while the threads run, after they
+// ended, and after the objects are freed.
+TEST_F(LifetimeTest, LiveCountsFollowObjectsAcrossThreads) {
+    enum Where { kMain, kFirst, kSecond };
+    struct Case {
+        const char* name;
+        Where maker;
+        Where freer;
+        bool makerEndsFirst; // the maker's thread ends before the objects are freed
+    };
+    const Case cases[] = {
+        {"made and freed on one thread", kFirst, kFirst, false},
+        {"made on the main thread, freed on another", kMain, kFirst, false},
+        {"made on another thread, freed on the main thread", kFirst, kMain, false},
+        {"made on a thread that ended, freed on the main thread", kFirst, kMain, true},
+        {"made on one thread, freed on a second", kFirst, kSecond, false},
+        {"made on a thread that ended, freed on a second", kFirst, kSecond, true},
+    };
+    constexpr std::int64_t kObjects = 40;
+    const ferrox::Class* cls = ferrox::ClassOf<Node>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t before = LiveCount(cls);
+        ASSERT_EQ(CensusCount(cls), before);
+        std::vector<Ref<Node>> held;
+        auto first = std::make_unique<TaskThread>();
+        auto second = std::make_unique<TaskThread>();
+        const auto on = [&](Where where, const std::function<void()>& task) {
+            if (where == kMain)
+                task();
+            else
+                (where == kFirst ? first : second)->Run(task);
+        };
+        on(c.maker, [&] {
+            for (std::int64_t i = 0; i < kObjects; ++i)
+                held.push_back(ferrox::New<Node>());
+            Ref<Node> dropped = ferrox::New<Node>(); // made and freed on the maker's thread
+        });
+        EXPECT_EQ(LiveCount(cls), before + kObjects) << "after making them";
+        EXPECT_EQ(CensusCount(cls), before + kObjects) << "after making them";
+        if (c.makerEndsFirst) {
+            first->End();
+            EXPECT_EQ(LiveCount(cls), before + kObjects) << "after the maker ended";
+        }
+        // Freed halfway, then the rest.
+        on(c.freer, [&] { held.resize(kObjects / 2); });
+        EXPECT_EQ(LiveCount(cls), before + kObjects / 2) << "after freeing half";
+        on(c.freer, [&] { held.clear(); });
+        EXPECT_EQ(LiveCount(cls), before) << "after freeing them";
+        first.reset();
+        second.reset();
+        EXPECT_EQ(LiveCount(cls), before) << "after the threads ended";
+        EXPECT_EQ(CensusCount(cls), before) << "after the threads ended";
+    }
+}
+
+// Counts read while other threads make and free objects, and while threads start and end: each
+// worker holds at most kHeld objects at a time and frees what it made, so every reading lies
+// between the count before and that plus kHeld per worker, and the end leaves the count as it was.
+TEST_F(LifetimeTest, LiveCountsReadWhileThreadsWork) {
+    constexpr int kWorkers = 3;
+    constexpr int kRounds = 6;
+    constexpr std::int64_t kHeld = 16;
+    const ferrox::Class* cls = ferrox::ClassOf<Node>();
+    const std::int64_t before = LiveCount(cls);
+    std::atomic<int> running{0};
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::thread> workers;
+        std::atomic<int> finished{0};
+        for (int w = 0; w < kWorkers; ++w) {
+            workers.emplace_back([&] {
+                ferrox::ScriptWorkScope scope;
+                ++running;
+                std::vector<Ref<Node>> held;
+                for (int i = 0; i < 2000; ++i) {
+                    held.push_back(ferrox::New<Node>());
+                    if (static_cast<std::int64_t>(held.size()) == kHeld)
+                        held.clear();
+                }
+                held.clear();
+                ++finished;
+            });
+        }
+        // Read until every worker is done, at least a few times.
+        for (int reads = 0; reads < 8 || finished < kWorkers; ++reads) {
+            const std::int64_t count = LiveCount(cls);
+            EXPECT_GE(count, before);
+            EXPECT_LE(count, before + kWorkers * kHeld);
+            std::this_thread::yield();
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        EXPECT_EQ(LiveCount(cls), before);
+        EXPECT_EQ(CensusCount(cls), before);
+    }
+    EXPECT_EQ(running, kWorkers * kRounds);
+}
+
+// Storage taken again after a free is zeroed as fresh storage is, at every small size (blocks
+// come back from per-thread lists by size), whether the block was made on the thread that takes
+// it again or on another, and the class counts stay right.
+TEST_F(LifetimeTest, StorageTakenAgainIsZeroed) {
+    enum Where { kMain, kOther };
+    struct Case {
+        const char* name;
+        Where maker;
+        Where freer; // also takes the storage again
+    };
+    const Case cases[] = {
+        {"made, freed and taken again on one thread", kMain, kMain},
+        {"made on another thread, freed and taken again here", kOther, kMain},
+        {"made here, freed and taken again on another thread", kMain, kOther},
+    };
+    // Element counts whose arrays cover every small size, and a few past them.
+    const std::int32_t lengths[] = {0,  1,  2,  3,  4,  5,  7,  8,  11, 12,
+                                    16, 20, 28, 36, 44, 52, 56, 60, 64, 100};
+    constexpr int kArrays = 6;
+    const ferrox::Class* arrayClass = ferrox::ArrayClassOf(ferrox::ClassOf<std::int32_t>());
+    TaskThread other;
+    const auto on = [&](Where where, const std::function<void()>& task) {
+        if (where == kMain)
+            task();
+        else
+            other.Run(task);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::int32_t length : lengths) {
+            SCOPED_TRACE("length " + std::to_string(length));
+            const std::int64_t before = LiveCount(arrayClass);
+            std::vector<ferrox::ArrayRef<std::int32_t>> arrays;
+            on(c.maker, [&] {
+                for (int i = 0; i < kArrays; ++i) {
+                    arrays.push_back(ferrox::ArrayRef<std::int32_t>::New(length));
+                    std::fill(arrays.back().begin(), arrays.back().end(), -1);
+                }
+            });
+            on(c.freer, [&] {
+                arrays.clear();
+                for (int i = 0; i < kArrays; ++i)
+                    arrays.push_back(ferrox::ArrayRef<std::int32_t>::New(length));
+            });
+            EXPECT_EQ(LiveCount(arrayClass), before + kArrays);
+            for (const auto& array : arrays) {
+                ASSERT_EQ(array.Length(), length);
+                EXPECT_EQ(std::count(array.begin(), array.end(), 0), length);
+            }
+            on(c.freer, [&] { arrays.clear(); });
+            EXPECT_EQ(LiveCount(arrayClass), before);
+        }
+    }
 }
 
 // Destroying a long chain, plain or through arrays, does not recurse once per link.

@@ -14,6 +14,7 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,62 @@ TEST_F(CorlibTest, HashtableAnswersNullForMissingKeys) {
     list->AddObject(S("x"));
     list->AddObject(ferrox::Box(3.5));
     EXPECT_EQ(Drain(list->GetEnumerator()), (std::vector<std::string>{"x", "3.5"}));
+}
+
+// Items put in through the untyped interfaces are held once, as a typed add holds them, and an
+// item of the wrong class raises and is not kept: each object's count and its class's live count
+// come back when the collection and the locals go.
+TEST_F(CorlibTest, UntypedAddsHoldTheirItemsOnce) {
+    using corlibtest::Agent;
+    using Agents = List<Ref<Agent>>;
+    using AgentMap = Dictionary<StringRef, Ref<Agent>>;
+    struct Case {
+        const char* name;
+        std::function<void(const ferrox::ObjectRef& list, const ferrox::ObjectRef& map,
+                           ferrox::ObjectRef item)>
+            put;
+    };
+    const Case cases[] = {
+        {"IList.AddObject",
+         [](auto& list, auto&, ferrox::ObjectRef item) {
+             System::Collections::As<IList>(list.Get())->AddObject(std::move(item));
+         }},
+        {"IList.SetItemObject",
+         [](auto& list, auto&, ferrox::ObjectRef item) {
+             System::Collections::As<IList>(list.Get())->SetItemObject(0, std::move(item));
+         }},
+        {"IDictionary.AddObject",
+         [](auto&, auto& map, ferrox::ObjectRef item) {
+             System::Collections::As<IDictionary>(map.Get())->AddObject(S("k"), std::move(item));
+         }},
+        {"IDictionary.SetItemObject",
+         [](auto&, auto& map, ferrox::ObjectRef item) {
+             System::Collections::As<IDictionary>(map.Get())->SetItemObject(S("k"),
+                                                                            std::move(item));
+         }},
+    };
+    const ferrox::Class* agentClass = ferrox::ClassOf<Agent>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t before = agentClass->liveCount.load();
+        {
+            auto list = Agents::New();
+            list->Add(nullptr); // a place for SetItemObject
+            auto map = AgentMap::New();
+            const ferrox::ObjectRef listObject(list.Get());
+            const ferrox::ObjectRef mapObject(map.Get());
+            Ref<Agent> agent = ferrox::New<Agent>();
+            c.put(listObject, mapObject, ferrox::ObjectRef(agent.Get()));
+            EXPECT_EQ(agent->m_FerroxCount.load(), 2u) << "the local and the collection";
+            StringRef wrong = S("not an agent");
+            EXPECT_EQ(Raised([&] { c.put(listObject, mapObject, ferrox::ObjectRef(wrong.Get())); }),
+                      "System.InvalidCastException");
+            EXPECT_EQ(wrong->m_FerroxCount.load(), 1u) << "the wrong item is not kept";
+            EXPECT_EQ(agent->m_FerroxCount.load(), 2u);
+            EXPECT_EQ(agentClass->liveCount.load(), before + 1);
+        }
+        EXPECT_EQ(agentClass->liveCount.load(), before);
+    }
 }
 
 TEST_F(CorlibTest, OtherCollectionsKeepTheirOrder) {

@@ -229,11 +229,12 @@ public:
         return value ? ferrox::corlib::ToObject(*value) : ObjectRef();
     }
     void SetItemObject(ObjectRef key, ObjectRef value) override {
-        set_Item(ferrox::corlib::FromObject<K>(key.Get()),
-                 ferrox::corlib::FromObject<V>(value.Get()));
+        set_Item(ferrox::corlib::FromObject<K>(std::move(key)),
+                 ferrox::corlib::FromObject<V>(std::move(value)));
     }
     void AddObject(ObjectRef key, ObjectRef value) override {
-        Add(ferrox::corlib::FromObject<K>(key.Get()), ferrox::corlib::FromObject<V>(value.Get()));
+        Add(ferrox::corlib::FromObject<K>(std::move(key)),
+            ferrox::corlib::FromObject<V>(std::move(value)));
     }
     bool ContainsObject(ObjectRef key) override {
         return ContainsKey(ferrox::corlib::FromObject<K>(key.Get()));

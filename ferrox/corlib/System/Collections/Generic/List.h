@@ -212,10 +212,10 @@ public:
         return ferrox::corlib::ToObject((*this)[index]);
     }
     void SetItemObject(std::int32_t index, ObjectRef value) override {
-        set_Item(index, ferrox::corlib::FromObject<T>(value.Get()));
+        set_Item(index, ferrox::corlib::FromObject<T>(std::move(value)));
     }
     std::int32_t AddObject(ObjectRef value) override {
-        Add(ferrox::corlib::FromObject<T>(value.Get()));
+        Add(ferrox::corlib::FromObject<T>(std::move(value)));
         return _size - 1;
     }
 

@@ -65,8 +65,26 @@ public:
     // Reads (or with a null destination skips) the bytes, then aligns.
     void TransferTypelessData(int32_t size, void* data, uint32_t metaFlags = 0);
     void ReadDirect(void* destination, size_t size) { m_Cache.ReadDirect(destination, size); }
+    // A reference: (file ID, path ID). Path ID 0 is the null reference in every file and
+    // reads as instance ID 0 without asking the file identifiers.
     void TransferPPtr(int32_t& instanceID, const char* typeName, const char* name,
-                      uint32_t metaFlags);
+                      uint32_t metaFlags) {
+        int32_t fileID = 0;
+        int32_t pathID = 0;
+        m_Cache.ReadValue(fileID);
+        m_Cache.ReadValue(pathID);
+        if (!(m_Flags & kTransferReadWriteFromSerializedFile))
+            instanceID = fileID;
+        else if (pathID == 0)
+            instanceID = 0;
+        else
+            instanceID = ResolveFileAndPathID(fileID, pathID);
+    }
+    // Copies size bytes of plain fields in one piece when they lie in the held block and the
+    // object's range; false (nothing read) otherwise, and the caller reads them one by one.
+    bool ReadPlainRun(void* destination, size_t size) {
+        return m_Cache.ReadInBlock(destination, size);
+    }
 
 private:
     template <class E> static constexpr size_t ElementMinimum() {
@@ -92,6 +110,7 @@ private:
     }
     // Logs an impossible element count and marks the reader past its end.
     void RejectCount(const char* name, int32_t count);
+    int32_t ResolveFileAndPathID(int32_t fileID, int32_t pathID);
 
     void* m_UserData = nullptr;
     uint32_t m_Flags;

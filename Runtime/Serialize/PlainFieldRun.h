@@ -18,7 +18,7 @@
 #include <type_traits>
 
 template <class T> struct PlainField {
-    static_assert((std::is_arithmetic_v<T> || std::is_enum_v<T>) && !std::is_same_v<T, bool>,
+    static_assert((std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>,
                   "a plain field is a number or an enum; bool reads through its own check");
     PlainField(T& field, const char* fieldName) : value(field), name(fieldName) {}
     T& value;

@@ -185,8 +185,8 @@ TEST_F(PlainRunAndSlabTest, RunsReadInOneCopyGiveWhatFieldByFieldReadsGive) {
         const auto* wide = reinterpret_cast<const uint8_t*>(&layout.m_Wide);
         ASSERT_EQ(reinterpret_cast<const uint8_t*>(&layout.m_Rank), wide + 20)
             << "the first run must lie back to back in memory";
-        ASSERT_NE(reinterpret_cast<const uint8_t*>(&layout.m_AfterGap),
-                  &layout.m_Gap + 1) << "the second run must not lie back to back in memory";
+        ASSERT_NE(reinterpret_cast<const uint8_t*>(&layout.m_AfterGap), &layout.m_Gap + 1)
+            << "the second run must not lie back to back in memory";
     }
     // Small blocks put every block boundary inside the runs; the last size holds the object.
     for (size_t blockSize : {size_t(4), size_t(8), size_t(12), size_t(64), size_t(7168)}) {
@@ -328,7 +328,8 @@ TEST_F(PlainRunAndSlabTest, CreatedObjectsShareBlocksAndAreFreedOneByOne) {
             }
             for (Object* created : objects) {
                 EXPECT_NE(created->GetSlabOffset(), 0u);
-                EXPECT_EQ(created->GetMemoryLabel().identifier, MemLabelId(kMemBaseObject).identifier);
+                EXPECT_EQ(created->GetMemoryLabel().identifier,
+                          MemLabelId(kMemBaseObject).identifier);
                 EXPECT_EQ(created->HasAllocationHeader(), headerBit);
                 EXPECT_EQ(reinterpret_cast<uintptr_t>(created) % 16, 0u);
                 if (created->GetClassID() == BulkAsset::kClassID)
@@ -337,7 +338,8 @@ TEST_F(PlainRunAndSlabTest, CreatedObjectsShareBlocksAndAreFreedOneByOne) {
                     ExpectSameFields(*static_cast<FieldAsset*>(created), expected);
             }
             // Far fewer allocations than objects: blocks, not one allocation each.
-            EXPECT_LT(allocator->GetNumberOfAllocations() - allocationsBefore, size_t(kObjects / 8));
+            EXPECT_LT(allocator->GetNumberOfAllocations() - allocationsBefore,
+                      size_t(kObjects / 8));
             std::mt19937 random(static_cast<unsigned>(round));
             std::shuffle(objects.begin(), objects.end(), random);
             const size_t early = destroyAllBeforeClosing ? objects.size() : objects.size() / 2;

@@ -74,6 +74,16 @@ public:
         return true;
     }
 
+    // The next size bytes in place when all of them lie before the inline path's end, and the
+    // reader moved past them; null, with nothing read, otherwise.
+    const uint8_t* TakeInBlock(size_t size) {
+        if (m_BlockEnd - m_Current < static_cast<ptrdiff_t>(size))
+            return nullptr;
+        const uint8_t* at = m_Current;
+        m_Current += size;
+        return at;
+    }
+
     template <class T> void ReadValue(T& value) {
         if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(sizeof(T))) {
             std::memcpy(&value, m_Current, sizeof(T));

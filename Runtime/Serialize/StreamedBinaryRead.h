@@ -36,9 +36,13 @@ public:
             m_Cache.ReadValue(data);
         } else if constexpr (std::is_same_v<T, std::string>) {
             const size_t length = ReadCount(name, 1);
-            data.resize(length);
-            if (length != 0)
-                m_Cache.ReadDirect(data.data(), length);
+            if (const uint8_t* text = m_Cache.TakeInBlock(length)) {
+                data.assign(reinterpret_cast<const char*>(text), length);
+            } else {
+                data.resize(length);
+                if (length != 0)
+                    m_Cache.ReadDirect(data.data(), length);
+            }
         } else if constexpr (kIsStdVector<T>) {
             using Element = typename T::value_type;
             static_assert(!std::is_same_v<Element, bool>, "vector<bool> has no stream form");
@@ -69,10 +73,15 @@ public:
     // reads as instance ID 0 without asking the file identifiers.
     void TransferPPtr(int32_t& instanceID, const char* typeName, const char* name,
                       uint32_t metaFlags) {
-        int32_t fileID = 0;
-        int32_t pathID = 0;
-        m_Cache.ReadValue(fileID);
-        m_Cache.ReadValue(pathID);
+        int32_t identifiers[2] = {0, 0};
+        // Both words at once when they lie in the block; otherwise one by one, so that a
+        // reference cut by the object's end keeps the word before the cut.
+        if (!m_Cache.ReadInBlock(identifiers, sizeof identifiers)) {
+            m_Cache.ReadValue(identifiers[0]);
+            m_Cache.ReadValue(identifiers[1]);
+        }
+        const int32_t fileID = identifiers[0];
+        const int32_t pathID = identifiers[1];
         if (!(m_Flags & kTransferReadWriteFromSerializedFile))
             instanceID = fileID;
         else if (pathID == 0)

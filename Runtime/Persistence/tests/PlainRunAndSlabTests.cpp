@@ -188,21 +188,25 @@ TEST_F(PlainRunAndSlabTest, RunsReadInOneCopyGiveWhatFieldByFieldReadsGive) {
         ASSERT_NE(reinterpret_cast<const uint8_t*>(&layout.m_AfterGap), &layout.m_Gap + 1)
             << "the second run must not lie back to back in memory";
     }
+    FieldAsset expected(kMemBaseObject, kCreateObjectDefault);
+    FillRunAsset(expected);
     // Small blocks put every block boundary inside the runs; the last size holds the object.
     for (size_t blockSize : {size_t(4), size_t(8), size_t(12), size_t(64), size_t(7168)}) {
         for (size_t lead = 0; lead < std::min<size_t>(blockSize, 16); ++lead) {
-            std::vector<uint8_t> memory(((lead + object.size()) / blockSize + 1) * blockSize, 0xCC);
-            std::memcpy(memory.data() + lead, object.data(), object.size());
-            std::vector<uint8_t*> blocks;
-            for (size_t at = 0; at < memory.size(); at += blockSize)
-                blocks.push_back(memory.data() + at);
-            const size_t total = lead + object.size();
-            // Every length of the object's range: runs cut at each of their bytes.
+            // Every length of the object's range: runs, names and flags cut at each byte. Only
+            // the range's bytes are the object's; filler follows inside the source. Each read
+            // is made over two fillers: no read may reach them, so both must give the same.
             for (size_t length = 0; length <= object.size(); ++length) {
                 SCOPED_TRACE("block " + std::to_string(blockSize) + " lead " +
                              std::to_string(lead) + " length " + std::to_string(length));
-                MemoryCacherReadBlocks source(blocks, total, blockSize);
-                auto read = [&](auto& outcome) {
+                auto read = [&](auto& outcome, uint8_t filler) {
+                    std::vector<uint8_t> memory(
+                        ((lead + object.size() + 16) / blockSize + 1) * blockSize, filler);
+                    std::memcpy(memory.data() + lead, object.data(), length);
+                    std::vector<uint8_t*> blocks;
+                    for (size_t at = 0; at < memory.size(); at += blockSize)
+                        blocks.push_back(memory.data() + at);
+                    MemoryCacherReadBlocks source(blocks, memory.size(), blockSize);
                     StreamedBinaryRead transfer(0);
                     CachedReader& reader = transfer.GetCachedReader();
                     reader.InitRead(source, lead, length);
@@ -212,22 +216,21 @@ TEST_F(PlainRunAndSlabTest, RunsReadInOneCopyGiveWhatFieldByFieldReadsGive) {
                 };
                 log.clear();
                 ReadOutcome<true> bulk;
-                read(bulk);
+                read(bulk, 0xCC);
                 const int bulkReports = CountLog("corrupted");
                 log.clear();
                 ReadOutcome<false> fields;
-                read(fields);
+                read(fields, 0xCC);
                 EXPECT_EQ(bulkReports, CountLog("corrupted"));
                 ExpectSameFields(bulk.asset, fields.asset);
                 EXPECT_EQ(bulk.reached, fields.reached);
                 EXPECT_EQ(bulk.pastEnd, fields.pastEnd);
+                ReadOutcome<true> otherFiller;
+                read(otherFiller, 0x33);
+                ExpectSameFields(bulk.asset, otherFiller.asset);
                 // Alignment counts from the block: the written layout only from aligned starts.
-                if (length == object.size() && lead % 4 == 0) {
-                    FieldAsset expected(kMemBaseObject, kCreateObjectDefault);
-                    FillRunAsset(expected);
+                if (length == object.size() && lead % 4 == 0)
                     ExpectSameFields(bulk.asset, expected);
-                    EXPECT_FALSE(bulk.pastEnd);
-                }
             }
         }
     }

@@ -516,8 +516,10 @@ void* ObjectSlabs::Take(Open& open, std::size_t size, std::size_t align, MemLabe
     if (open.slab == nullptr || open.nextSlot == open.capacity) {
         Close(open);
         // Blocks of a class grow as the file shows it has many objects of it.
-        std::size_t capacity = kFirstObjectsPerSlab << std::min<std::size_t>(open.blocksMade, 8);
-        capacity = std::min(capacity, kMaxObjectsPerSlab);
+        const std::size_t fitting =
+            std::max<std::size_t>(1, (kSlabBytes - std::min(kSlabBytes, headerSize)) / stride);
+        std::size_t capacity = kFirstObjectsPerSlab << std::min<std::size_t>(open.blocksMade, 12);
+        capacity = std::min(capacity, fitting);
         void* block =
             AllocateWithLabel(headerSize + capacity * stride, align, label, 0, __FILE__, __LINE__);
         if (block == nullptr)

@@ -38,9 +38,11 @@ public:
     // fits (the object is then allocated on its own).
     static void* TakeRequested(size_t size, size_t align, MemLabelId label, uint32_t& offset);
 
-    // Number of objects a block holds at most, and at first for a class.
-    static constexpr size_t kMaxObjectsPerSlab = 256;
+    // A class's first block holds this many objects; each further block twice as many, up
+    // to blocks of kSlabBytes (with the heap's own header: blocks stay within the heap's
+    // size class rather than just past it).
     static constexpr size_t kFirstObjectsPerSlab = 8;
+    static constexpr size_t kSlabBytes = 32768 - 64;
 
 private:
     struct Open {

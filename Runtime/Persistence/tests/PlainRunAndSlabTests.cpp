@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <thread>
 
 using namespace serialized_file_writer;
 
@@ -383,5 +384,44 @@ TEST_F(PlainRunAndSlabTest, OnlyTheRequestedObjectComesFromABlock) {
     DestroySingleObject(later);
     DestroySingleObject(custom);
     DestroySingleObject(outer);
+}
+TEST_F(PlainRunAndSlabTest, BlocksSharedByObjectsFreedOnTwoThreadsAtOnceAreFreedOnce) {
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemBaseObject);
+    ASSERT_NE(allocator, nullptr);
+    SerializedFileWriter writer;
+    constexpr int kObjects = 2000;
+    for (int pathID = 1; pathID <= kObjects; ++pathID)
+        writer.AddObject(pathID, BulkAsset::kClassID, RunAssetBytes());
+    const std::vector<uint8_t> bytes = writer.Build();
+    std::vector<Object*> objects;
+    objects.reserve(kObjects);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const size_t allocationsBefore = allocator->GetNumberOfAllocations();
+        objects.clear();
+        {
+            SerializedFile file;
+            ASSERT_TRUE(Open(file, bytes));
+            for (int pathID = 1; pathID <= kObjects; ++pathID) {
+                Object* created = nullptr;
+                file.LoadObject(pathID, 0, 1, false, nullptr, created);
+                ASSERT_NE(created, nullptr);
+                objects.push_back(created);
+            }
+        }
+        // Out of the ID map on the main thread; then the odd and the even objects, which share
+        // every block, are freed by two threads at once.
+        for (Object* created : objects)
+            UnregisterObject(created);
+        auto free = [&](size_t first) {
+            for (size_t i = first; i < objects.size(); i += 2)
+                DestroyAndFreeObject(objects[i]);
+        };
+        std::thread odd(free, 1);
+        free(0);
+        odd.join();
+        if (round == 1)
+            EXPECT_EQ(allocator->GetNumberOfAllocations(), allocationsBefore);
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Serialize/FileCacherRead.h"
 #include "Serialize/MemoryCacheReaders.h"
@@ -215,11 +216,13 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
     if (table == nullptr)
         return false;
     const size_t pathIDSize = longPathIDs != 0 ? 8 : 4;
-    m_Objects.resize(static_cast<size_t>(objectCount));
+    // Entries are appended as they are decoded: the table is not first filled with defaults.
+    m_Objects.clear();
+    m_Objects.reserve(static_cast<size_t>(objectCount));
     int32_t previousPathID = 0;
     for (size_t i = 0; i < static_cast<size_t>(objectCount); ++i) {
         const uint8_t* raw = table + i * entrySize;
-        ObjectEntry& entry = m_Objects[i];
+        ObjectEntry entry;
         // Of a long path ID only the low 32 bits are kept.
         uint32_t pathID = 0;
         std::memcpy(&pathID, Swap && pathIDSize == 8 ? raw + 4 : raw, 4);
@@ -246,16 +249,15 @@ bool SerializedFile::ParseMetadata(uint32_t version, uint32_t dataOffset, const 
         // Lookups are binary searches and path IDs name objects: a table that is not in
         // strictly ascending order is corrupt. The entries before a bad one are kept.
         if (start < 0 || entry.byteSize < 0 || start + entry.byteSize > int64_t(dataEnd) ||
-            (i != 0 && entry.pathID <= previousPathID)) {
-            m_Objects.resize(i);
+            (i != 0 && entry.pathID <= previousPathID))
             return false;
-        }
         entry.byteStart = static_cast<uint32_t>(start);
         previousPathID = entry.pathID;
         if (entry.typeID == 1012)
             entry.typeID = 1011;
         if (entry.classID == 1012)
             entry.classID = 1011;
+        m_Objects.push_back(entry);
     }
     if (typeTreeField == 0 && !m_Objects.empty() && !(m_Options & 0x1000000)) {
         const size_t lineFeed = engineVersion.find('\n');
@@ -328,8 +330,14 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
         return;
     const bool created = object == nullptr;
     if (created) {
-        object = CreateObjectFromClassID(entry->classID, instanceID, kMemBaseObject,
-                                         static_cast<ObjectCreationMode>(creationMode));
+        if (const ClassTypeRecord* record = ClassRecordOf(entry->classID)) {
+            if (m_Slabs == nullptr)
+                m_Slabs = std::make_unique<ObjectSlabs>();
+            m_Slabs->Request(entry->classID);
+            object = CreateObjectFromClassRecord(*record, instanceID, kMemBaseObject,
+                                                 static_cast<ObjectCreationMode>(creationMode));
+            ObjectSlabs::CancelRequest();
+        }
         if (object == nullptr) {
             LogMessage(FormatString("Could not produce class with ID %d", int(entry->classID)), 0,
                        "", __LINE__, kLogModeError, instanceID);
@@ -411,6 +419,21 @@ void SerializedFile::LoadObject(int32_t pathID, int32_t instanceID, int creation
     }
     if (m_Options & 0x1000000)
         object->SetHideFlags(kHideFlagsAll);
+}
+
+const ClassTypeRecord* SerializedFile::ClassRecordOf(int classID) {
+    if (m_LastClassRecord < m_ClassRecords.size() &&
+        m_ClassRecords[m_LastClassRecord].classID == classID)
+        return m_ClassRecords[m_LastClassRecord].record;
+    for (size_t i = 0; i < m_ClassRecords.size(); ++i) {
+        if (m_ClassRecords[i].classID == classID) {
+            m_LastClassRecord = i;
+            return m_ClassRecords[i].record;
+        }
+    }
+    m_ClassRecords.push_back(ClassRecordEntry{classID, FindClassRecord(classID)});
+    m_LastClassRecord = m_ClassRecords.size() - 1;
+    return m_ClassRecords.back().record;
 }
 
 bool SerializedFile::HasLiveObject(int32_t pathID) const {

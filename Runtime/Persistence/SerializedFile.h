@@ -11,7 +11,9 @@
 #include <vector>
 
 class Object;
+class ObjectSlabs;
 class StreamedBinaryRead;
+struct ClassTypeRecord;
 
 struct ObjectEntry {
     int32_t pathID = 0;
@@ -71,6 +73,9 @@ private:
     bool ParseMetadata(uint32_t version, uint32_t dataOffset, const uint8_t* block, size_t length,
                        uint32_t dataEnd);
     const ObjectEntry* FindEntry(int32_t pathID) const;
+    // The registry's record of a class, looked up once per class and file (null: unknown);
+    // used by the reads, which the file's shared transfer already confines to one thread.
+    const ClassTypeRecord* ClassRecordOf(int classID);
 
     uint32_t m_StartOffset = 0;
     std::vector<ObjectEntry> m_Objects;
@@ -91,4 +96,12 @@ private:
     // inside another object's read uses a transfer of its own.
     std::unique_ptr<StreamedBinaryRead> m_Transfer;
     bool m_TransferBusy = false;
+    struct ClassRecordEntry {
+        int classID;
+        const ClassTypeRecord* record;
+    };
+    std::vector<ClassRecordEntry> m_ClassRecords;
+    size_t m_LastClassRecord = 0;
+    // The objects this file creates share blocks per class (made at the first creation).
+    std::unique_ptr<ObjectSlabs> m_Slabs;
 };

@@ -80,6 +80,12 @@ void CachedReader::SeekBlock(size_t position) {
     if (static_cast<long>(block) != m_Block) {
         UnlockBlock();
         LockBlock(block);
+        // As the first block: the inline path stops at the range's end, so that no read runs
+        // past it into the bytes that follow in the block.
+        const size_t blockStart = block * m_BlockSize;
+        if (m_RangeEnd >= blockStart &&
+            static_cast<size_t>(m_BlockEnd - m_BlockBegin) > m_RangeEnd - blockStart)
+            m_BlockEnd = m_BlockBegin + (m_RangeEnd - blockStart);
     }
     m_Current = m_BlockBegin + (position - block * m_BlockSize);
 }

@@ -40,8 +40,7 @@ public:
     void Read(void* destination, size_t size);
     void ReadDirect(void* destination, size_t size) {
         if (m_BlockEnd - m_Current >= static_cast<ptrdiff_t>(size)) [[likely]] {
-            if (size != 0)
-                std::memcpy(destination, m_Current, size);
+            CopyBytes(static_cast<uint8_t*>(destination), m_Current, size);
             m_Current += size;
             return;
         }
@@ -63,6 +62,26 @@ public:
             position < m_RangeStart)
             CheckRange(position, 0);
         return position;
+    }
+
+    // Copies size bytes when all of them lie before the inline path's end (the held block and
+    // the range); false, with nothing read, otherwise.
+    bool ReadInBlock(void* destination, size_t size) {
+        if (m_BlockEnd - m_Current < static_cast<ptrdiff_t>(size))
+            return false;
+        std::memcpy(destination, m_Current, size);
+        m_Current += size;
+        return true;
+    }
+
+    // The next size bytes in place when all of them lie before the inline path's end, and the
+    // reader moved past them; null, with nothing read, otherwise.
+    const uint8_t* TakeInBlock(size_t size) {
+        if (m_BlockEnd - m_Current < static_cast<ptrdiff_t>(size))
+            return nullptr;
+        const uint8_t* at = m_Current;
+        m_Current += size;
+        return at;
     }
 
     template <class T> void ReadValue(T& value) {
@@ -110,6 +129,27 @@ public:
     void MakeStreamingInfo(uint32_t offset, uint32_t size, StreamingInfo& info) const;
 
 private:
+    // Names and short arrays are a few bytes to a few dozen: those are copied inline as two
+    // overlapping words rather than through a call.
+    static void CopyBytes(uint8_t* out, const uint8_t* in, size_t size) {
+        if (size >= 8 && size <= 16) {
+            uint64_t head = 0;
+            uint64_t tail = 0;
+            std::memcpy(&head, in, 8);
+            std::memcpy(&tail, in + size - 8, 8);
+            std::memcpy(out, &head, 8);
+            std::memcpy(out + size - 8, &tail, 8);
+        } else if (size >= 4 && size < 8) {
+            uint32_t head = 0;
+            uint32_t tail = 0;
+            std::memcpy(&head, in, 4);
+            std::memcpy(&tail, in + size - 4, 4);
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + size - 4, &tail, 4);
+        } else if (size != 0) {
+            std::memcpy(out, in, size);
+        }
+    }
     void InitReadInOtherBlock(CacheReaderBase& source, size_t start, size_t size);
     void ReadDirectAcrossBlocks(void* destination, size_t size);
     void SelectResourceImage(int slot);

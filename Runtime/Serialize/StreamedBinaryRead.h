@@ -36,9 +36,13 @@ public:
             m_Cache.ReadValue(data);
         } else if constexpr (std::is_same_v<T, std::string>) {
             const size_t length = ReadCount(name, 1);
-            data.resize(length);
-            if (length != 0)
-                m_Cache.ReadDirect(data.data(), length);
+            if (const uint8_t* text = m_Cache.TakeInBlock(length)) {
+                data.assign(reinterpret_cast<const char*>(text), length);
+            } else {
+                data.resize(length);
+                if (length != 0)
+                    m_Cache.ReadDirect(data.data(), length);
+            }
         } else if constexpr (kIsStdVector<T>) {
             using Element = typename T::value_type;
             static_assert(!std::is_same_v<Element, bool>, "vector<bool> has no stream form");
@@ -65,8 +69,31 @@ public:
     // Reads (or with a null destination skips) the bytes, then aligns.
     void TransferTypelessData(int32_t size, void* data, uint32_t metaFlags = 0);
     void ReadDirect(void* destination, size_t size) { m_Cache.ReadDirect(destination, size); }
+    // A reference: (file ID, path ID). Path ID 0 is the null reference in every file and
+    // reads as instance ID 0 without asking the file identifiers.
     void TransferPPtr(int32_t& instanceID, const char* typeName, const char* name,
-                      uint32_t metaFlags);
+                      uint32_t metaFlags) {
+        int32_t identifiers[2] = {0, 0};
+        // Both words at once when they lie in the block; otherwise one by one, so that a
+        // reference cut by the object's end keeps the word before the cut.
+        if (!m_Cache.ReadInBlock(identifiers, sizeof identifiers)) {
+            m_Cache.ReadValue(identifiers[0]);
+            m_Cache.ReadValue(identifiers[1]);
+        }
+        const int32_t fileID = identifiers[0];
+        const int32_t pathID = identifiers[1];
+        if (!(m_Flags & kTransferReadWriteFromSerializedFile))
+            instanceID = fileID;
+        else if (pathID == 0)
+            instanceID = 0;
+        else
+            instanceID = ResolveFileAndPathID(fileID, pathID);
+    }
+    // Copies size bytes of plain fields in one piece when they lie in the held block and the
+    // object's range; false (nothing read) otherwise, and the caller reads them one by one.
+    bool ReadPlainRun(void* destination, size_t size) {
+        return m_Cache.ReadInBlock(destination, size);
+    }
 
 private:
     template <class E> static constexpr size_t ElementMinimum() {
@@ -92,6 +119,7 @@ private:
     }
     // Logs an impossible element count and marks the reader past its end.
     void RejectCount(const char* name, int32_t count);
+    int32_t ResolveFileAndPathID(int32_t fileID, int32_t pathID);
 
     void* m_UserData = nullptr;
     uint32_t m_Flags;

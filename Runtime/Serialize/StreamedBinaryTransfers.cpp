@@ -14,15 +14,8 @@ void StreamedBinaryWrite::TransferPPtr(int32_t& instanceID, const char*, const c
     m_Cache.WriteValue(pathID);
 }
 
-void StreamedBinaryRead::TransferPPtr(int32_t& instanceID, const char*, const char*, uint32_t) {
-    int32_t fileID = 0;
-    int32_t pathID = 0;
-    m_Cache.ReadValue(fileID);
-    m_Cache.ReadValue(pathID);
-    if (m_Flags & kTransferReadWriteFromSerializedFile)
-        instanceID = PPtrFileIdentifiersSlot().Get().FileAndPathIDToInstanceID(fileID, pathID);
-    else
-        instanceID = fileID;
+int32_t StreamedBinaryRead::ResolveFileAndPathID(int32_t fileID, int32_t pathID) {
+    return PPtrFileIdentifiersSlot().Get().FileAndPathIDToInstanceID(fileID, pathID);
 }
 
 void StreamedBinaryRead::RejectCount(const char* name, int32_t count) {

@@ -13,6 +13,7 @@
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Persistence/SerializedFile.h"
+#include "Serialize/PlainFieldRun.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "SerializedFileWriter.h"
@@ -39,8 +40,9 @@ public:
     void TransferWrite(StreamedBinaryWrite& transfer) override { Transfer(transfer); }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(m_Int, "m_Int");
-        transfer.Transfer(m_Byte, "m_Byte");
+        // Back to back in the object: read in one copy unless the object ends inside them.
+        TransferPlainFields(transfer, *this, PlainField(m_Int, "m_Int"),
+                            PlainField(m_Byte, "m_Byte"));
         transfer.Align();
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
@@ -163,7 +165,8 @@ void AddGameObjects(SerializedFileWriter& writer, const std::string& fileName,
 }
 
 // Writes small files in each layout the reader knows (format versions, byte orders, long path
-// IDs, externals, destroyed entries), each with objects of every fuzz class.
+// IDs, externals, destroyed entries), each with objects of every fuzz class; one also holds an
+// object cut short inside its first fields.
 void WriteSeeds(const std::string& directory) {
     StartEngineOnce();
     CreatePersistentManager();
@@ -216,6 +219,14 @@ void WriteSeeds(const std::string& directory) {
                 writer.AddObject(i + 1, classIDs[i], EncodeObject(fileName, externals, asset));
             }
             AddGameObjects(writer, fileName, externals);
+            if (std::string(layout.name) == "v9") {
+                // An object that ends inside its first fields: they are read one by one.
+                FuzzAsset cut(kMemBaseObject, kCreateObjectDefault);
+                cut.m_Int = 0x5EED;
+                std::vector<uint8_t> bytes = EncodeObject(fileName, externals, cut);
+                bytes.resize(3);
+                writer.AddObject(8, classIDs[0], bytes);
+            }
         }
         const std::string path = directory + "/" + layout.name;
         if (!writer.WriteToFile(path)) {

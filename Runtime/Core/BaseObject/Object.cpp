@@ -1,5 +1,7 @@
 #include "Core/BaseObject/Object.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
 #include "Core/BaseObject/ObjectRegistryState.h"
 #include "Core/Log/InitCallbacks.h"
@@ -12,6 +14,7 @@
 #include "Core/Threads/Mutex.h"
 
 #include <algorithm>
+#include <atomic>
 
 struct Object::EventEntry {
     void* userData;
@@ -246,9 +249,16 @@ void RegisterInstanceIDWithClass(Object* object) {
 Object* CreateObjectFromClassID(int classID, int instanceID, MemLabelId label,
                                 ObjectCreationMode mode) {
     const ClassTypeRecord* record = FindClassRecord(classID);
-    if (record == nullptr || record->factory == nullptr)
+    if (record == nullptr)
         return nullptr;
-    Object* object = record->factory(label, mode);
+    return CreateObjectFromClassRecord(*record, instanceID, label, mode);
+}
+
+Object* CreateObjectFromClassRecord(const ClassTypeRecord& record, int instanceID, MemLabelId label,
+                                    ObjectCreationMode mode) {
+    if (record.factory == nullptr)
+        return nullptr;
+    Object* object = record.factory(label, mode);
     if (object == nullptr)
         return nullptr;
     if (instanceID != 0) {
@@ -414,9 +424,123 @@ void DestroyAndFreeObject(Object* object) {
     if (object == nullptr)
         return;
     const MemLabelId label = object->GetMemoryLabel();
+    const std::uint32_t slabOffset = object->GetSlabOffset();
     void* memory = dynamic_cast<void*>(object); // start of the most-derived object
     object->~Object();
-    FreeWithLabel(memory, label);
+    if (slabOffset != 0)
+        ReleaseObjectSlab(memory, slabOffset);
+    else
+        FreeWithLabel(memory, label);
+}
+
+// --- object slabs ---
+
+// The start of a block of objects: the holds on it and the label it was allocated under. The
+// objects follow. A block is made with one hold per slot and one for the set that has it
+// open; when the set closes it, the slots never taken and the set's own hold go at once, so
+// that taking a slot costs no atomic operation. Each live object then holds it once.
+struct ObjectSlab {
+    std::atomic<std::uint32_t> holds{0};
+    MemLabelId label{0};
+    std::size_t stride = 0;
+};
+
+namespace {
+struct SlabRequest {
+    ObjectSlabs* set = nullptr;
+    int classID = 0;
+};
+thread_local constinit SlabRequest t_SlabRequest{};
+
+constexpr std::size_t RoundUp(std::size_t value, std::size_t align) {
+    return (value + align - 1) & ~(align - 1);
+}
+
+void DropSlabHolds(ObjectSlab* slab, std::uint32_t count) {
+    if (slab->holds.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        const MemLabelId label = slab->label;
+        slab->~ObjectSlab();
+        FreeWithLabel(slab, label);
+    }
+}
+} // namespace
+
+ObjectSlabs::~ObjectSlabs() {
+    if (t_SlabRequest.set == this)
+        t_SlabRequest = SlabRequest{};
+    for (Open& open : m_Open)
+        Close(open);
+}
+
+void ObjectSlabs::Close(Open& open) {
+    if (open.slab != nullptr)
+        DropSlabHolds(open.slab, static_cast<std::uint32_t>(open.capacity - open.nextSlot + 1));
+    open.slab = nullptr;
+}
+
+void ObjectSlabs::Request(int classID) {
+    t_SlabRequest = SlabRequest{this, classID};
+}
+
+void ObjectSlabs::CancelRequest() {
+    t_SlabRequest = SlabRequest{};
+}
+
+void* ObjectSlabs::TakeRequested(std::size_t size, std::size_t align, MemLabelId label,
+                                 std::uint32_t& offset) {
+    const SlabRequest request = t_SlabRequest;
+    if (request.set == nullptr)
+        return nullptr;
+    t_SlabRequest = SlabRequest{};
+    ObjectSlabs& set = *request.set;
+    if (set.m_LastOpen < set.m_Open.size() && set.m_Open[set.m_LastOpen].classID == request.classID)
+        return set.Take(set.m_Open[set.m_LastOpen], size, align, label, offset);
+    for (std::size_t i = 0; i < set.m_Open.size(); ++i) {
+        if (set.m_Open[i].classID == request.classID) {
+            set.m_LastOpen = i;
+            return set.Take(set.m_Open[i], size, align, label, offset);
+        }
+    }
+    set.m_Open.push_back(Open{request.classID});
+    set.m_LastOpen = set.m_Open.size() - 1;
+    return set.Take(set.m_Open.back(), size, align, label, offset);
+}
+
+void* ObjectSlabs::Take(Open& open, std::size_t size, std::size_t align, MemLabelId label,
+                        std::uint32_t& offset) {
+    const std::size_t stride = RoundUp(size, align);
+    const std::size_t headerSize = RoundUp(sizeof(ObjectSlab), align);
+    if (open.slab != nullptr &&
+        (open.slab->label.identifier != label.identifier || open.slab->stride != stride))
+        return nullptr; // not what the block was made for: an allocation of its own
+    if (open.slab == nullptr || open.nextSlot == open.capacity) {
+        Close(open);
+        // Blocks of a class grow as the file shows it has many objects of it.
+        const std::size_t fitting =
+            std::max<std::size_t>(1, (kSlabBytes - std::min(kSlabBytes, headerSize)) / stride);
+        std::size_t capacity = kFirstObjectsPerSlab << std::min<std::size_t>(open.blocksMade, 12);
+        capacity = std::min(capacity, fitting);
+        void* block =
+            AllocateWithLabel(headerSize + capacity * stride, align, label, 0, __FILE__, __LINE__);
+        if (block == nullptr)
+            return nullptr; // reported; the object tries an allocation of its own
+        open.slab = new (block) ObjectSlab();
+        open.slab->holds.store(static_cast<std::uint32_t>(capacity + 1), std::memory_order_relaxed);
+        open.slab->label = label;
+        open.slab->stride = stride;
+        open.nextSlot = 0;
+        open.capacity = capacity;
+        ++open.blocksMade;
+    }
+    const std::size_t at = headerSize + open.nextSlot * stride;
+    ++open.nextSlot;
+    offset = static_cast<std::uint32_t>(at);
+    return reinterpret_cast<std::uint8_t*>(open.slab) + at;
+}
+
+void ReleaseObjectSlab(void* objectStart, std::uint32_t offset) {
+    DropSlabHolds(reinterpret_cast<ObjectSlab*>(static_cast<std::uint8_t*>(objectStart) - offset),
+                  1);
 }
 
 bool GetDisableImmediateDestruction() {

@@ -23,6 +23,7 @@ class StreamedBinaryWrite;
 class StreamedBinaryRead;
 class RemapPPtrTransfer;
 class TypeTreeBuilder;
+struct ClassTypeRecord;
 
 class Object {
 public:
@@ -89,6 +90,12 @@ public:
     // Null-aware comparison of two wrappers; with b null: whether a counts as null.
     static bool CompareBaseObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
 
+    // Objects a file creates share blocks per class (see ObjectSlabs): the distance in bytes
+    // from the block's start to the object's most-derived start, 0 for an object of its own
+    // allocation. Set by the factory right after construction.
+    std::uint32_t GetSlabOffset() const { return m_SlabOffset; }
+    void SetSlabOffset(std::uint32_t offset) { m_SlabOffset = offset; }
+
 private:
     struct EventEntry;
 
@@ -96,8 +103,11 @@ private:
     std::uint32_t m_Flags = 0;
     EventEntry* m_EventIndex = nullptr;
     std::uint32_t m_GCHandle = 0;
+    // In the padding before the next pointer: the object's size is unchanged.
+    std::uint32_t m_SlabOffset = 0;
     ScriptingObjectPtr m_CachedScriptingObject = nullptr;
 };
+static_assert(sizeof(Object) == 5 * sizeof(void*), "the slab offset lives in padding");
 
 // --- instance IDs and the ID-to-object map ---
 void LockObjectIDMap();
@@ -123,6 +133,9 @@ void PrefetchInstanceIDMapBucket(int instanceID);
 
 Object* CreateObjectFromClassID(int classID, int instanceID, MemLabelId label,
                                 ObjectCreationMode mode);
+// The same with the class's record looked up by the caller (once per class for a batch).
+Object* CreateObjectFromClassRecord(const ClassTypeRecord& record, int instanceID, MemLabelId label,
+                                    ObjectCreationMode mode);
 
 Object* FindObjectByInstanceIDNoLock(int instanceID);
 Object* FindObjectByInstanceIDLocked(int instanceID);

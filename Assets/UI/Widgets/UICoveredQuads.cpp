@@ -4,6 +4,7 @@
 #include "engine-api/Textures/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 
@@ -197,12 +198,22 @@ struct KnownRegion {
     ferrox::WeakRef<OndraEngine::Texture2D> texture;
     bool opaque = false;
 };
+struct KnownRows {
+    ferrox::WeakRef<OndraEngine::Texture2D> texture;
+    bool uniform = false;
+    std::vector<OndraEngine::Color> rows;
+};
 
 // Enough for the regions of a few atlases' sprites; past it all are forgotten and read again.
 constexpr std::size_t kMostKnownRegions = 4096;
 
 std::unordered_map<RegionKey, KnownRegion, RegionHash>& KnownRegions() {
     static std::unordered_map<RegionKey, KnownRegion, RegionHash> known;
+    return known;
+}
+
+std::unordered_map<RegionKey, KnownRows, RegionHash>& KnownRowRegions() {
+    static std::unordered_map<RegionKey, KnownRows, RegionHash> known;
     return known;
 }
 
@@ -233,4 +244,106 @@ bool OpaqueTexels(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t 
     }
     known[key] = {ferrox::WeakRef<OndraEngine::Texture2D>(texture), opaque};
     return opaque;
+}
+
+bool RowColours(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t y, std::int32_t width,
+                std::int32_t height, std::vector<OndraEngine::Color>& rows) {
+    rows.clear();
+    if (!OndraEngine::IsAlive(ferrox::Ref<OndraEngine::Texture2D>(texture)) || width <= 0 ||
+        height <= 0 || x < 0 || y < 0 || x + width > texture->get_width() ||
+        y + height > texture->get_height())
+        return false;
+    auto& known = KnownRowRegions();
+    const RegionKey key{texture, x, y, width, height};
+    if (const auto found = known.find(key);
+        found != known.end() && found->second.texture.Lock().Get() == texture) {
+        if (found->second.uniform)
+            rows = found->second.rows;
+        return found->second.uniform;
+    }
+    if (known.size() >= kMostKnownRegions)
+        known.clear();
+    bool uniform = false;
+    try {
+        const OndraEngine::Texture2D::Colors texels = texture->GetPixels(x, y, width, height, 0);
+        uniform = texels && texels.Length() == width * height;
+        for (std::int32_t r = 0; uniform && r < height; ++r) {
+            const OndraEngine::Color first = texels[r * width];
+            for (std::int32_t c = 1; uniform && c < width; ++c) {
+                const OndraEngine::Color& t = texels[r * width + c];
+                uniform = t.r == first.r && t.g == first.g && t.b == first.b && t.a == first.a;
+            }
+            rows.push_back(first);
+        }
+    } catch (...) {
+        // A texture without a readable copy cannot be shown to be uniform.
+        uniform = false;
+    }
+    if (!uniform)
+        rows.clear();
+    known[key] = {ferrox::WeakRef<OndraEngine::Texture2D>(texture), uniform, rows};
+    return uniform;
+}
+
+bool ShadeByRows(const UIGeometry& in, std::size_t v, OndraEngine::Texture2D& texture,
+                 std::vector<OndraEngine::Color>& rows, UIGeometry& out) {
+    if (!Plain(in, v))
+        return false;
+    const Vector3 &a = in.verts[v], &b = in.verts[v + 1], &c = in.verts[v + 2];
+    const Vector2 &ua = in.uvs[v], &ub = in.uvs[v + 1], &uc = in.uvs[v + 2];
+    const float width = std::abs(c.x - a.x), height = std::abs(b.y - a.y);
+    if (width * height < kLeastShadedArea)
+        return false;
+    const float w = static_cast<float>(texture.get_width());
+    const float h = static_cast<float>(texture.get_height());
+    const float u0 = std::min(ua.x, uc.x), u1 = std::max(ua.x, uc.x);
+    const float v0 = std::min(ua.y, ub.y), v1 = std::max(ua.y, ub.y);
+    // Magnified: a texel spans a unit or more each way.
+    if (width < (u1 - u0) * w || height < (v1 - v0) * h)
+        return false;
+    // The texels filtering mixes: each side's nearest centres, inside and out.
+    const auto x0 = static_cast<std::int32_t>(std::floor(u0 * w - 0.5f));
+    const auto x1 = static_cast<std::int32_t>(std::floor(u1 * w - 0.5f)) + 1;
+    const auto y0 = static_cast<std::int32_t>(std::floor(v0 * h - 0.5f));
+    const auto y1 = static_cast<std::int32_t>(std::floor(v1 * h - 0.5f)) + 1;
+    if (!RowColours(&texture, x0, y0, x1 - x0 + 1, y1 - y0 + 1, rows))
+        return false;
+    // The filtered colour at picture coordinate `at`, times the quad's colour.
+    const OndraEngine::Color32 tint = in.cols[v];
+    const auto colourAt = [&](float at) {
+        const float t = at * h - 0.5f;
+        const float below = std::floor(t);
+        const float f = t - below;
+        const auto row = std::clamp(static_cast<std::int32_t>(below) - y0, 0,
+                                    static_cast<std::int32_t>(rows.size()) - 2);
+        const OndraEngine::Color &p = rows[std::size_t(row)], &q = rows[std::size_t(row) + 1];
+        const auto channel = [&](float from, float to, std::uint8_t k) {
+            const float value = (from + (to - from) * f) * (static_cast<float>(k) / 255.0f);
+            return static_cast<std::uint8_t>(std::clamp(value * 255.0f + 0.5f, 0.0f, 255.0f));
+        };
+        return OndraEngine::Color32{channel(p.r, q.r, tint.r), channel(p.g, q.g, tint.g),
+                                    channel(p.b, q.b, tint.b), channel(p.a, q.a, tint.a)};
+    };
+    // Strip edges: the quad's ends and the texel rows' centres between them, from a's side.
+    const bool rising = ub.y >= ua.y;
+    std::vector<float> edges{ua.y};
+    for (std::int32_t r = y0; r <= y1; ++r) {
+        const float centre = (static_cast<float>(r) + 0.5f) / h;
+        if (centre > v0 && centre < v1)
+            edges.push_back(centre);
+    }
+    if (!rising)
+        std::reverse(edges.begin() + 1, edges.end());
+    edges.push_back(ub.y);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const float ea = edges[i], eb = edges[i + 1];
+        const float ya = i == 0 ? a.y : Along(ea, ua.y, ub.y, a.y, b.y);
+        const float yb = i + 2 == edges.size() ? b.y : Along(eb, ua.y, ub.y, a.y, b.y);
+        const OndraEngine::Color32 ca = colourAt(ea), cb = colourAt(eb);
+        out.verts.insert(out.verts.end(),
+                         {{a.x, ya, a.z}, {a.x, yb, a.z}, {c.x, yb, a.z}, {c.x, ya, a.z}});
+        out.uvs.insert(out.uvs.end(), {{ua.x, ea}, {ua.x, eb}, {uc.x, eb}, {uc.x, ea}});
+        out.cols.insert(out.cols.end(), {ca, cb, cb, ca});
+    }
+    return true;
 }

@@ -11,6 +11,8 @@
 
 #include "UI/Widgets/UIGeometry.h"
 
+#include "engine-api/Values/Color.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -61,6 +63,24 @@ private:
 bool OpaqueTexels(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t y,
                   std::int32_t width, std::int32_t height);
 
+// Whether every texel row of the region (x, y from the bottom left, width x height) of the
+// texture holds one colour: then `rows` gets them, bottom first (each channel 0..1). False for
+// a region off the texture, one without a readable copy or one whose rows vary. Answers are
+// kept per texture and region, as for `OpaqueTexels`.
+bool RowColours(OndraEngine::Texture2D* texture, std::int32_t x, std::int32_t y, std::int32_t width,
+                std::int32_t height, std::vector<OndraEngine::Color>& rows);
+
+// The least area (in the panel's units) of a quad laid as strips of vertex colours.
+constexpr float kLeastShadedArea = 4096.0f;
+
+// Appends to `out` the quad at [v, v + 4) of `in` laid as strips of vertex colours, when it is
+// a plain quad (see above) of at least `kLeastShadedArea` whose picture region, with the texels
+// filtering reaches round it, has one colour per texel row, and whose texels are magnified:
+// strip edges at the texel rows' centres carry their colours times the quad's, so that the
+// colours between them are those filtering gives. False (nothing appended) otherwise.
+bool ShadeByRows(const UIGeometry& in, std::size_t v, OndraEngine::Texture2D& texture,
+                 std::vector<OndraEngine::Color>& rows, UIGeometry& out);
+
 // What a panel's build keeps between builds to reuse the storage: every widget's quads in the
 // panel's space, which of them may cover, and what is left of them.
 struct UIPanelBuildScratch {
@@ -80,4 +100,12 @@ struct UIPanelBuildScratch {
     // Which kept quads draw only opaque pixels, and those of the run being gathered.
     std::vector<std::uint8_t> sourceOpaque;
     std::vector<std::uint8_t> runOpaque;
+    // The quads of `kept` once those of one colour per picture row are laid as strips of
+    // vertex colours (`shaded`), where each kept quad's start (`firstShaded`), and which
+    // shaded quads need no texel (`colourOnly`).
+    UIGeometry shaded;
+    std::vector<std::size_t> firstShaded;
+    std::vector<std::uint8_t> colourOnly;
+    std::vector<std::uint8_t> shadedOpaque;
+    std::vector<OndraEngine::Color> rows;
 };

@@ -1022,16 +1022,81 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
             if (scratch.opaque[q] != 0)
                 for (std::size_t v = kept(q * 4); v < kept(q * 4 + 4); v += 4)
                     sourceOpaque[v / 4] = 1;
-    // The same for the quads of `geometry`, the run being gathered.
-    std::vector<std::uint8_t>& runOpaque = scratch.runOpaque;
-    runOpaque.clear();
-
-    // The widgets of the current run with the first vertex of their quads.
-    std::vector<std::pair<UIWidget*, std::size_t>> members;
-    std::size_t member = 0;
-    auto flush = [&](OndraEngine::Material* material) {
-        member = 0;
-        for (const auto& [first, count] : SplitQuads(geometry.size(), UIDrawCall::kMaxVertices)) {
+    // Quads of the plain shader whose picture has one colour per texel row are laid as strips
+    // of vertex colours, drawn in calls of their own without a texel fetch (same conditions as
+    // the covers: the strips' shared sides lie on the same pixel lines).
+    UIGeometry& shaded = scratch.shaded;
+    std::vector<std::size_t>& firstShaded = scratch.firstShaded;
+    std::vector<std::uint8_t>& colourOnly = scratch.colourOnly;
+    std::vector<std::uint8_t>& shadedOpaque = scratch.shadedOpaque;
+    shaded.Clear();
+    firstShaded.clear();
+    colourOnly.clear();
+    shadedOpaque.clear();
+    const bool strips = covers && scratch.opaque.size() == all.size() / 4;
+    if (strips) {
+        for (const UIPanelBuildScratch::Placed& placed : scratch.placed) {
+            const auto known =
+                std::find_if(scratch.materials.begin(), scratch.materials.end(),
+                             [&](const auto& m) { return m.first == placed.material; });
+            OndraEngine::Texture2D* texture =
+                known != scratch.materials.end() ? known->second : nullptr;
+            for (std::size_t v = kept(placed.first); v < kept(placed.first + placed.count);
+                 v += 4) {
+                firstShaded.push_back(shaded.size());
+                const std::size_t before = shaded.size();
+                const bool laid =
+                    texture != nullptr && ShadeByRows(source, v, *texture, scratch.rows, shaded);
+                if (!laid) {
+                    shaded.verts.insert(shaded.verts.end(),
+                                        source.verts.begin() + std::ptrdiff_t(v),
+                                        source.verts.begin() + std::ptrdiff_t(v + 4));
+                    shaded.uvs.insert(shaded.uvs.end(), source.uvs.begin() + std::ptrdiff_t(v),
+                                      source.uvs.begin() + std::ptrdiff_t(v + 4));
+                    shaded.cols.insert(shaded.cols.end(), source.cols.begin() + std::ptrdiff_t(v),
+                                       source.cols.begin() + std::ptrdiff_t(v + 4));
+                }
+                colourOnly.insert(colourOnly.end(), (shaded.size() - before) / 4, laid ? 1 : 0);
+                shadedOpaque.insert(shadedOpaque.end(), (shaded.size() - before) / 4,
+                                    sourceOpaque[v / 4]);
+            }
+        }
+        firstShaded.push_back(shaded.size());
+    }
+    const UIGeometry& drawn = strips ? shaded : source;
+    const std::vector<std::uint8_t>& drawnOpaque = strips ? shadedOpaque : sourceOpaque;
+    // Where vertex `v` of `all` (a quad's first) went in `drawn`.
+    const auto placedAt = [&](std::size_t v) {
+        return strips ? firstShaded[kept(v) / 4] : kept(v);
+    };
+    // A run of one material is gathered into groups, each drawn as calls of its own: quads
+    // drawn from texels, or quads of vertex colours alone. A part of a run of the kind of the
+    // group before the last goes there when it overlaps nothing in the last one (what it
+    // would be drawn under is drawn before it either way), so that the two kinds take turns
+    // over few calls.
+    struct Group {
+        UIGeometry* geometry = nullptr;
+        std::vector<std::uint8_t> opaque;
+        // The widgets whose first quad (or place, when wholly covered) is in the group, with
+        // where in its geometry.
+        std::vector<std::pair<UIWidget*, std::size_t>> members;
+        bool colourOnly = false;
+        bool open = false;
+    };
+    UIGeometry earlierGeometry;
+    geometry.Clear();
+    Group groups[2];
+    groups[0].geometry = &earlierGeometry;
+    groups[1].geometry = &geometry;
+    // groups[last] is the later group, groups[1 - last] the one before it.
+    int last = 1;
+    auto flush = [&](OndraEngine::Material* material, Group& group) {
+        if (!group.open)
+            return;
+        const UIGeometry& g = *group.geometry;
+        std::size_t member = 0;
+        const std::vector<std::pair<UIWidget*, std::size_t>>& members = group.members;
+        for (const auto& [first, count] : SplitQuads(g.size(), UIDrawCall::kMaxVertices)) {
             ferrox::Ref<UIDrawCall> call;
             if (used < m_DrawCalls.size() && OndraEngine::IsAlive(m_DrawCalls[used]) &&
                 m_DrawCalls[used]->get_baseMaterial().Get() == material) {
@@ -1047,11 +1112,11 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                     m_DrawCalls.push_back(call);
                 }
             }
-            call->Set(geometry, first, count);
-            // A widget wholly covered at the end of the run counts as drawn by the last call.
-            const bool last = first + count == geometry.size();
+            call->Set(g, first, count);
+            // A widget wholly covered at the end of the group counts as drawn by its last call.
+            const bool end = first + count == g.size();
             for (; member < members.size() && (members[member].second < first + count ||
-                                               (last && members[member].second == first + count));
+                                               (end && members[member].second == first + count));
                  ++member) {
                 members[member].first->SetDrawCall(call.Get());
                 m_Drawn.push_back({ferrox::Ref<UIWidget>(members[member].first),
@@ -1063,38 +1128,107 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                 clipping == UIDrawCallClipping::TextureMask ? mClipSoftness : softness,
                 mClipTexture.Get());
             call->SetOpaque(count > 0 &&
-                            std::all_of(runOpaque.begin() + std::ptrdiff_t(first / 4),
-                                        runOpaque.begin() + std::ptrdiff_t((first + count) / 4),
+                            std::all_of(group.opaque.begin() + std::ptrdiff_t(first / 4),
+                                        group.opaque.begin() + std::ptrdiff_t((first + count) / 4),
                                         [](std::uint8_t o) { return o != 0; }));
+            call->SetColourOnly(group.colourOnly);
             call->set_renderQueue(queue);
             if (renderQueue != UIPanelRenderQueue::Explicit)
                 ++queue;
             ++used;
         }
-        geometry.Clear();
-        runOpaque.clear();
-        members.clear();
+        group.geometry->Clear();
+        group.opaque.clear();
+        group.members.clear();
+        group.open = false;
+    };
+    auto flushAll = [&](OndraEngine::Material* material) {
+        flush(material, groups[1 - last]);
+        flush(material, groups[last]);
+    };
+    // Appends quads [from, to) of `drawn` (vertex indices) to the group.
+    const auto append = [&](Group& group, std::size_t from, std::size_t to) {
+        UIGeometry& g = *group.geometry;
+        g.verts.insert(g.verts.end(), drawn.verts.begin() + std::ptrdiff_t(from),
+                       drawn.verts.begin() + std::ptrdiff_t(to));
+        g.uvs.insert(g.uvs.end(), drawn.uvs.begin() + std::ptrdiff_t(from),
+                     drawn.uvs.begin() + std::ptrdiff_t(to));
+        g.cols.insert(g.cols.end(), drawn.cols.begin() + std::ptrdiff_t(from),
+                      drawn.cols.begin() + std::ptrdiff_t(to));
+        group.opaque.insert(group.opaque.end(), drawnOpaque.begin() + std::ptrdiff_t(from / 4),
+                            drawnOpaque.begin() + std::ptrdiff_t(to / 4));
+    };
+    // Whether any quad of [from, to) of `drawn` overlaps one of the group (sides shared are
+    // not an overlap: their pixels are drawn by one of them).
+    const auto overlaps = [&](const Group& group, std::size_t from, std::size_t to) {
+        const auto bounds = [](const UIGeometry& g, std::size_t v) {
+            std::array<float, 4> b{g.verts[v].x, g.verts[v].y, g.verts[v].x, g.verts[v].y};
+            for (std::size_t i = v + 1; i < v + 4; ++i) {
+                b[0] = std::min(b[0], g.verts[i].x);
+                b[1] = std::min(b[1], g.verts[i].y);
+                b[2] = std::max(b[2], g.verts[i].x);
+                b[3] = std::max(b[3], g.verts[i].y);
+            }
+            return b;
+        };
+        const UIGeometry& g = *group.geometry;
+        for (std::size_t v = from; v < to; v += 4) {
+            const std::array<float, 4> a = bounds(drawn, v);
+            for (std::size_t w = 0; w < g.size(); w += 4) {
+                const std::array<float, 4> b = bounds(g, w);
+                if (a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3])
+                    return true;
+            }
+        }
+        return false;
+    };
+    // Where quads of one kind go: the later group, the one before it, or a new group.
+    const auto groupFor = [&](OndraEngine::Material* material, bool colour, std::size_t from,
+                              std::size_t to) -> Group& {
+        Group& later = groups[last];
+        Group& earlier = groups[1 - last];
+        if (!later.open || later.colourOnly == colour) {
+            later.open = true;
+            later.colourOnly = colour;
+            return later;
+        }
+        if (earlier.open && earlier.colourOnly == colour && !overlaps(later, from, to))
+            return earlier;
+        flush(material, earlier);
+        last = 1 - last;
+        earlier.open = true;
+        earlier.colourOnly = colour;
+        return earlier;
     };
 
     OndraEngine::Material* current = nullptr;
     for (const UIPanelBuildScratch::Placed& placed : scratch.placed) {
         if (current != nullptr && current != placed.material)
-            flush(current);
+            flushAll(current);
         current = placed.material;
-        if (placed.count >= 4)
-            members.emplace_back(placed.widget, geometry.size());
-        const std::size_t from = kept(placed.first), to = kept(placed.first + placed.count);
-        geometry.verts.insert(geometry.verts.end(), source.verts.begin() + std::ptrdiff_t(from),
-                              source.verts.begin() + std::ptrdiff_t(to));
-        geometry.uvs.insert(geometry.uvs.end(), source.uvs.begin() + std::ptrdiff_t(from),
-                            source.uvs.begin() + std::ptrdiff_t(to));
-        geometry.cols.insert(geometry.cols.end(), source.cols.begin() + std::ptrdiff_t(from),
-                             source.cols.begin() + std::ptrdiff_t(to));
-        runOpaque.insert(runOpaque.end(), sourceOpaque.begin() + std::ptrdiff_t(from / 4),
-                         sourceOpaque.begin() + std::ptrdiff_t(to / 4));
+        const std::size_t from = placedAt(placed.first), to = placedAt(placed.first + placed.count);
+        // The widget counts as drawn by the call its first quad goes in.
+        bool enrolled = placed.count < 4;
+        for (std::size_t v = from; v < to;) {
+            const bool colour = strips && colourOnly[v / 4] != 0;
+            std::size_t end = v + 4;
+            while (end < to && (strips && colourOnly[end / 4] != 0) == colour)
+                end += 4;
+            Group& group = groupFor(current, colour, v, end);
+            if (!enrolled)
+                group.members.emplace_back(placed.widget, group.geometry->size());
+            enrolled = true;
+            append(group, v, end);
+            v = end;
+        }
+        if (!enrolled) {
+            // Wholly covered: it counts as drawn where its quads would have been.
+            Group& group = groups[last].open ? groups[last] : groupFor(current, false, to, to);
+            group.members.emplace_back(placed.widget, group.geometry->size());
+        }
     }
     if (current != nullptr)
-        flush(current);
+        flushAll(current);
     for (std::size_t i = used; i < m_DrawCalls.size(); ++i)
         if (OndraEngine::IsAlive(m_DrawCalls[i]))
             OndraEngine::Object::DestroyImmediate(m_DrawCalls[i]->get_gameObject().Get());
@@ -1108,6 +1242,25 @@ void UIDrawCall::SetOpaque(bool opaque) {
     // The plain shader's blend factors: One Zero, or its own SrcAlpha OneMinusSrcAlpha.
     m_Material->SetFloat(ferrox::NewString("_SrcBlend").Get(), opaque ? 1.0f : 5.0f);
     m_Material->SetFloat(ferrox::NewString("_DstBlend").Get(), opaque ? 0.0f : 10.0f);
+}
+
+void UIDrawCall::SetColourOnly(bool colourOnly) {
+    if (colourOnly == m_ColourOnly || !OndraEngine::IsAlive(m_Material))
+        return;
+    m_ColourOnly = colourOnly;
+    // The copy's other keywords (its base material's) stay.
+    constexpr std::u16string_view kKeyword = u"UI_VERTEX_COLOUR";
+    std::vector<std::u16string> words;
+    if (auto current = m_Material->get_shaderKeywords())
+        for (const auto& w : current)
+            if (w && w->View() != kKeyword)
+                words.emplace_back(w->View());
+    if (colourOnly)
+        words.emplace_back(kKeyword);
+    auto array = OndraEngine::Material::Keywords::New(static_cast<std::int32_t>(words.size()));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        array[static_cast<std::int32_t>(i)] = ferrox::NewStringUtf16(words[i]);
+    m_Material->set_shaderKeywords(array);
 }
 
 void UIDrawCall::set_renderQueue(std::int32_t value) {

@@ -613,11 +613,17 @@ public:
     // which gives the same pixels, else with the shader's own blending.
     void SetOpaque(bool opaque);
     bool get_opaque() { return m_Opaque; }
+    // Whether the call's quads take their colours from their vertices alone (the panel laid
+    // them as strips of the picture's colours): then its copy of the material draws with the
+    // plain shader's keyword "UI_VERTEX_COLOUR", which fetches no texel.
+    void SetColourOnly(bool colourOnly);
+    bool get_colourOnly() { return m_ColourOnly; }
 
 private:
     std::int32_t m_RenderQueue = 3000;
     std::int32_t m_VertexCount = 0;
     bool m_Opaque = false;
+    bool m_ColourOnly = false;
     ferrox::Ref<OndraEngine::Material> m_BaseMaterial;
     ferrox::Ref<OndraEngine::Material> m_Material;
     ferrox::Ref<OndraEngine::Mesh> m_Mesh;

@@ -1856,3 +1856,75 @@ TEST_F(CoveredQuadsMesaTest, AnOpaqueCallGivesTheSamePixelsWithOrWithoutBlending
         << replaced[0][0] << " " << replaced[0][1] << " " << replaced[0][2] << " "
         << replaced[0][3];
 }
+
+// Quads whose picture has one colour per texel row draw as strips of vertex colours without a
+// texel fetch. The reference is the same quad drawn from texels: at a tenth of the panel's scale
+// the quad is too small to be laid as strips, yet covers the same pixels.
+TEST_F(CoveredQuadsMesaTest, StripsOfVertexColoursGiveTheFilteredPicture) {
+    // 4 x 6 texels, rows from the bottom; `varies` breaks one row along x inside the region.
+    const auto rowsTexture = [](float alpha, bool varies) {
+        std::vector<Color> texels;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 4; ++x) {
+                Color c(0.1f + 0.15f * float(y), 0.9f - 0.13f * float(y), float(y % 2), alpha);
+                if (varies && y == 2 && x == 2)
+                    c.r = 1.0f;
+                texels.push_back(c);
+            }
+        auto texture = Texture(4, 6, texels);
+        texture->set_filterMode(OndraEngine::FilterMode::Bilinear);
+        return texture;
+    };
+    const struct {
+        const char* name;
+        float alpha;  // of every texel
+        bool varies;  // a row of the region is not one colour
+        Color tint;   // the widget's colour
+        bool flipped; // the picture upside down
+        float x, y;   // the widget's centre, pixels
+        bool strips;  // drawn as strips
+    } cases[] = {
+        {"opaque rows", 1.0f, false, Color(1, 1, 1, 1), false, 0.3f, -0.4f, true},
+        {"tinted", 1.0f, false, Color(0.8f, 0.5f, 1.0f, 1.0f), false, 0.0f, 0.0f, true},
+        {"translucent rows over the widget below", 0.6f, false, Color(1, 1, 1, 0.9f), false, -0.7f,
+         0.45f, true},
+        {"flipped", 1.0f, false, Color(1, 1, 1, 1), true, 0.25f, 0.0f, true},
+        {"a row varying along it", 1.0f, true, Color(1, 1, 1, 1), false, 0.0f, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = rowsTexture(c.alpha, c.varies);
+        auto material = PlainMaterial(rows.Get());
+        // Under it a widget of another picture (its own call), over it another one again: the
+        // strips' call keeps its place between them.
+        auto checker = Texture(
+            2, 2, {Color(1, 0, 0, 1), Color(0, 0, 1, 1), Color(0, 1, 0, 1), Color(1, 1, 1, 1)});
+        auto checkerMaterial = PlainMaterial(checker.Get());
+        const auto draw = [&](float scale) {
+            panel->get_transform()->set_localScale(Vector3(1.0f / scale, 1.0f / scale, 1.0f));
+            auto below =
+                AddTexture(checkerMaterial.Get(), int(16 * scale), int(16 * scale), 0, 0, 0);
+            auto widget = AddTexture(material.Get(), int(11 * scale), int(9 * scale), c.x * scale,
+                                     c.y * scale, 1);
+            widget->set_uvRect(OndraEngine::Rect(0.25f, 1.0f / 6.0f, 0.5f, 4.0f / 6.0f));
+            widget->set_color(c.tint);
+            if (c.flipped)
+                widget->set_flip(UIBasicSprite::Flip::Vertically);
+            auto above = AddTexture(checkerMaterial.Get(), int(4 * scale), int(4 * scale),
+                                    4.0f * scale, 4.0f * scale, 2);
+            const Picture picture = Draw();
+            std::vector<bool> colourOnly;
+            for (int i = 0; i < panel->get_drawCallCount(); ++i)
+                colourOnly.push_back(panel->GetDrawCall(i)->get_colourOnly());
+            for (auto* w : {below.Get(), widget.Get(), above.Get()})
+                OndraEngine::Object::DestroyImmediate(w->get_gameObject().Get());
+            return std::pair{picture, colourOnly};
+        };
+        const auto [textured, texturedCalls] = draw(1.0f);
+        const auto [laid, laidCalls] = draw(10.0f);
+        panel->get_transform()->set_localScale(Vector3(1, 1, 1));
+        EXPECT_EQ(texturedCalls, (std::vector<bool>{false, false, false}));
+        EXPECT_EQ(laidCalls, (std::vector<bool>{false, c.strips, false}));
+        ExpectPicture(laid, textured, 1);
+    }
+}

@@ -48,10 +48,21 @@ void ReleaseCell(WeakCell* cell) noexcept {
 // block may be freed on another thread than the one that took it; it then joins that thread's
 // list. A thread keeps at most kPoolBudget bytes on its lists; blocks past that go back to the
 // heap. Under AddressSanitizer the lists stay off, so that a use of freed storage is still caught.
+// (GCC says so with __SANITIZE_ADDRESS__, Clang only through __has_feature.)
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kPooledMaxSize = 0;
-#else
+#define FERROX_OBJECT_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FERROX_OBJECT_POOLS 0
+#endif
+#endif
+#ifndef FERROX_OBJECT_POOLS
+#define FERROX_OBJECT_POOLS 1
+#endif
+#if FERROX_OBJECT_POOLS
 constexpr std::size_t kPooledMaxSize = 256;
+#else
+constexpr std::size_t kPooledMaxSize = 0;
 #endif
 constexpr std::size_t kPoolStep = 16;
 constexpr std::size_t kPoolClasses = 256 / kPoolStep;

@@ -736,8 +736,18 @@ TEST_F(LifetimeTest, LivenessBatchIsCapped) {
 // takes the same block, without a heap allocation. The census still counts every live box (boxes
 // are counted per thread, not in the class's shared count), and a box may be freed on another
 // thread than the one that made it.
-TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
 #if defined(__SANITIZE_ADDRESS__)
+#define LIFETIME_TEST_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIFETIME_TEST_POOLS 0
+#endif
+#endif
+#ifndef LIFETIME_TEST_POOLS
+#define LIFETIME_TEST_POOLS 1
+#endif
+TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
+#if !LIFETIME_TEST_POOLS
     GTEST_SKIP() << "the block list is off under AddressSanitizer";
 #else
     const ferrox::Class* int32 = ferrox::ClassOf<std::int32_t>();

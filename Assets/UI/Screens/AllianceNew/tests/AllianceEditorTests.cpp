@@ -281,7 +281,7 @@ TEST_F(AllianceEditorTest, RefusalsShowTheirReasonAndKeepTheEntries) {
 }
 
 TEST_F(AllianceEditorTest, WithoutBannersInTheConfigurationNoneIsShownOrSent) {
-    // The sample configuration carries no alliance banners.
+    // The test world's configuration carries no alliance banners.
     auto vm = MakeCreate();
     EXPECT_EQ(vm->allianceBanner()->get_value(), nullptr);
     vm->NextBanner();

@@ -310,7 +310,13 @@ void AllianceWorld::SetUp() {
     confirmations.clear();
     navigations.clear();
     dispatched.clear();
-    const std::string xml = sample_content::ReferenceXmlText();
+    std::string xml = sample_content::ReferenceXmlText();
+    // The editors' tests were written for a configuration without banners (their own tests give
+    // the banners they page through): the sample's banner table is taken out.
+    const std::size_t banners = xml.find("<allianceBanners>");
+    const std::size_t bannersEnd = xml.find("</allianceBanners>\n");
+    if (banners != std::string::npos && bannersEnd != std::string::npos)
+        xml.erase(banners, bannersEnd + std::string("</allianceBanners>\n").size() - banners);
     auto parsed = ferrox::New<ClientKit::Reference::Reference>();
     parsed->ParseTablesBytes(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));

@@ -571,8 +571,10 @@ ShowSummaryEditor(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditSummaryView& vie
     Shown() = std::make_shared<MemberListWorld>();
     Shown()->rules->AssignDefaultPlayState();
     auto state = Shown()->digest->rules->GetState();
-    // Another member's description, with markup of its own, and the alliance's terms.
+    // Another member's description, with markup of its own, the alliance's banner (one of the
+    // sample's) and its terms.
     state->description = S("[ff0000]Red[-] sky at night\\nOwls' delight");
+    state->banner = S("ui_alliance_logo_0002");
     state->recruitmentStatus = Game::Model::Alliances::Terms::RecruitmentStatus::Closed;
     state->recruitmentPolicy = Game::Model::Alliances::Terms::RecruitmentPolicy::Applications;
     state->playerLevelRequired = 5;

@@ -47,12 +47,14 @@ void ReleaseCell(WeakCell* cell) noexcept {
 // (bins, consolidation) than a list push and pop. A block's class is kept in its prefix flags. A
 // block may be freed on another thread than the one that took it; it then joins that thread's
 // list. A thread keeps at most kPoolBudget bytes on its lists; blocks past that go back to the
-// heap. Under AddressSanitizer the lists stay off, so that a use of freed storage is still caught.
-// (GCC says so with __SANITIZE_ADDRESS__, Clang only through __has_feature.)
-#if defined(__SANITIZE_ADDRESS__)
+// heap. Under AddressSanitizer the lists stay off, so that a use of freed storage is still caught,
+// and under ThreadSanitizer, which knows a mutex by its address: storage taken again without a
+// free would make two objects' mutexes one (a lock-order cycle that is not there). GCC says so
+// with __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__, Clang only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define FERROX_OBJECT_POOLS 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define FERROX_OBJECT_POOLS 0
 #endif
 #endif

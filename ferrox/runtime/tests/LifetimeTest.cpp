@@ -736,10 +736,10 @@ TEST_F(LifetimeTest, LivenessBatchIsCapped) {
 // takes the same block, without a heap allocation. The census still counts every live box (boxes
 // are counted per thread, not in the class's shared count), and a box may be freed on another
 // thread than the one that made it.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define LIFETIME_TEST_POOLS 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define LIFETIME_TEST_POOLS 0
 #endif
 #endif
@@ -748,7 +748,7 @@ TEST_F(LifetimeTest, LivenessBatchIsCapped) {
 #endif
 TEST_F(LifetimeTest, SmallBoxesReuseTheirBlocks) {
 #if !LIFETIME_TEST_POOLS
-    GTEST_SKIP() << "the block list is off under AddressSanitizer";
+    GTEST_SKIP() << "the block list is off under the address and thread sanitizers";
 #else
     const ferrox::Class* int32 = ferrox::ClassOf<std::int32_t>();
     const std::int64_t before = CensusCount(int32);

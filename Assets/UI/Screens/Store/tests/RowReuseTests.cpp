@@ -30,6 +30,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Store {
@@ -440,24 +441,26 @@ namespace Items = Tarnwick::Game::Model::Reference::Items;
 namespace Prizes = Tarnwick::Game::Model::Reference::Prizes;
 
 // Per row of a list: its object and the bindings container its wiring made (a row wired again
-// gets a new one).
-std::vector<std::pair<void*, void*>> Wirings(const ferrox::Ref<UIWidgetTable>& items) {
-    std::vector<std::pair<void*, void*>> out;
+// gets a new one). The containers are held, so that a new one cannot take a dropped one's
+// storage and pass for it.
+using HeldBindings = decltype(std::declval<MB::BundleStoreItemView&>()._bindings);
+std::vector<std::pair<void*, HeldBindings>> Wirings(const ferrox::Ref<UIWidgetTable>& items) {
+    std::vector<std::pair<void*, HeldBindings>> out;
     for (std::int32_t i = 0; i < items->get_transform()->get_childCount(); ++i) {
         GoRef go = items->get_transform()->GetChild(i)->get_gameObject();
-        void* bindings = nullptr;
+        HeldBindings bindings;
         if (auto row = go->GetComponent<MB::BundleStoreItemView>())
-            bindings = row->_bindings.Get();
+            bindings = row->_bindings;
         else if (auto box = go->GetComponent<MB::MysteryBoxStoreItemView>())
-            bindings = box->_bindings.Get();
+            bindings = box->_bindings;
         else if (auto pack = go->GetComponent<Bank::BankIAPItemView>())
-            bindings = pack->_bindings.Get();
+            bindings = pack->_bindings;
         else if (auto agent = go->GetComponent<StoreAgentItemView>())
-            bindings = agent->_bindings.Get();
+            bindings = agent->_bindings;
         else if (auto gear = go->GetComponent<StoreGearItemView>())
-            bindings = gear->_bindings.Get();
+            bindings = gear->_bindings;
         else if (auto energy = go->GetComponent<StoreEnergyItemView>())
-            bindings = energy->_bindings.Get();
+            bindings = energy->_bindings;
         out.emplace_back(go.Get(), bindings);
     }
     return out;
@@ -519,7 +522,7 @@ TEST_F(RowReuseTest, AKeptRowShowsWhatANewRowShowsAfterEachChangeOfItsItem) {
             Compose(w);
             auto pool = RowPool::New();
             Strings before;
-            std::vector<std::pair<void*, void*>> wiredBefore;
+            std::vector<std::pair<void*, HeldBindings>> wiredBefore;
             {
                 auto opened = tab.open(w, pool);
                 before = Shown(opened->items);
@@ -542,7 +545,7 @@ TEST_F(RowReuseTest, AKeptRowShowsWhatANewRowShowsAfterEachChangeOfItsItem) {
                 const auto was =
                     std::find_if(wiredBefore.begin(), wiredBefore.end(),
                                  [row = row](const auto& w) { return w.first == row; });
-                if (was != wiredBefore.end() && was->second == bindings)
+                if (was != wiredBefore.end() && was->second.Get() == bindings.Get())
                     ++unwired;
             }
             const std::size_t shown = Rows(reused->items).size();
@@ -564,7 +567,7 @@ TEST_F(RowReuseTest, ARowTakenForAnotherItemIsWiredAgain) {
     World w(std::string(kRecords) + kHidden);
     Compose(w);
     auto pool = RowPool::New();
-    std::vector<std::pair<void*, void*>> wiredBefore;
+    std::vector<std::pair<void*, HeldBindings>> wiredBefore;
     {
         auto opened = OpenEvents(w, pool);
         wiredBefore = Wirings(opened->items);
@@ -584,7 +587,7 @@ TEST_F(RowReuseTest, ARowTakenForAnotherItemIsWiredAgain) {
     for (const auto& [row, bindings] : wired)
         for (const auto& [rowBefore, bindingsBefore] : wiredBefore)
             if (row == rowBefore)
-                ++(bindings == bindingsBefore ? same : rewired);
+                ++(bindings.Get() == bindingsBefore.Get() ? same : rewired);
     EXPECT_EQ(same, 1u);
     EXPECT_EQ(rewired, 1u);
     EXPECT_EQ(pool->ParkedCount(), 0);

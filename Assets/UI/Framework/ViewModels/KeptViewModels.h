@@ -61,6 +61,14 @@ public:
     bool Keep(const ferrox::Ref<BaseViewModel>& item);
     // The list destroys a lent item instead of handing it back: it is no longer lent.
     void Forget(const BaseViewModel* item);
+    // A list's item going: kept when `keep` (the list closing) and the keeper takes it back,
+    // else no longer lent, for the caller to destroy (false).
+    bool HandBack(const ferrox::Ref<BaseViewModel>& item, bool keep) {
+        if (keep && Keep(item))
+            return true;
+        Forget(item.Get());
+        return false;
+    }
 
     std::int32_t KeptCount() const { return _kept ? _kept->Count() : 0; }
     std::int32_t LentCount() const { return _lent ? _lent->Count() : 0; }

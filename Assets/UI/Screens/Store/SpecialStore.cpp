@@ -203,11 +203,8 @@ StoreItemViewModelRef SpecialStoreViewModel::MakeItem(ferrox::Ref<StoreItem> rec
 void SpecialStoreViewModel::ReleaseItem(StoreItemViewModelRef item) {
     if (!item)
         return;
-    if (_keptItems) {
-        if (_closing && _keptItems->Keep(item))
-            return;
-        _keptItems->Forget(item.Get());
-    }
+    if (_keptItems && _keptItems->HandBack(item, _closing))
+        return;
     item->Destroy();
 }
 

@@ -137,11 +137,8 @@ BundleEntryRef EventsStoreViewModel::MakeEntry(MysteryBoxStore::OfferRef offer) 
 void EventsStoreViewModel::ReleaseEntry(BundleEntryRef entry) {
     if (!entry)
         return;
-    if (_keptEntries) {
-        if (_closing && _keptEntries->Keep(entry))
-            return;
-        _keptEntries->Forget(entry.Get());
-    }
+    if (_keptEntries && _keptEntries->HandBack(entry, _closing))
+        return;
     entry->Destroy();
 }
 

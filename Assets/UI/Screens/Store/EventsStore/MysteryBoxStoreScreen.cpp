@@ -322,11 +322,8 @@ BoxEntryRef MysteryBoxStoreViewModel::MakeEntry(BoxRef box) {
 void MysteryBoxStoreViewModel::ReleaseEntry(BoxEntryRef entry) {
     if (!entry)
         return;
-    if (_keptEntries) {
-        if (_closing && _keptEntries->Keep(entry))
-            return;
-        _keptEntries->Forget(entry.Get());
-    }
+    if (_keptEntries && _keptEntries->HandBack(entry, _closing))
+        return;
     entry->Destroy();
 }
 

@@ -570,6 +570,7 @@ const std::vector<ArtPicture>& SampleArtPictures() {
             out.push_back(StructurePicture(icon, headquarters));
             out.push_back(StructureFramePicture(icon + "_frame"));
         }
+        AddFacilityPictures(out);
         return out;
     }();
     return pictures;

@@ -63,6 +63,10 @@ bool ShowPictureOnChild(LayoutNode& root, const std::string& child, const ArtPic
 // bust or its head and shoulders).
 std::string CharacterRegistryText();
 
+// The facilities' buildings, one per facility record (under kFacilityFolder and its icon), drawn
+// for its kind: an office that earns, a vault, a training hall.
+void AddFacilityPictures(std::vector<ArtPicture>& out);
+
 // Every generated picture, in a fixed order; the same bytes on every run.
 const std::vector<ArtPicture>& SampleArtPictures();
 

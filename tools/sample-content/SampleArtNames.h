@@ -44,6 +44,14 @@ inline std::string FactionCrest(const std::string& factionId) {
     return factionId + "_crest";
 }
 
+// The icon of a facility record without one ("<id>_building"): the building its card, its
+// details and its upgrade's notice show (the screens look for it in the facilities' folder,
+// kFacilityFolder).
+inline constexpr const char* kFacilityFolder = "Facilities/";
+inline std::string FacilityIcon(const std::string& facilityId) {
+    return facilityId + "_building";
+}
+
 // The crate a gear box's row shows (see MysteryBoxPicture).
 inline constexpr const char* kMysteryBoxPicture = "mbox_crate";
 

@@ -522,8 +522,8 @@ std::vector<GeneratedName> NumberedNames(const std::string& prefix, const char* 
     return out;
 }
 
-// Every gear and faction record without an icon gets the one its picture is generated under
-// ("<id>_icon", "<id>_crest").
+// Every gear, faction and facility record without an icon gets the one its picture is generated
+// under ("<id>_icon", "<id>_crest", "<id>_building").
 void IconRecords(std::string& xml, const std::string& refClass,
                  std::string (*icon)(const std::string&)) {
     const std::string record = "refClass=\"" + refClass + "\" ";
@@ -628,6 +628,7 @@ std::string ReferenceXmlText() {
     GrowAgentsEveryLevel(xml);
     IconRecords(xml, "GearRef", &GearIcon);
     IconRecords(xml, "FactionRef", &FactionCrest);
+    IconRecords(xml, "FacilityRef", &FacilityIcon);
     return xml;
 }
 

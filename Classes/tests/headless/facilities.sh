@@ -53,8 +53,8 @@ upgrade_status=0
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
-  -tap FacilityDetailsUIState:552,589@40 -tap UpgradeNotificationUIState:552,589@200 \
-  -tap UpgradeNotificationUIState:552,589@200 -until UpgradeNotificationUIState@20 \
+  -tap FacilityDetailsUIState:552,568@40 -tap UpgradeNotificationUIState:552,568@200 \
+  -tap UpgradeNotificationUIState:552,568@200 -until UpgradeNotificationUIState@20 \
   -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
 [ "$upgrade_status" -eq 0 ] || fail "the upgrade's finished ribbon did not show: exit $upgrade_status"
 grep -q '^screen: FacilityDetailsUIState$' "$work/upgrade-stdout.txt" ||

@@ -261,7 +261,7 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         pictures.insert(picture.name);
     const std::string factions = sample_content::FactionRegistryText();
     const std::string catalogue = sample_content::CatalogueText("en");
-    enum class Kind { Picture, FolderPicture, Sprite, FactionCrop, Name };
+    enum class Kind { Picture, FolderPicture, FacilityPicture, Sprite, FactionCrop, Name };
     const struct {
         const char* refClass;
         const char* attribute;
@@ -274,6 +274,7 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         {"GearRef", "icon", Kind::FolderPicture, 10},
         {"FactionRef", "icon", Kind::FactionCrop, 4},
         {"FactionRef", "icon", Kind::Picture, 4},
+        {"FacilityRef", "icon", Kind::FacilityPicture, 3},
         {"MysteryBoxRef", "nameId", Kind::Name, 5},
         {"MysteryBoxRef", "descriptionId", Kind::Name, 4},
     };
@@ -293,6 +294,9 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
                 break;
             case Kind::FolderPicture: // the screens that look in the gear folder
                 EXPECT_TRUE(pictures.count("Gear/" + value)) << value;
+                break;
+            case Kind::FacilityPicture: // the facilities' screens look in their folder
+                EXPECT_TRUE(pictures.count(sample_content::kFacilityFolder + value)) << value;
                 break;
             case Kind::Sprite:
                 EXPECT_NE(sample_content::FindAtlasSprite(value), nullptr) << value;

@@ -357,6 +357,36 @@ TEST(SampleArtTest, GearAndClassPicturesDifferByWhatTheyShow) {
     }
 }
 
+// Every facility's building is drawn for its kind: the kinds' pictures differ (an office, a vault,
+// a hall), and each is a whole picture of the frame's proportions, drawn to its middle.
+TEST(SampleArtTest, EachFacilityKindShowsABuildingOfItsOwn) {
+    const std::string xml = sample_content::ReferenceXmlText();
+    std::map<std::string, const ArtPicture*> byName;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        byName[picture.name] = &picture;
+    std::map<std::string, std::string> kindOf;
+    for (const auto& [id, kind] : RecordValues(xml, "FacilityRef", "facilityType"))
+        kindOf[id] = kind;
+    std::map<std::string, const ArtPicture*> byKind;
+    for (const auto& [id, icon] : RecordValues(xml, "FacilityRef", "icon")) {
+        SCOPED_TRACE(id);
+        const auto found = byName.find(sample_content::kFacilityFolder + icon);
+        ASSERT_NE(found, byName.end()) << icon;
+        const ArtPicture& picture = *found->second;
+        EXPECT_EQ(picture.width * 4, picture.height * 5);
+        EXPECT_EQ(PixelAt(picture.pixels, picture.width, picture.height, picture.width / 2,
+                          picture.height / 2)
+                      .a,
+                  255);
+        byKind.emplace(kindOf[id], &picture);
+    }
+    for (const char* kind : {"Income", "Safe", "Bonus"})
+        EXPECT_TRUE(byKind.count(kind)) << kind;
+    for (auto a = byKind.begin(); a != byKind.end(); ++a)
+        for (auto b = std::next(a); b != byKind.end(); ++b)
+            EXPECT_NE(a->second->pixels, b->second->pixels) << a->first << " = " << b->first;
+}
+
 // A gear box's row shows the crate in the middle of its pictures (its portraits' widgets are
 // empty: a box of gear names none).
 TEST(SampleArtTest, AGearBoxsRowShowsItsCrate) {

@@ -63,7 +63,8 @@ bool ShowPictureOnChild(LayoutNode& root, const std::string& child, const ArtPic
 // bust or its head and shoulders).
 std::string CharacterRegistryText();
 
-// The facilities' buildings, one per facility record (under kFacilityFolder and its icon), drawn
+// The facilities' buildings, one per facility record (under its icon, and under kFacilityFolder
+// and its icon), drawn
 // for its kind: an office that earns, a vault, a training hall.
 void AddFacilityPictures(std::vector<ArtPicture>& out);
 

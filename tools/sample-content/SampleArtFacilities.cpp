@@ -131,9 +131,12 @@ void AddFacilityPictures(std::vector<ArtPicture>& out) {
         const std::string icon = FacilityAttribute(xml, start, end, "icon");
         if (icon.empty() || !seen.insert(icon).second)
             continue;
-        out.push_back(FacilityPicture(kFacilityFolder + icon,
-                                      FacilityAttribute(xml, start, end, "id"),
+        // The texture loader asks for the icon by itself; under the folder too, where the
+        // screens' bindings start their look-up.
+        out.push_back(FacilityPicture(icon, FacilityAttribute(xml, start, end, "id"),
                                       FacilityAttribute(xml, start, end, "facilityType")));
+        out.push_back(out.back());
+        out.back().name = kFacilityFolder + icon;
     }
 }
 

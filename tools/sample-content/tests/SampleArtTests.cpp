@@ -274,6 +274,7 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         {"GearRef", "icon", Kind::FolderPicture, 10},
         {"FactionRef", "icon", Kind::FactionCrop, 4},
         {"FactionRef", "icon", Kind::Picture, 4},
+        {"FacilityRef", "icon", Kind::Picture, 3},
         {"FacilityRef", "icon", Kind::FacilityPicture, 3},
         {"MysteryBoxRef", "nameId", Kind::Name, 5},
         {"MysteryBoxRef", "descriptionId", Kind::Name, 4},
@@ -370,7 +371,8 @@ TEST(SampleArtTest, EachFacilityKindShowsABuildingOfItsOwn) {
     std::map<std::string, const ArtPicture*> byKind;
     for (const auto& [id, icon] : RecordValues(xml, "FacilityRef", "icon")) {
         SCOPED_TRACE(id);
-        const auto found = byName.find(sample_content::kFacilityFolder + icon);
+        EXPECT_TRUE(byName.count(sample_content::kFacilityFolder + icon)) << icon;
+        const auto found = byName.find(icon);
         ASSERT_NE(found, byName.end()) << icon;
         const ArtPicture& picture = *found->second;
         EXPECT_EQ(picture.width * 4, picture.height * 5);

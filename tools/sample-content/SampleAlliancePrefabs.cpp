@@ -55,31 +55,6 @@ std::vector<PlacedField> ActionRowPlaces() {
     };
 }
 
-// The alliance page under the main bar (whose top strip and title take the frame's top 170
-// units, its bottom strip and corner buttons the bottom 170): the header down the left side
-// (name and level, members and battle rank, level and experience, the policy, requirements and
-// description), the action rows in the middle from just under the title down, the banner and
-// the help button on the right.
-std::vector<PlacedField> AlliancePagePlaces() {
-    return {
-        {"AllianceNameLevelLabel", -620.0f, 165.0f, 360, 34, LookPivot::Left, 24, 0, 1},
-        {"MembersCountLabel", -620.0f, 128.0f, 160, 28, LookPivot::Left, 20, 0, 1},
-        {"BattleRankSprite", -300.0f, 128.0f, 40, 40, LookPivot::Center},
-        {"LevelLabel", -620.0f, 92.0f, 80, 28, LookPivot::Left, 20, 0, 1},
-        {"XpLabel", -540.0f, 92.0f, 200, 28, LookPivot::Left, 18, 0, 1},
-        {"XpBar", -440.0f, 64.0f, 360, 12, LookPivot::Center},
-        {"ApplicationPolicySprite", -610.0f, 30.0f, 20, 20, LookPivot::Center},
-        {"ApplicationPolicyLabel", -590.0f, 30.0f, 300, 28, LookPivot::Left, 20, 0, 1},
-        {"RequirementsLabel", -620.0f, -6.0f, 360, 28, LookPivot::Left, 16, 0, 1},
-        {"DescriptionLabel", -620.0f, -30.0f, 360, 140, LookPivot::TopLeft, 18, 0, 1},
-        // The rows' table and its scroll: the first row's top edge just under the title.
-        {"ItemsScroll", -235.0f, 194.0f, 600, 8 * static_cast<int32_t>(kActionRowPitch)},
-        {"Grid", -235.0f, 194.0f},
-        {"Banner", 540.0f, 100.0f, 120, 120, LookPivot::Center},
-        {"HelpButton", 545.0f, -150.0f},
-    };
-}
-
 constexpr float kDonationSliderWidth = 400.0f;
 
 // The donation under the bar: name and level over the experience and funds, the amount with its
@@ -260,26 +235,6 @@ std::vector<PlacedField> ApplicantActionsPlaces() {
     };
 }
 
-// The search's fields under the bar, down the left side (the name, the rank's and the level's
-// bounds, each with its clear button, the open-only switch and the button); the results' list
-// keeps its cells.
-std::vector<PlacedField> SearchPlaces() {
-    return {
-        {"AllianceNameInput", -470.0f, 150.0f, 300, 32, LookPivot::Center, 22},
-        {"AllianceNameClearButton", -230.0f, 150.0f},
-        {"MinRankInput", -560.0f, 100.0f, 100, 32, LookPivot::Center, 22},
-        {"MinRankClearButton", -430.0f, 100.0f},
-        {"MaxRankInput", -300.0f, 100.0f, 100, 32, LookPivot::Center, 22},
-        {"MaxRankClearButton", -170.0f, 100.0f},
-        {"MinLevelInput", -560.0f, 50.0f, 100, 32, LookPivot::Center, 22},
-        {"MinLevelClearButton", -430.0f, 50.0f},
-        {"MaxLevelInput", -300.0f, 50.0f, 100, 32, LookPivot::Center, 22},
-        {"MaxLevelClearButton", -170.0f, 50.0f},
-        {"FreeForJoinOnlyToggle", -500.0f, 0.0f},
-        {"SearchButton", -500.0f, -60.0f},
-    };
-}
-
 // The node named `name` in the tree under `node` (depth first), or null.
 LayoutNode* FindNode(LayoutNode& node, const std::string& name) {
     if (node.name == name)
@@ -329,10 +284,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = WithScrolledContent(
         WithDialogs(
             {
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
-                               "AllianceScreen", "AllianceScreenView", kAllianceNewNamespace,
-                               VORN_ALLIANCESCREENVIEW_FIELDS, 1280.0f, 720.0f, true),
-                           AlliancePagePlaces()),
+                // Laid out by its layout file (layouts/AllianceScreen.layout).
+                SAMPLE_ALLIANCE_PREFAB("AllianceScreen", "AllianceScreenView",
+                                       kAllianceNewNamespace, VORN_ALLIANCESCREENVIEW_FIELDS,
+                                       1280.0f, 720.0f, true),
                 WithPlaced(SAMPLE_ALLIANCE_PREFAB(
                                "AllianceActionItem", "AllianceActionView", kAllianceNewNamespace,
                                VORN_ALLIANCEACTIONVIEW_FIELDS, static_cast<float>(kActionRowWidth),
@@ -392,11 +347,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                "EditSummaryScreen", "EditSummaryView", kAllianceNewNamespace,
                                VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f, 720.0f, true),
                            SummaryPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
-                                                  kSearchAllianceNamespace,
-                                                  VORN_SEARCHALLIANCEVIEW_FIELDS, 1280.0f, 720.0f,
-                                                  true),
-                           SearchPlaces()),
+                // Laid out by its layout file (layouts/SearchAllianceScreen.layout).
+                SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
+                                       kSearchAllianceNamespace, VORN_SEARCHALLIANCEVIEW_FIELDS,
+                                       1280.0f, 720.0f, true),
             },
             {"AllyActionsView", "ApplicantsActionsView"}),
         {{"AllianceNonMemberView", "ItemsRoot", "ItemVisibilityProvider"},

@@ -195,6 +195,14 @@ Draw IconGold() {
     };
 }
 
+// A funds coin: a coin of the colour with a lighter star struck on it.
+Draw FundsCoin(Colour c) {
+    return [c](Canvas& canvas) {
+        Coin(canvas, 16, 16, 13, c);
+        canvas.Polygon(StarCorners(15, 15, 7, 3, 5), Rgb(255, 244, 214));
+    };
+}
+
 Draw IconEnergy() {
     return [](Canvas& canvas) {
         const std::vector<std::pair<float, float>> bolt = {{18, 1},  {6, 18},  {14, 18}, {11, 31},
@@ -387,6 +395,12 @@ const std::vector<Drawn>& DrawnSprites() {
         {"IconDefence", 32, 32, 0, IconDefence()},
         {"IconStealth", 32, 32, 0, IconStealth()},
         {"IconLevel", 32, 32, 0, IconLevel()},
+        // The currencies a reward line names by its kind: gold, money, and the alliance's and
+        // the class's funds (coins in the alliance's violet and the class's red).
+        {"ui_icon_currency_HC", 32, 32, 0, IconGold()},
+        {"ui_icon_currency_SC", 32, 32, 0, IconMoney()},
+        {"ui_icon_currency_AF", 32, 32, 0, FundsCoin(Rgb(170, 120, 230))},
+        {"ui_icon_currency_CF", 32, 32, 0, FundsCoin(Rgb(228, 96, 84))},
         // The bottom bar's big buttons.
         {"NavAlliance", 32, 32, 0, NavAlliance()},
         {"NavHome", 32, 32, 0, NavHome()},

@@ -109,7 +109,7 @@ move_clock_to_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
-  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:438,216@30 \
+  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:886,251@30 \
   -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:459,617@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||

@@ -376,7 +376,7 @@ bool Reads(ViewPart part) {
 
 // Every widget a screen's layout places on its root (its sub-views' too, which lie in the same
 // frame) stays inside `frame`, every field it shows has a place, and no two of its texts (labels,
-// buttons' and tabs' captions) stand over each other.
+// buttons' and tabs' captions) stand over each other (one stored hidden shows in none).
 void ExpectLaidOutIn(const ViewPrefabDeclaration& declared, const Box& frame) {
     SCOPED_TRACE(declared.path);
     std::vector<const PlacedField*> reading;
@@ -386,7 +386,10 @@ void ExpectLaidOutIn(const ViewPrefabDeclaration& declared, const Box& frame) {
         EXPECT_EQ(place.pivot, LookPivot::Center) << place.field;
         EXPECT_TRUE(Inside(BoxOf(place), frame))
             << place.field << " at " << place.x << "," << place.y;
-        if (Reads(PartOf(declared, place.field)))
+        // A widget stored hidden (the layout's `hide`) stands over nothing the screen shows.
+        const bool hidden = std::find(declared.hidden.begin(), declared.hidden.end(),
+                                      place.field) != declared.hidden.end();
+        if (Reads(PartOf(declared, place.field)) && !hidden)
             reading.push_back(&place);
     }
     for (const ViewPartField& field : declared.fields)

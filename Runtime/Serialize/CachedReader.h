@@ -106,6 +106,11 @@ public:
         const size_t limit = m_RangeEnd < m_SourceLength ? m_RangeEnd : m_SourceLength;
         return position < limit ? limit - position : 0;
     }
+    // Bytes the inline path can still read: those of the held block before the range's end
+    // (never more than GetRemainingBytes).
+    size_t GetBytesInBlock() const {
+        return m_BlockEnd > m_Current ? static_cast<size_t>(m_BlockEnd - m_Current) : 0;
+    }
     bool IsPastEnd() const { return m_PastEnd; }
     // Marks the reader as past its end: later reads give zeros and nothing more is logged.
     void MarkPastEnd() { m_PastEnd = true; }

@@ -110,10 +110,15 @@ private:
         if (count == 0 || m_Cache.IsPastEnd())
             return 0;
         // count <= remaining / elementMinimum, without the division (count < 2^31 and the
-        // minimum is a small constant: the product cannot overflow).
-        if (count > 0 && uint64_t(count) * uint64_t(elementMinimum) <=
-                             uint64_t(m_Cache.GetRemainingBytes())) [[likely]]
-            return static_cast<size_t>(count);
+        // minimum is a small constant: the product cannot overflow). The bytes left in the
+        // held block never exceed those left in the range, so a count they hold needs no
+        // further check; the range is asked only for counts that reach past the block.
+        if (count > 0) [[likely]] {
+            const uint64_t needed = uint64_t(count) * uint64_t(elementMinimum);
+            if (needed <= m_Cache.GetBytesInBlock() || needed <= m_Cache.GetRemainingBytes())
+                [[likely]]
+                return static_cast<size_t>(count);
+        }
         RejectCount(name, count);
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "Serialize/FileCacherRead.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
 
 #include <fstream>
 #include <numeric>
@@ -98,6 +99,55 @@ TEST_F(CachedStreamTest, ValuesCrossingBlocksReadCorrectly) {
     EXPECT_EQ(value, 0x11100F0Eu);
     EXPECT_EQ(reader.GetPosition(), 18u);
     EXPECT_EQ(reader.End(), 18u);
+}
+
+// An element count is checked against the bytes left in the object's range, whether its
+// elements lie in the held block or run on into the next ones.
+TEST_F(CachedStreamTest, ElementCountsAreCheckedAgainstTheRangeInAndPastTheHeldBlock) {
+    struct Case {
+        size_t rangeStart;
+        size_t rangeSize;
+        int32_t count;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 12, 2, true},   // in the first block
+        {0, 16, 3, true},   // up to the block's end exactly
+        {0, 24, 5, true},   // on into the second block
+        {8, 28, 6, true},   // from mid-block across two more blocks
+        {0, 24, 6, false},  // four bytes past the range, the block's bytes held
+        {0, 12, 3, false},  // past the range inside the block
+        {8, 40, 9, true},   // to the source's end
+        {8, 40, 10, false}, // past the source's end
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        std::vector<uint8_t> bytes(48, 0);
+        for (size_t i = 0; i < bytes.size() / 4; ++i) {
+            const int32_t word = int32_t(100 + i);
+            std::memcpy(bytes.data() + 4 * i, &word, 4);
+        }
+        std::memcpy(bytes.data() + c.rangeStart, &c.count, 4);
+        CountingSource source(bytes, 16);
+        StreamedBinaryRead transfer(0);
+        transfer.GetCachedReader().InitRead(source, c.rangeStart, c.rangeSize);
+        EXPECT_LE(transfer.GetCachedReader().GetBytesInBlock(),
+                  transfer.GetCachedReader().GetRemainingBytes());
+        std::vector<int32_t> values;
+        transfer.Transfer(values, "m_Values");
+        const std::string where = std::to_string(c.rangeStart) + "+" + std::to_string(c.rangeSize) +
+                                  " #" + std::to_string(c.count);
+        if (c.accepted) {
+            ASSERT_EQ(values.size(), size_t(c.count)) << where;
+            for (size_t i = 0; i < values.size(); ++i)
+                EXPECT_EQ(values[i], int32_t(100 + c.rangeStart / 4 + 1 + i)) << where;
+            EXPECT_TRUE(log.empty()) << where;
+        } else {
+            EXPECT_TRUE(values.empty()) << where;
+            EXPECT_EQ(CountLog("field 'm_Values' has " + std::to_string(c.count)), 1) << where;
+            EXPECT_TRUE(transfer.GetCachedReader().IsPastEnd()) << where;
+        }
+    }
 }
 
 TEST_F(CachedStreamTest, ReadDirectReadsHeadThroughCacheWholeBlocksDirectAndTailThroughCache) {

@@ -833,11 +833,12 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("profanityRules.en", ProfanityRulesText());
     // The settings' credits text.
     resources.emplace_back("Credits", kCreditsText);
-    // The agents' portraits', the backgrounds' and the factions' registries (the pictures are
-    // generated art).
+    // The agents' portraits', the backgrounds', the factions' and the missions' registries (the
+    // pictures are generated art).
     resources.emplace_back(kCharacterRegistry, CharacterRegistryText());
     resources.emplace_back(kBackgroundRegistry, BackgroundRegistryText());
     resources.emplace_back(kFactionRegistry, FactionRegistryText());
+    resources.emplace_back(kMissionRegistry, MissionRegistryText());
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

@@ -60,14 +60,19 @@ constexpr const char* kSecondRegionAreas =
     "pveMissionAreaIds=\"c:mission_1,a:pve_2_1,b:mission_2\"";
 constexpr const char* kPveDocumentEnd = "</reference>";
 
-// The generated missions and operations come without names: each gets its own (a map marker, an
-// operation's card and the mission screen show them), the operations a description and the
-// missions the picture their operation's card shows.
+// The generated locations, missions and operations come without names: each gets its own (the
+// region map's header, its markers, an operation's card and the mission screen show them), the
+// operations a description and the missions the picture their operation's card shows. A
+// location's record is found by its id after a space (a mission names its location by an
+// attribute that ends in "Id").
 struct NamedRecord {
     const char* record;
     const char* attributes;
 };
 constexpr NamedRecord kNamedRecords[] = {
+    {" id=\"location_0\"", " nameId=\"IDS_LOCATION_HARBOUR\""},
+    {" id=\"location_1\"", " nameId=\"IDS_LOCATION_OLD_TOWN\""},
+    {" id=\"location_2\"", " nameId=\"IDS_LOCATION_HILLSIDE\""},
     {"refClass=\"PveMissionRef\" id=\"mission_0\"",
      " nameId=\"IDS_MISSION_DEAD_LETTER\" icon=\"opulent_hotel\""},
     {"refClass=\"PveMissionRef\" id=\"mission_1\"",

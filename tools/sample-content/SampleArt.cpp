@@ -580,7 +580,8 @@ std::string SampleArtDeclarations() {
     std::string out;
     for (const ArtPicture& picture : SampleArtPictures())
         out += "  <Group name=\"" + picture.name + "\" />\n";
-    for (const char* registry : {kCharacterRegistry, kBackgroundRegistry, kFactionRegistry})
+    for (const char* registry :
+         {kCharacterRegistry, kBackgroundRegistry, kFactionRegistry, kMissionRegistry})
         out += std::string("  <Group name=\"") + registry + "\" />\n";
     return out;
 }

@@ -37,6 +37,10 @@ inline constexpr const char* kBackgroundRegistry = "Characters/crops_backgrounds
 inline constexpr const char* kBossLairPicture = "boss_lair";
 std::string BackgroundRegistryText();
 
+// The missions' icon registry (the secret operations' cards show each mission's icon from it).
+inline constexpr const char* kMissionRegistry = "Missions/crops";
+std::string MissionRegistryText();
+
 // The factions' crests (their records' "icon") as the carousel asks for them: a registry of one
 // "full" crop of each, declared out of any pack.
 inline constexpr const char* kFactionRegistry = "Factions/crops";

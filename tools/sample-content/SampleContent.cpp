@@ -474,6 +474,9 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_IAP_PACK_SALE", "Pile of gold"},
         {"IDS_IAP_PACK_SMALL", "Handful of gold"},
         {"IDS_ITEM_LENS", "Lens"},
+        {"IDS_LOCATION_HARBOUR", "Harbour"},
+        {"IDS_LOCATION_HILLSIDE", "Hillside"},
+        {"IDS_LOCATION_OLD_TOWN", "Old town"},
         {"IDS_MBOX_AGENTS", "Agent dossier box"},
         {"IDS_MBOX_AGENTS_DESC", "Recruits a random agent"},
         {"IDS_MBOX_AGENTS_RARE", "Rare dossier box"},
@@ -482,11 +485,23 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_MBOX_GEAR_3", "Supply crate"},
         {"IDS_MBOX_GEAR_DESC", "Holds a random piece of gear"},
         {"IDS_MBOX_SALE", "Box on sale"},
+        {"IDS_MISSION_COLD_WIRE", "Cold wire"},
+        {"IDS_MISSION_DEAD_LETTER", "Dead letter"},
+        {"IDS_MISSION_EMBASSY_VAULT", "Embassy vault"},
+        {"IDS_MISSION_GLASS_TOWER", "Glass tower"},
+        {"IDS_MISSION_HARBOUR_DROP", "Harbour drop"},
+        {"IDS_MISSION_NIGHT_TRAIN", "Night train"},
         {"IDS_NICK_0", "Ghost"},
         {"IDS_NICK_1", "Lynx"},
         {"IDS_NICK_2", "Viper"},
         {"IDS_OBJECTIVE_FIRST_MISSION", "Finish your first mission"},
         {"IDS_OBJECTIVE_LEVEL", "Reach the next level"},
+        {"IDS_OPERATION_FROSTBITE", "Frostbite"},
+        {"IDS_OPERATION_FROSTBITE_DESC", "Follow the courier through the frozen port"},
+        {"IDS_OPERATION_NIGHTFALL", "Nightfall"},
+        {"IDS_OPERATION_NIGHTFALL_DESC", "Gather the intel the harbour cell hides"},
+        {"IDS_OPERATION_QUIET_TIDE", "Quiet tide"},
+        {"IDS_OPERATION_QUIET_TIDE_DESC", "Turn the smugglers' informant before dawn"},
         {"IDS_RECOMBINATOR_EPIC", "Epic recombinator"},
         {"IDS_REFILL_PVE", "Mission energy refill"},
         {"IDS_REFILL_PVP", "Duel energy refill"},
@@ -821,11 +836,12 @@ bool WriteSampleContent(const std::string& output, std::string& error,
     resources.emplace_back("profanityRules.en", ProfanityRulesText());
     // The settings' credits text.
     resources.emplace_back("Credits", kCreditsText);
-    // The agents' portraits', the backgrounds' and the factions' registries (the pictures are
-    // generated art).
+    // The agents' portraits', the backgrounds', the factions' and the missions' registries (the
+    // pictures are generated art).
     resources.emplace_back(kCharacterRegistry, CharacterRegistryText());
     resources.emplace_back(kBackgroundRegistry, BackgroundRegistryText());
     resources.emplace_back(kFactionRegistry, FactionRegistryText());
+    resources.emplace_back(kMissionRegistry, MissionRegistryText());
     // The entity catalogue: the document as the built-in resource, its container served.
     const std::string reference = ReferenceXmlText();
     const std::vector<uint8_t> container = ReferenceContainer(reference);

@@ -436,17 +436,20 @@ void MakeOverridable(LayoutNode& node) {
         MakeOverridable(child);
 }
 
-// The layout gives every texture and the grid a small cell of its own: the objectives screen's
-// background fills the frame behind its other widgets instead, the portrait stands at its left
-// and the rows beside it.
+// The layout gives every texture a small cell of its own: the objectives screen's background
+// fills the frame behind its other widgets instead, the portrait stands at its left, clear of
+// the back button above it and the mini chat's strip below it (the rows' window beside it is
+// placed by the screen's layout file).
 bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
     struct Picture {
         const char* field;
         LayoutPosition at;
         int32_t width, height, depth;
+        // The background is dimmed so that the rows' words read over it.
+        float shade;
     };
-    constexpr Picture kPictures[] = {{"BackTexture", {0.0f, 0.0f, 0.0f}, 1280, 720, -5},
-                                     {"PersonTexture", {-470.0f, -40.0f, 0.0f}, 260, 340, -4}};
+    constexpr Picture kPictures[] = {{"BackTexture", {0.0f, 0.0f, 0.0f}, 1280, 720, -5, 0.45f},
+                                     {"PersonTexture", {-470.0f, 30.0f, 0.0f}, 240, 300, -4, 1.0f}};
     for (const Picture& picture : kPictures) {
         LayoutNode* node = ChildNamed(screen.root, picture.field);
         const auto widget = node ? std::find_if(node->components.begin(), node->components.end(),
@@ -465,16 +468,10 @@ bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
         look.width = picture.width;
         look.height = picture.height;
         look.depth = picture.depth;
+        look.color = {picture.shade, picture.shade, picture.shade, 1.0f};
         WidgetLookFields(record, look);
         TextureWidgetPictureFields(record);
     }
-    // The rows' grid stands right of the portrait, under the main bar's title.
-    LayoutNode* grid = ChildNamed(screen.root, "ItemsGrid");
-    if (!grid) {
-        error = "sample objectives screen: no ItemsGrid";
-        return false;
-    }
-    grid->position = {150.0f, 90.0f, 0.0f};
     return true;
 }
 

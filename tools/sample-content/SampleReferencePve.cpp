@@ -14,19 +14,22 @@ namespace {
 // "pve_1_2" stands in the third area.
 constexpr const char* kFieldMission =
     "<fieldMissions><records>\n"
-    "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" missionNum=\"10\" reqAgents=\"agent_0\" "
+    "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" nameId=\"IDS_MISSION_HARBOUR_DROP\" "
+    "missionNum=\"10\" reqAgents=\"agent_0\" "
     "reqGear=\"gear_field_kit:1\" actionsNum=\"3\" actionCostNrj=\"1\" "
     "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
     "choiseFaction1=\"faction_0\" choiseFaction2=\"faction_1\" loyaltyGain=\"5\" "
     "choice1TextId=\"IDS_C1\" narrativeAgent=\"agent_0\"/>\n"
     // A field mission whose every step costs more energy than a player ever holds: its action
     // opens the energy refill.
-    "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" missionNum=\"11\" actionsNum=\"3\" "
+    "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" nameId=\"IDS_MISSION_EMBASSY_VAULT\" "
+    "missionNum=\"11\" actionsNum=\"3\" "
     "actionCostNrj=\"500\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
     "maxIntelCount=\"3\"/>\n"
     // A field mission of the second region (its area "a", as the first one's) whose every step
     // pays the XP a new player needs for his next level: its first step raises him mid-mission.
-    "<r refClass=\"PveMissionRef\" id=\"pve_2_1\" missionNum=\"12\" reqAgents=\"agent_0\" "
+    "<r refClass=\"PveMissionRef\" id=\"pve_2_1\" nameId=\"IDS_MISSION_NIGHT_TRAIN\" "
+    "missionNum=\"12\" reqAgents=\"agent_0\" "
     "actionsNum=\"3\" actionCostNrj=\"1\" actionRewardId=\"reward_field_xp\" "
     "narrativeThemeId=\"theme_0\" maxIntelCount=\"3\"/>\n"
     "</records></fieldMissions>\n"
@@ -57,6 +60,42 @@ constexpr const char* kSecondRegionAreas =
     "pveMissionAreaIds=\"c:mission_1,a:pve_2_1,b:mission_2\"";
 constexpr const char* kPveDocumentEnd = "</reference>";
 
+// The generated locations, missions and operations come without names: each gets its own (the
+// region map's header, its markers, an operation's card and the mission screen show them), the
+// operations a description and the missions the picture their operation's card shows. A
+// location's record is found by its id after a space (a mission names its location by an
+// attribute that ends in "Id").
+struct NamedRecord {
+    const char* record;
+    const char* attributes;
+};
+constexpr NamedRecord kNamedRecords[] = {
+    {" id=\"location_0\"", " nameId=\"IDS_LOCATION_HARBOUR\""},
+    {" id=\"location_1\"", " nameId=\"IDS_LOCATION_OLD_TOWN\""},
+    {" id=\"location_2\"", " nameId=\"IDS_LOCATION_HILLSIDE\""},
+    {"refClass=\"PveMissionRef\" id=\"mission_0\"",
+     " nameId=\"IDS_MISSION_DEAD_LETTER\" icon=\"opulent_hotel\""},
+    {"refClass=\"PveMissionRef\" id=\"mission_1\"",
+     " nameId=\"IDS_MISSION_GLASS_TOWER\" icon=\"opulent_hotel\""},
+    {"refClass=\"PveMissionRef\" id=\"mission_2\"",
+     " nameId=\"IDS_MISSION_COLD_WIRE\" icon=\"opulent_hotel\""},
+    {"refClass=\"SecretOperationRef\" id=\"secret_0\"",
+     " nameId=\"IDS_OPERATION_NIGHTFALL\" descriptionId=\"IDS_OPERATION_NIGHTFALL_DESC\""},
+    {"refClass=\"SecretOperationRef\" id=\"secret_1\"",
+     " nameId=\"IDS_OPERATION_FROSTBITE\" descriptionId=\"IDS_OPERATION_FROSTBITE_DESC\""},
+    {"refClass=\"SecretOperationRef\" id=\"secret_2\"",
+     " nameId=\"IDS_OPERATION_QUIET_TIDE\" descriptionId=\"IDS_OPERATION_QUIET_TIDE_DESC\""},
+};
+
+void NameGeneratedRecords(std::string& xml) {
+    for (const NamedRecord& named : kNamedRecords) {
+        const size_t at = xml.find(named.record);
+        if (at == std::string::npos)
+            throw std::runtime_error(std::string("sample reference: no record ") + named.record);
+        xml.insert(at + std::char_traits<char>::length(named.record), named.attributes);
+    }
+}
+
 void ReplaceAreas(std::string& xml, const char* generated, const char* areas, const char* which) {
     const size_t at = xml.find(generated);
     if (at == std::string::npos)
@@ -73,6 +112,7 @@ void AddFirstFieldMission(std::string& xml) {
     xml.insert(end, kFieldMission);
     ReplaceAreas(xml, kGeneratedFirstAreas, kFieldMissionAreas, "first");
     ReplaceAreas(xml, kGeneratedSecondAreas, kSecondRegionAreas, "second");
+    NameGeneratedRecords(xml);
 }
 
 } // namespace sample_content

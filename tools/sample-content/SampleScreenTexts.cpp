@@ -273,7 +273,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_SECRET_OP_COMPLETE", "{0}%"},
     {"IDS_SECRET_OP_INTEL", "Intel {0}/{1}"},
     {"IDS_SECRET_OP_ITEM_COMPLETE", "{0}% done"},
-    {"IDS_SECRET_OP_ITEM_INTEL_RECEIVED", "{0} of {1}"},
+    {"IDS_SECRET_OP_ITEM_INTEL_RECEIVED", "Intel {0} of {1}"},
     {"IDS_SECRET_OP_ITEM_NA", "Locked"},
     {"IDS_SECRET_OP_REGION", "Region {0}"},
     {"IDS_SECRET_OP_SCREEN_TITLE", "Secret operations"},

@@ -21,9 +21,10 @@ fetched="$log=FetchActiveBossesOrder"
 # button; the boss screen's creation tab (the second) and its first boss's button, the creation
 # dialog's create button (see boss.sh). The level-up dialog the rules queue for the new agent
 # opens over the boss screen, the first screen after home: it is closed before the screen's taps
-# (which follow its step: the boss screen shows again without a report).
+# (which follow its step: the boss screen shows again without a report). The picture waits for
+# the creation dialog to slide away from the new boss's fight.
 level_up=AgentLvlUpNotificationUIState
-online_run boss-online-create BossFightUIState -tap HomeUIState:1167,404@40 \
+online_run boss-online-create BossFightUIState@60 -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap "$level_up:667,567@30" -tap "$level_up:354,208@60" \
   -tap "$level_up:1156,359@60" -tap BossCreationUIState:667,589@60
 for state in BossScreenUIState BossCreationUIState; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The objectives screen opened from home by a settled online player (the loopback backend with
 # -settled), and offline the same way: the screen draws its own widgets (its backdrop and the
-# first objective's row inside the picture, between the main bar's title and its bottom bar), and
-# its background picture ("opulent_hotel") and the portrait registry ("Characters/crops") are
-# found (a missing picture would leave only its own widget blank, logged once: the shell's tests).
+# first objective's row, in its list's window, inside the picture, between the main bar's title
+# and its bottom bar), and its background picture ("opulent_hotel") and the portrait registry
+# ("Characters/crops") are found (a missing picture would leave only its own widget blank,
+# logged once: the shell's tests).
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -36,7 +37,7 @@ check_objectives() { # name, stderr file
   local name=$1 errors=$2 widgets row
   widgets=$(objectives_widgets)
   grep -q "^$view/Backdrop"$'\t' <<<"$widgets" || fail "$name: the screen's backdrop was not drawn"
-  row=$(grep "^$view/ItemsGrid/0000/ObjectiveName"$'\t' <<<"$widgets" || true)
+  row=$(grep "^$view/ItemsGridScroll/ItemsGrid/0000/ObjectiveName"$'\t' <<<"$widgets" || true)
   [ -n "$row" ] || fail "$name: no objective row was drawn"
   # The row's name: the first objective's, upper case, drawn inside the screen's room.
   read -r x0 y0 x1 y1 <<<"$(cut -f2 <<<"$row")"

@@ -33,7 +33,8 @@ buy_all=730,588
 # The runs share one device: the level-up dialog the rules queue for the new agent opens over
 # the first screen the first run opens (the bank), and the map's intro shows once. A run that
 # raised, as the map's command did while the narrative dialog lacked the appearance it is opened
-# with, fails. The operation's mission item starts its mission and opens it.
+# with, fails. The operation's mission item starts its mission and opens it (the picture waits
+# for the operation's dialog to slide away).
 # The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
 # phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
 # dialog's middle until it has closed (a tap there after the close meets nothing), so the map
@@ -41,7 +42,7 @@ buy_all=730,588
 player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
-online_run secret-operation PveMissionUIState \
+online_run secret-operation PveMissionUIState@60 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \

@@ -191,6 +191,7 @@ TEST_F(SampleContentTest, TextResourcesResolveThroughTheResourceManager) {
         {sample_content::kCharacterRegistry, sample_content::CharacterRegistryText()},
         {sample_content::kBackgroundRegistry, sample_content::BackgroundRegistryText()},
         {sample_content::kFactionRegistry, sample_content::FactionRegistryText()},
+        {sample_content::kMissionRegistry, sample_content::MissionRegistryText()},
         {"Conf/localization", ReadText(Out() / "resources" / "Conf" / "localization.xml")},
         {"Conf/logging", ReadText(Out() / "resources" / "Conf" / "logging.xml")},
         {"Localization/en", sample_content::CatalogueText("en")},

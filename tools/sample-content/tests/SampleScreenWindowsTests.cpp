@@ -129,18 +129,25 @@ TEST(SampleScreenWindows, TheSuggestedAlliancesShowWholeRows) {
 
 // The region map's marker: the view moves its intel's and its win chance's groups by the
 // original art's offsets (-251 across, 153 up before a step is done, 81 after); their labels
-// still stand inside the marker, clear of its name and its lock reason, and the special
-// mission's parts show only with their group.
+// still stand inside the marker, clear of its name and its lock reason (which shows with the
+// locked look, at that group's place), and the special mission's parts show only with their
+// group.
 TEST(SampleScreenWindows, AMapMarkersMovedGroupsStayOnTheMarker) {
     const ViewPrefabDeclaration marker = LaidOut("MapItemView");
     const Box frame{-marker.width / 2.0f, -marker.height / 2.0f, marker.width / 2.0f,
                     marker.height / 2.0f};
     std::vector<Box> rootLabels;
-    for (const char* label : {"missionName", "lockReason"}) {
-        const PlacedField* place = PlaceOf(marker, label);
-        ASSERT_NE(place, nullptr) << label;
-        EXPECT_TRUE(place->under.empty()) << label;
-        rootLabels.push_back(BoxOf(*place));
+    const struct {
+        const char* label;
+        const char* group;
+    } fixed[] = {{"missionName", ""}, {"lockReason", "notAvailableGroup"}};
+    for (const auto& f : fixed) {
+        const PlacedField* place = PlaceOf(marker, f.label);
+        ASSERT_NE(place, nullptr) << f.label;
+        EXPECT_EQ(place->under, f.group) << f.label;
+        const PlacedField* group = *f.group ? PlaceOf(marker, f.group) : nullptr;
+        ASSERT_EQ(group == nullptr, !*f.group) << f.label;
+        rootLabels.push_back(group ? BoxOf(*place, group->x, group->y) : BoxOf(*place));
     }
     const struct {
         const char* label;

@@ -401,6 +401,12 @@ const std::vector<Drawn>& DrawnSprites() {
         {"ui_icon_currency_SC", 32, 32, 0, IconMoney()},
         {"ui_icon_currency_AF", 32, 32, 0, FundsCoin(Rgb(170, 120, 230))},
         {"ui_icon_currency_CF", 32, 32, 0, FundsCoin(Rgb(228, 96, 84))},
+        // The bundle dialog's gain lines name their currencies' and refills' icons.
+        {"ui_icon_plain_hc", 32, 32, 0, IconGold()},
+        {"ui_icon_plain_sc", 32, 32, 0, IconMoney()},
+        {"ui_icon_plain_class_funds", 32, 32, 0, FundsCoin(Rgb(228, 96, 84))},
+        {"ui_icon_plain_energy", 32, 32, 0, IconPvpEnergy()},
+        {"ui_icon_plain_stamina", 32, 32, 0, IconEnergy()},
         // The bottom bar's big buttons.
         {"NavAlliance", 32, 32, 0, NavAlliance()},
         {"NavHome", 32, 32, 0, NavHome()},

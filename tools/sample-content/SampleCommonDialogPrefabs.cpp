@@ -230,7 +230,8 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          {{"TrainingLevelCaption",
            {45.0f, 110.0f, 190, 32, 22, "", "Training level", nullptr, kAlignRight}},
           {"LevelCaption", {45.0f, 60.0f, 190, 32, 22, "", "Level", nullptr, kAlignRight}}}},
-        // The deficit and its gold price in the middle, buy and close below.
+        // The deficit and its gold price in the middle, each after its caption, buy and close
+        // below.
         {"NotEnoughMoneyView",
          "NotEnoughMoneyView",
          money::kNamespace,
@@ -238,10 +239,18 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          620,
          360,
          {{"DeficitText", {0.0f, 100.0f, 520, 40, 26}},
-          {"DeficitLabel", {0.0f, 40.0f, 300, 40, 30}},
-          {"HCPriceLabel", {0.0f, -20.0f, 300, 36}},
+          {"DeficitLabel", {100.0f, 40.0f, 180, 40, 30, "", "", nullptr, kAlignLeft}},
+          {"HCPriceLabel", {100.0f, -20.0f, 180, 36, 24, "", "", nullptr, kAlignLeft}},
           {"PurchaseButton", {0.0f, -110.0f, 240, 64, 26, "ButtonBlue", "Buy"}},
-          {"CloseButton", {270.0f, 140.0f, 56, 56, 24, "ButtonRed", "X"}}}},
+          {"CloseButton", {270.0f, 140.0f, 56, 56, 24, "ButtonRed", "X"}}},
+         "Panel",
+         false,
+         {},
+         // The figures' captions: the view writes only the figures.
+         {{"DeficitCaption",
+           {-110.0f, 40.0f, 220, 32, 22, "", "Funds missing", nullptr, kAlignRight}},
+          {"HCPriceCaption",
+           {-110.0f, -20.0f, 220, 32, 22, "", "Gold price", nullptr, kAlignRight}}}},
         {"NotEnoughGoldNotificationView",
          "NotEnoughGoldNotificationView",
          gold::kNamespace,

@@ -52,7 +52,7 @@ void Glint(Canvas& canvas, float cx, float cy, float size) {
 ArtPicture GoldPilePicture(const std::string& name, int32_t size) {
     size = std::clamp(size, 1, 3);
     Canvas canvas(128, 128);
-    canvas.Disc(64, 70, 60, Colour{1, 0.78f, 0.30f, 0.16f + 0.06f * float(size)});
+    canvas.Disc(64, 64, 62, Colour{1, 0.78f, 0.30f, 0.16f + 0.06f * float(size)});
     canvas.Disc(64, 76, 42, Colour{1, 0.86f, 0.42f, 0.22f});
     canvas.RoundBox(10, 104, 118, 116, 6, Colour{0, 0, 0, 0.45f});
     const int32_t rows = size + 1; // the bottom row's bars, one fewer each row up

@@ -266,8 +266,8 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"MessageLabel",
            {0.0f, 20.0f, 460, 64, 22, "", "You need more gold for this. The bank sells it."}}}},
         // In the left half the name and description on top, the contents in a table under a
-        // scroll view, the count of other gains, and the price on the buy button; the offer
-        // panel in the right half.
+        // scroll view, the count of other gains, and the gold price on the buy button after its
+        // words; the offer panel in the right half.
         {bundle::kBundleDialogPrefab,
          "BundleDialogView",
          bundle::kNamespace,
@@ -280,7 +280,7 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"ItemsRoot", {-580.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
           {"AdditionalContentLabel", {-300.0f, -180.0f, 560, 30, 22}},
           {"BuyButton", {-300.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
-          {"BundlePrice", {-300.0f, -245.0f, 220, 40, 28}},
+          {"BundlePrice", {-225.0f, -245.0f, 100, 40, 28, "", "", nullptr, kAlignLeft}},
           {"CloseButton", {590.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
           {"DelayCall", {}}},
          "Panel",
@@ -291,7 +291,10 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
            0.0f,
            OfferPanel(),
            {{"BundleName", "IDS_BUNDLE_SAMPLE", kReferenceContext},
-            {"BundleDescription", "IDS_BUNDLE_SAMPLE_DESC", kReferenceContext}}}}},
+            {"BundleDescription", "IDS_BUNDLE_SAMPLE_DESC", kReferenceContext}}}},
+         // The buy button's words before the gold price the view writes on it.
+         {{"BundlePriceCaption",
+           {-354.0f, -245.0f, 130, 36, 26, "", "Buy for", nullptr, kAlignRight}}}},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,

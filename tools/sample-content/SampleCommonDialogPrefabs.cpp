@@ -168,8 +168,8 @@ namespace warreward = Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDial
 
 // The bundle dialog's offer panel in the dialog's right half: its name and description on top,
 // its entries in a row inside its scroll view (the first in the middle, clear of the dialog's
-// gain lines), the price part (the struck regular price beside the sale price and its time
-// left, or the plain price) over the buy button.
+// gain lines), the price part (the struck regular price beside the gold sale price and its
+// time left, or the plain gold price) over the buy button.
 std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     namespace priced = Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore;
     ViewPrefabDeclaration price = WithPlaced(
@@ -182,6 +182,9 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
          {"TimerLabel", 0.0f, -22.0f, 240, 24, LookPivot::Center, 18, 0, 2, "", "SalePart"},
          {"PriceLabel", 0.0f, 0.0f, 160, 34, LookPivot::Center, 30, 0, 2, "", "NonSalePart"}});
     price.width = 400.0f;
+    // The prices are gold: each current price after the gold icon.
+    price.icons = {{"PriceLabel", "IconGold", -50.0f, 0.0f, 30, 30},
+                   {"CurentPriceLabel", "IconGold", -50.0f, 0.0f, 30, 30}};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
                            560.0f, 560.0f),

@@ -401,12 +401,6 @@ const std::vector<Drawn>& DrawnSprites() {
         {"ui_icon_currency_SC", 32, 32, 0, IconMoney()},
         {"ui_icon_currency_AF", 32, 32, 0, FundsCoin(Rgb(170, 120, 230))},
         {"ui_icon_currency_CF", 32, 32, 0, FundsCoin(Rgb(228, 96, 84))},
-        // The bundle dialog's gain lines name their currencies' and refills' icons.
-        {"ui_icon_plain_hc", 32, 32, 0, IconGold()},
-        {"ui_icon_plain_sc", 32, 32, 0, IconMoney()},
-        {"ui_icon_plain_class_funds", 32, 32, 0, FundsCoin(Rgb(228, 96, 84))},
-        {"ui_icon_plain_energy", 32, 32, 0, IconPvpEnergy()},
-        {"ui_icon_plain_stamina", 32, 32, 0, IconEnergy()},
         // The bottom bar's big buttons.
         {"NavAlliance", 32, 32, 0, NavAlliance()},
         {"NavHome", 32, 32, 0, NavHome()},
@@ -457,6 +451,20 @@ const Packed& PackedAtlas() {
             x += w;
             shelf = std::max(shelf, h);
         }
+        // The bundle dialog's gain lines name their currencies' and refills' icons: the same
+        // pictures under those names, on the same pixels.
+        const std::pair<const char*, const char*> aliases[] = {
+            {"ui_icon_plain_hc", "ui_icon_currency_HC"},
+            {"ui_icon_plain_sc", "ui_icon_currency_SC"},
+            {"ui_icon_plain_class_funds", "ui_icon_currency_CF"},
+            {"ui_icon_plain_energy", "IconPvpEnergy"},
+            {"ui_icon_plain_stamina", "IconEnergy"}};
+        for (const auto& [alias, of] : aliases)
+            for (size_t i = 0, n = out.sprites.size(); i < n; ++i)
+                if (std::string(of) == out.sprites[i].name) {
+                    out.sprites.push_back(out.sprites[i]);
+                    out.sprites.back().name = alias;
+                }
         return out;
     }();
     return packed;

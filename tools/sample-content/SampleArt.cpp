@@ -68,27 +68,6 @@ ArtPicture WarPlatePicture(const std::string& name, bool war) {
     return Picture(name, canvas);
 }
 
-// A bank offer: a stack of gold bars, more for the larger offer.
-ArtPicture BarsPicture(const std::string& name, int32_t bars) {
-    Canvas canvas(96, 96);
-    canvas.Disc(48, 52, 40, Colour{1, 0.85f, 0.35f, 0.18f});
-    // Bars in rows from the bottom: three, then two, then one.
-    int32_t drawn = 0;
-    const int32_t rows[] = {3, 2, 1};
-    for (int32_t row = 0; row < 3 && drawn < bars; ++row) {
-        const int32_t inRow = std::min(rows[row], bars - drawn);
-        const float y = 70 - float(row) * 16;
-        const float left = 48 - float(inRow) * 13;
-        for (int32_t i = 0; i < inRow; ++i, ++drawn) {
-            const float x = left + float(i) * 26;
-            canvas.Box(x + 1, y, x + 25, y + 15, Colour{0.55f, 0.38f, 0.08f, 1});
-            canvas.Box(x + 3, y + 1, x + 23, y + 12, Colour{0.96f, 0.76f, 0.24f, 1});
-            canvas.Box(x + 6, y + 2, x + 20, y + 5, Colour{1, 0.93f, 0.6f, 1});
-        }
-    }
-    return Picture(name, canvas);
-}
-
 // A gear without an icon of its own: a steel cog on a dark plate.
 ArtPicture GearPicture(const std::string& name) {
     Canvas canvas(96, 96);
@@ -520,9 +499,9 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         out.push_back(WarPlatePicture("ui_LP_aw_no_war", false));
         out.push_back(WarPlatePicture("ui_LP_aw_war", true));
         // The bank's offers' icons.
-        out.push_back(BarsPicture("bars_small", 1));
-        out.push_back(BarsPicture("bars_medium", 3));
-        out.push_back(BarsPicture("bars_large", 6));
+        out.push_back(GoldPilePicture("bars_small", 1));
+        out.push_back(GoldPilePicture("bars_medium", 2));
+        out.push_back(GoldPilePicture("bars_large", 3));
         // The sample's gear records carry no icon: the screens ask for "Gear/" alone.
         out.push_back(GearPicture("Gear/"));
         // Each gear record's icon.

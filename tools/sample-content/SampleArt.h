@@ -50,6 +50,9 @@ std::string FactionRegistryText();
 // row shows the crate the row's prefab carries in their place.
 ArtPicture MysteryBoxPicture();
 
+// A bank pack's picture (SampleArtBank.cpp): a pile of gold that grows with `size` (1 to 3).
+ArtPicture GoldPilePicture(const std::string& name, int32_t size);
+
 // The region map's city (under the map's areas), the globe's earth (seas and continents in
 // longitude from -180 at the left to 180 and latitude from 90 at the top to -90, as the globe's
 // map shader reads it), the boss's lair.

@@ -168,8 +168,8 @@ namespace warreward = Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDial
 
 // The bundle dialog's offer panel in the dialog's right half: its name and description on top,
 // its entries in a row inside its scroll view (the first in the middle, clear of the dialog's
-// gain lines), the price part (the struck regular price beside the sale price and its time
-// left, or the plain price) over the buy button.
+// gain lines), the price part (the struck regular price beside the gold sale price and its
+// time left, or the plain gold price) over the buy button.
 std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     namespace priced = Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore;
     ViewPrefabDeclaration price = WithPlaced(
@@ -182,6 +182,9 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
          {"TimerLabel", 0.0f, -22.0f, 240, 24, LookPivot::Center, 18, 0, 2, "", "SalePart"},
          {"PriceLabel", 0.0f, 0.0f, 160, 34, LookPivot::Center, 30, 0, 2, "", "NonSalePart"}});
     price.width = 400.0f;
+    // The prices are gold: each current price after the gold icon.
+    price.icons = {{"PriceLabel", "IconGold", -50.0f, 0.0f, 30, 30},
+                   {"CurentPriceLabel", "IconGold", -50.0f, 0.0f, 30, 30}};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
                            560.0f, 560.0f),
@@ -230,7 +233,8 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          {{"TrainingLevelCaption",
            {45.0f, 110.0f, 190, 32, 22, "", "Training level", nullptr, kAlignRight}},
           {"LevelCaption", {45.0f, 60.0f, 190, 32, 22, "", "Level", nullptr, kAlignRight}}}},
-        // The deficit and its gold price in the middle, buy and close below.
+        // The deficit and its gold price in the middle, each after its caption, buy and close
+        // below.
         {"NotEnoughMoneyView",
          "NotEnoughMoneyView",
          money::kNamespace,
@@ -238,10 +242,18 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          620,
          360,
          {{"DeficitText", {0.0f, 100.0f, 520, 40, 26}},
-          {"DeficitLabel", {0.0f, 40.0f, 300, 40, 30}},
-          {"HCPriceLabel", {0.0f, -20.0f, 300, 36}},
+          {"DeficitLabel", {100.0f, 40.0f, 180, 40, 30, "", "", nullptr, kAlignLeft}},
+          {"HCPriceLabel", {100.0f, -20.0f, 180, 36, 24, "", "", nullptr, kAlignLeft}},
           {"PurchaseButton", {0.0f, -110.0f, 240, 64, 26, "ButtonBlue", "Buy"}},
-          {"CloseButton", {270.0f, 140.0f, 56, 56, 24, "ButtonRed", "X"}}}},
+          {"CloseButton", {270.0f, 140.0f, 56, 56, 24, "ButtonRed", "X"}}},
+         "Panel",
+         false,
+         {},
+         // The figures' captions: the view writes only the figures.
+         {{"DeficitCaption",
+           {-110.0f, 40.0f, 220, 32, 22, "", "Funds missing", nullptr, kAlignRight}},
+          {"HCPriceCaption",
+           {-110.0f, -20.0f, 220, 32, 22, "", "Gold price", nullptr, kAlignRight}}}},
         {"NotEnoughGoldNotificationView",
          "NotEnoughGoldNotificationView",
          gold::kNamespace,
@@ -257,8 +269,8 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"MessageLabel",
            {0.0f, 20.0f, 460, 64, 22, "", "You need more gold for this. The bank sells it."}}}},
         // In the left half the name and description on top, the contents in a table under a
-        // scroll view, the count of other gains, and the price on the buy button; the offer
-        // panel in the right half.
+        // scroll view, the count of other gains, and the gold price on the buy button after its
+        // words; the offer panel in the right half.
         {bundle::kBundleDialogPrefab,
          "BundleDialogView",
          bundle::kNamespace,
@@ -271,7 +283,7 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"ItemsRoot", {-580.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
           {"AdditionalContentLabel", {-300.0f, -180.0f, 560, 30, 22}},
           {"BuyButton", {-300.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
-          {"BundlePrice", {-300.0f, -245.0f, 220, 40, 28}},
+          {"BundlePrice", {-225.0f, -245.0f, 100, 40, 28, "", "", nullptr, kAlignLeft}},
           {"CloseButton", {590.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
           {"DelayCall", {}}},
          "Panel",
@@ -282,7 +294,10 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
            0.0f,
            OfferPanel(),
            {{"BundleName", "IDS_BUNDLE_SAMPLE", kReferenceContext},
-            {"BundleDescription", "IDS_BUNDLE_SAMPLE_DESC", kReferenceContext}}}}},
+            {"BundleDescription", "IDS_BUNDLE_SAMPLE_DESC", kReferenceContext}}}},
+         // The buy button's words before the gold price the view writes on it.
+         {{"BundlePriceCaption",
+           {-354.0f, -245.0f, 130, 36, 26, "", "Buy for", nullptr, kAlignRight}}}},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,

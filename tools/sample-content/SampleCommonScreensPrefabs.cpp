@@ -142,7 +142,8 @@ std::shared_ptr<const ViewPrefabDeclaration> AgentsCheckItem() {
 
 // The agent picker's list: one agent a line, each row its frame (the view names its face by the
 // row's mark) with the portrait at the left, the name, surname and level beside it, the
-// training star and the stamina bar in the middle and the select button at the right end.
+// training star and the captioned stamina bar in the middle and the select button at the right
+// end.
 constexpr int32_t kPickerRowWidth = 860;
 constexpr int32_t kPickerRowPitch = 110;
 
@@ -164,7 +165,8 @@ std::shared_ptr<const ViewPrefabDeclaration> AgentPickerRow() {
             {"SelectionObject", 0.0f, 0.0f},
             {"SelectButton", 330.0f, 0.0f},
         });
-    return Shared(std::move(row));
+    // The bar's caption comes from the row's layout file (layouts/AgentPickerItem.layout).
+    return LaidOutNested(std::move(row));
 }
 
 // The picker, its rows copied from the row it holds: laid out by its layout file

@@ -131,12 +131,13 @@ constexpr const char* kFacilityUpgrades =
     "</records></packagesMore>\n"
     // A bundle that gives every kind of gain the catalogue has records for: an agent, gear,
     // refills, gold, money, faction points and a free box (it has no evolution records), offered
-    // to players who have spent nothing, from level 1 to 50.
+    // to players who have spent nothing, from level 1 to 50, for two days (its duration is in
+    // hours) from the first time the events store shows it.
     "<bundlesMore><records>\n"
     "<r refClass=\"StoreItemBundleRef\" id=\"bundle_sample\" tag=\"bundle_sample\" "
     "nameId=\"IDS_BUNDLE_SAMPLE\" "
     "descriptionId=\"IDS_BUNDLE_SAMPLE_DESC\" itemId=\"item_0\" quantity=\"1\" "
-    "priceHC=\"150\" offerDuration=\"86400\" isActive=\"true\" agentIds=\"agent_2:1\" "
+    "priceHC=\"150\" offerDuration=\"48\" isActive=\"true\" agentIds=\"agent_2:1\" "
     "gearIds=\"gear_1:2\" offerRefillIds=\"store_1:3\" "
     "offerHC=\"50\" offerSC=\"1000\" offerCF=\"5\" freeMbox=\"1\" sgmt_isNonSpender=\"true\" "
     "sgmt_LvlMin=\"1\" sgmt_LvlMax=\"50\"/>\n"

@@ -223,7 +223,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_OBTAINED", "Obtained"},
     {"IDS_OFFER_ENDS_IN", "Offer ends in {0}"},
     {"IDS_OF_X", "of {0}"},
-    {"IDS_OPEN_BOX", "Open it"},
+    {"IDS_OPEN_BOX", "Open box"},
     {"IDS_OPERATION_FAILED", "Operation failed"},
     {"IDS_ORDER_FAILED", "The order failed."},
     {"IDS_OUR_AGENCY_IS_EXPOSED_TO_ATTACK_WOULD_YOU_LIKE_TO_USE_FUNDS_TO_MINIMIZE_EXPOSURE",

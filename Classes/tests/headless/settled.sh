@@ -87,7 +87,7 @@ mkdir -p "$work/settled-start-documents"
 settled_status=0
 (export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
   -documentsfolder "$work/settled-start-documents" -frames 3000 -tap "HomeUIState:980,688@40" \
-  -tap "MysteryBoxStoreUIState:792,140@30" -until BankUIState@30 -screenshot settled-start.png \
+  -tap "MysteryBoxStoreUIState:838,140@30" -until BankUIState@30 -screenshot settled-start.png \
   >"$work/settled-start-stdout.txt" 2>"$work/stderr.txt") || settled_status=$?
 [ "$settled_status" -eq 0 ] || fail "settled-start: the bank did not show: exit $settled_status"
 ! grep -q '^screen: FactionSelectionUIState$' "$work/settled-start-stdout.txt" ||

@@ -23,17 +23,18 @@ energy_button=401,40
 hp_button=756,40
 protection_button=1110,40
 store_button=980,688
-gold_tab=792,140
-specials_tab=943,140
-boxes_tab=1094,140
-events_tab=1245,140
+gold_tab=838,140
+specials_tab=980,140
+boxes_tab=1121,140
+events_tab=1263,140
 first_buy_button=1209,297
 
 online_run home HomeUIState@10
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
-online_run class-shop ClassShopUIState -tap "HomeUIState:$class_shop_tile@40"
+# The level-up dialog the rules queue opens over the class shop: its picture waits for the slide.
+online_run class-shop ClassShopUIState@60 -tap "HomeUIState:$class_shop_tile@40"
 online_run energy PveEnergyRefillUIState@30 -tap "HomeUIState:$energy_button@40"
 online_run hp HPRestorationUIState@30 -tap "HomeUIState:$hp_button@40"
 online_run protection MoneyProtectionUIState@30 -tap "HomeUIState:$protection_button@40"

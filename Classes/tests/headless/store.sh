@@ -19,20 +19,21 @@ grep -q '^screen: MysteryBoxUIState$' "$work/box-stdout.txt" || fail "no screen:
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the box's buy raised"
 # The store on each tab: the bank and the mystery boxes from the commands that take a focus item,
-# the special and events stores from the store's own tab commands.
+# the special and events stores from the store's own tab commands. The lists' pictures are taken
+# once their rows have slid in and the lists have sprung to their focus (a second).
 # shellcheck disable=SC2046 # the words of after_level_up are the options
-open_screen store-bank BankUIState \
+open_screen store-bank BankUIState@60 \
   $(after_level_up NavigateToShopMysteryBox=None NavigateToShopBank=None)
 grep -q '^command: NavigateToShopBank=None$' "$work/store-bank-stdout.txt" ||
   fail "not run: NavigateToShopBank=None"
 # shellcheck disable=SC2046
-open_screen store-boxes MysteryBoxStoreUIState \
+open_screen store-boxes MysteryBoxStoreUIState@60 \
   $(after_level_up NavigateToShopBank=IntelRefill NavigateToStore=EnergyRefill)
 # shellcheck disable=SC2046
-open_screen store-special SpecialStoreUIState \
+open_screen store-special SpecialStoreUIState@60 \
   $(after_level_up NavigateToShopBank=MoneyRefill NavigateToSpecialStore)
 # shellcheck disable=SC2046
-open_screen store-events EventsStoreUIState \
+open_screen store-events EventsStoreUIState@60 \
   $(after_level_up NavigateToShopBank=None NavigateToEventsStore)
 # The money protection dialog the main bar's way: a new player's tutorial keeps the main bar's
 # buttons disabled (a tap on them is refused), so the run runs the command its button runs.

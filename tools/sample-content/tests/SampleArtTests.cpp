@@ -39,7 +39,8 @@ Rgba AtlasPixel(const AtlasSprite& sprite, int32_t dx, int32_t dy) {
     return PixelAt(sample_content::SampleAtlasPixels(), side, side, sprite.x + dx, sprite.y + dy);
 }
 
-// Every sprite lies on the texture apart from every other, with a gutter between them; names
+// Every sprite lies on the texture apart from every other, with a gutter between them, but for
+// a second name of a picture (the bundle's gain lines' icons), which lies exactly on it; names
 // are unique; a border leaves a middle to stretch.
 TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
     const std::vector<AtlasSprite>& sprites = sample_content::SampleAtlasSprites();
@@ -59,7 +60,10 @@ TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
             const AtlasSprite& b = sprites[j];
             const bool apart = a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x ||
                                a.y + a.height + 2 <= b.y || b.y + b.height + 2 <= a.y;
-            EXPECT_TRUE(apart) << "overlaps " << b.name;
+            const bool sameAsAlias = std::string(b.name).rfind("ui_icon_plain_", 0) == 0 &&
+                                     a.x == b.x && a.y == b.y && a.width == b.width &&
+                                     a.height == b.height && a.border == b.border;
+            EXPECT_TRUE(apart || sameAsAlias) << "overlaps " << b.name;
         }
     }
 }
@@ -82,6 +86,11 @@ TEST(SampleAtlasTest, FramesAndIconsAreDrawnAsTheirKind) {
         {"ui_btnS_on", Kind::Frame},
         {"IconMoney", Kind::Icon},
         {"IconGold", Kind::Icon},
+        {"ui_icon_plain_hc", Kind::Icon},
+        {"ui_icon_plain_sc", Kind::Icon},
+        {"ui_icon_plain_class_funds", Kind::Icon},
+        {"ui_icon_plain_energy", Kind::Icon},
+        {"ui_icon_plain_stamina", Kind::Icon},
         {"IconEnergy", Kind::Icon},
         {"IconPvpEnergy", Kind::Icon},
         {"IconHealth", Kind::Icon},

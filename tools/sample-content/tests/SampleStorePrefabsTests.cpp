@@ -328,16 +328,16 @@ TEST_F(SampleStorePrefabsTest, EachListScrollsInsideItsScrollView) {
 
 // Each tab's list shows through a window of its own below the sub-store's top rows, down to the
 // bottom bar (the screen's bottom 100 units): the rows never draw over the buttons and labels
-// above it nor over the bar. The special store's window is 1280 x 455, its top 200 above the
-// frame's middle; the bank's, the events store's and the mystery box store's come from their
-// layout files (the bank's clear of the main bar's chat strip at the left, two whole rows of 120
-// units high, the offers' and the boxes' two whole rows of 156 units).
+// above it nor over the bar. The windows come from the tabs' layout files: the special store's
+// and the bank's clear of the main bar's chat strip at the left, three whole rows of 120 units
+// high (the special store's from just under the tabs, the bank's under its buttons), the offers'
+// and the boxes' two whole rows of 156 units.
 // The scroll view stays at the root's origin, where the views spring it to show a row.
 TEST_F(SampleStorePrefabsTest, EachTabsListClipsToItsWindowBelowTheTopRows) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::map<std::string, OndraEngine::Vector4> windows = {
-        {"SpecialStoreView", {0.0f, -27.5f, 1280.0f, 455.0f}},
-        {"BankView", {150.0f, 15.0f, 960.0f, 240.0f}},
+        {"SpecialStoreView", {150.0f, -15.0f, 960.0f, 3 * 120.0f}},
+        {"BankView", {150.0f, -45.0f, 960.0f, 3 * 120.0f}},
         {"EventsStoreView", {0.0f, -21.0f, 1240.0f, 314.0f}},
         {"MysteryBoxStore", {0.0f, -21.0f, 1240.0f, 314.0f}},
     };
@@ -469,6 +469,14 @@ TEST_F(SampleStorePrefabsTest, EachRowIsOneHeightAndEachPlateShowsOnItsButton) {
          {"NameLabel", "OneItemDescriptionLabel", "OffenseLabel", "DefenseLabel",
           "BundleDescriptionLabel", "BundleButtonLabel", "PriceLabel", "TimeLeft"}},
         {"PlayerClassItem", "ClickButton", 246.0f, {"ArtImage", "ClassIcon"}, {"NameLabel"}},
+        // A gold pack's row: a bundle's line lies on the ground too (a bundle row is as high as
+        // the others, so the bank's window of three whole rows shows it whole).
+        {"BankIAPItemView",
+         "bgTexture",
+         120.0f,
+         {"barsTexture"},
+         {"GoldAmount", "SaleGoldAmount", "SaleOldGoldAmount", "PercentFree", "upperBadgeLabel",
+          "lowerBadgeLabel", "Price", "ToggleExpandButton", "CollapsedBundleTextLabel"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);

@@ -173,9 +173,9 @@ InvokableCallList::CallArray InvokableCallList::MakeDispatchCalls() const {
 }
 
 void InvokableCallList::DropDispatchCalls() {
-    if ((m_Dispatching & ~kRetiredMark) != 0 && m_DispatchCalls) {
+    if (m_Dispatching != 0 && m_DispatchCalls) {
         m_Retired.push_back(std::move(m_DispatchCalls));
-        m_Dispatching |= kRetiredMark;
+        m_HasRetired = true;
     }
     m_DispatchCalls = nullptr;
 }
@@ -184,7 +184,7 @@ void InvokableCallList::ReleaseRetired() {
     // Released outside the member: a call destroyed here may run code that changes the list.
     std::vector<CallArray> retired;
     retired.swap(m_Retired);
-    m_Dispatching = 0;
+    m_HasRetired = false;
 }
 
 void InvokableCallList::Invoke(ArgArray parameters) {

@@ -150,15 +150,16 @@ public:
     // The typed call, without the argument array (the events' own Invoke).
     void InvokeTyped(T... values) {
         Action* action = Delegate.Get();
-        if (!AllowInvoke(action))
-            return;
-        // A single native entry is called here, as the delegate itself would call it.
-        if (action->m_native != nullptr && !action->m_invocationList) {
+        // A single native entry is called here, as the delegate itself would call it; any other
+        // delegate (several entries, script methods, none) out of line, so that the events'
+        // dispatch loop stays short.
+        if (action != nullptr && action->m_native != nullptr && !action->m_invocationList)
+            [[likely]] {
             reinterpret_cast<typename Action::NativeFn>(action->m_native)(
                 action->m_function, action->m_target.Get(), values...);
             return;
         }
-        action->Invoke(values...);
+        InvokeDelegate(action, values...);
     }
     bool Find(System::Object* targetObj, MethodInfo* method) override {
         return DelegateFinds(Delegate.Get(), targetObj, method);
@@ -183,6 +184,10 @@ public:
     }
 
 private:
+    [[gnu::noinline]] static void InvokeDelegate(Action* action, T... values) {
+        if (AllowInvoke(action))
+            action->Invoke(values...);
+    }
     template <std::size_t... I>
     void CheckArguments(const ArgArray& args, std::index_sequence<I...>) {
         (ThrowOnInvalidArg<T>(static_cast<std::int32_t>(I),
@@ -268,11 +273,16 @@ public:
     // outermost scope closes, so every dispatch under way keeps walking its own array.
     class DispatchScope {
     public:
-        explicit DispatchScope(InvokableCallList& list) : m_List(list) { ++list.m_Dispatching; }
+        // The depth is written back as it was found rather than counted down: scopes close in
+        // the reverse order they open, so it is the same number, and a dispatch after this one
+        // does not wait on a second read of the count this one wrote.
+        explicit DispatchScope(InvokableCallList& list)
+            : m_List(list), m_Outer(list.m_Dispatching) {
+            list.m_Dispatching = m_Outer + 1;
+        }
         ~DispatchScope() {
-            // One decrement and test: the count reaches kRetiredMark, not 0, when the
-            // outermost dispatch ends with arrays kept aside.
-            if (--m_List.m_Dispatching == kRetiredMark)
+            m_List.m_Dispatching = m_Outer;
+            if (m_Outer == 0 && m_List.m_HasRetired) [[unlikely]]
                 m_List.ReleaseRetired();
         }
         DispatchScope(const DispatchScope&) = delete;
@@ -291,6 +301,7 @@ public:
 
     private:
         InvokableCallList& m_List;
+        const std::uint32_t m_Outer;
         System::Array* m_Calls = nullptr;
     };
     std::int32_t Count() const;
@@ -302,9 +313,10 @@ private:
     void DropDispatchCalls();
     void ReleaseRetired();
 
-    // Dispatches under way, plus kRetiredMark while m_Retired holds arrays.
-    static constexpr std::uint32_t kRetiredMark = std::uint32_t(1) << 31;
+    // Dispatches under way; whether m_Retired holds arrays (kept apart from the count, which
+    // is only ever written back as a scope found it).
     std::uint32_t m_Dispatching = 0;
+    bool m_HasRetired = false;
     std::vector<CallArray> m_Retired;
 };
 

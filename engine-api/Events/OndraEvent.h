@@ -237,19 +237,20 @@ public:
     // Calls of exactly this event's call class take the values as they are; any other call
     // gets them boxed in the event's own argument array, filled once, on first need (out of
     // line, so that the typed dispatch stays a short loop).
+    // A single typed listener is called without the loop (the common case of a button or a
+    // view's own event); several, or calls of other classes, go through the loop out of line.
+    // Both walk the dispatch array under the same scope.
     void Invoke(T... values) {
-        if (m_CallsDirty)
+        if (m_CallsDirty) [[unlikely]]
             RebuildPersistentCallsIfNeeded();
         InvokableCallList::DispatchScope calls(*m_Calls);
-        const ferrox::Class* typed = ferrox::ClassOf<Call>();
-        bool boxed = false;
-        for (const ferrox::Ref<BaseInvokableCall>& call : calls) {
-            if (call->GetClass() == typed) [[likely]] {
-                static_cast<Call*>(call.Get())->InvokeTyped(values...);
-                continue;
-            }
-            InvokeBoxed(call.Get(), boxed, values...);
+        ferrox::Ref<BaseInvokableCall>* first = calls.begin();
+        ferrox::Ref<BaseInvokableCall>* last = calls.end();
+        if (last - first == 1 && (*first)->GetClass() == ferrox::ClassOf<Call>()) [[likely]] {
+            static_cast<Call*>(first->Get())->InvokeTyped(values...);
+            return;
         }
+        InvokeEach(first, last, values...);
     }
 
     static ferrox::Class* FerroxMakeClass() {
@@ -273,13 +274,27 @@ public:
     }
 
 private:
-    [[gnu::noinline]] void InvokeBoxed(BaseInvokableCall* call, bool& boxed, T... values) {
+    [[gnu::noinline]] void InvokeEach(ferrox::Ref<BaseInvokableCall>* first,
+                                      ferrox::Ref<BaseInvokableCall>* last, T... values) {
+        const ferrox::Class* typed = ferrox::ClassOf<Call>();
+        bool boxed = false;
+        for (; first != last; ++first) {
+            const ferrox::Ref<BaseInvokableCall>& call = *first;
+            if (call->GetClass() == typed) [[likely]] {
+                static_cast<Call*>(call.Get())->InvokeTyped(values...);
+                continue;
+            }
+            boxed = InvokeBoxed(call.Get(), boxed, values...);
+        }
+    }
+    // Returns true: the array is filled from then on.
+    [[gnu::noinline]] bool InvokeBoxed(BaseInvokableCall* call, bool boxed, T... values) {
         if (!boxed) {
             std::int32_t i = 0;
             ((m_InvokeArray[i++] = AsObject(values)), ...);
-            boxed = true;
         }
         call->Invoke(m_InvokeArray);
+        return true;
     }
     template <class V> static ferrox::Ref<System::Object> AsObject(const V& value) {
         if constexpr (ferrox::detail::IsRef<V>::value)

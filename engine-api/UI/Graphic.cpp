@@ -16,6 +16,9 @@
 #include "engine-api/Values/Color32.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <cstddef>
+#include <typeinfo>
+
 namespace OndraEngine::UI {
 
 namespace {
@@ -141,7 +144,11 @@ ferrox::Ref<CanvasRenderer> Graphic::get_canvasRenderer() {
 }
 
 std::int32_t Graphic::get_depth() {
-    return get_canvasRenderer()->get_absoluteDepth();
+    // As get_canvasRenderer, with the renderer read in place: the pointer's raycast asks the
+    // depth of every graphic under it, and no handle needs to be taken for the question.
+    if (!OndraEngine::Object::op_Implicit(m_CanvasRender.Get()))
+        m_CanvasRender = get_gameObject()->GetComponent<CanvasRenderer>();
+    return m_CanvasRender->get_absoluteDepth();
 }
 
 ferrox::Ref<Material> Graphic::get_defaultGraphicMaterial() {
@@ -360,18 +367,62 @@ void Graphic::OnFillVBO(VertexList* vbo) {
     }
 }
 
+namespace {
+
+// What a component is to the raycast filter walk: its raycast filter (null when it implements
+// none) and its canvas group (null when it is none). Both depend only on the component's
+// dynamic type, where each lies from the component fixed by it, so the last few types met keep
+// those places instead of two casts through the whole class graph for every component of every
+// ancestor of every graphic under the pointer. Main thread only, as the raycast is.
+struct FilterView {
+    ICanvasRaycastFilter* filter;
+    CanvasGroup* group;
+};
+
+FilterView ViewOf(Component* component) {
+    struct Entry {
+        const std::type_info* type;
+        bool filter;
+        std::ptrdiff_t filterAt;
+        bool group;
+    };
+    constexpr std::size_t kEntries = 16;
+    static Entry entries[kEntries] = {};
+    static std::size_t next = 0;
+    char* const base = reinterpret_cast<char*>(component);
+    const std::type_info* type = &typeid(*component);
+    for (const Entry& e : entries)
+        if (e.type == type)
+            return {e.filter ? reinterpret_cast<ICanvasRaycastFilter*>(base + e.filterAt) : nullptr,
+                    e.group ? static_cast<CanvasGroup*>(component) : nullptr};
+    auto* filter = dynamic_cast<ICanvasRaycastFilter*>(component);
+    auto* group = dynamic_cast<CanvasGroup*>(component);
+    entries[next] = {type, filter != nullptr,
+                     filter != nullptr ? reinterpret_cast<char*>(filter) - base : 0,
+                     group != nullptr};
+    next = (next + 1) % kEntries;
+    return {filter, group};
+}
+
+} // namespace
+
 bool Graphic::Raycast(Vector2 sp, Camera* eventCamera) {
     ferrox::Ref<ComponentList> components = ComponentListPool::Get();
     bool ignoreParentGroups = false;
     bool valid = true;
     for (ferrox::Ref<Transform> t = get_transform(); valid && t != nullptr; t = t->get_parent()) {
         t->GetComponents<Component>(components.Get());
+        // The list is this walk's own and holds every component it lists: they are read in
+        // place, whatever a filter asked does.
         for (std::int32_t i = 0; i < components->Count(); ++i) {
-            Component* component = components->get_Item(i).Get();
-            auto* filter = dynamic_cast<ICanvasRaycastFilter*>(component);
+            Component* component = (*components)[i].Get();
+            if (component == nullptr)
+                continue;
+            const FilterView view = ViewOf(component);
+            ICanvasRaycastFilter* filter = view.filter;
             if (filter == nullptr)
                 continue;
-            auto* group = dynamic_cast<CanvasGroup*>(component);
+            CanvasGroup* group = view.group;
             bool answer = true;
             if (group == nullptr) {
                 answer = filter->IsRaycastLocationValid(sp, eventCamera);

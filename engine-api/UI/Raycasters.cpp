@@ -423,11 +423,28 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
     // The count is read again each time: a raycast filter may enable or disable graphics.
     for (std::int32_t i = from; i < list.Count(); ++i)
         test(i);
-    s_SortedGraphics->Sort([](const ferrox::Ref<Graphic>& a, const ferrox::Ref<Graphic>& b) {
-        return b->get_depth() - a->get_depth();
-    });
-    for (std::int32_t i = 0; i < s_SortedGraphics->Count(); ++i)
-        results->Add(s_SortedGraphics->get_Item(i));
+    // Deepest first, graphics of one depth in the order found (a stable sort). Each depth is
+    // read once, after all the tests (which may run script filters), rather than at each of the
+    // sort's comparisons; the graphics are moved into their order, no handle copied.
+    GraphicList& sorted = *s_SortedGraphics;
+    const std::int32_t found = sorted.Count();
+    if (found > 1) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> order; // depth, position found
+        order.reserve(static_cast<std::size_t>(found));
+        for (std::int32_t i = 0; i < found; ++i)
+            order.emplace_back(sorted[i]->get_depth(), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<ferrox::Ref<Graphic>> moved;
+        moved.reserve(static_cast<std::size_t>(found));
+        for (const auto& [depth, at] : order)
+            moved.push_back(std::move(sorted[at]));
+        for (std::int32_t i = 0; i < found; ++i)
+            sorted[i] = std::move(moved[static_cast<std::size_t>(i)]);
+    }
+    ++sorted._version;
+    for (std::int32_t i = 0; i < found; ++i)
+        results->Add(sorted[i]);
 }
 
 void GraphicRaycaster::Raycast(EventSystems::PointerEventData* eventData,

@@ -155,6 +155,78 @@ TEST_F(EventTest, ListenerAddedDuringDispatchWaitsForTheNextOne) {
     s_Event = nullptr;
 }
 
+// A listener that changes the listeners or lets the event's owner go while it is being called:
+// alone (the event's single-listener path) and with another listener after it (the loop), the
+// dispatch under way calls what it started with, the next dispatch sees the change, and nothing
+// is freed while it is still called (the sanitizer build checks the last).
+TEST_F(EventTest, ListenerChangingTheEventDuringItsOwnCall) {
+    enum class Change { RemoveItself, AddAnother, DestroyOwner };
+    struct Case {
+        Change change;
+        bool withTail;
+        const char* first;
+        const char* next;
+    };
+    const Case cases[] = {
+        {Change::RemoveItself, false, "self 1;", ""},
+        {Change::RemoveItself, true, "self 1;tail 1;", "tail 2;"},
+        {Change::AddAnother, false, "self 1;", "self 2;late 2;"},
+        {Change::AddAnother, true, "self 1;tail 1;", "self 2;tail 2;late 2;"},
+        {Change::DestroyOwner, false, "self 1;", "self 2;"},
+        {Change::DestroyOwner, true, "self 1;tail 1;", "self 2;tail 2;"},
+    };
+    using Event = OndraEventOf<std::int32_t>;
+    using Action = OndraActionOf<std::int32_t>;
+    static Change s_Change;
+    static bool s_Changed;
+    static ferrox::Ref<Event> s_Owned; // the owner's reference to its event
+    static ferrox::Ref<Action> s_Self;
+    static ferrox::Ref<OndraEngine::GameObject> s_Owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.change) * 2 + (c.withTail ? 1 : 0));
+        s_Change = c.change;
+        s_Changed = false;
+        s_Owner = OndraEngine::GameObject::New(S("owner").Get());
+        // The dispatch's caller holds the event, as a component calling its own event does.
+        ferrox::Ref<Event> event = NewEvent<Event>();
+        s_Owned = event;
+        s_Self = Action::Static([](std::int32_t v) {
+            ListenerBase::Heard("self " + std::to_string(v));
+            if (s_Changed)
+                return;
+            s_Changed = true;
+            switch (s_Change) {
+            case Change::RemoveItself:
+                s_Owned->RemoveListener(s_Self.Get());
+                s_Self = nullptr; // the event's dispatch array is what still holds it
+                break;
+            case Change::AddAnother:
+                s_Owned->AddListener(Action::Static([](std::int32_t w) {
+                                         ListenerBase::Heard("late " + std::to_string(w));
+                                     }).Get());
+                break;
+            case Change::DestroyOwner:
+                OndraEngine::Object::DestroyImmediate(s_Owner.Get());
+                s_Owner = nullptr;
+                s_Owned = nullptr;
+                break;
+            }
+        });
+        event->AddListener(s_Self.Get());
+        if (c.withTail)
+            event->AddListener(Action::Static([](std::int32_t v) {
+                                   ListenerBase::Heard("tail " + std::to_string(v));
+                               }).Get());
+        event->Invoke(1);
+        EXPECT_EQ(Heard(), c.first);
+        event->Invoke(2);
+        EXPECT_EQ(Heard(), c.next);
+        s_Owned = nullptr;
+        s_Self = nullptr;
+        s_Owner = nullptr;
+    }
+}
+
 TEST_F(EventTest, RemoveListenerTakesEveryEntryOfTheAction) {
     auto event = NewEvent<OndraEventOf<float>>();
     auto action = OndraActionOf<float>::Bind(listener, [](Listener* l, float f) { l->Amount(f); });

@@ -4,8 +4,10 @@
 #include "engine-api/Textures/Texture2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -308,7 +310,7 @@ bool ShadeByRows(const UIGeometry& in, std::size_t v, OndraEngine::Texture2D& te
     const auto y1 = static_cast<std::int32_t>(std::floor(v1 * h - 0.5f)) + 1;
     if (!RowColours(&texture, x0, y0, x1 - x0 + 1, y1 - y0 + 1, rows))
         return false;
-    // The filtered colour at picture coordinate `at`, times the quad's colour.
+    // The filtered colour at picture coordinate `at`, times the quad's colour (0..255 each).
     const OndraEngine::Color32 tint = in.cols[v];
     const auto colourAt = [&](float at) {
         const float t = at * h - 0.5f;
@@ -318,11 +320,14 @@ bool ShadeByRows(const UIGeometry& in, std::size_t v, OndraEngine::Texture2D& te
                                     static_cast<std::int32_t>(rows.size()) - 2);
         const OndraEngine::Color &p = rows[std::size_t(row)], &q = rows[std::size_t(row) + 1];
         const auto channel = [&](float from, float to, std::uint8_t k) {
-            const float value = (from + (to - from) * f) * (static_cast<float>(k) / 255.0f);
-            return static_cast<std::uint8_t>(std::clamp(value * 255.0f + 0.5f, 0.0f, 255.0f));
+            return std::clamp((from + (to - from) * f) * static_cast<float>(k), 0.0f, 255.0f);
         };
-        return OndraEngine::Color32{channel(p.r, q.r, tint.r), channel(p.g, q.g, tint.g),
+        return std::array<float, 4>{channel(p.r, q.r, tint.r), channel(p.g, q.g, tint.g),
                                     channel(p.b, q.b, tint.b), channel(p.a, q.a, tint.a)};
+    };
+    const auto rounded = [](const std::array<float, 4>& c) {
+        const auto k = [](float value) { return static_cast<std::uint8_t>(value + 0.5f); };
+        return OndraEngine::Color32{k(c[0]), k(c[1]), k(c[2]), k(c[3])};
     };
     // Strip edges: the quad's ends and the texel rows' centres between them, from a's side.
     const bool rising = ub.y >= ua.y;
@@ -335,15 +340,56 @@ bool ShadeByRows(const UIGeometry& in, std::size_t v, OndraEngine::Texture2D& te
     if (!rising)
         std::reverse(edges.begin() + 1, edges.end());
     edges.push_back(ub.y);
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const float ea = edges[i], eb = edges[i + 1];
-        const float ya = i == 0 ? a.y : Along(ea, ua.y, ub.y, a.y, b.y);
-        const float yb = i + 2 == edges.size() ? b.y : Along(eb, ua.y, ub.y, a.y, b.y);
-        const OndraEngine::Color32 ca = colourAt(ea), cb = colourAt(eb);
+    std::vector<std::array<float, 4>> exact;
+    exact.reserve(edges.size());
+    for (const float e : edges)
+        exact.push_back(colourAt(e));
+    const auto addStrip = [&](std::size_t from, std::size_t to) {
+        const float ea = edges[from], eb = edges[to];
+        const float ya = from == 0 ? a.y : Along(ea, ua.y, ub.y, a.y, b.y);
+        const float yb = to + 1 == edges.size() ? b.y : Along(eb, ua.y, ub.y, a.y, b.y);
+        const OndraEngine::Color32 ca = rounded(exact[from]), cb = rounded(exact[to]);
         out.verts.insert(out.verts.end(),
                          {{a.x, ya, a.z}, {a.x, yb, a.z}, {c.x, yb, a.z}, {c.x, ya, a.z}});
         out.uvs.insert(out.uvs.end(), {{ua.x, ea}, {ua.x, eb}, {uc.x, eb}, {uc.x, ea}});
         out.cols.insert(out.cols.end(), {ca, cb, cb, ca});
+    };
+    // Edges whose colours lie on one line (within a step of 8-bit rounding, against the exact
+    // filtered colour) share one strip: the colours between them stay within that step.
+    // From a strip's start, the slopes each channel may take keep every edge inside near
+    // enough; an edge can end the strip when the slope to its own rounded colour is one of them.
+    constexpr float kStep = 1.0f;
+    std::size_t start = 0;
+    while (start + 1 < edges.size()) {
+        const OndraEngine::Color32 from = rounded(exact[start]);
+        const std::array<float, 4> base{float(from.r), float(from.g), float(from.b), float(from.a)};
+        std::array<float, 4> low, high;
+        low.fill(-std::numeric_limits<float>::infinity());
+        high.fill(std::numeric_limits<float>::infinity());
+        std::size_t end = start + 1;
+        for (std::size_t next = start + 1; next < edges.size(); ++next) {
+            const float span = edges[next] - edges[start];
+            const OndraEngine::Color32 to = rounded(exact[next]);
+            const std::array<float, 4> target{float(to.r), float(to.g), float(to.b), float(to.a)};
+            bool fits = true;
+            for (std::size_t k = 0; fits && k < 4; ++k) {
+                const float slope = (target[k] - base[k]) / span;
+                fits = slope >= low[k] && slope <= high[k];
+            }
+            if (!fits)
+                break;
+            end = next;
+            // As an inner edge of a longer strip, `next` narrows the slopes (the span's sign
+            // is the same for every edge of the quad).
+            for (std::size_t k = 0; k < 4; ++k) {
+                const float lo = (exact[next][k] - kStep - base[k]) / span;
+                const float hi = (exact[next][k] + kStep - base[k]) / span;
+                low[k] = std::max(low[k], std::min(lo, hi));
+                high[k] = std::min(high[k], std::max(lo, hi));
+            }
+        }
+        addStrip(start, end);
+        start = end;
     }
     return true;
 }

@@ -77,7 +77,9 @@ constexpr float kLeastShadedArea = 4096.0f;
 // a plain quad (see above) of at least `kLeastShadedArea` whose picture region, with the texels
 // filtering reaches round it, has one colour per texel row, and whose texels are magnified:
 // strip edges at the texel rows' centres carry their colours times the quad's, so that the
-// colours between them are those filtering gives. False (nothing appended) otherwise.
+// colours between them are those filtering gives; rows whose colours are linear in the row
+// (within a step of 8-bit rounding of the filtered colour) share one strip. False (nothing
+// appended) otherwise.
 bool ShadeByRows(const UIGeometry& in, std::size_t v, OndraEngine::Texture2D& texture,
                  std::vector<OndraEngine::Color>& rows, UIGeometry& out);
 

@@ -1928,3 +1928,90 @@ TEST_F(CoveredQuadsMesaTest, StripsOfVertexColoursGiveTheFilteredPicture) {
         ExpectPicture(laid, textured, 1);
     }
 }
+
+// Rows whose colours are linear in the row index (within a step of 8-bit rounding) share one
+// strip; where the line bends a new strip starts. The picture is the one drawn from texels.
+TEST_F(CoveredQuadsMesaTest, RowsOfALinearRunShareOneStrip) {
+    // 4 x 24 texels, rows from the bottom, each channel 0..255 by row; the picture shows ten of
+    // them over 14 pixels (magnified: the texture has no smaller levels).
+    using Rows = std::array<float, 4> (*)(int);
+    const struct {
+        const char* name;
+        Rows row;
+        std::int32_t stripVertices; // of the strips' call
+    } cases[] = {
+        {"a linear gradient",
+         [](int y) {
+             return std::array<float, 4>{20.0f + 9.0f * float(y), 230.0f - 7.0f * float(y), 40.0f,
+                                         255.0f};
+         },
+         4},
+        {"a gradient rounded to 8 bits",
+         [](int y) {
+             return std::array<float, 4>{std::round(25.5f + 196.0f * float(y) / 23.0f),
+                                         std::round(240.0f - 131.0f * float(y) / 23.0f),
+                                         std::round(10.0f + 77.7f * float(y) / 23.0f), 255.0f};
+         },
+         4},
+        {"translucent, alpha rising with the colour",
+         [](int y) {
+             return std::array<float, 4>{200.0f, 30.0f + 5.0f * float(y), 90.0f,
+                                         100.0f + 6.0f * float(y)};
+         },
+         4},
+        // The peak is the centre of row 12, inside the picture: two runs.
+        {"rising then falling",
+         [](int y) {
+             const float r = y <= 12 ? 40.0f + 10.0f * float(y) : 160.0f - 10.0f * float(y - 12);
+             return std::array<float, 4>{r, 100.0f, 100.0f, 255.0f};
+         },
+         8},
+        // Blue alternates: every texel row centre inside the picture (rows 7..16) ends a strip.
+        {"alternating rows",
+         [](int y) {
+             return std::array<float, 4>{20.0f + 9.0f * float(y), 90.0f, y % 2 == 0 ? 0.0f : 255.0f,
+                                         255.0f};
+         },
+         11 * 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Color> texels;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const std::array<float, 4> v = c.row(y);
+                texels.push_back(Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f));
+            }
+        auto rows = Texture(4, 24, texels);
+        rows->set_filterMode(OndraEngine::FilterMode::Bilinear);
+        auto material = PlainMaterial(rows.Get());
+        auto white = Texture(1, 1, {Color(1, 1, 1, 1)});
+        auto whiteMaterial = PlainMaterial(white.Get());
+        const auto draw = [&](float scale) {
+            panel->get_transform()->set_localScale(Vector3(1.0f / scale, 1.0f / scale, 1.0f));
+            auto below = AddTexture(whiteMaterial.Get(), int(16 * scale), int(16 * scale), 0, 0, 0);
+            below->set_color(Color(0.1f, 0.3f, 0.8f, 1.0f));
+            auto widget =
+                AddTexture(material.Get(), int(12 * scale), int(14 * scale), 0.0f, 0.0f, 1);
+            // Texels x 1..3, rows 7..17 (edges between rows, not their centres).
+            widget->set_uvRect(OndraEngine::Rect(0.25f, 7.0f / 24.0f, 0.5f, 10.0f / 24.0f));
+            const Picture picture = Draw();
+            std::vector<std::pair<bool, std::int32_t>> calls;
+            for (int i = 0; i < panel->get_drawCallCount(); ++i)
+                calls.emplace_back(panel->GetDrawCall(i)->get_colourOnly(), Vertices(i));
+            for (auto* w : {below.Get(), widget.Get()})
+                OndraEngine::Object::DestroyImmediate(w->get_gameObject().Get());
+            return std::pair{picture, calls};
+        };
+        const auto [textured, texturedCalls] = draw(1.0f);
+        const auto [laid, laidCalls] = draw(10.0f);
+        panel->get_transform()->set_localScale(Vector3(1, 1, 1));
+        ASSERT_EQ(texturedCalls.size(), 2u);
+        EXPECT_FALSE(texturedCalls[1].first);
+        ASSERT_EQ(laidCalls.size(), 2u);
+        EXPECT_TRUE(laidCalls[1].first);
+        EXPECT_EQ(laidCalls[1].second, c.stripVertices);
+        // One step of 8-bit rounding on a merged run, one of the rasteriser's own.
+        ExpectPicture(laid, textured, 2);
+    }
+}

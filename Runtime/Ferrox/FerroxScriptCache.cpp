@@ -11,7 +11,9 @@
 #include "ferrox/runtime/Class.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -41,7 +43,12 @@ const char* const kEntryNames[kScriptMethodEntryCount] = {"Update",
                                                           "OnAudioFilterRead",
                                                           "OnDidApplyAnimationProperties"};
 
+// While a class's look-ups are made, the texts their checks log are kept with them as well.
+thread_local std::vector<std::string>* t_CheckMessages = nullptr;
+
 void LogCheck(const std::string& text, std::int32_t contextInstanceID) {
+    if (t_CheckMessages != nullptr)
+        t_CheckMessages->push_back(text);
     FerroxManager* manager = GetFerroxManagerOrNull();
     LogMessage(text, 0, kCacheSourceFile, 0, kCheckLogMode, contextInstanceID,
                manager != nullptr ? manager->GetInstanceID() : 0);
@@ -162,14 +169,24 @@ void ScriptCache::ForgetRegistry() {
     Release();
 }
 
-ScriptingMethodPtr ScriptCache::FindMethod(std::string_view name) const {
-    auto it = methodMap.find(name);
-    return it != methodMap.end() ? it->second : nullptr;
+namespace {
+
+ScriptingMethodPtr FindIn(const ScriptClassMethods& table, std::string_view name) {
+    auto it = table.methodMap.find(name);
+    return it != table.methodMap.end() ? it->second : nullptr;
 }
 
-unsigned LookUpSupportedMessages(const ScriptCache& cache) {
+} // namespace
+
+ScriptingMethodPtr ScriptCache::FindMethod(std::string_view name) const {
+    return classMethods != nullptr ? FindIn(*classMethods, name) : nullptr;
+}
+
+namespace {
+
+unsigned SupportedMessagesOf(const ScriptClassMethods& table) {
     unsigned flags = 0;
-    auto has = [&cache](const char* name) { return cache.FindMethod(name) != nullptr; };
+    auto has = [&table](const char* name) { return FindIn(table, name) != nullptr; };
     if (has("OnCollisionStay"))
         flags |= kHasCollisionStay;
     if (has("OnCollisionEnter") || has("OnCollisionExit"))
@@ -183,6 +200,12 @@ unsigned LookUpSupportedMessages(const ScriptCache& cache) {
     if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
         flags |= kHasCollision2D;
     return flags;
+}
+
+} // namespace
+
+unsigned LookUpSupportedMessages(const ScriptCache& cache) {
+    return cache.classMethods != nullptr ? SupportedMessagesOf(*cache.classMethods) : 0u;
 }
 
 std::string CheckScriptClass(int scriptType, const std::string& className) {
@@ -249,11 +272,11 @@ bool CheckScriptMethodSignature(ScriptingMethodPtr method,
 
 namespace {
 
-void FillMethodTable(ScriptCache& cache, const CommonScriptingEntries& common,
-                     std::int32_t context) {
-    const char* className = cache.klass->name.c_str();
+void FillMethodTable(ScriptClassMethods& cache, ScriptingClassPtr klass,
+                     const CommonScriptingEntries& common, std::int32_t context) {
+    const char* className = klass->name.c_str();
     for (int entry = 0; entry < kScriptMethodEntryCount; ++entry) {
-        ScriptingMethodPtr method = cache.FindMethod(kEntryNames[entry]);
+        ScriptingMethodPtr method = FindIn(cache, kEntryNames[entry]);
         if (method == nullptr)
             continue;
         const int params = method->ParamCount();
@@ -307,10 +330,30 @@ void FillMethodTable(ScriptCache& cache, const CommonScriptingEntries& common,
         const MessageIdentifier& message = registry.GetMessage(i);
         if ((message.options & MessageIdentifier::kSendToScripts) == 0)
             continue;
-        ScriptingMethodPtr method = cache.FindMethod(message.messageName);
+        ScriptingMethodPtr method = FindIn(cache, message.messageName);
         if (method != nullptr && CheckMessageMethod(method, message, common, context))
             cache.methods[static_cast<std::size_t>(kScriptMethodEntryCount + i)] = method;
     }
+}
+
+std::shared_ptr<const ScriptClassMethods> MakeClassMethods(ScriptingClassPtr klass,
+                                                           const CommonScriptingEntries& common,
+                                                           int messageCount,
+                                                           std::int32_t contextInstanceID) {
+    auto table = std::make_shared<ScriptClassMethods>();
+    for (ScriptingClassPtr cls = klass; cls != nullptr; cls = cls->parent)
+        for (const ferrox::Method& method : cls->methods)
+            if (method.IsInstance() && !method.IsOpenGeneric())
+                table->methodMap.emplace(method.name, &method);
+    table->supportedMessages = SupportedMessagesOf(*table);
+    table->messageCount = messageCount;
+    table->methods.assign(static_cast<std::size_t>(kScriptMethodEntryCount + messageCount),
+                          nullptr);
+    std::vector<std::string>* outer = t_CheckMessages;
+    t_CheckMessages = &table->checkMessages;
+    FillMethodTable(*table, klass, common, contextInstanceID);
+    t_CheckMessages = outer;
+    return table;
 }
 
 } // namespace
@@ -356,16 +399,22 @@ ScriptCache* BuildFerroxScriptCache(ScriptingClassPtr klass, std::int32_t contex
         cache->scriptType = kScriptTypeNotDerived;
         return cache;
     }
-    for (ScriptingClassPtr cls = klass; cls != nullptr; cls = cls->parent)
-        for (const ferrox::Method& method : cls->methods)
-            if (method.IsInstance() && !method.IsOpenGeneric())
-                cache->methodMap.emplace(method.name, &method);
-    cache->supportedMessages = LookUpSupportedMessages(*cache);
     const int messageCount =
         HasMessageHandlerRegistry() ? GetMessageHandlerRegistry().GetMessageCount() : 0;
-    cache->methods.assign(static_cast<std::size_t>(kScriptMethodEntryCount + messageCount),
-                          nullptr);
-    FillMethodTable(*cache, common, contextInstanceID);
+    std::shared_ptr<const ScriptClassMethods> table =
+        manager != nullptr ? manager->FindClassMethods(klass) : nullptr;
+    if (table != nullptr && table->messageCount == messageCount) {
+        // Made before: its checks' texts are logged again for this record's context.
+        for (const std::string& text : table->checkMessages)
+            LogCheck(text, contextInstanceID);
+    } else {
+        table = MakeClassMethods(klass, common, messageCount, contextInstanceID);
+        if (manager != nullptr)
+            manager->StoreClassMethods(klass, table);
+    }
+    cache->methods = table->methods;
+    cache->supportedMessages = table->supportedMessages;
+    cache->classMethods = std::move(table);
     return cache;
 }
 

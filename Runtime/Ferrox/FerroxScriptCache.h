@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,22 @@ inline bool IsValidScriptType(int type) {
     return type >= 0 && type <= 2;
 }
 
+// What the engine finds by name in a script class's methods, once per class: a class's methods
+// never change once its image is loaded, so every cache record made for the class while the
+// script manager lives starts from the same table instead of looking them up again. The texts
+// the checks logged while it was made are kept and logged again for each later record (with
+// that record's context object), as a fresh look-up would log them.
+struct ScriptClassMethods {
+    // Instance methods of the class and its bases by name, the most derived first. The names
+    // are the methods' own, which live as long as the class.
+    std::map<std::string_view, ScriptingMethodPtr, std::less<>> methodMap;
+    std::vector<ScriptingMethodPtr> methods;
+    unsigned supportedMessages = 0;
+    // The number of engine messages the table was sized for.
+    int messageCount = 0;
+    std::vector<std::string> checkMessages;
+};
+
 class ScriptCache {
 public:
     ScriptCache(ScriptingClassPtr klass, std::uint32_t keyHash, std::string keyText);
@@ -86,7 +103,8 @@ public:
 
     ScriptingClassPtr klass = nullptr;
     std::vector<ScriptingMethodPtr> methods;
-    std::map<std::string, ScriptingMethodPtr, std::less<>> methodMap;
+    // The class's shared look-ups (null for a cache whose class is missing or invalid).
+    std::shared_ptr<const ScriptClassMethods> classMethods;
     int scriptType = kScriptTypeNotInitialized;
     // The message-support bits of the class's behaviours (LookUpSupportedMessages), found once
     // when the cache is built: a class's methods never change once its image is loaded, and

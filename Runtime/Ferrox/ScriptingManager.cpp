@@ -133,6 +133,10 @@ ScriptingManager::~ScriptingManager() {
 }
 
 void ScriptingManager::InitCommonClasses() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_CacheLock);
+        m_ClassMethods.clear();
+    }
     m_CommonByName.clear();
     auto runGroup = [this](const LookupGroup& group) {
         std::istringstream names(group.names);
@@ -293,6 +297,19 @@ ScriptCache* ScriptingManager::FindScriptCache(std::uint32_t keyHash, const std:
         if (it->second != nullptr && it->second->GetKeyText() == keyText)
             return it->second;
     return nullptr;
+}
+
+std::shared_ptr<const ScriptClassMethods>
+ScriptingManager::FindClassMethods(ScriptingClassPtr klass) {
+    std::lock_guard<std::recursive_mutex> lock(m_CacheLock);
+    auto it = m_ClassMethods.find(klass);
+    return it != m_ClassMethods.end() ? it->second : nullptr;
+}
+
+void ScriptingManager::StoreClassMethods(ScriptingClassPtr klass,
+                                         std::shared_ptr<const ScriptClassMethods> methods) {
+    std::lock_guard<std::recursive_mutex> lock(m_CacheLock);
+    m_ClassMethods[klass] = std::move(methods);
 }
 
 void ScriptingManager::RegisterScriptCache(ScriptCache* cache) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class ScriptCache;
+struct ScriptClassMethods;
 
 // The common classes and methods the bridge itself uses; every other entry of the common
 // lookup list is reached by name through ScriptingManager::GetCommonClass / GetCommonMethod.
@@ -82,6 +84,11 @@ public:
     void UnregisterScriptCache(ScriptCache* cache);
     std::recursive_mutex& GetScriptCacheLock() { return m_CacheLock; }
     std::size_t GetRegisteredScriptCacheCount();
+    // The method look-ups made for a class, kept for as long as the manager (null when none
+    // yet); under the cache lock like the registry.
+    std::shared_ptr<const ScriptClassMethods> FindClassMethods(ScriptingClassPtr klass);
+    void StoreClassMethods(ScriptingClassPtr klass,
+                           std::shared_ptr<const ScriptClassMethods> methods);
 
     std::set<std::int32_t> m_Scripts;
 
@@ -93,6 +100,8 @@ protected:
     std::recursive_mutex m_CacheLock;
     // Several caches may share a key hash: each keeps its key text.
     std::multimap<std::uint32_t, ScriptCache*> m_ScriptCaches;
+    // Made against the common classes of their time: looking those up again drops them.
+    std::map<ScriptingClassPtr, std::shared_ptr<const ScriptClassMethods>> m_ClassMethods;
 };
 
 // The engine class ID of a script class or the nearest of its bases that stands for an engine

@@ -299,6 +299,36 @@ TEST_F(BehaviourTest, SupportedMessagesKeptPerClassMatchTheLookUpByName) {
     }
 }
 
+// Every behaviour of a class holds the one cache of its class; a class with OnEnable and one
+// without each answer right, also when their caches were freed and made again.
+TEST_F(BehaviourTest, BehavioursOfAClassShareOneCache) {
+    struct Case {
+        const char* className;
+        bool hasOnEnable;
+    } const cases[] = {{"Lifecycle", true}, {"Painter", false}};
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.className) + " round " + std::to_string(round));
+            GameObject* go = CreateGameObject("S", "Transform", nullptr);
+            FerroxBehaviour* first = Add(*go, "Game", c.className);
+            FerroxBehaviour* second = Add(*go, "Game", c.className);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            ScriptCache* cache = BuildFerroxScriptCache(Class("Game", c.className), 0);
+            EXPECT_EQ(cache->GetRefCount(), 4); // two behaviours, the registry and this one
+            EXPECT_EQ(cache->GetMethod(kScriptOnEnable) != nullptr, c.hasOnEnable);
+            for (FerroxBehaviour* behaviour : {first, second}) {
+                EXPECT_EQ(behaviour->GetMethod(kScriptOnEnable), cache->GetMethod(kScriptOnEnable));
+                EXPECT_EQ(behaviour->GetMethod(kScriptOnGUI), cache->GetMethod(kScriptOnGUI));
+            }
+            cache->Release();
+            const std::size_t registered = manager->GetRegisteredScriptCacheCount();
+            DestroyObjectHighLevel(go);
+            // The last holder gone, the registry let the record go.
+            EXPECT_EQ(manager->GetRegisteredScriptCacheCount(), registered - 1);
+        }
+}
+
 // An operation that completes when the test says so.
 class ManualOperation : public AsyncOperation {
 public:

@@ -141,6 +141,55 @@ TEST_F(BridgeTest, CachesAreSharedAndFreedWithTheirLastHolder) {
     EXPECT_EQ(manager->GetRegisteredScriptCacheCount(), before);
 }
 
+// A record freed with its last holder and built again starts from the class's look-ups made the
+// first time: the same table, and the checks' texts logged again against the new context.
+TEST_F(BridgeTest, ClassLookUpsOutliveTheirRecordAndLogTheirChecksAgain) {
+    struct Build {
+        int context;
+        std::vector<ScriptingMethodPtr> methods;
+        const ScriptClassMethods* table;
+        std::size_t logged;
+    };
+    std::vector<Build> builds;
+    for (int context : {77, 88}) {
+        log->Clear();
+        ScriptCacheRef cache{BuildFerroxScriptCache(Class("Game", "Methods"), context)};
+        ASSERT_EQ(cache->GetRefCount(), 2) << "freed between the builds";
+        EXPECT_EQ(cache->scriptType, kScriptTypeBehaviour);
+        EXPECT_EQ(cache->FindMethod("Awake"), cache->GetMethod(kScriptAwake));
+        EXPECT_EQ(cache->FindMethod("NoSuchMethod"), nullptr);
+        for (const CapturedLog& entry : log->Logs())
+            EXPECT_EQ(entry.instanceID, context);
+        EXPECT_EQ(log->CountExact("Script error (Methods): Update() can not take parameters."), 1);
+        builds.push_back({context, cache->methods, cache->classMethods.get(), log->Logs().size()});
+    }
+    EXPECT_EQ(builds[0].methods, builds[1].methods);
+    EXPECT_EQ(builds[0].table, builds[1].table);
+    EXPECT_EQ(builds[0].logged, 3u);
+    EXPECT_EQ(builds[1].logged, builds[0].logged);
+}
+
+// Classes with and without a method, built in turns, each keep their own look-ups.
+TEST_F(BridgeTest, EachClassKeepsItsOwnLookUps) {
+    struct Case {
+        const char* name;
+        int entry;
+        bool filled;
+    } const cases[] = {
+        {"Methods", kScriptAwake, true},     {"PlainStart", kScriptAwake, false},
+        {"Methods", kScriptStart, false},    {"PlainStart", kScriptStart, true},
+        {"Methods", kScriptOnDestroy, true}, {"PlainStart", kScriptOnDestroy, false},
+        {"Asset", kScriptAwake, false},      {"Methods", kScriptFixedUpdate, true},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            ScriptCacheRef cache{BuildFerroxScriptCache(Class("Game", c.name), 0)};
+            EXPECT_EQ(cache->GetMethod(c.entry) != nullptr, c.filled)
+                << c.name << " entry " << c.entry << " round " << round;
+            EXPECT_EQ(cache->GetClass(), Class("Game", c.name));
+        }
+}
+
 TEST_F(BridgeTest, CachesWithTheSameHashButAnotherKeyAreNotConfused) {
     ScriptCacheRef real{BuildFerroxScriptCache(Class("Game", "Methods"), 0)};
     EXPECT_EQ(manager->FindScriptCache(real->GetKeyHash(), real->GetKeyText()), real.cache);

@@ -307,4 +307,135 @@ TEST_F(ActivationOrderTest, ReparentingASubtreeWakesAndDisablesEachObjectOnceInO
     ASSERT_NE(fresh, nullptr);
 }
 
+// Each kind of move, from a fresh world: every message each object's components get (the
+// transform messages recorded by a mesh filter on every object, the behaviours' wake and
+// disable calls), in order, and each object's activity after it.
+TEST_F(ActivationOrderTest, EachKindOfMoveSendsEveryMessageOnceInOrder) {
+    struct World {
+        GameObject* dialog; // active root
+        GameObject* hidden; // inactive root
+        GameObject* row;    // a root: cell, and nested (inactive itself): deep
+        GameObject* cell;
+        GameObject* nested;
+        GameObject* deep;
+    };
+    const auto make = [this](bool rowActive) {
+        World w{};
+        w.dialog = Make("dialog", 0, true);
+        w.dialog->Activate();
+        w.hidden = Make("hidden", 0, true);
+        w.row = Make("row", 0, true);
+        w.cell = Make("cell", 0, true, w.row);
+        w.nested = Make("nested", 0, true, w.row);
+        w.deep = Make("deep", 0, true, w.nested);
+        w.nested->SetSelfActiveInternal(false);
+        if (rowActive)
+            w.row->Activate();
+        return w;
+    };
+    const auto moved = [](const std::vector<std::string>& names, int mask) {
+        std::vector<std::string> lines;
+        for (const std::string& name : names)
+            lines.push_back(name + " OnBeforeTransformParentChanged");
+        bool first = true;
+        for (const std::string& name : names) {
+            lines.push_back(name + " OnTransformChanged " + std::to_string(first ? mask : 299));
+            lines.push_back(name + " OnTransformParentChanged");
+            first = false;
+        }
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        bool rowActive;
+        std::function<void(World&)> move;
+        std::vector<std::string> trace;
+        std::vector<const char*> activeAfter;
+    };
+    const auto deactivate = [](const char* name) {
+        return std::string("deactivate ") + name + "/" + std::to_string(ClassID_FerroxBehaviour) +
+               " 0";
+    };
+    const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"an active root under an active parent",
+         true,
+         [](World& w) { TransformOf(w.row)->SetParent(TransformOf(w.dialog), 0); },
+         join(moved({"row", "cell", "nested", "deep"}, 43), {"dialog OnTransformChildrenChanged"}),
+         {"dialog", "row", "cell"}},
+        {"an active root under an inactive parent",
+         true,
+         [](World& w) { TransformOf(w.row)->SetParent(TransformOf(w.hidden), 0); },
+         join({"row OnBeforeTransformParentChanged", "cell OnBeforeTransformParentChanged",
+               "nested OnBeforeTransformParentChanged", "deep OnBeforeTransformParentChanged",
+               "row OnTransformChanged 43", deactivate("cell"), deactivate("row"),
+               "row OnTransformParentChanged"},
+              {"cell OnTransformChanged 299", "cell OnTransformParentChanged",
+               "nested OnTransformChanged 299", "nested OnTransformParentChanged",
+               "deep OnTransformChanged 299", "deep OnTransformParentChanged",
+               "hidden OnTransformChildrenChanged"}),
+         {"dialog"}},
+        // The children under the never-woken root had no activity yet: the walk settles theirs
+        // (inactive) and tells their behaviours.
+        {"an inactive root under an active parent",
+         false,
+         [](World& w) { TransformOf(w.row)->SetParent(TransformOf(w.dialog), 0); },
+         {"row OnBeforeTransformParentChanged", "cell OnBeforeTransformParentChanged",
+          "nested OnBeforeTransformParentChanged", "deep OnBeforeTransformParentChanged",
+          "row OnTransformChanged 43", deactivate("cell"), deactivate("deep"), deactivate("nested"),
+          "row OnTransformParentChanged", "cell OnTransformChanged 299",
+          "cell OnTransformParentChanged", "nested OnTransformChanged 299",
+          "nested OnTransformParentChanged", "deep OnTransformChanged 299",
+          "deep OnTransformParentChanged", "dialog OnTransformChildrenChanged"},
+         {"dialog"}},
+        {"an inactive child moved out under an active parent",
+         true,
+         [](World& w) { TransformOf(w.nested)->SetParent(TransformOf(w.dialog), 0); },
+         join(moved({"nested", "deep"}, 43),
+              {"row OnTransformChildrenChanged", "dialog OnTransformChildrenChanged"}),
+         {"dialog", "row", "cell"}},
+        {"a child of a nested inactive branch moved out under an active parent",
+         true,
+         [](World& w) { TransformOf(w.deep)->SetParent(TransformOf(w.dialog), 0); },
+         {"deep OnBeforeTransformParentChanged", "deep OnTransformChanged 43",
+          "deep OnTransformChanged 75", "awake deep/33 8", "awake deep/deep 8", "enable deep/deep",
+          "deep OnTransformParentChanged", "nested OnTransformChildrenChanged",
+          "dialog OnTransformChildrenChanged"},
+         {"dialog", "row", "cell", "deep"}},
+        {"an active child under the parent it already has",
+         true,
+         [](World& w) { TransformOf(w.cell)->SetParent(TransformOf(w.row), 0); },
+         join(moved({"cell"}, 43),
+              {"row OnTransformChildrenChanged", "row OnTransformChildrenChanged"}),
+         {"dialog", "row", "cell"}},
+    };
+    for (const Case& c : cases) {
+        World w = make(c.rowActive);
+        Trace().clear();
+        c.move(w);
+        std::vector<std::string> trace;
+        for (const std::string& line : Trace())
+            if (line.rfind("awake ", 0) == 0 || line.rfind("enable ", 0) == 0 ||
+                line.rfind("deactivate ", 0) == 0 ||
+                line.find(" OnTransform") != std::string::npos ||
+                line.find(" OnBeforeTransform") != std::string::npos)
+                trace.push_back(line);
+        EXPECT_EQ(trace, c.trace) << c.name;
+        for (GameObject* go : {w.dialog, w.hidden, w.row, w.cell, w.nested, w.deep}) {
+            bool expected = false;
+            for (const char* name : c.activeAfter)
+                expected = expected || std::string(name) == go->GetName();
+            EXPECT_EQ(go->IsActiveInHierarchy(), expected) << c.name << " " << go->GetName();
+        }
+        if (std::string(c.name).find("already has") != std::string::npos) {
+            // Taken out and put back at the end of the same parent's children.
+            EXPECT_EQ(TransformOf(w.row)->GetChild(0), TransformOf(w.nested)) << c.name;
+            EXPECT_EQ(TransformOf(w.row)->GetChild(1), TransformOf(w.cell)) << c.name;
+        }
+    }
+}
+
 } // namespace

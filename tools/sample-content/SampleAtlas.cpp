@@ -4,7 +4,10 @@
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace sample_content {
 namespace {
@@ -436,6 +439,17 @@ const Packed& PackedAtlas() {
             out.sprites.push_back({d.name, d.width, d.height, d.border, x + kGutter, y + kGutter});
             x += w;
             shelf = std::max(shelf, h);
+        }
+        for (const AtlasAlias& alias : SampleAtlasAliases()) {
+            const auto drawn =
+                std::find_if(out.sprites.begin(), out.sprites.end(), [&alias](const auto& s) {
+                    return std::string(s.name) == alias.drawnAs;
+                });
+            if (drawn == out.sprites.end())
+                throw std::logic_error(std::string("sample atlas: no sprite ") + alias.drawnAs);
+            AtlasSprite named = *drawn;
+            named.name = alias.name;
+            out.sprites.push_back(named);
         }
         return out;
     }();

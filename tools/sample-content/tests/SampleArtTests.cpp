@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -40,9 +41,26 @@ Rgba AtlasPixel(const AtlasSprite& sprite, int32_t dx, int32_t dy) {
 }
 
 // Every sprite lies on the texture apart from every other, with a gutter between them; names
-// are unique; a border leaves a middle to stretch.
+// are unique; a border leaves a middle to stretch. An alias lies exactly on the sprite it shows.
 TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
-    const std::vector<AtlasSprite>& sprites = sample_content::SampleAtlasSprites();
+    const std::vector<AtlasSprite>& all = sample_content::SampleAtlasSprites();
+    std::vector<AtlasSprite> sprites;
+    for (const AtlasSprite& sprite : all) {
+        const auto alias =
+            std::find_if(sample_content::SampleAtlasAliases().begin(),
+                         sample_content::SampleAtlasAliases().end(),
+                         [&sprite](const auto& a) { return std::string(a.name) == sprite.name; });
+        if (alias == sample_content::SampleAtlasAliases().end()) {
+            sprites.push_back(sprite);
+            continue;
+        }
+        SCOPED_TRACE(sprite.name);
+        const AtlasSprite* drawn = sample_content::FindAtlasSprite(alias->drawnAs);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(std::tie(drawn->x, drawn->y, drawn->width, drawn->height, drawn->border),
+                  std::tie(sprite.x, sprite.y, sprite.width, sprite.height, sprite.border));
+    }
+    EXPECT_EQ(sprites.size() + sample_content::SampleAtlasAliases().size(), all.size());
     const int32_t side = sample_content::SampleAtlasSize();
     ASSERT_EQ(sample_content::SampleAtlasPixels().size(), size_t(side) * size_t(side) * 4);
     std::set<std::string> names;

@@ -90,30 +90,6 @@ constexpr int32_t kRowHeight = 236;
 // The carousel's slots: 150 x 160 units, 160 apart.
 constexpr float kSlotPitch = 160.0f;
 
-// A card about its centre: its panel with the stripe and the name on top, the portrait over its
-// background, the training level and the countdown in its corners, the level and the two stat
-// lines, the price on the button and the healing price beside it.
-std::vector<PlacedField> CardPlaces() {
-    return {
-        {"Background", 0.0f, 0.0f, 232, 222, LookPivot::Center, 20, 0, 2, "PanelLight"},
-        {"Stripe", 0.0f, 95.0f, 232, 30, LookPivot::Center, 20, 0, 2, "Bar"},
-        {"NameLabel", 10.0f, 95.0f, 190, 24, LookPivot::Center, 20},
-        {"FactionIcon", -100.0f, 95.0f, 24, 24},
-        {"AgentBackgroundImage", 0.0f, 40.0f, 170, 80},
-        {"AgentImage", 0.0f, 40.0f, 130, 80},
-        {"TrainingLevelLabel", 98.0f, 65.0f, 30, 22, LookPivot::Center, 18},
-        {"RemainingSecLabel", -82.0f, 65.0f, 64, 18, LookPivot::Center, 12},
-        // The level and the two stats stand above the price button's face (its top at -72).
-        {"AssignedAsLabel", 0.0f, 4.0f, 160, 18, LookPivot::Center, 14},
-        {"LevelLabel", 0.0f, -14.0f, 200, 19, LookPivot::Center, 16},
-        {"OffenseLabel", 0.0f, -33.0f, 210, 19, LookPivot::Center, 16},
-        {"DefenseLabel", 0.0f, -52.0f, 210, 19, LookPivot::Center, 16},
-        {"ItemButton", 0.0f, -94.0f},
-        {"PurchasePriceLabel", 0.0f, -94.0f, 120, 24, LookPivot::Center, 20},
-        {"HealingPriceLabel", 96.0f, -94.0f, 36, 18, LookPivot::Center, 12},
-    };
-}
-
 // A preset: its five slots in a row and the activate button at its right (the carousel that
 // shows the presets is the buy and assign tab's layout file's, layouts/AgentAssignView.layout).
 constexpr float kPresetWidth = 900.0f;
@@ -333,10 +309,9 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                                            static_cast<float>(kRowHeight), false),
                                       "AgentRoots", 3, kCardPitch),
                            {{"AgentRoots", -kCardPitch, 0.0f}}),
-                WithPlaced(SAMPLE_AGENTS_PREFAB("AgentItemView", "AgentItemView",
-                                                agents::kAgentsNamespace, VORN_AGENTITEMVIEW_FIELDS,
-                                                240.0f, 230.0f, false),
-                           CardPlaces()),
+                // A card: laid out by its layout file (layouts/AgentItemView.layout).
+                SAMPLE_AGENTS_PREFAB("AgentItemView", "AgentItemView", agents::kAgentsNamespace,
+                                     VORN_AGENTITEMVIEW_FIELDS, 240.0f, 230.0f, false),
                 WithNested(WithPlaced(SAMPLE_AGENTS_PREFAB(
                                           "TeamPresetItemView", "TeamPresetItemView",
                                           agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS,

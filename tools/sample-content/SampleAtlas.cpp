@@ -4,7 +4,10 @@
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace sample_content {
 namespace {
@@ -451,20 +454,17 @@ const Packed& PackedAtlas() {
             x += w;
             shelf = std::max(shelf, h);
         }
-        // The bundle dialog's gain lines name their currencies' and refills' icons: the same
-        // pictures under those names, on the same pixels.
-        const std::pair<const char*, const char*> aliases[] = {
-            {"ui_icon_plain_hc", "ui_icon_currency_HC"},
-            {"ui_icon_plain_sc", "ui_icon_currency_SC"},
-            {"ui_icon_plain_class_funds", "ui_icon_currency_CF"},
-            {"ui_icon_plain_energy", "IconPvpEnergy"},
-            {"ui_icon_plain_stamina", "IconEnergy"}};
-        for (const auto& [alias, of] : aliases)
-            for (size_t i = 0, n = out.sprites.size(); i < n; ++i)
-                if (std::string(of) == out.sprites[i].name) {
-                    out.sprites.push_back(out.sprites[i]);
-                    out.sprites.back().name = alias;
-                }
+        for (const AtlasAlias& alias : SampleAtlasAliases()) {
+            const auto drawn =
+                std::find_if(out.sprites.begin(), out.sprites.end(), [&alias](const auto& s) {
+                    return std::string(s.name) == alias.drawnAs;
+                });
+            if (drawn == out.sprites.end())
+                throw std::logic_error(std::string("sample atlas: no sprite ") + alias.drawnAs);
+            AtlasSprite named = *drawn;
+            named.name = alias.name;
+            out.sprites.push_back(named);
+        }
         return out;
     }();
     return packed;

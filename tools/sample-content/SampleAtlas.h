@@ -27,6 +27,14 @@ struct AtlasSprite {
     int32_t y = 0;
 };
 
+// A sprite name shown as another sprite's picture (the same place on the texture).
+struct AtlasAlias {
+    const char* name;
+    const char* drawnAs;
+};
+// The aliases the atlas lists after its drawn sprites.
+const std::vector<AtlasAlias>& SampleAtlasAliases();
+
 // The sprites, in the atlas's order, with their places on the texture.
 const std::vector<AtlasSprite>& SampleAtlasSprites();
 // The sprite of that name, or null.

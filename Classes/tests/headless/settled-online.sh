@@ -17,11 +17,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 tiles=("508,404 AgentsScreenUIState" "838,404 GearShopScreenUIState" "1167,256 FacilitiesUIState"
   "1167,552 CraftLaboratoryViewUIState" "838,552 FactionsUIState")
 
-# The first run also shows that the start goes straight to home.
+# The first run also shows that the start goes straight to home. The level-up dialog the rules
+# queue for the new agent opens over the first screen after home: the first run closes it (its
+# close button), goes back home (the main bar's back button) and taps the tile again, so its
+# picture shows the screen alone; the later runs meet no dialog (it was closed by the first).
+level_up=AgentLvlUpNotificationUIState
 first=true
 for tile in "${tiles[@]}"; do
   point=${tile% *} screen=${tile#* }
-  online_run "$screen" "$screen" -tap "HomeUIState:$point@40"
+  if $first; then
+    online_run "$screen" "$screen" -tap "HomeUIState:$point@40" -tap "$level_up:667,567@30" \
+      -tap "$level_up:68,154@60" -tap "HomeUIState:$point@40"
+  else
+    online_run "$screen" "$screen" -tap "HomeUIState:$point@40"
+  fi
   if $first; then
     screens=$(sed -n '/^screen: HomeUIState$/q;s/^screen: //p' "$work/$screen-stdout.txt" |
       grep -v 'Startup' | tr '\n' ' ')

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -39,11 +40,27 @@ Rgba AtlasPixel(const AtlasSprite& sprite, int32_t dx, int32_t dy) {
     return PixelAt(sample_content::SampleAtlasPixels(), side, side, sprite.x + dx, sprite.y + dy);
 }
 
-// Every sprite lies on the texture apart from every other, with a gutter between them, but for
-// a second name of a picture (the bundle's gain lines' icons), which lies exactly on it; names
-// are unique; a border leaves a middle to stretch.
+// Every sprite lies on the texture apart from every other, with a gutter between them; names
+// are unique; a border leaves a middle to stretch. An alias lies exactly on the sprite it shows.
 TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
-    const std::vector<AtlasSprite>& sprites = sample_content::SampleAtlasSprites();
+    const std::vector<AtlasSprite>& all = sample_content::SampleAtlasSprites();
+    std::vector<AtlasSprite> sprites;
+    for (const AtlasSprite& sprite : all) {
+        const auto alias =
+            std::find_if(sample_content::SampleAtlasAliases().begin(),
+                         sample_content::SampleAtlasAliases().end(),
+                         [&sprite](const auto& a) { return std::string(a.name) == sprite.name; });
+        if (alias == sample_content::SampleAtlasAliases().end()) {
+            sprites.push_back(sprite);
+            continue;
+        }
+        SCOPED_TRACE(sprite.name);
+        const AtlasSprite* drawn = sample_content::FindAtlasSprite(alias->drawnAs);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(std::tie(drawn->x, drawn->y, drawn->width, drawn->height, drawn->border),
+                  std::tie(sprite.x, sprite.y, sprite.width, sprite.height, sprite.border));
+    }
+    EXPECT_EQ(sprites.size() + sample_content::SampleAtlasAliases().size(), all.size());
     const int32_t side = sample_content::SampleAtlasSize();
     ASSERT_EQ(sample_content::SampleAtlasPixels().size(), size_t(side) * size_t(side) * 4);
     std::set<std::string> names;
@@ -60,10 +77,7 @@ TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
             const AtlasSprite& b = sprites[j];
             const bool apart = a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x ||
                                a.y + a.height + 2 <= b.y || b.y + b.height + 2 <= a.y;
-            const bool sameAsAlias = std::string(b.name).rfind("ui_icon_plain_", 0) == 0 &&
-                                     a.x == b.x && a.y == b.y && a.width == b.width &&
-                                     a.height == b.height && a.border == b.border;
-            EXPECT_TRUE(apart || sameAsAlias) << "overlaps " << b.name;
+            EXPECT_TRUE(apart) << "overlaps " << b.name;
         }
     }
 }

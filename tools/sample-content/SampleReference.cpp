@@ -336,15 +336,15 @@ void TitleBanners(std::string& xml) {
     }
 }
 
-// The generated locations all stand on one place with no region and no name: each gets a place
-// of its own on the globe, its region there ("region_<n>" for "location_<n>") and a name (home's
-// missions tile shows the stage the player is at by it).
+// The generated locations all stand on one place with no region: each gets a place of its own on
+// the globe and its region there ("region_<n>" for "location_<n>"; their names are the missions'
+// sample's).
 constexpr const char* kLocationClass = "refClass=\"LocationRef\" ";
 constexpr const char* kGeneratedPlace = "latitude=\"48,85\" longitude=\"2.35\"";
 constexpr const char* kDistinctPlaces[] = {
-    "latitude=\"40.7\" longitude=\"-74.0\" regionId=\"region_0\" nameId=\"IDS_LOCATION_HARBOUR\"",
-    "latitude=\"19.4\" longitude=\"-99.1\" regionId=\"region_1\" nameId=\"IDS_LOCATION_OLD_TOWN\"",
-    "latitude=\"35.7\" longitude=\"139.7\" regionId=\"region_2\" nameId=\"IDS_LOCATION_NEON_ROW\""};
+    "latitude=\"40.7\" longitude=\"-74.0\" regionId=\"region_0\"",
+    "latitude=\"19.4\" longitude=\"-99.1\" regionId=\"region_1\"",
+    "latitude=\"35.7\" longitude=\"139.7\" regionId=\"region_2\""};
 
 void PlaceLocations(std::string& xml) {
     size_t next = 0;

@@ -1,6 +1,7 @@
 #include "SampleAtlas.h"
 
 #include "SampleArtCanvas.h"
+#include "SampleArtMapIcons.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using namespace art;
 
-constexpr int32_t kAtlasSide = 256;
+constexpr int32_t kAtlasSide = 512;
 // Between sprites: each sprite's edge pixels are repeated into it, so bilinear sampling at a
 // sprite's edge never reaches its neighbour.
 constexpr int32_t kGutter = 1;
@@ -415,6 +416,14 @@ const std::vector<Drawn>& DrawnSprites() {
     return drawn;
 }
 
+// The drawn sprites, then the pictograms of other files (the region map's status icons).
+std::vector<Drawn> AllDrawnSprites() {
+    std::vector<Drawn> all = DrawnSprites();
+    for (const AtlasIcon& icon : MapStatusIcons())
+        all.push_back({icon.name, icon.width, icon.height, 0, icon.draw});
+    return all;
+}
+
 struct Packed {
     std::vector<AtlasSprite> sprites;
     std::vector<uint8_t> pixels;
@@ -426,7 +435,7 @@ const Packed& PackedAtlas() {
         Packed out;
         out.pixels.assign(size_t(kAtlasSide) * size_t(kAtlasSide) * 4, 0);
         int32_t x = 0, y = 0, shelf = 0;
-        for (const Drawn& d : DrawnSprites()) {
+        for (const Drawn& d : AllDrawnSprites()) {
             const int32_t w = d.width + 2 * kGutter, h = d.height + 2 * kGutter;
             if (x + w > kAtlasSide) {
                 x = 0;

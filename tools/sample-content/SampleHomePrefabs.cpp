@@ -410,6 +410,23 @@ const BarIcon kMainBarIcons[] = {
     {"LeaderTrainingStar", "IconLevel", -545.0f, -215.0f, 22, 3},
 };
 
+// A spend's floating figure: the curve group the view replays on a spend shows the figure with
+// the icon of what was spent before it, then fades both out (at rest, jumped to its start, it
+// hides them).
+struct SpentFigure {
+    const char* label;
+    const char* curves;
+    const char* icon;
+    float x;
+};
+const SpentFigure kSpentFigures[] = {
+    {"FloatingEnergyLabel", "EnergySpentCurve", "IconEnergy", -255.0f},
+    {"FloatingStaminaLabel", "StaminaSpentCurve", "IconPvpEnergy", -85.0f},
+    {"FloatingPowerLabel", "PowerSpentCurve", "IconHealth", 85.0f},
+    {"FloatingMoneyLabel", "MoneySpentReaction", "IconMoney", 215.0f},
+    {"FloatingGoldLabel", "GoldSpentReaction", "IconGold", 335.0f},
+};
+
 // The main bar by hand: the profile, experience and the resources along the top bar, the title
 // under it, the six big buttons along the bottom bar with their badges, the leader and the chat
 // in the bottom corners above it.
@@ -452,15 +469,13 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
     NodeLook protection = At(Widget::Button, 425.0f, 322.0f, 110, 44);
     protection.sprite = "PanelLight";
     looks["MoneyPotectionButton"] = protection;
-    // A spend's figure floats under its value; money's and gold's side by side, so that both
-    // spent at once do not print over each other.
-    const std::pair<const char*, float> floating[] = {{"FloatingStaminaLabel", -255.0f},
-                                                      {"FloatingEnergyLabel", -85.0f},
-                                                      {"FloatingPowerLabel", 85.0f},
-                                                      {"FloatingMoneyLabel", 215.0f},
-                                                      {"FloatingGoldLabel", 335.0f}};
-    for (const auto& [label, x] : floating)
-        looks[label] = At(Widget::Label, x, 240.0f, 110, 28, 18);
+    // A spend's figure floats under its value (the bar's art calls the mission energy energy,
+    // the fight energy stamina and health power), after the icon of what was spent
+    // (kSpentFigures); money's and gold's side by side, so that both spent at once do not print
+    // over each other.
+    for (const SpentFigure& figure : kSpentFigures)
+        looks[figure.label] = Aligned(At(Widget::Label, figure.x + 14.0f, 240.0f, 80, 28, 18),
+                                      UILabelAlignment::Left);
 
     // Badges sit on the top right corner of their big buttons (Mail, More, Store, Objectives).
     const std::pair<const char*, float> badges[] = {{"MailCountLabel", -100.0f},
@@ -730,6 +745,35 @@ public:
         node.position = at;
         m_Prefab.root.children.push_back(std::move(node));
     }
+    // Each spend's figure gets the icon of what was spent at its left and a fade of its own
+    // (the figure and its icon), which the spend's curve group plays instead of its own curves.
+    void AddSpentFigures() {
+        for (const SpentFigure& figure : kSpentFigures) {
+            LayoutNode* label = RootChild(m_Prefab.root, figure.label);
+            LayoutNode* curves = RootChild(m_Prefab.root, figure.curves);
+            LayoutComponent* group = nullptr;
+            if (curves)
+                for (LayoutComponent& component : curves->components)
+                    if (std::string(component.className) == "UIAnimationCurvesGroup")
+                        group = &component;
+            if (!label || !group || group->references.size() != 1) {
+                m_Error = m_Prefab.path + ": no figure or curve group for " + figure.label;
+                m_Ok = false;
+                return;
+            }
+            NodeLook look;
+            look.widget.width = 22;
+            look.widget.height = 22;
+            look.widget.depth = 4;
+            look.sprite = figure.icon;
+            LayoutNode icon{"Icon", {SpriteComponent(look)}, {}};
+            icon.position = {-40.0f - 14.0f, 0.0f, 0.0f};
+            label->children.push_back(std::move(icon));
+            group->references.front().node = figure.label;
+            group->references.front().component = label->components.size();
+            label->components.push_back(FadingCurves());
+        }
+    }
     // A screen's backdrop under everything else, as wide as any phone's screen.
     void AddBackdrop() {
         NodeLook look;
@@ -805,6 +849,37 @@ private:
         }
         AppendInt32(bytes, kCurveWrapClamp);
         AppendInt32(bytes, kCurveWrapClamp);
+    }
+
+    // Alpha of the widgets on the object and under it: clear at the start, shown at once, held
+    // for a second and a half, faded out by the second.
+    LayoutComponent FadingCurves() {
+        LayoutComponent curves = Behaviour("UIAnimationCurvesColor", kHomeWidgetKitNamespace);
+        FieldRecord record(curves.fields);
+        record.Bool("PlayOnStart", false);
+        record.Bool("PlayForever", false);
+        record.Float("Delay", 0.0f);
+        record.Bool("AnimateColorR", false);
+        record.Bool("AnimateColorG", false);
+        record.Bool("AnimateColorB", false);
+        record.Bool("AnimateColorA", true);
+        Curve(record, "ColorR");
+        Curve(record, "ColorG");
+        Curve(record, "ColorB");
+        record.Named("ColorA");
+        const float keys[][2] = {{0.0f, 0.0f}, {0.05f, 1.0f}, {1.5f, 1.0f}, {2.0f, 0.0f}};
+        AppendInt32(record.Bytes(), static_cast<uint32_t>(std::size(keys)));
+        for (const auto& [time, value] : keys)
+            for (float part : {time, value, 0.0f, 0.0f}) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &part, sizeof bits);
+                AppendInt32(record.Bytes(), bits);
+            }
+        AppendInt32(record.Bytes(), kCurveWrapClamp);
+        AppendInt32(record.Bytes(), kCurveWrapClamp);
+        record.Bool("AnimateColorChildren", true);
+        Check("UIAnimationCurvesColor", record);
+        return curves;
     }
 
     // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
@@ -1441,10 +1516,12 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         if (prefab.path == "MainBar" || prefab.path == "FactionsScreen")
             for (const Caption& caption : kSmallButtonCaptions)
                 builder.AddButtonCaption(caption.node, caption.key, caption.english);
-        if (prefab.path == "MainBar")
+        if (prefab.path == "MainBar") {
             for (const BarIcon& icon : kMainBarIcons)
                 builder.AddSprite(icon.node, icon.sprite, {icon.x, icon.y, 0.0f}, icon.size,
                                   icon.size, icon.depth);
+            builder.AddSpentFigures();
+        }
         if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
             builder.AddBackdrop();
         // A faction's card: a plate under its crest (layouts/FactionItemView.layout).

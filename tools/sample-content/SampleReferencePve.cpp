@@ -43,11 +43,13 @@ constexpr const char* kFieldMission =
     "gearClass=\"Gadgets\" gearType=\"Regular\" rarity=\"Common\" statBoostAttack=\"1\" "
     "statBoostDefence=\"1\" priceSC=\"20\" priceHC=\"0\" isInShop=\"false\"/>\n"
     "</records></fieldGear>\n"
-    // The tutorial's first goal (the only objective it shows while it runs): one mission
-    // completed, paying gold.
+    // The tutorial's first goal (the only objective it shows while it runs): the first mission
+    // finished once, paying gold. It counts that mission's runs: a goal counting missions whose
+    // every intel is gathered would wait for three runs, one intel each, while the tutorial
+    // waits for its claim after the first.
     "<tutorialObjectives><records>\n"
     "<r refClass=\"ObjectiveRef\" id=\"obj030\" nameId=\"IDS_OBJECTIVE_FIRST_MISSION\" "
-    "enabled=\"true\" objectiveType=\"Pve\" parameter=\"CompleteXMissions\" value=\"1\" "
+    "enabled=\"true\" objectiveType=\"Pve\" parameter=\"FinishXTimes\" value=\"pve_1_1\" "
     "hcReward=\"10\"/>\n"
     "</records></tutorialObjectives>\n";
 constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";

@@ -147,6 +147,37 @@ TEST(SampleAtlasTest, FramesAndIconsAreDrawnAsTheirKind) {
     EXPECT_EQ(sample_content::FindAtlasSprite("NoSuchSprite"), nullptr);
 }
 
+// The region map's markers name a status icon for each state of a field mission, a special
+// assignment and a secret operation, and one for a locked marker: the atlas holds each as an
+// icon (clear at its corners, opaque in its middle), and no two look the same.
+TEST(SampleAtlasTest, EveryMarkerStateHasAStatusIconOfItsOwn) {
+    const char* const names[] = {
+        "ui_icons_FM_initial",      "ui_icons_FM_inProgress", "ui_icons_MIS_done",
+        "ui_icons_SA_initial",      "ui_icons_SA_inProgress", "ui_icons_SA_done",
+        "ui_icons_SO_initial",      "ui_icons_SO_inProgress", "ui_icons_SO_done",
+        "ui_icons_MIS_unavailable",
+    };
+    std::vector<std::vector<int>> pictures;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const AtlasSprite* sprite = sample_content::FindAtlasSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->border, 0);
+        EXPECT_EQ(AtlasPixel(*sprite, 0, 0).a, 0);
+        EXPECT_EQ(AtlasPixel(*sprite, sprite->width - 1, sprite->height - 1).a, 0);
+        EXPECT_EQ(AtlasPixel(*sprite, sprite->width / 2, sprite->height / 2 + 6).a, 255);
+        std::vector<int> picture;
+        for (int32_t y = 0; y < sprite->height; ++y)
+            for (int32_t x = 0; x < sprite->width; ++x) {
+                const Rgba c = AtlasPixel(*sprite, x, y);
+                picture.insert(picture.end(), {c.r, c.g, c.b, c.a});
+            }
+        for (size_t other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(picture, pictures[other]) << "looks like " << names[other];
+        pictures.push_back(std::move(picture));
+    }
+}
+
 // The globe's map puts land under every sample place (the locations and the generated ones)
 // and sea in the middle of the oceans; the poles are ice.
 TEST(SampleArtTest, TheGlobeShowsLandUnderThePlacesAndSeaBetween) {

@@ -378,7 +378,7 @@ TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirst
     EXPECT_EQ(first->actionRewardRef->rewardXP, 0);
 }
 
-// A new player follows the tutorial's first goal ("obj030", one mission completed), the only
+// A new player follows the tutorial's first goal ("obj030", the first mission finished), the only
 // objective the tutorial's goal step lists; it is not complete yet.
 TEST_F(SampleNewPlayerTest, ANewPlayerFollowsTheTutorialsFirstGoal) {
     SampleStart start;
@@ -398,6 +398,37 @@ TEST_F(SampleNewPlayerTest, ANewPlayerFollowsTheTutorialsFirstGoal) {
     only->Add(S("obj030"));
     start.rules->AddExclusion(Tutorial::Exclusions::Game_LockAllObjectives::Create(only));
     EXPECT_EQ(listed(), std::vector<std::string>{"obj030"});
+}
+
+// The tutorial's first goal follows the first mission's run: once its three steps are played
+// (the kit bought), the goal is complete and its reward may be claimed, which the tutorial's
+// goal step waits for. One run gathers one of the mission's intel only, so a goal counting
+// missions whose every intel is gathered would still read 0% here.
+TEST_F(SampleNewPlayerTest, TheFirstMissionsRunCompletesTheTutorialsFirstGoal) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_1"));
+    auto kit = start.reference->Get<Refs::Gear::GearRef>(S("gear_field_kit"));
+    auto goal = start.reference->Get<Refs::Objectives::ObjectiveRef>(S("obj030"));
+    ASSERT_NE(mission, nullptr);
+    ASSERT_NE(kit, nullptr);
+    ASSERT_NE(goal, nullptr);
+    start.rules->PurchaseGear(kit, 1, true);
+    ASSERT_TRUE(start.rules->ArePveMissionRequirementsMet(mission.Get()));
+    start.rules->StartPveMission(mission, start.rules->GetActiveTeamLeader()->passport);
+    auto state = start.rules->GetPveMissionState(mission.Get());
+    ASSERT_NE(state, nullptr);
+    for (std::int32_t step = 0; step + 1 < mission->actionsNum; ++step) {
+        start.rules->PerformPveTap(state);
+        EXPECT_FALSE(start.rules->IsObjectiveComplete(goal.Get())) << "after step " << step;
+        EXPECT_EQ(start.rules->GetObjectiveProgress(goal.Get()), 0.0f) << "after step " << step;
+    }
+    start.rules->PerformPveTap(state);
+    EXPECT_EQ(state->completedTimes, 1);
+    EXPECT_LT(state->intelGained, mission->maxIntelCount);
+    EXPECT_TRUE(start.rules->IsObjectiveComplete(goal.Get()));
+    EXPECT_EQ(start.rules->GetObjectiveProgress(goal.Get()), 1.0f);
+    EXPECT_EQ(start.rules->GetCompletedNotClaimedObjectivesCount(), 1);
 }
 
 } // namespace

@@ -160,6 +160,13 @@ void OndraEventBase::Ctor() {
     m_CallsDirty = true;
 }
 
+OndraEventBase::~OndraEventBase() {
+    if (m_Calls && m_Calls->Dispatching()) {
+        InvokableCallList* calls = m_Calls.Get();
+        calls->KeepWhileDispatching(std::move(m_Calls));
+    }
+}
+
 void OndraEventBase::OnAfterDeserialize() {
     DirtyPersistentCalls();
     m_TypeName = ferrox::NewString(

@@ -11,6 +11,8 @@
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/MemoryManagerCore.h"
 
+#include <vector>
+
 // The live allocations of every allocator of the engine's memory manager (global new and
 // delete go through it).
 namespace TARNWICK_TEST_UNIT {
@@ -224,6 +226,103 @@ TEST_F(EventTest, ListenerChangingTheEventDuringItsOwnCall) {
         s_Owned = nullptr;
         s_Self = nullptr;
         s_Owner = nullptr;
+    }
+}
+
+// A listener that drops the last reference to the event it is called from (a script replacing
+// a button's click event inside its own click handler: the caller reaches the event through
+// the field it replaces and holds no count of its own). The dispatch under way still calls
+// every listener it started with, nested dispatches included, touches nothing freed (the
+// sanitizer build checks that), and the event and its call list are gone once the outermost
+// dispatch has returned.
+TEST_F(EventTest, ListenerDroppingTheLastReferenceToItsEvent) {
+    using Event = OndraEventOf<std::int32_t>;
+    using Action = OndraActionOf<std::int32_t>;
+    enum class Kind { Drop, Tail, Boxed, Nest };
+    struct Case {
+        std::vector<Kind> listeners;
+        std::int32_t dropAt; // the value whose dispatch drops the event
+        const char* heard;
+    };
+    const Case cases[] = {
+        // One typed listener (the event's single-listener path).
+        {{Kind::Drop}, 1, "drop 1;"},
+        // Several: the listeners after the one that dropped the event still run.
+        {{Kind::Drop, Kind::Tail, Kind::Tail}, 1, "drop 1;tail 1;tail 1;"},
+        {{Kind::Tail, Kind::Drop}, 1, "tail 1;drop 1;"},
+        // A call of another class after the drop takes the event's boxed argument array.
+        {{Kind::Drop, Kind::Boxed, Kind::Tail}, 1, "drop 1;Count 9;tail 1;"},
+        // Dropped inside a nested dispatch: the inner one ends, the outer one goes on.
+        {{Kind::Nest, Kind::Drop, Kind::Tail}, 2, "nest 1;nest 2;drop 2;tail 2;drop 1;tail 1;"},
+        // Dropped by the outer dispatch after a nested one has ended.
+        {{Kind::Nest, Kind::Drop, Kind::Tail}, 1, "nest 1;nest 2;drop 2;tail 2;drop 1;tail 1;"},
+    };
+    static ferrox::Ref<Event> s_Owned; // the only reference to the event
+    static Event* s_Raw;
+    static int s_Nested;
+    static std::int32_t s_DropAt;
+    auto count = System::Reflection::GetMethod(TypeOf<Listener>().Get(), "Count");
+    ASSERT_TRUE(count);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        s_Nested = 0;
+        s_DropAt = c.dropAt;
+        s_Owned = NewEvent<Event>();
+        s_Raw = s_Owned.Get();
+        for (Kind kind : c.listeners) {
+            switch (kind) {
+            case Kind::Drop:
+                s_Raw->AddListener(Action::Static([](std::int32_t v) {
+                                       ListenerBase::Heard("drop " + std::to_string(v));
+                                       if (v == s_DropAt)
+                                           s_Owned = nullptr;
+                                   }).Get());
+                break;
+            case Kind::Tail:
+                s_Raw->AddListener(Action::Static([](std::int32_t v) {
+                                       ListenerBase::Heard("tail " + std::to_string(v));
+                                   }).Get());
+                break;
+            case Kind::Boxed: {
+                auto cached = ferrox::New<OndraEngine::Events::CachedInvokableCall<std::int32_t>>();
+                cached->Ctor(listener.Get(), count.Get(), 9);
+                s_Raw->AddCall(cached.Get());
+                break;
+            }
+            case Kind::Nest:
+                s_Raw->AddListener(Action::Static([](std::int32_t v) {
+                                       ListenerBase::Heard("nest " + std::to_string(v));
+                                       if (s_Nested++ == 0)
+                                           s_Raw->Invoke(v + 1);
+                                   }).Get());
+                break;
+            }
+        }
+        const ferrox::WeakRef<Event> event(s_Owned);
+        const ferrox::WeakRef<OndraEngine::Events::InvokableCallList> calls(s_Raw->m_Calls);
+        s_Raw->Invoke(1);
+        EXPECT_EQ(Heard(), c.heard);
+        EXPECT_FALSE(s_Owned);
+        EXPECT_FALSE(event.Lock());
+        EXPECT_FALSE(calls.Lock());
+    }
+    // The untyped dispatch (an event without arguments, the argument array form).
+    static ferrox::Ref<OndraEvent> s_Plain;
+    for (int listeners = 1; listeners <= 2; ++listeners) {
+        SCOPED_TRACE(listeners);
+        s_Plain = NewEvent<OndraEvent>();
+        OndraEvent* raw = s_Plain.Get();
+        raw->AddListener(OndraAction::Static([] {
+                             ListenerBase::Heard("drop");
+                             s_Plain = nullptr;
+                         }).Get());
+        if (listeners == 2)
+            raw->AddListener(OndraAction::Static([] { ListenerBase::Heard("tail"); }).Get());
+        const ferrox::WeakRef<OndraEvent> event(s_Plain);
+        raw->Invoke();
+        EXPECT_EQ(Heard(), listeners == 1 ? "drop;" : "drop;tail;");
+        EXPECT_FALSE(event.Lock());
     }
 }
 

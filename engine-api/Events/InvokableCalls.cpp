@@ -31,6 +31,24 @@ ferrox::Class* MakeEventsClass(const char* name, const ferrox::Class* parent, st
     return cls;
 }
 
+bool TraceFieldByHand(ferrox::Class* cls, const char* field, ferrox::TraceFn trace) {
+    if (cls == nullptr)
+        return false;
+    for (const ferrox::Field& record : cls->fields) {
+        if (record.name != field || record.IsStatic() || !record.type.IsReference())
+            continue;
+        auto found = std::find(cls->refOffsets.begin(), cls->refOffsets.end(),
+                               static_cast<std::uint32_t>(record.offset));
+        if (found == cls->refOffsets.end())
+            return false;
+        cls->refOffsets.erase(found);
+        cls->extraTrace = trace;
+        cls->mayHaveChildren = true;
+        return true;
+    }
+    return false;
+}
+
 void RaiseWrongSize(std::int32_t expected) {
     ferrox::RaiseArgument("Passed argument 'args' is invalid size. Expected size is " +
                           std::to_string(expected));

@@ -27,6 +27,10 @@ ferrox::Class* MakeEventsClass(const char* name, const ferrox::Class* parent, st
                                void (*describe)(ferrox::ClassBuilder&),
                                std::vector<const ferrox::Class*> args, bool sealed);
 [[noreturn]] void RaiseWrongSize(std::int32_t expected);
+// Leaves the reference field `field` (declared by `cls` itself) to the class's hand-written
+// trace `trace`, which the collector then calls in its place; false (and the class left as it
+// was) when the class declares no such reference field.
+bool TraceFieldByHand(ferrox::Class* cls, const char* field, ferrox::TraceFn trace);
 [[noreturn]] void RaiseWrongType(std::int32_t index, const System::Object* argument,
                                  const ferrox::Class* expected);
 } // namespace detail

@@ -6,6 +6,7 @@
 
 #include "engine-api/Events/InvokableCalls.h"
 #include "engine-api/Objects/Object.h"
+#include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
@@ -171,6 +172,16 @@ public:
     }
     // Runs after each method lookup of a rebuild (tests count lookups with it).
     static inline void (*s_LookupObserver)() = nullptr;
+
+    // The collector's view of the event's reference to its call list: hidden while the list
+    // dispatches, so that a collection run by a listener keeps the list and what the dispatch
+    // walks alive, even when it frees the event itself (whose destruction then hands the
+    // reference to the list). Seen again once the dispatch has returned.
+    static void TraceWhileIdle(System::Object* obj, ferrox::TraceVisitor& visitor) {
+        auto* event = static_cast<OndraEventBase*>(obj);
+        if (!event->m_Calls || !event->m_Calls->Dispatching())
+            visitor.Visit(event->m_Calls);
+    }
 };
 
 // An event without arguments.
@@ -264,10 +275,21 @@ public:
 
     static ferrox::Class* FerroxMakeClass() {
         static const std::string name = "OndraEvent`" + std::to_string(sizeof...(T));
-        return Events::detail::MakeEventsClass(
+        ferrox::Class* cls = Events::detail::MakeEventsClass(
             name.c_str(), ferrox::ClassOf<OndraEventBase>(), sizeof(OndraEventOf),
             &ferrox::ObjectAccess::RawFactory<OndraEventOf>, &OndraEventOf::FerroxDescribe,
             {ferrox::corlib::TypeArgClassOf<T>()...}, false);
+        Events::detail::TraceFieldByHand(cls, "m_InvokeArray", &OndraEventOf::TraceWhileIdle);
+        return cls;
+    }
+    // The base's hidden reference and the boxed argument array (which the dispatch reaches
+    // without the event): both hidden from the collector while the call list dispatches.
+    static void TraceWhileIdle(System::Object* obj, ferrox::TraceVisitor& visitor) {
+        auto* event = static_cast<OndraEventOf*>(obj);
+        if (event->m_Calls && event->m_Calls->Dispatching())
+            return;
+        visitor.Visit(event->m_Calls);
+        visitor.Visit(event->m_InvokeArray);
     }
     static void DescribeMembers(ferrox::ClassBuilder& builder) {
         ONDRA_EVENT_OF_FIELDS(FERROX_RECORD_FIELD)

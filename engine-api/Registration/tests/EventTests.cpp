@@ -355,21 +355,32 @@ TEST_F(EventTest, ListenerDroppingTheLastReferenceToItsEvent) {
         EXPECT_FALSE(event.Lock());
         EXPECT_FALSE(calls.Lock());
     }
-    // The untyped dispatch (an event without arguments, the argument array form).
+    // The untyped dispatch (an event without arguments, the argument array form), alone and
+    // held by a garbage cycle that the dropping listener collects.
     static ferrox::Ref<OndraEvent> s_Plain;
-    for (int listeners = 1; listeners <= 2; ++listeners) {
-        SCOPED_TRACE(listeners);
+    for (int shape = 0; shape < 4; ++shape) {
+        const bool withTail = shape % 2 == 1;
+        s_Collect = shape >= 2;
+        SCOPED_TRACE(shape);
         s_Plain = NewEvent<OndraEvent>();
         OndraEvent* raw = s_Plain.Get();
+        auto holder = Holder::New();
+        if (s_Collect) {
+            holder->Add(ferrox::Ref<System::Object>(s_Plain));
+            holder->Add(ferrox::Ref<System::Object>(holder));
+        }
+        holder = nullptr;
         raw->AddListener(OndraAction::Static([] {
                              ListenerBase::Heard("drop");
                              s_Plain = nullptr;
+                             if (s_Collect)
+                                 ferrox::CollectCycles();
                          }).Get());
-        if (listeners == 2)
+        if (withTail)
             raw->AddListener(OndraAction::Static([] { ListenerBase::Heard("tail"); }).Get());
         const ferrox::WeakRef<OndraEvent> event(s_Plain);
         raw->Invoke();
-        EXPECT_EQ(Heard(), listeners == 1 ? "drop;" : "drop;tail;");
+        EXPECT_EQ(Heard(), withTail ? "drop;tail;" : "drop;");
         EXPECT_FALSE(event.Lock());
     }
 }

@@ -31,6 +31,24 @@ ferrox::Class* MakeEventsClass(const char* name, const ferrox::Class* parent, st
     return cls;
 }
 
+bool TraceFieldByHand(ferrox::Class* cls, const char* field, ferrox::TraceFn trace) {
+    if (cls == nullptr)
+        return false;
+    for (const ferrox::Field& record : cls->fields) {
+        if (record.name != field || record.IsStatic() || !record.type.IsReference())
+            continue;
+        auto found = std::find(cls->refOffsets.begin(), cls->refOffsets.end(),
+                               static_cast<std::uint32_t>(record.offset));
+        if (found == cls->refOffsets.end())
+            return false;
+        cls->refOffsets.erase(found);
+        cls->extraTrace = trace;
+        cls->mayHaveChildren = true;
+        return true;
+    }
+    return false;
+}
+
 void RaiseWrongSize(std::int32_t expected) {
     ferrox::RaiseArgument("Passed argument 'args' is invalid size. Expected size is " +
                           std::to_string(expected));
@@ -174,15 +192,24 @@ InvokableCallList::CallArray InvokableCallList::MakeDispatchCalls() const {
 
 void InvokableCallList::DropDispatchCalls() {
     if (m_Dispatching != 0 && m_DispatchCalls) {
-        m_Retired.push_back(std::move(m_DispatchCalls));
+        m_Retired.emplace_back(std::move(m_DispatchCalls));
         m_HasRetired = true;
     }
     m_DispatchCalls = nullptr;
 }
 
+void InvokableCallList::KeepWhileDispatching(ferrox::Ref<System::Object> held) {
+    if (!held || m_Dispatching == 0)
+        return;
+    m_Retired.push_back(std::move(held));
+    m_HasRetired = true;
+}
+
 void InvokableCallList::ReleaseRetired() {
-    // Released outside the member: a call destroyed here may run code that changes the list.
-    std::vector<CallArray> retired;
+    // Released outside the member: a call destroyed here may run code that changes the list,
+    // and the last reference released may be the list's own (its owner went during the
+    // dispatch), so nothing here touches the list once the local vector starts to go.
+    std::vector<ferrox::Ref<System::Object>> retired;
     retired.swap(m_Retired);
     m_HasRetired = false;
 }

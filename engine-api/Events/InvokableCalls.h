@@ -27,6 +27,10 @@ ferrox::Class* MakeEventsClass(const char* name, const ferrox::Class* parent, st
                                void (*describe)(ferrox::ClassBuilder&),
                                std::vector<const ferrox::Class*> args, bool sealed);
 [[noreturn]] void RaiseWrongSize(std::int32_t expected);
+// Leaves the reference field `field` (declared by `cls` itself) to the class's hand-written
+// trace `trace`, which the collector then calls in its place; false (and the class left as it
+// was) when the class declares no such reference field.
+bool TraceFieldByHand(ferrox::Class* cls, const char* field, ferrox::TraceFn trace);
 [[noreturn]] void RaiseWrongType(std::int32_t index, const System::Object* argument,
                                  const ferrox::Class* expected);
 } // namespace detail
@@ -305,6 +309,14 @@ public:
         System::Array* m_Calls = nullptr;
     };
     std::int32_t Count() const;
+    // True while a dispatch walks the list.
+    bool Dispatching() const {
+        return m_Dispatching != 0;
+    }
+    // Keeps `held` until the outermost dispatch under way returns (at once released when none
+    // is). For an owner destroyed by one of its own listeners: it hands over its reference to
+    // this list, and whatever else the dispatch still reaches through it.
+    void KeepWhileDispatching(ferrox::Ref<System::Object> held);
 
 private:
     template <class Pred> void RemoveRuntime(Pred matches);
@@ -313,11 +325,13 @@ private:
     void DropDispatchCalls();
     void ReleaseRetired();
 
-    // Dispatches under way; whether m_Retired holds arrays (kept apart from the count, which
-    // is only ever written back as a scope found it).
+    // Dispatches under way; whether m_Retired holds anything (kept apart from the count, which
+    // is only ever written back as a scope found it). m_Retired: replaced dispatch arrays and
+    // what an owner destroyed during a dispatch handed over (possibly the list's own last
+    // reference), released when the outermost dispatch returns.
     std::uint32_t m_Dispatching = 0;
     bool m_HasRetired = false;
-    std::vector<CallArray> m_Retired;
+    std::vector<ferrox::Ref<System::Object>> m_Retired;
 };
 
 template <class... T> void InvokableCallOf<T...>::FerroxDescribe(ferrox::ClassBuilder& builder) {

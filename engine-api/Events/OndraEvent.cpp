@@ -160,6 +160,13 @@ void OndraEventBase::Ctor() {
     m_CallsDirty = true;
 }
 
+OndraEventBase::~OndraEventBase() {
+    if (m_Calls && m_Calls->Dispatching()) {
+        InvokableCallList* calls = m_Calls.Get();
+        calls->KeepWhileDispatching(std::move(m_Calls));
+    }
+}
+
 void OndraEventBase::OnAfterDeserialize() {
     DirtyPersistentCalls();
     m_TypeName = ferrox::NewString(
@@ -425,7 +432,9 @@ void RegisterEventClasses(ferrox::Image& image) {
     ferrox::RegisterClass<BaseInvokableCall>(image, ns);
     ferrox::RegisterClass<InvokableCall>(image, ns);
     ferrox::RegisterClass<InvokableCallList>(image, ns);
-    ferrox::RegisterClass<OndraEventBase>(image, ns);
+    // Before any class derives from it: derived classes take the base's trace.
+    detail::TraceFieldByHand(&ferrox::RegisterClass<OndraEventBase>(image, ns), "m_Calls",
+                             &OndraEventBase::TraceWhileIdle);
     ferrox::RegisterClass<OndraEvent>(image, ns);
     for (const char* name :
          {"OndraAction`1", "OndraAction`2", "OndraAction`3", "OndraAction`4", "InvokableCall`1",

@@ -6,6 +6,7 @@
 
 #include "engine-api/Events/InvokableCalls.h"
 #include "engine-api/Objects/Object.h"
+#include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
@@ -137,6 +138,9 @@ public:
     ONDRA_EVENT_BASE_FIELDS(FERROX_DECLARE_FIELD)
 
     OndraEventBase() = default;
+    // A listener may drop the last reference to the event it is called from: the dispatch
+    // under way still walks the call list, which then outlives the event until it returns.
+    ~OndraEventBase() override;
     void Ctor();
 
     void OnBeforeSerialize() override {}
@@ -168,6 +172,16 @@ public:
     }
     // Runs after each method lookup of a rebuild (tests count lookups with it).
     static inline void (*s_LookupObserver)() = nullptr;
+
+    // The collector's view of the event's reference to its call list: hidden while the list
+    // dispatches, so that a collection run by a listener keeps the list and what the dispatch
+    // walks alive, even when it frees the event itself (whose destruction then hands the
+    // reference to the list). Seen again once the dispatch has returned.
+    static void TraceWhileIdle(System::Object* obj, ferrox::TraceVisitor& visitor) {
+        auto* event = static_cast<OndraEventBase*>(obj);
+        if (!event->m_Calls || !event->m_Calls->Dispatching())
+            visitor.Visit(event->m_Calls);
+    }
 };
 
 // An event without arguments.
@@ -206,6 +220,11 @@ public:
     ONDRA_EVENT_OF_FIELDS(FERROX_DECLARE_FIELD)
 
     OndraEventOf() = default;
+    // Destroyed by one of its listeners: the boxed argument array goes with the call list.
+    ~OndraEventOf() override {
+        if (m_Calls && m_Calls->Dispatching())
+            m_Calls->KeepWhileDispatching(std::move(m_InvokeArray));
+    }
     void Ctor() {
         m_InvokeArray = ArgArray::New(static_cast<std::int32_t>(sizeof...(T)));
         OndraEventBase::Ctor();
@@ -239,7 +258,8 @@ public:
     // line, so that the typed dispatch stays a short loop).
     // A single typed listener is called without the loop (the common case of a button or a
     // view's own event); several, or calls of other classes, go through the loop out of line.
-    // Both walk the dispatch array under the same scope.
+    // Both walk the dispatch array under the same scope, and neither touches the event once a
+    // listener has run (a listener may have dropped the last reference to it).
     void Invoke(T... values) {
         if (m_CallsDirty) [[unlikely]]
             RebuildPersistentCallsIfNeeded();
@@ -250,15 +270,26 @@ public:
             static_cast<Call*>(first->Get())->InvokeTyped(values...);
             return;
         }
-        InvokeEach(first, last, values...);
+        InvokeEach(first, last, m_InvokeArray.Get(), values...);
     }
 
     static ferrox::Class* FerroxMakeClass() {
         static const std::string name = "OndraEvent`" + std::to_string(sizeof...(T));
-        return Events::detail::MakeEventsClass(
+        ferrox::Class* cls = Events::detail::MakeEventsClass(
             name.c_str(), ferrox::ClassOf<OndraEventBase>(), sizeof(OndraEventOf),
             &ferrox::ObjectAccess::RawFactory<OndraEventOf>, &OndraEventOf::FerroxDescribe,
             {ferrox::corlib::TypeArgClassOf<T>()...}, false);
+        Events::detail::TraceFieldByHand(cls, "m_InvokeArray", &OndraEventOf::TraceWhileIdle);
+        return cls;
+    }
+    // The base's hidden reference and the boxed argument array (which the dispatch reaches
+    // without the event): both hidden from the collector while the call list dispatches.
+    static void TraceWhileIdle(System::Object* obj, ferrox::TraceVisitor& visitor) {
+        auto* event = static_cast<OndraEventOf*>(obj);
+        if (event->m_Calls && event->m_Calls->Dispatching())
+            return;
+        visitor.Visit(event->m_Calls);
+        visitor.Visit(event->m_InvokeArray);
     }
     static void DescribeMembers(ferrox::ClassBuilder& builder) {
         ONDRA_EVENT_OF_FIELDS(FERROX_RECORD_FIELD)
@@ -274,8 +305,10 @@ public:
     }
 
 private:
-    [[gnu::noinline]] void InvokeEach(ferrox::Ref<BaseInvokableCall>* first,
-                                      ferrox::Ref<BaseInvokableCall>* last, T... values) {
+    // `boxArgs`: the event's argument array (kept with the call list should the event go).
+    [[gnu::noinline]] static void InvokeEach(ferrox::Ref<BaseInvokableCall>* first,
+                                             ferrox::Ref<BaseInvokableCall>* last,
+                                             System::Array* boxArgs, T... values) {
         const ferrox::Class* typed = ferrox::ClassOf<Call>();
         bool boxed = false;
         for (; first != last; ++first) {
@@ -284,16 +317,18 @@ private:
                 static_cast<Call*>(call.Get())->InvokeTyped(values...);
                 continue;
             }
-            boxed = InvokeBoxed(call.Get(), boxed, values...);
+            boxed = InvokeBoxed(call.Get(), boxArgs, boxed, values...);
         }
     }
     // Returns true: the array is filled from then on.
-    [[gnu::noinline]] bool InvokeBoxed(BaseInvokableCall* call, bool boxed, T... values) {
+    [[gnu::noinline]] static bool InvokeBoxed(BaseInvokableCall* call, System::Array* boxArgs,
+                                              bool boxed, T... values) {
+        ArgArray args(boxArgs);
         if (!boxed) {
             std::int32_t i = 0;
-            ((m_InvokeArray[i++] = AsObject(values)), ...);
+            ((args[i++] = AsObject(values)), ...);
         }
-        call->Invoke(m_InvokeArray);
+        call->Invoke(args);
         return true;
     }
     template <class V> static ferrox::Ref<System::Object> AsObject(const V& value) {

@@ -7,9 +7,12 @@
 
 #include "engine-api/Events/OndraEvent.h"
 #include "ferrox/corlib/System/Reflection/TypeApi.h"
+#include "ferrox/runtime/CycleCollector.h"
 
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/MemoryManagerCore.h"
+
+#include <vector>
 
 // The live allocations of every allocator of the engine's memory manager (global new and
 // delete go through it).
@@ -224,6 +227,161 @@ TEST_F(EventTest, ListenerChangingTheEventDuringItsOwnCall) {
         s_Owned = nullptr;
         s_Self = nullptr;
         s_Owner = nullptr;
+    }
+}
+
+// A listener that drops the last reference to the event it is called from (a script replacing
+// a button's click event inside its own click handler: the caller reaches the event through
+// the field it replaces and holds no count of its own), or drops it and runs a collection
+// while the event's only other holder is a garbage cycle, or while the event is held in a
+// cycle through its own listener. The dispatch under way still calls every listener it started
+// with, nested dispatches included, touches nothing freed (the sanitizer build checks that),
+// and the event and its call list are gone once the dispatch has returned (for a cycle, after
+// the next collection).
+TEST_F(EventTest, ListenerDroppingTheLastReferenceToItsEvent) {
+    using Event = OndraEventOf<std::int32_t>;
+    using Action = OndraActionOf<std::int32_t>;
+    using Holder = System::Collections::Generic::List<ferrox::Ref<System::Object>>;
+    enum class Kind { Drop, Tail, Boxed, Nest };
+    // Alone: the dropped reference is the only one. GarbageCycle: a holder in a cycle of its
+    // own (and out of reach) holds the event too. ThroughListener: the dropping listener is
+    // bound to a holder of the event (a cycle through the dispatch). Both collect on the drop.
+    enum class Hold { Alone, GarbageCycle, ThroughListener };
+    struct Case {
+        std::vector<Kind> listeners;
+        Hold hold;
+        std::int32_t dropAt; // the value whose dispatch drops the event
+        const char* heard;
+    };
+    const Case cases[] = {
+        // One typed listener (the event's single-listener path).
+        {{Kind::Drop}, Hold::Alone, 1, "drop 1;"},
+        {{Kind::Drop}, Hold::GarbageCycle, 1, "drop 1;"},
+        {{Kind::Drop}, Hold::ThroughListener, 1, "drop 1;"},
+        // Several: the listeners after the one that dropped the event still run.
+        {{Kind::Drop, Kind::Tail, Kind::Tail}, Hold::Alone, 1, "drop 1;tail 1;tail 1;"},
+        {{Kind::Tail, Kind::Drop}, Hold::Alone, 1, "tail 1;drop 1;"},
+        {{Kind::Drop, Kind::Tail}, Hold::GarbageCycle, 1, "drop 1;tail 1;"},
+        // A call of another class after the drop takes the event's boxed argument array.
+        {{Kind::Drop, Kind::Boxed, Kind::Tail}, Hold::Alone, 1, "drop 1;Count 9;tail 1;"},
+        {{Kind::Drop, Kind::Boxed, Kind::Tail}, Hold::GarbageCycle, 1, "drop 1;Count 9;tail 1;"},
+        {{Kind::Drop, Kind::Boxed}, Hold::ThroughListener, 1, "drop 1;Count 9;"},
+        // Dropped inside a nested dispatch: the inner one ends, the outer one goes on.
+        {{Kind::Nest, Kind::Drop, Kind::Tail},
+         Hold::Alone,
+         2,
+         "nest 1;nest 2;drop 2;tail 2;drop 1;tail 1;"},
+        {{Kind::Nest, Kind::Drop, Kind::Tail},
+         Hold::GarbageCycle,
+         2,
+         "nest 1;nest 2;drop 2;tail 2;drop 1;tail 1;"},
+        // Dropped by the outer dispatch after a nested one has ended.
+        {{Kind::Nest, Kind::Drop, Kind::Tail},
+         Hold::Alone,
+         1,
+         "nest 1;nest 2;drop 2;tail 2;drop 1;tail 1;"},
+    };
+    static ferrox::Ref<Event> s_Owned; // the reference the listener drops
+    static Event* s_Raw;
+    static int s_Nested;
+    static std::int32_t s_DropAt;
+    static bool s_Collect;
+    auto count = System::Reflection::GetMethod(TypeOf<Listener>().Get(), "Count");
+    ASSERT_TRUE(count);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        s_Nested = 0;
+        s_DropAt = c.dropAt;
+        s_Collect = c.hold != Hold::Alone;
+        s_Owned = NewEvent<Event>();
+        s_Raw = s_Owned.Get();
+        auto holder = Holder::New();
+        holder->Add(ferrox::Ref<System::Object>(s_Owned));
+        if (c.hold == Hold::GarbageCycle)
+            holder->Add(ferrox::Ref<System::Object>(holder));
+        for (Kind kind : c.listeners) {
+            switch (kind) {
+            case Kind::Drop: {
+                auto drop = [](std::int32_t v) {
+                    ListenerBase::Heard("drop " + std::to_string(v));
+                    if (v != s_DropAt)
+                        return;
+                    s_Owned = nullptr;
+                    if (s_Collect)
+                        ferrox::CollectCycles();
+                };
+                if (c.hold == Hold::ThroughListener)
+                    s_Raw->AddListener(Action::Bind(holder, [](Holder*, std::int32_t v) {
+                                           ListenerBase::Heard("drop " + std::to_string(v));
+                                           s_Owned = nullptr;
+                                           ferrox::CollectCycles();
+                                       }).Get());
+                else
+                    s_Raw->AddListener(Action::Static(drop).Get());
+                break;
+            }
+            case Kind::Tail:
+                s_Raw->AddListener(Action::Static([](std::int32_t v) {
+                                       ListenerBase::Heard("tail " + std::to_string(v));
+                                   }).Get());
+                break;
+            case Kind::Boxed: {
+                auto cached = ferrox::New<OndraEngine::Events::CachedInvokableCall<std::int32_t>>();
+                cached->Ctor(listener.Get(), count.Get(), 9);
+                s_Raw->AddCall(cached.Get());
+                break;
+            }
+            case Kind::Nest:
+                s_Raw->AddListener(Action::Static([](std::int32_t v) {
+                                       ListenerBase::Heard("nest " + std::to_string(v));
+                                       if (s_Nested++ == 0)
+                                           s_Raw->Invoke(v + 1);
+                                   }).Get());
+                break;
+            }
+        }
+        if (c.hold == Hold::Alone)
+            holder->Clear();
+        holder = nullptr;
+        const ferrox::WeakRef<Event> event(s_Owned);
+        const ferrox::WeakRef<OndraEngine::Events::InvokableCallList> calls(s_Raw->m_Calls);
+        s_Raw->Invoke(1);
+        EXPECT_EQ(Heard(), c.heard);
+        EXPECT_FALSE(s_Owned);
+        if (c.hold == Hold::ThroughListener)
+            EXPECT_TRUE(event.Lock()); // a cycle the collection during the dispatch kept
+        ferrox::CollectCycles();
+        EXPECT_FALSE(event.Lock());
+        EXPECT_FALSE(calls.Lock());
+    }
+    // The untyped dispatch (an event without arguments, the argument array form), alone and
+    // held by a garbage cycle that the dropping listener collects.
+    static ferrox::Ref<OndraEvent> s_Plain;
+    for (int shape = 0; shape < 4; ++shape) {
+        const bool withTail = shape % 2 == 1;
+        s_Collect = shape >= 2;
+        SCOPED_TRACE(shape);
+        s_Plain = NewEvent<OndraEvent>();
+        OndraEvent* raw = s_Plain.Get();
+        auto holder = Holder::New();
+        if (s_Collect) {
+            holder->Add(ferrox::Ref<System::Object>(s_Plain));
+            holder->Add(ferrox::Ref<System::Object>(holder));
+        }
+        holder = nullptr;
+        raw->AddListener(OndraAction::Static([] {
+                             ListenerBase::Heard("drop");
+                             s_Plain = nullptr;
+                             if (s_Collect)
+                                 ferrox::CollectCycles();
+                         }).Get());
+        if (withTail)
+            raw->AddListener(OndraAction::Static([] { ListenerBase::Heard("tail"); }).Get());
+        const ferrox::WeakRef<OndraEvent> event(s_Plain);
+        raw->Invoke();
+        EXPECT_EQ(Heard(), withTail ? "drop;tail;" : "drop;");
+        EXPECT_FALSE(event.Lock());
     }
 }
 

@@ -550,6 +550,7 @@ const std::vector<ArtPicture>& SampleArtPictures() {
             out.push_back(StructureFramePicture(icon + "_frame"));
         }
         AddFacilityPictures(out);
+        out.push_back(FieldRadioPicture());
         return out;
     }();
     return pictures;
@@ -582,6 +583,7 @@ std::string CharacterRegistryText() {
     std::vector<std::string> icons(std::begin(kAgentIcons), std::end(kAgentIcons));
     icons.insert(icons.end(), std::begin(kCharacterIcons), std::end(kCharacterIcons));
     icons.insert(icons.end(), std::begin(kVillainIcons), std::end(kVillainIcons));
+    icons.push_back(kFieldRadioIcon);
     for (const std::string& agent : icons)
         for (const Crop& crop : crops) {
             out += first ? "\n" : ",\n";

@@ -51,7 +51,8 @@ std::string FactionRegistryText();
 ArtPicture MysteryBoxPicture();
 
 // The items' pictures (SampleArtItems.cpp): the bundle's field radio, under its record's icon,
-// which the characters' registry names as the portraits (the item tiles ask it for theirs).
+// which the characters' registry names beside the portraits (the item tiles ask it for theirs),
+// whole in every crop; 5 to 4 across, as the tiles' picture spot (150 x 120) is.
 inline constexpr const char* kFieldRadioIcon = "item_field_radio";
 ArtPicture FieldRadioPicture();
 

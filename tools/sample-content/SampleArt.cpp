@@ -550,6 +550,7 @@ const std::vector<ArtPicture>& SampleArtPictures() {
             out.push_back(StructureFramePicture(icon + "_frame"));
         }
         AddFacilityPictures(out);
+        out.push_back(FieldRadioPicture());
         return out;
     }();
     return pictures;
@@ -582,16 +583,20 @@ std::string CharacterRegistryText() {
     std::vector<std::string> icons(std::begin(kAgentIcons), std::end(kAgentIcons));
     icons.insert(icons.end(), std::begin(kCharacterIcons), std::end(kCharacterIcons));
     icons.insert(icons.end(), std::begin(kVillainIcons), std::end(kVillainIcons));
+    const auto add = [&](const std::string& icon, const Crop& crop, const char* aspect = "0.8") {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += std::string("{\"id\":\"") + icon + "\",\"type\":\"" + crop.type +
+               "\",\"filename\":\"" + icon + "\",\"left\":0,\"top\":" + std::to_string(crop.top) +
+               ",\"width\":100,\"height\":" + std::to_string(crop.height) +
+               ",\"uncroppedAspect\":" + aspect + "}";
+    };
     for (const std::string& agent : icons)
-        for (const Crop& crop : crops) {
-            out += first ? "\n" : ",\n";
-            first = false;
-            out += std::string("{\"id\":\"") + agent + "\",\"type\":\"" + crop.type +
-                   "\",\"filename\":\"" + agent +
-                   "\",\"left\":0,\"top\":" + std::to_string(crop.top) +
-                   ",\"width\":100,\"height\":" + std::to_string(crop.height) +
-                   ",\"uncroppedAspect\":0.8}";
-        }
+        for (const Crop& crop : crops)
+            add(agent, crop);
+    // The items' pictures show whole in every crop, at their own proportions (5 to 4).
+    for (const Crop& crop : crops)
+        add(kFieldRadioIcon, Crop{crop.type, 0, 100}, "1.25");
     return out + "]}\n";
 }
 

@@ -50,6 +50,12 @@ std::string FactionRegistryText();
 // row shows the crate the row's prefab carries in their place.
 ArtPicture MysteryBoxPicture();
 
+// The items' pictures (SampleArtItems.cpp): the bundle's field radio, under its record's icon,
+// which the characters' registry names beside the portraits (the item tiles ask it for theirs),
+// whole in every crop; 5 to 4 across, as the tiles' picture spot (150 x 120) is.
+inline constexpr const char* kFieldRadioIcon = "item_field_radio";
+ArtPicture FieldRadioPicture();
+
 // A bank pack's picture (SampleArtBank.cpp): a pile of gold that grows with `size` (1 to 3).
 ArtPicture GoldPilePicture(const std::string& name, int32_t size);
 

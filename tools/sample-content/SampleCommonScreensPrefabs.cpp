@@ -108,9 +108,11 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferCommonTile() {
                                    {"DescLabel", 0.0f, -84.0f, 190, 24, LookPivot::Center, 14}}));
 }
 
-// An offer entry over its tile, the tile about the entry's centre.
+// An offer entry over its tile, the tile about the entry's centre, on a framed face that stands
+// out of the offer panel's lighter one.
 ViewPrefabDeclaration OfferEntry(ViewPrefabDeclaration entry, const char* tileField,
                                  std::shared_ptr<const ViewPrefabDeclaration> tile) {
+    entry.backdropSprite = "Panel";
     return WithNested(WithPlaced(std::move(entry), {{tileField, 0.0f, 0.0f}}),
                       {{tileField, std::move(tile)}});
 }

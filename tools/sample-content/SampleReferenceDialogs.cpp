@@ -38,10 +38,11 @@ constexpr const char* kMoreTables =
     "rarity=\"Epic\"/>\n"
     "</records></dialogRecombinators>\n";
 
-// The sample bundle's content item (its offer panel's entry shows its name and description).
+// The sample bundle's content item (its offer panel's entry shows its name, description and
+// picture: the icon the characters' registry names).
 constexpr const char* kBundleItem = "refClass=\"ItemRef\" id=\"item_0\" ";
 constexpr const char* kBundleItemTexts =
-    "nameId=\"IDS_FIELD_RADIO\" descriptionId=\"IDS_FIELD_RADIO_DESC\" ";
+    "nameId=\"IDS_FIELD_RADIO\" descriptionId=\"IDS_FIELD_RADIO_DESC\" icon=\"item_field_radio\" ";
 
 // The bonus of the new player's first agent names gear a new player owns (the generated one names
 // a gear class, which the dossier leaves out), so that its dossier shows the gear item whose tap

@@ -350,6 +350,9 @@ public:
                 look.color = {1.0f, 1.0f, 1.0f, 1.0f};
                 backdrop.components.push_back(Sprite(look, "Panel"));
                 AddDialogFrame(backdrop);
+            } else if (m_Declared.backdropSprite) {
+                look.color = {1.0f, 1.0f, 1.0f, 1.0f};
+                backdrop.components.push_back(Sprite(look, m_Declared.backdropSprite));
             } else {
                 backdrop.components.push_back(Sprite(look, "Backdrop"));
             }

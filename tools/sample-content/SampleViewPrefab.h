@@ -176,6 +176,9 @@ struct ViewPrefabDeclaration {
     float width = 680.0f;                 // the frame the children are laid out in
     float height = 400.0f;
     bool backdrop = false;
+    // The atlas sprite of a backdrop that is not a dialog's, drawn untinted (none: the screens'
+    // dark ground).
+    const char* backdropSprite = nullptr;
     // Opened by the shell as a dialog or pop-up: the root also carries the slide the shell opens
     // it with (bounded by the backdrop, when there is one).
     bool dialog = false;

@@ -14,11 +14,14 @@ backend_options=(-settled)
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
-# Pixels of the 1334 x 750 landscape picture: home's class shop tile, the main bar's PvE energy,
+# Pixels of the 1334 x 750 landscape picture: home's class shop tile, the level-up dialog's
+# button and the class shop's back button, the main bar's PvE energy,
 # HP and money-protection buttons on the top bar and its store button on the bottom bar, the
 # store's tab toggles in a row below the top bar, and the bank's first row's buy button (the list
 # below the store's tabs).
 class_shop_tile=508,552
+level_up_ok=667,567
+class_shop_back=68,154
 energy_button=401,40
 hp_button=756,40
 protection_button=1110,40
@@ -33,8 +36,13 @@ online_run home HomeUIState@10
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
-# The level-up dialog the rules queue opens over the class shop: its picture waits for the slide.
-online_run class-shop ClassShopUIState@60 -tap "HomeUIState:$class_shop_tile@40"
+# The level-up dialog the rules queue opens over the first screen after home (the class shop):
+# its button closes it, the class shop's back button (the next step on the dialog's state
+# follows it) goes home, and home's tile opens the class shop again, pictured alone once its
+# plates have slid in.
+online_run class-shop ClassShopUIState@60 -tap "HomeUIState:$class_shop_tile@40" \
+  -tap "AgentLvlUpNotificationUIState:$level_up_ok@30" \
+  -tap "AgentLvlUpNotificationUIState:$class_shop_back@60" -tap "HomeUIState:$class_shop_tile@40"
 online_run energy PveEnergyRefillUIState@30 -tap "HomeUIState:$energy_button@40"
 online_run hp HPRestorationUIState@30 -tap "HomeUIState:$hp_button@40"
 online_run protection MoneyProtectionUIState@30 -tap "HomeUIState:$protection_button@40"
@@ -45,7 +53,7 @@ grep -q '^screen: MysteryBoxStoreUIState$' "$work/store-stdout.txt" ||
 
 # The store stand-in reads its products at the start: the sample's three gold packs, the first
 # one's purchase ending as the run needs. Each run opens the bank by its command (the level-up
-# dialog the rules queued for the agent was closed by the bank run), buys the pack from the
+# dialog the rules queued for the agent was closed by the class shop's run), buys the pack from the
 # first row, then (once the store has logged the purchase's end: its transaction taken off the
 # queue, whatever the outcome) opens the energy dialog by its command, whatever dialog the end of
 # the purchase opened over the bank (a wait's step stands on the state shown last: the store,
@@ -61,13 +69,10 @@ products() { # the first pack's outcome
 validations() {
   grep -c "^request $player_id IAPValidate " "$work/backend-stdout.txt" || true
 }
-# The bank with the stand-in's prices, as the purchases below find it (its picture); the level-up
-# dialog the rules queue for the agent opens over the first screen after home until its button
-# closes it.
+# The bank with the stand-in's prices, as the purchases below find it (its picture; the class
+# shop's run closed the level-up dialog the rules queued for the agent).
 products purchased
-online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40 \
-  -tap AgentLvlUpNotificationUIState:667,567@30 \
-  -command AgentLvlUpNotificationUIState:NavigateToShopBank=None@30
+online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40
 # Each tab's toggle opens its sub-store, the frame staying; two runs tap all four from the
 # mystery-box tab the store opens on: specials then events, and gold then mystery boxes.
 tabs() { # run name, the sub-stores' states in the order their toggles are tapped

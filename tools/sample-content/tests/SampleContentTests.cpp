@@ -960,6 +960,38 @@ TEST_F(SampleContentTest, EveryAgentIconIsInTheCharacterRegistryAndItsPictureIsG
         offline.ResolvePacks(AssetType::Text, sample_content::kCharacterRegistry, std::nullopt));
 }
 
+// Every item record with an icon (the bundle's field radio) names a picture the characters'
+// registry lists whole, at the picture's own proportions (5 to 4 across, the item tiles' picture
+// spot), in the crop the item tiles ask for ("list_item"): a generated picture declared offline
+// by its name.
+TEST_F(SampleContentTest, EveryItemIconIsInTheCharacterRegistryWholeAndItsPictureIsGenerated) {
+    using Vorn::ClientKit::DLC::AssetType;
+    Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(
+        ReadText(Out() / "served" / "contentAssetsMap.xml")));
+    const std::string records = sample_content::ReferenceXmlText();
+    const std::string registry = sample_content::CharacterRegistryText();
+    const std::regex items(R"re(refClass="ItemRef"[^>]* icon="([^"]+)")re");
+    const auto& all = sample_content::SampleArtPictures();
+    std::set<std::string> icons;
+    for (auto it = std::sregex_iterator(records.begin(), records.end(), items);
+         it != std::sregex_iterator(); ++it) {
+        const std::string icon = (*it)[1];
+        icons.insert(icon);
+        EXPECT_NE(registry.find("{\"id\":\"" + icon + "\",\"type\":\"list_item\",\"filename\":\"" +
+                                icon +
+                                "\",\"left\":0,\"top\":0,\"width\":100,\"height\":100,"
+                                "\"uncroppedAspect\":1.25}"),
+                  std::string::npos)
+            << icon;
+        const auto picture =
+            std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.name == icon; });
+        ASSERT_NE(picture, all.end()) << icon;
+        EXPECT_EQ(picture->width * 4, picture->height * 5) << icon;
+        EXPECT_NO_THROW(offline.ResolvePacks(AssetType::Texture, icon, std::nullopt)) << icon;
+    }
+    EXPECT_EQ(icons, std::set<std::string>{sample_content::kFieldRadioIcon});
+}
+
 TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {
     using Vorn::ClientKit::DLC::AssetType;
     Vorn::ClientKit::DLC::AssetsMap map(ReadText(Out() / "served" / "contentAssetsMap.xml"));

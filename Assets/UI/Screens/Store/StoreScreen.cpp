@@ -65,6 +65,13 @@ void ShowBadge(const ferrox::Ref<OndraEngine::GameObject>& counter,
         label->set_nonLocalizedText(ferrox::NewString(std::to_string(count).c_str()));
 }
 
+// The frame last opened and not destroyed yet: a run that names a tab's command selects that
+// tab on it, as the player's tap does.
+ferrox::WeakRef<StoreViewModel>& OpenFrame() {
+    static ferrox::WeakRef<StoreViewModel> frame;
+    return frame;
+}
+
 } // namespace
 
 FERROX_DESCRIBE(EvtShowBank){
@@ -134,11 +141,14 @@ VMRef StoreViewModel::New(ObjectRef playInfo, ObjectRef playOrders, ObjectRef pl
     vm->SwitchCategory();
     if (vm->_currentTab->get_value() != UIShopTab::Gold)
         Run(actions.storeLaunch);
+    OpenFrame() = ferrox::WeakRef<StoreViewModel>(vm);
     return vm;
 }
 
 void StoreViewModel::OnDestroyed() {
     const VMRef keep(this);
+    if (OpenFrame().Lock().Get() == this)
+        OpenFrame() = ferrox::WeakRef<StoreViewModel>();
     if (_currentTab && _currentTab->get_value() == UIShopTab::Gold)
         Run(_playHavenBankClose);
     else
@@ -330,8 +340,15 @@ template <class E, class Start> void StartIn(System::Object* target, ferrox::Ref
     dynamic_cast<Fsm::IState&>(*target).Dispatch<Start>(ferrox::New<Start>());
 }
 
-// What the store's special and events tabs run, for a run that names them.
-template <class D> bool RunByName(DI::Container* c) {
+// What the store's special and events tabs run, for a run that names them: on an open store
+// the tab is selected (its toggle lights and its handler runs the command), else the command
+// runs alone.
+template <class D, UIShopTab Tab> bool RunByName(DI::Container* c) {
+    if (const VMRef frame = OpenFrame().Lock()) {
+        frame->currentTab()->set_value(Tab);
+        if (frame->currentTab()->get_value() == Tab)
+            return true;
+    }
     ferrox::Ref<D> command = c->TryResolve<D>();
     if (!command)
         return false;
@@ -477,8 +494,10 @@ void RegisterStoreScreenClasses(ferrox::Image& image) {
     ferrox::RegisterClass<StoreView>(image, kStoreNamespace);
     ferrox::RegisterClass<StoreRegistration>(image, kStoreNamespace);
     namespace Runner = Common::CommandRunner;
-    Runner::AddScreenCommand("NavigateToSpecialStore", &RunByName<NavigateToSpecialStore>);
-    Runner::AddScreenCommand("NavigateToEventsStore", &RunByName<NavigateToEventsStore>);
+    Runner::AddScreenCommand("NavigateToSpecialStore",
+                             &RunByName<NavigateToSpecialStore, UIShopTab::Specials>);
+    Runner::AddScreenCommand("NavigateToEventsStore",
+                             &RunByName<NavigateToEventsStore, UIShopTab::Events>);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Store

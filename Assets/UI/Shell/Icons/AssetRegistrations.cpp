@@ -210,6 +210,9 @@ void AssetRegistrations::Register(DI::Container* container) {
                                         "HumanSetTexture", true, Scope::Container);
     RegisterBinding<AgentIconBindingFactory>(container, nullptr, "Characters/crops",
                                              "HumanSetTexture", true, Scope::Container);
+    // The same again under the name the mystery box and bundle item tiles resolve theirs by.
+    RegisterBinding<AgentIconBindingFactory>(container, "MysteryBoxCommonItems", "Characters/crops",
+                                             "HumanSetTexture", true, Scope::Container);
     RegisterBinding<CharactersIconBindingWithShiftingFactory>(
         container, nullptr, "Characters/crops", "HumanSetTextureWithShift", true, Scope::Container);
     RegisterBinding<AgentBackgroundBindingFactory>(

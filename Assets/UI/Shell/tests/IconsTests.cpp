@@ -269,6 +269,25 @@ TEST_F(BindingTest, APendingIconShowsTheFallbackAndTheIndicatorUntilItArrives) {
     dynamic_cast<System::IDisposable*>(binding.Get())->Dispose();
 }
 
+// The agent icon binding and its second registration, which the item tiles of the mystery box
+// and bundle dialogs resolve by name: each shows the characters' crop of the id it is given.
+TEST_F(BindingTest, BothAgentIconBindingsShowTheCharactersCrop) {
+    for (const char* name : {static_cast<const char*>(nullptr), "MysteryBoxCommonItems"}) {
+        auto target = NewTextureWidget(200, 100);
+        auto id = ValueHolder<ferrox::StringRef>::New(S("items/portrait"));
+        ferrox::ObjectRef factory =
+            container->TryResolve<AgentIconBindingFactory>(name ? S(name) : ferrox::StringRef());
+        auto* agentIcons = dynamic_cast<AgentIconBindingFactory*>(factory.Get());
+        const std::string label = name ? name : "(unnamed)";
+        ASSERT_NE(agentIcons, nullptr) << label;
+        ferrox::ObjectRef binding = agentIcons->Invoke(id, target, S("face"));
+        store->Arrive("Characters/crops");
+        store->Arrive("portrait");
+        EXPECT_EQ(target->get_mainTexture(), ferrox::Ref<OndraEngine::Texture>(portrait)) << label;
+        dynamic_cast<System::IDisposable*>(binding.Get())->Dispose();
+    }
+}
+
 TEST_F(BindingTest, AnIdChangedWhilePendingIgnoresTheFirstLoad) {
     auto target = NewTextureWidget(100, 100);
     auto id = ValueHolder<ferrox::StringRef>::New(S("portrait"));

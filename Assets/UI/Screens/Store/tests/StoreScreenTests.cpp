@@ -1,7 +1,8 @@
 // The store frame over the real rules: the placements reported for the start tab and for tab
 // switches and closing, the start tab opening its sub-store once, the mystery-box badge's
 // counts (on sale, unseen and unlocked) and the view's hidden zero badges, the close button
-// doing nothing, and the machine of sub-stores routing the bank and special-store events.
+// doing nothing, a run's tab command selecting its tab on the open store, and the machine of
+// sub-stores routing the bank and special-store events.
 #include "EngineApiTest.h"
 #include "Services/Ads/PlayHavenService.h"
 #include "Services/Registry/GameClasses.h"
@@ -10,6 +11,7 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Store/SpecialStore.h"
 #include "UI/Screens/Store/StoreScreen.h"
+#include "UI/Shell/Navigation/CommandRunner.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -224,6 +226,63 @@ TEST_F(StoreScreenTest, TheBoxBadgeCountsSalesAndUnseenUnlockedBoxes) {
     EXPECT_TRUE(view->SpecialsButtonView->get_value());
     EXPECT_FALSE(view->GoldButtonView->get_value());
     store->Destroy();
+}
+
+// A run that names a tab's command on an open store selects the tab as a tap does: its toggle
+// lights, the others go out and the tab's sub-store opens once; with no store open (the last
+// one destroyed) the command runs alone.
+TEST_F(StoreScreenTest, ARunsTabCommandSelectsThatTabOnTheOpenStore) {
+    namespace Runner = Common::CommandRunner;
+    struct Case {
+        const char* command;
+        UIShopTab tab;
+        const char* entry;
+    };
+    for (const Case& one : {Case{"NavigateToSpecialStore", UIShopTab::Specials, "specials"},
+                            Case{"NavigateToEventsStore", UIShopTab::Events, "events"}}) {
+        World w;
+        Compose(w);
+        Runner::SetEnabled(true);
+        Runner::Offer(w.container);
+        auto store = Open(w, UIShopTab::Gold);
+        auto root = OndraEngine::GameObject::New(S("StoreView").Get());
+        auto view = root->AddComponent<StoreView>();
+        auto toggle = [&](const char* name) {
+            auto go = OndraEngine::GameObject::New(S(name).Get());
+            go->get_transform()->SetParent(root->get_transform().Get(), false);
+            return go->AddComponent<UIToggle>();
+        };
+        view->GoldButtonView = toggle("Gold");
+        view->SpecialsButtonView = toggle("Specials");
+        view->MystBoxesButtonView = toggle("Boxes");
+        view->EventsButtonView = toggle("Events");
+        view->set_viewModel(store);
+        ASSERT_TRUE(view->GoldButtonView->get_value()) << one.command;
+        Seen().clear();
+        EXPECT_EQ(Runner::Run(one.command), Runner::RunResult::Ran) << one.command;
+        EXPECT_EQ(store->currentTab()->get_value(), one.tab) << one.command;
+        EXPECT_EQ(Seen(), Strings{one.entry}) << one.command;
+        const std::map<UIShopTab, ferrox::Ref<UIToggle>> lit = {
+            {UIShopTab::Gold, view->GoldButtonView},
+            {UIShopTab::Specials, view->SpecialsButtonView},
+            {UIShopTab::MystBoxes, view->MystBoxesButtonView},
+            {UIShopTab::Events, view->EventsButtonView}};
+        for (const auto& [tab, button] : lit)
+            EXPECT_EQ(button->get_value(), tab == one.tab)
+                << one.command << " tab " << static_cast<int>(tab);
+        // The selected tab again: nothing more opens.
+        Seen().clear();
+        EXPECT_EQ(Runner::Run(one.command), Runner::RunResult::Ran) << one.command;
+        EXPECT_EQ(Seen(), Strings{}) << one.command;
+        store->Destroy();
+        auto closed = Open(w, UIShopTab::Gold);
+        closed->Destroy();
+        Seen().clear();
+        EXPECT_EQ(Runner::Run(one.command), Runner::RunResult::Ran) << one.command;
+        EXPECT_EQ(Seen(), Strings{one.entry}) << one.command;
+        EXPECT_EQ(closed->currentTab()->get_value(), UIShopTab::Gold) << one.command;
+        Runner::SetEnabled(false);
+    }
 }
 
 TEST_F(StoreScreenTest, TheMachineRoutesTheBankAndSpecialStoreEvents) {

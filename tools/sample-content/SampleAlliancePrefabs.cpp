@@ -200,41 +200,6 @@ std::vector<PlacedField> ApplicantRowPlaces() {
     return places;
 }
 
-// The ally's and the applicant's actions (dialogs of 520 x 420 and 520 x 380 about their
-// middles): the close button in the frame's top right corner, the nickname along the top under
-// it, the actions two a line under that, the exit at the bottom.
-std::vector<PlacedField> AllyActionsPlaces() {
-    return {
-        {"nicknameLabel", 0.0f, 134.0f, 400, 36, LookPivot::Center, 28},
-        {.field = "closeButton",
-         .x = 190.0f,
-         .y = 180.0f,
-         .width = 120,
-         .height = 44,
-         .sizesButton = true},
-        {"promoteButton", -110.0f, 80.0f},
-        {"demoteButton", 110.0f, 80.0f},
-        {"kickButton", -110.0f, 10.0f},
-        {"detailsButton", 110.0f, 10.0f},
-        {"exitButton", 0.0f, -120.0f},
-    };
-}
-std::vector<PlacedField> ApplicantActionsPlaces() {
-    return {
-        {"nicknameLabel", 0.0f, 112.0f, 400, 36, LookPivot::Center, 28},
-        {.field = "closeButton",
-         .x = 190.0f,
-         .y = 160.0f,
-         .width = 120,
-         .height = 44,
-         .sizesButton = true},
-        {"acceptButton", -110.0f, 60.0f},
-        {"declineButton", 110.0f, 60.0f},
-        {"detailsButton", 0.0f, -10.0f},
-        {"exitButton", 0.0f, -110.0f},
-    };
-}
-
 // The node named `name` in the tree under `node` (depth first), or null.
 LayoutNode* FindNode(LayoutNode& node, const std::string& name) {
     if (node.name == name)
@@ -321,15 +286,13 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                                   kAllianceNewNamespace, VORN_APPLICANTVIEW_FIELDS,
                                                   580.0f, 250.0f, false),
                            ApplicantRowPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
-                               "AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
-                               VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
-                           AllyActionsPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
-                                                  kAllianceNewNamespace,
-                                                  VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f, 380.0f,
-                                                  true),
-                           ApplicantActionsPlaces()),
+                // Laid out by their layout files (layouts/AllyActionsView.layout and
+                // layouts/ApplicantsActionsView.layout).
+                SAMPLE_ALLIANCE_PREFAB("AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
+                                       VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
+                SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
+                                       kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS,
+                                       520.0f, 380.0f, true),
                 // Laid out by layouts/CreateAllianceScreen.layout.
                 SAMPLE_ALLIANCE_PREFAB("CreateAllianceScreen", "CreateAllianceView",
                                        kAllianceNewNamespace, VORN_CREATEALLIANCEVIEW_FIELDS,

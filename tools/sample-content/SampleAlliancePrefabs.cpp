@@ -90,26 +90,6 @@ std::vector<PlacedField> RenamingPlaces() {
     };
 }
 
-// The summary editor under the bar: name and level, the banner with its arrows on the left, the
-// description, the requirements and the policy with its button down the middle, the buttons
-// below.
-std::vector<PlacedField> SummaryPlaces() {
-    return {
-        {"NameLevelLabel", 0.0f, 160.0f, 600, 34, LookPivot::Center, 26},
-        {"BannerTexture", -450.0f, 60.0f, 120, 120, LookPivot::Center},
-        {"PrevBannerButton", -530.0f, -40.0f},
-        {"NextBannerButton", -370.0f, -40.0f},
-        {"DescriptionInput", 60.0f, 90.0f, 500, 90, LookPivot::Center, 20},
-        {"MinLevelInput", -60.0f, 20.0f, 100, 32, LookPivot::Center, 22},
-        {"MinRankInput", 180.0f, 20.0f, 100, 32, LookPivot::Center, 22},
-        {"PolicyLabel", -60.0f, -25.0f, 240, 28, LookPivot::Center, 20},
-        {"ChangePolicyButton", 180.0f, -25.0f},
-        {"PolicyDescriptionLabel", 60.0f, -65.0f, 500, 28, LookPivot::Center, 16},
-        {"ApplyButton", -40.0f, -130.0f},
-        {"CloseButton", 160.0f, -130.0f},
-    };
-}
-
 // The member list under the bar: the alliance's header down the left side (name and level,
 // members against the cap with the league's icon, the banner, the policy, the sort and the
 // donations switch), the list's window on the right of it from just under the title down to
@@ -306,10 +286,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                                   VORN_EDITALLIANCENAMEVIEW_FIELDS, 1280.0f, 720.0f,
                                                   true),
                            RenamingPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
-                               "EditSummaryScreen", "EditSummaryView", kAllianceNewNamespace,
-                               VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f, 720.0f, true),
-                           SummaryPlaces()),
+                // Laid out by its layout file (layouts/EditSummaryScreen.layout).
+                SAMPLE_ALLIANCE_PREFAB("EditSummaryScreen", "EditSummaryView",
+                                       kAllianceNewNamespace, VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f,
+                                       720.0f, true),
                 // Laid out by its layout file (layouts/SearchAllianceScreen.layout).
                 SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
                                        kSearchAllianceNamespace, VORN_SEARCHALLIANCEVIEW_FIELDS,

@@ -139,6 +139,9 @@ bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::
             S(founderId), S(nickname), Terms::AllyRank::Leader, founder.Get());
         leader->playerLevel = founder->GetPlayerLevel();
         leader->battleRank = founder->GetPlayerBattleRank();
+        // The founder's leader agent, as the roster shows it (a soldier's portrait).
+        leader->teamLeaderRefId = founder->GetTeamLeaderRefId();
+        leader->teamLeaderTrainingLevel = founder->GetTeamLeaderTrainingLevel();
         rules->GetState()->roster->Add(leader);
         return m_Alliances->Adopt(*m_Host, rules, nickname, error);
     } catch (const ferrox::ScriptException& e) {

@@ -93,6 +93,8 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
             i == 0 ? Terms::AllyRank::Leader : Terms::AllyRank::Member, players[i].Get());
         ally->playerLevel = players[i]->GetPlayerLevel();
         ally->battleRank = players[i]->GetPlayerBattleRank();
+        ally->teamLeaderRefId = players[i]->GetTeamLeaderRefId();
+        ally->teamLeaderTrainingLevel = players[i]->GetTeamLeaderTrainingLevel();
         opponent->GetState()->roster->Add(ally);
         if (!opponent->GetStructureWithSoldier(WarString(soldier.playerId)))
             opponent->AddSoldierToFreeStructureSlot(WarString(soldier.playerId),

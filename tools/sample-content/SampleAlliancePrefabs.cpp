@@ -90,26 +90,6 @@ std::vector<PlacedField> RenamingPlaces() {
     };
 }
 
-// The summary editor under the bar: name and level, the banner with its arrows on the left, the
-// description, the requirements and the policy with its button down the middle, the buttons
-// below.
-std::vector<PlacedField> SummaryPlaces() {
-    return {
-        {"NameLevelLabel", 0.0f, 160.0f, 600, 34, LookPivot::Center, 26},
-        {"BannerTexture", -450.0f, 60.0f, 120, 120, LookPivot::Center},
-        {"PrevBannerButton", -530.0f, -40.0f},
-        {"NextBannerButton", -370.0f, -40.0f},
-        {"DescriptionInput", 60.0f, 90.0f, 500, 90, LookPivot::Center, 20},
-        {"MinLevelInput", -60.0f, 20.0f, 100, 32, LookPivot::Center, 22},
-        {"MinRankInput", 180.0f, 20.0f, 100, 32, LookPivot::Center, 22},
-        {"PolicyLabel", -60.0f, -25.0f, 240, 28, LookPivot::Center, 20},
-        {"ChangePolicyButton", 180.0f, -25.0f},
-        {"PolicyDescriptionLabel", 60.0f, -65.0f, 500, 28, LookPivot::Center, 16},
-        {"ApplyButton", -40.0f, -130.0f},
-        {"CloseButton", 160.0f, -130.0f},
-    };
-}
-
 // The member list under the bar: the alliance's header down the left side (name and level,
 // members against the cap with the league's icon, the banner, the policy, the sort and the
 // donations switch), the list's window on the right of it from just under the title down to
@@ -200,41 +180,6 @@ std::vector<PlacedField> ApplicantRowPlaces() {
     return places;
 }
 
-// The ally's and the applicant's actions (dialogs of 520 x 420 and 520 x 380 about their
-// middles): the close button in the frame's top right corner, the nickname along the top under
-// it, the actions two a line under that, the exit at the bottom.
-std::vector<PlacedField> AllyActionsPlaces() {
-    return {
-        {"nicknameLabel", 0.0f, 134.0f, 400, 36, LookPivot::Center, 28},
-        {.field = "closeButton",
-         .x = 190.0f,
-         .y = 180.0f,
-         .width = 120,
-         .height = 44,
-         .sizesButton = true},
-        {"promoteButton", -110.0f, 80.0f},
-        {"demoteButton", 110.0f, 80.0f},
-        {"kickButton", -110.0f, 10.0f},
-        {"detailsButton", 110.0f, 10.0f},
-        {"exitButton", 0.0f, -120.0f},
-    };
-}
-std::vector<PlacedField> ApplicantActionsPlaces() {
-    return {
-        {"nicknameLabel", 0.0f, 112.0f, 400, 36, LookPivot::Center, 28},
-        {.field = "closeButton",
-         .x = 190.0f,
-         .y = 160.0f,
-         .width = 120,
-         .height = 44,
-         .sizesButton = true},
-        {"acceptButton", -110.0f, 60.0f},
-        {"declineButton", 110.0f, 60.0f},
-        {"detailsButton", 0.0f, -10.0f},
-        {"exitButton", 0.0f, -110.0f},
-    };
-}
-
 // The node named `name` in the tree under `node` (depth first), or null.
 LayoutNode* FindNode(LayoutNode& node, const std::string& name) {
     if (node.name == name)
@@ -321,15 +266,13 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                                   kAllianceNewNamespace, VORN_APPLICANTVIEW_FIELDS,
                                                   580.0f, 250.0f, false),
                            ApplicantRowPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
-                               "AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
-                               VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
-                           AllyActionsPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
-                                                  kAllianceNewNamespace,
-                                                  VORN_APPLICANTSACTIONSVIEW_FIELDS, 520.0f, 380.0f,
-                                                  true),
-                           ApplicantActionsPlaces()),
+                // Laid out by their layout files (layouts/AllyActionsView.layout and
+                // layouts/ApplicantsActionsView.layout).
+                SAMPLE_ALLIANCE_PREFAB("AllyActionsView", "AllyActionsView", kAllianceNewNamespace,
+                                       VORN_ALLYACTIONSVIEW_FIELDS, 520.0f, 420.0f, true),
+                SAMPLE_ALLIANCE_PREFAB("ApplicantsActionsView", "ApplicantsActionsView",
+                                       kAllianceNewNamespace, VORN_APPLICANTSACTIONSVIEW_FIELDS,
+                                       520.0f, 380.0f, true),
                 // Laid out by layouts/CreateAllianceScreen.layout.
                 SAMPLE_ALLIANCE_PREFAB("CreateAllianceScreen", "CreateAllianceView",
                                        kAllianceNewNamespace, VORN_CREATEALLIANCEVIEW_FIELDS,
@@ -343,10 +286,10 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                                   VORN_EDITALLIANCENAMEVIEW_FIELDS, 1280.0f, 720.0f,
                                                   true),
                            RenamingPlaces()),
-                WithPlaced(SAMPLE_ALLIANCE_PREFAB(
-                               "EditSummaryScreen", "EditSummaryView", kAllianceNewNamespace,
-                               VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f, 720.0f, true),
-                           SummaryPlaces()),
+                // Laid out by its layout file (layouts/EditSummaryScreen.layout).
+                SAMPLE_ALLIANCE_PREFAB("EditSummaryScreen", "EditSummaryView",
+                                       kAllianceNewNamespace, VORN_EDITSUMMARYVIEW_FIELDS, 1280.0f,
+                                       720.0f, true),
                 // Laid out by its layout file (layouts/SearchAllianceScreen.layout).
                 SAMPLE_ALLIANCE_PREFAB("SearchAllianceScreen", "SearchAllianceView",
                                        kSearchAllianceNamespace, VORN_SEARCHALLIANCEVIEW_FIELDS,

@@ -69,26 +69,41 @@ template <> struct ChatPartOf<ferrox::ArrayRef<ferrox::Ref<UIWidget>>> {
 #define SAMPLE_SHARE_MAIL_FIELDS(F)                                                                \
     VORN_MAILMESSAGEVIEW_FIELDS(F) VORN_SHAREINFUSIONMAILVIEW_FIELDS(F)
 
+// The dialog's message list, about the message area's top left corner: a window of six rows of
+// the least height (a row of one line), as wide as the area inside its margins. The rows are
+// drawn at the scale that fits those six rows into the window, and are as wide as the window at
+// that scale, less the window's soft edges.
+constexpr float kChatListLeft = 20.0f, kChatListTop = -5.0f;
+constexpr float kChatListWidth = 1160.0f, kChatListHeight = 605.0f;
+constexpr int32_t kChatListRows = 6;
+constexpr float kChatRowScale =
+    kChatListHeight / static_cast<float>(kChatListRows * chat::ChatItemView::MinimumSize);
+constexpr int32_t kChatRowWidth = static_cast<int32_t>((kChatListWidth - 12.0f) / kChatRowScale);
+
 // A message row from its top left corner down, at the row's own measures: the header (photo,
-// name, alliance, level, time, delivery mark, menu) over the text, which starts at the header's
-// height and wraps at the measured width in the measured font size, growing downwards; the
-// background follows the row's height.
+// name, alliance, the leader's training level under the name, and at the row's right end the
+// time, the delivery mark and the menu) over the text, which starts at the header's height and
+// wraps at the measured width in the measured font size, growing downwards; the background
+// follows the row's height across the whole row.
 std::vector<PlacedField> ChatRowPlaces() {
     using Row = chat::ChatItemView;
     const float textTop = -static_cast<float>(Row::HeaderHeight);
+    const float right = static_cast<float>(kChatRowWidth);
+    PlacedField menu{"MenuButton", right - 400.0f, -100.0f, 220, 72};
+    menu.sizesButton = true;
     return {
         {"Photo", 16.0f, -16.0f, 120, 120, LookPivot::TopLeft},
         {"PhotoBackground", 16.0f, -16.0f, 120, 120, LookPivot::TopLeft},
         {"NameLabel", 160.0f, -40.0f, 420, 48, LookPivot::Left, 40, 0, 1},
         {"AllianceName", 600.0f, -40.0f, 200, 48, LookPivot::Left, 36, 0, 1},
-        {"TrainingLevelLabel", 160.0f, -110.0f, 120, 44, LookPivot::Left, 32, 0, 1},
-        {"TimeStampLabel", 1080.0f, -40.0f, 240, 44, LookPivot::Right, 32, 0, 3},
-        {"DeliveredIndicator", 1050.0f, -110.0f},
-        {"MenuButton", 960.0f, -110.0f},
+        {"TrainingLevelLabel", 310.0f, -110.0f, 120, 44, LookPivot::Left, 32, 0, 1},
+        {"TimeStampLabel", right - 40.0f, -40.0f, 240, 44, LookPivot::Right, 32, 0, 3},
+        {"DeliveredIndicator", right - 180.0f, -100.0f},
+        menu,
         {"MessageLabel", 100.0f, textTop, Row::LabelWidth, Row::LabelLineHeight, LookPivot::TopLeft,
          Row::LabelFontSize, 3, 1},
-        {"ResizableWidgets", 0.0f, 0.0f, 1100, Row::MinimumSize, LookPivot::TopLeft, 20, 0, 2,
-         "Panel"},
+        {"ResizableWidgets", 0.0f, 0.0f, kChatRowWidth, Row::MinimumSize, LookPivot::TopLeft, 20, 0,
+         2, "Panel"},
     };
 }
 
@@ -290,7 +305,8 @@ std::vector<PlacedField> ChatDialogPlaces() {
     PlacedField area{"MessagesArea", kLeft, kTop, kWidth, kHeight, LookPivot::TopLeft};
     area.sprite = "Panel";
     area.depth = kUnderRows;
-    PlacedField list{"MessagesScrollView", 20.0f, -5.0f, 1100, 1300};
+    PlacedField list{"MessagesScrollView", kChatListLeft, kChatListTop,
+                     static_cast<int32_t>(kChatListWidth), static_cast<int32_t>(kChatListHeight)};
     list.under = "MessagesArea";
     PlacedField rooms{"InterlocutorsGroup", kLeft, kTop, 2, 2, LookPivot::TopLeft};
     PlacedField roomList{"InterlocutorsScroll", 130.0f, -static_cast<float>(kHeight) / 2.0f, 250,
@@ -317,9 +333,10 @@ const std::vector<ViewPrefabDeclaration>& SampleChatPrefabDeclarations() {
                                                   chat::kChatNamespace, VORN_CHATVIEW_FIELDS,
                                                   1280.0f, 720.0f, true),
                                ChatDialogPlaces()),
-                    WithPlaced(SAMPLE_CHAT_PREFAB(chat::kChatItemPrefab, "ChatItemView",
-                                                  chat::kChatNamespace, VORN_CHATITEMVIEW_FIELDS,
-                                                  1100.0f, 238.0f, false),
+                    WithPlaced(SAMPLE_CHAT_PREFAB(
+                                   chat::kChatItemPrefab, "ChatItemView", chat::kChatNamespace,
+                                   VORN_CHATITEMVIEW_FIELDS, static_cast<float>(kChatRowWidth),
+                                   static_cast<float>(chat::ChatItemView::MinimumSize), false),
                                ChatRowPlaces()),
                     SAMPLE_CHAT_PREFAB(chat::kChatInterlocutorPrefab, "ChatRoomButtonView",
                                        chat::kChatNamespace, VORN_CHATROOMBUTTONVIEW_FIELDS, 240.0f,
@@ -447,8 +464,8 @@ LayoutNode* ChildNamed(LayoutNode& parent, const std::string& name) {
 }
 
 // The dialog's message list (under the message area): its rows (under "MessagesRoot", moved under
-// the scroll view) at 0.44 of their measures, the scroll view's own panel the one the list reads
-// its window from.
+// the scroll view) at the list's scale, the scroll view's own panel the one the list reads its
+// window from, clipped to the list's window (from the list's place to the right and down).
 bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
     LayoutNode* area = ChildNamed(dialog.root, "MessagesArea");
     LayoutNode* scroll = area ? ChildNamed(*area, "MessagesScrollView") : nullptr;
@@ -457,8 +474,21 @@ bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
         error = "ChatView: no panel on MessagesScrollView";
         return false;
     }
-    scroll->scale = 0.44f;
-    ScalePanelWindow(scroll->components.front().fields, scroll->scale);
+    scroll->scale = kChatRowScale;
+    std::vector<uint8_t>& fields = scroll->components.front().fields;
+    // The window as the builder wrote it, then its clipping and region replaced (the softness
+    // and the queues kept), in the parent's units and then over the scale.
+    const PanelWindow window = SoftClipWindow(0.0f, 0.0f, kChatListWidth, kChatListHeight);
+    const float region[] = {window.x, window.y, window.width, window.height};
+    constexpr size_t kClipping = 0, kRegion = 4;
+    if (fields.size() < kRegion + sizeof region) {
+        error = "ChatView: a short panel record on MessagesScrollView";
+        return false;
+    }
+    for (int i = 0; i < 4; ++i)
+        fields[kClipping + i] = static_cast<uint8_t>(window.clipping >> (8 * i));
+    std::memcpy(fields.data() + kRegion, region, sizeof region);
+    ScalePanelWindow(fields, scroll->scale);
     for (LayoutReference& reference : dialog.root.components.front().references)
         if (reference.node == "MessagesPanel") {
             reference.node = "MessagesArea/MessagesScrollView";

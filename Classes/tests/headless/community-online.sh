@@ -14,6 +14,9 @@ source "$here/common.sh"
 backend_options=(-settled)
 # shellcheck source=loopback.sh
 source "$here/loopback.sh"
+# The drawn widgets come from the runs' layout records (-layoutcheck, common.sh): this group keeps
+# its own when the layout check's folder is not given.
+export TARNWICK_LAYOUT_DIR=${TARNWICK_LAYOUT_DIR:-$work/layout}
 # Taps in the 1334 x 750 picture (see alliance.sh): the alliance page's action rows.
 row_button() { # the row's index from 0
   echo "495,$((197 + 48 * $1))"
@@ -21,14 +24,16 @@ row_button() { # the row's index from 0
 level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
 # A settled device starts at home and joins the general room; the room's greeting is pushed
-# after the join's answer, and the chat opened by its command shows it as a row. The mini chat's
-# strip starts hidden on a new device: its button (at the bar's left edge) slides it in, and the
-# home picture, taken well after the slide and the join (the run waits for the backend to log
-# the join, then 400 frames), shows the greeting's line in it.
+# after the join's answer. The mini chat's strip starts hidden on a new device: its button (at
+# the bar's left edge) slides it in, and the home picture, taken well after the slide and the
+# join, shows the greeting's line in it. The run stays at home for longer than the room's history
+# takes to be saved (the game's 30 seconds: the run waits for the backend to log the join, then
+# 1600 frames), so the next session reads the greeting from the history: the chat opened there
+# by its command shows it as a row.
 log=$work/backend-stdout.txt
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
-  -frames 20000 -tap HomeUIState:33,531@200 -await "$log=message jrm@400" -until HomeUIState \
+  -frames 20000 -tap HomeUIState:33,531@200 -await "$log=message jrm@1600" -until HomeUIState \
   -screenshot home.png >"$work/home-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] && [ -s "$work/home.png" ] || backend_failed "home: exit $status"
 grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "home: no HomeUIState"
@@ -39,6 +44,28 @@ player_id=$(logged_in_player)
 order_passed "$player_id" GetGeneralChatRoomNameOrder
 grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client joined no room"
 online_run chat ChatUIState@60 -command HomeUIState:ShowChat@60
+# The greeting's row as the chat drew it (the run's layout record): its text inside the message
+# area's window, its sender's name above it.
+record=$(ls -t "$TARNWICK_LAYOUT_DIR/$(basename "$work")".*.log.layout 2>/dev/null | head -1)
+[ -n "$record" ] || backend_failed "chat: no layout record in $TARNWICK_LAYOUT_DIR"
+row_widget() { # the greeting row's field: its drawn rectangle and text, tab-separated
+  awk -F'\t' -v field="$1" '$1 == "state" { shown = ($3 == "ChatUIState"); next }
+    shown && $1 == "widget" && $4 ~ ("/ChatDialog\\(Clone\\)/MessagesArea/.*/0000/" field "$") {
+      line = $6 "\t" $9 }
+    END { print line }' "$record"
+}
+greeting=$(row_widget MessageLabel)
+[ "$(cut -f2 <<<"$greeting")" = "Welcome, agents. Anyone up for a boss tonight?" ] ||
+  backend_failed "chat: the greeting's row was not drawn: $greeting"
+[ "$(cut -f2 <<<"$(row_widget NameLabel)")" = "LINNET" ] ||
+  backend_failed "chat: the greeting's sender was not drawn: $(row_widget NameLabel)"
+# The area's window (the record's panel line of the message list) holds the text whole.
+read -r x0 y0 x1 y1 <<<"$(cut -f1 <<<"$greeting")"
+window=$(awk -F'\t' '$1 == "panel" && $3 ~ /MessagesArea\/MessagesScrollView$/ { w = $7 }
+  END { print w }' "$record")
+read -r wx0 wy0 wx1 wy1 <<<"$window"
+[ -n "$wx1" ] && [ "$x0" -ge "$wx0" ] && [ "$y0" -ge "$wy0" ] && [ "$x1" -le "$wx1" ] &&
+  [ "$y1" -le "$wy1" ] || backend_failed "chat: the greeting ($x0 $y0 $x1 $y1) is cut by the window ($window)"
 
 # The device joins the backend's alliance from the landing page's suggested row (the visitor's
 # page's first row joins); the welcome dialog the join opens over the member's page is closed

@@ -20,6 +20,19 @@ clock_control=$work/backend-clock
 backend_options=(-settled -clock "$clock_control")
 # shellcheck source=loopback.sh
 source "$here/loopback.sh"
+# The drawn widgets come from the runs' layout records (-layoutcheck, common.sh): this group keeps
+# its own when the layout check's folder is not given.
+export TARNWICK_LAYOUT_DIR=${TARNWICK_LAYOUT_DIR:-$work/layout}
+# The last run drew a soldier's picture on STATE: the first slot's portrait (the soldier's leader
+# agent, which the backend's roster names) under the slot's path PART.
+portrait_drawn() { # name, state, part
+  local record
+  record=$(ls -t "$TARNWICK_LAYOUT_DIR/$(basename "$work")".*.log.layout 2>/dev/null | head -1)
+  [ -n "$record" ] || backend_failed "$1: no layout record in $TARNWICK_LAYOUT_DIR"
+  awk -F'\t' -v state="$2" -v part="$3" '$1 == "state" { shown = ($3 == state); next }
+    shown && $1 == "widget" && $3 == "UITexture" && index($4, part "/iconTexture") { found = 1 }
+    END { exit !found }' "$record" || backend_failed "$1: the soldier's picture was not drawn"
+}
 
 # Taps in the 1334 x 750 picture (see alliance.sh): the alliance page's action rows.
 row_button() { # the row's index from 0
@@ -94,6 +107,7 @@ online_run deploy StructureDeploymentUIState@30 \
 screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' ')
 [[ "$screens" == *"AllianceBastionUIState StructureDeploymentUIState " ]] ||
   backend_failed "the deployment screen did not open from the base: $screens"
+portrait_drawn deploy StructureDeploymentUIState itemsScroll/itemsRoot/000/deployedGroup
 
 # The member's start in a running slot launches the war (its login syncs the war state); the
 # member's page has the base in its fifth row; on the base's war map the opponent's first
@@ -109,7 +123,7 @@ move_clock_to_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
-  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:886,251@30 \
+  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:886,268@30 \
   -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:459,617@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||
@@ -120,6 +134,7 @@ screens=$(sed -n 's/^screen: //p' "$work/war-stdout.txt" | uniq | tr '\n' ' ')
 [ "$(grep -c '^screen: SelectAttackUIState$' "$work/war-stdout.txt")" -eq 2 ] ||
   backend_failed "the attack selection did not close on the attack and open again"
 order_passed "$player_id" PacketHitSoldierOrder
+portrait_drawn war StructureAttackUIState "StructureAttackView(Clone)/itemsScroll/itemsRoot/000"
 
 # After the slot's end the login's sync closes the war and answers the reward of the member who
 # hit; the notification centre raises the war-reward notification over the first screen after

@@ -178,6 +178,50 @@ TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {
     EXPECT_STREQ(scroll->components.front().className, "UIPanel");
 }
 
+// The chat's message list clips to its window inside the message area: as stored the window
+// starts at the list's origin and goes right and down, holds six whole rows of a single line
+// (the least a row is high) at the list's scale, and a row's background spans its width without
+// being cut.
+TEST_F(SampleChatPrefabsTest, TheChatWindowHoldsWholeRowsAcrossTheMessageArea) {
+    const LayoutNode* area = NodeAt(Root("ChatDialog"), "MessagesArea");
+    const LayoutNode* scroll = NodeAt(Root("ChatDialog"), "MessagesArea/MessagesScrollView");
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_FALSE(scroll->components.empty());
+    const std::vector<uint8_t>& fields = scroll->components.front().fields;
+    ASSERT_GE(fields.size(), 20u);
+    int32_t clipping = 0;
+    float region[4] = {};
+    std::memcpy(&clipping, fields.data(), sizeof clipping);
+    std::memcpy(region, fields.data() + 4, sizeof region);
+    EXPECT_NE(clipping, 0) << "the list does not clip";
+    // The window about the scroll view's object, in the rows' own measures.
+    const float left = region[0] - region[2] / 2.0f, top = region[1] + region[3] / 2.0f;
+    EXPECT_FLOAT_EQ(left, 0.0f);
+    EXPECT_FLOAT_EQ(top, 0.0f);
+    constexpr float kOneLineRow = 238.0f; // the row's least height, a header and one line
+    EXPECT_NEAR(region[3], 6.0f * kOneLineRow, 0.5f);
+    // The row's right-hand widgets (the time by its right edge, the menu by its middle, 220
+    // wide) stay inside the window's width, its soft edges left clear.
+    const float scale = scroll->scale;
+    ASSERT_GT(scale, 0.0f);
+    const struct {
+        const char* field;
+        float rightOfPlace;
+    } rightHand[] = {{"TimeStampLabel", 0.0f}, {"MenuButton", 110.0f}};
+    for (const auto& widget : rightHand) {
+        const LayoutNode* node = NodeAt(Root("ChatItem"), widget.field);
+        ASSERT_NE(node, nullptr) << widget.field;
+        EXPECT_GT(node->position.x, region[2] / 2.0f) << widget.field << " is not at the right";
+        EXPECT_LE(node->position.x + widget.rightOfPlace, region[2] - 8.0f / scale) << widget.field;
+    }
+    // The window lies inside the message area (the list's place is about the area's corner).
+    EXPECT_GE(scroll->position.x, 0.0f);
+    EXPECT_LE(scroll->position.y, 0.0f);
+    EXPECT_LE(scroll->position.x + region[2] * scale, 1200.0f);
+    EXPECT_GE(scroll->position.y - region[3] * scale, -615.0f);
+}
+
 TEST_F(SampleChatPrefabsTest, TheMailboxRowIsAHiddenTemplateCarryingItsView) {
     const LayoutNode* row = NodeAt(Root("MailboxView"), "TemplateItem");
     ASSERT_NE(row, nullptr);

@@ -337,6 +337,26 @@ TEST_F(LoopbackWarTest, TheOpponentAndItsSoldiersReadTheBackendsClock) {
     }
 }
 
+// The opponent's roster shows each soldier as the game's ally: with the leader agent the
+// soldier's player leads with (its portrait on the attack screen's slot) and that agent's
+// training level.
+TEST_F(LoopbackWarTest, TheOpponentsAlliesCarryTheirSoldiersLeaderAgents) {
+    std::string error;
+    ASSERT_TRUE(Open("abc", "Ravens", kSoldiers, error)) << error;
+    ASSERT_TRUE(host->Alliance("Ravens"));
+    AR::AllianceRules& rules = *host->Alliance("Ravens")->rules;
+    for (const LoopbackWar::Soldier& soldier : kSoldiers) {
+        SCOPED_TRACE(soldier.playerId);
+        auto player = host->Player(soldier.playerId);
+        ASSERT_TRUE(player);
+        auto ally = rules.GetAllyState(ferrox::NewString(soldier.playerId));
+        ASSERT_TRUE(ally);
+        const auto text = [](const ferrox::StringRef& s) { return s ? s->ToUtf8() : "<none>"; };
+        EXPECT_EQ(text(ally->teamLeaderRefId), text(player->GetTeamLeaderRefId()));
+        EXPECT_EQ(ally->teamLeaderTrainingLevel, player->GetTeamLeaderTrainingLevel());
+    }
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Warfare::Tests

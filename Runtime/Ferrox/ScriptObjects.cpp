@@ -353,8 +353,27 @@ void GetComponentsForListFromScripting(GameObject& go, ScriptingObjectPtr search
     ScriptingFieldPtr versionField = GetGenericListVersionField(listClass);
     if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
         RaiseArgumentException("%s", "The results list must be a List.");
-    std::vector<Component*> found;
-    found.reserve(10);
+    // The matches are gathered in a buffer kept by the thread, so a search made every frame
+    // (the pointer's raycast filters) allocates nothing once the buffer is long enough. A
+    // search started while another is filling its list (a wrapper made for a match runs no
+    // script, but a nested call stays correct) gathers into a vector of its own.
+    thread_local std::vector<Component*> kept;
+    thread_local bool keptInUse = false;
+    std::vector<Component*> own;
+    const bool useKept = !keptInUse;
+    std::vector<Component*>& found = useKept ? kept : own;
+    found.clear();
+    struct GiveBack {
+        bool active;
+        ~GiveBack() {
+            if (active) {
+                kept.clear();
+                keptInUse = false;
+            }
+        }
+    } giveBack{useKept};
+    if (useKept)
+        keptInUse = true;
     ScriptingClassPtr searchClass =
         searchType != nullptr ? ScriptingClassFromSystemTypeImpl(searchType) : nullptr;
     CollectMatches(go, searchClass, recursive, includeInactive, searchParents, found);

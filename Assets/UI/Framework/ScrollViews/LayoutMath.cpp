@@ -23,9 +23,15 @@ Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Tra
             continue;
         const OndraEngine::Matrix4x4 m =
             toSpace * widget->get_transform()->get_localToWorldMatrix();
-        auto corners = widget->get_localCorners();
-        for (std::int32_t i = 0; i < 4; ++i) {
-            const Vector3 p = m.MultiplyPoint3x4(corners[i]);
+        // The widget's local corners, as its localCorners gives them, without the array.
+        const OndraEngine::Vector2 pivot = widget->get_pivotOffset();
+        const float x0 = -pivot.x * static_cast<float>(widget->get_width());
+        const float y0 = -pivot.y * static_cast<float>(widget->get_height());
+        const float x1 = x0 + static_cast<float>(widget->get_width());
+        const float y1 = y0 + static_cast<float>(widget->get_height());
+        const Vector3 corners[4] = {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}};
+        for (const Vector3& corner : corners) {
+            const Vector3 p = m.MultiplyPoint3x4(corner);
             if (any) {
                 box.Encapsulate(p);
             } else {

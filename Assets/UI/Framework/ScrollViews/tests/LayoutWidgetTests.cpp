@@ -1,4 +1,5 @@
 #include "EngineApiTest.h"
+#include "UI/Framework/ScrollViews/LayoutMath.h"
 #include "UI/Framework/ScrollViews/TableChildren.h"
 #include "UI/Framework/ScrollViews/UICenteredTable.h"
 #include "UI/Framework/ScrollViews/UINestedGridVisibilityProvider.h"
@@ -167,6 +168,108 @@ TEST_F(LayoutWidgetTest, TableChildrenAreCachedUntilTheNextReposition) {
     EXPECT_EQ(table->get_children()->get_Count(), 2);
     table->Reposition();
     EXPECT_EQ(table->get_children()->get_Count(), 3);
+}
+
+TEST_F(LayoutWidgetTest, MeasuredBoundsFollowEachWidgetsSizePivotAndPlace) {
+    // The measure is the box of every enabled widget's corners (as localCorners gives them) in
+    // the space asked for, widgets of inactive children left out.
+    struct Case {
+        UIWidgetPivot pivot;
+        int w, h;
+        Vector3 at, scale;
+    };
+    const Case cases[] = {
+        {UIWidgetPivot::Center, 100, 40, {0, 0, 0}, {1, 1, 1}},
+        {UIWidgetPivot::TopLeft, 30, 70, {5, -7, 0}, {1, 1, 1}},
+        {UIWidgetPivot::BottomRight, 64, 16, {-12, 3, 0}, {2, 0.5f, 1}},
+        {UIWidgetPivot::Left, 9, 11, {40, 40, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        auto row = Kids({"row"})[0];
+        row->set_localPosition({300, 200, 0});
+        auto child = OndraEngine::GameObject::New(S("w").Get())->get_transform();
+        child->SetParent(row.Get(), false);
+        child->set_localPosition(c.at);
+        child->set_localScale(c.scale);
+        auto sprite = child->get_gameObject()->AddComponent<UISprite>();
+        sprite->set_pivot(c.pivot);
+        sprite->set_width(c.w);
+        sprite->set_height(c.h);
+        auto hidden = OndraEngine::GameObject::New(S("hidden").Get());
+        hidden->get_transform()->SetParent(row.Get(), false);
+        hidden->AddComponent<UISprite>()->set_width(900);
+        hidden->SetActive(false);
+
+        const auto corners = sprite->get_localCorners();
+        OndraEngine::Bounds expected(
+            Vector3{corners[0].x * c.scale.x + c.at.x, corners[0].y * c.scale.y + c.at.y, 0},
+            Vector3{0, 0, 0});
+        for (int i = 1; i < 4; ++i)
+            expected.Encapsulate(
+                Vector3{corners[i].x * c.scale.x + c.at.x, corners[i].y * c.scale.y + c.at.y, 0});
+        const OndraEngine::Bounds got =
+            Vorn::Tarnwick::UIIoC::Common::ScrollViews::RelativeWidgetBounds(*row, *row);
+        EXPECT_EQ(got.min(), expected.min()) << static_cast<int>(c.pivot);
+        EXPECT_EQ(got.max(), expected.max()) << static_cast<int>(c.pivot);
+        OndraEngine::Object::DestroyImmediate(row->get_gameObject().Get());
+    }
+}
+
+TEST_F(LayoutWidgetTest, ARepositionAfterOneRowChangedPlacesEveryRowAsAFreshTableDoes) {
+    // The same rows laid out twice with a change to one row's widgets in between, against a
+    // table that only ever saw the rows as they end up.
+    struct Change {
+        const char* what;
+        void (*apply)(const ferrox::Ref<Transform>& row);
+    };
+    const Change changes[] = {
+        {"wider",
+         [](const ferrox::Ref<Transform>& row) {
+             row->GetChild(0)->get_gameObject()->GetComponent<UISprite>()->set_width(260);
+         }},
+        {"pivot",
+         [](const ferrox::Ref<Transform>& row) {
+             row->GetChild(0)->get_gameObject()->GetComponent<UISprite>()->set_pivot(
+                 UIWidgetPivot::TopRight);
+         }},
+        {"moved widget",
+         [](const ferrox::Ref<Transform>& row) {
+             row->GetChild(0)->set_localPosition({15, -25, 0});
+         }},
+        {"widget hidden",
+         [](const ferrox::Ref<Transform>& row) {
+             row->GetChild(1)->get_gameObject()->SetActive(false);
+         }},
+        {"widget added", [](const ferrox::Ref<Transform>& row) { Sprite(row, 30, 140, 0, 60); }},
+    };
+    for (const Change& change : changes) {
+        auto build = [&](bool changedFirst) {
+            auto holder = OndraEngine::GameObject::New(S("table").Get());
+            holder->get_transform()->SetParent(go->get_transform().Get(), false);
+            auto table = holder->AddComponent<UIWidgetTable>();
+            table->columns = 2;
+            table->padding = {3, 4};
+            Children rows;
+            for (const char* name : {"a", "b", "c", "d"}) {
+                auto t = OndraEngine::GameObject::New(S(name).Get())->get_transform();
+                t->SetParent(holder->get_transform().Get(), false);
+                Sprite(t, 100, 50);
+                Sprite(t, 40, 20, 10, 5);
+                rows.push_back(t);
+            }
+            if (changedFirst) {
+                change.apply(rows[1]);
+            } else {
+                table->Reposition();
+                change.apply(rows[1]);
+            }
+            table->Reposition();
+            std::vector<Vector3> placed = Positions(rows);
+            OndraEngine::Object::DestroyImmediate(holder.Get());
+            return placed;
+        };
+        EXPECT_EQ(build(false), build(true)) << change.what;
+    }
 }
 
 TEST_F(LayoutWidgetTest, ScalerShrinksContentToItsLimitsAndRestoresIt) {

@@ -4,12 +4,46 @@
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ViewTestFixture.h"
+#include "engine-api/Behaviours/FerroxBehaviour.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/String.h"
 
 #include <gtest/gtest.h>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
+
+// A behaviour of a row that logs its messages with the name of its object.
+class PooledRowPart final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(PooledRowPart, OndraEngine::FerroxBehaviour)
+public:
+    PooledRowPart() = default;
+    void Awake() { Note("Awake"); }
+    void OnEnable() { Note("OnEnable"); }
+    void OnDisable() { Note("OnDisable"); }
+    void Start() { Note("Start"); }
+
+private:
+    void Note(const char* message) {
+        Log().push_back(std::string(message) + " " +
+                        ferrox::ToUtf8(get_gameObject()->get_name().Get()));
+    }
+};
+
+FERROX_DESCRIBE(PooledRowPart) {
+    builder.AddFlags(ferrox::kClassSealed);
+    FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
+    FERROX_METHOD(builder, Start);
+}
+
+void RegisterRowPoolTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<PooledRowPart>(image, "Vorn.Tests");
+}
+
 namespace TARNWICK_TEST_UNIT {
 
 using GoRef = ferrox::Ref<OndraEngine::GameObject>;
@@ -182,6 +216,78 @@ TEST_F(RowPoolTest, DisposingDestroysTheParkedRowsOnly) {
     EXPECT_TRUE(OndraEngine::IsAlive(inUse));
     EXPECT_EQ(pool->ParkedCount(), 0);
     EXPECT_FALSE(pool->Take<ItemView>(list->get_transform().Get()));
+}
+
+TEST_F(RowPoolTest, EachBehaviourOfARowSeesWhatAListsOwnRowWouldOnParkingAndTaking) {
+    // Parking stands for the list's removal (the row deactivated and taken out), taking for a
+    // new row put under the list: the row's behaviours and its child's are disabled on parking
+    // (children first, as a deactivation goes) and enabled on taking, a row parked inactive
+    // wakes nothing, and a start not yet run is run once, at the first frame the row is shown.
+    enum Step { kPark, kTake, kFrame, kHide };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Strings messages;
+        bool active;
+    };
+    const Case cases[] = {
+        {"parked and taken before any frame",
+         {kPark, kTake, kFrame},
+         {"OnDisable child", "OnDisable row", "OnEnable row", "OnEnable child", "Start row",
+          "Start child"},
+         true},
+        {"taken after its start ran",
+         {kFrame, kPark, kFrame, kTake, kFrame},
+         {"Start row", "Start child", "OnDisable child", "OnDisable row", "OnEnable row",
+          "OnEnable child"},
+         true},
+        {"parked twice in turn",
+         {kPark, kTake, kPark, kTake},
+         {"OnDisable child", "OnDisable row", "OnEnable row", "OnEnable child", "OnDisable child",
+          "OnDisable row", "OnEnable row", "OnEnable child"},
+         true},
+        {"parked while hidden",
+         {kHide, kPark, kFrame, kTake, kFrame},
+         {"OnDisable child", "OnDisable row"},
+         false},
+        {"parked and left", {kPark, kFrame}, {"OnDisable child", "OnDisable row"}, false},
+    };
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    made.push_back(list);
+    for (const Case& c : cases) {
+        auto pool = RowPool::New();
+        GoRef row = Row("row", list);
+        row->AddComponent<PooledRowPart>();
+        GoRef child = OndraEngine::GameObject::New(S("child").Get());
+        child->get_transform()->SetParent(row->get_transform().Get(), false);
+        child->AddComponent<PooledRowPart>();
+        auto view = row->AddComponent<ItemView>();
+        Log().clear();
+        for (Step step : c.steps) {
+            switch (step) {
+            case kPark:
+                ASSERT_TRUE(pool->Park(ferrox::Ref<OndraEngine::Component>(view.Get()))) << c.what;
+                break;
+            case kTake:
+                ASSERT_EQ(pool->Take<ItemView>(list->get_transform().Get()).Get(), view.Get())
+                    << c.what;
+                break;
+            case kFrame:
+                EngineApiTest::Frame();
+                break;
+            case kHide:
+                row->SetActive(false);
+                break;
+            }
+        }
+        EXPECT_EQ(Log(), c.messages) << c.what;
+        EXPECT_EQ(row->get_activeInHierarchy(), c.active) << c.what;
+        EXPECT_EQ(child->get_activeInHierarchy(), c.active) << c.what;
+        pool->Dispose();
+        if (OndraEngine::IsAlive(row))
+            OndraEngine::Object::DestroyImmediate(row.Get());
+        Log().clear();
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

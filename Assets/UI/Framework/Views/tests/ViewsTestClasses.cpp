@@ -56,6 +56,8 @@ void RegisterAppearanceTestClasses(ferrox::Image& image);
 // Defined by the collection binding tests.
 void RegisterCollectionTestClasses(ferrox::Image& image);
 void RegisterVirtualBindingTestClasses(ferrox::Image& image);
+// Defined by the row pool tests.
+void RegisterRowPoolTestClasses(ferrox::Image& image);
 
 namespace {
 void RegisterClasses(ferrox::Image& image) {
@@ -70,6 +72,7 @@ void RegisterClasses(ferrox::Image& image) {
     RegisterAppearanceTestClasses(image);
     RegisterCollectionTestClasses(image);
     RegisterVirtualBindingTestClasses(image);
+    RegisterRowPoolTestClasses(image);
 }
 } // namespace
 

@@ -494,9 +494,12 @@ constexpr const char* kGeneratedOffense = "tDelta_O=\"1:5,2:7\"";
 constexpr const char* kEveryOffense = "tDelta_O=\"1:5,2:7,3:9,4:11,5:13,6:15,7:17,8:19,9:21\"";
 constexpr const char* kGeneratedDefense = "tDelta_D=\"1:4,2:6\"";
 constexpr const char* kEveryDefense = "tDelta_D=\"1:4,2:6,3:8,4:10,5:12,6:14,7:16,8:18,9:20\"";
-// The experience each agent level asks beyond the one before it: 40 from the second level on,
-// so that a dossier reads the way to the next level (a new agent's 0/40).
+// The experience each agent level asks beyond the one before it: none for the second (a new
+// agent rises to it on its first experience, the faction choice's 1 for the start's leader, and
+// the rules queue its level-up notice), then 40 a level, so that a dossier reads the way to the
+// next level (the leader's 1/40 after the start, 120/120 at the first training level's cap).
 constexpr int32_t kAgentLevels = 90;
+constexpr int32_t kFreeAgentLevels = 2;
 constexpr int32_t kAgentLevelXp = 40;
 
 // Replaces every `generated` by `every`; none found stops the writing (the generator changed).
@@ -520,7 +523,7 @@ void GrowAgentsEveryLevel(std::string& xml) {
     for (int32_t level = 1; level <= kAgentLevels; ++level)
         levels += "<r refClass=\"AgentLevelRef\" id=\"agent_level_" + std::to_string(level) +
                   "\" xpLevel=\"" + std::to_string(level) + "\" xp=\"" +
-                  std::to_string(level == 1 ? 0 : kAgentLevelXp) + "\"/>\n";
+                  std::to_string(level <= kFreeAgentLevels ? 0 : kAgentLevelXp) + "\"/>\n";
     levels += "</records></agentLevels>\n";
     xml.insert(xml.rfind(kDocumentEnd), levels);
 }

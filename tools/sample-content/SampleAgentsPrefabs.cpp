@@ -110,8 +110,8 @@ std::vector<PlacedField> TrainingPlaces() {
 
 // A team slot about its centre: its name on the frame's bar, the slot's button as the
 // portrait's frame reading "Assign" under the portrait (the portrait keeps its picture's
-// proportions, 76 wide and about 58 high, clear of the bar and the caption), the countdown over the portrait while
-// the agent is injured, and the bonus text on its button at the bottom.
+// proportions, 76 wide and about 58 high, clear of the bar and the caption), the countdown over the
+// portrait while the agent is injured, and the bonus text on its button at the bottom.
 std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
     ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_AGENTS_PREFAB("TeamSlot", "TeamSlotItemView", agents::kAgentsNamespace,
@@ -337,8 +337,8 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                           "AgentEvolutionView", "AgentEvolutionView",
                                           agents::kAgentsNamespace, VORN_AGENTEVOLUTIONVIEW_FIELDS,
                                           1200.0f, 600.0f, false),
-                                      {{"AnchoringRoot", 0.0f, 0.0f, 10, 10, LookPivot::Center,
-                                        20, 0, 2, "Clear"},
+                                      {{"AnchoringRoot", 0.0f, 0.0f, 10, 10, LookPivot::Center, 20,
+                                        0, 2, "Clear"},
                                        {"AgentSlots", -220.0f, 120.0f}}),
                            {{"AgentSlots", EvolutionSlotDeclaration(), 3, 220.0f}}),
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",

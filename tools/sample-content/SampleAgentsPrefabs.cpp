@@ -96,18 +96,22 @@ constexpr float kPresetWidth = 900.0f;
 constexpr int32_t kPresetHeight = 180;
 
 // The training tab's entries, one a line below the main bar, each its own height: the list's
-// content hangs a line below its scroll view's origin, as the buy and assign tab's does.
+// content hangs a line below its scroll view's origin, as the buy and assign tab's does. The
+// anchor the view pins to the agents screen's container draws nothing (it showed as a white box
+// in the corner, under the success dialog); the evolution tab's the same.
 constexpr int32_t kTrainingEntryHeight = 300;
 std::vector<PlacedField> TrainingPlaces() {
     return {
+        {"AnchoringRoot", 0.0f, 0.0f, 10, 10, LookPivot::Center, 20, 0, 2, "Clear"},
         {"VisibilityProvider", 0.0f, kTrainingEntryHeight - 10.0f, 1200, kTrainingEntryHeight},
         {"ItemsRoot", 0.0f, 0.0f, 1200, kTrainingEntryHeight},
     };
 }
 
 // A team slot about its centre: its name on the frame's bar, the slot's button as the
-// portrait's frame reading "Assign" under the portrait, the countdown over the portrait while
-// the agent is injured, and the bonus text on its button at the bottom.
+// portrait's frame reading "Assign" under the portrait (the portrait keeps its picture's
+// proportions, 76 wide and about 58 high, clear of the bar and the caption), the countdown over the
+// portrait while the agent is injured, and the bonus text on its button at the bottom.
 std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
     ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_AGENTS_PREFAB("TeamSlot", "TeamSlotItemView", agents::kAgentsNamespace,
@@ -122,7 +126,7 @@ std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
              .height = 84,
              .sprite = "Bar",
              .sizesButton = true},
-            {"AgentPhoto", 0.0f, 20.0f, 100, 56},
+            {"AgentPhoto", 0.0f, 21.0f, 76, 56},
             {"InjuredGroup", 0.0f, 0.0f, 10, 10},
             {"InjuryTimerLabel", 0.0f, 38.0f, 100, 18, LookPivot::Center, 12, 0, 2, "",
              "InjuredGroup"},
@@ -132,7 +136,7 @@ std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
     // The slot's tap assigns an agent to it (the agents screen's assign mode): the assign
     // buttons' caption.
     const ButtonCaption assign = CaptionOfField("AssignButton");
-    declared.captions = {{"SlotButton", assign.key, assign.english, 0.0f, -28.0f, 110, 20, 14}};
+    declared.captions = {{"SlotButton", assign.key, assign.english, 0.0f, -30.0f, 110, 18, 14}};
     return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 
@@ -333,7 +337,9 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                           "AgentEvolutionView", "AgentEvolutionView",
                                           agents::kAgentsNamespace, VORN_AGENTEVOLUTIONVIEW_FIELDS,
                                           1200.0f, 600.0f, false),
-                                      {{"AgentSlots", -220.0f, 120.0f}}),
+                                      {{"AnchoringRoot", 0.0f, 0.0f, 10, 10, LookPivot::Center, 20,
+                                        0, 2, "Clear"},
+                                       {"AgentSlots", -220.0f, 120.0f}}),
                            {{"AgentSlots", EvolutionSlotDeclaration(), 3, 220.0f}}),
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,

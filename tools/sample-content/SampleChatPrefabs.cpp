@@ -114,14 +114,14 @@ constexpr int32_t kMailRowPitch = 120;
 // A mail entry about its centre: the result mark or the agent's portrait with its level, the
 // title over the summary, the time and the open button on the right.
 std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
-    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+    ViewPrefabDeclaration row = WithPlaced(
         SAMPLE_CHAT_PREFAB("MailboxItemView", "MailboxItemView", mailbox::kMailboxNamespace,
                            VORN_MAILBOXITEMVIEW_FIELDS, 640.0f, 110.0f, false),
         {
-            {"resultSprite", -280.0f, 0.0f, 64, 64, LookPivot::Center},
-            {"AgentImage", -280.0f, 0.0f, 80, 80, LookPivot::Center},
-            {"RarityFrame", -280.0f, 0.0f, 88, 88, LookPivot::Center},
-            {"LeaderTrainingLevelLabel", -280.0f, -42.0f, 60, 24, LookPivot::Center, 18},
+            {"resultSprite", -280.0f, 10.0f, 64, 64, LookPivot::Center},
+            {"AgentImage", -280.0f, 10.0f, 70, 70, LookPivot::Center},
+            {"RarityFrame", -280.0f, 10.0f, 76, 76, LookPivot::Center},
+            {"LeaderTrainingLevelLabel", -268.0f, -43.0f, 40, 22, LookPivot::Center, 18},
             {"AgentIconGroup", -280.0f, 0.0f},
             {"MoneyIcon", 200.0f, -30.0f},
             {"NewIndicator", -318.0f, 44.0f},
@@ -129,7 +129,11 @@ std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
             {"SummaryLabel", -220.0f, -16.0f, 380, 50, LookPivot::Left, 18, 0, 1},
             {"TimeStampLabel", 310.0f, 28.0f, 150, 26, LookPivot::Right, 18, 0, 3},
             {"OpenButton", 250.0f, -22.0f},
-        }));
+        });
+    // The sender's training level reads under the portrait beside a star, as the agents' cards
+    // show it: a bare number there said nothing.
+    row.icons = {{"LeaderTrainingLevelLabel", "ui_agent_property_Star", -28.0f, 0.0f, 22, 22}};
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(row));
 }
 
 // The alliance panel of an alliance mail, laid out from its view's fields.

@@ -508,6 +508,11 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_SLOT_BONUS", "Team slot bonus"},
         {"IDS_STRUCTURE_HQ", "Headquarters"},
         {"IDS_STRUCTURE_WAREHOUSE", "Warehouse"},
+        {"IDS_TEAM_SLOT_1", "Leader"},
+        {"IDS_TEAM_SLOT_2", "Field agent"},
+        {"IDS_TEAM_SLOT_3", "Scout"},
+        {"IDS_TEAM_SLOT_4", "Tech"},
+        {"IDS_TEAM_SLOT_5", "Backup"},
     };
     return texts;
 }

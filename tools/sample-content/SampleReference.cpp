@@ -319,6 +319,30 @@ void MakeTargetsDistinct(std::string& xml) {
     }
 }
 
+// The team slots name no text, so the bars over the agents screen's slots read empty: each slot
+// gets the name of its place in the team ("IDS_TEAM_SLOT_<n>", n its slot's number).
+constexpr const char* kTeamSlotClass = "refClass=\"TeamSlotRef\" ";
+constexpr const char* kTeamSlotNumber = "slot=\"Slot";
+
+void NameTeamSlots(std::string& xml) {
+    size_t named = 0;
+    for (size_t at = xml.find(kTeamSlotClass); at != std::string::npos;
+         at = xml.find(kTeamSlotClass, at + 1)) {
+        const size_t end = xml.find("/>", at);
+        const size_t slot = xml.find(kTeamSlotNumber, at);
+        if (end == std::string::npos || slot == std::string::npos || slot > end)
+            continue;
+        const size_t digit = slot + std::char_traits<char>::length(kTeamSlotNumber);
+        if (digit >= xml.size() || xml[digit] < '1' || xml[digit] > '5')
+            continue;
+        xml.insert(at + std::char_traits<char>::length(kTeamSlotClass),
+                   std::string("nameId=\"IDS_TEAM_SLOT_") + xml[digit] + "\" ");
+        ++named;
+    }
+    if (named == 0)
+        throw std::runtime_error("sample reference: no team slot to name");
+}
+
 // The generated banner names its title by a one-letter key ("IDS_T", which reads "T" on home's
 // plate): the sample's banner gets a title and a subtitle of its own.
 constexpr const char* kBannerRecord = "refClass=\"BannerRef\" ";
@@ -337,8 +361,8 @@ void TitleBanners(std::string& xml) {
 }
 
 // The generated locations all stand on one place with no region: each gets a place of its own on
-// the globe and its region there ("region_<n>" for "location_<n>"; their names are the missions'
-// sample's).
+// the globe and its region there ("region_<n>" for "location_<n>"); their names are the missions'
+// records' (SampleReferencePve.cpp), a second name would repeat the attribute.
 constexpr const char* kLocationClass = "refClass=\"LocationRef\" ";
 constexpr const char* kGeneratedPlace = "latitude=\"48,85\" longitude=\"2.35\"";
 constexpr const char* kDistinctPlaces[] = {
@@ -461,8 +485,8 @@ void NameBossEvents(std::string& xml) {
 // The generated rarities cap only the first two training levels and the last (the others read
 // 0), its agents' stats grow over the first two only and no agent level asks for experience, so
 // a dossier read "-1" for the next training level's stats and "0/0" for the experience: every
-// training level gets its cap and its stat deltas, and the agent levels past the first training
-// level their experience.
+// training level gets its cap and its stat deltas, and every agent level past the first its
+// experience.
 constexpr const char* kGeneratedCaps = "t2_cap=\"10\" ";
 constexpr const char* kEveryCap = "t2_cap=\"10\" t3_cap=\"20\" t4_cap=\"30\" t5_cap=\"40\" "
                                   "t6_cap=\"50\" t7_cap=\"60\" t8_cap=\"70\" ";
@@ -470,11 +494,12 @@ constexpr const char* kGeneratedOffense = "tDelta_O=\"1:5,2:7\"";
 constexpr const char* kEveryOffense = "tDelta_O=\"1:5,2:7,3:9,4:11,5:13,6:15,7:17,8:19,9:21\"";
 constexpr const char* kGeneratedDefense = "tDelta_D=\"1:4,2:6\"";
 constexpr const char* kEveryDefense = "tDelta_D=\"1:4,2:6,3:8,4:10,5:12,6:14,7:16,8:18,9:20\"";
-// The experience each agent level asks beyond the one before it: none up to the first training
-// level's cap (a new agent reaches it on its first experience, and the rules queue its level-up
-// notice), then 40 more a level.
+// The experience each agent level asks beyond the one before it: none for the second (a new
+// agent rises to it on its first experience, the faction choice's 1 for the start's leader, and
+// the rules queue its level-up notice), then 40 a level, so that a dossier reads the way to the
+// next level (the leader's 1/40 after the start, 120/120 at the first training level's cap).
 constexpr int32_t kAgentLevels = 90;
-constexpr int32_t kFreeAgentLevels = 5;
+constexpr int32_t kFreeAgentLevels = 2;
 constexpr int32_t kAgentLevelXp = 40;
 
 // Replaces every `generated` by `every`; none found stops the writing (the generator changed).
@@ -498,7 +523,7 @@ void GrowAgentsEveryLevel(std::string& xml) {
     for (int32_t level = 1; level <= kAgentLevels; ++level)
         levels += "<r refClass=\"AgentLevelRef\" id=\"agent_level_" + std::to_string(level) +
                   "\" xpLevel=\"" + std::to_string(level) + "\" xp=\"" +
-                  std::to_string(std::max(0, level - kFreeAgentLevels) * kAgentLevelXp) + "\"/>\n";
+                  std::to_string(level <= kFreeAgentLevels ? 0 : kAgentLevelXp) + "\"/>\n";
     levels += "</records></agentLevels>\n";
     xml.insert(xml.rfind(kDocumentEnd), levels);
 }
@@ -620,6 +645,7 @@ std::string ReferenceXmlText() {
     MakeTargetsDistinct(xml);
     PlaceLocations(xml);
     TitleBanners(xml);
+    NameTeamSlots(xml);
     AddDialogEntities(xml);
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);

@@ -13,6 +13,9 @@ open_screen box-open MysteryBoxFanfare \
 for state in MysteryBoxUIState MysteryBoxOpenUIState; do
   grep -q "^screen: $state\$" "$work/box-open-stdout.txt" || fail "box-open: no screen: $state"
 done
+# The rare agent box as it opens: the agents it can give by rarity in their window, the buys
+# along the bottom.
+open_screen box MysteryBoxUIState@60 -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10
 # Three rare boxes (the row's second button) cost 55 gold, more than a new player's 24: the buy
 # closes the box dialog and asks for gold with the not-enough-gold notification, which closes by
 # itself (3.5 s) and leads to the bank. The level-up dialog the rules queue for the new player's

@@ -346,6 +346,29 @@ TEST_F(SampleAgentsPrefabsTest, TheSuccessDialogsHoldTheirPortraits) {
     }
 }
 
+// The training and evolution tabs' anchors (the widget each view pins to the screen's
+// container) draw the atlas's clear sprite: drawn as the builder's plain sprite, each showed as a
+// white box in the screen's corner under the success dialogs.
+TEST_F(SampleAgentsPrefabsTest, TheTabsAnchorsDrawNothing) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const char* path : {"AgentTrainingView", "AgentEvolutionView"}) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        UIWidget* anchor = nullptr;
+        if (auto* training = dynamic_cast<agents::AgentTraining::AgentTrainingView*>(
+                ViewOn(*made, "AgentTrainingView")))
+            anchor = training->AnchoringRoot.Get();
+        else if (auto* evolution =
+                     dynamic_cast<agents::AgentEvolutionView*>(ViewOn(*made, "AgentEvolutionView")))
+            anchor = evolution->AnchoringRoot.Get();
+        auto* sprite = dynamic_cast<UISprite*>(anchor);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(Text(sprite->get_spriteName().Get()), "Clear");
+        DestroyObjectHighLevel(made);
+    }
+}
+
 // The screen's tabs and container, the card's labels and the dossier's buttons are the
 // children named after them; lists read back empty, the kit parts without a layout as none.
 TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {

@@ -70,6 +70,9 @@ TEST_F(SampleChatPrefabsTest, RowFieldsStandWhereTheirDeclarationsPlaceThem) {
         {"AllianceLeaderboardItem", "FundsValueLabel", 545.0f, -10.0f},
         {"MailboxView", "TemplateItem/TitleLabel", -220.0f, 28.0f},
         {"MailboxView", "TemplateItem/OpenButton", 250.0f, -22.0f},
+        // The sender's training level under the portrait, its star at its left.
+        {"MailboxView", "TemplateItem/LeaderTrainingLevelLabel", -268.0f, -43.0f},
+        {"MailboxView", "TemplateItem/LeaderTrainingLevelLabel/Icon", -28.0f, 0.0f},
         // The leaderboard's list clips to its window of whole rows: its scroll view stays at the
         // root's origin and the rows hang from where the page's first row begins.
         {"AllianceLeaderboardScreen", "ScrollView", 0.0f, 0.0f},

@@ -9,6 +9,7 @@
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Reference/Reference.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -108,6 +109,40 @@ TEST_F(SampleNewPlayerTest, TheFactionChoiceStepsFirstAndAnyFactionSettlesIt) {
         chosen.rules->SetCurrentFaction(ownFaction, true);
         EXPECT_EQ(chosen.rules->GetActiveFaction().Get(), ownFaction.Get());
     }
+}
+
+// The start's faction choice grants the team leader its first experience, which raises it to
+// the second level (the start's level-up dialog); every level after that asks 40 more, so a
+// dossier reads the way to the next level (1/40 after the start), not "0/0" at the cap.
+TEST_F(SampleNewPlayerTest, TheStartRaisesTheLeaderOnceAndLaterLevelsAskExperience) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const std::vector<ferrox::Ref<Refs::Factions::FactionRef>> factions =
+        start.rules->GetFactions();
+    ASSERT_FALSE(factions.empty());
+    const ferrox::Ref<AgentState> leader = start.rules->GetActiveTeamLeader();
+    ASSERT_NE(leader, nullptr);
+    Refs::Agents::AgentRef* agent = leader->agentRef.Get();
+    EXPECT_EQ(leader->xpLevel, 1);
+    EXPECT_EQ(leader->xp, 0);
+    const std::int32_t cap =
+        PlayRules::GetAgentMaxXpLevel(agent, PlayRules::GetTrainingLevel(leader.Get()));
+    ASSERT_EQ(cap, 5);
+    const struct {
+        std::int32_t level;
+        std::int32_t total; // the experience the level asks in all
+    } levels[] = {{1, 0}, {2, 0}, {3, 40}, {4, 80}, {5, 120}, {6, 160}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.level);
+        EXPECT_EQ(start.rules->GetXPRequiredForLevel(agent, level.level), level.total);
+    }
+
+    start.rules->SetCurrentFaction(factions.front(), true);
+    EXPECT_EQ(leader->xpLevel, 2);
+    EXPECT_EQ(leader->xp, 1);
+    EXPECT_EQ(start.rules->GetAgentNextLevelXP(agent, PlayRules::GetTrainingLevel(leader.Get()),
+                                               leader->xpLevel),
+              40);
 }
 
 // Every facility with effects has a description of them: the details dialog fills its

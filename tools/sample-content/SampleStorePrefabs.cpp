@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <string_view>
 
 namespace sample_content {
 
@@ -166,9 +167,12 @@ bool DrawOverTheScreen(ViewPrefab& dialog, std::string& error) {
     return true;
 }
 
-// A gold pack's row takes the touches its buttons do not (a box over its frame, the one its layout
-// file gives) and passes their presses, drags and wheel turns on to the bank's list, which
-// scrolls.
+// A store list's row (a gold pack, a special offer, a box, an event's bundle) takes the touches
+// its buttons do not (a box over its frame, the one its layout file gives) and passes their
+// presses, drags and wheel turns on to its tab's list, which scrolls.
+constexpr std::string_view kListRows[] = {"BankIAPItemView",     "StoreAgentItemView",
+                                          "StoreGearItemView",   "StoreEnergyItemView",
+                                          "MysteryBoxStoreItem", "BundleStoreItem"};
 bool DragsItsList(ViewPrefab& row, ViewPrefabDeclaration declared, std::string& error) {
     if (!ApplyScreenLayout(declared, error))
         return false;
@@ -275,7 +279,8 @@ bool SampleStorePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if (declared.dialog && !DrawOverTheScreen(prefabs.back(), error))
             return false;
-        if (declared.path == std::string("BankIAPItemView") &&
+        if (std::find(std::begin(kListRows), std::end(kListRows), declared.path) !=
+                std::end(kListRows) &&
             !DragsItsList(prefabs.back(), declared, error))
             return false;
         // A box of gear names no portraits: its row shows the crate in their middle.

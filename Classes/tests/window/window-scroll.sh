@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A list scrolled in the desktop window on a virtual X server of its own (Xvfb): in the bank's
-# list of gold packs a drag with the left button on a row (pressed, moved up in steps, released)
+# A list scrolled in the desktop window on a virtual X server of its own (Xvfb): in the special
+# store's list of offers a drag with the left button on a row (pressed, moved up in steps, released)
 # moves the rows up, and the wheel turned down over the list moves them up further. What moved is
-# read from the player's layout records (-layoutcheck): the screen's record once the bank has
+# read from the player's layout records (-layoutcheck): the screen's record once the specials have
 # settled, then the window's own record once each drag has ended and the list has settled. Each
 # step of the mouse waits for the window to have fed the one before into a frame of its own (its
 # "window: touch ..." line). Closing the window ends the run (exit 0), the shut-down stopping
@@ -19,20 +19,21 @@ pids+=($!)
 wait_for "$work/display" 60 '^[0-9]' "display from Xvfb"
 export DISPLAY=":$(head -1 "$work/display")"
 
-out=$work/bank-stdout.txt layouts=$work/layouts.txt
-# The first pack's amount: its row's top line.
-row=ItemsRoot/00/NormalPriceGroup/GoldAmount
+out=$work/specials-stdout.txt layouts=$work/layouts.txt
+# The first offer's fill button: its row's top line.
+row=ItemsRoot/00/FillButton
 top() { python3 "$here/widgettop.py" "$layouts" "$1" "$row" || fail "no place of the first row in $1"; }
 
-(cd "$work" && "$tarnwick" -window -settled -datafolder sample -documentsfolder "$work/bank-docs" \
-  -command HomeUIState:NavigateToShopBank=None@10 -layoutcheck "$layouts" \
-  >"$out" 2>"$work/bank-stderr.txt"; echo "exit $?" >"$work/bank-exit") &
+(cd "$work" && "$tarnwick" -window -settled -datafolder sample -documentsfolder "$work/specials-docs" \
+  -command HomeUIState:NavigateToShopBank=None@10 -command StoreUIState:NavigateToSpecialStore@40 \
+  -layoutcheck "$layouts" \
+  >"$out" 2>"$work/specials-stderr.txt"; echo "exit $?" >"$work/specials-exit") &
 pids+=($!)
-# The bank shows under the store's frame, the store's state last: its record is the list at rest.
-wait_for "$out" 600 '^screen: StoreUIState$' "the bank"
-wait_for "$layouts" 600 $'^state\t-\tStoreUIState\t' "the bank's layout record"
+# The specials show under the store's frame, their state last: its record is the list at rest.
+wait_for "$out" 600 '^screen: SpecialStoreUIState$' "the specials"
+wait_for "$layouts" 600 $'^state\t-\tSpecialStoreUIState\t' "the specials' layout record"
 id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
-before=$(top StoreUIState)
+before=$(top SpecialStoreUIState)
 
 # The drag: pressed on the first row away from its buttons, moved up 200 pixels in five steps,
 # released where it stopped.
@@ -49,8 +50,8 @@ wait_for "$out" 600 "^window: touch ended at $x,$y\$" "the release"
 wait_for "$out" 600 '^window: layout recorded: window touch 1, ' "the record after the drag"
 dragged=$(top "window touch 1")
 echo "the first row's top: $before at rest, $dragged after the drag"
-# The rows follow the finger up to the list's end (its three packs overflow the window by some
-# 120 units).
+# The rows follow the finger up to the list's end (its four offers overflow the window of three
+# by one row of 120 units).
 [ $((before - dragged)) -ge 100 ] ||
   fail "the drag of 200 pixels up moved the first row from $before to $dragged"
 
@@ -64,8 +65,8 @@ echo "the first row's top after the wheel: $wheeled"
   fail "three notches of the wheel moved the first row from $dragged to $wheeled"
 
 "$window_close" "$id" || fail "the close request could not be sent"
-wait_for "$work/bank-exit" 600 'exit' "end after the close"
-grep -qx 'exit 0' "$work/bank-exit" || fail "closing the window: $(cat "$work/bank-exit")"
+wait_for "$work/specials-exit" 600 'exit' "end after the close"
+grep -qx 'exit 0' "$work/specials-exit" || fail "closing the window: $(cat "$work/specials-exit")"
 grep -qx 'window: shut down, no other thread left' "$out" ||
   fail "threads still ran after the shut-down: $(grep '^window: shut down' "$out" || echo 'no report')"
 echo "window scroll: ok"

@@ -207,6 +207,19 @@ Draw FundsCoin(Colour c) {
     };
 }
 
+// The start-up screen's emblem: a keyhole struck in gold on a night-blue seal with a gold rim.
+Draw StartupLogo() {
+    return [](Canvas& canvas) {
+        canvas.Disc(60, 60, 58, Rgb(214, 170, 72));
+        canvas.Disc(60, 60, 52, Rgb(24, 34, 58));
+        canvas.Ring(60, 60, 44, 2, Rgb(214, 170, 72, 160));
+        canvas.Disc(60, 46, 14, Rgb(238, 198, 96));
+        canvas.Polygon({{52, 52}, {68, 52}, {74, 86}, {46, 86}}, Rgb(238, 198, 96));
+        canvas.Disc(60, 46, 6, Rgb(24, 34, 58));
+        canvas.Polygon({{57, 50}, {63, 50}, {65, 76}, {55, 76}}, Rgb(24, 34, 58));
+    };
+}
+
 Draw IconEnergy() {
     return [](Canvas& canvas) {
         const std::vector<std::pair<float, float>> bolt = {{18, 1},  {6, 18},  {14, 18}, {11, 31},
@@ -391,6 +404,7 @@ const std::vector<Drawn>& DrawnSprites() {
         // Currencies and stats.
         {"IconMoney", 32, 32, 0, IconMoney()},
         {"IconGold", 32, 32, 0, IconGold()},
+        {"StartupLogo", 120, 120, 0, StartupLogo()},
         {"IconEnergy", 32, 32, 0, IconEnergy()},
         {"IconPvpEnergy", 32, 32, 0, IconPvpEnergy()},
         {"IconHealth", 32, 32, 0, IconHealth()},

@@ -387,7 +387,8 @@ TEST_F(SampleShellPrefabTest, StartupScreenCarriesItsLook) {
     EXPECT_EQ(backdrop->get_width(), 1600);
     EXPECT_EQ(backdrop->get_height(), 720);
     EXPECT_LT(backdrop->get_depth(), InstanceAt<UISprite>(*root, "FirstGroup/Logo")->get_depth());
-    EXPECT_EQ(Text(InstanceAt<UISprite>(*root, "FirstGroup/Logo")->get_spriteName().Get()), "Icon");
+    EXPECT_EQ(Text(InstanceAt<UISprite>(*root, "FirstGroup/Logo")->get_spriteName().Get()),
+              "StartupLogo");
 }
 
 // The kit's event camera hits box colliders only: every button carries one the size of its face.

@@ -15,7 +15,10 @@ namespace {
 
 using namespace art;
 
-constexpr int32_t kAtlasSide = 512;
+// Twice as wide as high: the sprites fill about 80 % of it, and every prefab that draws sprites
+// carries its own copy of the texture, so it stays no larger than they need.
+constexpr int32_t kAtlasWidth = 512;
+constexpr int32_t kAtlasHeight = 256;
 // Between sprites: each sprite's edge pixels are repeated into it, so bilinear sampling at a
 // sprite's edge never reaches its neighbour.
 constexpr int32_t kGutter = 1;
@@ -447,11 +450,15 @@ struct Packed {
 const Packed& PackedAtlas() {
     static const Packed packed = [] {
         Packed out;
-        out.pixels.assign(size_t(kAtlasSide) * size_t(kAtlasSide) * 4, 0);
+        out.pixels.assign(size_t(kAtlasWidth) * size_t(kAtlasHeight) * 4, 0);
         int32_t x = 0, y = 0, shelf = 0;
-        for (const Drawn& d : AllDrawnSprites()) {
+        // Tallest first, so that a shelf's sprites are of about its height.
+        std::vector<Drawn> tallestFirst = AllDrawnSprites();
+        std::stable_sort(tallestFirst.begin(), tallestFirst.end(),
+                         [](const Drawn& a, const Drawn& b) { return a.height > b.height; });
+        for (const Drawn& d : tallestFirst) {
             const int32_t w = d.width + 2 * kGutter, h = d.height + 2 * kGutter;
-            if (x + w > kAtlasSide) {
+            if (x + w > kAtlasWidth) {
                 x = 0;
                 y += shelf;
                 shelf = 0;
@@ -463,9 +470,9 @@ const Packed& PackedAtlas() {
                     const Colour c = canvas.At(std::clamp(col, 0, d.width - 1),
                                                std::clamp(row, 0, d.height - 1));
                     const int32_t px = x + kGutter + col, py = y + kGutter + row;
-                    if (px < 0 || py < 0 || px >= kAtlasSide || py >= kAtlasSide)
+                    if (px < 0 || py < 0 || px >= kAtlasWidth || py >= kAtlasHeight)
                         continue;
-                    uint8_t* p = &out.pixels[(size_t(kAtlasSide - 1 - py) * size_t(kAtlasSide) +
+                    uint8_t* p = &out.pixels[(size_t(kAtlasHeight - 1 - py) * size_t(kAtlasWidth) +
                                               size_t(px)) *
                                              4];
                     const float channels[] = {c.r, c.g, c.b, c.a};
@@ -506,8 +513,12 @@ const AtlasSprite* FindAtlasSprite(const std::string& name) {
     return nullptr;
 }
 
-int32_t SampleAtlasSize() {
-    return kAtlasSide;
+int32_t SampleAtlasWidth() {
+    return kAtlasWidth;
+}
+
+int32_t SampleAtlasHeight() {
+    return kAtlasHeight;
 }
 
 const std::vector<uint8_t>& SampleAtlasPixels() {
@@ -547,7 +558,7 @@ bool SampleAtlasNode(LayoutNode& node, const LayoutClassFields& classes, std::st
     node = {kAtlasNode,
             {atlas},
             {},
-            {{"SampleAtlas", kAtlasWidgetShader, SampleAtlasPixels(), kAtlasSide, kAtlasSide}}};
+            {{"SampleAtlas", kAtlasWidgetShader, SampleAtlasPixels(), kAtlasWidth, kAtlasHeight}}};
     return true;
 }
 

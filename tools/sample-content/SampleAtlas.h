@@ -39,8 +39,9 @@ const std::vector<AtlasAlias>& SampleAtlasAliases();
 const std::vector<AtlasSprite>& SampleAtlasSprites();
 // The sprite of that name, or null.
 const AtlasSprite* FindAtlasSprite(const std::string& name);
-// The texture's side in pixels.
-int32_t SampleAtlasSize();
+// The texture's width and height in pixels.
+int32_t SampleAtlasWidth();
+int32_t SampleAtlasHeight();
 // The texture's pixels, RGBA32, bottom row first.
 const std::vector<uint8_t>& SampleAtlasPixels();
 // The atlas node; false with an error when the atlas's fields differ from the class's.

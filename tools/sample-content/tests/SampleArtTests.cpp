@@ -36,8 +36,8 @@ Rgba PixelAt(const std::vector<uint8_t>& pixels, int32_t width, int32_t height, 
 }
 
 Rgba AtlasPixel(const AtlasSprite& sprite, int32_t dx, int32_t dy) {
-    const int32_t side = sample_content::SampleAtlasSize();
-    return PixelAt(sample_content::SampleAtlasPixels(), side, side, sprite.x + dx, sprite.y + dy);
+    return PixelAt(sample_content::SampleAtlasPixels(), sample_content::SampleAtlasWidth(),
+                   sample_content::SampleAtlasHeight(), sprite.x + dx, sprite.y + dy);
 }
 
 // Every sprite lies on the texture apart from every other, with a gutter between them; names
@@ -61,8 +61,9 @@ TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
                   std::tie(sprite.x, sprite.y, sprite.width, sprite.height, sprite.border));
     }
     EXPECT_EQ(sprites.size() + sample_content::SampleAtlasAliases().size(), all.size());
-    const int32_t side = sample_content::SampleAtlasSize();
-    ASSERT_EQ(sample_content::SampleAtlasPixels().size(), size_t(side) * size_t(side) * 4);
+    const int32_t width = sample_content::SampleAtlasWidth();
+    const int32_t height = sample_content::SampleAtlasHeight();
+    ASSERT_EQ(sample_content::SampleAtlasPixels().size(), size_t(width) * size_t(height) * 4);
     std::set<std::string> names;
     for (size_t i = 0; i < sprites.size(); ++i) {
         const AtlasSprite& a = sprites[i];
@@ -70,8 +71,8 @@ TEST(SampleAtlasTest, SpritesArePackedApartWithRoomToSlice) {
         EXPECT_TRUE(names.insert(a.name).second);
         EXPECT_GE(a.x, 1);
         EXPECT_GE(a.y, 1);
-        EXPECT_LE(a.x + a.width + 1, side);
-        EXPECT_LE(a.y + a.height + 1, side);
+        EXPECT_LE(a.x + a.width + 1, width);
+        EXPECT_LE(a.y + a.height + 1, height);
         EXPECT_LT(2 * a.border, std::min(a.width, a.height));
         for (size_t j = i + 1; j < sprites.size(); ++j) {
             const AtlasSprite& b = sprites[j];

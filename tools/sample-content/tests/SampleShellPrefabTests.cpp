@@ -349,8 +349,8 @@ void ExpectSpriteResolves(UISprite& sprite, const std::string& path) {
     ASSERT_TRUE(OndraEngine::IsAlive(material));
     ferrox::Ref<OndraEngine::Texture> texture = material->get_mainTexture();
     ASSERT_TRUE(OndraEngine::IsAlive(texture));
-    EXPECT_EQ(texture->get_width(), sample_content::SampleAtlasSize());
-    EXPECT_EQ(texture->get_height(), sample_content::SampleAtlasSize());
+    EXPECT_EQ(texture->get_width(), sample_content::SampleAtlasWidth());
+    EXPECT_EQ(texture->get_height(), sample_content::SampleAtlasHeight());
 }
 
 // The start-up screen's look as stored: a full-screen backdrop, the logos as sprites of the

@@ -107,11 +107,20 @@ void Tutorial::OnWarStateChanged() {
     if (info->InWar()) {
         if (ferrox::Ref<Ex::Sticky_OnAllianceWarStarted> sticky =
                 Exclusions().GetSticky<Ex::Sticky_OnAllianceWarStarted>())
-            sticky->onStarted->Invoke(_warfareDigestFactory->Invoke());
+            sticky->onStarted->Invoke(CurrentWarInfo());
     } else if (ferrox::Ref<Ex::Sticky_OnAllianceWarEnded> sticky =
                    Exclusions().GetSticky<Ex::Sticky_OnAllianceWarEnded>()) {
-        sticky->onEnded->Invoke(_warfareDigestFactory->Invoke());
+        sticky->onEnded->Invoke(CurrentWarInfo());
     }
+}
+
+// The requests' callbacks take the war information (the tutorial's bastion queries read it), not
+// the digest that holds it: the digest's current information, or none.
+ferrox::ObjectRef Tutorial::CurrentWarInfo() {
+    ferrox::Ref<System::Object> warfareDigest = _warfareDigestFactory->Invoke();
+    auto* digest = dynamic_cast<Operators::IWarfareDigest*>(warfareDigest.Get());
+    auto* info = digest ? dynamic_cast<System::Object*>(digest->GetInfo()) : nullptr;
+    return ferrox::ObjectRef(info);
 }
 
 void RegisterTutorialBridgeClasses(ferrox::Image& image) {

@@ -75,6 +75,7 @@ public:
 
 private:
     Model::Tutorial::Exclusions::IExclusionInfo& Exclusions();
+    ferrox::ObjectRef CurrentWarInfo();
 };
 
 void RegisterTutorialBridgeClasses(ferrox::Image& image);

@@ -95,6 +95,8 @@ TEST_F(PlayerAllianceDigestOrdersTest, OneWarStateOrderAtATime) {
     EXPECT_EQ(w.player->SyncWarState(second).Get(), op.Get());
     ASSERT_EQ(w.orders->sent.size(), 1u);
     ASSERT_NE(w.Sent<OW::SyncWarfareOrder>(0), nullptr);
+    // The sync acts on the player's own alliance: the sender names it.
+    EXPECT_EQ(U(w.Sent<OW::SyncWarfareOrder>(0)->args->allianceId), "abc");
 
     auto response = OW::SyncWarfareOrderResponse::New();
     response->validationPassed = true;
@@ -369,7 +371,11 @@ TEST_F(PlayerAllianceDigestOrdersTest, BastionOrdersNeedAnAllianceExceptTheSlotS
             EXPECT_EQ(w.orders->sent.size() - before, sends ? 1u : 0u) << c.name;
             EXPECT_EQ(static_cast<bool>(op), sends) << c.name;
             if (sends) {
-                EXPECT_TRUE(c.isOrder(w.orders->sent.back().order.Get())) << c.name;
+                ClientKit::Orders::Order* sent = w.orders->sent.back().order.Get();
+                EXPECT_TRUE(c.isOrder(sent)) << c.name;
+                // Each of these acts on the sender's own alliance, which the sender fills in.
+                EXPECT_NE(dynamic_cast<Game::Model::Orders::IMyAllianceOrder*>(sent), nullptr)
+                    << c.name;
             }
         }
     }

@@ -21,6 +21,12 @@ FERROX_DESCRIBE(AllianceOrderResponse) {
 }
 FERROX_DESCRIBE(IMyAllianceOrder) {}
 
+void RegisterMyAllianceOrderInterface(ferrox::Image& image) {
+    if (!image.byFullName.contains("Vorn.Tarnwick.Game.Model.Orders.IMyAllianceOrder"))
+        ferrox::RegisterInterface<IMyAllianceOrder>(image, "Vorn.Tarnwick.Game.Model.Orders",
+                                                    "IMyAllianceOrder");
+}
+
 ferrox::Ref<AllianceOrderResponse> AllianceOrderResponse::New() {
     ferrox::Ref<AllianceOrderResponse> made = ferrox::New<AllianceOrderResponse>();
     made->Ctor();

@@ -10,6 +10,7 @@
 
 #include "ClientKit/Orders/Order.h"
 #include "ClientKit/Orders/Pipeline.h"
+#include "Game/Model/Orders/Alliances/MyAllianceOrder.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "ferrox/corlib/System/ObjectOps.h"
@@ -40,14 +41,6 @@ public:
     AllianceOrderResponse() = default;
     void Ctor() { ValidatedResponse::Ctor(); }
     static ferrox::Ref<AllianceOrderResponse> New();
-};
-
-// An order acting on the sender's own alliance: the client sets its alliance id before sending.
-class IMyAllianceOrder {
-    FERROX_INTERFACE(IMyAllianceOrder)
-public:
-    virtual ~IMyAllianceOrder() = default;
-    virtual void SetMyAllianceId(ferrox::StringRef allianceId) = 0;
 };
 
 namespace Alliances {

@@ -28,8 +28,7 @@ void RegisterFounderClock(ferrox::Image& image);
 
 void RegisterAllianceOrderClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AllianceOrderResponse>(image, "Vorn.Tarnwick.Game.Model.Orders");
-    ferrox::RegisterInterface<IMyAllianceOrder>(image, "Vorn.Tarnwick.Game.Model.Orders",
-                                                "IMyAllianceOrder");
+    RegisterMyAllianceOrderInterface(image);
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Orders.Alliances";
     ferrox::RegisterClass<AllianceOrderAction>(image, ns);
     ferrox::RegisterClass<AllianceAcceptApplicationOrderResponse>(image, ns);

@@ -27,12 +27,14 @@ FERROX_DESCRIBE(GetBastionSlotsOrder) {
 }
 FERROX_DESCRIBE(SetupBastionSlotOrderArgs){VORN_SETUPBASTIONSLOTORDERARGS_FIELDS(
     FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SetupBastionSlotOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_SETUPBASTIONSLOTORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (SetupBastionSlotOrder::*)()>(
         &SetupBastionSlotOrder::Ctor)>();
 }
 FERROX_DESCRIBE(UpdateSlotOrderArgs){
     VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(UpdateSlotOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_UPDATESLOTORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (UpdateSlotOrder::*)()>(&UpdateSlotOrder::Ctor)>();
 }

@@ -95,7 +95,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::SetupBastionSlotOrderArgs>,      \
       args, ferrox::kFieldPublic)
 
-class SetupBastionSlotOrder final : public WarfareOrder {
+class SetupBastionSlotOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(SetupBastionSlotOrder, WarfareOrder)
 public:
     VORN_SETUPBASTIONSLOTORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -121,7 +121,7 @@ public:
                                                   ferrox::StringRef replacementPlayerId,
                                                   ferrox::StringRef targetPlayerId,
                                                   ferrox::StringRef structureId);
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     bool Validate() override;
@@ -145,7 +145,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::UpdateSlotOrderArgs>, args,      \
       ferrox::kFieldPublic)
 
-class UpdateSlotOrder final : public WarfareOrder {
+class UpdateSlotOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(UpdateSlotOrder, WarfareOrder)
 public:
     VORN_UPDATESLOTORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -162,7 +162,7 @@ public:
     UpdateSlotOrder() = default;
     void Ctor();
     static ferrox::Ref<UpdateSlotOrder> New(ferrox::StringRef allianceId);
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     bool Validate() override;

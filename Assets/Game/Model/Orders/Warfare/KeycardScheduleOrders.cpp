@@ -17,11 +17,13 @@ using TextList = Plexa::Collections::Generic::LinqList<ferrox::StringRef>;
 
 FERROX_DESCRIBE(AssignKeycardOrderArgs){
     VORN_ASSIGNKEYCARDORDERARGS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AssignKeycardOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_ASSIGNKEYCARDORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (AssignKeycardOrder::*)()>(&AssignKeycardOrder::Ctor)>();
 }
 FERROX_DESCRIBE(SetWarTimeslotsOrderArgs){VORN_SETWARTIMESLOTSORDERARGS_FIELDS(
     FERROX_RECORD_FIELD)} FERROX_DESCRIBE(SetWarTimeslotsOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_SETWARTIMESLOTSORDER_FIELDS(FERROX_RECORD_FIELD)
     builder
         .Constructor<static_cast<void (SetWarTimeslotsOrder::*)()>(&SetWarTimeslotsOrder::Ctor)>();

@@ -24,7 +24,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::AssignKeycardOrderArgs>, args,   \
       ferrox::kFieldPublic)
 
-class AssignKeycardOrder final : public WarfareOrder {
+class AssignKeycardOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(AssignKeycardOrder, WarfareOrder)
 public:
     VORN_ASSIGNKEYCARDORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -42,7 +42,7 @@ public:
     static ferrox::Ref<AssignKeycardOrder> New(ferrox::StringRef allianceId,
                                                ferrox::StringRef playerHolderId,
                                                ferrox::StringRef previousHolderId = {});
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     bool Validate() override;
@@ -69,7 +69,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::SetWarTimeslotsOrderArgs>, args, \
       ferrox::kFieldPublic)
 
-class SetWarTimeslotsOrder final : public WarfareOrder {
+class SetWarTimeslotsOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(SetWarTimeslotsOrder, WarfareOrder)
 public:
     VORN_SETWARTIMESLOTSORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -93,7 +93,7 @@ public:
     static ferrox::Ref<SetWarTimeslotsOrder> New(ferrox::StringRef allianceId,
                                                  const std::vector<std::string>& slotIds,
                                                  W::TimeGrid timeGridMode);
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     bool Validate() override;

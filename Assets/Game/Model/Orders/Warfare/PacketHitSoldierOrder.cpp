@@ -23,6 +23,7 @@ FERROX_DESCRIBE(PacketHitSoldierOrderArgs){VORN_PACKETHITSOLDIERORDERARGS_FIELDS
     builder.Constructor<&PacketHitSoldierOrderResponse::Ctor>();
 }
 FERROX_DESCRIBE(PacketHitSoldierOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_PACKETHITSOLDIERORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (PacketHitSoldierOrder::*)()>(
         &PacketHitSoldierOrder::Ctor)>();

@@ -42,7 +42,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::PacketHitSoldierOrderArgs>,      \
       args, ferrox::kFieldPublic)
 
-class PacketHitSoldierOrder final : public WarfareOrder {
+class PacketHitSoldierOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(PacketHitSoldierOrder, WarfareOrder)
 public:
     VORN_PACKETHITSOLDIERORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -67,7 +67,7 @@ public:
                                                   ferrox::StringRef targetPlayerId,
                                                   std::int32_t hitCount,
                                                   ClassPowerRef classPower = {});
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
 
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;

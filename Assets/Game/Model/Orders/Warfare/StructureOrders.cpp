@@ -13,16 +13,19 @@ FERROX_DESCRIBE(UpgradeStructureOrderArgs){VORN_UPGRADESTRUCTUREORDERARGS_FIELDS
         FERROX_RECORD_FIELD)} FERROX_DESCRIBE(CheckDurablesOrderArgs){
     VORN_WARFARE_ALLIANCEID_ARGS_FIELDS(
         FERROX_RECORD_FIELD)} FERROX_DESCRIBE(UpgradeStructureOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_UPGRADESTRUCTUREORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (UpgradeStructureOrder::*)()>(
         &UpgradeStructureOrder::Ctor)>();
 }
 FERROX_DESCRIBE(SpecializeStructureOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_SPECIALIZESTRUCTUREORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (SpecializeStructureOrder::*)()>(
         &SpecializeStructureOrder::Ctor)>();
 }
 FERROX_DESCRIBE(CheckDurablesOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_CHECKDURABLESORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (CheckDurablesOrder::*)()>(&CheckDurablesOrder::Ctor)>();
 }

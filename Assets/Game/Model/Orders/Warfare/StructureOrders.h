@@ -47,7 +47,7 @@ struct StructurePurchaseStates {
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::UpgradeStructureOrderArgs>,      \
       args, ferrox::kFieldPublic)
 
-class UpgradeStructureOrder final : public WarfareOrder {
+class UpgradeStructureOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(UpgradeStructureOrder, WarfareOrder)
 public:
     VORN_UPGRADESTRUCTUREORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -57,7 +57,7 @@ public:
     void Ctor();
     static ferrox::Ref<UpgradeStructureOrder>
     New(ferrox::StringRef allianceId, ferrox::StringRef structureId, ferrox::StringRef upgradeId);
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     bool Validate() override;
@@ -72,7 +72,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::SpecializeStructureOrderArgs>,   \
       args, ferrox::kFieldPublic)
 
-class SpecializeStructureOrder final : public WarfareOrder {
+class SpecializeStructureOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(SpecializeStructureOrder, WarfareOrder)
 public:
     VORN_SPECIALIZESTRUCTUREORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -83,7 +83,7 @@ public:
     static ferrox::Ref<SpecializeStructureOrder> New(ferrox::StringRef allianceId,
                                                      ferrox::StringRef structureId,
                                                      ferrox::StringRef specializedStructureId);
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     bool Validate() override;
@@ -105,7 +105,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::CheckDurablesOrderArgs>, args,   \
       ferrox::kFieldPublic)
 
-class CheckDurablesOrder final : public WarfareOrder {
+class CheckDurablesOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(CheckDurablesOrder, WarfareOrder)
 public:
     VORN_CHECKDURABLESORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -122,7 +122,7 @@ public:
     CheckDurablesOrder() = default;
     void Ctor();
     static ferrox::Ref<CheckDurablesOrder> New(ferrox::StringRef allianceId);
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
     // The alliance named must exist and hold the requester: the check broadcasts on that

@@ -29,6 +29,7 @@ FERROX_DESCRIBE(SyncWarfareOrderArgs){VORN_SYNCWARFAREORDERARGS_FIELDS(
     builder.Constructor<&SyncWarfareOrderResponse::Ctor>();
 }
 FERROX_DESCRIBE(SyncWarfareOrder) {
+    builder.AddInterface(ferrox::ClassOf<IMyAllianceOrder>());
     VORN_SYNCWARFAREORDER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<static_cast<void (SyncWarfareOrder::*)()>(&SyncWarfareOrder::Ctor)>();
 }

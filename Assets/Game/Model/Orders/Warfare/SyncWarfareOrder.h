@@ -83,7 +83,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::SyncWarfareOrderArgs>, args,     \
       ferrox::kFieldPublic)
 
-class SyncWarfareOrder final : public WarfareOrder {
+class SyncWarfareOrder final : public WarfareOrder, public IMyAllianceOrder {
     FERROX_CLASS(SyncWarfareOrder, WarfareOrder)
 public:
     VORN_SYNCWARFAREORDER_FIELDS(FERROX_DECLARE_FIELD)
@@ -123,7 +123,7 @@ public:
     SyncWarfareOrder() = default;
     void Ctor();
     static ferrox::Ref<SyncWarfareOrder> New(ferrox::StringRef allianceId = {});
-    void SetMyAllianceId(ferrox::StringRef allianceId) { args->allianceId = allianceId; }
+    void SetMyAllianceId(ferrox::StringRef allianceId) override { args->allianceId = allianceId; }
 
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;

@@ -7,6 +7,7 @@
 #include "ClientKit/Orders/Order.h"
 #include "ClientKit/Orders/Pipeline.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Orders/Alliances/MyAllianceOrder.h"
 #include "Game/Model/Orders/OrderKinds.h"
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {

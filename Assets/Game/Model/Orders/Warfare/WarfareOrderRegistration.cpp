@@ -9,6 +9,7 @@ namespace Vorn::Tarnwick::Game::Model::Orders::Warfare {
 
 void RegisterWarfareOrderClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.Tarnwick.Game.Model.Orders.Warfare";
+    RegisterMyAllianceOrderInterface(image);
     ferrox::RegisterClass<WarfareOrderResponse>(image, ns);
     ferrox::RegisterClass<WarfareOrder>(image, ns);
     ferrox::RegisterClass<RequesterClock>(image, ns);

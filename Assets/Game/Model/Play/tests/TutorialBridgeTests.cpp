@@ -93,11 +93,53 @@ FERROX_DESCRIBE(FakeDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
 }
 
+// War information as the tutorial's requests receive it: nothing in it is read here.
+class FakeWarInfo final : public System::Object, public Model::Warfare::IWarfareInfo {
+    FERROX_CLASS(FakeWarInfo, System::Object)
+public:
+    FakeWarInfo() = default;
+    ferrox::Ref<Model::Warfare::WarState> GetWarState() override { return {}; }
+    bool InWar() override { return true; }
+    ferrox::StringRef GetOpponentId() override { return {}; }
+    ferrox::Ref<Model::Alliances::Rules::AllianceRules> GetAllianceInfo() override { return {}; }
+    ferrox::Ref<Model::Alliances::Rules::AllianceRules> GetOpponentAllianceInfo() override {
+        return {};
+    }
+    ::Vorn::ClientKit::Reference::StringList GetStructureIds(bool, bool) override { return {}; }
+    ferrox::Ref<Model::Warfare::StructureInfo> GetStructureInfo(bool, ferrox::StringRef) override {
+        return {};
+    }
+    ::Vorn::ClientKit::Reference::StringList GetSoldierIds(bool, ferrox::StringRef) override {
+        return {};
+    }
+    ferrox::Ref<Model::Warfare::SoldierInfo> GetSoldier(bool, ferrox::StringRef,
+                                                        ferrox::StringRef) override {
+        return {};
+    }
+    ferrox::Ref<Model::Warfare::SoldierInfo> GetSoldier(bool, ferrox::StringRef) override {
+        return {};
+    }
+    std::int32_t GetAWPoints(bool) override { return 0; }
+    std::int32_t GetKeycardsLeft(bool) override { return 0; }
+    std::pair<Model::Warfare::PlayerClassRefHandle, bool>
+    GetTargetSoldierVisiblePlayerClass(Model::Warfare::SoldierInfo*,
+                                       Model::Warfare::SoldierInfo*) override {
+        return {};
+    }
+    Model::Warfare::PlayerClassRefHandle GetOurSoldierPlayerClass(ferrox::StringRef) override {
+        return {};
+    }
+};
+FERROX_DESCRIBE(FakeWarInfo) {
+    builder.AddInterface(ferrox::ClassOf<Model::Warfare::IWarfareInfo>());
+}
+
 class FakeWarDigest final : public System::Object, public Operators::IWarfareDigest {
     FERROX_CLASS(FakeWarDigest, System::Object)
 public:
     FakeWarDigest() = default;
     std::vector<ferrox::Ref<System::Action<>>> warHandlers;
+    ferrox::Ref<FakeWarInfo> info;
     void add_OnWarStateChanged(ferrox::Ref<System::Action<>> h) override {
         warHandlers.push_back(h);
     }
@@ -128,7 +170,7 @@ public:
     HitSoldier(bool, ferrox::StringRef, Operators::WarDigestTypes::ClassPowerRef) override {
         return {};
     }
-    Operators::WarDigestTypes::IWarfareInfo* GetInfo() override { return nullptr; }
+    Operators::WarDigestTypes::IWarfareInfo* GetInfo() override { return info.Get(); }
     ferrox::Ref<System::Object> GetPlayerAllianceDigest() override { return {}; }
     ferrox::Ref<System::Object> GetOpponentAllianceDigest() override { return {}; }
     std::optional<System::TimeSpan> GetTimeTillNextWarStateCheck() override { return {}; }
@@ -237,12 +279,19 @@ TEST_F(TutorialBridgeTest, StickyRequestsAnswerTheAllianceEvents) {
     warDigest->warHandlers[0]->Invoke(); // at war: started
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"synced", "war-ended", "war-started"}));
     ASSERT_EQ(recorder->warInfos.size(), 2u);
-    EXPECT_EQ(recorder->warInfos[0].Get(), static_cast<System::Object*>(warDigest.Get()));
+    // The callbacks get the digest's war information (what the tutorial's bastion queries read),
+    // none while the digest has none.
+    EXPECT_EQ(recorder->warInfos[0].Get(), nullptr);
+    warDigest->info = ferrox::New<FakeWarInfo>();
+    warDigest->warHandlers[0]->Invoke(); // at war again, now with information
+    ASSERT_EQ(recorder->warInfos.size(), 3u);
+    EXPECT_EQ(recorder->warInfos[2].Get(), static_cast<System::Object*>(warDigest->info.Get()));
+    EXPECT_NE(dynamic_cast<Model::Warfare::IWarfareInfo*>(recorder->warInfos[2].Get()), nullptr);
 
     // Without alliance information nothing is answered.
     digest->info = nullptr;
     warDigest->warHandlers[0]->Invoke();
-    EXPECT_EQ(recorder->calls.size(), 3u);
+    EXPECT_EQ(recorder->calls.size(), 4u);
 }
 
 } // namespace
@@ -261,6 +310,9 @@ void RegisterPlayTestClasses(ferrox::Image& image) {
     Play::RegisterTutorialBridgeClasses(image);
     ferrox::RegisterClass<Play::Tests::Recorder>(image, "Vorn.Tarnwick.Game.Play.Tests");
     ferrox::RegisterInterface<Operators::IWarfareDigest>(image, "Vorn.Tarnwick.Game.Operators");
+    ferrox::RegisterInterface<Model::Warfare::IWarfareInfo>(image,
+                                                            "Vorn.Tarnwick.Game.Model.Warfare");
     ferrox::RegisterClass<Play::Tests::FakeDigest>(image, "Vorn.Tarnwick.Game.Play.Tests");
     ferrox::RegisterClass<Play::Tests::FakeWarDigest>(image, "Vorn.Tarnwick.Game.Play.Tests");
+    ferrox::RegisterClass<Play::Tests::FakeWarInfo>(image, "Vorn.Tarnwick.Game.Play.Tests");
 }

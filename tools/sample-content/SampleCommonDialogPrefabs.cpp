@@ -442,13 +442,7 @@ public:
                     node.children.push_back({edge.name, {Sprite(look, "Button")}, {}});
                     node.children.back().position = {edge.x, edge.y, 0.0f};
                 }
-                // The screen behind a dialog dims.
-                WidgetLook dim;
-                dim.width = 2400;
-                dim.height = 2400;
-                dim.depth = -20;
-                dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
-                node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
+                // The screen behind it is dimmed by the dialog stack's click blocker.
             }
         }
         if (dialog) {

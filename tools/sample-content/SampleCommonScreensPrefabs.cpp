@@ -227,6 +227,36 @@ bool HoldCheckPicturesInPlace(ViewPrefab& prefab, std::string& error) {
     return true;
 }
 
+// The help dialog draws its sections at half their size: the topics are laid out at the view's
+// own measures (the 60-unit font and 1074-unit width it measures a text's lines in, 72 units a
+// line, the 108-unit header), so that an open topic is as high as its text. The scroll view's
+// object takes the scale and its window and contents are held where the layout placed them, so
+// the view's scroll targets, counted in the table's units, stay in the panel's units.
+bool DrawHelpAtHalfSize(ViewPrefab& prefab, std::string& error) {
+    // The clipped scroll view stands under its place's holder.
+    LayoutNode* scroll = nullptr;
+    for (LayoutNode& holder : prefab.root.children)
+        for (LayoutNode& child : holder.children)
+            if (holder.name == "ScrollViewPlace" && child.name == "ScrollView")
+                scroll = &child;
+    auto panel = scroll ? std::find_if(scroll->components.begin(), scroll->components.end(),
+                                       [](const LayoutComponent& c) {
+                                           return std::string(c.className) == "UIPanel";
+                                       })
+                        : std::vector<LayoutComponent>::iterator{};
+    if (!scroll || panel == scroll->components.end()) {
+        error = prefab.path + ": no panel on ScrollViewPlace/ScrollView";
+        return false;
+    }
+    scroll->scale *= kHelpSectionsScale;
+    ScalePanelWindow(panel->fields, kHelpSectionsScale);
+    for (LayoutNode& content : scroll->children) {
+        content.position.x /= kHelpSectionsScale;
+        content.position.y /= kHelpSectionsScale;
+    }
+    return true;
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
@@ -313,6 +343,8 @@ bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& e
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
         if (declared.path == "AgentsCheckView" && !HoldCheckPicturesInPlace(prefabs.back(), error))
+            return false;
+        if (declared.path == "HelpDialog" && !DrawHelpAtHalfSize(prefabs.back(), error))
             return false;
         // The nickname's field takes a tap and shows what is typed into it.
         if (declared.path == "NicknameDialog") {

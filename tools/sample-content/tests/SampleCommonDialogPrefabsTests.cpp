@@ -613,23 +613,28 @@ TEST(SampleDialogSlide, AFrameComesToRestCentredBetweenTheMainBarsStrips) {
     }
 }
 
-// Every dialog of these prefabs dims the screen behind it (the level-up dialog too, which shows
-// over whatever screen a level-up finds): a dim child of its panel, covering the screen.
-TEST(SampleCommonDialogPrefabs, EveryDialogDimsTheScreenBehindIt) {
+// No dialog of these prefabs dims the screen behind it with a dim of its own: each opens on the
+// dialog stack, whose click blocker is the one dim behind every dialog shown (the level-up
+// dialog over another dialog dims nothing twice). Each still frames its panel with a rim.
+TEST(SampleCommonDialogPrefabs, NoDialogCarriesADimOfItsOwn) {
     std::vector<sample_content::CommonDialogPrefab> prefabs;
     std::string error;
     ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
     const std::set<std::string> dialogs = {"AgentLvlUpNotification", "NotEnoughMoneyView",
                                            "NotEnoughGoldNotificationView", "BundleDialog",
                                            "AllianceWarRewardNotification"};
-    std::set<std::string> dimmed;
+    std::set<std::string> dimmed, framed;
     for (const sample_content::CommonDialogPrefab& prefab : prefabs)
         for (const sample_content::LayoutNode& child : prefab.root.children)
             if (child.name == "Panel")
-                for (const sample_content::LayoutNode& dim : child.children)
-                    if (dim.name == "Dim" && !dim.components.empty())
+                for (const sample_content::LayoutNode& part : child.children) {
+                    if (part.name == "Dim")
                         dimmed.insert(prefab.path);
-    EXPECT_EQ(dimmed, dialogs);
+                    if (part.name == "FrameTop" && !part.components.empty())
+                        framed.insert(prefab.path);
+                }
+    EXPECT_TRUE(dimmed.empty()) << *dimmed.begin();
+    EXPECT_EQ(framed, dialogs);
 }
 
 } // namespace

@@ -185,6 +185,9 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     // The prices are gold: each current price after the gold icon.
     price.icons = {{"PriceLabel", "IconGold", -50.0f, 0.0f, 30, 30},
                    {"CurentPriceLabel", "IconGold", -50.0f, 0.0f, 30, 30}};
+    // Both parts stored hidden: the price's view shows one of them once it has a price, and a
+    // panel without an offer (no price) shows no gold icon beside no amount.
+    price.hidden = {"SalePart", "NonSalePart"};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
                            560.0f, 560.0f),
@@ -464,9 +467,16 @@ public:
         if (dialog) {
             const float room =
                 declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
+            // A full-screen dialog rests on the screen's middle: its frame, rim and all, fits
+            // between the main bar's strips about that middle (shrunk to fit when taller).
+            constexpr float kRim = 4.0f;
+            const float fitIn =
+                declared.fullscreen
+                    ? 2.0f * (std::min(kTopBarLowerEdge, -kBottomBarUpperEdge) - kRim)
+                    : FrameRoom(room);
             HangBelowTheScreen(m_Prefab.root, declared.panelHeight / 2.0f,
                                static_cast<float>(declared.panelHeight), kSlideBounds, room,
-                               FrameRoom(room));
+                               fitIn);
         }
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))

@@ -475,8 +475,7 @@ public:
                     ? 2.0f * (std::min(kTopBarLowerEdge, -kBottomBarUpperEdge) - kRim)
                     : FrameRoom(room);
             HangBelowTheScreen(m_Prefab.root, declared.panelHeight / 2.0f,
-                               static_cast<float>(declared.panelHeight), kSlideBounds, room,
-                               fitIn);
+                               static_cast<float>(declared.panelHeight), kSlideBounds, room, fitIn);
         }
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))

@@ -654,9 +654,9 @@ TEST(SampleCommonDialogPrefabs, TheFullScreenBundleRestsBetweenTheBars) {
     std::vector<sample_content::CommonDialogPrefab> prefabs;
     std::string error;
     ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
-    const auto bundle =
-        std::find_if(prefabs.begin(), prefabs.end(),
-                     [](const sample_content::CommonDialogPrefab& p) { return p.path == "BundleDialog"; });
+    const auto bundle = std::find_if(
+        prefabs.begin(), prefabs.end(),
+        [](const sample_content::CommonDialogPrefab& p) { return p.path == "BundleDialog"; });
     ASSERT_NE(bundle, prefabs.end());
     const sample_content::LayoutNode* panel = nullptr;
     const sample_content::LayoutNode* close = nullptr;

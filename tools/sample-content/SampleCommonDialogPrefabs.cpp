@@ -284,7 +284,7 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"BundleDescription", {-300.0f, 205.0f, 600, 32, 20}},
           {"ScrollView", {0.0f, 0.0f, 0, 0}},
           {"ItemsRoot", {-580.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
-          {"AdditionalContentLabel", {-300.0f, -180.0f, 560, 30, 22}},
+          {"AdditionalContentLabel", {-300.0f, -195.0f, 560, 30, 22}},
           {"BuyButton", {-300.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
           {"BundlePrice", {-225.0f, -245.0f, 100, 40, 28, "", "", nullptr, kAlignLeft}},
           {"CloseButton", {590.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},

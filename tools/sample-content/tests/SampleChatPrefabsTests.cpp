@@ -254,6 +254,16 @@ TEST(SampleChatDialog, TheInputAndSubmitSitInsideTheFrameClearOfTheArea) {
     }
 }
 
+// The chat opens on the dialog stack, whose click blocker dims the screen behind every dialog
+// once: its frame carries its rim but no dim of its own (a dialog opened over it adds none).
+TEST_F(SampleChatPrefabsTest, TheChatDialogIsFramedWithoutADimOfItsOwn) {
+    const LayoutNode* backdrop = NodeAt(Root("ChatDialog"), "Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_NE(NodeAt(*backdrop, "FrameTop"), nullptr);
+    EXPECT_NE(NodeAt(*backdrop, "FrameBottom"), nullptr);
+    EXPECT_EQ(NodeAt(*backdrop, "Dim"), nullptr);
+}
+
 TEST_F(SampleChatPrefabsTest, TheMailboxRowIsAHiddenTemplateCarryingItsView) {
     const LayoutNode* row = NodeAt(Root("MailboxView"), "TemplateItem");
     ASSERT_NE(row, nullptr);

@@ -74,7 +74,7 @@ template <> struct ChatPartOf<ferrox::ArrayRef<ferrox::Ref<UIWidget>>> {
 // drawn at the scale that fits those six rows into the window, and are as wide as the window at
 // that scale, less the window's soft edges.
 constexpr float kChatListLeft = 20.0f, kChatListTop = -5.0f;
-constexpr float kChatListWidth = 1160.0f, kChatListHeight = 605.0f;
+constexpr float kChatListWidth = 1160.0f, kChatListHeight = 570.0f;
 constexpr int32_t kChatListRows = 6;
 constexpr float kChatRowScale =
     kChatListHeight / static_cast<float>(kChatListRows * chat::ChatItemView::MinimumSize);
@@ -282,10 +282,12 @@ void ClipMiniChatListToItsPlace(LayoutNode& strip) {
 // container spans the frame, the small one leaves the room list its column on the left. The
 // message area (a panel under the rows) is anchored to one of them and carries the message list
 // at its top left corner, so the list moves with it. The containers lie under the backdrop: they
-// only give the area its place. The input line and its button along the bottom.
+// only give the area its place. The input line and its button along the bottom, between the
+// area and the frame's lower rim, clear of both.
 std::vector<PlacedField> ChatDialogPlaces() {
     constexpr float kTop = 300.0f, kLeft = -600.0f, kRoomColumn = 270.0f, kTabsY = 332.0f;
-    constexpr int32_t kWidth = 1200, kHeight = 615, kUnderBackdrop = -30, kUnderRows = -5;
+    constexpr int32_t kWidth = 1200, kHeight = 580, kUnderBackdrop = -30, kUnderRows = -5;
+    constexpr float kInputY = -318.0f;
     std::vector<PlacedField> places;
     const char* const tabs[][3] = {
         {"GeneralToggle", "GeneralMessagesIndicatorGroup", "GeneralMessagesLabel"},
@@ -322,8 +324,8 @@ std::vector<PlacedField> ChatDialogPlaces() {
                                  list,
                                  rooms,
                                  roomList,
-                                 {"MessageInput", -100.0f, -338.0f, 900, 40},
-                                 {"SubmitButton", 480.0f, -338.0f, 160, 40},
+                                 {"MessageInput", -100.0f, kInputY, 900, 40},
+                                 {"SubmitButton", 480.0f, kInputY, 160, 40},
                                  {"CloseButton", 540.0f, kTabsY, 140, 44}});
     return places;
 }

@@ -185,6 +185,9 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     // The prices are gold: each current price after the gold icon.
     price.icons = {{"PriceLabel", "IconGold", -50.0f, 0.0f, 30, 30},
                    {"CurentPriceLabel", "IconGold", -50.0f, 0.0f, 30, 30}};
+    // Both parts stored hidden: the price's view shows one of them once it has a price, and a
+    // panel without an offer (no price) shows no gold icon beside no amount.
+    price.hidden = {"SalePart", "NonSalePart"};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
                            560.0f, 560.0f),
@@ -281,7 +284,7 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"BundleDescription", {-300.0f, 205.0f, 600, 32, 20}},
           {"ScrollView", {0.0f, 0.0f, 0, 0}},
           {"ItemsRoot", {-580.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
-          {"AdditionalContentLabel", {-300.0f, -180.0f, 560, 30, 22}},
+          {"AdditionalContentLabel", {-300.0f, -195.0f, 560, 30, 22}},
           {"BuyButton", {-300.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
           {"BundlePrice", {-225.0f, -245.0f, 100, 40, 28, "", "", nullptr, kAlignLeft}},
           {"CloseButton", {590.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
@@ -442,13 +445,7 @@ public:
                     node.children.push_back({edge.name, {Sprite(look, "Button")}, {}});
                     node.children.back().position = {edge.x, edge.y, 0.0f};
                 }
-                // The screen behind a dialog dims.
-                WidgetLook dim;
-                dim.width = 2400;
-                dim.height = 2400;
-                dim.depth = -20;
-                dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
-                node.children.push_back({"Dim", {Sprite(dim, "White")}, {}});
+                // The screen behind it is dimmed by the dialog stack's click blocker.
             }
         }
         if (dialog) {
@@ -470,9 +467,15 @@ public:
         if (dialog) {
             const float room =
                 declared.fullscreen ? static_cast<float>(kUIHeight) : RoomUnderTheMainBar();
+            // A full-screen dialog rests on the screen's middle: its frame, rim and all, fits
+            // between the main bar's strips about that middle (shrunk to fit when taller).
+            constexpr float kRim = 4.0f;
+            const float fitIn =
+                declared.fullscreen
+                    ? 2.0f * (std::min(kTopBarLowerEdge, -kBottomBarUpperEdge) - kRim)
+                    : FrameRoom(room);
             HangBelowTheScreen(m_Prefab.root, declared.panelHeight / 2.0f,
-                               static_cast<float>(declared.panelHeight), kSlideBounds, room,
-                               FrameRoom(room));
+                               static_cast<float>(declared.panelHeight), kSlideBounds, room, fitIn);
         }
         LayoutNode atlas;
         if (!SampleAtlasNode(atlas, m_Classes, m_Error))

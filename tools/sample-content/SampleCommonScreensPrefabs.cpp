@@ -227,6 +227,47 @@ bool HoldCheckPicturesInPlace(ViewPrefab& prefab, std::string& error) {
     return true;
 }
 
+// The help dialog draws its sections at half their size: the topics are laid out at the view's
+// own measures (the 60-unit font and 1074-unit width it measures a text's lines in, 72 units a
+// line, the 108-unit header), so that an open topic is as high as its text. The clipped scroll
+// view's holder goes under a node of that scale (the scroll view's object itself keeps its
+// parent's units, in which the panel springs it and counts its clip offset), and its window and
+// contents are held where the layout placed them in the dialog's units; the view's scroll
+// targets, counted in the table's units, are the panel's.
+bool DrawHelpAtHalfSize(ViewPrefab& prefab, std::string& error) {
+    constexpr const char* kHolder = "ScrollViewPlace";
+    constexpr const char* kScaled = "HalfSize";
+    auto holder = std::find_if(prefab.root.children.begin(), prefab.root.children.end(),
+                               [](const LayoutNode& n) { return n.name == kHolder; });
+    LayoutNode* scroll = nullptr;
+    if (holder != prefab.root.children.end())
+        for (LayoutNode& child : holder->children)
+            if (child.name == "ScrollView")
+                scroll = &child;
+    auto panel = scroll ? std::find_if(scroll->components.begin(), scroll->components.end(),
+                                       [](const LayoutComponent& c) {
+                                           return std::string(c.className) == "UIPanel";
+                                       })
+                        : std::vector<LayoutComponent>::iterator{};
+    if (!scroll || panel == scroll->components.end()) {
+        error = prefab.path + ": no panel on " + kHolder + "/ScrollView";
+        return false;
+    }
+    ScalePanelWindow(panel->fields, kHelpSectionsScale);
+    for (LayoutNode& content : scroll->children) {
+        content.position.x /= kHelpSectionsScale;
+        content.position.y /= kHelpSectionsScale;
+    }
+    LayoutNode scaled{kScaled, {}, {}};
+    scaled.position = holder->position;
+    scaled.scale = kHelpSectionsScale;
+    holder->position = {0.0f, 0.0f, 0.0f};
+    scaled.children.push_back(std::move(*holder));
+    *holder = std::move(scaled);
+    RenameReferences(prefab.root, kHolder, std::string(kScaled) + "/" + kHolder);
+    return true;
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
@@ -313,6 +354,8 @@ bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& e
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
             return false;
         if (declared.path == "AgentsCheckView" && !HoldCheckPicturesInPlace(prefabs.back(), error))
+            return false;
+        if (declared.path == "HelpDialog" && !DrawHelpAtHalfSize(prefabs.back(), error))
             return false;
         // The nickname's field takes a tap and shows what is typed into it.
         if (declared.path == "NicknameDialog") {

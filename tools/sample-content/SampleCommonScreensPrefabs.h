@@ -15,6 +15,10 @@
 
 namespace sample_content {
 
+// The help dialog's sections and topics are laid out at the help view's own measures and drawn
+// at this scale inside the dialog's scroll view.
+inline constexpr float kHelpSectionsScale = 0.5f;
+
 // The prefabs' declarations, in resource order.
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations();
 // Every class's stored field list, the views' and the kit's.

@@ -181,16 +181,7 @@ public:
         const float top = static_cast<float>(backdrop.height) / 2.0f;
         Child("Backdrop", {0.0f, row ? 0.0f : top, 0.0f})
             .components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
-        if (!row) {
-            // The screen behind a dialog dims (a sibling of the bounding backdrop, so the slide
-            // keeps the backdrop's height).
-            WidgetLook dim;
-            dim.width = 2400;
-            dim.height = 2400;
-            dim.depth = -20;
-            dim.color = {0.0f, 0.0f, 0.0f, 0.6f};
-            Child("Dim", {0.0f, 0.0f, 0.0f}).components.push_back(Sprite(dim, "White"));
-        }
+        // The screen behind a dialog is dimmed by the dialog stack's click blocker.
         LayoutComponent view = Behaviour(spec.className, spec.nameSpace);
         FieldRecord record(view.fields);
         int placed = 0;

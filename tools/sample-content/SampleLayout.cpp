@@ -326,11 +326,11 @@ bool BlurWidgetPanelFields(std::vector<uint8_t>& bytes, const LayoutClassFields&
 }
 
 // The click blocker behind the dialogs, off as stored: the dialog stack switches it on under the
-// dialog that opens. Its panel goes under that dialog's each time (the kit's UIUnderTop); its
-// sprite of the layout's atlas, as wide as any phone's screen, carries the box that takes every
-// tap beside the dialog and draws nothing: each dialog dims the screen behind it with a dim of
-// its own, so the screen under one dialog is dimmed once, and a dialog under another is dimmed
-// by the one over it.
+// first dialog it shows and off once its last dialog has gone. Its panel goes under that
+// dialog's (the kit's UIUnderTop); its sprite of the layout's atlas, as wide as any phone's
+// screen, carries the box that takes every tap beside the dialogs and is the one dim of the
+// screen behind them (black at 60 %): a dialog shown over another adds no dim of its own, so
+// the screen under two dialogs is dimmed once, as under one.
 bool ClickBlockerComponents(std::vector<LayoutComponent>& components,
                             const LayoutClassFields& classes, std::string& error) {
     constexpr int32_t kWidth = 2400;
@@ -343,8 +343,8 @@ bool ClickBlockerComponents(std::vector<LayoutComponent>& components,
     WidgetLook look;
     look.width = kWidth;
     look.height = kHeight;
-    look.color = {1.0f, 1.0f, 1.0f, 0.0f};
-    dim.references.push_back({SpriteLookFields(dimRecord, look, 0, 0, "Dim"), kAtlasNode, 0});
+    look.color = {0.0f, 0.0f, 0.0f, kDialogDimAlpha};
+    dim.references.push_back({SpriteLookFields(dimRecord, look, 0, 0, "White"), kAtlasNode, 0});
     if (!CheckLayout("UIPanel", panelRecord.Names(), classes, error) ||
         !CheckLayout("UISprite", dimRecord.Names(), classes, error))
         return false;

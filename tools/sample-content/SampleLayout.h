@@ -129,6 +129,9 @@ LayoutComponent UICameraLens(float depth);
 // The height of the screen in UI units on every device: the roots' manual height, and twice
 // the UI cameras' orthographic size.
 inline constexpr int kUIHeight = 720;
+// How opaque the one dim behind the dialogs is (the click blocker's black): a dialog the shell
+// shows without its dialog stack (a framed notification) draws a dim of its own as dark.
+inline constexpr float kDialogDimAlpha = 0.6f;
 
 // The widget kit's root (720 units high on every device) and its event camera (every input on);
 // false with an error when the fields differ from the class's in `classes`.

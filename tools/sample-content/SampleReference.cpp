@@ -494,6 +494,9 @@ constexpr const char* kGeneratedOffense = "tDelta_O=\"1:5,2:7\"";
 constexpr const char* kEveryOffense = "tDelta_O=\"1:5,2:7,3:9,4:11,5:13,6:15,7:17,8:19,9:21\"";
 constexpr const char* kGeneratedDefense = "tDelta_D=\"1:4,2:6\"";
 constexpr const char* kEveryDefense = "tDelta_D=\"1:4,2:6,3:8,4:10,5:12,6:14,7:16,8:18,9:20\"";
+// What each agent level past the first adds to an agent's speed and stealth (none generated): a
+// level-up reads a gain on both lines ("Speed: 5 +3"), a dossier's stats grow with the level.
+constexpr const char* kAgentLevelRates = "rate_OFF=\"3\" rate_DEF=\"2\" ";
 // The experience each agent level asks beyond the one before it: none for the second (a new
 // agent rises to it on its first experience, the faction choice's 1 for the start's leader, and
 // the rules queue its level-up notice), then 40 a level, so that a dossier reads the way to the
@@ -517,7 +520,8 @@ void ReplaceEvery(std::string& xml, const char* generated, const char* every, co
 
 void GrowAgentsEveryLevel(std::string& xml) {
     ReplaceEvery(xml, kGeneratedCaps, kEveryCap, "rarity caps");
-    ReplaceEvery(xml, kGeneratedOffense, kEveryOffense, "agent speed deltas");
+    const std::string ratesAndOffense = std::string(kAgentLevelRates) + kEveryOffense;
+    ReplaceEvery(xml, kGeneratedOffense, ratesAndOffense.c_str(), "agent speed deltas");
     ReplaceEvery(xml, kGeneratedDefense, kEveryDefense, "agent stealth deltas");
     std::string levels = "<agentLevels><records>\n";
     for (int32_t level = 1; level <= kAgentLevels; ++level)

@@ -818,8 +818,10 @@ private:
         m_Prefab.root.components.push_back(Panel(kViewDialogQueue, window));
     }
 
-    // The rim around a dialog's frame and the dim over the screen behind it (unless a backdrop
-    // button dims it), children of the backdrop.
+    // The rim around a dialog's frame, children of the backdrop; a framed notification (shown
+    // without the dialog stack, so without its click blocker, which dims the screen behind
+    // every stacked dialog once) also dims the screen behind it (unless a backdrop button
+    // does).
     void AddDialogFrame(LayoutNode& backdrop) {
         const float w = m_Declared.width;
         const float h = m_Declared.height;
@@ -843,6 +845,8 @@ private:
             node.components.push_back(
                 SpriteUnplaced(LookOf(edge.width, edge.height, -9), "Button"));
         }
+        if (m_Declared.dialog)
+            return;
         // A dialog closed by a tap beside its frame dims the screen with that button's face.
         for (const PlacedField& placed : m_Declared.placed)
             if (placed.dims)
@@ -851,7 +855,7 @@ private:
         LayoutNode& dim = backdrop.children.back();
         dim.position = {0.0f, centre, 0.0f};
         WidgetLook look = LookOf(2400, 2400, -20);
-        look.color = {0.0f, 0.0f, 0.0f, 0.6f};
+        look.color = {0.0f, 0.0f, 0.0f, kDialogDimAlpha};
         dim.components.push_back(SpriteUnplaced(look, "White"));
     }
 
@@ -1097,9 +1101,11 @@ private:
                     face.depth = m_Place->depth;
                 if (!m_Place->sprite.empty())
                     faceSprite = m_Place->sprite.c_str();
+                // A stacked dialog's backdrop button lies over the click blocker's dim: it
+                // draws nothing.
                 if (m_Place->dims) {
                     faceSprite = "White";
-                    face.color = {0.0f, 0.0f, 0.0f, 0.6f};
+                    face.color = {0.0f, 0.0f, 0.0f, m_Declared.dialog ? 0.0f : kDialogDimAlpha};
                 }
             }
             node.components.push_back(Sprite(face, faceSprite));

@@ -39,6 +39,30 @@ open_screen money-short SpendMoneyUIState@30 \
   -tap GearDetailsUIState:448,578@80
 grep -q '^screen: GearDetailsUIState$' "$work/money-short-stdout.txt" ||
   fail "money-short: no screen: GearDetailsUIState"
+# The same details alone (one dialog), before the buy: the pop-up that stands over them adds no
+# dim of its own. Beside both dialogs (the shop's back and help buttons, its class tabs) the shop
+# is as dark under two dialogs as under one (one dim behind the dialogs), and the details beside
+# the pop-up (their title, their three buttons) are as light as alone.
+open_screen gear-details GearDetailsUIState@80 \
+  -command HomeUIState:NavigateToGearShopCommand@10 \
+  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:167,425@60 \
+  -tap AgentLvlUpNotificationUIState:676,244@60 -tap AgentLvlUpNotificationUIState:917,592@60
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/gear-details.png" "$work/money-short.png" <<'PY' ||
+import sys
+
+from png_rows import rows
+
+one, two = rows(sys.argv[1]), rows(sys.argv[2])
+light = lambda picture, x, y: sum(picture[y][3 * x:3 * x + 3])
+places = {'shop': [(68, 153), (1229, 154), (167, 275), (167, 375)],
+          'details': [(700, 172), (448, 578), (667, 578), (885, 578)]}
+faults = ['%s %d,%d: %d of %d' % (where, x, y, light(two, x, y), light(one, x, y))
+          for where, spots in places.items() for x, y in spots
+          if abs(light(two, x, y) - light(one, x, y)) > max(12, 0.1 * light(one, x, y))]
+if faults:
+    sys.exit('two dialogs dim otherwise than one: ' + ', '.join(faults))
+PY
+  fail "money-short: the pop-up over the details dims the screen again"
 # The agent picker over the player's agents, opened by its event in the super-dialog layer; its
 # picture is taken once its list has laid the new player's agent out in a row.
 open_screen picker AgentPickerUIState@30 -command HomeUIState:ShowAgentPicker@10
@@ -50,7 +74,7 @@ open_screen bundle BundleUIState \
   -command MysteryBoxStoreUIState:ShowPromoBundle@40
 grep -q '^command: ShowPromoBundle$' "$work/bundle-stdout.txt" || fail "not run: ShowPromoBundle"
 # A dialog stands on the click blocker: taps beside it reach nothing under it, and one dim, the
-# dialog's own, lies over the screen (the blocker draws nothing). The settled player's home (its main bar open) under the agent
+# blocker's, lies over the screen (the dialog draws none of its own). The settled player's home (its main bar open) under the agent
 # picker: a tap on the main bar's store button beside the picker does not open the store; once
 # the picker's close button has closed it, the same tap does. Pixels of the 1334 x 750 picture.
 store_button=980,688
@@ -77,26 +101,23 @@ screens=$(sed -n '/^screen: AgentPickerUIState$/,$s/^screen: //p' "$work/blocked
 settled_run settled-home -until HomeUIState@40
 settled_run picker-dim -command HomeUIState:ShowAgentPicker@10 -until AgentPickerUIState@30
 # Drawn in the picker's state: one dim over home's picture (a widget beside home's and the main
-# bar's covering it at 30 % or more), the picker's own, after (over) every widget of home and the
-# main bar and before (under) the picker's other widgets; the click blocker shows nothing.
+# bar's covering it at 30 % or more), the click blocker's, after (over) every widget of home and
+# the main bar and before (under) the picker's widgets; the picker carries no dim of its own.
 cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
   function covers(r, a) { split(r, a, " "); return a[1] <= 0 && a[2] <= 0 && a[3] >= 1334 &&
                           a[4] >= 750 }
   $1 == "state" { inside = ($2 == "picker-dim" && $3 == "AgentPickerUIState")
-                  if (inside) { dims = 0; dim = ""; own = 0; blocker = ""; under = ""; over = "" }
+                  if (inside) { dims = 0; dim = ""; blocker = 0; under = ""; over = "" }
                   next }
-  inside && $1 == "widget" && $4 ~ /\/UI2D\/ClickBlocker$/ { blocker = $8 }
   inside && $1 == "widget" && $8 >= 0.3 && $6 != "-" && covers($6) &&
     $4 !~ /\/UI2D\/(HomeView|MainBar)\(Clone\)\// {
-    dims++; dim = $2; own = ($4 ~ /\/UI2D\/AgentPicker\(Clone\)\/Backdrop\/Dim$/) }
+    dims++; dim = $2; blocker = ($4 ~ /\/UI2D\/ClickBlocker$/) }
   inside && $1 == "widget" && $4 ~ /\/UI2D\/(HomeView|MainBar)\(Clone\)\// {
     if (under == "" || $2 + 0 > under + 0) under = $2 }
-  inside && $1 == "widget" && $4 ~ /\/UI2D\/AgentPicker\(Clone\)\// && $4 !~ /\/Dim$/ &&
-    $8 > 0.01 {
+  inside && $1 == "widget" && $4 ~ /\/UI2D\/AgentPicker\(Clone\)\// && $8 > 0.01 {
     if (over == "" || $2 + 0 < over + 0) over = $2 }
-  END { exit !(dims == 1 && own && (blocker == "" || blocker + 0 == 0) && under + 0 < dim + 0 &&
-               dim + 0 < over + 0) }' ||
-  fail "picker-dim: not one dim, the picker's own, between home and the picker"
+  END { exit !(dims == 1 && blocker && under + 0 < dim + 0 && dim + 0 < over + 0) }' ||
+  fail "picker-dim: not one dim, the click blocker's, between home and the picker"
 # Beside the picker (home's tiles left and right of it, the back and store buttons, the top
 # bar's protection button) the picture is darker than home's, by one dim; the picker's close
 # button is not.

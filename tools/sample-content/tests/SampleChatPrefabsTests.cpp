@@ -222,7 +222,46 @@ TEST_F(SampleChatPrefabsTest, TheChatWindowHoldsWholeRowsAcrossTheMessageArea) {
     EXPECT_GE(scroll->position.x, 0.0f);
     EXPECT_LE(scroll->position.y, 0.0f);
     EXPECT_LE(scroll->position.x + region[2] * scale, 1200.0f);
-    EXPECT_GE(scroll->position.y - region[3] * scale, -615.0f);
+    EXPECT_GE(scroll->position.y - region[3] * scale, -580.0f); // the area's height
+}
+
+// The chat dialog's input line and its button sit along the bottom inside the frame: clear of
+// the message area above them and of the frame's lower rim (4 units) below them, by a margin.
+TEST(SampleChatDialog, TheInputAndSubmitSitInsideTheFrameClearOfTheArea) {
+    const auto& declarations = sample_content::SampleChatPrefabDeclarations();
+    const auto dialog =
+        std::find_if(declarations.begin(), declarations.end(),
+                     [](const auto& declared) { return declared.path == "ChatDialog"; });
+    ASSERT_NE(dialog, declarations.end());
+    auto placed = [&dialog](const char* field) {
+        const auto it = std::find_if(dialog->placed.begin(), dialog->placed.end(),
+                                     [field](const auto& p) { return p.field == field; });
+        EXPECT_NE(it, dialog->placed.end()) << field;
+        return it != dialog->placed.end() ? *it : sample_content::PlacedField{};
+    };
+    const auto area = placed("MessagesArea"); // pivoted at its top left corner
+    const float areaBottom = area.y - static_cast<float>(area.height);
+    const float frameBottom = -dialog->height / 2.0f, frameLeft = -dialog->width / 2.0f;
+    constexpr float kRim = 4.0f, kMargin = 12.0f;
+    for (const char* field : {"MessageInput", "SubmitButton"}) {
+        const auto line = placed(field); // about its centre
+        const float half = static_cast<float>(line.height) / 2.0f;
+        const float halfWidth = static_cast<float>(line.width) / 2.0f;
+        EXPECT_LE(line.y + half + kMargin, areaBottom) << field << " touches the message area";
+        EXPECT_GE(line.y - half - kMargin, frameBottom + kRim) << field << " touches the rim";
+        EXPECT_GE(line.x - halfWidth, frameLeft + kRim + kMargin) << field;
+        EXPECT_LE(line.x + halfWidth, -frameLeft - kRim - kMargin) << field;
+    }
+}
+
+// The chat opens on the dialog stack, whose click blocker dims the screen behind every dialog
+// once: its frame carries its rim but no dim of its own (a dialog opened over it adds none).
+TEST_F(SampleChatPrefabsTest, TheChatDialogIsFramedWithoutADimOfItsOwn) {
+    const LayoutNode* backdrop = NodeAt(Root("ChatDialog"), "Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_NE(NodeAt(*backdrop, "FrameTop"), nullptr);
+    EXPECT_NE(NodeAt(*backdrop, "FrameBottom"), nullptr);
+    EXPECT_EQ(NodeAt(*backdrop, "Dim"), nullptr);
 }
 
 TEST_F(SampleChatPrefabsTest, TheMailboxRowIsAHiddenTemplateCarryingItsView) {

@@ -453,9 +453,15 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundleDialogsOfferPanelIsANestedViewWit
     EXPECT_EQ(parentOf(price.PriceLabel), price.NonSalePart.Get());
     EXPECT_EQ(price.get_transform()->get_parent()->get_gameObject().Get(),
               panel.get_gameObject().Get());
-    price.ShowSale(true);
-    EXPECT_TRUE(price.CurentPriceLabel->get_gameObject()->get_activeInHierarchy());
-    EXPECT_FALSE(price.PriceLabel->get_gameObject()->get_activeInHierarchy());
+    // As stored (a panel without an offer has no price) neither part shows: no gold icon
+    // stands beside an amount that is not there. A price shows one part or the other.
+    EXPECT_FALSE(price.SalePart->get_activeSelf());
+    EXPECT_FALSE(price.NonSalePart->get_activeSelf());
+    for (const bool onSale : {true, false}) {
+        price.ShowSale(onSale);
+        EXPECT_EQ(price.CurentPriceLabel->get_gameObject()->get_activeInHierarchy(), onSale);
+        EXPECT_EQ(price.PriceLabel->get_gameObject()->get_activeInHierarchy(), !onSale);
+    }
     DestroyObjectHighLevel(dialog);
 }
 
@@ -613,23 +619,64 @@ TEST(SampleDialogSlide, AFrameComesToRestCentredBetweenTheMainBarsStrips) {
     }
 }
 
-// Every dialog of these prefabs dims the screen behind it (the level-up dialog too, which shows
-// over whatever screen a level-up finds): a dim child of its panel, covering the screen.
-TEST(SampleCommonDialogPrefabs, EveryDialogDimsTheScreenBehindIt) {
+// No dialog of these prefabs dims the screen behind it with a dim of its own: each opens on the
+// dialog stack, whose click blocker is the one dim behind every dialog shown (the level-up
+// dialog over another dialog dims nothing twice). Each still frames its panel with a rim.
+TEST(SampleCommonDialogPrefabs, NoDialogCarriesADimOfItsOwn) {
     std::vector<sample_content::CommonDialogPrefab> prefabs;
     std::string error;
     ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
     const std::set<std::string> dialogs = {"AgentLvlUpNotification", "NotEnoughMoneyView",
                                            "NotEnoughGoldNotificationView", "BundleDialog",
                                            "AllianceWarRewardNotification"};
-    std::set<std::string> dimmed;
+    std::set<std::string> dimmed, framed;
     for (const sample_content::CommonDialogPrefab& prefab : prefabs)
         for (const sample_content::LayoutNode& child : prefab.root.children)
             if (child.name == "Panel")
-                for (const sample_content::LayoutNode& dim : child.children)
-                    if (dim.name == "Dim" && !dim.components.empty())
+                for (const sample_content::LayoutNode& part : child.children) {
+                    if (part.name == "Dim")
                         dimmed.insert(prefab.path);
-    EXPECT_EQ(dimmed, dialogs);
+                    if (part.name == "FrameTop" && !part.components.empty())
+                        framed.insert(prefab.path);
+                }
+    EXPECT_TRUE(dimmed.empty()) << *dimmed.begin();
+    EXPECT_EQ(framed, dialogs);
+}
+
+} // namespace
+
+namespace {
+
+// The bundle dialog opens full-screen (its slide ends a screen's height up) and rests on the
+// screen's middle: its panel, shrunk to fit, stays with its rim between the main bar's top bar
+// and the bottom bar, and its widgets shrink with it.
+TEST(SampleCommonDialogPrefabs, TheFullScreenBundleRestsBetweenTheBars) {
+    std::vector<sample_content::CommonDialogPrefab> prefabs;
+    std::string error;
+    ASSERT_TRUE(sample_content::SampleCommonDialogPrefabs(prefabs, error)) << error;
+    const auto bundle = std::find_if(
+        prefabs.begin(), prefabs.end(),
+        [](const sample_content::CommonDialogPrefab& p) { return p.path == "BundleDialog"; });
+    ASSERT_NE(bundle, prefabs.end());
+    const sample_content::LayoutNode* panel = nullptr;
+    const sample_content::LayoutNode* close = nullptr;
+    for (const sample_content::LayoutNode& child : bundle->root.children) {
+        if (child.name == "Panel")
+            panel = &child;
+        if (child.name == "CloseButton")
+            close = &child;
+    }
+    ASSERT_TRUE(panel && close);
+    const float screen = static_cast<float>(sample_content::kUIHeight);
+    constexpr float kPanelHeight = 600.0f, kRim = 4.0f;
+    const float middle = panel->position.y + screen;
+    const float half = kPanelHeight * panel->scale / 2.0f + kRim;
+    EXPECT_NEAR(middle, 0.0f, 1e-3f);
+    EXPECT_LT(panel->scale, 1.0f);
+    EXPECT_LE(middle + half, sample_content::kTopBarLowerEdge);
+    EXPECT_GE(middle - half, sample_content::kBottomBarUpperEdge);
+    EXPECT_FLOAT_EQ(close->scale, panel->scale);
+    EXPECT_LE(close->position.y + screen, middle + half);
 }
 
 } // namespace

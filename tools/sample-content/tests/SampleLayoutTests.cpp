@@ -440,9 +440,9 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     EXPECT_TRUE(blur->cameraUI->get_enabled());
     EXPECT_FALSE(texture->get_enabled());
 
-    // The click blocker's sprite is the layout atlas's "Dim" over any phone's screen, through the
-    // blocker's own panel, and draws nothing (each dialog carries its own dim: one dim under the
-    // top dialog); its box as large takes every tap beside a dialog.
+    // The click blocker's sprite is the layout atlas's "White" over any phone's screen, through
+    // the blocker's own panel, tinted black at 60 %: the one dim behind the dialogs (a stacked
+    // dialog carries none of its own); its box as large takes every tap beside a dialog.
     GameObject& blocker = *Find(root, "UI2D/ClickBlocker");
     auto* dim = InstanceOf<UISprite>(BehaviourOf(blocker, "UISprite"));
     ASSERT_NE(dim, nullptr);
@@ -450,10 +450,13 @@ TEST_F(SampleLayoutTest, TheLayoutInstantiatesWithEveryObjectTheRegistrationLook
     EXPECT_EQ(dim->get_atlas()->get_gameObject()->GetInstanceID(),
               Find(root, "Atlas")->GetInstanceID());
     ASSERT_NE(dim->get_spriteName(), nullptr);
-    EXPECT_EQ(dim->get_spriteName()->ToUtf8(), "Dim");
+    EXPECT_EQ(dim->get_spriteName()->ToUtf8(), "White");
     EXPECT_GE(dim->get_width(), 1600);
     EXPECT_GE(dim->get_height(), 720);
-    EXPECT_EQ(dim->get_alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(dim->get_alpha(), sample_content::kDialogDimAlpha);
+    EXPECT_EQ(dim->get_color().r, 0.0f);
+    EXPECT_EQ(dim->get_color().g, 0.0f);
+    EXPECT_EQ(dim->get_color().b, 0.0f);
     auto* box = static_cast<BoxCollider*>(blocker.QueryComponentOfClass(BoxCollider::kClassID));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetSize().x, float(dim->get_width()));

@@ -155,6 +155,32 @@ TEST(SampleScreenLayouts, DialogsKeepTheirWidgetsInAFrameBetweenTheBars) {
     }
 }
 
+// The full-screen dialogs laid out by their files rest on the screen's middle: the frame with
+// its rim (4 units) stays between the main bar's top bar and the bottom bar about that middle,
+// and every widget lies inside the frame.
+TEST(SampleScreenLayouts, FullScreenDialogsOnTheMiddleStayBetweenTheBars) {
+    constexpr float kRim = 4.0f;
+    for (const char* path : {"HelpDialog"}) {
+        SCOPED_TRACE(path);
+        ViewPrefabDeclaration declared;
+        std::string error;
+        ASSERT_TRUE(LaidOutDeclaration(path, declared, error)) << error;
+        ASSERT_TRUE(declared.fullscreenSlide);
+        EXPECT_LE(declared.height / 2.0f + kRim, kTopBarLowerEdge);
+        EXPECT_GE(-declared.height / 2.0f - kRim, kBottomBarUpperEdge);
+        EXPECT_FALSE(declared.title.english.empty()) << "untitled";
+        for (const PlacedField& place : declared.placed) {
+            if (!place.under.empty())
+                continue;
+            const Box box = PlacedBox(declared, place);
+            EXPECT_GE(box.y0, -declared.height / 2.0f) << place.field;
+            EXPECT_LE(box.y1, declared.height / 2.0f - 52.0f) << place.field << " under the title";
+            EXPECT_GE(box.x0, -declared.width / 2.0f) << place.field;
+            EXPECT_LE(box.x1, declared.width / 2.0f) << place.field;
+        }
+    }
+}
+
 // The dialogs' lists show whole lines. A line's widgets but its pictures (which come as they
 // load) reach its frame's top and bottom edges, so the table, which stacks the lines by what
 // their widgets span, sets them one frame apart whether the pictures have come or not; the

@@ -5,6 +5,7 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <cstring>
+#include <utility>
 
 namespace System {
 FERROX_DESCRIBE(ValueType) {
@@ -30,6 +31,48 @@ ObjectRef BoxValue(const Class* valueClass, const void* value) {
     box->m_FerroxCount.store(1, std::memory_order_relaxed);
     return ObjectRef::Adopt(box);
 }
+
+namespace detail {
+
+namespace {
+// Releases the thread's result boxes when the thread ends; armed by the first box a slot takes
+// (the slots themselves are trivial, so reading them costs no initialisation check).
+struct ResultBoxesAtExit {
+    bool armed = false;
+    ~ResultBoxesAtExit() {
+        t_resultBoxes.closed = true;
+        DropResultBoxes();
+    }
+};
+thread_local ResultBoxesAtExit t_resultBoxesAtExit;
+} // namespace
+
+ObjectRef BoxResultSlow(const Class* valueClass, const void* value, std::size_t size) {
+    ObjectRef box = BoxValue(valueClass, value);
+    // Values with references are never kept: a slot's box must never be a cycle's root.
+    if (t_resultBoxes.closed || valueClass->mayHaveChildren || valueClass->valueSize != size)
+        return box;
+    t_resultBoxesAtExit.armed = true;
+    if (t_resultBoxes.closed) // the thread is ending
+        return box;
+    System::Object*& slot = ResultBoxSlot(valueClass);
+    System::Object* old = slot;
+    Retain(box.Get());
+    slot = box.Get();
+    // Out of the slot first: the release below is then an ordinary one.
+    if (old)
+        Release(old);
+    return box;
+}
+
+void DropResultBoxes() noexcept {
+    for (System::Object*& slot : t_resultBoxes.boxes) {
+        if (System::Object* box = std::exchange(slot, nullptr))
+            Release(box);
+    }
+}
+
+} // namespace detail
 
 void* Unbox(System::Object* boxed) noexcept {
     return boxed ? reinterpret_cast<char*>(boxed) + kObjectHeaderSize : nullptr;

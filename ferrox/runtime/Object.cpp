@@ -1,6 +1,7 @@
 // Object storage, reference counting and weak references.
 #include "ferrox/runtime/Object.h"
 
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/ObjectInternal.h"
@@ -369,11 +370,17 @@ void Release(System::Object* obj) noexcept {
     // and there is neither) nor buffer it, so the count needs no atomic decrement. The acquire
     // load orders every earlier holder's release before the destruction. This is the common end
     // of a short-lived object (the boxed result of an invoke, a temporary).
-    if (obj->m_FerroxCount.load(std::memory_order_acquire) == 1 &&
-        (prefix->flags.load(std::memory_order_relaxed) &
-         (kFlagBuffered | kFlagHasWeak | kFlagZeroHandoff)) == 0) {
+    const std::uint32_t count = obj->m_FerroxCount.load(std::memory_order_acquire);
+    if (count == 1 && (prefix->flags.load(std::memory_order_relaxed) &
+                       (kFlagBuffered | kFlagHasWeak | kFlagZeroHandoff)) == 0) {
         obj->m_FerroxCount.store(0, std::memory_order_relaxed);
         DestroyObject(obj);
+        return;
+    }
+    // The caller of an invoke dropping its result box: the other count is this thread's slot,
+    // so again no other thread holds it. The box stays for the next result of its class.
+    if (detail::IsResultBoxDroppedByLastCaller(obj, cls, count)) {
+        obj->m_FerroxCount.store(1, std::memory_order_relaxed);
         return;
     }
     // Buffer a possible cycle root while this count still keeps the object alive, so that a

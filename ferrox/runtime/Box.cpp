@@ -35,41 +35,37 @@ ObjectRef BoxValue(const Class* valueClass, const void* value) {
 namespace detail {
 
 namespace {
-// Releases the thread's result boxes when the thread ends; armed by the first box a slot takes
-// (the slots themselves are trivial, so reading them costs no initialisation check).
-struct ResultBoxesAtExit {
+// Releases the thread's result box when the thread ends; armed by the first box the slot takes
+// (the slot itself is trivial, so reading it costs no initialisation check).
+struct ResultBoxAtExit {
     bool armed = false;
-    ~ResultBoxesAtExit() {
-        t_resultBoxes.closed = true;
+    ~ResultBoxAtExit() {
+        t_resultBox.closed = true;
         DropResultBoxes();
     }
 };
-thread_local ResultBoxesAtExit t_resultBoxesAtExit;
+thread_local ResultBoxAtExit t_resultBoxAtExit;
 } // namespace
 
 ObjectRef BoxResultSlow(const Class* valueClass, const void* value, std::size_t size) {
     ObjectRef box = BoxValue(valueClass, value);
-    // Values with references are never kept: a slot's box must never be a cycle's root.
-    if (t_resultBoxes.closed || valueClass->mayHaveChildren || valueClass->valueSize != size)
+    // Values with references are never kept: the slot's box must never be a cycle's root.
+    if (t_resultBox.closed || valueClass->mayHaveChildren || valueClass->valueSize != size)
         return box;
-    t_resultBoxesAtExit.armed = true;
-    if (t_resultBoxes.closed) // the thread is ending
+    t_resultBoxAtExit.armed = true;
+    if (t_resultBox.closed) // the thread is ending
         return box;
-    System::Object*& slot = ResultBoxSlot(valueClass);
-    System::Object* old = slot;
+    // Out of the slot first: the release of the old box is then an ordinary one.
+    System::Object* old = std::exchange(t_resultBox.box, box.Get());
     Retain(box.Get());
-    slot = box.Get();
-    // Out of the slot first: the release below is then an ordinary one.
     if (old)
         Release(old);
     return box;
 }
 
 void DropResultBoxes() noexcept {
-    for (System::Object*& slot : t_resultBoxes.boxes) {
-        if (System::Object* box = std::exchange(slot, nullptr))
-            Release(box);
-    }
+    if (System::Object* box = std::exchange(t_resultBox.box, nullptr))
+        Release(box);
 }
 
 } // namespace detail

@@ -1,7 +1,6 @@
 // Object storage, reference counting and weak references.
 #include "ferrox/runtime/Object.h"
 
-#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/ObjectInternal.h"
@@ -363,24 +362,18 @@ bool InsideDestructor() noexcept {
     return !t_destructionClosed && t_destruction.depth > 0;
 }
 
-void Release(System::Object* obj) noexcept {
+void ReleaseCounted(System::Object* obj) noexcept {
     ObjectPrefix* prefix = PrefixOf(obj);
     const Class* cls = prefix->cls;
     // The only holder: no other thread can take a count (that needs a reference or a weak one,
     // and there is neither) nor buffer it, so the count needs no atomic decrement. The acquire
     // load orders every earlier holder's release before the destruction. This is the common end
     // of a short-lived object (the boxed result of an invoke, a temporary).
-    const std::uint32_t count = obj->m_FerroxCount.load(std::memory_order_acquire);
-    if (count == 1 && (prefix->flags.load(std::memory_order_relaxed) &
-                       (kFlagBuffered | kFlagHasWeak | kFlagZeroHandoff)) == 0) {
+    if (obj->m_FerroxCount.load(std::memory_order_acquire) == 1 &&
+        (prefix->flags.load(std::memory_order_relaxed) &
+         (kFlagBuffered | kFlagHasWeak | kFlagZeroHandoff)) == 0) {
         obj->m_FerroxCount.store(0, std::memory_order_relaxed);
         DestroyObject(obj);
-        return;
-    }
-    // The caller of an invoke dropping its result box: the other count is this thread's slot,
-    // so again no other thread holds it. The box stays for the next result of its class.
-    if (detail::IsResultBoxDroppedByLastCaller(obj, cls, count)) {
-        obj->m_FerroxCount.store(1, std::memory_order_relaxed);
         return;
     }
     // Buffer a possible cycle root while this count still keeps the object alive, so that a

@@ -52,14 +52,15 @@ ObjectRef BoxResultSlow(const Class* valueClass, const void* value, std::size_t 
 // Drops the calling thread's result box (the count its slot holds), before a census.
 void DropResultBoxes() noexcept;
 
+// The boxed result of an invoke (see ResultBox in Object.h): the thread's box when its caller
+// dropped it, else a new box, which then becomes the thread's.
 template <class V> [[gnu::always_inline]] inline ObjectRef BoxResult(const V& value) {
     const Class* cls = ClassOf<V>();
     System::Object* box = t_resultBox.box;
-    // Only the slot holds it (the acquire pairs with the last caller's release on another
-    // thread) and no weak reference can take a count while the value is written.
-    // (A box in the slot has a class: a null class never gets that far.)
-    if (box && box->GetClass() == cls &&
-        box->m_FerroxCount.load(std::memory_order_acquire) == 1 &&
+    // Reused only when the slot's count is the box's last (the acquire pairs with the last
+    // caller's release on another thread) and no weak reference can take a count while the value
+    // is written. A box in the slot has a class, so an unregistered one (null) never matches.
+    if (box && box->GetClass() == cls && box->m_FerroxCount.load(std::memory_order_acquire) == 1 &&
         (PrefixOf(box)->flags.load(std::memory_order_relaxed) & kFlagHasWeak) == 0) [[likely]] {
         box->m_FerroxCount.store(2, std::memory_order_relaxed);
         std::memcpy(reinterpret_cast<char*>(box) + kObjectHeaderSize, &value, sizeof(V));

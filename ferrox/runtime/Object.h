@@ -125,8 +125,7 @@ inline void Release(System::Object* obj) noexcept {
     // no other thread holds it and a plain store counts down. The box stays for the next result.
     // The acquire orders an earlier holder's use of the value (dropped on another thread) before
     // the next result overwrites it.
-    if (obj == detail::t_resultBox.box &&
-        obj->m_FerroxCount.load(std::memory_order_acquire) == 2) {
+    if (obj == detail::t_resultBox.box && obj->m_FerroxCount.load(std::memory_order_acquire) == 2) {
         obj->m_FerroxCount.store(1, std::memory_order_relaxed);
         return;
     }

@@ -355,14 +355,13 @@ TEST_F(InvokeTest, ConvertingInvokeConvertsObjectsToParameterTypes) {
               "Hello, Ada!");
 }
 
-
 // Results of invokes boxed in a thread's reusable box: whatever a caller drops around them, a
 // result it keeps (a count, or only a weak reference while the box is alive) keeps its value and
 // its class. Steps: a letter picks the method (i: Int32, l: Int64, f: Single), upper case keeps
 // the result, lower case drops it at once, 'w' keeps only a weak reference to an Int32 result.
 TEST_F(InvokeTest, KeptResultBoxesKeepTheirValues) {
-    const char* const cases[] = {"IIII", "iIiIiI", "IiiiiI", "iiiI", "IwiI", "wwI",
-                                 "IfFlLiI", "fiFilIw", "lLlLiiFf"};
+    const char* const cases[] = {"IIII", "iIiIiI",  "IiiiiI",  "iiiI",    "IwiI",
+                                 "wwI",  "IfFlLiI", "fiFilIw", "lLlLiiFf"};
     const ferrox::Method* add = FindMethod(animal, "Add", 2);
     const ferrox::Method* mix = FindMethod(animal, "Mix", 4);
     const ferrox::Method* length = FindMethod(animal, "Length", 1);

@@ -502,11 +502,13 @@ TEST_F(InvokeTest, ResultBoxesOfTwoThreads) {
         EXPECT_EQ(LiveCount(int32), before) << "the threads' boxes went with them";
     }
 
-    // A result handed to a worker: the main thread goes on calling while the worker holds it,
-    // then the worker drops it; once more with the worker dropping it while it is still the main
-    // thread's box, which the main thread then reuses.
-    for (const bool replacedFirst : {true, false}) {
-        SCOPED_TRACE(replacedFirst ? "replaced while held" : "dropped while the thread's box");
+    // A result handed to a worker. Replaced: the main thread goes on calling while the worker
+    // holds it. Dropped there: the worker drops it while it is still the main thread's box,
+    // which the main thread then reuses. Dropped here last: the main thread kept a count too
+    // and drops it after the worker dropped its own, then reuses the box.
+    enum Handoff { kReplaced, kDroppedThere, kDroppedHereLast };
+    for (const Handoff handoff : {kReplaced, kDroppedThere, kDroppedHereLast}) {
+        SCOPED_TRACE(handoff);
         std::promise<ferrox::ObjectRef> handed;
         std::promise<void> check, dropped;
         std::int32_t seen = 0;
@@ -519,8 +521,11 @@ TEST_F(InvokeTest, ResultBoxesOfTwoThreads) {
         });
         ferrox::ObjectRef mine = AddBoxed(add, 111);
         System::Object* handedBox = mine.Get();
-        handed.set_value(std::move(mine));
-        if (replacedFirst) {
+        if (handoff == kDroppedHereLast)
+            handed.set_value(mine);
+        else
+            handed.set_value(std::move(mine));
+        if (handoff == kReplaced) {
             ferrox::ObjectRef other = AddBoxed(add, 222);
             EXPECT_NE(other.Get(), handedBox);
             EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(other.Get()), 222);
@@ -529,10 +534,13 @@ TEST_F(InvokeTest, ResultBoxesOfTwoThreads) {
         dropped.get_future().wait();
         worker.join();
         EXPECT_EQ(seen, 111);
+        if (handoff == kDroppedHereLast)
+            EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(mine.Get()), 111);
+        mine.Reset();
         ferrox::ObjectRef after = AddBoxed(add, 333);
         EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(after.Get()), 333);
-        if (!replacedFirst)
-            EXPECT_EQ(after.Get(), handedBox) << "dropped on the worker, reused here";
+        if (handoff != kReplaced)
+            EXPECT_EQ(after.Get(), handedBox) << "dropped by its last holders, reused here";
         after.Reset();
         EXPECT_EQ(LiveCount(int32), before);
     }

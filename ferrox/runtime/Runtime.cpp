@@ -159,7 +159,7 @@ void AddUnlistedClass(const Class* cls) {
 }
 
 std::string Shutdown() {
-    // The calling thread's reusable result boxes are no one's objects: they are not counted.
+    // The calling thread's result box is kept for reuse, by no caller: it goes before the census.
     detail::DropResultBoxes();
     // The script statics go first, while every table of the run time is still there: nothing
     // then depends on the order in which the process destroys its own statics.

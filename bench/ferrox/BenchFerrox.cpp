@@ -79,8 +79,8 @@ void BM_DirectCallInt(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCallInt);
 
-// The int result is boxed: a box per call, its block taken from and returned to the
-// per-thread list of small boxes (no heap allocation in steady state).
+// The int result is boxed. The caller drops it at once, so each call writes the value into the
+// thread's result box again: no block taken or given, no live count moved.
 void BM_InvokeCachedIntBoxed(benchmark::State& state) {
     Start();
     auto ticker = ferrox::New<BenchDemo::Ticker>();

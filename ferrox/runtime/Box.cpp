@@ -5,6 +5,7 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <cstring>
+#include <utility>
 
 namespace System {
 FERROX_DESCRIBE(ValueType) {
@@ -30,6 +31,44 @@ ObjectRef BoxValue(const Class* valueClass, const void* value) {
     box->m_FerroxCount.store(1, std::memory_order_relaxed);
     return ObjectRef::Adopt(box);
 }
+
+namespace detail {
+
+namespace {
+// Releases the thread's result box when the thread ends; armed by the first box the slot takes
+// (the slot itself is trivial, so reading it costs no initialisation check).
+struct ResultBoxAtExit {
+    bool armed = false;
+    ~ResultBoxAtExit() {
+        t_resultBox.closed = true;
+        DropResultBoxes();
+    }
+};
+thread_local ResultBoxAtExit t_resultBoxAtExit;
+} // namespace
+
+ObjectRef BoxResultSlow(const Class* valueClass, const void* value, std::size_t size) {
+    ObjectRef box = BoxValue(valueClass, value);
+    // Values with references are never kept: the slot's box must never be a cycle's root.
+    if (t_resultBox.closed || valueClass->mayHaveChildren || valueClass->valueSize != size)
+        return box;
+    t_resultBoxAtExit.armed = true;
+    if (t_resultBox.closed) // the thread is ending
+        return box;
+    // Out of the slot first: the release of the old box is then an ordinary one.
+    System::Object* old = std::exchange(t_resultBox.box, box.Get());
+    Retain(box.Get());
+    if (old)
+        Release(old);
+    return box;
+}
+
+void DropResultBoxes() noexcept {
+    if (System::Object* box = std::exchange(t_resultBox.box, nullptr))
+        Release(box);
+}
+
+} // namespace detail
 
 void* Unbox(System::Object* boxed) noexcept {
     return boxed ? reinterpret_cast<char*>(boxed) + kObjectHeaderSize : nullptr;

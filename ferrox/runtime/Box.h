@@ -4,6 +4,10 @@
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
 namespace System {
 
 // Base of all value classes; a boxed value is an object of this C++ type whose class record is
@@ -38,6 +42,34 @@ template <class V> V& UnboxAs(System::Object* boxed);
 ObjectRef ValueFromMemory(const Class* cls, const void* address);
 
 [[noreturn]] void RaiseInvalidCast(const Class* from, const Class* to);
+
+namespace detail {
+
+// The box for an invoke's result of `valueClass` (`size` bytes at `value`) when the thread's
+// result box cannot take it.
+ObjectRef BoxResultSlow(const Class* valueClass, const void* value, std::size_t size);
+
+// Drops the calling thread's result box (the count its slot holds), before a census.
+void DropResultBoxes() noexcept;
+
+// The boxed result of an invoke (see ResultBox in Object.h): the thread's box when its caller
+// dropped it, else a new box, which then becomes the thread's.
+template <class V> [[gnu::always_inline]] inline ObjectRef BoxResult(const V& value) {
+    const Class* cls = ClassOf<V>();
+    System::Object* box = t_resultBox.box;
+    // Reused only when the slot's count is the box's last (the acquire pairs with the last
+    // caller's release on another thread) and no weak reference can take a count while the value
+    // is written. A box in the slot has a class, so an unregistered one (null) never matches.
+    if (box && box->GetClass() == cls && box->m_FerroxCount.load(std::memory_order_acquire) == 1 &&
+        (PrefixOf(box)->flags.load(std::memory_order_relaxed) & kFlagHasWeak) == 0) [[likely]] {
+        box->m_FerroxCount.store(2, std::memory_order_relaxed);
+        std::memcpy(reinterpret_cast<char*>(box) + kObjectHeaderSize, &value, sizeof(V));
+        return ObjectRef::Adopt(box);
+    }
+    return BoxResultSlow(cls, &value, sizeof(V));
+}
+
+} // namespace detail
 
 template <class V> V& UnboxAs(System::Object* boxed) {
     if (!boxed)

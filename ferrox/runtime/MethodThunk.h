@@ -71,6 +71,9 @@ template <class R> ObjectRef Result(R&& value) {
     } else if constexpr (std::is_pointer_v<D>) {
         static_assert(std::is_base_of_v<System::Object, std::remove_pointer_t<D>>);
         return ObjectRef(const_cast<System::Object*>(static_cast<const System::Object*>(value)));
+    } else if constexpr (std::is_trivially_copyable_v<D>) {
+        // Reused when the caller dropped the last one (see BoxResult).
+        return BoxResult(value);
     } else {
         return BoxValue(ClassOf<D>(), &value);
     }

@@ -362,7 +362,7 @@ bool InsideDestructor() noexcept {
     return !t_destructionClosed && t_destruction.depth > 0;
 }
 
-void Release(System::Object* obj) noexcept {
+void ReleaseCounted(System::Object* obj) noexcept {
     ObjectPrefix* prefix = PrefixOf(obj);
     const Class* cls = prefix->cls;
     // The only holder: no other thread can take a count (that needs a reference or a weak one,

@@ -103,7 +103,34 @@ void FreeObjectStorage(void* storage) noexcept;
 inline void Retain(System::Object* obj) noexcept {
     obj->m_FerroxCount.fetch_add(1, std::memory_order_relaxed);
 }
-void Release(System::Object* obj) noexcept;
+void ReleaseCounted(System::Object* obj) noexcept;
+
+namespace detail {
+// The box a thread hands out for the results of invokes of a value class. Most callers read the
+// value and drop the box at once: the box then goes back to the slot's own count (the only one
+// left), and the next result of its class is written into it in place, with no block taken or
+// given and no live count moved. A box a caller keeps (a count beyond the slot's) or one with
+// weak references is never written again: the next result gets a box of its own, which takes
+// the slot. The slot is the thread's alone; a box dropped on another thread only counts down
+// there (atomically, as every shared count). See BoxResult.
+struct ResultBox {
+    System::Object* box = nullptr;
+    bool closed = false; // the thread's slot is gone (thread exit): results get boxes of their own
+};
+inline thread_local ResultBox t_resultBox{};
+} // namespace detail
+
+inline void Release(System::Object* obj) noexcept {
+    // The caller of an invoke dropping its result box: the other count is this thread's slot, so
+    // no other thread holds it and a plain store counts down. The box stays for the next result.
+    // The acquire orders an earlier holder's use of the value (dropped on another thread) before
+    // the next result overwrites it.
+    if (obj == detail::t_resultBox.box && obj->m_FerroxCount.load(std::memory_order_acquire) == 2) {
+        obj->m_FerroxCount.store(1, std::memory_order_relaxed);
+        return;
+    }
+    ReleaseCounted(obj);
+}
 
 struct ObjectAccess {
     template <class T, class... A>

@@ -1,6 +1,7 @@
 // Start of the run time: images in a fixed order, the root domain, the census.
 #include "ferrox/runtime/Runtime.h"
 
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/CycleCollector.h"
 #include "ferrox/runtime/ObjectInternal.h"
@@ -158,6 +159,8 @@ void AddUnlistedClass(const Class* cls) {
 }
 
 std::string Shutdown() {
+    // The calling thread's result box is kept for reuse, by no caller: it goes before the census.
+    detail::DropResultBoxes();
     // The script statics go first, while every table of the run time is still there: nothing
     // then depends on the order in which the process destroys its own statics.
     ForEachClass([](const Class& cls) {

@@ -6,7 +6,12 @@
 #include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/Threads.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -348,6 +353,212 @@ TEST_F(InvokeTest, ConvertingInvokeConvertsObjectsToParameterTypes) {
     const ferrox::Method* greet = FindMethod(ClassOf<Demo::IGreeter>(), "Greet", 1);
     EXPECT_EQ(Text(greet->invokeConverted(greet, greeter.Get(), greetArgs, &exception)),
               "Hello, Ada!");
+}
+
+// Results of invokes boxed in a thread's reusable box: whatever a caller drops around them, a
+// result it keeps (a count, or only a weak reference while the box is alive) keeps its value and
+// its class. Steps: a letter picks the method (i: Int32, l: Int64, f: Single), upper case keeps
+// the result, lower case drops it at once, 'w' keeps only a weak reference to an Int32 result.
+TEST_F(InvokeTest, KeptResultBoxesKeepTheirValues) {
+    const char* const cases[] = {"IIII", "iIiIiI",  "IiiiiI",  "iiiI",    "IwiI",
+                                 "wwI",  "IfFlLiI", "fiFilIw", "lLlLiiFf"};
+    const ferrox::Method* add = FindMethod(animal, "Add", 2);
+    const ferrox::Method* mix = FindMethod(animal, "Mix", 4);
+    const ferrox::Method* length = FindMethod(animal, "Length", 1);
+    ASSERT_TRUE(add && mix && length);
+    Ref<Demo::Dog> rex = ferrox::New<Demo::Dog>();
+    struct Kept {
+        ferrox::ObjectRef box;
+        ferrox::WeakRef<System::Object> weak;
+        char kind;
+        std::int64_t value;
+    };
+    // The result's value as a whole number, by its class.
+    const auto valueOf = [](System::Object* box, char kind) -> std::int64_t {
+        switch (kind) {
+        case 'i':
+            return ferrox::UnboxAs<std::int32_t>(box);
+        case 'l':
+            return ferrox::UnboxAs<std::int64_t>(box);
+        default:
+            return static_cast<std::int64_t>(ferrox::UnboxAs<float>(box));
+        }
+    };
+    std::int32_t next = 1;
+    for (const char* steps : cases) {
+        SCOPED_TRACE(steps);
+        std::vector<Kept> kept;
+        for (const char* step = steps; *step; ++step) {
+            const char kind = *step == 'w' ? 'i' : static_cast<char>(*step | 0x20);
+            std::int32_t n = next++;
+            std::int32_t zero = 0, no = 0;
+            std::int64_t wide = std::int64_t{n} << 33;
+            float none = 0.0f;
+            OndraEngine::Vector3 v{static_cast<float>(n), 0, 0};
+            void* addArgs[] = {&n, &zero};
+            void* mixArgs[] = {&wide, &zero, &none, &no};
+            void* lengthArgs[] = {&v};
+            ferrox::ExceptionRef exception;
+            ferrox::ObjectRef result =
+                kind == 'i'   ? ferrox::Invoke(add, nullptr, addArgs, &exception)
+                : kind == 'l' ? ferrox::Invoke(mix, rex.Get(), mixArgs, &exception)
+                              : ferrox::Invoke(length, rex.Get(), lengthArgs, &exception);
+            ASSERT_TRUE(result) << ClassName(exception);
+            const std::int64_t expected = kind == 'l' ? wide : n;
+            ASSERT_EQ(valueOf(result.Get(), kind), expected);
+            if (*step == 'w')
+                kept.push_back({{}, ferrox::WeakRef<System::Object>(result.Get()), kind, expected});
+            else if (*step != kind)
+                kept.push_back({result, {}, kind, expected});
+        }
+        for (const Kept& k : kept) {
+            ferrox::ObjectRef box = k.box ? k.box : k.weak.Lock();
+            if (!k.box && !box)
+                continue; // gone with its last count: never written again
+            EXPECT_EQ(valueOf(box.Get(), k.kind), k.value) << k.kind;
+        }
+        // Kept boxes are boxes of their own.
+        for (std::size_t a = 0; a < kept.size(); ++a)
+            for (std::size_t b = a + 1; b < kept.size(); ++b)
+                if (kept[a].box && kept[b].box)
+                    EXPECT_NE(kept[a].box.Get(), kept[b].box.Get());
+    }
+}
+
+std::int64_t LiveCount(const ferrox::Class* cls) {
+    return cls->liveCount.load();
+}
+
+ferrox::ObjectRef AddBoxed(const ferrox::Method* add, std::int32_t a) {
+    std::int32_t b = 0;
+    void* args[] = {&a, &b};
+    ferrox::ExceptionRef exception;
+    return ferrox::Invoke(add, nullptr, args, &exception);
+}
+
+// A result dropped at once leaves its box to the next result: no box is made per call and the
+// class's live count holds still; boxes callers keep are counted as the objects they are.
+TEST_F(InvokeTest, DroppedResultBoxesAreReusedAndCounted) {
+    const ferrox::Method* add = FindMethod(animal, "Add", 2);
+    ASSERT_NE(add, nullptr);
+    const ferrox::Class* int32 = ClassOf<std::int32_t>();
+    (void)AddBoxed(add, 0);
+    const std::int64_t before = LiveCount(int32);
+    System::Object* reused = AddBoxed(add, 0).Get();
+    for (std::int32_t i = 1; i <= 50; ++i) {
+        ferrox::ObjectRef result = AddBoxed(add, i);
+        EXPECT_EQ(result.Get(), reused);
+        EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(result.Get()), i);
+    }
+    EXPECT_EQ(LiveCount(int32), before);
+    std::vector<ferrox::ObjectRef> kept;
+    for (std::int32_t i = 0; i < 5; ++i)
+        kept.push_back(AddBoxed(add, 1000 + i));
+    // The thread's box is the last one kept: four more objects than before.
+    EXPECT_EQ(LiveCount(int32), before + 4);
+    for (std::int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(kept[i].Get()), 1000 + i);
+    kept.clear();
+    EXPECT_EQ(LiveCount(int32), before);
+    EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(AddBoxed(add, 7).Get()), 7);
+}
+
+// Each thread has its own result box: two threads calling at once get their own values, a box
+// handed to another thread is not written while that thread holds it, a box dropped there is
+// reused by its own thread afterwards, and a thread's box goes with the thread.
+TEST_F(InvokeTest, ResultBoxesOfTwoThreads) {
+    const ferrox::Method* add = FindMethod(animal, "Add", 2);
+    ASSERT_NE(add, nullptr);
+    const ferrox::Class* int32 = ClassOf<std::int32_t>();
+    (void)AddBoxed(add, 0);
+    const std::int64_t before = LiveCount(int32);
+
+    // Both at once, each keeping every seventh result.
+    {
+        std::promise<void> go;
+        std::shared_future<void> started = go.get_future().share();
+        const auto work = [&](std::int32_t base, int* wrong) {
+            started.wait();
+            std::vector<std::pair<ferrox::ObjectRef, std::int32_t>> kept;
+            for (std::int32_t i = 0; i < 3000; ++i) {
+                ferrox::ObjectRef result = AddBoxed(add, base + i);
+                if (ferrox::UnboxAs<std::int32_t>(result.Get()) != base + i)
+                    ++*wrong;
+                if (i % 7 == 0)
+                    kept.emplace_back(std::move(result), base + i);
+            }
+            for (const auto& [box, value] : kept)
+                if (ferrox::UnboxAs<std::int32_t>(box.Get()) != value)
+                    ++*wrong;
+        };
+        int wrongFirst = 0, wrongSecond = 0;
+        std::thread first(work, 1'000'000, &wrongFirst);
+        std::thread second(work, 2'000'000, &wrongSecond);
+        go.set_value();
+        first.join();
+        second.join();
+        EXPECT_EQ(wrongFirst, 0);
+        EXPECT_EQ(wrongSecond, 0);
+        EXPECT_EQ(LiveCount(int32), before) << "the threads' boxes went with them";
+    }
+
+    // A result handed to a worker. Replaced: the main thread goes on calling while the worker
+    // holds it. Dropped there: the worker drops it while it is still the main thread's box,
+    // which the main thread then reuses. Dropped here last: the main thread kept a count too
+    // and drops it after the worker dropped its own, then reuses the box.
+    enum Handoff { kReplaced, kDroppedThere, kDroppedHereLast };
+    for (const Handoff handoff : {kReplaced, kDroppedThere, kDroppedHereLast}) {
+        SCOPED_TRACE(handoff);
+        std::promise<ferrox::ObjectRef> handed;
+        std::promise<void> check, dropped;
+        std::int32_t seen = 0;
+        std::thread worker([&] {
+            ferrox::ObjectRef box = handed.get_future().get();
+            check.get_future().wait();
+            seen = ferrox::UnboxAs<std::int32_t>(box.Get());
+            box.Reset();
+            dropped.set_value();
+        });
+        ferrox::ObjectRef mine = AddBoxed(add, 111);
+        System::Object* handedBox = mine.Get();
+        if (handoff == kDroppedHereLast)
+            handed.set_value(mine);
+        else
+            handed.set_value(std::move(mine));
+        if (handoff == kReplaced) {
+            ferrox::ObjectRef other = AddBoxed(add, 222);
+            EXPECT_NE(other.Get(), handedBox);
+            EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(other.Get()), 222);
+        }
+        check.set_value();
+        dropped.get_future().wait();
+        worker.join();
+        EXPECT_EQ(seen, 111);
+        if (handoff == kDroppedHereLast)
+            EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(mine.Get()), 111);
+        mine.Reset();
+        ferrox::ObjectRef after = AddBoxed(add, 333);
+        EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(after.Get()), 333);
+        if (handoff != kReplaced)
+            EXPECT_EQ(after.Get(), handedBox) << "dropped by its last holders, reused here";
+        after.Reset();
+        EXPECT_EQ(LiveCount(int32), before);
+    }
+}
+
+// The thread's result box is not an object left alive: the census at shutdown does not list it.
+// In a child process: shutdown ends the run time.
+TEST_F(InvokeTest, ShutdownDropsTheResultBox) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ferrox::Method* add = FindMethod(animal, "Add", 2);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EXIT(
+        {
+            const bool boxed = ferrox::UnboxAs<std::int32_t>(AddBoxed(add, 5).Get()) == 5;
+            const std::string report = ferrox::Shutdown();
+            std::exit(boxed && report.find("System.Int32") == std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

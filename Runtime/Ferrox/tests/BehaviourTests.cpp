@@ -576,6 +576,127 @@ TEST_F(BehaviourTest, StartRunsOnceWhateverTheEnablingAroundIt) {
     }
 }
 
+// The log without LateUpdate and FixedUpdate and with each run of Updates written once, so
+// that a case reads as the sequence of messages whatever the number of frames.
+std::string MessageSequence(const std::string& log) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < log.size()) {
+        const std::size_t end = log.find(';', at);
+        const std::string word = log.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? log.size() : end + 1;
+        if (word == "LateUpdate" || word == "FixedUpdate")
+            continue;
+        if (word == "Update" && out.size() >= 7 && out.compare(out.size() - 7, 7, "Update;") == 0)
+            continue;
+        out += word + ";";
+    }
+    return out;
+}
+
+// The messages a behaviour gets, in order and in number, across enabling, disabling,
+// re-parenting under an inactive parent, frames and destruction. Steps: d disable, e enable,
+// p move under an inactive parent, u move back to the root, F a frame, x destroy its object,
+// | a mark in the log, = no delayed call more than right after the behaviour was added.
+TEST_F(BehaviourTest, MessagesInOrderAcrossEnablingAndReparenting) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool disabledAtLoad; // added disabled to an inactive object, which is then activated
+        const char* steps;
+        const char* messages;
+    };
+    const Case cases[] = {
+        {"disabled and enabled before the first frame", "Lifecycle", false, "de=FF",
+         "Awake;OnEnable;OnDisable;OnEnable;Start;Update;"},
+        {"disabled and enabled twice before the first frame", "Lifecycle", false, "dede=F",
+         "Awake;OnEnable;OnDisable;OnEnable;OnDisable;OnEnable;Start;Update;"},
+        {"disabled after its start", "Lifecycle", false, "FdF|F",
+         "Awake;OnEnable;Start;Update;OnDisable;|;"},
+        {"disabled over two frames before its start", "Lifecycle", false, "dFF|eF",
+         "Awake;OnEnable;OnDisable;|;OnEnable;Start;Update;"},
+        {"destroyed while its start is pending", "Lifecycle", false, "xF",
+         "Awake;OnEnable;OnDisable;OnDestroy;"},
+        {"disabled, then destroyed while its start is pending", "Lifecycle", false, "dxF",
+         "Awake;OnEnable;OnDisable;OnDestroy;"},
+        {"disabled at load, then enabled", "Lifecycle", true, "|eF",
+         "Awake;|;OnEnable;Start;Update;"},
+        {"moved under an inactive parent and back before the first frame", "Lifecycle", false,
+         "pu=F", "Awake;OnEnable;OnDisable;OnEnable;Start;Update;"},
+        {"moved under an inactive parent over a frame, then back", "Lifecycle", false, "pF|uF",
+         "Awake;OnEnable;OnDisable;|;OnEnable;Start;Update;"},
+        {"parked under an inactive parent after its start, then back", "Lifecycle", false, "Fp|uF",
+         "Awake;OnEnable;Start;Update;OnDisable;|;OnEnable;Update;"},
+        // Without per-frame methods the start comes from the delayed call alone.
+        {"start only: disabled and enabled before the first frame", "MainAndStart", false, "de=F|F",
+         "Main;Start;|;"},
+        {"start only: disabled over a frame, then enabled", "MainAndStart", false, "dF|eF|F",
+         "|;Main;Start;|;"},
+        {"start only: parked over a frame, then back", "MainAndStart", false, "pF|uF",
+         "|;Main;Start;"},
+        {"start only: disabled and destroyed before its start", "MainAndStart", false, "dxF", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t pendingBefore = GetDelayedCallManager().GetPendingCount();
+        GameObject* holder = CreateGameObject("Holder", "Transform", nullptr);
+        holder->SetActive(false);
+        GameObject* go = c.disabledAtLoad
+                             ? CreateGameObjectWithFlags("S", false, 0, "Transform", nullptr)
+                             : CreateGameObject("S", "Transform", nullptr);
+        FerroxBehaviour* behaviour = Add(*go, "Game", c.script);
+        ASSERT_NE(behaviour, nullptr);
+        if (c.disabledAtLoad) {
+            behaviour->SetEnabled(false);
+            go->Activate();
+        }
+        const std::size_t pendingAdded = GetDelayedCallManager().GetPendingCount();
+        auto* transform = static_cast<Transform*>(go->QueryComponentOfClass(ClassID_Transform));
+        auto* holderTransform =
+            static_cast<Transform*>(holder->QueryComponentOfClass(ClassID_Transform));
+        bool destroyed = false;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+            case 'd':
+                behaviour->SetEnabled(false);
+                break;
+            case 'e':
+                behaviour->SetEnabled(true);
+                break;
+            case 'p':
+                ASSERT_TRUE(transform->SetParent(holderTransform));
+                break;
+            case 'u':
+                ASSERT_TRUE(transform->SetParent(nullptr));
+                break;
+            case 'F':
+                Frame();
+                break;
+            case 'x':
+                DestroyObjectHighLevel(go);
+                destroyed = true;
+                break;
+            case '|':
+                Lifecycle::s_Log += "|;";
+                break;
+            case '=':
+                EXPECT_EQ(GetDelayedCallManager().GetPendingCount(), pendingAdded);
+                break;
+            default:
+                FAIL() << "unknown step " << *step;
+            }
+        }
+        EXPECT_EQ(MessageSequence(Lifecycle::s_Log), c.messages);
+        if (!destroyed)
+            DestroyObjectHighLevel(go);
+        DestroyObjectHighLevel(holder);
+        Frame();
+        // Nothing of the behaviour is left behind in the delayed calls.
+        EXPECT_EQ(GetDelayedCallManager().GetPendingCount(), pendingBefore);
+        Lifecycle::s_Log.clear();
+    }
+}
+
 TEST_F(BehaviourTest, FindObjectsOfTypeOrderAndFilters) {
     GameObject* older = CreateGameObject("Older", "Transform", nullptr);
     GameObject* newer = CreateGameObject("Newer", "Transform", nullptr);

@@ -141,7 +141,7 @@ std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
     declared.captions = {{"SlotButton", assign.key, assign.english, 0.0f, -30.0f, 110, 18, 14}};
     // A locked slot takes no tap: its group covers the portrait's frame and its caption with a
     // plate of its own under a padlock (the bonus text below reads "LOCKED").
-    declared.icons = {{"LockedGroup", "Bar", 0.0f, 0.0f, 124, 84, 13},
+    declared.icons = {{"LockedGroup", "Panel", 0.0f, 0.0f, 124, 84, 13},
                       {"LockedGroup", "ui_icons_MIS_unavailable", 0.0f, 0.0f, 44, 44, 14}};
     declared.hidden = {"LockedGroup"};
     return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));

@@ -209,8 +209,9 @@ TEST(SampleAgentDialogsLayout, ALockedSlotCoversItsAssignUnderAPadlock) {
     const PlacedField* button = PlaceOf(slot, "SlotButton");
     ASSERT_TRUE(group && button);
     EXPECT_NE(std::find(slot.hidden.begin(), slot.hidden.end(), "LockedGroup"), slot.hidden.end());
-    const auto caption = std::find_if(slot.captions.begin(), slot.captions.end(),
-                                      [](const FieldCaption& c) { return c.field == "SlotButton"; });
+    const auto caption =
+        std::find_if(slot.captions.begin(), slot.captions.end(),
+                     [](const FieldCaption& c) { return c.field == "SlotButton"; });
     ASSERT_NE(caption, slot.captions.end());
     const Box assign{button->x + caption->x - caption->width / 2.0f,
                      button->y + caption->y - caption->height / 2.0f,

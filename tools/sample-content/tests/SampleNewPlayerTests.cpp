@@ -404,11 +404,16 @@ TEST_F(SampleNewPlayerTest, TheCostlyMissionsStepAsksMoreEnergyThanAFullMeterHol
 }
 
 // The second region's field mission raises a new player's level on its first step (the mission
-// screen then opens the in-game distribution dialog): once the tutorial is over it is open, what
-// it asks for is owned, and one step's XP reaches the next level.
+// screen then opens the in-game distribution dialog) and not again on its second: once the
+// tutorial is over it is open, what it asks for is owned, and one step's XP reaches the next
+// level from what the faction choice left him.
 TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirstStep) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
+    const std::vector<ferrox::Ref<Refs::Factions::FactionRef>> factions =
+        start.rules->GetFactions();
+    ASSERT_FALSE(factions.empty());
+    start.rules->SetCurrentFaction(factions.front(), true);
     auto location = start.reference->Get<Refs::World::LocationRef>(S("location_1"));
     auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_2_1"));
     ASSERT_NE(location, nullptr);
@@ -424,6 +429,8 @@ TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirst
     start.rules->PerformPveTap(start.rules->GetPveMissionState(mission.Get()));
     EXPECT_EQ(start.rules->GetPlayerLevel(), level + 1);
     EXPECT_GT(start.rules->GetAttributePoints(), points);
+    start.rules->PerformPveTap(start.rules->GetPveMissionState(mission.Get()));
+    EXPECT_EQ(start.rules->GetPlayerLevel(), level + 1);
     // The first field mission's steps pay no XP: the runs that play it keep the level.
     auto first = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_1"));
     ASSERT_NE(first, nullptr);

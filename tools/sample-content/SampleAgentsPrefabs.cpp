@@ -111,7 +111,8 @@ std::vector<PlacedField> TrainingPlaces() {
 // A team slot about its centre: its name on the frame's bar, the slot's button as the
 // portrait's frame reading "Assign" under the portrait (the portrait keeps its picture's
 // proportions, 76 wide and about 58 high, clear of the bar and the caption), the countdown over the
-// portrait while the agent is injured, and the bonus text on its button at the bottom.
+// portrait while the agent is injured, the padlock over that frame while the slot is locked, and
+// the bonus text on its button at the bottom.
 std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
     ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_AGENTS_PREFAB("TeamSlot", "TeamSlotItemView", agents::kAgentsNamespace,
@@ -132,11 +133,17 @@ std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
              "InjuredGroup"},
             {"SlotEffectButton", 0.0f, -56.0f},
             {"EffectLabel", 0.0f, -56.0f, 136, 22, LookPivot::Center, 14},
+            {"LockedGroup", 0.0f, 8.0f, 10, 10},
         });
     // The slot's tap assigns an agent to it (the agents screen's assign mode): the assign
     // buttons' caption.
     const ButtonCaption assign = CaptionOfField("AssignButton");
     declared.captions = {{"SlotButton", assign.key, assign.english, 0.0f, -30.0f, 110, 18, 14}};
+    // A locked slot takes no tap: its group covers the portrait's frame and its caption with a
+    // plate of its own under a padlock (the bonus text below reads "LOCKED").
+    declared.icons = {{"LockedGroup", "Panel", 0.0f, 0.0f, 124, 84, 13},
+                      {"LockedGroup", "ui_icons_MIS_unavailable", 0.0f, 0.0f, 44, 44, 14}};
+    declared.hidden = {"LockedGroup"};
     return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 

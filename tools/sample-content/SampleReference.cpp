@@ -92,6 +92,10 @@ constexpr const char* kFacilityUpgrades =
     "increaseStat=\"Defense\" increaseStatValue=\"3\" "
     "smallIcon=\"faction_death_small\" bigIcon=\"death\"/>\n"
     "</records></factionsMore>\n"
+    // What joining any faction pays besides its loyalty rewards (see JoinFactionsWithXp).
+    "<factionRewards><records>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_faction_join\" rewardXP=\"1\"/>\n"
+    "</records></factionRewards>\n"
     // The influence ranks, each with its name (a new player has none of it: the first rank
     // starts at 0).
     "<influenceRanksMore><records>\n"
@@ -461,6 +465,32 @@ void NameFactions(std::string& xml) {
     NameRecords(xml, kFactionRecord, GeneratedFactionNames(), "factions");
 }
 
+// A new player's first faction gives the team leader, in the team's XP slot, the player
+// experience its loyalty rewards pay: one from the default factions' (the second reward's),
+// which the second agent level asks in full. Joining pays one more on top, so that the leader
+// passes that level at the start (its level-up dialog) while every level asks experience and
+// an agent never sent out reads the one it lacks. The player stays at his first level (two of
+// its three).
+constexpr const char* kFactionJoinReward = "3:reward_faction_join";
+
+void JoinFactionsWithXp(std::string& xml) {
+    const std::string rewards = "rewardIds=\"";
+    size_t joined = 0;
+    for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
+         at = xml.find(kFactionRecord, at + 1)) {
+        const size_t end = xml.find("/>", at);
+        const size_t ids = xml.find(rewards, at);
+        if (end == std::string::npos || ids == std::string::npos || ids > end)
+            throw std::runtime_error("sample reference: a faction without loyalty rewards");
+        const size_t value = ids + rewards.size();
+        const bool empty = xml.compare(value, 1, "\"") == 0;
+        xml.insert(value, std::string(kFactionJoinReward) + (empty ? "" : ","));
+        ++joined;
+    }
+    if (joined == 0)
+        throw std::runtime_error("sample reference: no factions to join");
+}
+
 // The generated gear carries no name either, and its rows (a boss's rewards, a box's items, the
 // shop) show one: each gets a piece of field equipment's, numbered once every name has been given.
 constexpr const char* kGearWords[] = {
@@ -497,13 +527,19 @@ constexpr const char* kEveryDefense = "tDelta_D=\"1:4,2:6,3:8,4:10,5:12,6:14,7:1
 // What each agent level past the first adds to an agent's speed and stealth (none generated): a
 // level-up reads a gain on both lines ("Speed: 5 +3"), a dossier's stats grow with the level.
 constexpr const char* kAgentLevelRates = "rate_OFF=\"3\" rate_DEF=\"2\" ";
-// The experience each agent level asks beyond the one before it: none for the second (a new
-// agent rises to it on its first experience, the faction choice's 1 for the start's leader, and
-// the rules queue its level-up notice), then 40 a level, so that a dossier reads the way to the
-// next level (the leader's 1/40 after the start, 120/120 at the first training level's cap).
+// The experience each agent level asks beyond the one before it: one for the second (a new
+// agent reads "0/1"; the start's leader passes it on the faction choice's two, and the rules
+// queue its level-up notice), then 40 a level, so that a dossier reads the way to the next level
+// (the leader's 2/41 after the start, 121/121 at the first training level's cap).
 constexpr int32_t kAgentLevels = 90;
-constexpr int32_t kFreeAgentLevels = 2;
+constexpr int32_t kSecondAgentLevelXp = 1;
 constexpr int32_t kAgentLevelXp = 40;
+
+int32_t AgentLevelXp(int32_t level) {
+    if (level <= 1)
+        return 0;
+    return level == 2 ? kSecondAgentLevelXp : kAgentLevelXp;
+}
 
 // Replaces every `generated` by `every`; none found stops the writing (the generator changed).
 void ReplaceEvery(std::string& xml, const char* generated, const char* every, const char* what) {
@@ -527,7 +563,7 @@ void GrowAgentsEveryLevel(std::string& xml) {
     for (int32_t level = 1; level <= kAgentLevels; ++level)
         levels += "<r refClass=\"AgentLevelRef\" id=\"agent_level_" + std::to_string(level) +
                   "\" xpLevel=\"" + std::to_string(level) + "\" xp=\"" +
-                  std::to_string(level <= kFreeAgentLevels ? 0 : kAgentLevelXp) + "\"/>\n";
+                  std::to_string(AgentLevelXp(level)) + "\"/>\n";
     levels += "</records></agentLevels>\n";
     xml.insert(xml.rfind(kDocumentEnd), levels);
 }
@@ -655,6 +691,7 @@ std::string ReferenceXmlText() {
     AddLeaderboardSeason(xml);
     NameMysteryBoxes(xml);
     NameFactions(xml);
+    JoinFactionsWithXp(xml);
     NameGear(xml);
     NameBossEvents(xml);
     GrowAgentsEveryLevel(xml);

@@ -27,14 +27,15 @@ constexpr const char* kFieldMission =
     "actionCostNrj=\"500\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
     "maxIntelCount=\"3\"/>\n"
     // A field mission of the second region (its area "a", as the first one's) whose every step
-    // pays the XP a new player needs for his next level: its first step raises him mid-mission.
+    // pays more XP than a new player lacks for his next level (he starts with two of its three):
+    // its first step raises him mid-mission, its second leaves him short of the level after.
     "<r refClass=\"PveMissionRef\" id=\"pve_2_1\" nameId=\"IDS_MISSION_NIGHT_TRAIN\" "
     "missionNum=\"12\" reqAgents=\"agent_0\" "
     "actionsNum=\"3\" actionCostNrj=\"1\" actionRewardId=\"reward_field_xp\" "
     "narrativeThemeId=\"theme_0\" maxIntelCount=\"3\"/>\n"
     "</records></fieldMissions>\n"
     "<fieldRewards><records>\n"
-    "<r refClass=\"RewardRef\" id=\"reward_field_xp\" rewardXP=\"3\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_field_xp\" rewardXP=\"2\"/>\n"
     "</records></fieldRewards>\n"
     // The kit: unlocked from the start, bought for money at once, listed by the gear shop only
     // once owned.

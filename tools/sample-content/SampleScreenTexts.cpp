@@ -271,7 +271,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_REWARD_FOR_AW_PARTICIPATION", "Reward for taking part in the war"},
     {"IDS_SALE", "On sale"},
     {"IDS_SECRET_OP_COMPLETE", "{0}%"},
-    {"IDS_SECRET_OP_INTEL", "Intel {0}/{1}"},
+    {"IDS_SECRET_OP_INTEL", "Operation intel {0}/{1}"},
     {"IDS_SECRET_OP_ITEM_COMPLETE", "{0}% done"},
     {"IDS_SECRET_OP_ITEM_INTEL_RECEIVED", "Intel {0} of {1}"},
     {"IDS_SECRET_OP_ITEM_NA", "Locked"},

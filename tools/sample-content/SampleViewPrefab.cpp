@@ -925,7 +925,9 @@ private:
                 return;
             }
             node->children.push_back(
-                {"Icon", {SpriteOf(LookOf(icon.width, icon.height, 11), icon.sprite.c_str())}, {}});
+                {"Icon",
+                 {SpriteOf(LookOf(icon.width, icon.height, icon.depth), icon.sprite.c_str())},
+                 {}});
             node->children.back().position = {icon.x, icon.y, 0.0f};
         }
     }

@@ -165,6 +165,8 @@ struct FieldIcon {
     float y = 0.0f;
     int32_t width = 32;
     int32_t height = 32;
+    // Its drawing depth: under the field's captions (12) unless it covers them.
+    int32_t depth = 11;
 };
 
 struct ViewPrefabDeclaration {

@@ -200,6 +200,42 @@ TEST(SampleAgentDialogsLayout, TheGearItemsButtonLiesClearOfItsIcon) {
     }
 }
 
+// A locked team slot takes no tap: its group, stored hidden (the view shows it while the slot is
+// locked), covers the slot button's "Assign" with a plate drawn over that caption and a padlock
+// over the plate.
+TEST(SampleAgentDialogsLayout, ALockedSlotCoversItsAssignUnderAPadlock) {
+    const ViewPrefabDeclaration slot = LaidOut("TeamSlot");
+    const PlacedField* group = PlaceOf(slot, "LockedGroup");
+    const PlacedField* button = PlaceOf(slot, "SlotButton");
+    ASSERT_TRUE(group && button);
+    EXPECT_NE(std::find(slot.hidden.begin(), slot.hidden.end(), "LockedGroup"), slot.hidden.end());
+    const auto caption =
+        std::find_if(slot.captions.begin(), slot.captions.end(),
+                     [](const FieldCaption& c) { return c.field == "SlotButton"; });
+    ASSERT_NE(caption, slot.captions.end());
+    const Box assign{button->x + caption->x - caption->width / 2.0f,
+                     button->y + caption->y - caption->height / 2.0f,
+                     button->x + caption->x + caption->width / 2.0f,
+                     button->y + caption->y + caption->height / 2.0f};
+    constexpr int32_t kCaptionDepth = 12;
+    const FieldIcon* plate = nullptr;
+    const FieldIcon* padlock = nullptr;
+    for (const FieldIcon& icon : slot.icons) {
+        if (icon.field != "LockedGroup")
+            continue;
+        const Box box{group->x + icon.x - icon.width / 2.0f, group->y + icon.y - icon.height / 2.0f,
+                      group->x + icon.x + icon.width / 2.0f,
+                      group->y + icon.y + icon.height / 2.0f};
+        if (icon.sprite == "ui_icons_MIS_unavailable")
+            padlock = &icon;
+        else if (Inside(assign, box) && icon.depth > kCaptionDepth)
+            plate = &icon;
+    }
+    ASSERT_NE(plate, nullptr) << "nothing covers the slot's Assign caption";
+    ASSERT_NE(padlock, nullptr);
+    EXPECT_GT(padlock->depth, plate->depth);
+}
+
 // The picker's window holds whole rows: two or more of its pitch.
 TEST(SampleAgentDialogsLayout, ThePickerShowsWholeRows) {
     const ViewPrefabDeclaration picker = LaidOut("AgentPicker");

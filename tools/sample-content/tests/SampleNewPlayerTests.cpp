@@ -112,9 +112,10 @@ TEST_F(SampleNewPlayerTest, TheFactionChoiceStepsFirstAndAnyFactionSettlesIt) {
 }
 
 // The start's faction choice grants the team leader its first experience, which raises it to
-// the second level (the start's level-up dialog); every level after that asks 40 more, so a
-// dossier reads the way to the next level (1/40 after the start), not "0/0" at the cap.
-TEST_F(SampleNewPlayerTest, TheStartRaisesTheLeaderOnceAndLaterLevelsAskExperience) {
+// the second level (the start's level-up dialog) and leaves the player at his first; every level
+// from the second asks experience (one, then 40 more each), so a dossier reads the way to the
+// next level (2/41 after the start, 0/1 for an agent never sent out), never "0/0".
+TEST_F(SampleNewPlayerTest, TheStartRaisesTheLeaderOnceAndEveryLaterLevelAsksExperience) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
     const std::vector<ferrox::Ref<Refs::Factions::FactionRef>> factions =
@@ -125,24 +126,41 @@ TEST_F(SampleNewPlayerTest, TheStartRaisesTheLeaderOnceAndLaterLevelsAskExperien
     Refs::Agents::AgentRef* agent = leader->agentRef.Get();
     EXPECT_EQ(leader->xpLevel, 1);
     EXPECT_EQ(leader->xp, 0);
-    const std::int32_t cap =
-        PlayRules::GetAgentMaxXpLevel(agent, PlayRules::GetTrainingLevel(leader.Get()));
+    const std::int32_t training = PlayRules::GetTrainingLevel(leader.Get());
+    const std::int32_t cap = PlayRules::GetAgentMaxXpLevel(agent, training);
     ASSERT_EQ(cap, 5);
     const struct {
         std::int32_t level;
         std::int32_t total; // the experience the level asks in all
-    } levels[] = {{1, 0}, {2, 0}, {3, 40}, {4, 80}, {5, 120}, {6, 160}};
+    } levels[] = {{1, 0}, {2, 1}, {3, 41}, {4, 81}, {5, 121}, {6, 161}};
     for (const auto& level : levels) {
         SCOPED_TRACE(level.level);
         EXPECT_EQ(start.rules->GetXPRequiredForLevel(agent, level.level), level.total);
     }
+    // An agent never given experience has a way to go to its next level.
+    EXPECT_EQ(start.rules->GetAgentNextLevelXP(agent, training, 1), 1);
 
     start.rules->SetCurrentFaction(factions.front(), true);
     EXPECT_EQ(leader->xpLevel, 2);
-    EXPECT_EQ(leader->xp, 1);
-    EXPECT_EQ(start.rules->GetAgentNextLevelXP(agent, PlayRules::GetTrainingLevel(leader.Get()),
-                                               leader->xpLevel),
-              40);
+    EXPECT_EQ(leader->xp, 2);
+    EXPECT_EQ(start.rules->GetAgentNextLevelXP(agent, training, leader->xpLevel), 41);
+    EXPECT_EQ(start.rules->GetPlayerLevel(), 1);
+}
+
+// Every faction a new player may join raises his leader past the second level the same way.
+TEST_F(SampleNewPlayerTest, EveryFactionsChoiceRaisesTheLeader) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    for (const auto& faction : start.rules->GetFactions()) {
+        SCOPED_TRACE(U(faction->id));
+        SampleStart chosen;
+        chosen.rules->AssignDefaultPlayState();
+        const ferrox::Ref<AgentState> leader = chosen.rules->GetActiveTeamLeader();
+        ASSERT_NE(leader, nullptr);
+        chosen.rules->SetCurrentFaction(
+            chosen.reference->Get<Refs::Factions::FactionRef>(faction->id), true);
+        EXPECT_GE(leader->xpLevel, 2);
+    }
 }
 
 // Every facility with effects has a description of them: the details dialog fills its
@@ -386,11 +404,16 @@ TEST_F(SampleNewPlayerTest, TheCostlyMissionsStepAsksMoreEnergyThanAFullMeterHol
 }
 
 // The second region's field mission raises a new player's level on its first step (the mission
-// screen then opens the in-game distribution dialog): once the tutorial is over it is open, what
-// it asks for is owned, and one step's XP reaches the next level.
+// screen then opens the in-game distribution dialog) and not again on its second: once the
+// tutorial is over it is open, what it asks for is owned, and one step's XP reaches the next
+// level from what the faction choice left him.
 TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirstStep) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
+    const std::vector<ferrox::Ref<Refs::Factions::FactionRef>> factions =
+        start.rules->GetFactions();
+    ASSERT_FALSE(factions.empty());
+    start.rules->SetCurrentFaction(factions.front(), true);
     auto location = start.reference->Get<Refs::World::LocationRef>(S("location_1"));
     auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_2_1"));
     ASSERT_NE(location, nullptr);
@@ -406,6 +429,8 @@ TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirst
     start.rules->PerformPveTap(start.rules->GetPveMissionState(mission.Get()));
     EXPECT_EQ(start.rules->GetPlayerLevel(), level + 1);
     EXPECT_GT(start.rules->GetAttributePoints(), points);
+    start.rules->PerformPveTap(start.rules->GetPveMissionState(mission.Get()));
+    EXPECT_EQ(start.rules->GetPlayerLevel(), level + 1);
     // The first field mission's steps pay no XP: the runs that play it keep the level.
     auto first = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_1"));
     ASSERT_NE(first, nullptr);

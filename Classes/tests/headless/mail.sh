@@ -45,7 +45,7 @@ grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client
 # top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
 # The backend logs which mail was read or deleted.
 # The level-up dialog's OK button where its whole frame puts it (below the portrait).
-lvl=AgentLvlUpNotificationUIState ok=667,567 open=927,294 delete=897,154
+lvl=AgentLvlUpNotificationUIState ok=667,567 open=927,339 delete=897,154
 online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:$ok@30" \
   -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
   -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \
@@ -67,8 +67,8 @@ done
 # (both reports marked read), its exit button goes back to the mailbox, and the boss help's
 # entry opens its view (marked read).
 mb=MailboxUIState exit=730,155
-online_run later -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$mb:927,419@60" \
-  -tap "$mb:$exit@60" -tap "$mb:927,544@80" -command "$mb:ShowMailbox@60" -until "$mb@30" \
+online_run later -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$mb:927,464@60" \
+  -tap "$mb:$exit@60" -tap "$mb:927,589@80" -command "$mb:ShowMailbox@60" -until "$mb@30" \
   -screenshot later.png
 ! grep -q '^screen: AgentLvlUpNotificationUIState$' "$work/later-stdout.txt" ||
   backend_failed "the level-up dialog showed again"
@@ -79,7 +79,7 @@ done
 
 # The notifications' tab, over the list's left end below the main bar's strip, switched by a tap
 # (the tab chooses the category of the next page; the list shows every fetched mail either way).
-online_run tabs -frames 3000 -command HomeUIState:ShowMailbox@10 -tap "$mb:740,182@80" \
+online_run tabs -frames 3000 -command HomeUIState:ShowMailbox@10 -tap "$mb:740,210@80" \
   -command "$mb:ShowMailbox@60" -until "$mb@30" -screenshot tabs.png
 grep -q '^screen: MailboxUIState$' "$work/tabs-stdout.txt" || backend_failed "tabs: no MailboxUIState"
 

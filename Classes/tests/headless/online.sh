@@ -40,10 +40,13 @@ done
 
 # The alliance landing page online (the same device again, to home at once: its faction was
 # chosen on the server): the page asks the backend's group store for its suggestions as it
-# opens, and shows the alliance the backend's world starts with (the picture).
+# opens, and shows the alliance the backend's world starts with (the picture, once the level-up
+# dialog the rules queue over the first screen after home is closed and the page is opened again).
+level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
   -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+  -tap "$level_up_ok" -command AgentLvlUpNotificationUIState:NavigateToAllianceLandingPage@60 \
   -await "$log=message grgq" -await "$log=message ggxq" -await "$log=message gmdq" \
   -until AllianceNonMemberUIState@200 \
   -screenshot online-landing.png >"$work/landing-stdout.txt" 2>>"$work/stderr.txt") ||
@@ -58,13 +61,14 @@ done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   backend_failed "the landing page raised online"
 
-# Joining the backend's alliance from the landing page: the suggested row's open button (under the
-# main bar in the sample layout, but it takes the tap) opens the visitor's alliance page, whose
-# action row joins; the order passes on the order host and the page comes again, the member's.
+# Joining the backend's alliance from the landing page (no level-up dialog over it: the landing
+# run closed it): the suggested row's open button (under the main bar in the sample layout, but
+# it takes the tap) opens the visitor's alliance page, whose action row joins; the order passes
+# on the order host and the page comes again, the member's.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/home-documents" -online \
   -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1245,254@100 \
+  -tap AllianceNonMemberUIState:1245,254@100 \
   -tap AllianceScreenUIState:495,197@60 -until AllianceScreenUIState@100 \
   -screenshot online-joined.png >"$work/join-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] || backend_failed "the join run failed online: exit $status"

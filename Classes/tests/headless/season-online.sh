@@ -20,8 +20,8 @@ row_button() { # the row's index from 0
 }
 level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 board=AllianceLeaderboardUIState
-# The season's rewards dialog's close button (CloseButton, right of its date line).
-close=980,228
+# The season's rewards dialog's cross (CloseButton, right of its date line along the top).
+close=980,197
 # The backend's log, which the runs wait on (-await).
 log=$work/backend-stdout.txt
 pushes_sent() {

@@ -41,7 +41,8 @@ if off:
 PY
   fail "the tap points do not lie on home's tiles and buttons"
 # The locked tiles and the main bar's buttons, one after the other: none opens anything; then the
-# missions tile, which opens the globe. The run goes over the same documents folder: it starts
+# missions tile, which opens the globe (the picture once the globe and the level-up dialog the
+# rules queue over it have slid into place). The run goes over the same documents folder: it starts
 # as a new player again.
 taps=(-tap "FactionSelectionUIState:667,151@30")
 delay=@60
@@ -51,7 +52,8 @@ for point in "${locked_tiles[@]}" "${main_bar_buttons[@]}"; do
 done
 tap_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/settled-documents" \
-  -frames 3000 "${taps[@]}" -tap "HomeUIState:$missions_tile@10" -until GlobeUIState \
+  -frames 3000 "${taps[@]}" -tap "HomeUIState:$missions_tile@10" \
+  -until AgentLvlUpNotificationUIState@60 \
   -screenshot taps.png >"$work/taps-stdout.txt" 2>"$work/stderr.txt") || tap_status=$?
 [ "$tap_status" -eq 0 ] || fail "the missions tile did not open the globe: exit $tap_status"
 # From the faction choice on, these screens and nothing else (but the level-up dialog the rules

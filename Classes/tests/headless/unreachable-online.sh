@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
-online_run home HomeUIState -tap FactionSelectionUIState:667,151@30
+online_run home HomeUIState@60 -tap FactionSelectionUIState:667,151@30
 grep -q '^startup: started$' "$work/home-stdout.txt" || backend_failed "no online step: started"
 
 stop_backend_cleanly

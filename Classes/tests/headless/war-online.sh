@@ -84,7 +84,7 @@ move_clock_between_slots() {
 }
 
 # A settled device starts at home.
-online_run home HomeUIState
+online_run home HomeUIState@60
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 

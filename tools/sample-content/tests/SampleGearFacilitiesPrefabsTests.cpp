@@ -4,6 +4,7 @@
 // after the field, of the field's class; the screens' tabs, buttons and scroll list are ones a
 // tap and a drag reach.
 #include "SampleContent.h"
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleDialogSlide.h"
 #include "SampleFacilitiesPrefabs.h"
@@ -445,8 +446,9 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheListsPanelDrawsAfterTheScreensWidgets
 // The help's window: the dialog springs its scroll view's panel to a topic by places counted
 // from the panel's parent's origin, so under the full-screen slide (which hangs the dialog's
 // children a screen's height below the root) the scroll view stands at the origin of a holder
-// that hangs in its stead; the table of sections lies under the scroll view on the window's
-// middle line, from which the topics' scroll targets count.
+// that hangs in its stead, under the node that draws the sections at half their size; the table
+// of sections lies under the scroll view on the window's middle line, from which the topics'
+// scroll targets count.
 TEST_F(SampleGearFacilitiesPrefabsTest, TheHelpsScrollViewRestsAtItsHoldersOrigin) {
     ASSERT_TRUE(s_Written) << s_Error;
     GameObject* made = LoadInstance(s_Root, "HelpDialog");
@@ -455,9 +457,16 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheHelpsScrollViewRestsAtItsHoldersOrigi
         return static_cast<Transform*>(go.GetTransformComponent())->GetLocalPosition();
     };
     EXPECT_EQ(FindChild(*made, "ScrollView"), nullptr);
-    GameObject* holder = FindChild(*made, "ScrollViewPlace");
+    EXPECT_EQ(FindChild(*made, "ScrollViewPlace"), nullptr);
+    GameObject* scaled = FindChild(*made, "HalfSize");
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_FLOAT_EQ(local(*scaled).y, -static_cast<float>(sample_content::kUIHeight));
+    const float scale = sample_content::kHelpSectionsScale;
+    EXPECT_FLOAT_EQ(
+        static_cast<Transform*>(scaled->GetTransformComponent())->GetLocalScale().y, scale);
+    GameObject* holder = FindChild(*scaled, "ScrollViewPlace");
     ASSERT_NE(holder, nullptr);
-    EXPECT_FLOAT_EQ(local(*holder).y, -static_cast<float>(sample_content::kUIHeight));
+    EXPECT_FLOAT_EQ(local(*holder).y, 0.0f);
     GameObject* scroll = FindChild(*holder, "ScrollView");
     ASSERT_NE(scroll, nullptr);
     EXPECT_FLOAT_EQ(local(*scroll).x, 0.0f);
@@ -468,9 +477,12 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheHelpsScrollViewRestsAtItsHoldersOrigi
     GameObject* table = FindChild(*scroll, "Table");
     ASSERT_NE(table, nullptr);
     EXPECT_FLOAT_EQ(local(*table).y, panel->get_baseClipRegion().y);
-    // The window lies inside the frame, between the main bar's top bar and the bottom bar.
-    const float top = panel->get_baseClipRegion().y + panel->get_baseClipRegion().w / 2.0f;
-    const float bottom = panel->get_baseClipRegion().y - panel->get_baseClipRegion().w / 2.0f;
+    // The window lies inside the frame, between the main bar's top bar and the bottom bar (its
+    // clip region in the sections' units, half the dialog's).
+    const float top =
+        scale * (panel->get_baseClipRegion().y + panel->get_baseClipRegion().w / 2.0f);
+    const float bottom =
+        scale * (panel->get_baseClipRegion().y - panel->get_baseClipRegion().w / 2.0f);
     EXPECT_LE(top, sample_content::kTopBarLowerEdge);
     EXPECT_GE(bottom, sample_content::kBottomBarUpperEdge);
     DestroyObjectHighLevel(made);

@@ -3,8 +3,8 @@
 // view on its root binds every stored field to an object of the instance, on the child named
 // after the field, of the field's class; the screens' tabs, buttons and scroll list are ones a
 // tap and a drag reach.
-#include "SampleContent.h"
 #include "SampleCommonScreensPrefabs.h"
+#include "SampleContent.h"
 #include "SampleCraftPrefabs.h"
 #include "SampleDialogSlide.h"
 #include "SampleFacilitiesPrefabs.h"
@@ -462,8 +462,8 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheHelpsScrollViewRestsAtItsHoldersOrigi
     ASSERT_NE(scaled, nullptr);
     EXPECT_FLOAT_EQ(local(*scaled).y, -static_cast<float>(sample_content::kUIHeight));
     const float scale = sample_content::kHelpSectionsScale;
-    EXPECT_FLOAT_EQ(
-        static_cast<Transform*>(scaled->GetTransformComponent())->GetLocalScale().y, scale);
+    EXPECT_FLOAT_EQ(static_cast<Transform*>(scaled->GetTransformComponent())->GetLocalScale().y,
+                    scale);
     GameObject* holder = FindChild(*scaled, "ScrollViewPlace");
     ASSERT_NE(holder, nullptr);
     EXPECT_FLOAT_EQ(local(*holder).y, 0.0f);

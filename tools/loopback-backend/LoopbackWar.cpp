@@ -2,6 +2,7 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
@@ -78,7 +79,13 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     ferrox::Ref<Alliances::Rules::AllianceRules> opponent =
         Alliances::Rules::AllianceRules::New(nullptr, &reference);
     opponent->SetTimeProvider(clock);
-    opponent->CreateAllianceState(WarString(opponentId), WarString(""),
+    // Under the catalogue's last banner, apart from the alliances founded under the first ones.
+    ferrox::StringRef banner = WarString("");
+    auto banners =
+        reference.GetAll<::Vorn::Tarnwick::Game::Model::Reference::Alliances::AllianceBannerRef>();
+    if (banners && banners->Count() > 0 && (*banners)[banners->Count() - 1])
+        banner = (*banners)[banners->Count() - 1]->icon;
+    opponent->CreateAllianceState(WarString(opponentId), banner,
                                   Terms::RecruitmentStatus::Closed,
                                   Terms::RecruitmentPolicy::Applications, WarString(""),
                                   WarString(soldiers.front().playerId), players.front().Get());

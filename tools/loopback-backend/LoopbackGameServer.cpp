@@ -9,8 +9,8 @@
 
 #include "ClientKit/Common/ISerializer.h"
 #include "DLC/Registration/DLCRegistration.h"
-#include "Game/Model/Orders/OrderKinds.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Play/Commands/GameServerCommands.h"
@@ -134,13 +134,17 @@ bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::
             error = "not an alliance name: " + allianceName;
             return false;
         }
-        // The catalogue's banners in turn, one after another alliance (none when it has none).
+        // The catalogue's banners in turn, one after another alliance (none when the catalogue
+        // has no banners: the registry raises for a class without records).
         namespace AllianceRefs = Vorn::Tarnwick::Game::Model::Reference::Alliances;
         ferrox::StringRef banner = S("");
-        auto banners = m_Reference->GetAll<AllianceRefs::AllianceBannerRef>();
-        if (banners && banners->Count() > 0)
-            if (auto chosen = (*banners)[m_FoundedAlliances % banners->Count()])
-                banner = chosen->icon;
+        try {
+            auto banners = m_Reference->GetAll<AllianceRefs::AllianceBannerRef>();
+            if (banners && banners->Count() > 0)
+                if (auto chosen = (*banners)[m_FoundedAlliances % banners->Count()])
+                    banner = chosen->icon;
+        } catch (const ferrox::ScriptException&) {
+        }
         rules->CreateAllianceState(S(allianceName), banner, Terms::RecruitmentStatus::Open,
                                    Terms::RecruitmentPolicy::Applications, S(""), S(founderId),
                                    founder.Get());

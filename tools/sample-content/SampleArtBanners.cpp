@@ -119,12 +119,10 @@ ArtPicture AllianceBannerPicture(const std::string& name, const Design& design) 
     canvas.Fill(kDark, [=](float x, float y) { return ClothDistance(shape, x, y) - 1; });
     canvas.Fill(kGold, [=](float x, float y) { return ClothDistance(shape, x, y) + 1.5f; });
     const Colour right = Scaled(design.field, 0.62f);
-    canvas.Fill(design.field, [=](float x, float y) {
-        return std::max(ClothDistance(shape, x, y) + 6, x - 64);
-    });
-    canvas.Fill(right, [=](float x, float y) {
-        return std::max(ClothDistance(shape, x, y) + 6, 64 - x);
-    });
+    canvas.Fill(design.field,
+                [=](float x, float y) { return std::max(ClothDistance(shape, x, y) + 6, x - 64); });
+    canvas.Fill(right,
+                [=](float x, float y) { return std::max(ClothDistance(shape, x, y) + 6, 64 - x); });
     DrawEmblem(canvas, design.emblem, design.field);
     return {name, canvas.width(), canvas.height(), canvas.Pixels()};
 }

@@ -9,7 +9,9 @@
 
 #include "ClientKit/Common/ISerializer.h"
 #include "DLC/Registration/DLCRegistration.h"
+#include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/State/PlayState.h"
@@ -132,7 +134,18 @@ bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::
             error = "not an alliance name: " + allianceName;
             return false;
         }
-        rules->CreateAllianceState(S(allianceName), S(""), Terms::RecruitmentStatus::Open,
+        // The catalogue's banners in turn, one after another alliance (none when the catalogue
+        // has no banners: the registry raises for a class without records).
+        namespace AllianceRefs = Vorn::Tarnwick::Game::Model::Reference::Alliances;
+        ferrox::StringRef banner = S("");
+        try {
+            auto banners = m_Reference->GetAll<AllianceRefs::AllianceBannerRef>();
+            if (banners && banners->Count() > 0)
+                if (auto chosen = (*banners)[m_FoundedAlliances % banners->Count()])
+                    banner = chosen->icon;
+        } catch (const ferrox::ScriptException&) {
+        }
+        rules->CreateAllianceState(S(allianceName), banner, Terms::RecruitmentStatus::Open,
                                    Terms::RecruitmentPolicy::Applications, S(""), S(founderId),
                                    founder.Get());
         ferrox::Ref<AllyState> leader = rules->CreateAllyState(
@@ -143,7 +156,10 @@ bool LoopbackGameServer::FoundAlliance(const std::string& founderId, const std::
         leader->teamLeaderRefId = founder->GetTeamLeaderRefId();
         leader->teamLeaderTrainingLevel = founder->GetTeamLeaderTrainingLevel();
         rules->GetState()->roster->Add(leader);
-        return m_Alliances->Adopt(*m_Host, rules, nickname, error);
+        if (!m_Alliances->Adopt(*m_Host, rules, nickname, error))
+            return false;
+        ++m_FoundedAlliances;
+        return true;
     } catch (const ferrox::ScriptException& e) {
         error = "founding " + allianceName + " raised: " + ferrox::ExceptionMessage(e.Get());
         return false;

@@ -47,7 +47,8 @@ public:
     int Serve();
     // Founds an open alliance led by a player of the server's own (a new player under that
     // nickname), so that the world holds an alliance; false with the reason. It is made as the
-    // alliance-creation order makes one, the founder placed in the bastion as its leader.
+    // alliance-creation order makes one, the founder placed in the bastion as its leader, under
+    // the catalogue's banners in turn (the first alliance the first banner).
     bool FoundAlliance(const std::string& founderId, const std::string& nickname,
                        const std::string& allianceName, std::string& error);
     // A PvP opponent of the server's own whom the matchmaker offers at the score (LoopbackPvp);
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<LoopbackMails> m_Mails;
     std::unique_ptr<LoopbackPurchases> m_Purchases;
     std::string m_MailSender, m_MailAlliance;
+    // How many alliances the server has founded: the next takes the next banner.
+    std::int32_t m_FoundedAlliances = 0;
     bool m_SettleNewPlayers = false;
     bool m_TrainingAgents = false;
     bool m_WoundedLeader = false;

@@ -2,11 +2,13 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
 #include <set>
@@ -78,8 +80,18 @@ bool LoopbackWar::Open(Host::OrderHost& host, Vorn::ClientKit::Reference::Refere
     ferrox::Ref<Alliances::Rules::AllianceRules> opponent =
         Alliances::Rules::AllianceRules::New(nullptr, &reference);
     opponent->SetTimeProvider(clock);
-    opponent->CreateAllianceState(WarString(opponentId), WarString(""),
-                                  Terms::RecruitmentStatus::Closed,
+    // Under the catalogue's last banner, apart from the alliances founded under the first ones
+    // (none when the catalogue has no banners: the registry raises for a class without records).
+    ferrox::StringRef banner = WarString("");
+    try {
+        auto banners =
+            reference
+                .GetAll<::Vorn::Tarnwick::Game::Model::Reference::Alliances::AllianceBannerRef>();
+        if (banners && banners->Count() > 0 && (*banners)[banners->Count() - 1])
+            banner = (*banners)[banners->Count() - 1]->icon;
+    } catch (const ferrox::ScriptException&) {
+    }
+    opponent->CreateAllianceState(WarString(opponentId), banner, Terms::RecruitmentStatus::Closed,
                                   Terms::RecruitmentPolicy::Applications, WarString(""),
                                   WarString(soldiers.front().playerId), players.front().Get());
     if (!opponent->GetStructures() || opponent->GetStructures()->Count() == 0) {

@@ -378,29 +378,6 @@ ArtPicture ChoicePicture(const std::string& name) {
     return Picture(name, canvas);
 }
 
-// An alliance's banner: a shield parted in two colours with a star in its middle.
-ArtPicture AllianceLogoPicture(const std::string& name) {
-    const uint32_t seed = Seed(name);
-    const Colour left = Hue(float(seed % 12) / 12.0f, 0.65f, 0.7f);
-    const Colour right = Scaled(left, 0.55f);
-    Canvas canvas(128, 128);
-    const auto shield = [](float x, float y) {
-        // Straight sides down to y 70, then a point at the bottom.
-        const float side = std::fabs(x - 64) - (y < 70 ? 46 : 46 * (118 - y) / 48);
-        return std::max(std::max(side, 12 - y), y - 118);
-    };
-    canvas.Fill(Colour{0.95f, 0.85f, 0.5f, 1}, [&](float x, float y) { return shield(x, y) - 4; });
-    canvas.Fill(left, [&](float x, float y) { return std::max(shield(x, y), x - 64); });
-    canvas.Fill(right, [&](float x, float y) { return std::max(shield(x, y), 64 - x); });
-    const Colour gold{0.98f, 0.88f, 0.5f, 1};
-    for (int32_t i = 0; i < 5; ++i) {
-        const float angle = 6.2831853f * float(i) / 5 - 1.5707963f;
-        canvas.Segment(64, 60, 64 + std::cos(angle) * 24, 60 + std::sin(angle) * 24, 8, gold);
-    }
-    canvas.Disc(64, 60, 9, gold);
-    return Picture(name, canvas);
-}
-
 // A bastion's structure: the building on its plot (a tall hall with a flag for the
 // headquarters, a long low shed for a warehouse), and the frame drawn around it on the map.
 ArtPicture StructurePicture(const std::string& name, bool headquarters) {
@@ -529,9 +506,7 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         out.push_back(ExecutionPicture("execution_sweep", true));
         // The alliances' banners (their records' "icon"s), the first that of an alliance that
         // has chosen none.
-        for (const char* banner :
-             {"ui_alliance_logo_0001", "ui_alliance_logo_0002", "ui_alliance_logo_0003"})
-            out.push_back(AllianceLogoPicture(banner));
+        AddAllianceBannerPictures(out);
         // The agents' portraits under their records' "icon"s (the characters' registry names
         // them, and some screens show them as plain textures by that name).
         for (const char* agent : kAgentIcons)

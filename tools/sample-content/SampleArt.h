@@ -81,6 +81,10 @@ std::string CharacterRegistryText();
 // for its kind: an office that earns, a vault, a training hall.
 void AddFacilityPictures(std::vector<ArtPicture>& out);
 
+// The alliances' banners (SampleArtBanners.cpp), one a banner icon, each under its icon and
+// under kAllianceBannerFolder: a shield or a pennant of two shades with a gold emblem.
+void AddAllianceBannerPictures(std::vector<ArtPicture>& out);
+
 // Every generated picture, in a fixed order; the same bytes on every run.
 const std::vector<ArtPicture>& SampleArtPictures();
 

@@ -52,6 +52,14 @@ inline std::string FacilityIcon(const std::string& facilityId) {
     return facilityId + "_building";
 }
 
+// The alliances' banners: their records' "icon"s, in the order a founder pages through them
+// (the first that of an alliance that has chosen none). The alliance screens look for a
+// banner's picture in kAllianceBannerFolder; each is drawn from its place in this list.
+inline constexpr const char* kAllianceBannerFolder = "Banners/";
+inline constexpr const char* kAllianceBannerIcons[] = {
+    "ui_alliance_logo_0001", "ui_alliance_logo_0002", "ui_alliance_logo_0003",
+    "ui_alliance_logo_0004", "ui_alliance_logo_0005", "ui_alliance_logo_0006"};
+
 // The crate a gear box's row shows (see MysteryBoxPicture).
 inline constexpr const char* kMysteryBoxPicture = "mbox_crate";
 

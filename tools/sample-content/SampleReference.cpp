@@ -265,12 +265,13 @@ constexpr const char* kBastionStructures =
     "</records></bastionStructures>\n";
 // The banners a founder picks from (the founding and summary screens page through them), each
 // a generated picture by its icon; the first is the banner of an alliance that has chosen none.
-constexpr const char* kAllianceBanners =
-    "<allianceBanners><records>\n"
-    "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_1\" icon=\"ui_alliance_logo_0001\"/>\n"
-    "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_2\" icon=\"ui_alliance_logo_0002\"/>\n"
-    "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_3\" icon=\"ui_alliance_logo_0003\"/>\n"
-    "</records></allianceBanners>\n";
+std::string AllianceBannerRecords() {
+    std::string out = "<allianceBanners><records>\n";
+    for (size_t i = 0; i < std::size(kAllianceBannerIcons); ++i)
+        out += "<r refClass=\"AllianceBannerRef\" id=\"alliance_banner_" + std::to_string(i + 1) +
+               "\" icon=\"" + kAllianceBannerIcons[i] + "\"/>\n";
+    return out + "</records></allianceBanners>\n";
+}
 // Player XP goes to the agent in the team's XP slot: the first slot is it.
 constexpr const char* kFirstSlot = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"OffenseDefense\"";
 constexpr const char* kFirstSlotXp = "id=\"slot_0\" slot=\"Slot1\" bonusType=\"GainXP\"";
@@ -673,7 +674,7 @@ std::string ReferenceXmlText() {
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
     AddFirstFieldMission(xml);
     xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
-    xml.insert(xml.rfind(kDocumentEnd), kAllianceBanners);
+    xml.insert(xml.rfind(kDocumentEnd), AllianceBannerRecords());
     AddSampleBosses(xml, kDocumentEnd);
     xml.insert(game + std::char_traits<char>::length(kDefaultGameId), kNewPlayerGame);
     const size_t firstSlot = xml.find(kFirstSlot);

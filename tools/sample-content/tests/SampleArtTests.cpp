@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -465,6 +466,39 @@ TEST(SampleArtTest, AGearBoxsRowShowsItsCrate) {
         if (centre)
             EXPECT_EQ(node->materials[0].pixels, crate.pixels);
     }
+}
+
+// Each alliance banner is a cloth cut to its shape (clear at the corners, opaque in the middle)
+// with an emblem in light metal over its field, and no two banners look alike.
+TEST(SampleArtTest, EachAllianceBannerIsAShapedClothWithAnEmblem) {
+    std::map<std::string, const ArtPicture*> byName;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        byName[picture.name] = &picture;
+    std::set<std::vector<uint8_t>> looks;
+    for (const char* icon : sample_content::kAllianceBannerIcons) {
+        SCOPED_TRACE(icon);
+        const auto found = byName.find(icon);
+        ASSERT_NE(found, byName.end());
+        const ArtPicture& p = *found->second;
+        ASSERT_EQ(p.pixels.size(), size_t(p.width) * size_t(p.height) * 4);
+        const auto at = [&](int32_t x, int32_t y) {
+            return PixelAt(p.pixels, p.width, p.height, x * p.width / 128, y * p.height / 128);
+        };
+        for (const auto& [x, y] : {std::pair{1, 126}, {126, 126}})
+            EXPECT_EQ(at(x, y).a, 0) << x << "," << y;
+        EXPECT_EQ(at(50, 100).a, 255);
+        // The emblem's gold or steel over the middle of the field.
+        int32_t emblem = 0;
+        for (int32_t y = 30; y < 90; ++y)
+            for (int32_t x = 40; x < 88; ++x) {
+                const Rgba c = at(x, y);
+                emblem += c.a == 255 && c.r > 200 && c.g > 180;
+            }
+        EXPECT_GT(emblem, 150);
+        EXPECT_LT(emblem, 48 * 60 * 3 / 4);
+        looks.insert(p.pixels);
+    }
+    EXPECT_EQ(looks.size(), std::size(sample_content::kAllianceBannerIcons));
 }
 
 } // namespace

@@ -897,6 +897,9 @@ TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
         named.push_back((*it)[3]);
         if ((*it)[2] == "StructureRef")
             named.push_back((*it)[3].str() + "_frame");
+        // The alliance screens look for a banner in the banners' folder.
+        if ((*it)[2] == "AllianceBannerRef")
+            named.push_back("Banners/" + (*it)[3].str());
     }
     ASSERT_GE(named.size(), 21u);
     // The founding screen pages through the banners (each of its own picture), the default
@@ -906,8 +909,22 @@ TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
     for (auto it = std::sregex_iterator(records.begin(), records.end(), banner);
          it != std::sregex_iterator(); ++it)
         banners.insert((*it)[1]);
-    EXPECT_GE(banners.size(), 3u);
+    EXPECT_GE(banners.size(), 4u);
     EXPECT_EQ(banners.count("ui_alliance_logo_0001"), 1u);
+    // Each banner is a picture of its own, the same under its icon and in the folder.
+    std::set<std::vector<uint8_t>> looks;
+    for (const std::string& icon : banners) {
+        const auto& all = sample_content::SampleArtPictures();
+        const auto find = [&](const std::string& name) {
+            return std::find_if(all.begin(), all.end(),
+                                [&](const auto& p) { return p.name == name; });
+        };
+        ASSERT_NE(find(icon), all.end()) << icon;
+        ASSERT_NE(find("Banners/" + icon), all.end()) << icon;
+        EXPECT_EQ(find(icon)->pixels, find("Banners/" + icon)->pixels) << icon;
+        looks.insert(find(icon)->pixels);
+    }
+    EXPECT_EQ(looks.size(), banners.size());
     const std::string content = ReadText(Out() / "served" / "contentAssetsMap.xml");
     Vorn::ClientKit::DLC::AssetsMap online(content);
     Vorn::ClientKit::DLC::AssetsMap offline(sample_content::OfflineContentAssetsMap(content));

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace Glazework {
@@ -311,13 +312,19 @@ int GlazeworkLexer::End() {
     return kTokEnd;
 }
 
+// A "#line" directive may set the count to the largest int; later line breaks keep it there.
+void GlazeworkLexer::NextLine() {
+    if (m_Line < std::numeric_limits<int>::max())
+        ++m_Line;
+}
+
 bool GlazeworkLexer::SkipLineBreak() {
     const int c = Peek();
     if (c != '\n' && c != '\r')
         return false;
     const int d = Peek(1);
     m_Pos += ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ? 2 : 1;
-    ++m_Line;
+    NextLine();
     return true;
 }
 
@@ -349,11 +356,11 @@ bool GlazeworkLexer::SkipLayout(bool& fatal) {
                     --depth;
                     m_Pos += 2;
                 } else if (d == '\r') {
-                    ++m_Line;
+                    NextLine();
                     m_Pos += Peek(1) == '\n' ? 2 : 1;
                 } else {
                     if (d == '\n')
-                        ++m_Line;
+                        NextLine();
                     ++m_Pos;
                 }
             }
@@ -583,7 +590,7 @@ int GlazeworkLexer::NextToken() {
                 const char* const textEnd = m_Value.text.data() + m_Value.text.size();
                 for (const char* ch = m_Value.text.data(); ch != textEnd; ++ch)
                     if (*ch == '\n')
-                        ++m_Line;
+                        NextLine();
                 m_Pos = close + 1;
                 return kTokString;
             }

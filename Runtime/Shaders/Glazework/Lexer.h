@@ -157,6 +157,7 @@ private:
                                              : 0;
     }
     bool SkipLayout(bool& fatal);
+    void NextLine();
     bool SkipLineBreak();
     int ScanWord();
     int ScanColorMaterial();

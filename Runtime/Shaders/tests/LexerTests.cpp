@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,17 @@ TEST(Lexer, LinesCommentsAndDirectives) {
     EXPECT_EQ(errors.Entries()[0].line, 43);
     EXPECT_EQ(errors.Entries()[1].message, "bad thing");
     EXPECT_FALSE(errors.Entries()[1].warning);
+}
+
+// A "#line" at the largest count (or past it) holds the count there through later line breaks
+// of every kind (plain, in a block comment, in a string) instead of overflowing.
+TEST(Lexer, LineCountStopsAtTheLargestInt) {
+    ShaderErrors errors;
+    const std::vector<Scanned> s =
+        Scan("#line 99999999999\na\nb /* x\n y \n */ \n\"p\nq\" c\r\nd", errors);
+    ASSERT_FALSE(s.empty());
+    for (const Scanned& scanned : s)
+        EXPECT_EQ(scanned.line, std::numeric_limits<int>::max()) << scanned.text;
 }
 
 TEST(Lexer, FatalErrorsEndTheInput) {

@@ -90,7 +90,8 @@ constexpr int32_t kRowHeight = 236;
 // The carousel's slots: 150 x 160 units, 160 apart.
 constexpr float kSlotPitch = 160.0f;
 
-// A preset: its five slots in a row and the activate button at its right (the carousel that
+// A preset: its five slots in a row and the activate button at its right, inside the
+// carousel's 1080-unit window (at 480 its right end was cut off by the window; the carousel that
 // shows the presets is the buy and assign tab's layout file's, layouts/AgentAssignView.layout).
 constexpr float kPresetWidth = 900.0f;
 constexpr int32_t kPresetHeight = 180;
@@ -328,7 +329,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                           agents::kAgentsNamespace, VORN_TEAMPRESETITEMVIEW_FIELDS,
                                           kPresetWidth, static_cast<float>(kPresetHeight), false),
                                       {{"slotViews", -2.0f * kSlotPitch, 0.0f},
-                                       {"activateButton", 480.0f, -50.0f}}),
+                                       {"activateButton", 466.0f, -50.0f, 130, 44}}),
                            {{"slotViews", TeamSlotDeclaration(), 5, kSlotPitch}}),
                 *TeamSlotDeclaration(),
                 WithPlaced(SAMPLE_AGENTS_PREFAB("AgentTrainingView", "AgentTrainingView",

@@ -680,11 +680,14 @@ public:
         m_Prefab.root.children.push_back(std::move(atlas));
     }
     // A tile's name, on its left half over its face (its icons' place; the view's labels stand
-    // on the right half).
+    // on the right half), from a margin at its left edge so every tile's name starts at the
+    // same place whatever its length.
     void AddCaption(const char* key, const char* english) {
-        NodeLook look = DefaultLook(Widget::Label);
-        look.at = {-m_Frame.width / 4.0f - 8.0f, 0.0f, 0.0f};
-        look.widget.width = static_cast<int32_t>(m_Frame.width / 2.0f) - 20;
+        constexpr float kMargin = 14.0f;
+        NodeLook look = Aligned(DefaultLook(Widget::Label), UILabelAlignment::Left);
+        // Up to 16 units short of the tile's middle: the figures' captions start there.
+        look.widget.width = static_cast<int32_t>(m_Frame.width / 2.0f - kMargin - 16.0f);
+        look.at = {-m_Frame.width / 2.0f + kMargin + look.widget.width / 2.0f, 0.0f, 0.0f};
         look.widget.height = 36;
         look.widget.depth = 6;
         look.label.fontSize = 22;

@@ -115,13 +115,13 @@ const std::vector<std::string> kDetailsFields =
 #undef SAMPLE_FACTIONS_FIELD
 #undef SAMPLE_FACTIONS_VIEW_FIELD
 
-// The dialogs' widgets about the root, the frame's top 280 above it (the slide shrinks the
-// frame into the room under the main bar): the picture and the texts from the top down, the
-// close button at the foot; the rewards list's rows one a line from under its name. A reward row
-// (620 x 110 about its centre): the reward's picture at its left, its name over its loyalty,
-// whether it was received and the details button at its right.
-// How far apart the rewards list's rows stand (the grid's line).
-constexpr float kRowLine = 120.0f;
+// The dialogs' widgets about the root, the frame's top half its height above it (the slide
+// makes the frame the room under the main bar high, the rewards list shrunk to fit it): the
+// picture and the texts from the top down, the close button at the foot; the rewards list's rows
+// one a line from under its name. A reward row (620 x 110 about its centre): the reward's picture
+// at its left, its name over its loyalty, whether it was received and the details button at its
+// right. How far apart the rewards list's rows stand (the grid's line).
+constexpr float kRowLine = 112.0f;
 struct FieldPlace {
     const char* prefab;
     const char* field;
@@ -133,28 +133,28 @@ struct FieldPlace {
     int32_t height = 0;
 };
 constexpr FieldPlace kFieldPlaces[] = {
-    {"FactionsAssistanceGranted", "HandlerIcon", 0.0f, 170.0f},
-    {"FactionsAssistanceGranted", "DescriptionLabel", 0.0f, 80.0f, 560, 64},
-    {"FactionsAssistanceGranted", "BonusStatLabel", 0.0f, 30.0f},
-    {"FactionsAssistanceGranted", "CloseButton", 0.0f, -220.0f},
+    {"FactionsAssistanceGranted", "HandlerIcon", 0.0f, 110.0f},
+    {"FactionsAssistanceGranted", "DescriptionLabel", 0.0f, 30.0f, 540, 64},
+    {"FactionsAssistanceGranted", "BonusStatLabel", 0.0f, -25.0f},
+    {"FactionsAssistanceGranted", "CloseButton", 0.0f, -125.0f},
     {"FactionRewardsList", "FactionIcon", -250.0f, 215.0f},
     {"FactionRewardsList", "Name", 20.0f, 240.0f, 420, 36},
-    {"FactionRewardsList", "LoyaltyLabel", 20.0f, 200.0f, 420, 32},
-    {"FactionRewardsList", "itemsRoot", 0.0f, 90.0f + kRowLine},
-    {"FactionRewardsList", "CloseButton", 0.0f, -230.0f},
-    {"FactionRewardDetails", "RewardIcon", 0.0f, 170.0f},
-    {"FactionRewardDetails", "rarityFrame", 0.0f, 170.0f},
-    {"FactionRewardDetails", "NameLabel", 0.0f, 95.0f, 560, 36},
-    {"FactionRewardDetails", "DescriptionLabel", 0.0f, 45.0f, 560, 48},
-    {"FactionRewardDetails", "AttackLabel", -150.0f, -10.0f},
-    {"FactionRewardDetails", "DefenceLabel", 150.0f, -10.0f},
-    {"FactionRewardDetails", "CloseButton", 0.0f, -220.0f},
+    {"FactionRewardsList", "LoyaltyLabel", 110.0f, 200.0f, 80, 32},
+    {"FactionRewardsList", "itemsRoot", 0.0f, 95.0f + kRowLine},
+    {"FactionRewardsList", "CloseButton", 0.0f, -235.0f},
+    {"FactionRewardDetails", "RewardIcon", 0.0f, 110.0f},
+    {"FactionRewardDetails", "rarityFrame", 0.0f, 110.0f},
+    {"FactionRewardDetails", "NameLabel", 0.0f, 45.0f, 540, 36},
+    {"FactionRewardDetails", "DescriptionLabel", 0.0f, 5.0f, 540, 36},
+    {"FactionRewardDetails", "AttackLabel", -130.0f, -45.0f},
+    {"FactionRewardDetails", "DefenceLabel", 130.0f, -45.0f},
+    {"FactionRewardDetails", "CloseButton", 0.0f, -125.0f},
     {"FactionRewardItem", "whiteBackground", -250.0f, 0.0f},
     {"FactionRewardItem", "rarityFrame", -250.0f, 0.0f},
     {"FactionRewardItem", "RewardIcon", -250.0f, 0.0f},
     {"FactionRewardItem", "RewardHCIcon", -250.0f, 0.0f},
     {"FactionRewardItem", "NameLabel", -40.0f, 22.0f},
-    {"FactionRewardItem", "LoyaltyLabel", -40.0f, -20.0f},
+    {"FactionRewardItem", "LoyaltyLabel", 40.0f, -20.0f, 60, 32},
     {"FactionRewardItem", "ReceivedLabel", 210.0f, 32.0f},
     {"FactionRewardItem", "OpenDetailsButton", 210.0f, -18.0f},
 };
@@ -172,15 +172,24 @@ public:
     // The backdrop, the view with one child per stored field, then the atlas.
     void View(const ViewPrefab& spec) {
         const bool row = spec.path == std::string("FactionRewardItem");
+        const bool list = spec.path == std::string("FactionRewardsList");
         WidgetLook backdrop;
-        backdrop.width = row ? 620 : 640;
-        backdrop.height = row ? 110 : 560;
+        backdrop.width = row ? 620 : list ? 640 : 600;
+        // The granted assistance and a reward's details fit the room under the main bar as they
+        // are; the list's rows want the height (it shrinks into the room).
+        const int32_t room = static_cast<int32_t>(RoomUnderTheMainBar());
+        backdrop.height = row ? 110 : list ? 560 : room;
         backdrop.depth = -10;
         // The slide sets a dialog's height: the backdrop's top edge stays where it is.
         backdrop.pivot = row ? LookPivot::Center : LookPivot::Top;
         const float top = static_cast<float>(backdrop.height) / 2.0f;
-        Child("Backdrop", {0.0f, row ? 0.0f : top, 0.0f})
-            .components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
+        LayoutNode& ground = Child("Backdrop", {0.0f, row ? 0.0f : top, 0.0f});
+        ground.components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
+        // The slide makes the frame the room high, whatever its height here.
+        WidgetLook framed = backdrop;
+        framed.height = room;
+        if (!row)
+            AddRim(ground, framed);
         // The screen behind a dialog is dimmed by the dialog stack's click blocker.
         LayoutComponent view = Behaviour(spec.className, spec.nameSpace);
         FieldRecord record(view.fields);
@@ -209,6 +218,33 @@ public:
     }
 
 private:
+    static constexpr int32_t kRim = 4;
+
+    // The gold rim every dialog's frame has, about the backdrop (its pivot at its top edge).
+    void AddRim(LayoutNode& backdrop, const WidgetLook& look) {
+        const float w = static_cast<float>(look.width);
+        const float h = static_cast<float>(look.height);
+        struct Edge {
+            const char* name;
+            float x, y;
+            int32_t width, height;
+        };
+        const Edge edges[] = {
+            {"FrameTop", 0.0f, 0.0f, look.width + 2 * kRim, kRim},
+            {"FrameBottom", 0.0f, -h, look.width + 2 * kRim, kRim},
+            {"FrameLeft", -w / 2.0f, -h / 2.0f, kRim, look.height},
+            {"FrameRight", w / 2.0f, -h / 2.0f, kRim, look.height},
+        };
+        for (const Edge& edge : edges) {
+            WidgetLook rim;
+            rim.width = edge.width;
+            rim.height = edge.height;
+            rim.depth = look.depth + 1;
+            backdrop.children.push_back({edge.name, {Sprite(rim, "Button")}, {}});
+            backdrop.children.back().position = {edge.x, edge.y, 0.0f};
+        }
+    }
+
     static LayoutComponent Behaviour(const char* className, const char* nameSpace) {
         LayoutComponent component;
         component.className = className;
@@ -279,6 +315,7 @@ private:
             label.fontSize = 22;
             node.components.push_back(Label(box, label));
             view.references.push_back({at, field.name, 0});
+            AddLabelCaption(node, prefab, field.name);
             return;
         }
         case Kind::Sprite: {
@@ -301,6 +338,16 @@ private:
         }
         case Kind::Object:
             view.references.push_back({at, field.name, 0, false, LayoutObject::GameObject});
+            // A locked reward's row shows a padlock over its picture.
+            if (std::strcmp(field.name, "lockGroup") == 0) {
+                node.position = {-250.0f, 0.0f, 0.0f};
+                WidgetLook lock;
+                lock.width = 44;
+                lock.height = 44;
+                lock.depth = 6;
+                node.children.push_back(
+                    {"Padlock", {Sprite(lock, "ui_icons_MIS_unavailable")}, {}});
+            }
             return;
         case Kind::Curves:
             node.components.push_back(ScaleCurves());
@@ -330,6 +377,26 @@ private:
             label.effect = 1;
             node.children.push_back(
                 {"Caption", {Label(box, label), Localization(caption.key)}, {}});
+            return;
+        }
+    }
+
+    // A figure's caption left of it, under its own key.
+    void AddLabelCaption(LayoutNode& node, const char* prefab, const char* field) {
+        for (const FactionsLabelCaption& caption : FactionsLabelCaptions()) {
+            if (std::strcmp(caption.prefab, prefab) != 0 || std::strcmp(caption.field, field) != 0)
+                continue;
+            WidgetLook box;
+            box.width = caption.width;
+            box.height = 28;
+            box.depth = 4;
+            LabelLook label;
+            label.text = caption.english;
+            label.fontSize = 18;
+            label.alignment = static_cast<int32_t>(UILabelAlignment::Right); // against the figure
+            LayoutNode captionNode{"Caption", {Label(box, label), Localization(caption.key)}, {}};
+            captionNode.position = {caption.x, 0.0f, 0.0f};
+            node.children.push_back(std::move(captionNode));
             return;
         }
     }
@@ -471,6 +538,16 @@ const std::vector<FactionsButtonCaption>& FactionsButtonCaptions() {
     static const std::vector<FactionsButtonCaption> captions = {
         {"CloseButton", "IDS_FACTIONS_BUTTON_CLOSE", "Close"},
         {"OpenDetailsButton", "IDS_FACTIONS_BUTTON_DETAILS", "Details"},
+    };
+    return captions;
+}
+
+const std::vector<FactionsLabelCaption>& FactionsLabelCaptions() {
+    static const std::vector<FactionsLabelCaption> captions = {
+        {"FactionRewardsList", "LoyaltyLabel", "IDS_FACTIONS_CAPTION_YOUR_LOYALTY", "Your loyalty",
+         -110.0f, 150},
+        {"FactionRewardItem", "LoyaltyLabel", "IDS_FACTIONS_CAPTION_LOYALTY_NEEDED",
+         "Loyalty needed", -95.0f, 140},
     };
     return captions;
 }

@@ -28,6 +28,18 @@ struct FactionsButtonCaption {
 };
 const std::vector<FactionsButtonCaption>& FactionsButtonCaptions();
 
+// A figure's caption on a dialog or a row: the label of `field` in `prefab` gets a caption
+// `x` units left of its middle, `width` wide, right-aligned against the figure.
+struct FactionsLabelCaption {
+    const char* prefab;
+    const char* field;
+    const char* key;
+    const char* english;
+    float x;
+    int32_t width;
+};
+const std::vector<FactionsLabelCaption>& FactionsLabelCaptions();
+
 // The stored field lists of the classes whose records these prefabs write.
 LayoutClassFields SampleFactionsClassFields();
 

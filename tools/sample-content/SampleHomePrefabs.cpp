@@ -1488,6 +1488,8 @@ std::vector<CatalogueKey> HomeCaptionCatalogueKeys() {
         keys.push_back({"", caption.key, caption.english});
     for (const FactionsButtonCaption& caption : FactionsButtonCaptions())
         keys.push_back({"", caption.key, caption.english});
+    for (const FactionsLabelCaption& caption : FactionsLabelCaptions())
+        keys.push_back({"", caption.key, caption.english});
     return keys;
 }
 

@@ -286,7 +286,7 @@ TEST_F(SampleFactionsPrefabsTest, TheRewardsListsRowsStandOneUnderAnother) {
         const OndraEngine::Vector3 at = rows[i]->get_localPosition();
         EXPECT_FLOAT_EQ(at.x, 0.0f);
         if (i > 0)
-            EXPECT_FLOAT_EQ(rows[i - 1]->get_localPosition().y - at.y, 120.0f);
+            EXPECT_FLOAT_EQ(rows[i - 1]->get_localPosition().y - at.y, 112.0f);
         EXPECT_LE(std::fabs(gridX + at.x - frameX) + kRowHalfWidth, frame->get_width() / 2.0f);
     }
     DestroyObjectHighLevel(made);

@@ -194,7 +194,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_MAINBARTITLE_GLOBE", "Globe"},
     {"IDS_MAINBARTITLE_MISSIONS", "Missions"},
     {"IDS_MAINBARTITLE_PLAYER_DEPLOYMENT", "Deployment"},
-    {"IDS_MAINBARTITLE_TARNWICK", "Tarnwick"},
+    {"IDS_MAINBARTITLE_TARNWICK", "Duels"},
     {"IDS_MAINBARTITLE_TEAM", "Team"},
     {"IDS_MAINBARTITLE_VESK_LAB", "Laboratory"},
     {"IDS_MAX", "Max"},

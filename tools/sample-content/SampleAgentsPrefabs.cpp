@@ -352,15 +352,15 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,
                                      1200.0f, 340.0f, true),
-                // Laid out by its layout file (layouts/AgentsDossierView.layout). A gear item:
-                // its icon in its rarity's frame at the top, the item's button under them, clear
-                // of the icon.
+                // Laid out by its layout file (layouts/AgentsDossierView.layout). A gear item, a
+                // quarter of the dossier's gear window: its icon big in its rarity's frame at the
+                // top, the item's button under them, clear of the icon.
                 WithPlaced(SAMPLE_AGENTS_PREFAB("AgentGearView", "GearView",
                                                 agents::kAgentsNamespace, VORN_GEARVIEW_FIELDS,
-                                                110.0f, 110.0f, false),
-                           {{"RarityFrame", 0.0f, 15.0f, 78, 78},
-                            {"Icon", 0.0f, 15.0f, 66, 66},
-                            {"OpenButton", 0.0f, -40.0f, 100, 28}}),
+                                                100.0f, 150.0f, false),
+                           {{"RarityFrame", 0.0f, 20.0f, 92, 92},
+                            {"Icon", 0.0f, 20.0f, 80, 80},
+                            {"OpenButton", 0.0f, -52.0f, 96, 32}}),
                 SAMPLE_AGENTS_PREFAB("GearEffectDetailsDialog", "GearEffectDetailsView",
                                      agents::GearEffectDetails::kGearEffectDetailsNamespace,
                                      VORN_GEAREFFECTDETAILSVIEW_FIELDS, 680.0f, 480.0f, true),

@@ -23,14 +23,14 @@ profile_button=68,57
 # first. The third card (the wounded agent) opens its dossier, whose heal button (at the bottom
 # right, where the dossier's one action shows) opens the heal dialog.
 online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1146,521@30
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1167,521@30
 player_id=$(logged_in_player)
 # The heal dialog's heal button (alone in the middle of its bottom row: the agent cannot be
 # replaced; the price is below the new player's money: it heals at once) closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
 # dialog's: the screen shows again without a report), once the backend has passed the heal.
 heal=HealAgentUIState
 online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1146,521@30 \
+  -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1167,521@30 \
   -tap "$heal:667,495@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
   -tap "$heal:985,608@60"
 order_passed "$player_id" PurchaseAgentHealOrder
@@ -40,7 +40,7 @@ online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_
 # The first agent's dossier shows its gear bonus's item, the first of the gear row at the
 # right; the item's button (under its icon) opens the gear's effects.
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:889,375@30
+  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:905,403@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
 # The first stat item's stat button (the right one of its two) opens that stat's effects, once
 # the level-up dialog the rules queue over the profile (the first screen after home) is closed
@@ -53,9 +53,10 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 # evolve button (below the slots). The steps follow one another: the list shows again without a
 # report, and each tap after a list has closed waits for its slide out. Before the training
 # below: the evolution spends two of the first agent's spare copies and leaves the two that
-# training merges.
+# training merges. Both success dialogs are taken five seconds in, once their badge has counted
+# up from the level before to the level reached.
 choices=AgentChoicesListUIState
-online_run agents-evolved AgentEvolutionSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
+online_run agents-evolved AgentEvolutionSuccessUIState@300 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
   -tap "$choices:667,323@30" -tap "$choices:667,266@60" -tap "$choices:667,226@60" \
   -tap "$choices:896,266@60" -tap "$choices:667,226@60" -tap "$choices:667,453@60"
@@ -64,7 +65,7 @@ order_passed "$player_id" EvolveAgentOrder
 # bar's title), then the first agent's train button (two of its copies at
 # training level 1 merge); then the trained agent's dossier (the sample's agents have no stats for
 # its next training level: the dossier shows none).
-online_run agents-trained AgentTrainingSuccessUIState@30 -tap "HomeUIState:$agents_button@40" \
+online_run agents-trained AgentTrainingSuccessUIState@300 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:938,341@60
 order_passed "$player_id" TrainAgentOrder
 online_run agents-trained-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \

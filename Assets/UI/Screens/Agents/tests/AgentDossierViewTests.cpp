@@ -276,6 +276,36 @@ TEST_F(DossierViewTest, LevelsExperienceTrainingBlocksAndGearViewsInOrder) {
     vmTop->Destroy();
 }
 
+// A training passed while the dossier shows the agent moves its badge and both training blocks
+// on; a dossier opened after it reads the new level from the start.
+TEST_F(DossierViewTest, ATrainingMovesTheBadgeOfAnOpenDossierAndOfOneOpenedAfter) {
+    auto ada = Own("ada", {1, 1});
+    auto view = View();
+    view->CurrentTrainingLevelLabel = Localized(root, "CurrentLevel");
+    view->NextTrainingLevelLabel = Localized(root, "NextLevel");
+    auto vm = Dossier("ada", AgentMode::GetDefaultMode());
+    view->set_viewModel(vm);
+    EXPECT_EQ(Literal(view->TrainingLevelLabel), "1");
+    EXPECT_EQ(Literal(view->CurrentTrainingLevelLabel), "1");
+    EXPECT_EQ(Literal(view->NextTrainingLevelLabel), "2");
+    orders->TrainAgent(ada->passport, 1);
+    ASSERT_EQ(Levels(ada), (std::vector<int>{2}));
+    EXPECT_EQ(Literal(view->TrainingLevelLabel), "2");
+    EXPECT_EQ(Literal(view->CurrentTrainingLevelLabel), "2");
+    EXPECT_EQ(Literal(view->NextTrainingLevelLabel), "3");
+    EXPECT_EQ(Literal(view->CurrentOffenseLabel), "[00FFFF]Speed[-] 4");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+
+    auto again = View();
+    auto vmAgain = Dossier("ada", AgentMode::GetDefaultMode());
+    again->set_viewModel(vmAgain);
+    EXPECT_EQ(Literal(again->TrainingLevelLabel), "2");
+    again->set_viewModel(nullptr);
+    vmAgain->Destroy();
+}
+
 TEST_F(DossierViewTest, TheRegistrationsGearItemOpensItsDetailsAndTheStateIsNewEachTime) {
     ferrox::New<AgentsDossierRegistration>()->Register(c.Get());
     ferrox::New<Details::GearEffectDetailsRegistration>()->Register(c.Get());

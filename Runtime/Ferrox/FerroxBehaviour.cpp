@@ -97,9 +97,20 @@ FerroxBehaviour* AsFerroxBehaviour(Object* object) {
                : nullptr;
 }
 
+namespace {
+
+// What a behaviour without a method table takes: its message handler would return at once.
+const MessageSet& NoMessages() {
+    static const MessageSet* const none = new MessageSet();
+    return *none;
+}
+
+} // namespace
+
 FerroxBehaviour::FerroxBehaviour(MemLabelId label, ObjectCreationMode mode)
     : Behaviour(label, mode) {
     SetEnabledFlagInternal(true);
+    SetTakenMessages(&NoMessages());
 }
 
 FerroxBehaviour::~FerroxBehaviour() {
@@ -173,9 +184,10 @@ bool FerroxBehaviour::CleanupBeforeDelete() {
     if (m_AudioCustomFilter != nullptr)
         Modules().DestroyAudioCustomFilter(std::exchange(m_AudioCustomFilter, nullptr));
     if (m_Cache != nullptr) {
+        SetTakenMessages(&NoMessages());
+        m_Methods = nullptr;
         m_Cache->Release();
         m_Cache = nullptr;
-        m_Methods = nullptr;
     }
     Behaviour::CleanupBeforeDelete();
     return true;
@@ -322,6 +334,7 @@ void FerroxBehaviour::ReleaseScriptInstance() {
     if (GetCachedScriptingObject() != nullptr)
         SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
+    SetTakenMessages(&NoMessages());
     if (m_Cache != nullptr) {
         m_Cache->Release();
         m_Cache = nullptr;
@@ -345,6 +358,7 @@ void FerroxBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingOb
         return;
     }
     m_Methods = &m_Cache->methods;
+    SetTakenMessages(&m_Cache->messageMethods);
     if (instance != nullptr) {
         ConnectScriptingWrapperToObject(instance, this);
         return;

@@ -413,6 +413,9 @@ ScriptCache* BuildFerroxScriptCache(ScriptingClassPtr klass, std::int32_t contex
             manager->StoreClassMethods(klass, table);
     }
     cache->methods = table->methods;
+    for (std::size_t entry = kScriptMethodEntryCount; entry < cache->methods.size(); ++entry)
+        if (cache->methods[entry] != nullptr)
+            cache->messageMethods.Add(static_cast<int>(entry) - kScriptMethodEntryCount);
     cache->supportedMessages = table->supportedMessages;
     cache->classMethods = std::move(table);
     return cache;

@@ -3,6 +3,7 @@
 // engine calls by name, checked once against the signatures the engine expects and shared by
 // every script asset and script behaviour of the class through the script manager's registry.
 
+#include "Core/BaseObject/MessageSet.h"
 #include "Core/Log/MurmurHash.h"
 #include "Core/Seams/ScriptingHandles.h"
 
@@ -103,6 +104,9 @@ public:
 
     ScriptingClassPtr klass = nullptr;
     std::vector<ScriptingMethodPtr> methods;
+    // The engine messages the class has methods for (the entries after the fixed ones set):
+    // its behaviours are sent only these.
+    MessageSet messageMethods;
     // The class's shared look-ups (null for a cache whose class is missing or invalid).
     std::shared_ptr<const ScriptClassMethods> classMethods;
     int scriptType = kScriptTypeNotInitialized;

@@ -7,6 +7,7 @@
 #include "Serialize/TransferDeclare.h"
 
 class GameObject;
+class MessageSet;
 struct MessageIdentifier;
 struct MessageData;
 
@@ -42,6 +43,13 @@ public:
     // Sends the message to every component of the owner (this one included).
     void SendMessage(const MessageIdentifier& message, MessageData& data);
 
+    // The messages this component takes, when its class's registration says more than it
+    // does (a script behaviour's generic handler offers every script message, its script
+    // class has methods for a few): the game object skips the others without a call. Null:
+    // the class's registration decides. The set outlives its use by the component.
+    const MessageSet* GetTakenMessages() const { return m_TakenMessages; }
+    void SetTakenMessages(const MessageSet* messages) { m_TakenMessages = messages; }
+
     static void RegisterClass();
     static const char* GetClassStringStatic() { return "Component"; }
 
@@ -51,4 +59,5 @@ public:
 
 private:
     LazyPtr<GameObject> m_GameObject;
+    const MessageSet* m_TakenMessages = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
+#include "Core/BaseObject/MessageSet.h"
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
@@ -273,8 +274,13 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         const int classID = m_Component[i].classID;
         if (!registry.HasMessageCallback(classID, messageID))
             continue;
-        if (Component* component = ResolveEntry(i))
-            registry.Dispatch(classID, component, messageID, data);
+        Component* component = ResolveEntry(i);
+        if (component == nullptr)
+            continue;
+        const MessageSet* taken = component->GetTakenMessages();
+        if (taken != nullptr && !taken->Contains(messageID))
+            continue;
+        registry.Dispatch(classID, component, messageID, data);
     }
 }
 
@@ -287,7 +293,12 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message) {
         if (!registry.HasMessageCallback(classID, message.messageID))
             continue;
         Component* component = ResolveEntry(i);
-        if (component != nullptr && registry.WillHandle(classID, component, message.messageID))
+        if (component == nullptr)
+            continue;
+        const MessageSet* taken = component->GetTakenMessages();
+        if (taken != nullptr && !taken->Contains(message.messageID))
+            continue;
+        if (registry.WillHandle(classID, component, message.messageID))
             return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageIdentifier.h"
+#include "Core/BaseObject/MessageSet.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
 #include "Core/Files/ApplicationState.h"
@@ -1064,6 +1065,50 @@ TEST_F(BehaviourTest, EngineMessagesPassTheirArgumentByKind) {
     EXPECT_EQ(send(kOnTestEnabledOnly, MessageData()), "");
     DestroyObjectHighLevel(go);
     RecordingModules::s_CollisionClass = nullptr;
+}
+
+// A behaviour is offered only the messages its script class has methods for: what it takes is
+// its method table's message entries, follows its script and is nothing without one.
+TEST_F(BehaviourTest, BehavioursTakeTheMessagesTheirScriptHasMethodsFor) {
+    GameObject* go = CreateGameObject("Taken", "Transform", nullptr);
+    FerroxBehaviour* first = Add(*go, "Game", "Receiver");
+    FerroxBehaviour* between = Add(*go, "Game", "Lifecycle");
+    FerroxBehaviour* second = Add(*go, "Game", "Receiver");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(between, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int messageCount = GetMessageHandlerRegistry().GetMessageCount();
+    const auto takesWhatItHasMethodsFor = [&](FerroxBehaviour* behaviour) {
+        const MessageSet* taken = behaviour->GetTakenMessages();
+        ASSERT_NE(taken, nullptr);
+        for (int id = 0; id < messageCount; ++id)
+            EXPECT_EQ(taken->Contains(id),
+                      behaviour->GetMethod(kScriptMethodEntryCount + id) != nullptr)
+                << behaviour->GetScriptClassName() << " " << GetMessageName(id);
+    };
+    for (FerroxBehaviour* behaviour : {first, between, second})
+        takesWhatItHasMethodsFor(behaviour);
+    EXPECT_TRUE(first->GetTakenMessages()->Contains(kOnTestInt.messageID));
+    EXPECT_FALSE(between->GetTakenMessages()->Contains(kOnTestInt.messageID));
+    const auto send = [&] {
+        bridgetest::Receiver::s_Log.clear();
+        MessageData data = MessageData::FromInt(4);
+        go->SendMessageToComponents(kOnTestInt, data);
+        return bridgetest::Receiver::s_Log;
+    };
+    EXPECT_EQ(send(), "TestInt 4;TestInt 4;");
+    // Given the other script, the middle one takes its messages.
+    between->CopyScriptFrom(*first);
+    takesWhatItHasMethodsFor(between);
+    EXPECT_EQ(send(), "TestInt 4;TestInt 4;TestInt 4;");
+    // Without a script class it takes nothing.
+    FerroxBehaviour* bare =
+        AsFerroxBehaviour(AddComponent(*go, ClassID_FerroxBehaviour, nullptr, nullptr));
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(bare->GetTakenMessages(), nullptr);
+    EXPECT_TRUE(bare->GetTakenMessages()->Empty());
+    EXPECT_EQ(send(), "TestInt 4;TestInt 4;TestInt 4;");
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(BehaviourTest, InvokeMethodCheckedFitsTheArgumentToTheParameter) {

@@ -1,6 +1,7 @@
 #include "TestWorld.h"
 
 #include "Core/BaseObject/EngineMessages.h"
+#include "Core/BaseObject/MessageSet.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,74 @@ TEST_F(MessageTest, ScriptBehavioursTakeScriptMessagesThroughTheGenericHandler) 
     CallTrace().clear();
     behaviour->SendMessage(kOnApplicationQuit, pause);
     EXPECT_EQ(CallTrace(), (std::vector<std::string>{"script go/114 OnApplicationQuit"}));
+}
+
+// Script behaviours share one class and its generic handler; each narrows what it takes to
+// what its script has methods for. The others are skipped without a call, the rest keep the
+// list order, and one without a set of its own is offered everything its class takes.
+TEST_F(MessageTest, AComponentOnlyGetsTheMessagesItTakes) {
+    GameObject* go = MakeGameObject("go", {4, 114, 114, 114, 114});
+    MessageSet pauseOnly;
+    pauseOnly.Add(kOnApplicationPause.messageID);
+    MessageSet quitOnly;
+    quitOnly.Add(kOnApplicationQuit.messageID);
+    const MessageSet none;
+    struct Setup {
+        const char* note;
+        const MessageSet* taken;
+    } const setups[] = {{"a", &pauseOnly}, {"b", &quitOnly}, {"c", nullptr}, {"d", &pauseOnly}};
+    std::vector<TestComponentBase*> behaviours;
+    for (int i = 0; i < 4; ++i) {
+        auto* behaviour = static_cast<TestComponentBase*>(go->GetComponentAtIndex(i + 1));
+        behaviour->note = setups[i].note;
+        behaviour->SetTakenMessages(setups[i].taken);
+        behaviours.push_back(behaviour);
+    }
+    const auto sent = [&](const MessageIdentifier& message) {
+        CallTrace().clear();
+        MessageData data = MessageData::FromBool(true);
+        go->SendMessageToComponents(message, data);
+        return CallTrace();
+    };
+    EXPECT_EQ(sent(kOnApplicationPause),
+              (std::vector<std::string>{"script go/114 OnApplicationPause a",
+                                        "script go/114 OnApplicationPause c",
+                                        "script go/114 OnApplicationPause d"}));
+    EXPECT_EQ(sent(kOnApplicationQuit),
+              (std::vector<std::string>{"script go/114 OnApplicationQuit b",
+                                        "script go/114 OnApplicationQuit c"}));
+    // An empty set takes nothing; the class's registration still bounds a set.
+    behaviours[2]->SetTakenMessages(&none);
+    EXPECT_EQ(sent(kOnApplicationQuit),
+              (std::vector<std::string>{"script go/114 OnApplicationQuit b"}));
+    MessageSet notForScripts;
+    notForScripts.Add(kOnDidModifyMesh.messageID);
+    behaviours[0]->SetTakenMessages(&notForScripts);
+    EXPECT_TRUE(sent(kOnDidModifyMesh).empty());
+    // The will-handle question skips the same ones.
+    behaviours[1]->support = 1;
+    EXPECT_FALSE(go->WillHandleMessage(kOnApplicationPause));
+    EXPECT_TRUE(go->WillHandleMessage(kOnApplicationQuit));
+    for (TestComponentBase* behaviour : behaviours) {
+        behaviour->SetTakenMessages(nullptr);
+        behaviour->note.clear();
+        behaviour->support = 0;
+    }
+}
+
+TEST(MessageSetTest, HoldsAnyIDAndNoNegativeOne) {
+    MessageSet set;
+    EXPECT_TRUE(set.Empty());
+    EXPECT_FALSE(set.Contains(0));
+    set.Add(-1);
+    EXPECT_TRUE(set.Empty());
+    for (int id : {0, 31, 32, 95})
+        set.Add(id);
+    for (int id : {0, 31, 32, 95})
+        EXPECT_TRUE(set.Contains(id)) << id;
+    for (int id : {-1, 1, 30, 33, 64, 96, 1000})
+        EXPECT_FALSE(set.Contains(id)) << id;
+    EXPECT_FALSE(set.Empty());
 }
 
 TEST_F(MessageTest, HandlesBitsCanBeSwitchedAtRunTime) {

@@ -35,7 +35,9 @@ void RecordMessage(Object* receiver, int messageID, MessageData&) {
 }
 
 void RecordGenericMessage(Object* receiver, int messageID, MessageData&) {
-    CallTrace().push_back("script " + NameOf(receiver) + " " + GetMessageName(messageID));
+    const std::string& note = static_cast<TestComponentBase*>(receiver)->note;
+    CallTrace().push_back("script " + NameOf(receiver) + " " + GetMessageName(messageID) +
+                          (note.empty() ? "" : " " + note));
 }
 
 bool ScriptWouldHandle(Object* receiver, int, MessageData& data) {

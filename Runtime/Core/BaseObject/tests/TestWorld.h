@@ -35,6 +35,9 @@ public:
     std::string Label() const;
 
     unsigned support = 0;
+    // Appended to the generic handler's trace line when set, to tell components of one class
+    // on one object apart.
+    std::string note;
     std::function<void()> onDeactivate;
 };
 

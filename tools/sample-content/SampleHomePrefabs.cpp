@@ -381,6 +381,19 @@ const Caption kSmallButtonCaptions[] = {
     {"HelpButton", "IDS_FACTIONS_BUTTON_HELP", "?"},
 };
 
+// The names the bar writes beside its own figures (the bar's art, not a view field), about the
+// figure's widget: the experience's, so that its figures do not read as the rename button's.
+struct FigureCaption {
+    const char* figure;
+    const char* key;
+    const char* english;
+    float x;
+    int32_t width;
+};
+const FigureCaption kMainBarFigureCaptions[] = {
+    {"XpLabel", "IDS_MAIN_BAR_CAPTION_XP", "XP", -44.0f, 32},
+};
+
 // The big buttons' pictograms (sprites of the atlas).
 const std::pair<const char*, const char*> kMainBarButtonPictograms[] = {
     {"AllianceButton", "NavAlliance"}, {"LairButton", "NavHome"},
@@ -442,11 +455,13 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
     looks["PlayerProfileButton"] = profile;
     looks["PlayerLevelLabel"] = At(Widget::Label, -575.0f, 315.0f, 90, 40, 30);
     Bar(looks, "XpBar", -575.0f, 275.0f, 90);
+    // The experience after its caption (kMainBarFigureCaptions) on the meters' line, the
+    // rename button on its own line below them.
     looks["XpLabel"] =
-        Aligned(At(Widget::Label, -482.0f, 322.0f, 60, 28, 18), UILabelAlignment::Right);
+        Aligned(At(Widget::Label, -448.0f, 322.0f, 52, 28, 18), UILabelAlignment::Right);
     looks["XpMaxLabel"] =
-        Aligned(At(Widget::Label, -420.0f, 322.0f, 64, 28, 18), UILabelAlignment::Left);
-    looks["ChangeNicknameButton"] = At(Widget::Button, -450.0f, 278.0f, 120, 30);
+        Aligned(At(Widget::Label, -390.0f, 322.0f, 64, 28, 18), UILabelAlignment::Left);
+    looks["ChangeNicknameButton"] = At(Widget::Button, -450.0f, 273.0f, 120, 30);
     looks["BackButton"] = At(Widget::Button, -575.0f, 212.0f, 110, 44);
 
     // Energy for missions, energy for fights, health: a button with the figures and a bar.
@@ -1486,6 +1501,8 @@ std::vector<CatalogueKey> HomeCaptionCatalogueKeys() {
         keys.push_back({"", caption.key, caption.english});
     for (const Caption& caption : kSmallButtonCaptions)
         keys.push_back({"", caption.key, caption.english});
+    for (const FigureCaption& caption : kMainBarFigureCaptions)
+        keys.push_back({"", caption.key, caption.english});
     for (const FactionsButtonCaption& caption : FactionsButtonCaptions())
         keys.push_back({"", caption.key, caption.english});
     for (const FactionsLabelCaption& caption : FactionsLabelCaptions())
@@ -1526,6 +1543,17 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
                 builder.AddSprite(icon.node, icon.sprite, {icon.x, icon.y, 0.0f}, icon.size,
                                   icon.size, icon.depth);
             builder.AddSpentFigures();
+            for (const FigureCaption& caption : kMainBarFigureCaptions) {
+                FieldCaption label;
+                label.field = caption.figure;
+                label.key = caption.key;
+                label.english = caption.english;
+                label.x = caption.x;
+                label.width = caption.width;
+                label.height = 28;
+                label.fontSize = 18;
+                builder.AddFieldCaption(label);
+            }
         }
         if (prefab.path == "HomeView" || prefab.path == "FactionsScreen")
             builder.AddBackdrop();

@@ -501,7 +501,10 @@ private:
             return;
         LayoutNode node = std::move(*moved);
         children.erase(moved);
-        node.position = {};
+        // A placed root keeps its place in the scroll view: a clipped list's scroll view stands
+        // at the root's origin, its rows at the window's top.
+        if (!PlaceFor(root->name))
+            node.position = {};
         // The list starts below the screen's top rows (the figures, and the main bar over them),
         // unless its scroll view has a place of its own.
         LayoutNode& list = *named(scroll->name);

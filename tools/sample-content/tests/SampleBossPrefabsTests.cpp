@@ -305,6 +305,28 @@ TEST_F(SampleBossPrefabsTest, TheBossRowsAreOneHeightAndTheWindowHoldsWholeRows)
     DestroyObjectHighLevel(made);
 }
 
+// The fight's health bar has its caption (a bare bar under the target's name did not say what
+// it measured): a label at the bar's left on its line, clear of the bar's track.
+TEST_F(SampleBossPrefabsTest, TheTargetsHealthBarHasItsCaptionAtItsLeft) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "BossFightView");
+    ASSERT_NE(made, nullptr);
+    GameObject* bar = FindChild(*made, "targetHPSlider");
+    ASSERT_NE(bar, nullptr);
+    GameObject* caption = FindChild(*bar, "Caption");
+    ASSERT_NE(caption, nullptr);
+    auto* label = dynamic_cast<UILabel*>(ScriptOn<UIWidget>(*caption));
+    auto* track = ScriptOn<UIWidget>(*bar);
+    ASSERT_TRUE(label && track);
+    // The English text, or its key where the label's localization woke without a catalogue.
+    const std::string text = Text(label->get_text().Get());
+    EXPECT_TRUE(text == "Health" || text == "IDS_CAPTION_BOSS_FIGHT_VIEW_TARGET_HP_SLIDER") << text;
+    const auto at = static_cast<Transform*>(caption->GetTransformComponent())->GetLocalPosition();
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_LE(at.x + label->get_width() / 2.0f, -track->get_width() / 2.0f);
+    DestroyObjectHighLevel(made);
+}
+
 // The sharing dialog's boxes: each toggle's active sprite is its mark, stored clear (the toggle
 // wakes off and touches the mark only when its state changes), lit while ticked; the toggle's
 // other stored fields are its own (no radio group).

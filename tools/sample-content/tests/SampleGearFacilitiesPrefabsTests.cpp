@@ -346,6 +346,24 @@ TEST_F(SampleGearFacilitiesPrefabsTest, TheListsItemsRootSitsUnderItsScrollView)
     ASSERT_NE(listView->itemsRoot.Get(), nullptr);
     ASSERT_NE(listView->scrollView.Get(), nullptr);
     EXPECT_EQ(listView->itemsRoot->get_parent().Get(), listView->scrollView->get_transform().Get());
+    // The categories hang from the window's top, and an open category of one facility (header,
+    // one line, foot) shows whole in it: in a window over the whole frame the safe's open
+    // category ran on to the bottom bar, which cut its foot.
+    GameObject* scroll = FindChild(*list, "scrollView");
+    ASSERT_NE(scroll, nullptr);
+    auto* panel = dynamic_cast<UIPanel*>(ViewOn(*scroll, "UIPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->get_clipping(), UIDrawCallClipping::SoftClip);
+    const OndraEngine::Vector4 clip = panel->get_baseClipRegion();
+    const float windowTop = clip.y + clip.w / 2.0f - panel->get_clipSoftness().y;
+    const float windowBottom = clip.y - clip.w / 2.0f + panel->get_clipSoftness().y;
+    const float rootTop = listView->itemsRoot->get_localPosition().y;
+    EXPECT_LE(rootTop, clip.y + clip.w / 2.0f);
+    EXPECT_GE(rootTop, windowTop);
+    constexpr float kOpenCategoryOfOne = static_cast<float>(
+        facilities::FacilityGroupView::HeaderHeight + facilities::FacilityGroupView::FooterHeight +
+        facilities::FacilityGroupView::ItemHeight);
+    EXPECT_GE(rootTop - kOpenCategoryOfOne, windowBottom);
     DestroyObjectHighLevel(list);
 
     GameObject* shop = LoadInstance(s_Root, "GearShopScreenView");

@@ -548,6 +548,37 @@ TEST_F(SampleHomePrefabsTest, TheMainBarShowsIconsBesideItsValues) {
     SetCurrentDirectory(std::string());
 }
 
+// The experience's figures read after their caption on the meters' line, clear of the rename
+// button below them (alone, "2/3" beside Rename read as the button's).
+TEST_F(SampleHomePrefabsTest, TheMainBarsExperienceReadsAfterItsCaptionClearOfRename) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    namespace L10n = Vorn::Tarnwick::UIIoC::Common::Localization;
+    auto* caption = ScriptAt<UILabel>(*bar, "XpLabel/Caption");
+    auto* localization = ScriptAt<L10n::LabelLocalization>(*bar, "XpLabel/Caption");
+    ASSERT_TRUE(caption && localization && localization->localizedString);
+    EXPECT_EQ(Text(localization->localizedString->id.Get()), "IDS_MAIN_BAR_CAPTION_XP");
+    // The caption's box about the root: its place about the figure's.
+    const Box value = BoxOf(*bar, "XpLabel"), max = BoxOf(*bar, "XpMaxLabel");
+    const Vector3f shift =
+        static_cast<Transform*>(FindChild(*bar, "XpLabel/Caption")->GetTransformComponent())
+            ->GetLocalPosition();
+    const float middle = (value.left + value.right) / 2.0f + shift.x;
+    const float half = static_cast<float>(caption->get_width()) / 2.0f;
+    const Box name = {middle - half, middle + half, value.bottom + shift.y, value.top + shift.y};
+    EXPECT_LE(name.right, value.left);
+    EXPECT_LE(value.right, max.left);
+    EXPECT_FLOAT_EQ(shift.y, 0.0f);
+    EXPECT_GE(name.left, BoxOf(*bar, "PlayerProfileButton").right);
+    EXPECT_LE(max.right, BoxOf(*bar, "PveEnergyIcon").left);
+    const Box rename = BoxOf(*bar, "ChangeNicknameButton");
+    for (const Box& figure : {name, value, max})
+        EXPECT_GE(figure.bottom - rename.top, 15.0f);
+    DestroyObjectHighLevel(bar);
+    SetCurrentDirectory(std::string());
+}
+
 // A bar shows its value on its "Foreground" sprite: stored empty (value 0, the sprite off), it
 // fills from the track's left edge to its value's share of the track's length.
 TEST_F(SampleHomePrefabsTest, ABarFillsItsForegroundFromTheTracksLeftEdge) {

@@ -157,5 +157,51 @@ TEST(SampleScreenLayouts, RowsDoNotOverprint) {
     }
 }
 
+// The place of a field in a laid-out declaration (about the root or the field it goes under).
+const PlacedField* PlaceOf(const ViewPrefabDeclaration& declared, const std::string& field) {
+    for (const PlacedField& place : declared.placed)
+        if (place.field == field)
+            return &place;
+    ADD_FAILURE() << declared.path << " places no " << field;
+    return nullptr;
+}
+
+// The laboratory's two recipe counts are badges over their tabs' top right corners (a lone
+// figure beside a tab did not say what it counted): a red plate on the badge's object, the
+// number over it.
+TEST(SampleScreenLayouts, TheLaboratorysCountsLieOnBadgesOverTheirTabsCorners) {
+    const ViewPrefabDeclaration lab = LaidOut("CraftLaboratoryScreen");
+    struct Badge {
+        const char* badge;  // the object shown with the count
+        const char* number; // the label of the count
+        const char* tab;
+    };
+    for (const Badge& c :
+         {Badge{"UnlockedRecepiesLabel", "UnlockedRecepiesLabel", "AllSchematicsToggle"},
+          Badge{"AvailableRecepiesGroup", "AvailableRecepiesLabel", "CraftableSchematicsToggle"}}) {
+        SCOPED_TRACE(c.badge);
+        const PlacedField* badge = PlaceOf(lab, c.badge);
+        const PlacedField* tab = PlaceOf(lab, c.tab);
+        const PlacedField* number = PlaceOf(lab, c.number);
+        ASSERT_TRUE(badge && tab && number);
+        const Box face = BoxOf(*tab);
+        EXPECT_NEAR(badge->x, face.right, 12.0f);
+        EXPECT_LE(badge->y, face.top);
+        EXPECT_GE(badge->y, face.top - 14.0f);
+        const auto plate = std::find_if(lab.icons.begin(), lab.icons.end(),
+                                        [&c](const FieldIcon& i) { return i.field == c.badge; });
+        ASSERT_NE(plate, lab.icons.end());
+        EXPECT_EQ(plate->sprite, "ButtonRed");
+        EXPECT_EQ(plate->x, 0.0f);
+        EXPECT_EQ(plate->y, 0.0f);
+        EXPECT_GT(number->depth, plate->depth);
+        if (number != badge) {
+            EXPECT_EQ(number->under, c.badge);
+            EXPECT_EQ(number->x, 0.0f);
+            EXPECT_EQ(number->y, 0.0f);
+        }
+    }
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT

@@ -98,7 +98,6 @@ enum class ItemPictureKind {
     Radio,
     GasMask,
     Watch,
-    Lens,
 };
 ItemPictureKind ItemPictureKindOf(const std::string& englishName, const std::string& gearClass);
 // The kind in words ("lock pick"), for messages.

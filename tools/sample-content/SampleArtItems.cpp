@@ -30,20 +30,23 @@ constexpr NameWord kNameWords[] = {
     {"knife", ItemPictureKind::Knife},        {"blade", ItemPictureKind::Knife},
     {"sedan", ItemPictureKind::Car},          {"car", ItemPictureKind::Car},
     {"suit", ItemPictureKind::Suit},          {"cipher", ItemPictureKind::CipherWheel},
-    {"bug", ItemPictureKind::ListeningBug},   {"lens", ItemPictureKind::Lens},
+    {"bug", ItemPictureKind::ListeningBug},
 };
 
 constexpr const char* kKindNames[] = {
     "pistol",        "rifle",  "knife",     "car",     "suit",      "cipher wheel",
     "listening bug", "scope",  "kit bag",   "camera",  "lock pick", "jammer",
     "goggles",       "keypad", "smoke pen", "grapple", "detector",  "phone",
-    "dart",          "radio",  "gas mask",  "watch",   "lens"};
+    "dart",          "radio",  "gas mask",  "watch"};
+// One a kind, in the kinds' order.
+static_assert(std::size(kKindNames) == size_t(ItemPictureKind::Watch) + 1);
 
 bool HasWord(const std::string& lower, const std::string& word) {
     for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
         const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
         const size_t end = at + word.size();
-        // "kit" also stands in "kits"; a word only counts whole otherwise ("scope" in "scoped").
+        // A word counts whole or as its plural ("kits"), never inside another ("scope" in
+        // "kaleidoscope", "car" in "card").
         const bool endsWord = end >= lower.size() ||
                               !std::isalpha(static_cast<unsigned char>(lower[end])) ||
                               lower[end] == 's';
@@ -168,13 +171,15 @@ void DrawItemPictogram(Canvas& canvas, ItemPictureKind kind, Colour steel, Colou
         canvas.Disc(52, 38, 3.5f, red);
         Waves(canvas, 56, 52, 1, 3, Colour{steel.r, steel.g, steel.b, 0.85f});
         break;
-    case ItemPictureKind::Scope:
-        // A night scope from the side: its tube, the wide lenses at each end glowing green, the
-        // turret on top, and its crosshair seen through the front lens.
-        canvas.Box(24, 42, 70, 54, steel);
-        canvas.Polygon({{10, 36}, {26, 40}, {26, 56}, {10, 60}}, Scaled(steel, 0.8f));
-        canvas.Polygon({{68, 40}, {86, 32}, {86, 64}, {68, 56}}, Scaled(steel, 0.8f));
-        canvas.Box(40, 32, 52, 42, Scaled(steel, 0.7f));
+    case ItemPictureKind::Scope: {
+        // A night scope from the side, in gunmetal: its tube, the wide lenses at each end (the
+        // front one glowing green), the turret on top, and its crosshair seen through the lens.
+        const Colour gunmetal = Mix(dark, steel, 0.35f), rim = Mix(dark, steel, 0.55f);
+        canvas.Box(24, 42, 70, 54, gunmetal);
+        canvas.Box(24, 43, 70, 45, rim);
+        canvas.Polygon({{10, 36}, {26, 40}, {26, 56}, {10, 60}}, rim);
+        canvas.Polygon({{68, 40}, {86, 32}, {86, 64}, {68, 56}}, rim);
+        canvas.Box(40, 32, 52, 42, gunmetal);
         canvas.Box(34, 54, 44, 62, dark);
         canvas.Box(52, 54, 62, 62, dark);
         canvas.Box(84, 33, 89, 63, Scaled(green, 0.8f));
@@ -184,6 +189,7 @@ void DrawItemPictogram(Canvas& canvas, ItemPictureKind kind, Colour steel, Colou
         canvas.Segment(64, 22, 84, 22, 1.5f, green);
         canvas.Segment(74, 12, 74, 32, 1.5f, green);
         break;
+    }
     case ItemPictureKind::KitBag:
         // A field kit: a canvas satchel with its flap, buckle straps and handle, a red cross on
         // its flap.
@@ -365,13 +371,6 @@ void DrawItemPictogram(Canvas& canvas, ItemPictureKind kind, Colour steel, Colou
         canvas.Segment(48, 48, 48, 36, 2.5f, dark);
         canvas.Segment(48, 48, 57, 52, 2, dark);
         canvas.Box(69, 45, 74, 51, Colour{0.86f, 0.72f, 0.38f, 1});
-        break;
-    case ItemPictureKind::Lens:
-        // A lens: a disc of glass in its ring, the light it catches.
-        canvas.Disc(48, 48, 28, dark);
-        canvas.Disc(48, 48, 24, Scaled(glass, 0.7f));
-        canvas.Ring(48, 48, 26, 4, steel);
-        canvas.Segment(36, 36, 44, 30, 4, Colour{1, 1, 1, 0.8f});
         break;
     }
 }

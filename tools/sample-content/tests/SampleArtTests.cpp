@@ -527,6 +527,8 @@ TEST(SampleArtTest, AnItemsPictureKindComesFromItsName) {
         {"Gift watch", "Gadgets", Kind::Watch},
         {"Armoured sedan", "Vehicles", Kind::Car},
         {"Kaleidoscope", "Handguns", Kind::Pistol},
+        {"Card reader", "Clothes", Kind::Suit},
+        {"Spare kits", "Melee", Kind::KitBag},
         {"Mystery", "Clothes", Kind::Suit},
         {"", "Gadgets", Kind::ListeningBug},
     };

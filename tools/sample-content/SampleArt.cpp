@@ -1,15 +1,22 @@
 #include "SampleArt.h"
 
 #include "SampleArtCanvas.h"
+#include "SampleContent.h"
 #include "SampleReference.h"
 #include "Textures/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace sample_content {
+
+// Drawn in SampleArtItems.cpp.
+void DrawItemPictogram(art::Canvas& canvas, ItemPictureKind kind, art::Colour steel,
+                       art::Colour dark);
+
 namespace {
 
 using namespace art;
@@ -97,8 +104,8 @@ Colour RarityColour(const std::string& rarity) {
     return {0.4f, 0.44f, 0.48f, 1};
 }
 
-ArtPicture GearClassPicture(const std::string& name, const std::string& id,
-                            const std::string& gearClass, const std::string& rarity) {
+ArtPicture GearClassPicture(const std::string& name, const std::string& id, ItemPictureKind kind,
+                            const std::string& rarity) {
     const uint32_t seed = Seed(id);
     Canvas canvas(96, 96);
     const Colour plate = RarityColour(rarity);
@@ -110,57 +117,7 @@ ArtPicture GearClassPicture(const std::string& name, const std::string& id,
     canvas.Disc(48, 44, 30, Colour{1, 1, 1, 0.08f + float(seed % 5) * 0.02f});
     const Colour steel = Mix(Colour{0.86f, 0.88f, 0.92f, 1}, Colour{0.95f, 0.85f, 0.62f, 1},
                              float((seed >> 4) % 4) / 6.0f);
-    const Colour dark{0.1f, 0.1f, 0.13f, 1};
-    if (gearClass == "Handguns") {
-        // A pistol, muzzle to the right, with its silencer.
-        canvas.Box(22, 34, 72, 46, steel);
-        canvas.Box(72, 36, 86, 44, Scaled(steel, 0.8f));
-        canvas.Polygon({{26, 44}, {40, 44}, {36, 72}, {22, 72}}, Scaled(steel, 0.75f));
-        canvas.Ring(44, 50, 6, 2.5f, steel);
-        canvas.Box(26, 37, 66, 39, dark);
-    } else if (gearClass == "Melee") {
-        // A knife, point up and to the right.
-        canvas.Polygon({{30, 64}, {70, 20}, {76, 22}, {38, 70}}, steel);
-        canvas.Segment(24, 60, 42, 76, 6, Colour{0.78f, 0.62f, 0.3f, 1});
-        canvas.Segment(16, 82, 32, 66, 9, Colour{0.36f, 0.22f, 0.12f, 1});
-    } else if (gearClass == "Vehicles") {
-        // A sedan from the side.
-        canvas.RoundBox(14, 46, 82, 64, 6, steel);
-        canvas.Polygon({{28, 47}, {36, 32}, {62, 32}, {70, 47}}, steel);
-        canvas.Polygon({{34, 45}, {39, 35}, {47, 35}, {47, 45}}, dark);
-        canvas.Polygon({{51, 45}, {51, 35}, {60, 35}, {65, 45}}, dark);
-        for (const float x : {30.0f, 66.0f}) {
-            canvas.Disc(x, 65, 9, dark);
-            canvas.Disc(x, 65, 4, Scaled(steel, 0.8f));
-        }
-    } else if (gearClass == "Clothes") {
-        // A suit's jacket with its lapels and tie.
-        canvas.Polygon({{26, 26}, {40, 20}, {48, 30}, {56, 20}, {70, 26}, {74, 80}, {22, 80}},
-                       Scaled(steel, 0.6f));
-        canvas.Polygon({{40, 20}, {48, 30}, {56, 20}, {52, 54}, {44, 54}}, steel);
-        canvas.Polygon({{46, 30}, {50, 30}, {52, 50}, {48, 56}, {44, 50}},
-                       Colour{0.7f, 0.16f, 0.14f, 1});
-        canvas.Segment(48, 56, 48, 78, 1.5f, dark);
-    } else if (gearClass == "Special") {
-        // A cipher wheel: two rings of marks round a hub.
-        canvas.Disc(48, 48, 30, steel);
-        canvas.Ring(48, 48, 22, 2, dark);
-        for (int32_t i = 0; i < 12; ++i) {
-            const float angle = 6.2831853f * float(i) / 12;
-            canvas.Segment(48 + std::cos(angle) * 24, 48 + std::sin(angle) * 24,
-                           48 + std::cos(angle) * 28, 48 + std::sin(angle) * 28, 2.5f, dark);
-        }
-        canvas.Disc(48, 48, 8, Colour{0.8f, 0.2f, 0.16f, 1});
-    } else {
-        // A gadget: a listening bug, its box, dial and aerial.
-        canvas.Segment(62, 40, 76, 16, 3, steel);
-        canvas.Disc(76, 16, 3.5f, Colour{0.9f, 0.25f, 0.2f, 1});
-        canvas.RoundBox(20, 38, 76, 76, 6, steel);
-        canvas.Disc(38, 57, 11, dark);
-        canvas.Ring(38, 57, 7, 2, steel);
-        for (const float y : {48.0f, 57.0f, 66.0f})
-            canvas.Box(56, y - 1.5f, 70, y + 1.5f, dark);
-    }
+    DrawItemPictogram(canvas, kind, steel, Colour{0.1f, 0.1f, 0.13f, 1});
     canvas.Frame(2, Colour{0, 0, 0, 0.5f});
     return Picture(name, canvas);
 }
@@ -278,7 +235,7 @@ ArtPicture FactionCrestPicture(const std::string& name, const std::string& facti
 
 // Every record's icon of a class as the document names it, with what its picture is drawn from.
 struct IconRecord {
-    std::string icon, id, kind, rarity;
+    std::string icon, id, kind, rarity, nameId;
 };
 
 std::string Attribute(const std::string& xml, size_t from, size_t end, const std::string& name) {
@@ -300,7 +257,8 @@ std::vector<IconRecord> IconRecords(const std::string& refClass, const std::stri
         const size_t end = xml.find("/>", at);
         const size_t start = xml.rfind('<', at);
         IconRecord record{Attribute(xml, start, end, "icon"), Attribute(xml, start, end, "id"),
-                          Attribute(xml, start, end, kind), Attribute(xml, start, end, "rarity")};
+                          Attribute(xml, start, end, kind), Attribute(xml, start, end, "rarity"),
+                          Attribute(xml, start, end, "nameId")};
         if (!record.icon.empty() && seen.insert(record.icon).second)
             out.push_back(std::move(record));
     }
@@ -406,45 +364,39 @@ ArtPicture StructureFramePicture(const std::string& name) {
     return Picture(name, canvas);
 }
 
-// An agent's portrait, drawn from the agent's icon id: a bust in a coat over a tinted ground,
-// the hair's and the coat's colours chosen by the name. The registry's "head" crop shows its
-// upper part, "full" the whole.
-ArtPicture PortraitPicture(const std::string& name, bool villain = false) {
-    const uint32_t seed = Seed(name);
-    Canvas canvas(128, 160);
-    const Colour ground = Hue(float(seed % 12) / 12.0f, 0.35f, 0.55f);
-    canvas.VerticalGradient(Scaled(ground, 1.2f), Scaled(ground, 0.45f));
-    const Colour coat = Hue(float((seed >> 8) % 12) / 12.0f, 0.5f, 0.35f);
-    const Colour skin = Mix(Colour{0.96f, 0.8f, 0.66f, 1}, Colour{0.55f, 0.38f, 0.26f, 1},
-                            float((seed >> 12) % 5) / 4.0f);
-    const Colour hair = Mix(Colour{0.12f, 0.08f, 0.06f, 1}, Colour{0.85f, 0.65f, 0.3f, 1},
-                            float((seed >> 16) % 4) / 3.0f);
-    // Shoulders and coat with its collar.
-    canvas.Fill(
-        coat, [](float x, float y) { return std::hypot((x - 64) / 58, (y - 168) / 60) * 50 - 50; });
-    canvas.Segment(64, 112, 48, 150, 6, Scaled(coat, 1.6f));
-    canvas.Segment(64, 112, 80, 150, 6, Scaled(coat, 1.6f));
-    canvas.Box(58, 92, 70, 114, skin);
-    // Hair behind the head, the head, the fringe.
-    canvas.Fill(
-        hair, [](float x, float y) { return std::hypot((x - 64) / 30, (y - 70) / 38) * 30 - 30; });
-    canvas.Fill(
-        skin, [](float x, float y) { return std::hypot((x - 64) / 22, (y - 66) / 28) * 22 - 22; });
-    canvas.Fill(hair, [](float x, float y) {
-        return std::max(std::hypot((x - 64) / 24, (y - 52) / 18) * 20 - 20, y - 50);
-    });
-    // A villain's mask over the eyes, then the eyes and the line of the mouth.
-    if (villain)
-        canvas.Box(40, 60, 88, 72, Colour{0.05f, 0.05f, 0.06f, 1});
-    for (const float x : {55.0f, 73.0f})
-        canvas.Disc(x, 66, 2.6f,
-                    villain ? Colour{0.95f, 0.2f, 0.15f, 1} : Colour{0.1f, 0.1f, 0.14f, 1});
-    canvas.Segment(58, 82, 70, 82, 2, Colour{0.5f, 0.22f, 0.2f, 1});
-    canvas.Frame(3, Colour{0, 0, 0, 0.45f});
-    return Picture(name, canvas);
+// The English name of a record's name key, as the catalogue gives it.
+std::string EnglishName(const std::string& nameId) {
+    static const std::map<std::string, std::string> names = [] {
+        std::map<std::string, std::string> out;
+        for (const CatalogueKey& key : SampleCatalogueKeys())
+            if (key.context == kReferenceContext)
+                out.emplace(key.id, key.english);
+        return out;
+    }();
+    const auto found = names.find(nameId);
+    return found != names.end() ? found->second : "";
+}
+
+// Each gear icon's kind, from its record's name (its gear class when the name tells none).
+const std::map<std::string, ItemPictureKind>& GearKinds() {
+    static const std::map<std::string, ItemPictureKind> kinds = [] {
+        std::map<std::string, ItemPictureKind> out;
+        for (const IconRecord& gear : IconRecords("GearRef", "gearClass"))
+            out.emplace(gear.icon, ItemPictureKindOf(EnglishName(gear.nameId), gear.kind));
+        return out;
+    }();
+    return kinds;
 }
 
 } // namespace
+
+bool GearIconKind(const std::string& icon, ItemPictureKind& kind) {
+    const auto found = GearKinds().find(icon);
+    if (found == GearKinds().end())
+        return false;
+    kind = found->second;
+    return true;
+}
 
 ArtPicture MysteryBoxPicture() {
     return CratePicture();
@@ -485,7 +437,8 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         // Each gear record's icon, also under "Gear/" (where the screens that put the gear
         // folder before an icon look for it).
         for (const IconRecord& gear : IconRecords("GearRef", "gearClass")) {
-            out.push_back(GearClassPicture(gear.icon, gear.id, gear.kind, gear.rarity));
+            const ItemPictureKind kind = GearKinds().at(gear.icon);
+            out.push_back(GearClassPicture(gear.icon, gear.id, kind, gear.rarity));
             out.push_back(out.back());
             out.back().name = "Gear/" + gear.icon;
         }
@@ -514,7 +467,7 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         for (const char* character : kCharacterIcons)
             out.push_back(PortraitPicture(character));
         for (const char* villain : kVillainIcons)
-            out.push_back(PortraitPicture(villain, true));
+            out.push_back(PortraitPicture(villain, PortraitKind::Villain));
         // The boss's lair behind its targets (the backgrounds' registry names it).
         out.push_back(BossLairPicture());
         // The bastion's structures (their records' "icon"s) and the frame the map draws

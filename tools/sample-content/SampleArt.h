@@ -50,11 +50,60 @@ std::string FactionRegistryText();
 // row shows the crate the row's prefab carries in their place.
 ArtPicture MysteryBoxPicture();
 
+// A character's portrait (SampleArtPortraits.cpp): a bust over a ground of its own, every part
+// of its look chosen by its icon id, so that the agents one screen shows read as different
+// people. A villain wears a mask over red eyes.
+struct PortraitLook {
+    int32_t ground;     // the backdrop's colour (of 12 hues)
+    int32_t backdrop;   // what stands behind: a spotlight, blinds, a skyline, a map's grid, stripes
+    int32_t skin;       // of 6 tones
+    int32_t hairColour; // black, brown, auburn, blond, grey, red
+    int32_t hairStyle;  // short, long, bun, shaved, quiff, bob
+    int32_t coat;       // the coat's colour (of 10)
+    int32_t coatStyle;  // a trench coat, a turtleneck, a suit and tie, a leather jacket
+    int32_t accessory;  // none, glasses, dark glasses, a hat, a beret, a moustache, an earring
+};
+enum class PortraitKind { Agent, Villain };
+PortraitLook PortraitLookOf(const std::string& icon);
+ArtPicture PortraitPicture(const std::string& icon, PortraitKind kind = PortraitKind::Agent);
+
 // The items' pictures (SampleArtItems.cpp): the bundle's field radio, under its record's icon,
 // which the characters' registry names beside the portraits (the item tiles ask it for theirs),
 // whole in every crop; 5 to 4 across, as the tiles' picture spot (150 x 120) is.
 inline constexpr const char* kFieldRadioIcon = "item_field_radio";
 ArtPicture FieldRadioPicture();
+
+// What an item's picture shows: chosen by a word of its English name ("Night scope", "Lock
+// pick 2"), or by its gear class when its name has none the sample draws.
+enum class ItemPictureKind {
+    Pistol,
+    Rifle,
+    Knife,
+    Car,
+    Suit,
+    CipherWheel,
+    ListeningBug,
+    Scope,
+    KitBag,
+    Camera,
+    LockPick,
+    Jammer,
+    Goggles,
+    Keypad,
+    SmokePen,
+    Grapple,
+    Detector,
+    Phone,
+    Dart,
+    Radio,
+    GasMask,
+    Watch,
+};
+ItemPictureKind ItemPictureKindOf(const std::string& englishName, const std::string& gearClass);
+// The kind in words ("lock pick"), for messages.
+const char* ItemPictureKindName(ItemPictureKind kind);
+// The kind the sample drew a gear's icon as; false for an icon it draws no gear under.
+bool GearIconKind(const std::string& icon, ItemPictureKind& kind);
 
 // A bank pack's picture (SampleArtBank.cpp): a pile of gold that grows with `size` (1 to 3).
 ArtPicture GoldPilePicture(const std::string& name, int32_t size);

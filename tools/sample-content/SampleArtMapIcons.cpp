@@ -70,7 +70,49 @@ AtlasIcon MapIcon(const char* name, Colour face, MapIconMark mark) {
             }};
 }
 
+// A map pin of a marker's kind, its head holding the kind's mark: a mission's crosshair, a
+// secret operation's keyhole.
+enum class MapPinMark { Crosshair, Keyhole };
+
+float PinDistance(float x, float y) {
+    const float head = std::hypot(x - 16, y - 15) - 14;
+    const float tail = Canvas::PolygonDistance(x, y, {{4.5f, 21}, {27.5f, 21}, {16, 39}});
+    return std::min(head, tail);
+}
+
+AtlasIcon MapPin(const char* name, Colour face, MapPinMark mark) {
+    return {name, 32, 40, [face, mark](Canvas& canvas) {
+                canvas.Fill(kMapIconEdge, [](float x, float y) { return PinDistance(x, y); });
+                canvas.FillBy([](float x, float y) { return PinDistance(x, y) + 2; },
+                              [face](float, float y) {
+                                  return art::Mix(art::Scaled(face, 1.3f), art::Scaled(face, 0.7f),
+                                                  y / 40);
+                              });
+                canvas.Disc(16, 15, 9, kMapIconMark);
+                const Colour ink = art::Scaled(face, 0.8f);
+                switch (mark) {
+                case MapPinMark::Crosshair:
+                    canvas.Ring(16, 15, 5, 2, ink);
+                    canvas.Segment(16, 7.5f, 16, 22.5f, 1.6f, ink);
+                    canvas.Segment(8.5f, 15, 23.5f, 15, 1.6f, ink);
+                    break;
+                case MapPinMark::Keyhole:
+                    canvas.Disc(16, 13, 3.5f, ink);
+                    canvas.Polygon({{14, 14}, {18, 14}, {19.5f, 21}, {12.5f, 21}}, ink);
+                    break;
+                }
+            }};
+}
+
 } // namespace
+
+const std::vector<AtlasIcon>& MapMarkerPins() {
+    static const std::vector<AtlasIcon> pins = {
+        MapPin("MapPinField", MapIconRgb(52, 122, 186), MapPinMark::Crosshair),
+        MapPin("MapPinSecret", MapIconRgb(188, 64, 56), MapPinMark::Keyhole),
+    };
+    return pins;
+}
 
 const std::vector<AtlasIcon>& MapStatusIcons() {
     const Colour field = MapIconRgb(52, 122, 186), special = MapIconRgb(132, 84, 196),

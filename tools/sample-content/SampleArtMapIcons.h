@@ -19,4 +19,9 @@ struct AtlasIcon {
 // assignment and a secret operation each new, under way and done; any of them locked).
 const std::vector<AtlasIcon>& MapStatusIcons();
 
+// The markers' pins in their badges' colours, a mission's ("MapPinField": a crosshair) and a
+// secret operation's ("MapPinSecret": a keyhole): a pin stuck in the marker's building, so that
+// the map reads as a map of places to go.
+const std::vector<AtlasIcon>& MapMarkerPins();
+
 } // namespace sample_content

@@ -145,6 +145,18 @@ Draw Chevron(Colour c) {
     };
 }
 
+// A fold's chevron on a dark round badge, so that it reads on a light bar: pointing up while
+// its topic is open, turned over (the view flips it) while it is folded.
+Draw FoldBadge(Colour c) {
+    return [c](Canvas& canvas) {
+        canvas.Disc(16, 16, 15.5f, Colour{0.03f, 0.04f, 0.07f, 0.9f});
+        canvas.Disc(16, 16, 13.5f, Colour{0.16f, 0.22f, 0.32f, 1});
+        canvas.Ring(16, 16, 14, 1, Colour{c.r, c.g, c.b, 0.45f});
+        canvas.Segment(9, 19.5f, 16, 12.5f, 4, c);
+        canvas.Segment(16, 12.5f, 23, 19.5f, 4, c);
+    };
+}
+
 std::vector<std::pair<float, float>> StarCorners(float cx, float cy, float outer, float inner,
                                                  int points) {
     std::vector<std::pair<float, float>> corners;
@@ -399,6 +411,8 @@ const std::vector<Drawn>& DrawnSprites() {
         {"ui_home_plates_dot", 16, 16, 0, Dot(Rgb(120, 130, 140))},
         {"ui_home_plates_dot_selected", 16, 16, 0, Dot(Rgb(240, 240, 240))},
         {"Chevron", 32, 32, 0, Chevron(Rgb(236, 226, 200))},
+        // A help topic's fold (the topic's arrow names it).
+        {"HelpChevron", 32, 32, 0, FoldBadge(Rgb(250, 236, 200))},
         // The agent picker's row frames (unmarked, marked) and training stars (lit, unlit).
         {"ui_btnS_off", 32, 32, 10, Panel(Rgb(58, 78, 102, 240), 5, Rgb(120, 140, 166))},
         {"ui_btnS_on", 32, 32, 10, Panel(Rgb(96, 128, 170), 5, Rgb(240, 200, 90))},
@@ -433,11 +447,13 @@ const std::vector<Drawn>& DrawnSprites() {
     return drawn;
 }
 
-// The drawn sprites, then the pictograms of other files (the region map's status icons).
+// The drawn sprites, then the pictograms of other files (the region map's status icons and
+// pins).
 std::vector<Drawn> AllDrawnSprites() {
     std::vector<Drawn> all = DrawnSprites();
-    for (const AtlasIcon& icon : MapStatusIcons())
-        all.push_back({icon.name, icon.width, icon.height, 0, icon.draw});
+    for (const auto* icons : {&MapStatusIcons(), &MapMarkerPins()})
+        for (const AtlasIcon& icon : *icons)
+            all.push_back({icon.name, icon.width, icon.height, 0, icon.draw});
     return all;
 }
 

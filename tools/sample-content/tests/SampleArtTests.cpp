@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -117,6 +118,7 @@ TEST(SampleAtlasTest, FramesAndIconsAreDrawnAsTheirKind) {
         {"IconLevel", Kind::Icon},
         {"NavHome", Kind::Icon},
         {"NavObjectives", Kind::Icon},
+        {"HelpChevron", Kind::Icon},
         {"Clear", Kind::Clear},
     };
     for (const auto& [name, kind] : cases) {
@@ -499,6 +501,156 @@ TEST(SampleArtTest, EachAllianceBannerIsAShapedClothWithAnEmblem) {
         looks.insert(p.pixels);
     }
     EXPECT_EQ(looks.size(), std::size(sample_content::kAllianceBannerIcons));
+}
+
+// An item's picture shows what its name says, whatever its gear class (a lock pick is no blade,
+// a night scope no radio); a name that says nothing the sample draws falls back on its class.
+TEST(SampleArtTest, AnItemsPictureKindComesFromItsName) {
+    using Kind = sample_content::ItemPictureKind;
+    const struct {
+        const char* name;
+        const char* gearClass;
+        Kind kind;
+    } cases[] = {
+        {"Night scope", "Gadgets", Kind::Scope},
+        {"Field kit", "Gadgets", Kind::KitBag},
+        {"Micro camera", "Melee", Kind::Camera},
+        {"Lock pick", "Melee", Kind::LockPick},
+        {"Lock pick 2", "Melee", Kind::LockPick},
+        {"Bug detector", "Melee", Kind::Detector},
+        {"Listening bug", "Gadgets", Kind::ListeningBug},
+        {"Cipher pad", "Melee", Kind::Keypad},
+        {"Cipher machine", "Special", Kind::CipherWheel},
+        {"Field radio", "Melee", Kind::Radio},
+        {"Gas mask", "Melee", Kind::GasMask},
+        {"Marksman rifle", "Handguns", Kind::Rifle},
+        {"Gift watch", "Gadgets", Kind::Watch},
+        {"Armoured sedan", "Vehicles", Kind::Car},
+        {"Kaleidoscope", "Handguns", Kind::Pistol},
+        {"Card reader", "Clothes", Kind::Suit},
+        {"Spare kits", "Melee", Kind::KitBag},
+        {"Mystery", "Clothes", Kind::Suit},
+        {"", "Gadgets", Kind::ListeningBug},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sample_content::ItemPictureKindOf(c.name, c.gearClass), c.kind)
+            << c.name << " drawn as "
+            << sample_content::ItemPictureKindName(
+                   sample_content::ItemPictureKindOf(c.name, c.gearClass));
+}
+
+// Every gear of the sample's records shows a picture of what its English name says: the words
+// a player reads, each with the picture it should see; pictures of different kinds differ.
+TEST(SampleArtTest, EveryGearsPictureShowsWhatItsNameSays) {
+    using Kind = sample_content::ItemPictureKind;
+    const std::pair<const char*, Kind> words[] = {
+        {"lock pick", Kind::LockPick},
+        {"camera", Kind::Camera},
+        {"jammer", Kind::Jammer},
+        {"goggles", Kind::Goggles},
+        {"cipher pad", Kind::Keypad},
+        {"smoke pen", Kind::SmokePen},
+        {"grapple", Kind::Grapple},
+        {"detector", Kind::Detector},
+        {"phone", Kind::Phone},
+        {"dart", Kind::Dart},
+        {"radio", Kind::Radio},
+        {"gas mask", Kind::GasMask},
+        {"scope", Kind::Scope},
+        {"field kit", Kind::KitBag},
+        {"listening bug", Kind::ListeningBug},
+        {"watch", Kind::Watch},
+        {"pistol", Kind::Pistol},
+        {"rifle", Kind::Rifle},
+        {"knife", Kind::Knife},
+        {"sedan", Kind::Car},
+        {"suit", Kind::Suit},
+        {"cipher machine", Kind::CipherWheel},
+    };
+    std::map<std::string, std::string> english;
+    for (const sample_content::CatalogueKey& key : sample_content::SampleCatalogueKeys())
+        if (key.context == sample_content::kReferenceContext)
+            english[key.id] = key.english;
+    const std::string xml = sample_content::ReferenceXmlText();
+    std::map<std::string, std::string> iconOf;
+    for (const auto& [id, icon] : RecordValues(xml, "GearRef", "icon"))
+        iconOf[id] = icon;
+    std::map<std::string, const ArtPicture*> byName;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        byName[picture.name] = &picture;
+    std::map<Kind, const ArtPicture*> byKind;
+    std::set<std::string> named;
+    for (const auto& [id, nameId] : RecordValues(xml, "GearRef", "nameId")) {
+        std::string name = english[nameId];
+        SCOPED_TRACE(id + " " + name);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto word = std::find_if(std::begin(words), std::end(words), [&](const auto& w) {
+            return name.find(w.first) != std::string::npos;
+        });
+        ASSERT_NE(word, std::end(words)) << "a name that says nothing the sample draws";
+        named.insert(word->first);
+        sample_content::ItemPictureKind kind{};
+        ASSERT_TRUE(sample_content::GearIconKind(iconOf[id], kind));
+        EXPECT_EQ(kind, word->second) << "drawn as " << sample_content::ItemPictureKindName(kind);
+        ASSERT_TRUE(byName.count(iconOf[id]));
+        byKind.emplace(kind, byName[iconOf[id]]);
+    }
+    for (const char* word : {"scope", "field kit", "camera", "lock pick"})
+        EXPECT_TRUE(named.count(word)) << word;
+    EXPECT_GE(byKind.size(), 12u);
+    for (auto a = byKind.begin(); a != byKind.end(); ++a)
+        for (auto b = std::next(a); b != byKind.end(); ++b)
+            EXPECT_NE(a->second->pixels, b->second->pixels)
+                << sample_content::ItemPictureKindName(a->first) << " = "
+                << sample_content::ItemPictureKindName(b->first);
+}
+
+// The agents one screen shows read as different people: no two of the sample's agents share a
+// part of their look, the villains and the other characters differ in most; the same id always
+// draws the same portrait, and every portrait differs.
+TEST(SampleArtTest, EachCharactersPortraitLooksLikeSomeoneElse) {
+    const auto parts = [](const sample_content::PortraitLook& l) {
+        return std::vector<int32_t>{l.ground,    l.backdrop, l.skin,      l.hairColour,
+                                    l.hairStyle, l.coat,     l.coatStyle, l.accessory};
+    };
+    const auto shared = [&](const std::string& a, const std::string& b) {
+        const std::vector<int32_t> x = parts(sample_content::PortraitLookOf(a));
+        const std::vector<int32_t> y = parts(sample_content::PortraitLookOf(b));
+        size_t same = 0;
+        for (size_t i = 0; i < x.size(); ++i)
+            same += x[i] == y[i];
+        return same;
+    };
+    const std::vector<std::string> agents(std::begin(sample_content::kAgentIcons),
+                                          std::end(sample_content::kAgentIcons));
+    const std::vector<std::string> villains(std::begin(sample_content::kVillainIcons),
+                                            std::end(sample_content::kVillainIcons));
+    const std::vector<std::string> others(std::begin(sample_content::kCharacterIcons),
+                                          std::end(sample_content::kCharacterIcons));
+    for (const auto& [group, most] :
+         {std::pair{&agents, size_t(0)}, std::pair{&villains, size_t(2)},
+          std::pair{&others, size_t(2)}})
+        for (size_t i = 0; i < group->size(); ++i)
+            for (size_t j = i + 1; j < group->size(); ++j)
+                EXPECT_LE(shared((*group)[i], (*group)[j]), most)
+                    << (*group)[i] << " and " << (*group)[j];
+    std::map<std::string, const ArtPicture*> byName;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        byName[picture.name] = &picture;
+    std::set<std::vector<uint8_t>> looks;
+    for (const auto* group : {&agents, &villains, &others})
+        for (const std::string& icon : *group) {
+            ASSERT_TRUE(byName.count(icon)) << icon;
+            EXPECT_EQ(sample_content::PortraitPicture(
+                          icon, group == &villains ? sample_content::PortraitKind::Villain
+                                                   : sample_content::PortraitKind::Agent)
+                          .pixels,
+                      byName[icon]->pixels)
+                << icon;
+            looks.insert(byName[icon]->pixels);
+        }
+    EXPECT_EQ(looks.size(), agents.size() + villains.size() + others.size());
 }
 
 } // namespace

@@ -166,10 +166,11 @@ namespace warreward = Vorn::Tarnwick::UIIoC::Game::Common::AllianceWarRewardDial
             StoredFieldNames({fields_(SAMPLE_VIEW_DECLARED_FIELD)}), width_, height_, false        \
     }
 
-// The bundle dialog's offer panel in the dialog's right half: its name and description on top,
-// its entries in a row inside its scroll view (the first in the middle, clear of the dialog's
-// gain lines), the price part (the struck regular price beside the gold sale price and its
-// time left, or the plain gold price) over the buy button.
+// The bundle dialog's offer panel in the dialog's right half (540 units wide, leaving the frame's
+// top right corner to the close cross): its name and description on top, its entries in a row
+// inside its scroll view (the first in the middle, clear of the dialog's gain lines), the price
+// part (the struck regular price beside the gold sale price and its time left, or the plain gold
+// price) over the buy button.
 std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     namespace priced = Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore;
     ViewPrefabDeclaration price = WithPlaced(
@@ -190,7 +191,7 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     price.hidden = {"SalePart", "NonSalePart"};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
-                           560.0f, 560.0f),
+                           540.0f, 560.0f),
         {{"BundleName", 0.0f, 240.0f, 500, 40, LookPivot::Center, 30},
          {"BundleDescription", 0.0f, 200.0f, 520, 28, LookPivot::Center, 18},
          {"ItemsScrollView", 0.0f, 40.0f},
@@ -291,9 +292,11 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"DelayCall", {}}},
          "Panel",
          true,
-         // The panel's name and description are the prefab's own texts: the sample bundle's.
+         // The panel's name and description are the prefab's own texts: the sample bundle's. The
+         // panel ends short of the frame's right edge, so the cross in the frame's top right
+         // corner stands clear of it.
          {{"BundleView",
-           310.0f,
+           290.0f,
            0.0f,
            OfferPanel(),
            {{"BundleName", "IDS_BUNDLE_SAMPLE", kReferenceContext},
@@ -687,11 +690,12 @@ private:
         return scroll;
     }
 
-    // Four tiles to a row, top to bottom, in the order the view adds them.
+    // Three tiles to a row, top to bottom, in the order the view adds them: the rows end short
+    // of the offer panel in the dialog's right half.
     LayoutComponent Table() {
         LayoutComponent table = Behaviour("UIWidgetTable", kDialogWidgetKitNamespace);
         FieldRecord record(table.fields);
-        record.Int("columns", 4);
+        record.Int("columns", 3);
         record.Int("direction", static_cast<int32_t>(UITableDirection::Down));
         record.Int("sorting", static_cast<int32_t>(UIGridSorting::None));
         record.Bool("hideInactive", true);

@@ -128,6 +128,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.dims = true;
         else if (name == "lines")
             place.lines = true;
+        else if (name == "middle")
+            place.middle = true;
         else if (name == "check")
             place.checks = true;
         else {

@@ -1261,8 +1261,20 @@ private:
                     r.Float(n, step);
                 };
             }
+            const bool middle = m_Place && m_Place->lines && m_Place->middle;
+            if (middle)
+                settings["pivot"] = [](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Center));
+                };
             node.components.push_back(
                 Kit("UIWidgetGrid", kPrefabWidgetKitNamespace, WidgetGridFields, settings));
+            if (middle) {
+                // The content's bounds take in the whole window, so the scroll view's reset
+                // leaves lines that fit where the grid centres them.
+                WidgetLook look = LookOf(m_Place->width, m_Place->height, -30);
+                look.color = {1.0f, 1.0f, 1.0f, 0.0f};
+                node.components.push_back(SpriteUnplaced(look, "Clear"));
+            }
             if (m_Place && m_Place->lines && m_Place->clipsToPlace) {
                 // Lines in a window of whole lines from the first down, the place's height at
                 // most: the lines past it stay hidden (the grid itself does not scroll).

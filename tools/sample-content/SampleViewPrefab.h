@@ -137,6 +137,10 @@ struct PlacedField {
     // A widget grid laying its cells out one a line, downwards, `step` apart (the place's width
     // each), instead of the builder's tiles in rows of three.
     bool lines = false;
+    // A placed list of lines whose lines stand about the place's middle (the grid centred on its
+    // origin) over a clear widget of the place's size: in a scroll view's window of that place,
+    // fewer lines than it holds sit in its middle, more stand from the first down.
+    bool middle = false;
     // A widget grid laying its cells out this many a row (the place's width shared among them,
     // `step` or the place's height apart downwards): 0 for the builder's rows of three.
     int32_t columns = 0;

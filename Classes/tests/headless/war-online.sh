@@ -113,8 +113,8 @@ portrait_drawn deploy StructureDeploymentUIState itemsScroll/itemsRoot/000/deplo
 # member's page has the base in its fifth row; on the base's war map the opponent's first
 # warehouse holds a soldier (the map's upper row), which opens the attack screen; its select
 # button (the first of the buttons' row along the bottom bar) opens the attack selection
-# dialog, whose first entry's perform button (the plain attack, the first line of the dialog's
-# window) hits. A tap on the select button soon after opens the dialog again: the run ends as
+# dialog, whose first entry's perform button (the plain attack, the dialog's one line, in the
+# middle of its window) hits. A tap on the select button soon after opens the dialog again: the run ends as
 # it shows, the hit's result on the slot and its line in the sidebar still in the picture. The
 # run waits for the backend to pass the login's sync before it opens the base, and the hit
 # before the select button's second tap (-await on its log).
@@ -123,7 +123,7 @@ move_clock_to_war_slot
 online_run war SelectAttackUIState@1 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,419@90 \
-  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:886,268@30 \
+  -tap StructureAttackUIState:459,617@30 -tap SelectAttackUIState:886,366@30 \
   -await "$log=PacketHitSoldierOrder" -tap SelectAttackUIState:459,617@20
 order_passed "$player_id" SyncWarfareOrder
 grep -q "^war $player_id launched against Ravens\$" "$work/backend-stdout.txt" ||

@@ -7,6 +7,8 @@
 #include "Scene/BoundsMath.h"
 
 #include <new>
+#include <utility>
+#include <vector>
 
 ONDRA_DEFINE_SERVICE_SLOT(IntermediateMeshServicesSlot, IntermediateMeshServices,
                           NullIntermediateMeshServices)
@@ -22,12 +24,30 @@ MemoryPool* g_SpritePool = nullptr;
 
 IntermediateRendererList* g_SceneList = nullptr;
 
+// Cleared override blocks of returned pooled renderers, their storage kept; at most as many as
+// were returned at once, and never more than kSpareOverridesLimit.
+constexpr std::size_t kSpareOverridesLimit = 16384;
+std::vector<PropertyBlock>* g_SpareOverrides = nullptr;
+
 template <class T> T* MakeFromPool(MemoryPool* pool) {
     void* block = pool != nullptr ? pool->Allocate() : ::operator new(sizeof(T));
-    return new (block) T();
+    T* renderer = new (block) T();
+    if (pool != nullptr && g_SpareOverrides != nullptr && !g_SpareOverrides->empty()) {
+        renderer->SwapOverrideStorage(g_SpareOverrides->back());
+        g_SpareOverrides->pop_back();
+    }
+    return renderer;
 }
 
 template <class T> void ReturnToPool(T* renderer, MemoryPool* pool) {
+    if (pool != nullptr) {
+        if (g_SpareOverrides == nullptr)
+            g_SpareOverrides = new std::vector<PropertyBlock>();
+        if (g_SpareOverrides->size() < kSpareOverridesLimit) {
+            g_SpareOverrides->emplace_back();
+            renderer->SwapOverrideStorage(g_SpareOverrides->back());
+        }
+    }
     renderer->~T();
     if (pool != nullptr)
         pool->Deallocate(renderer);
@@ -118,6 +138,12 @@ std::uint32_t IntermediateRenderer::GetLayerMask() const {
 PropertyBlock& IntermediateRenderer::GetOverrides() {
     m_Base.customProperties = &m_Overrides;
     return m_Overrides;
+}
+
+void IntermediateRenderer::SwapOverrideStorage(PropertyBlock& spare) {
+    m_Overrides.Clear();
+    spare.Clear();
+    std::swap(m_Overrides, spare);
 }
 
 void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh,
@@ -253,6 +279,8 @@ void DestroyIntermediateRendererPools() {
         delete g_SceneList; // returns its renderers first
         g_SceneList = nullptr;
     }
+    delete g_SpareOverrides;
+    g_SpareOverrides = nullptr;
     delete g_MeshPool;
     delete g_SortedMeshPool;
     delete g_SpritePool;

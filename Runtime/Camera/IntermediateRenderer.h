@@ -85,6 +85,9 @@ public:
 
     // Fills the renderer's own property overrides and points the custom block at them.
     PropertyBlock& GetOverrides();
+    // Clears both blocks and exchanges their storage (the pools keep a returned renderer's
+    // storage for the next one made).
+    void SwapOverrideStorage(PropertyBlock& spare);
 
 protected:
     MeshUserLink m_MeshUser;
@@ -166,7 +169,8 @@ MeshIntermediateRenderer* DrawMeshWithDistanceSorting(const Matrix4x4f& matrix, 
 // The pools ("MeshIntermediateRenderer", "MeshIntermediateRendererWithDistanceSortingOrder",
 // "SpriteIntermediateRenderer"), made by the camera module's start-up and destroyed at its
 // shutdown (the scene's list is cleared first). Renderers made while no pool exists come
-// from the heap.
+// from the heap. A pooled renderer's property storage outlives it: the next one made takes it,
+// so a frame drawing what the last one drew allocates no overrides.
 void CreateIntermediateRendererPools();
 void DestroyIntermediateRendererPools();
 // Blocks of a pool in use (for tests and statistics); -1 without pools.

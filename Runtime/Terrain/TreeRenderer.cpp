@@ -255,7 +255,8 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         ReleaseBillboardMeshes();
     }
     m_Pass.linearColorSpace = UsesLinearColor();
-    std::vector<TreeNode*> previous = m_Pass.visibleLeaves;
+    std::vector<TreeNode*>& previous = m_PreviousLeaves;
+    previous.assign(m_Pass.visibleLeaves.begin(), m_Pass.visibleLeaves.end());
     for (TreeNode* leaf : previous)
         if (leaf->state == 1)
             leaf->state = -1;
@@ -268,6 +269,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
             leaf->DestroyBillboardMesh();
             leaf->state = 0;
         }
+    previous.clear();
     std::vector<TreeInstance>& instances = m_Trees->m_TreeInstances;
     std::sort(m_Pass.nearBillboards.begin(), m_Pass.nearBillboards.end(), [&](int a, int c) {
         return instances[size_t(a)].temporaryDistance > instances[size_t(c)].temporaryDistance;

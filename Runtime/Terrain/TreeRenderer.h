@@ -74,6 +74,8 @@ private:
     int m_LightmapIndex;
     int32_t m_NearBillboardMesh = 0; // owned
     TreeCullPass m_Pass;
+    // Last frame's visible leaves while this frame's are found (kept to reuse its storage).
+    std::vector<TreeNode*> m_PreviousLeaves;
     std::unique_ptr<ImposterRenderTexture> m_Imposter;
     int m_ColorSpace;
     std::vector<PerTree> m_PerTree;

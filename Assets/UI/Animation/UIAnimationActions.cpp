@@ -3,16 +3,12 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <utility>
+
 namespace Vorn::UI::GameActions {
 
 using OndraEngine::IsAlive;
 using Vorn::UIAnimation::AnimationCallback;
-
-namespace {
-ferrox::Ref<CurvesEvent> CurvesHandler(ActionCurves* action) {
-    return CurvesEvent::Create<&ActionCurves::CurvesFinished>(ferrox::Ref<ActionCurves>(action));
-}
-} // namespace
 
 // ActionCurves
 
@@ -29,7 +25,10 @@ void ActionCurves::Start() {
     GameAction::Start();
     if (!IsAlive(_curves))
         ferrox::RaiseNullReference();
-    _curves->add_OnFinish(CurvesHandler(this));
+    // Kept so that the release removes this very handler without making another.
+    _finishHandler =
+        CurvesEvent::Create<&ActionCurves::CurvesFinished>(ferrox::Ref<ActionCurves>(this));
+    _curves->add_OnFinish(_finishHandler);
     _curves->Play(_direction);
 }
 
@@ -48,8 +47,10 @@ void ActionCurves::Complete() {
 }
 
 void ActionCurves::Release() {
-    if (IsAlive(_curves))
-        _curves->remove_OnFinish(CurvesHandler(this));
+    // Dropped here: it holds this action, which holds it.
+    ferrox::Ref<CurvesEvent> handler = std::move(_finishHandler);
+    if (handler && IsAlive(_curves))
+        _curves->remove_OnFinish(handler);
     GameAction::Release();
 }
 

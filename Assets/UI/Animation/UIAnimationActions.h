@@ -16,7 +16,8 @@ inline constexpr const char* kAnimationActionsNamespace = "Vorn.UI.GameActions";
 #define VORN_ACTIONCURVES_FIELDS(F)                                                                \
     F(ferrox::Ref<UIAnimationCurvesBase>, _curves, ferrox::kFieldPrivate)                          \
     F(std::int32_t, _direction, ferrox::kFieldPrivate)                                             \
-    F(bool, _canComplete, ferrox::kFieldPrivate)
+    F(bool, _canComplete, ferrox::kFieldPrivate)                                                   \
+    F(ferrox::Ref<CurvesEvent>, _finishHandler, ferrox::kFieldPrivate)
 
 class ActionCurves final : public GameAction {
     FERROX_CLASS(ActionCurves, GameAction)

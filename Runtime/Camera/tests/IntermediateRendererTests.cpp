@@ -119,4 +119,31 @@ TEST_F(IntermediateRendererTest, SteadyStateReusesPoolBlocks) {
     EXPECT_EQ(GetIntermediateRendererPoolBubbleCount(0), bubbles);
 }
 
+// A pooled renderer's overrides go to the next one made cleared, their storage kept.
+TEST_F(IntermediateRendererTest, TheNextRendererStartsWithNoOverridesOnTheLastOnesStorage) {
+    const float value[4] = {1, 2, 3, 4};
+    MeshIntermediateRenderer* first =
+        DrawMeshIntermediate(m_Matrix, nullptr, 1, 0, true, true, 0, nullptr);
+    PropertyBlock& block = first->GetOverrides();
+    for (int i = 0; i < 8; ++i)
+        block.AddVector(100 + i, value);
+    const float* storage = block.GetValues();
+    ClearSceneIntermediateRenderers();
+
+    MeshIntermediateRenderer* next =
+        DrawMeshIntermediate(m_Matrix, nullptr, 1, 0, true, true, 0, nullptr);
+    EXPECT_EQ(next->GetBaseData().customProperties, nullptr);
+    PropertyBlock& again = next->GetOverrides();
+    EXPECT_TRUE(again.IsEmpty());
+    EXPECT_EQ(again.GetValueCount(), 0u);
+    EXPECT_EQ(again.FindVector(100), nullptr);
+    for (int i = 0; i < 8; ++i)
+        again.AddVector(200 + i, value);
+    EXPECT_EQ(again.GetValues(), storage);
+    EXPECT_EQ(again.GetRecordCount(), 8);
+    EXPECT_EQ(again.FindVector(100), nullptr);
+    ASSERT_NE(again.FindVector(207), nullptr);
+    EXPECT_EQ(again.FindVector(207)[3], 4.0f);
+}
+
 } // namespace

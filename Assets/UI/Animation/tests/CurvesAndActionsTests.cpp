@@ -194,6 +194,46 @@ TEST_F(CurvesTest, CurveActionsCompleteOnlyWhenAllowed) {
     EXPECT_EQ(Log(), (Strings{"action", "finish"}));
 }
 
+// Finished or terminated, the action's handler leaves the curves, and nothing keeps the action
+// alive past its last reference.
+TEST_F(CurvesTest, AnEndedCurveActionLeavesItsCurvesAndGoesWithItsLastReference) {
+    auto curves = Slide(*go);
+    ferrox::WeakRef<ActionCurves> finished;
+    {
+        auto action = ActionCurves::New(curves, 1);
+        action->add_OnFinish(Note("action"));
+        finished = action;
+        action->Start();
+        RunUntil("action", 0.25);
+        EXPECT_EQ(action->actionState(), ActionState::Finished);
+    }
+    EXPECT_FALSE(finished.Lock());
+    Log().clear();
+    curves->Play();
+    RunUntil("finish", 0.25);
+    EXPECT_EQ(Log(), (Strings{"finish"}));
+
+    Log().clear();
+    ferrox::WeakRef<ActionCurves> terminated;
+    {
+        auto action = ActionCurves::New(curves, 1);
+        action->add_OnFinish(Note("action"));
+        terminated = action;
+        action->Start();
+        StepFrame(0.25);
+        action->Terminate();
+        EXPECT_EQ(action->actionState(), ActionState::Terminated);
+    }
+    EXPECT_FALSE(terminated.Lock());
+    RunUntil("finish", 0.25);
+    EXPECT_EQ(Log(), (Strings{"finish"}));
+
+    // Terminated before it started: nothing was added, nothing to take away.
+    auto never = ActionCurves::New(curves, 1);
+    never->Terminate();
+    EXPECT_EQ(never->actionState(), ActionState::Terminated);
+}
+
 TEST_F(CurvesTest, ACompletedGroupActionFinishesAtOnceAndAgainWhenTheGroupEnds) {
     auto curves = Slide(*go);
     auto members = CurvesArray::New(1);

@@ -7,6 +7,7 @@
 #include "ferrox/corlib/System/Delegate.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,16 +30,29 @@ public:
     }
     bool Contains(const T& subscriber) const { return Find(subscriber) != _subscribers.end(); }
     template <class Caller> void Invoke(Caller&& caller) {
-        // Until a call removes someone every subscriber of the snapshot is still present, so the
-        // look-up (a scan over all of them) runs only after a removal.
+        // The usual few subscribers are copied onto the stack, more into a vector.
+        const std::size_t count = _subscribers.size();
+        if (count <= kInlineSnapshot) {
+            T snapshot[kInlineSnapshot];
+            std::copy(_subscribers.begin(), _subscribers.end(), snapshot);
+            CallEach(snapshot, snapshot + count, caller);
+            return;
+        }
         const std::vector<T> snapshot = _subscribers;
-        const std::uint64_t removalsBefore = _removals;
-        for (const T& subscriber : snapshot)
-            if (_removals == removalsBefore || Contains(subscriber))
-                caller(subscriber);
+        CallEach(snapshot.data(), snapshot.data() + count, caller);
     }
 
 private:
+    static constexpr std::size_t kInlineSnapshot = 8;
+
+    template <class Caller> void CallEach(const T* first, const T* last, Caller& caller) {
+        // Until a call removes someone every subscriber of the snapshot is still present, so the
+        // look-up (a scan over all of them) runs only after a removal.
+        const std::uint64_t removalsBefore = _removals;
+        for (; first != last; ++first)
+            if (_removals == removalsBefore || Contains(*first))
+                caller(*first);
+    }
     typename std::vector<T>::const_iterator Find(const T& subscriber) const {
         return std::find_if(_subscribers.begin(), _subscribers.end(), [&](const T& item) {
             return item.Get() == subscriber.Get() ||

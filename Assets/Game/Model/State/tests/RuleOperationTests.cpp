@@ -14,6 +14,7 @@
 #include "Game/Model/State/Pushes/StatePatches.h"
 #include "Game/Model/State/Rules/GenericOperations.h"
 
+#include <string>
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::State::Tests {
@@ -260,6 +261,46 @@ TEST_F(RuleOperationTest, CustomEventCallsSubscribersPresentAtTheirTurn) {
     gCalls = nullptr;
     gEvent = nullptr;
     gVictim = nullptr;
+}
+
+// Whatever the number of subscribers: the first takes out the last and adds a new one during
+// the call; the last is skipped, the new one waits, everyone else is called once in order.
+TEST_F(RuleOperationTest, CustomEventOfAnySizeCallsTheSnapshotStillSubscribed) {
+    for (const int size : {2, 8, 9, 30}) {
+        SCOPED_TRACE(size);
+        std::vector<int> calls;
+        CustomEvent<ferrox::Ref<Action>> event;
+        std::vector<ferrox::Ref<Action>> subscribers;
+        auto late = Action::Static([] { gCalls->push_back(-1); });
+        gCalls = &calls;
+        gEvent = &event;
+        for (int i = 0; i < size; ++i)
+            subscribers.push_back(
+                Action::Bind(ferrox::NewString(std::to_string(i)), [](System::String* name) {
+                    gCalls->push_back(std::stoi(name->ToUtf8()));
+                }));
+        gVictim = &subscribers.back();
+        auto first = Action::Static([] {
+            gCalls->push_back(100);
+            gEvent->Remove(*gVictim);
+        });
+        event.Add(first);
+        for (const auto& subscriber : subscribers)
+            event.Add(subscriber);
+        auto run = [&](const ferrox::Ref<Action>& action) {
+            action->Invoke();
+            event.Add(late);
+        };
+        event.Invoke(run);
+        std::vector<int> expected{100};
+        for (int i = 0; i + 1 < size; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(event.Subscribers(), size + 1); // the last out, the late one in
+        gCalls = nullptr;
+        gEvent = nullptr;
+        gVictim = nullptr;
+    }
 }
 
 } // namespace

@@ -40,6 +40,9 @@ public:
     // The values, in order, held in the binding itself (traced as `_value`, or `_value1` up to
     // `_valueN`); their readable faces below.
     ferrox::Ref<System::Object> _values[sizeof...(Ts)];
+    // The one change listener every value got, kept while wired so that Dispose removes it
+    // without making another.
+    ferrox::Ref<ValueChangedHandler> _handler;
 
     ReadableBinding() = default;
     // Subscribes to each value in order, then pushes once. A missing value raises the
@@ -77,10 +80,13 @@ private:
         return *face;
     }
     void Wire() {
-        ForEach([this](auto& face) { face.add_onValueChanged(Handler()); });
+        _handler = Handler();
+        ForEach([this](auto& face) { face.add_onValueChanged(_handler); });
     }
     void Unwire() {
-        ForEach([this](auto& face) { face.remove_onValueChanged(Handler()); });
+        // Dropped here: it holds this binding, which holds it.
+        const ferrox::Ref<ValueChangedHandler> handler = _handler ? std::move(_handler) : Handler();
+        ForEach([&handler](auto& face) { face.remove_onValueChanged(handler); });
     }
     template <class F> void ForEach(F&& f) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -115,6 +121,8 @@ template <class... Ts> void ReadableBinding<Ts...>::FerroxDescribe(ferrox::Class
                          static_cast<std::uint32_t>(offsetof(ReadableBinding, _values) +
                                                     i * sizeof(ferrox::Ref<System::Object>)),
                          ferrox::TypeOf<ferrox::Ref<System::Object>>(), ferrox::kFieldPrivate);
+    builder.AddField("_handler", static_cast<std::uint32_t>(offsetof(ReadableBinding, _handler)),
+                     ferrox::TypeOf<ferrox::Ref<ValueChangedHandler>>(), ferrox::kFieldPrivate);
     _Pragma("GCC diagnostic pop");
 }
 

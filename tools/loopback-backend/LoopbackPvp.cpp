@@ -3,6 +3,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/PlayRules/TeamSlotOrder.h"
 #include "Game/Rules/State/PlayState.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 namespace Tarnwick::LoopbackBackend {
 
+using Vorn::Tarnwick::Game::Model::Enums::TeamSlot;
 using Vorn::Tarnwick::Game::Model::Reference::Game::GameRef;
 using Vorn::Tarnwick::Game::Model::Rules::PlayRules;
 namespace Host = Vorn::Tarnwick::Game::Orders::Host;
@@ -62,6 +64,16 @@ bool LoopbackPvp::AddOpponent(Host::OrderHost& host,
     const auto factions = rules->GetFactions();
     if (!factions.empty())
         rules->SetCurrentFaction(factions.front(), true);
+    // Each rival leads an agent of the shop's, in turn (the catalogue's bots lead the new
+    // player's own), so that the matchmaking's cards show different people.
+    const auto onSale = rules->GetAgentsForPurchase();
+    if (!onSale.empty()) {
+        const auto& agentRef = onSale[m_Opponents.size() % onSale.size()];
+        const auto agent = rules->CreateAgent(
+            agentRef, [] { return nullptr; }, 1);
+        rules->GetActiveTeamPreset()->agentPassports->set_Item(
+            Vorn::Tarnwick::Game::Model::Rules::TeamSlotIndex(TeamSlot::Slot1), agent->passport);
+    }
     rules->UpdateTeamLeaderInfo();
     if (!rules->GetTeamLeaderRefId() || rules->GetTeamLeaderRefId()->GetLength() == 0) {
         error = "the opponent " + playerId + " got no team leader (the catalogue has no faction)";

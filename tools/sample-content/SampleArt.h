@@ -50,11 +50,17 @@ std::string FactionRegistryText();
 // row shows the crate the row's prefab carries in their place.
 ArtPicture MysteryBoxPicture();
 
-// The items' pictures (SampleArtItems.cpp): the bundle's field radio, under its record's icon,
-// which the characters' registry names beside the portraits (the item tiles ask it for theirs),
-// whole in every crop; 5 to 4 across, as the tiles' picture spot (150 x 120) is.
+// The items' pictures (SampleArtItems.cpp): the bundle's field radio and the laboratory's
+// invisible ink and dead-drop spike, each under its record's icon, which the characters'
+// registry names beside the portraits (the item tiles ask it for theirs), whole in every crop;
+// 5 to 4 across, as the tiles' picture spot (150 x 120) is.
 inline constexpr const char* kFieldRadioIcon = "item_field_radio";
+inline constexpr const char* kInvisibleInkIcon = "item_invisible_ink";
+inline constexpr const char* kDeadDropIcon = "item_dead_drop";
+inline constexpr const char* kItemIcons[] = {kFieldRadioIcon, kInvisibleInkIcon, kDeadDropIcon};
 ArtPicture FieldRadioPicture();
+ArtPicture InvisibleInkPicture();
+ArtPicture DeadDropSpikePicture();
 
 // A bank pack's picture (SampleArtBank.cpp): a pile of gold that grows with `size` (1 to 3).
 ArtPicture GoldPilePicture(const std::string& name, int32_t size);

@@ -479,6 +479,8 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         }
         AddFacilityPictures(out);
         out.push_back(FieldRadioPicture());
+        out.push_back(InvisibleInkPicture());
+        out.push_back(DeadDropSpikePicture());
         return out;
     }();
     return pictures;
@@ -523,8 +525,9 @@ std::string CharacterRegistryText() {
         for (const Crop& crop : crops)
             add(agent, crop);
     // The items' pictures show whole in every crop, at their own proportions (5 to 4).
-    for (const Crop& crop : crops)
-        add(kFieldRadioIcon, Crop{crop.type, 0, 100}, "1.25");
+    for (const char* item : kItemIcons)
+        for (const Crop& crop : crops)
+            add(item, Crop{crop.type, 0, 100}, "1.25");
     return out + "]}\n";
 }
 

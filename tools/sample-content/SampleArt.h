@@ -67,11 +67,17 @@ enum class PortraitKind { Agent, Villain };
 PortraitLook PortraitLookOf(const std::string& icon);
 ArtPicture PortraitPicture(const std::string& icon, PortraitKind kind = PortraitKind::Agent);
 
-// The items' pictures (SampleArtItems.cpp): the bundle's field radio, under its record's icon,
-// which the characters' registry names beside the portraits (the item tiles ask it for theirs),
-// whole in every crop; 5 to 4 across, as the tiles' picture spot (150 x 120) is.
+// The items' pictures (SampleArtItems.cpp): the bundle's field radio and the laboratory's
+// invisible ink and dead-drop spike, each under its record's icon, which the characters'
+// registry names beside the portraits (the item tiles ask it for theirs), whole in every crop;
+// 5 to 4 across, as the tiles' picture spot (150 x 120) is.
 inline constexpr const char* kFieldRadioIcon = "item_field_radio";
+inline constexpr const char* kInvisibleInkIcon = "item_invisible_ink";
+inline constexpr const char* kDeadDropIcon = "item_dead_drop";
+inline constexpr const char* kItemIcons[] = {kFieldRadioIcon, kInvisibleInkIcon, kDeadDropIcon};
 ArtPicture FieldRadioPicture();
+ArtPicture InvisibleInkPicture();
+ArtPicture DeadDropSpikePicture();
 
 // What an item's picture shows: chosen by a word of its English name ("Night scope", "Lock
 // pick 2"), or by its gear class when its name has none the sample draws.

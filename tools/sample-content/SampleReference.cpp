@@ -492,6 +492,41 @@ void JoinFactionsWithXp(std::string& xml) {
         throw std::runtime_error("sample reference: no factions to join");
 }
 
+// The generated items are the laboratory's assemblies, and its rows show each by its name and
+// picture: the first is the bundle's field radio (SampleReferenceDialogs.cpp), the others get
+// theirs here. An assembly left without either stops the writing.
+struct ItemTexts {
+    const char* id;
+    const char* texts;
+};
+constexpr ItemTexts kAssemblyTexts[] = {
+    {"item_1", "nameId=\"IDS_INVISIBLE_INK\" descriptionId=\"IDS_INVISIBLE_INK_DESC\" "
+               "icon=\"item_invisible_ink\" "},
+    {"item_2", "nameId=\"IDS_DEAD_DROP_SPIKE\" descriptionId=\"IDS_DEAD_DROP_SPIKE_DESC\" "
+               "icon=\"item_dead_drop\" "},
+};
+constexpr const char* kItemRecord = "refClass=\"ItemRef\" ";
+
+void NameAssemblies(std::string& xml) {
+    for (const ItemTexts& item : kAssemblyTexts) {
+        const std::string record = std::string(kItemRecord) + "id=\"" + item.id + "\" ";
+        const size_t at = xml.find(record);
+        if (at == std::string::npos)
+            throw std::runtime_error(std::string("sample reference: no item ") + item.id);
+        xml.insert(at + record.size(), item.texts);
+    }
+    const size_t length = std::char_traits<char>::length(kItemRecord);
+    for (size_t at = xml.find(kItemRecord); at != std::string::npos;
+         at = xml.find(kItemRecord, at + length)) {
+        const std::string record = xml.substr(at, xml.find("/>", at) - at);
+        if (record.find(" isCraftable=\"true\"") != std::string::npos &&
+            (record.find(" nameId=\"") == std::string::npos ||
+             record.find(" icon=\"") == std::string::npos))
+            throw std::runtime_error("sample reference: an assembly without a name or a picture: " +
+                                     record);
+    }
+}
+
 // The generated gear carries no name either, and its rows (a boss's rewards, a box's items, the
 // shop) show one: each gets a piece of field equipment's, numbered once every name has been given.
 constexpr const char* kGearWords[] = {
@@ -688,6 +723,7 @@ std::string ReferenceXmlText() {
     TitleBanners(xml);
     NameTeamSlots(xml);
     AddDialogEntities(xml);
+    NameAssemblies(xml);
     AddPvpRecords(xml);
     AddLeaderboardSeason(xml);
     NameMysteryBoxes(xml);

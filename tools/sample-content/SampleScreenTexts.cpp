@@ -37,7 +37,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_ALL_ENEMIES_WERE_ELEMINATED_IN_THIS_STRUCTURE",
      "All enemies in this structure were eliminated."},
     {"IDS_ALL_OPPONENT_SOLDERS_WERE_KILLED", "All opponent soldiers were killed"},
-    {"IDS_ALL_RANK_X_ALLIANCES_WILL_GET", "All {0} alliances will get"},
+    {"IDS_ALL_RANK_X_ALLIANCES_WILL_GET", "All rank {0} alliances will get"},
     {"IDS_ANY_PLANS_FOR_TONIGHT", "Your agency is safe. Any plans for tonight?"},
     {"IDS_ANY_PLAYER_CAN_JOIN_ALLIANCE", "Any player can join the alliance."},
     {"IDS_ARE_YOU_SURE_YOU_WANT_TO_DISBAND_X", "Are you sure you want to disband {0}?"},

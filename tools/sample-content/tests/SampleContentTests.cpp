@@ -977,7 +977,8 @@ TEST_F(SampleContentTest, EveryAgentIconIsInTheCharacterRegistryAndItsPictureIsG
         offline.ResolvePacks(AssetType::Text, sample_content::kCharacterRegistry, std::nullopt));
 }
 
-// Every item record with an icon (the bundle's field radio) names a picture the characters'
+// Every item record with an icon (the bundle's field radio, the laboratory's assemblies) names a
+// picture the characters'
 // registry lists whole, at the picture's own proportions (5 to 4 across, the item tiles' picture
 // spot), in the crop the item tiles ask for ("list_item"): a generated picture declared offline
 // by its name.
@@ -1006,7 +1007,47 @@ TEST_F(SampleContentTest, EveryItemIconIsInTheCharacterRegistryWholeAndItsPictur
         EXPECT_EQ(picture->width * 4, picture->height * 5) << icon;
         EXPECT_NO_THROW(offline.ResolvePacks(AssetType::Texture, icon, std::nullopt)) << icon;
     }
-    EXPECT_EQ(icons, std::set<std::string>{sample_content::kFieldRadioIcon});
+    EXPECT_EQ(icons, std::set<std::string>(std::begin(sample_content::kItemIcons),
+                                           std::end(sample_content::kItemIcons)));
+}
+
+// The laboratory lists every assembly by its result's name and picture: every craftable record
+// names itself by a key of its own whose English text is a name, and its icon is a generated
+// picture of its own.
+TEST_F(SampleContentTest, EveryLaboratoryAssemblyHasANameAndAPictureOfItsOwn) {
+    const std::string xml = ReadText(Out() / "resources" / "reference.xml");
+    const std::string english = ReadText(Out() / "resources" / "Localization" / "en.txt");
+    const std::regex craftable(R"re(<r refClass="[A-Za-z]+Ref"[^>]* isCraftable="true"[^>]*/>)re");
+    const std::regex nameKey(" nameId=\"(IDS_[A-Z0-9_]+)\"");
+    const std::regex iconName(" icon=\"([^\"]+)\"");
+    const auto& pictures = sample_content::SampleArtPictures();
+    std::set<std::string> names, icons;
+    size_t assemblies = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), craftable), end; it != end; ++it) {
+        const std::string record = it->str();
+        SCOPED_TRACE(record.substr(0, 60));
+        ++assemblies;
+        std::smatch named, icon;
+        ASSERT_TRUE(std::regex_search(record, named, nameKey));
+        const std::string entry =
+            "msgctxt \"Reference\"\nmsgid \"" + named[1].str() + "\"\nmsgstr \"";
+        const size_t at = english.find(entry);
+        ASSERT_NE(at, std::string::npos) << named[1];
+        const size_t from = at + entry.size();
+        const std::string text = english.substr(from, english.find('"', from) - from);
+        EXPECT_FALSE(sample_content::IsKeyWordsText(
+            {sample_content::kReferenceContext, named[1].str(), text}))
+            << named[1] << ": " << text;
+        EXPECT_TRUE(names.insert(text).second) << "a name twice: " << text;
+        ASSERT_TRUE(std::regex_search(record, icon, iconName));
+        EXPECT_TRUE(icons.insert(icon[1]).second) << "a picture twice: " << icon[1];
+        EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [&](const auto& p) {
+            return p.name == icon[1].str();
+        })) << icon[1];
+    }
+    // The generated items and the night scope.
+    EXPECT_GE(assemblies, 4u);
+    EXPECT_TRUE(names.count("Invisible ink") && names.count("Dead-drop spike"));
 }
 
 TEST_F(SampleContentTest, ContentMapDeclaresTheServedPackWithItsSizeAndHash) {

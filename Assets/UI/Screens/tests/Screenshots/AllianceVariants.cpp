@@ -355,17 +355,8 @@ ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView&
             std::move(digest), AN::OpenAlliance::Static([](ObjectRef) {})));
     });
     auto vm = AN::AllianceNonMemberViewModel::New(s);
+    // The rows stand as the prefab lays them out, one a line, as the game shows them.
     ferrox::Ref<AN::AllianceNonMemberView> self(&view);
-    // The sample's grid is laid out for tiles: one row of the list's width to a line here.
-    if (self->ItemsRoot) {
-        self->ItemsRoot->maxPerLine = 1;
-        self->ItemsRoot->cellWidth = 600.0f;
-        self->ItemsRoot->cellHeight = 130.0f;
-    }
-    if (self->ItemVisibilityProvider) {
-        self->ItemVisibilityProvider->maxPerLine = 1;
-        self->ItemVisibilityProvider->cellSize = 130;
-    }
     self->Setup(
         AN::AllianceInfoItemViewFactory::Static([]() -> ObjectRef {
             ferrox::Ref<AN::AllianceInfoItemView> row(static_cast<AN::AllianceInfoItemView*>(

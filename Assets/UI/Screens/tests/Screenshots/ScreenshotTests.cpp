@@ -1282,7 +1282,7 @@ const Case kCases[] = {
     {"StoreView"},
     {"BankView"},
     // A new player's bank over the rules: the packs slide in, the sale row second; then the
-    // bundle's row expanded (the list scrolls to it).
+    // bundle's row expanded, the list at rest at its top.
     {"BankView", "sale", &SampleBankAtRest, 120},
     {"BankView", "bundle", &SampleBankBundleExpanded, 240},
     {"ClassShopScreen"},

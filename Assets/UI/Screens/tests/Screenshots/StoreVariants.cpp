@@ -186,8 +186,9 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
                 }),
                 nullptr);
     self->set_viewModel(vm);
-    // The bundle's row expanded once the list is laid out, as its "SEE ALL" button does: the
-    // list then scrolls to it.
+    // The bundle's row expanded once the list is laid out, as its "SEE ALL" button does, and the
+    // list put back at rest at its top, where the player first sees it (the expansion starts a
+    // scroll towards the row).
     auto items = vm->items();
     for (std::int32_t i = 0; expandBundle && self->DelayCall && i < items->get_Count(); ++i)
         if (auto* row = dynamic_cast<Bank::BankIAPItemViewModel*>(items->get_Item(i).Get()))
@@ -195,6 +196,8 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
                 self->DelayCall->Add(
                     10, System::Action<>::Create<&Bank::BankIAPItemViewModel::ToggleExpand>(
                             ferrox::Ref<Bank::BankIAPItemViewModel>(row)));
+                self->DelayCall->Add(20, System::Action<>::Create<&Bank::BankView::ResetScroll>(
+                                             ferrox::Ref<Bank::BankView>(self)));
                 self->DelayCall->Restart();
             }
     return [self, vm, reference] {

@@ -91,7 +91,7 @@ board_run() { # name, the page served last (see board_served), the player's othe
   shift 2
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
     -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-    -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_" \
+    -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_running" \
     "$@" -await "$log=$served@300" -until "$board" -screenshot "$name.png" \
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"
@@ -99,7 +99,7 @@ board_run() { # name, the page served last (see board_served), the player's othe
 }
 # The backend answered a page ("BOARD page P rows N", the board's name ending as given).
 board_served() {
-  grep -q "^leaderboard season_.*$1\$" "$work/backend-stdout.txt" ||
+  grep -q "^leaderboard season_running.*$1\$" "$work/backend-stdout.txt" ||
     backend_failed "the backend served no page: $1"
 }
 # The first page was full.

@@ -53,7 +53,7 @@ board_run() { # name, settle frames, the player's other options
   shift 2
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
     -frames 20000 -command HomeUIState:NavigateToAllianceLandingPage@10 \
-    -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_" \
+    -tap "AllianceScreenUIState:$(row_button 3)@150" -await "$log=leaderboard season_running" \
     "$@" -until "$board@$settle" -screenshot "$name.png" \
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"

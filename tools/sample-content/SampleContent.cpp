@@ -526,8 +526,8 @@ const std::map<std::string, std::string>& ReferenceTexts() {
 const std::string* ReferenceText(const std::string& id) {
     if (const auto named = ReferenceTexts().find(id); named != ReferenceTexts().end())
         return &named->second;
-    for (const auto* names :
-         {&GeneratedFactionNames(), &GeneratedGearNames(), &GeneratedBossEventNames()})
+    for (const auto* names : {&GeneratedFactionNames(), &GeneratedFactionDescriptions(),
+                              &GeneratedGearNames(), &GeneratedBossEventNames()})
         for (const GeneratedName& name : *names)
             if (name.key == id)
                 return &name.english;

@@ -462,8 +462,44 @@ void NameRecords(std::string& xml, const char* record, const std::vector<Generat
     }
 }
 
+// What the factions screen says of a generated faction under its name, by its code name.
+constexpr const char* kFactionCodeDescriptions[] = {
+    "Watchers on the rooftops: they hear what the city whispers",
+    "The old guard of the service, keepers of its files and its rules",
+    "Analysts who read the map between the lines",
+    "Night couriers who carry what cannot be sent",
+    "Dockside fixers who know every ship and every crate",
+    "Saboteurs: what they touch burns quietly",
+    "Hard men of the mountain stations, patient as stone",
+    "Pilots and spotters who see a target before it moves",
+    "Navigators of the border roads and the safe houses on them",
+    "Charmers of embassies and ballrooms",
+    "Cold-country field agents who work alone",
+    "Signal operators who keep the lines open",
+};
+static_assert(std::size(kFactionCodeDescriptions) == std::size(kFactionCodeNames));
+
+// Each generated faction without a name gets the next code name and that name's description.
 void NameFactions(std::string& xml) {
     NameRecords(xml, kFactionRecord, GeneratedFactionNames(), "factions");
+    const std::vector<GeneratedName>& names = GeneratedFactionNames();
+    const std::vector<GeneratedName>& descriptions = GeneratedFactionDescriptions();
+    const size_t length = std::char_traits<char>::length(kFactionRecord);
+    for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
+         at = xml.find(kFactionRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        if (const size_t own = xml.find("descriptionId=", at);
+            own != std::string::npos && own < end)
+            continue;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string named = "nameId=\"" + names[i].key + "\"";
+            if (const size_t found = xml.find(named, at);
+                found != std::string::npos && found < end) {
+                xml.insert(at + length, "descriptionId=\"" + descriptions[i].key + "\" ");
+                break;
+            }
+        }
+    }
 }
 
 // A new player's first faction gives the team leader, in the team's XP slot, the player
@@ -666,6 +702,18 @@ const std::vector<GeneratedName>& GeneratedFactionNames() {
     static const std::vector<GeneratedName> names =
         NumberedNames("IDS_FACTION_", kFactionCodeNames, std::size(kFactionCodeNames));
     return names;
+}
+
+const std::vector<GeneratedName>& GeneratedFactionDescriptions() {
+    static const std::vector<GeneratedName> descriptions = [] {
+        std::vector<GeneratedName> out;
+        const std::vector<GeneratedName>& names = GeneratedFactionNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            out.push_back({names[i].key + "_DESC",
+                           kFactionCodeDescriptions[i % std::size(kFactionCodeDescriptions)]});
+        return out;
+    }();
+    return descriptions;
 }
 
 const std::vector<GeneratedName>& GeneratedGearNames() {

@@ -114,12 +114,14 @@ buy_offline cancelled-offline cancelled "transaction(s) removed from the queue" 
   "The payment was cancelled (2)"
 ! grep -q '^[TP]' "$work/cancelled-offline-documents/Store/paymentqueue.db" ||
   fail "cancelled-offline: the store kept the cancelled purchase"
-# Offline the purchase check accepts a paid purchase locally and the rules grant it: the main
-# bar's gold, as last drawn, stands 100 (the first pack) above the cancelled run's.
+# Offline the purchase check accepts a paid purchase locally and the rules grant it: the bank's
+# gold, as last drawn, stands 100 (the first pack) above the cancelled run's. (The bank shows the
+# balance at once; the main bar's figure counts up to it over real time, so its last drawn value
+# depends on how fast the frames ran.)
 last_gold() { # run name
   cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' -v run="$1" '
     $1 == "state" { inside = ($2 == run); next }
-    inside && $4 ~ /MainBar\(Clone\)\/GoldCountLabel$/ { gold = $NF }
+    inside && $4 ~ /BankView\(Clone\)\/GoldAmount$/ { gold = $NF }
     END { print gold }'
 }
 paid_gold=$(last_gold paid-offline) cancelled_gold=$(last_gold cancelled-offline)

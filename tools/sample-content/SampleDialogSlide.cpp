@@ -123,6 +123,14 @@ bool AppendDialogPop(std::vector<LayoutComponent>& root, const LayoutClassFields
     return true;
 }
 
+std::array<DialogRimEdge, 4> DialogRimEdges(float width, float height, float middleY) {
+    const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+    return {{{"FrameTop", 0.0f, middleY + height / 2.0f, w + 2 * kDialogRim, kDialogRim},
+             {"FrameBottom", 0.0f, middleY - height / 2.0f, w + 2 * kDialogRim, kDialogRim},
+             {"FrameLeft", -width / 2.0f, middleY, kDialogRim, h},
+             {"FrameRight", width / 2.0f, middleY, kDialogRim, h}}};
+}
+
 float RoomUnderTheMainBar() {
     return static_cast<float>(kUIHeight -
                               Vorn::Tarnwick::UIIoC::Game::MainBar::kMainBarTopHeightValue);

@@ -4,6 +4,8 @@
 // the up-tweened appearance, bounded by one of the dialog's widgets when it names one.
 #include "SampleLayout.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,16 @@ bool AppendDialogSlide(std::vector<LayoutComponent>& root, const std::string& bo
 // frame between them.
 inline constexpr float kTopBarLowerEdge = 250.0f;
 inline constexpr float kBottomBarUpperEdge = -260.0f;
+
+// The gold rim around a dialog's frame, `width` x `height` about (0, `middleY`) of the node the
+// edges are made children of: each edge's node name, middle and size.
+struct DialogRimEdge {
+    const char* name;
+    float x, y;
+    int32_t width, height;
+};
+inline constexpr int32_t kDialogRim = 4;
+std::array<DialogRimEdge, 4> DialogRimEdges(float width, float height, float middleY);
 
 // The node of a slid dialog's bounding widget when the frame is not its own: it draws nothing.
 inline constexpr const char* kSlideBounds = "Bounds";

@@ -218,24 +218,11 @@ public:
     }
 
 private:
-    static constexpr int32_t kRim = 4;
-
     // The gold rim every dialog's frame has, about the backdrop (its pivot at its top edge).
     void AddRim(LayoutNode& backdrop, const WidgetLook& look) {
-        const float w = static_cast<float>(look.width);
-        const float h = static_cast<float>(look.height);
-        struct Edge {
-            const char* name;
-            float x, y;
-            int32_t width, height;
-        };
-        const Edge edges[] = {
-            {"FrameTop", 0.0f, 0.0f, look.width + 2 * kRim, kRim},
-            {"FrameBottom", 0.0f, -h, look.width + 2 * kRim, kRim},
-            {"FrameLeft", -w / 2.0f, -h / 2.0f, kRim, look.height},
-            {"FrameRight", w / 2.0f, -h / 2.0f, kRim, look.height},
-        };
-        for (const Edge& edge : edges) {
+        const float height = static_cast<float>(look.height);
+        for (const DialogRimEdge& edge :
+             DialogRimEdges(static_cast<float>(look.width), height, -height / 2.0f)) {
             WidgetLook rim;
             rim.width = edge.width;
             rim.height = edge.height;

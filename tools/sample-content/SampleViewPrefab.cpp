@@ -826,22 +826,9 @@ private:
     // every stacked dialog once) also dims the screen behind it (unless a backdrop button
     // does).
     void AddDialogFrame(LayoutNode& backdrop) {
-        const float w = m_Declared.width;
-        const float h = m_Declared.height;
         const float centre = 0.0f;
-        struct Edge {
-            const char* name;
-            float x, y;
-            int32_t width, height;
-        };
-        const int32_t rim = 4;
-        const Edge edges[] = {
-            {"FrameTop", 0.0f, centre + h / 2.0f, static_cast<int32_t>(w) + 2 * rim, rim},
-            {"FrameBottom", 0.0f, centre - h / 2.0f, static_cast<int32_t>(w) + 2 * rim, rim},
-            {"FrameLeft", -w / 2.0f, centre, rim, static_cast<int32_t>(h)},
-            {"FrameRight", w / 2.0f, centre, rim, static_cast<int32_t>(h)},
-        };
-        for (const Edge& edge : edges) {
+        for (const DialogRimEdge& edge :
+             DialogRimEdges(m_Declared.width, m_Declared.height, centre)) {
             backdrop.children.push_back({edge.name, {}, {}});
             LayoutNode& node = backdrop.children.back();
             node.position = {edge.x, edge.y, 0.0f};

@@ -68,7 +68,9 @@ void ClientTest::TearDown() {
 }
 
 bool ClientTest::Pump(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The deadline only ends a run that hangs: a connection's handshake on a loaded machine
+    // under the sanitizers has taken over ten seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         client->Think();
         if (done())

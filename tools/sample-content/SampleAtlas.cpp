@@ -405,9 +405,11 @@ const std::vector<Drawn>& DrawnSprites() {
         {"Icon", 32, 32, 8, Panel(Rgb(214, 214, 198), 5, Rgb(250, 250, 240))},
         // The main bar buttons' own faces (the button class names them), the plate dots.
         {"ui_btn_nav01_off", 32, 32, 10, Raised(Rgb(44, 60, 82))},
-        {"ui_btn_nav01_on", 32, 32, 10, Raised(Rgb(214, 160, 58))},
+        // The button of the screen shown: a dark face in a gold rim, so that its gold caption and
+        // pictogram read on it.
+        {"ui_btn_nav01_on", 32, 32, 10, Panel(Rgb(22, 30, 44), 5, Rgb(240, 200, 90))},
         {"ui_btn_nav02_off", 32, 32, 10, Raised(Rgb(44, 60, 82))},
-        {"ui_btn_nav02_on", 32, 32, 10, Raised(Rgb(214, 160, 58))},
+        {"ui_btn_nav02_on", 32, 32, 10, Panel(Rgb(22, 30, 44), 5, Rgb(240, 200, 90))},
         {"ui_home_plates_dot", 16, 16, 0, Dot(Rgb(120, 130, 140))},
         {"ui_home_plates_dot_selected", 16, 16, 0, Dot(Rgb(240, 240, 240))},
         {"Chevron", 32, 32, 0, Chevron(Rgb(236, 226, 200))},

@@ -517,15 +517,15 @@ void MainBarLooks(std::map<std::string, NodeLook>& looks) {
         caption.widget.depth = 6;
         looks[std::string(button) + "/Label"] = caption;
     }
-    // Each big button's pictogram above its name: light while the screen is elsewhere, dark on
-    // the gold face of the button of the screen shown.
+    // Each big button's pictogram above its name: light while the screen is elsewhere, gold as
+    // its caption on the dark face of the button of the screen shown.
     for (const auto& [button, sprite] : kMainBarButtonPictograms) {
         NodeLook normal = At(Widget::Sprite, 0.0f, 12.0f, 44, 44);
         normal.sprite = sprite;
         normal.widget.depth = 3; // under the labels, as the bar's other sprites
         looks[std::string(button) + "/SpriteNormal"] = normal;
         NodeLook selected = normal;
-        selected.widget.color = {0.22f, 0.15f, 0.05f, 1.0f};
+        selected.widget.color = {249.0f / 255.0f, 197.0f / 255.0f, 5.0f / 255.0f, 1.0f};
         looks[std::string(button) + "/SpriteSelected"] = selected;
     }
 }

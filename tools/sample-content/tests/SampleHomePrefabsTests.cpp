@@ -527,8 +527,11 @@ TEST_F(SampleHomePrefabsTest, TheMainBarShowsIconsBesideItsValues) {
         ASSERT_TRUE(normal && selected);
         EXPECT_EQ(Text(normal->get_spriteName().Get()), sprite);
         EXPECT_EQ(Text(selected->get_spriteName().Get()), sprite);
-        EXPECT_GT(normal->get_color().r, 0.8f);
-        EXPECT_LT(selected->get_color().r, 0.4f);
+        // Light while the screen is elsewhere; the gold of the selected caption on the dark face
+        // of the button of the screen shown.
+        EXPECT_GT(normal->get_color().b, 0.8f);
+        EXPECT_GT(selected->get_color().r, 0.9f);
+        EXPECT_LT(selected->get_color().b, 0.2f);
         const Vector3f icon = static_cast<Transform*>(
                                   FindChild(*bar, root + "/SpriteNormal")->GetTransformComponent())
                                   ->GetLocalPosition();

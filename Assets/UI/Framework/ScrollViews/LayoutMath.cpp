@@ -13,13 +13,21 @@ using OndraEngine::Vector3;
 
 namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
 
-Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content) {
+Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content,
+                            WidgetList& scratch) {
+    scratch.Clear();
+    content.get_gameObject()->GetComponentsInChildren<UIWidget>(false, &scratch);
+    const std::int32_t count = scratch.get_Count();
+    if (count == 0)
+        return Bounds(Vector3{0, 0, 0}, Vector3{0, 0, 0});
     const OndraEngine::Matrix4x4 toSpace = relativeTo.get_worldToLocalMatrix();
+    // The corners' extremes, the box made of them once: a Bounds grown corner by corner works
+    // its centre and extents out again at every corner.
     bool any = false;
-    Bounds box(Vector3{0, 0, 0}, Vector3{0, 0, 0});
-    for (const ferrox::Ref<UIWidget>& widget :
-         content.get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
-        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
+    Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+    for (std::int32_t i = 0; i < count; ++i) {
+        UIWidget* widget = scratch.get_Item(i).Get();
+        if (!OndraEngine::Object::op_Implicit(widget) || !widget->get_enabled())
             continue;
         const OndraEngine::Matrix4x4 m =
             toSpace * widget->get_transform()->get_localToWorldMatrix();
@@ -32,15 +40,25 @@ Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Tra
         const Vector3 corners[4] = {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}};
         for (const Vector3& corner : corners) {
             const Vector3 p = m.MultiplyPoint3x4(corner);
-            if (any) {
-                box.Encapsulate(p);
-            } else {
-                box = Bounds(p, Vector3{0, 0, 0});
+            if (!any) {
+                lo = hi = p;
                 any = true;
+                continue;
             }
+            lo = Vector3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = Vector3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
     }
+    scratch.Clear();
+    Bounds box(Vector3{0, 0, 0}, Vector3{0, 0, 0});
+    if (any)
+        box.SetMinMax(lo, hi);
     return box;
+}
+
+Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content) {
+    ferrox::Ref<WidgetList> scratch = WidgetList::New();
+    return RelativeWidgetBounds(relativeTo, content, *scratch);
 }
 
 void ConstrainTargetToPanel(UIPanel& panel, OndraEngine::Transform& target) {

@@ -17,6 +17,11 @@ namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
 // zero box at the origin when there are none.
 OndraEngine::Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo,
                                          OndraEngine::Transform& content);
+// The same, the widgets gathered in a list the caller keeps (left empty), so that a layout
+// measuring many children makes no array per child.
+using WidgetList = OndraEngine::Component::List<UIWidget>;
+OndraEngine::Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo,
+                                         OndraEngine::Transform& content, WidgetList& scratch);
 // Moves `target` at once so that the widgets below it lie within the panel's clip window (less
 // its softness under SoftClip); longer content covers the window.
 void ConstrainTargetToPanel(UIPanel& panel, OndraEngine::Transform& target);

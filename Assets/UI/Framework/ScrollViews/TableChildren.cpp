@@ -15,9 +15,10 @@ void CollectTableChildren(Transform& own, bool hideInactive, TableChildList& lis
     const std::int32_t count = own.get_childCount();
     for (std::int32_t i = 0; i < count; ++i) {
         ferrox::Ref<Transform> child = own.GetChild(i);
-        if (!OndraEngine::IsAlive(child) || !OndraEngine::IsAlive(child->get_gameObject()))
+        if (!OndraEngine::IsAlive(child))
             continue;
-        if (hideInactive && !NGUITools::GetActive(child->get_gameObject().Get()))
+        const ferrox::Ref<OndraEngine::GameObject> go = child->get_gameObject();
+        if (!OndraEngine::IsAlive(go) || (hideInactive && !NGUITools::GetActive(go.Get())))
             continue;
         list.Add(child);
     }

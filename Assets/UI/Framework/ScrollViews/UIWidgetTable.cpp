@@ -67,10 +67,13 @@ void UIWidgetTable::RepositionVariableSize(ChildList& children) {
     std::vector<Bounds> boxes(static_cast<std::size_t>(n));
     std::vector<Bounds> columnBoxes(static_cast<std::size_t>(perLine), ZeroBox());
     std::vector<Bounds> rowBoxes(static_cast<std::size_t>(lines), ZeroBox());
+    // Every child's widgets are gathered in one list the table keeps.
+    if (!mWidgets)
+        mWidgets = WidgetList::New();
     std::int32_t x = 0, y = 0;
     for (std::int32_t i = 0; i < n; ++i) {
         ferrox::Ref<Transform> t = children.get_Item(i);
-        const Bounds b = Scaled(RelativeWidgetBounds(*t, *t), t->get_localScale());
+        const Bounds b = Scaled(RelativeWidgetBounds(*t, *t, *mWidgets), t->get_localScale());
         boxes[static_cast<std::size_t>(i)] = b;
         columnBoxes[static_cast<std::size_t>(x)].Encapsulate(b);
         rowBoxes[static_cast<std::size_t>(y)].Encapsulate(b);

@@ -24,7 +24,9 @@
       ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                                          \
     F(ferrox::Ref<OndraEngine::Component::List<OndraEngine::Transform>>, mChildren,                \
       ferrox::kFieldFamily | ferrox::kFieldNotSerialized)                                          \
-    F(bool, sorted, ferrox::kFieldPrivate)
+    F(bool, sorted, ferrox::kFieldPrivate)                                                         \
+    F(ferrox::Ref<OndraEngine::Component::List<UIWidget>>, mWidgets,                               \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class UIWidgetTable : public UIWidgetContainer {
     FERROX_CLASS(UIWidgetTable, UIWidgetContainer)

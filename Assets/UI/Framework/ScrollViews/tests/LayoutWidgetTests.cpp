@@ -215,6 +215,45 @@ TEST_F(LayoutWidgetTest, MeasuredBoundsFollowEachWidgetsSizePivotAndPlace) {
     }
 }
 
+TEST_F(LayoutWidgetTest, AMeasureIntoAKeptListGivesTheBoxOfAFreshMeasureAndLeavesItEmpty) {
+    // One list kept over several rows and changes, as a table keeps it: each measure is the box
+    // a measure with its own list gives, whatever the list held from the row before.
+    namespace SV = Vorn::Tarnwick::UIIoC::Common::ScrollViews;
+    auto rows = Kids({"a", "b", "c"});
+    rows[0]->set_localPosition({120, -40, 0});
+    Sprite(rows[0], 80, 30, 10, -5);
+    Sprite(rows[0], 20, 90, -60, 0);
+    Sprite(rows[1], 50, 50);
+    rows[1]->GetChild(0)->set_localScale({2, 0.5f, 1});
+    rows[1]->GetChild(0)->set_localEulerAngles({0, 0, 30});
+    Sprite(rows[1], 300, 10, 0, 200);
+    rows[1]->GetChild(1)->get_gameObject()->GetComponent<UISprite>()->set_enabled(false);
+    Sprite(rows[2], 40, 40);
+    Sprite(rows[2]->GetChild(0), 10, 10, 100, 100);
+    rows[2]->GetChild(0)->GetChild(0)->get_gameObject()->SetActive(false);
+    auto empty = Kids({"empty"})[0];
+    rows.push_back(empty);
+
+    auto kept = SV::WidgetList::New();
+    const auto check = [&](const char* when) {
+        for (const auto& row : rows) {
+            const OndraEngine::Bounds fresh = SV::RelativeWidgetBounds(*row, *row);
+            const OndraEngine::Bounds got = SV::RelativeWidgetBounds(*row, *row, *kept);
+            EXPECT_EQ(got.min(), fresh.min()) << when << " " << Text(row->get_name());
+            EXPECT_EQ(got.max(), fresh.max()) << when << " " << Text(row->get_name());
+            EXPECT_EQ(kept->get_Count(), 0) << when;
+        }
+    };
+    check("first");
+    const OndraEngine::Bounds zero = SV::RelativeWidgetBounds(*empty, *empty, *kept);
+    EXPECT_EQ(zero.min(), (Vector3{0, 0, 0}));
+    EXPECT_EQ(zero.max(), (Vector3{0, 0, 0}));
+    rows[0]->GetChild(1)->get_gameObject()->GetComponent<UISprite>()->set_width(200);
+    rows[1]->GetChild(1)->get_gameObject()->GetComponent<UISprite>()->set_enabled(true);
+    rows[2]->GetChild(0)->GetChild(0)->get_gameObject()->SetActive(true);
+    check("after the changes");
+}
+
 TEST_F(LayoutWidgetTest, ARepositionAfterOneRowChangedPlacesEveryRowAsAFreshTableDoes) {
     // The same rows laid out twice with a change to one row's widgets in between, against a
     // table that only ever saw the rows as they end up.

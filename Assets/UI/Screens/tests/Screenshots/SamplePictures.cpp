@@ -12,6 +12,9 @@
 #include "UI/Shell/Icons/NativeDelegate.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
+#include <map>
+#include <memory>
+
 namespace Screenshots {
 
 namespace TARNWICK_TEST_UNIT {
@@ -40,21 +43,31 @@ std::string RegistryText(const std::string& registry) {
     return std::string();
 }
 
+// What one container has read and drawn: each registry read once, each picture made into a
+// texture once (a screen asks for the same portrait on many tiles).
+struct Loaded {
+    std::map<std::string, ferrox::Ref<Icons::IconRegistry>> registries;
+    std::map<std::string, ferrox::Ref<OndraEngine::Texture2D>> textures;
+};
+
 // Where an icon lies: "Textures" names a whole texture, "Gears" a whole "Gear/" picture (as their
 // services do), any other registry the crop it lists for the id and type.
-Icons::IconDescription Describe(const std::string& registry, const StringRef& id,
+Icons::IconDescription Describe(Loaded& loaded, const std::string& registry, const StringRef& id,
                                 const StringRef& type) {
     if (registry == "Textures")
         return Icons::IconDescription::Full(Utf8(id));
     if (registry == "Gears")
         return Icons::IconDescription::Full("Gear/" + Utf8(id));
-    const std::string text = RegistryText(registry);
-    if (text.empty())
-        ferrox::corlib::ThrowInvalidOperation("The sample has no icon registry '" + registry + "'");
-    auto serializer = Vorn::ClientKit::Serialization::MarlJSONSerializer::New(
-        nullptr, std::vector<const ferrox::Class*>{});
-    ferrox::Ref<Icons::IconRegistry> read =
-        Icons::ReadRegistry(serializer.Get(), ferrox::NewString(text).Get(), registry);
+    ferrox::Ref<Icons::IconRegistry>& read = loaded.registries[registry];
+    if (!read) {
+        const std::string text = RegistryText(registry);
+        if (text.empty())
+            ferrox::corlib::ThrowInvalidOperation("The sample has no icon registry '" + registry +
+                                                  "'");
+        auto serializer = Vorn::ClientKit::Serialization::MarlJSONSerializer::New(
+            nullptr, std::vector<const ferrox::Class*>{});
+        read = Icons::ReadRegistry(serializer.Get(), ferrox::NewString(text).Get(), registry);
+    }
     const Icons::ImageItem* item = read->Find(id.Get(), type.Get());
     if (!item)
         ferrox::corlib::ThrowInvalidOperation("The sample's " + registry + " lists no icon '" +
@@ -65,11 +78,14 @@ Icons::IconDescription Describe(const std::string& registry, const StringRef& id
 }
 
 // The finished load of the icon, or the failed one (and a failure of the test).
-ObjectRef LoadIcon(const std::string& registry, const StringRef& id, const StringRef& type) {
+ObjectRef LoadIcon(Loaded& loaded, const std::string& registry, const StringRef& id,
+                   const StringRef& type) {
     ferrox::Ref<Asset::Icon> icon;
     Vorn::AOps::Error error = Vorn::AOps::Capture([&] {
-        Icons::IconDescription d = Describe(registry, id, type);
-        ferrox::Ref<OndraEngine::Texture2D> texture = SamplePictureTexture(d.filename);
+        Icons::IconDescription d = Describe(loaded, registry, id, type);
+        ferrox::Ref<OndraEngine::Texture2D>& texture = loaded.textures[d.filename];
+        if (!texture)
+            texture = SamplePictureTexture(d.filename);
         if (!texture)
             ferrox::corlib::ThrowInvalidOperation("The sample draws no picture '" + d.filename +
                                                   "'");
@@ -126,13 +142,14 @@ void RegisterSamplePictures(Vorn::DI::Container& container) {
     ferrox::New<Asset::AssetRegistrations>()->Register(&container);
     container
         .Register<Asset::IconAssetFactoryFactory>([](CRef) {
+            auto loaded = std::make_shared<Loaded>();
             return Asset::NativeDelegate<Asset::IconAssetFactoryFactory,
                                          ferrox::Ref<Asset::IconAssetFactory>, StringRef>(
-                [](StringRef registry) {
+                [loaded](StringRef registry) {
                     return Asset::NativeDelegate<Asset::IconAssetFactory, ObjectRef, StringRef,
                                                  StringRef>(
-                        [name = Utf8(registry)](StringRef id, StringRef type) {
-                            return LoadIcon(name, id, type);
+                        [loaded, name = Utf8(registry)](StringRef id, StringRef type) {
+                            return LoadIcon(*loaded, name, id, type);
                         });
                 });
         })

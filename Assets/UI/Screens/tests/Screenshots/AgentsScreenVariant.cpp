@@ -12,6 +12,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "MainBarTestWorld.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
@@ -20,6 +21,7 @@
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 #include "UI/Screens/Agents/Dialogs/HealAgentDialog.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Views/Mappers.h"
@@ -96,11 +98,12 @@ ferrox::Ref<OndraEngine::Transform> s_root;
 // registrations need: the rules, quiet orders and main bar, the sample prefabs under the
 // view's parent.
 // Three more agents for sale than the sample catalogue's three: a cheap common one, a rare one
-// and a legendary one locked until player level 5, so the list fills two rows.
+// and a legendary one locked until player level 5, so the list fills two rows; each shows a
+// portrait the sample draws (of its characters that are not agents).
 const char* kMoreAgents =
-    R"(<r refClass="AgentRef" id="agent_more_0" nameId="IDS_MORE_AGENT_0" factionId="faction_0" rarity="Common" cost_MON="50" tDelta_O="1:3" tDelta_D="1:2"/>
-    <r refClass="AgentRef" id="agent_more_1" nameId="IDS_MORE_AGENT_1" factionId="faction_1" rarity="Rare" cost_MON="250" tDelta_O="1:8" tDelta_D="1:6"/>
-    <r refClass="AgentRef" id="agent_more_2" nameId="IDS_MORE_AGENT_2" factionId="faction_2" rarity="Legendary" cost_MON="900" unlockType="PlayerLevel" unlockValue="5" tDelta_O="1:12" tDelta_D="1:10"/>)";
+    R"(<r refClass="AgentRef" id="agent_more_0" nameId="IDS_MORE_AGENT_0" icon="agent_pic_dorin_vaskel" factionId="faction_0" rarity="Common" cost_MON="50" tDelta_O="1:3" tDelta_D="1:2"/>
+    <r refClass="AgentRef" id="agent_more_1" nameId="IDS_MORE_AGENT_1" icon="sorvane" factionId="faction_1" rarity="Rare" cost_MON="250" tDelta_O="1:8" tDelta_D="1:6"/>
+    <r refClass="AgentRef" id="agent_more_2" nameId="IDS_MORE_AGENT_2" icon="boss_leader" factionId="faction_2" rarity="Legendary" cost_MON="900" unlockType="PlayerLevel" unlockValue="5" tDelta_O="1:12" tDelta_D="1:10"/>)";
 
 // The sample catalogue with `agents` added to its agents' table.
 std::string WithAgents(std::string xml, const std::string& agents) {
@@ -142,6 +145,8 @@ CRef SampleAgentsWorld(OndraEngine::Transform* parent, ObjectRef clock = nullptr
     c->Register<Tarnwick::UIIoC::Game::Common::SetMainBarVisibility>([](CRef) {
         return Tarnwick::UIIoC::Game::Common::SetMainBarVisibility::Static([](bool, bool) {});
     });
+    // The portraits, backgrounds and gear pictures, as content delivery gives them.
+    RegisterSamplePictures(*c);
     return c;
 }
 
@@ -222,7 +227,10 @@ std::function<void()> ShowSampleDossier(Agents::AgentsDossierView& view, SpawnPr
         ferrox::New<Tarnwick::UIIoC::Game::MainBar::Testing::PrefsDouble>());
     vm->Setup(nullptr);
     ferrox::Ref<Agents::AgentsDossierView> self(&view);
-    self->Setup(nullptr, nullptr, c->Resolve<Agents::DossierGearViewFactory>(),
+    namespace Asset = Tarnwick::UIIoC::Game::Common::Asset;
+    self->Setup(c->Resolve<Asset::CharactersIconBindingWithShiftingFactory>(),
+                c->Resolve<Asset::AgentBackgroundBindingFactory>(),
+                c->Resolve<Agents::DossierGearViewFactory>(),
                 Mappers::RarityToColor::Static(&Mappers::RarityColor));
     self->set_viewModel(vm);
     return [self, vm, c] {

@@ -1,4 +1,5 @@
 #include "AllianceVariants.h"
+#include "SamplePictures.h"
 #include "ScreenshotCatalogues.h"
 
 #include "ClientKit/Manifest/GameManifest.h"
@@ -199,7 +200,12 @@ ferrox::Ref<ML::MemberView> SpawnMember() {
     ferrox::Ref<ML::MemberView> row(
         static_cast<ML::MemberView*>(Spawner()("AllianceMemberItem", "MemberView")));
     if (row)
-        row->Setup(nullptr, nullptr, nullptr);
+        row->Setup(
+            ShownPictureFactory<
+                ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
+            ShownPictureFactory<
+                ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentBackgroundBindingFactory>(),
+            nullptr);
     return row;
 }
 
@@ -275,16 +281,19 @@ std::function<void()> ShowMemberList(ML::MemberListView& view, SpawnView spawn, 
         for (std::int32_t i : {1, 2})
             vm->groups()->get_Item(i)->ToggleExpanded();
     ferrox::Ref<ML::MemberListView> self(&view);
-    self->Setup(nullptr, nullptr, ML::RankedGroupViewMaker::Static([]() {
-                    ferrox::Ref<ML::RankedGroupView> group(static_cast<ML::RankedGroupView*>(
-                        Spawner()("AllianceRankedGroup", "RankedGroupView")));
-                    if (group) {
-                        group->Setup(ML::MemberViewMaker::Static(&SpawnMember));
-                        Groups().push_back(group);
-                    }
-                    return group;
-                }),
-                ML::MemberViewMaker::Static(&SpawnMember));
+    StartShownPictures(); // the members' portraits, as content delivery gives them
+    self->Setup(
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>(),
+        nullptr, ML::RankedGroupViewMaker::Static([]() {
+            ferrox::Ref<ML::RankedGroupView> group(static_cast<ML::RankedGroupView*>(
+                Spawner()("AllianceRankedGroup", "RankedGroupView")));
+            if (group) {
+                group->Setup(ML::MemberViewMaker::Static(&SpawnMember));
+                Groups().push_back(group);
+            }
+            return group;
+        }),
+        ML::MemberViewMaker::Static(&SpawnMember));
     self->set_viewModel(vm);
     return [self, vm, collapsed, contributions] {
         if (contributions) {
@@ -354,6 +363,7 @@ ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView&
         return ObjectRef(AN::AllianceInfoItemViewModel::New(
             std::move(digest), AN::OpenAlliance::Static([](ObjectRef) {})));
     });
+    StartShownPictures(); // the banners, as content delivery gives them
     auto vm = AN::AllianceNonMemberViewModel::New(s);
     // The rows stand as the prefab lays them out, one a line, as the game shows them.
     ferrox::Ref<AN::AllianceNonMemberView> self(&view);
@@ -362,7 +372,8 @@ ShowSuggestions(Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceNonMemberView&
             ferrox::Ref<AN::AllianceInfoItemView> row(static_cast<AN::AllianceInfoItemView*>(
                 Spawner()("AllianceInfoItemViewNew", "AllianceInfoItemView")));
             if (row)
-                row->Setup(nullptr);
+                row->Setup(ShownPictureFactory<
+                           ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
             return ObjectRef(row);
         }),
         AN::AllianceInfoItemViewDisposer::Static([](ferrox::Ref<AN::AllianceInfoItemView> row) {
@@ -438,7 +449,9 @@ std::function<void()> ShowDonation(Vorn::Tarnwick::UIIoC::Game::AllianceNew::Don
     auto vm = AN::DonateScreenViewModel::New(s);
     vm->amount()->set_value(amount);
     ferrox::Ref<AN::DonateScreenView> self(&view);
-    self->Setup(nullptr);
+    StartShownPictures(); // the banner, as content delivery gives it
+    self->Setup(
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(ferrox::Ref<AN::IDonateScreenViewModel>(vm));
     return [self, vm, amount] {
         // The amount within the day's limit, its gains as the alliance's rules convert it, the
@@ -497,7 +510,9 @@ ShowFounding(Vorn::Tarnwick::UIIoC::Game::AllianceNew::CreateAllianceView& view)
     s.digest = player;
     auto vm = AN::CreateAllianceViewModel::New(s);
     ferrox::Ref<AN::CreateAllianceView> self(&view);
-    self->Setup(nullptr);
+    StartShownPictures(); // the banner, as content delivery gives it
+    self->Setup(
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(ferrox::Ref<AN::ICreateAllianceViewModel>(vm));
     vm->allianceDisplayName()->set_value(S("Owl_Watch"));
     vm->allianceDescription()->set_value(S("We watch the night."));
@@ -530,7 +545,9 @@ ShowRenaming(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditAllianceNameView& vie
     s.orders = ferrox::New<SilentAllianceOrders>();
     auto vm = AN::EditAllianceNameViewModel::New(s);
     ferrox::Ref<AN::EditAllianceNameView> self(&view);
-    self->Setup(nullptr);
+    StartShownPictures(); // the banner, as content delivery gives it
+    self->Setup(
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(ferrox::Ref<AN::IEditAllianceNameViewModel>(vm));
     vm->editableName()->set_value(S("Night_Herons"));
     const std::function<void()> end = Ending(&view, vm);
@@ -579,7 +596,9 @@ ShowSummaryEditor(Vorn::Tarnwick::UIIoC::Game::AllianceNew::EditSummaryView& vie
     s.orders = ferrox::New<SilentAllianceOrders>();
     auto vm = AN::EditSummaryViewModel::New(s);
     ferrox::Ref<AN::EditSummaryView> self(&view);
-    self->Setup(nullptr);
+    StartShownPictures(); // the banner, as content delivery gives it
+    self->Setup(
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(ferrox::Ref<AN::IEditSummaryViewModel>(vm));
     const std::function<void()> end = Ending(&view, vm);
     return [self, vm, end] {

@@ -12,6 +12,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "MainBarTestWorld.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
@@ -36,6 +37,7 @@ namespace {
 struct Shown {
     ferrox::Ref<M::Rules::PlayRules> rules;
     SpawnView spawn;
+    ferrox::Ref<Vorn::DI::Container> pictures;
 };
 Shown& Current() {
     static Shown shown;
@@ -92,15 +94,19 @@ std::function<void()> ShowSampleAssemblyDetails(A::AssemblyDetailsView& view, Sp
             }));
     vm->Setup(NewStillTimer());
     ferrox::Ref<A::AssemblyDetailsView> self(&view);
-    // The pictures come with content delivery: none here.
+    // The item's and its components' pictures, as content delivery gives them.
+    namespace Asset = Tarnwick::UIIoC::Game::Common::Asset;
+    shown.pictures = NewSamplePictures();
     self->Setup(
-        nullptr, A::RequiredComponentViewFactory::Static([] {
+        shown.pictures->Resolve<Asset::TextureBindingFactory>(),
+        A::RequiredComponentViewFactory::Static([] {
             System::Object* made =
                 Current().spawn ? Current().spawn("RequiredComponentItem", "RequiredComponentView")
                                 : nullptr;
             ferrox::Ref<A::RequiredComponentView> row(static_cast<A::RequiredComponentView*>(made));
             if (row)
-                row->Setup(nullptr, Mappers::RarityToColor::Static(&Mappers::RarityColor));
+                row->Setup(Current().pictures->Resolve<Asset::TextureBindingFactory>(),
+                           Mappers::RarityToColor::Static(&Mappers::RarityColor));
             return row;
         }),
         Mappers::RarityToColor::Static(&Mappers::RarityColor));

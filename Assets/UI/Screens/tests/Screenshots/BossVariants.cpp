@@ -19,6 +19,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/Strings.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Boss/BossCreation.h"
@@ -32,6 +33,7 @@
 #include "UI/Screens/Boss/BossRunningItems.h"
 #include "UI/Screens/Boss/BossScreenViewModel.h"
 #include "UI/Screens/Boss/BossScreenViews.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <span>
@@ -40,6 +42,7 @@
 namespace Screenshots {
 
 namespace B = Vorn::Tarnwick::UIIoC::Game::Boss;
+namespace Asset = Vorn::Tarnwick::UIIoC::Game::Common::Asset;
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -117,6 +120,7 @@ struct Shown {
     ferrox::Ref<M::Rules::PlayRules> rules;
     ferrox::Ref<B::BossLobby> lobby;
     ferrox::Ref<Tarnwick::Services::Analytics::GameEvents> events;
+    ferrox::Ref<DI::Container> pictures; // the portraits and the lair, as content delivery gives
 };
 Shown& Current() {
     static Shown shown;
@@ -210,7 +214,11 @@ std::function<void()> ShowSampleBossCreation(B::BossCreationView& view) {
         B::BossCreationViewModel::New(ferrox::New<PicturePort>(), Current().rules, NewNoOrders(),
                                       nullptr, items, nullptr, boss, nothing, nullptr, nothing);
     ferrox::Ref<B::BossCreationView> self(&view);
-    self->Setup(nullptr, nullptr, nullptr, nullptr);
+    Current().pictures = NewSamplePictures();
+    auto& pictures = Current().pictures;
+    self->Setup(pictures->Resolve<Asset::AgentIconBindingFactory>(),
+                pictures->Resolve<Asset::AgentBackgroundBindingFactory>(),
+                pictures->Resolve<Asset::TextureBindingFactory>(), nullptr);
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);
@@ -256,7 +264,9 @@ std::function<void()> ShowSampleBossFight(B::BossFightView& view) {
                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                          nullptr, nullptr, nullptr, events);
     ferrox::Ref<B::BossFightView> self(&view);
-    self->Setup(nullptr, nullptr);
+    Current().pictures = NewSamplePictures();
+    self->Setup(Current().pictures->Resolve<Asset::AgentIconBindingFactory>(),
+                Current().pictures->Resolve<Asset::AgentBackgroundBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, digest, reference] {
         self->set_viewModel(nullptr);
@@ -336,7 +346,9 @@ std::function<void()> ShowSampleBossScreen(B::BossScreenView& view) {
     Current().lobby->OnFetchActiveBossesOrderResponse(
         ferrox::Ref<ClientKit::Orders::OrderResponse>(fetched.Get()));
     ferrox::Ref<B::BossScreenView> self(&view);
-    self->Setup(nullptr, nullptr);
+    Current().pictures = NewSamplePictures();
+    self->Setup(Current().pictures->Resolve<Asset::AgentIconBindingFactory>(),
+                Current().pictures->Resolve<Asset::AgentBackgroundBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);

@@ -16,6 +16,7 @@
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "Services/Notifications/InGameNotifications.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
@@ -42,8 +43,10 @@ using namespace Vorn;
 namespace Tarnwick = Vorn::Tarnwick;
 
 namespace M = Vorn::Tarnwick::Game::Model;
+namespace Asset = Vorn::Tarnwick::UIIoC::Game::Common::Asset;
 
-// One rarity whose first training level caps agents at level 3; levels cost 100 XP each.
+// One rarity whose first training level caps agents at level 3; levels cost 100 XP each. The
+// agent wears the sample's portrait of that name (the sample draws no agent backgrounds).
 const char* kRecords =
     R"(<r refClass="GameRef" id="default" newgame_FCLT="" minNicknameLength="3" maxNicknameLength="8"/>
     <r refClass="StatusUpdateRef" id="su_empty"/>
@@ -55,7 +58,7 @@ const char* kRecords =
     <r refClass="AgentLevelRef" id="l1" xpLevel="1" xp="0"/>
     <r refClass="AgentLevelRef" id="l2" xpLevel="2" xp="100"/>
     <r refClass="AgentLevelRef" id="l3" xpLevel="3" xp="100"/>
-    <r refClass="AgentRef" id="mara" nameId="Mara Quell" icon="mara_icon" backgroundImage="mara_bg" rarity="Common" tDelta_O="1:0" tDelta_D="1:0"/>)";
+    <r refClass="AgentRef" id="mara" nameId="Mara Quell" icon="agent_mara" rarity="Common" tDelta_O="1:0" tDelta_D="1:0"/>)";
 
 // The rules over the records with a new player holding one agent at level 2 with 150 XP.
 struct LevelUpWorld {
@@ -176,24 +179,26 @@ void ShowOfferPanel(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDia
         ADD_FAILURE() << "the dialog has no offer panel";
         return;
     }
-    view.BundleView->Setup(Bundle::BundleAgentItemViewFactory::Static(
-                               []() -> ferrox::Ref<Bundle::BundleAgentItemView> {
-                                   ferrox::Ref<Bundle::BundleAgentItemView> entry(
-                                       static_cast<Bundle::BundleAgentItemView*>(
-                                           Spawner()("BundleAgentItem", "BundleAgentItemView")));
-                                   if (entry && entry->AgentView)
-                                       entry->AgentView->Setup(nullptr);
-                                   return entry;
-                               }),
-                           Bundle::BundleCommonItemViewFactory::Static(
-                               []() -> ferrox::Ref<Bundle::BundleCommonItemView> {
-                                   ferrox::Ref<Bundle::BundleCommonItemView> entry(
-                                       static_cast<Bundle::BundleCommonItemView*>(
-                                           Spawner()("BundleCommonItem", "BundleCommonItemView")));
-                                   if (entry && entry->ItemView)
-                                       entry->ItemView->Setup(nullptr);
-                                   return entry;
-                               }));
+    view.BundleView->Setup(
+        Bundle::BundleAgentItemViewFactory::Static(
+            []() -> ferrox::Ref<Bundle::BundleAgentItemView> {
+                ferrox::Ref<Bundle::BundleAgentItemView> entry(
+                    static_cast<Bundle::BundleAgentItemView*>(
+                        Spawner()("BundleAgentItem", "BundleAgentItemView")));
+                if (entry && entry->AgentView)
+                    entry->AgentView->Setup(ShownPictureFactory<Asset::AgentIconBindingFactory>());
+                return entry;
+            }),
+        Bundle::BundleCommonItemViewFactory::Static(
+            []() -> ferrox::Ref<Bundle::BundleCommonItemView> {
+                ferrox::Ref<Bundle::BundleCommonItemView> entry(
+                    static_cast<Bundle::BundleCommonItemView*>(
+                        Spawner()("BundleCommonItem", "BundleCommonItemView")));
+                if (entry && entry->ItemView)
+                    entry->ItemView->Setup(ShownPictureFactory<Asset::AgentIconBindingFactory>(
+                        "MysteryBoxCommonItems"));
+                return entry;
+            }));
     auto agents = Bundle::BundleAgentItemViewModelFactory::Static(
         [](ferrox::Ref<M::Reference::Agents::AgentRef> agent,
            std::int32_t) -> ferrox::Ref<Bundle::IBundleAgentItemViewModel> {
@@ -231,6 +236,7 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
                                    {{"", "IDS_STEALTH"}, "Stealth"},
                                    {{"", "IDS_SPEED"}, "Speed"}}}});
     Spawner() = std::move(spawn);
+    StartShownPictures(); // the tiles' portraits and item pictures
     auto world = std::make_shared<SampleWorld>();
     // The delegates are static (no captures): the rules they read stay here while shown.
     static ferrox::Ref<M::Rules::PlayRules> s_rules;
@@ -252,7 +258,8 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
                 static_cast<Bundle::BundleContentItemView*>(
                     Spawner()(Bundle::kBundleContentItemPrefab, "BundleContentItemView")));
             if (item)
-                item->Setup(nullptr, nullptr, nullptr);
+                item->Setup(ShownPictureFactory<Asset::AgentIconBindingFactory>(),
+                            ShownPictureFactory<Asset::TextureBindingFactory>(), nullptr);
             return item;
         });
     auto statViews =
@@ -277,6 +284,7 @@ ShowSampleBundle(Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog::BundleDialog
         s_rules = nullptr;
         OfferRules() = nullptr;
         Spawner() = nullptr;
+        EndShownPictures();
         Localization::Strings::Destroy();
     };
 }
@@ -379,10 +387,14 @@ std::function<void()> ShowAgentLevelUp(
     auto vm = LvlUp::AgentLvlUpNotificationViewModel::New(world->rules, world->digest,
                                                           world->notification, nullptr);
     ferrox::Ref<LvlUp::AgentLvlUpNotificationView> self(&view);
+    StartShownPictures(); // the agent's photo and its background
+    self->Setup(ShownPictureFactory<Asset::AgentIconBindingFactory>(),
+                ShownPictureFactory<Asset::AgentBackgroundBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, world] {
         self->set_viewModel(nullptr);
         vm->Destroy();
+        EndShownPictures();
         Localization::Strings::Destroy();
     };
 }
@@ -421,10 +433,13 @@ ShowSamplePicker(Vorn::Tarnwick::UIIoC::Game::Common::Agents::AgentPicker::Agent
         });
     auto vm = Picker::AgentPickerViewModel::New(world->rules, query, entries, nullptr, nullptr);
     ferrox::Ref<Picker::AgentPickerView> self(&view);
+    StartShownPictures(); // the agents' portraits
+    self->Setup(ShownPictureFactory<Asset::TextureBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, world] {
         self->set_viewModel(nullptr);
         vm->Destroy();
+        EndShownPictures();
         Localization::Strings::Destroy();
     };
 }

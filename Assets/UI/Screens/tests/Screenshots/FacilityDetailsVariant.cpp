@@ -12,6 +12,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
@@ -57,12 +58,15 @@ std::function<void()> ShowSampleFacilityDetails(D::DetailsView& view) {
         System::Action<>::Static([] {}), nullptr, nullptr);
     vm->Setup(NewStillTimer());
     ferrox::Ref<D::DetailsView> self(&view);
-    // The picture comes with content delivery: none here.
-    self->Setup(nullptr);
+    // The facility's picture, as content delivery gives it.
+    StartShownPictures();
+    self->Setup(
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, rules, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

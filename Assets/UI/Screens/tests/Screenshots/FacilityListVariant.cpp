@@ -10,10 +10,12 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/Facilities/FacilityItemViewModel.h"
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
+#include "UI/Shell/Common/AssetFactories.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <span>
@@ -110,6 +112,7 @@ std::function<void()> ShowSampleFacilityList(F::FacilityListView& view, SpawnVie
                                    {{"", "IDS_LEVEL"}, "Level"},
                                    {{"", "IDS_BUILDING"}, "Building {0}"}}}});
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.spawn = std::move(spawn);
     shown.timer = ferrox::New<StillTimer>();
     const std::string xml = sample_content::ReferenceXmlText();
@@ -144,22 +147,27 @@ std::function<void()> ShowSampleFacilityList(F::FacilityListView& view, SpawnVie
     vm->Setup(shown.timer);
 
     ferrox::Ref<F::FacilityListView> self(&view);
-    self->Setup(F::CategoryFactory::Static([](ferrox::Ref<F::FacilityItemPool> pool) {
-                    auto category =
-                        Spawned<F::FacilityGroupView>("FacilityGroup", "FacilityGroupView");
-                    if (category)
-                        category->Setup(std::move(pool));
-                    return category;
-                }),
-                F::FacilityItemViewCreator::Static([] {
-                    return Spawned<F::FacilityItemView>("FacilityItem", "FacilityItemView");
-                }));
+    self->Setup(
+        F::CategoryFactory::Static([](ferrox::Ref<F::FacilityItemPool> pool) {
+            auto category = Spawned<F::FacilityGroupView>("FacilityGroup", "FacilityGroupView");
+            if (category)
+                category->Setup(std::move(pool));
+            return category;
+        }),
+        F::FacilityItemViewCreator::Static([] {
+            auto item = Spawned<F::FacilityItemView>("FacilityItem", "FacilityItemView");
+            if (item)
+                item->Setup(ShownPictureFactory<
+                            ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
+            return item;
+        }));
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();
         F::FacilityListViewModel::_currentCategoryIndex = -1;
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

@@ -8,6 +8,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/FactionSelection/FactionSelectionViewModel.h"
@@ -47,6 +48,7 @@ std::function<void()> ShowSampleFactionSelection(Selection::FactionSelectionView
                                    {{"Reference", "IDS_FACTION_TECH"}, "Tech"},
                                    {{"Reference", "IDS_FACTION_DEATH"}, "Death"}}}});
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.spawn = std::move(spawn);
     shown.orders = NewNoOrders();
     const std::string xml = sample_content::ReferenceXmlText();
@@ -72,11 +74,9 @@ std::function<void()> ShowSampleFactionSelection(Selection::FactionSelectionView
         System::Object* made =
             Current().spawn ? Current().spawn("FactionItem", "FactionView") : nullptr;
         ferrox::Ref<Selection::FactionView> card(static_cast<Selection::FactionView*>(made));
-        // The pictures come with content delivery: none here.
         if (card)
-            card->Setup(Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory::Static(
-                [](ferrox::Ref<System::Object>, ferrox::Ref<UITexture>,
-                   ferrox::StringRef) -> ferrox::Ref<System::Object> { return nullptr; }));
+            card->Setup(ShownPictureFactory<
+                        ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
         return card;
     }));
     self->set_viewModel(vm);
@@ -84,6 +84,7 @@ std::function<void()> ShowSampleFactionSelection(Selection::FactionSelectionView
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

@@ -8,6 +8,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/Factions/FactionsView.h"
 #include "UI/Screens/Factions/FactionsViewModel.h"
@@ -33,11 +34,10 @@ Shown& Current() {
     return shown;
 }
 
-// The pictures come with content delivery: none here.
-ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory> NoIcons() {
-    return Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory::Static(
-        [](ferrox::Ref<System::Object>, ferrox::Ref<UITexture>,
-           ferrox::StringRef) -> ferrox::Ref<System::Object> { return nullptr; });
+// The crests' bindings, as the factions' registration resolves them.
+ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory> FactionIcons() {
+    return ShownPictureFactory<Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory>(
+        "Factions");
 }
 
 } // namespace
@@ -52,6 +52,7 @@ std::function<void()> ShowSampleFactions(Factions::FactionsView& view, SpawnView
                                    {{"Reference", "IDS_FACTION_TECH"}, "Tech"},
                                    {{"Reference", "IDS_FACTION_DEATH"}, "Death"}}}});
     Current().spawn = std::move(spawn);
+    StartShownPictures(); // the crests content delivery gives
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
     reference->ParseTablesBytes(std::span<const std::uint8_t>(
@@ -71,14 +72,14 @@ std::function<void()> ShowSampleFactions(Factions::FactionsView& view, SpawnView
                                                nullptr, nullptr);
     ferrox::Ref<Factions::FactionsView> self(&view);
     self->Setup(
-        NoIcons(),
+        FactionIcons(),
         Factions::FactionItemViewFactory::Static([]() -> ferrox::Ref<Factions::FactionItemView> {
             System::Object* made =
                 Current().spawn ? Current().spawn("FactionItemView", "FactionItemView") : nullptr;
             ferrox::Ref<Factions::FactionItemView> item(
                 static_cast<Factions::FactionItemView*>(made));
             if (item)
-                item->Setup(NoIcons());
+                item->Setup(FactionIcons());
             return item;
         }));
     self->set_viewModel(vm);
@@ -86,6 +87,7 @@ std::function<void()> ShowSampleFactions(Factions::FactionsView& view, SpawnView
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

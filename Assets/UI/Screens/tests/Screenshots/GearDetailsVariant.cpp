@@ -11,6 +11,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "MainBarTestWorld.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/Gear/Details/GearDetailsView.h"
@@ -30,7 +31,7 @@ std::function<void()> ShowSampleGearDetails(GD::GearDetailsView& view) {
     using namespace Vorn;
     namespace Mappers = Tarnwick::UIIoC::Game::Common::Mappers;
     InstallScreenshotCatalogues({{"en",
-                                  {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                  {{{"Reference", "IDS_GEAR_GADGET"}, "Listening bug"},
                                    {{"", "IDS_NOT_OWNED"}, "Not owned"},
                                    {{"", "IDS_OWNED"}, "Owned"},
                                    {{"", "IDS_STEALTH"}, "Stealth"},
@@ -59,12 +60,15 @@ std::function<void()> ShowSampleGearDetails(GD::GearDetailsView& view) {
                                       ferrox::Ref<M::Enums::AnalyticSinkInfo>) {}));
     vm->IncreaseAmount();
     ferrox::Ref<GD::GearDetailsView> self(&view);
-    // The icon comes with content delivery: none here.
-    self->Setup(Mappers::RarityToColor::Static(&Mappers::RarityColor), nullptr);
+    // The icon, as content delivery gives it.
+    StartShownPictures();
+    self->Setup(Mappers::RarityToColor::Static(&Mappers::RarityColor),
+                ShownPictureFactory<Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, rules, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

@@ -9,10 +9,12 @@
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "Services/Prefs/PlayerPrefsWrapper.h"
 #include "UI/Screens/Gear/GearShopViewModels.h"
 #include "UI/Screens/Gear/GearShopViews.h"
+#include "UI/Shell/Common/AssetFactories.h"
 
 #include <span>
 #include <string>
@@ -48,13 +50,14 @@ std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnVi
     using namespace TARNWICK_TEST_UNIT;
     using namespace Vorn;
     InstallScreenshotCatalogues({{"en",
-                                  {{{"Reference", "IDS_GEAR_GADGET"}, "Lockpick"},
+                                  {{{"Reference", "IDS_GEAR_GADGET"}, "Listening bug"},
                                    {{"", "IDS_GEARTYPE_REGULAR"}, "Regular"},
                                    {{"", "IDS_NOT_OWNED"}, "Not owned"},
                                    {{"", "IDS_OWNED"}, "Owned"},
                                    {{"", "IDS_STEALTH"}, "Stealth"},
                                    {{"", "IDS_SPEED"}, "Speed"}}}});
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
@@ -99,7 +102,10 @@ std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnVi
         Gear::ItemViewFunc::Static([]() -> ferrox::Ref<Gear::GearShopItemView> {
             auto row = Spawned<Gear::GearShopItemView>("GearShopItemView", "GearShopItemView");
             if (row)
-                row->Setup(nullptr, nullptr);
+                row->Setup(
+                    ShownPictureFactory<
+                        ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>(),
+                    nullptr);
             return row;
         }));
     self->set_viewModel(vm);
@@ -108,6 +114,7 @@ std::function<void()> ShowSampleGearShop(Gear::GearShopScreenView& view, SpawnVi
         vm->Destroy();
         Gear::GearShopScreenViewModel::ResetMemory();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

@@ -63,6 +63,7 @@ std::function<void()> ShowSampleMailbox(Mail::MailboxView& view) {
            {{"", "IDS_YOU_LOST_A_DUEL"}, "You lost"}}}},
         "en-US");
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.world = std::make_shared<Tarnwick::UIIoC::Game::Common::Chat::Testing::World>();
     shown.mailbox = ferrox::New<Mail::Testing::MemoryMailbox>();
     shown.mailbox->Add(Report("r1", "Bob", "ABC", -500, 100, 10));
@@ -87,7 +88,10 @@ std::function<void()> ShowSampleMailbox(Mail::MailboxView& view) {
             ferrox::Ref<Mail::MailboxItemView> made =
                 go ? go->GetComponent<Mail::MailboxItemView>() : nullptr;
             if (made)
-                made->Setup(nullptr, nullptr);
+                made->Setup(
+                    ShownPictureFactory<
+                        ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
+                    nullptr);
             return made;
         }));
     // The kit's panel keeps its clip window in fields a prefab does not store: the list's window
@@ -103,6 +107,7 @@ std::function<void()> ShowSampleMailbox(Mail::MailboxView& view) {
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

@@ -10,12 +10,14 @@
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxTiles.h"
+#include "UI/Shell/Icons/IconSetter.h"
 
 #include <cstdint>
 #include <span>
@@ -76,6 +78,7 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
            {{"Reference", "IDS_MBOX_AGENTS_DESC"}, "Recruits of every rarity"},
            {{"Reference", "IDS_MBOX_SALE"}, "Sale"}}}});
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.spawn = std::move(spawn);
     auto reference = NewPlayerOnTheSample(shown);
 
@@ -89,7 +92,9 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
             auto tile = Spawned<Box::MysteryBoxAgentItemView>("MysteryBoxAgentItem",
                                                               "MysteryBoxAgentItemView");
             if (tile)
-                tile->Setup(nullptr);
+                tile->Setup(
+                    ShownPictureFactory<
+                        ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>());
             return tile;
         });
     Box::MysteryBoxDialogViewModel::Args args;
@@ -111,28 +116,33 @@ std::function<void()> ShowSampleMysteryBox(Box::MysteryBoxDialogView& view, Spaw
     auto vm = Box::MysteryBoxDialogViewModel::New(args);
 
     ferrox::Ref<Box::MysteryBoxDialogView> self(&view);
-    self->Setup(Box::MysteryBoxCommonItemViewFactory::Static(
-                    []() -> ferrox::Ref<Box::MysteryBoxCommonItemView> {
-                        auto tile = Spawned<Box::MysteryBoxCommonItemView>(
-                            "MysteryBoxCommonItem", "MysteryBoxCommonItemView");
-                        if (tile)
-                            tile->Setup(nullptr);
-                        return tile;
-                    }),
-                Box::MysteryBoxAgentRarityViewFactory::Static(
-                    []() -> ferrox::Ref<Box::MysteryBoxAgentRarityView> {
-                        auto row = Spawned<Box::MysteryBoxAgentRarityView>(
-                            "MysteryBoxAgentRarity", "MysteryBoxAgentRarityView");
-                        if (row)
-                            row->Setup(Current().agentViews);
-                        return row;
-                    }),
-                nullptr);
+    self->Setup(
+        Box::MysteryBoxCommonItemViewFactory::Static(
+            []() -> ferrox::Ref<Box::MysteryBoxCommonItemView> {
+                auto tile = Spawned<Box::MysteryBoxCommonItemView>("MysteryBoxCommonItem",
+                                                                   "MysteryBoxCommonItemView");
+                if (tile)
+                    tile->Setup(
+                        ShownPictureFactory<
+                            ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>(
+                            "MysteryBoxCommonItems"));
+                return tile;
+            }),
+        Box::MysteryBoxAgentRarityViewFactory::Static(
+            []() -> ferrox::Ref<Box::MysteryBoxAgentRarityView> {
+                auto row = Spawned<Box::MysteryBoxAgentRarityView>("MysteryBoxAgentRarity",
+                                                                   "MysteryBoxAgentRarityView");
+                if (row)
+                    row->Setup(Current().agentViews);
+                return row;
+            }),
+        nullptr);
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }
@@ -149,6 +159,7 @@ std::function<void()> ShowSampleMysteryBoxOpening(Open::MysteryBoxOpenView& view
     const ScriptRandom saved = GetScriptRandom();
     GetScriptRandom().Seed(2024);
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     auto reference = NewPlayerOnTheSample(shown);
     Open::MysteryBoxOpenViewModel::Args args;
     args.playInfo = shown.rules;
@@ -173,12 +184,18 @@ std::function<void()> ShowSampleMysteryBoxOpening(Open::MysteryBoxOpenView& view
     args.onClose = System::Action<>::Static([] {});
     auto vm = Open::MysteryBoxOpenViewModel::New(args);
     ferrox::Ref<Open::MysteryBoxOpenView> self(&view);
-    self->Setup(nullptr, nullptr, nullptr, nullptr, nullptr);
+    namespace Asset = ::Vorn::Tarnwick::UIIoC::Game::Common::Asset;
+    self->Setup(ShownPictureFactory<Asset::IconSetterFactory>("Characters"),
+                ShownPictureFactory<Asset::IProgressIndicator>(),
+                ShownPictureFactory<Asset::Icon>("Dummy"),
+                ShownPictureFactory<Asset::AgentIconBindingFactory>(),
+                ShownPictureFactory<Asset::AgentBackgroundBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, reference, saved] {
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         GetScriptRandom() = saved;
         Vorn::Localization::Strings::Destroy();
     };

@@ -16,7 +16,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/Strings.h"
 #include "Localization/testing/CatalogueDouble.h"
-#include "SampleArtLookup.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/Objectives/ObjectivesViewModels.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
@@ -154,23 +154,6 @@ std::function<void()> ShowSampleMission(Pve::PveView& view, SpawnView spawn) {
 
 // The step card's picture: the missions' location backdrop.
 constexpr const char* kStepCardPicture = "opulent_hotel";
-
-// The sample's picture of that name as a texture (none when the sample draws none).
-static ferrox::Ref<OndraEngine::Texture2D> SamplePictureTexture(const std::string& name) {
-    sample_content::LookedUpPicture picture;
-    if (!sample_content::FindSamplePicture(name, picture))
-        return nullptr;
-    auto texture = ferrox::New<OndraEngine::Texture2D>();
-    texture->Ctor(picture.width, picture.height);
-    const uint8_t* rgba = picture.pixels.data();
-    for (int32_t y = 0; y < picture.height; ++y)
-        for (int32_t x = 0; x < picture.width; ++x, rgba += 4)
-            texture->SetPixel(x, y,
-                              OndraEngine::Color(rgba[0] / 255.0f, rgba[1] / 255.0f,
-                                                 rgba[2] / 255.0f, rgba[3] / 255.0f));
-    texture->Apply(true, false);
-    return texture;
-}
 
 void ShowShadedStepCard(Pve::StepCards::StepCardView& card, float shade) {
     using namespace TARNWICK_TEST_UNIT;

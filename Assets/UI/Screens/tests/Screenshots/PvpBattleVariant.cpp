@@ -1,4 +1,5 @@
 #include "PvpBattleVariant.h"
+#include "SamplePictures.h"
 
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Reference/Reference.h"
@@ -125,14 +126,18 @@ template <class TView> ferrox::Ref<TView> SpawnPart(const char* prefab, const ch
 ferrox::Ref<Pvp::PvpAgentItemView> SpawnAgentItem() {
     auto item = SpawnPart<Pvp::PvpAgentItemView>("PvpAgentItem", "PvpAgentItemView");
     if (item)
-        item->Setup(nullptr, Shell::Mappers::RarityToColor::Static(&Shell::Mappers::RarityColor));
+        item->Setup(ShownPictureFactory<
+                        ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
+                    Shell::Mappers::RarityToColor::Static(&Shell::Mappers::RarityColor));
     return item;
 }
 
 ferrox::Ref<Pvp::PvpGearItemView> SpawnGearItem() {
     auto item = SpawnPart<Pvp::PvpGearItemView>("PvpGearItem", "PvpGearItemView");
     if (item)
-        item->Setup(nullptr, Shell::Mappers::RarityToColor::Static(&Shell::Mappers::RarityColor));
+        item->Setup(ShownPictureFactory<
+                        ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>(),
+                    Shell::Mappers::RarityToColor::Static(&Shell::Mappers::RarityColor));
     return item;
 }
 
@@ -144,6 +149,7 @@ std::function<void()> ShowSampleBattle(Pvp::PvpBattleView& view, SpawnView spawn
     auto world = std::make_shared<BattleWorld>();
     world->spawn = std::move(spawn);
     Shown() = world;
+    StartShownPictures(); // the agents' portraits and the gear's pictures
     const ferrox::Ref<PvpOpponent> opponent = world->rival->SelfAsOpponent(S("loopback-rival-1"));
     const auto nothing = System::Action<>::Static([] {});
     auto gearGroups = Pvp::PvpGearGroupFactory::Static([](MissionRef mission) {
@@ -176,29 +182,34 @@ std::function<void()> ShowSampleBattle(Pvp::PvpBattleView& view, SpawnView spawn
         ADD_FAILURE() << "the sample's new players started no PvP mission";
         battle->Destroy();
         Shown() = nullptr;
+        EndShownPictures();
         return {};
     }
     // The first attack's card has been seen: the picture is the battle at rest.
     battle->AcceptOutcome();
     ferrox::Ref<Pvp::PvpBattleView> self(&view);
-    view.Setup(nullptr, Pvp::GearGroupViewFactory::Static([] {
-                   auto group = SpawnPart<Pvp::GearGroupView>("PvpGearGroup", "GearGroupView");
-                   if (group)
-                       group->Setup(Pvp::PvpGearItemViewMaker::Static(&SpawnGearItem));
-                   return group;
-               }),
-               Pvp::AgentGroupViewFactory::Static([] {
-                   auto group = SpawnPart<Pvp::AgentGroupView>("PvpAgentGroup", "AgentGroupView");
-                   if (group)
-                       group->Setup(Pvp::PvpAgentItemViewMaker::Static(&SpawnAgentItem));
-                   return group;
-               }),
-               nullptr);
+    view.Setup(
+        ShownPictureFactory<
+            ::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
+        Pvp::GearGroupViewFactory::Static([] {
+            auto group = SpawnPart<Pvp::GearGroupView>("PvpGearGroup", "GearGroupView");
+            if (group)
+                group->Setup(Pvp::PvpGearItemViewMaker::Static(&SpawnGearItem));
+            return group;
+        }),
+        Pvp::AgentGroupViewFactory::Static([] {
+            auto group = SpawnPart<Pvp::AgentGroupView>("PvpAgentGroup", "AgentGroupView");
+            if (group)
+                group->Setup(Pvp::PvpAgentItemViewMaker::Static(&SpawnAgentItem));
+            return group;
+        }),
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     view.set_viewModel(battle);
     return [self, battle, world] {
         self->set_viewModel(nullptr);
         battle->Destroy();
         Shown() = nullptr;
+        EndShownPictures();
     };
 }
 

@@ -32,6 +32,7 @@
 #include "PveVariant.h"
 #include "PvpBattleVariant.h"
 #include "SampleDialogSlide.h"
+#include "SamplePictures.h"
 #include "ScreenshotCatalogues.h"
 #include "ScreenshotComparison.h"
 #include "ScreenshotWorld.h"
@@ -1522,6 +1523,7 @@ TEST_P(ScreenPictureTest, MatchesItsReference) {
     const std::string shot = Capture(name, frames);
     if (undo)
         undo();
+    EndShownPictures(); // a fixture that started pictures and left them
     Picture picture;
     ASSERT_TRUE(ReadPicture(shot, picture)) << "the capture wrote no picture to " << shot;
     EXPECT_EQ(picture.width, c.width);

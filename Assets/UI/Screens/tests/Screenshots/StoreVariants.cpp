@@ -13,6 +13,7 @@
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleContent.h"
+#include "SamplePictures.h"
 #include "SampleReference.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
@@ -21,6 +22,7 @@
 #include "UI/Screens/RefillEnergy/RefillEnergy.h"
 #include "UI/Screens/Store/Bank/BankViewModels.h"
 #include "UI/Screens/Store/Bank/BankViews.h"
+#include "UI/Shell/Common/AssetFactories.h"
 
 #include <span>
 #include <string>
@@ -147,6 +149,7 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
                                    {{"Reference", "IDS_ITEM_LENS"}, "Lens"},
                                    {{"Reference", "IDS_REFILL_PVE"}, "Energy"}}}});
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.spawn = std::move(spawn);
     const std::string xml = sample_content::ReferenceXmlText();
     auto reference = ferrox::New<ClientKit::Reference::Reference>();
@@ -173,18 +176,18 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
                                            }),
                                        0, nullptr, nullptr);
     ferrox::Ref<Bank::BankView> self(&view);
-    self->Setup(Bank::BankIAPBundleItemViewFactory::Static([]() {
-                    System::Object* made =
-                        Current().spawn
-                            ? Current().spawn("BankIAPBundleItem", "BankIAPBundleItemView")
-                            : nullptr;
-                    auto entry = ferrox::Ref<Bank::BankIAPBundleItemView>(
-                        static_cast<Bank::BankIAPBundleItemView*>(made));
-                    if (entry)
-                        entry->Setup(nullptr);
-                    return entry;
-                }),
-                nullptr);
+    self->Setup(
+        Bank::BankIAPBundleItemViewFactory::Static([]() {
+            System::Object* made =
+                Current().spawn ? Current().spawn("BankIAPBundleItem", "BankIAPBundleItemView")
+                                : nullptr;
+            auto entry = ferrox::Ref<Bank::BankIAPBundleItemView>(
+                static_cast<Bank::BankIAPBundleItemView*>(made));
+            if (entry)
+                entry->Setup(nullptr);
+            return entry;
+        }),
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(vm);
     // The bundle's row expanded once the list is laid out, as its "SEE ALL" button does, and the
     // list put back at rest at its top, where the player first sees it (the expansion starts a
@@ -204,6 +207,7 @@ std::function<void()> ShowSampleBank(Bank::BankView& view, SpawnView spawn, bool
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }
@@ -220,6 +224,7 @@ std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn)
             english[{key.context, key.id}] = key.english;
     InstallScreenshotCatalogues({{"en", english}});
     Shown& shown = Current();
+    StartShownPictures(); // the pictures content delivery gives
     shown.spawn = std::move(spawn);
     ferrox::Ref<System::Object> reference;
     shown.rules = NewPlayer(reference);
@@ -244,20 +249,22 @@ std::function<void()> ShowSampleClassShop(System::Object& view, SpawnView spawn)
     auto vm = ClassShop::ClassShopViewModel::New(shown.rules, NewNoOrders(), nullptr, nullptr,
                                                  plates, details, nullptr, nullptr);
     ferrox::Ref<ClassShop::ClassShopView> self(shop);
-    self->Setup(ClassShop::SelectablePlayerClassItemViewFactory::Static([]() {
-                    System::Object* made =
-                        Current().spawn
-                            ? Current().spawn("PlayerClassItem", "SelectablePlayerClassItemView")
-                            : nullptr;
-                    return ferrox::Ref<ClassShop::SelectablePlayerClassItemView>(
-                        static_cast<ClassShop::SelectablePlayerClassItemView*>(made));
-                }),
-                nullptr);
+    self->Setup(
+        ClassShop::SelectablePlayerClassItemViewFactory::Static([]() {
+            System::Object* made =
+                Current().spawn
+                    ? Current().spawn("PlayerClassItem", "SelectablePlayerClassItemView")
+                    : nullptr;
+            return ferrox::Ref<ClassShop::SelectablePlayerClassItemView>(
+                static_cast<ClassShop::SelectablePlayerClassItemView*>(made));
+        }),
+        ShownPictureFactory<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>());
     self->set_viewModel(vm);
     return [self, vm, reference] {
         self->set_viewModel(nullptr);
         vm->Destroy();
         Current() = Shown{};
+        EndShownPictures();
         Vorn::Localization::Strings::Destroy();
     };
 }

@@ -12,14 +12,17 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxKeptDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/GameObject.h"
@@ -698,7 +701,8 @@ struct OpenedDialog {
     }
     // Every group and tile under the dialog as it shows them, by name (the order the tables lay
     // them out in), and the views themselves.
-    Seq Shown(std::set<void*>* views = nullptr) const {
+    Seq Shown(std::set<void*>* views = nullptr) const { return ShownBy(view, views); }
+    static Seq ShownBy(const ferrox::Ref<Box::MysteryBoxDialogView>& view, std::set<void*>* views) {
         Seq shown;
         for (const auto& groupTransform : Children(view->ItemsGrid->get_transform())) {
             auto go = groupTransform->get_gameObject();
@@ -919,6 +923,178 @@ TEST_F(MysteryBoxTest, AnotherBoxDestroysTheKeptGroupsAndRewiresTheKeptViews) {
     keeper->Dispose();
     EXPECT_EQ(keeper->KeptCount(), 0);
     OpenedDialog::Pool(w)->Dispose();
+}
+
+// The dialog opened as its state opens it: the view the registration's keeper kept from the
+// last opening, active again, else one made; closed as its appearance closes it (deactivated,
+// then destroyed twice, by the state and by the appearance's own close), then its view model
+// destroyed.
+struct KeptOpening {
+    explicit KeptOpening(World& w, const char* box = "box") {
+        ferrox::Ref<EvtShowMysteryBox> evt = ferrox::New<EvtShowMysteryBox>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S(box));
+        vm = Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt,
+                                                              Recording("close"));
+        keeper = w.container->Resolve<Box::KeptDialogView>();
+        view = keeper->Take();
+        if (view) {
+            root = view->get_gameObject();
+            root->SetActive(true);
+        } else {
+            root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
+            view = root->AddComponent<Box::MysteryBoxDialogView>();
+            view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
+            view->ItemsGrid->get_gameObject()->set_layer(5);
+            view->CloseButton = CountedViews::Child(root, "Close")->AddComponent<UIButton>();
+            view->FreeButton = CountedViews::Child(root, "Free")->AddComponent<UIButton>();
+            view->Buy1Button = CountedViews::Child(root, "Buy1")->AddComponent<UIButton>();
+        }
+        view->Setup(nullptr, Box::MysteryBoxAgentRarityViewFactory::Static(&CountedViews::Group),
+                    nullptr);
+        view->UsePool(OpenedDialog::Pool(w));
+        view->UseKeeper(keeper);
+        view->set_viewModel(vm);
+    }
+    ~KeptOpening() {
+        root->SetActive(false);
+        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(root.Get());
+        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(root.Get());
+        vm->Destroy();
+    }
+    KeptOpening(const KeptOpening&) = delete;
+    KeptOpening& operator=(const KeptOpening&) = delete;
+    Seq Shown(std::set<void*>* views = nullptr) const { return OpenedDialog::ShownBy(view, views); }
+    ferrox::Ref<Box::IMysteryBoxDialogViewModel> vm;
+    ferrox::Ref<Box::KeptDialogView> keeper;
+    ferrox::Ref<OndraEngine::GameObject> root;
+    ferrox::Ref<Box::MysteryBoxDialogView> view;
+};
+
+TEST_F(MysteryBoxTest, AReopenedDialogShowsWhatANewOneShowsAfterEachChange) {
+    World w(kTwoBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    struct Change {
+        const char* what;
+        const char* box;
+        const char* agent; // null: nothing changes
+        std::int32_t count;
+        bool signalled;  // the state change an order ends with follows
+        bool sameGroups; // the groups of the opening before, taken back where they were
+    };
+    const Change changes[] = {
+        {"the same box, nothing changed", "box", nullptr, 0, true, true},
+        {"an agent owned, the change signalled", "box", "c1", 1, true, true},
+        {"an agent owned twice without a state change", "box", "r1", 2, false, true},
+        {"another box: its own groups in the kept group views", "box2", nullptr, 0, true, false},
+        {"an agent of it owned", "box2", "e1", 1, true, true},
+        {"the first box again", "box", nullptr, 0, true, false},
+    };
+    ferrox::Ref<Box::MysteryBoxDialogView> kept;
+    std::set<void*> before;
+    {
+        KeptOpening first(w);
+        kept = first.view;
+        first.Shown(&before);
+    }
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        if (change.agent) {
+            w.rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(
+                                     w.reference->Get<Ref::Agents::AgentRef>(S(change.agent))),
+                                 change.count, {});
+            if (change.signalled)
+                w.rules->ThrowEvent();
+        }
+        Seq fresh;
+        {
+            OpenedDialog unkept(w, false, change.box, false);
+            fresh = unkept.Shown();
+        }
+        const std::int32_t groupsMade = CountedViews::groups;
+        KeptOpening opened(w, change.box);
+        EXPECT_EQ(opened.view.Get(), kept.Get()) << "the dialog's view is the one kept";
+        EXPECT_TRUE(opened.root->get_activeSelf());
+        std::set<void*> views;
+        EXPECT_EQ(opened.Shown(&views), fresh);
+        EXPECT_EQ(CountedViews::groups, groupsMade) << "the kept group views serve each box";
+        if (change.sameGroups)
+            EXPECT_EQ(views, before);
+        EXPECT_EQ(opened.view->GroupsInPlace(), 0);
+        before = views;
+    }
+    w.container->Resolve<Box::KeptDialogView>()->Dispose();
+    OpenedDialog::Pool(w)->Dispose();
+}
+
+TEST_F(MysteryBoxTest, AReopenedDialogsButtonsAndBindingsReachItsNewViewModel) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    { KeptOpening first(w); }
+    Seen().clear();
+    KeptOpening opened(w);
+    opened.view->CloseButton->OnClick();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"close"})) << "one close, the new dialog's";
+    // The buttons follow the new view model's free boxes, as a new dialog's do.
+    EXPECT_TRUE(opened.view->Buy1Button->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(opened.view->FreeButton->get_gameObject()->get_activeSelf());
+    w.rules->GrantFreeMbox(2);
+    w.rules->ThrowEvent();
+    EXPECT_FALSE(opened.view->Buy1Button->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(opened.view->FreeButton->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(MysteryBoxTest, AClosedDialogsViewIsKeptUntilItsContainerGoes) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto keeper = w.container->Resolve<Box::KeptDialogView>();
+    ferrox::Ref<OndraEngine::GameObject> root;
+    std::vector<ferrox::Ref<OndraEngine::GameObject>> groups;
+    {
+        KeptOpening opened(w);
+        root = opened.root;
+        for (const auto& t : OpenedDialog::Children(opened.view->ItemsGrid->get_transform()))
+            groups.push_back(t->get_gameObject());
+        // The appearance the last opening was given listens to the dialog's own appearance.
+        auto appearance = root->AddComponent<Dialogs::UpTweenedDialogAppearance>();
+        appearance->add_onClosed(UIIoC::Common::Views::Appearances::AppearanceEvent::Static([] {}));
+        appearance->add_onTransitionStarted(Dialogs::TransitionEvent::Static([] {}));
+    }
+    ASSERT_EQ(groups.size(), 3u);
+    Frame();
+    ASSERT_TRUE(OndraEngine::IsAlive(root)) << "closing keeps the view";
+    EXPECT_FALSE(root->get_activeSelf());
+    EXPECT_TRUE(keeper->Holds());
+    auto view = root->GetComponent<Box::MysteryBoxDialogView>();
+    EXPECT_FALSE(view->get_viewModel());
+    EXPECT_EQ(view->GroupsInPlace(), 3) << "its groups stay in its table";
+    for (const auto& group : groups)
+        EXPECT_EQ(group->get_transform()->get_parent().Get(),
+                  view->ItemsGrid->get_transform().Get());
+    {
+        KeptOpening again(w);
+        EXPECT_EQ(again.root.Get(), root.Get());
+        auto appearance = root->GetComponent<Dialogs::UpTweenedDialogAppearance>();
+        EXPECT_FALSE(appearance->onClosed) << "the last appearance's listeners are gone";
+        EXPECT_FALSE(appearance->onTransitionStarted);
+    }
+    // Only one view is kept: a second dialog's view is destroyed on closing.
+    ferrox::Ref<OndraEngine::GameObject> second;
+    {
+        ferrox::Ref<Box::MysteryBoxDialogView> taken = keeper->Take();
+        KeptOpening other(w);
+        second = other.root;
+        ASSERT_TRUE(keeper->Keep(taken));
+    }
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(second));
+    EXPECT_TRUE(OndraEngine::IsAlive(root));
+    // The container's end destroys the kept view with its groups and tiles.
+    w.container->Dispose();
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(root));
+    for (const auto& group : groups)
+        EXPECT_FALSE(OndraEngine::IsAlive(group));
+    EXPECT_FALSE(keeper->Holds());
 }
 
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {

@@ -12,8 +12,10 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxKeptDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
@@ -22,6 +24,7 @@
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Widgets/EventDelegate.h"
@@ -35,7 +38,8 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
 void RegisterOpeningViewTestClasses(ferrox::Image& image);
-}
+void RegisterDialogPrefabsClasses(ferrox::Image& image);
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -44,6 +48,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogsTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterOpeningViewTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogPrefabsClasses(image);
         },
         nullptr};
     return image;
@@ -1097,6 +1102,103 @@ TEST_F(MysteryBoxTest, AClosedDialogsViewIsKeptUntilItsContainerGoes) {
     EXPECT_FALSE(keeper->Holds());
 }
 
+// The dialog's prefabs for its own state: the dialog (its view, its table and its close button,
+// counted) and the counted groups and tiles.
+class DialogPrefabs final : public System::Object,
+                            public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
+    FERROX_CLASS(DialogPrefabs, System::Object)
+public:
+    DialogPrefabs() = default;
+    static inline std::int32_t made = 0;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        const std::string prefab = Text(name);
+        if (prefab == "MysteryBoxAgentRarity")
+            return CountedViews::Group()->get_gameObject();
+        if (prefab == "MysteryBoxAgentItem")
+            return CountedViews::Tile()->get_gameObject();
+        ++made;
+        auto root = OndraEngine::GameObject::New(name);
+        auto view = root->AddComponent<Box::MysteryBoxDialogView>();
+        view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
+        view->ItemsGrid->get_gameObject()->set_layer(5);
+        view->CloseButton = CountedViews::Child(root, "Close")->AddComponent<UIButton>();
+        return root;
+    }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        auto go = CreatePrefab(name);
+        go->get_transform()->SetParent(parent, false);
+        return go;
+    }
+    ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
+                                                           OndraEngine::Transform*) override {
+        return ferrox::Ref<OndraEngine::GameObject>(prefab);
+    }
+};
+
+TEST_F(MysteryBoxTest, TheDialogsStateOpensItsKeptViewAgainForItsNewViewModel) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    static ferrox::Ref<OndraEngine::GameObject> ui2d;
+    ui2d = OndraEngine::GameObject::New(S("UI2D").Get());
+    using CRef = ferrox::Ref<DI::Container>;
+    w.container->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](CRef) -> ferrox::Ref<System::Object> { return ferrox::New<DialogPrefabs>(); });
+    w.container->Register<OndraEngine::Transform>(S(kUI2D),
+                                                  [](CRef) { return ui2d->get_transform(); });
+    // The appearance records its events, as the dialog stack hears them.
+    w.container->Register<DialogAppearanceFactory>(S("Fullscreen"), [](CRef) {
+        return DialogAppearanceFactory::Static(
+            [](ferrox::Ref<OndraEngine::GameObject> go) -> ferrox::Ref<System::Object> {
+                using UIIoC::Common::Views::Appearances::AppearanceEvent;
+                auto a = UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
+                a->add_onOpened(AppearanceEvent::Static([] { Seen().push_back("opened"); }));
+                a->add_onClosed(AppearanceEvent::Static([] { Seen().push_back("closed"); }));
+                a->add_onDestroyed(AppearanceEvent::Static([] { Seen().push_back("destroyed"); }));
+                return a;
+            });
+    });
+    Seq fresh;
+    {
+        OpenedDialog unkept(w, false, "box", false);
+        fresh = unkept.Shown();
+    }
+    auto made = w.container->Resolve<MysteryBoxUIStateFactory>()->Invoke(Recording("close"));
+    UIIoC::Common::Fsm::IState& state = UIIoC::Common::Fsm::AsState(made.Get());
+    const auto open = [&] {
+        state.Enter();
+        auto evt = ferrox::New<EvtShowMysteryBox>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+        state.Dispatch(evt);
+        return ui2d->GetComponentInChildren<Box::MysteryBoxDialogView>();
+    };
+    DialogPrefabs::made = 0;
+    Seen().clear();
+    auto first = open();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(OpenedDialog::ShownBy(first, nullptr), fresh);
+    const auto* firstModel = first->get_viewModel().Get();
+    state.Exit();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"opened", "closed", "destroyed"}));
+    ASSERT_TRUE(OndraEngine::IsAlive(first)) << "kept, not destroyed";
+    EXPECT_FALSE(first->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(first->get_viewModel());
+    Seen().clear();
+    auto again = open();
+    EXPECT_EQ(again.Get(), first.Get());
+    EXPECT_EQ(DialogPrefabs::made, 1) << "the prefab is made once";
+    EXPECT_TRUE(again->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(OpenedDialog::ShownBy(again, nullptr), fresh);
+    EXPECT_NE(again->get_viewModel().Get(), firstModel) << "a new view model per opening";
+    again->CloseButton->OnClick();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"opened", "close"}));
+    Seen().clear();
+    state.Exit();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"closed", "destroyed"}));
+    OndraEngine::Object::DestroyImmediate(ui2d.Get());
+    ui2d = nullptr;
+}
+
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
     World w(kBoxRecords);
     UINavigationRegistration::RegisterEmptyScreens(w.container);
@@ -1109,5 +1211,14 @@ TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
               w.container->Resolve<Box::CommonItemViewModelFactory>().Get());
 }
 
+FERROX_DESCRIBE(DialogPrefabs) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
+}
+
 } // namespace
+
+void RegisterDialogPrefabsClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<DialogPrefabs>(image, "Vorn.Tarnwick.Tests");
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing

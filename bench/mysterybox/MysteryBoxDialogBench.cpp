@@ -1,14 +1,18 @@
 // The mystery box dialog over a box of 60 agents in five rarities (12 each, the player owning
-// every other one): made as its registration makes it, its view bound with the five rarity
-// groups and their 60 tiles, one state change of the rules (every tile's owned count read
-// again, nothing changed), then closed. The baseline asks the rules the same questions alone:
-// the rarities with their chances, the headline agents, the free boxes, the prices, each
-// group's entries with their owned counts, and after the change the free boxes and the 60
-// owned counts again. The views of the state change are counted: a change that changes
-// nothing makes none. The groups and tiles are kept between openings in the dialog's row pool,
-// as its registration sets it up: only the first opening makes them. The rarity groups' view
-// models are kept too while the box is the same (the registration's keeper), so each later
-// opening takes back its five groups still bound, their tiles under them (views_reused: 5).
+// every other one): opened as its state opens it, one state change of the rules (every tile's
+// owned count read again, nothing changed), then closed. The baseline asks the rules the same
+// questions alone: the rarities with their chances, the headline agents, the free boxes, the
+// prices, each group's entries with their owned counts, and after the change the free boxes and
+// the 60 owned counts again. The views of the state change are counted: a change that changes
+// nothing makes none. The dialog's view is kept whole between openings, as its registration
+// keeps it (KeptDialogView): a closed dialog's view stays inactive with its five groups and 60
+// tiles in its table, still bound to the groups' view models (kept while the box is the same),
+// so each later opening activates it, binds it to its new view model (taking its groups back
+// where they are, refreshed) and lays out its table; only the first opening makes views
+// (dialogs_reused: 1 per opening). The timed round holds all the player waits for in that frame:
+// the activation as a new instance would come active, the binding, the layout, the change, and
+// on closing the deactivation the appearance's close ends with, the unbinding and the view
+// model's destruction.
 // Booted through the engine fixture of the engine-api tests, outside any test.
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -16,9 +20,11 @@
 
 #include "Scene/DelayedCallManager.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxKeptDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Shell/Navigation/UINavigation.h"
@@ -129,25 +135,40 @@ ferrox::Ref<RowPool> DialogPool(World& w) {
     return w.container->TryResolve<RowPool>(S("MysteryBoxDialogRows"));
 }
 
+ferrox::Ref<Box::KeptDialogView> KeptDialog(World& w) {
+    return w.container->Resolve<Box::KeptDialogView>();
+}
+
+// An opening as the dialog's state runs it: the view kept from the last opening, activated as a
+// new instance of the prefab would be (else made), then bound to a new view model; closing
+// deactivates it as the appearance's closing does, destroys it as the appearance does (the view
+// unbinds and goes to the keeper, its groups in place) and then the view model.
 struct Dialog {
     explicit Dialog(World& w) {
         auto evt = ferrox::New<Common::EvtShowMysteryBox>();
         evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
         vm = Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt, nullptr);
-        root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
-        view = root->AddComponent<Box::MysteryBoxDialogView>();
-        view->Buy1PriceLabel = Label(root, "Buy1Price");
-        view->Buy3PriceLabel = Label(root, "Buy3Price");
-        view->FreeButtonLabel = Label(root, "Free");
-        view->TimerLabel = Label(root, "Timer");
-        view->ItemsGrid = Child(root, "Items")->AddComponent<UIWidgetTable>();
+        view = KeptDialog(w)->Take();
+        if (view) {
+            root = view->get_gameObject();
+            root->SetActive(true);
+        } else {
+            root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
+            view = root->AddComponent<Box::MysteryBoxDialogView>();
+            view->Buy1PriceLabel = Label(root, "Buy1Price");
+            view->Buy3PriceLabel = Label(root, "Buy3Price");
+            view->FreeButtonLabel = Label(root, "Free");
+            view->TimerLabel = Label(root, "Timer");
+            view->ItemsGrid = Child(root, "Items")->AddComponent<UIWidgetTable>();
+        }
         view->Setup(nullptr, Box::MysteryBoxAgentRarityViewFactory::Static(&MakeGroup), nullptr);
         view->UsePool(DialogPool(w));
+        view->UseKeeper(KeptDialog(w));
         view->set_viewModel(vm);
     }
     ~Dialog() {
-        view->set_viewModel(nullptr);
-        OndraEngine::Object::DestroyImmediate(root.Get());
+        root->SetActive(false);
+        Vorn::Tarnwick::UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(root.Get());
         vm->Destroy();
     }
     ferrox::Ref<Box::IMysteryBoxDialogViewModel> vm;
@@ -188,6 +209,7 @@ void OpenSignalClose(benchmark::State& state) {
     std::int64_t changeTiles = 0;
     const std::int64_t groupsBefore = g_Groups, tilesBefore = g_Tiles;
     const std::int32_t reusedBefore = DialogPool(w)->ReusedCount();
+    const std::int32_t dialogsBefore = KeptDialog(w)->ReusedCount();
     for (auto _ : state) {
         {
             Dialog dialog(w);
@@ -209,6 +231,8 @@ void OpenSignalClose(benchmark::State& state) {
     state.counters["tiles_made"] = perOpening(static_cast<double>(g_Tiles - tilesBefore));
     state.counters["views_reused"] =
         perOpening(static_cast<double>(DialogPool(w)->ReusedCount() - reusedBefore));
+    state.counters["dialogs_reused"] =
+        perOpening(static_cast<double>(KeptDialog(w)->ReusedCount() - dialogsBefore));
     state.counters["views_made_by_the_change"] = static_cast<double>(changeGroups + changeTiles);
 }
 

@@ -27,8 +27,11 @@ void DestructibleFerroxBehaviour::Destroy(OndraEngine::GameObject* go) {
         return;
     ferrox::Ref<DestructibleFerroxBehaviour> view =
         object->GetComponent<DestructibleFerroxBehaviour>();
-    if (OndraEngine::IsAlive(view))
+    if (OndraEngine::IsAlive(view)) {
         view->Destroy();
+        if (OndraEngine::IsAlive(view) && view->KeptAfterDestroy())
+            return;
+    }
     OndraEngine::Object::Destroy(object.Get());
 }
 

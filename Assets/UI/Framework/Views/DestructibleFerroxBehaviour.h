@@ -14,8 +14,11 @@ class DestructibleFerroxBehaviour : public OndraEngine::FerroxBehaviour {
 public:
     DestructibleFerroxBehaviour() = default;
     virtual void Destroy() = 0;
+    // Asked after Destroy: true when the view keeps its object for a later opening (it is then
+    // not destroyed).
+    virtual bool KeptAfterDestroy() { return false; }
     // Nothing for an absent or destroyed object; else the component's Destroy (when it bears
-    // one), then the engine's destruction of the object.
+    // one), then the engine's destruction of the object unless the view keeps it.
     static void Destroy(OndraEngine::GameObject* go);
 };
 

@@ -104,6 +104,16 @@ template <class A> void DestroyDialog(A& a) {
     Raise(a.onDestroyed);
 }
 
+template <class A> void ForgetAll(A& a) {
+    a.onOpening = nullptr;
+    a.onOpened = nullptr;
+    a.onClosing = nullptr;
+    a.onClosed = nullptr;
+    a.onDestroyed = nullptr;
+    a.onTransitionStarted = nullptr;
+    a.onTransitionFinished = nullptr;
+}
+
 template <class Builder> void DescribeTweened(Builder& builder) {
     builder.AddInterface(ferrox::ClassOf<IAppearance>());
     builder.AddInterface(ferrox::ClassOf<ITweenedAppearance>());
@@ -135,6 +145,9 @@ void TweenedDialogAppearance::OpenFinished() {
 void TweenedDialogAppearance::CloseFinished() {
     CloseFinishedStep(*this);
 }
+void TweenedDialogAppearance::ForgetListeners() {
+    ForgetAll(*this);
+}
 
 FERROX_DESCRIBE(UpTweenedDialogAppearance) {
     VORN_UPTWEENEDDIALOGAPPEARANCE_FIELDS(FERROX_RECORD_FIELD)
@@ -160,6 +173,9 @@ void UpTweenedDialogAppearance::OpenFinished() {
 }
 void UpTweenedDialogAppearance::CloseFinished() {
     CloseFinishedStep(*this);
+}
+void UpTweenedDialogAppearance::ForgetListeners() {
+    ForgetAll(*this);
 }
 
 void UpTweenedDialogAppearance::SetVerticalLimits(std::int32_t top, std::int32_t bottom) {

@@ -81,6 +81,9 @@ public:
     // The tween player's finish steps.
     void OpenFinished();
     void CloseFinished();
+    // Drops every listener: a dialog object kept closed is opened again through new
+    // appearances, which must not find the last ones' listeners.
+    void ForgetListeners();
 };
 
 #define VORN_UPTWEENEDDIALOGAPPEARANCE_FIELDS(F)                                                   \
@@ -106,6 +109,8 @@ public:
     void Destroy() override;
     void OpenFinished();
     void CloseFinished();
+    // As TweenedDialogAppearance::ForgetListeners.
+    void ForgetListeners();
 
     // With h the active height of the nearest UI root above: slides from `bottom` to h - top,
     // and the bounding widget is h - top - bottom high.

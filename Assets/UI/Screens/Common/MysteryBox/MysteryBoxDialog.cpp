@@ -8,6 +8,7 @@
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxKeptDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/Transform.h"
@@ -493,8 +494,8 @@ MysteryBoxDialogView::CreateRarity(ferrox::Ref<IMysteryBoxAgentRarityViewModel> 
     OndraEngine::GameObject* parent = ItemsGrid ? ItemsGrid->get_gameObject().Get() : nullptr;
     // A kept view model comes back with the group it was shown in, still bound, its tiles under
     // it: assigning it again changes nothing.
-    ferrox::Ref<MysteryBoxAgentRarityView> group;
-    if (_rowPool && parent) {
+    ferrox::Ref<MysteryBoxAgentRarityView> group = TakeInPlace(vm.Get());
+    if (!group && _rowPool && parent) {
         group = _rowPool->TakeBoundTo<MysteryBoxAgentRarityView>(parent->get_transform().Get(),
                                                                  vm.Get());
         if (group && group->get_gameObject()->get_layer() != parent->get_layer())
@@ -517,6 +518,14 @@ void MysteryBoxDialogView::PlaceRarity(ferrox::Ref<MysteryBoxAgentRarityView> vi
 }
 
 void MysteryBoxDialogView::RemoveRarity(ferrox::Ref<MysteryBoxAgentRarityView> view, std::int32_t) {
+    // A view kept whole keeps its groups where they are, bound, for its next binding.
+    if (_keepsGroupsInPlace && _unbinding && OndraEngine::IsAlive(view)) {
+        if (!_inPlace)
+            _inPlace =
+                System::Collections::Generic::List<ferrox::Ref<MysteryBoxAgentRarityView>>::New();
+        _inPlace->Add(view);
+        return;
+    }
     // The group is parked still bound, its tiles under it, so the next dialog of the box takes
     // it back as it is when its view model was kept; a view model destroyed instead unbinds it
     // in the pool (its tiles then parked on their own).
@@ -527,7 +536,50 @@ void MysteryBoxDialogView::RemoveRarity(ferrox::Ref<MysteryBoxAgentRarityView> v
     ReleaseView(_rowPool.Get(), view);
 }
 
+void MysteryBoxDialogView::UseKeeper(ferrox::Ref<System::Object> keeper) {
+    _keeper = std::move(keeper);
+    if (_keeper)
+        _keepsGroupsInPlace = true;
+}
+
+bool MysteryBoxDialogView::KeptAfterDestroy() {
+    auto* keeper = dynamic_cast<KeptDialogView*>(_keeper.Get());
+    return keeper && keeper->Keep(ferrox::Ref<MysteryBoxDialogView>(this));
+}
+
+ferrox::Ref<MysteryBoxAgentRarityView>
+MysteryBoxDialogView::TakeInPlace(const IMysteryBoxAgentRarityViewModel* vm) {
+    if (!_inPlace || !vm)
+        return nullptr;
+    // The group still bound to this view model, else one whose view model went meanwhile.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::int32_t i = 0; i < _inPlace->Count(); ++i) {
+            ferrox::Ref<MysteryBoxAgentRarityView> group = (*_inPlace)[i];
+            if (!OndraEngine::IsAlive(group))
+                continue;
+            const auto* bound = group->get_viewModel().Get();
+            if (pass == 0 ? bound != vm : bound != nullptr)
+                continue;
+            _inPlace->RemoveAt(i);
+            return group;
+        }
+    return nullptr;
+}
+
+void MysteryBoxDialogView::ReleaseInPlace() {
+    if (!_inPlace || _inPlace->Count() == 0)
+        return;
+    ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<MysteryBoxAgentRarityView>>> left =
+        _inPlace;
+    _inPlace = nullptr;
+    for (std::int32_t i = 0; i < left->Count(); ++i)
+        if (ferrox::Ref<MysteryBoxAgentRarityView> group = (*left)[i]; OndraEngine::IsAlive(group))
+            ReleaseView(_rowPool.Get(), group);
+}
+
 void MysteryBoxDialogView::RepositionItems() {
+    // Groups left in place and not shown again leave the table before it is laid out.
+    ReleaseInPlace();
     if (ItemsGrid)
         ItemsGrid->Reposition();
 }
@@ -535,6 +587,7 @@ void MysteryBoxDialogView::RepositionItems() {
 void MysteryBoxDialogView::Wire() {
     const ferrox::Ref<IMysteryBoxDialogViewModel> vm = get_viewModel();
     const ferrox::Ref<MysteryBoxDialogView> self(this);
+    _unbinding = false;
     AddBinding(Bindings::ReadableBinding<std::int32_t, ferrox::Ref<IPricedViewModel>>::New(
         System::Action<std::int32_t, ferrox::Ref<IPricedViewModel>>::Create<
             &MysteryBoxDialogView::HandleUpdatePrice>(self),
@@ -590,9 +643,12 @@ void MysteryBoxDialogView::Wire() {
                        }));
         DelayCall->Restart();
     }
+    ReleaseInPlace();
 }
 
 void MysteryBoxDialogView::Unwire() {
+    // The bindings go next: their removals are this unbinding's, not a change of the groups.
+    _unbinding = true;
     if (DelayCall)
         DelayCall->Clear();
 }

@@ -249,7 +249,13 @@ private:
       _iconArrayBindingFactory, ferrox::kFieldPrivate)                                             \
     F(ferrox::Ref<System::Object>, _timerBinding, ferrox::kFieldPrivate)                           \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::Pool::RowPool>, _rowPool,                \
-      ferrox::kFieldPrivate)
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<                                  \
+          ::Vorn::Tarnwick::UIIoC::Game::Common::MysteryBoxDialog::MysteryBoxAgentRarityView>>>,   \
+      _inPlace, ferrox::kFieldPrivate)                                                             \
+    F(bool, _keepsGroupsInPlace, ferrox::kFieldPrivate)                                            \
+    F(ferrox::Ref<System::Object>, _keeper, ferrox::kFieldPrivate)                                 \
+    F(bool, _unbinding, ferrox::kFieldPrivate)
 
 // The component of the "MysteryBoxDialog" prefab.
 class MysteryBoxDialogView final
@@ -267,6 +273,16 @@ public:
     void UsePool(ferrox::Ref<UIIoC::Common::Views::Pool::RowPool> pool) {
         _rowPool = std::move(pool);
     }
+    // A view kept whole between openings leaves its groups in its table when it is unbound,
+    // still bound to their view models, and its next binding takes them back there; groups
+    // not taken again by then go to the pool.
+    void KeepGroupsInPlace(bool keep) { _keepsGroupsInPlace = keep; }
+    // Where the view goes when its dialog is destroyed (a KeptDialogView; null: destroyed with
+    // its object). Keeping it keeps its groups in place.
+    void UseKeeper(ferrox::Ref<System::Object> keeper);
+    bool KeptAfterDestroy() override;
+    // The groups left in the table by the last unbinding and not yet taken again.
+    std::int32_t GroupsInPlace() const { return _inPlace ? _inPlace->Count() : 0; }
     void HandleUpdatePrice(std::int32_t freeCount, ferrox::Ref<IPricedViewModel> price);
     void ShowFreeCount(std::int32_t count);
     void ShowTimeRemaining(System::TimeSpan remaining);
@@ -279,6 +295,10 @@ public:
 protected:
     void Wire() override;
     void Unwire() override;
+
+private:
+    ferrox::Ref<MysteryBoxAgentRarityView> TakeInPlace(const IMysteryBoxAgentRarityViewModel* vm);
+    void ReleaseInPlace();
 };
 
 void RegisterMysteryBoxDialogClasses(ferrox::Image& image);

@@ -7,6 +7,7 @@
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxKeptDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
@@ -74,6 +75,34 @@ template <class D, class E> void RegisterDispatch(const CRef& c) {
     });
 }
 
+// The dialog's view: the one kept closed since the last opening, active again as a new
+// instance of the prefab would be, else a new instance; set up, bound to the view model and
+// wrapped in the full-screen dialog appearance. Destroying the appearance gives the view back to
+// the keeper instead of destroying it.
+ObjectRef MakeDialogView(DI::Container& c, const ferrox::Ref<System::String>& prefab,
+                         System::Delegate* viewSetup, ViewAppearanceKind kind,
+                         const ObjectRef& vm) {
+    ferrox::Ref<Box::KeptDialogView> keeper = Optional<Box::KeptDialogView>(&c);
+    ferrox::Ref<Box::MysteryBoxDialogView> view = keeper ? keeper->Take() : nullptr;
+    ferrox::Ref<OndraEngine::GameObject> go;
+    if (view) {
+        go = view->get_gameObject();
+        go->SetActive(true);
+    } else {
+        go = RegistrationDetail::Instantiate(c, prefab.Get());
+        view = go->GetComponent<Box::MysteryBoxDialogView>();
+        if (!view)
+            RegistrationDetail::RaiseMissingComponent(prefab.Get(),
+                                                      ferrox::ClassOf<Box::MysteryBoxDialogView>());
+    }
+    if (viewSetup)
+        static_cast<Tools::ViewSetup<Box::MysteryBoxDialogView>*>(viewSetup)->Invoke(view);
+    view->UseKeeper(keeper);
+    view->set_viewModel(ferrox::Ref<Box::IMysteryBoxDialogViewModel>(
+        dynamic_cast<Box::IMysteryBoxDialogViewModel*>(vm.Get())));
+    return RegistrationDetail::Wrap(c, kind, go);
+}
+
 } // namespace
 
 // ---- the dialog
@@ -118,10 +147,11 @@ ObjectRef Box::MysteryBoxDialogRegistration::BuildState(DI::Container* c, Action
                 c->TryResolve<UIIoC::Common::Views::Pool::RowPool>(ferrox::NewString(kDialogRows)));
         });
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
-    parts[0] =
-        Tools::CreateFullscreenDialogStartableUIState<IMysteryBoxDialogViewModel,
-                                                      MysteryBoxDialogView, EvtShowMysteryBox>(
-            container, ferrox::NewString(kDialogPrefab), viewModels, setup);
+    parts[0] = StartableUIState::New<EvtShowMysteryBox>(
+        Tools::detail::Started<IMysteryBoxDialogViewModel, EvtShowMysteryBox>(viewModels),
+        RegistrationDetail::AppearanceFactory(container, ferrox::NewString(kDialogPrefab), setup,
+                                              ViewAppearanceKind::FullscreenDialog,
+                                              &MakeDialogView));
     const ObjectRef idle = DelegateState::New();
     // Reported by name like the navigation's own screens.
     const ObjectRef opening =
@@ -160,6 +190,8 @@ void Box::MysteryBoxDialogRegistration::Register(const CRef& container) {
             [](CRef) { return UIIoC::Common::Views::Pool::RowPool::New(kDialogRowCapacity); })
         ->Scoped(DI::Scope::Container);
     container->Register<Box::KeptRarityGroups>([](CRef) { return Box::KeptRarityGroups::New(); })
+        ->Scoped(DI::Scope::Container);
+    container->Register<Box::KeptDialogView>([](CRef) { return Box::KeptDialogView::New(); })
         ->Scoped(DI::Scope::Container);
     container->Register<System::Func<ferrox::Ref<MysteryBoxRef>>>(
         ferrox::NewString("PromoMysteryBox"), [](CRef c) {
@@ -341,6 +373,7 @@ void MysteryBoxRegistration::Register(DI::Container* container) {
 void RegisterMysteryBoxClasses(ferrox::Image& image) {
     RegisterMysteryBoxTileClasses(image);
     RegisterMysteryBoxDialogClasses(image);
+    RegisterKeptDialogViewClasses(image);
     RegisterMysteryBoxObtainClasses(image);
     MysteryBoxOpen::RegisterMysteryBoxOpenClasses(image);
     MysteryBoxOpen::RegisterMysteryBoxOpenViewClasses(image);

@@ -12,14 +12,20 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Framework/Views/Pool/RowPool.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
+#include "UI/Screens/Common/MysteryBox/MysteryBoxKeptDialog.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxObtainUIPart.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpen.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxPurchase.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxRegistration.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/UINavigation.h"
 #include "UI/Widgets/EventDelegate.h"
 #include "engine-api/Objects/GameObject.h"
@@ -32,7 +38,8 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
 void RegisterOpeningViewTestClasses(ferrox::Image& image);
-}
+void RegisterDialogPrefabsClasses(ferrox::Image& image);
+} // namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
@@ -41,6 +48,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogsTestClasses(image);
             Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterOpeningViewTestClasses(image);
+            Vorn::Tarnwick::UIIoC::Game::Common::Testing::RegisterDialogPrefabsClasses(image);
         },
         nullptr};
     return image;
@@ -698,7 +706,8 @@ struct OpenedDialog {
     }
     // Every group and tile under the dialog as it shows them, by name (the order the tables lay
     // them out in), and the views themselves.
-    Seq Shown(std::set<void*>* views = nullptr) const {
+    Seq Shown(std::set<void*>* views = nullptr) const { return ShownBy(view, views); }
+    static Seq ShownBy(const ferrox::Ref<Box::MysteryBoxDialogView>& view, std::set<void*>* views) {
         Seq shown;
         for (const auto& groupTransform : Children(view->ItemsGrid->get_transform())) {
             auto go = groupTransform->get_gameObject();
@@ -921,6 +930,275 @@ TEST_F(MysteryBoxTest, AnotherBoxDestroysTheKeptGroupsAndRewiresTheKeptViews) {
     OpenedDialog::Pool(w)->Dispose();
 }
 
+// The dialog opened as its state opens it: the view the registration's keeper kept from the
+// last opening, active again, else one made; closed as its appearance closes it (deactivated,
+// then destroyed twice, by the state and by the appearance's own close), then its view model
+// destroyed.
+struct KeptOpening {
+    explicit KeptOpening(World& w, const char* box = "box") {
+        ferrox::Ref<EvtShowMysteryBox> evt = ferrox::New<EvtShowMysteryBox>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S(box));
+        vm = Box::MysteryBoxDialogRegistration::MakeViewModel(w.container.Get(), evt,
+                                                              Recording("close"));
+        keeper = w.container->Resolve<Box::KeptDialogView>();
+        view = keeper->Take();
+        if (view) {
+            root = view->get_gameObject();
+            root->SetActive(true);
+        } else {
+            root = OndraEngine::GameObject::New(S("MysteryBoxDialog").Get());
+            view = root->AddComponent<Box::MysteryBoxDialogView>();
+            view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
+            view->ItemsGrid->get_gameObject()->set_layer(5);
+            view->CloseButton = CountedViews::Child(root, "Close")->AddComponent<UIButton>();
+            view->FreeButton = CountedViews::Child(root, "Free")->AddComponent<UIButton>();
+            view->Buy1Button = CountedViews::Child(root, "Buy1")->AddComponent<UIButton>();
+        }
+        view->Setup(nullptr, Box::MysteryBoxAgentRarityViewFactory::Static(&CountedViews::Group),
+                    nullptr);
+        view->UsePool(OpenedDialog::Pool(w));
+        view->UseKeeper(keeper);
+        view->set_viewModel(vm);
+    }
+    ~KeptOpening() {
+        root->SetActive(false);
+        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(root.Get());
+        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(root.Get());
+        vm->Destroy();
+    }
+    KeptOpening(const KeptOpening&) = delete;
+    KeptOpening& operator=(const KeptOpening&) = delete;
+    Seq Shown(std::set<void*>* views = nullptr) const { return OpenedDialog::ShownBy(view, views); }
+    ferrox::Ref<Box::IMysteryBoxDialogViewModel> vm;
+    ferrox::Ref<Box::KeptDialogView> keeper;
+    ferrox::Ref<OndraEngine::GameObject> root;
+    ferrox::Ref<Box::MysteryBoxDialogView> view;
+};
+
+TEST_F(MysteryBoxTest, AReopenedDialogShowsWhatANewOneShowsAfterEachChange) {
+    World w(kTwoBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    struct Change {
+        const char* what;
+        const char* box;
+        const char* agent; // null: nothing changes
+        std::int32_t count;
+        bool signalled;  // the state change an order ends with follows
+        bool sameGroups; // the groups of the opening before, taken back where they were
+    };
+    const Change changes[] = {
+        {"the same box, nothing changed", "box", nullptr, 0, true, true},
+        {"an agent owned, the change signalled", "box", "c1", 1, true, true},
+        {"an agent owned twice without a state change", "box", "r1", 2, false, true},
+        {"another box: its own groups in the kept group views", "box2", nullptr, 0, true, false},
+        {"an agent of it owned", "box2", "e1", 1, true, true},
+        {"the first box again", "box", nullptr, 0, true, false},
+    };
+    ferrox::Ref<Box::MysteryBoxDialogView> kept;
+    std::set<void*> before;
+    {
+        KeptOpening first(w);
+        kept = first.view;
+        first.Shown(&before);
+    }
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        if (change.agent) {
+            w.rules->AcquireItem(ferrox::Ref<Ref::Items::ItemRef>(
+                                     w.reference->Get<Ref::Agents::AgentRef>(S(change.agent))),
+                                 change.count, {});
+            if (change.signalled)
+                w.rules->ThrowEvent();
+        }
+        Seq fresh;
+        {
+            OpenedDialog unkept(w, false, change.box, false);
+            fresh = unkept.Shown();
+        }
+        const std::int32_t groupsMade = CountedViews::groups;
+        KeptOpening opened(w, change.box);
+        EXPECT_EQ(opened.view.Get(), kept.Get()) << "the dialog's view is the one kept";
+        EXPECT_TRUE(opened.root->get_activeSelf());
+        std::set<void*> views;
+        EXPECT_EQ(opened.Shown(&views), fresh);
+        EXPECT_EQ(CountedViews::groups, groupsMade) << "the kept group views serve each box";
+        if (change.sameGroups)
+            EXPECT_EQ(views, before);
+        EXPECT_EQ(opened.view->GroupsInPlace(), 0);
+        before = views;
+    }
+    w.container->Resolve<Box::KeptDialogView>()->Dispose();
+    OpenedDialog::Pool(w)->Dispose();
+}
+
+TEST_F(MysteryBoxTest, AReopenedDialogsButtonsAndBindingsReachItsNewViewModel) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    { KeptOpening first(w); }
+    Seen().clear();
+    KeptOpening opened(w);
+    opened.view->CloseButton->OnClick();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"close"})) << "one close, the new dialog's";
+    // The buttons follow the new view model's free boxes, as a new dialog's do.
+    EXPECT_TRUE(opened.view->Buy1Button->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(opened.view->FreeButton->get_gameObject()->get_activeSelf());
+    w.rules->GrantFreeMbox(2);
+    w.rules->ThrowEvent();
+    EXPECT_FALSE(opened.view->Buy1Button->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(opened.view->FreeButton->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(MysteryBoxTest, AClosedDialogsViewIsKeptUntilItsContainerGoes) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    auto keeper = w.container->Resolve<Box::KeptDialogView>();
+    ferrox::Ref<OndraEngine::GameObject> root;
+    std::vector<ferrox::Ref<OndraEngine::GameObject>> groups;
+    {
+        KeptOpening opened(w);
+        root = opened.root;
+        for (const auto& t : OpenedDialog::Children(opened.view->ItemsGrid->get_transform()))
+            groups.push_back(t->get_gameObject());
+        // The appearance the last opening was given listens to the dialog's own appearance.
+        auto appearance = root->AddComponent<Dialogs::UpTweenedDialogAppearance>();
+        appearance->add_onClosed(UIIoC::Common::Views::Appearances::AppearanceEvent::Static([] {}));
+        appearance->add_onTransitionStarted(Dialogs::TransitionEvent::Static([] {}));
+    }
+    ASSERT_EQ(groups.size(), 3u);
+    Frame();
+    ASSERT_TRUE(OndraEngine::IsAlive(root)) << "closing keeps the view";
+    EXPECT_FALSE(root->get_activeSelf());
+    EXPECT_TRUE(keeper->Holds());
+    auto view = root->GetComponent<Box::MysteryBoxDialogView>();
+    EXPECT_FALSE(view->get_viewModel());
+    EXPECT_EQ(view->GroupsInPlace(), 3) << "its groups stay in its table";
+    for (const auto& group : groups)
+        EXPECT_EQ(group->get_transform()->get_parent().Get(),
+                  view->ItemsGrid->get_transform().Get());
+    {
+        KeptOpening again(w);
+        EXPECT_EQ(again.root.Get(), root.Get());
+        auto appearance = root->GetComponent<Dialogs::UpTweenedDialogAppearance>();
+        EXPECT_FALSE(appearance->onClosed) << "the last appearance's listeners are gone";
+        EXPECT_FALSE(appearance->onTransitionStarted);
+    }
+    // Only one view is kept: a second dialog's view is destroyed on closing.
+    ferrox::Ref<OndraEngine::GameObject> second;
+    {
+        ferrox::Ref<Box::MysteryBoxDialogView> taken = keeper->Take();
+        KeptOpening other(w);
+        second = other.root;
+        ASSERT_TRUE(keeper->Keep(taken));
+    }
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(second));
+    EXPECT_TRUE(OndraEngine::IsAlive(root));
+    // The container's end destroys the kept view with its groups and tiles.
+    w.container->Dispose();
+    Frame();
+    EXPECT_FALSE(OndraEngine::IsAlive(root));
+    for (const auto& group : groups)
+        EXPECT_FALSE(OndraEngine::IsAlive(group));
+    EXPECT_FALSE(keeper->Holds());
+}
+
+// The dialog's prefabs for its own state: the dialog (its view, its table and its close button,
+// counted) and the counted groups and tiles.
+class DialogPrefabs final : public System::Object,
+                            public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
+    FERROX_CLASS(DialogPrefabs, System::Object)
+public:
+    DialogPrefabs() = default;
+    static inline std::int32_t made = 0;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override {
+        const std::string prefab = Text(name);
+        if (prefab == "MysteryBoxAgentRarity")
+            return CountedViews::Group()->get_gameObject();
+        if (prefab == "MysteryBoxAgentItem")
+            return CountedViews::Tile()->get_gameObject();
+        ++made;
+        auto root = OndraEngine::GameObject::New(name);
+        auto view = root->AddComponent<Box::MysteryBoxDialogView>();
+        view->ItemsGrid = CountedViews::Child(root, "Items")->AddComponent<UIWidgetTable>();
+        view->ItemsGrid->get_gameObject()->set_layer(5);
+        view->CloseButton = CountedViews::Child(root, "Close")->AddComponent<UIButton>();
+        return root;
+    }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        auto go = CreatePrefab(name);
+        go->get_transform()->SetParent(parent, false);
+        return go;
+    }
+    ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
+                                                           OndraEngine::Transform*) override {
+        return ferrox::Ref<OndraEngine::GameObject>(prefab);
+    }
+};
+
+TEST_F(MysteryBoxTest, TheDialogsStateOpensItsKeptViewAgainForItsNewViewModel) {
+    World w(kBoxRecords);
+    Box::MysteryBoxRegistration().Register(w.container.Get());
+    static ferrox::Ref<OndraEngine::GameObject> ui2d;
+    ui2d = OndraEngine::GameObject::New(S("UI2D").Get());
+    using CRef = ferrox::Ref<DI::Container>;
+    w.container->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](CRef) -> ferrox::Ref<System::Object> { return ferrox::New<DialogPrefabs>(); });
+    w.container->Register<OndraEngine::Transform>(S(kUI2D),
+                                                  [](CRef) { return ui2d->get_transform(); });
+    // The appearance records its events, as the dialog stack hears them.
+    w.container->Register<DialogAppearanceFactory>(S("Fullscreen"), [](CRef) {
+        return DialogAppearanceFactory::Static(
+            [](ferrox::Ref<OndraEngine::GameObject> go) -> ferrox::Ref<System::Object> {
+                using UIIoC::Common::Views::Appearances::AppearanceEvent;
+                auto a = UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
+                a->add_onOpened(AppearanceEvent::Static([] { Seen().push_back("opened"); }));
+                a->add_onClosed(AppearanceEvent::Static([] { Seen().push_back("closed"); }));
+                a->add_onDestroyed(AppearanceEvent::Static([] { Seen().push_back("destroyed"); }));
+                return a;
+            });
+    });
+    Seq fresh;
+    {
+        OpenedDialog unkept(w, false, "box", false);
+        fresh = unkept.Shown();
+    }
+    auto made = w.container->Resolve<MysteryBoxUIStateFactory>()->Invoke(Recording("close"));
+    UIIoC::Common::Fsm::IState& state = UIIoC::Common::Fsm::AsState(made.Get());
+    const auto open = [&] {
+        state.Enter();
+        auto evt = ferrox::New<EvtShowMysteryBox>();
+        evt->mysteryBox = w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"));
+        state.Dispatch(evt);
+        return ui2d->GetComponentInChildren<Box::MysteryBoxDialogView>();
+    };
+    DialogPrefabs::made = 0;
+    Seen().clear();
+    auto first = open();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(OpenedDialog::ShownBy(first, nullptr), fresh);
+    const auto* firstModel = first->get_viewModel().Get();
+    state.Exit();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"opened", "closed", "destroyed"}));
+    ASSERT_TRUE(OndraEngine::IsAlive(first)) << "kept, not destroyed";
+    EXPECT_FALSE(first->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(first->get_viewModel());
+    Seen().clear();
+    auto again = open();
+    EXPECT_EQ(again.Get(), first.Get());
+    EXPECT_EQ(DialogPrefabs::made, 1) << "the prefab is made once";
+    EXPECT_TRUE(again->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(OpenedDialog::ShownBy(again, nullptr), fresh);
+    EXPECT_NE(again->get_viewModel().Get(), firstModel) << "a new view model per opening";
+    again->CloseButton->OnClick();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"opened", "close"}));
+    Seen().clear();
+    state.Exit();
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"closed", "destroyed"}));
+    OndraEngine::Object::DestroyImmediate(ui2d.Get());
+    ui2d = nullptr;
+}
+
 TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
     World w(kBoxRecords);
     UINavigationRegistration::RegisterEmptyScreens(w.container);
@@ -933,5 +1211,14 @@ TEST_F(MysteryBoxTest, TheDialogReplacesTheShellsEmptyState) {
               w.container->Resolve<Box::CommonItemViewModelFactory>().Get());
 }
 
+FERROX_DESCRIBE(DialogPrefabs) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
+}
+
 } // namespace
+
+void RegisterDialogPrefabsClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<DialogPrefabs>(image, "Vorn.Tarnwick.Tests");
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing

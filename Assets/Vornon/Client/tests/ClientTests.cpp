@@ -454,81 +454,59 @@ TEST_F(ClientTest, WrittenFrameBuffersAreReusedAndTheirPoolStaysBounded) {
     EXPECT_LE(connection->PooledFrameBuffers(), 8u);
 }
 
-// A process that exits while connected, with answers still arriving: the exit handlers close
-// the single client and join its threads before the process's statics go, so no frame is
-// decoded through a destroyed table (AddressSanitizer fails the child otherwise). The peer
-// stays in this process, so only the client's process exits.
-TEST_F(ClientTest, ExitingWhileConnectedClosesTheClientFirst) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP()
-        << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    GTEST_SKIP()
-        << "ThreadSanitizer stops a forked child of a threaded process that starts threads";
-#endif
-#endif
-    EdgePeer peer;
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            client = VornonClient::Instance();
-            client->OnConnected = OnConnectedDelegate::Static([](bool ok) {
-                std::lock_guard guard(Events().lock);
-                Events().connected.push_back(ok);
-            });
-            client->OnUtcHeartbeat = OnUtcHeartbeatDelegate::Static([](System::DateTime) {
-                std::lock_guard guard(Events().lock);
-                ++Events().heartbeats;
-            });
-            if (!ConnectTo(peer.Port()) || !Events().connected.at(0))
-                std::_Exit(2);
-            for (int i = 0; i < 2000; ++i)
-                if (!client->SendHeartbeat())
-                    std::_Exit(3);
-            // Some answers have arrived: the receive thread is decoding when exit begins.
-            if (!Pump([] {
-                    std::lock_guard guard(Events().lock);
-                    return Events().heartbeats >= 20;
-                }))
-                std::_Exit(4);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+// Runs the exit test's client program (`VORNON_EXIT_CLIENT`) against the peer's port, with
+// `mode` as its second argument when given, and returns its wait status. The client runs in a
+// process of its own, not a fork of this threaded one: a fork can copy the sanitizer
+// allocator's lock while another thread of this process holds it, and the child's first new
+// thread then waits on it for ever. Only a hang (a receive thread never joined) meets the
+// bound: it fails the test rather than holding the suite.
+::testing::AssertionResult RunExitClient(std::uint16_t port, const char* mode, int& status) {
+    std::string program = VORNON_EXIT_CLIENT;
+    std::string portText = std::to_string(port);
+    std::string modeText = mode ? mode : "";
+    char* argv[] = {program.data(), portText.data(), mode ? modeText.data() : nullptr, nullptr};
+    pid_t child = -1;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return ::testing::AssertionFailure() << "cannot start " << program;
+    bool exited = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!(exited = ::waitpid(child, &status, WNOHANG) == child) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!exited) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return ::testing::AssertionFailure() << "the client's process hung at exit";
+    }
+    if (!WIFEXITED(status))
+        return ::testing::AssertionFailure()
+               << "the client's process died of signal " << WTERMSIG(status);
+    return ::testing::AssertionSuccess();
 }
 
-// A process that exits while connected, frames still arriving, without shutting its client
-// down: the client's exit handler closes it and joins its threads before the crypto library
-// the receive thread checks frames with is cleaned up (a crash in the cipher, or a hang joining
-// the receive thread, otherwise). The client runs in a program of its own, in which nothing has
-// started the crypto library before the client registers its handler, under the sanitizers of
-// the tree (ThreadSanitizer too: it is no fork of this threaded process).
+// A process that exits while connected, with answers still arriving, and while its code still
+// holds the client (`std::exit` from within a function): the exit handlers close the single
+// client and join its threads before the process's statics go, so no frame is decoded through a
+// destroyed table (the sanitizers fail the client's process otherwise).
+TEST_F(ClientTest, ExitingWhileConnectedClosesTheClientFirst) {
+    EdgePeer peer;
+    int status = 0;
+    ASSERT_TRUE(RunExitClient(peer.Port(), "--exit-holding-the-client", status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A process that exits while frames arrive, without shutting its client down: the client's
+// exit handler closes it and joins its threads before the crypto library the receive thread
+// checks frames with is cleaned up (a crash in the cipher, or a hang joining the receive
+// thread, otherwise). In the client's program nothing has started the crypto library before
+// the client registers its handler; it runs under the sanitizers of the tree (ThreadSanitizer
+// too: it is no fork of this threaded process).
 TEST_F(ClientTest, AProcessExitingWhileFramesArriveClosesTheClientBeforeTheCryptoLibrary) {
     EdgePeer peer;
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
-        std::string program = VORNON_EXIT_CLIENT;
-        std::string port = std::to_string(peer.Port());
-        char* argv[] = {program.data(), port.data(), nullptr};
-        pid_t child = -1;
-        ASSERT_EQ(::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
-        // Only a hang (a receive thread never joined) meets the bound: it fails the test
-        // rather than holding the suite.
         int status = 0;
-        bool exited = false;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!(exited = ::waitpid(child, &status, WNOHANG) == child) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!exited) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-        }
-        ASSERT_TRUE(exited) << "the client's process hung at exit";
-        ASSERT_TRUE(WIFEXITED(status))
-            << "the client's process died of signal " << WTERMSIG(status);
+        ASSERT_TRUE(RunExitClient(peer.Port(), nullptr, status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 }

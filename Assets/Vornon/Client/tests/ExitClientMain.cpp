@@ -2,7 +2,9 @@
 // given, asks for answers and returns from main while they still arrive, without shutting the
 // client down, as a process that ends some other way than the player's quit path. Nothing
 // before the client has started the crypto library. Exit code 0 when it got that far; a crash
-// or a sanitizer's report at exit fails it.
+// or a sanitizer's report at exit fails it. With "--exit-holding-the-client" after the port it
+// calls `std::exit` instead of returning, so the client is still referenced from main's frame
+// while the exit handlers run.
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Serialization/Bson.h"
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -27,9 +30,10 @@ void RegisterBackendClasses(ferrox::Image& image) {
 std::atomic<int> g_Connected{-1};
 std::atomic<int> g_Heartbeats{0};
 
-// Runs the client's frames until `done` holds; false after 10 s.
+// Runs the client's frames until `done` holds; false after 60 s (the bound only ends a hung
+// run: a handshake on a loaded machine under the sanitizers has taken over ten seconds).
 template <class F> bool Pump(VornonClient& client, F done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         client.Think();
         if (done())
@@ -42,7 +46,9 @@ template <class F> bool Pump(VornonClient& client, F done) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    const bool exitHoldingTheClient =
+        argc == 3 && std::string_view(argv[2]) == "--exit-holding-the-client";
+    if (argc != 2 && !exitHoldingTheClient)
         return 64;
     const int port = std::atoi(argv[1]);
     static const ferrox::ImageDefinition images[] = {{"vorn.Vornon", &RegisterBackendClasses}};
@@ -64,5 +70,7 @@ int main(int argc, char** argv) {
     // Some answers have arrived: the receive thread is checking frames when exit begins.
     if (!Pump(*client, [] { return g_Heartbeats.load() >= 20; }))
         return 4;
+    if (exitHoldingTheClient)
+        std::exit(0);
     return 0;
 }

@@ -167,21 +167,25 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
         ASSERT_NE(place, nullptr) << c.field;
         EXPECT_EQ(place->under, c.under) << c.field;
     }
-    // The gear row: four whole items side by side fit the clipped window.
+    // The gear row stands about the clipped window's middle: one item in the middle, and up to
+    // four whole items side by side (centred about the grid's origin) still fit the window.
     const ViewPrefabDeclaration item = LaidOut("AgentGearView");
     const PlacedField* window = PlaceOf(dossier, "ScrollView");
     const PlacedField* grid = PlaceOf(dossier, "GearGrid");
     ASSERT_TRUE(window && grid);
-    EXPECT_TRUE(window->clipsToPlace && grid->sideways);
+    EXPECT_TRUE(window->clipsToPlace && grid->sideways && grid->middle);
+    EXPECT_EQ(grid->x, window->x);
     EXPECT_GE(grid->step, item.width);
     const Box view = RootBoxOf(dossier, *window);
-    for (int i = 0; i < 4; ++i) {
-        const float middle = grid->x + grid->step * static_cast<float>(i);
-        EXPECT_TRUE(Inside({middle - item.width / 2.0f, grid->y - item.height / 2.0f,
-                            middle + item.width / 2.0f, grid->y + item.height / 2.0f},
-                           view))
-            << "gear item " << i;
-    }
+    for (int count = 1; count <= 4; ++count)
+        for (int i = 0; i < count; ++i) {
+            const float middle =
+                grid->x + grid->step * (static_cast<float>(i) - (count - 1) / 2.0f);
+            EXPECT_TRUE(Inside({middle - item.width / 2.0f, grid->y - item.height / 2.0f,
+                                middle + item.width / 2.0f, grid->y + item.height / 2.0f},
+                               view))
+                << "gear item " << i << " of " << count;
+        }
 }
 
 // A dossier's gear item shows its icon in its frame and its button apart, all inside the item:

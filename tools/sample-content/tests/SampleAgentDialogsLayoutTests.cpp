@@ -137,6 +137,32 @@ TEST(SampleAgentDialogsLayout, EachDialogFitsItsFrame) {
         ExpectLaidOutInItsFrame(LaidOut(c.path), c.apart);
 }
 
+// The about dialog's four debug buttons are what shows its debug group, so they cannot lie in
+// it: tap areas that draw nothing, inside the frame, clear of the close button. The version and
+// the debug line each go with their group.
+TEST(SampleAgentDialogsLayout, TheAboutDialogsDebugButtonsAreHiddenTapAreas) {
+    const ViewPrefabDeclaration about = LaidOut("AboutGameDialog");
+    const Box frame{-about.width / 2.0f, -about.height / 2.0f, about.width / 2.0f,
+                    about.height / 2.0f};
+    const PlacedField* close = PlaceOf(about, "closeButton");
+    ASSERT_NE(close, nullptr);
+    for (const char* button : {"debugButton1", "debugButton2", "debugButton3", "debugButton4"}) {
+        SCOPED_TRACE(button);
+        const PlacedField* place = PlaceOf(about, button);
+        ASSERT_NE(place, nullptr);
+        EXPECT_TRUE(place->clear);
+        EXPECT_TRUE(place->under.empty());
+        EXPECT_TRUE(Inside(RootBoxOf(about, *place), frame));
+        EXPECT_FALSE(Overlap(RootBoxOf(about, *place), RootBoxOf(about, *close)));
+    }
+    for (const auto& [field, group] :
+         {std::pair{"gameVersion", "normalGroup"}, std::pair{"debugInfo", "debugGroup"}}) {
+        const PlacedField* place = PlaceOf(about, field);
+        ASSERT_NE(place, nullptr) << field;
+        EXPECT_EQ(place->under, group) << field;
+    }
+}
+
 // The dossier's texts that the view shows or hides with a group (the lock, the training
 // levels' blocks) or with an action (the prices, the countdown) stand under that group or
 // button, so they go with it.

@@ -327,6 +327,18 @@ Draw IconLevel() {
     return Star(Rgb(246, 204, 72));
 }
 
+// A speech bubble with three dots (24 x 24): the chat, whichever way a toggle of it goes.
+Draw IconChat() {
+    return [](Canvas& canvas) {
+        canvas.RoundBox(1, 3, 23, 17.5f, 4.5f, kOutline);
+        canvas.Polygon({{5, 16}, {5, 23}, {12, 16}}, kOutline);
+        canvas.RoundBox(2.5f, 4.5f, 21.5f, 16, 3.5f, Rgb(236, 240, 246));
+        canvas.Polygon({{6.5f, 15}, {6.5f, 20}, {11, 15}}, Rgb(236, 240, 246));
+        for (const float x : {7.5f, 12.0f, 16.5f})
+            canvas.Disc(x, 10.2f, 1.7f, Rgb(52, 122, 186));
+    };
+}
+
 // The bottom bar's pictograms, one a big button, light on the bar's dark faces.
 const Colour kInk = Rgb(236, 226, 200);
 
@@ -432,6 +444,7 @@ const std::vector<Drawn>& DrawnSprites() {
         {"IconDefence", 32, 32, 0, IconDefence()},
         {"IconStealth", 32, 32, 0, IconStealth()},
         {"IconLevel", 32, 32, 0, IconLevel()},
+        {"IconChat", 24, 24, 0, IconChat()},
         // The currencies a reward line names by its kind: gold, money, and the alliance's and
         // the class's funds (coins in the alliance's violet and the class's red).
         {"ui_icon_currency_HC", 32, 32, 0, IconGold()},

@@ -1,5 +1,6 @@
 #include "SampleChatPrefabs.h"
 
+#include "SampleScreenLayouts.h"
 #include "SampleViewParts.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
@@ -136,12 +137,23 @@ std::shared_ptr<const ViewPrefabDeclaration> MailboxRowDeclaration() {
     return std::make_shared<const ViewPrefabDeclaration>(std::move(row));
 }
 
-// The alliance panel of an alliance mail, laid out from its view's fields.
+// A layout file of a nested view that does not read: the prefabs' writing fails with it.
+std::string& ChatNestedLayoutError() {
+    static std::string error;
+    return error;
+}
+
+// The alliance panel of an alliance mail, laid out by its layout file
+// (layouts/AllianceInfoView.layout), which the nested view's owner reads.
 std::shared_ptr<const ViewPrefabDeclaration> AlliancePanelDeclaration() {
     namespace panel = Vorn::Tarnwick::UIIoC::Game::AllianceOld;
-    return std::make_shared<const ViewPrefabDeclaration>(
+    ViewPrefabDeclaration declared =
         SAMPLE_CHAT_PREFAB("AllianceInfoView", "AllianceInfoView", panel::kAllianceOldNamespace,
-                           VORN_ALLIANCEINFOVIEW_FIELDS, 640.0f, 100.0f, false));
+                           VORN_ALLIANCEINFOVIEW_FIELDS, 640.0f, 100.0f, false);
+    std::string error;
+    if (!ApplyScreenLayout(declared, error) && ChatNestedLayoutError().empty())
+        ChatNestedLayoutError() = error;
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 
 // The leaderboard's page: ten rows one a line beside the screen's other widgets.
@@ -240,8 +252,12 @@ ViewPrefabDeclaration MiniChatStripDeclaration() {
             {"TweenPosition", kMiniChatSlide, 0.0f},
         });
     declared.scrolled = {{"Grid", "ScrollView"}};
+    // The toggle shows the chat's bubble, not a word: the same button hides the strip and shows
+    // it again, and a caption ("Hide") would be wrong while it is hidden. Drawn over the face,
+    // under the unread badge.
     declared.icons = {{"UnreadMessageCountBubble", "ButtonRed", 0.0f, 0.0f, kMiniChatBadgeWidth,
-                       kMiniChatBadgeHeight}};
+                       kMiniChatBadgeHeight},
+                      {"HideButton", "IconChat", 0.0f, 0.0f, 30, 30, 4}};
     // The view slides a hidden strip out as soon as it is wired, from the shown place (a fresh
     // player's strip starts hidden): a quick slide is over before the first screen under the
     // main bar draws, so a hidden strip's texts never show at home's left edge.
@@ -510,6 +526,10 @@ bool PlaceChatMessages(ViewPrefab& dialog, std::string& error) {
 bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     const LayoutClassFields classes = SampleChatClassFields();
     prefabs.clear();
+    if (!ChatNestedLayoutError().empty()) {
+        error = ChatNestedLayoutError();
+        return false;
+    }
     for (const ViewPrefabDeclaration& declared : SampleChatPrefabDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))

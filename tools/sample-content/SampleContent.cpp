@@ -408,6 +408,7 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_C1", "Take the risk"},
         {"IDS_CASTELL", "Castell"},
         {"IDS_CLASS_BONUS", "A bonus on every mission of the class"},
+        {"IDS_GEAR_BONUS", "Speed +{e1value}% while health is above {e1condition}%"},
         {"IDS_EFFECT_0", "Focus"},
         {"IDS_EFFECT_1", "Cover"},
         {"IDS_EFFECT_2", "Momentum"},
@@ -526,8 +527,9 @@ const std::map<std::string, std::string>& ReferenceTexts() {
 const std::string* ReferenceText(const std::string& id) {
     if (const auto named = ReferenceTexts().find(id); named != ReferenceTexts().end())
         return &named->second;
-    for (const auto* names : {&GeneratedFactionNames(), &GeneratedFactionDescriptions(),
-                              &GeneratedGearNames(), &GeneratedBossEventNames()})
+    for (const auto* names :
+         {&GeneratedFactionNames(), &GeneratedFactionDescriptions(), &GeneratedGearNames(),
+          &GeneratedGearDescriptions(), &GeneratedBossEventNames()})
         for (const GeneratedName& name : *names)
             if (name.key == id)
                 return &name.english;

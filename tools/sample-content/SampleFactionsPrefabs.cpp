@@ -159,6 +159,9 @@ constexpr FieldPlace kFieldPlaces[] = {
     {"FactionRewardItem", "OpenDetailsButton", 210.0f, -18.0f},
 };
 
+// The tint of a reward row's plate over the atlas's light panel.
+constexpr WidgetColor kRewardRowPlateColour = {0.5f, 0.55f, 0.65f, 1.0f};
+
 // The dialogs draw in a panel of their own after the screen's (the screen under them, its
 // carousel's list included, stays under their dim).
 constexpr int32_t kDialogQueue = 3200;
@@ -184,7 +187,12 @@ public:
         backdrop.pivot = row ? LookPivot::Center : LookPivot::Top;
         const float top = static_cast<float>(backdrop.height) / 2.0f;
         LayoutNode& ground = Child("Backdrop", {0.0f, row ? 0.0f : top, 0.0f});
-        ground.components.push_back(Sprite(backdrop, row ? "PanelLight" : "Panel"));
+        // A row's plate is a light slate (the light panel tinted): the view writes a locked
+        // reward's name in dark blue and an unlocked one's in gold, and both read on it.
+        if (row)
+            backdrop.color = kRewardRowPlateColour;
+        ground.components.push_back(Sprite(backdrop, row ? "Icon" : "Panel"));
+        backdrop.color = {};
         // The slide makes the frame the room high, whatever its height here.
         WidgetLook framed = backdrop;
         framed.height = room;
@@ -300,6 +308,9 @@ private:
                 }
             LabelLook label;
             label.fontSize = 22;
+            // A reward's name, gold once unlocked, keeps a dark shadow on the row's light plate.
+            if (row && std::strcmp(field.name, "NameLabel") == 0)
+                label.effect = static_cast<int32_t>(UILabelEffect::Shadow);
             node.components.push_back(Label(box, label));
             view.references.push_back({at, field.name, 0});
             AddLabelCaption(node, prefab, field.name);

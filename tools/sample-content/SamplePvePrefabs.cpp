@@ -439,7 +439,9 @@ void MakeOverridable(LayoutNode& node) {
 // The layout gives every texture a small cell of its own: the objectives screen's background
 // fills the frame behind its other widgets instead, the portrait stands at its left, clear of
 // the back button above it and the mini chat's strip below it (the rows' window beside it is
-// placed by the screen's layout file).
+// placed by the screen's layout file). The background hangs a little below the screen's top, so
+// the moon in its top right corner shows whole below the main bar's lower edge (it still covers
+// the screen but for a strip behind the top bar); its foot goes under the bottom bar.
 bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
     struct Picture {
         const char* field;
@@ -448,8 +450,10 @@ bool FrameObjectivesPictures(ViewPrefab& screen, std::string& error) {
         // The background is dimmed so that the rows' words read over it.
         float shade;
     };
-    constexpr Picture kPictures[] = {{"BackTexture", {0.0f, 0.0f, 0.0f}, 1280, 720, -5, 0.45f},
-                                     {"PersonTexture", {-470.0f, 30.0f, 0.0f}, 240, 300, -4, 1.0f}};
+    constexpr float kBackgroundDrop = 60.0f;
+    constexpr Picture kPictures[] = {
+        {"BackTexture", {0.0f, -kBackgroundDrop, 0.0f}, 1280, 720, -5, 0.45f},
+        {"PersonTexture", {-470.0f, 30.0f, 0.0f}, 240, 300, -4, 1.0f}};
     for (const Picture& picture : kPictures) {
         LayoutNode* node = ChildNamed(screen.root, picture.field);
         const auto widget = node ? std::find_if(node->components.begin(), node->components.end(),

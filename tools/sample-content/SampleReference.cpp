@@ -286,6 +286,9 @@ constexpr DescribedClass kDescribedClasses[] = {
     {"refClass=\"TeamSlotRef\" ", "descriptionId=\"IDS_SLOT_BONUS\" "},
     {"refClass=\"PlayerClassRef\" ", "descriptionId=\"IDS_CLASS_BONUS\" "},
     {"refClass=\"PlayerClassAbilityRef\" ", "descriptionId=\"IDS_ABILITY\" "},
+    // What an agent gets from a gear (its gear effect details say it), its first effect's value
+    // and condition filled in.
+    {"refClass=\"AgentGearBonusRef\" ", "descriptionId=\"IDS_GEAR_BONUS\" "},
     // Every region opens the sample's region map.
     {"refClass=\"LocationRef\" ", "map=\"region_city\" "},
     // The help dialog's sections and topics show a title (and a topic its text).
@@ -479,14 +482,14 @@ constexpr const char* kFactionCodeDescriptions[] = {
 };
 static_assert(std::size(kFactionCodeDescriptions) == std::size(kFactionCodeNames));
 
-// Each generated faction without a name gets the next code name and that name's description.
-void NameFactions(std::string& xml) {
-    NameRecords(xml, kFactionRecord, GeneratedFactionNames(), "factions");
-    const std::vector<GeneratedName>& names = GeneratedFactionNames();
-    const std::vector<GeneratedName>& descriptions = GeneratedFactionDescriptions();
-    const size_t length = std::char_traits<char>::length(kFactionRecord);
-    for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
-         at = xml.find(kFactionRecord, at + length)) {
+// Each record of `record` without a description that carries one of `names` gets that name's
+// description (`descriptions` in the same order).
+void DescribeNamedRecords(std::string& xml, const char* record,
+                          const std::vector<GeneratedName>& names,
+                          const std::vector<GeneratedName>& descriptions) {
+    const size_t length = std::char_traits<char>::length(record);
+    for (size_t at = xml.find(record); at != std::string::npos;
+         at = xml.find(record, at + length)) {
         const size_t end = xml.find("/>", at);
         if (const size_t own = xml.find("descriptionId=", at);
             own != std::string::npos && own < end)
@@ -500,6 +503,13 @@ void NameFactions(std::string& xml) {
             }
         }
     }
+}
+
+// Each generated faction without a name gets the next code name and that name's description.
+void NameFactions(std::string& xml) {
+    NameRecords(xml, kFactionRecord, GeneratedFactionNames(), "factions");
+    DescribeNamedRecords(xml, kFactionRecord, GeneratedFactionNames(),
+                         GeneratedFactionDescriptions());
 }
 
 // A new player's first faction gives the team leader, in the team's XP slot, the player
@@ -569,9 +579,21 @@ constexpr const char* kGearWords[] = {
     "Lock pick",    "Micro camera", "Signal jammer", "Night goggles", "Cipher pad",  "Smoke pen",
     "Grapple line", "Bug detector", "Burner phone",  "Tracer dart",   "Field radio", "Gas mask"};
 constexpr const char* kGearRecord = "refClass=\"GearRef\" ";
+// What a gear's details say of it, by its name.
+constexpr const char* kGearDescriptions[] = {
+    "Opens doors, desks and cases without a key", "Photographs a document in the blink of an eye",
+    "Silences the radios and alarms around it",   "Turns a dark street into daylight",
+    "Writes and reads the agency's codes",        "A pen that fills a room with smoke",
+    "Up a wall in seconds, down it in fewer",     "Finds the listening devices in a room",
+    "One call, then it goes in the river",        "Follows a car across the city",
+    "Keeps the team in touch on a mission",       "Clean air through smoke and gas",
+};
+static_assert(std::size(kGearDescriptions) == std::size(kGearWords));
 
+// Each generated gear without a name gets the next name and that name's description.
 void NameGear(std::string& xml) {
     NameRecords(xml, kGearRecord, GeneratedGearNames(), "gear");
+    DescribeNamedRecords(xml, kGearRecord, GeneratedGearNames(), GeneratedGearDescriptions());
 }
 
 // The generated boss events carry no name, and a boss's help mail and its rows read one: each
@@ -720,6 +742,18 @@ const std::vector<GeneratedName>& GeneratedGearNames() {
     static const std::vector<GeneratedName> names =
         NumberedNames("IDS_GEAR_NAME_", kGearWords, std::size(kGearWords));
     return names;
+}
+
+const std::vector<GeneratedName>& GeneratedGearDescriptions() {
+    static const std::vector<GeneratedName> descriptions = [] {
+        std::vector<GeneratedName> out;
+        const std::vector<GeneratedName>& names = GeneratedGearNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            out.push_back(
+                {names[i].key + "_DESC", kGearDescriptions[i % std::size(kGearDescriptions)]});
+        return out;
+    }();
+    return descriptions;
 }
 
 const std::vector<GeneratedName>& GeneratedBossEventNames() {

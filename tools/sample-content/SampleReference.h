@@ -24,6 +24,8 @@ const std::vector<GeneratedName>& GeneratedFactionNames();
 // The generated factions' descriptions, one a name, each under its name's key and "_DESC".
 const std::vector<GeneratedName>& GeneratedFactionDescriptions();
 const std::vector<GeneratedName>& GeneratedGearNames();
+// The generated gear's descriptions, one a name, each under its name's key and "_DESC".
+const std::vector<GeneratedName>& GeneratedGearDescriptions();
 const std::vector<GeneratedName>& GeneratedBossEventNames();
 // How many factions the document holds (the factions screen's carousel has a page for each).
 size_t ReferenceFactionCount();

@@ -126,6 +126,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.drawsAfterScreen = false;
         else if (name == "dim")
             place.dims = true;
+        else if (name == "clear")
+            place.clear = true;
         else if (name == "lines")
             place.lines = true;
         else if (name == "middle")

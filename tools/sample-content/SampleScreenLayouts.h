@@ -11,7 +11,9 @@
 //                                    options: pivot=top|left|... font=N align=left|center|right
 //                                    overflow=shrink|clamp|resize|grow sprite=NAME under=FIELD
 //                                    depth=N step=N clip sideways behind (a list drawn in the
-//                                    screen's own queue)
+//                                    screen's own queue) middle (a list's lines, a sideways
+//                                    row, about the place's middle) clear (a button drawing
+//                                    nothing: a hidden tap area)
 //   title "TEXT"                     a title along the frame's top
 //   caption FIELD [at=X,Y] [size=W,H] [font=N] "TEXT"
 //                                    a label reading TEXT on the field's widget (a button's

@@ -1001,11 +1001,20 @@ private:
         return false;
     }
 
+    // A button whose declaration puts an icon on its face's middle: the icon says what it does.
+    bool HasFaceIcon(const std::string& button) const {
+        return std::any_of(m_Declared.icons.begin(), m_Declared.icons.end(),
+                           [&button](const FieldIcon& icon) {
+                               return icon.field == button && icon.x == 0.0f && icon.y == 0.0f;
+                           });
+    }
+
     // The button's caption over its face: the text of the caption key its field's name reads as,
     // shrunk into the face.
     void AddCaption(LayoutNode& node, const WidgetLook& face) {
         const ButtonCaption caption = CaptionOfField(node.name);
-        if (caption.key.empty() || HasOwnLabel(node.name) || LaidOutCaption(node.name))
+        if (caption.key.empty() || HasOwnLabel(node.name) || LaidOutCaption(node.name) ||
+            HasFaceIcon(node.name))
             return;
         if (!IsCaptionedField(node.name)) {
             m_Error = std::string(m_Declared.className) + "." + node.name +
@@ -1099,6 +1108,10 @@ private:
                     faceSprite = "White";
                     face.color = {0.0f, 0.0f, 0.0f, m_Declared.dialog ? 0.0f : kDialogDimAlpha};
                 }
+                if (m_Place->clear) {
+                    faceSprite = "Clear";
+                    face.color.a = 0.0f;
+                }
             }
             node.components.push_back(Sprite(face, faceSprite));
             node.components.push_back(
@@ -1112,7 +1125,8 @@ private:
                 node.children.push_back({"Active", {SpriteOf(on, OnFaceOf(faceSprite))}, {}});
                 node.components[control].references.push_back({activeAt, path + "/Active", 0});
             }
-            AddCaption(node, face);
+            if (!(m_Place && m_Place->clear))
+                AddCaption(node, face);
             return control;
         }
         case ViewPart::Label:
@@ -1286,8 +1300,10 @@ private:
                 settings["cellHeight"] = [height](FieldRecord& r, const char* n) {
                     r.Float(n, height);
                 };
-                settings["pivot"] = [](FieldRecord& r, const char* n) {
-                    SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Left));
+                const UIWidgetPivot pivot =
+                    m_Place->middle ? UIWidgetPivot::Center : UIWidgetPivot::Left;
+                settings["pivot"] = [pivot](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(pivot));
                 };
             }
             node.components.push_back(

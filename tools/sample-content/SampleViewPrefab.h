@@ -134,12 +134,16 @@ struct PlacedField {
     // A button's face is a dim (black, 60 % opaque) instead of its sprite: the backdrop button
     // over the whole window that closes a dialog.
     bool dims = false;
+    // A button that draws nothing, face nor caption: a tap area the layout keeps out of sight.
+    bool clear = false;
     // A widget grid laying its cells out one a line, downwards, `step` apart (the place's width
     // each), instead of the builder's tiles in rows of three.
     bool lines = false;
     // A placed list of lines whose lines stand about the place's middle (the grid centred on its
     // origin) over a clear widget of the place's size: in a scroll view's window of that place,
-    // fewer lines than it holds sit in its middle, more stand from the first down.
+    // fewer lines than it holds sit in its middle, more stand from the first down. A sideways
+    // grid's row stands about its origin the same way (fewer items than fill its window sit in
+    // the window's middle).
     bool middle = false;
     // A widget grid laying its cells out this many a row (the place's width shared among them,
     // `step` or the place's height apart downwards): 0 for the builder's rows of three.

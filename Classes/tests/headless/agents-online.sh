@@ -37,10 +37,10 @@ order_passed "$player_id" PurchaseAgentHealOrder
 online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
 online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:473,608@60
-# The first agent's dossier shows its gear bonus's item, the first of the gear row at the
-# right; the item's button (under its icon) opens the gear's effects.
+# The first agent's dossier shows its gear bonus's item, alone in the middle of the gear row at
+# the right; the item's button (under its icon) opens the gear's effects.
 online_run agents-gear-effects GearEffectDetailsUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:905,403@30
+  -tap AgentsScreenUIState:473,608@60 -tap AgentsDossierUIState:1068,403@30
 online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_button@40"
 # The first stat item's stat button (the right one of its two) opens that stat's effects, once
 # the level-up dialog the rules queue over the profile (the first screen after home) is closed

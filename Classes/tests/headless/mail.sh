@@ -44,11 +44,12 @@ grep -q '^message jrm$' "$work/backend-stdout.txt" || backend_failed "the client
 # the notification and the application's answer deleted from their views (the next comes to the
 # top), the invitation opened last; the mailbox's command again ends the run on it (the picture).
 # The backend logs which mail was read or deleted.
-# The level-up dialog's OK button where its whole frame puts it (below the portrait).
-lvl=AgentLvlUpNotificationUIState ok=667,567 open=927,339 delete=897,154
+# The level-up dialog's OK button where its whole frame puts it (below the portrait); the
+# alliance mail's delete button at the right end of its row of buttons along its frame's bottom.
+lvl=AgentLvlUpNotificationUIState ok=667,567 open=927,339 delete=897,154 alliance_delete=896,514
 online_run mailbox -frames 6000 -command HomeUIState:ShowMailbox@10 -tap "$lvl:$ok@30" \
   -tap "$lvl:$open@60" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" -tap "$lvl:$delete@40" \
-  -tap "$lvl:$open@80" -tap "$lvl:$delete@40" -tap "$lvl:$open@80" \
+  -tap "$lvl:$open@80" -tap "$lvl:$alliance_delete@40" -tap "$lvl:$open@80" \
   -command "$lvl:ShowMailbox@60" -until MailboxUIState@30 -screenshot mailbox.png
 grep -q '^screen: MailboxUIState$' "$work/mailbox-stdout.txt" || backend_failed "no MailboxUIState"
 for code in gisq gmmg mmmr dmmg; do

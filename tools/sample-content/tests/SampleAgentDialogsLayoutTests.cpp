@@ -137,6 +137,32 @@ TEST(SampleAgentDialogsLayout, EachDialogFitsItsFrame) {
         ExpectLaidOutInItsFrame(LaidOut(c.path), c.apart);
 }
 
+// The about dialog's four debug buttons are what shows its debug group, so they cannot lie in
+// it: tap areas that draw nothing, inside the frame, clear of the close button. The version and
+// the debug line each go with their group.
+TEST(SampleAgentDialogsLayout, TheAboutDialogsDebugButtonsAreHiddenTapAreas) {
+    const ViewPrefabDeclaration about = LaidOut("AboutGameDialog");
+    const Box frame{-about.width / 2.0f, -about.height / 2.0f, about.width / 2.0f,
+                    about.height / 2.0f};
+    const PlacedField* close = PlaceOf(about, "closeButton");
+    ASSERT_NE(close, nullptr);
+    for (const char* button : {"debugButton1", "debugButton2", "debugButton3", "debugButton4"}) {
+        SCOPED_TRACE(button);
+        const PlacedField* place = PlaceOf(about, button);
+        ASSERT_NE(place, nullptr);
+        EXPECT_TRUE(place->clear);
+        EXPECT_TRUE(place->under.empty());
+        EXPECT_TRUE(Inside(RootBoxOf(about, *place), frame));
+        EXPECT_FALSE(Overlap(RootBoxOf(about, *place), RootBoxOf(about, *close)));
+    }
+    for (const auto& [field, group] :
+         {std::pair{"gameVersion", "normalGroup"}, std::pair{"debugInfo", "debugGroup"}}) {
+        const PlacedField* place = PlaceOf(about, field);
+        ASSERT_NE(place, nullptr) << field;
+        EXPECT_EQ(place->under, group) << field;
+    }
+}
+
 // The dossier's texts that the view shows or hides with a group (the lock, the training
 // levels' blocks) or with an action (the prices, the countdown) stand under that group or
 // button, so they go with it.
@@ -167,21 +193,25 @@ TEST(SampleAgentDialogsLayout, TheDossierGroupsItsTexts) {
         ASSERT_NE(place, nullptr) << c.field;
         EXPECT_EQ(place->under, c.under) << c.field;
     }
-    // The gear row: four whole items side by side fit the clipped window.
+    // The gear row stands about the clipped window's middle: one item in the middle, and up to
+    // four whole items side by side (centred about the grid's origin) still fit the window.
     const ViewPrefabDeclaration item = LaidOut("AgentGearView");
     const PlacedField* window = PlaceOf(dossier, "ScrollView");
     const PlacedField* grid = PlaceOf(dossier, "GearGrid");
     ASSERT_TRUE(window && grid);
-    EXPECT_TRUE(window->clipsToPlace && grid->sideways);
+    EXPECT_TRUE(window->clipsToPlace && grid->sideways && grid->middle);
+    EXPECT_EQ(grid->x, window->x);
     EXPECT_GE(grid->step, item.width);
     const Box view = RootBoxOf(dossier, *window);
-    for (int i = 0; i < 4; ++i) {
-        const float middle = grid->x + grid->step * static_cast<float>(i);
-        EXPECT_TRUE(Inside({middle - item.width / 2.0f, grid->y - item.height / 2.0f,
-                            middle + item.width / 2.0f, grid->y + item.height / 2.0f},
-                           view))
-            << "gear item " << i;
-    }
+    for (int count = 1; count <= 4; ++count)
+        for (int i = 0; i < count; ++i) {
+            const float middle =
+                grid->x + grid->step * (static_cast<float>(i) - (count - 1) / 2.0f);
+            EXPECT_TRUE(Inside({middle - item.width / 2.0f, grid->y - item.height / 2.0f,
+                                middle + item.width / 2.0f, grid->y + item.height / 2.0f},
+                               view))
+                << "gear item " << i << " of " << count;
+        }
 }
 
 // A dossier's gear item shows its icon in its frame and its button apart, all inside the item:

@@ -143,9 +143,16 @@ TEST(SampleMiniChatStrip, ShownItStaysInHomesLeftBandHiddenOnlyItsButtonShows) {
     EXPECT_LE(badgeX, boxes[1].right);
     EXPECT_GT(badgeY, hide.y);
     EXPECT_LE(boxes[0].right, boxes[2].left);
-    // The bubble carries a sprite of its own under the count.
-    ASSERT_EQ(strip.icons.size(), 1u);
+    // The bubble carries a sprite of its own under the count; the toggle shows the chat's
+    // bubble on its face's middle, a sign that reads the same whether it hides or shows the
+    // strip, under the badge.
+    ASSERT_EQ(strip.icons.size(), 2u);
     EXPECT_EQ(strip.icons[0].field, "UnreadMessageCountBubble");
+    EXPECT_EQ(strip.icons[1].field, "HideButton");
+    EXPECT_EQ(strip.icons[1].sprite, "IconChat");
+    EXPECT_EQ(strip.icons[1].x, 0.0f);
+    EXPECT_EQ(strip.icons[1].y, 0.0f);
+    EXPECT_LT(strip.icons[1].depth, strip.icons[0].depth);
 }
 
 TEST_F(SampleChatPrefabsTest, ListsScrollInsideTheirScrollViews) {

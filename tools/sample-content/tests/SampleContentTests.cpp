@@ -1318,7 +1318,17 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
                              Quote(noStatusFile);
     EXPECT_EQ(std::system(json.c_str()), 0) << json;
 
-    // Unfitting placeholders: every key with placeholders has other ones than English.
+    // Unfitting placeholders: every key with format placeholders ("{0}") has other ones than
+    // English; an effect description's own placeholders ("{e1value}", which the rules fill) are
+    // not the format's.
+    const auto hasFormatPlaceholder = [](const std::string& text) {
+        for (size_t open = text.find('{'); open != std::string::npos;
+             open = text.find('{', open + 1))
+            if (open + 2 < text.size() && text[open + 1] >= '0' && text[open + 1] <= '9' &&
+                text[open + 2] == '}')
+                return true;
+        return false;
+    };
     int unfitting = 0;
     for (const Vorn::Localization::Entry& entry : Vorn::Localization::Parser::Parse(
              byName[std::string(sample_content::kPseudoLocale) + "-unfitting-placeholders.txt"])) {
@@ -1327,7 +1337,7 @@ TEST_F(SampleContentTest, DamagedCopiesAreDamagedAsDeclared) {
             sample_content::SampleCatalogueKeys().end(),
             [&entry](const sample_content::CatalogueKey& k) { return k.id == *entry.Id; });
         ASSERT_NE(key, sample_content::SampleCatalogueKeys().end());
-        if (key->english.find('{') == std::string::npos) {
+        if (!hasFormatPlaceholder(key->english)) {
             EXPECT_EQ(*entry.String, sample_content::PseudoText(key->english));
             continue;
         }

@@ -233,6 +233,47 @@ TEST(SampleScreenLayouts, RowsUnderAnArrayGroupsElementAndASwitchShowingItsState
     }
 }
 
+// A clear button is a tap area: it draws no caption (its face is clear); a button with an icon on
+// its face's middle shows the icon instead of its field's words; any other keeps its caption.
+TEST(SampleScreenLayouts, AClearButtonOrAnIconOnTheFaceTakesNoCaption) {
+    ViewPrefabDeclaration declared{"TapsView",
+                                   "TapsView",
+                                   "",
+                                   {{"closeButton", ViewPart::Button},
+                                    {"CloseButton", ViewPart::Button},
+                                    {"CloseButton2", ViewPart::Button}},
+                                   {"closeButton", "CloseButton", "CloseButton2"},
+                                   600.0f,
+                                   400.0f};
+    std::string error;
+    ASSERT_TRUE(ApplyScreenLayoutText(declared, "taps.layout",
+                                      "place closeButton -200 0 80 80 clear\n"
+                                      "place CloseButton 0 0 60 40\n"
+                                      "icon CloseButton IconAttack size=30,30\n"
+                                      "place CloseButton2 200 0 160 50\n",
+                                      error))
+        << error;
+    ASSERT_TRUE(declared.placed.front().clear);
+    LayoutClassFields classes = ViewPrefabKitClassFields();
+    AddDeclaredClassFields(declared, classes);
+    ViewPrefab prefab;
+    ASSERT_TRUE(BuildViewPrefab(declared, classes, prefab, error)) << error;
+    struct Case {
+        const char* field;
+        bool caption;
+        bool icon;
+    };
+    for (const Case& c : {Case{"closeButton", false, false}, Case{"CloseButton", false, true},
+                          Case{"CloseButton2", true, false}}) {
+        SCOPED_TRACE(c.field);
+        const LayoutNode* button = Child(prefab.root, c.field);
+        ASSERT_NE(button, nullptr);
+        ASSERT_STREQ(button->components.front().className, "UIButton");
+        EXPECT_EQ(Child(*button, "Caption") != nullptr, c.caption);
+        EXPECT_EQ(Child(*button, "Icon") != nullptr, c.icon);
+    }
+}
+
 // A list's content the view's declaration scrolls from its scroll view's origin stands where
 // the layout's scroll line puts it in the scroll view, keeping the size of its own place.
 TEST(SampleScreenLayouts, AScrollLinePlacesTheContentInItsScrollView) {

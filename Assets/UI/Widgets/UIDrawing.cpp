@@ -831,9 +831,12 @@ void UIPanel::Refresh() {
             if (ferrox::Ref<OndraEngine::Font> font = label->get_drawingFont())
                 WatchFont(m_WatchedFonts, font.Get());
         }
-        m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget.Get())));
+        // Objects by instance id, not address: a widget made where a destroyed one lay, with
+        // as many changes, is another widget (its size or picture may differ).
+        m_Next.push_back(double(widget->GetInstanceID()));
         m_Next.push_back(double(widget->ChangeCount()));
-        m_Next.push_back(double(reinterpret_cast<std::uintptr_t>(widget->get_material().Get())));
+        const ferrox::Ref<OndraEngine::Material> material = widget->get_material();
+        m_Next.push_back(double(material ? material->GetInstanceID() : 0));
         const OndraEngine::Matrix4x4 m = toPanel * transform->get_localToWorldMatrix();
         toSpace.push_back(m);
         for (float f :

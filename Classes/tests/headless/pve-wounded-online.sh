@@ -28,8 +28,9 @@ heal=542,490
 # heal; the dialog leaves once the leader has recovered, so the action then plays the step (the
 # taps follow the dialog's step: the mission screen shows again without a report). The steps
 # after the purchases and the step wait for the backend to pass them (-await on its log); the
-# picture is the mission screen once the healed leader's step has played (the last wait stands on
-# the dialog's state, the last one reported).
+# picture is the mission screen once the healed leader's step has played and its cards have
+# settled (300 frames, as the missions' steps wait in pve.sh; the last wait stands on the
+# dialog's state, the last one reported).
 kit=PveGearRequirementUIState
 log=$work/backend-stdout.txt
 # The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
@@ -39,7 +40,7 @@ log=$work/backend-stdout.txt
 player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
-online_run healed-step HealLeaderUIState@120 \
+online_run healed-step HealLeaderUIState@300 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \

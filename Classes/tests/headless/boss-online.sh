@@ -38,7 +38,8 @@ order_passed "$player_id" CreateInfusionOrder
 # The device joins the backend's alliance (see war-online.sh): the landing page's suggested row
 # opens the visitor's page, whose first row joins (the level-up dialog was closed by the first
 # run).
-online_run alliance-joined AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+online_run alliance-joined AllianceScreenUIState@100 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap AllianceNonMemberUIState:1245,254@100 -tap AllianceScreenUIState:495,197@60
 order_passed "$player_id" AllianceJoinOrder
 

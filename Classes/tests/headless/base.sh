@@ -56,16 +56,16 @@ for command in NavigateToFactionsCommand NavigateToSettings ShowAbout ShowAgents
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "opening the dialogs raised"
-# The settings dialog after its slide, pictured on the first frame of the about dialog it opens.
+# The settings dialog once it has slid in (the about dialog it opens takes its place).
 mkdir -p "$work/settings-documents"
 settings_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/settings-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFactionsCommand@10 \
-  -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowAbout@40 \
-  -until AboutUIState -screenshot settings.png \
-  >"$work/settings-stdout.txt" 2>"$work/stderr.txt") || settings_status=$?
-[ "$settings_status" -eq 0 ] || fail "the about dialog did not open: exit $settings_status"
+  -command FactionsUIState:NavigateToSettings@10 -until SettingsUIState@60 \
+  -screenshot settings.png >"$work/settings-stdout.txt" 2>"$work/stderr.txt") ||
+  settings_status=$?
+[ "$settings_status" -eq 0 ] || fail "the settings did not open: exit $settings_status"
 # The credits over the settings, from the settings' own command, showing the sample's text.
 open_screen credits CreditsUIState -command HomeUIState:NavigateToFactionsCommand@10 \
   -command FactionsUIState:NavigateToSettings@10 -command SettingsUIState:ShowCredits@10

@@ -38,29 +38,33 @@ order_passed "$player_id" CreateInfusionOrder
 # The device joins the backend's alliance (see war-online.sh): the landing page's suggested row
 # opens the visitor's page, whose first row joins (the level-up dialog was closed by the first
 # run).
-online_run join AllianceScreenUIState@100 -command HomeUIState:NavigateToAllianceLandingPage@10 \
+online_run alliance-joined AllianceScreenUIState@100 \
+  -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap AllianceNonMemberUIState:1245,254@100 -tap AllianceScreenUIState:495,197@60
 order_passed "$player_id" AllianceJoinOrder
 
 # The lobby's active tab lists the server's boss, whose button (the first entry's, where the
 # creation tab's was) opens its fight; the fight's settings button opens the sharing dialog,
 # whose boxes lie one a line (the alliance's over the public's) over close along the bottom: the
-# alliance box is ticked and the close button shares the boss with the alliance.
-online_run boss-online-share FacilitiesUIState -tap HomeUIState:1167,404@40 \
+# alliance box is ticked and the close button shares the boss with the alliance. The picture is
+# the fight once the share and its mail have passed (the last wait stands on the settings' state,
+# the last one reported: the fight shows again without a report).
+online_run boss-online-shared BossSettingsUIState@60 -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:1156,359@90 -tap BossFightUIState:162,365@60 \
   -tap BossSettingsUIState:667,320@40 -tap BossSettingsUIState:667,493@40 \
-  -await "$log=ShareInfusionOrder" -await "$log=SendShareInfusionMailOrder" \
-  -command BossSettingsUIState:NavigateToFacilitiesCommand@120
+  -await "$log=ShareInfusionOrder" -await "$log=SendShareInfusionMailOrder"
 # The boss is the alliance's now: the share's help mail to the alliance went out too.
 order_passed "$player_id" ShareInfusionOrder
 order_passed "$player_id" SendShareInfusionMailOrder
 
 # The shared boss's fight, from the lobby as before: four attack taps beat it, each 90 frames
 # after the server passed the hit before it (see boss.sh: the fight waits for the server's answer
-# to one hit before it takes the next); the beaten boss opens the resulted reward.
+# to one hit before it takes the next); the beaten boss opens the resulted reward, pictured once
+# the last hit's spent stamina and health figures have faded from the main bar (two seconds),
+# before the reward's own close (4.5 s).
 attack=(-tap BossFightUIState:500,537@90)
 hit=(-await "$log=PerformInfusionOrder")
-online_run boss-online BossResultedRewardUIState -tap HomeUIState:1167,404@40 \
+online_run boss-online BossResultedRewardUIState@100 -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:1156,359@90 -await "$log=RequestInfusionDynamicsOrder" \
   "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}"
 grep -q "^screen: BossFightUIState\$" "$work/boss-online-stdout.txt" ||

@@ -36,5 +36,5 @@ open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUISta
 # waits for the answer to the one before). The beaten boss opens the resulted reward.
 attack="-tap BossFightUIState:500,537@90"
 # shellcheck disable=SC2046,SC2086
-open_screen boss-won BossResultedRewardUIState $(to_fight) $attack $attack $attack $attack
+open_screen boss-won BossResultedRewardUIState@80 $(to_fight) $attack $attack $attack $attack
 echo "headless run (boss): ok"

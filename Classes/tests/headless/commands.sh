@@ -47,7 +47,9 @@ refused 2 "STATE:NAME" -command 'HomeUIState:ShowHelp=Gear;id@10'
 # below the header; the row's button opens the gear's details, whose purchase (a new
 # player pays its money) starts the delivery with its ribbon. The ribbon's close button returns
 # to the details (a speed-up while a ribbon shows brings no other ribbon), whose speed-up (2 of
-# the new player's 24 gold) delivers the gear with the finishing ribbon.
+# the new player's 24 gold) delivers the gear with the finishing ribbon. The picture is the shop
+# at rest once the ribbon has closed by itself (the spent gold's figure under the main bar fades
+# as the ribbon goes: no frame count catches the ribbon without it at every frame time).
 mkdir -p "$work/gear-documents"
 gear_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/gear-documents" \
@@ -57,7 +59,7 @@ gear_status=0
   -tap AgentLvlUpNotificationUIState:917,592@60 -tap GearDetailsUIState:448,578@80 \
   -tap PurchaseStartedNotificationUIState:667,504@10 \
   -tap PurchaseStartedNotificationUIState:448,578@30 \
-  -until PurchaseFinishedNotificationUIState -screenshot gear.png \
+  -until PurchaseFinishedNotificationUIState@250 -screenshot gear.png \
   >"$work/gear-stdout.txt" 2>"$work/stderr.txt") || gear_status=$?
 [ "$gear_status" -eq 0 ] || fail "the gear purchase did not show both ribbons: exit $gear_status"
 for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificationUIState \

@@ -64,6 +64,13 @@ fail() {
   cat "$work/stderr.txt"
   exit 1
 }
+# The step that ends a run whose last step is a tap on its final state, after which no state
+# shows: a wait for a line of the run's output naming that state (the line that reported it,
+# written already, so it is taken at once) stands on it, its frames let the tap's effect play
+# out, then the -until frames count.
+settle_on() { # the run's name, its final state, the frames
+  echo -await "$work/$1-stdout.txt=$2@$3"
+}
 # Screens whose commands take the key of a record, each in a run of its own that ends once the
 # screen has shown, with its picture: a new player's start, then the commands given.
 open_screen() { # name, final state (STATE[@FRAMES]), the -command options

@@ -18,10 +18,9 @@ done
 open_screen box MysteryBoxUIState@60 -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10
 # Three rare boxes (the row's second button) cost 55 gold, more than a new player's 24: the buy
 # closes the box dialog and asks for gold with the not-enough-gold notification, which closes by
-# itself (3.5 s) and leads to the bank. The level-up dialog the rules queue for the new player's
-# agent opens over the bank as the notification leaves: the picture waits for both to have slid
-# (a second), so that it shows the one dialog over the bank.
-open_screen box-short BankUIState@60 \
+# itself (3.5 s) and leads to the bank (the level-up dialog the rules queue for the new player's
+# agent then opens over it): the picture is the notification's, once it has slid in.
+open_screen box-short NotEnoughGoldNotificationUIState@40 \
   -command HomeUIState:ShowMysteryBox=mbox_agents_rare@10 -tap MysteryBoxUIState:771,656@40
 for state in MysteryBoxUIState NotEnoughGoldNotificationUIState; do
   grep -q "^screen: $state\$" "$work/box-short-stdout.txt" || fail "box-short: no screen: $state"

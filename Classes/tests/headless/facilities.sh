@@ -44,7 +44,8 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
 # built while that ribbon shows, which keeps the machine from showing the finished one. Once
 # the ribbon has closed (4.5 s), the same button starts the upgrade to level 2 (120 s) with its
 # ribbon; once that has closed, the speed-up button in its place finishes it for gold, and the
-# finished ribbon follows: the ribbon's third showing. The details play "ConstructionBuild" for
+# finished ribbon follows: the ribbon's third showing, pictured once the spent gold's figure has
+# faded from the main bar (two seconds), before the ribbon's own close. The details play "ConstructionBuild" for
 # each start and for the speed-up. The build's second is the rules' wall clock, the ribbon's
 # stay the engine's: this run waits out its undrawn frames.
 mkdir -p "$work/upgrade-documents"
@@ -54,7 +55,7 @@ upgrade_status=0
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \
   -tap FacilityDetailsUIState:552,568@40 -tap UpgradeNotificationUIState:552,568@200 \
-  -tap UpgradeNotificationUIState:552,568@200 -until UpgradeNotificationUIState@20 \
+  -tap UpgradeNotificationUIState:552,568@200 -until UpgradeNotificationUIState@100 \
   -screenshot upgrade.png >"$work/upgrade-stdout.txt" 2>"$work/stderr.txt") || upgrade_status=$?
 [ "$upgrade_status" -eq 0 ] || fail "the upgrade's finished ribbon did not show: exit $upgrade_status"
 grep -q '^screen: FacilityDetailsUIState$' "$work/upgrade-stdout.txt" ||

@@ -80,8 +80,9 @@ done
 
 # The notifications' tab, over the list's left end below the main bar's strip, switched by a tap
 # (the tab chooses the category of the next page; the list shows every fetched mail either way).
+# shellcheck disable=SC2046 # the words of settle_on are the options
 online_run tabs -frames 3000 -command HomeUIState:ShowMailbox@10 -tap "$mb:740,210@80" \
-  -command "$mb:ShowMailbox@60" -until "$mb@30" -screenshot tabs.png
+  $(settle_on tabs "$mb" 60) -until "$mb" -screenshot tabs.png
 grep -q '^screen: MailboxUIState$' "$work/tabs-stdout.txt" || backend_failed "tabs: no MailboxUIState"
 
 # SIGTERM stops it cleanly.

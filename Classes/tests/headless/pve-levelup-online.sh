@@ -24,8 +24,9 @@ close=773,606
 
 # The map's intro shows first; the mission's action plays its first step (the taps follow the
 # dialog's step: the mission screen shows again without a report), whose level-up opens the
-# dialog; once closed, the action plays the second step, then the objectives screen opens over
-# the mission screen, once the backend has passed both steps (-await on its log).
+# dialog; once closed, the action plays the second step. The picture is the mission screen at
+# the new level once the backend has passed both steps (-await on its log) and the second step's
+# cards have played (the last wait stands on the dialog's state, the last one reported).
 distribution=APInGameDistributionUIState
 log=$work/backend-stdout.txt
 # The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
@@ -35,22 +36,22 @@ log=$work/backend-stdout.txt
 player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
-online_run level-up ObjectivesUIState@30 \
+online_run levelled-up "$distribution@300" \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_1@40 \
   "${narrative_taps[@]}" -tap "NarrativeDialogUIState:$marker@120" \
   -tap "PveMissionUIState:$action@90" -tap "$distribution:$close@60" \
   -tap "$distribution:$action@120" -await "$log=PerformPveTapOrder" \
-  -await "$log=PerformPveTapOrder@300" -command "$distribution:NavigateToObjectivesCommand@1"
+  -await "$log=PerformPveTapOrder"
 player=run_player
 for state in MapUIState PveMissionUIState $distribution; do
-  grep -q "^screen: $state\$" "$work/level-up-stdout.txt" ||
-    backend_failed "level-up: no screen: $state"
+  grep -q "^screen: $state\$" "$work/levelled-up-stdout.txt" ||
+    backend_failed "levelled-up: no screen: $state"
 done
 player_id=$(logged_in_player)
 order_passed "$player_id" StartPveMissionOrder
 # Both steps reached the backend: the mission went on after the dialog.
 taps=$(grep -c "^request $player_id PerformPveTapOrder passed\$" "$work/backend-stdout.txt" || true)
-[ "$taps" -eq 2 ] || backend_failed "level-up: $taps steps played, not 2"
+[ "$taps" -eq 2 ] || backend_failed "levelled-up: $taps steps played, not 2"
 echo "headless run (pve-levelup-online): ok"

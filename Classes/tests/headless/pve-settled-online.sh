@@ -61,11 +61,13 @@ online_run refill PveEnergyRefillUIState \
 # mission screen, whose action then plays the three steps (the taps follow the dialog's step:
 # the mission screen shows again without a report); the last one's cards end with the loyalty
 # choice, its buttons shown in the mission screen's bar. Each action waits for the backend to pass
-# the kit's purchase or the step before it, then for the frames its cards take to play.
+# the kit's purchase or the step before it, then for the frames its cards take to play. The
+# picture is the loyalty gained dialog the first choice opens, once it has slid in (it closes by
+# itself after five seconds).
 kit=PveGearRequirementUIState
 log=$work/backend-stdout.txt
 played=(-await "$log=PerformPveTapOrder")
-online_run choice LoyaltyGainedUIState \
+online_run loyalty-gained LoyaltyGainedUIState@40 \
   -command HomeUIState:NavigateToDownloadedMapCommand=location_0@40 \
   -tap "MapUIState:$first_marker@80" -tap "PveMissionUIState:$action@90" \
   -tap "$kit:$buy_all@60" -await "$log=PurchaseGearOrder" -tap "$kit:$action@60" \

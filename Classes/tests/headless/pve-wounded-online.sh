@@ -25,10 +25,12 @@ heal=542,490
 # the mission asks for a field kit (requirements are checked before the leader): its buy-all
 # closes the requirement over the mission screen, whose action then finds the leader wounded and
 # opens the heal-leader dialog. Its heal button (the new player's money pays the price) sends the
-# heal; the dialog leaves once the leader has recovered, so the action then plays the step; then
-# the objectives screen opens over the mission screen (the taps follow the dialog's step: the
-# mission screen shows again without a report). The steps after the purchases and the step wait
-# for the backend to pass them (-await on its log).
+# heal; the dialog leaves once the leader has recovered, so the action then plays the step (the
+# taps follow the dialog's step: the mission screen shows again without a report). The steps
+# after the purchases and the step wait for the backend to pass them (-await on its log); the
+# picture is the mission screen once the healed leader's step has played and its cards have
+# settled (300 frames, as the missions' steps wait in pve.sh; the last wait stands on the
+# dialog's state, the last one reported).
 kit=PveGearRequirementUIState
 log=$work/backend-stdout.txt
 # The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
@@ -38,7 +40,7 @@ log=$work/backend-stdout.txt
 player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
-online_run heal-leader ObjectivesUIState@30 \
+online_run healed-step HealLeaderUIState@300 \
   -command HomeUIState:NavigateToShopBank=None@10 \
   -tap "AgentLvlUpNotificationUIState:$level_up_close@30" \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \
@@ -46,11 +48,11 @@ online_run heal-leader ObjectivesUIState@30 \
   -tap "PveMissionUIState:$action@90" -tap "$kit:$buy_all@60" -await "$log=PurchaseGearOrder" \
   -tap "$kit:$action@60" -tap "HealLeaderUIState:$heal@30" \
   -await "$log=PurchaseAgentHealOrder" -tap "HealLeaderUIState:$action@60" \
-  -await "$log=PerformPveTapOrder" -command HealLeaderUIState:NavigateToObjectivesCommand@120
+  -await "$log=PerformPveTapOrder"
 player=run_player
 for state in MapUIState PveMissionUIState PveGearRequirementUIState HealLeaderUIState; do
-  grep -q "^screen: $state\$" "$work/heal-leader-stdout.txt" ||
-    backend_failed "heal-leader: no screen: $state"
+  grep -q "^screen: $state\$" "$work/healed-step-stdout.txt" ||
+    backend_failed "healed-step: no screen: $state"
 done
 player_id=$(logged_in_player)
 for order in PurchaseGearOrder PurchaseAgentHealOrder PerformPveTapOrder; do

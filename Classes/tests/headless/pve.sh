@@ -24,18 +24,18 @@ grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
 # outcome's cards (the taps follow the dialog's step: the mission screen shows again without a
 # report). The last step's cards end with the mission-complete card, and the tutorial's first
 # mission closes its screen once complete: the region map shows again. The tutorial's goal
-# step follows, whose objectives screen lists its first goal, that mission done.
+# step follows, whose objectives screen lists its first goal, that mission done (the picture).
 kit=PveGearRequirementUIState
 # shellcheck disable=SC2046
-open_screen mission-complete ObjectivesUIState \
+open_screen goal-done ObjectivesUIState@30 \
   $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:594,495@60) \
   -tap $kit:730,588@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
   -command MapUIState:NavigateToObjectivesCommand@60
 for state in PveMissionUIState PveGearRequirementUIState; do
-  grep -q "^screen: $state\$" "$work/mission-complete-stdout.txt" ||
-    fail "mission-complete: no screen: $state"
+  grep -q "^screen: $state\$" "$work/goal-done-stdout.txt" ||
+    fail "goal-done: no screen: $state"
 done
-[ "$(grep -c '^screen: MapUIState$' "$work/mission-complete-stdout.txt")" -eq 2 ] ||
+[ "$(grep -c '^screen: MapUIState$' "$work/goal-done-stdout.txt")" -eq 2 ] ||
   fail "the completed mission did not return to the region map"
 # The operation's marker (area "s") opens the operation's screen.
 # shellcheck disable=SC2046

@@ -31,9 +31,9 @@ pushes_sent() {
 # The device joins the backend's alliance from the landing page's suggested row, closes the
 # welcome dialog the join opens over the member's page (its close button) and opens the board
 # from that page; the board's first page brings the push (the run waits for it in the backend's
-# log), and the rewards open.
+# log), and the rewards open (the picture, "joined-rewards").
 welcome_close=667,480
-online_run join "$board@120" -command HomeUIState:NavigateToAllianceLandingPage@10 \
+online_run joined-rewards "$board@120" -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "$level_up_ok" -tap AgentLvlUpNotificationUIState:1245,254@100 \
   -tap "AllianceScreenUIState:$(row_button 0)@60" -tap "AllianceScreenUIState:$welcome_close@150" \
   -tap "AllianceScreenUIState:$(row_button 3)@60" -await "$log=AllianceSeasonChangedPush"

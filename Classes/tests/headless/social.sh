@@ -15,12 +15,25 @@ done
 grep -q '^command: ShowChat$' "$work/chat-stdout.txt" || fail "not run: ShowChat"
 # A player without an alliance: the landing page (offline nothing is suggested), then from it
 # the alliance search.
-open_screen alliance-search SearchAllianceUIState \
-  -command HomeUIState:NavigateToAllianceLandingPage@10 \
-  -command AllianceNonMemberUIState:NavigateToSearchAlliance@10
+# The level-up dialog the rules queue for the new player's agent opens over the landing page (the
+# first screen after home): its button closes it before the search opens.
+# shellcheck disable=SC2046
+open_screen alliance-search SearchAllianceUIState@30 \
+  $(after_level_up NavigateToAllianceLandingPage NavigateToSearchAlliance)
 grep -q '^screen: AllianceNonMemberUIState$' "$work/alliance-search-stdout.txt" ||
   fail "no screen: AllianceNonMemberUIState"
-# Home with the main bar's mini-chat strip: a new player's strip starts hidden, slid left until
-# its hide button and unread badge show at the bar's left edge (the picture).
-open_screen mini-chat HomeUIState@10
+# Home with the main bar's mini-chat strip: the strip starts hidden, slid left until its hide
+# button and unread badge show at the bar's left edge; that button slides it in (a new player's
+# tutorial refuses the tap: the run starts settled), pictured once its slide has ended. Offline
+# the chat holds no message: the strip is empty (community-online.sh pictures it with a line).
+mkdir -p "$work/mini-chat-empty-documents"
+mini_status=0
+# shellcheck disable=SC2046 # the words of settle_on are the options
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/mini-chat-empty-documents" \
+  -frames 3000 -settled -tap HomeUIState:33,530@30 $(settle_on mini-chat-empty HomeUIState 60) \
+  -until HomeUIState -screenshot mini-chat-empty.png >"$work/mini-chat-empty-stdout.txt" \
+  2>"$work/stderr.txt") || mini_status=$?
+[ "$mini_status" -eq 0 ] || fail "mini-chat-empty: home did not show: exit $mini_status"
+grep -q '^awaited: HomeUIState$' "$work/mini-chat-empty-stdout.txt" ||
+  fail "mini-chat-empty: the tap did not run"
 echo "headless run (social): ok"

@@ -55,9 +55,8 @@ grep -q '^screen: MysteryBoxStoreUIState$' "$work/store-stdout.txt" ||
 # one's purchase ending as the run needs. Each run opens the bank by its command (the level-up
 # dialog the rules queued for the agent was closed by the class shop's run), buys the pack from the
 # first row, then (once the store has logged the purchase's end: its transaction taken off the
-# queue, whatever the outcome) opens the energy dialog by its command, whatever dialog the end of
-# the purchase opened over the bank (a wait's step stands on the state shown last: the store,
-# which shows after its bank tab).
+# queue, whatever the outcome) pictures the outcome's dialog over the store, once it has slid in
+# (a wait's step stands on the state shown last: the store, which shows after its bank tab).
 products() { # the first pack's outcome
   mkdir -p "$work/online-documents/Store"
   printf '%s\t%s\ten_US\t%s\t%s\t%s\n' \
@@ -105,12 +104,9 @@ buy() { # run name, the first pack's outcome, what the store's end logs ("" for 
     -frames 20000 -command HomeUIState:NavigateToShopBank=None@40 \
     -tap "BankUIState:$first_buy_button@60" \
     -await "$work/$name-stderr.txt=transaction(s) removed from the queue@30" \
-    -command StoreUIState:ShowRefillPveEnergy@30 \
-    -until PveEnergyRefillUIState -screenshot "$name.png" >"$work/$name-stdout.txt" \
+    -until StoreUIState@60 -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>"$work/$name-stderr.txt") || status=$?
-  [ "$status" -eq 0 ] || backend_failed "$name: the energy dialog did not show: exit $status"
-  grep -q '^screen: PveEnergyRefillUIState$' "$work/$name-stdout.txt" ||
-    backend_failed "$name: no screen: PveEnergyRefillUIState"
+  [ "$status" -eq 0 ] || backend_failed "$name: the purchase did not end over the store: exit $status"
   ! grep -v 'Cannot find asset declaration' "$work/$name-stderr.txt" | grep -q 'Exception' ||
     backend_failed "$name: the run raised: $(grep -v 'Cannot find' "$work/$name-stderr.txt")"
   [ -z "$3" ] || grep -qF -- "$3" "$work/$name-stderr.txt" ||

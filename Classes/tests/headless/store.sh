@@ -81,9 +81,9 @@ done
 # (paid) or, from a products file in the documents' store folder, which replaces the catalogue,
 # cancelled. Each run opens the bank, buys from its first row and, once the purchase has ended
 # in the bank (a paid one plays the purchase's sound, which the sample lacks: its warning marks
-# the end; the store logs a cancelled one's removal from its queue), opens the energy dialog
-# over whatever the end opened. The store's queue file then holds what it kept: a paid purchase
-# is recorded for restores whatever the validation of its receipt answers.
+# the end; the store logs a cancelled one's removal from its queue), pictures the outcome's
+# dialog over the store, once it has slid in. The store's queue file then holds what it kept: a
+# paid purchase is recorded for restores whatever the validation of its receipt answers.
 first_buy_button=1209,297
 buy_offline() { # run name, the first pack's outcome in a products file of the documents ("" for
   # the catalogue), the line that ends the purchase, a line the run's log must hold
@@ -98,10 +98,10 @@ buy_offline() { # run name, the first pack's outcome in a products file of the d
     -tap FactionSelectionUIState:667,151@30 \
     $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) \
     -tap "BankUIState:$first_buy_button@60" -await "$work/$name-stderr.txt=$3@30" \
-    -command StoreUIState:ShowRefillPveEnergy@30 -until PveEnergyRefillUIState \
+    -until StoreUIState@60 \
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/$name-stderr.txt") || status=$?
   cp "$work/$name-stderr.txt" "$work/stderr.txt"
-  [ "$status" -eq 0 ] || fail "$name: the energy dialog did not show: exit $status"
+  [ "$status" -eq 0 ] || fail "$name: the purchase did not end over the store: exit $status"
   ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception' ||
     fail "$name: the run raised"
   grep -qF -- "$4" "$work/stderr.txt" || fail "$name: the log holds no \"$4\""
@@ -115,16 +115,35 @@ buy_offline cancelled-offline cancelled "transaction(s) removed from the queue" 
 ! grep -q '^[TP]' "$work/cancelled-offline-documents/Store/paymentqueue.db" ||
   fail "cancelled-offline: the store kept the cancelled purchase"
 # Offline the purchase check accepts a paid purchase locally and the rules grant it: the bank's
-# gold, as last drawn, stands 100 (the first pack) above the cancelled run's. (The bank shows the
-# balance at once; the main bar's figure counts up to it over real time, so its last drawn value
-# depends on how fast the frames ran.)
+# gold stands 100 (the first pack) above the cancelled run's, as last drawn (before its purchase:
+# the outcome's dialog is no screen state, so the bank is not recorded again). A run of its own
+# buys the pack as the paid run did and, once the purchase has ended, opens the bank again by its
+# command, which draws the bank's gold anew. (The bank shows the balance at once; the main bar's
+# figure counts up to it over real time, so its last drawn value depends on how fast the frames
+# ran.)
+mkdir -p "$work/paid-offline-bank-documents"
+paid_status=0
+# shellcheck disable=SC2046 # the words of after_level_up are the options
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -datafolder sample \
+  -documentsfolder "$work/paid-offline-bank-documents" -frames 6000 \
+  -tap FactionSelectionUIState:667,151@30 \
+  $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) \
+  -tap "BankUIState:$first_buy_button@60" \
+  -await "$work/paid-offline-bank-stderr.txt=no sound effect \"IAPPurchase\"@30" \
+  -command StoreUIState:NavigateToShopBank=None@30 -until BankUIState@30 \
+  -screenshot paid-offline-bank.png >"$work/paid-offline-bank-stdout.txt" \
+  2>"$work/paid-offline-bank-stderr.txt") || paid_status=$?
+cp "$work/paid-offline-bank-stderr.txt" "$work/stderr.txt"
+[ "$paid_status" -eq 0 ] || fail "paid-offline-bank: the bank did not show again: exit $paid_status"
+# (Its picture, needed for the run's name in the record, is the paid run's again: not kept.)
+rm -f "$work/paid-offline-bank.png"
 last_gold() { # run name
   cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' -v run="$1" '
     $1 == "state" { inside = ($2 == run); next }
     inside && $4 ~ /BankView\(Clone\)\/GoldAmount$/ { gold = $NF }
     END { print gold }'
 }
-paid_gold=$(last_gold paid-offline) cancelled_gold=$(last_gold cancelled-offline)
+paid_gold=$(last_gold paid-offline-bank) cancelled_gold=$(last_gold cancelled-offline)
 if [ -z "$paid_gold" ] || [ -z "$cancelled_gold" ] ||
    [ "${paid_gold//,/}" -ne $(( ${cancelled_gold//,/} + 100 )) ]; then
   fail "paid-offline: the gold shows ${paid_gold:-nothing}, the cancelled run's ${cancelled_gold:-nothing}"

@@ -99,16 +99,22 @@ constexpr const char* kFacilityUpgrades =
     "<factionRewards><records>\n"
     "<r refClass=\"RewardRef\" id=\"reward_faction_join\" rewardXP=\"1\"/>\n"
     "</records></factionRewards>\n"
-    // The influence ranks, each with its name (a new player has none of it: the first rank
-    // starts at 0).
+    // The influence ranks, each with its name and the reward a player gets once on reaching it
+    // (a new player has none of it: the first rank starts at 0, and his first influence reaches
+    // it).
     "<influenceRanksMore><records>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_1\" nameId=\"IDS_INFLUENCE_RANK_1\" "
-    "rank=\"1\" influence=\"0\"/>\n"
+    "rank=\"1\" influence=\"0\" rewardId=\"reward_influence_rank_1\"/>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_2\" nameId=\"IDS_INFLUENCE_RANK_2\" "
-    "rank=\"2\" influence=\"100\"/>\n"
+    "rank=\"2\" influence=\"100\" rewardId=\"reward_influence_rank_2\"/>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" nameId=\"IDS_INFLUENCE_RANK_3\" "
-    "rank=\"3\" influence=\"500\"/>\n"
+    "rank=\"3\" influence=\"500\" rewardId=\"reward_influence_rank_3\"/>\n"
     "</records></influenceRanksMore>\n"
+    "<influenceRankRewards><records>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_influence_rank_1\" rewardMON=\"50\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_influence_rank_2\" rewardHC=\"5\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_influence_rank_3\" rewardHC=\"10\"/>\n"
+    "</records></influenceRankRewards>\n"
     // Two agent boxes for the mystery-box dialogs: an epic one on sale whose agents come in
     // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price
     // that a new player's gold pays, so that a first purchase opens a box.

@@ -11,8 +11,8 @@ constexpr const char* kBotRecord = "refClass=\"BotGameRef\" id=\"";
 // Bots' nicknames, in the order of the generated records (more bots reuse them, numbered).
 constexpr const char* kBotNames[] = {"Sparrow", "Wren", "Finch"};
 // Two finishing moves: a sure one and a risky one that pays more, each costing one energy; the
-// risky one opens at the second player level. Each pays experience and money, which its result
-// lists.
+// risky one opens at the second player level. Each pays influence, experience and money, which
+// its result lists.
 constexpr const char* kFinishingMoves =
     "<pvpExecutionsMore><records>\n"
     "<r refClass=\"PvpExecutionRef\" id=\"execution_pin\" nameId=\"IDS_EXECUTION_PIN\" "
@@ -25,14 +25,16 @@ constexpr const char* kFinishingMoves =
     "successRateGainChance=\"10\" pvpEnergyCost=\"1\"/>\n"
     "</records></pvpExecutionsMore>\n"
     "<pvpExecutionRewards><records>\n"
-    "<r refClass=\"RewardRef\" id=\"reward_execution_pin\" rewardXP=\"2\" "
+    "<r refClass=\"RewardRef\" id=\"reward_execution_pin\" rewardINF=\"5\" rewardXP=\"2\" "
     "rewardMON=\"150\"/>\n"
-    "<r refClass=\"RewardRef\" id=\"reward_execution_sweep\" rewardXP=\"3\" "
+    "<r refClass=\"RewardRef\" id=\"reward_execution_sweep\" rewardINF=\"12\" rewardXP=\"3\" "
     "rewardMON=\"400\"/>\n"
     "</records></pvpExecutionRewards>\n";
-// The generated bots stand at levels from 0, so a duel read "Lvl: 0" for the first: each plays a
-// level up (from 1).
+// The generated bots stand at levels from 0 and hold no influence, so a duel read "Lvl: 0" and
+// "Rank: 0" for them: each plays a level up (from 1), in the first influence rank, with a little
+// influence (what a duel's rank line reads for an opponent).
 constexpr const char* kBotLevel = " level=\"";
+constexpr const char* kBotStanding = " rank=\"1\" influence=\"1\"";
 constexpr const char* kPvpDocumentEnd = "</reference>";
 
 } // namespace
@@ -49,7 +51,7 @@ void AddPvpRecords(std::string& xml) {
         std::string name = kBotNames[bots % std::size(kBotNames)];
         if (bots >= std::size(kBotNames))
             name += " " + std::to_string(bots / std::size(kBotNames) + 1);
-        xml.insert(idEnd + 1, " name=\"" + name + "\" playerId=\"" + id + "\"");
+        xml.insert(idEnd + 1, " name=\"" + name + "\" playerId=\"" + id + "\"" + kBotStanding);
         const std::size_t level = xml.find(kBotLevel, at);
         if (level != std::string::npos && level < xml.find("/>", at)) {
             const std::size_t digits = level + std::char_traits<char>::length(kBotLevel);

@@ -23,7 +23,10 @@ namespace {
 // at least one preset to seat the team leader in). A new player also holds the components of
 // the laboratory's one real recipe, so that its assembly can start.
 constexpr const char* kDefaultGameId = "id=\"default\"";
-constexpr const char* kNewPlayerGame = " team_presets_count=\"3\" newgame_ITEM=\"item_lens:2\"";
+// An energy refill tops up at most the smaller meter (duel energy holds 50), and founding an
+// alliance costs a little gold that a new player has.
+constexpr const char* kNewPlayerGame = " team_presets_count=\"3\" newgame_ITEM=\"item_lens:2\" "
+                                       "energyRefillMax=\"50\" alliance_creation_cost=\"10\"";
 // Objectives a player can follow: reaching levels 2 to 5, each paying gold.
 constexpr const char* kPlayerObjectives =
     "<playerObjectives><records>\n"
@@ -51,7 +54,7 @@ constexpr const char* kFacilityUpgrades =
     // keeps from thieves, which the money protection dialog weighs the player's money against
     // (lockCapacity).
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_safe_1\" tag=\"ftag_safe\" level=\"1\" "
-    "safeCapacity=\"1000\" lockCapacity=\"1000\"/>\n"
+    "upgCost=\"150\" safeCapacity=\"1000\" lockCapacity=\"1000\"/>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_safe_2\" tag=\"ftag_safe\" level=\"2\" "
     "upgCost=\"200\" upgTime=\"120\" safeCapacity=\"2500\" "
     "lockCapacity=\"2500\"/>\n"
@@ -96,16 +99,22 @@ constexpr const char* kFacilityUpgrades =
     "<factionRewards><records>\n"
     "<r refClass=\"RewardRef\" id=\"reward_faction_join\" rewardXP=\"1\"/>\n"
     "</records></factionRewards>\n"
-    // The influence ranks, each with its name (a new player has none of it: the first rank
-    // starts at 0).
+    // The influence ranks, each with its name and the reward a player gets once on reaching it
+    // (a new player has none of it: the first rank starts at 0, and his first influence reaches
+    // it).
     "<influenceRanksMore><records>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_1\" nameId=\"IDS_INFLUENCE_RANK_1\" "
-    "rank=\"1\" influence=\"0\"/>\n"
+    "rank=\"1\" influence=\"0\" rewardId=\"reward_influence_rank_1\"/>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_2\" nameId=\"IDS_INFLUENCE_RANK_2\" "
-    "rank=\"2\" influence=\"100\"/>\n"
+    "rank=\"2\" influence=\"100\" rewardId=\"reward_influence_rank_2\"/>\n"
     "<r refClass=\"InfluenceRankRef\" id=\"influence_rank_3\" nameId=\"IDS_INFLUENCE_RANK_3\" "
-    "rank=\"3\" influence=\"500\"/>\n"
+    "rank=\"3\" influence=\"500\" rewardId=\"reward_influence_rank_3\"/>\n"
     "</records></influenceRanksMore>\n"
+    "<influenceRankRewards><records>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_influence_rank_1\" rewardMON=\"50\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_influence_rank_2\" rewardHC=\"5\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_influence_rank_3\" rewardHC=\"10\"/>\n"
+    "</records></influenceRankRewards>\n"
     // Two agent boxes for the mystery-box dialogs: an epic one on sale whose agents come in
     // three rarities (weights 70/20/10; the epic one shown first), and a rare one at full price
     // that a new player's gold pays, so that a first purchase opens a box.
@@ -590,10 +599,22 @@ constexpr const char* kGearDescriptions[] = {
 };
 static_assert(std::size(kGearDescriptions) == std::size(kGearWords));
 
+// The first generated gear (a new player's lock picks) boosts no speed, so every dialog that
+// lists its stats read "Speed 0" among its effects: it gets a little speed.
+constexpr const char* kFirstGearId = "id=\"gear_0\" ";
+constexpr const char* kGeneratedNoSpeed = "statBoostAttack=\"0\"";
+constexpr const char* kFirstGearSpeed = "statBoostAttack=\"1\"";
+
 // Each generated gear without a name gets the next name and that name's description.
 void NameGear(std::string& xml) {
     NameRecords(xml, kGearRecord, GeneratedGearNames(), "gear");
     DescribeNamedRecords(xml, kGearRecord, GeneratedGearNames(), GeneratedGearDescriptions());
+    const size_t first = xml.find(kFirstGearId);
+    if (first == std::string::npos)
+        throw std::runtime_error("sample reference: the generated document has no first gear");
+    const size_t speed = xml.find(kGeneratedNoSpeed, first);
+    if (speed != std::string::npos && speed < xml.find("/>", first))
+        xml.replace(speed, std::char_traits<char>::length(kGeneratedNoSpeed), kFirstGearSpeed);
 }
 
 // The generated boss events carry no name, and a boss's help mail and its rows read one: each

@@ -10,7 +10,8 @@ namespace {
 // area (its operation's mission moves to the second). It asks for the new game's first agent
 // and for a field kit a new player lacks but may buy (every generated gear is locked behind a
 // mission of its own), so that its first action opens the gear requirement and, once the kit is
-// bought there, plays the mission; the agent it asks for is its featured one. The costly
+// bought there, plays the mission; the agent it asks for is its featured one. Its choice is
+// between two of the factions a new player picks from, by their crests. The costly
 // "pve_1_2" stands in the third area.
 constexpr const char* kFieldMission =
     "<fieldMissions><records>\n"
@@ -18,7 +19,7 @@ constexpr const char* kFieldMission =
     "missionNum=\"10\" reqAgents=\"agent_0\" "
     "reqGear=\"gear_field_kit:1\" actionsNum=\"3\" actionCostNrj=\"1\" "
     "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
-    "choiseFaction1=\"faction_0\" choiseFaction2=\"faction_1\" loyaltyGain=\"5\" "
+    "choiseFaction1=\"faction_love\" choiseFaction2=\"faction_duty\" loyaltyGain=\"5\" "
     "choice1TextId=\"IDS_C1\" narrativeAgent=\"agent_0\"/>\n"
     // A field mission whose every step costs more energy than a player ever holds: its action
     // opens the energy refill.

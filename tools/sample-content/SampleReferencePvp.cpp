@@ -11,18 +11,30 @@ constexpr const char* kBotRecord = "refClass=\"BotGameRef\" id=\"";
 // Bots' nicknames, in the order of the generated records (more bots reuse them, numbered).
 constexpr const char* kBotNames[] = {"Sparrow", "Wren", "Finch"};
 // Two finishing moves: a sure one and a risky one that pays more, each costing one energy; the
-// risky one opens at the second player level.
+// risky one opens at the second player level. Each pays influence, experience and money, which
+// its result lists.
 constexpr const char* kFinishingMoves =
     "<pvpExecutionsMore><records>\n"
     "<r refClass=\"PvpExecutionRef\" id=\"execution_pin\" nameId=\"IDS_EXECUTION_PIN\" "
-    "icon=\"execution_pin\" baseSuccessRate=\"100\" rewardId=\"reward_0\" "
+    "icon=\"execution_pin\" baseSuccessRate=\"100\" rewardId=\"reward_execution_pin\" "
     "bonusRewardId=\"reward_1\" bonusRewardChance=\"0\" successRateGainChance=\"0\" "
     "pvpEnergyCost=\"1\"/>\n"
     "<r refClass=\"PvpExecutionRef\" id=\"execution_sweep\" nameId=\"IDS_EXECUTION_SWEEP\" "
     "icon=\"execution_sweep\" unlockPlayerLevel=\"2\" baseSuccessRate=\"40\" "
-    "rewardId=\"reward_1\" bonusRewardId=\"reward_2\" bonusRewardChance=\"25\" "
+    "rewardId=\"reward_execution_sweep\" bonusRewardId=\"reward_2\" bonusRewardChance=\"25\" "
     "successRateGainChance=\"10\" pvpEnergyCost=\"1\"/>\n"
-    "</records></pvpExecutionsMore>\n";
+    "</records></pvpExecutionsMore>\n"
+    "<pvpExecutionRewards><records>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_execution_pin\" rewardINF=\"5\" rewardXP=\"2\" "
+    "rewardMON=\"150\"/>\n"
+    "<r refClass=\"RewardRef\" id=\"reward_execution_sweep\" rewardINF=\"12\" rewardXP=\"3\" "
+    "rewardMON=\"400\"/>\n"
+    "</records></pvpExecutionRewards>\n";
+// The generated bots stand at levels from 0 and hold no influence, so a duel read "Lvl: 0" and
+// "Rank: 0" for them: each plays a level up (from 1), in the first influence rank, with a little
+// influence (what a duel's rank line reads for an opponent).
+constexpr const char* kBotLevel = " level=\"";
+constexpr const char* kBotStanding = " rank=\"1\" influence=\"1\"";
 constexpr const char* kPvpDocumentEnd = "</reference>";
 
 } // namespace
@@ -39,7 +51,16 @@ void AddPvpRecords(std::string& xml) {
         std::string name = kBotNames[bots % std::size(kBotNames)];
         if (bots >= std::size(kBotNames))
             name += " " + std::to_string(bots / std::size(kBotNames) + 1);
-        xml.insert(idEnd + 1, " name=\"" + name + "\" playerId=\"" + id + "\"");
+        xml.insert(idEnd + 1, " name=\"" + name + "\" playerId=\"" + id + "\"" + kBotStanding);
+        const std::size_t level = xml.find(kBotLevel, at);
+        if (level != std::string::npos && level < xml.find("/>", at)) {
+            const std::size_t digits = level + std::char_traits<char>::length(kBotLevel);
+            const std::size_t digitsEnd = xml.find('"', digits);
+            const std::string generated = xml.substr(digits, digitsEnd - digits);
+            if (generated.empty() || generated.find_first_not_of("0123456789") != std::string::npos)
+                throw std::runtime_error("sample reference: a bot's level is not a number");
+            xml.replace(digits, generated.size(), std::to_string(std::stoi(generated) + 1));
+        }
     }
     if (bots == 0)
         throw std::runtime_error("sample reference: the generated document has no bot");

@@ -9,11 +9,13 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
+#include "Game/Model/Reference/Items/ItemRefs.h"
 #include "Game/Model/State/Infusions/InfusionDynamics.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "RulesTestSupport.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
@@ -85,6 +87,31 @@ TEST_F(SampleBossRecordsTest, ANewPlayerCreatesTheSampleBossWhichRunsAtOnce) {
             EXPECT_LE(target->maxPoints, 10) << stage << " " << t;
         }
     }
+}
+
+// A boss the player hit for more points than its reward key collects that key's box, which opens
+// at once and gives its item: the boss's reward dialog shows it.
+TEST_F(SampleBossRecordsTest, ABeatenBossesRewardBoxGivesAnItem) {
+    ASSERT_NE(boss, nullptr);
+    rules->CreateInfusionLocalState(boss, S("player"), 0);
+    auto bossState = rules->GetPersonalActiveInfusionByRef(boss.Get());
+    ASSERT_NE(bossState, nullptr);
+    auto active = rules->GetActiveInfusion(bossState.Get());
+    ASSERT_NE(active, nullptr);
+    active->causedDamagePoints = 27;
+    static std::vector<std::string> s_given;
+    s_given.clear();
+    auto listener = PlayRulesTypes::PackageItemsHandler::Static(
+        [](::Vorn::ClientKit::Reference::EntityList<Refs::Items::PackageItemRef> opened) {
+            if (opened)
+                for (const auto& entry : *opened)
+                    s_given.push_back(entry && entry->item ? U(entry->item->id) : "?");
+        });
+    rules->add_OnMysteryBoxOpened(listener);
+    EXPECT_EQ(rules->RewardActiveInfusion(bossState.Get()), 1);
+    rules->remove_OnMysteryBoxOpened(listener);
+    ASSERT_EQ(s_given.size(), 1u);
+    EXPECT_NE(s_given[0], "?");
 }
 
 } // namespace

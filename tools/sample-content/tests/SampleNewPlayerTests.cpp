@@ -18,6 +18,7 @@
 #include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
+#include "Game/Model/Reference/Pvp/PvpRefs.h"
 #include "Game/Model/Reference/World/LocationRef.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "RulesTestSupport.h"
@@ -251,6 +252,27 @@ TEST_F(SampleNewPlayerTest, ANewPlayersGoldPaysTheRareAgentBoxWhichOpensAtOnce) 
     EXPECT_EQ(start.rules->GetPlayerHC(), gold - price);
     ASSERT_EQ(s_won.size(), 1u);
     EXPECT_TRUE(s_won[0] == "agent_0" || s_won[0] == "agent_1") << s_won[0];
+}
+
+// A new player's first influence (a won duel, a finishing move) reaches the first influence
+// rank, whose reward is paid once; every rank has one.
+TEST_F(SampleNewPlayerTest, ANewPlayersFirstInfluenceReachesTheFirstRankAndPaysItsReward) {
+    SampleStart start;
+    start.rules->AssignDefaultPlayState();
+    const auto money = [&] {
+        return start.rules->GetPlayerResources()->GetValue(Enums::Resource::Money, 0);
+    };
+    const std::int32_t before = money();
+    start.rules->GrantStat(Enums::CoreStat::Influence, 5);
+    EXPECT_EQ(start.rules->GetPlayState()->maxGainedInfluenceRank, 1);
+    EXPECT_EQ(money(), before + 50);
+    start.rules->GrantStat(Enums::CoreStat::Influence, 5);
+    EXPECT_EQ(money(), before + 50);
+    for (const char* rank : {"influence_rank_1", "influence_rank_2", "influence_rank_3"}) {
+        auto ref = start.reference->Get<Refs::Pvp::InfluenceRankRef>(S(rank));
+        ASSERT_NE(ref, nullptr) << rank;
+        EXPECT_NE(ref->reward, nullptr) << rank;
+    }
 }
 
 // A new player's agent has a first and a last name and a gear bonus on the game's gear, and the

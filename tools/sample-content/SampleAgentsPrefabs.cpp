@@ -209,7 +209,7 @@ void DrawOverTheScreen(ViewPrefab& prefab) {
 // The success dialogs' portraits are built as the kit's plain texture widgets: they become the
 // overridable kind (the evolution) or the strip-distorting kind (the training) with the same
 // stored fields, the latter followed by its own: twenty strips, each squeezed a little at its
-// top and bottom and jittered sideways by up to 4 units either way (a glitching portrait that
+// top and bottom and jittered sideways by up to 1 unit either way (a portrait that flickers but
 // stays in its place).
 struct SuccessPortraits {
     const char* path;
@@ -228,7 +228,7 @@ const std::vector<SuccessPortraits>& SuccessPortraitKinds() {
     return kinds;
 }
 
-constexpr float kPortraitJitter = 8.0f;
+constexpr float kPortraitJitter = 2.0f;
 
 void DistortionFields(FieldRecord& record) {
     record.Int("SegmentsX", 1);

@@ -186,19 +186,26 @@ constexpr const char* kFacilityUpgrades =
     "<r refClass=\"StoreItemBundleRef\" id=\"bundle_bank_refill\" tag=\"bundle_bank\" "
     "itemId=\"store_refill_pve\" quantity=\"1\"/>\n"
     "</records></bankBundleMore>\n"
-    // The bank's gold packs a player who has paid nothing sees, in this order: a plain one, one
-    // on sale (more gold, a badge), and one with a badge carrying the bundle above.
+    // The bank's gold packs, in this order, for a player who has paid nothing, a payer and a
+    // whale alike (a pack hidden from payers would empty the bank after a first purchase): a
+    // plain one, one on sale (more gold, a badge), and one with a badge carrying the bundle above.
     "<iapsMore><records>\n"
     "<r refClass=\"IAPRef\" id=\"iap_pack_small\" nameId=\"IDS_IAP_PACK_SMALL\" "
     "productId=\"com.tarnwick.sample.gold100\" gainHC=\"100\" defaultPrice=\"0.99\" "
-    "price=\"0.99\" currencySign=\"$\" isVisible=\"true\" order=\"1\" icon=\"bars_small\"/>\n"
+    "price=\"0.99\" currencySign=\"$\" isVisible=\"true\" isVisibleForPayers=\"true\" "
+    "isVisibleForWhales=\"true\" order=\"1\" orderForPayers=\"1\" orderForWhales=\"1\" "
+    "icon=\"bars_small\"/>\n"
     "<r refClass=\"IAPRef\" id=\"iap_pack_sale\" nameId=\"IDS_IAP_PACK_SALE\" "
     "productId=\"com.tarnwick.sample.gold500\" gainHC=\"500\" saleGainHC=\"650\" "
     "onSale=\"true\" moreFree=\"30\" badge=\"Most Popular\" defaultPrice=\"4.99\" "
-    "price=\"4.99\" currencySign=\"$\" isVisible=\"true\" order=\"2\" icon=\"bars_medium\"/>\n"
+    "price=\"4.99\" currencySign=\"$\" isVisible=\"true\" isVisibleForPayers=\"true\" "
+    "isVisibleForWhales=\"true\" order=\"2\" orderForPayers=\"2\" orderForWhales=\"2\" "
+    "icon=\"bars_medium\"/>\n"
     "<r refClass=\"IAPRef\" id=\"iap_pack_bundle\" nameId=\"IDS_IAP_PACK_BUNDLE\" "
     "productId=\"com.tarnwick.sample.gold1200\" gainHC=\"1200\" badge=\"Best Value\" "
-    "defaultPrice=\"9.99\" price=\"9.99\" currencySign=\"$\" isVisible=\"true\" order=\"3\" "
+    "defaultPrice=\"9.99\" price=\"9.99\" currencySign=\"$\" isVisible=\"true\" "
+    "isVisibleForPayers=\"true\" isVisibleForWhales=\"true\" order=\"3\" orderForPayers=\"3\" "
+    "orderForWhales=\"3\" "
     "icon=\"bars_large\" storeItem=\"store_bundle_bank\"/>\n"
     "</records></iapsMore>\n"
     // The special store's agent and gear offers up to level 50.

@@ -337,7 +337,7 @@ TEST_F(SampleAgentsPrefabsTest, TheSuccessDialogsHoldTheirPortraits) {
         if (auto* strips = dynamic_cast<UITextureDistortion*>(widget)) {
             EXPECT_EQ(strips->SegmentsX, 1);
             EXPECT_EQ(strips->SegmentsY, 20);
-            EXPECT_FLOAT_EQ(strips->HorizontalOffsetDelta, 8.0f);
+            EXPECT_FLOAT_EQ(strips->HorizontalOffsetDelta, 2.0f);
             EXPECT_FLOAT_EQ(strips->HorizontalOffsetRandomness, 1.0f);
             EXPECT_FLOAT_EQ(strips->VerticalOverlayDelta, 0.1f);
             EXPECT_TRUE(strips->UpdateHorizontalOffset);

@@ -326,9 +326,9 @@ TEST_F(SampleNewPlayerTest, TheSampleBundleIsOnSaleToANewPlayer) {
     }
 }
 
-// A new player's store tabs have rows: the bank's three packs in their order (the second on
-// sale, the third carrying a bundle of three entries), the special store's two refills and its
-// agent and gear offers at level 1.
+// A new player's store tabs have rows: the bank's three packs in their order (the same for a
+// payer; the second on sale, the third carrying a bundle of three entries), the special store's
+// two refills and its agent and gear offers at level 1.
 TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -337,6 +337,17 @@ TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers
         packs.push_back(U(pack->id));
     ASSERT_EQ(packs,
               (std::vector<std::string>{"iap_pack_small", "iap_pack_sale", "iap_pack_bundle"}));
+    // A payer and a whale see the same packs in the same order: a first purchase does not empty
+    // the bank.
+    for (const float spent : {0.99f, 1000.0f}) {
+        SCOPED_TRACE(spent);
+        start.rules->GetPlayState()->iapRealMoneySpent = spent;
+        std::vector<std::string> paid;
+        for (const auto& pack : start.rules->GetIAPs())
+            paid.push_back(U(pack->id));
+        EXPECT_EQ(paid, packs);
+    }
+    start.rules->GetPlayState()->iapRealMoneySpent = 0;
     const auto sale = start.reference->Get<Refs::Items::IAPRef>(S("iap_pack_sale"));
     EXPECT_TRUE(sale->onSale);
     EXPECT_GT(sale->saleGainHC, sale->gainHC);

@@ -33,8 +33,10 @@ open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUISta
 # the 8-point leader. Offline the order command acknowledges each hit a second after it went
 # out, and for a personal boss the fight then moves on from the player's own state: from a
 # killed target to the next standing one, so the attack button alone beats the boss (each tap
-# waits for the answer to the one before). The beaten boss opens the resulted reward.
+# waits for the answer to the one before). The beaten boss opens the resulted reward, which shows
+# the item its box gave; its picture is taken once the spent figures have faded and before its
+# animation has ended, which closes it and the fight.
 attack="-tap BossFightUIState:500,537@90"
 # shellcheck disable=SC2046,SC2086
-open_screen boss-won BossResultedRewardUIState@80 $(to_fight) $attack $attack $attack $attack
+open_screen boss-won BossResultedRewardUIState@60 $(to_fight) $attack $attack $attack $attack
 echo "headless run (boss): ok"

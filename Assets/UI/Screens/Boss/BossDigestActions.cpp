@@ -55,6 +55,7 @@ void BossDigestStub::FakeInfuse() {
         if (outcome->defeated) {
             ++_fakeHitCount;
             FlushInfuse();
+            StorePersonalCounters();
             return;
         }
     }
@@ -70,6 +71,21 @@ void BossDigestStub::FakeInfuse() {
         FlushInfuse();
     }
     RaiseChanged();
+}
+
+// A personal boss's counters live in the player's state, where the hit's answer stores them. The
+// hit that beats the boss stores them at once: the beaten fight opens the reward dialog, which
+// collects before that answer comes (offline no answer brings counters), and the rules grant the
+// reward only for a boss the state says is beaten. A copy: an answer replaces it.
+void BossDigestStub::StorePersonalCounters() {
+    auto* proto = Parts::Proto(*this);
+    if (_destroyed || !_infDynamics || !proto || Parts::IsShared(*this))
+        return;
+    auto values = ::Vorn::ClientKit::Reference::StringMap::Element::New();
+    if (auto current = _infDynamics->GetValues())
+        for (auto pair : *current)
+            values->set_Item(pair.Key, pair.Value);
+    _rules->SetPersonalInfusionDymanics(proto, values);
 }
 
 bool BossDigestStub::FlushInfuse() {
@@ -144,10 +160,12 @@ bool BossDigestStub::IsOfflineAnswer(System::Object* response) {
 }
 
 // A personal boss's counters are the player's own, which the local hits have already changed:
-// they are what the answer would bring, so the fight moves on from them as from an answer.
+// they are what the answer would bring, so they are stored as an answer's are and the fight
+// moves on from them.
 void BossDigestStub::AnswerPersonalHitLocally() {
     if (_destroyed || !_infDynamics)
         return;
+    StorePersonalCounters();
     CreatePersonalLeaderboard();
     if (get_status() == InfusionStatus::Beaten) {
         if (!_bWasDefeated && _gameEvents && _gameEvents->OnBossDefeated) {

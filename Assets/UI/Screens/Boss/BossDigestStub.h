@@ -210,6 +210,7 @@ private:
     void SetTargetID();
     static bool IsOfflineAnswer(System::Object* response);
     void AnswerPersonalHitLocally();
+    void StorePersonalCounters();
     void RetargetAfter(
         const ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
             ferrox::Ref<::Vorn::Tarnwick::Game::Model::Infusions::InfusionOutcome>>>& outcomes,

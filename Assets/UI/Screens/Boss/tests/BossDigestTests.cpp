@@ -592,6 +592,11 @@ TEST_F(BossDigestTest, TheBareOfflineAnswerToAPersonalHitMovesTheFightOn) {
         EXPECT_EQ(digest->TargetId(), c.targetAfter);
         EXPECT_EQ(digest->get_curHP() > 0, c.targetAfter != 0);
         EXPECT_EQ(scene.screen->blocked, 0) << "the answer released the hit's block";
+        // The acknowledged kill is kept in the player's state, as an answer's counters are.
+        if (auto stored = scene.world.rules->GetPersonalInfusionDynamics(scene.world.Boss().Get()))
+            EXPECT_EQ(stored->AsInt(stored->GetTargetKey(0)) <= 0, c.validationPassed);
+        else
+            EXPECT_TRUE(c.shared);
     }
 
     // A personal boss beaten by local hits alone, each answered offline, without a target tap.
@@ -614,6 +619,11 @@ TEST_F(BossDigestTest, TheBareOfflineAnswerToAPersonalHitMovesTheFightOn) {
     }
     EXPECT_EQ(digest->get_status(), Status::Beaten);
     EXPECT_EQ(defeated->taken, 1);
+    auto* boss = scene.world.Boss().Get();
+    EXPECT_EQ(MI::InfusionRules::GetStatus(
+                  scene.world.rules->GetPersonalInfusionDynamics(boss).Get(), boss, scene.Now()),
+              Status::Beaten)
+        << "the player's state knows the boss is beaten: its reward may be collected";
 }
 
 TEST_F(BossDigestTest, ATapOnABossThatIsNotRunningSendsNothing) {

@@ -4,7 +4,10 @@
 // boss fought on the host is answered hit by hit.
 #include "BossHostSupport.h"
 
+#include <algorithm>
+
 #include "Game/Rules/Infusions/BossPushes.h"
+#include "UI/Screens/Boss/BossResultedReward.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
 namespace {
@@ -182,6 +185,53 @@ TEST_F(BossHostTest, APersonalBossOnTheHostIsAnsweredAndEachKillMovesTheFightOn)
     EXPECT_TRUE(scene.w.bosses.pushes.empty()) << "a personal boss has no channel";
     EXPECT_TRUE(scene.one.journal->channels.empty());
     EXPECT_EQ(scene.one.screen->blocked, 0);
+}
+
+// The tap that beats a personal boss opens the reward dialog at once, before that hit's answer
+// (offline there is none): the dialog's reward order, run on the player's own state as the order
+// facade runs it locally, finds the boss beaten there and grants the reward of the points.
+TEST_F(BossHostTest, TheRewardCollectedBeforeTheBeatingHitsAnswerIsGranted) {
+    BossHostScene scene;
+    auto personal = scene.w.CreatePersonal("rich");
+    ASSERT_TRUE(personal);
+    scene.one.lobby->RequestActiveInfusions();
+    scene.Deliver();
+    ASSERT_EQ(scene.one.lobby->get_activeInfos()->Count(), 1);
+    auto fight = scene.one.Digest(scene.one.lobby->get_activeInfos()->get_Item(0));
+    fight->Refresh();
+    scene.Deliver();
+    auto& rules = *scene.one.world.player.rules;
+    auto active = rules.GetActiveInfusion(personal.Get());
+    ASSERT_TRUE(active);
+    for (std::int32_t taps = 0; fight->get_status() == Status::Active && taps < 200; ++taps) {
+        OrdersWorld::Refill(scene.one.world);
+        fight->FakeInfuse();
+        if (fight->get_status() == Status::Active) {
+            fight->FlushInfuse();
+            scene.Deliver();
+        }
+    }
+    ASSERT_EQ(fight->get_status(), Status::Beaten);
+    const auto answered =
+        std::count(scene.ran.begin(), scene.ran.end(), std::string("p1 PerformInfusionOrder"));
+    ASSERT_EQ(scene.one.journal->Count("PerformInfusionOrder"),
+              static_cast<std::size_t>(answered) + 1)
+        << "the beating hit is sent and not answered yet";
+    // Points enough for the middle reward, so that its box is what the order grants.
+    active->causedDamagePoints = 700;
+
+    auto vm = BossResultedRewardViewModel::New(scene.one.world.player.rules, scene.one.lobby, fight,
+                                               nullptr, false);
+    ASSERT_EQ(scene.one.orders->rewarded.size(), 1u);
+    auto order = OI::RewardInfusionOrder::New(scene.one.orders->rewarded[0]);
+    HostRun run = scene.w.Run1(order);
+    EXPECT_TRUE(run.validated);
+    ASSERT_TRUE(run.response);
+    EXPECT_TRUE(run.response->validationPassed);
+    EXPECT_EQ(order->CachedScore(), 500);
+    EXPECT_TRUE(active->wasRewardCollected);
+    EXPECT_EQ(fight->get_status(), Status::BeatenAndCollected);
+    vm->Destroy();
 }
 
 } // namespace

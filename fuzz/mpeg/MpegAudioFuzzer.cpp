@@ -4,6 +4,7 @@
 // ends the clip; no read gives more frames than asked or writes past them.
 #include "AudioFuzzSupport.h"
 
+using namespace audiokit;
 using namespace audio_fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,6 +5,7 @@
 #include "AudioFuzzSupport.h"
 #include "OggTestStreams.h"
 
+using namespace audiokit;
 using namespace audio_fuzz;
 
 namespace {

@@ -4,6 +4,7 @@
 // gives more frames than asked or writes past them.
 #include "AudioFuzzSupport.h"
 
+using namespace audiokit;
 using namespace audio_fuzz;
 
 namespace {

@@ -18,13 +18,13 @@ namespace audio_fuzz {
 using audiokit::ByteSource;
 using audiokit::Decoder;
 using audiokit::FileCallbacks;
-using audiokit::MakeMemorySource;
-using audiokit::OpenCallbackSource;
-using audiokit::Result;
 using audiokit::kErrFileCouldNotSeek;
 using audiokit::kErrFileEOF;
 using audiokit::kErrNotReady;
 using audiokit::kOK;
+using audiokit::MakeMemorySource;
+using audiokit::OpenCallbackSource;
+using audiokit::Result;
 
 // Bytes "downloaded" so far: the callbacks see only those, and a few more after each read.
 struct Arrival {

@@ -63,8 +63,8 @@ online_run agents-evolved AgentEvolutionSuccessUIState@300 -tap "HomeUIState:$ag
 order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at
-# training level 1 merge); then the trained agent's dossier (the sample's agents have no stats for
-# its next training level: the dossier shows none).
+# training level 1 merge); then the trained agent's dossier (its stats at the new training level
+# beside the next one's).
 online_run agents-trained AgentTrainingSuccessUIState@300 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:938,341@60
 order_passed "$player_id" TrainAgentOrder

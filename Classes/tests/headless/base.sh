@@ -28,8 +28,8 @@ for command in NavigateToFacilitiesCommand NavigateToGearShopCommand \
   NavigateToCraftLaboratoryCommand NavigateToMoreMenu NavigateToSettings ShowChangeNickname; do
   grep -q "^command: $command\$" "$work/base-stdout.txt" || fail "not run: $command"
 done
-# (The faction and war-plate pictures come from content delivery, which the offline start has
-# not got: their lookups are the only exceptions allowed.)
+# (A picture the sample lacks logs "Cannot find asset declaration", which the layout check's
+# missing-asset rule fails on; here only other exceptions count.)
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "opening the screens raised"
 # The factions screen, the settings' about dialog (its button's command), the agents check and the

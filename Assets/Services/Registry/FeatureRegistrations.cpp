@@ -256,10 +256,10 @@ void MailboxRegistration::Register(DI::Container* container) {
                     auto* invite =
                         dynamic_cast<Game::Model::Mailing::AllianceInviteMail*>(mail.Get());
                     if (!invite)
-                        return;
-                    invite->Setup(from->Resolve<Services::IPlayerAllianceDigest>(),
-                                  from->Resolve<Ops::IAllianceOrders>(),
-                                  from->Resolve<Ops::IMailbox>());
+                        return false;
+                    return invite->Setup(from->Resolve<Services::IPlayerAllianceDigest>(),
+                                         from->Resolve<Ops::IAllianceOrders>(),
+                                         from->Resolve<Ops::IMailbox>());
                 });
         })
         ->Scoped(DI::Scope::Hierarchy);

@@ -38,6 +38,8 @@ Schema lines (a '#' starts a comment):
                                      {key:bytes}, {passthrough} and {status}); \n is a line feed
     notext NAME...                   records without a text form of their own (they write their
                                      full class name)
+    declare NAME "DECLARATION"       a member of NAME written by hand (declared in the class as
+                                     given, defined in a source of the library)
 Standard text forms: a message writes "NAME: ", then per field "\n  KEY: " and the value (a
 record, or a list of records, starts on the next line: "\n  KEY: \n" and the record's text, each
 listed record followed by a line feed; other lists write each element followed by a blank),
@@ -87,6 +89,8 @@ CTORS = {}
 # Text forms that depart from the standard layout, by class; records without a text form.
 TEXT = {}
 NO_TEXT = set()
+# Members declared as the schema gives them, defined by hand: name -> [declaration].
+DECLARE = {}
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
@@ -96,6 +100,12 @@ def parse(path):
     global MANUAL
     family = None
     for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        if raw.startswith("declare "):
+            _, name, text = raw.strip().split(" ", 2)
+            if len(text) < 2 or not (text.startswith('"') and text.endswith('"')):
+                sys.exit(f"messages.schema:{number}: the declaration of {name} is not quoted")
+            DECLARE.setdefault(name, []).append(text[1:-1].replace('\\"', '"'))
+            continue
         if raw.startswith("text "):
             _, name, form = raw.strip().split(" ", 2)
             if len(form) < 2 or not (form.startswith('"') and form.endswith('"')):
@@ -186,10 +196,10 @@ def constructors(item, enums, records):
     name, fields_ = item["name"], item["fields"]
     is_request = item["kind"] == "message" and name.endswith("Request")
     is_record = item["kind"] == "record" and not item["base"]
-    if not (is_request or is_record):
-        return []
     if name in CTORS:
         return own_constructors(item, enums, records)
+    if not (is_request or is_record):
+        return []
     params = [f"{cpp_type(kind, enums, records)} {key}" for key, kind, _ in fields_]
     inits = ", ".join(f"{key}(std::move({key}))" for key, _, _ in fields_)
     out = []
@@ -269,8 +279,12 @@ def own_constructors(item, enums, records):
             body.append("        protocolVersion = 1;\n"
                         "        clientSdkVersion = ferrox::NewString(kClientSdkVersion);\n")
         explicit = "explicit " if len(decl) == 1 else ""
-        out.append(f"    {explicit}{name}({', '.join(decl)}) {{\n{''.join(body)}    }}\n")
-        if passthrough:
+        if decl or body:  # the one without parameters is always there
+            out.append(f"    {explicit}{name}({', '.join(decl)}) {{\n{''.join(body)}    }}\n")
+        if passthrough and not decl:
+            out.append(f"    explicit {name}(ferrox::Ref<System::String> passthroughText) {{\n"
+                       f"        passthrough = std::move(passthroughText);\n    }}\n")
+        elif passthrough:
             args = ", ".join(f"std::move({key})" for key, _ in params)
             out.append(f"    {name}({', '.join(decl + ['ferrox::Ref<System::String> passthroughText'])})"
                        f" : {name}({args}) {{\n"
@@ -309,6 +323,7 @@ def render(families, enums, records):
                 h.append(f"    {cpp_type(kind, enums, records)} {key}{{}};\n")
             h.append(f"    {item['name']}() = default;\n")
             h.extend(constructors(item, enums, records))
+            h.extend(f"    {declaration}\n" for declaration in DECLARE.get(item["name"], []))
             if item["kind"] == "record" and item["name"] not in NO_TEXT:
                 h.append("    ferrox::StringRef ToString() { return TextFormOf(this); }\n")
             h.append("};\n\n")

@@ -67,7 +67,7 @@ Services::IPlayerAllianceDigest* AllianceInviteMail::Digest() const {
     return dynamic_cast<Services::IPlayerAllianceDigest*>(_playerDigest.Get());
 }
 
-void AllianceInviteMail::Setup(ferrox::Ref<System::Object> playerDigest,
+bool AllianceInviteMail::Setup(ferrox::Ref<System::Object> playerDigest,
                                ferrox::Ref<System::Object> allianceOrders,
                                ferrox::Ref<System::Object> mailbox) {
     Unsubscribe();
@@ -76,10 +76,11 @@ void AllianceInviteMail::Setup(ferrox::Ref<System::Object> playerDigest,
     _mailbox = std::move(mailbox);
     Services::IPlayerAllianceDigest* digest = Digest();
     if (isRead || !digest)
-        return;
+        return true;
     _onInviteRemoved = Services::InviteRemovedHandler::Create<&AllianceInviteMail::MarkAsRead>(
         ferrox::Ref<AllianceInviteMail>(this));
     digest->add_OnInviteRemoved(_onInviteRemoved);
+    return true;
 }
 
 void AllianceInviteMail::Unsubscribe() {

@@ -154,8 +154,9 @@ public:
     void OnDelete() override;
 
     // Keeps the services (objects implementing IPlayerAllianceDigest, IAllianceOrders and
-    // IMailbox); unless the mail is read, follows the digest's invite-removed event.
-    void Setup(ferrox::Ref<System::Object> playerDigest, ferrox::Ref<System::Object> allianceOrders,
+    // IMailbox); unless the mail is read, follows the digest's invite-removed event. True: the
+    // mail is set up for its accept and decline actions.
+    bool Setup(ferrox::Ref<System::Object> playerDigest, ferrox::Ref<System::Object> allianceOrders,
                ferrox::Ref<System::Object> mailbox);
     // The invitation of `inviteAllianceId` went away: an unread mail of that alliance is marked
     // read by hand, and the mail stops following the event.

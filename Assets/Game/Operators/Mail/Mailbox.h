@@ -26,7 +26,7 @@ using MailCategory = Model::Mailing::MailCategory;
 using GameMail = Model::Mailing::GameMail;
 using PrivateChatMail = Model::Mailing::PrivateChatMail;
 // Gives a newly merged mail its services (an alliance invitation its digest, orders and mailbox).
-using GameMailSetupDelegate = System::Action<ferrox::Ref<GameMail>>;
+using GameMailSetupDelegate = System::Func<bool, ferrox::Ref<GameMail>>;
 
 inline constexpr std::int32_t kMailCategoryCount = 4;
 

@@ -392,9 +392,10 @@ TEST_F(CompositionTest, MailSetUpLeavesOtherMailsAlone) {
     auto setup = c->Resolve<Game::Operators::GameMailSetupDelegate>();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup, c->Resolve<Game::Operators::GameMailSetupDelegate>());
-    setup->Invoke(
-        Game::Model::Mailing::NotificationMail::New(S("hello"), System::DateTime::UtcNow()));
-    setup->Invoke(Game::Model::Mailing::LeaderboardMail::New(System::DateTime::UtcNow()));
+    EXPECT_FALSE(setup->Invoke(
+        Game::Model::Mailing::NotificationMail::New(S("hello"), System::DateTime::UtcNow())));
+    EXPECT_FALSE(
+        setup->Invoke(Game::Model::Mailing::LeaderboardMail::New(System::DateTime::UtcNow())));
     EXPECT_EQ(resolved, 0);
 }
 

@@ -30,6 +30,10 @@ public:
         : id(std::move(id)), fromPlayerInfo(std::move(fromPlayerInfo)),
           toPlayerInfo(std::move(toPlayerInfo)), subject(std::move(subject)), body(std::move(body)),
           isRead(std::move(isRead)), createDate(std::move(createDate)), tags(std::move(tags)) {}
+    static constexpr std::u16string_view SUBJECT_SPLIT_SEPERATOR_STR = u":\t:";
+    ferrox::StringRef GetSenderToDisplay();
+    ferrox::StringRef GetAllianceToDisplay();
+    ferrox::StringRef GetSubjectToDisplay();
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -157,6 +161,14 @@ class MailMessageNotification final : public AbstractVornonMessage {
 public:
     ferrox::Ref<Vorn::Vornon::MailMessage> message{};
     MailMessageNotification() = default;
+    explicit MailMessageNotification(ferrox::Ref<Vorn::Vornon::MailMessage> message) {
+        this->message = std::move(message);
+    }
+    MailMessageNotification(ferrox::Ref<Vorn::Vornon::MailMessage> message,
+                            ferrox::Ref<System::String> passthroughText)
+        : MailMessageNotification(std::move(message)) {
+        passthrough = std::move(passthroughText);
+    }
 };
 
 class GetInboxStatusRequest final : public AbstractVornonMessage {
@@ -164,9 +176,13 @@ class GetInboxStatusRequest final : public AbstractVornonMessage {
 public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetInboxStatusRequest() = default;
+    explicit GetInboxStatusRequest(ferrox::Ref<System::String> passthroughText) {
+        passthrough = std::move(passthroughText);
+    }
     explicit GetInboxStatusRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
-        : tags(std::move(tags)) {}
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags) {
+        this->tags = std::move(tags);
+    }
     GetInboxStatusRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<System::String> passthroughText)

@@ -673,5 +673,46 @@ TEST(ServiceMessageTextTest, EveryClassWritesItsTextFieldsButNoCredential) {
     }
 }
 
+// A mail's subject may carry the sender and the alliance before its text, joined by ":\t:".
+TEST(MailMessageDisplayTest, SubjectPiecesAsShown) {
+    struct Case {
+        const char* subject;
+        const char* sender;
+        const char* alliance;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {"  Plain subject  ", "Plain subject", "", "  Plain subject  "},
+        {"Rook:\t:Nightjars:\t:  Meet at dawn ", "Rook", "Nightjars", "Meet at dawn"},
+        {" Rook :\t: Owls ", "Rook", "Owls", " Rook :\t: Owls "},
+        {":\t::\t:", "", "", ""},
+        {"a:\t:b:\t:c:\t:d", "a", "b", "c:\t:d"},
+    };
+    for (const Case& c : cases) {
+        auto mail = ferrox::New<MailMessage>();
+        mail->subject = Text(c.subject);
+        EXPECT_EQ(ferrox::ToUtf8(mail->GetSenderToDisplay().Get()), c.sender) << c.subject;
+        EXPECT_EQ(ferrox::ToUtf8(mail->GetAllianceToDisplay().Get()), c.alliance) << c.subject;
+        EXPECT_EQ(ferrox::ToUtf8(mail->GetSubjectToDisplay().Get()), c.text) << c.subject;
+    }
+    auto none = ferrox::New<MailMessage>();
+    EXPECT_EQ(ferrox::ToUtf8(none->GetSenderToDisplay().Get()), "");
+    EXPECT_EQ(ferrox::ToUtf8(none->GetSubjectToDisplay().Get()), "");
+}
+
+TEST(MailMessageDisplayTest, NotificationAndInboxStatusConstructors) {
+    auto mail = ferrox::New<MailMessage>();
+    auto bare = ferrox::New<MailMessageNotification>(mail);
+    EXPECT_EQ(bare->message.Get(), mail.Get());
+    EXPECT_EQ(bare->passthrough.Get(), nullptr);
+    auto paired = ferrox::New<MailMessageNotification>(mail, Text("p-3"));
+    EXPECT_EQ(ferrox::ToUtf8(paired->passthrough.Get()), "p-3");
+    auto status = ferrox::New<GetInboxStatusRequest>(Text("p-4"));
+    EXPECT_EQ(status->tags.Get(), nullptr);
+    EXPECT_EQ(ferrox::ToUtf8(status->passthrough.Get()), "p-4");
+    EXPECT_EQ(ferrox::New<GetInboxStatusRequest>()->passthrough.Get(), nullptr);
+}
+
 } // namespace
 } // namespace Vorn::Vornon

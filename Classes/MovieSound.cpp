@@ -18,6 +18,8 @@ constexpr double kAheadSeconds = 0.5;
 constexpr double kQueueSeconds = 2.0;
 // The sound may stray this far from the picture before it is moved back to the clock.
 constexpr double kTolerance = 0.08;
+// Behind the clock by more than what is queued and this, the track is sought.
+constexpr double kSeekBehind = 1.0;
 
 audiokit::System* EngineAudioSystem() {
     AudioManager* manager = GetAudioManagerPtr();
@@ -184,11 +186,17 @@ void MovieSound::Follow(double now, float rate) {
     }
     DecodeAhead();
     bool empty = false;
+    bool farBehind = false;
     {
         Queue& queue = *m_Queue;
         std::lock_guard<std::mutex> guard(queue.lock);
         const double lead = queue.SoundTime() - now;
-        if (lead < -kTolerance) {
+        // Further behind than the queue and a second more: the track is sought, not decoded
+        // through.
+        farBehind = !m_TrackEnded && -lead > double(queue.frames) / m_Rate + kSeekBehind;
+        if (farBehind) {
+            // Left to the seek below.
+        } else if (lead < -kTolerance) {
             // Behind the picture (the mixer was late, or the clock moved on): skip ahead.
             const auto behind = std::uint64_t(-lead * m_Rate);
             const std::uint64_t fromSilence = std::min(behind, queue.silence);
@@ -202,7 +210,10 @@ void MovieSound::Follow(double now, float rate) {
         }
         empty = queue.frames == 0 && m_TrackEnded;
     }
-    DecodeAhead();
+    if (farBehind)
+        Seek(now);
+    else
+        DecodeAhead();
     // The kit may have been restarted (its channels freed): play the sound again.
     bool playing = false;
     if (m_Channel.IsPlaying(&playing) != audiokit::kOK || !playing) {
@@ -216,8 +227,8 @@ void MovieSound::Follow(double now, float rate) {
 void MovieSound::Seek(double seconds) {
     if (m_Track == nullptr || m_Queue == nullptr)
         return;
-    m_Track->Seek(seconds);
-    m_TrackEnded = false;
+    // A seek the track cannot make (past its end) leaves the sound silent until the next one.
+    m_TrackEnded = !m_Track->Seek(seconds);
     {
         std::lock_guard<std::mutex> guard(m_Queue->lock);
         m_Queue->frames = 0;

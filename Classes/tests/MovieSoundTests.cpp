@@ -135,6 +135,32 @@ TEST_F(MovieSoundTest, AVideoPlaysItsSoundAtThePlayersVolumeWithItsClock) {
     EXPECT_EQ(Pull(0.1).peak, 0.0f);
 }
 
+// A clock far ahead of the sound takes the track there by a seek; a clock within reach drops
+// what lies before it; the sound waits in silence for a clock behind it; past the track's end
+// the sound is silent.
+TEST_F(MovieSoundTest, TheSoundIsMovedToTheClock) {
+    MovieSound sound;
+    EXPECT_FALSE(sound.Open((m_Folder / "none.mp4").string(), false));
+    ASSERT_TRUE(sound.Open(m_Movie, false));
+    sound.Follow(0.0, 1.0f);
+    EXPECT_NEAR(sound.SoundTime(), 0.0, 0.03);
+    sound.Follow(0.3, 1.0f); // within the decoded half second: dropped
+    EXPECT_NEAR(sound.SoundTime(), 0.3, 0.03);
+    sound.Follow(1.8, 1.0f); // beyond it: sought
+    EXPECT_NEAR(sound.SoundTime(), 1.8, 0.03);
+    EXPECT_GT(Pull(0.1).peak, 0.05f);
+    sound.Follow(1.5, 1.0f); // the clock behind the sound: silence first
+    EXPECT_NEAR(sound.SoundTime(), 1.5, 0.03);
+    Pull(0.05); // what the mixer read ahead before the silence (one read, under 0.05 s)
+    EXPECT_EQ(Pull(0.2).peak, 0.0f);
+    EXPECT_GT(Pull(0.4).peak, 0.05f); // the rest of the 0.4 s of silence, then the tone
+    sound.Follow(5.0, 1.0f);
+    sound.Follow(5.0, 1.0f);
+    EXPECT_EQ(Pull(0.1).peak, 0.0f);
+    sound.Close();
+    EXPECT_FALSE(sound.IsOpen());
+}
+
 // The view shows the frame due by the clock: none before the first, then each in turn, and
 // again from the start after a rewind; a view given to another player lets go of the first.
 TEST_F(MovieSoundTest, APlayerPlaysIntoItsView) {

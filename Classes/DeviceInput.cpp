@@ -1,6 +1,7 @@
 #include "Classes/DeviceInput.h"
 
 #include "Classes/FullScreenMovie.h"
+#include "Classes/MovieScreen.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/UI/ViewHandling.h"
 
@@ -8,6 +9,8 @@
 #include "Input/KeyCodeNames.h"
 #include "Input/MotionInput.h"
 #include "InputFeed/InputFeeder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,26 @@ bool g_SensorsStarted = false;
 void ProcessTouchEvent(const std::vector<PlatformTouch>& changed,
                        const std::vector<PlatformTouch>& all) {
     GetTouchInput().ProcessTouches(changed, all);
+}
+
+// A touch's point in the main view as a screen pixel (the inverse of
+// ScreenPixelToTouchViewPoint).
+Vector2f TouchViewPointToScreenPixel(const Vector2f& point) {
+    const float sx = g_ViewBounds.x > 0 ? g_ScreenSize.x / g_ViewBounds.x : 1.0f;
+    const float sy = g_ViewBounds.y > 0 ? g_ScreenSize.y / g_ViewBounds.y : 1.0f;
+    return Vector2f(point.x * sx, point.y * sy);
+}
+
+// The device's touch events, by phase, as the views take them.
+void DispatchTouchEvent(const std::vector<PlatformTouch>& changed,
+                        const std::vector<PlatformTouch>& all) {
+    const bool ends = std::any_of(changed.begin(), changed.end(), [](const PlatformTouch& touch) {
+        return touch.phase == kTouchEnded;
+    });
+    if (!ends)
+        OndraTouchesBegan(changed, all); // the movie screen takes any other phase alike
+    else
+        OndraTouchesEnded(changed, all);
 }
 
 // The content orientation the vectors turn into: the requested one (autorotation counts as
@@ -80,7 +103,7 @@ void HostApplicationInput::SetupTouches() {
     });
     GetTouchInput().InitInputState();
     GetAccelerationQueue().Clear();
-    GetInputFeeder().SetTouchHandler(&ProcessTouchEvent);
+    GetInputFeeder().SetTouchHandler(&DispatchTouchEvent);
     GetInputFeeder().SetPauseHandler(
         [](int index) { GetGameControllers().OnControllerPaused(index); });
 }
@@ -121,7 +144,13 @@ void OndraTouchesMoved(const std::vector<PlatformTouch>& changed,
 void OndraTouchesEnded(const std::vector<PlatformTouch>& changed,
                        const std::vector<PlatformTouch>& all) {
     if (IsMoviePresented()) {
-        MovieScreenTapped();
+        for (const PlatformTouch& touch : changed) {
+            if (touch.phase != kTouchEnded)
+                continue;
+            const Vector2f pixel = TouchViewPointToScreenPixel(touch.locationInMainView);
+            MovieScreenTouchEnded(pixel.x, pixel.y);
+            break; // one tap leaves the movie once
+        }
         return;
     }
     ProcessTouchEvent(changed, all);

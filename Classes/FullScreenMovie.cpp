@@ -1,6 +1,7 @@
 #include "Classes/FullScreenMovie.h"
 
 #include "Classes/ApplicationSeams.h"
+#include "Classes/MovieSound.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Classes/UI/Keyboard.h"
 
@@ -29,6 +30,8 @@ struct MovieState {
     VideoFrame next;  // the one after it, read ahead
     bool haveFrame = false;
     bool haveNext = false;
+    bool failed = false; // it could not be opened: nothing shows, the player stays paused
+    MovieSound sound;
     std::function<void(MovieEnd)> onEnd;
 };
 MovieState g_Movie;
@@ -47,6 +50,7 @@ void Finish(bool resume, MovieEnd how) {
     g_Movie.playing = false;
     g_Movie.presented = false;
     g_Movie.file.reset();
+    g_Movie.sound.Close();
     g_Movie.clock.SetRate(0.0f);
     g_Movie.haveFrame = g_Movie.haveNext = false;
     ++g_Movie.generation;
@@ -62,6 +66,7 @@ void MovieTick(unsigned generation) {
     if (!g_Movie.presented || generation != g_Movie.generation)
         return;
     const double now = g_Movie.clock.Now();
+    g_Movie.sound.Follow(now, g_Movie.clock.Rate());
     while (g_Movie.haveNext && g_Movie.next.time <= now) {
         std::swap(g_Movie.frame, g_Movie.next);
         g_Movie.haveFrame = true;
@@ -84,12 +89,14 @@ void ActuallyStartTheMovie(unsigned generation) {
                                           ? MediaFile::OpenURL(g_Movie.request.address, error)
                                           : MediaFile::Open(g_Movie.request.address, error);
     if (file == nullptr) {
-        // Nothing can be shown: end at once rather than leave the game paused for good.
+        // Nothing is shown; the movie stays the playing one and the player stays paused until
+        // the application stops it (resigning active).
         PrintConsole("The movie cannot be played: %s\n", error.c_str());
-        Finish(true, MovieEnd::Failed);
+        g_Movie.failed = true;
         return;
     }
     g_Movie.file = std::move(file);
+    g_Movie.sound.Open(g_Movie.request.address, g_Movie.request.isURL);
     g_Movie.haveFrame = false;
     g_Movie.haveNext = g_Movie.file->ReadFrame(g_Movie.next);
     g_Movie.clock.Seek(0.0);
@@ -147,6 +154,7 @@ bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMo
     g_Movie.onEnd = std::move(onEnd);
     g_Movie.playing = true;
     g_Movie.presented = false;
+    g_Movie.failed = false;
     SetPlayerPause(kPlayerPaused);
     const unsigned generation = ++g_Movie.generation;
     Tarnwick::Platform::GetMainRunLoop().Post([generation] { ActuallyStartTheMovie(generation); });
@@ -155,7 +163,23 @@ bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMo
 
 void OndraStopFullScreenMovie() {
     if (g_Movie.playing)
-        Finish(false, MovieEnd::Stopped);
+        Finish(false, g_Movie.failed ? MovieEnd::Failed : MovieEnd::Stopped);
+}
+
+bool MovieFailedToOpen() {
+    return g_Movie.playing && g_Movie.failed;
+}
+
+double CurrentMovieTime() {
+    return g_Movie.presented ? g_Movie.clock.Now() : 0.0;
+}
+
+double CurrentMovieDuration() {
+    return g_Movie.presented ? g_Movie.file->Info().duration : 0.0;
+}
+
+const MovieSound* CurrentMovieSound() {
+    return g_Movie.presented ? &g_Movie.sound : nullptr;
 }
 
 bool IsMoviePlaying() {

@@ -22,8 +22,31 @@ template <class F> void PostFor(const std::shared_ptr<VideoPlayer*>& self, F tas
 
 } // namespace
 
+VideoPlayerView::~VideoPlayerView() {
+    SetPlayer(nullptr);
+}
+
+void VideoPlayerView::SetPlayer(VideoPlayer* player) {
+    if (m_Player == player)
+        return;
+    if (m_Player != nullptr && m_Player->m_View == this)
+        m_Player->m_View = nullptr;
+    m_Player = player;
+    if (player != nullptr) {
+        if (player->m_View != nullptr && player->m_View != this)
+            player->m_View->m_Player = nullptr;
+        player->m_View = this;
+    }
+}
+
+const VideoFrame* VideoPlayerView::CurrentFrame() {
+    return m_Player != nullptr ? m_Player->ViewFrame() : nullptr;
+}
+
 VideoPlayer::~VideoPlayer() {
     UnloadPlayer();
+    if (m_View != nullptr)
+        m_View->m_Player = nullptr;
 }
 
 bool VideoPlayer::CanPlayToTexture(const std::string& url) {
@@ -66,6 +89,9 @@ void VideoPlayer::PrepareAsset() {
     m_DurationValid = info.duration >= 0;
     m_Duration = m_DurationValid ? info.duration : 0;
     m_ItemReady = true;
+    // The platform's player plays the item's sound; a movie without one plays silent.
+    m_Sound.Open(m_Url, true);
+    m_Sound.SetVolume(m_Volume);
     if (m_ItemReady && m_AssetReady && !m_PlayerReady) {
         m_PlayerReady = true;
         if (delegate != nullptr)
@@ -73,13 +99,39 @@ void VideoPlayer::PrepareAsset() {
     }
 }
 
-bool VideoPlayer::PlayToView() {
+bool VideoPlayer::PlayToView(VideoPlayerView& view) {
     if (!m_PlayerReady)
         return false;
+    view.SetPlayer(this);
+    std::string error;
+    m_ViewReader = MediaFile::OpenURL(m_Url, error);
+    if (m_ViewReader == nullptr)
+        ReportError("prepareAsset", error);
+    m_HasViewFrame = false;
+    m_HasViewNext = m_ViewReader != nullptr && m_ViewReader->ReadFrame(m_ViewNext);
     m_CurFrameTimestamp = m_LastFrameTimestamp = 0;
     m_Clock.SetRate(1.0f);
+    FollowSound();
     WatchForTheEnd();
     return true;
+}
+
+const VideoFrame* VideoPlayer::ViewFrame() {
+    if (m_ViewReader == nullptr)
+        return nullptr;
+    const double now = CurrentTime();
+    // A clock moved back (a seek or a rewind) reads the frames again from its key frame.
+    if (m_HasViewFrame && now < m_ViewFrame.time) {
+        m_ViewReader->Seek(now);
+        m_HasViewFrame = false;
+        m_HasViewNext = m_ViewReader->ReadFrame(m_ViewNext);
+    }
+    while (m_HasViewNext && m_ViewNext.time <= now) {
+        std::swap(m_ViewFrame, m_ViewNext);
+        m_HasViewFrame = true;
+        m_HasViewNext = m_ViewReader->ReadFrame(m_ViewNext);
+    }
+    return m_HasViewFrame ? &m_ViewFrame : nullptr;
 }
 
 bool VideoPlayer::PlayToTexture() {
@@ -88,6 +140,7 @@ bool VideoPlayer::PlayToTexture() {
     PrepareReader();
     m_CurFrameTimestamp = m_LastFrameTimestamp = 0;
     m_Clock.SetRate(1.0f);
+    FollowSound();
     WatchForTheEnd();
     return true;
 }
@@ -100,11 +153,13 @@ void VideoPlayer::WatchForTheEnd() {
         player.m_Watching = false;
         if (!player.m_PlayerReady || player.m_ReachedEnd)
             return;
+        player.FollowSound();
         if (player.m_DurationValid && player.m_Clock.Now() >= player.m_Duration) {
             // The platform player stops at the item's end and says so.
             player.m_Clock.SetRate(0.0f);
             player.m_Clock.Seek(player.m_Duration);
             player.m_ReachedEnd = true;
+            player.FollowSound();
             player.PlayerItemDidReachEnd();
             return;
         }
@@ -178,14 +233,17 @@ uintptr_t VideoPlayer::CurFrameTexture() {
 }
 
 void VideoPlayer::Pause() {
-    if (IsPlaying())
+    if (IsPlaying()) {
         m_Clock.SetRate(0.0f);
+        FollowSound();
+    }
 }
 
 void VideoPlayer::Resume() {
     if (m_PlayerReady && !IsPlaying()) {
         m_ReachedEnd = false;
         m_Clock.SetRate(1.0f);
+        FollowSound();
         WatchForTheEnd();
     }
 }
@@ -198,6 +256,8 @@ void VideoPlayer::SeekToTimestamp(double seconds) {
     if (m_HasItem) {
         m_Clock.Seek(seconds);
         m_ReachedEnd = false;
+        m_Sound.Seek(seconds);
+        FollowSound();
     }
     m_LastFrameTimestamp = m_CurFrameTimestamp = seconds;
 }
@@ -206,6 +266,7 @@ bool VideoPlayer::SetAudioVolume(float volume) {
     if (!m_PlayerReady)
         return false;
     m_Volume = volume;
+    m_Sound.SetVolume(volume);
     return true;
 }
 
@@ -226,6 +287,9 @@ void VideoPlayer::UnloadPlayer() {
     m_Reading = false;
     m_Reader.reset();
     m_Asset.reset();
+    m_Sound.Close();
+    m_ViewReader.reset();
+    m_HasViewFrame = m_HasViewNext = false;
     m_HasItem = false;
     m_Clock.SetRate(0.0f);
     m_Clock.Seek(0.0);

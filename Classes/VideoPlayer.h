@@ -2,9 +2,11 @@
 // reader decodes the video track's frames in step with the player's clock and each query
 // answers the texture of the first frame whose presentation time lies after that clock. On the
 // host the assets are movie files read by the media kit (local files, or streams over HTTP and
-// HTTPS), and the player's clock runs on the media kit's time source.
+// HTTPS), the player's clock runs on the media kit's time source, and the sound track plays
+// through the engine's audio output at the player's volume, kept with the clock (MovieSound.h).
 #pragma once
 
+#include "Classes/MovieSound.h"
 #include "Classes/Ondra/CameraCapture.h"
 #include "Media/MediaFile.h"
 
@@ -19,6 +21,27 @@ public:
     virtual void OnPlayerDidFinishPlayingVideo() {}
 };
 
+class VideoPlayer;
+
+// The view a player plays into. The platform's player layer draws the player's picture; on the
+// host the view shows the player's frame due by its clock (`CurrentFrame`), which the
+// application draws where the view lies (DrawVideoPlayerView, MovieScreen.h).
+class VideoPlayerView {
+public:
+    VideoPlayerView() = default;
+    ~VideoPlayerView();
+    VideoPlayerView(const VideoPlayerView&) = delete;
+    VideoPlayerView& operator=(const VideoPlayerView&) = delete;
+    VideoPlayer* Player() const { return m_Player; }
+    void SetPlayer(VideoPlayer* player);
+    // The frame of the player's item due now, or null (no player, or before its first frame).
+    const Tarnwick::Platform::VideoFrame* CurrentFrame();
+
+private:
+    friend class VideoPlayer;
+    VideoPlayer* m_Player = nullptr;
+};
+
 class VideoPlayer {
 public:
     VideoPlayer() = default;
@@ -31,7 +54,8 @@ public:
 
     // Starts loading (completes on the main run loop); false when the asset cannot be made.
     bool LoadVideo(const std::string& url);
-    bool PlayToView();
+    // Plays into `view` (the view's player becomes this one).
+    bool PlayToView(VideoPlayerView& view);
     bool PlayToTexture();
     // The texture of the frame due now; 0 without a reader.
     uintptr_t CurFrameTexture();
@@ -50,6 +74,9 @@ public:
     int VideoHeight() const { return m_VideoHeight; }
     float DurationSeconds() const { return m_DurationValid ? float(m_Duration) : 0.0f; }
     float AudioVolume() const { return m_Volume; }
+    // The view's frame: the one due by the clock, read in step with it.
+    const Tarnwick::Platform::VideoFrame* ViewFrame();
+    const MovieSound& Sound() const { return m_Sound; }
     // The item played to its end.
     void PlayerItemDidReachEnd();
     static void AudioRouteChanged();
@@ -61,6 +88,9 @@ private:
     void ReportError(const char* category, const std::string& text);
     // While playing, each turn of the main run loop looks whether the clock reached the end.
     void WatchForTheEnd();
+    // The sound follows the clock's position and rate.
+    void FollowSound() { m_Sound.Follow(CurrentTime(), m_Clock.Rate()); }
+    friend class VideoPlayerView;
 
     std::string m_Url;
     std::unique_ptr<Tarnwick::Platform::MediaFile> m_Asset;
@@ -84,4 +114,10 @@ private:
     bool m_PlayerReady = false, m_AssetReady = false, m_ItemReady = false;
     float m_Volume = 1.0f;
     unsigned m_Generation = 0;
+    MovieSound m_Sound;
+    // Playing to a view: its frames, read in step with the clock.
+    std::unique_ptr<Tarnwick::Platform::MediaFile> m_ViewReader;
+    Tarnwick::Platform::VideoFrame m_ViewFrame, m_ViewNext;
+    bool m_HasViewFrame = false, m_HasViewNext = false;
+    VideoPlayerView* m_View = nullptr;
 };

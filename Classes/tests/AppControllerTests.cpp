@@ -7,6 +7,7 @@
 #include "Classes/FullScreenMovie.h"
 #include "Classes/HeadlessClock.h"
 #include "Classes/HeadlessHost.h"
+#include "Classes/MovieScreen.h"
 #include "Classes/Notifications.h"
 #include "Classes/OndraAppController.h"
 #include "Classes/OndraPlayerControl.h"
@@ -1425,7 +1426,21 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
         EXPECT_EQ(CurrentMovie().address, c.address);
         GetMainRunLoop().RunPending();
         if (!c.plays) {
-            EXPECT_FALSE(IsMoviePlaying()) << c.path; // nothing to show: ended, the game goes on
+            // Nothing to show: the movie stays the playing one and the player stays paused (a
+            // tap reaches no movie) until the application stops it; becoming active again
+            // resumes the player.
+            EXPECT_TRUE(IsMoviePlaying()) << c.path;
+            EXPECT_FALSE(IsMoviePresented());
+            EXPECT_TRUE(MovieFailedToOpen());
+            MovieScreenTapped();
+            GetMainRunLoop().RunPending();
+            EXPECT_TRUE(IsMoviePlaying());
+            EXPECT_TRUE(OndraIsPaused());
+            controller->WillResignActive();
+            EXPECT_FALSE(IsMoviePlaying());
+            EXPECT_FALSE(MovieFailedToOpen());
+            controller->DidBecomeActive();
+            GetMainRunLoop().RunPending();
         } else {
             EXPECT_TRUE(IsMoviePresented());
             ASSERT_NE(CurrentMovieFrame(), nullptr); // the first frame is due at once
@@ -1496,6 +1511,79 @@ TEST_F(LifeCycleTest, AMoviePlaysToItsEndAndThePlayerGoesOn) {
     GetMainRunLoop().RunPending();
     EXPECT_FALSE(IsMoviePlaying());
     EXPECT_FALSE(OndraIsPaused());
+    Tarnwick::Platform::ReleaseMediaTimeForTesting();
+}
+
+// The full-screen (Full) and embedded (Minimal) controls draw their bar and button over the
+// movie; a tap elsewhere leaves the movie playing, a tap on the button leaves it as the user
+// would, and the game goes on. The taps go in through the device's touch feed at the button's
+// rectangle as the controls lay it out.
+TEST_F(LifeCycleTest, AMoviesControlsEndItByATapOnTheirButton) {
+    using Tarnwick::Platform::SetMediaTimeForTesting;
+    WriteSample();
+    ScopedServiceInstall<ApplicationInput> input(ApplicationInputSlot(), GetHostApplicationInput());
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    if (!WriteIntroMovie(folder))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    SetMediaTimeForTesting(50.0);
+    auto tap = [](float x, float y) {
+        PlatformTouch touch;
+        touch.handle = &touch;
+        touch.view = MainTouchView();
+        touch.locationInMainView = ScreenPixelToTouchViewPoint(x, y);
+        touch.phase = kTouchBegan;
+        Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
+        touch.phase = kTouchEnded;
+        Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
+    };
+    struct Case {
+        int mode;
+        const char* label;
+    } cases[] = {{0, "Done"}, {1, "Skip"}};
+    for (const Case& c : cases) {
+        const uint8_t color[4] = {0, 0, 255, 255};
+        PlayFullScreenMovieEntry("intro.mp4", color, c.mode, 1);
+        GetMainRunLoop().RunPending();
+        ASSERT_TRUE(IsMoviePresented());
+        const MovieControlsLayout controls = CurrentMovieControls();
+        ASSERT_TRUE(controls.shown);
+        EXPECT_STREQ(controls.leaveLabel, c.label);
+        controller->Repaint();
+        const DisplayManager& displays = controller->GetDisplayManager();
+        const std::vector<uint8_t>& pixels = displays.LastPresentedFrame();
+        const int w = displays.SystemWidth(), h = displays.SystemHeight();
+        ASSERT_EQ(pixels.size(), size_t(w) * h * 4);
+        // Presented bottom row first, at the system size; the controls lie on the surface.
+        const float sx = float(w) / float(displays.MainSurface().targetWidth);
+        const float sy = float(h) / float(displays.MainSurface().targetHeight);
+        auto at = [&](float x, float y) {
+            const int px = int(x * sx), py = h - 1 - int(y * sy);
+            const size_t i = (size_t(py) * w + px) * 4;
+            return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+        };
+        const MovieFrameRect& bar = controls.bar;
+        const MovieFrameRect& button = controls.leave;
+        EXPECT_EQ(at(bar.x + bar.width - 3, bar.y + 2), (std::vector<int>{32, 32, 32})) << c.label;
+        EXPECT_EQ(at(button.x + 2, button.y + 2), (std::vector<int>{80, 80, 80})) << c.label;
+        // Along the button's middle row, a white pixel of its label.
+        bool white = false;
+        for (float x = button.x; x < button.x + button.width; x += 1.0f)
+            white = white || at(x, button.y + button.height / 2) == std::vector<int>{255, 255, 255};
+        EXPECT_TRUE(white) << c.label;
+
+        tap(float(displays.MainSurface().targetWidth) / 2,
+            float(displays.MainSurface().targetHeight) / 2);
+        EXPECT_TRUE(IsMoviePlaying()) << c.label; // the movie is not left by a tap on it
+        tap(button.x + button.width / 2, button.y + button.height / 2);
+        EXPECT_FALSE(IsMoviePlaying()) << c.label;
+        EXPECT_FALSE(OndraIsPaused()) << c.label;
+        OndraStopFullScreenMovie(); // a failed case leaves no movie behind for the next
+    }
+    // Without controls nothing is laid out.
+    EXPECT_FALSE(LayoutMovieControls(0, 640, 960).shown);
     Tarnwick::Platform::ReleaseMediaTimeForTesting();
 }
 

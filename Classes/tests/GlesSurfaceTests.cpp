@@ -685,4 +685,51 @@ TEST_F(GlesSurfaceTest, AMovieFrameIsDrawnFittedOverItsBackground) {
     EXPECT_EQ(rgb(16, 4), (std::vector<int>{255, 0, 255}));
 }
 
+// A player plays into its view: the view's rectangle shows the frame due by the player's clock
+// (the first black, the third at the grey of 120), the rest of the framebuffer is left as it was.
+TEST_F(GlesSurfaceTest, AVideoPlayersViewDrawsTheFrameDueByItsClock) {
+    namespace fs = std::filesystem;
+    using Tarnwick::Platform::SetMediaTimeForTesting;
+    const fs::path folder = fs::temp_directory_path() / ("video-view-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path movie = folder / "movie.mp4";
+    if (!Tarnwick::Platform::Testing::MakeTestMovie(movie.string(), 16, 8, 2, 2))
+        GTEST_SKIP() << "ffmpeg could not make the test movie";
+    SetMediaTimeForTesting(20.0);
+    surface = Surface(32, 16, 32, 16);
+    const GlesSurfaceCaps caps = DetermineGlesSurfaceCaps(2);
+    ASSERT_TRUE(CreateAllBuffers(surface, caps));
+    VideoPlayer player;
+    VideoPlayerView view;
+    ASSERT_TRUE(player.LoadVideo("file://" + movie.string()));
+    RunTheMainLoop();
+    ASSERT_TRUE(player.PlayToView(view));
+    const MovieFrameRect rect{8, 4, 16, 8};
+    const float background[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+    auto draw = [&] {
+        DrawMovieScreenOnSurface(surface, nullptr, background, 1); // binds and clears it
+        EXPECT_TRUE(DrawVideoPlayerView(view, rect, 32, 16));
+        PreparePresent(surface, caps);
+        return PresentSurface(surface);
+    };
+    auto rgb = [](const std::vector<uint8_t>& pixels, int x, int y) {
+        const size_t i = (size_t(y) * 32 + x) * 4;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    std::vector<uint8_t> pixels = draw();
+    ASSERT_EQ(pixels.size(), 32u * 16u * 4u);
+    EXPECT_EQ(rgb(pixels, 16, 8), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(rgb(pixels, 4, 8), (std::vector<int>{255, 0, 255}));   // outside the view
+    EXPECT_EQ(rgb(pixels, 16, 14), (std::vector<int>{255, 0, 255})); // above it
+    SetMediaTimeForTesting(21.1);
+    pixels = draw();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(rgb(pixels, 16, 8)[c], 120, 6);
+    player.UnloadPlayer();
+    EXPECT_FALSE(DrawVideoPlayerView(view, rect, 32, 16)); // nothing left to show
+    Tarnwick::Platform::ReleaseMediaTimeForTesting();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 } // namespace

@@ -35,56 +35,23 @@ VersionRange ChooseRange() {
     return kRange6; // below 6.0: the oldest rows
 }
 
-// One row and the ranges that hold it (bit per range).
-struct TableRow {
+// The table's rows (SystemFontTable.txt): each file of a range with its face count, and the
+// faces whose names and flags are known, with the ranges (bit per range) that hold them.
+struct SystemFontFileRow {
+    int range;
+    const char* file;
+    int32_t faces;
+};
+struct SystemFontValueRow {
+    uint32_t ranges;
     const char* file;
     int32_t face;
     const char* family;
     const char* style;
     uint32_t styleFlags;
     uint32_t faceFlags;
-    uint32_t ranges;
 };
-constexpr uint32_t kAll = 0x1F;
-constexpr uint32_t R(VersionRange r) {
-    return 1u << r;
-}
-constexpr uint32_t kFrom7 = R(kRange7) | R(kRange8_0) | R(kRange8_1) | R(kRange8_2);
-constexpr uint32_t kFrom81 = R(kRange8_1) | R(kRange8_2);
-
-// The rows whose values are known exactly; files of the device that are not listed are read
-// through FreeType instead.
-constexpr TableRow kRows[] = {
-    {"Arial", 0, "Arial", "Regular", 0, 2137, kAll},
-    {"ArialHB", 0, "Arial Hebrew", "Regular", 0, 2073, kAll},
-    {"ArialHB", 1, "Arial Hebrew", "Bold", 2, 2073, kFrom7},
-    {"ArialHB", 2, "Arial Hebrew", "Light", 0, 2073, kFrom7},
-    {"Fallback", 0, ".PhoneFallback", "Regular", 0, 2073, kAll},
-    {"LastResort", 0, ".LastResort", "Regular", 0, 2073, kAll},
-    {"AppleGothic", 0, "AppleGothic", "Regular", 0, 537, kAll},
-    {"HKGPW3UI", 0, ".HKGPW3UI", "Regular", 0, 2137, kAll},
-    {"GeezaProBold", 0, "Geeza Pro", "Bold", 0, 2073, R(kRange6) | R(kRange7) | R(kRange8_0)},
-    {"Zapfino", 0, "Zapfino", "Regular", 1, 2073, kAll},
-    {"PhoneKeyCaps", 0, ".PhoneKeyCaps", "Regular", 2, 2137, kAll & ~R(kRange8_0)},
-    {"PhoneKeyCaps", 0, ".PhoneKeyCaps", "Regular", 0, 2137, R(kRange8_0)},
-    {"Keycaps", 0, ".Keycaps", "Keys", 2, 2137, kFrom7 & ~R(kRange8_0)},
-    {"Keycaps", 0, ".Keycaps", "Keys", 0, 2137, R(kRange8_0)},
-    {"Keycaps", 1, ".Keycaps A", "Keys", 2, 2137, kFrom81},
-    {"Keycaps", 1, ".Keycaps", "Popups", 2, 2137, R(kRange7)},
-    {"Keycaps", 1, ".Keycaps", "Popups", 0, 2137, R(kRange8_0)},
-    {"KeycapsPad", 0, ".Keycaps Pad", "Keys", 2, 2137, kFrom7 & ~R(kRange8_0)},
-    {"KeycapsPad", 0, ".Keycaps Pad", "Keys", 0, 2137, R(kRange8_0)},
-    {"HiraginoKakuGothicProNW3", 0, "Hiragino Kaku Gothic ProN", "W3", 0, 57, R(kRange6)},
-    {"HiraginoKakuGothicW3", 0, "Hiragino Kaku Gothic ProN", "W3", 0, 57, kFrom7},
-    {"STHeiti-Light", 0, "Heiti TC", "Light", 0, 2105, kAll & ~R(kRange7)},
-    {"AppleColorEmoji@2x", 0, "Apple Color Emoji", "Regular", 0, 2105,
-     R(kRange6) | R(kRange7) | R(kRange8_0) | R(kRange8_1)},
-    {"AppleColorEmoji_1x", 0, "Apple Color Emoji", "Regular", 0, 2105, R(kRange8_2)},
-    {"AppleColorEmoji_2x", 0, "Apple Color Emoji", "Regular", 0, 2105, R(kRange8_2)},
-    {"HelveticaNeue", 11, ".Helvetica Neue Interface", "Bold", 2, 2137, R(kRange8_2)},
-    {"HelveticaNeue", 12, ".Helvetica Neue Interface", "Bold Italic", 3, 2137, R(kRange8_2)},
-    {"SanFranciscoText-Regular", 0, ".San Francisco Text", "Regular", 0, 537, R(kRange8_2)},
-};
+#include "Fonts/SystemFontRows.inc"
 
 const char* CanonicalStyleName(int style) {
     switch (style) {
@@ -149,9 +116,17 @@ void AddSystemFontFace(SystemFontTable& table, const std::string& file, int32_t 
 void InitializeSystemFontTable(SystemFontTable& table) {
     if (!table.empty())
         return;
-    const uint32_t range = 1u << ChooseRange();
-    for (const TableRow& row : kRows) {
-        if (row.ranges & range)
+    const VersionRange range = ChooseRange();
+    // Every face of a listed file is set, those without known values with none (read from the
+    // file itself when met), so that a file keeps its face count and its other faces.
+    for (const SystemFontFileRow& row : kSystemFontFiles) {
+        if (row.range != range)
+            continue;
+        for (int32_t face = 0; face < row.faces; ++face)
+            AddSystemFontFace(table, row.file, face, nullptr, nullptr, 0, 0);
+    }
+    for (const SystemFontValueRow& row : kSystemFontValues) {
+        if (row.ranges & (1u << range))
             AddSystemFontFace(table, row.file, row.face, row.family, row.style, row.styleFlags,
                               row.faceFlags);
     }
@@ -169,7 +144,7 @@ bool LookupSystemFontTable(const std::string& file, int32_t face, int32_t* faceC
     if (faceCount != nullptr)
         *faceCount = file_it->second.rbegin()->first + 1;
     auto face_it = file_it->second.find(face);
-    if (face_it == file_it->second.end()) {
+    if (face_it == file_it->second.end() || face_it->second.familyName == nullptr) {
         if (found != nullptr)
             *found = false;
         return true;
@@ -210,16 +185,24 @@ bool GetFontFaceInfo(const std::string& path, int32_t faceIndex, std::string& fa
                      int32_t& faceCount) {
     const std::string base = DeletePathNameExtension(GetLastPathNameComponent(path));
     bool found = false;
-    if (LookupSystemFontTable(base, faceIndex, &faceCount, &found, &family, &style, &styleFlags,
-                              &faceFlags))
-        return found;
+    int32_t listedFaces = 0;
+    const bool listed = LookupSystemFontTable(base, faceIndex, &listedFaces, &found, &family,
+                                              &style, &styleFlags, &faceFlags);
+    if (listed) {
+        faceCount = listedFaces;
+        // A face the file lacks cannot be read; a listed face without its values is read from
+        // the file.
+        if (found || faceIndex < 0 || faceIndex >= listedFaces)
+            return found;
+    }
     FontLibrary library = GetFontEngineLibrary();
     if (library == nullptr)
         return false;
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), faceIndex, &face) != 0)
         return false;
-    faceCount = int32_t(face->num_faces);
+    if (!listed)
+        faceCount = int32_t(face->num_faces);
     bool result = false;
     if (face->family_name != nullptr) {
         family = face->family_name;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+// A face of a listed file; null names: the face is listed without its values.
 struct SystemFontFaceInfo {
     const char* familyName;
     const char* styleName;
@@ -50,7 +51,9 @@ void AddSystemFontFace(SystemFontTable& table, const std::string& file, int32_t 
                        const char* family, const char* style, uint32_t styleFlags,
                        uint32_t faceFlags);
 // Listed (the file is in the table); face count when listed; found and the names and flags
-// when the face is listed. Places not covered by the answer keep what the caller set.
+// when the face is listed with its values (a listed face whose values the table lacks answers
+// not found: its file is read for it). Places not covered by the answer keep what the caller
+// set.
 bool LookupSystemFontTable(const std::string& file, int32_t face, int32_t* faceCount, bool* found,
                            std::string* family, std::string* style, uint32_t* styleFlags,
                            uint32_t* faceFlags);

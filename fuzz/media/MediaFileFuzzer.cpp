@@ -1,8 +1,10 @@
 // The media kit's movie reader on outside bytes: a mode byte (bit 0: seek to the middle of the
-// track and read again), then a movie file, opened from disk as the players open theirs, probed
-// and decoded frame by frame. A refused file is an answer; an opened one must describe a video
-// of sensible size, and every frame must be of the size it says, with its pixels all there.
+// track and read again; bit 1: read the sound track too), then a movie file, opened from disk as
+// the players open theirs, probed and decoded frame by frame. A refused file is an answer; an
+// opened one must describe a video of sensible size, and every frame must be of the size it
+// says, with its pixels all there; the sound comes in whole stereo frames at finite times.
 #include "Media/MediaFile.h"
+#include "Media/MovieAudio.h"
 
 #include <unistd.h>
 
@@ -10,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,27 @@ void ReadSome(Tarnwick::Platform::MediaFile& movie, int limit) {
     }
 }
 
+// Reads up to `limit` chunks of the sound track at 44,100 frames a second.
+void ReadSomeSound(int limit) {
+    std::string error;
+    std::unique_ptr<Tarnwick::Platform::MovieAudio> audio =
+        Tarnwick::Platform::MovieAudio::Open(InputPath(), 44100, error);
+    if (audio == nullptr) {
+        if (error.empty())
+            std::abort();
+        return;
+    }
+    std::vector<float> stereo;
+    for (int i = 0; i < limit; ++i) {
+        stereo.clear();
+        double time = 0;
+        if (!audio->Read(stereo, time))
+            break;
+        if (stereo.size() % 2 != 0 || !std::isfinite(time) || time < 0)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,5 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (movie->Seek(middle))
             ReadSome(*movie, 8);
     }
+    if ((mode & 2) != 0)
+        ReadSomeSound(32);
     return 0;
 }

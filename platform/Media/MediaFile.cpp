@@ -1,5 +1,7 @@
 #include "Media/MediaFile.h"
 
+#include "Media/MediaInput.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -29,15 +31,31 @@ constexpr int kMaxSide = 8192;
 constexpr int kMaxBadPacketsInARow = 64;
 
 std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
+    return MediaErrorText(code);
 }
 
-void QuietLibraryLog() {
-    // The decoders' own complaints about damaged data go nowhere; our errors say what failed.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    static_cast<void>(quiet);
+// A container opened for `address` with only `protocols`; null with the reason.
+AVFormatContext* OpenAddressContainer(const std::string& address, const std::string& path,
+                                      const char* protocols, std::string& error) {
+    QuietMediaLibraryLog();
+    AVFormatContext* format = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", protocols, 0);
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "rw_timeout", "10000000", 0); // microseconds
+    int result = avformat_open_input(&format, address.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        error = path + ": " + AvError(result);
+        return nullptr;
+    }
+    result = avformat_find_stream_info(format, nullptr);
+    if (result < 0) {
+        avformat_close_input(&format);
+        error = path + ": " + AvError(result);
+        return nullptr;
+    }
+    return format;
 }
 
 int HexValue(char c) {
@@ -148,23 +166,11 @@ std::unique_ptr<MediaFile> MediaFile::OpenURL(const std::string& url, std::strin
 std::unique_ptr<MediaFile> MediaFile::OpenAddress(const std::string& address,
                                                   const std::string& path, const char* protocols,
                                                   std::string& error) {
-    QuietLibraryLog();
     auto impl = std::make_unique<Impl>();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", protocols, 0);
-    av_dict_set(&options, "format_whitelist", kFormats, 0);
-    av_dict_set(&options, "rw_timeout", "10000000", 0); // microseconds
-    int result = avformat_open_input(&impl->format, address.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0) {
-        error = path + ": " + AvError(result);
+    impl->format = OpenAddressContainer(address, path, protocols, error);
+    if (impl->format == nullptr)
         return nullptr;
-    }
-    result = avformat_find_stream_info(impl->format, nullptr);
-    if (result < 0) {
-        error = path + ": " + AvError(result);
-        return nullptr;
-    }
+    int result = 0;
     const AVCodec* decoder = nullptr;
     impl->stream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (impl->stream < 0 || decoder == nullptr) {
@@ -276,6 +282,35 @@ bool MediaFile::Seek(double seconds) {
     m.lastTime = -1;
     m.error.clear();
     return true;
+}
+
+std::string MediaErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+void QuietMediaLibraryLog() {
+    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+    static_cast<void>(quiet);
+}
+
+AVFormatContext* OpenMediaContainer(const std::string& pathOrURL, bool isURL, std::string& error) {
+    error.clear();
+    if (!isURL || pathOrURL.compare(0, 7, "file://") == 0) {
+        const std::string path = isURL ? FileURLPath(pathOrURL) : pathOrURL;
+        if (path.empty()) {
+            error = isURL ? pathOrURL + ": not a local file" : "no file named";
+            return nullptr;
+        }
+        // The "file:" prefix keeps a name such as "concat:a|b" or "http://..." a file name.
+        return OpenAddressContainer("file:" + path, path, "file", error);
+    }
+    if (pathOrURL.compare(0, 7, "http://") != 0 && pathOrURL.compare(0, 8, "https://") != 0) {
+        error = pathOrURL + ": only file, http and https addresses are played";
+        return nullptr;
+    }
+    return OpenAddressContainer(pathOrURL, pathOrURL, "http,https,tcp,tls", error);
 }
 
 std::string FileURLPath(const std::string& url) {

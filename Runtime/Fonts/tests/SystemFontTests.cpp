@@ -5,6 +5,7 @@
 #include "Fonts/FontEngine.h"
 
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -58,7 +59,171 @@ constexpr FaceFacts kDejaVuFacts[] = {
     {"DejaVuSansMono.ttf", "DejaVu Sans Mono", "Book", 0},
 };
 
+// A font collection of the given single-face TrueType files, in order: the collection header,
+// then each file with its table offsets moved to where its bytes now lie.
+std::vector<char> MakeFontCollection(const std::vector<std::string>& files) {
+    auto put32 = [](std::vector<char>& out, std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out[at + std::size_t(i)] = char((value >> (24 - 8 * i)) & 0xFF);
+    };
+    auto get = [](const std::vector<char>& in, std::size_t at, int bytes) {
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | uint8_t(in[at + std::size_t(i)]);
+        return value;
+    };
+    std::vector<char> out(12 + 4 * files.size(), 0);
+    out[0] = 't', out[1] = 't', out[2] = 'c', out[3] = 'f';
+    put32(out, 4, 0x00010000);
+    put32(out, 8, uint32_t(files.size()));
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        std::vector<char> font = ReadFileBytes(files[n]);
+        while (out.size() % 4 != 0)
+            out.push_back(0);
+        const std::size_t base = out.size();
+        put32(out, 12 + 4 * n, uint32_t(base));
+        const uint32_t tables = get(font, 4, 2);
+        for (uint32_t t = 0; t < tables; ++t) {
+            const std::size_t record = 12 + 16 * std::size_t(t);
+            put32(font, record + 8, get(font, record + 8, 4) + uint32_t(base));
+        }
+        out.insert(out.end(), font.begin(), font.end());
+    }
+    return out;
+}
+
 } // namespace
+
+// The table's rows range by range against their counts: rows, files, and over the five ranges
+// the rows, the distinct files, families and styles.
+TEST_F(SystemFontTest, TableCarriesEveryRangesRows) {
+    struct Range {
+        bool r6, r7, r80, r81, r82;
+        std::size_t rows, files;
+    } ranges[] = {{true, false, false, false, false, 221, 96},
+                  {true, true, false, false, false, 301, 119},
+                  {true, true, true, false, false, 297, 123},
+                  {true, true, true, true, false, 314, 121},
+                  {true, true, true, true, true, 358, 165}};
+    std::size_t allRows = 0;
+    std::set<std::string> allFiles;
+    for (const Range& r : ranges) {
+        SetRange(r.r6, r.r7, r.r80, r.r81, r.r82);
+        SystemFontTable table;
+        InitializeSystemFontTable(table);
+        std::size_t rows = 0;
+        for (const auto& [file, faces] : table) {
+            allFiles.insert(file);
+            rows += faces.size();
+            // Indices run without gaps from 0.
+            ASSERT_FALSE(faces.empty()) << file;
+            EXPECT_EQ(faces.rbegin()->first + 1, int32_t(faces.size())) << file;
+            EXPECT_EQ(faces.begin()->first, 0) << file;
+            for (const auto& [face, info] : faces) {
+                if (info.familyName == nullptr)
+                    continue;
+                EXPECT_NE(info.styleName, nullptr);
+                EXPECT_EQ(info.faceFlags & 1u, 1u) << file << " " << face; // scalable
+            }
+        }
+        EXPECT_EQ(rows, r.rows);
+        EXPECT_EQ(table.size(), r.files);
+        allRows += rows;
+        // A filled table takes no more rows.
+        AddSystemFontFace(table, "Extra", 0, "Extra", "Regular", 0, 1);
+        InitializeSystemFontTable(table);
+        EXPECT_EQ(table.size(), r.files + 1);
+    }
+    EXPECT_EQ(allRows, 1491u);
+    EXPECT_EQ(allFiles.size(), 207u);
+}
+
+// The counts of collection files that the table once had wrong, and a listed face whose values
+// the table lacks: the file is listed, its count is whole, and the face is read from the file.
+TEST_F(SystemFontTest, CollectionFilesKeepTheirFaceCounts) {
+    struct Case {
+        bool r6, r7, r80, r81, r82;
+        const char* file;
+        int32_t count;
+    } cases[] = {{true, true, true, true, true, "STHeiti-Light", 5},
+                 {true, true, false, false, false, "STHeiti-Light", 10},
+                 {true, true, true, true, true, "Keycaps", 8},
+                 {true, true, true, false, false, "Keycaps", 4},
+                 {true, true, true, true, true, "HelveticaNeue", 13},
+                 {true, true, true, true, false, "_H_HelveticaNeue", 13},
+                 {true, false, false, false, false, "_H_Avenir", 12},
+                 {true, true, true, true, true, "_H_Avenir", 0}};
+    for (const Case& c : cases) {
+        SetRange(c.r6, c.r7, c.r80, c.r81, c.r82);
+        int32_t count = 0;
+        bool found = true;
+        std::string family = "kept";
+        EXPECT_EQ(
+            LookupSystemFontTable(c.file, 1, &count, &found, &family, nullptr, nullptr, nullptr),
+            c.count > 0)
+            << c.file;
+        EXPECT_EQ(count, c.count) << c.file;
+        if (c.count > 0 && std::string(c.file) != "Keycaps") {
+            EXPECT_FALSE(found) << c.file; // listed without its values
+            EXPECT_EQ(family, "kept");
+        }
+    }
+}
+
+// A collection listed with only some of its faces' values ("HelveticaNeue", 13 faces, the
+// values of faces 11 and 12): the scan reads faces 0 to 10 from the file and takes 11 and 12
+// from the table, so every face reaches the map.
+TEST_F(SystemFontTest, AFileListedWithSomeFacesKeepsTheOthers) {
+    SetRange(true, true, true, true, true);
+    const std::string folder = Folder("collection");
+    // The six DejaVu faces, then the monospaced one again up to face 10 (its style "Book" is
+    // no canonical name, so its first face keeps the map's place).
+    auto factsOf = [](int face) { return kDejaVuFacts[face < 6 ? face : 5]; };
+    std::vector<std::string> faces;
+    for (int i = 0; i < 13; ++i)
+        faces.push_back(DejaVu(factsOf(i).file));
+    const std::vector<char> collection = MakeFontCollection(faces);
+    const std::string path = folder + "/HelveticaNeue.ttc";
+    std::ofstream(path, std::ios::binary)
+        .write(collection.data(), std::streamsize(collection.size()));
+    for (int face : {0, 3, 10}) {
+        std::string family, style;
+        uint32_t styleFlags = 99, faceFlags = 0;
+        int32_t count = 0;
+        ASSERT_TRUE(GetFontFaceInfo(path, face, family, style, styleFlags, faceFlags, count))
+            << face;
+        EXPECT_EQ(family, factsOf(face).family) << face;
+        EXPECT_EQ(style, factsOf(face).style) << face;
+        EXPECT_EQ(styleFlags, factsOf(face).styleFlags) << face;
+        EXPECT_EQ(count, 13);
+    }
+    std::string family, style;
+    uint32_t styleFlags = 0, faceFlags = 0;
+    int32_t count = 0;
+    ASSERT_TRUE(GetFontFaceInfo(path, 12, family, style, styleFlags, faceFlags, count));
+    EXPECT_EQ(family, ".Helvetica Neue Interface");
+    EXPECT_EQ(style, "Bold Italic");
+    EXPECT_EQ(faceFlags, 2137u);
+    EXPECT_FALSE(GetFontFaceInfo(path, 13, family, style, styleFlags, faceFlags, count));
+
+    SetSystemFontFolders({folder});
+    struct Expect {
+        const char* family;
+        int style;
+        int32_t face;
+    } expected[] = {{"DejaVu Sans", 0, 0},
+                    {"DejaVu Sans", 1, 1},
+                    {"DejaVu Sans", 3, 3},
+                    {"DejaVu Serif", 0, 4},
+                    {"DejaVu Sans Mono", 0, 5},
+                    {".Helvetica Neue Interface", 1, 11},
+                    {".Helvetica Neue Interface", 3, 12}};
+    for (const Expect& e : expected) {
+        const SystemFontLocation location = LookupSystemFont(FontFaceKey{e.family, e.style});
+        EXPECT_EQ(location.path, path) << e.family << " " << e.style;
+        EXPECT_EQ(location.faceIndex, e.face) << e.family << " " << e.style;
+    }
+}
 
 TEST_F(SystemFontTest, ScanKeepsFontExtensionsInByteOrder) {
     const std::string a = Folder("a");

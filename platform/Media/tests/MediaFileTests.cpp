@@ -1,9 +1,12 @@
 // The media kit over real movie files, made for each run by FFmpeg's command-line tool.
 #include "Media/MediaFile.h"
+#include "Media/MovieAudio.h"
 #include "Media/testing/TestMovies.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@ protected:
         fs::create_directories(folder);
         // Two seconds at two frames a second, 16 x 8 pixels.
         made = Testing::MakeTestMovie(Movie().string(), 16, 8, 2, 2) && fs::exists(Movie());
+        toned = Testing::MakeTestMovieWithTone(Toned().string(), 16, 8, 2, 2, 500);
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -34,6 +38,7 @@ protected:
                 << "ffmpeg could not make the test movie (scripts/install-deps installs it)";
     }
     static fs::path Movie() { return folder / "steps.mp4"; }
+    static fs::path Toned() { return folder / "toned.mp4"; }
     static std::string Bytes(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -51,6 +56,7 @@ protected:
 
     static inline fs::path folder;
     static inline bool made = false;
+    static inline bool toned = false;
 };
 
 TEST_F(MediaFileTest, DecodesEveryFrameAtItsPresentationTime) {
@@ -166,3 +172,44 @@ TEST(PlayerClockTest, RunsAtItsRateFromWhereItWasSet) {
 }
 
 } // namespace
+
+// The sound track comes out as float stereo at the rate asked for, stamped from the movie's
+// start: two seconds of a 500 Hz tone (1,000 crossings of zero upwards, both channels alike),
+// again from a second in after a seek; a movie without sound has no track to open.
+TEST_F(MediaFileTest, TheSoundTrackDecodesAtTheMixingRate) {
+    ASSERT_TRUE(toned);
+    std::string error;
+    auto audio = MovieAudio::Open(Toned().string(), 44100, error);
+    ASSERT_NE(audio, nullptr) << error;
+    EXPECT_EQ(audio->Rate(), 44100);
+    std::vector<float> stereo;
+    double first = -1, time = 0;
+    while (audio->Read(stereo, time)) {
+        if (first < 0)
+            first = time;
+    }
+    EXPECT_TRUE(audio->Error().empty()) << audio->Error();
+    EXPECT_NEAR(first, 0.0, 0.03);
+    const double seconds = double(stereo.size() / 2) / 44100;
+    EXPECT_NEAR(seconds, 2.0, 0.05);
+    int crossings = 0;
+    float peak = 0;
+    for (std::size_t i = 2; i < stereo.size(); i += 2) {
+        EXPECT_FLOAT_EQ(stereo[i], stereo[i + 1]);
+        if (stereo[i - 2] < 0 && stereo[i] >= 0)
+            ++crossings;
+        peak = std::max(peak, std::abs(stereo[i]));
+    }
+    EXPECT_NEAR(crossings, 1000, 10);
+    EXPECT_GT(peak, 0.05f);
+    ASSERT_TRUE(audio->Seek(1.0));
+    stereo.clear();
+    ASSERT_TRUE(audio->Read(stereo, time));
+    EXPECT_NEAR(time, 1.0, 0.05);
+
+    EXPECT_EQ(MovieAudio::Open(Movie().string(), 44100, error), nullptr);
+    EXPECT_NE(error.find("no audio track"), std::string::npos) << error;
+    EXPECT_EQ(MovieAudio::Open(Toned().string(), 100, error), nullptr);
+    EXPECT_EQ(MovieAudio::OpenURL("ftp://host/a.mp4", 44100, error), nullptr);
+    EXPECT_EQ(MovieAudio::Open((folder / "none.mp4").string(), 44100, error), nullptr);
+}

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>

@@ -85,7 +85,8 @@ void WriteSeed(const std::string& path, std::uint8_t mode, const ferrox::StringR
 
 Ref<Sample> MakeSample(int depth) {
     auto sample = ferrox::New<Sample>();
-    sample->text = ferrox::NewString("quote \" backslash \\ tab \t \u00e9\u4e2d");
+    sample->text = ferrox::NewString(
+        "quote \" backslash \\ slash / tab \t line \n esc \x1b \x01 \u00e9\u4e2d \U0001D11E");
     sample->number = -12345 + depth;
     sample->ratio = 0.1 + depth;
     sample->flag = depth % 2 == 0;
@@ -128,6 +129,9 @@ void WriteSeeds(const std::string& directory) {
         MakeCodec(true)->Encode(names.Get()),
         MakeCodec(false)->Encode(ferrox::NewString("line\nbreak \"quoted\"").Get()),
         ferrox::NewString("[1, -2.5e3, 9007199254740993, true, false, null, {\"k\": [[]]}]"),
+        // Every JSON escape, a surrogate pair, and backslashes that start no escape.
+        ferrox::NewString(
+            R"({"t\u0065xt": "\" \\ \/ \b \f \n \r \t \u0041\u00e9 \uD834\uDD1E \u001b \x \u12"})"),
     };
     for (const ferrox::StringRef& value : values)
         for (std::uint8_t codec = 0; codec < 3; ++codec)

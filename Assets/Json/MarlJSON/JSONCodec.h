@@ -4,9 +4,10 @@
 // in the caller's polymorphic list lead with an "@type" member naming their class; reference
 // entities travel as "@" and their id and are resolved in the registry on reading.
 //
-// Texts are written as they are, except that a double quote or a backslash inside a text is
-// preceded by a backslash (and the reader removes it), so free texts cannot break a document;
-// texts without these characters are written exactly as before.
+// Texts are JSON strings: the writer escapes a double quote, a backslash and the control
+// characters below U+0020, the reader undoes JSON's escapes (a backslash that starts none reads
+// as written, as texts stored before the writer escaped them do); texts without these characters
+// are written exactly as before.
 #pragma once
 
 #include <type_traits>

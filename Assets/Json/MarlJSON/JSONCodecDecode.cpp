@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -73,33 +74,82 @@ TokenKind KindOf(std::u16string_view token) noexcept {
     return TokenKind::Bare;
 }
 
-// Undoes the writer's two escapes and nothing else: a run of backslashes before a double
-// quote (an odd count: the quote's own backslash and the doubled ones before it) gives half the
-// run (rounded down) and the quote; a run at the very end (even) gives half of it. Every other
-// backslash stays as it was written, so "C:\dir" or "a\\b" from a peer read unchanged.
+// The value of four hexadecimal digits, or -1.
+std::int32_t Hex4(std::u16string_view digits) {
+    if (digits.size() < 4)
+        return -1;
+    std::int32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const char16_t d = digits[k];
+        std::int32_t v;
+        if (d >= u'0' && d <= u'9')
+            v = d - u'0';
+        else if (d >= u'a' && d <= u'f')
+            v = d - u'a' + 10;
+        else if (d >= u'A' && d <= u'F')
+            v = d - u'A' + 10;
+        else
+            return -1;
+        value = value * 16 + v;
+    }
+    return value;
+}
+
+// JSON's escapes: \" \\ \/ \b \f \n \r \t and \uXXXX, each one UTF-16 unit (a character past
+// the basic plane is the surrogate pair of two such escapes). A backslash before anything else,
+// or a \u without four hexadecimal digits, is no escape and stays as it is: texts the writer
+// stored before it escaped them ("C:\dir") read unchanged.
 std::u16string Unescape(std::u16string_view raw) {
     std::u16string text;
     text.reserve(raw.size());
     std::size_t i = 0;
     while (i < raw.size()) {
-        if (raw[i] != u'\\') {
-            text += raw[i++];
+        const char16_t c = raw[i];
+        if (c != u'\\' || i + 1 == raw.size()) {
+            text += c;
+            ++i;
             continue;
         }
-        std::size_t run = i;
-        while (run < raw.size() && raw[run] == u'\\')
-            ++run;
-        const std::size_t slashes = run - i;
-        if (run == raw.size()) {
-            text.append(slashes / 2, u'\\');
-        } else if (raw[run] == u'"') {
-            text.append(slashes / 2, u'\\');
-            text += u'"';
-            ++run;
-        } else {
-            text.append(slashes, u'\\');
+        char16_t unit;
+        switch (raw[i + 1]) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            unit = raw[i + 1];
+            break;
+        case u'b':
+            unit = u'\b';
+            break;
+        case u'f':
+            unit = u'\f';
+            break;
+        case u'n':
+            unit = u'\n';
+            break;
+        case u'r':
+            unit = u'\r';
+            break;
+        case u't':
+            unit = u'\t';
+            break;
+        case u'u': {
+            const std::int32_t code = Hex4(raw.substr(i + 2));
+            if (code < 0) {
+                text += c;
+                ++i;
+                continue;
+            }
+            text += static_cast<char16_t>(code);
+            i += 6;
+            continue;
         }
-        i = run;
+        default:
+            text += c;
+            ++i;
+            continue;
+        }
+        text += unit;
+        i += 2;
     }
     return text;
 }

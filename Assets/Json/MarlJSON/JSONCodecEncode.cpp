@@ -78,35 +78,43 @@ private:
     std::size_t m_Capacity = 0;
 };
 
-// The first double quote or backslash in [begin, end), or end. Four characters are tested at
-// a time: a lane of `word ^ pattern` is zero exactly where the character matches.
+// The first double quote, backslash or control character (below U+0020) in [begin, end), or
+// end. Four characters are tested at a time: a lane of `word ^ pattern` is zero exactly where
+// the character matches, and a lane below 0x20 borrows into its high bit when 0x20 is taken
+// from it (no lane's high bit is set before).
 const char16_t* FindSpecial(const char16_t* begin, const char16_t* end) noexcept {
     constexpr std::uint64_t kOnes = 0x0001000100010001ull;
     constexpr std::uint64_t kHigh = 0x8000800080008000ull;
     constexpr std::uint64_t kQuotes = kOnes * u'"';
     constexpr std::uint64_t kSlashes = kOnes * u'\\';
+    constexpr std::uint64_t kSpaces = kOnes * 0x20;
     const char16_t* p = begin;
     while (end - p >= 4) {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
         const std::uint64_t quotes = word ^ kQuotes;
         const std::uint64_t slashes = word ^ kSlashes;
-        const std::uint64_t zero =
-            ((quotes - kOnes) & ~quotes & kHigh) | ((slashes - kOnes) & ~slashes & kHigh);
-        if (zero)
+        const std::uint64_t special = ((quotes - kOnes) & ~quotes & kHigh) |
+                                      ((slashes - kOnes) & ~slashes & kHigh) |
+                                      ((word - kSpaces) & ~word & kHigh);
+        if (special)
             break;
         p += 4;
     }
-    while (p < end && *p != u'"' && *p != u'\\')
+    while (p < end && *p != u'"' && *p != u'\\' && *p >= 0x20)
         ++p;
     return p;
 }
 
-// Texts go out as they are, backslashes included, except where that would break the string:
-// a double quote gets a backslash of its own (and each backslash right before it is doubled),
-// and backslashes at the very end are doubled so they cannot escape the closing quote. The
-// reader undoes exactly these two cases. Writes at most twice the text's length.
+// The most characters one text character takes when written: a control character's \u00XX.
+constexpr std::size_t kMaxEscapedLength = 6;
+
+// Texts are written as JSON strings: a double quote and a backslash get a backslash of their
+// own; the control characters below U+0020 are escaped (\b \f \n \r \t, the others \u00XX);
+// everything else, the slash included, goes out as it is. Writes at most kMaxEscapedLength times
+// the text's length.
 char16_t* WriteEscaped(char16_t* out, std::u16string_view text) noexcept {
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
     const char16_t* p = text.data();
     const char16_t* const end = p + text.size();
     while (p < end) {
@@ -115,26 +123,43 @@ char16_t* WriteEscaped(char16_t* out, std::u16string_view text) noexcept {
         out += special - p;
         if (special == end)
             break;
-        const char16_t* run = special;
-        while (run < end && *run == u'\\')
-            ++run;
-        const std::size_t slashes = static_cast<std::size_t>(run - special);
-        if (run == end) {
-            out = std::fill_n(out, 2 * slashes, u'\\');
-        } else if (*run == u'"') {
-            out = std::fill_n(out, 2 * slashes + 1, u'\\');
-            *out++ = u'"';
-            ++run;
-        } else {
-            out = std::fill_n(out, slashes, u'\\');
+        const char16_t c = *special;
+        *out++ = u'\\';
+        switch (c) {
+        case u'"':
+        case u'\\':
+            *out++ = c;
+            break;
+        case u'\b':
+            *out++ = u'b';
+            break;
+        case u'\f':
+            *out++ = u'f';
+            break;
+        case u'\n':
+            *out++ = u'n';
+            break;
+        case u'\r':
+            *out++ = u'r';
+            break;
+        case u'\t':
+            *out++ = u't';
+            break;
+        default:
+            *out++ = u'u';
+            *out++ = u'0';
+            *out++ = u'0';
+            *out++ = kHex[(c >> 4) & 0xF];
+            *out++ = kHex[c & 0xF];
+            break;
         }
-        p = run;
+        p = special + 1;
     }
     return out;
 }
 
 std::u16string EscapedText(std::u16string_view text) {
-    std::u16string escaped(2 * text.size(), u'\0');
+    std::u16string escaped(kMaxEscapedLength * text.size(), u'\0');
     escaped.resize(static_cast<std::size_t>(WriteEscaped(escaped.data(), text) - escaped.data()));
     return escaped;
 }
@@ -306,11 +331,11 @@ private:
             ThrowJSONException("Object graph is nested too deeply (a cycle?)");
     }
     void Escaped(std::u16string_view text) {
-        char16_t* out = m_Out.Reserve(2 * text.size());
+        char16_t* out = m_Out.Reserve(kMaxEscapedLength * text.size());
         m_Out.Commit(WriteEscaped(out, text));
     }
     void Quoted(std::u16string_view text) {
-        char16_t* out = m_Out.Reserve(2 * text.size() + 2);
+        char16_t* out = m_Out.Reserve(kMaxEscapedLength * text.size() + 2);
         *out++ = u'"';
         out = WriteEscaped(out, text);
         *out++ = u'"';

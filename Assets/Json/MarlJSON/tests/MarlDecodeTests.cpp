@@ -123,12 +123,12 @@ TEST_F(MarlTest, DecimalMembersTravelAsTheirText) {
     EXPECT_EQ(DecodeError("{\"amount\":x}", ferrox::ClassOf<Priced>()), "JSON string is corrupted");
 }
 
-// A peer writes texts as they are: its backslashes read back unchanged.
+// Texts written before the writer escaped them: a backslash that starts no JSON escape reads
+// back unchanged, an escaped quote as the quote.
 TEST_F(MarlTest, PeerTextsWithBackslashesReadByteForByte) {
     const char* peer[][2] = {
         {"\"C:\\dir\"", "C:\\dir"},
-        {"\"a\\\\b\"", "a\\\\b"},
-        {"\"\\n\\u0041\"", "\\n\\u0041"},
+        {"\"a\\qb\\ \"", "a\\qb\\ "},
         {"\"x\\\"y\"", "x\"y"},
     };
     for (const auto& c : peer) {

@@ -104,9 +104,9 @@ TEST_F(MarlTest, PropertiesFollowFields) {
     EXPECT_EQ(Encode(p.Get()), "{\"plain\":1,\"level\":20}");
 }
 
-// Texts are written byte for byte; only a double quote (with the backslashes right before it)
-// and backslashes at the very end are escaped, since they would break the string.
-TEST_F(MarlTest, FreeTextsAreEscapedOnlyWhereNeeded) {
+// Texts are written as JSON strings: a double quote and every backslash get a backslash, the
+// control characters below U+0020 an escape of their own; the rest goes out byte for byte.
+TEST_F(MarlTest, FreeTextsAreEscapedAsJsonStrings) {
     struct Case {
         const char* text;
         const char* written;
@@ -114,10 +114,11 @@ TEST_F(MarlTest, FreeTextsAreEscapedOnlyWhereNeeded) {
     const Case cases[] = {
         {"plain text: {x}, [y]", "\"plain text: {x}, [y]\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"back\\slash", "\"back\\slash\""},
-        {"C:\\dir", "\"C:\\dir\""},
-        {"a\\\\b", "\"a\\\\b\""},
-        {"\\n is not a line feed", "\"\\n is not a line feed\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"C:\\dir", "\"C:\\\\dir\""},
+        {"a\\\\b", "\"a\\\\\\\\b\""},
+        {"\\n is not a line feed", "\"\\\\n is not a line feed\""},
+        {"\n is one", "\"\\n is one\""},
         {"ends with \\", "\"ends with \\\\\""},
         {"a\\\"b", "\"a\\\\\\\"b\""},
         {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\"\xc3\xa9t\xc3\xa9 \xe2\x82\xac\""},

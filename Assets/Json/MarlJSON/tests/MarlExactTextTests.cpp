@@ -81,31 +81,38 @@ TEST_F(MarlExactTest, RecordWithDatesTextsAndEnumerationsIsWrittenExactly) {
         d->ranks[static_cast<std::int32_t>(i)] = ranks[i];
 
     const std::u16string expected =
-        u"{\"codename\":\"Nightjar \\\"Q\\\"\t\x01 C:\\ops\\ \u00e9\u20ac \U0001F600 end\\\\\","
+        u"{\"codename\":\"Nightjar \\\"Q\\\"\\t\\u0001 C:\\\\ops\\\\ \u00e9\u20ac \U0001F600 "
+        u"end\\\\\","
         u"\"issued\":\"2015-05-31 21:30:00\","
         u"\"sightings\":[\"0001-01-01 00:00:00\",\"9999-12-31 23:59:59\","
         u"\"2024-02-29 23:59:59\",\"1900-03-01 00:00:00\",\"2000-02-29 12:34:56\","
         u"\"0999-12-31 23:59:59\",\"2015-12-31 22:30:00\",\"0001-01-01 00:00:00\"],"
         u"\"notes\":[\"\",\"\\\\\",\"\\\"\",\"ab\\\\\\\"cd\",\"1234\\\"5678\\\\\","
-        u"\"\x01\x1f\n\r\t\x7f\",\"\\\\\\\\\\\\\\\"x\",\"\xD800 lone\",\"\U0001F600\\\"\"],"
+        u"\"\\u0001\\u001f\\n\\r\\t\x7f\",\"\\\\\\\\\\\\\\\"x\",\"\xD800 "
+        u"lone\",\"\U0001F600\\\"\"],"
         u"\"ranks\":[\"Legend\",\"Rookie\",\"Legend\",\"3\",\"-1\",\"3\"]}";
     EXPECT_EQ(EncodeUtf16(d.Get()), expected);
     // Written twice in one process, the text does not change (kept texts are reused as is).
     EXPECT_EQ(EncodeUtf16(d.Get()), expected);
 }
 
-// The escaped characters at every position relative to the writer's four-character steps.
+// The escaped characters (quote, backslash, control characters) at every position relative to
+// the writer's four-character steps.
 TEST_F(MarlExactTest, EscapesAreFoundAtEveryPosition) {
     for (std::size_t length = 1; length <= 12; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
-            for (char16_t special : {u'"', u'\\'}) {
+            for (char16_t special : {u'"', u'\\', u'\x01', u'\n', u'\x1f'}) {
                 std::u16string text(length, u'x');
                 text[at] = special;
                 std::u16string expected = u"\"" + text.substr(0, at);
                 if (special == u'"')
                     expected += u"\\\"";
+                else if (special == u'\\')
+                    expected += u"\\\\";
+                else if (special == u'\n')
+                    expected += u"\\n";
                 else
-                    expected += at + 1 == length ? u"\\\\" : u"\\";
+                    expected += special == u'\x01' ? u"\\u0001" : u"\\u001f";
                 expected += text.substr(at + 1) + u"\"";
                 EXPECT_EQ(EncodeUtf16(S16(text).Get()), expected) << length << " " << at;
             }

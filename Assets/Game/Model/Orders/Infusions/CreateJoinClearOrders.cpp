@@ -38,10 +38,14 @@ void JoinInfusionOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,
         return;
     ferrox::Ref<InfusionDynamics> dynamics =
         LoadSharedDynamics(FullBossId(state.Get()), state->eventRef, executor, factory);
-    if (dynamics->AsInt(S(InfusionDynamics::PARTICIPANTS_COUNT)) >= ref->maxParticipantsCount)
+    // A full boss event, or one out of its fight window, is not joined: known only once the
+    // counters are read, the join is refused here and nothing is written.
+    if (dynamics->AsInt(S(InfusionDynamics::PARTICIPANTS_COUNT)) >= ref->maxParticipantsCount ||
+        InfusionRules::GetStatus(dynamics.Get(), ref, NowMS(rules)) != InfusionStatus::Active) {
+        Result<ValidatedResponse>()->validationResult = Terms::ValidationResult::InvalidArgs;
+        response->validationPassed = false;
         return;
-    if (InfusionRules::GetStatus(dynamics.Get(), ref, NowMS(rules)) != InfusionStatus::Active)
-        return;
+    }
     ferrox::Ref<InfusionRules> infusion =
         InfusionRules::New(state, dynamics, states.player, logger.Get(), true);
     infusion->Join();

@@ -96,6 +96,15 @@ bool JoinInfusionOrder::Validate() {
     if (!states.player || !Identity(args.Get()) ||
         args->infState->scope == SI::InfusionScope::Personal)
         return Answer(*this, false);
+    // A boss event is joined once: a second join would take a second participant place.
+    if (states.player->GetActiveInfusion(args->infState.Get()))
+        return Answer(*this, false);
+    // ... and only at the boss's required level, as the boss screen offers it.
+    if (!states.player->CanBossBeJoined(args->infState->eventRef.Get())) {
+        Result<ValidatedResponse>()->validationResult =
+            ValidationResult::PlayersLevelIsBelowRequired;
+        return false;
+    }
     // An alliance boss event only by a member of that alliance.
     return AnswerSight(*this, args.Get());
 }
@@ -113,6 +122,15 @@ bool ShareInfusionOrder::Validate() {
     if (personal && (!SameText(args->infState->playerId, states.playerId) ||
                      args->infState->shareTime != personal->shareTime))
         return Answer(*this, false);
+    // Only a personal boss the requester runs is shared, once: a second share finds none.
+    if (args->infScope != SI::InfusionScope::Personal &&
+        (!personal || !states.player->GetInfusionLocalState(args->infState->eventRef.Get())))
+        return Answer(*this, false);
+    // An alliance share needs the requester's alliance.
+    if (args->infScope == SI::InfusionScope::Alliance && (!_info || !_info->allianceId)) {
+        Result<ValidatedResponse>()->validationResult = ValidationResult::RequesterIsNotInAlliance;
+        return false;
+    }
     return Answer(*this, true);
 }
 
@@ -128,6 +146,9 @@ bool RewardInfusionOrder::Validate() {
     // A reward is claimed only for a boss event the requester takes part in.
     if (!states.player || !Identity(args.Get()) ||
         !states.player->GetActiveInfusion(args->infState.Get()))
+        return Answer(*this, false);
+    // ... once: a second claim would grant nothing.
+    if (states.player->GetActiveInfusion(args->infState.Get())->wasRewardCollected)
         return Answer(*this, false);
     // ... and only once the boss is beaten (the screen offers it then). A personal boss keeps
     // its counters in the player's state; a shared one's are read in Execute.

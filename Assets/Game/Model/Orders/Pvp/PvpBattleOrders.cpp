@@ -224,6 +224,31 @@ bool AnswerPvp(ClientKit::Orders::Order& order, bool ok) {
     return ok;
 }
 
+bool AnswerCode(ClientKit::Orders::Order& order, Terms::ValidationResult code) {
+    order.Result<ValidatedResponse>()->validationResult = code;
+    return code == Terms::ValidationResult::Passed;
+}
+
+// A move of the running mission, as the battle screen offers it: the mission open and not over
+// (a successful execution or the last attempt ends it), and PvP energy for one move; without
+// energy the rules would play nothing.
+Terms::ValidationResult MoveCode(Rules::PlayRules& attacker,
+                                 const ferrox::Ref<PvpMissionState>& mission) {
+    if (!mission || attacker.GetPvpInfo(mission)->IsMissionFinished())
+        return Terms::ValidationResult::InvalidArgs;
+    return HasPvpEnergy(attacker) ? Terms::ValidationResult::Passed
+                                  : Terms::ValidationResult::NotEnoughEnergy;
+}
+
+bool SameId(const ferrox::StringRef& a, const ferrox::StringRef& b) {
+    return a && b && a->Equals(b.Get());
+}
+
+// Whether the host ran the order past a passing validation (the client never registers targets).
+bool RanPassed(const ClientKit::Orders::Order& order) {
+    return order.response && order.response->validationPassed;
+}
+
 ferrox::ObjectRef Long(std::int64_t value) {
     return ferrox::corlib::ToObject(value);
 }
@@ -273,8 +298,16 @@ void PerformPvpAttackOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         });
 }
 
+// The attack is fought against the mission's opponent (the loot of another player would come
+// from no one), with a team the backend could take in (deploying changes no state), in a mission
+// that is not over, with PvP energy for it.
 bool PerformPvpAttackOrder::Validate() {
-    return AnswerPvp(*this, NamesADefender(args->defenderId) && HasMission(states.attackerRules));
+    Rules::PlayRules* attacker = states.attackerRules.Get();
+    ferrox::Ref<PvpMissionState> mission = attacker ? attacker->GetActivePvpMission() : nullptr;
+    if (!NamesADefender(args->defenderId) || !mission ||
+        !SameId(args->defenderId, mission->opponentId) || !IsPvpTeamDeployable(*attacker))
+        return AnswerPvp(*this, false);
+    return AnswerCode(*this, MoveCode(*attacker, mission));
 }
 
 void PerformPvpAttackOrder::Execute() {
@@ -322,6 +355,12 @@ void PerformPvpAttackOrder::Execute() {
 
 void PerformPvpAttackOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                                               ferrox::Ref<AbstractTargetsFactory> factory) {
+    // A refused attack registers no score: the matchmaker would take the ranks of players no
+    // attack changed.
+    if (!RanPassed(*this)) {
+        Parts::AddResponseTarget(targetsRegister, factory, this);
+        return;
+    }
     using Score = ::UpdateMatchmakingScoreManifest::Parameters;
     Parts::AddTarget<::UpdateMatchmakingScoreManifest>(
         targetsRegister, factory, this, [](PerformPvpAttackOrder* o, ferrox::Ref<Parameters> p) {
@@ -389,7 +428,9 @@ void PerformPvpExecutionOrder::onBuildPipeline(ferrox::Ref<System::Object> build
         });
 }
 
-// The execution move must be one the reference data holds.
+// The execution move must be one the reference data holds, and the execution one the battle
+// screen offers: the defender's hit points within the attacker's execution threshold (no proc
+// counted, as the screen asks) and attempts left, in a mission that is not over.
 bool PerformPvpExecutionOrder::Validate() {
     bool ok = NamesADefender(args->defenderId) && HasMission(states.attackerRules) &&
               args->executionId && args->executionId->GetLength() > 0;
@@ -397,7 +438,14 @@ bool PerformPvpExecutionOrder::Validate() {
         ClientKit::Reference::IReference* reference = states.attackerRules->GetReference();
         ok = reference && reference->Get<Reference::Pvp::PvpExecutionRef>(args->executionId.Get());
     }
-    return AnswerPvp(*this, ok);
+    if (!ok)
+        return AnswerPvp(*this, false);
+    Rules::PlayRules& attacker = *states.attackerRules;
+    ferrox::Ref<PvpMissionState> mission = attacker.GetActivePvpMission();
+    const Terms::ValidationResult code = MoveCode(attacker, mission);
+    if (code != Terms::ValidationResult::Passed)
+        return AnswerCode(*this, code);
+    return AnswerPvp(*this, attacker.GetPvpInfo(mission)->CanPerformExecution(false));
 }
 
 void PerformPvpExecutionOrder::Execute() {
@@ -499,6 +547,11 @@ bool FinishPvpMissionOrder::DefenderAvailable() const {
 
 void FinishPvpMissionOrder::onRegisterTargets(ferrox::Ref<System::Object> targetsRegister,
                                               ferrox::Ref<AbstractTargetsFactory> factory) {
+    // A refused finish writes no board entry.
+    if (!RanPassed(*this)) {
+        Parts::AddResponseTarget(targetsRegister, factory, this);
+        return;
+    }
     using Entry = ::SetLeaderboardEntryManifest::Parameters;
     if (states.attackerRules && states.attackerRules->GetActiveLeaderboardEvent()) {
         Parts::AddTarget<::SetLeaderboardEntryManifest>(

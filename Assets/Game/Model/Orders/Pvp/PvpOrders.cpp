@@ -352,22 +352,26 @@ bool AssignAgentToSlotOrder::Validate() {
     return AnswerPvp(*this, slot && agent && !elsewhere);
 }
 
-bool DeployPvpAgentsOrder::Validate() {
+bool IsPvpTeamDeployable(Rules::PlayRules& rules) {
     // The agents go in only for a running mission, and only the requester's own, each once,
     // at least one.
-    ferrox::Ref<State::PlayState> play = rules ? rules->GetPlayState() : nullptr;
-    ferrox::Ref<State::Teams::TeamPreset> team = play ? rules->GetActiveTeamPreset() : nullptr;
+    ferrox::Ref<State::PlayState> play = rules.GetPlayState();
+    ferrox::Ref<State::Teams::TeamPreset> team = play ? rules.GetActiveTeamPreset() : nullptr;
     bool ok = play && play->pvpMission && team && team->agentPassports;
     std::vector<std::int32_t> seen;
     for (std::int32_t i = 0; ok && i < team->agentPassports->Count(); ++i) {
         const std::int32_t passport = team->agentPassports->get_Item(i);
         if (passport == Rules::PlayConst::EMPTY_PASSPORT)
             continue;
-        ok = rules->GetAgentState(passport) &&
+        ok = rules.GetAgentState(passport) &&
              std::find(seen.begin(), seen.end(), passport) == seen.end();
         seen.push_back(passport);
     }
-    return AnswerPvp(*this, ok && !seen.empty());
+    return ok && !seen.empty();
+}
+
+bool DeployPvpAgentsOrder::Validate() {
+    return AnswerPvp(*this, rules && IsPvpTeamDeployable(*rules));
 }
 
 bool AssignPvpGearOrder::Validate() {

@@ -181,6 +181,12 @@ public:
     bool Validate() override;
 };
 
+// Whether the requester's active team is one the backend may take into a running mission: a
+// mission open, the team's agents owned, each once, at least one. The deployment checks it, and
+// so does every attack: deploying changes no state, so an attack is fought only with a team
+// that could have been deployed.
+bool IsPvpTeamDeployable(Rules::PlayRules& rules);
+
 // Registers every PvP order, the battle orders (PvpBattleOrders.h) among them.
 void RegisterPvpOrderClasses(ferrox::Image& image);
 

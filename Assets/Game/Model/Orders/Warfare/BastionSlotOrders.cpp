@@ -94,7 +94,9 @@ void GetBastionSlotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool GetBastionSlotsOrder::Validate() {
     // An unknown alliance answers no values; another alliance's bastion is not the requester's
     // to read (its opponent's values come with his own).
-    if (states.allianceRules && !states.allianceRules->GetAllyState(states.requesterPlayerId))
+    if (states.allianceRules &&
+        (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()) ||
+         !states.allianceRules->GetAllyState(states.requesterPlayerId)))
         return Answer(ValidationResult::RequesterIsNotInAlliance);
     return Answer(ValidationResult::Passed);
 }
@@ -260,6 +262,8 @@ bool SetupBastionSlotOrder::Validate() {
         return Answer(ValidationResult::InvalidArgs);
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     AllianceRules& alliance = *states.allianceRules;
     ValidationResult code =
         alliance.IsAllyEligibleToAssignSoldierSlot(states.requesterAllyState.Get());
@@ -277,6 +281,10 @@ bool SetupBastionSlotOrder::Validate() {
         states.replacementAllyState.Get(), states.targetAllyState.Get(), args->structureId);
     if (code != ValidationResult::Passed)
         return Answer(code);
+    // Posting a soldier into the structure he stands in already changes nothing.
+    if (!states.targetAllyState && states.replacementAllyState &&
+        alliance.GetSoldier(args->structureId, states.replacementAllyState->GetPlayerId()))
+        return Answer(ValidationResult::InvalidArgs);
     // The rules skip the structure's cap when a target is named, so the target must be a
     // soldier of that structure; both members' states must load, their soldiers are drawn from
     // them.
@@ -343,6 +351,8 @@ void UpdateSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool UpdateSlotOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterAllyState)
         return Answer(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterRules)

@@ -60,6 +60,8 @@ void AssignKeycardOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool AssignKeycardOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     AllianceRules& alliance = *states.allianceRules;
     if (alliance.InWar())
         return Answer(ValidationResult::AllianceIsAtWar);
@@ -184,6 +186,8 @@ bool SetWarTimeslotsOrder::Validate() {
         return Answer(ValidationResult::InvalidArgs);
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     AllianceRules& alliance = *states.allianceRules;
     ValidationResult code =
         alliance.IsAllyEligibleToSetWarTimeslot(states.requesterAllyState.Get());

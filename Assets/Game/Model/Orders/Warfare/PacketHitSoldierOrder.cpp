@@ -92,11 +92,16 @@ void PacketHitSoldierOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool PacketHitSoldierOrder::Validate() {
     if (!states.attackerRules)
         return Answer(ValidationResult::PlayerNotFound);
-    if (!states.attackerAllianceRules)
+    if (!states.attackerAllianceRules ||
+        NamesAnotherAlliance(args->allianceId, states.attackerAllianceRules->GetName()))
         return Answer(ValidationResult::RequesterIsNotInAlliance);
     if (!states.targetAllianceRules)
         return Answer(ValidationResult::TargetIsNotInAlliance);
     if (!states.attackerAllianceRules->InWar())
+        return Answer(ValidationResult::AllianceIsNotAtWar);
+    // The war lasts as long as its slot by the server's clock: after the slot it stays "in
+    // progress" until a sync closes it, but it is over.
+    if (!WarSlotOpen())
         return Answer(ValidationResult::AllianceIsNotAtWar);
     // A count below 1 is refused as well as 0: a packet without hits has nothing to replay.
     if (args->hitCount < 1)
@@ -105,6 +110,10 @@ bool PacketHitSoldierOrder::Validate() {
     // replaying it would hold the server in the hit loop.
     if (args->hitCount > kMaxPacketHits)
         return Answer(ValidationResult::InvalidArgs);
+    // Each tap costs war energy: the client refuses one below 1, and so does the replay, which
+    // stops at the first hit without it (HitSoldierServer).
+    if (states.attackerRules->GetEffectiveCoreCurStat(Enums::CoreStat::EAW) < 1)
+        return Answer(ValidationResult::NotEnoughEnergy);
     // The hit needs the attacker's soldier and a soldier of the target on the side hit (the rules
     // fail on either missing), and a class power only at the level the attacker holds (its
     // effects strengthen the hit).
@@ -120,6 +129,15 @@ bool PacketHitSoldierOrder::Validate() {
             return Answer(ValidationResult::InvalidArgs);
     }
     return Answer(ValidationResult::Passed);
+}
+
+bool PacketHitSoldierOrder::WarSlotOpen() const {
+    ferrox::Ref<W::WarState> war = states.attackerAllianceRules->GetWarState();
+    ferrox::Ref<W::TimeSlotState> slot = war ? war->launchedWar : nullptr;
+    if (!slot)
+        return false;
+    const System::DateTime now = states.attackerRules->DateTimeUtcNow();
+    return slot->starting <= now && now < slot->ending;
 }
 
 void PacketHitSoldierOrder::Execute(ferrox::Ref<InstantOperationExecutor> executor,

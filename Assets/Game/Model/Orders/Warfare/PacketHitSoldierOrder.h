@@ -71,7 +71,8 @@ public:
 
     void onBuildPipeline(ferrox::Ref<System::Object> builder,
                          ferrox::Ref<AbstractPipelineStepsFactory> factory) override;
-    // Refuses every hit count below 1 (PacketHitCountZero).
+    // Refuses every hit count below 1 (PacketHitCountZero), a war whose slot is over
+    // (AllianceIsNotAtWar), an attacker below 1 war energy (NotEnoughEnergy).
     bool Validate() override;
     // The most hits one packet may carry.
     static constexpr std::int32_t kMaxPacketHits = 1000;
@@ -82,6 +83,10 @@ public:
                            ferrox::Ref<AbstractTargetsFactory> factory) override;
 
     States states;
+
+private:
+    // The launched war's slot holds the server's now (from its start, up to its end).
+    bool WarSlotOpen() const;
 };
 
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Warfare

@@ -80,6 +80,8 @@ void UpgradeStructureOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool UpgradeStructureOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterAllyState)
         return Answer(ValidationResult::RequesterIsNotInAlliance);
     ValidationResult code =
@@ -130,6 +132,8 @@ void SpecializeStructureOrder::onBuildPipeline(ferrox::Ref<System::Object> build
 bool SpecializeStructureOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterAllyState)
         return Answer(ValidationResult::RequesterIsNotInAlliance);
     ValidationResult code =
@@ -198,6 +202,8 @@ void CheckDurablesOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool CheckDurablesOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     if (!states.requesterPlayerId || !states.allianceRules->GetAllyState(states.requesterPlayerId))
         return Answer(ValidationResult::RequesterIsNotInAlliance);
     return true;

@@ -135,6 +135,8 @@ void SyncWarfareOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
 bool SyncWarfareOrder::Validate() {
     if (!states.allianceRules)
         return Answer(ValidationResult::AllianceDoesNotExist);
+    if (NamesAnotherAlliance(args->allianceId, states.allianceRules->GetName()))
+        return Answer(ValidationResult::RequesterIsNotInAlliance);
     // Only a member synchronises his alliance's war; the rules run with his state.
     if (!states.initiaitorAllyState)
         return Answer(ValidationResult::RequesterIsNotInAlliance);

@@ -46,6 +46,13 @@ inline bool SameText(const ferrox::StringRef& a, const ferrox::StringRef& b) {
         return !a && !b;
     return a->Equals(b.Get());
 }
+// Whether the alliance an order names is not the one its alliance step loaded: a step that finds
+// the requester's alliance by his membership loads his own whatever the order names, and the
+// order would act on it (and name the other in its targets). Refused as the alliance orders
+// refuse it (RequesterIsNotInAlliance).
+inline bool NamesAnotherAlliance(const ferrox::StringRef& named, const ferrox::StringRef& loaded) {
+    return !named || !loaded || !named->Equals(loaded.Get());
+}
 inline ferrox::StringRef TextOrNull(const ferrox::StringRef& text) {
     return text ? text : S("null");
 }

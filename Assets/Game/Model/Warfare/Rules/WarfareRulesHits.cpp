@@ -429,6 +429,10 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
     total.numAttacks = 0;
     ferrox::Ref<HitSoldierResult> last;
     for (std::int32_t i = 0; i < hitCount; ++i) {
+        // Each tap costs war energy, and the client makes none below 1: the packet ends there
+        // (the energy clamps at 0, so the hits would go on for nothing).
+        if (requester.GetEffectiveCoreCurStat(CoreStat::EAW) < 1)
+            break;
         last = PacketHitSoldier(isOpponent, pair.source, pair.target, pair.structure, classPower);
         result->warPointsEarned += last->pointsReceived;
         total.numAttackerWins += last->numAttackerWins;
@@ -445,6 +449,8 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
         if (added)
             break;
     }
+    if (!last) // no energy for a first hit: nothing was replayed or written
+        return result;
     total.criticalHitDamage = last->criticalHitDamage;
     total.healthReceived = last->healthReceived;
     total.damageDealt = last->damageDealt;

@@ -61,6 +61,15 @@ struct Fight {
     }
 };
 
+// p1 leaves no trace in the boss event's list of his state (as a player who never joined).
+void LeaveTheFight(Fight& f) {
+    f.w.p1.player.state->activeInfusions->Clear();
+}
+
+void Beat(Fight& f) {
+    f.w.store.Set(f.id + "_state", "timeBeaten" + std::to_string(f.w.NowMS(f.w.p1) - 1000));
+}
+
 ferrox::Ref<InfusionState> Stranger(Fight& f) {
     auto state = ferrox::New<InfusionState>();
     state->eventRef = f.shared->eventRef;
@@ -144,6 +153,43 @@ std::vector<Case> Cases() {
          {},
          [](Fight& f) { return OrderRef(JoinInfusionOrder::New(Stranger(f))); },
          VR::RequesterIsNotInAlliance},
+        // A boss event is joined once, at its required level, while a place is left.
+        {"join: a second time (a second participant place)",
+         {},
+         [](Fight& f) { return OrderRef(JoinInfusionOrder::New(f.shared)); },
+         VR::InvalidArgs},
+        {"join: below the boss's required level",
+         [](Fight& f) {
+             LeaveTheFight(f);
+             f.w.p1.player.state->playerLevel = 0;
+         },
+         [](Fight& f) { return OrderRef(JoinInfusionOrder::New(f.shared)); },
+         VR::PlayersLevelIsBelowRequired},
+        {"join: a full boss event",
+         [](Fight& f) {
+             LeaveTheFight(f);
+             f.w.store.Set(f.id + "_participantsCount", "3");
+         },
+         [](Fight& f) { return OrderRef(JoinInfusionOrder::New(f.shared)); }, VR::InvalidArgs},
+        {"join: a boss already beaten",
+         [](Fight& f) {
+             LeaveTheFight(f);
+             Beat(f);
+         },
+         [](Fight& f) { return OrderRef(JoinInfusionOrder::New(f.shared)); }, VR::InvalidArgs},
+        // The personal boss became the shared one: there is nothing left to share.
+        {"share: a second time",
+         {},
+         [](Fight& f) {
+             return OrderRef(ShareInfusionOrder::New(f.shared, InfusionScope::Public));
+         },
+         VR::InvalidArgs},
+        {"reward: a second claim",
+         [](Fight& f) {
+             Beat(f);
+             f.w.Run1(RewardInfusionOrder::New(f.shared));
+         },
+         [](Fight& f) { return OrderRef(RewardInfusionOrder::New(f.shared)); }, VR::InvalidArgs},
     };
 }
 
@@ -214,6 +260,34 @@ TEST_F(InfusionOrdersTest, ASoundHitDuringABossFightPassesAndChangesTheState) {
     EXPECT_EQ(order->Result<Model::Infusions::PerformInfusionOrderResponse>()->outcomeList->Count(),
               1);
     EXPECT_NE(f.Snapshot(), before);
+}
+
+// The sound controls of the join, the share and the reward: each passes once and changes the
+// state (a participant place, the shared counters, the reward).
+TEST_F(InfusionOrdersTest, ASoundJoinShareAndRewardPassAndChangeTheState) {
+    BossOrdersWorld w;
+    auto personal = w.CreatePersonal("rich");
+    auto share = ShareInfusionOrder::New(personal, InfusionScope::Alliance);
+    HostRun run = w.Run1(share);
+    EXPECT_TRUE(run.response->validationPassed);
+    auto shared = share->Result<Model::Infusions::ShareInfusionOrderResponse>()->sharedState;
+    ASSERT_TRUE(shared);
+    const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(shared.Get()));
+    EXPECT_EQ(Value(w.store, id + "_participantsCount"), "1");
+
+    auto join = JoinInfusionOrder::New(shared);
+    run = w.Run2(join);
+    EXPECT_TRUE(run.response->validationPassed);
+    EXPECT_TRUE(join->Result<Model::Infusions::JoinInfusionOrderResponse>()->wasJoined);
+    EXPECT_EQ(Value(w.store, id + "_participantsCount"), "2");
+
+    w.store.Set(id + "_state", "timeBeaten" + std::to_string(w.NowMS(w.p1) - 1000));
+    using ::Vorn::Tarnwick::Game::Orders::Tests::ToJsonText;
+    const std::string before = ToJsonText(w.p2.player.state.Get());
+    auto reward = RewardInfusionOrder::New(shared);
+    run = w.Run2(reward);
+    EXPECT_TRUE(run.response->validationPassed);
+    EXPECT_NE(ToJsonText(w.p2.player.state.Get()), before);
 }
 
 } // namespace

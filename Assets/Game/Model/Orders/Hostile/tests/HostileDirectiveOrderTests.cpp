@@ -201,11 +201,19 @@ std::vector<HostileCase> Cases() {
         {"SetNextTutorialStepOrder", R"({"step":"AgentSelection"})", I},
         {"SetNextTutorialStepOrder", R"({"step":"Undefined"})", I},
         {"SetNextTutorialStepOrder", R"({"step":"NavigateToPve"})", I},
-        // Free text refuses control characters (the codec hands them over as sent; a NUL it
-        // refuses itself).
+        // Free text refuses control characters, raw (the codec hands them over as sent; a NUL
+        // it refuses itself) or escaped as JSON escapes them (the check sees the decoded text).
         {"ChangeMottoOrder", "{\"motto\":\"\x1b[31mred\"}", I},
         {"ChangeMottoOrder", "{\"motto\":\"two\nlines\"}", I},
         {"ChangeMottoOrder", "{\"motto\":\"c1\xc2\x85\"}", I},
+        {"ChangeMottoOrder", R"({"motto":"\u0000"})", I},
+        {"ChangeMottoOrder", R"({"motto":"nul\u0000inside"})", I},
+        {"ChangeMottoOrder", R"({"motto":"\u001b[31mred"})", I},
+        {"ChangeMottoOrder", R"({"motto":"\u001B[31mred"})", I},
+        {"ChangeMottoOrder", R"({"motto":"two\nlines"})", I},
+        {"ChangeMottoOrder", R"({"motto":"tab\there"})", I},
+        {"ChangeMottoOrder", R"({"motto":"c1\u0085"})", I},
+        {"ChangeMottoOrder", R"({"motto":"del\u007f"})", I},
     };
 }
 
@@ -238,6 +246,18 @@ TEST_F(HostileOrderTest, ForgedArgumentsAreRefusedAndChangeNothing) {
         EXPECT_EQ(result->validationResult, c.code);
         EXPECT_EQ(StateJson(w.world), before);
     }
+}
+
+// The sound control of the escaped rows: a motto with JSON's escapes of printable characters
+// passes and is stored decoded.
+TEST_F(HostileOrderTest, AMottoWithJsonEscapesIsStoredDecoded) {
+    HostileHost w;
+    Host::HostRun run = Host::RunOrderCommand(
+        w.host, *Json(w.world.reference.Get()), "ChangeMottoOrder",
+        R"({"@type":"ChangeMottoOrder","args":{"motto":"say \"hi\" \\ a\/b \u00e9\uD834\uDD1E"}})");
+    EXPECT_TRUE(run.validated);
+    ASSERT_TRUE(w.world.state->motto);
+    EXPECT_EQ(w.world.state->motto->View(), u"say \"hi\" \\ a/b \u00e9\U0001D11E");
 }
 
 // The client's prediction runs the same Validate: the facade's local execution of the same

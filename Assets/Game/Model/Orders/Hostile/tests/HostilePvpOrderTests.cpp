@@ -194,11 +194,22 @@ struct MissionCase {
     const char* name;
     std::function<void(Battle&, std::int32_t passport)> setup; // may be empty
     std::function<OrderRef(std::int32_t passport)> order;
+    ValidationResult code = ValidationResult::InvalidArgs;
 };
 
 std::vector<MissionCase> MissionCases() {
     auto deploy = [](std::int32_t) { return OrderRef(DeployPvpAgentsOrder::New()); };
     auto team = [](Battle& b) { return b.attacker.rules->GetActiveTeamPreset()->agentPassports; };
+    auto attack = [](std::int32_t) { return AttackOrder("rival"); };
+    auto execution = [](std::int32_t) { return ExecutionOrder("rival", "sure"); };
+    auto noEnergy = [](Battle& b) {
+        b.attacker.state->curStats->set_Item(Model::Enums::CoreStat::EPvP, 0);
+    };
+    // A successful execution ends the mission.
+    auto executed = [](Battle& b, std::int32_t) {
+        b.DownToThreshold();
+        b.Run(ExecutionOrder("rival", "sure"));
+    };
     return {
         {"slot: the same agent into a second slot",
          [=](Battle& b, std::int32_t passport) { team(b)->set_Item(0, passport); },
@@ -226,6 +237,41 @@ std::vector<MissionCase> MissionCases() {
         {"execution: a move not earned (it never lands)",
          {},
          [](std::int32_t) { return ExecutionOrder("rival", "nope"); }},
+        // The attack is fought against the mission's opponent, with a team that could be
+        // deployed, in a mission not over, with energy for it.
+        {"attack: a player who is not the opponent",
+         {},
+         [](std::int32_t) { return AttackOrder("nobody"); }},
+        {"attack: a bot who is not the opponent",
+         {},
+         [](std::int32_t) { return AttackOrder("##robot_b0"); }},
+        {"attack: before the team can be deployed (no agent)",
+         [=](Battle& b, std::int32_t) {
+             for (std::int32_t i = 0; i < team(b)->Count(); ++i)
+                 team(b)->set_Item(i, 0);
+         },
+         attack},
+        {"attack: with an agent not held",
+         [=](Battle& b, std::int32_t) { team(b)->set_Item(0, 4242); }, attack},
+        {"attack: after a successful execution ended the mission", executed, attack},
+        {"attack: without PvP energy", [=](Battle& b, std::int32_t) { noEnergy(b); }, attack,
+         ValidationResult::NotEnoughEnergy},
+        // An execution only as the battle screen offers it.
+        {"execution: before any attack (the rival above the threshold)", {}, execution},
+        {"execution: after a successful execution ended the mission", executed, execution},
+        {"execution: no attempt left",
+         [](Battle& b, std::int32_t) {
+             b.DownToThreshold();
+             b.attacker.state->pvpMission->executionsPerformed =
+                 b.attacker.rules->GetMaxPvpExecutionAttempts();
+         },
+         execution},
+        {"execution: without PvP energy",
+         [=](Battle& b, std::int32_t) {
+             b.DownToThreshold();
+             noEnergy(b);
+         },
+         execution, ValidationResult::NotEnoughEnergy},
     };
 }
 
@@ -249,6 +295,8 @@ TEST_F(HostilePvpOrderTest, HostileOrdersDuringAMissionAreRefusedAndChangeNothin
             c.setup(b, passport);
         const std::string attackerBefore = StateJson(b.attacker);
         const std::string defenderBefore = StateJson(b.defender);
+        const auto scoresBefore = b.pvp.matchmakingScores;
+        const auto boardsBefore = b.pvp.leaderboards;
         OrderRef order = c.order(passport);
         Host::HostRun run;
         EXPECT_EQ(MessageOf([&] { run = b.Run(order); }), "");
@@ -256,7 +304,11 @@ TEST_F(HostilePvpOrderTest, HostileOrdersDuringAMissionAreRefusedAndChangeNothin
         EXPECT_FALSE(run.response->validationPassed);
         auto* result = dynamic_cast<ValidatedResponse*>(run.response.Get());
         ASSERT_NE(result, nullptr);
-        EXPECT_EQ(result->validationResult, ValidationResult::InvalidArgs);
+        EXPECT_EQ(result->validationResult, c.code);
+        // Nothing registered but the response: no matchmaking score, no board entry.
+        EXPECT_EQ(TargetList(run), "ResponseManifest");
+        EXPECT_EQ(b.pvp.matchmakingScores, scoresBefore);
+        EXPECT_EQ(b.pvp.leaderboards, boardsBefore);
         EXPECT_EQ(StateJson(b.attacker), attackerBefore);
         EXPECT_EQ(StateJson(b.defender), defenderBefore);
         EXPECT_TRUE(b.pvp.mails.empty());
@@ -274,6 +326,21 @@ TEST_F(HostilePvpOrderTest, ASoundDeploymentAndAttackDuringAMissionPass) {
     Host::HostRun run = b.Run(AttackOrder("rival"));
     EXPECT_TRUE(run.validated);
     EXPECT_NE(StateJson(b.attacker), before);
+    EXPECT_EQ(TargetList(run),
+              "UpdateMatchmakingScoreManifest,UpdateMatchmakingScoreManifest,ResponseManifest");
+}
+
+// The sound execution: with the rival brought down to the threshold, the move passes, pays and
+// ends the mission.
+TEST_F(HostilePvpOrderTest, ASoundExecutionAtTheThresholdPassesAndPays) {
+    Battle b;
+    ASSERT_TRUE(b.Start("rival"));
+    b.DownToThreshold();
+    const std::string before = StateJson(b.attacker);
+    Host::HostRun run = b.Run(ExecutionOrder("rival", "sure"));
+    EXPECT_TRUE(run.validated);
+    EXPECT_NE(StateJson(b.attacker), before);
+    EXPECT_TRUE(b.attacker.state->pvpMission->lastOutcome->isExecutionSuccess);
 }
 
 } // namespace

@@ -42,6 +42,10 @@ std::string Snapshot(WarHost& h) {
     return text;
 }
 
+void SetWarEnergy(WarHost& h, std::int32_t energy) {
+    h.W().world.player.state->curStats->set_Item(Model::Enums::CoreStat::EAW, energy);
+}
+
 OrderRef Hit(bool opponent, const char* alliance, const char* target, int hits = 1) {
     return OrderRef(PacketHitSoldierOrder::New(opponent, S(alliance), S(target), hits));
 }
@@ -71,6 +75,25 @@ std::vector<Case> Cases() {
          [] { return Hit(true, "abc", "e1"); }, ValidationResult::InvalidArgs},
         {"hit: from an eliminated soldier", [](WarHost& h) { h.store.Set("abc_p1_hp", "0"); },
          [] { return Hit(true, "abc", "e1"); }, ValidationResult::InvalidArgs},
+        // Each hit costs war energy: the client taps no more below 1.
+        {"hit: without war energy", [](WarHost& h) { SetWarEnergy(h, 0); },
+         [] { return Hit(true, "abc", "e1", 1000); }, ValidationResult::NotEnoughEnergy},
+        // The war lasts as long as its slot: it stays "in progress" until a sync closes it.
+        {"hit: a day after the slot began, nobody synced",
+         [](WarHost& h) {
+             h.W().world.player.clock->now = h.W().world.player.clock->now.AddDays(1);
+         },
+         [] { return Hit(true, "abc", "e1"); }, ValidationResult::AllianceIsNotAtWar},
+        {"hit: as the slot ends",
+         [](WarHost& h) {
+             h.W().world.player.clock->now = h.W().A().GetWarState()->launchedWar->ending;
+         },
+         [] { return Hit(true, "abc", "e1"); }, ValidationResult::AllianceIsNotAtWar},
+        {"hit: before the slot began",
+         [](WarHost& h) {
+             h.W().world.player.clock->now = h.W().world.player.clock->now.AddSeconds(-1);
+         },
+         [] { return Hit(true, "abc", "e1"); }, ValidationResult::AllianceIsNotAtWar},
         {"hit: a packet past its size",
          {},
          [] { return Hit(true, "abc", "e1", PacketHitSoldierOrder::kMaxPacketHits + 1); },
@@ -137,6 +160,24 @@ TEST_F(WarfareOrdersTest, ASoundHitDuringAWarPassesAndChangesTheCounters) {
     HostRun run = h.Run(Hit(true, "abc", "e1"));
     EXPECT_TRUE(run.validated);
     EXPECT_EQ(Code(CodeOf(run.response)), Code(ValidationResult::Passed));
+    EXPECT_NE(Snapshot(h), before);
+}
+
+// A packet holds no more hits than the war energy pays for: with 2 energy, 1000 hits replay
+// at most two (each costs 1), and the energy ends at 0, not below.
+TEST_F(WarfareOrdersTest, AHitPacketEndsWithTheWarEnergy) {
+    WarHost h;
+    StartWar(h.W());
+    SetWarEnergy(h, 2);
+    const std::string before = Snapshot(h);
+    auto order = PacketHitSoldierOrder::New(true, S("abc"), S("e3"), 1000);
+    HostRun run = h.Run(OrderRef(order));
+    EXPECT_TRUE(run.validated);
+    auto result = order->Result<PacketHitSoldierOrderResponse>()->hitSoldierResult;
+    ASSERT_TRUE(result);
+    EXPECT_GE(result->numAttacks, 1);
+    EXPECT_LE(result->numAttacks, 2);
+    EXPECT_EQ(h.W().world.player.rules->GetEffectiveCoreCurStat(Model::Enums::CoreStat::EAW), 0);
     EXPECT_NE(Snapshot(h), before);
 }
 

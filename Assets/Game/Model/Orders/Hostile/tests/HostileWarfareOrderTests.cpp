@@ -3,8 +3,10 @@
 #include "HostileTables.h"
 #include "WarfareOrdersTestSupport.h"
 
+#include "AllianceProcessors.h"
 #include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
 #include "Game/Model/Orders/Warfare/KeycardScheduleOrders.h"
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
 #include "Game/Model/Orders/Warfare/StructureOrders.h"
 #include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
 
@@ -167,6 +169,111 @@ TEST_F(WarfareOrdersTest, SoundActivityCheckAndSchedulePass) {
         EXPECT_EQ(Code(CodeOf(run.response)), Code(V::Passed));
         EXPECT_NE(Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get()), before);
     }
+}
+
+// The alliance world: the requester's alliance step finds his alliance by his membership,
+// whatever the order names.
+struct MemberBastion : Bastion {
+    Game::Orders::Host::AllianceHostData data;
+    MemberBastion() {
+        data.allianceIds = {"abc", "xyz"};
+        Game::Orders::Host::InstallAllianceProcessors(*host, data);
+    }
+};
+
+std::vector<Case> NamingCases() {
+    const auto xyz = [] { return S("xyz"); };
+    return {
+        {"refresh", [=] { return OrderRef(UpdateSlotOrder::New(xyz())); },
+         V::RequesterIsNotInAlliance},
+        {"activity check", [=] { return OrderRef(CheckDurablesOrder::New(xyz())); },
+         V::RequesterIsNotInAlliance},
+        {"sync", [=] { return OrderRef(SyncWarfareOrder::New(xyz())); },
+         V::RequesterIsNotInAlliance},
+        {"bastion slots", [=] { return OrderRef(GetBastionSlotsOrder::New(xyz())); },
+         V::RequesterIsNotInAlliance},
+        {"posting",
+         [=] {
+             return OrderRef(SetupBastionSlotOrder::New(S("p1"), xyz(), S("p2"), {}, S("str_2")));
+         },
+         V::RequesterIsNotInAlliance},
+        {"upgrade",
+         [=] { return OrderRef(UpgradeStructureOrder::New(xyz(), S("hq"), S("hqLineA_2"))); },
+         V::RequesterIsNotInAlliance},
+        {"specialise",
+         [=] { return OrderRef(SpecializeStructureOrder::New(xyz(), S("str_2"), S("vault"))); },
+         V::RequesterIsNotInAlliance},
+        {"keycard", [=] { return OrderRef(AssignKeycardOrder::New(xyz(), S("p1"), {})); },
+         V::RequesterIsNotInAlliance},
+        {"schedule",
+         [=] {
+             return OrderRef(SetWarTimeslotsOrder::New(xyz(), {"slot_a"}, TimeGrid::Debug_Mode));
+         },
+         V::RequesterIsNotInAlliance},
+        {"hit", [=] { return OrderRef(PacketHitSoldierOrder::New(true, xyz(), S("e1"), 1)); },
+         V::RequesterIsNotInAlliance},
+        // Posting a soldier where he stands already changes nothing.
+        {"posting: where he stands",
+         [] {
+             return OrderRef(
+                 SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p1"), {}, S("str_1")));
+         },
+         V::InvalidArgs},
+    };
+}
+
+const bool kNamingTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable(
+    "warfare orders naming another alliance", [] {
+        std::vector<std::string> names;
+        for (const Case& c : NamingCases())
+            names.push_back(c.order()->GetClass()->name);
+        return names;
+    });
+
+// A warfare order naming another alliance than the requester's: the membership step loads his
+// own, and the order used to act on it (and name the other in its targets). Refused as the
+// alliance orders refuse it; nothing goes out but the response, and both alliances are as
+// they were.
+TEST_F(WarfareOrdersTest, OrdersNamingAnotherAllianceAreRefusedInTheAllianceWorld) {
+    for (const Case& c : NamingCases()) {
+        SCOPED_TRACE(c.name);
+        MemberBastion h;
+        auto snapshot = [&h] {
+            return Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get()) + "|" +
+                   Game::Orders::Tests::ToJsonText(h.W().O().GetState().Get()) + "|" +
+                   Game::Orders::Tests::ToJsonText(h.W().world.player.state.Get());
+        };
+        const std::string before = snapshot();
+        HostRun run;
+        EXPECT_EQ(Model::Rules::Tests::MessageOf([&] { run = h.Run(c.order()); }), "");
+        EXPECT_FALSE(run.validated);
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code));
+        EXPECT_EQ(TargetNames(run), kRefused);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// The sound controls in the same world: naming his own alliance, the refresh and the activity
+// check pass and broadcast the changed bastion; a posting into another structure moves him.
+TEST_F(WarfareOrdersTest, OrdersNamingTheOwnAlliancePassInTheAllianceWorld) {
+    for (auto make : {+[] { return OrderRef(UpdateSlotOrder::New(S("abc"))); },
+                      +[] { return OrderRef(CheckDurablesOrder::New(S("abc"))); }}) {
+        MemberBastion h;
+        h.host->Alliance("abc")->lockHeldElsewhere = true; // the check broadcasts unlocked
+        OrderRef order = make();
+        SCOPED_TRACE(order->GetClass()->name);
+        HostRun run = h.Run(order);
+        EXPECT_TRUE(run.validated);
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(V::Passed));
+        EXPECT_EQ(TargetNames(run),
+                  (std::vector<std::string>{"BroadcastNotificationManifest", "ResponseManifest"}));
+        EXPECT_EQ(Param(run, 0, "groupId"), "AllianceNotifications@abc");
+    }
+    MemberBastion h;
+    const std::string before = Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get());
+    HostRun run = h.Run(SetupBastionSlotOrder::New(S("p1"), S("abc"), S("p1"), {}, S("str_2")));
+    EXPECT_EQ(Code(CodeOf(run.response)), Code(V::Passed));
+    EXPECT_NE(Game::Orders::Tests::ToJsonText(h.W().A().GetState().Get()), before);
 }
 
 } // namespace

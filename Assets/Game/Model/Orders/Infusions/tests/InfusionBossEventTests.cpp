@@ -69,9 +69,10 @@ TEST_F(InfusionOrdersTest, AWholeBossEventOnTheHost) {
     EXPECT_EQ(Value(w.store, id + "_participantsCount"), "1");
     EXPECT_EQ(Value(w.store, id + "_currentStage"), "0");
     EXPECT_EQ(Value(w.store, id + "_state").rfind("timeStarted", 0), 0u);
-    // Sharing it again finds no personal record.
+    // Sharing it again finds no personal record: refused.
     auto again = ShareInfusionOrder::New(personal, InfusionScope::Public);
     EXPECT_EQ(Manifests(w.Run1(again)), std::vector<std::string>{"ResponseManifest"});
+    EXPECT_FALSE(again->response->validationPassed);
 
     // p2 finds and joins it.
     auto find = FindBossOrder::New();

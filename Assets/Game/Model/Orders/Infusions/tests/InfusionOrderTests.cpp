@@ -38,6 +38,10 @@ TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheRespo
     ASSERT_TRUE(personal);
     w.BeatPersonal(); // its reward is collected only once it is beaten
     auto shared = SharedState(w.Boss(w.p1), InfusionScope::Alliance, "p9", "abc", 5);
+    // The shared boss runs, with a place left.
+    const std::string sharedId = U(Model::Infusions::InfusionRules::GetFullBossId(shared.Get()));
+    w.store.Set(sharedId + "_state", "timeStarted" + std::to_string(w.NowMS(w.p1) - 1000));
+    w.store.Set(sharedId + "_participantsCount", "1");
     struct Case {
         const char* name;
         ferrox::Ref<Order> order;
@@ -53,11 +57,12 @@ TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheRespo
         {"define", DefineInfusionsCreatedByPlayerOrder::New(), requester},
         {"create", CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p1"), 1), requester},
         {"join", JoinInfusionOrder::New(shared), alliance},
-        // The reward of the personal boss before the clearing and the share take it away.
+        // The reward of the personal boss before the share and the clearing take it away.
         {"reward", RewardInfusionOrder::New(personal), alliance},
-        {"clear", ClearActiveInfusionsOrder::New(), requester},
         {"perform", PerformInfusionOrder::New(personal, nullptr, 0, 0, 1), requester},
+        // The share while the personal boss still runs (a second share finds none).
         {"share", ShareInfusionOrder::New(personal, InfusionScope::Public), alliance},
+        {"clear", ClearActiveInfusionsOrder::New(), requester},
         {"mail",
          SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1)),
          {"RequesterStateManifest", "RequesterStateManifest", "MyAllianceStateManifest"}},
@@ -246,7 +251,10 @@ TEST_F(InfusionOrdersTest, JoinIsRefusedAtTheParticipantCapAndWhenOver) {
         HostRun run = w.Run2(order);
         auto result = order->Result<Model::Infusions::JoinInfusionOrderResponse>();
         EXPECT_EQ(result->wasJoined, c.joined) << c.name;
+        // A join that cannot be made is refused, with the reason's code.
+        EXPECT_EQ(order->response->validationPassed, c.joined) << c.name;
         if (!c.joined) {
+            EXPECT_EQ(result->validationResult, Terms::ValidationResult::InvalidArgs) << c.name;
             EXPECT_FALSE(result->activeInfusions) << c.name;
             EXPECT_EQ(Manifests(run), std::vector<std::string>{"ResponseManifest"}) << c.name;
             EXPECT_EQ(Value(w.store, id + "_participantsCount"), c.participants) << c.name;

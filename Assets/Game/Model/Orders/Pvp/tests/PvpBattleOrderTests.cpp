@@ -91,6 +91,8 @@ TEST_F(PvpBattleOrderTest, EachOrderItsArgsPathStepsTargetsOperationAndResult) {
                 EXPECT_EQ(ArgsJson(json), c.args);
             }
 
+            if (std::string(c.operation) == "execution")
+                b.DownToThreshold();
             const std::int32_t energy = b.attacker.Cur(CoreStat::EPvP);
             Host::HostRun run = b.Run(order);
             std::string steps = c.steps;
@@ -191,8 +193,8 @@ TEST_F(PvpBattleOrderTest, TheDefenderIsLeftAloneWhenItCannotBeRobbed) {
         {"a bot", true, true, "", "UpdateMatchmakingScoreManifest,ResponseManifest"},
         {"a player still in the tutorial", false, false, "",
          "UpdateMatchmakingScoreManifest,UpdateMatchmakingScoreManifest,ResponseManifest"},
-        {"another player than the mission's opponent", true, false, "other",
-         "UpdateMatchmakingScoreManifest,UpdateMatchmakingScoreManifest,ResponseManifest"},
+        // The attack on him is refused (its loot would come from no one): no score is written.
+        {"another player than the mission's opponent", true, false, "other", "ResponseManifest"},
     };
     for (const AloneCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,13 +208,20 @@ TEST_F(PvpBattleOrderTest, TheDefenderIsLeftAloneWhenItCannotBeRobbed) {
         const std::string otherBefore = StateJson(other);
         const std::int32_t attackerMoney = b.attacker.Res(Resource::Money);
 
+        const bool toOpponent = sentTo == opponent;
         auto attack = Attack(sentTo);
         EXPECT_EQ(TargetList(b.Run(attack)), c.attackTargets);
-        // The attacker's side is applied in full.
-        EXPECT_EQ(PatchClasses(attack->Result<PvPResponse>()->statePatches),
-                  "ResourcePatch,CoreStatPatch,PlayerXpPatch");
-        EXPECT_EQ(b.attacker.Res(Resource::Money),
-                  attackerMoney + Side(mission, WardogRole::Attacker)->money);
+        if (toOpponent) { // the attacker's side is applied in full
+            EXPECT_EQ(PatchClasses(attack->Result<PvPResponse>()->statePatches),
+                      "ResourcePatch,CoreStatPatch,PlayerXpPatch");
+            EXPECT_EQ(b.attacker.Res(Resource::Money),
+                      attackerMoney + Side(mission, WardogRole::Attacker)->money);
+        } else {
+            EXPECT_FALSE(attack->response->validationPassed);
+            EXPECT_EQ(attack->Result<PvPResponse>()->statePatches->Count(), 0);
+            EXPECT_EQ(b.attacker.Res(Resource::Money), attackerMoney);
+        }
+        b.DownToThreshold();
         b.Run(Execution(sentTo, "sure"));
         EXPECT_TRUE(mission->lastOutcome->isExecutionSuccess);
         auto finish = Finish(sentTo);
@@ -228,7 +237,7 @@ TEST_F(PvpBattleOrderTest, TheDefenderIsLeftAloneWhenItCannotBeRobbed) {
         EXPECT_EQ(StateJson(b.defender), defenderBefore);
         EXPECT_EQ(StateJson(other), otherBefore);
         EXPECT_FALSE(b.attacker.state->softResyncPatches);
-        if (!c.bot) { // the loaded player's score is written all the same
+        if (!c.bot && toOpponent) { // the loaded player's score is written all the same
             EXPECT_EQ(b.pvp.matchmakingScores[sentTo],
                       (sentTo == "rival" ? b.defender : other).rules->GetCurrentInfluenceRank());
         }
@@ -243,6 +252,7 @@ TEST_F(PvpBattleOrderTest, AFailedExecutionHurtsTheDefenderWithoutCountingIt) {
         const bool success = std::string(move) == "sure";
         Battle b;
         ferrox::Ref<PvpMissionState> mission = b.Start();
+        b.DownToThreshold();
         auto order = Execution("rival", move);
         b.Run(order);
         EXPECT_EQ(mission->lastOutcome->isExecutionSuccess, success);

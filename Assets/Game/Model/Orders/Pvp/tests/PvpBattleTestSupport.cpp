@@ -70,6 +70,12 @@ Battle::Battle(bool defenderPastTutorial) : defender("Kestrel", defenderPastTuto
     pvp.matchmakingScores["me"] = 1000;
 }
 
+void Battle::DownToThreshold() {
+    attacker.state->pvpMission->defenderStats->set_Item(
+        Model::Enums::CoreStat::HP,
+        attacker.rules->GetEffectiveExecutionThreshold(Model::Effects::EffectDomain::PvP, false));
+}
+
 ferrox::Ref<PvpMissionState> Battle::Start(const std::string& defenderId) {
     auto order = StartPvpMissionOrder::New();
     order->args->type = Model::State::Pvp::PvpType::SOLO;

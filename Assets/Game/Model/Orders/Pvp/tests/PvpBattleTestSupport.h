@@ -45,6 +45,9 @@ struct Battle {
     }
     // A solo mission against the player, opened by StartPvpMissionOrder on the host.
     ferrox::Ref<PvpMissionState> Start(const std::string& defenderId = "rival");
+    // The running mission's defender brought down to the attacker's execution threshold, as
+    // attacks do: an execution is offered from there.
+    void DownToThreshold();
     // Searches three opponents (the rival and bots) and answers the first bot's id.
     std::string FindBot();
 };

@@ -53,6 +53,7 @@ TEST_F(PvpMissionHostTest, AWholeMissionChangesBothPlayersAndReachesTheDefender)
         ++defenderFights;
         EXPECT_EQ(attack->Result<PvPResponse>()->statePatches->Count(), 3);
     }
+    b.DownToThreshold(); // the attacks brought the rival down
     b.Run(Execution("rival", "sure"));
     EXPECT_TRUE(mission->lastOutcome->isExecutionSuccess);
     EXPECT_EQ(b.attacker.Res(Resource::Money), attackerMoney + attackerGain);

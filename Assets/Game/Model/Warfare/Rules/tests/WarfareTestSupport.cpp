@@ -63,6 +63,7 @@ void WarWorld::Launch() {
     slot->grid = TimeGrid::Debug_Mode;
     slot->timeStamp = world.player.clock->now;
     slot->starting = world.player.clock->now;
+    slot->ending = slot->starting.AddMinutes(WarfareRules::INTERVAL);
     war->launchedWar = slot;
     war->warResult = AllianceWarResult::Pending;
     war->opponentId = S("xyz");

@@ -45,6 +45,7 @@
 #include "Player/Player.h"
 #include "Player/PlayerClock.h"
 #include "Player/PlayerSeams.h"
+#include "Player/PreloadManager.h"
 #include "Preferences/PlatformStores.h"
 #include "Procedural/ProceduralModule.h"
 #include "RenderTextures/RenderTexturesModule.h"
@@ -64,6 +65,7 @@
 #include "Terrain/TerrainModule.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "Time/TimeSource.h"
 #include "UI/ScriptBindings/UIBindings.h"
 #include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
@@ -85,11 +87,9 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
-#include <ratio>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -509,6 +509,13 @@ std::string ReadDrawEvery(const char* value, HostOptionReading& reading) {
     return {};
 }
 
+std::string ReadRefreshRate(const char* value, HostOptionReading& reading) {
+    int& rate = reading.options.refreshRate;
+    if (value == nullptr || !ParseCount(value, false, rate) || rate > 1000)
+        return "-refreshrate needs a refresh rate from 1 to 1000 (per second)";
+    return {};
+}
+
 std::string ReadLayoutCheck(const char* value, HostOptionReading& reading) {
     if (value == nullptr || value[0] == '\0' || value[0] == '-')
         return "-layoutcheck needs a file path";
@@ -544,9 +551,10 @@ const struct {
     {"-screenshot", &ReadScreenshot},
     {"-until", &ReadUntil},
     {"-drawevery", &ReadDrawEvery},
-    {"-nowait",
+    {"-refreshrate", &ReadRefreshRate},
+    {"-paced",
      [](const char*, HostOptionReading& reading) {
-         reading.options.skipUndrawnWaits = true;
+         reading.options.paced = true;
          return std::string();
      }},
     {"-layoutcheck", &ReadLayoutCheck},
@@ -677,6 +685,10 @@ HeadlessAppController::~HeadlessAppController() {
         g_Host = nullptr;
     if (m_DrawEvery > 1)
         SetPlayerDrawPolicy(nullptr);
+    if (m_VirtualClock) {
+        SetPreloadJoinedEachFrame(false);
+        UninstallVirtualClock();
+    }
 }
 
 void HeadlessAppController::DrawEvery(int frames) {
@@ -684,41 +696,16 @@ void HeadlessAppController::DrawEvery(int frames) {
     SetPlayerDrawPolicy(m_DrawEvery > 1 ? this : nullptr);
 }
 
-void HeadlessAppController::SkipUndrawnWaits() {
-    InstallSkippingClock();
-    m_SkipUndrawnWaits = true;
+void HeadlessAppController::UseVirtualClock(int refreshRate) {
+    InstallVirtualClock(refreshRate);
+    SetPreloadJoinedEachFrame(true);
+    m_VirtualClock = true;
 }
 
-double UndrawnFrameSleepMilliseconds(double drawnStep, double ownStep) {
-    return std::max(std::min(drawnStep, kLongestUndrawnFrameMilliseconds) - ownStep, 0.0);
-}
-
-void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
-    if (drew) {
-        m_DrawnSteps[m_DrawnStepCount++ % std::size(m_DrawnSteps)] = duration;
-        return;
-    }
+void HeadlessAppController::DidRenderStep(bool drew, uint64_t) {
     // An undrawn frame presents nothing: its fixed steps are counted here.
-    m_Summary.fixedSteps += GetPlayerLoopTimings().fixedSteps;
-    // The median of the last drawn steps: a picture's capture or the first draw of a screen
-    // (its shaders compiled) is no measure of the frames around it.
-    const size_t count = std::min(m_DrawnStepCount, std::size(m_DrawnSteps));
-    if (count == 0)
-        return;
-    uint64_t steps[std::size(m_DrawnSteps)];
-    std::copy_n(m_DrawnSteps, count, steps);
-    std::nth_element(steps, steps + count / 2, steps + count);
-    const uint64_t drawn = steps[count / 2];
-    if (drawn <= duration)
-        return;
-    if (m_SkipUndrawnWaits) {
-        SkipClockAhead(drawn - duration);
-        return;
-    }
-    const double rest = UndrawnFrameSleepMilliseconds(AbsoluteTimeToMilliseconds(drawn),
-                                                      AbsoluteTimeToMilliseconds(duration));
-    if (rest > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
+    if (!drew)
+        m_Summary.fixedSteps += GetPlayerLoopTimings().fixedSteps;
 }
 
 void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
@@ -831,7 +818,7 @@ void HeadlessAppController::FeedTap() {
     touch.locationInMainView = touch.location;
     touch.previousLocationInMainView = touch.location;
     touch.phase = m_TapPhase == TapPhase::kPress ? kTouchBegan : kTouchEnded;
-    touch.timestamp = AbsoluteTimeToMilliseconds(GetAbsoluteTime()) / 1000.0;
+    touch.timestamp = GetTimeSinceStartup(); // the engine's clock, as the frame reads it
     Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
     if (m_TapPhase == TapPhase::kPress) {
         m_TapPhase = TapPhase::kRelease;
@@ -870,6 +857,11 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    // The display link's tick: one frame interval of refreshes, however long the last frame took.
+    if (m_VirtualClock) {
+        Tarnwick::Platform::DisplayLink* link = GetDisplayLink();
+        AdvanceVirtualClock(link != nullptr ? link->FrameInterval() : 1);
+    }
     if (m_Layouts && !m_LastFrameQueued)
         m_Layouts->WillRunFrame(index, false);
     m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
@@ -1048,8 +1040,9 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     if (window != nullptr)
         window->Attach(controller);
     controller.DrawEvery(options.drawEvery);
-    if (options.skipUndrawnWaits)
-        controller.SkipUndrawnWaits();
+    // A window shows the game in real time.
+    if (window == nullptr)
+        controller.UseVirtualClock(options.refreshRate);
     if (!options.layoutPath.empty())
         controller.RecordLayouts(
             std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
@@ -1136,6 +1129,11 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
                 continue; // the start is still queued
             std::fprintf(stderr, "tarnwick: the application did not start\n");
             HostExit(1);
+        }
+        // Headless, the next refresh is due as soon as the frame has run: its time is virtual.
+        if (controller.UsesVirtualClock() && !options.paced && !link->IsPaused()) {
+            link->Fire();
+            continue;
         }
         if (!link->WaitForTick()) {
             std::fprintf(stderr, "tarnwick: the display link's timer failed\n");

@@ -23,6 +23,7 @@
 #include "Core/Files/CommandLineOptions.h"
 #include "DownloadableFiles/DownloadableFiles.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "Ferrox/Bindings/ScriptRandom.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "IMGUI/IMGUIModule.h"
@@ -75,9 +76,11 @@
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
+#include "ferrox/corlib/System/Random.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -686,6 +689,7 @@ HeadlessAppController::~HeadlessAppController() {
     if (m_DrawEvery > 1)
         SetPlayerDrawPolicy(nullptr);
     if (m_VirtualClock) {
+        System::Random::SetSeedSource(nullptr);
         SetPreloadJoinedEachFrame(false);
         UninstallVirtualClock();
     }
@@ -696,9 +700,25 @@ void HeadlessAppController::DrawEvery(int frames) {
     SetPlayerDrawPolicy(m_DrawEvery > 1 ? this : nullptr);
 }
 
+namespace {
+
+// The seeds of the run time's generators made without one, in the order they are made: the same
+// for every run (the clock seeded them before).
+std::atomic<uint32_t> g_GeneratorsMade{0};
+int32_t FixedSequenceSeed() {
+    return int32_t((kHeadlessRandomSeed + g_GeneratorsMade.fetch_add(1) * 2654435761u) &
+                   0x7FFFFFFFu);
+}
+
+} // namespace
+
 void HeadlessAppController::UseVirtualClock(int refreshRate) {
     InstallVirtualClock(refreshRate);
     SetPreloadJoinedEachFrame(true);
+    // What the game draws is then a function of the input too.
+    GetScriptRandom().Seed(kHeadlessRandomSeed);
+    g_GeneratorsMade.store(0);
+    System::Random::SetSeedSource(&FixedSequenceSeed);
     m_VirtualClock = true;
 }
 

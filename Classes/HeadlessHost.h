@@ -118,6 +118,10 @@ inline constexpr int kHomeNotReachedExitCode = 3;
 // at a step: a download that failed, a refused login); the player says which step and why.
 inline constexpr int kStartupStoppedExitCode = 5;
 
+// The seed of the engine's script generator in a virtual-clock run, and the start of the fixed
+// sequence the run time's unseeded generators take theirs from.
+inline constexpr uint32_t kHeadlessRandomSeed = 20161;
+
 // The controller of the headless host: counts and times frames, sets the quit request
 // before the last one and reports levels as they load. In a game run it also quits, writing
 // the screenshot, on the frame after its final screen state (home by default) has finished showing.
@@ -169,8 +173,9 @@ public:
     // clock, which an undrawn frame moves on as far as a drawn one.
     void DrawEvery(int frames);
     // Each frame moves the engine's clock on by the display link's frame interval of periods
-    // of 1/`refreshRate` s, whatever the frame costs (HeadlessClock.h), and the loads queued
-    // before it are joined in it: a run's frames show what its input makes them show.
+    // of 1/`refreshRate` s, whatever the frame costs (HeadlessClock.h), the loads queued
+    // before it are joined in it, and the random generators start from fixed seeds
+    // (kHeadlessRandomSeed): a run's frames show what its input makes them show.
     void UseVirtualClock(int refreshRate);
     bool UsesVirtualClock() const { return m_VirtualClock; }
     // Appends the drawn widgets of each screen state to the file once the state has settled.

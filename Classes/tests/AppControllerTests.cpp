@@ -26,6 +26,7 @@
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLineOptions.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/Bindings/ScriptRandom.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
@@ -41,6 +42,7 @@
 #include "Textures/Texture2D.h"
 #include "Time/TimeSource.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/corlib/System/Random.h"
 #include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
@@ -1067,6 +1069,23 @@ TEST_F(LifeCycleTest, EachFrameMovesTheEngineClockOnByItsRefreshesWhateverItCost
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     controller.reset();
     EXPECT_FALSE(IsVirtualClockInstalled()) << "the controller leaves the engine its own clock";
+}
+
+// A virtual-clock run's generators start from fixed seeds: what a run draws is the same each time
+// (the engine's script generator and the run time's unseeded generators, in the order made).
+TEST(VirtualClockRun, TheGeneratorsDrawTheSameEveryRun) {
+    auto draws = [] {
+        HeadlessAppController controller("/nonexistent", 1);
+        controller.UseVirtualClock(60);
+        std::vector<int64_t> drawn;
+        for (int i = 0; i < 3; ++i)
+            drawn.push_back(System::Random::New()->Next());
+        drawn.push_back(GetScriptRandom().Next());
+        return drawn;
+    };
+    const std::vector<int64_t> first = draws();
+    EXPECT_EQ(draws(), first);
+    EXPECT_NE(first[0], first[1]) << "each generator takes a seed of its own";
 }
 
 // Another final state: home no longer ends the run, that state's showing does.

@@ -2,39 +2,49 @@
 
 #include "Time/TimeSource.h"
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace {
 
-int64_t SteadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// The reading is the start plus a whole number of periods: no rounding error builds up over a
+// long run, so frame N's time is the same however the run got there. Atomics: another thread
+// asking the time never sees half an update.
+std::atomic<double> g_StartSeconds{0.0};
+std::atomic<double> g_PeriodSeconds{1.0 / kVirtualRefreshRate};
+std::atomic<uint64_t> g_Refreshes{0};
+std::atomic<bool> g_Installed{false};
 
-// The clock's reading less the steady clock's, in nanoseconds: one atomic, so a thread asking
-// the time never sees half an update.
-std::atomic<int64_t> g_OffsetNanoseconds{0};
-std::atomic<uint64_t> g_SkippedNanoseconds{0};
-
-double SkippingClockSeconds() {
-    return double(SteadyNanoseconds() + g_OffsetNanoseconds.load()) * 1e-9;
+double VirtualClockSeconds() {
+    return g_StartSeconds.load() + double(g_Refreshes.load()) * g_PeriodSeconds.load();
 }
 
 } // namespace
 
-void InstallSkippingClock() {
+void InstallVirtualClock(int refreshRate) {
     const double now = GetTimeSinceStartup();
-    g_OffsetNanoseconds.store(int64_t(now * 1e9) - SteadyNanoseconds());
-    SetTimeSinceStartupSource(&SkippingClockSeconds);
+    g_StartSeconds.store(now);
+    g_Refreshes.store(0);
+    g_PeriodSeconds.store(1.0 / double(std::clamp(refreshRate, 1, 1000)));
+    SetTimeSinceStartupSource(&VirtualClockSeconds);
+    g_Installed.store(true);
 }
 
-void SkipClockAhead(uint64_t nanoseconds) {
-    g_OffsetNanoseconds.fetch_add(int64_t(nanoseconds));
-    g_SkippedNanoseconds.fetch_add(nanoseconds);
+void UninstallVirtualClock() {
+    if (!g_Installed.exchange(false))
+        return;
+    SetTimeSinceStartupSource(nullptr);
 }
 
-uint64_t SkippedClockTime() {
-    return g_SkippedNanoseconds.load();
+bool IsVirtualClockInstalled() {
+    return g_Installed.load();
+}
+
+void AdvanceVirtualClock(int refreshes) {
+    if (refreshes > 0)
+        g_Refreshes.fetch_add(uint64_t(refreshes));
+}
+
+uint64_t VirtualClockRefreshes() {
+    return g_Refreshes.load();
 }

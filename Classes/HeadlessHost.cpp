@@ -23,6 +23,7 @@
 #include "Core/Files/CommandLineOptions.h"
 #include "DownloadableFiles/DownloadableFiles.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
+#include "Ferrox/Bindings/ScriptRandom.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "IMGUI/IMGUIModule.h"
@@ -45,6 +46,7 @@
 #include "Player/Player.h"
 #include "Player/PlayerClock.h"
 #include "Player/PlayerSeams.h"
+#include "Player/PreloadManager.h"
 #include "Preferences/PlatformStores.h"
 #include "Procedural/ProceduralModule.h"
 #include "RenderTextures/RenderTexturesModule.h"
@@ -64,6 +66,7 @@
 #include "Terrain/TerrainModule.h"
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
+#include "Time/TimeSource.h"
 #include "UI/ScriptBindings/UIBindings.h"
 #include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
@@ -73,9 +76,11 @@
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
+#include "ferrox/corlib/System/Random.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -85,11 +90,9 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
-#include <ratio>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -509,6 +512,13 @@ std::string ReadDrawEvery(const char* value, HostOptionReading& reading) {
     return {};
 }
 
+std::string ReadRefreshRate(const char* value, HostOptionReading& reading) {
+    int& rate = reading.options.refreshRate;
+    if (value == nullptr || !ParseCount(value, false, rate) || rate > 1000)
+        return "-refreshrate needs a refresh rate from 1 to 1000 (per second)";
+    return {};
+}
+
 std::string ReadLayoutCheck(const char* value, HostOptionReading& reading) {
     if (value == nullptr || value[0] == '\0' || value[0] == '-')
         return "-layoutcheck needs a file path";
@@ -544,9 +554,10 @@ const struct {
     {"-screenshot", &ReadScreenshot},
     {"-until", &ReadUntil},
     {"-drawevery", &ReadDrawEvery},
-    {"-nowait",
+    {"-refreshrate", &ReadRefreshRate},
+    {"-paced",
      [](const char*, HostOptionReading& reading) {
-         reading.options.skipUndrawnWaits = true;
+         reading.options.paced = true;
          return std::string();
      }},
     {"-layoutcheck", &ReadLayoutCheck},
@@ -677,6 +688,11 @@ HeadlessAppController::~HeadlessAppController() {
         g_Host = nullptr;
     if (m_DrawEvery > 1)
         SetPlayerDrawPolicy(nullptr);
+    if (m_VirtualClock) {
+        System::Random::SetSeedSource(nullptr);
+        SetPreloadJoinedEachFrame(false);
+        UninstallVirtualClock();
+    }
 }
 
 void HeadlessAppController::DrawEvery(int frames) {
@@ -684,41 +700,32 @@ void HeadlessAppController::DrawEvery(int frames) {
     SetPlayerDrawPolicy(m_DrawEvery > 1 ? this : nullptr);
 }
 
-void HeadlessAppController::SkipUndrawnWaits() {
-    InstallSkippingClock();
-    m_SkipUndrawnWaits = true;
+namespace {
+
+// The seeds of the run time's generators made without one, in the order they are made: the same
+// for every run (the clock seeded them before).
+std::atomic<uint32_t> g_GeneratorsMade{0};
+int32_t FixedSequenceSeed() {
+    return int32_t((kHeadlessRandomSeed + g_GeneratorsMade.fetch_add(1) * 2654435761u) &
+                   0x7FFFFFFFu);
 }
 
-double UndrawnFrameSleepMilliseconds(double drawnStep, double ownStep) {
-    return std::max(std::min(drawnStep, kLongestUndrawnFrameMilliseconds) - ownStep, 0.0);
+} // namespace
+
+void HeadlessAppController::UseVirtualClock(int refreshRate) {
+    InstallVirtualClock(refreshRate);
+    SetPreloadJoinedEachFrame(true);
+    // What the game draws is then a function of the input too.
+    GetScriptRandom().Seed(kHeadlessRandomSeed);
+    g_GeneratorsMade.store(0);
+    System::Random::SetSeedSource(&FixedSequenceSeed);
+    m_VirtualClock = true;
 }
 
-void HeadlessAppController::DidRenderStep(bool drew, uint64_t duration) {
-    if (drew) {
-        m_DrawnSteps[m_DrawnStepCount++ % std::size(m_DrawnSteps)] = duration;
-        return;
-    }
+void HeadlessAppController::DidRenderStep(bool drew, uint64_t) {
     // An undrawn frame presents nothing: its fixed steps are counted here.
-    m_Summary.fixedSteps += GetPlayerLoopTimings().fixedSteps;
-    // The median of the last drawn steps: a picture's capture or the first draw of a screen
-    // (its shaders compiled) is no measure of the frames around it.
-    const size_t count = std::min(m_DrawnStepCount, std::size(m_DrawnSteps));
-    if (count == 0)
-        return;
-    uint64_t steps[std::size(m_DrawnSteps)];
-    std::copy_n(m_DrawnSteps, count, steps);
-    std::nth_element(steps, steps + count / 2, steps + count);
-    const uint64_t drawn = steps[count / 2];
-    if (drawn <= duration)
-        return;
-    if (m_SkipUndrawnWaits) {
-        SkipClockAhead(drawn - duration);
-        return;
-    }
-    const double rest = UndrawnFrameSleepMilliseconds(AbsoluteTimeToMilliseconds(drawn),
-                                                      AbsoluteTimeToMilliseconds(duration));
-    if (rest > 0)
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
+    if (!drew)
+        m_Summary.fixedSteps += GetPlayerLoopTimings().fixedSteps;
 }
 
 void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
@@ -831,7 +838,7 @@ void HeadlessAppController::FeedTap() {
     touch.locationInMainView = touch.location;
     touch.previousLocationInMainView = touch.location;
     touch.phase = m_TapPhase == TapPhase::kPress ? kTouchBegan : kTouchEnded;
-    touch.timestamp = AbsoluteTimeToMilliseconds(GetAbsoluteTime()) / 1000.0;
+    touch.timestamp = GetTimeSinceStartup(); // the engine's clock, as the frame reads it
     Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
     if (m_TapPhase == TapPhase::kPress) {
         m_TapPhase = TapPhase::kRelease;
@@ -870,6 +877,11 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    // The display link's tick: one frame interval of refreshes, however long the last frame took.
+    if (m_VirtualClock) {
+        Tarnwick::Platform::DisplayLink* link = GetDisplayLink();
+        AdvanceVirtualClock(link != nullptr ? link->FrameInterval() : 1);
+    }
     if (m_Layouts && !m_LastFrameQueued)
         m_Layouts->WillRunFrame(index, false);
     m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
@@ -1048,8 +1060,9 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     if (window != nullptr)
         window->Attach(controller);
     controller.DrawEvery(options.drawEvery);
-    if (options.skipUndrawnWaits)
-        controller.SkipUndrawnWaits();
+    // A window shows the game in real time.
+    if (window == nullptr)
+        controller.UseVirtualClock(options.refreshRate);
     if (!options.layoutPath.empty())
         controller.RecordLayouts(
             std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
@@ -1136,6 +1149,11 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
                 continue; // the start is still queued
             std::fprintf(stderr, "tarnwick: the application did not start\n");
             HostExit(1);
+        }
+        // Headless, the next refresh is due as soon as the frame has run: its time is virtual.
+        if (controller.UsesVirtualClock() && !options.paced && !link->IsPaused()) {
+            link->Fire();
+            continue;
         }
         if (!link->WaitForTick()) {
             std::fprintf(stderr, "tarnwick: the display link's timer failed\n");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Classes/HeadlessAwait.h"
+#include "Classes/HeadlessClock.h"
 #include "Classes/OndraAppController.h"
 #include "Player/PlayerLoop.h"
 
@@ -65,9 +66,13 @@ struct HostOptions {
     // "-drawevery N": only every Nth frame draws, besides the captured frames, the frame after
     // each screen state has shown and the last frame; every other step of a frame runs.
     int drawEvery = 1;
-    // "-nowait": an undrawn frame moves the engine's clock on by a drawn frame's time instead
-    // of waiting it out.
-    bool skipUndrawnWaits = false;
+    // "-refreshrate HZ": the headless display's refresh rate: each refresh moves the engine's
+    // clock on by 1/HZ s (HeadlessClock.h). A window keeps the wall clock.
+    int refreshRate = kVirtualRefreshRate;
+    // "-paced": headless frames still wait for the display link's refresh, so the engine's
+    // clock never runs ahead of the wall clock (a run racing a clock outside the engine: the
+    // rules' or the backend's).
+    bool paced = false;
     // "-timeout SECONDS": a game run still waiting (for a step's state or line, or for its
     // final state) this long after its start says what it waited for and what it saw, and
     // exits kHomeNotReachedExitCode. 0: no limit but the frames'.
@@ -113,14 +118,9 @@ inline constexpr int kHomeNotReachedExitCode = 3;
 // at a step: a download that failed, a refused login); the player says which step and why.
 inline constexpr int kStartupStoppedExitCode = 5;
 
-// The longest an undrawn frame that sleeps lasts: the engine's clock stays the wall clock, and a
-// frame count still spans at least this much of both a frame. A drawn step under the sanitizers
-// on a loaded machine takes a few hundred milliseconds; sleeping all of it made a run of 1,800
-// frames some six minutes of sleep.
-inline constexpr double kLongestUndrawnFrameMilliseconds = 50.0;
-// What an undrawn frame whose own step took `ownStep` sleeps, given the median drawn step: the
-// rest of the drawn step's time, up to kLongestUndrawnFrameMilliseconds, and never less than 0.
-double UndrawnFrameSleepMilliseconds(double drawnStep, double ownStep);
+// The seed of the engine's script generator in a virtual-clock run, and the start of the fixed
+// sequence the run time's unseeded generators take theirs from.
+inline constexpr uint32_t kHeadlessRandomSeed = 20161;
 
 // The controller of the headless host: counts and times frames, sets the quit request
 // before the last one and reports levels as they load. In a game run it also quits, writing
@@ -169,15 +169,15 @@ public:
     bool HasShownFinalState() const { return m_FinalShown; }
     const std::string& FinalState() const { return m_FinalState; }
     // Draws only every Nth frame (from the first), the frames that capture a picture, the frame
-    // after each screen state has shown and the last frame. An undrawn frame still takes as
-    // long as a drawn one, up to kLongestUndrawnFrameMilliseconds (it sleeps the rest, unless
-    // SkipUndrawnWaits): game time follows the engine's clock, so frames that got faster would
-    // let the frame counts of -tap and -until land earlier.
+    // after each screen state has shown and the last frame. Game time follows the engine's
+    // clock, which an undrawn frame moves on as far as a drawn one.
     void DrawEvery(int frames);
-    // An undrawn frame no longer sleeps: the engine's clock moves on by what it would have
-    // slept (HeadlessClock.h), so frame counts keep their game time while the wall clock,
-    // which the backend and its client keep, gains only the frame's own time.
-    void SkipUndrawnWaits();
+    // Each frame moves the engine's clock on by the display link's frame interval of periods
+    // of 1/`refreshRate` s, whatever the frame costs (HeadlessClock.h), the loads queued
+    // before it are joined in it, and the random generators start from fixed seeds
+    // (kHeadlessRandomSeed): a run's frames show what its input makes them show.
+    void UseVirtualClock(int refreshRate);
+    bool UsesVirtualClock() const { return m_VirtualClock; }
     // Appends the drawn widgets of each screen state to the file once the state has settled.
     void RecordLayouts(std::string path, std::string runName);
 
@@ -187,10 +187,7 @@ private:
     int m_DrawEvery = 1;
     bool m_DrawThisFrame = true;
     bool m_DrawNextFrame = false; // a screen state has shown
-    // The wall times of the last drawn render steps (absolute-clock units), oldest overwritten.
-    uint64_t m_DrawnSteps[5] = {};
-    size_t m_DrawnStepCount = 0;
-    bool m_SkipUndrawnWaits = false;
+    bool m_VirtualClock = false;
 
     int m_FrameLimit;
     std::string m_ScreenshotPath;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -59,25 +60,59 @@ void ScreenForWindow(int drawableWidth, int drawableHeight, bool landscape, int&
 namespace {
 
 // The process's threads but the calling one, each as "NAME (ID)".
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+std::string ThreadName(const std::filesystem::path& task) {
+    std::string name;
+    if (std::FILE* file = std::fopen((task / "comm").c_str(), "r")) {
+        char text[64] = {};
+        if (std::fgets(text, sizeof text, file) != nullptr)
+            name = text;
+        std::fclose(file);
+    }
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+// The process's threads but this one, "name (id)" each. Under ThreadSanitizer its background
+// thread, started with the process's first thread and carrying the process's name, is the
+// sanitizer's, not the player's: the earliest such thread is left out.
 std::vector<std::string> OtherThreads() {
-    std::vector<std::string> threads;
-    const std::string self = std::to_string(::gettid());
+    struct Task {
+        long id;
+        std::string name;
+    };
+    std::vector<Task> tasks;
+    const long self = ::gettid();
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", code)) {
-        const std::string id = entry.path().filename().string();
-        if (id == self)
-            continue;
-        std::string name;
-        if (std::FILE* file = std::fopen((entry.path() / "comm").c_str(), "r")) {
-            char text[64] = {};
-            if (std::fgets(text, sizeof text, file) != nullptr)
-                name = text;
-            std::fclose(file);
-        }
-        while (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        threads.push_back((name.empty() ? std::string("?") : name) + " (" + id + ")");
+        const long id = std::strtol(entry.path().filename().c_str(), nullptr, 10);
+        if (id != self)
+            tasks.push_back({id, ThreadName(entry.path())});
     }
+    std::sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.id < b.id; });
+    if (kThreadSanitizer) {
+        const std::string process = ThreadName("/proc/self/task/" + std::to_string(self));
+        const auto sanitizer = std::find_if(tasks.begin(), tasks.end(),
+                                            [&](const Task& t) { return t.name == process; });
+        if (sanitizer != tasks.end())
+            tasks.erase(sanitizer);
+    }
+    std::vector<std::string> threads;
+    for (const Task& task : tasks)
+        threads.push_back((task.name.empty() ? std::string("?") : task.name) + " (" +
+                          std::to_string(task.id) + ")");
     return threads;
 }
 

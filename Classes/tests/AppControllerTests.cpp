@@ -27,6 +27,7 @@
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLineOptions.h"
 #include "Core/Modules/EngineModule.h"
+#include "Ferrox/Bindings/ScriptRandom.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
@@ -42,6 +43,7 @@
 #include "Textures/Texture2D.h"
 #include "Time/TimeSource.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/corlib/System/Random.h"
 #include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -626,16 +629,32 @@ TEST(HostOptions, ParsingTable) {
         ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
         EXPECT_EQ(options.drawEvery, 1000);
         EXPECT_EQ(options.frames, 9);
-        EXPECT_FALSE(options.skipUndrawnWaits);
-        const char* skipping[] = {"tarnwick", "-drawevery", "8", "-nowait"};
-        ASSERT_EQ(ParseHostOptions(4, skipping, options, error), R::kRun) << error;
-        EXPECT_TRUE(options.skipUndrawnWaits);
+    }
+    // The headless display refreshes 60 times a second unless -refreshrate says; the old
+    // -nowait is gone (frames never wait).
+    {
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(options.refreshRate, 60);
+        const char* args[] = {"tarnwick", "-refreshrate", "30"};
+        ASSERT_EQ(ParseHostOptions(3, args, options, error), R::kRun) << error;
+        EXPECT_EQ(options.refreshRate, 30);
+        for (const char* bad : {"0", "1001", "x", "-5"}) {
+            const char* wrong[] = {"tarnwick", "-refreshrate", bad};
+            EXPECT_EQ(ParseHostOptions(3, wrong, options, error), R::kError) << bad;
+        }
+        EXPECT_FALSE(options.paced);
+        const char* paced[] = {"tarnwick", "-paced"};
+        ASSERT_EQ(ParseHostOptions(2, paced, options, error), R::kRun) << error;
+        EXPECT_TRUE(options.paced);
+        const char* gone[] = {"tarnwick", "-nowait"};
+        EXPECT_EQ(ParseHostOptions(2, gone, options, error), R::kError);
     }
     // Every option is in the usage text.
     for (const char* option :
          {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "-settled",
           "-tap STATE:X,Y", "-command STATE:NAME", "-type STATE:TEXT", "-until STATE[@FRAMES]",
-          "-drawevery N", "-nowait", "--help"})
+          "-drawevery N", "-refreshrate HZ", "-paced", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 
@@ -1016,58 +1035,58 @@ TEST_F(LifeCycleTest, DrawingEveryNthFrameStillDrawsTheCapturedShownAndLastFrame
     controller.reset();
 }
 
-// An undrawn frame that sleeps lasts a drawn step's time, but no longer than the cap: a drawn
-// step of seconds (the sanitizers on a loaded machine) would otherwise make each of a run's
-// undrawn frames sleep that long.
-TEST(UndrawnFrameSleep, SleepsTheDrawnStepsRestUpToTheCap) {
-    const double cap = kLongestUndrawnFrameMilliseconds;
-    struct Case {
-        double drawn, own, slept;
-    } cases[] = {
-        {30, 10, 20},        // a fast drawn step: its rest, as before
-        {cap, 0, cap},       // exactly the cap
-        {300, 10, cap - 10}, // a slow drawn step: up to the cap
-        {5000, 0, cap},      // seconds: still the cap
-        {30, 40, 0},         // the undrawn frame itself took longer
-        {300, cap + 5, 0},   // ... or longer than the cap
-        {0, 0, 0},           // no drawn step measured
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(UndrawnFrameSleepMilliseconds(c.drawn, c.own), c.slept)
-            << "drawn " << c.drawn << " ms, own " << c.own << " ms";
-}
-
-// Undrawn frames that skip their waits: the engine's clock gains what they did not sleep (a
-// drawn render step's time less their own), so it runs ahead of the wall clock by that much.
-TEST_F(LifeCycleTest, UndrawnFramesSkippingTheirWaitsMoveTheEngineClockOn) {
+// Headless frames run on the virtual clock: each moves the engine's time on by one refresh
+// (1/60 s) whatever it costs, and the display link's frame interval counts its refreshes.
+TEST_F(LifeCycleTest, EachFrameMovesTheEngineClockOnByItsRefreshesWhateverItCosts) {
     WriteSample();
-    Launch(24);
+    Launch(40);
+    controller->UseVirtualClock(60);
     controller->DrawEvery(4);
-    controller->SkipUndrawnWaits();
     controller->DidBecomeActive();
     GetMainRunLoop().RunPending();
-    const uint64_t skippedBefore = SkippedClockTime();
-    const double engineBefore = GetTimeSinceStartup();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    auto frame = [&] {
+    auto frame = [&](int costMilliseconds) {
         controller->GetDisplayLink()->Fire();
         GetMainRunLoop().RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(costMilliseconds));
     };
-    // Read before the last frame, whose quit shuts the engine's clock down.
-    while (controller->FramesRun() < 20)
-        frame();
-    const double engineGained = GetTimeSinceStartup() - engineBefore;
-    const double wallGained =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    const double skipped = double(SkippedClockTime() - skippedBefore) * 1e-9;
-    EXPECT_GT(skipped, 0.0) << "no undrawn frame skipped a wait";
-    // The engine's clock is the wall clock plus the skipped waits (a millisecond's slack for
-    // the readings' order).
-    EXPECT_NEAR(engineGained, wallGained + skipped, 1e-3);
-    for (int i = 0; i < 10 && g_ExitCodes.empty(); ++i)
-        frame();
+    frame(0);
+    // A tick a refresh (the sample's game asks for 30 frames a second, a tick every two).
+    controller->GetDisplayLink()->SetFrameInterval(1);
+    const double before = GetTimeSinceStartup();
+    const int framesBefore = controller->FramesRun();
+    const int costs[] = {0, 25, 3, 40, 0, 7, 60, 1, 12, 0};
+    for (const int cost : costs)
+        frame(cost);
+    EXPECT_EQ(controller->FramesRun() - framesBefore, 10);
+    EXPECT_NEAR(GetTimeSinceStartup() - before, 10.0 / 60.0, 1e-9);
+    // Thirty frames a second: each tick is two refreshes.
+    controller->GetDisplayLink()->SetFrameInterval(2);
+    const double halfRate = GetTimeSinceStartup();
+    for (int i = 0; i < 5; ++i)
+        frame(i * 5);
+    EXPECT_NEAR(GetTimeSinceStartup() - halfRate, 10.0 / 60.0, 1e-9);
+    for (int i = 0; i < 40 && g_ExitCodes.empty(); ++i)
+        frame(0);
     EXPECT_EQ(g_ExitCodes, std::vector<int>{0});
     controller.reset();
+    EXPECT_FALSE(IsVirtualClockInstalled()) << "the controller leaves the engine its own clock";
+}
+
+// A virtual-clock run's generators start from fixed seeds: what a run draws is the same each time
+// (the engine's script generator and the run time's unseeded generators, in the order made).
+TEST(VirtualClockRun, TheGeneratorsDrawTheSameEveryRun) {
+    auto draws = [] {
+        HeadlessAppController controller("/nonexistent", 1);
+        controller.UseVirtualClock(60);
+        std::vector<int64_t> drawn;
+        for (int i = 0; i < 3; ++i)
+            drawn.push_back(System::Random::New()->Next());
+        drawn.push_back(GetScriptRandom().Next());
+        return drawn;
+    };
+    const std::vector<int64_t> first = draws();
+    EXPECT_EQ(draws(), first);
+    EXPECT_NE(first[0], first[1]) << "each generator takes a seed of its own";
 }
 
 // Another final state: home no longer ends the run, that state's showing does.

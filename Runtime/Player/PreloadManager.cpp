@@ -16,6 +16,7 @@
 namespace {
 
 std::unique_ptr<PreloadManager> g_PreloadManager;
+std::atomic<bool> g_JoinedEachFrame{false};
 
 void LogSemaphoreFailure(const char* what) {
     const int error = errno;
@@ -202,6 +203,8 @@ void PreloadManager::UpdatePreloading() {
     }
     if (mustComplete)
         WaitForAllAsyncOperationsToComplete();
+    else if (g_JoinedEachFrame.load(std::memory_order_relaxed))
+        JoinQueuedLoads();
     else
         UpdatePreloadingSingleStep(false);
 }
@@ -230,6 +233,24 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete() {
             Thread::Sleep(0.001);
     }
     m_ActivationWarned = nullptr;
+    ProcessFinishedOperations();
+}
+
+void PreloadManager::JoinQueuedLoads() {
+    for (;;) {
+        UpdatePreloadingSingleStep(false);
+        if (!IsLoadingOrQueued())
+            break;
+        PreloadManagerOperation* waiting = m_WaitingForIntegration.load(std::memory_order_seq_cst);
+        if (waiting != nullptr && !waiting->GetAllowSceneActivation())
+            break; // held at its activation: the queue behind it waits as well
+        // Straight on while there is something to integrate, a short pause while the loading
+        // thread still reads.
+        PersistentManager* persistent = GetPersistentManager();
+        if (persistent == nullptr || !persistent->HasObjectsAwaitingIntegration() ||
+            !persistent->CanIntegrateNow())
+            Thread::Sleep(0.001);
+    }
     ProcessFinishedOperations();
 }
 
@@ -291,6 +312,10 @@ void ReleasePreloadManager() {
 void StopPreloadManager() {
     if (g_PreloadManager != nullptr)
         g_PreloadManager->Stop();
+}
+
+void SetPreloadJoinedEachFrame(bool joined) {
+    g_JoinedEachFrame.store(joined, std::memory_order_relaxed);
 }
 
 void UpdatePreloading() {

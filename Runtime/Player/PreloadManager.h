@@ -99,8 +99,15 @@ public:
     // Takes one reference of the operation and queues it.
     void AddToQueue(PreloadManagerOperation* operation);
     void UpdatePreloading();
+    // Each UpdatePreloading joins the queued loads (JoinQueuedLoads) instead of integrating within
+    // the step's budget: how far a load has got then changes no frame's content.
+    void SetPreloadJoinedEachFrame(bool joined);
     void UpdatePreloadingSingleStep(bool stopAfterOneAsyncLoad);
     void WaitForAllAsyncOperationsToComplete();
+    // Integrates every load queued so far, but one held at its scene activation (a later
+    // frame allows it, or not), and runs their completions: a frame of a virtual-clock run ends
+    // the loads queued before it, however long they take.
+    void JoinQueuedLoads();
     bool IsLoadingOrQueued();
     void LockPreloading();
     void UnlockPreloading();
@@ -142,3 +149,6 @@ void ReleasePreloadManager();
 void StopPreloadManager();
 // The player loop's per-frame step; nothing while no manager exists.
 void UpdatePreloading();
+// Each UpdatePreloading joins the queued loads (JoinQueuedLoads) instead of integrating within
+// the step's budget: how far a load has got then changes no frame's content.
+void SetPreloadJoinedEachFrame(bool joined);

@@ -101,7 +101,6 @@ double RunTo(Screen screen, bool batchmode, const std::string& name) {
                                      "HomeUIState@100000"});
         else
             args.insert(args.end(), {"-until", "StartupUIState@100000"});
-        args.push_back("-nowait");
         if (batchmode)
             args.push_back("-batchmode");
         std::vector<char*> argv;

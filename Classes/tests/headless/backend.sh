@@ -17,7 +17,7 @@ stop_backend() {
     wait "$backend_pid" 2>/dev/null || true
   fi
 }
-trap stop_backend EXIT
+exit_steps+=(stop_backend)
 backend_failed() {
   echo "--- backend stdout"
   cat "$work/backend-stdout.txt"

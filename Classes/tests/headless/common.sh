@@ -26,21 +26,31 @@ with_layout_record() {
 # the frame after each screen state has shown and the last), which spares most of the software
 # rasteriser's time while every screen a run passes through is still drawn. A pooled render
 # texture unused for 15 frames is released and made again at the next draw: a few allocations.
-# An undrawn frame does not wait out a drawn frame's time (-nowait): the engine's clock moves on
-# by it instead, so the frame counts of the steps keep their game time (a dialog's slide, a
-# ribbon's stay) while the run takes only the frames' own time.
+# Headless time is virtual: each frame moves the engine's clock on by 1/60 s whatever it costs
+# and the next frame follows at once, so a step's frame count is the same game time (a dialog's
+# slide, a ribbon's stay) on any machine, and an undrawn frame takes only its own time.
 # A run still waiting for a step or its final state after 20 minutes (the frames, not the wall
 # clock, normally end a run that goes wrong) says what it waited for and what it saw, and fails.
-run_player() { with_layout_record "$tarnwick" -drawevery 60 -nowait -timeout 1200 "$@"; }
+run_player() { with_layout_record "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
 player=run_player
-# A run whose steps race the game's rules, which time builds and crafts by the wall clock, against
-# what the engine's clock times (a ribbon that must outlast a build) goes through
-# "$player_waiting": its undrawn frames sleep out a drawn frame's time (up to 50 ms a frame), so the
-# two clocks keep together.
-run_player_waiting() { with_layout_record "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
+# A run whose steps race a clock outside the engine's (the rules time builds and crafts by the
+# wall clock, the backend answers in its own time) against what the engine's clock times (a
+# ribbon that must outlast a build) goes through "$player_waiting": its frames still wait for the
+# display's refresh (-paced), so the engine's clock never runs ahead of the wall clock.
+run_player_waiting() { with_layout_record "$tarnwick" -drawevery 60 -paced -timeout 1200 "$@"; }
 player_waiting=run_player_waiting
 rm -rf "$work"
 mkdir -p "$work"
+# A run that passed leaves no work folder behind (the test tree stays small); one that failed keeps
+# it to look at, and TARNWICK_KEEP_WORK=1 keeps it anyway (scripts/screens takes its pictures).
+# A script's own steps at the exit (stopping the backend) go in exit_steps, run first.
+exit_steps=()
+run_exit_steps() {
+  local status=$? step
+  for step in ${exit_steps[@]+"${exit_steps[@]}"}; do "$step" || true; done
+  if [ "$status" -eq 0 ] && [ -z "${TARNWICK_KEEP_WORK:-}" ]; then rm -rf "$work" || true; fi
+}
+trap run_exit_steps EXIT
 cp -r "$sample_folder" "$work/sample"
 # The player's caches and temporary files (downloaded references, logs, compiled shaders) stay in
 # the work folder: groups run side by side, and under the user's cache folder each would read and

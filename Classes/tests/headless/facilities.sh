@@ -47,7 +47,7 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
 # finished ribbon follows: the ribbon's third showing, pictured once the spent gold's figure has
 # faded from the main bar (two seconds), before the ribbon's own close. The details play "ConstructionBuild" for
 # each start and for the speed-up. The build's second is the rules' wall clock, the ribbon's
-# stay the engine's: this run waits out its undrawn frames.
+# stay the engine's: this run's frames wait for the display's refresh (-paced).
 mkdir -p "$work/upgrade-documents"
 upgrade_status=0
 (cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \

@@ -22,12 +22,16 @@ const CommandLineOption kOptions[] = {
      Layer::kHost},
     {"-drawevery", nullptr, "N",
      "draw only every Nth frame (default 1: every frame), besides the captured ones, the frame "
-     "after each screen state has shown and the last; an undrawn frame waits out a drawn "
-     "frame's time, up to 50 ms",
+     "after each screen state has shown and the last",
      Layer::kHost},
-    {"-nowait", nullptr, nullptr,
-     "an undrawn frame moves the engine's clock on by a drawn frame's time instead of waiting "
-     "it out",
+    {"-refreshrate", nullptr, "HZ",
+     "the headless display's refresh rate (default 60): each refresh moves the engine's clock "
+     "on by 1/HZ s whatever the frame costs, and frames follow each other without waiting (a "
+     "window keeps the wall clock)",
+     Layer::kHost},
+    {"-paced", nullptr, nullptr,
+     "headless frames still wait for the display's refresh, so the engine's clock never runs "
+     "ahead of the wall clock (for a run racing the rules' or the backend's clock)",
      Layer::kHost},
     {"-layoutcheck", nullptr, "FILE",
      "append the drawn widgets of each screen state, once settled, to FILE (for "

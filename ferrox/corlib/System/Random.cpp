@@ -3,6 +3,7 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -22,7 +23,17 @@ FERROX_DESCRIBE(Random) {
     FERROX_METHOD(builder, NextDouble);
 }
 
+namespace {
+std::atomic<Random::SeedSource> g_SeedSource{nullptr};
+} // namespace
+
+void Random::SetSeedSource(SeedSource source) {
+    g_SeedSource.store(source);
+}
+
 ferrox::Ref<Random> Random::New() {
+    if (const SeedSource source = g_SeedSource.load())
+        return New(source());
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return New(static_cast<std::int32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count() & INT32_MAX));

@@ -13,8 +13,12 @@ class Random final : public Object {
     FERROX_CLASS(Random, Object)
 public:
     Random() = default;
-    // Seeded from the clock.
+    // Seeded from the clock, or from the installed seed source.
     static ferrox::Ref<Random> New();
+    // Where New() takes its seed (null: the clock again): a host whose runs are to be a function
+    // of their input (the headless player) draws the seeds from a fixed sequence.
+    using SeedSource = std::int32_t (*)();
+    static void SetSeedSource(SeedSource source);
     static ferrox::Ref<Random> New(std::int32_t seed);
 
     // [0, Int32.MaxValue)

@@ -169,6 +169,7 @@ FERROX_DESCRIBE(Prefabs) {
 
 static GoRef s_root;
 static ferrox::Ref<Background> s_background;
+static ObjectRef s_blockerAppearance; // a test's own click blocker, instead of s_background
 
 class DialogAppearanceTest : public EngineApiTest {
 protected:
@@ -198,6 +199,7 @@ protected:
         s_root = nullptr;
         s_last = nullptr;
         s_background = nullptr;
+        s_blockerAppearance = nullptr;
         EngineApiTest::TearDown();
     }
     // What the scene's layout and the main bar register for the dialogs.
@@ -205,8 +207,9 @@ protected:
         c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
             [](CRef) -> ObjectRef { return ferrox::New<Prefabs>(); });
         c->Register<OndraEngine::Transform>(S(kUI2D), [](CRef) { return s_root->get_transform(); });
-        c->Register<IAppearance>(S("clickBlockerAppearance"),
-                                 [](CRef) -> ObjectRef { return s_background; });
+        c->Register<IAppearance>(S("clickBlockerAppearance"), [](CRef) -> ObjectRef {
+            return s_blockerAppearance ? s_blockerAppearance : ObjectRef(s_background);
+        });
         c->Register<std::int32_t>(S("MAIN_BAR_TOP_HEIGHT"), [](CRef) { return std::int32_t(96); });
         c->Register<EnableInputCommand>([](CRef c) {
             return EnableInputCommand::Bind(
@@ -760,6 +763,109 @@ TEST_F(DialogAppearanceTest, WithoutABlurBehaviourTheBlurAppearanceIsNotMade) {
     OndraEngine::Object::DestroyImmediate(s_gone.Get());
     EXPECT_NE(failure().find(named), std::string::npos);
     s_gone = nullptr;
+}
+
+// The click blocker (a panel of the 2D root that goes under the dialog drawn on top when it comes
+// on) is drawn under the top dialog once the stack has settled, however that dialog's opening meets
+// a notification's close. The panels drawn are listed after each case.
+TEST_F(DialogAppearanceTest,
+       TheClickBlockerDrawsUnderTheTopDialogWhicheverWayItMeetsANotification) {
+    // The screen behind, drawn over anything the blocker would be left at.
+    Part<UIPanel>(s_root, "Screen")->set_depth(10);
+    GoRef blocker = Part<UIPanel>(s_root, "ClickBlocker")->get_gameObject();
+    blocker->AddComponent<UIUnderTop>();
+    blocker->SetActive(false);
+    s_blockerAppearance = UIIoC::Common::Views::Appearances::GameObjectAppearance::New(blocker);
+    std::vector<ObjectRef> kept;
+    const auto open = [&](const char* name) {
+        GoRef go = Dialog("Plain");
+        go->set_name(S(name).Get());
+        go->AddComponent<UIPanel>();
+        ObjectRef a = c->Resolve<DialogAppearanceFactory>()->Invoke(go);
+        kept.push_back(a);
+        dynamic_cast<IAppearance*>(a.Get())->Open();
+        return a;
+    };
+    const auto close = [](const ObjectRef& a) { dynamic_cast<IAppearance*>(a.Get())->Close(); };
+    const auto drawn = [] {
+        std::string names;
+        for (const ferrox::Ref<UIPanel>& p : UIPanel::DrawingOrder())
+            if (p->get_gameObject()->get_activeInHierarchy())
+                names += (names.empty() ? "" : " ") + Text(p->get_gameObject()->get_name());
+        return names;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"a dialog opened on the frame the notification's close ends",
+         [&] {
+             ObjectRef notification = open("Notification");
+             Frames(20);
+             dynamic_cast<IAppearance*>(notification.Get())
+                 ->add_onClosed(Probe::Make("closed", [&] { open("Dialog"); }));
+             close(notification);
+             Frames(20);
+         },
+         "Screen ClickBlocker Dialog"},
+        {"a dialog opened on the frame the notification starts to close",
+         [&] {
+             ObjectRef notification = open("Notification");
+             Frames(20);
+             close(notification);
+             open("Dialog");
+             Frames(20);
+         },
+         "Screen ClickBlocker Dialog"},
+        {"a dialog opened after the notification has closed",
+         [&] {
+             ObjectRef notification = open("Notification");
+             Frames(20);
+             close(notification);
+             Frames(20);
+             open("Dialog");
+             Frames(20);
+         },
+         "Screen ClickBlocker Dialog"},
+        {"two dialogs queued behind a notification, the second on top",
+         [&] {
+             open("Notification");
+             Frames(20);
+             open("First");
+             open("Second");
+             Frames(20);
+         },
+         "Screen ClickBlocker Second"},
+        {"the second closed: the first shows again",
+         [&] {
+             close(kept[kept.size() - 1]);
+             Frames(20);
+         },
+         "Screen ClickBlocker First"},
+        {"the first closed: the notification shows again",
+         [&] {
+             close(kept[kept.size() - 2]);
+             Frames(20);
+         },
+         "Screen ClickBlocker Notification"},
+    };
+    for (const Case& k : cases) {
+        k.run();
+        EXPECT_EQ(drawn(), k.drawn) << k.what;
+        // Each case but the queued ones' ends with an empty stack.
+        if (std::string(k.drawn) == "Screen ClickBlocker Dialog") {
+            close(kept.back());
+            Frames(20);
+            EXPECT_EQ(drawn(), "Screen") << k.what << ": the blocker goes with the last dialog";
+        }
+    }
+    close(kept[kept.size() - 3]);
+    Frames(20);
+    EXPECT_EQ(drawn(), "Screen");
+    EXPECT_EQ(Slot().Count(), 0);
+    OndraEngine::Object::DestroyImmediate(blocker.Get());
 }
 
 } // namespace SmallDialogTesting

@@ -171,7 +171,8 @@ void OndraPlayerLoopWithoutDevice() {
     PlayerLoop(true, false, nullptr);
     const FrameTimings& now = GetPlayerLoopTimings();
     // The sums only grow while the engine runs: any that went down means it started again.
-    if (now.fixedSteps < previous.fixedSteps || now.behaviourUpdate < previous.behaviourUpdate ||
+    // The fixed steps are a count of this frame's alone, not a sum.
+    if (now.behaviourUpdate < previous.behaviourUpdate ||
         now.fixedBehaviourUpdate < previous.fixedBehaviourUpdate ||
         now.fixedPhysics < previous.fixedPhysics || now.delayedCalls < previous.delayedCalls ||
         now.skinning < previous.skinning || now.animation < previous.animation ||
@@ -185,7 +186,7 @@ void OndraPlayerLoopWithoutDevice() {
     stats.skinning = now.skinning - previous.skinning;
     stats.animation = now.animation - previous.animation;
     stats.rendering = now.rendering - previous.rendering;
-    stats.fixedSteps = now.fixedSteps - previous.fixedSteps;
+    stats.fixedSteps = now.fixedSteps;
     ApplicationControllerSlot().Get().BatchFrameCompleted(stats);
     previous = now;
     InputManager* input = GetInputManagerPtr();

@@ -24,6 +24,7 @@
 #include "Player/BuiltinResourceManager.h"
 #include "Player/EngineCallbacks.h"
 #include "Player/LevelLoading.h"
+#include "Player/PlayerMemoryReport.h"
 #include "Player/PlayerModule.h"
 #include "Player/PlayerSeams.h"
 #include "Player/PreloadManager.h"
@@ -259,6 +260,8 @@ bool PlayerCleanup(bool releaseEngine, bool force) {
         g_Player.pauseState = kPlayerRunning;
         return false;
     }
+    // Before anything is released: the memory the run ended with.
+    MemoryReportAtExit();
     ReleasePreloadManager();
     SyncPreferences();
     PlayerPlatformSlot().Get().CleanupInputState();

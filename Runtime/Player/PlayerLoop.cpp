@@ -10,6 +10,7 @@
 #include "Input/InputManager.h"
 #include "Player/BuildSettings.h"
 #include "Player/PlayerClock.h"
+#include "Player/PlayerMemoryReport.h"
 #include "Player/PlayerSeams.h"
 #include "Player/PreloadManager.h"
 #include "Scene/BehaviourManager.h"
@@ -252,6 +253,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
     if (!textFieldWasActive && platform.IsTextFieldInputActive() && input != nullptr)
         input->ResetInput();
     MemoryManagerFrameMaintenance(false);
+    MemoryReportFrame();
     platform.ProcessGameCenterCallbacks();
     // The end of the frame is the script run time's safe point: releases queued by other
     // threads run and a wanted cycle collection happens here, on the main thread, never

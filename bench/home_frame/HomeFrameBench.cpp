@@ -13,12 +13,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -149,9 +153,60 @@ void BM_StartupFrameRendered(benchmark::State& state) {
     ScreenFrame(state, Screen::kStartup, false);
 }
 
+// The player program run to home as the README's run script runs it (offline, a tap on the first
+// faction card, the screenshot of the last frame, the rasteriser's own thread count), its peak
+// resident size read from the finished process. The program runs alone, not in a child of this
+// one: a forked child would start with this process's pages.
+void BM_PlayerToHomePeakResident(benchmark::State& state) {
+    const std::filesystem::path work = WorkFolder();
+    const std::filesystem::path documents = work / "resident-documents";
+    std::filesystem::create_directories(documents);
+    std::vector<std::string> args = {TARNWICK_PLAYER,
+                                     "-datafolder",
+                                     (work / "sample").string(),
+                                     "-documentsfolder",
+                                     documents.string(),
+                                     "-frames",
+                                     "3000",
+                                     "-tap",
+                                     "FactionSelectionUIState:667,151@30",
+                                     "-screenshot",
+                                     (work / "resident-home.png").string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0)
+            env.push_back(*e);
+    env.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (std::freopen((work / "resident.log").c_str(), "w", stdout) == nullptr ||
+            std::freopen((work / "resident.log").c_str(), "a", stderr) == nullptr)
+            std::_Exit(10);
+        ::execve(argv[0], argv.data(), env.data());
+        std::_Exit(11);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        state.SkipWithError("the player did not reach home (see resident.log in the work folder)");
+        return;
+    }
+    const double megabytes = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes
+    for (auto _ : state)
+        state.SetIterationTime(0.001);
+    state.counters["peak_resident_mb"] = megabytes;
+}
+
 BENCHMARK(BM_HomeFrameRendered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_HomeFrameBatch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_StartupFrameRendered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_PlayerToHomePeakResident)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -4,7 +4,8 @@
 // places, materials and hierarchy did not change takes its drawing order from the last one
 // (BM_CanvasRebuild); one in which a quad moved makes it again (BM_CanvasRebuildOneMoved). A
 // rebuild whose layout stands keeps its batch meshes and bakes again only the elements that
-// changed: none in BM_CanvasRebuild, one recoloured quad in BM_CanvasRebuildOneRecoloured.
+// changed: none in BM_CanvasRebuild, one recoloured quad in BM_CanvasRebuildOneRecoloured, every
+// quad in BM_CanvasRebuildAllRecoloured (the plain loop's work).
 
 #include "Core/BaseObject/GameObject.h"
 #include "Scene/AddComponent.h"
@@ -120,6 +121,27 @@ void BM_CanvasRebuildOneRecoloured(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 4); // vertices
 }
 BENCHMARK(BM_CanvasRebuildOneRecoloured)
+    ->ArgsProduct({{1000, 5000}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A rebuild in which every quad's colour changed through its renderer: the layout stands, so the
+// drawing order and the batch meshes are kept and every quad is baked again, the work of the
+// plain reference below. The colours go back and forth so the canvas stays the same from run to
+// run.
+void BM_CanvasRebuildAllRecoloured(benchmark::State& state) {
+    CanvasFixture f(int(state.range(0)), int(state.range(1)));
+    bool dim = true;
+    for (auto _ : state) {
+        const ColorRGBAf colour =
+            dim ? ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f) : ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        for (CanvasRenderer* renderer : f.renderers)
+            renderer->SetColor(colour);
+        dim = !dim;
+        benchmark::DoNotOptimize(f.canvas->UpdateBatches());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 4); // vertices
+}
+BENCHMARK(BM_CanvasRebuildAllRecoloured)
     ->ArgsProduct({{1000, 5000}, {1, 4}})
     ->Unit(benchmark::kMicrosecond);
 

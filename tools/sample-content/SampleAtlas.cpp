@@ -15,8 +15,7 @@ namespace {
 
 using namespace art;
 
-// Twice as wide as high: the sprites fill about 80 % of it, and every prefab that draws sprites
-// carries its own copy of the texture, so it stays no larger than they need.
+// Twice as wide as high: the sprites fill about 80 % of it.
 constexpr int32_t kAtlasWidth = 512;
 constexpr int32_t kAtlasHeight = 256;
 // Between sprites: each sprite's edge pixels are repeated into it, so bilinear sampling at a
@@ -560,7 +559,7 @@ bool SampleAtlasNode(LayoutNode& node, const LayoutClassFields& classes, std::st
     const std::vector<AtlasSprite>& sprites = SampleAtlasSprites();
     LayoutComponent atlas = Behaviour("UIAtlas", "");
     FieldRecord record(atlas.fields);
-    atlas.references.push_back({record.Reference("material", 0, 0), kAtlasNode, 0, true});
+    record.Reference("material", kBuiltinResourcesFileID, kAtlasMaterialLocalID);
     record.Named("mSprites");
     AppendInt32(record.Bytes(), static_cast<uint32_t>(sprites.size()));
     for (const AtlasSprite& s : sprites) {
@@ -586,11 +585,14 @@ bool SampleAtlasNode(LayoutNode& node, const LayoutClassFields& classes, std::st
     }
     if (!SameFields("UIAtlas", record.Names(), found->second, error))
         return false;
-    node = {kAtlasNode,
-            {atlas},
-            {},
-            {{"SampleAtlas", kAtlasWidgetShader, SampleAtlasPixels(), kAtlasWidth, kAtlasHeight}}};
+    node = {kAtlasNode, {atlas}, {}};
     return true;
+}
+
+void AddBuiltinSampleAtlas(data_folder_writer::DataFolderSpec& spec) {
+    AddBuiltinMaterial(
+        spec, {"SampleAtlas", kAtlasWidgetShader, SampleAtlasPixels(), kAtlasWidth, kAtlasHeight},
+        kAtlasMaterialLocalID, kAtlasTextureLocalID);
 }
 
 } // namespace sample_content

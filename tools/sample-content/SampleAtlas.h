@@ -4,8 +4,9 @@
 // on one texture, as a node carrying the kit's UIAtlas over a material of the widget shader.
 // A framed sprite records its border, and the sprites that show it are stored sliced, so the
 // kit keeps its frame one width at any size and stretches only its middle. Each prefab that
-// draws sprites carries its own copy under its root, so its sprites refer to it as to any other
-// component of the prefab.
+// draws sprites carries its own atlas node under its root, so its sprites refer to it as to any
+// other component of the prefab; every node's atlas draws with one material and texture of the
+// built-in resource file, loaded once however many prefabs are loaded.
 
 #include "SampleLayout.h"
 
@@ -17,6 +18,11 @@ namespace sample_content {
 
 // The atlas node's name under a prefab's root; its UIAtlas is component 0.
 inline constexpr const char* kAtlasNode = "Atlas";
+// The atlas's material and texture in the built-in resource file.
+inline constexpr int32_t kAtlasMaterialLocalID = 9160;
+inline constexpr int32_t kAtlasTextureLocalID = 9161;
+// Adds them to the built-in objects `spec` writes.
+void AddBuiltinSampleAtlas(data_folder_writer::DataFolderSpec& spec);
 
 struct AtlasSprite {
     const char* name;

@@ -8,6 +8,7 @@
 #include "SampleAgentsPrefabs.h"
 #include "SampleAlliancePrefabs.h"
 #include "SampleArt.h"
+#include "SampleAtlas.h"
 #include "SampleAudioClips.h"
 #include "SampleBastionPrefabs.h"
 #include "SampleBossPrefabs.h"
@@ -313,6 +314,7 @@ bool WriteDataFolder(const fs::path& output,
     data_folder_writer::AddBuiltinWidgetShaders(spec);
     data_folder_writer::AddBuiltinPostProcessingShaders(spec);
     AddBuiltinComposeShader(spec);
+    AddBuiltinSampleAtlas(spec);
     AddBuiltinGlobeShader(spec);
     AddBuiltinCardShadeShader(spec);
     AddBuiltinCardShadeTextShader(spec);

@@ -90,11 +90,6 @@ constexpr int32_t kBlurBackgroundPassShader = 9139;
 // The widget kit's plain shader ("Unlit/Transparent Colored") there.
 constexpr int32_t kWidgetShader = 9101;
 
-// Stored references into the built-in resource file name it by the layout file's first
-// external: the layout registers that file first when its objects are made
-// (NameBuiltinResourcesFirst).
-constexpr int32_t kBuiltinResourcesFileID = 1;
-
 // The widget kit's classes live in the global namespace.
 constexpr const char* kWidgetKitNamespace = "";
 constexpr const char* kPostProcessingNamespace = "Vorn.PostProcessing";
@@ -879,6 +874,15 @@ void NameBuiltinResourcesFirst(const Object& made) {
 }
 
 } // namespace
+
+void AddBuiltinMaterial(data_folder_writer::DataFolderSpec& spec, LayoutMaterial material,
+                        int32_t materialLocalID, int32_t textureLocalID) {
+    spec.builtinScenes.push_back(
+        [material = std::move(material), materialLocalID,
+         textureLocalID](const data_folder_writer::DataFolderSpec::CreateObject& create) {
+            MakeMaterial(create, material, materialLocalID, textureLocalID);
+        });
+}
 
 void AddBuiltinComposeShader(data_folder_writer::DataFolderSpec& spec) {
     spec.builtinObjects.emplace_back(kComposeShaderLocalID, Shader::kClassID,

@@ -21,6 +21,11 @@ inline constexpr const char* kSceneLayoutPath = "Baked/UISceneLayout";
 
 // The post-processing's compose shader in the built-in resource file, which the layout's
 // post-processing manager uses.
+// Stored references into the built-in resource file name it by the layout file's first
+// external: the layout registers that file first when its objects are made
+// (NameBuiltinResourcesFirst).
+inline constexpr int32_t kBuiltinResourcesFileID = 1;
+
 inline constexpr int32_t kComposeShaderLocalID = 9140;
 inline constexpr const char* kComposeShaderFileName = "PostEffectCompose.shader";
 // Adds that shader to the built-in objects `spec` writes.
@@ -48,6 +53,11 @@ struct LayoutMaterial {
     std::string name;
     int32_t builtinShader = 0;
     std::vector<uint8_t> pixels = {};
+
+    // Adds a material made as a layout's (its texture from the pixels given) to the built-in
+    // resource file at those local identifiers, for layouts to share.
+    void AddBuiltinMaterial(data_folder_writer::DataFolderSpec& spec, LayoutMaterial material,
+                            int32_t materialLocalID, int32_t textureLocalID);
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
     // A colour property (red, green, blue, alpha) when given, "_Color" unless named.

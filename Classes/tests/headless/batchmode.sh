@@ -25,4 +25,18 @@ grep -q '^No graphics device: frames run in batch mode' "$work/batch-stdout.txt"
 # Without a device the post-processing has no screen texture to make (it says so and stays off).
 ! grep -v 'Cannot find asset declaration\|PostProcessManager: failed to allocate screen size' \
   "$work/stderr.txt" | grep -q 'Exception\|failed' || fail "the batch-mode run raised"
+# The stage sums are each frame's own times added up: together no more than the run's frame time
+# (the mean frame time over the frames run), and no more fixed steps than the clock could give.
+awk '
+  /^Frames: / { frames = $2 + 0; steps = $NF + 0 }
+  /^Frame time: / { sub(/^Frame time: mean /, ""); mean = $1 + 0 }
+  /^FrameTimings sums/ { line = $0; sub(/^[^:]*: /, "", line); n = split(line, parts, ", ")
+    for (i = 1; i <= n; ++i) { split(parts[i], field, " "); sums += field[2] } seen = 1 }
+  END {
+    if (!seen || frames == 0) { print "no frame summary"; exit 1 }
+    total = frames * mean
+    if (sums > total * 1.001 + 0.01) { printf "stage sums %.3f ms over the run'"'"'s %.3f ms\n", sums, total; exit 1 }
+    if (steps > frames * 8) { printf "%d fixed steps over %d frames\n", steps, frames; exit 1 }
+  }' "$work/batch-stdout.txt" >"$work/batch-sums.txt" ||
+  fail "the batch-mode frame sums: $(cat "$work/batch-sums.txt")"
 echo "batch mode reached home"

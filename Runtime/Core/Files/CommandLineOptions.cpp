@@ -118,6 +118,12 @@ const CommandLineOption kOptions[] = {
      Layer::kEngine},
     {"-fmodprofiler", nullptr, nullptr, "start the audio kit with its profiler flag",
      Layer::kEngine},
+    // PlayerMemoryReport.cpp, at each frame and at the player's quit.
+    {"-memory-report", nullptr, nullptr,
+     "print the engine's memory (each allocator's live, peak and reserved bytes with the labels "
+     "it serves, the registered GPU textures and buffers, the resident size) when the player "
+     "quits, and at the next frame after each SIGUSR1",
+     Layer::kEngine},
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Core/Log/LogMessage.h"
+#include "Core/Memory/ExternalAllocationTotals.h"
 #include "Core/Memory/LabelAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/Mutex.h"
@@ -64,4 +65,15 @@ int32_t GetExternalAllocationSize(uint32_t key) {
         return -1;
     auto found = s_Registry->find(key);
     return found == s_Registry->end() ? -1 : found->second.size;
+}
+
+void GetExternalAllocationTotals(size_t& count, size_t& bytes) {
+    Mutex::AutoLock lock(RegistryMutex());
+    count = bytes = 0;
+    if (s_Registry == nullptr)
+        return;
+    for (const auto& [key, info] : *s_Registry) {
+        ++count;
+        bytes += info.size > 0 ? size_t(info.size) : 0;
+    }
 }

@@ -1,6 +1,6 @@
 #include "Core/Memory/PointerTable.h"
 
-#include "Core/Memory/LowLevelAllocator.h"
+#include <sys/mman.h>
 
 namespace {
 
@@ -10,17 +10,20 @@ template <class T> T* GetOrCreate(T*& slotRef, size_t* bookkeeping) {
     T* child = slot.load(std::memory_order_acquire);
     if (child != nullptr)
         return child;
-    // Calloc's zeroes are the empty table: no constructor pass, which would touch (and so
-    // back) every page of a large table.
-    T* fresh = static_cast<T*>(LowLevelAllocator::Calloc(1, sizeof(T)));
-    if (fresh == nullptr)
+    // Mapped straight from the system, whose zero pages are the empty table and are backed only
+    // where written: no constructor pass, and no heap's calloc, which may hand back reused memory
+    // and zero all of it (a leaf's 256 KiB backed for the few granules its allocations mark).
+    void* mapped =
+        mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         return nullptr;
+    T* fresh = static_cast<T*>(mapped);
     if (slot.compare_exchange_strong(child, fresh, std::memory_order_acq_rel)) {
         if (bookkeeping != nullptr)
             *bookkeeping += sizeof(T);
         return fresh;
     }
-    LowLevelAllocator::Free(fresh);
+    munmap(fresh, sizeof(T));
     return child;
 }
 
@@ -45,7 +48,8 @@ void PointerTable::Clear() {
         if (second == nullptr)
             continue;
         for (Leaf* leaf : second->leaves)
-            LowLevelAllocator::Free(leaf);
-        LowLevelAllocator::Free(second);
+            if (leaf != nullptr)
+                munmap(leaf, sizeof(Leaf));
+        munmap(second, sizeof(Second));
     }
 }

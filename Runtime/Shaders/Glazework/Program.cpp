@@ -1,8 +1,11 @@
 #include "Shaders/Glazework/Program.h"
 
+#include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
+#include "Shaders/Glazework/ParseTree.h"
+#include "Shaders/Glazework/ShaderBuild.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +13,24 @@
 namespace Glazework {
 
 SubProgram::SubProgram(const char* source, ShaderErrors& errors) {
+    Create(source, errors);
+}
+
+SubProgram::SubProgram(std::unique_ptr<ParserSubProgram> parsed, const ChannelAssigns& channels)
+    : m_Channels(channels), m_Parsed(std::move(parsed)) {}
+
+void SubProgram::MakeDeferred() const {
+    const std::unique_ptr<ParserSubProgram> parsed = std::move(m_Parsed);
+    ShaderErrors errors;
+    Create(parsed->text.c_str(), errors);
+    // The property names were recorded when the shader was built.
+    AddParsedParameters(const_cast<SubProgram&>(*this), *parsed, nullptr);
+    for (const ShaderErrors::Entry& entry : errors.Entries())
+        if (!entry.warning)
+            PrintConsole("Shader variant made on first use: %s\n", entry.message.c_str());
+}
+
+void SubProgram::Create(const char* source, ShaderErrors& errors) const {
     GpuProgramCreationOutput output;
     m_GpuProgram = CreateGpuProgramFromText(source, output);
     // The GLSL maker reports kind 1: it needs one parameter list per fog mode.
@@ -28,6 +49,9 @@ SubProgram::SubProgram(const char* source, ShaderErrors& errors) {
 }
 
 SubProgram::~SubProgram() {
+    if (IsDeferred())
+        return; // nothing made
+
     if (m_GpuProgram != nullptr)
         GetGfxDevice().DestroyGpuProgram(m_GpuProgram);
     for (int i = 0; i < kProgramFogModeCount; ++i) {
@@ -54,6 +78,12 @@ void Program::AddSubProgram(SubProgram* subProgram, const ShaderKeywordSet& keyw
     if (subProgram == nullptr)
         return;
     m_HasVariants = true;
+    // A deferred variant's text was found runnable here; it is made when first chosen.
+    if (subProgram->IsDeferred()) {
+        m_SubPrograms.push_back(subProgram);
+        m_Keywords.push_back(keywords);
+        return;
+    }
     const GpuProgram* gpu = subProgram->GetGpuProgram();
     if ((gpu != nullptr && gpu->IsSupported()) || GetGfxDevice().GetRenderer() == 4) {
         m_SubPrograms.push_back(subProgram);

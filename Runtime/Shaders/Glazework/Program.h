@@ -9,12 +9,15 @@
 #include "Shaders/Glazework/ShaderKeywords.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GpuProgram;
 class GpuProgramParameters;
 
 namespace Glazework {
+
+struct ParserSubProgram;
 
 enum : int { kProgramFogModeCount = 4 };
 
@@ -24,21 +27,47 @@ class SubProgram {
 public:
     // Makes the GPU program from `source` (errors appended to `errors`).
     SubProgram(const char* source, ShaderErrors& errors);
+    // A variant made on the first ask for its GPU program or parameters, from its parsed form
+    // (the parameters it names added as a built variant's are); until then its channels are
+    // `channels`, those of a built variant with the same vertex text.
+    SubProgram(std::unique_ptr<ParserSubProgram> parsed, const ChannelAssigns& channels);
     SubProgram(const SubProgram&) = delete;
     SubProgram& operator=(const SubProgram&) = delete;
     ~SubProgram();
 
-    GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
-    GpuProgramParameters& GetParams(int fogMode) { return *m_Params[fogMode & 3]; }
-    const GpuProgramParameters& GetParams(int fogMode) const { return *m_Params[fogMode & 3]; }
-    bool HasSeparateParams() const { return m_Params[0] != m_Params[1]; }
+    GpuProgram* GetGpuProgram() const {
+        Make();
+        return m_GpuProgram;
+    }
+    GpuProgramParameters& GetParams(int fogMode) {
+        Make();
+        return *m_Params[fogMode & 3];
+    }
+    const GpuProgramParameters& GetParams(int fogMode) const {
+        Make();
+        return *m_Params[fogMode & 3];
+    }
+    bool HasSeparateParams() const {
+        Make();
+        return m_Params[0] != m_Params[1];
+    }
     ChannelAssigns& GetChannels() { return m_Channels; }
     const ChannelAssigns& GetChannels() const { return m_Channels; }
+    // Not made yet (its GPU program waits for its first use).
+    bool IsDeferred() const { return m_Parsed != nullptr; }
 
 private:
-    GpuProgramParameters* m_Params[kProgramFogModeCount] = {};
-    ChannelAssigns m_Channels;
-    GpuProgram* m_GpuProgram = nullptr;
+    void Make() const {
+        if (m_Parsed != nullptr)
+            MakeDeferred();
+    }
+    void MakeDeferred() const;
+    void Create(const char* source, ShaderErrors& errors) const;
+
+    mutable GpuProgramParameters* m_Params[kProgramFogModeCount] = {};
+    mutable ChannelAssigns m_Channels;
+    mutable GpuProgram* m_GpuProgram = nullptr;
+    mutable std::unique_ptr<ParserSubProgram> m_Parsed;
 };
 
 // The variants of one program slot (1 vertex, 2 fragment, 3 geometry, 4 hull, 5 domain).

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace Glazework {
@@ -182,46 +184,70 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, i
     return root;
 }
 
-SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
-                            PropertyNamesSet& references) {
-    auto* sub = new SubProgram(parsed.text.c_str(), errors);
-    ChannelAssigns& channels = sub->GetChannels();
+namespace {
+
+void AddParsedParameterList(GpuProgramParameters& params, const ParserSubProgram& parsed,
+                            PropertyNamesSet* references) {
+    for (const ParserVectorParam& v : parsed.vectorParams)
+        params.AddVectorParam(v.index, v.type, v.dimension, v.name.c_str(), -1, references);
+    for (const ParserMatrixParam& m : parsed.matrixParams)
+        params.AddMatrixParam(m.index, m.type, m.name.c_str(), m.rows, 4, -1, references);
+    for (const ParserConstantBuffer& cb : parsed.constantBuffers) {
+        int bind = -1;
+        for (const ParserBufferParam& b : parsed.constantBufferBindings)
+            if (b.name == cb.name)
+                bind = b.index;
+        const int size = cb.size <= 0 ? 0 : int((int64_t(cb.size) + 15) / 16 * 16);
+        const int index = params.AddConstantBuffer(cb.name.c_str(), size, bind);
+        for (const ParserVectorParam& v : cb.vectorParams)
+            params.AddVectorParam(v.index, v.type, v.dimension, v.name.c_str(), index, references);
+        for (const ParserMatrixParam& m : cb.matrixParams)
+            params.AddMatrixParam(m.index, m.type, m.name.c_str(), m.rows, 4, index, references);
+    }
+    params.MakeReady();
+    for (const ParserTextureParam& t : parsed.textureParams)
+        params.AddTextureParam(t.unit, t.samplerUnit, t.name.c_str(), t.dimension, references);
+    for (const ParserBufferParam& b : parsed.bufferParams)
+        params.AddBufferParam(b.index, b.name.c_str(), references);
+}
+
+// A program of this many variants or more makes each when first chosen (a keyword über-shader,
+// most of whose combinations never draw); below it every variant is made with its shader.
+constexpr size_t kVariantsMadeOnFirstUse = 32;
+
+// The text up to the fragment part: variants alike there take the same vertex channels.
+std::string_view VertexPart(const std::string& text) {
+    const size_t at = text.find("#ifdef FRAGMENT");
+    return at == std::string::npos ? std::string_view() : std::string_view(text).substr(0, at);
+}
+
+bool SameChannels(const ParserChannels& a, const ParserChannels& b) {
+    return a.boundTargets == b.boundTargets && a.usedSources == b.usedSources &&
+           std::equal(std::begin(a.source), std::end(a.source), std::begin(b.source));
+}
+
+} // namespace
+
+void AddParsedParameters(SubProgram& sub, const ParserSubProgram& parsed,
+                         PropertyNamesSet* references) {
+    ChannelAssigns& channels = sub.GetChannels();
     if (channels.targetMap == 0)
         channels = ToChannelAssigns(parsed.channels);
     if (channels.targetMap == 0)
         channels.Bind(0, 1);
-
     // Every distinct parameter list of the variant (one, or one per fog mode).
     std::vector<GpuProgramParameters*> lists;
     for (int fog = 0; fog < kProgramFogModeCount; ++fog)
-        if (std::find(lists.begin(), lists.end(), &sub->GetParams(fog)) == lists.end())
-            lists.push_back(&sub->GetParams(fog));
-    for (GpuProgramParameters* params : lists) {
-        for (const ParserVectorParam& v : parsed.vectorParams)
-            params->AddVectorParam(v.index, v.type, v.dimension, v.name.c_str(), -1, &references);
-        for (const ParserMatrixParam& m : parsed.matrixParams)
-            params->AddMatrixParam(m.index, m.type, m.name.c_str(), m.rows, 4, -1, &references);
-        for (const ParserConstantBuffer& cb : parsed.constantBuffers) {
-            int bind = -1;
-            for (const ParserBufferParam& b : parsed.constantBufferBindings)
-                if (b.name == cb.name)
-                    bind = b.index;
-            const int size = cb.size <= 0 ? 0 : int((int64_t(cb.size) + 15) / 16 * 16);
-            const int index = params->AddConstantBuffer(cb.name.c_str(), size, bind);
-            for (const ParserVectorParam& v : cb.vectorParams)
-                params->AddVectorParam(v.index, v.type, v.dimension, v.name.c_str(), index,
-                                       &references);
-            for (const ParserMatrixParam& m : cb.matrixParams)
-                params->AddMatrixParam(m.index, m.type, m.name.c_str(), m.rows, 4, index,
-                                       &references);
-        }
-        params->MakeReady();
-        for (const ParserTextureParam& t : parsed.textureParams)
-            params->AddTextureParam(t.unit, t.samplerUnit, t.name.c_str(), t.dimension,
-                                    &references);
-        for (const ParserBufferParam& b : parsed.bufferParams)
-            params->AddBufferParam(b.index, b.name.c_str(), &references);
-    }
+        if (std::find(lists.begin(), lists.end(), &sub.GetParams(fog)) == lists.end())
+            lists.push_back(&sub.GetParams(fog));
+    for (GpuProgramParameters* params : lists)
+        AddParsedParameterList(*params, parsed, references);
+}
+
+SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
+                            PropertyNamesSet& references) {
+    auto* sub = new SubProgram(parsed.text.c_str(), errors);
+    AddParsedParameters(*sub, parsed, &references);
     return sub;
 }
 
@@ -235,6 +261,12 @@ Program* BuildPassPrograms(const ParserProgram& parsed, int kind, int gpuProgram
     std::vector<Group> groups;
     const bool nativeShadows =
         GetGfxDevice().GetRenderer() == kGfxRendererNone || gGraphicsCaps.hasNativeShadowMaps;
+    // A vertex program of many variants makes its first runnable one now and each other one alike
+    // in its vertex part when first chosen (a GLSL program holds both stages in its text).
+    const bool deferring =
+        kind == kProgramVertex && parsed.subPrograms.size() >= kVariantsMadeOnFirstUse;
+    const ParserSubProgram* firstMade = nullptr;
+    const SubProgram* firstMadeSub = nullptr;
     for (const auto& parsedSub : parsed.subPrograms) {
         ShaderKeywordSet keywords;
         for (int bit = 0; bit < 32; ++bit) {
@@ -254,7 +286,22 @@ Program* BuildPassPrograms(const ParserProgram& parsed, int kind, int gpuProgram
             continue;
         if (!IsGpuProgramTextSupported(parsedSub->text.c_str()))
             continue;
+        if (deferring && firstMadeSub != nullptr && !VertexPart(parsedSub->text).empty() &&
+            VertexPart(parsedSub->text) == VertexPart(firstMade->text) &&
+            SameChannels(parsedSub->channels, firstMade->channels)) {
+            // Its property names now, as a made variant records them.
+            GpuProgramParameters names;
+            AddParsedParameterList(names, *parsedSub, &references);
+            group->usable.push_back(new SubProgram(std::make_unique<ParserSubProgram>(*parsedSub),
+                                                   firstMadeSub->GetChannels()));
+            continue;
+        }
         SubProgram* sub = BuildSubProgram(*parsedSub, errors, references);
+        if (deferring && firstMadeSub == nullptr && sub->GetGpuProgram() != nullptr &&
+            sub->GetGpuProgram()->IsSupported()) {
+            firstMade = parsedSub.get();
+            firstMadeSub = sub;
+        }
         const GpuProgram* gpu = sub->GetGpuProgram();
         (gpu != nullptr && gpu->IsSupported() ? group->usable : group->other).push_back(sub);
     }

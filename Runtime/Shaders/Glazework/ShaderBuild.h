@@ -52,6 +52,10 @@ Program* BuildPassPrograms(const ParserProgram& parsed, int kind, int gpuProgram
                            ShaderErrors& errors, PropertyNamesSet& references);
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
                             PropertyNamesSet& references);
+// A made variant's channels (the parsed ones when its GPU program gave none) and its parameter
+// lists' parsed parameters, their property names added to `references` (may be null).
+void AddParsedParameters(SubProgram& sub, const ParserSubProgram& parsed,
+                         PropertyNamesSet* references);
 
 // Parse and build: null after a syntax error, when the list holds errors, or when no
 // sub-shader can run (then, unless the text turned the fallback off, the warning

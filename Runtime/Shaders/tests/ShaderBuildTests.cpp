@@ -1,6 +1,7 @@
 // Building run-time shaders from text: defaults, passes and their state, grab passes,
 // UsePass, fallbacks and dependencies with their messages, and the no-subshader warning.
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Shaders/Glazework/Parser.h"
@@ -136,6 +137,65 @@ TEST_F(ShaderBuild, ProgramsBecomeVariants) {
     wanted.Enable(ShaderKeywordMap::GetOrCreate("POINT"));
     EXPECT_EQ(program->FindSubProgram(wanted), program->GetVariant(1));
     EXPECT_EQ(shader->GetSubShader(0).GetPass(0)->propertyReferences.names.count(ID("_Tint")), 1u);
+}
+
+// A GLSL program the OpenGL ES devices would make, counted.
+struct StubGlslProgram : GpuProgram {
+    static inline int made = 0;
+    StubGlslProgram() { ++made; }
+    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
+};
+
+GpuProgram* MakeStubGlslProgram(const char*, GpuProgramCreationOutput&) {
+    return new StubGlslProgram();
+}
+
+// A program of 32 keyword variants alike in their vertex part makes its first now and each other
+// when a draw first asks for it; the property names of every variant are known at once.
+TEST_F(ShaderBuild, ManyVariantsAreMadeOnFirstUse) {
+    CombinerDevice gles;
+    gles.SetRenderer(kGfxRendererGLES20);
+    ScopedServiceInstall<GfxDevice> over{GfxDeviceSlot(), gles};
+    SetGlslProgramMaker(&MakeStubGlslProgram);
+    StubGlslProgram::made = 0;
+    const char* const keywords[] = {"DV_A", "DV_B", "DV_C", "DV_D", "DV_E"};
+    std::string text = "Shader \"D\" { SubShader { Pass { Program \"vp\" { ";
+    for (int mask = 0; mask < 32; ++mask) {
+        text += "SubProgram { Keywords {";
+        for (int k = 0; k < 5; ++k)
+            if (mask & (1 << k))
+                text += std::string(" \"") + keywords[k] + "\"";
+        text += " } \"!!GLES\nvertex\n#ifdef FRAGMENT\n" + std::to_string(mask) + "\n#endif\n\"";
+        if (mask == 31)
+            text += " Vector 0 [_Deep]";
+        text += " } ";
+    }
+    text += "} } } }";
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(Build(text, errors));
+    ASSERT_NE(shader, nullptr) << (errors.Entries().empty() ? "" : errors.Entries()[0].message);
+    Pass& pass = *shader->GetSubShader(0).GetPass(0);
+    Program* program = pass.state.GetProgram(kProgramVertex);
+    ASSERT_NE(program, nullptr);
+    ASSERT_EQ(program->GetVariantCount(), 32);
+    EXPECT_FALSE(program->GetVariant(0)->IsDeferred());
+    for (int v = 1; v < 32; ++v)
+        EXPECT_TRUE(program->GetVariant(v)->IsDeferred()) << v;
+    EXPECT_EQ(pass.propertyReferences.names.count(ID("_Deep")), 1u);
+    ShaderKeywordSet wanted;
+    for (const char* keyword : keywords)
+        wanted.Enable(ShaderKeywordMap::GetOrCreate(keyword));
+    SubProgram* chosen = program->FindSubProgram(wanted);
+    ASSERT_EQ(chosen, program->GetVariant(31));
+    EXPECT_NE(chosen->GetGpuProgram(), nullptr);
+    EXPECT_FALSE(chosen->IsDeferred());
+    EXPECT_NE(chosen->GetParams(0).FindParam(ID("_Deep"), nullptr), nullptr);
+    EXPECT_EQ(chosen->GetChannels().sourceMap, program->GetVariant(0)->GetChannels().sourceMap);
+    for (int v = 1; v < 31; ++v)
+        EXPECT_TRUE(program->GetVariant(v)->IsDeferred()) << v;
+    EXPECT_EQ(StubGlslProgram::made, 2);
+    shader.reset();
+    SetGlslProgramMaker(nullptr);
 }
 
 TEST_F(ShaderBuild, FallbackUsePassAndDependencies) {

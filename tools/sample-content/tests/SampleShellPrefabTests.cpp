@@ -391,6 +391,28 @@ TEST_F(SampleShellPrefabTest, StartupScreenCarriesItsLook) {
               "StartupLogo");
 }
 
+// Each prefab carries its own atlas node, but every one draws with the one material and texture
+// of the built-in resource file: loading more prefabs loads no more atlas pixels.
+TEST_F(SampleShellPrefabTest, PrefabsShareTheAtlasTexture) {
+    std::vector<int32_t> textures;
+    for (const char* path : {game::Startup::kStartupPrefab, "NetworkErrorDialog", "MessageDialog",
+                             game::RegionLocked::kRegionLockedPrefab}) {
+        SCOPED_TRACE(path);
+        GameObject* root = Instance(path);
+        ASSERT_NE(root, nullptr);
+        auto* atlas = InstanceAt<UIAtlas>(*root, sample_content::kAtlasNode);
+        ASSERT_NE(atlas, nullptr);
+        ferrox::Ref<OndraEngine::Material> material = atlas->get_spriteMaterial();
+        ASSERT_TRUE(OndraEngine::IsAlive(material));
+        ferrox::Ref<OndraEngine::Texture> texture = material->get_mainTexture();
+        ASSERT_TRUE(OndraEngine::IsAlive(texture));
+        EXPECT_EQ(FileOf(texture->GetInstanceID()), data_folder_writer::kBuiltinResourceFileName);
+        textures.push_back(texture->GetInstanceID());
+    }
+    for (int32_t texture : textures)
+        EXPECT_EQ(texture, textures.front());
+}
+
 // The kit's event camera hits box colliders only: every button carries one the size of its face.
 TEST_F(SampleShellPrefabTest, ButtonsCarryABoxTheSizeOfTheirFace) {
     GameObject* root = Instance("NetworkErrorDialog");

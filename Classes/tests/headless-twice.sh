@@ -33,13 +33,14 @@ for _ in 1 2 3; do
 done
 run_group loaded
 stop_busy
-# The records of the group's runs, in the order they ended (the runs follow each other). Home's
-# class shop tile is left out: it names the class drawn from the new player's seed, which the
-# rules take from the wall clock's milliseconds (docs/LIMITS.md), as the window test leaves it out.
+# The records of the group's runs, in the order they ended (the runs follow each other). What the
+# new player's seed draws is left out: the rules take that seed from the wall clock's milliseconds
+# (docs/LIMITS.md), so home's class shop tile names another class and a mystery box's fanfare
+# another agent from run to run (the window test leaves the tile out too).
 records() {
   local file
   while IFS= read -r file; do
-    grep -Pv '^widget\t.*/HomeView\(Clone\)/ItemsGrid/[0-9]+/NameLabel\t.*\tClass: ' "$file" || true
+    grep -Pv '^widget\t.*(/HomeView\(Clone\)/ItemsGrid/[0-9]+/NameLabel\t.*\tClass: |/MysteryBoxOpenDialog\(Clone\)/FanfareGroup/)' "$file" || true
   done < <(ls -tr "$work/$1-layout"/*.layout)
 }
 records quiet >"$work/quiet.records"

@@ -78,4 +78,34 @@ run nickname -tap "HomeUIState:$rename@40" -tap "NicknameUIState:$field@40" \
 [ "$(label_text nickname NicknameUIState NicknameDialog\(Clone\)/NicknameInput)" = Rook_7 ] ||
   fail "nickname: the dialog opened again reads \"$(label_text nickname NicknameUIState NicknameDialog\(Clone\)/NicknameInput)\", not Rook_7"
 
+# ---- Founding an alliance offline: the main bar's Alliance button leads to the landing page,
+# whose create button opens the founding screen; its banner arrows page through the banners (the
+# picture changes), and Create with a typed name says that founding needs the network (a
+# message over the screen) instead of nothing.
+alliance=$(at home HomeUIState MainBar\(Clone\)/AllianceButton/Button)
+run landing -tap "HomeUIState:$alliance@40" -until AllianceNonMemberUIState@40
+create=$(at landing AllianceNonMemberUIState AllianceNonMemberView\(Clone\)/CreateButton)
+run founding -tap "HomeUIState:$alliance@40" -tap "AllianceNonMemberUIState:$create@40" \
+  -until CreateAllianceUIState@60
+next=$(at founding CreateAllianceUIState CreateAllianceScreen\(Clone\)/nextBannerButton)
+name=$(at founding CreateAllianceUIState CreateAllianceScreen\(Clone\)/allianceNameInput/Box)
+found=$(at founding CreateAllianceUIState CreateAllianceScreen\(Clone\)/createAllianceButton)
+banner=$(rect founding CreateAllianceUIState CreateAllianceScreen\(Clone\)/bannerTexture)
+# shellcheck disable=SC2046
+run banner -tap "HomeUIState:$alliance@40" -tap "AllianceNonMemberUIState:$create@40" \
+  -tap "CreateAllianceUIState:$next@60" $(settle_on banner CreateAllianceUIState 60) \
+  -until CreateAllianceUIState
+[ "$(differing "$work/founding.png" "$work/banner.png" "$banner")" -gt 200 ] ||
+  fail "banner: the next banner's arrow left the banner as it was"
+frame=$(rect founding CreateAllianceUIState CreateAllianceScreen\(Clone\)/allianceDescriptionInput/Box)
+# shellcheck disable=SC2046
+run found-offline -tap "HomeUIState:$alliance@40" -tap "AllianceNonMemberUIState:$create@40" \
+  -tap "CreateAllianceUIState:$name@60" -type "CreateAllianceUIState:Owl_Watch@10" \
+  -tap "CreateAllianceUIState:$found@10" $(settle_on found-offline CreateAllianceUIState 90) \
+  -until CreateAllianceUIState
+grep -q 'You should not execute Alliance orders in offline simulation mode' "$work/stderr.txt" ||
+  fail "found-offline: the founding order was not refused as offline"
+[ "$(differing "$work/founding.png" "$work/found-offline.png" "$frame")" -gt 1000 ] ||
+  fail "found-offline: Create said nothing over the founding screen"
+
 echo "headless run (actions): ok"

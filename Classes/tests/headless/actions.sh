@@ -54,6 +54,24 @@ PY
 # Home as a settled player finds it: the record the first taps are read from.
 run home -until HomeUIState@40
 
+# A widget a run's record of a state holds, drawn (by the end of its path): 0 when it is there.
+drawn() { # run, state, path end
+  python3 "$here/layout_at.py" "$TARNWICK_LAYOUT_DIR" "$group" "$@" >/dev/null 2>&1
+}
+
+# ---- Back goes somewhere or is not shown: home as the game starts on it has nothing behind it
+# (no Back); the facilities tile leads on, where Back shows and leads home again, without Back.
+! drawn home HomeUIState MainBar\(Clone\)/BackButton || fail "home: a Back that goes nowhere"
+facilities=$(at home HomeUIState HomeView\(Clone\)/ItemsGrid/02/Button)
+run facilities -tap "HomeUIState:$facilities@40" -until FacilitiesUIState@40
+back=$(at facilities FacilitiesUIState MainBar\(Clone\)/BackButton)
+run back-home -tap "HomeUIState:$facilities@40" -tap "FacilitiesUIState:$back@40" \
+  -until HomeUIState@40
+[ "$(grep -c '^screen: HomeUIState$' "$work/back-home-stdout.txt")" -eq 2 ] ||
+  fail "back-home: Back on the facilities did not lead home"
+! drawn back-home HomeUIState MainBar\(Clone\)/BackButton ||
+  fail "back-home: home shows a Back with nothing behind it"
+
 # ---- The nickname: the main bar's Rename opens the dialog; a name the rules refuse says why
 # under the input (and nothing closes); an allowed one, submitted, closes the dialog (offline the
 # emulated answer accepts it) and the dialog opened again shows it.

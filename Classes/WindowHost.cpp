@@ -49,10 +49,22 @@ LetterboxRect FitLetterboxed(int screenWidth, int screenHeight, int drawableWidt
     return rect;
 }
 
-void ScreenForWindow(int drawableWidth, int drawableHeight, bool landscape, int& screenWidth,
-                     int& screenHeight) {
-    const int longSide = std::max(drawableWidth, drawableHeight);
-    const int shortSide = std::min(drawableWidth, drawableHeight);
+void ScreenForWindow(int drawableWidth, int drawableHeight, bool landscape, int gameLong,
+                     int gameShort, int& screenWidth, int& screenHeight) {
+    int longSide = std::max(drawableWidth, drawableHeight);
+    int shortSide = std::min(drawableWidth, drawableHeight);
+    if (gameLong > 0 && gameShort > 0 && longSide > 0 && shortSide > 0) {
+        // The side the drawable has too much of is cut to the game's aspect (the rest is the
+        // letterbox's bars); integer arithmetic, so a drawable of the aspect stays whole.
+        const long long across = static_cast<long long>(shortSide) * gameLong;
+        const long long along = static_cast<long long>(longSide) * gameShort;
+        if (along > across)
+            longSide = static_cast<int>((across + gameShort / 2) / gameShort);
+        else if (along < across)
+            shortSide = static_cast<int>((along + gameLong / 2) / gameLong);
+        longSide = std::max(longSide, 1);
+        shortSide = std::max(shortSide, 1);
+    }
     screenWidth = landscape ? longSide : shortSide;
     screenHeight = landscape ? shortSide : longSide;
 }
@@ -181,7 +193,9 @@ class DesktopHostWindow final : public HostWindow {
 public:
     DesktopHostWindow(std::unique_ptr<DesktopWindow> window, const HostOptions& options)
         : m_Window(std::move(window)), m_ShotPath(options.screenshotPath),
-          m_ShotFrame(options.screenshotFrame), m_Vsync(options.windowVsync) {
+          m_ShotFrame(options.screenshotFrame), m_Vsync(options.windowVsync),
+          m_GameLong(std::max(options.windowWidth, options.windowHeight)),
+          m_GameShort(std::min(options.windowWidth, options.windowHeight)) {
         m_Fingers[0].id = 1;
         m_Fingers[0].name = "touch";
         m_Fingers[1].id = 2;
@@ -543,7 +557,8 @@ private:
         const int orientation = controller.GetOndraView().ContentOrientation();
         const bool landscape = orientation == 3 || orientation == 4;
         int screenWidth = 0, screenHeight = 0;
-        ScreenForWindow(width, height, landscape, screenWidth, screenHeight);
+        ScreenForWindow(width, height, landscape, m_GameLong, m_GameShort, screenWidth,
+                        screenHeight);
         std::printf("window: %dx%d\n", width, height);
         Tarnwick::Platform::DeviceProfile profile = Tarnwick::Platform::GetDeviceProfile();
         profile.screenWidth = std::min(screenWidth, screenHeight);
@@ -675,6 +690,8 @@ private:
     std::string m_ShotPath;
     int m_ShotFrame = 0;
     bool m_Vsync = true;
+    // The game's aspect, the window's first size: a resized window shows the game at it.
+    int m_GameLong = 0, m_GameShort = 0;
     bool m_ShotTaken = false;
     unsigned m_CopyTexture = 0;
     int m_CopyWidth = 0, m_CopyHeight = 0;

@@ -3,7 +3,7 @@
 // surface is scaled to fit the window and letterboxed; the mouse is turned into touches, the
 // keyboard types into the focused text field, Escape runs the shell's back command; closing
 // the window quits, losing the focus resigns the application's activity, a resize gives the
-// game a new screen size.
+// game a new screen size of its first aspect, letterboxed in the window.
 #pragma once
 
 #include "Classes/HeadlessHost.h"
@@ -22,7 +22,8 @@ struct LetterboxRect {
 };
 LetterboxRect FitLetterboxed(int screenWidth, int screenHeight, int drawableWidth,
                              int drawableHeight);
-// The game's screen for a window's drawable: its sides turned to the orientation (landscape:
-// the longer side across).
-void ScreenForWindow(int drawableWidth, int drawableHeight, bool landscape, int& screenWidth,
-                     int& screenHeight);
+// The game's screen for a window's drawable: the largest of the game's aspect (`gameLong` to
+// `gameShort`, its longer side to its shorter; either 0: the drawable's own) that the drawable
+// holds, its sides turned to the orientation (landscape: the longer side across).
+void ScreenForWindow(int drawableWidth, int drawableHeight, bool landscape, int gameLong,
+                     int gameShort, int& screenWidth, int& screenHeight);

@@ -268,6 +268,22 @@ bool DrawHelpAtHalfSize(ViewPrefab& prefab, std::string& error) {
     return true;
 }
 
+// A More tile is all button: the button passes its presses, drags and wheel turns on to the
+// menu's scroll view (found among its parents when it wakes), so the rows below the window can
+// be scrolled into it from anywhere on a tile.
+bool DragsTheMenu(ViewPrefab& prefab, std::string& error) {
+    auto button = std::find_if(prefab.root.children.begin(), prefab.root.children.end(),
+                               [](const LayoutNode& n) { return n.name == "Button"; });
+    if (button == prefab.root.children.end()) {
+        error = prefab.path + ": no Button to pass drags on";
+        return false;
+    }
+    LayoutComponent forwarder = Behaviour("UIDragScrollView", "");
+    FieldRecord(forwarder.fields).Reference("scrollView", 0, 0);
+    button->components.push_back(std::move(forwarder));
+    return true;
+}
+
 } // namespace
 
 const std::vector<ViewPrefabDeclaration>& SampleCommonScreensPrefabDeclarations() {
@@ -356,6 +372,8 @@ bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& e
         if (declared.path == "AgentsCheckView" && !HoldCheckPicturesInPlace(prefabs.back(), error))
             return false;
         if (declared.path == "HelpDialog" && !DrawHelpAtHalfSize(prefabs.back(), error))
+            return false;
+        if (declared.path == "MoreItemView" && !DragsTheMenu(prefabs.back(), error))
             return false;
         // The nickname's field takes a tap and shows what is typed into it.
         if (declared.path == "NicknameDialog") {

@@ -23,10 +23,12 @@ namespace {
 // at least one preset to seat the team leader in). A new player also holds the components of
 // the laboratory's one real recipe, so that its assembly can start.
 constexpr const char* kDefaultGameId = "id=\"default\"";
-// An energy refill tops up at most the smaller meter (duel energy holds 50), and founding an
-// alliance costs a little gold that a new player has.
+// An energy refill tops up at most the smaller meter (duel energy holds 50), founding an
+// alliance costs a little gold that a new player has, and a nickname is 3 to 16 long (without
+// the bounds every name would be refused).
 constexpr const char* kNewPlayerGame = " team_presets_count=\"3\" newgame_ITEM=\"item_lens:2\" "
-                                       "energyRefillMax=\"50\" alliance_creation_cost=\"10\"";
+                                       "energyRefillMax=\"50\" alliance_creation_cost=\"10\" "
+                                       "minNicknameLength=\"3\" maxNicknameLength=\"16\"";
 // Objectives a player can follow: reaching levels 2 to 5, each paying gold.
 constexpr const char* kPlayerObjectives =
     "<playerObjectives><records>\n"

@@ -228,6 +228,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_OPEN_BOX", "Open box"},
     {"IDS_OPERATION_FAILED", "Operation failed"},
     {"IDS_ORDER_FAILED", "The order failed."},
+    {"IDS_NETWORK_NEEDED", "This needs the network: play online."},
     {"IDS_OUR_AGENCY_IS_EXPOSED_TO_ATTACK_WOULD_YOU_LIKE_TO_USE_FUNDS_TO_MINIMIZE_EXPOSURE",
      "Our agency is exposed to attack. Use funds to lower the exposure?"},
     {"IDS_OUT_OF_TOKENS", "Out of tokens"},

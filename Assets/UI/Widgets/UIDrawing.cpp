@@ -1115,6 +1115,7 @@ void UIPanel::Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
                     m_DrawCalls.push_back(call);
                 }
             }
+            call->FollowBaseTexture();
             call->Set(g, first, count);
             // A widget wholly covered at the end of the group counts as drawn by its last call.
             const bool end = first + count == g.size();
@@ -1296,6 +1297,14 @@ ferrox::Ref<UIDrawCall> UIDrawCall::Create(UIPanel* panel, OndraEngine::Material
     renderer->set_receiveShadows(false);
     renderer->set_sharedMaterial(call->m_Material.Get());
     return call;
+}
+
+void UIDrawCall::FollowBaseTexture() {
+    if (!OndraEngine::IsAlive(m_BaseMaterial) || !m_Material)
+        return;
+    ferrox::Ref<OndraEngine::Texture> texture = m_BaseMaterial->get_mainTexture();
+    if (m_Material->get_mainTexture().Get() != texture.Get())
+        m_Material->set_mainTexture(texture.Get());
 }
 
 void UIDrawCall::Set(const UIGeometry& geometry, std::size_t first, std::size_t count) {

@@ -599,6 +599,10 @@ public:
 
     // A draw call on a new hidden child of the panel, drawing with a copy of the material.
     static ferrox::Ref<UIDrawCall> Create(UIPanel* panel, OndraEngine::Material* material);
+    // The copy draws the base material's main texture as it is now: a call kept for a widget
+    // whose picture was swapped on the same material (a texture widget shown another picture)
+    // draws the new one.
+    void FollowBaseTexture();
     // Uploads vertices [first, first + count) of the geometry (whole quads, panel space).
     void Set(const UIGeometry& geometry, std::size_t first, std::size_t count);
     // Soft clipping draws with the material's shader of the same name and " (SoftClip)" (a

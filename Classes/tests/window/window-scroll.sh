@@ -69,4 +69,51 @@ wait_for "$work/specials-exit" 600 'exit' "end after the close"
 grep -qx 'exit 0' "$work/specials-exit" || fail "closing the window: $(cat "$work/specials-exit")"
 grep -qx 'window: shut down, no other thread left' "$out" ||
   fail "threads still ran after the shut-down: $(grep '^window: shut down' "$out" || echo 'no report')"
+
+# The More menu, reached by a click on the main bar's More button where home's record has it: its
+# third row, under the window's bottom edge, comes into the window by a drag on a tile (the tiles
+# are all button) and goes out again by the wheel.
+out=$work/more-stdout.txt layouts=$work/more-layouts.txt
+rect() { python3 "$here/widgetrect.py" "$@" || fail "no place of $* in $layouts"; }
+(cd "$work" && "$tarnwick" -window -settled -datafolder sample -documentsfolder "$work/more-docs" \
+  -layoutcheck "$layouts" >"$out" 2>"$work/more-stderr.txt"; echo "exit $?" >"$work/more-exit") &
+pids+=($!)
+wait_for "$layouts" 600 $'^state\t-\tHomeUIState\t' "home's layout record"
+id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
+more=$(rect --centre "$layouts" HomeUIState MoreButton/Button)
+xdotool mousemove --window "$id" "${more%,*}" "${more#*,}" click 1
+wait_for "$out" 600 '^screen: MoreMenuUIState$' "the More menu after the click on $more"
+wait_for "$layouts" 600 $'^state\t-\tMoreMenuUIState\t' "the More menu's layout record"
+third=ItemsGrid/06/Button
+# The menu's window: the clip of its scroll view's panel.
+window_bottom=$(awk -F'\t' '$1 == "panel" && $3 ~ /MoreView\(Clone\)\/MainScroll$/ && $7 != "-" {
+  split($7, r, " "); bottom = r[4] } END { print bottom }' "$layouts")
+[ -n "$window_bottom" ] || fail "no window of the More menu in $layouts"
+read -r _ below _ _ < <(rect "$layouts" MoreMenuUIState "$third")
+tile=$(rect --centre "$layouts" MoreMenuUIState ItemsGrid/04/Button)
+x=${tile%,*} y=${tile#*,}
+xdotool mousemove --window "$id" "$x" "$y" mousedown 1
+wait_for "$out" 600 "^window: touch began at $x,$y\$" "the press on the More menu"
+for _ in 1 2 3 4 5; do
+  y=$((y - 50))
+  xdotool mousemove --window "$id" "$x" "$y"
+  wait_for "$out" 600 "^window: touch moved at $x,$y\$" "the move to $x,$y"
+done
+xdotool mouseup 1
+wait_for "$out" 600 "^window: touch ended at $x,$y\$" "the release on the More menu"
+wait_for "$out" 600 '^window: layout recorded: window touch 1, ' "the More menu's record after the drag"
+read -r _ top _ bottom < <(rect "$layouts" "window touch 1" "$third")
+echo "the More menu's third row: its top at $below at rest, $top..$bottom after the drag"
+[ $((below - top)) -ge 100 ] || fail "the drag of 250 pixels up moved the third row from $below to $top"
+[ "$below" -gt "$window_bottom" ] && [ "$bottom" -le $((window_bottom + 8)) ] ||
+  fail "the third row ($below at rest, $top..$bottom dragged) did not come into the window ending at $window_bottom"
+xdotool mousemove --window "$id" "$x" 400 click 4 click 4 click 4
+wait_for "$out" 600 '^window: wheel ended at ' "the end of the wheel's drag on the More menu"
+wait_for "$out" 600 '^window: layout recorded: window wheel 2, ' "the More menu's record after the wheel"
+read -r _ wheeled _ _ < <(rect "$layouts" "window wheel 2" "$third")
+echo "the third row's top after the wheel: $wheeled"
+[ $((wheeled - top)) -ge 30 ] || fail "three notches of the wheel moved the third row from $top to $wheeled"
+"$window_close" "$id" || fail "the close request could not be sent"
+wait_for "$work/more-exit" 600 'exit' "end after the More menu's close"
+grep -qx 'exit 0' "$work/more-exit" || fail "closing the More menu's window: $(cat "$work/more-exit")"
 echo "window scroll: ok"

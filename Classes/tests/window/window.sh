@@ -2,12 +2,13 @@
 # The player in a desktop window on a virtual X server of its own (Xvfb on a display number the
 # server picks): the first faction's choose button clicked with a synthesised mouse click, home
 # reached and the window's picture equal to the headless picture of the same frame; a resize
-# gives the game a new screen size; closing the window quits through the player's quit path
+# gives the game a new screen size of its aspect, letterboxed (home whole between two black bars,
+# not cut at its edges); closing the window quits through the player's quit path
 # (exit 0, the frame summary of the shut-down printed); either end stops every thread of the
 # player before its main function returns. Skips (77) without Xvfb or xdotool.
 # Arguments: tarnwick, a work folder, the sample tool's folder, the window-close helper.
 set -euo pipefail
-tarnwick=$1 work=$2 sample_folder=$3 window_close=$4
+tarnwick=$1 work=$2 sample_folder=$3 window_close=$4 window_grab=$5
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=common.sh
 source "$here/common.sh"
@@ -61,8 +62,39 @@ echo "pixels differing from the headless picture, the class label left out: $dif
 pids+=($!)
 wait_for "$work/close-stdout.txt" 600 '^screen: HomeUIState$' "home in the second window"
 id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
-xdotool windowsize "$id" 1000 700
-wait_for "$work/close-stdout.txt" 600 '^window: screen 1000x700$' "screen size after the resize"
+# 1000 x 600 is narrower than the game's 1334 x 750: the game's screen is 1000 x 562,
+# centred between bars of 19 pixels above and below.
+xdotool windowsize "$id" 1000 600
+wait_for "$work/close-stdout.txt" 600 '^window: screen 1000x562$' "screen size after the resize"
+# The window's picture once it has stopped changing: the bars black across, home's main bar
+# (its top strip, its left edge with the player's frame) drawn just inside them.
+"$window_grab" "$id" "$work/resized.a.ppm" || fail "no picture of the resized window"
+deadline=$((SECONDS + 600))
+while :; do
+  sleep 0.2
+  "$window_grab" "$id" "$work/resized.ppm" || fail "no picture of the resized window"
+  cmp -s "$work/resized.a.ppm" "$work/resized.ppm" && break
+  [ "$SECONDS" -lt "$deadline" ] || fail "the resized window did not come to rest"
+  mv "$work/resized.ppm" "$work/resized.a.ppm"
+done
+python3 - "$work/resized.ppm" <<'PY' || fail "the resized window is not letterboxed to the game's aspect"
+import sys
+
+data = open(sys.argv[1], 'rb').read()
+header = data.split(b'\n', 3)
+width, height = (int(v) for v in header[1].split())
+pixels = header[3]
+assert (width, height) == (1000, 600), (width, height)
+light = lambda x, y: sum(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+bars = [(x, y) for y in list(range(0, 19)) + list(range(581, 600)) for x in range(0, width, 25)
+        if light(x, y) > 30]
+if bars:
+    sys.exit('the bars are not black at %d places, the first %s' % (len(bars), bars[0]))
+# Inside them the game's picture: its top strip and left edge are not black.
+inside = sum(1 for y in range(20, 100) for x in range(0, 60) if light(x, y) > 60)
+if inside < 200:
+    sys.exit('home\'s left edge is not drawn inside the bars (%d lit pixels)' % inside)
+PY
 "$window_close" "$id" || fail "the close request could not be sent"
 wait_for "$work/close-exit" 600 'exit' "end after the close"
 grep -qx 'exit 0' "$work/close-exit" || fail "closing the window: $(cat "$work/close-exit")"

@@ -9,6 +9,7 @@
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Application/Debug.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -116,8 +117,12 @@ bool SendUnderBlock(Common::ScreenBlock& block, ferrox::Ref<Common::EnableScreen
         ferrox::StringRef reason =
             e.Get() ? e.Get()->get_Message() : ferrox::StringRef(ferrox::NewString(""));
         OndraEngine::Debug::LogWarning(reason.Get());
+        // The facade's refusal offline is a developer's text: the player reads that the order
+        // needs the network.
+        const bool offline = dynamic_cast<System::InvalidOperationException*>(e.Get()) != nullptr;
         if (dialog)
-            dialog->Invoke(Strings::GetString("IDS_ORDER_FAILED"), reason,
+            dialog->Invoke(Strings::GetString("IDS_ORDER_FAILED"),
+                           offline ? Strings::GetString("IDS_NETWORK_NEEDED") : reason,
                            System::Action<>::Static([] {}));
         return false;
     }

@@ -67,7 +67,8 @@ bool Passed(const ResponseRef& response);
 
 // Takes `block` through the command and runs `send`. When `send` raises (the order facade
 // refuses alliance orders in offline emulation before anything goes out), the block is
-// released at once and the refusal dialog shows the reason; false then.
+// released at once and the refusal dialog shows the reason (offline: "IDS_NETWORK_NEEDED");
+// false then.
 bool SendUnderBlock(Common::ScreenBlock& block, ferrox::Ref<Common::EnableScreenCommand> enable,
                     Common::MessageDialogCommand* dialog, const std::function<void()>& send);
 

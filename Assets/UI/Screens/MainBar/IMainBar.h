@@ -56,6 +56,9 @@ public:
     virtual Readable<bool> isGoalsButtonEnabled() = 0;
     virtual Readable<bool> isHomeButtonEnabled() = 0;
     virtual Readable<bool> isBackButtonEnabled() = 0;
+    // Whether the back button leads anywhere: false while the history has no place behind the
+    // screen shown (home as the game starts on it), where a back button would go nowhere.
+    virtual Readable<bool> isBackButtonShown() = 0;
     virtual void ShowLair() = 0;
     virtual void ShowAlliance() = 0;
     virtual Readable<std::int32_t> completedObjectivesCount() = 0;

@@ -18,6 +18,7 @@
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Shell/Navigation/History.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "engine-api/Application/Debug.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -147,6 +148,11 @@ ferrox::Ref<IMainBar> BuildBar(const CRef& c) {
     a.playHavenGameLaunch = GameLaunch(c);
     a.helpShift = c->TryResolve<Services::HelpShiftService>();
     a.timer = c->Resolve<ClientKit::Common::ITimer>();
+    a.canGoBack = System::Func<bool>::Bind(c, [](DI::Container* c) {
+        ferrox::Ref<System::Object> found = c->TryResolve<Shell::IHistory>();
+        auto* history = dynamic_cast<Shell::IHistory*>(found.Get());
+        return !history || history->get_RecordCount() > 0;
+    });
     return MainBar::New(std::move(a));
 }
 

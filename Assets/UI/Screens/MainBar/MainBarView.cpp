@@ -155,6 +155,7 @@ void MainBarView::Wire() {
     VORN_BIND1(bool, isGoalsButtonEnabled, EnableGoalsButton);
     VORN_BIND1(bool, isHomeButtonEnabled, EnableHomeButton);
     VORN_BIND1(bool, isBackButtonEnabled, EnableBackButton);
+    VORN_BIND1(bool, isBackButtonShown, ShowBackButton);
 #undef VORN_BIND1
 #undef VORN_BIND2
 #undef VORN_CLICK
@@ -367,6 +368,11 @@ void MainBarView::EnableHomeButton(bool enabled) {
 }
 void MainBarView::EnableBackButton(bool enabled) {
     EnableButton(BackButton, enabled);
+}
+
+void MainBarView::ShowBackButton(bool shown) {
+    if (BackButton)
+        BackButton->get_gameObject()->SetActive(shown);
 }
 
 void RegisterMainBarViewClasses(ferrox::Image& image) {

@@ -164,6 +164,7 @@ public:
     void EnableGoalsButton(bool enabled);
     void EnableHomeButton(bool enabled);
     void EnableBackButton(bool enabled);
+    void ShowBackButton(bool shown);
 
 protected:
     void Wire() override;

@@ -101,6 +101,7 @@ ferrox::Ref<MainBar> MainBar::New(Args a) {
     bar->_moPubRequest = std::move(a.moPubRequest);
     bar->_playHavenGameLaunch = std::move(a.playHavenGameLaunch);
     bar->_helpShift = std::move(a.helpShift);
+    bar->_canGoBack = std::move(a.canGoBack);
     bar->GameLaunch();
     return bar;
 }
@@ -181,6 +182,7 @@ VORN_MAINBAR_CACHED(bool, isEnabled, ReadEnabled)
 VORN_MAINBAR_CACHED(bool, isGoalsButtonEnabled, ReadGoalsButtonEnabled)
 VORN_MAINBAR_CACHED(bool, isHomeButtonEnabled, ReadHomeButtonEnabled)
 VORN_MAINBAR_CACHED(bool, isBackButtonEnabled, ReadBackButtonEnabled)
+VORN_MAINBAR_CACHED(bool, isBackButtonShown, ReadBackButtonShown)
 VORN_MAINBAR_CACHED(std::int32_t, completedObjectivesCount, ReadCompletedObjectivesCount)
 VORN_MAINBAR_CACHED(std::int32_t, helpShiftNotificationsCount, ReadHelpShiftNotificationsCount)
 VORN_MAINBAR_CACHED(std::int32_t, unreadMailCount, ReadUnreadMailCount)
@@ -279,6 +281,9 @@ bool MainBar::ReadHomeButtonEnabled() {
 }
 bool MainBar::ReadBackButtonEnabled() {
     return ReadEnabled() || HasEnabledElement(static_cast<std::int32_t>(UIElement::MainBackButton));
+}
+bool MainBar::ReadBackButtonShown() {
+    return !_canGoBack || _canGoBack->Invoke();
 }
 
 std::int32_t MainBar::ReadCompletedObjectivesCount() {

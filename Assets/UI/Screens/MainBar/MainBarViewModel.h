@@ -75,7 +75,8 @@ using AdRequest = System::Func<bool, ferrox::StringRef>;
     F(ferrox::Ref<::Vorn::Tarnwick::Services::HelpShiftService>, _helpShift,                       \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::MainBar::Holder<ferrox::StringRef>>, _title,      \
-      ferrox::kFieldPrivate)
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Func<bool>>, _canGoBack, ferrox::kFieldPrivate)
 
 class MainBar final : public IMainBar {
     FERROX_CLASS(MainBar, IMainBar)
@@ -105,6 +106,8 @@ public:
         Action playHavenGameLaunch;
         ferrox::Ref<Services::HelpShiftService> helpShift;
         ferrox::Ref<System::Object> timer;
+        // Whether the history has a place behind the current one (absent: always).
+        ferrox::Ref<System::Func<bool>> canGoBack;
     };
     static ferrox::Ref<MainBar> New(Args args);
 
@@ -134,6 +137,7 @@ public:
     Readable<bool> isGoalsButtonEnabled() override;
     Readable<bool> isHomeButtonEnabled() override;
     Readable<bool> isBackButtonEnabled() override;
+    Readable<bool> isBackButtonShown() override;
     void ShowLair() override;
     void ShowAlliance() override;
     Readable<std::int32_t> completedObjectivesCount() override;
@@ -190,6 +194,7 @@ public:
     bool ReadGoalsButtonEnabled();
     bool ReadHomeButtonEnabled();
     bool ReadBackButtonEnabled();
+    bool ReadBackButtonShown();
     std::int32_t ReadCompletedObjectivesCount();
     std::int32_t ReadHelpShiftNotificationsCount();
     std::int32_t ReadUnreadMailCount();

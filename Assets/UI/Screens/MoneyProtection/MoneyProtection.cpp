@@ -200,8 +200,20 @@ FERROX_DESCRIBE(MoneyProtectionView) {
     FERROX_METHOD(builder, ShowCanRefill);
 }
 
-// Without a safe (no capacity) the line says so in words rather than "up to 0".
+float MoneyProtectionView::ProtectedShare(std::int32_t value, std::int32_t valueMax) {
+    if (valueMax <= 0)
+        return 0.0f;
+    if (value <= valueMax)
+        return 1.0f;
+    return static_cast<float>(valueMax) / static_cast<float>(value);
+}
+
+// Without a safe (no capacity) the line says so in words rather than "up to 0". The filled
+// look's bar shows the share of the money the safe protects (a full safe holding 1,000 of
+// 55,000 shows under a fiftieth), not the safe's fill, which is full whenever money overflows.
 void MoneyProtectionView::ShowProtection(std::int32_t value, std::int32_t valueMax) {
+    if (ProtectionSliderFull)
+        ProtectionSliderFull->set_value(ProtectedShare(value, valueMax));
     if (!ProtectionLabel)
         return;
     if (valueMax <= 0) {
@@ -216,8 +228,6 @@ void MoneyProtectionView::ShowProtection(std::int32_t value, std::int32_t valueM
 void MoneyProtectionView::ShowProgress(float progress) {
     if (ProtectionSlider)
         ProtectionSlider->set_value(progress);
-    if (ProtectionSliderFull)
-        ProtectionSliderFull->set_value(progress);
 }
 
 void MoneyProtectionView::ShowRemaining(std::int32_t remaining) {

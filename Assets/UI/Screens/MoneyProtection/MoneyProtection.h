@@ -122,6 +122,8 @@ class MoneyProtectionView final
 public:
     VORN_MONEYPROTECTIONVIEW_FIELDS(FERROX_DECLARE_FIELD)
     MoneyProtectionView() = default;
+    // The share of `value` a capacity of `valueMax` protects, from 0 (no safe) to 1 (all of it).
+    static float ProtectedShare(std::int32_t value, std::int32_t valueMax);
     void ShowProtection(std::int32_t value, std::int32_t valueMax);
     void ShowProgress(float progress);
     void ShowRemaining(std::int32_t remaining);

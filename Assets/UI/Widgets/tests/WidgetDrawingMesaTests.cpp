@@ -273,6 +273,27 @@ TEST_F(WidgetDrawingMesaTest, AnUnchangedPanelKeepsItsDrawCallsUntilAWidgetChang
     EXPECT_EQ(panel->get_drawCallCount(), 0);
 }
 
+// A texture widget shown another picture (a banner paged to the next) keeps its own material and
+// its panel's draw call: the call draws the new picture, not the one it was made with.
+TEST_F(WidgetDrawingMesaTest, ATextureWidgetShownAnotherPictureDrawsIt) {
+    auto red = Texture(1, 1, {Color(1, 0, 0, 1)});
+    auto blue = Texture(1, 1, {Color(0, 0, 1, 1)});
+    auto go = OndraEngine::GameObject::New(S("Banner").Get());
+    go->get_transform()->SetParent(panel->get_transform().Get(), false);
+    auto widget = go->AddComponent<UITexture>();
+    widget->set_shader(OndraEngine::Shader::Find(S(kShaderName).Get()));
+    widget->set_mainTexture(ferrox::Ref<OndraEngine::Texture>(red.Get()));
+    widget->set_width(8);
+    widget->set_height(8);
+    ExpectPicture(Draw(), Box(kBlack, kRed, 4, 4, 12, 12));
+    auto call = panel->GetDrawCall(0);
+    widget->set_mainTexture(ferrox::Ref<OndraEngine::Texture>(blue.Get()));
+    ExpectPicture(Draw(), Box(kBlack, kBlue, 4, 4, 12, 12));
+    EXPECT_EQ(panel->GetDrawCall(0).Get(), call.Get());
+    widget->set_mainTexture(ferrox::Ref<OndraEngine::Texture>(red.Get()));
+    ExpectPicture(Draw(), Box(kBlack, kRed, 4, 4, 12, 12));
+}
+
 TEST_F(WidgetDrawingMesaTest, ARebuildReusesTheQuadsOfWidgetsNotMarkedChanged) {
     auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
     auto white = PlainMaterial(tex.Get());

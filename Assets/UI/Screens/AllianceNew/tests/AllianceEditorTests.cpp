@@ -248,11 +248,16 @@ TEST_F(AllianceEditorTest, RefusalsShowTheirReasonAndKeepTheEntries) {
     }
     // Offline: the facade refuses before sending; the screen is released at once.
     orders->offline = true;
+    messages.clear();
     auto vm = MakeCreate();
     vm->allianceDisplayName()->set_value(S("Owls"));
     vm->CreateAlliance();
     EXPECT_EQ(blocks, 0);
     EXPECT_EQ(vm->IsBlocked(), false);
+    // ... and says that founding needs the network.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, Key("IDS_ORDER_FAILED"));
+    EXPECT_EQ(messages[0].message, Key("IDS_NETWORK_NEEDED"));
     vm->Destroy();
     // An order still out when the screen goes.
     orders->offline = false;

@@ -286,7 +286,8 @@ TEST_F(AllianceScreenTest, OfflineTheRefusedOrderReleasesTheScreenAtOnce) {
     EXPECT_EQ(vm->HeldBlocks(), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, Key("IDS_ORDER_FAILED"));
-    EXPECT_NE(messages[0].message.find("offline"), std::string::npos);
+    // The player reads that the order needs the network, not the facade's own words.
+    EXPECT_EQ(messages[0].message, Key("IDS_NETWORK_NEEDED"));
     vm->Destroy();
 }
 

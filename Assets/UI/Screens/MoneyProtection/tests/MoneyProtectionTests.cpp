@@ -172,7 +172,8 @@ TEST_F(MoneyProtectionTest, TheViewShowsTheProtectionTheSlidersAndTheLooks) {
     EXPECT_EQ(Dialog::Of(d.view->RemainingLabel), "400");
     EXPECT_EQ(Dialog::Of(d.view->HCLabel), "40");
     EXPECT_NEAR(d.view->ProtectionSlider->get_value(), 0.2f, 1e-5);
-    EXPECT_NEAR(d.view->ProtectionSliderFull->get_value(), 0.2f, 1e-5);
+    // The filled look's bar (hidden here): all of the money is protected.
+    EXPECT_NEAR(d.view->ProtectionSliderFull->get_value(), 1.0f, 1e-5);
     EXPECT_TRUE(d.view->NotFilledGroup->get_activeSelf());
     EXPECT_TRUE(d.view->ProtectionSlider->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(d.view->ProtectionSliderFull->get_gameObject()->get_activeSelf());
@@ -189,6 +190,8 @@ TEST_F(MoneyProtectionTest, TheViewShowsTheProtectionTheSlidersAndTheLooks) {
     EXPECT_TRUE(e.view->FilledGroup->get_activeSelf());
     EXPECT_FALSE(e.view->NotFilledGroup->get_activeSelf());
     EXPECT_TRUE(e.view->ProtectionSliderFull->get_gameObject()->get_activeSelf());
+    // Nothing is protected: the bar is empty, not full.
+    EXPECT_EQ(e.view->ProtectionSliderFull->get_value(), 0.0f);
     EXPECT_FALSE(e.view->RefillButton->get_isEnabled());
     EXPECT_EQ(Dialog::Of(e.view->HCLabel), "0");
     // The line says in words that no safe protects the money, not "of 0".
@@ -200,6 +203,33 @@ TEST_F(MoneyProtectionTest, TheViewShowsTheProtectionTheSlidersAndTheLooks) {
     Dialog u(unsafe);
     EXPECT_EQ(Dialog::Of(u.view->ProtectionLabel), "250 unprotected: no safe");
     unsafe->Destroy();
+}
+
+TEST_F(MoneyProtectionTest, TheFilledBarShowsTheShareOfTheMoneyTheSafeProtects) {
+    struct Case {
+        const char* name;
+        const char* safe;
+        std::int32_t money;
+        float share;
+    };
+    // safe1 holds 500: 27,500 in money is protected at 1.8 %, far from a full bar.
+    const Case cases[] = {
+        {"at capacity", "safe1", 500, 1.0f},
+        {"above", "safe1", 800, 0.625f},
+        {"far above", "safe1", 27500, 500.0f / 27500.0f},
+        {"no safe", nullptr, 1000, 0.0f},
+    };
+    for (const Case& c : cases) {
+        World w;
+        if (c.safe)
+            w.OwnSafe(c.safe);
+        w.SetMoney(c.money);
+        auto vm = Make(w);
+        Dialog d(vm);
+        EXPECT_TRUE(d.view->ProtectionSliderFull->get_gameObject()->get_activeSelf()) << c.name;
+        EXPECT_NEAR(d.view->ProtectionSliderFull->get_value(), c.share, 1e-5) << c.name;
+        vm->Destroy();
+    }
 }
 
 TEST_F(MoneyProtectionTest, TheRegistrationOpensTheDialogAndItsActionsLeadOn) {

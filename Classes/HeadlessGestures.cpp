@@ -199,7 +199,8 @@ std::string ParseKey(const char* given, HostGestureStep& step) {
 bool FindWidgetCentre(const std::string& records, const std::string& end, float& x, float& y,
                       std::string& error) {
     std::istringstream in(records);
-    std::string button, tap, widget;
+    std::string button, buttonFace, tap, widget, widgetClip;
+    std::vector<std::pair<std::string, std::string>> clips; // a widget's path, its clip
     float width = 0, height = 0;
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> f = Fields(line);
@@ -208,10 +209,15 @@ bool FindWidgetCentre(const std::string& records, const std::string& end, float&
             height = std::strtof(f[2].c_str(), nullptr);
         } else if (f.size() >= 4 && f[0] == "button" && EndsPath(f[1], end)) {
             button = f[3];
+            buttonFace = f[2];
         } else if (f.size() >= 3 && f[0] == "tap" && EndsPath(f[1], end)) {
             tap = f[2];
-        } else if (f.size() >= 5 && f[0] == "widget" && EndsPath(f[3], end)) {
-            widget = f[4];
+        } else if (f.size() >= 7 && f[0] == "widget") {
+            clips.emplace_back(f[3], f[6]);
+            if (EndsPath(f[3], end)) {
+                widget = f[4];
+                widgetClip = f[6];
+            }
         }
     }
     const std::string& rect = !button.empty() ? button : !tap.empty() ? tap : widget;
@@ -221,6 +227,18 @@ bool FindWidgetCentre(const std::string& records, const std::string& end, float&
     }
     if (x < 0 || y < 0 || x >= width || y >= height) {
         error = "the widget \"" + end + "\" lies off the screen (" + rect + ")";
+        return false;
+    }
+    // A widget its panel cuts off (a list's row scrolled out of its window) is not there to tap.
+    std::string clip = button.empty() ? (tap.empty() ? widgetClip : "-") : "-";
+    for (const auto& [path, widgetsClip] : clips)
+        if (!button.empty() && path == buttonFace)
+            clip = widgetsClip;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::istringstream box(clip);
+    if (clip != "-" && box >> x0 >> y0 >> x1 >> y1 && (x < x0 || x > x1 || y < y0 || y > y1)) {
+        error = "the widget \"" + end + "\" lies outside its panel's window (" + rect + " beside " +
+                clip + ")";
         return false;
     }
     return true;

@@ -1185,11 +1185,13 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
             return;
         g_Host->DidShowScreen(std::string(state));
     });
-    // The navigation's commands are kept for the run only when a -command asks for one.
+    // The navigation's commands are kept for the run only when a -command (or the back key,
+    // which runs the back command) asks for one.
     Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(
         window != nullptr || // Escape runs the back command
-        std::any_of(options.taps.begin(), options.taps.end(),
-                    [](const HostTap& tap) { return !tap.command.empty(); }));
+        std::any_of(options.taps.begin(), options.taps.end(), [](const HostTap& tap) {
+            return !tap.command.empty() || !tap.gesture.key.empty();
+        }));
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 FERROX_DESCRIBE(UICameraMouseOrTouch){VORN_UICAMERAMOUSEORTOUCH_FIELDS(FERROX_RECORD_FIELD)}
@@ -267,7 +268,7 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
     if (ferrox::Ref<GameObject> own = get_gameObject())
         camera = own->GetComponent<OndraEngine::Camera>();
     OndraEngine::Camera* ownCamera = OndraEngine::IsAlive(camera) ? camera.Get() : nullptr;
-    const Vui::LayerCameras cameras;
+    std::optional<Vui::LayerCameras> cameras; // looked up once a collider needs them
     ferrox::Ref<GameObject> best;
     // The camera a receiver is seen through first (one drawn later lies over it), then drawing
     // order: the panel's place among the drawing panels, then the widget's depth.
@@ -307,9 +308,12 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
         // that does (a globe's spot through the 3D camera); world x, y as pixels without one.
         OndraEngine::Camera* seenBy = ownCamera;
         if (ownCamera != nullptr &&
-            (ownCamera->get_cullingMask() & (1 << (go->get_layer() & 31))) == 0)
-            if (OndraEngine::Camera* drawing = cameras.For(go->get_layer()))
+            (ownCamera->get_cullingMask() & (1 << (go->get_layer() & 31))) == 0) {
+            if (!cameras)
+                cameras.emplace();
+            if (OndraEngine::Camera* drawing = cameras->For(go->get_layer()))
                 seenBy = drawing;
+        }
         const Vui::ScreenBox onScreen = Vui::ColliderOnScreen(*box, seenBy);
         if (!onScreen.Holds(position.x, position.y))
             continue;

@@ -72,6 +72,7 @@
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/UIModule.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UILayoutDump.h"
 #include "Utilities/ScreenCapture.h"
 
 #include "Host/DisplayLink.h"
@@ -437,10 +438,28 @@ std::string ReadSize(const char* given, HostOptionReading& reading) {
     return {};
 }
 
+// A step of HeadlessGestures.h, as a tap of the run.
+std::string ReadGesture(const char* value, HostOptionReading& reading,
+                        std::string (*parse)(const char*, HostGestureStep&), const char* form) {
+    HostGestureStep step;
+    if (value == nullptr)
+        return form;
+    if (std::string wrong = parse(value, step); !wrong.empty())
+        return wrong;
+    HostTap tap;
+    tap.state = std::move(step.state);
+    tap.afterFrames = step.afterFrames;
+    tap.gesture = std::move(step.gesture);
+    reading.options.taps.push_back(std::move(tap));
+    return {};
+}
+
 std::string ReadTap(const char* value, HostOptionReading& reading) {
+    if (value != nullptr && std::strstr(value, ":#") != nullptr)
+        return ReadGesture(value, reading, &ParseWidgetTap, "");
     HostTap tap;
     if (value == nullptr || !ParseTap(value, tap))
-        return "-tap needs a screen state and a pixel: STATE:X,Y";
+        return "-tap needs a screen state and a pixel: STATE:X,Y (or a widget: STATE:#PATH)";
     reading.options.taps.push_back(std::move(tap));
     return {};
 }
@@ -583,6 +602,23 @@ const struct {
          return std::string();
      }},
     {"-tap", &ReadTap},
+    {"-drag",
+     [](const char* value, HostOptionReading& reading) {
+         return ReadGesture(value, reading, &ParseDrag,
+                            "-drag needs a screen state, a widget and a distance: "
+                            "STATE:#PATH:DX,DY");
+     }},
+    {"-wheel",
+     [](const char* value, HostOptionReading& reading) {
+         return ReadGesture(value, reading, &ParseWheel,
+                            "-wheel needs a screen state, a widget and notches: "
+                            "STATE:#PATH:NOTCHES");
+     }},
+    {"-key",
+     [](const char* value, HostOptionReading& reading) {
+         return ReadGesture(value, reading, &ParseKey,
+                            "-key needs a screen state and a key: STATE:Escape");
+     }},
     {"-command", &ReadCommand},
     {"-type", &ReadTyping},
     {"-await", &ReadAwait},
@@ -829,20 +865,63 @@ void HeadlessAppController::FeedTap() {
             HostExit(kCommandFailedExitCode);
         return;
     }
+    const HostGesture& gesture = tap.gesture;
+    if (!gesture.key.empty()) {
+        FinishStep();
+        std::printf("key: %s: %s\n", gesture.key.c_str(), PressBackKey());
+        std::fflush(stdout);
+        return;
+    }
+    const float lastX = m_TouchX, lastY = m_TouchY;
+    if (m_TapPhase == TapPhase::kPress) {
+        m_TouchX = float(tap.x);
+        m_TouchY = float(tap.y);
+        if (!gesture.widget.empty()) {
+            std::string why;
+            if (!FindWidgetCentre(Vorn::UI::Widgets::DescribeDrawnWidgets(), gesture.widget,
+                                  m_TouchX, m_TouchY, why)) {
+                std::fprintf(stderr, "tarnwick: step %zu on %s: %s\n", m_NextTap + 1,
+                             tap.state.c_str(), why.c_str());
+                FinishStep();
+                HostExit(kCommandFailedExitCode);
+                return;
+            }
+            std::printf("touch: %s at %.0f,%.0f\n", gesture.widget.c_str(), m_TouchX, m_TouchY);
+            std::fflush(stdout);
+        }
+        m_DragLeftX = gesture.dragX;
+        m_DragLeftY = gesture.dragY;
+    } else if (m_TapPhase == TapPhase::kMove) {
+        const int limit = std::max(gesture.stepPixels, 1);
+        const int dx = std::clamp(m_DragLeftX, -limit, limit);
+        const int dy = std::clamp(m_DragLeftY, -limit, limit);
+        m_DragLeftX -= dx;
+        m_DragLeftY -= dy;
+        m_TouchX += float(dx);
+        m_TouchY += float(dy);
+    }
     static const int s_TapTouch = 0; // the touch's identity
     PlatformTouch touch;
     touch.handle = &s_TapTouch;
     touch.view = MainTouchView();
-    touch.location = ScreenPixelToTouchViewPoint(float(tap.x), float(tap.y));
-    touch.previousLocation = touch.location;
+    touch.location = ScreenPixelToTouchViewPoint(m_TouchX, m_TouchY);
+    touch.previousLocation =
+        m_TapPhase == TapPhase::kMove ? ScreenPixelToTouchViewPoint(lastX, lastY) : touch.location;
     touch.locationInMainView = touch.location;
-    touch.previousLocationInMainView = touch.location;
-    touch.phase = m_TapPhase == TapPhase::kPress ? kTouchBegan : kTouchEnded;
+    touch.previousLocationInMainView = touch.previousLocation;
+    touch.phase = m_TapPhase == TapPhase::kPress  ? kTouchBegan
+                  : m_TapPhase == TapPhase::kMove ? kTouchMoved
+                                                  : kTouchEnded;
     touch.timestamp = GetTimeSinceStartup(); // the engine's clock, as the frame reads it
     Tarnwick::Platform::GetInputFeeder().FeedTouches({touch}, {touch});
-    if (m_TapPhase == TapPhase::kPress) {
-        m_TapPhase = TapPhase::kRelease;
+    if (m_TapPhase == TapPhase::kPress || m_TapPhase == TapPhase::kMove) {
+        m_TapPhase = m_DragLeftX != 0 || m_DragLeftY != 0 ? TapPhase::kMove : TapPhase::kRelease;
     } else {
+        if (!gesture.widget.empty() && (gesture.dragX != 0 || gesture.dragY != 0)) {
+            std::printf("dragged: %s by %d,%d\n", gesture.widget.c_str(), gesture.dragX,
+                        gesture.dragY);
+            std::fflush(stdout);
+        }
         FinishStep();
     }
 }
@@ -1119,11 +1198,13 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
             return;
         g_Host->DidShowScreen(std::string(state));
     });
-    // The navigation's commands are kept for the run only when a -command asks for one.
+    // The navigation's commands are kept for the run only when a -command (or the back key,
+    // which runs the back command) asks for one.
     Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner::SetEnabled(
         window != nullptr || // Escape runs the back command
-        std::any_of(options.taps.begin(), options.taps.end(),
-                    [](const HostTap& tap) { return !tap.command.empty(); }));
+        std::any_of(options.taps.begin(), options.taps.end(), [](const HostTap& tap) {
+            return !tap.command.empty() || !tap.gesture.key.empty();
+        }));
     SetAppController(&controller);
     controller.DidFinishLaunching();
     if (controller.IsWithoutGraphics())

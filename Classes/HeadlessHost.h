@@ -8,6 +8,7 @@
 
 #include "Classes/HeadlessAwait.h"
 #include "Classes/HeadlessClock.h"
+#include "Classes/HeadlessGestures.h"
 #include "Classes/OndraAppController.h"
 #include "Player/PlayerLoop.h"
 
@@ -38,6 +39,7 @@ struct HostTap {
     bool typing = false;  // the step types `text`
     std::string text;
     std::string awaitFile; // not empty: the step waits for `text` in this file
+    HostGesture gesture;   // a widget's tap, a drag, the wheel or a key (HeadlessGestures.h)
 };
 
 struct HostOptions {
@@ -210,8 +212,16 @@ private:
     std::string m_LastStartupStep;
     std::chrono::steady_clock::time_point m_WaitDeadline{}; // the wall clock's, unlike the engine's
     int m_TimeoutSeconds = 0;
-    enum class TapPhase { kWaiting, kDelay, kPress, kRelease } m_TapPhase = TapPhase::kWaiting;
-    int m_TapDelay = 0; // frames left before the press
+    enum class TapPhase {
+        kWaiting,
+        kDelay,
+        kPress,
+        kMove,
+        kRelease
+    } m_TapPhase = TapPhase::kWaiting;
+    int m_TapDelay = 0;                   // frames left before the press
+    float m_TouchX = 0, m_TouchY = 0;     // where the current step's finger is, in pixels
+    int m_DragLeftX = 0, m_DragLeftY = 0; // the way its drag has still to go
     // Feeds the current tap's touch in the phase due this frame.
     void FeedTap();
     // Ends the current step; the next one waits for its state, or follows at once (after its

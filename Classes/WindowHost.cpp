@@ -1,6 +1,7 @@
 #include "Classes/WindowHost.h"
 
 #include "Classes/DeviceInput.h"
+#include "Classes/HeadlessGestures.h"
 #include "Classes/HeadlessLayoutRecord.h"
 #include "Classes/Ondra/GlesHelper.h"
 #include "Classes/OndraAppController.h"
@@ -15,7 +16,6 @@
 #include "Input/InputManager.h"
 #include "InputFeed/InputFeeder.h"
 #include "Player/PlayerClock.h"
-#include "UI/Shell/Navigation/CommandRunner.h"
 #include "UI/Widgets/UIControls.h"
 #include "Utilities/CaptureImage.h"
 #include "Window/DesktopWindow.h"
@@ -506,15 +506,8 @@ private:
         case WindowKey::kEscape:
             if (event.repeat)
                 return;
-            if (KeyboardActive()) {
-                KeyboardDelegate::Instance().TextInputCancel();
-            } else if (input) {
-                input->set_isSelected(false);
-            } else {
-                namespace Runner = Vorn::Tarnwick::UIIoC::Game::Common::CommandRunner;
-                if (Runner::Run("NavigateBack") == Runner::RunResult::Ran)
-                    std::printf("window: back\n");
-            }
+            if (const std::string did = PressBackKey(); did == "back" || did == "dialog")
+                std::printf("window: %s\n", did == "back" ? "back" : "dialog closed");
             return;
         case WindowKey::kReturn:
             if (KeyboardActive()) {

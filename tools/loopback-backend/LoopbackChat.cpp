@@ -97,6 +97,7 @@ void InstallChatRoomNames(Host::OrderHost& host, Vorn::VornonTests::EdgePeer* pe
 
 void AnswerRoomJoins(Vorn::VornonTests::EdgePeer& peer) {
     peer.SetAnswer("jrm", {"jrmx", {}, {}});
+    peer.SetAnswer("srmg", {"srmq", {}, {}});
 }
 
 } // namespace Tarnwick::LoopbackBackend

@@ -39,7 +39,8 @@ void InstallChatRoomNames(Vorn::Tarnwick::Game::Orders::Host::OrderHost& host,
                           ferrox::ObjectRef serializer = nullptr);
 
 // From now on the peer answers a client's join of a room as joined (the client's queue waits for
-// that answer before its next request).
+// that answer before its next request), and a message it says in a room as sent (the room shows
+// its own message from its copy).
 void AnswerRoomJoins(Vorn::VornonTests::EdgePeer& peer);
 
 } // namespace Tarnwick::LoopbackBackend

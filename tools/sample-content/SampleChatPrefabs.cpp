@@ -1,6 +1,7 @@
 #include "SampleChatPrefabs.h"
 
 #include "SampleScreenLayouts.h"
+#include "SampleTextInputs.h"
 #include "SampleViewParts.h"
 #include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
@@ -536,6 +537,12 @@ bool SampleChatPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if (declared.path == chat::kChatDialogPrefab && !PlaceChatMessages(prefabs.back(), error))
             return false;
+        // The message line takes a tap and shows what is typed into it, as the name fields do.
+        if (declared.path == chat::kChatDialogPrefab) {
+            ShowInputsOnTheirLabels(prefabs.back().root, "");
+            if (!MakeInputsFocusable(prefabs.back(), declared, error))
+                return false;
+        }
         // The mailbox's row is the template its entries are copied from: stored hidden.
         if (declared.path == mailbox::kMailboxPrefab)
             if (LayoutNode* row = ChildNamed(prefabs.back().root, "TemplateItem"))

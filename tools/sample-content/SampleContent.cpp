@@ -249,6 +249,24 @@ std::string ClientAssetsMapText() {
     return text + "</AssetsMap>\n";
 }
 
+// The region maps are built in: each location's region set ("dlc_region_" + its id, which the
+// globe asks for before a region's map opens) is declared empty, nothing to download.
+std::string RegionSetDeclarations(const std::string& reference) {
+    constexpr const char* kLocation = "refClass=\"LocationRef\" ";
+    std::string sets;
+    for (size_t at = reference.find(kLocation); at != std::string::npos;
+         at = reference.find(kLocation, at + 1)) {
+        const size_t end = reference.find("/>", at);
+        const size_t id = reference.find(" id=\"", at);
+        if (id == std::string::npos || id > end)
+            continue;
+        const size_t from = id + 5;
+        sets += "  <Set name=\"dlc_region_" +
+                reference.substr(from, reference.find('"', from) - from) + "\" />\n";
+    }
+    return sets;
+}
+
 // The content map with the start-up's download sets declared empty (the offline start has no
 // server to download from).
 std::string OfflineContentAssetsMap(const std::string& contentMap) {
@@ -880,7 +898,8 @@ bool WriteSampleContent(const std::string& output, std::string& error,
         return false;
     const std::string hash = pack.hash;
     const std::string map =
-        ContentAssetsMap(hash, static_cast<size_t>(pack.Size()), SamplePackEntry(samplePack));
+        ContentAssetsMap(hash, static_cast<size_t>(pack.Size()),
+                         SamplePackEntry(samplePack) + RegionSetDeclarations(reference));
     for (const auto& [written, packName] :
          {std::pair<const WrittenPack*, const char*>{&pack, kLocalizationPackName},
           {&samplePack, kSamplePackName}}) {

@@ -9,6 +9,7 @@
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Globe/GlobeSpots.h"
 #include "UI/Screens/Globe/GlobeTrajectory.h"
+#include "UI/Widgets/UIControls.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -218,7 +219,16 @@ const std::vector<std::string> kGlobeTrajectoryFields =
     StoredFieldNames({VORN_GLOBETRAJECTORY_FIELDS(SAMPLE_GLOBE_FIELD)});
 const std::vector<std::string> kGlobeSpotEventFields = StoredFieldNames(
     {VORN_GLOBESPOT_FIELDS(SAMPLE_GLOBE_FIELD) VORN_GLOBESPOTEVENT_FIELDS(SAMPLE_GLOBE_FIELD)});
+const std::vector<std::string> kGlobeButtonFields = StoredFieldNames(
+    {VORN_UIBUTTONCOLOR_FIELDS(SAMPLE_GLOBE_FIELD) VORN_UIBUTTON_FIELDS(SAMPLE_GLOBE_FIELD)});
 #undef SAMPLE_GLOBE_FIELD
+
+// A spot's tap area: nothing drawn, its box a cube of the node's scale round the marker.
+constexpr float kSpotTapSize = 0.16f;
+constexpr int32_t kSpotTapLayer = 0;
+// The backdrop's box: wider than any screen, so a press anywhere beside a control lands on it
+// and drags the globe.
+constexpr float kBackdropSize = 8000.0f;
 
 void GlobeFloats(FieldRecord& record, const char* name, std::initializer_list<float> values) {
     record.Named(name);
@@ -268,6 +278,24 @@ LayoutNode Ball(const std::string& name, LayoutPosition position, float scale,
     node.position = position;
     node.scale = scale;
     return node;
+}
+
+// A button with no face of its own: its clicks are all it gives.
+bool FacelessButton(LayoutComponent& button, std::string& error) {
+    button = Behaviour("UIButton", "");
+    FieldRecord record(button.fields);
+    record.Reference("tweenTarget", 0, 0);
+    GlobeFloats(record, "hover", {1.0f, 1.0f, 1.0f, 1.0f});
+    GlobeFloats(record, "pressed", {1.0f, 1.0f, 1.0f, 1.0f});
+    GlobeFloats(record, "disabledColor", {1.0f, 1.0f, 1.0f, 1.0f});
+    record.Float("duration", 0.2f);
+    record.Bool("dragHighlight", false);
+    record.String("hoverSprite", "");
+    record.String("pressedSprite", "");
+    record.String("disabledSprite", "");
+    record.Named("onClick");
+    AppendInt32(record.Bytes(), 0);
+    return CheckGlobe("UIButton", record, kGlobeButtonFields, error);
 }
 
 LayoutNode Bare(const std::string& name, LayoutPosition position = {}) {
@@ -369,7 +397,9 @@ bool GlobeSpotEvent(ViewPrefab& prefab, std::string& error) {
     record.Float("partVisibleAngle", 80.0f);
     record.Float("fullVisibleAngle", 60.0f);
     RendererList(spot, record, "tagRenderers", {"Marker"});
-    record.Reference("button", 0, 0);
+    // The tap area's button is its node's second component, after the box the event camera
+    // hits (through the 3D camera that draws the spot).
+    spot.references.push_back({record.Reference("button", 0, 0), "Button", 1});
     Refer(spot, record, "activeMarkerTransform", "Active", LayoutObject::GameObject);
     Refer(spot, record, "lockedMarkerTransform", "Locked", LayoutObject::GameObject);
     record.Float("flashingLowBound", 0.5f);
@@ -378,13 +408,21 @@ bool GlobeSpotEvent(ViewPrefab& prefab, std::string& error) {
     RendererList(spot, record, "renderers", {"Marker", "Active"});
     if (!CheckGlobe("GlobeSpotEvent", record, kGlobeSpotEventFields, error))
         return false;
+    LayoutComponent button;
+    if (!FacelessButton(button, error))
+        return false;
+    LayoutNode tap{"Button", {BoxColliderOf(1.0f, 1.0f), button}, {}};
+    tap.position = at;
+    tap.scale = kSpotTapSize;
+    // On the 3D camera's default layer, off the ray layer the drags hit.
+    tap.layer = kSpotTapLayer;
     prefab.path = "GlobeSpotEvent";
     prefab.root = {"GlobeSpotEvent",
                    {spot},
                    {Ball("Marker", at, 0.045f, {1.0f, 0.82f, 0.2f, 1.0f}, 8),
                     Ball("Active", at, 0.06f, {0.3f, 0.75f, 1.0f, 1.0f}, 8),
                     Ball("Locked", at, 0.045f, {0.9f, 0.2f, 0.15f, 1.0f}, 8), Bare("Info", at),
-                    Bare("Tag", at), Bare("EdgeTag", at)}};
+                    Bare("Tag", at), Bare("EdgeTag", at), tap}};
     return true;
 }
 
@@ -402,12 +440,19 @@ ViewPrefabDeclaration WithFadingSprite(ViewPrefabDeclaration declared) {
     return declared;
 }
 
+// The info panel stands at its spot: the name on a dark plate to the spot's right. The edge tag
+// is an arrow at the globe's rim, turned towards the spot behind it.
 const std::vector<ViewPrefabDeclaration>& OverlayDeclarations() {
     static const std::vector<ViewPrefabDeclaration> declarations = {
-        WithFadingSprite(SAMPLE_GLOBE_PREFAB("GlobeSpotInfoEvent", "GlobeSpotInfoEvent",
-                                             VORN_GLOBESPOTINFOEVENT_FIELDS, 340.0f, 110.0f)),
-        WithFadingSprite(SAMPLE_GLOBE_PREFAB("GlobeSpotInfoTag", "GlobeSpotInfoTag",
-                                             VORN_GLOBESPOTINFOTAG_FIELDS, 180.0f, 60.0f)),
+        WithPlaced(
+            WithFadingSprite(SAMPLE_GLOBE_PREFAB("GlobeSpotInfoEvent", "GlobeSpotInfoEvent",
+                                                 VORN_GLOBESPOTINFOEVENT_FIELDS, 340.0f, 110.0f)),
+            {{"hideElements", 112.0f, 0.0f, 184, 36, LookPivot::Center, 20, 0, 2, "Panel"},
+             {"eventNameText", 112.0f, 0.0f, 170, 30}}),
+        WithPlaced(
+            WithFadingSprite(SAMPLE_GLOBE_PREFAB("GlobeSpotInfoTag", "GlobeSpotInfoTag",
+                                                 VORN_GLOBESPOTINFOTAG_FIELDS, 180.0f, 60.0f)),
+            {{"hideElements", 0.0f, 0.0f, 36, 36, LookPivot::Center, 20, 0, 2, "Chevron"}}),
     };
     return declarations;
 }
@@ -416,9 +461,15 @@ const std::vector<ViewPrefabDeclaration>& OverlayDeclarations() {
 // The overlay has no view of its own: laid out as one holding the help button, then left
 // without the view.
 bool Globe2D(const LayoutClassFields& classes, ViewPrefab& prefab, std::string& error) {
-    const ViewPrefabDeclaration declared{
-        "Globe2D",      "Globe2D", "",    {{"HelpButton", ViewPart::Button}},
-        {"HelpButton"}, 1280.0f,   720.0f};
+    // The help button at the right edge under the main bar's top strip, clear of its level.
+    const ViewPrefabDeclaration declared = WithPlaced({"Globe2D",
+                                                       "Globe2D",
+                                                       "",
+                                                       {{"HelpButton", ViewPart::Button}},
+                                                       {"HelpButton"},
+                                                       1280.0f,
+                                                       720.0f},
+                                                      {{"HelpButton", 560.0f, 212.0f, 140, 44}});
     if (!BuildViewPrefab(declared, classes, prefab, error))
         return false;
     prefab.root.components.erase(prefab.root.components.begin());
@@ -461,7 +512,11 @@ bool SampleGlobePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
     prefabs.emplace_back();
     if (!Globe2D(classes, prefabs.back(), error))
         return false;
-    prefabs.push_back({"GlobeBackground", Bare("GlobeBackground")});
+    // Behind the globe (on the layer the UI draws under the 3D picture): it takes the presses
+    // beside the spots and the overlay's controls, whose drags turn the globe.
+    LayoutNode backdrop{"GlobeBackground", {BoxColliderOf(kBackdropSize, kBackdropSize)}, {}};
+    backdrop.layer = kUIBackgroundLayer;
+    prefabs.push_back({"GlobeBackground", backdrop});
     for (const ViewPrefabDeclaration& declared : OverlayDeclarations()) {
         prefabs.emplace_back();
         if (!BuildViewPrefab(declared, classes, prefabs.back(), error))

@@ -3,6 +3,7 @@
 #include "UI/Widgets/LabelMarkup.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIGeometry.h"
+#include "UI/Widgets/UILayerCameras.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
@@ -65,40 +66,6 @@ std::string ShownText(UILabel& label) {
     return ferrox::ToUtf8(ferrox::NewStringUtf16(plain).Get());
 }
 
-// The camera drawing a layer: the deepest enabled one whose culling mask holds it.
-class Cameras {
-public:
-    Cameras() {
-        const std::int32_t count = OndraEngine::Camera::get_allCamerasCount();
-        auto all = ferrox::ArrayRef<ferrox::Ref<OndraEngine::Camera>>::New(count);
-        const std::int32_t filled = OndraEngine::Camera::GetAllCameras(all);
-        for (std::int32_t i = 0; i < filled && i < all.Length(); ++i)
-            if (OndraEngine::IsAlive(all[i]) && all[i]->get_enabled())
-                m_All.push_back(all[i]);
-    }
-    OndraEngine::Camera* For(std::int32_t layer) {
-        OndraEngine::Camera* best = nullptr;
-        for (const auto& camera : m_All)
-            if ((camera->get_cullingMask() & (1 << layer)) != 0 &&
-                (best == nullptr || camera->get_depth() > best->get_depth()))
-                best = camera.Get();
-        return best;
-    }
-    float Height() {
-        for (const auto& camera : m_All)
-            return camera->get_pixelHeight();
-        return 0.0f;
-    }
-    float Width() {
-        for (const auto& camera : m_All)
-            return camera->get_pixelWidth();
-        return 0.0f;
-    }
-
-private:
-    std::vector<ferrox::Ref<OndraEngine::Camera>> m_All;
-};
-
 // Points of an object's space on the screen, y down from the top edge.
 struct ToScreen {
     OndraEngine::Camera* camera;
@@ -140,7 +107,7 @@ bool IsDialog(OndraEngine::GameObject& object) {
 } // namespace
 
 std::string DescribeDrawnWidgets() {
-    Cameras cameras;
+    const LayerCameras cameras;
     const float height = cameras.Height();
     std::string out;
     char line[128];
@@ -223,6 +190,27 @@ std::string DescribeDrawnWidgets() {
         out += "button\t" + PathOf(*button->get_transform()) + "\t" +
                PathOf(*face->get_transform()) + "\t" + Format(WidgetBox(*face, screen)) + "\t" +
                caption + "\t" + (icon ? "icon" : "-") + "\n";
+    }
+    // Tap areas without a drawn face (a globe's spot): the collider's box, as the event camera
+    // sees it.
+    for (const ferrox::Ref<UIButton>& button : OndraEngine::Object::FindObjectsOfType<UIButton>()) {
+        if (!OndraEngine::IsAlive(button) || !button->get_enabled() ||
+            !button->get_gameObject()->get_activeInHierarchy())
+            continue;
+        ferrox::Ref<OndraEngine::GameObject> object = button->get_gameObject();
+        if (ferrox::Ref<UIWidget> face = object->GetComponent<UIWidget>();
+            OndraEngine::IsAlive(face) || button->tweenTarget)
+            continue;
+        ferrox::Ref<OndraEngine::BoxCollider> box =
+            object->GetComponent<OndraEngine::BoxCollider>();
+        OndraEngine::Camera* camera = cameras.For(object->get_layer());
+        if (!OndraEngine::IsAlive(box) || !box->get_enabled() || camera == nullptr)
+            continue;
+        const ScreenBox on = ColliderOnScreen(*box, camera);
+        Box area;
+        area.Add(on.minX, height - on.maxY);
+        area.Add(on.maxX, height - on.minY);
+        out += "tap\t" + PathOf(*object->get_transform()) + "\t" + Format(area) + "\n";
     }
     for (const ferrox::Ref<OndraEngine::Transform>& t :
          OndraEngine::Object::FindObjectsOfType<OndraEngine::Transform>()) {

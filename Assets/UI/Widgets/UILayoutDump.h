@@ -7,6 +7,7 @@
 //   widget  ORDER KIND PATH RECT DRAWN CLIP ALPHA TEXT
 //   button  PATH FACE RECT CAPTION ICON     (FACE: the drawn widget of the button; CAPTION
 //                                           and ICON, "icon" or "-": drawn below its object)
+//   tap     PATH RECT                        (a button without a drawn face: its collider's box)
 //   dialog  PATH                             (a dialog's root: an object with a dialog
 //                                            appearance, or named "...Dialog")
 //

@@ -1,6 +1,7 @@
 #include "UI/Widgets/UIScrolling.h"
 
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UILayerCameras.h"
 #include "UI/Widgets/UITweens.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 FERROX_DESCRIBE(UICameraMouseOrTouch){VORN_UICAMERAMOUSEORTOUCH_FIELDS(FERROX_RECORD_FIELD)}
@@ -259,16 +261,18 @@ void UICamera::ProcessTouch(std::int32_t id, OndraEngine::TouchPhase phase, Vect
     currentTouchID = -100;
 }
 
+namespace Vui = Vorn::UI::Widgets;
+
 ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
     ferrox::Ref<OndraEngine::Camera> camera;
     if (ferrox::Ref<GameObject> own = get_gameObject())
         camera = own->GetComponent<OndraEngine::Camera>();
-    const bool hasCamera = OndraEngine::IsAlive(camera);
-    auto toScreen = [&](Vector3 world) {
-        return hasCamera ? camera->WorldToScreenPoint(world) : world;
-    };
+    OndraEngine::Camera* ownCamera = OndraEngine::IsAlive(camera) ? camera.Get() : nullptr;
+    std::optional<Vui::LayerCameras> cameras; // looked up once a collider needs them
     ferrox::Ref<GameObject> best;
-    // Drawing order first: the panel's place among the drawing panels, then the widget's depth.
+    // The camera a receiver is seen through first (one drawn later lies over it), then drawing
+    // order: the panel's place among the drawing panels, then the widget's depth.
+    float bestCamera = -std::numeric_limits<float>::infinity();
     std::int64_t bestPanel = std::numeric_limits<std::int64_t>::min();
     std::int32_t bestDepth = std::numeric_limits<std::int32_t>::min();
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -300,33 +304,33 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
         if (!go->get_activeInHierarchy() ||
             (eventReceiverMask & (1 << (go->get_layer() & 31))) == 0)
             continue;
-        const Vector3 c = box->get_center();
-        const Vector3 size = box->get_size();
-        ferrox::Ref<OndraEngine::Transform> t = go->get_transform();
-        float minX = std::numeric_limits<float>::infinity(), minY = minX;
-        float maxX = -minX, maxY = -minX;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 local{c.x + ((corner & 1) ? 0.5f : -0.5f) * size.x,
-                                c.y + ((corner & 2) ? 0.5f : -0.5f) * size.y,
-                                c.z + ((corner & 4) ? 0.5f : -0.5f) * size.z};
-            const Vector3 p = toScreen(t->TransformPoint(local));
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
+        // Seen through this camera where it draws the collider's layer, else through the one
+        // that does (a globe's spot through the 3D camera); world x, y as pixels without one.
+        OndraEngine::Camera* seenBy = ownCamera;
+        if (ownCamera != nullptr &&
+            (ownCamera->get_cullingMask() & (1 << (go->get_layer() & 31))) == 0) {
+            if (!cameras)
+                cameras.emplace();
+            if (OndraEngine::Camera* drawing = cameras->For(go->get_layer()))
+                seenBy = drawing;
         }
-        if (!(position.x >= minX && position.x <= maxX && position.y >= minY && position.y <= maxY))
+        const Vui::ScreenBox onScreen = Vui::ColliderOnScreen(*box, seenBy);
+        if (!onScreen.Holds(position.x, position.y))
             continue;
+        const float cameraDepth = seenBy != nullptr ? seenBy->get_depth() : 0.0f;
         ferrox::Ref<UIWidget> widget = go->GetComponent<UIWidget>();
         const bool drawn = OndraEngine::IsAlive(widget);
         const std::int64_t panel = drawn ? placeOf(*widget) : -2;
         const std::int32_t depth =
             drawn ? widget->get_depth() : std::numeric_limits<std::int32_t>::min();
-        const float distance = toScreen(t->TransformPoint(c)).z;
-        if (!best || panel > bestPanel ||
-            (panel == bestPanel &&
-             (depth > bestDepth || (depth == bestDepth && distance < bestDistance)))) {
+        const float distance = onScreen.distance;
+        if (!best || cameraDepth > bestCamera ||
+            (cameraDepth == bestCamera &&
+             (panel > bestPanel ||
+              (panel == bestPanel &&
+               (depth > bestDepth || (depth == bestDepth && distance < bestDistance)))))) {
             best = go;
+            bestCamera = cameraDepth;
             bestPanel = panel;
             bestDepth = depth;
             bestDistance = distance;

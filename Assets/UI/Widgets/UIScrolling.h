@@ -101,9 +101,11 @@ public:
     // submits a selected text input.
     void ProcessKey(OndraEngine::KeyCode key);
     // The receiver at `position`: among the enabled box colliders of active objects in
-    // eventReceiverMask whose box covers the point on screen (through the camera on this object,
-    // or world x, y as pixels without one), the one drawn last: the widget on the collider's
-    // object whose panel (the nearest up its parents) draws latest
+    // eventReceiverMask whose box covers the point on screen (through the camera on this object
+    // where it draws the collider's layer, else through the deepest camera that does; world x, y
+    // as pixels without a camera here), the one drawn last: the one seen through the deepest
+    // camera, then the widget on the collider's object whose panel (the nearest up its parents)
+    // draws latest
     // (UIPanel::DrawingOrder), then the highest widget depth within that panel, then the
     // nearest. An object without a widget comes under every widget (a widget whose panel does
     // not draw, under those whose panel does). Null when none.

@@ -62,8 +62,23 @@ const CommandLineOption kOptions[] = {
      Layer::kHost},
     {"-tap", nullptr, "STATE:X,Y[@FRAMES]",
      "FRAMES frames (default 1) after the screen state STATE has shown, tap pixel X,Y of the "
-     "picture (from its top left); repeatable, in order; a step naming the state of the step "
+     "picture (from its top left), or with STATE:#PATH the centre of the drawn widget whose "
+     "path ends in PATH (a button's rectangle first, as the layout record has it; none drawn "
+     "ends the run with exit code 4); repeatable, in order; a step naming the state of the step "
      "before it follows that step",
+     Layer::kHost},
+    {"-drag", nullptr, "STATE:#PATH:DX,DY[@FRAMES]",
+     "as -tap on a widget, but the finger then moves DX,DY pixels (20 a frame) before it "
+     "lifts",
+     Layer::kHost},
+    {"-wheel", nullptr, "STATE:#PATH:NOTCHES[@FRAMES]",
+     "as -tap on a widget, but turn the wheel there NOTCHES notches (towards the user when "
+     "positive: what lies below comes up), a drag of 60 pixels a notch as in the window",
+     Layer::kHost},
+    {"-key", nullptr, "STATE:Escape[@FRAMES]",
+     "as -tap, but press the back key as the window's Escape: it closes the keyboard, else "
+     "takes the focus from the text input, else closes the top dialog by its close button, "
+     "else goes back a screen",
      Layer::kHost},
     {"-command", nullptr, "STATE:NAME[=KEY][@FRAMES]",
      "as -tap, but run the navigation command NAME instead of a touch: one without arguments "

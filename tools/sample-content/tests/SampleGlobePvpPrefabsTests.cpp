@@ -7,6 +7,7 @@
 // laid out.
 #include "SampleContent.h"
 #include "SampleGlobePrefabs.h"
+#include "SampleLayout.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -299,6 +300,31 @@ TEST_F(SampleGlobePvpPrefabsTest, ASpotsMarksSitOnItsAxisAndItsListsNameItsRende
     ASSERT_EQ(spot->tagRenderers.Length(), 1);
     EXPECT_EQ(Text(spot->tagRenderers[0]->get_gameObject()->get_name()), "Marker");
     DestroyObjectHighLevel(made);
+}
+
+// A spot's tap area: a faceless button over a box round its marker, on the default layer (the 3D
+// camera draws it, the drags' ray layer leaves it out); the backdrop's box lies on the UI's
+// background layer, under the 3D picture.
+TEST_F(SampleGlobePvpPrefabsTest, ASpotsTapAreaAndTheBackdropTakeTheTouches) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "GlobeSpotEvent");
+    ASSERT_NE(made, nullptr);
+    auto* spot = dynamic_cast<globe::GlobeSpotEvent*>(ViewOn(*made, "GlobeSpotEvent"));
+    ASSERT_NE(spot, nullptr);
+    ASSERT_TRUE(spot->button);
+    GameObject* area = Native(spot->button->get_transform());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(std::string(area->GetName()), "Button");
+    EXPECT_EQ(area->GetLayer(), 0);
+    EXPECT_NE(NativeOn<BoxCollider>(*area), nullptr);
+    EXPECT_FALSE(spot->button->tweenTarget);
+    EXPECT_GT(spot->button->get_transform()->get_localPosition().x, 1.0f);
+    DestroyObjectHighLevel(made);
+    GameObject* backdrop = LoadInstance(s_Root, "GlobeBackground");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetLayer(), sample_content::kUIBackgroundLayer);
+    EXPECT_NE(NativeOn<BoxCollider>(*backdrop), nullptr);
+    DestroyObjectHighLevel(backdrop);
 }
 
 TEST_F(SampleGlobePvpPrefabsTest, TheBattleDealsTheStepCardPrefabWithItsButton) {

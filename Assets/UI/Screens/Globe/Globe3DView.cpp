@@ -318,11 +318,14 @@ void Globe3DView::HandleSingleMove(Ngui::TouchDelta delta) {
     Steering* camera = CameraOf(_cameraSteering);
     if (!vm || !camera || !vm->isScrollEnabled()->get_value())
         return;
+    // The touched points on the near plane: at no distance from the camera every screen point
+    // would be the camera's own position, and no ray would leave it.
     const Vector3 c = camera->GetWorldPosition();
+    const float near = camera->GetNearPlane();
     const Vector3 prevDir =
-        camera->ScreenToWorldPosition(Vector3{delta.prevPos.x, delta.prevPos.y, 0.0f}) - c;
+        camera->ScreenToWorldPosition(Vector3{delta.prevPos.x, delta.prevPos.y, near}) - c;
     const Vector3 thisDir =
-        camera->ScreenToWorldPosition(Vector3{delta.thisPos.x, delta.thisPos.y, 0.0f}) - c;
+        camera->ScreenToWorldPosition(Vector3{delta.thisPos.x, delta.thisPos.y, near}) - c;
     RotateGlobe(c, prevDir, thisDir, OndraEngine::Time::get_deltaTime());
 }
 

@@ -382,6 +382,9 @@ void GlobeSpotEvent::Setup(LocationRefRef location, ferrox::Ref<GameObject> regi
     _isCurrent = ReadCurrent();
     SetLockness();
     _isFlashing = !OndraEngine::PlayerPrefs::HasKey(Key(GetOpenLocationKey(IdOf(_location))).Get());
+    // Named after its location, as the info panel's arrow point is: a player's tap (and a test's)
+    // finds the spot of a place by its name.
+    get_gameObject()->set_name(Key(IdOf(_location) + "GlobeSpot").Get());
 }
 
 void GlobeSpotEvent::SetLockness() {
@@ -431,6 +434,14 @@ void GlobeSpotEvent::Update() {
         SetLockness();
     }
     UpdateFlashing(OndraEngine::Time::get_deltaTime());
+    // The spot's own tap area answers only while the spot faces the camera: a spot on the far
+    // side lies under the globe, where a finger turns the globe.
+    if (button && button->get_gameObject().Get() != get_gameObject().Get()) {
+        const ferrox::Ref<GameObject> area = button->get_gameObject();
+        const bool facing = visibleScaleCoef() > 0.0f;
+        if (area->get_activeSelf() != facing)
+            area->SetActive(facing);
+    }
 }
 
 void GlobeSpotEvent::UpdateFlashing(float deltaTime) {

@@ -116,6 +116,21 @@ TEST_F(LoopbackChat, TheGeneralRoomsGreetingArrivesAfterTheJoin) {
     Pump([&] { return Texts(*g_Heard.room) == expected; });
     EXPECT_EQ(Texts(*g_Heard.room), expected) << "dropped " << service->DroppedMessageCount();
     EXPECT_EQ(service->DroppedMessageCount(), 0);
+
+    // A message the player says there is answered as sent (the client's queue waits for that
+    // answer before its next request); the journey of taps-online.sh shows the row drawn.
+    LB::AnswerRoomJoins(*peer);
+    static bool s_Sent = false;
+    s_Sent = false;
+    g_Heard.room->SendMessage(ferrox::NewString("Meet me at the harbour"),
+                              Operators::ChatDone::Static([] { s_Sent = true; }),
+                              Operators::ChatFailed::Static([] { ++g_Heard.failed; }));
+    ASSERT_TRUE(Pump([] { return s_Sent || g_Heard.failed > 0; }));
+    EXPECT_TRUE(s_Sent) << "the message was not answered as sent";
+    bool asked = false;
+    for (const auto& m : peer->Received())
+        asked = asked || m.code == "srmg";
+    EXPECT_TRUE(asked) << "no room message reached the backend";
     mailbox->Dispose();
 }
 

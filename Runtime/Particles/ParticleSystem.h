@@ -151,8 +151,6 @@ public:
     // Death sub-emitters fire, then the last particle takes slot `index` and count drops.
     void KillParticleWithDeathSubEmitters(ParticleArrays& particles, uint32_t index,
                                           uint32_t& count);
-    // Birth sub-emitters along particles [first, end) over a step.
-    void EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end, float step);
     // Main thread: the queued commands in order, on the targets that still exist.
     void ProcessSubEmitterCommands();
     // On the target: emits the command's particles into its particles or staging set.

@@ -1419,17 +1419,22 @@ uint32_t ParticleSystem::EstimateFrameEmission(float dt, bool fixedSteps) {
     return uint32_t(std::min<uint64_t>(estimate, 0xFFFFFFFFu));
 }
 
-void ParticleSystem::TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
-                                       const ParticleArrays& particles, int kind,
-                                       int subEmitterIndex, uint32_t particleIndex, float t0,
-                                       float length, float cycle) {
-    Vector3f position = particles.position[particleIndex];
-    Vector3f velocity =
-        particles.velocity[particleIndex] + particles.animatedVelocity[particleIndex];
+void ParticleSystem::GetWorldPositionAndVelocity(const ParticleArrays& particles, uint32_t index,
+                                                 Vector3f& position, Vector3f& velocity) const {
+    position = particles.position[index];
+    velocity = particles.velocity[index] + particles.animatedVelocity[index];
     if (m_Settings->moveWithTransform) {
         position = m_Runtime->localToWorld.MultiplyPoint3(position);
         velocity = m_Runtime->localToWorld.MultiplyVector3(velocity);
     }
+}
+
+void ParticleSystem::TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
+                                       const ParticleArrays& particles, int kind,
+                                       int subEmitterIndex, uint32_t particleIndex, float t0,
+                                       float length, float cycle) {
+    Vector3f position, velocity;
+    GetWorldPositionAndVelocity(particles, particleIndex, position, velocity);
     uint32_t total = 0, continuous = 0;
     // The snapshot is this update's own copy; counting changes none of its settings.
     EmissionModule& emission = const_cast<EmissionModule&>(snapshot.emission);

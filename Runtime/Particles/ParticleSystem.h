@@ -142,6 +142,9 @@ public:
     uint32_t GetSubEmitterCommandCapacity() const { return m_CommandCapacity; }
     uint32_t GetSubEmitterCommandCount() const { return uint32_t(m_Commands.size()); }
     const std::vector<SubEmitterCommand>& GetSubEmitterCommands() const { return m_Commands; }
+    // A particle's position and its velocity plus animated velocity, in world space.
+    void GetWorldPositionAndVelocity(const ParticleArrays& particles, uint32_t index,
+                                     Vector3f& position, Vector3f& velocity) const;
     // Emits the snapshot's target emission over [t0, min(cycle, t0 + length)) from particle
     // `particleIndex`: queued in the job pass (dropped when the buffer is full), else emitted
     // at once into the target's staging particles.

@@ -131,6 +131,8 @@ struct Hand {
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
         TransferStaticArray(transfer, m_HandBoneIndex, "m_HandBoneIndex");
     }
+    // Every bone index -1 (Hand.cpp).
+    static void Construct(Hand& hand);
 };
 
 } // namespace hand

@@ -772,8 +772,8 @@ void Animation::SortStates() {
 
 // Weights of the states taking part for one bound curve: higher layers take theirs first,
 // the rest goes down; normalised to sum 1 (all 0 when nothing weighs).
-void ComputeLegacyBlendWeights(AnimationState* const* states, const char* takesPart, float* weights,
-                               size_t n) {
+void Animation::ComputeBlendWeights(AnimationState* const* states, size_t n, float* weights,
+                                    const char* takesPart) {
     constexpr size_t kOnStack = 32;
     int groupOnStack[kOnStack];
     float sumsOnStack[kOnStack];
@@ -820,10 +820,11 @@ void ComputeLegacyBlendWeights(AnimationState* const* states, const char* takesP
         weights[i] = total > kWeightEpsilon ? weights[i] / total : 0.0f;
 }
 
-void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
-                               const std::vector<char>& takesPart, std::vector<float>& weights) {
+void Animation::ComputeBlendWeights(const std::vector<AnimationState*>& states,
+                                    const std::vector<char>& takesPart,
+                                    std::vector<float>& weights) {
     weights.assign(states.size(), 0.0f);
-    ComputeLegacyBlendWeights(states.data(), takesPart.data(), weights.data(), states.size());
+    ComputeBlendWeights(states.data(), states.size(), weights.data(), takesPart.data());
 }
 
 bool Animation::RebuildActiveStates() {
@@ -958,7 +959,7 @@ void Animation::BlendStates(bool throughCache) {
             if (!haveWeights || bound.stateMask != lastMask) {
                 for (size_t k = 0; k < n; ++k)
                     takesPart[k] = static_cast<char>((bound.stateMask >> k) & 1u);
-                ComputeLegacyBlendWeights(states, takesPart, weights, n);
+                ComputeBlendWeights(states, n, weights, takesPart);
                 lastMask = bound.stateMask;
                 haveWeights = true;
             }
@@ -971,7 +972,7 @@ void Animation::BlendStates(bool throughCache) {
             }
             if (!any)
                 continue;
-            ComputeLegacyBlendWeights(states, takesPart, weights, n);
+            ComputeBlendWeights(states, n, weights, takesPart);
         }
         // One loop per kind of value, the transform writes in place: the type is looked at
         // once per bound curve.

@@ -131,6 +131,16 @@ public:
     // The manager's pass over its update list (physics list inside a fixed step).
     static void UpdateAnimations();
 
+    // The normalised blend weights of the states taking part in one bound curve (states in
+    // blend order): each layer group takes its share of what the higher groups left, then the
+    // weights are scaled to sum 1 (all 0 when they sum to at most 0.0001).
+    static void ComputeBlendWeights(const std::vector<AnimationState*>& states,
+                                    const std::vector<char>& takesPart,
+                                    std::vector<float>& weights);
+    // The same over n states into weights[0..n), without allocating for up to 32 states.
+    static void ComputeBlendWeights(AnimationState* const* states, size_t n, float* weights,
+                                    const char* takesPart);
+
 private:
     void DestroyStates();
     void StopWatchingRenderers();
@@ -178,12 +188,3 @@ private:
     bool m_InUpdate = false;
     double m_UpdateTime = 0.0;
 };
-
-// The normalised blend weights of the states taking part in one bound curve (states in blend
-// order): each layer group takes its share of what the higher groups left, then the weights
-// are scaled to sum 1 (all 0 when they sum to at most 0.0001).
-void ComputeLegacyBlendWeights(const std::vector<AnimationState*>& states,
-                               const std::vector<char>& takesPart, std::vector<float>& weights);
-// The same over n states into weights[0..n), without allocating for up to 32 states.
-void ComputeLegacyBlendWeights(AnimationState* const* states, const char* takesPart, float* weights,
-                               size_t n);

@@ -61,15 +61,15 @@ AnimatorSkinning& Skinning() {
 
 } // namespace
 
-void* AnimatorSkinning::GetSkinningJobData(Object& object) {
+void* AnimatorSkinning::GetGlobalSkeletonPose(Object& object) {
     Animator* animator = AsAnimator(object);
     return animator != nullptr
                ? const_cast<skeleton::SkeletonPose*>(animator->GetGlobalSkeletonPose())
                : nullptr;
 }
 
-bool AnimatorSkinning::GetSkeletonWorldMatrices(Object& object, const uint16_t* mapping, int count,
-                                                Matrix4x4f* out) {
+bool AnimatorSkinning::CalculateSkinMatrices(Object& object, const uint16_t* mapping, int count,
+                                             Matrix4x4f* out) {
     Animator* animator = AsAnimator(object);
     if (animator == nullptr || count < 0 || (count > 0 && (mapping == nullptr || out == nullptr)))
         return false;
@@ -107,7 +107,7 @@ bool AnimatorSkinning::GetSkeletonWorldMatrices(Object& object, const uint16_t* 
     return written;
 }
 
-JobScheduler::JobFunction AnimatorSkinning::GetPoseJobFunction() {
+JobScheduler::JobFunction AnimatorSkinning::GetSkinMatricesJob() {
     return &AnimatorSkinning::SkinPoseJobFunction;
 }
 
@@ -133,8 +133,8 @@ int32_t AnimatorSkinning::SkinPoseJobFunction(void* data) {
     return 0;
 }
 
-bool AnimatorSkinning::MapBoneHashes(Object& object, const uint32_t* hashes, int count,
-                                     uint16_t* out) {
+bool AnimatorSkinning::BoneHashesToSkeletonIndices(Object& object, const uint32_t* hashes,
+                                                   int count, uint16_t* out) {
     Animator* animator = AsAnimator(object);
     if (animator == nullptr || animator->GetHasTransformHierarchy())
         return false;

@@ -11,15 +11,16 @@
 class AnimatorSkinning final : public SkinnedMeshAnimation {
 public:
     // The animator's evaluated global skeleton pose, or null before it has one.
-    void* GetSkinningJobData(Object& animator) override;
+    void* GetGlobalSkeletonPose(Object& animator) override;
     // World matrices of the mapped nodes: the evaluated pose, else the default pose at the
     // animator's transform; false without an avatar skeleton or for a node it lacks.
-    bool GetSkeletonWorldMatrices(Object& animator, const uint16_t* mapping, int count,
-                                  Matrix4x4f* out) override;
-    JobScheduler::JobFunction GetPoseJobFunction() override;
+    bool CalculateSkinMatrices(Object& animator, const uint16_t* mapping, int count,
+                               Matrix4x4f* out) override;
+    JobScheduler::JobFunction GetSkinMatricesJob() override;
     // False for an animator with a transform hierarchy (its bones are real transforms) or
     // without an avatar; the first hash the skeleton lacks is logged against the avatar.
-    bool MapBoneHashes(Object& animator, const uint32_t* hashes, int count, uint16_t* out) override;
+    bool BoneHashesToSkeletonIndices(Object& animator, const uint32_t* hashes, int count,
+                                     uint16_t* out) override;
 
     // The pose job: one SkinPoseJob, output = root x node world x bind pose per bone.
     static int32_t SkinPoseJobFunction(void* job);

@@ -10,7 +10,9 @@
 // (BlobTransfer.h); the reader validates the result before anything evaluates it.
 
 #include <cstdint>
+#include <type_traits>
 
+#include "Animation/Tendrix/BlendTree.h"
 #include "Animation/Tendrix/BlobTransfer.h"
 #include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/ValueArray.h"
@@ -48,10 +50,7 @@ inline constexpr uint32_t kVector2MetaFlag = 0x200000;
 // The stored defaults of a record made for a missing target; the rest stays zero or null.
 template <class T> void SetRecordDefaults(T&) {}
 inline void SetRecordDefaults(animation::LayerConstant& layer) {
-    layer.m_BodyMask = {};
-    layer.m_LayerBlendingMode = 0;
-    layer.m_IKPass = true;
-    layer.m_SyncedLayerAffectsTiming = false;
+    animation::SetLayerConstantDefaults(layer);
 }
 inline void SetRecordDefaults(StateConstant& state) {
     state.m_Speed = 1.0f;
@@ -69,10 +68,16 @@ inline void SetRecordDefaults(ConditionConstant& condition) {
 }
 
 template <class T> T* MakeRecord(memory::Allocator& allocator, uint32_t alignment) {
-    T* record = memory::Construct<T>(allocator, alignment);
-    if (record != nullptr)
-        SetRecordDefaults(*record);
-    return record;
+    if constexpr (std::is_same_v<T, animation::LayerConstant>) {
+        return animation::CreateLayerConstant(allocator, alignment);
+    } else if constexpr (std::is_same_v<T, BlendTreeNodeConstant>) {
+        return CreateBlendTreeNodeConstant(allocator, alignment);
+    } else {
+        T* record = memory::Construct<T>(allocator, alignment);
+        if (record != nullptr)
+            SetRecordDefaults(*record);
+        return record;
+    }
 }
 
 // Every record's fields, in stream order.

@@ -281,10 +281,10 @@ void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
     RootMotionChainApply(bindings, motion.m_MotionX, values, *local, *global);
 }
 
-void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
-                        uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
-                        AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
-                        float stateWeight) {
+void EvaluateLayerMotions(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
+                          uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
+                          AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
+                          float stateWeight) {
     (void)input;
     const ControllerConstant* controller = binding.controller;
     const ControllerAnimationSet* set = binding.animationSet;
@@ -489,8 +489,8 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
     const bool nextLeaves = HasLeaves(machine->m_NextStateOutput, motionSet);
     uint32_t n = 0;
     if (!machineMemory->m_InInterruptedTransition) {
-        EvaluateStateClips(binding, input, layerIndex, additive, true, n, scratch, output, clips,
-                           nextLeaves ? 1.0f - b : 1.0f);
+        EvaluateLayerMotions(binding, input, layerIndex, additive, true, n, scratch, output, clips,
+                             nextLeaves ? 1.0f - b : 1.0f);
     } else if (slots.m_Count != 0) {
         // The interrupted blend stands for the current state.
         if (slots.m_Weights != nullptr)
@@ -508,8 +508,8 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
             human::HumanPose::Copy(*slots.m_Poses[0], *blending.m_HumanPoseBlending, false);
         n = 1;
     }
-    EvaluateStateClips(binding, input, layerIndex, additive, false, n, scratch, output, clips,
-                       currentLeaves || machineMemory->m_InInterruptedTransition ? b : 1.0f);
+    EvaluateLayerMotions(binding, input, layerIndex, additive, false, n, scratch, output, clips,
+                         currentLeaves || machineMemory->m_InInterruptedTransition ? b : 1.0f);
 
     const bool inTransition = machineMemory->m_InTransition;
     if (cs->m_Values != nullptr && written != nullptr && slots.m_Weights != nullptr) {
@@ -518,7 +518,7 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
         const bool firstInOutput = output != nullptr && !machineMemory->m_InInterruptedTransition;
         if (firstInOutput && slots.m_Count != 0)
             slots.m_Values[0] = output;
-        directWrite = BlendLeafValues(
+        directWrite = BlendValueArrays(
             additive ? nullptr : binding.defaultValues, *written, slots.m_Values, slots.m_Weights,
             n, *cs->m_Values, inTransition ? blending.m_DynamicValuesBlending.Get() : nullptr,
             inTransition ? blending.m_DynamicValuesBlendingMask.Get() : nullptr,
@@ -527,12 +527,12 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
             slots.m_Values[0] = first;
     }
     if ((human || rootBone) && cs->m_Motion != nullptr && slots.m_Motions != nullptr && n != 0)
-        BlendLeafRootMotions(slots.m_Motions, slots.m_Weights, n, *cs->m_Motion,
-                             inTransition ? blending.m_MotionBlending.Get() : nullptr, rootBone,
-                             human, layer->m_BodyMask);
+        BlendMotionResults(slots.m_Motions, slots.m_Weights, n, *cs->m_Motion,
+                           inTransition ? blending.m_MotionBlending.Get() : nullptr, rootBone,
+                           human, layer->m_BodyMask);
     if (human && cs->m_Pose != nullptr && slots.m_Poses != nullptr && n != 0)
-        BlendLeafHumanPoses(slots.m_Poses, slots.m_Weights, n, *cs->m_Pose,
-                            inTransition ? blending.m_HumanPoseBlending.Get() : nullptr);
+        BlendHumanPoses(slots.m_Poses, slots.m_Weights, n, *cs->m_Pose,
+                        inTransition ? blending.m_HumanPoseBlending.Get() : nullptr);
     // The feet speeds that move the pivot, the largest over every leaf of every layer.
     if (human && slots.m_Motions != nullptr && slots.m_Poses != nullptr)
         for (uint32_t k = 0; k < n; ++k)
@@ -712,10 +712,10 @@ void CommitAvatarMotion(const AvatarConstant& avatar, const AvatarFrameInput&,
     state.m_AvatarX = math::XformMul(state.m_AvatarX, d);
 }
 
-bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
-                     const ValueArray* const* leaves, const float* weights, uint32_t count,
-                     ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,
-                     ValueArray* output, bool additive) {
+bool BlendValueArrays(const ValueArray* defaults, const ValueArrayMask& mask,
+                      const ValueArray* const* leaves, const float* weights, uint32_t count,
+                      ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,
+                      ValueArray* output, bool additive) {
     bool direct = false;
     if (count == 1 && IsFullWeight(weights[0])) {
         if (output != nullptr)
@@ -735,9 +735,9 @@ bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
     return direct;
 }
 
-void BlendLeafRootMotions(const ClipRootMotion* const* leaves, const float* weights, uint32_t count,
-                          ClipRootMotion& layer, ClipRootMotion* snapshot, bool rootBone,
-                          bool human, const human::HumanPoseMask& mask) {
+void BlendMotionResults(const ClipRootMotion* const* leaves, const float* weights, uint32_t count,
+                        ClipRootMotion& layer, ClipRootMotion* snapshot, bool rootBone, bool human,
+                        const human::HumanPoseMask& mask) {
     if (count == 1 && IsFullWeight(weights[0]))
         CopyClipRootMotion(layer, *leaves[0], rootBone, human, mask);
     else
@@ -746,8 +746,8 @@ void BlendLeafRootMotions(const ClipRootMotion* const* leaves, const float* weig
         CopyClipRootMotion(*snapshot, layer, rootBone, human, mask);
 }
 
-void BlendLeafHumanPoses(const human::HumanPose* const* leaves, const float* weights,
-                         uint32_t count, human::HumanPose& layer, human::HumanPose* snapshot) {
+void BlendHumanPoses(const human::HumanPose* const* leaves, const float* weights, uint32_t count,
+                     human::HumanPose& layer, human::HumanPose* snapshot) {
     if (count == 1 && IsFullWeight(weights[0]))
         human::HumanPose::Copy(layer, *leaves[0], false);
     else

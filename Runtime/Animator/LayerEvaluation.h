@@ -58,15 +58,15 @@ void ClipStartStopToValues(const ClipMuscleConstant& clip, const AnimationSetCli
 // that record. No leaf copies the defaults; additive layers blend without them. With a
 // snapshot the layer's values (the output's when written straight) and mask are copied
 // into it.
-bool BlendLeafValues(const ValueArray* defaults, const ValueArrayMask& mask,
-                     const ValueArray* const* leaves, const float* weights, uint32_t count,
-                     ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,
-                     ValueArray* output, bool additive);
-void BlendLeafRootMotions(const ClipRootMotion* const* leaves, const float* weights, uint32_t count,
-                          ClipRootMotion& layer, ClipRootMotion* snapshot, bool rootBone,
-                          bool human, const human::HumanPoseMask& mask);
-void BlendLeafHumanPoses(const human::HumanPose* const* leaves, const float* weights,
-                         uint32_t count, human::HumanPose& layer, human::HumanPose* snapshot);
+bool BlendValueArrays(const ValueArray* defaults, const ValueArrayMask& mask,
+                      const ValueArray* const* leaves, const float* weights, uint32_t count,
+                      ValueArray& layer, ValueArray* snapshot, ValueArrayMask* snapshotMask,
+                      ValueArray* output, bool additive);
+void BlendMotionResults(const ClipRootMotion* const* leaves, const float* weights, uint32_t count,
+                        ClipRootMotion& layer, ClipRootMotion* snapshot, bool rootBone, bool human,
+                        const human::HumanPoseMask& mask);
+void BlendHumanPoses(const human::HumanPose* const* leaves, const float* weights, uint32_t count,
+                     human::HumanPose& layer, human::HumanPose* snapshot);
 
 // Generic avatars with a root motion bone: the chain from the root-motion skeleton's root to
 // its last node (the bone) is posed from the values (the avatar's default pose where a node
@@ -93,10 +93,10 @@ void RootMotionChainApplyAll(const AnimatorEvaluationBindings& bindings,
 // An additive layer's values are taken relative to the clip's start values; on an override
 // layer of a generic avatar with a root motion bone, the clip's motion is taken out of the
 // bone's chain (values and loop ends). Leaves past the slot capacity are dropped.
-void EvaluateStateClips(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
-                        uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
-                        AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
-                        float stateWeight);
+void EvaluateLayerMotions(const AnimatorEvaluationBindings& binding, const AvatarFrameInput& input,
+                          uint32_t layerIndex, bool additive, bool current, uint32_t& leafCount,
+                          AvatarScratch& scratch, ValueArray* output, ClipWorkspaces& clips,
+                          float stateWeight);
 
 // One layer's state-machine situation into the layer's values (the controller scratch's
 // value array), root motion and human pose: the current state's clips, or while a transition

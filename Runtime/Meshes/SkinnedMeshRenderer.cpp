@@ -310,7 +310,7 @@ bool SkinnedMeshRenderer::BindToAnimator() {
     if (animator == nullptr || !SkinnedMeshAnimationSlot().IsInstalled())
         return false;
     m_SkeletonMapping.resize(hashes.size());
-    if (!SkinnedMeshAnimationSlot().Get().MapBoneHashes(
+    if (!SkinnedMeshAnimationSlot().Get().BoneHashesToSkeletonIndices(
             *animator, hashes.data(), int(hashes.size()), m_SkeletonMapping.data())) {
         m_SkeletonMapping.clear();
         return false;
@@ -326,7 +326,7 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int count) {
     if (m_Bones.empty() && m_CachedMesh != nullptr && m_CachedMesh->GetBoneCount() > 0) {
         if (m_Animator == nullptr && !BindToAnimator())
             return false;
-        return SkinnedMeshAnimationSlot().Get().GetSkeletonWorldMatrices(
+        return SkinnedMeshAnimationSlot().Get().CalculateSkinMatrices(
             *m_Animator, m_SkeletonMapping.data(), count, out);
     }
     if (count <= 0 || count > int(m_Bones.size()))
@@ -543,7 +543,7 @@ bool SkinnedMeshRenderer::PrepareSkinInfo(uint32_t requiredChannels, int flags, 
         bool byJob = false;
         if (poseJob != nullptr && m_Bones.empty() && boneCount > 0 &&
             (m_Animator != nullptr || BindToAnimator())) {
-            void* data = SkinnedMeshAnimationSlot().Get().GetSkinningJobData(*m_Animator);
+            void* data = SkinnedMeshAnimationSlot().Get().GetGlobalSkeletonPose(*m_Animator);
             if (data != nullptr) {
                 poseJob->jobData = data;
                 poseJob->mapping = m_SkeletonMapping.data();
@@ -736,7 +736,7 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool mainPass,
     }
     JobScheduler* scheduler = GetJobScheduler();
     JobScheduler::JobFunction poseFunction =
-        poseJobCount > 0 ? SkinnedMeshAnimationSlot().Get().GetPoseJobFunction() : nullptr;
+        poseJobCount > 0 ? SkinnedMeshAnimationSlot().Get().GetSkinMatricesJob() : nullptr;
     if (poseFunction != nullptr) {
         const int group = scheduler != nullptr ? scheduler->BeginGroup(poseJobCount) : -1;
         for (size_t i = 0; i < prepared.size(); ++i) {

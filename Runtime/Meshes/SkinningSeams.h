@@ -30,24 +30,26 @@ class SkinnedMeshAnimation {
 public:
     virtual ~SkinnedMeshAnimation() = default;
     // The animator's skinning job data, or null.
-    virtual void* GetSkinningJobData(Object& animator) = 0;
+    virtual void* GetGlobalSkeletonPose(Object& animator) = 0;
     // World matrices of the mapped skeleton nodes of the evaluated pose.
-    virtual bool GetSkeletonWorldMatrices(Object& animator, const uint16_t* mapping, int count,
-                                          Matrix4x4f* out) = 0;
+    virtual bool CalculateSkinMatrices(Object& animator, const uint16_t* mapping, int count,
+                                       Matrix4x4f* out) = 0;
     // The job that fills a SkinPoseJob's output; null when there is none.
-    virtual JobScheduler::JobFunction GetPoseJobFunction() = 0;
+    virtual JobScheduler::JobFunction GetSkinMatricesJob() = 0;
     // Maps bone name hashes to skeleton node indices; false (logged) on a miss.
-    virtual bool MapBoneHashes(Object& animator, const uint32_t* hashes, int count,
-                               uint16_t* out) = 0;
+    virtual bool BoneHashesToSkeletonIndices(Object& animator, const uint32_t* hashes, int count,
+                                             uint16_t* out) = 0;
 };
 class NullSkinnedMeshAnimation final : public SkinnedMeshAnimation {
 public:
-    void* GetSkinningJobData(Object&) override { return nullptr; }
-    bool GetSkeletonWorldMatrices(Object&, const uint16_t*, int, Matrix4x4f*) override {
+    void* GetGlobalSkeletonPose(Object&) override { return nullptr; }
+    bool CalculateSkinMatrices(Object&, const uint16_t*, int, Matrix4x4f*) override {
         return false;
     }
-    JobScheduler::JobFunction GetPoseJobFunction() override { return nullptr; }
-    bool MapBoneHashes(Object&, const uint32_t*, int, uint16_t*) override { return false; }
+    JobScheduler::JobFunction GetSkinMatricesJob() override { return nullptr; }
+    bool BoneHashesToSkeletonIndices(Object&, const uint32_t*, int, uint16_t*) override {
+        return false;
+    }
 };
 ServiceSlot<SkinnedMeshAnimation>& SkinnedMeshAnimationSlot();
 

@@ -207,7 +207,7 @@ void CollisionModule::FindPlaneHits(const ParticleArrays& particles, uint32_t fi
     m_Hits.resize(count);
     const float radius = particleRadius;
     for (uint32_t i = first; i < count; ++i) {
-        Hit& hit = m_Hits[i];
+        ParticleCollisionHit& hit = m_Hits[i];
         hit.distance = kNoHit;
         hit.exactHit = false;
         hit.colliderInstanceID = 0;
@@ -254,7 +254,7 @@ void CollisionModule::FindWorldHits(ParticleSystem& system, const ParticleArrays
             to = rt.localToWorld.MultiplyPoint3(to);
         }
         m_Rays.push_back(ParticleRay{int32_t(i), from, to});
-        Hit& hit = m_Hits[i];
+        ParticleCollisionHit& hit = m_Hits[i];
         hit.distance = kNoHit;
         hit.exactHit = !cached;
         hit.colliderInstanceID = -1;
@@ -273,7 +273,7 @@ void CollisionModule::FindWorldHits(ParticleSystem& system, const ParticleArrays
             point = rt.worldToLocal.MultiplyPoint3(point);
             normal = rt.worldToLocal.MultiplyVector3(normal);
         }
-        Hit& hit = m_Hits[uint32_t(result.rayIndex)];
+        ParticleCollisionHit& hit = m_Hits[uint32_t(result.rayIndex)];
         hit.normal = normal;
         hit.distance = -Dot(normal, point);
         hit.colliderInstanceID = result.colliderInstanceID;
@@ -295,7 +295,7 @@ void CollisionModule::LookUpCachedHits(ParticleSystem& system, const ParticleArr
     const ParticleSystemRuntime& rt = system.GetRuntime();
     const bool local = system.GetSettings().moveWithTransform;
     for (uint32_t i = begin; i < end; ++i) {
-        Hit& hit = m_Hits[i];
+        ParticleCollisionHit& hit = m_Hits[i];
         hit.distance = kNoHit;
         hit.exactHit = false;
         hit.colliderInstanceID = -1;
@@ -328,7 +328,7 @@ void CollisionModule::ApplyCollisions(ParticleSystem& system, ParticleArrays& pa
         system.GetSubEmitterSnapshots(kSubEmitterCollision);
     uint32_t count = particles.GetCount();
     for (uint32_t i = first; i < count;) {
-        const Hit hit = m_Hits[i];
+        const ParticleCollisionHit hit = m_Hits[i];
         if (hit.distance == kNoHit) {
             ++i;
             continue;

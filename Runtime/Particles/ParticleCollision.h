@@ -92,7 +92,7 @@ public:
     int32_t planes[kMaxPlanes] = {0, 0, 0, 0, 0, 0}; // transform instance IDs
 
 private:
-    struct Hit {
+    struct ParticleCollisionHit {
         Vector3f normal;
         float distance; // kNoHit: none
         bool exactHit;
@@ -108,7 +108,7 @@ private:
 
     ParticleCollisionCache m_Cache;
     std::vector<CollisionPlane> m_Planes;
-    std::vector<Hit> m_Hits;
+    std::vector<ParticleCollisionHit> m_Hits;
     std::vector<ParticleRay> m_Rays;
     std::vector<ParticleRayHit> m_RayHits;
     std::unique_ptr<ParticleRaycastScratch> m_Scratch;

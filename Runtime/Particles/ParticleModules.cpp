@@ -478,10 +478,10 @@ void ClampVelocityModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Transfer(inWorldSpace, "inWorldSpace");
     transfer.Align();
     transfer.Transfer(dampen, "dampen");
-    Validate();
+    CheckConsistency();
 }
 
-void ClampVelocityModule::Validate() {
+void ClampVelocityModule::CheckConsistency() {
     dampen = dampen < 0.0f || std::isnan(dampen) ? 0.0f : std::min(1.0f, dampen);
     for (MinMaxCurve* c : {&x, &y, &z, &magnitude}) {
         c->scalar = c->scalar > 0.0f ? c->scalar : 0.0f;

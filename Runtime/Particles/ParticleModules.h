@@ -152,7 +152,7 @@ public:
     void TransferRead(StreamedBinaryRead& transfer);
     static const char* GetTypeString() { return "ClampVelocityModule"; }
     void Transfer(TypeTreeBuilder& transfer);
-    void Validate();
+    void CheckConsistency();
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntime& runtime,
                 ParticleArrays& particles, uint32_t first, uint32_t end);
 

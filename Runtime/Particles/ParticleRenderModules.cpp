@@ -144,10 +144,10 @@ void ColorBySpeedModule::TransferRead(StreamedBinaryRead& transfer) {
     transfer.Align();
     gradient.TransferRead(transfer);
     TransferRange(transfer, rangeX, rangeY);
-    Validate();
+    CheckConsistency();
 }
 
-void ColorBySpeedModule::Validate() {
+void ColorBySpeedModule::CheckConsistency() {
     rangeX = FiniteOr(rangeX, 0.0f);
     rangeY = FiniteOr(rangeY, 1.0f);
     rangeX = std::min(rangeX, rangeY - 0.001f);

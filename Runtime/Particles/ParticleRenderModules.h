@@ -49,7 +49,7 @@ public:
     void TransferRead(StreamedBinaryRead& transfer);
     static const char* GetTypeString() { return "ColorBySpeedModule"; }
     void Transfer(TypeTreeBuilder& transfer);
-    void Validate();
+    void CheckConsistency();
     void Update(const ParticleArrays& particles, uint32_t* colors, uint32_t first,
                 uint32_t end) const;
 

@@ -1,11 +1,15 @@
 #include "Particles/ParticleSubEmitters.h"
 
 #include "Core/BaseObject/ComponentTransfer.h"
+#include "Particles/ParticleArrays.h"
 #include "Particles/ParticleSystem.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"
+
+#include <algorithm>
+#include <vector>
 
 int SubModule::GetTargets(int kind, ParticleSystem* out[kMaxPerKind]) const {
     if (kind < 0 || kind >= kSubEmitterKindCount)
@@ -34,6 +38,27 @@ int SubModule::GetAllTargets(ParticleSystem* out[kMaxPerKind * kSubEmitterKindCo
 int SubModule::CountTargets(int kind) const {
     ParticleSystem* found[kMaxPerKind];
     return GetTargets(kind, found);
+}
+
+void SubModule::EmitBirth(ParticleSystem& system, ParticleArrays& particles, uint32_t first,
+                          uint32_t end, float step) const {
+    const std::vector<SubEmitterSnapshot>& births = system.GetSubEmitterSnapshots(kSubEmitterBirth);
+    const uint32_t n =
+        std::min<uint32_t>(uint32_t(births.size()), uint32_t(particles.emitAccumulatorCount));
+    end = std::min(end, particles.GetCount());
+    for (uint32_t i = 0; i < n; ++i) {
+        const SubEmitterSnapshot& snapshot = births[i];
+        for (uint32_t j = first; j < end; ++j) {
+            float a = particles.startLifetime[j] - particles.lifetime[j] - step;
+            a = std::max(a, 0.0f) - snapshot.targetStartDelay;
+            if (!(a >= 0.0f && a < snapshot.targetDuration))
+                continue;
+            float state[2] = {0.0f, particles.emitAccumulators[i][j]};
+            system.TriggerSubEmitter(state, snapshot, particles, kSubEmitterBirth, int(i), j, a,
+                                     step, snapshot.targetDuration);
+            particles.emitAccumulators[i][j] = state[1];
+        }
+    }
 }
 
 namespace {

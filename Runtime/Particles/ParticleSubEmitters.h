@@ -10,6 +10,7 @@
 #include "Particles/ParticleModules.h"
 
 class ParticleSystem;
+class ParticleArrays;
 
 enum SubEmitterKind : int32_t {
     kSubEmitterBirth = 0,
@@ -46,6 +47,10 @@ public:
     int GetAllTargets(ParticleSystem* out[kMaxPerKind * kSubEmitterKindCount]) const;
     // 0 to 2; 0 for an unknown kind.
     int CountTargets(int kind) const;
+    // The birth pass: every particle of [first, end) emits each birth snapshot of the system's
+    // update over its age in this step, carrying its fraction in its emit accumulator.
+    void EmitBirth(ParticleSystem& system, ParticleArrays& particles, uint32_t first, uint32_t end,
+                   float step) const;
 
     // Instance IDs of "subEmitterBirth", "subEmitterBirth1", "subEmitterCollision",
     // "subEmitterCollision1", "subEmitterDeath", "subEmitterDeath1"; 0 is none.

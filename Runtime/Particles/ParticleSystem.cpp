@@ -1062,7 +1062,7 @@ bool ParticleSystem::UpdateParticlesInOnePass(ParticleArrays& particles, uint32_
 void ParticleSystem::UpdateCollisionAndSubEmitters(ParticleArrays& particles, uint32_t first,
                                                    float step) {
     if (m_SubModule.enabled)
-        EmitBirth(particles, first, particles.GetCount(), step);
+        m_SubModule.EmitBirth(*this, particles, first, particles.GetCount(), step);
     if (m_CollisionModule->enabled)
         m_CollisionModule->Update(*this, particles, first, step);
 }
@@ -1171,7 +1171,7 @@ void ParticleSystem::StartParticles(const float emissionState[2], const Vector3f
         if (particles.usesRotationalSpeed)
             particles.rotation[i] += particles.rotationalSpeed[i] * age;
         if (m_SubModule.enabled)
-            EmitBirth(particles, i, i + 1, age);
+            m_SubModule.EmitBirth(*this, particles, i, i + 1, age);
         ++i;
     }
     particles.Resize(count);
@@ -1419,17 +1419,22 @@ uint32_t ParticleSystem::EstimateFrameEmission(float dt, bool fixedSteps) {
     return uint32_t(std::min<uint64_t>(estimate, 0xFFFFFFFFu));
 }
 
-void ParticleSystem::TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
-                                       const ParticleArrays& particles, int kind,
-                                       int subEmitterIndex, uint32_t particleIndex, float t0,
-                                       float length, float cycle) {
-    Vector3f position = particles.position[particleIndex];
-    Vector3f velocity =
-        particles.velocity[particleIndex] + particles.animatedVelocity[particleIndex];
+void ParticleSystem::GetWorldPositionAndVelocity(const ParticleArrays& particles, uint32_t index,
+                                                 Vector3f& position, Vector3f& velocity) const {
+    position = particles.position[index];
+    velocity = particles.velocity[index] + particles.animatedVelocity[index];
     if (m_Settings->moveWithTransform) {
         position = m_Runtime->localToWorld.MultiplyPoint3(position);
         velocity = m_Runtime->localToWorld.MultiplyVector3(velocity);
     }
+}
+
+void ParticleSystem::TriggerSubEmitter(float emissionState[2], const SubEmitterSnapshot& snapshot,
+                                       const ParticleArrays& particles, int kind,
+                                       int subEmitterIndex, uint32_t particleIndex, float t0,
+                                       float length, float cycle) {
+    Vector3f position, velocity;
+    GetWorldPositionAndVelocity(particles, particleIndex, position, velocity);
     uint32_t total = 0, continuous = 0;
     // The snapshot is this update's own copy; counting changes none of its settings.
     EmissionModule& emission = const_cast<EmissionModule&>(snapshot.emission);
@@ -1468,27 +1473,6 @@ void ParticleSystem::KillParticleWithDeathSubEmitters(ParticleArrays& particles,
     }
     particles.CopyParticle(index, count - 1);
     --count;
-}
-
-void ParticleSystem::EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end,
-                               float step) {
-    const std::vector<SubEmitterSnapshot>& births = m_SubSnapshots[kSubEmitterBirth];
-    const uint32_t n =
-        std::min<uint32_t>(uint32_t(births.size()), uint32_t(particles.emitAccumulatorCount));
-    end = std::min(end, particles.GetCount());
-    for (uint32_t i = 0; i < n; ++i) {
-        const SubEmitterSnapshot& snapshot = births[i];
-        for (uint32_t j = first; j < end; ++j) {
-            float a = particles.startLifetime[j] - particles.lifetime[j] - step;
-            a = std::max(a, 0.0f) - snapshot.targetStartDelay;
-            if (!(a >= 0.0f && a < snapshot.targetDuration))
-                continue;
-            float state[2] = {0.0f, particles.emitAccumulators[i][j]};
-            TriggerSubEmitter(state, snapshot, particles, kSubEmitterBirth, int(i), j, a, step,
-                              snapshot.targetDuration);
-            particles.emitAccumulators[i][j] = state[1];
-        }
-    }
 }
 
 void ParticleSystem::ProcessSubEmitterCommands() {

@@ -142,6 +142,9 @@ public:
     uint32_t GetSubEmitterCommandCapacity() const { return m_CommandCapacity; }
     uint32_t GetSubEmitterCommandCount() const { return uint32_t(m_Commands.size()); }
     const std::vector<SubEmitterCommand>& GetSubEmitterCommands() const { return m_Commands; }
+    // A particle's position and its velocity plus animated velocity, in world space.
+    void GetWorldPositionAndVelocity(const ParticleArrays& particles, uint32_t index,
+                                     Vector3f& position, Vector3f& velocity) const;
     // Emits the snapshot's target emission over [t0, min(cycle, t0 + length)) from particle
     // `particleIndex`: queued in the job pass (dropped when the buffer is full), else emitted
     // at once into the target's staging particles.
@@ -151,8 +154,6 @@ public:
     // Death sub-emitters fire, then the last particle takes slot `index` and count drops.
     void KillParticleWithDeathSubEmitters(ParticleArrays& particles, uint32_t index,
                                           uint32_t& count);
-    // Birth sub-emitters along particles [first, end) over a step.
-    void EmitBirth(ParticleArrays& particles, uint32_t first, uint32_t end, float step);
     // Main thread: the queued commands in order, on the targets that still exist.
     void ProcessSubEmitterCommands();
     // On the target: emits the command's particles into its particles or staging set.

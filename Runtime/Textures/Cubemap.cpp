@@ -5,43 +5,17 @@
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Serialize/PPtrVector.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
 
-#include <type_traits>
-
 namespace {
 
 bool IsPowerOfTwoSize(int v) {
     return v > 0 && (v & (v - 1)) == 0;
-}
-
-// A growable array of references: count, then the references.
-template <class T>
-void TransferPPtrVector(T& transfer, std::vector<int32_t>& ids, const char* name) {
-    if constexpr (std::is_same_v<T, TypeTreeBuilder>) {
-        int32_t id = 0;
-        transfer.BeginTransfer(name, "vector", &ids, 0);
-        transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
-        transfer.BeginTransfer("data", "PPtr<Texture2D>", &id, 0);
-        transfer.TransferPPtr(id, "PPtr<Texture2D>", "data", 0);
-        transfer.EndTransfer();
-        transfer.EndArrayTransfer();
-        transfer.EndTransfer();
-    } else if constexpr (std::is_same_v<T, RemapPPtrTransfer>) {
-        for (int32_t& id : ids)
-            transfer.TransferPPtr(id, "PPtr<Texture2D>", "data", 0);
-    } else {
-        int32_t count = static_cast<int32_t>(ids.size());
-        transfer.TransferTypeless(&count, name, 0);
-        if constexpr (T::IsReading())
-            ids.assign(static_cast<size_t>(count < 0 ? 0 : count), 0);
-        for (int32_t& id : ids)
-            transfer.TransferPPtr(id, "PPtr<Texture2D>", "data", 0);
-    }
 }
 
 } // namespace
@@ -111,7 +85,7 @@ void Cubemap::RebuildMipMap() {
 
 template <class TransferFunction> void Cubemap::Transfer(TransferFunction& transfer) {
     Texture2D::Transfer(transfer);
-    TransferPPtrVector(transfer, m_SourceTextures, "m_SourceTextures");
+    PPtrVector::Transfer(transfer, m_SourceTextures, "m_SourceTextures", "PPtr<Texture2D>");
     transfer.Align();
 }
 

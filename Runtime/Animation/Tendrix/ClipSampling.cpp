@@ -95,7 +95,7 @@ void DeferFrame(ClipMemory& memory, uint32_t at) {
 
 // Reads the frames due at time t into the cache, stopping at the end of the data or at a
 // frame that runs past it.
-void SeekStreamed(const animation::StreamedClip& streamed, float t, ClipMemory& memory) {
+void SeekStreamedClip(const animation::StreamedClip& streamed, float t, ClipMemory& memory) {
     if (t == memory.m_Time)
         return;
     if (t < memory.m_Time) {
@@ -203,7 +203,7 @@ template <bool check> bool FrameValues(const uint32_t* frame, float t, float* ou
 }
 
 // The first count streamed curves' values after a seek (count within the cache).
-void StreamedValues(float t, ClipMemory& memory, float* out, uint32_t count) {
+void SampleStreamedClip(float t, ClipMemory& memory, float* out, uint32_t count) {
     if (memory.m_DeferredTop != kNoDeferredFrame) {
         const uint32_t* frame = memory.m_DeferredData + memory.m_DeferredTop;
         if (memory.m_DeferredTopChecked) {
@@ -231,7 +231,8 @@ float StreamedCurveValue(float t, ClipMemory& memory, uint32_t index) {
 }
 
 // The two frames around time t and the fraction between them; false without usable frames.
-bool DenseFrames(const animation::DenseClip& dense, float t, uint32_t& i0, uint32_t& i1, float& r) {
+bool LocateDenseClipFrames(const animation::DenseClip& dense, float t, uint32_t& i0, uint32_t& i1,
+                           float& r) {
     const int32_t frames = dense.m_FrameCount;
     if (frames <= 0 || dense.m_CurveCount == 0 || dense.m_SampleArray.IsNull() ||
         uint64_t(frames) * dense.m_CurveCount > dense.m_SampleArraySize)
@@ -293,10 +294,10 @@ void SampleClip(const animation::Clip& clip, float time, ClipMemory& memory, Cli
     uint32_t at = 0;
     const uint32_t streamed = clip.m_StreamedClip.curveCount;
     if (streamed != 0) {
-        SeekStreamed(clip.m_StreamedClip, time, memory);
+        SeekStreamedClip(clip.m_StreamedClip, time, memory);
         const uint32_t count = std::min(streamed, output.m_Count);
         const uint32_t cached = std::min(count, memory.m_StreamedCurveCount);
-        StreamedValues(time, memory, out, cached);
+        SampleStreamedClip(time, memory, out, cached);
         std::fill(out + cached, out + count, 0.0f);
         at = count;
     }
@@ -304,7 +305,7 @@ void SampleClip(const animation::Clip& clip, float time, ClipMemory& memory, Cli
     if (dense.m_CurveCount != 0) {
         uint32_t i0 = 0, i1 = 0;
         float r = 0.0f;
-        const bool usable = DenseFrames(dense, time, i0, i1, r);
+        const bool usable = LocateDenseClipFrames(dense, time, i0, i1, r);
         const float* s = dense.m_SampleArray.Get();
         const uint32_t n = dense.m_CurveCount;
         for (uint32_t c = 0; c < n && at < output.m_Count; ++c, ++at) {
@@ -325,7 +326,7 @@ void SampleClip(const animation::Clip& clip, float time, ClipMemory& memory, Cli
 float SampleClipCurve(const animation::Clip& clip, float time, ClipMemory& memory, uint32_t index) {
     const uint32_t streamed = clip.m_StreamedClip.curveCount;
     if (index < streamed) {
-        SeekStreamed(clip.m_StreamedClip, time, memory);
+        SeekStreamedClip(clip.m_StreamedClip, time, memory);
         return index < memory.m_StreamedCurveCount ? StreamedCurveValue(time, memory, index) : 0.0f;
     }
     index -= streamed;
@@ -333,7 +334,7 @@ float SampleClipCurve(const animation::Clip& clip, float time, ClipMemory& memor
     if (index < dense.m_CurveCount) {
         uint32_t i0 = 0, i1 = 0;
         float r = 0.0f;
-        if (!DenseFrames(dense, time, i0, i1, r))
+        if (!LocateDenseClipFrames(dense, time, i0, i1, r))
             return 0.0f;
         const float* s = dense.m_SampleArray.Get();
         const float a = s[i0 * dense.m_CurveCount + index];

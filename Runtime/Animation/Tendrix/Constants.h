@@ -19,6 +19,10 @@ struct ValueArray;
 struct ValueArrayMask;
 struct StateMachineConstant;
 
+namespace memory {
+class Allocator;
+}
+
 namespace animation {
 struct ClipMuscleConstant;
 }
@@ -127,6 +131,8 @@ struct Hand {
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
         TransferStaticArray(transfer, m_HandBoneIndex, "m_HandBoneIndex");
     }
+    // Every bone index -1 (Hand.cpp).
+    static void Construct(Hand& hand);
 };
 
 } // namespace hand
@@ -301,6 +307,18 @@ struct LayerConstant {
     bool m_IKPass = false;
     bool m_SyncedLayerAffectsTiming = false;
 };
+
+// A layer as a controller blob starts it before its fields are read: no body or skeleton mask,
+// override blending, with an IK pass.
+inline void SetLayerConstantDefaults(LayerConstant& layer) {
+    layer.m_BodyMask = {};
+    layer.m_SkeletonMask.Set(nullptr);
+    layer.m_LayerBlendingMode = 0;
+    layer.m_IKPass = true;
+    layer.m_SyncedLayerAffectsTiming = false;
+}
+// A layer with those defaults from the allocator, or null when it has no memory left.
+LayerConstant* CreateLayerConstant(memory::Allocator& allocator, uint32_t alignment);
 
 struct ControllerConstant {
     uint32_t m_LayerCount = 0;

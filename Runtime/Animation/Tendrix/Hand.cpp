@@ -32,21 +32,9 @@ const char* FingerMuscleName(uint32_t muscle) {
     return muscle < kFingerMuscleCount ? kMuscles[muscle] : "";
 }
 
-void ConstructHand(Hand& hand) {
+void Hand::Construct(Hand& hand) {
     for (int32_t& index : hand.m_HandBoneIndex)
         index = -1;
-}
-
-void ConstructHandPose(HandPose& pose) {
-    pose.m_GrabX = math::xform();
-    for (float& v : pose.m_DoFArray)
-        v = 0.0f;
-    pose.m_Override = pose.m_CloseOpen = pose.m_InOut = pose.m_Grab = 0.0f;
-}
-
-void CopyHandMuscles(const HandPose& source, HandPose& destination) {
-    for (uint32_t i = 0; i < human::kHandDoFCount; ++i)
-        destination.m_DoFArray[i] = source.m_DoFArray[i];
 }
 
 void HandPoseToSkeletonRotations(const Hand& hand, const skeleton::Skeleton& skeleton,
@@ -64,4 +52,18 @@ void HandPoseToSkeletonRotations(const Hand& hand, const skeleton::Skeleton& ske
 }
 
 } // namespace hand
+
+// The hand pose record lives with the human pose; its operations are the hands'.
+void human::HandPose::Construct(HandPose& pose) {
+    pose.m_GrabX = math::xform();
+    for (float& v : pose.m_DoFArray)
+        v = 0.0f;
+    pose.m_Override = pose.m_CloseOpen = pose.m_InOut = pose.m_Grab = 0.0f;
+}
+
+void human::HandPose::CopyMuscles(const HandPose& source, HandPose& destination) {
+    for (uint32_t i = 0; i < human::kHandDoFCount; ++i)
+        destination.m_DoFArray[i] = source.m_DoFArray[i];
+}
+
 } // namespace tendrix

@@ -21,12 +21,6 @@ const char* FingerName(uint32_t finger);
 const char* PhalanxName(uint32_t phalanx);
 const char* FingerMuscleName(uint32_t muscle);
 
-// Every bone index -1.
-void ConstructHand(Hand& hand);
-// m_GrabX the identity, every other value 0.
-void ConstructHandPose(HandPose& pose);
-// The 20 finger muscles only.
-void CopyHandMuscles(const HandPose& source, HandPose& destination);
 // Finger f's phalanx p (node m_HandBoneIndex[3 f + p], -1 skipped) gets the rotation of
 // (0, spread, stretch, 0); only proximal phalanges take the spread.
 void HandPoseToSkeletonRotations(const Hand& hand, const skeleton::Skeleton& skeleton,

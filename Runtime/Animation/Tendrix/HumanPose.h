@@ -35,6 +35,11 @@ struct HandPose {
     float m_InOut = 0.0f;
     float m_Grab = 0.0f;
 
+    // m_GrabX the identity, every other value 0 (Hand.cpp).
+    static void Construct(HandPose& pose);
+    // The 20 finger muscles only.
+    static void CopyMuscles(const HandPose& source, HandPose& destination);
+
     static const char* GetTypeString() { return "HandPose"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
         transfer.Transfer(m_GrabX, "m_GrabX");

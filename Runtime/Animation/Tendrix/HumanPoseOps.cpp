@@ -206,8 +206,8 @@ HumanPose& HumanPose::Construct(HumanPose& pose) {
         g.m_X = xform();
         g.m_WeightT = g.m_WeightR = 0.0f;
     }
-    hand::ConstructHandPose(pose.m_LeftHandPose);
-    hand::ConstructHandPose(pose.m_RightHandPose);
+    hand::HandPose::Construct(pose.m_LeftHandPose);
+    hand::HandPose::Construct(pose.m_RightHandPose);
     for (float& m : pose.m_DoFArray)
         m = 0.0f;
     return pose;
@@ -228,8 +228,8 @@ void HumanPose::Copy(HumanPose& destination, const HumanPose& source, bool muscl
     }
     for (uint32_t i = 0; i < kHumanDoFCount; ++i)
         destination.m_DoFArray[i] = source.m_DoFArray[i];
-    hand::CopyHandMuscles(source.m_LeftHandPose, destination.m_LeftHandPose);
-    hand::CopyHandMuscles(source.m_RightHandPose, destination.m_RightHandPose);
+    hand::HandPose::CopyMuscles(source.m_LeftHandPose, destination.m_LeftHandPose);
+    hand::HandPose::CopyMuscles(source.m_RightHandPose, destination.m_RightHandPose);
 }
 
 void HumanPose::MaskedCopy(HumanPose& destination, const HumanPose& source,

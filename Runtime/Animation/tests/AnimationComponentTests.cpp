@@ -299,7 +299,7 @@ TEST(LegacyBlendWeights, Table) {
             states.push_back(owned.back().get());
         }
         std::vector<float> weights;
-        ComputeLegacyBlendWeights(states, c.part, weights);
+        Animation::ComputeBlendWeights(states, c.part, weights);
         ASSERT_EQ(weights.size(), c.expected.size());
         for (size_t i = 0; i < weights.size(); ++i)
             EXPECT_NEAR(weights[i], c.expected[i], 1e-5f) << i;

@@ -127,7 +127,7 @@ protected:
 TEST_F(AnimatorSkinningTest, TheAnimatorAnswersTheSkinningSlot) {
     EXPECT_TRUE(SkinnedMeshAnimationSlot().IsInstalled());
     EXPECT_NE(dynamic_cast<AnimatorSkinning*>(&Skinning()), nullptr);
-    EXPECT_EQ(Skinning().GetPoseJobFunction(), &AnimatorSkinning::SkinPoseJobFunction);
+    EXPECT_EQ(Skinning().GetSkinMatricesJob(), &AnimatorSkinning::SkinPoseJobFunction);
 }
 
 TEST_F(AnimatorSkinningTest, BoneHashesMapToSkeletonNodesOrAreRefused) {
@@ -139,20 +139,20 @@ TEST_F(AnimatorSkinningTest, BoneHashesMapToSkeletonNodesOrAreRefused) {
     // With a transform hierarchy the bones are real transforms: refused without a message.
     Animator& hierarchy = OptimisedAnimator(avatar);
     hierarchy.SetHasTransformHierarchy(true);
-    EXPECT_FALSE(Skinning().MapBoneHashes(hierarchy, found, 3, out));
+    EXPECT_FALSE(Skinning().BoneHashesToSkeletonIndices(hierarchy, found, 3, out));
     // Without an avatar: refused.
-    EXPECT_FALSE(Skinning().MapBoneHashes(OptimisedAnimator(nullptr), found, 3, out));
+    EXPECT_FALSE(Skinning().BoneHashesToSkeletonIndices(OptimisedAnimator(nullptr), found, 3, out));
     EXPECT_EQ(log.Count("do not match"), 0);
 
     Animator& animator = OptimisedAnimator(avatar);
-    EXPECT_TRUE(Skinning().MapBoneHashes(animator, found, 0, out));
-    ASSERT_TRUE(Skinning().MapBoneHashes(animator, found, 3, out));
+    EXPECT_TRUE(Skinning().BoneHashesToSkeletonIndices(animator, found, 0, out));
+    ASSERT_TRUE(Skinning().BoneHashesToSkeletonIndices(animator, found, 3, out));
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 0);
     EXPECT_EQ(out[2], 1);
 
     const uint32_t missing[] = {200, 999, 300};
-    EXPECT_FALSE(Skinning().MapBoneHashes(animator, missing, 3, out));
+    EXPECT_FALSE(Skinning().BoneHashesToSkeletonIndices(animator, missing, 3, out));
     EXPECT_EQ(log.CountExact("The input bones do not match the skeleton of the Avatar(rig).\n"
                              "Please check if the Avatar is generated in optimized mode, or if "
                              "the Avatar is valid for the attached SkinnedMeshRenderer."),
@@ -165,10 +165,10 @@ TEST_F(AnimatorSkinningTest, BeforeItsFirstEvaluationTheDefaultPoseStandsAtTheAn
     auto* t = static_cast<Transform*>(
         animator.GetGameObjectPtr()->QueryComponentOfClass(Transform::kClassID));
     t->SetPosition(Vector3f(5.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Skinning().GetSkinningJobData(animator), nullptr);
+    EXPECT_EQ(Skinning().GetGlobalSkeletonPose(animator), nullptr);
     const uint16_t mapping[] = {1, 2, 0};
     Matrix4x4f world[3];
-    ASSERT_TRUE(Skinning().GetSkeletonWorldMatrices(animator, mapping, 3, world));
+    ASSERT_TRUE(Skinning().CalculateSkinMatrices(animator, mapping, 3, world));
     const Vector3f bone1 = world[0].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
     const Vector3f bone2 = world[1].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
     const Vector3f root = world[2].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
@@ -180,13 +180,12 @@ TEST_F(AnimatorSkinningTest, BeforeItsFirstEvaluationTheDefaultPoseStandsAtTheAn
     // Unbound, the avatar asset's constant answers the same.
     animator.ClearBindings();
     ASSERT_FALSE(animator.IsBound());
-    ASSERT_TRUE(Skinning().GetSkeletonWorldMatrices(animator, mapping, 3, world));
+    ASSERT_TRUE(Skinning().CalculateSkinMatrices(animator, mapping, 3, world));
     EXPECT_FLOAT_EQ(world[1].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)).y, 2.0f);
     // A node the skeleton lacks, or no avatar: nothing written.
     const uint16_t beyond[] = {7};
-    EXPECT_FALSE(Skinning().GetSkeletonWorldMatrices(animator, beyond, 1, world));
-    EXPECT_FALSE(
-        Skinning().GetSkeletonWorldMatrices(OptimisedAnimator(nullptr), mapping, 3, world));
+    EXPECT_FALSE(Skinning().CalculateSkinMatrices(animator, beyond, 1, world));
+    EXPECT_FALSE(Skinning().CalculateSkinMatrices(OptimisedAnimator(nullptr), mapping, 3, world));
 }
 
 TEST_F(AnimatorSkinningTest, ThePoseJobWritesRootTimesNodeTimesBindPose) {

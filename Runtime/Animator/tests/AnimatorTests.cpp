@@ -301,10 +301,10 @@ TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     EXPECT_NEAR(a->GetPosition().y, 2.0f, 1e-5f);
     // Skinning reads the evaluated pose.
     SkinnedMeshAnimation& skinning = SkinnedMeshAnimationSlot().Get();
-    EXPECT_NE(skinning.GetSkinningJobData(*animator), nullptr);
+    EXPECT_NE(skinning.GetGlobalSkeletonPose(*animator), nullptr);
     const uint16_t mapping[] = {1};
     Matrix4x4f world;
-    ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, mapping, 1, &world));
+    ASSERT_TRUE(skinning.CalculateSkinMatrices(*animator, mapping, 1, &world));
     EXPECT_NEAR(world.MultiplyPoint3(Vector3f(0, 0, 0)).z, 3.0f, 1e-5f);
 
     // The renderer's pose job (the cloth pass: root translation only) and its direct path
@@ -319,16 +319,16 @@ TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
     rootMatrix.SetTranslate(-root->GetPosition());
     Matrix4x4f byJob[2];
     SkinPoseJob job;
-    job.jobData = skinning.GetSkinningJobData(*animator);
+    job.jobData = skinning.GetGlobalSkeletonPose(*animator);
     job.mapping = both;
     job.rootMatrix = rootMatrix;
     job.boneCount = 2;
     job.bindPoses = bindPoses;
     job.output = byJob;
-    ASSERT_NE(skinning.GetPoseJobFunction(), nullptr);
-    skinning.GetPoseJobFunction()(&job);
+    ASSERT_NE(skinning.GetSkinMatricesJob(), nullptr);
+    skinning.GetSkinMatricesJob()(&job);
     Matrix4x4f worlds[2];
-    ASSERT_TRUE(skinning.GetSkeletonWorldMatrices(*animator, both, 2, worlds));
+    ASSERT_TRUE(skinning.CalculateSkinMatrices(*animator, both, 2, worlds));
     for (int bone = 0; bone < 2; ++bone) {
         Matrix4x4f rooted, direct;
         MultiplyMatrices4x4(rootMatrix, worlds[bone], rooted);

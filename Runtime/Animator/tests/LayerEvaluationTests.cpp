@@ -225,8 +225,8 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
     } cases[] = {{1.0f, true}, {0.9999995f, true}, {0.999998f, false}, {0.5f, false}};
     for (const auto& c : cases) {
         ValueArray* layer = CreateValueArray(slots, m_Chain);
-        EXPECT_FALSE(BlendLeafValues(defaults, *mask, leaves, &c.weight, 1, *layer, nullptr,
-                                     nullptr, nullptr, false));
+        EXPECT_FALSE(BlendValueArrays(defaults, *mask, leaves, &c.weight, 1, *layer, nullptr,
+                                      nullptr, nullptr, false));
         if (c.copy)
             EXPECT_EQ(layer->m_FloatValues[0], 2.0f) << c.weight;
         else
@@ -238,15 +238,16 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
         ValueArray* snapshot = CreateValueArray(slots, m_Chain);
         ValueArrayMask* snapshotMask = CreateValueArrayMask(slots, m_Chain);
         ValueArray* target = CreateValueArray(slots, m_Chain);
-        EXPECT_EQ(BlendLeafValues(defaults, *mask, direct, &c.weight, 1, *target, snapshot,
-                                  snapshotMask, layer, false),
+        EXPECT_EQ(BlendValueArrays(defaults, *mask, direct, &c.weight, 1, *target, snapshot,
+                                   snapshotMask, layer, false),
                   c.copy)
             << c.weight;
         EXPECT_EQ(snapshotMask->m_FloatValues[0], 1);
     }
     // No leaf: the defaults under the mask.
     ValueArray* layer = CreateValueArray(slots, m_Chain);
-    BlendLeafValues(defaults, *mask, nullptr, nullptr, 0, *layer, nullptr, nullptr, nullptr, false);
+    BlendValueArrays(defaults, *mask, nullptr, nullptr, 0, *layer, nullptr, nullptr, nullptr,
+                     false);
     EXPECT_EQ(layer->m_FloatValues[0], 10.0f);
 
     // Poses and root motions copy a single full-weight leaf too.
@@ -257,7 +258,7 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
     human::HumanPose::Construct(*layerPose);
     const human::HumanPose* poses[] = {pose};
     const float full = 0.9999995f;
-    BlendLeafHumanPoses(poses, &full, 1, *layerPose, nullptr);
+    BlendHumanPoses(poses, &full, 1, *layerPose, nullptr);
     EXPECT_EQ(layerPose->m_DoFArray[3], 0.25f);
     auto* motion = Make<ClipRootMotion>();
     ResetClipRootMotion(*motion);
@@ -267,8 +268,8 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
     auto* snapshot = Make<ClipRootMotion>();
     ResetClipRootMotion(*snapshot);
     const ClipRootMotion* motions[] = {motion};
-    BlendLeafRootMotions(motions, &full, 1, *layerMotion, snapshot, true, false,
-                         human::HumanPoseMask{});
+    BlendMotionResults(motions, &full, 1, *layerMotion, snapshot, true, false,
+                       human::HumanPoseMask{});
     EXPECT_EQ(layerMotion->m_DX.t, math::float4(1, 2, 3, 0));
     EXPECT_EQ(snapshot->m_DX.t, math::float4(1, 2, 3, 0));
 }
@@ -329,7 +330,7 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     leaves.m_Leaves[2] = {2, 0.5f, false, false, 0.0f};
 
     uint32_t count = 0;
-    EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 0.75f);
+    EvaluateLayerMotions(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 0.75f);
     ASSERT_EQ(count, 2u);
     const BlendSlotArrays& slotArrays = *scratch->m_ControllerScratch->m_BlendSlots;
     EXPECT_EQ(slotArrays.m_Values[0]->m_PositionValues[0], math::float4(0, 1, 2, 0));
@@ -344,10 +345,10 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
 
     // The next state has no leaves; layer 0's first leaf goes straight into the output.
     count = 0;
-    EvaluateStateClips(binding, *input, 0, false, false, count, *scratch, nullptr, *clips, 0.25f);
+    EvaluateLayerMotions(binding, *input, 0, false, false, count, *scratch, nullptr, *clips, 0.25f);
     EXPECT_EQ(count, 0u);
     ValueArray* output = CreateValueArray(slots, m_Chain);
-    EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, output, *clips, 1.0f);
+    EvaluateLayerMotions(binding, *input, 0, false, true, count, *scratch, output, *clips, 1.0f);
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(output->m_PositionValues[0], math::float4(0, 1, 2, 0));
 
@@ -475,7 +476,8 @@ TEST_F(LayerEvaluationTest, LoopBlendShiftsValuesByTheCoveredPartOfTheLoop) {
         muscle->m_LoopTime = k.loopTime;
         muscle->m_LoopBlend = k.loopBlend;
         uint32_t count = 0;
-        EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 1.0f);
+        EvaluateLayerMotions(binding, *input, 0, false, true, count, *scratch, nullptr, *clips,
+                             1.0f);
         ASSERT_EQ(count, 1u);
         const math::float4 v =
             scratch->m_ControllerScratch->m_BlendSlots->m_Values[0]->m_PositionValues[0];
@@ -540,7 +542,7 @@ TEST_F(LayerEvaluationTest, SlotsTakeTheGravityWeightCurveOrTheLoopFlag) {
     leaves.m_Leaves[0] = {0, 0.5f, false, false, 0.0f};
     leaves.m_Leaves[1] = {1, 0.5f, false, false, 0.0f};
     uint32_t count = 0;
-    EvaluateStateClips(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 1.0f);
+    EvaluateLayerMotions(binding, *input, 0, false, true, count, *scratch, nullptr, *clips, 1.0f);
     ASSERT_EQ(count, 2u);
     const BlendSlotArrays& slotArrays = *scratch->m_ControllerScratch->m_BlendSlots;
     ASSERT_NE(slotArrays.m_Motions, nullptr);
@@ -745,8 +747,8 @@ TEST_F(LayerEvaluationTest, RootMotionBoneFollowsTheLayersBlendingMode) {
         cs.m_StartValues->m_PositionValues[0] = math::float4(0, 0, 0, 0);
         cs.m_StopValues->m_PositionValues[0] = math::float4(0, 0, 0, 0);
         uint32_t count = 0;
-        EvaluateStateClips(binding, *input, 0, k.additive, true, count, *scratch, nullptr, *clips,
-                           1.0f);
+        EvaluateLayerMotions(binding, *input, 0, k.additive, true, count, *scratch, nullptr, *clips,
+                             1.0f);
         ASSERT_EQ(count, 1u) << k.what;
         const math::float4 bone = cs.m_BlendSlots->m_Values[0]->m_PositionValues[0];
         EXPECT_NEAR(bone.x, k.bone.x, 1e-5f) << k.what;
@@ -764,8 +766,8 @@ TEST_F(LayerEvaluationTest, RootMotionBoneFollowsTheLayersBlendingMode) {
     // Either way the slot carries the clip's motion for the character.
     for (bool additive : {false, true}) {
         uint32_t count = 0;
-        EvaluateStateClips(binding, *input, 0, additive, true, count, *scratch, nullptr, *clips,
-                           1.0f);
+        EvaluateLayerMotions(binding, *input, 0, additive, true, count, *scratch, nullptr, *clips,
+                             1.0f);
         const MotionResult& motion = *cs.m_BlendSlots->m_Motions[0];
         EXPECT_NEAR(motion.m_MotionX.t.x, 1.0f, 1e-6f) << additive;
         EXPECT_NEAR(motion.m_DX.t.x, 0.0f, 1e-6f) << additive; // constant motion: no step

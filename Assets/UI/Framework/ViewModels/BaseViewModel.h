@@ -169,10 +169,10 @@ protected:
     static ferrox::Ref<T> RememberCached(System::Object* key, const SignallableTable& container);
     // `found` as T (null stays null); InvalidCastException for another kind.
     template <class T> static ferrox::Ref<T> CachedAs(ferrox::Ref<System::Object> found);
-    // The entry filed under `key`, made by `factory` and filed first when there is none (an
-    // error of the factory files nothing).
+    // The entry filed under `key`, made by `signallableFactory` and filed first when there is
+    // none (an error of the factory files nothing).
     template <class T, class F>
-    static ferrox::Ref<T> Remember(const ferrox::Ref<System::Object>& key, F&& factory,
+    static ferrox::Ref<T> Remember(const ferrox::Ref<System::Object>& key, F&& signallableFactory,
                                    SignallableTable& container);
 
     // Signals every cached entry once, in the order of creation; entries made meanwhile wait
@@ -254,12 +254,12 @@ template <class T> ferrox::Ref<T> BaseViewModel::CachedAs(ferrox::Ref<System::Ob
 }
 
 template <class T, class F>
-ferrox::Ref<T> BaseViewModel::Remember(const ferrox::Ref<System::Object>& key, F&& factory,
-                                       SignallableTable& container) {
+ferrox::Ref<T> BaseViewModel::Remember(const ferrox::Ref<System::Object>& key,
+                                       F&& signallableFactory, SignallableTable& container) {
     const std::uint32_t hash = SignallableTable::KeyHash(key.Get());
     if (ferrox::Ref<T> found = CachedAs<T>(container.Find(key.Get(), hash)))
         return found;
-    ferrox::Ref<T> made = factory();
+    ferrox::Ref<T> made = signallableFactory();
     container.Add(key, made, hash);
     return made;
 }

@@ -201,8 +201,7 @@ public:
         ferrox::Ref<ModelList> queryResult = CopyOf(*result);
         if (!operations) {
             _models = queryResult;
-            ClearViewModels();
-            BuildViewModels();
+            RebuildViewModels();
             Listeners::Raise(ContentsReset);
             Listeners::Raise(Changed);
             return;
@@ -278,6 +277,10 @@ private:
         for (std::int32_t i = 0; i < leaving->Count(); ++i)
             _viewModelRemover->Invoke((*leaving)[i]);
         leaving->Clear();
+    }
+    void RebuildViewModels() {
+        ClearViewModels();
+        BuildViewModels();
     }
     void ExecutePrescription(const std::vector<EditPrescriptionFinding::EditOperation>& operations,
                              ModelList& queryResult) {

@@ -117,7 +117,7 @@ public:
         if (ValuesEqual(_currentValue, next))
             return;
         _currentValue = std::move(next);
-        Listeners::Raise(_onValueChanged);
+        OnValueChanged();
     }
     void add_onValueChanged(ferrox::Ref<ValueChangedHandler> listener) override {
         Listeners::Add(_onValueChanged, listener);
@@ -130,6 +130,10 @@ public:
         return ferrox::corlib::MakeClosedClassOf<DelegateValue, T>(kViewModelsNamespace,
                                                                    "DelegateValue`1");
     }
+
+private:
+    // Every listener, in the order of adding.
+    void OnValueChanged() { Listeners::Raise(_onValueChanged); }
 };
 
 template <class T> void DelegateValue<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
@@ -189,7 +193,7 @@ public:
         _modelValue = std::move(next);
         ClearViewModel();
         _viewModel = _map->Invoke(_modelValue);
-        Listeners::Raise(_onValueChanged);
+        OnValueChanged();
     }
     void Dispose() override { ClearViewModel(); }
     void add_onValueChanged(ferrox::Ref<ValueChangedHandler> listener) override {
@@ -205,6 +209,8 @@ public:
     }
 
 private:
+    // Every listener, in the order of adding.
+    void OnValueChanged() { Listeners::Raise(_onValueChanged); }
     void ClearViewModel() {
         if (ValuesEqual(_viewModel, TViewModel{}))
             return;

@@ -279,9 +279,9 @@ TEST(Hands, VocabularyDefaultsAndFingerRotations) {
     // Five fingers of three phalanges on nodes 1..15 of a 16-node chain, no axes.
     Chain c(16);
     hand::Hand h;
-    hand::ConstructHand(h);
+    hand::Hand::Construct(h);
     hand::HandPose pose;
-    hand::ConstructHandPose(pose);
+    hand::HandPose::Construct(pose);
     pose.m_DoFArray[1] = 0.5f; // thumb spread
     hand::HandPoseToSkeletonRotations(h, *c.skeleton, pose, *c.pose);
     for (uint32_t n = 0; n < 16; ++n)
@@ -303,7 +303,7 @@ TEST(Hands, VocabularyDefaultsAndFingerRotations) {
     hand::HandPose other;
     other.m_Grab = 0.7f;
     other.m_GrabX.t = float4(1, 2, 3, 0);
-    hand::CopyHandMuscles(pose, other);
+    hand::HandPose::CopyMuscles(pose, other);
     EXPECT_EQ(other.m_DoFArray[7], 0.3f);
     EXPECT_EQ(other.m_Grab, 0.7f);
     EXPECT_EQ(other.m_GrabX.t, float4(1, 2, 3, 0));

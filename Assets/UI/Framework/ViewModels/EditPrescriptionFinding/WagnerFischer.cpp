@@ -68,30 +68,29 @@ private:
     std::vector<std::int16_t> m_Cells;
 };
 
-} // namespace
+using Same = std::function<bool(std::int32_t, std::int32_t, bool)>;
 
-EditSequence FindEditSequence(std::int32_t sourceCount, std::int32_t destCount,
-                              std::int32_t editsLimit,
-                              const std::function<bool(std::int32_t, std::int32_t, bool)>& same) {
-    const std::int32_t k = editsLimit;
-    if (k < std::abs(sourceCount - destCount))
-        return std::nullopt;
-    if (sourceCount > kMaxDiffItems || destCount > kMaxDiffItems)
-        ferrox::corlib::ThrowArgumentOutOfRange(
-            "", "Collections are too large. Must not exceed Int16.Max");
+// Equal counts and every item the same as the item at its position (source item first).
+bool AreEqual(std::int32_t sourceCount, std::int32_t destCount, const Same& same) {
+    if (sourceCount != destCount)
+        return false;
+    for (std::int32_t i = 0; i < sourceCount; ++i)
+        if (!same(i, i, false))
+            return false;
+    return true;
+}
 
-    if (sourceCount == destCount) {
-        bool equal = true;
-        for (std::int32_t i = 0; i < sourceCount && equal; ++i)
-            equal = same(i, i, false);
-        if (equal)
-            return std::vector<EditOperation>();
-    }
+// The matrix of dest count + 1 rows; the band is at most the longer list's length (a wider
+// band holds every cell).
+BandMatrix InitMatrix(std::int32_t sourceCount, std::int32_t destCount, std::int32_t k) {
+    return BandMatrix(destCount + 1, std::min(k, std::max(sourceCount, destCount)));
+}
 
-    // k is at least the length difference, so it is not negative here; a band wider than the
-    // longer list holds every cell.
+// Fills the band in L-shaped layers (row i + 1 up to the diagonal, column i + 1 up to it, then
+// the corner); false at the first layer whose smallest value exceeds the limit.
+bool BuildMatrix(BandMatrix& matrix, std::int32_t sourceCount, std::int32_t destCount,
+                 std::int32_t k, const Same& same) {
     const std::int32_t band = std::min(k, std::max(sourceCount, destCount));
-    BandMatrix matrix(destCount + 1, band);
     auto compute = [&](std::int32_t r, std::int32_t c, std::int16_t& layerMin) {
         std::int16_t value;
         if (same(r - 1, c - 1, true)) {
@@ -104,11 +103,7 @@ EditSequence FindEditSequence(std::int32_t sourceCount, std::int32_t destCount,
         matrix.Set(r, c, value);
         layerMin = std::min(layerMin, value);
     };
-
-    // L-shaped layers: row i + 1 up to the diagonal, column i + 1 up to it, then the corner.
-    for (std::int32_t i = 0;; ++i) {
-        if (i >= std::max(sourceCount, destCount))
-            break;
+    for (std::int32_t i = 0; i < std::max(sourceCount, destCount); ++i) {
         std::int16_t layerMin = static_cast<std::int16_t>(std::min(i + 1, 32767));
         if (i < destCount)
             for (std::int32_t j = std::max(0, i - band); j < std::min(i, sourceCount); ++j)
@@ -119,9 +114,14 @@ EditSequence FindEditSequence(std::int32_t sourceCount, std::int32_t destCount,
         if (i < sourceCount && i < destCount)
             compute(i + 1, i + 1, layerMin);
         if (layerMin > k)
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
 
+// The edits from the bottom-right corner back to the origin, returned in ascending order.
+std::vector<EditOperation> BackTraceEditSequence(const BandMatrix& matrix, std::int32_t sourceCount,
+                                                 std::int32_t destCount) {
     std::int32_t r = destCount;
     std::int32_t c = sourceCount;
     std::vector<EditOperation> operations;
@@ -148,6 +148,25 @@ EditSequence FindEditSequence(std::int32_t sourceCount, std::int32_t destCount,
     }
     std::reverse(operations.begin(), operations.end());
     return operations;
+}
+
+} // namespace
+
+EditSequence FindEditSequence(std::int32_t sourceCount, std::int32_t destCount,
+                              std::int32_t editsLimit, const Same& same) {
+    const std::int32_t k = editsLimit;
+    if (k < std::abs(sourceCount - destCount))
+        return std::nullopt;
+    if (sourceCount > kMaxDiffItems || destCount > kMaxDiffItems)
+        ferrox::corlib::ThrowArgumentOutOfRange(
+            "", "Collections are too large. Must not exceed Int16.Max");
+    if (AreEqual(sourceCount, destCount, same))
+        return std::vector<EditOperation>();
+    // k is at least the length difference here, so it is not negative.
+    BandMatrix matrix = InitMatrix(sourceCount, destCount, k);
+    if (!BuildMatrix(matrix, sourceCount, destCount, k, same))
+        return std::nullopt;
+    return BackTraceEditSequence(matrix, sourceCount, destCount);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels::EditPrescriptionFinding

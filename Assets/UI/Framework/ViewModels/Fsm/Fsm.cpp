@@ -16,6 +16,8 @@ IState& AsState(System::Object* state) {
 
 FERROX_DESCRIBE(IState) {}
 FERROX_DESCRIBE(IFsm) {}
+FERROX_DESCRIBE(IFsmFluidApi) {}
+FERROX_DESCRIBE(IFsmStateFluidApi) {}
 
 // EventMap
 
@@ -60,6 +62,7 @@ bool EventMap::Run(EventKind kind, const ferrox::Ref<System::Object>& evt) const
 FERROX_DESCRIBE(Fsm) {
     builder.AddInterface(ferrox::ClassOf<IState>());
     builder.AddInterface(ferrox::ClassOf<IFsm>());
+    builder.AddInterface(ferrox::ClassOf<IFsmFluidApi>());
     VORN_FSM_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_state, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, Enter, ferrox::kMethodVirtual);
@@ -151,7 +154,10 @@ bool Fsm::InternalDispatch(EventKind kind, const ferrox::Ref<System::Object>& ev
 
 // FsmStateFluidApi, TransitReaction
 
-FERROX_DESCRIBE(FsmStateFluidApi){VORN_FSMSTATEFLUIDAPI_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(FsmStateFluidApi) {
+    builder.AddInterface(ferrox::ClassOf<IFsmStateFluidApi>());
+    VORN_FSMSTATEFLUIDAPI_FIELDS(FERROX_RECORD_FIELD)
+}
 
 ferrox::Ref<FsmStateFluidApi> FsmStateFluidApi::New(ferrox::Ref<Fsm> fsm,
                                                     ferrox::Ref<EventMap> eventMap) {
@@ -234,6 +240,8 @@ bool MultiState::DispatchEvent(EventKind kind, const ferrox::Ref<System::Object>
 void RegisterFsmClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<IState>(image, kFsmNamespace);
     ferrox::RegisterInterface<IFsm>(image, kFsmNamespace);
+    ferrox::RegisterInterface<IFsmFluidApi>(image, kFsmNamespace);
+    ferrox::RegisterInterface<IFsmStateFluidApi>(image, kFsmNamespace);
     ferrox::RegisterClass<EventMap>(image, kFsmNamespace);
     ferrox::RegisterClass<Fsm>(image, kFsmNamespace);
     ferrox::RegisterClass<FsmStateFluidApi>(image, kFsmNamespace);

@@ -6,6 +6,8 @@
 // InvalidOperationException. Reactions are declared through the fluent set-up:
 //   fsm->StartsIn(a)->On<EvtX>()->TransitTo(b)->On<EvtY>(reaction);
 //   fsm->InAny()->On<EvtZ>()->TransitToIfNotAlreadyIn(c);
+// The interfaces of the three steps are IFsmFluidApi (the machine), IFsmStateFluidApi and
+// IFsmEventFluidApi.
 #pragma once
 
 #include "UI/Framework/ViewModels/Listeners.h"
@@ -92,6 +94,36 @@ private:
 class FsmStateFluidApi;
 template <class E> class FsmEventFluidApi;
 
+// The fluent set-up's entry points.
+class IFsmFluidApi {
+    FERROX_INTERFACE(IFsmFluidApi)
+public:
+    virtual ~IFsmFluidApi() = default;
+    virtual ferrox::Ref<FsmStateFluidApi> StartsIn(ferrox::Ref<System::Object> state) = 0;
+    virtual ferrox::Ref<FsmStateFluidApi> In(ferrox::Ref<System::Object> state) = 0;
+    virtual ferrox::Ref<FsmStateFluidApi> InAny() = 0;
+};
+
+// The state step: On opens the event step for an event kind. A generic member cannot be
+// virtual, so On is written once here over the state API the reactions are filed through.
+class IFsmStateFluidApi {
+    FERROX_INTERFACE(IFsmStateFluidApi)
+public:
+    virtual ~IFsmStateFluidApi() = default;
+    virtual ferrox::Ref<FsmStateFluidApi> get_stateApi() = 0;
+    template <class E> ferrox::Ref<FsmEventFluidApi<E>> On(ferrox::Ref<Reaction<E>> action = {});
+};
+
+// The event step over E; each operation returns the step for further reactions to E.
+template <class E> class IFsmEventFluidApi {
+public:
+    virtual ~IFsmEventFluidApi() = default;
+    virtual ferrox::Ref<FsmEventFluidApi<E>> TransitTo(ferrox::Ref<System::Object> state) = 0;
+    virtual ferrox::Ref<FsmEventFluidApi<E>>
+    TransitToIfNotAlreadyIn(ferrox::Ref<System::Object> state) = 0;
+    virtual ferrox::Ref<FsmEventFluidApi<E>> Execute(ferrox::Ref<Reaction<E>> action) = 0;
+};
+
 class IFsm {
     FERROX_INTERFACE(IFsm)
 public:
@@ -113,7 +145,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Fsm::EventMap>, _anyStateMap,                   \
       ferrox::kFieldPrivate)
 
-class Fsm final : public System::Object, public IState, public IFsm {
+class Fsm final : public System::Object, public IState, public IFsm, public IFsmFluidApi {
     FERROX_CLASS(Fsm, System::Object)
 public:
     VORN_FSM_FIELDS(FERROX_DECLARE_FIELD)
@@ -126,9 +158,9 @@ public:
                  ferrox::Ref<System::Action<>> inBetweenAction) override;
     void Transit(ferrox::Ref<System::Object> state) override;
 
-    ferrox::Ref<FsmStateFluidApi> StartsIn(ferrox::Ref<System::Object> state);
-    ferrox::Ref<FsmStateFluidApi> In(ferrox::Ref<System::Object> state);
-    ferrox::Ref<FsmStateFluidApi> InAny();
+    ferrox::Ref<FsmStateFluidApi> StartsIn(ferrox::Ref<System::Object> state) override;
+    ferrox::Ref<FsmStateFluidApi> In(ferrox::Ref<System::Object> state) override;
+    ferrox::Ref<FsmStateFluidApi> InAny() override;
 
     void Enter() override;
     void Exit() override;
@@ -144,12 +176,15 @@ private:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Fsm::Fsm>, _fsm, ferrox::kFieldPrivate)         \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Fsm::EventMap>, _eventMap, ferrox::kFieldPrivate)
 
-class FsmStateFluidApi final : public System::Object {
+class FsmStateFluidApi final : public System::Object, public IFsmStateFluidApi {
     FERROX_CLASS(FsmStateFluidApi, System::Object)
 public:
     VORN_FSMSTATEFLUIDAPI_FIELDS(FERROX_DECLARE_FIELD)
     FsmStateFluidApi() = default;
     static ferrox::Ref<FsmStateFluidApi> New(ferrox::Ref<Fsm> fsm, ferrox::Ref<EventMap> eventMap);
+    ferrox::Ref<FsmStateFluidApi> get_stateApi() override {
+        return ferrox::Ref<FsmStateFluidApi>(this);
+    }
 
     // Appends `action` (if any) to the reactions for E; opens the event step for E.
     template <class E> ferrox::Ref<FsmEventFluidApi<E>> On(ferrox::Ref<Reaction<E>> action = {});
@@ -177,21 +212,26 @@ public:
     template <class E> static void React(TransitReaction* self, ferrox::Ref<E>) { self->Run(); }
 };
 
-template <class E> class FsmEventFluidApi final : public System::Object {
+template <class E>
+class FsmEventFluidApi final : public System::Object,
+                               public IFsmStateFluidApi,
+                               public IFsmEventFluidApi<E> {
     FERROX_CLASS(FsmEventFluidApi, System::Object)
 public:
     ferrox::Ref<Fsm> _fsm;
     ferrox::Ref<FsmStateFluidApi> _fsmStateFluidApi;
     FsmEventFluidApi() = default;
 
-    ferrox::Ref<FsmEventFluidApi> TransitTo(ferrox::Ref<System::Object> state) {
+    ferrox::Ref<FsmStateFluidApi> get_stateApi() override { return _fsmStateFluidApi; }
+    ferrox::Ref<FsmEventFluidApi> TransitTo(ferrox::Ref<System::Object> state) override {
         return AddTransit(std::move(state), false);
     }
     // Nothing happens when the machine is in that very state already.
-    ferrox::Ref<FsmEventFluidApi> TransitToIfNotAlreadyIn(ferrox::Ref<System::Object> state) {
+    ferrox::Ref<FsmEventFluidApi>
+    TransitToIfNotAlreadyIn(ferrox::Ref<System::Object> state) override {
         return AddTransit(std::move(state), true);
     }
-    ferrox::Ref<FsmEventFluidApi> Execute(ferrox::Ref<Reaction<E>> action) {
+    ferrox::Ref<FsmEventFluidApi> Execute(ferrox::Ref<Reaction<E>> action) override {
         _fsmStateFluidApi->AddReaction<E>(action);
         return ferrox::Ref<FsmEventFluidApi>(this);
     }
@@ -219,6 +259,8 @@ private:
 };
 
 template <class E> void FsmEventFluidApi<E>::FerroxDescribe(ferrox::ClassBuilder& builder) {
+    if (const ferrox::Class* stateApi = ferrox::ClassOf<IFsmStateFluidApi>())
+        builder.AddInterface(stateApi);
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
     builder.AddField("_fsm", static_cast<std::uint32_t>(offsetof(FsmEventFluidApi, _fsm)),
                      ferrox::TypeOf<ferrox::Ref<Fsm>>(), ferrox::kFieldPrivate);
@@ -235,6 +277,14 @@ ferrox::Ref<FsmEventFluidApi<E>> FsmStateFluidApi::On(ferrox::Ref<Reaction<E>> a
     step->_fsm = _fsm;
     step->_fsmStateFluidApi = ferrox::Ref<FsmStateFluidApi>(this);
     return step;
+}
+
+template <class E>
+ferrox::Ref<FsmEventFluidApi<E>> IFsmStateFluidApi::On(ferrox::Ref<Reaction<E>> action) {
+    ferrox::Ref<FsmStateFluidApi> api = get_stateApi();
+    if (!api)
+        ferrox::RaiseNullReference();
+    return api->On<E>(std::move(action));
 }
 
 // A state running callbacks on enter and exit; it handles no event.

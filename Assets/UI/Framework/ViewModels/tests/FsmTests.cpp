@@ -81,6 +81,27 @@ TEST(FsmTest, ChainsRunInOrderWithTransitsBetween) {
     EXPECT_FALSE(fsm->Dispatch(ferrox::New<EvtHide>()));
 }
 
+TEST(FsmTest, SetUpThroughTheInterfacesFilesIntoTheSameState) {
+    auto a = Logged("a"), b = Logged("b");
+    auto fsm = Fsm::New();
+    IFsmFluidApi& machine = *fsm;
+    ferrox::Ref<FsmStateFluidApi> inA = machine.StartsIn(a);
+    IFsmStateFluidApi& stateStep = *inA;
+    ferrox::Ref<FsmEventFluidApi<EvtShow>> onShow = stateStep.On<EvtShow>(Note<EvtShow>("show"));
+    IFsmEventFluidApi<EvtShow>& eventStep = *onShow;
+    eventStep.TransitTo(b);
+    // An event step is a state step too: its On files into state a.
+    IFsmStateFluidApi& again = *onShow;
+    again.On<EvtHide>(Note<EvtHide>("hide"));
+    machine.InAny()->On<EvtHide>(Note<EvtHide>("any:hide"));
+    fsm->Enter();
+    Log().clear();
+    EXPECT_TRUE(fsm->Dispatch(ferrox::New<EvtHide>()));
+    EXPECT_TRUE(fsm->Dispatch(ferrox::New<EvtShow>()));
+    EXPECT_TRUE(fsm->Dispatch(ferrox::New<EvtHide>())); // in b: the any-state reaction
+    EXPECT_EQ(Log(), (Strings{"hide", "show", "exit a", "enter b", "any:hide"}));
+}
+
 TEST(FsmTest, TransitToAgainstTransitToIfNotAlreadyIn) {
     auto a = Logged("a");
     auto fsm = Fsm::New();

@@ -92,9 +92,9 @@ void PersistentManager::IntegrateQueuedObject(Object* object, IntegrationLock& l
     if (object != nullptr)
         RegisterInstanceIDLocked(object);
     lock.unlock();
-    // The awake call runs with the integration mutex released.
+    // The check and the awake run with the integration mutex released.
     if (object != nullptr)
-        AwakeObjectFromLoad(*object, 3);
+        CheckAndAwakeObjectFromLoad(*object, 3);
 }
 
 Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete) {
@@ -137,7 +137,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID) {
     object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID, 0, true,
                              nullptr);
     if (object != nullptr)
-        AwakeObjectFromLoad(*object, 1);
+        CheckAndAwakeObjectFromLoad(*object, 1);
     return object;
 }
 
@@ -158,7 +158,7 @@ bool PersistentManager::ReloadFromDisk(Object& object) {
     Object* result = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
                                      object.GetInstanceID(), 0, true, &object);
     if (result != nullptr)
-        AwakeObjectFromLoad(*result, 1);
+        CheckAndAwakeObjectFromLoad(*result, 1);
     return true;
 }
 
@@ -197,6 +197,7 @@ void PersistentManager::IntegrateAllThreadedObjects() {
     AwakeFromLoadQueue queue;
     CollectIntegratedObjects(queue);
     queue.RegisterObjectInstanceIDs();
+    queue.CheckConsistency();
     queue.AwakeInInstanceIDOrder(3);
 }
 

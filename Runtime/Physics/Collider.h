@@ -41,7 +41,11 @@ public:
     void SetEnabled(bool enabled);
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
+    // Whether the class takes a physic material (every shape kind here; not the wheel).
+    virtual bool SupportsMaterial() const { return true; }
     std::int32_t GetMaterial() const { return m_Material; }
+    // Stores the reference (logging an error for a class that takes no material) and gives
+    // an existing shape its material.
     void SetMaterial(std::int32_t material);
     // The shape takes its material's values again (its own, else the manager's default).
     void ApplyMaterial();

@@ -94,6 +94,23 @@ template void Collider::Transfer(StreamedBinaryRead&);
 template void Collider::Transfer(RemapPPtrTransfer&);
 template void Collider::Transfer(TypeTreeBuilder&);
 
+namespace {
+// The sizes the kit can build a shape of: finite and not negative for the kind's own fields.
+bool IsValidShapeDescription(const physkit::ShapeDesc& desc) {
+    const auto size = [](float value) { return std::isfinite(value) && value >= 0.0f; };
+    switch (desc.kind) {
+    case physkit::ShapeKind::kBox:
+        return size(desc.halfExtents.x) && size(desc.halfExtents.y) && size(desc.halfExtents.z);
+    case physkit::ShapeKind::kSphere:
+        return size(desc.radius);
+    case physkit::ShapeKind::kCapsule:
+        return size(desc.radius) && size(desc.height);
+    default:
+        return true;
+    }
+}
+} // namespace
+
 Transform* Collider::GetTransform() const {
     GameObject* go = GetGameObjectPtr();
     return go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
@@ -106,8 +123,11 @@ void Collider::AwakeFromLoad(AwakeFromLoadMode mode) {
         Cleanup();
         return;
     }
-    if (m_Shape != nullptr)
+    if (m_Shape != nullptr) {
+        if (SupportsMaterial())
+            ApplyMaterial();
         SetIsTrigger(m_IsTrigger);
+    }
     CreateIfNeeded();
 }
 
@@ -188,6 +208,12 @@ void Collider::Create(Rigidbody* ignore) {
     desc.layer = go->GetLayer();
     desc.userData = this;
     Rigidbody* body = FindNewAttachedRigidbody(ignore);
+    if (!IsValidShapeDescription(desc)) {
+        LogMessage("This collider has some illegal parameters. Choose 'Reset' in the component "
+                   "popup menu to fix it.",
+                   0, "", __LINE__, kLogModeError, GetInstanceID());
+        return;
+    }
     Vector3f localPosition;
     Quaternionf localRotation;
     if (body != nullptr) {
@@ -286,6 +312,10 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetMaterial(std::int32_t material) {
+    if (!SupportsMaterial())
+        LogMessage("Setting the Material property is not supported for Colliders of type " +
+                       GetClassName() + ".",
+                   0, "", __LINE__, kLogModeError, GetInstanceID());
     m_Material = material;
     ApplyMaterial();
 }

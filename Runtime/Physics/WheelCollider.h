@@ -39,7 +39,7 @@ public:
     static void InitializeClass();
 
     // A wheel takes no physic material.
-    bool SupportsMaterial() const { return false; }
+    bool SupportsMaterial() const override { return false; }
     // The wheel's pose follows the transform; a scale change resizes it. Unlike other colliders
     // a new parent does not make the wheel again.
     void TransformChanged(int flags);

@@ -12,6 +12,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/WheelCollider.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
@@ -819,6 +820,46 @@ float SlideDistance(PhysicsManager& manager, std::int32_t material, const Vector
     DestroyObjectHighLevel(floor);
     DestroySingleObject(grip);
     return slid;
+}
+
+// The collider base's two errors: a shape the kit cannot build (a world size past the float
+// range) leaves the collider without one; a material set on a class that takes none is kept
+// but logged.
+TEST_F(PhysicsWorldTest, TheColliderBaseReportsIllegalShapesAndMaterialsItCannotTake) {
+    EngineLogCapture log;
+    GameObject* huge = CreateGameObject("huge", "Transform", nullptr);
+    T(huge).SetLocalScale(Vector3f(1e30f, 1, 1));
+    AddComponentByName(*huge, "BoxCollider", nullptr);
+    auto* box = Get<BoxCollider>(huge);
+    ASSERT_NE(box->GetShape(), nullptr);
+    box->SetSize(Vector3f(1e20f, 1, 1));
+    box->ReCreate();
+    EXPECT_EQ(box->GetShape(), nullptr);
+    EXPECT_EQ(log.CountExact("This collider has some illegal parameters. Choose 'Reset' in the "
+                             "component popup menu to fix it."),
+              1);
+    box->SetSize(Vector3f(1, 1, 1));
+    box->SetEnabled(false);
+    box->SetEnabled(true);
+    EXPECT_NE(box->GetShape(), nullptr);
+
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->Reset();
+    box->SetMaterial(material->GetInstanceID());
+    GameObject* car = CreateGameObject("car", "Transform", nullptr);
+    AddComponentByName(*car, "Rigidbody", nullptr);
+    AddComponentByName(*car, "WheelCollider", nullptr);
+    auto* wheel = static_cast<Collider*>(car->QueryComponentExactClass(WheelCollider::kClassID));
+    ASSERT_NE(wheel, nullptr);
+    wheel->SetMaterial(material->GetInstanceID());
+    EXPECT_EQ(wheel->GetMaterial(), material->GetInstanceID());
+    EXPECT_EQ(log.CountExact("Setting the Material property is not supported for Colliders of "
+                             "type WheelCollider."),
+              1);
+    EXPECT_EQ(log.Count("Setting the Material property is not supported"), 1);
+    DestroyObjectHighLevel(car);
+    DestroyObjectHighLevel(huge);
+    DestroySingleObject(material);
 }
 
 TEST_F(PhysicsWorldTest, AnisotropicFrictionHoldsAlongItsDirectionOnly) {

@@ -106,6 +106,8 @@ public:
     BoxCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -130,6 +132,8 @@ public:
     SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -153,6 +157,8 @@ public:
     CapsuleCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -187,6 +193,8 @@ public:
     RaycastCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     // Serialized after the Collider fields: alignment, m_Center, m_Length.
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();

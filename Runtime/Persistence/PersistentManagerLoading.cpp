@@ -124,6 +124,10 @@ Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& in
 
 Object* PersistentManager::ReadObject(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    // An object already in memory is that object: a second read would make another object under
+    // its instance ID, whose consistency check would find every component owned by the first.
+    if (Object* loaded = FindObjectByInstanceIDNoLock(instanceID))
+        return loaded;
     bool incomplete = false;
     Object* object = TakeFromIntegrationQueue(instanceID, incomplete);
     // An object still being read by the loading thread is not read a second time: two

@@ -144,7 +144,8 @@ TEST_F(ThreadedLoadTest, WaitingForTheQueueEndsWhenTheMainThreadDrainsItAnyWay) 
     }
 }
 
-// A read on the main thread, and a reread, check the object before each awake.
+// A read on the main thread, and a reread, check the object before each awake; a read of an
+// object in memory gives that object.
 TEST_F(ThreadedLoadTest, MainThreadReadsCheckBeforeTheAwake) {
     WriteLevel(2);
     const std::vector<int32_t> ids = LevelIDs(2);
@@ -152,6 +153,9 @@ TEST_F(ThreadedLoadTest, MainThreadReadsCheckBeforeTheAwake) {
     ASSERT_NE(asset, nullptr);
     EXPECT_EQ(asset->checks, std::vector<size_t>{0});
     EXPECT_EQ(asset->awakeModes, std::vector<int>{1});
+    // In memory already: the same object, not read, checked or woken again.
+    EXPECT_EQ(Manager().ReadObject(ids[1]), asset);
+    EXPECT_EQ(asset->checks, std::vector<size_t>{0});
     EXPECT_TRUE(Manager().ReloadFromDisk(*asset));
     EXPECT_EQ(asset->checks, (std::vector<size_t>{0, 1}));
     EXPECT_EQ(asset->awakeModes, (std::vector<int>{1, 1}));

@@ -130,7 +130,8 @@ const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::MetalDynamicVertex
         info[channel].dimension = uint8_t(GetChannelDimension(channel));
         offset += GetChannelSize(channel);
     }
-    return MetalVertexDescriptorFor(device, channels, info, uint32_t(offset) & 0xFFu, positionMask, normalMask);
+    return MetalVertexDescriptorFor(device, channels, info, uint32_t(offset) & 0xFFu, positionMask,
+                                    normalMask);
 }
 
 const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::MetalImmediateVertexDescriptorFor(

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <system_error>
 
 namespace Vorn::AssetBundlePacks {
@@ -350,6 +351,10 @@ std::shared_ptr<Index> LoadIndex(std::string_view text) {
         Fail("The pack index is empty");
     if (!index->m_assetBundles)
         Fail("Index.m_assetBundles may not be null");
+    // Each bundle is kept on the device under the last part of its name: two bundles with one
+    // such name would share a file, the second download overwriting the first. Renaming one
+    // would move files that the device's caches already hold, so such an index is refused.
+    std::map<std::string, std::size_t> localNames;
     for (std::size_t i = 0; i < index->m_assetBundles->size(); ++i) {
         const std::string at = "Index.m_assetBundles[" + std::to_string(i) + "]";
         const auto& bundle = (*index->m_assetBundles)[i];
@@ -366,6 +371,11 @@ std::shared_ptr<Index> LoadIndex(std::string_view text) {
         // The name becomes a path below the download folder and part of a URL.
         if (!::Vorn::AssetBundles::BundleRepository::IsPlainRelativeName(name))
             Fail(at + ".m_urls[0] must name a file below the pack's folder: " + name);
+        const std::string local = ::Vorn::AssetBundles::BundleRepository::FileNameOfUrl(name);
+        const auto [first, added] = localNames.emplace(local, i);
+        if (!added)
+            Fail(at + ".m_urls[0] has the local file name " + local + " of Index.m_assetBundles[" +
+                 std::to_string(first->second) + "]: " + name);
     }
     return index;
 }

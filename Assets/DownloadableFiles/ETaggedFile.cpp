@@ -1,5 +1,6 @@
 #include "DownloadableFiles/ETaggedFile.h"
 
+#include "Foundation/Async/AOps/Catching.h"
 #include "Foundation/Async/AOps/Transformation.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <ios>
 #include <limits>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -108,45 +110,56 @@ Ptr<CheckOperation> ETaggedFile::Check() {
 }
 
 Ptr<DownloadableFiles::StreamDownloadOperation> ETaggedFile::Download() {
-    auto download = _downloadToStreamFactory(
-        _url, [] { return std::make_shared<DownloadableFiles::MemoryStream>(); });
+    // The bytes go straight to a partial file beside the copy, not into memory: the copy may
+    // be large, and the transport allows up to 2 GiB. The partial file takes the copy's place
+    // only once the download is complete.
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.part",
+                  static_cast<unsigned long long>(random()));
+    const std::string partial = _localPath + suffix;
+    auto file = std::make_shared<Ptr<DownloadableFiles::FileStream>>();
+    DownloadableFiles::StreamFactory streams = [partial, file]() -> Ptr<DownloadableFiles::Stream> {
+        std::error_code code;
+        const std::filesystem::path folder = std::filesystem::path(partial).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, code); // a failure shows at the open
+        *file = std::make_shared<DownloadableFiles::FileStream>(partial);
+        return *file;
+    };
+    auto download = _downloadToStreamFactory(_url, streams);
     using T = DownloadableFiles::StreamDownloadOperation;
     Ptr<ETaggedFile> self = shared_from_this();
-    return AOps::Transformation::ToFunc(
+    auto transformed = AOps::Transformation::ToFunc(
         download, [](const Ptr<T>& o) { return o->progress(); },
-        [self](const Ptr<T>& o) {
+        [self, partial, file](const Ptr<T>& o) {
             Ptr<DownloadableFiles::IDownloadToStreamResult> result = o->result();
-            Ptr<DownloadableFiles::Stream> stream = result->downloadedData();
-            struct Disposer {
-                DownloadableFiles::Stream* s;
-                ~Disposer() {
-                    if (s)
-                        s->Dispose();
-                }
-            } disposer{stream.get()};
-            self->CacheLocally(*stream, result->eTag().value_or(""));
+            if (!*file)
+                ThrowFileError("No data was downloaded for " + self->_url);
+            self->CacheLocally(**file, partial, result->eTag().value_or(""));
             return result;
         });
+    // A failed or cancelled download leaves neither its partial file nor an open stream.
+    return AOps::Catching::Catch(transformed)
+        ->OnRethrow<System::Exception>([partial, file](ferrox::Ref<System::Exception> e) {
+            if (*file)
+                (*file)->Dispose();
+            std::remove(partial.c_str());
+            return AOps::Error(e.Get());
+        })
+        ->Done();
 }
 
-void ETaggedFile::CacheLocally(DownloadableFiles::Stream& stream, const std::string& eTag) {
-    stream.SeekToBegin();
+void ETaggedFile::CacheLocally(DownloadableFiles::FileStream& stream, const std::string& partial,
+                               const std::string& eTag) {
     const std::int64_t length = stream.Length();
     if (length < 0 || length > std::numeric_limits<std::int32_t>::max())
         ferrox::corlib::ThrowOverflow("The downloaded file is too large to keep");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    std::size_t read = 0;
-    while (read < bytes.size()) {
-        const std::size_t n = stream.Read(bytes.data() + read, bytes.size() - read);
-        if (n == 0)
-            break;
-        read += n;
-    }
-    if (read != bytes.size())
-        ThrowFileError("Cannot read the downloaded data of " + _url);
+    stream.Close(); // raises System.IO.IOException when a write failed
     // The copy first, the tag second: a failure between them leaves a tag that no longer
     // matches the server's.
-    WriteFileWhole(_localPath, bytes.data(), bytes.size());
+    if (std::rename(partial.c_str(), _localPath.c_str()) != 0)
+        ThrowFileError("Cannot write " + _localPath + ": " + std::strerror(errno));
     WriteFileWhole(_tagPath, reinterpret_cast<const std::uint8_t*>(eTag.data()), eTag.size());
     std::remove((_localPath + ".etag").c_str());
 }

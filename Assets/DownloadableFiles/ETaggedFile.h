@@ -64,8 +64,10 @@ public:
     // The stored tag, or none (no tag file, or it cannot be read).
     std::optional<std::string> LocalETag() const;
     Ptr<IETaggedFileCheckResult> CheckResult(const Ptr<DownloadableFiles::IFileCheckResult>& check);
-    // Replaces the copy with the stream's bytes, then the tag; System.IO.IOException on failure.
-    void CacheLocally(DownloadableFiles::Stream& stream, const std::string& eTag);
+    // Closes the downloaded partial file and puts it in the copy's place, then writes the tag;
+    // System.IO.IOException on failure (the partial file is then removed by the download).
+    void CacheLocally(DownloadableFiles::FileStream& stream, const std::string& partial,
+                      const std::string& eTag);
 
 private:
     const DownloadableFiles::DownloadToStreamFactory _downloadToStreamFactory;

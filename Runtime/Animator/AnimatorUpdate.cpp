@@ -397,8 +397,8 @@ void Animator::EvaluateController() {
         m_SetBindings->animationSet == nullptr)
         return;
     const AvatarConstant& avatar = *m_AvatarConstant;
-    EvaluateStateMachines(avatar, *m_Input, *m_Result, *m_State, *m_Scratch, *m_ControllerConstant,
-                          *m_SetBindings->animationSet);
+    EvaluateStateMachinesPass(avatar, *m_Input, *m_Result, *m_State, *m_Scratch,
+                              *m_ControllerConstant, *m_SetBindings->animationSet);
     EvaluateControllerLayers(m_Bound->evaluation, *m_Input, *m_Result, *m_State, *m_Scratch,
                              *m_Clips);
     const bool human = animation::IsHumanAvatar(avatar);

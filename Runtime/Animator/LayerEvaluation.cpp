@@ -48,10 +48,10 @@ bool IsFullWeight(float weight) {
     return std::fabs(weight - 1.0f) < 1e-6f;
 }
 
-void EvaluateStateMachines(const AvatarConstant&, const AvatarFrameInput& input, AvatarResult&,
-                           AvatarStateRecord& state, AvatarScratch& scratch,
-                           const ControllerConstant& controller,
-                           const ControllerAnimationSet& set) {
+void EvaluateStateMachinesPass(const AvatarConstant&, const AvatarFrameInput& input, AvatarResult&,
+                               AvatarStateRecord& state, AvatarScratch& scratch,
+                               const ControllerConstant& controller,
+                               const ControllerAnimationSet& set) {
     ControllerStateRecord* memory = state.m_ControllerMemory.Get();
     ControllerScratch* cs = scratch.m_ControllerScratch;
     if (memory == nullptr || cs == nullptr)

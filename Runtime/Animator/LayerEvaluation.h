@@ -38,9 +38,10 @@ struct ControllerAnimationSet;
 // in, and the bool parameters whose triggers the machines consumed read false afterwards.
 // The avatar scratch's state machine output flag is the OR of the states' foot-IK flags.
 // Nothing happens without a controller state or scratch.
-void EvaluateStateMachines(const AvatarConstant& avatar, const AvatarFrameInput& input,
-                           AvatarResult& result, AvatarStateRecord& state, AvatarScratch& scratch,
-                           const ControllerConstant& controller, const ControllerAnimationSet& set);
+void EvaluateStateMachinesPass(const AvatarConstant& avatar, const AvatarFrameInput& input,
+                               AvatarResult& result, AvatarStateRecord& state,
+                               AvatarScratch& scratch, const ControllerConstant& controller,
+                               const ControllerAnimationSet& set);
 
 // One clip's sampled curves into the slots of values (built from the binding set's slots):
 // a slot the clip does not animate takes the default and mask flag 0; bool slots are left

@@ -411,8 +411,14 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
     const int ch = int(cellHeight);
 
     FontPackingState& p = m_Packing;
+    // Every area has the same size: a cell larger than one fits none, and one that does not
+    // fit a fresh, empty area fits no later one either. Either ends the search at once rather
+    // than walking every area of the texture.
+    if (int64_t(cw) > int64_t(p.areaSize) || int64_t(ch) > int64_t(p.areaSize))
+        return false;
     GlyphCell cell{0, 0, cw, ch};
     bool placed = false;
+    bool freshArea = p.placed.empty();
     while (!placed) {
         auto start = p.scanAtFirst ? p.candidates.begin() : p.candidates.lower_bound(p.scan);
         for (auto it = start; it != p.candidates.end(); ++it) {
@@ -429,12 +435,15 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
             p.scanAtFirst = true;
             continue;
         }
+        if (freshArea)
+            return false;
         const uint64_t areas = uint64_t(p.textureWidth / std::max(p.areaSize, 1u)) *
                                uint64_t(p.textureHeight / std::max(p.areaSize, 1u));
         if (uint64_t(p.areaIndex) + 1 >= areas)
             return false;
         ++p.areaIndex;
         ResetGlyphPacking();
+        freshArea = true;
     }
     const CandidatePoint used{cell.x, cell.y};
     cell = SlideFreeCell(cell);

@@ -130,6 +130,14 @@ void AwakeFromLoadQueue::AwakeBucket(int bucket, int loadMode) {
     }
 }
 
+void AwakeFromLoadQueue::CheckConsistency() {
+    // Indexing: a check may load more objects (a game object resolves its components).
+    for (auto& items : m_Buckets)
+        for (size_t i = 0; i < items.size(); ++i)
+            if (Object* object = ResolveInstanceID(items[i].instanceID))
+                object->CheckConsistency();
+}
+
 void AwakeFromLoadQueue::ClearBucket(int bucket) {
     std::vector<Item>().swap(m_Buckets[static_cast<size_t>(bucket)]);
 }
@@ -148,6 +156,11 @@ size_t AwakeFromLoadQueue::GetItemCount() const {
 
 void AwakeObjectFromLoad(Object& object, int loadMode) {
     object.AwakeFromLoad(static_cast<AwakeFromLoadMode>(loadMode));
+}
+
+void CheckAndAwakeObjectFromLoad(Object& object, int loadMode) {
+    object.CheckConsistency();
+    AwakeObjectFromLoad(object, loadMode);
 }
 
 namespace {

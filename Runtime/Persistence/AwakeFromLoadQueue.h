@@ -37,6 +37,10 @@ public:
     void Reserve(size_t count);
     // Enters every queued object in the instance-ID map, under the map's lock.
     void RegisterObjectInstanceIDs();
+    // The repair step between reading and awaking: the consistency check of every queued
+    // object that still resolves, bucket by bucket. For objects read from files, after they
+    // are registered and before any of them is awoken.
+    void CheckConsistency();
     void AwakeFromLoad(int loadMode);
     void AwakeInInstanceIDOrder(int loadMode);
     void AwakeSingleBucket(int bucket, int loadMode);
@@ -63,6 +67,8 @@ private:
 };
 
 void AwakeObjectFromLoad(Object& object, int loadMode);
+// One object read from a file: its consistency check, then its awake.
+void CheckAndAwakeObjectFromLoad(Object& object, int loadMode);
 // Awakes objects gathered by one walk through a queue (the core's activation walk).
 void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode);
 // Awakes every object of the queue by instance ID, bucket by bucket, with load mode 3.

@@ -92,9 +92,9 @@ void PersistentManager::IntegrateQueuedObject(Object* object, IntegrationLock& l
     if (object != nullptr)
         RegisterInstanceIDLocked(object);
     lock.unlock();
-    // The awake call runs with the integration mutex released.
+    // The check and the awake run with the integration mutex released.
     if (object != nullptr)
-        AwakeObjectFromLoad(*object, 3);
+        CheckAndAwakeObjectFromLoad(*object, 3);
 }
 
 Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& incomplete) {
@@ -124,6 +124,10 @@ Object* PersistentManager::TakeFromIntegrationQueue(int32_t instanceID, bool& in
 
 Object* PersistentManager::ReadObject(int32_t instanceID) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    // An object already in memory is that object: a second read would make another object under
+    // its instance ID, whose consistency check would find every component owned by the first.
+    if (Object* loaded = FindObjectByInstanceIDNoLock(instanceID))
+        return loaded;
     bool incomplete = false;
     Object* object = TakeFromIntegrationQueue(instanceID, incomplete);
     // An object still being read by the loading thread is not read a second time: two
@@ -137,7 +141,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID) {
     object = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID, instanceID, 0, true,
                              nullptr);
     if (object != nullptr)
-        AwakeObjectFromLoad(*object, 1);
+        CheckAndAwakeObjectFromLoad(*object, 1);
     return object;
 }
 
@@ -158,7 +162,7 @@ bool PersistentManager::ReloadFromDisk(Object& object) {
     Object* result = ReadThroughFile(identifier.serializedFileIndex, identifier.pathID,
                                      object.GetInstanceID(), 0, true, &object);
     if (result != nullptr)
-        AwakeObjectFromLoad(*result, 1);
+        CheckAndAwakeObjectFromLoad(*result, 1);
     return true;
 }
 
@@ -197,6 +201,7 @@ void PersistentManager::IntegrateAllThreadedObjects() {
     AwakeFromLoadQueue queue;
     CollectIntegratedObjects(queue);
     queue.RegisterObjectInstanceIDs();
+    queue.CheckConsistency();
     queue.AwakeInInstanceIDOrder(3);
 }
 

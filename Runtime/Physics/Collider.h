@@ -41,7 +41,11 @@ public:
     void SetEnabled(bool enabled);
     bool GetIsTrigger() const { return m_IsTrigger; }
     void SetIsTrigger(bool trigger);
+    // Whether the class takes a physic material (every shape kind here; not the wheel).
+    virtual bool SupportsMaterial() const { return true; }
     std::int32_t GetMaterial() const { return m_Material; }
+    // Stores the reference (logging an error for a class that takes no material) and gives
+    // an existing shape its material.
     void SetMaterial(std::int32_t material);
     // The shape takes its material's values again (its own, else the manager's default).
     void ApplyMaterial();
@@ -102,6 +106,8 @@ public:
     BoxCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -126,6 +132,8 @@ public:
     SphereCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -149,6 +157,8 @@ public:
     CapsuleCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -183,6 +193,8 @@ public:
     RaycastCollider(MemLabelId label, ObjectCreationMode mode) : Collider(label, mode) {}
     int GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
+    void SmartReset() override;
     // Serialized after the Collider fields: alignment, m_Center, m_Length.
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();

@@ -12,6 +12,7 @@
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "physics/PhysicsKit.h"
@@ -94,6 +95,31 @@ template void Collider::Transfer(StreamedBinaryRead&);
 template void Collider::Transfer(RemapPPtrTransfer&);
 template void Collider::Transfer(TypeTreeBuilder&);
 
+namespace {
+// The local bounds a new collider fits itself to: its game object's renderer's or mesh's, when
+// there are any and they are finite (else the collider keeps its Reset values).
+bool FitBounds(Collider& collider, AABB& bounds) {
+    GameObject* go = collider.GetGameObjectPtr();
+    return go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0 &&
+           IsFiniteValue(bounds.center) && IsFiniteValue(bounds.extent);
+}
+
+// The sizes the kit can build a shape of: finite and not negative for the kind's own fields.
+bool IsValidShapeDescription(const physkit::ShapeDesc& desc) {
+    const auto size = [](float value) { return std::isfinite(value) && value >= 0.0f; };
+    switch (desc.kind) {
+    case physkit::ShapeKind::kBox:
+        return size(desc.halfExtents.x) && size(desc.halfExtents.y) && size(desc.halfExtents.z);
+    case physkit::ShapeKind::kSphere:
+        return size(desc.radius);
+    case physkit::ShapeKind::kCapsule:
+        return size(desc.radius) && size(desc.height);
+    default:
+        return true;
+    }
+}
+} // namespace
+
 Transform* Collider::GetTransform() const {
     GameObject* go = GetGameObjectPtr();
     return go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
@@ -106,8 +132,11 @@ void Collider::AwakeFromLoad(AwakeFromLoadMode mode) {
         Cleanup();
         return;
     }
-    if (m_Shape != nullptr)
+    if (m_Shape != nullptr) {
+        if (SupportsMaterial())
+            ApplyMaterial();
         SetIsTrigger(m_IsTrigger);
+    }
     CreateIfNeeded();
 }
 
@@ -188,6 +217,12 @@ void Collider::Create(Rigidbody* ignore) {
     desc.layer = go->GetLayer();
     desc.userData = this;
     Rigidbody* body = FindNewAttachedRigidbody(ignore);
+    if (!IsValidShapeDescription(desc)) {
+        LogMessage("This collider has some illegal parameters. Choose 'Reset' in the component "
+                   "popup menu to fix it.",
+                   0, "", __LINE__, kLogModeError, GetInstanceID());
+        return;
+    }
     Vector3f localPosition;
     Quaternionf localRotation;
     if (body != nullptr) {
@@ -286,6 +321,10 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetMaterial(std::int32_t material) {
+    if (!SupportsMaterial())
+        LogMessage("Setting the Material property is not supported for Colliders of type " +
+                       GetClassName() + ".",
+                   0, "", __LINE__, kLogModeError, GetInstanceID());
     m_Material = material;
     ApplyMaterial();
 }
@@ -405,6 +444,15 @@ void BoxCollider::Reset() {
     m_Size = Vector3f(1, 1, 1);
 }
 
+void BoxCollider::SmartReset() {
+    AABB bounds;
+    if (FitBounds(*this, bounds)) {
+        m_Size = bounds.extent * 2.0f;
+        m_Center = bounds.center;
+    }
+    ReCreate();
+}
+
 template <class TransferFunction> void BoxCollider::Transfer(TransferFunction& transfer) {
     Collider::Transfer(transfer);
     if constexpr (requires { transfer.EndArrayTransfer(); })
@@ -458,6 +506,15 @@ void SphereCollider::Reset() {
     Collider::Reset();
     m_Radius = 0.5f;
     m_Center = Vector3f(0, 0, 0);
+}
+
+void SphereCollider::SmartReset() {
+    AABB bounds;
+    if (FitBounds(*this, bounds)) {
+        m_Radius = std::max({bounds.extent.x, bounds.extent.y, bounds.extent.z});
+        m_Center = bounds.center;
+    }
+    ReCreate();
 }
 
 template <class TransferFunction> void SphereCollider::Transfer(TransferFunction& transfer) {
@@ -515,6 +572,16 @@ void CapsuleCollider::Reset() {
     m_Height = 1.0f;
     m_Direction = 1;
     m_Center = Vector3f(0, 0, 0);
+}
+
+void CapsuleCollider::SmartReset() {
+    AABB bounds;
+    if (FitBounds(*this, bounds)) {
+        m_Radius = std::max(bounds.extent.x, bounds.extent.z);
+        m_Height = 2.0f * bounds.extent.y;
+        m_Center = bounds.center;
+    }
+    ReCreate();
 }
 
 template <class TransferFunction> void CapsuleCollider::Transfer(TransferFunction& transfer) {
@@ -598,6 +665,15 @@ void RaycastCollider::Reset() {
     Collider::Reset();
     m_Center = Vector3f(0, 0, 0);
     m_Length = 1.0f;
+}
+
+void RaycastCollider::SmartReset() {
+    AABB bounds;
+    if (FitBounds(*this, bounds)) {
+        m_Length = bounds.extent.y;
+        m_Center = bounds.center;
+    }
+    ReCreate();
 }
 
 template <class TransferFunction> void RaycastCollider::Transfer(TransferFunction& transfer) {

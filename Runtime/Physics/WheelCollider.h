@@ -30,7 +30,7 @@ public:
     // Centre, radius and travel from the renderer's local bounds (else the Reset values), and
     // both curves at their Reset values, through the setters.
     void ResetToBounds();
-    void ResetWithContext() override;
+    void SmartReset() override;
     // Serialized after the Component fields: m_Center, m_Radius, m_SuspensionDistance,
     // m_SuspensionSpring, m_Mass, m_ForwardFriction, m_SidewaysFriction, m_Enabled, alignment
     // (no material and no trigger flag).
@@ -39,7 +39,7 @@ public:
     static void InitializeClass();
 
     // A wheel takes no physic material.
-    bool SupportsMaterial() const { return false; }
+    bool SupportsMaterial() const override { return false; }
     // The wheel's pose follows the transform; a scale change resizes it. Unlike other colliders
     // a new parent does not make the wheel again.
     void TransformChanged(int flags);

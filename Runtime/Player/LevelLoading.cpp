@@ -94,6 +94,7 @@ void PostLevelLoadUpdate() {
 
 void IntegrateLevelObjects(const std::string& levelPath, AwakeFromLoadQueue& queue) {
     queue.RegisterObjectInstanceIDs();
+    queue.CheckConsistency();
     RegisterLoadedManagers(queue);
     AwakeLevelObjects(levelPath, queue);
     PostLevelLoadUpdate();
@@ -323,6 +324,7 @@ void PlayerLoadLevelFromThread(int levelIndex, const std::string& levelPath,
 
 void IntegrateAdditiveLevel(const std::string& levelPath, AwakeFromLoadQueue& queue) {
     queue.RegisterObjectInstanceIDs();
+    queue.CheckConsistency();
     AwakeLevelObjects(levelPath, queue);
     MergeAdditiveLightmaps(queue);
 }
@@ -330,6 +332,7 @@ void IntegrateAdditiveLevel(const std::string& levelPath, AwakeFromLoadQueue& qu
 void IntegrateMainData(AwakeFromLoadQueue& queue) {
     DestroyLevelManagers();
     queue.RegisterObjectInstanceIDs();
+    queue.CheckConsistency();
     RegisterLoadedManagers(queue);
     AwakeLevelObjects("mainData", queue);
     AwakePhysicsManager();

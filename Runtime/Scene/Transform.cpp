@@ -386,14 +386,23 @@ void Transform::AwakeFromLoad(AwakeFromLoadMode mode) {
 
 void Transform::CheckConsistency() {
     Component::CheckConsistency();
+    bool repaired = false;
     for (int i = 0; i < 4; ++i)
-        if (!IsFiniteBits(m_LocalRotation[i]))
+        if (!IsFiniteBits(m_LocalRotation[i])) {
             m_LocalRotation[i] = 0.0f;
+            repaired = true;
+        }
     for (Vector3f* v : {&m_LocalPosition, &m_LocalScale})
         for (int i = 0; i < 3; ++i)
-            if (!IsFiniteBits((*v)[i]))
+            if (!IsFiniteBits((*v)[i])) {
                 (*v)[i] = 0.0f;
+                repaired = true;
+            }
     m_LocalRotation = NormalizedOrIdentity(m_LocalRotation);
+    if (repaired)
+        LogMessage("CheckConsistency: Transform values that are not finite were set to 0 "
+                   "(the rotation normalised)",
+                   0, "", __LINE__, kLogModeWarning, GetInstanceID());
 
     if (Transform* father = GetParent())
         if (father->FindChild(this) == father->GetChildCount())

@@ -538,6 +538,14 @@ bool Texture2D::ValidateSerializedSizes(int32_t byteCount) const {
         ONDRA_ERROR_OBJECT("PVRTC texture sizes must be powers of two", GetInstanceID());
         return false;
     }
+    // The ATF formats' images hold no bytes here: a stored one of some size brings no data for
+    // its levels, and its upload would make decoded and padded copies of that size out of
+    // nothing (gigabytes from a few bytes of stream).
+    if (m_Width > 0 && m_Height > 0 &&
+        CalculateImageSize64(m_Width, m_Height, m_TextureFormat) == 0) {
+        ONDRA_ERROR_OBJECT("Texture holds no image data for its size and format", GetInstanceID());
+        return false;
+    }
     const int64_t expected =
         m_MipMap ? CalculateMipMapChainSize64(m_Width, m_Height, m_TextureFormat,
                                               CalculateMipMapCount3D(m_Width, m_Height, 1))

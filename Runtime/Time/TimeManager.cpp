@@ -3,12 +3,15 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/FormatString.h"
+#include "Core/Log/LogMessage.h"
 #include "Serialize/TransferMacros.h"
 #include "Time/TimeSource.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -147,6 +150,9 @@ void TimeManager::AwakeFromLoad(AwakeFromLoadMode) {
 }
 
 void TimeManager::CheckConsistency() {
+    const float fixed = m_FixedTime.deltaTime;
+    const float maximum = m_MaximumTimestep;
+    const float scale = m_TimeScale;
     // Also catches a NaN read from data, which no comparison below would.
     if (!(m_FixedTime.deltaTime >= 0.0001f))
         m_FixedTime.deltaTime = 0.0001f;
@@ -157,6 +163,18 @@ void TimeManager::CheckConsistency() {
     m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);
     if (!std::isfinite(m_TimeScale))
         m_TimeScale = 1.0f;
+    // Bit comparison: a NaN that was replaced compares unequal to everything.
+    const auto changed = [](float before, float after) {
+        return std::memcmp(&before, &after, sizeof before) != 0;
+    };
+    if (changed(fixed, m_FixedTime.deltaTime) || changed(maximum, m_MaximumTimestep) ||
+        changed(scale, m_TimeScale))
+        LogMessage(FormatString("CheckConsistency: TimeManager values out of range were "
+                                "repaired: fixed timestep %g -> %g, maximum timestep %g -> %g, "
+                                "time scale %g -> %g",
+                                double(fixed), double(m_FixedTime.deltaTime), double(maximum),
+                                double(m_MaximumTimestep), double(scale), double(m_TimeScale)),
+                   0, "", __LINE__, kLogModeWarning, GetInstanceID());
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(TimeManager)

@@ -200,6 +200,7 @@ void BM_DirectLevelRead10k(benchmark::State& state) {
         AwakeFromLoadQueue queue;
         persistent.CollectIntegratedObjects(queue);
         queue.RegisterObjectInstanceIDs();
+        queue.CheckConsistency();
         AwakeLoadedObjects(queue);
         state.PauseTiming();
         UnloadLevelScene();

@@ -93,8 +93,8 @@ void BindAndRun(AnimatorController& controller) {
         input->m_DeltaTime = dt;
         for (uint32_t b = 0; values != nullptr && b < values->m_BoolCount; ++b)
             values->m_BoolValues[b] = 1;
-        EvaluateStateMachines(*avatar, *input, *result, *state, *scratch, *constant,
-                              *set->animationSet);
+        EvaluateStateMachinesPass(*avatar, *input, *result, *state, *scratch, *constant,
+                                  *set->animationSet);
     }
     if (bound->evaluation.defaultValues != nullptr)
         bound->WriteTransformValues(*bound->evaluation.defaultValues, *g_Root);

@@ -195,6 +195,10 @@ void AddManagers(FileBuilder& file, const DataFolderSpec& spec) {
     const int layers = ClassNameToID(GetManagerSlotClassName(kNavMeshLayers));
     if (layers != -1)
         file.Create(kNavMeshLayersPathID, layers);
+    if (spec.editGlobalManagers)
+        for (int32_t pathID = 1; pathID <= 7; ++pathID)
+            if (Object* manager = FindObjectByInstanceIDNoLock(file.InstanceID(pathID)))
+                spec.editGlobalManagers(*manager);
     if (!spec.writeEveryGlobalManager)
         return;
     // The slots written above (the script manager goes with the scripts) are left alone.

@@ -83,6 +83,10 @@ struct DataFolderSpec {
     // Modules the writer boots beside the player and the scripting bridge (the classes that
     // `BuiltinObject::makeBytes` needs).
     std::vector<const EngineModule*> extraModules;
+    // Changes each manager of the main data file's first seven (player, input, build, graphics,
+    // quality and time settings, resources) after it is made and before it is written: stored
+    // values a test wants to read back. Null: none.
+    std::function<void(Object& manager)> editGlobalManagers;
     // Writes every other global manager whose class the booted modules register (tags, audio,
     // script mapper, delayed calls, physics, 2D physics...), reset to its defaults, so the
     // player loads each instead of making it from code.

@@ -116,6 +116,16 @@ TEST(IndexTest, RunTimeChecksOfTheBundles) {
          "Index.m_assetBundles[0].m_urls[0] must name a file below the pack's folder: a\\..\\x"},
         {urls("a//b"),
          "Index.m_assetBundles[0].m_urls[0] must name a file below the pack's folder: a//b"},
+        // Two folders, one device file: refused, naming both entries.
+        {bundles("<AssetBundle><Urls><URL>x/a.bundle</URL></Urls></AssetBundle>"
+                 "<AssetBundle><Urls><URL>b.bundle</URL></Urls></AssetBundle>"
+                 "<AssetBundle><Urls><URL>y/a.bundle?v=2</URL></Urls></AssetBundle>"),
+         "Index.m_assetBundles[2].m_urls[0] has the local file name a.bundle of "
+         "Index.m_assetBundles[0]: y/a.bundle?v=2"},
+        {bundles("<AssetBundle><Urls><URL>./a.bundle</URL></Urls></AssetBundle>"
+                 "<AssetBundle><Urls><URL>a.bundle</URL></Urls></AssetBundle>"),
+         "Index.m_assetBundles[1].m_urls[0] has the local file name a.bundle of "
+         "Index.m_assetBundles[0]: a.bundle"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf([&] { RTUtils::LoadIndex(c.document); }), c.message) << c.document;

@@ -142,5 +142,40 @@ TEST_F(ETaggedFileTest, AFailedWriteIsAFileErrorAndKeepsTheCopy) {
     EXPECT_EQ(Slurp(cache.Path() + "/blocker"), "a file");
 }
 
+// The download is written to a partial file beside the copy as it arrives (not kept in memory),
+// which takes the copy's place once complete; a failed download leaves no partial file.
+TEST_F(ETaggedFileTest, TheDownloadGoesToAFileBesideTheCopy) {
+    std::vector<Ptr<DownloadableFiles::Stream>> streams;
+    const auto inner = DownloadableFiles::MakeDownloadToStreamFactory(pump);
+    auto seeing = [&](const char* url) {
+        return std::make_shared<ETaggedFile>(
+            url, cache.Path() + "/client.conf",
+            [&, inner](const std::string& u, DownloadableFiles::StreamFactory make) {
+                return inner(u, [&, make] {
+                    streams.push_back(make());
+                    return streams.back();
+                });
+            },
+            DownloadableFiles::MakeFileCheckFactory(pump));
+    };
+    auto partials = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(cache.Path()))
+            count += entry.path().extension() == ".part" ? 1 : 0;
+        return count;
+    };
+    Serve("client.conf", std::string(100000, 'x'));
+    const std::string url = server.Url("/files/client.conf");
+    ASSERT_FALSE(DownloadOf(seeing(url.c_str())));
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_NE(dynamic_cast<DownloadableFiles::FileStream*>(streams[0].get()), nullptr);
+    EXPECT_EQ(Slurp(cache.Path() + "/client.conf"), std::string(100000, 'x'));
+    EXPECT_EQ(partials(), 0);
+
+    EXPECT_TRUE(DownloadOf(seeing("http://127.0.0.1:1/client.conf")));
+    EXPECT_EQ(partials(), 0);
+    EXPECT_EQ(Slurp(cache.Path() + "/client.conf"), std::string(100000, 'x')); // kept
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::ETaggedFiles::Tests

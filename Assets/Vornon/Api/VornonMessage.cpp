@@ -2,6 +2,7 @@
 
 #include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/Security/Cryptography/HashAlgorithm.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "Json/Support/Values.h"
@@ -57,6 +58,7 @@ void VornonMessage::Bind(ferrox::Ref<AbstractVornonMessage> request,
     m_Request->passthrough = S(m_Transaction);
     m_ResponseClass = responseClass;
     m_Validate = std::move(validate);
+    EnsureResponse();
 }
 
 ferrox::Ref<CustomGameServerMessageMessage>
@@ -205,15 +207,18 @@ void VornonMessage::OnVornonResponse(ferrox::ObjectRef message) {
     std::lock_guard guard(m_Mutex);
     if (complete() || !message)
         return;
+    if (!ferrox::IsInstanceOf(message.Get(), m_ResponseClass))
+        ferrox::RaiseInvalidCast(message->GetClass(), m_ResponseClass);
     auto* response = static_cast<AbstractVornonResponseMessage*>(message.Get());
+    m_Response = ferrox::Ref<AbstractVornonResponseMessage>(response);
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (!response->passthrough || response->passthrough->ToUtf8() != m_Transaction) {
         client->LogMessage("Received Response - passthrough doesn't match: " +
                                response->ToString()->ToUtf8(),
                            LogLevel::LOG_LEVEL_WARN);
+        m_Response = nullptr;
         return;
     }
-    m_Response = ferrox::Ref<AbstractVornonResponseMessage>(response);
     LogMessageText(*client, "Received ", *response);
     m_State = response->status == VornonResponseStatus::FAILURE ? State::ERROR : State::DONE;
     CompleteRequest();

@@ -47,13 +47,21 @@ public:
     void Fail(ErrorType type, const std::string& description, ErrorAction action);
 
     AbstractVornonMessage* request() const { return m_Request.Get(); }
+    // An empty response of the response class from construction on; null only while a
+    // response under another passthrough was dropped and nothing has completed since.
     AbstractVornonResponseMessage* response() const { return m_Response.Get(); }
-    template <class T> T* Response() const { return static_cast<T*>(m_Response.Get()); }
+    // The response as T: null when there is none or it is not a T.
+    template <class T> T* Response() const {
+        return ferrox::IsInstanceOf(m_Response.Get(), ferrox::ClassOf<T>())
+                   ? static_cast<T*>(m_Response.Get())
+                   : nullptr;
+    }
     const std::string& transaction() const { return m_Transaction; }
     State state() const { return m_State; }
     bool succeeded() const { return m_State == State::DONE; }
     bool failed() const { return m_State == State::ERROR; }
     bool complete() const { return succeeded() || failed(); }
+    bool ready() const { return m_State != State::WAITING; }
     float timeout = DEFAULT_TIMEOUT;
     // "transaction=T, _state=S, request=R, response=P": the request's and response's text
     // forms (credentials left out), or null.
@@ -61,14 +69,19 @@ public:
 
 protected:
     // Binds a new operation to its request (whose passthrough becomes the operation's
-    // transaction), its response class and its validity test; what Make does.
+    // transaction), its response class and its validity test, and makes its empty response;
+    // what Make does.
     void Bind(ferrox::Ref<AbstractVornonMessage> request, const ferrox::Class* responseClass,
               Validator validate);
+    // The backend client's answer under this operation's transaction. A message that is not
+    // of the response class raises System.InvalidCastException before anything is stored (the
+    // client reports it); one under another passthrough is dropped with a warning. Either way
+    // the operation keeps waiting.
+    void OnVornonResponse(ferrox::ObjectRef message);
 
 private:
     void CheckTimer();
     void RenewTransaction();
-    void OnVornonResponse(ferrox::ObjectRef message);
     void FailLocally(ErrorType type, const char* text, ErrorAction action);
     void CompleteRequest();
     void EnsureResponse();

@@ -119,7 +119,7 @@ TEST_F(LayerEvaluationTest, StateMachinePassWeighsMotionSetsAndConsumesTriggers)
     input->m_LayerRequests = requests.data();
 
     for (int frame = 0; frame < 2; ++frame)
-        EvaluateStateMachines(*avatar, *input, *result, *state, *scratch, controller, *set);
+        EvaluateStateMachinesPass(*avatar, *input, *result, *state, *scratch, controller, *set);
 
     const float* weights = scratch->m_ControllerScratch->m_MotionSetWeights;
     EXPECT_FLOAT_EQ(weights[0], 1.0f);

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -337,6 +338,52 @@ TEST_F(AssetBundleTest, AnOffsetBundleOpensAndItsContentsLoadByNameAndType) {
     again->Unload(true);
     EXPECT_EQ(FindObjectByInstanceIDNoLock(newHelmetID), nullptr);
     EXPECT_EQ(FindObjectByInstanceIDNoLock(helmetID), helmet);
+}
+
+// A bundle's objects read on demand are repaired before they wake: a hero stored with values
+// that are not finite comes out of the bundle with them mended, the repair logged once.
+TEST_F(AssetBundleTest, StoredDamageIsRepairedBeforeTheObjectWakes) {
+    struct Row {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+        Vector3f wantPosition;
+        Quaternionf wantRotation;
+        Vector3f wantScale;
+        int repairs;
+    };
+    const Row rows[] = {
+        {Vector3f(NAN, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1), Vector3f(0, 2, 3),
+         Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1), 1},
+        {Vector3f(1, 2, 3), Quaternionf(INFINITY, NAN, 0, 0), Vector3f(2, -INFINITY, 2),
+         Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(2, 0, 2), 1},
+        {Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1), Vector3f(1, 2, 3),
+         Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(&row - rows);
+        BundleContent content;
+        content.heroPosition = row.position;
+        content.heroRotation = row.rotation;
+        content.heroScale = row.scale;
+        const std::string path = WriteStandardBundle("hero.bundle", "CAB-hero", content);
+        const int before = log.Count("CheckConsistency: Transform values that are not finite");
+        AssetBundle* bundle = LoadAssetBundleFromFile(path, 0);
+        ASSERT_NE(bundle, nullptr);
+        auto* transform = static_cast<Transform*>(
+            bundle->LoadNamedObject("assets/hero", ClassOf(Transform::kClassID)));
+        ASSERT_NE(transform, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(transform->GetLocalPosition()[i], row.wantPosition[i]) << i;
+            EXPECT_EQ(transform->GetLocalScale()[i], row.wantScale[i]) << i;
+            EXPECT_TRUE(std::isfinite(transform->GetPosition()[i])) << i;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(transform->GetLocalRotation()[i], row.wantRotation[i]) << i;
+        EXPECT_EQ(log.Count("CheckConsistency: Transform values that are not finite") - before,
+                  row.repairs);
+        bundle->Unload(true);
+    }
 }
 
 TEST_F(AssetBundleTest, ASecondLoadOfOneFileIsRefusedUntilTheFirstIsUnloaded) {

@@ -61,6 +61,10 @@ public:
         return false;
     }
     std::vector<AssetBundleScriptInfo> scripts;
+    // The hero's stored transform.
+    Vector3f heroPosition = Vector3f::zero();
+    Quaternionf heroRotation = Quaternionf::identity();
+    Vector3f heroScale = Vector3f(1.0f, 1.0f, 1.0f);
 };
 
 // Builds one serialized file from objects made in memory under the file's name, so that
@@ -123,6 +127,10 @@ struct BundleContent {
     bool withBundleObject = true;
     uint32_t runtimeCompatibility = 1;
     std::vector<AssetBundleScriptInfo> scripts;
+    // The hero's stored transform.
+    Vector3f heroPosition = Vector3f::zero();
+    Quaternionf heroRotation = Quaternionf::identity();
+    Vector3f heroScale = Vector3f(1.0f, 1.0f, 1.0f);
 };
 
 inline std::vector<uint8_t> BuildMainFile(const std::string& name, const BundleContent& content) {
@@ -139,6 +147,8 @@ inline std::vector<uint8_t> BuildMainFile(const std::string& name, const BundleC
     hero->SetName("Hero");
     hero->SetSelfActiveInternal(true);
     hero->AddComponentInternal(transform);
+    transform->SetLocalValuesInternal(content.heroPosition, content.heroRotation,
+                                      content.heroScale);
     if (content.withBundleObject) {
         auto* bundle = file.Create<AssetBundle>(kBundlePathID, AssetBundle::kClassID);
         bundle->m_PreloadTable = {{file.ID(kHelmetTexturePathID)}, {file.ID(kHelmetPathID)}};

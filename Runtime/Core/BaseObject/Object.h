@@ -41,7 +41,9 @@ public:
     virtual void AwakeFromLoadThreaded() {}
     virtual void CheckConsistency() {}
     virtual void Reset() {}
-    virtual void ResetWithContext() {}
+    // The reset step after a component is added that reads the rest of its game object
+    // (colliders and navigation agents fit themselves to the renderer bounds).
+    virtual void SmartReset() {}
     virtual const char* GetName() const { return ""; }
     virtual void SetName(const char*) {}
     virtual bool IsContainerLike() const { return false; }

@@ -209,6 +209,41 @@ TEST_F(DynamicFontTextureTest, PaddingOrSpacingNoTextureHoldsPlacesNoGlyph) {
     }
 }
 
+// A glyph that fits in no area gives up at once instead of trying every area of the texture
+// (a stored size of 0 with a padding of 1 made the 1-pixel areas of a 256 x 256 texture 65,536
+// tries per glyph); one that fits no more in a used area moves on to the next area only.
+TEST_F(DynamicFontTextureTest, AGlyphThatFitsNoAreaGivesUpAtOnce) {
+    struct Case {
+        int fontSize, padding;
+        uint32_t areaSize;
+        std::vector<GlyphCell> placed;
+        bool added;
+        uint32_t areaIndex;
+    };
+    const Case cases[] = {
+        {0, 1, 1, {}, false, 0},                   // larger than every area
+        {16, 0, 4, {}, false, 0},                  // an empty area of 4 cannot hold it
+        {16, 0, 128, {{0, 0, 128, 128}}, true, 1}, // the first area is full: the next one
+        {16, 60, 128, {}, false, 0},               // padding makes it larger than the area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fontSize) + " " + std::to_string(c.padding) + " " +
+                     std::to_string(c.areaSize));
+        Font* font = NewDynamicFont("DejaVuSans.ttf", c.fontSize);
+        font->SetCharacterPadding(c.padding);
+        FontPackingState& p = font->GetPackingState();
+        p.areaSize = c.areaSize;
+        p.areaIndex = 0;
+        font->ResetGlyphPacking();
+        p.placed = c.placed;
+        EXPECT_EQ(font->AddCharacterToTexture('B', 0, 0), c.added);
+        EXPECT_EQ(p.areaIndex, c.areaIndex);
+        // The request as a whole ends too: grown to the limit, then refused.
+        if (!c.added)
+            Request(*font, u"B");
+    }
+}
+
 TEST_F(DynamicFontTextureTest, CandidateCornersAndSliding) {
     Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
     // Cells placed by hand: free tests and the candidate order.

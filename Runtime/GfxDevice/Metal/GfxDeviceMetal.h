@@ -206,11 +206,11 @@ public:
 
     // Draw preparation (the vertex buffers call it): 1 when the draw may be issued, 0 when it
     // must be skipped (no vertex descriptor, or no pipeline state for the current state).
-    int PrepareDraw(const MetalVertexDescriptorEntry* entry, const ChannelAssigns& channels);
+    int MetalPrepareDraw(const MetalVertexDescriptorEntry* entry, const ChannelAssigns& channels);
     // Binds a vertex stream at Metal buffer index stream + 1 unless the same pair is bound.
-    void BindVertexBuffer(const MetalBufferRef& buffer, size_t offset, int stream);
+    void MetalBindVertexBuffer(const MetalBufferRef& buffer, size_t offset, int stream);
     // The four 1.0 floats at buffer index 5.
-    void BindDefaultColorStream();
+    void MetalBindDefaultColorStream();
 
     // The texture table: the Metal texture of an engine texture ID (none when unknown).
     MetalTextureRef TextureForID(TextureID id) const;

@@ -512,8 +512,8 @@ MetalPipelineFunctions GfxDeviceMetal::FunctionsFor(const MetalVertexDescriptorE
     return f;
 }
 
-int GfxDeviceMetal::PrepareDraw(const MetalVertexDescriptorEntry* entry,
-                                const ChannelAssigns& channels) {
+int GfxDeviceMetal::MetalPrepareDraw(const MetalVertexDescriptorEntry* entry,
+                                     const ChannelAssigns& channels) {
     if (!entry)
         return 0;
     MetalContext& c = GetMetalContext();
@@ -604,7 +604,8 @@ void GfxDeviceMetal::SetFixedFunctionPrograms(const ChannelAssigns& channels) {
                             m_BuiltinParamValues);
 }
 
-void GfxDeviceMetal::BindVertexBuffer(const MetalBufferRef& buffer, size_t offset, int stream) {
+void GfxDeviceMetal::MetalBindVertexBuffer(const MetalBufferRef& buffer, size_t offset,
+                                           int stream) {
     if (stream < 0 || stream >= 4)
         return;
     if (m_BoundBuffer[stream] == buffer && m_BoundOffset[stream] == int64_t(offset))
@@ -616,7 +617,7 @@ void GfxDeviceMetal::BindVertexBuffer(const MetalBufferRef& buffer, size_t offse
         c.renderEncoder->setVertexBuffer(buffer, offset, stream + 1);
 }
 
-void GfxDeviceMetal::BindDefaultColorStream() {
+void GfxDeviceMetal::MetalBindDefaultColorStream() {
     EnsureRenderPass();
     if (MetalContext& c = GetMetalContext(); c.renderEncoder)
         c.renderEncoder->setVertexBuffer(m_DefaultColorBuffer, 0, 5);

@@ -163,15 +163,15 @@ void MetalVBO::UpdateIndexData(const IndexBufferData& data) {
 bool MetalVBO::SetUpDraw(const ChannelAssigns& channels) {
     for (int s = 0; s < kMaxVertexStreams; ++s)
         if (m_StreamBuffers[s]) {
-            m_Device.BindVertexBuffer(m_StreamBuffers[s], 0, s);
+            m_Device.MetalBindVertexBuffer(m_StreamBuffers[s], 0, s);
             m_StreamFrame[s] = m_Device.CurrentFrame();
         }
-    const MetalVertexDescriptorEntry* entry = m_Device.VertexDescriptors().For(
+    const MetalVertexDescriptorEntry* entry = m_Device.VertexDescriptors().MetalVertexDescriptorFor(
         m_Device.Device(), channels, m_Channels, m_PackedStrides, m_Device.TexGenPositionMask(),
         m_Device.TexGenNormalMask());
     if (entry && entry->readsDefaultColor)
-        m_Device.BindDefaultColorStream();
-    return m_Device.PrepareDraw(entry, channels) == 1;
+        m_Device.MetalBindDefaultColorStream();
+    return m_Device.MetalPrepareDraw(entry, channels) == 1;
 }
 
 void MetalVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount,
@@ -317,13 +317,14 @@ void DynamicMetalVBO::CountDraw(int primitives, int vertices) {
 void DynamicMetalVBO::DrawChunk(const ChannelAssigns& channels) {
     if (m_LastChunkShaderChannelMask == 0)
         return;
-    m_Device.BindVertexBuffer(m_Vertex->buffer, m_VertexOffset, 0);
-    const MetalVertexDescriptorEntry* entry = m_Device.VertexDescriptors().ForDynamic(
-        m_Device.Device(), channels, m_LastChunkShaderChannelMask, m_Device.TexGenPositionMask(),
-        m_Device.TexGenNormalMask());
+    m_Device.MetalBindVertexBuffer(m_Vertex->buffer, m_VertexOffset, 0);
+    const MetalVertexDescriptorEntry* entry =
+        m_Device.VertexDescriptors().MetalDynamicVertexDescriptorFor(
+            m_Device.Device(), channels, m_LastChunkShaderChannelMask,
+            m_Device.TexGenPositionMask(), m_Device.TexGenNormalMask());
     if (entry && entry->readsDefaultColor)
-        m_Device.BindDefaultColorStream();
-    if (m_Device.PrepareDraw(entry, channels) != 1)
+        m_Device.MetalBindDefaultColorStream();
+    if (m_Device.MetalPrepareDraw(entry, channels) != 1)
         return;
     MetalRenderCommandEncoder* e = Encoder();
     const int vertices = int(m_LastChunkVertices);
@@ -359,13 +360,14 @@ void DynamicMetalVBO::DrawImmediate(const void* vertices, uint32_t count, int pr
     const uint32_t offset = m_Vertex->used;
     std::memcpy(out, vertices, size_t(count) * kStride);
     m_Vertex->used += MetalAdjustedSize(count * kStride);
-    m_Device.BindVertexBuffer(m_Vertex->buffer, offset, 0);
-    const MetalVertexDescriptorEntry* entry = m_Device.VertexDescriptors().ForImmediate(
-        m_Device.Device(), texCoordCount, channels.sourceMap, m_Device.TexGenPositionMask(),
-        m_Device.TexGenNormalMask());
+    m_Device.MetalBindVertexBuffer(m_Vertex->buffer, offset, 0);
+    const MetalVertexDescriptorEntry* entry =
+        m_Device.VertexDescriptors().MetalImmediateVertexDescriptorFor(
+            m_Device.Device(), texCoordCount, channels.sourceMap, m_Device.TexGenPositionMask(),
+            m_Device.TexGenNormalMask());
     if (entry && entry->readsDefaultColor)
-        m_Device.BindDefaultColorStream();
-    if (m_Device.PrepareDraw(entry, channels) != 1)
+        m_Device.MetalBindDefaultColorStream();
+    if (m_Device.MetalPrepareDraw(entry, channels) != 1)
         return;
     MetalRenderCommandEncoder* e = Encoder();
     const int n = int(count);

@@ -99,10 +99,10 @@ int MetalVertexFormat(int format, int dimension) {
     }
 }
 
-const MetalVertexDescriptorEntry*
-MetalVertexDescriptorCache::For(MetalDevice& device, const ChannelAssigns& channels,
-                                const ChannelInfo info[kShaderChannelCount], uint32_t packedStrides,
-                                uint32_t positionMask, uint32_t normalMask) {
+const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::MetalVertexDescriptorFor(
+    MetalDevice& device, const ChannelAssigns& channels,
+    const ChannelInfo info[kShaderChannelCount], uint32_t packedStrides, uint32_t positionMask,
+    uint32_t normalMask) {
     MetalVertexDescriptorKey key;
     std::memset(static_cast<void*>(&key), 0, sizeof key);
     CopyChannels(key, channels);
@@ -116,10 +116,9 @@ MetalVertexDescriptorCache::For(MetalDevice& device, const ChannelAssigns& chann
     return it->second.descriptor ? &it->second : nullptr;
 }
 
-const MetalVertexDescriptorEntry*
-MetalVertexDescriptorCache::ForDynamic(MetalDevice& device, const ChannelAssigns& channels,
-                                       uint32_t channelMask, uint32_t positionMask,
-                                       uint32_t normalMask) {
+const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::MetalDynamicVertexDescriptorFor(
+    MetalDevice& device, const ChannelAssigns& channels, uint32_t channelMask,
+    uint32_t positionMask, uint32_t normalMask) {
     ChannelInfo info[kShaderChannelCount] = {};
     int offset = 0;
     for (int channel = 0; channel < kShaderChannelCount; ++channel) {
@@ -131,14 +130,13 @@ MetalVertexDescriptorCache::ForDynamic(MetalDevice& device, const ChannelAssigns
         info[channel].dimension = uint8_t(GetChannelDimension(channel));
         offset += GetChannelSize(channel);
     }
-    return For(device, channels, info, uint32_t(offset) & 0xFFu, positionMask, normalMask);
+    return MetalVertexDescriptorFor(device, channels, info, uint32_t(offset) & 0xFFu, positionMask,
+                                    normalMask);
 }
 
-const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::ForImmediate(MetalDevice& device,
-                                                                           int texCoordCount,
-                                                                           uint32_t sourceMask,
-                                                                           uint32_t positionMask,
-                                                                           uint32_t normalMask) {
+const MetalVertexDescriptorEntry* MetalVertexDescriptorCache::MetalImmediateVertexDescriptorFor(
+    MetalDevice& device, int texCoordCount, uint32_t sourceMask, uint32_t positionMask,
+    uint32_t normalMask) {
     const ImmediateKey key{texCoordCount, sourceMask, positionMask, normalMask};
     if (auto it = m_Immediate.find(key); it != m_Immediate.end())
         return &it->second;

@@ -34,20 +34,20 @@ class MetalVertexDescriptorCache {
 public:
     // Mesh data. `positionMask` / `normalMask`: units whose texture generation needs the
     // position / normal (fixed-function layout only).
-    const MetalVertexDescriptorEntry* For(MetalDevice& device, const ChannelAssigns& channels,
-                                          const ChannelInfo info[kShaderChannelCount],
-                                          uint32_t packedStrides, uint32_t positionMask,
-                                          uint32_t normalMask);
+    const MetalVertexDescriptorEntry*
+    MetalVertexDescriptorFor(MetalDevice& device, const ChannelAssigns& channels,
+                             const ChannelInfo info[kShaderChannelCount], uint32_t packedStrides,
+                             uint32_t positionMask, uint32_t normalMask);
     // The dynamic buffer: channels of `channelMask` packed in order on stream 0.
-    const MetalVertexDescriptorEntry* ForDynamic(MetalDevice& device,
-                                                 const ChannelAssigns& channels,
-                                                 uint32_t channelMask, uint32_t positionMask,
-                                                 uint32_t normalMask);
+    const MetalVertexDescriptorEntry*
+    MetalDynamicVertexDescriptorFor(MetalDevice& device, const ChannelAssigns& channels,
+                                    uint32_t channelMask, uint32_t positionMask,
+                                    uint32_t normalMask);
     // Immediate mode: `texCoordCount` coordinates, `sourceMask` the assignment's source
     // channels.
-    const MetalVertexDescriptorEntry* ForImmediate(MetalDevice& device, int texCoordCount,
-                                                   uint32_t sourceMask, uint32_t positionMask,
-                                                   uint32_t normalMask);
+    const MetalVertexDescriptorEntry*
+    MetalImmediateVertexDescriptorFor(MetalDevice& device, int texCoordCount, uint32_t sourceMask,
+                                      uint32_t positionMask, uint32_t normalMask);
     size_t Count() const { return m_Entries.size() + m_Immediate.size(); }
     void Clear() {
         m_Entries.clear();

@@ -39,6 +39,8 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override { ++threadedAwakeCount; }
+    // Records how many awake calls came before each check.
+    void CheckConsistency() override { checks.push_back(awakeModes.size()); }
 
     int32_t m_Int = 0;
     uint8_t m_Byte = 0;
@@ -52,6 +54,7 @@ public:
     std::vector<uint8_t> m_Blob;
 
     std::vector<int> awakeModes;
+    std::vector<size_t> checks;
     int threadedAwakeCount = 0;
 };
 

@@ -135,7 +135,30 @@ TEST_F(ThreadedLoadTest, WaitingForTheQueueEndsWhenTheMainThreadDrainsItAnyWay) 
         for (size_t position : test.order)
             expected.push_back(ids[position]);
         EXPECT_EQ(AwakeOrder(), expected) << test.drain;
+        // Each was checked once, on the main thread, before its awake.
+        for (int32_t id : ids) {
+            auto* asset = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(id));
+            ASSERT_NE(asset, nullptr);
+            EXPECT_EQ(asset->checks, std::vector<size_t>{0}) << test.drain;
+        }
     }
+}
+
+// A read on the main thread, and a reread, check the object before each awake; a read of an
+// object in memory gives that object.
+TEST_F(ThreadedLoadTest, MainThreadReadsCheckBeforeTheAwake) {
+    WriteLevel(2);
+    const std::vector<int32_t> ids = LevelIDs(2);
+    auto* asset = static_cast<TestAsset*>(Manager().ReadObject(ids[1]));
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->checks, std::vector<size_t>{0});
+    EXPECT_EQ(asset->awakeModes, std::vector<int>{1});
+    // In memory already: the same object, not read, checked or woken again.
+    EXPECT_EQ(Manager().ReadObject(ids[1]), asset);
+    EXPECT_EQ(asset->checks, std::vector<size_t>{0});
+    EXPECT_TRUE(Manager().ReloadFromDisk(*asset));
+    EXPECT_EQ(asset->checks, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(asset->awakeModes, (std::vector<int>{1, 1}));
 }
 
 TEST_F(ThreadedLoadTest, ReadObjectTakesACompleteQueuedObjectAheadOfTheQueue) {

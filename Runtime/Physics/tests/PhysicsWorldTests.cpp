@@ -12,8 +12,10 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/WheelCollider.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -49,6 +51,14 @@ public:
     unsigned GetSupportedMessages() override { return kHasCollisionStay | kHasCollisionEnterExit; }
 };
 
+// Stands for the mesh filter (no renderer module here): the bounds source answers for it.
+constexpr int kMeshFilterStandInClassID = 33;
+class MeshFilterStandIn : public Component {
+public:
+    MeshFilterStandIn(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+    int GetClassID() const override { return kMeshFilterStandInClassID; }
+};
+
 std::string NameOf(Component* c) {
     GameObject* go = c != nullptr ? c->GetGameObjectPtr() : nullptr;
     return go != nullptr ? go->GetName() : "-";
@@ -77,6 +87,10 @@ protected:
                 Component::RegisterClass();
             ::RegisterClass(kProbeClassID, ClassID_Component, "PhysicsProbe", sizeof(PhysicsProbe),
                             &ProduceObject<PhysicsProbe>, false);
+            if (FindClassRecord(kMeshFilterStandInClassID) == nullptr)
+                ::RegisterClass(kMeshFilterStandInClassID, ClassID_Component, "MeshFilter",
+                                sizeof(MeshFilterStandIn), &ProduceObject<MeshFilterStandIn>,
+                                false);
         };
         options.registerMessageHandlers = [] {
             using namespace EngineMessages;
@@ -819,6 +833,106 @@ float SlideDistance(PhysicsManager& manager, std::int32_t material, const Vector
     DestroyObjectHighLevel(floor);
     DestroySingleObject(grip);
     return slid;
+}
+
+// Mesh bounds the tests choose, for the colliders' fit to the object.
+class FixedMeshBounds final : public GameObjectBoundsSources {
+public:
+    AABB box;
+    bool GetMeshFilterMeshBounds(Component&, AABB& out) override {
+        out = box;
+        return true;
+    }
+    bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
+};
+
+// Adding a collider fits it to the object's renderer or mesh bounds (the add's smart reset), and
+// the shape it makes is the fitted one; without bounds the Reset values stay.
+TEST_F(PhysicsWorldTest, AddingAColliderFitsItToTheObject) {
+    FixedMeshBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    bounds.box = AABB{Vector3f(1, 2, 3), Vector3f(0.5f, 1.5f, 0.25f)}; // an object 1 x 3 x 0.5
+    GameObject* go = CreateGameObject("fitted", "Transform", "MeshFilter", nullptr);
+    auto* box = static_cast<BoxCollider*>(AddComponentByName(*go, "BoxCollider", nullptr));
+    auto* sphere = static_cast<SphereCollider*>(AddComponentByName(*go, "SphereCollider", nullptr));
+    auto* capsule =
+        static_cast<CapsuleCollider*>(AddComponentByName(*go, "CapsuleCollider", nullptr));
+    auto* ray = static_cast<RaycastCollider*>(AddComponentByName(*go, "RaycastCollider", nullptr));
+    ASSERT_TRUE(box && sphere && capsule && ray);
+    struct Row {
+        const char* what;
+        float value, expected;
+    };
+    const Row rows[] = {
+        {"box size x", box->GetSize().x, 1.0f},
+        {"box size y", box->GetSize().y, 3.0f},
+        {"box size z", box->GetSize().z, 0.5f},
+        {"box centre z", box->GetCenter().z, 3.0f},
+        {"sphere radius", sphere->GetRadius(), 1.5f},
+        {"sphere centre y", sphere->GetCenter().y, 2.0f},
+        {"capsule radius", capsule->GetRadius(), 0.5f},
+        {"capsule height", capsule->GetHeight(), 3.0f},
+        {"capsule centre x", capsule->GetCenter().x, 1.0f},
+        {"ray length", ray->GetLength(), 1.5f},
+        {"ray centre y", ray->GetSegmentCenter().y, 2.0f},
+    };
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(row.value, row.expected) << row.what;
+    // The shape is the fitted box: its world bounds are the object's.
+    Vector3f center, extents;
+    box->GetBounds(center, extents);
+    EXPECT_NEAR(center.y, 2.0f, 1e-3f);
+    EXPECT_NEAR(extents.y, 1.5f, 0.05f);
+    EXPECT_NEAR(extents.x, 0.5f, 0.05f);
+
+    // No renderer and no mesh: the Reset values.
+    GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
+    auto* plain = static_cast<BoxCollider*>(AddComponentByName(*bare, "BoxCollider", nullptr));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->GetSize().y, 1.0f);
+    EXPECT_FLOAT_EQ(plain->GetCenter().y, 0.0f);
+    DestroyObjectHighLevel(bare);
+    DestroyObjectHighLevel(go);
+}
+
+// The collider base's two errors: a shape the kit cannot build (a world size past the float
+// range) leaves the collider without one; a material set on a class that takes none is kept
+// but logged.
+TEST_F(PhysicsWorldTest, TheColliderBaseReportsIllegalShapesAndMaterialsItCannotTake) {
+    EngineLogCapture log;
+    GameObject* huge = CreateGameObject("huge", "Transform", nullptr);
+    T(huge).SetLocalScale(Vector3f(1e30f, 1, 1));
+    AddComponentByName(*huge, "BoxCollider", nullptr);
+    auto* box = Get<BoxCollider>(huge);
+    ASSERT_NE(box->GetShape(), nullptr);
+    box->SetSize(Vector3f(1e20f, 1, 1));
+    box->ReCreate();
+    EXPECT_EQ(box->GetShape(), nullptr);
+    EXPECT_EQ(log.CountExact("This collider has some illegal parameters. Choose 'Reset' in the "
+                             "component popup menu to fix it."),
+              1);
+    box->SetSize(Vector3f(1, 1, 1));
+    box->SetEnabled(false);
+    box->SetEnabled(true);
+    EXPECT_NE(box->GetShape(), nullptr);
+
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->Reset();
+    box->SetMaterial(material->GetInstanceID());
+    GameObject* car = CreateGameObject("car", "Transform", nullptr);
+    AddComponentByName(*car, "Rigidbody", nullptr);
+    AddComponentByName(*car, "WheelCollider", nullptr);
+    auto* wheel = static_cast<Collider*>(car->QueryComponentExactClass(WheelCollider::kClassID));
+    ASSERT_NE(wheel, nullptr);
+    wheel->SetMaterial(material->GetInstanceID());
+    EXPECT_EQ(wheel->GetMaterial(), material->GetInstanceID());
+    EXPECT_EQ(log.CountExact("Setting the Material property is not supported for Colliders of "
+                             "type WheelCollider."),
+              1);
+    EXPECT_EQ(log.Count("Setting the Material property is not supported"), 1);
+    DestroyObjectHighLevel(car);
+    DestroyObjectHighLevel(huge);
+    DestroySingleObject(material);
 }
 
 TEST_F(PhysicsWorldTest, AnisotropicFrictionHoldsAlongItsDirectionOnly) {

@@ -839,6 +839,49 @@ TEST_F(Physics2DClockTest, RootMotionDrivesDynamicBodiesInTheirOwnFrameWithGravi
     }
 }
 
+// Adding a collider fits it to the object: the add's smart reset reads the renderer's (here the
+// mesh's) local bounds, with no call by hand; the shape made is the fitted one.
+TEST_F(Physics2DTest, AddingAColliderFitsItToTheObject) {
+    FixedBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    bounds.has = true;
+    bounds.box = AABB{Vector3f(2, -1, 0), Vector3f(0.5f, 1.5f, 0.25f)}; // an object 1 x 3
+    struct Row {
+        const char* kind;
+        Vector2f inside, outside; // points the fitted shape holds and does not
+    };
+    const Row rows[] = {
+        {"BoxCollider2D", Vector2f(2.4f, 0.4f), Vector2f(2.6f, -1.0f)},
+        {"CircleCollider2D", Vector2f(2.0f, 0.4f), Vector2f(2.0f, 0.6f)},
+        {"PolygonCollider2D", Vector2f(2.0f, -1.0f), Vector2f(2.0f, 1.0f)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        GameObject* go = CreateGameObject("fitted", "Transform", "MeshFilter", nullptr);
+        auto* collider = static_cast<Collider2D*>(AddComponentByName(*go, row.kind, nullptr));
+        ASSERT_NE(collider, nullptr);
+        if (auto* box = dynamic_cast<BoxCollider2D*>(collider)) {
+            EXPECT_FLOAT_EQ(box->GetSize().x, 1.0f);
+            EXPECT_FLOAT_EQ(box->GetSize().y, 3.0f);
+            EXPECT_FLOAT_EQ(box->GetCenter().x, 2.0f);
+            EXPECT_FLOAT_EQ(box->GetCenter().y, -1.0f);
+        }
+        if (auto* circle = dynamic_cast<CircleCollider2D*>(collider))
+            EXPECT_FLOAT_EQ(circle->GetRadius(), 1.5f);
+        EXPECT_TRUE(collider->OverlapPoint(row.inside));
+        EXPECT_FALSE(collider->OverlapPoint(row.outside));
+        DestroyObjectHighLevel(go);
+    }
+    // The edge: the bounds' width at their centre height.
+    GameObject* go = CreateGameObject("edge", "Transform", "MeshFilter", nullptr);
+    auto* edge = static_cast<EdgeCollider2D*>(AddComponentByName(*go, "EdgeCollider2D", nullptr));
+    ASSERT_NE(edge, nullptr);
+    ASSERT_EQ(edge->GetPoints().size(), 2u);
+    EXPECT_FLOAT_EQ(edge->GetPoints()[0].x, 1.5f);
+    EXPECT_FLOAT_EQ(edge->GetPoints()[1].x, 2.5f);
+    DestroyObjectHighLevel(go);
+}
+
 TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
     FixedBounds bounds;
     ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);

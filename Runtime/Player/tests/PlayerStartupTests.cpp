@@ -29,11 +29,13 @@
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -501,6 +503,108 @@ TEST_F(PlayerTest, BundleLevelFromInMemoryStreams) {
     EXPECT_EQ(CountSceneObjects(), 5);
     persistent.UnloadStream("BuildPlayer-Bonus");
     persistent.UnloadStream("BuildPlayer-Bonus.sharedAssets");
+}
+
+// Stored values out of range or not finite, read by the loader itself (the main data file's
+// managers and level 0, a scene file, a bundle's scene from in-memory streams), are repaired
+// between the read and the awake, each repair logged once.
+TEST_F(PlayerTest, StoredDamageIsRepairedBetweenTheReadAndTheAwake) {
+    using CreateObject = data_folder_writer::DataFolderSpec::CreateObject;
+    struct Row {
+        const char* source;
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+        Vector3f wantPosition;
+        Quaternionf wantRotation;
+        Vector3f wantScale;
+    };
+    const Row rows[] = {
+        {"main data file", Vector3f(NAN, 1, 2), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1),
+         Vector3f(0, 1, 2), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1)},
+        {"scene file", Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(INFINITY, 2, -INFINITY),
+         Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(0, 2, 0)},
+        {"bundle scene", Vector3f(-INFINITY, 0, 0), Quaternionf(NAN, 0, 0, 2), Vector3f(1, 1, 1),
+         Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1)},
+    };
+    auto damaged = [](const Row& row) {
+        return [row](const CreateObject& create) {
+            auto* go = static_cast<GameObject*>(
+                create(data_folder_writer::kSceneFirstPathID, ClassID_GameObject));
+            auto* transform = static_cast<Transform*>(
+                create(data_folder_writer::kSceneFirstPathID + 1, Transform::kClassID));
+            ASSERT_NE(go, nullptr);
+            ASSERT_NE(transform, nullptr);
+            go->SetName("Damaged");
+            go->SetSelfActiveInternal(true);
+            go->AddComponentInternal(transform);
+            transform->SetLocalValuesInternal(row.position, row.rotation, row.scale);
+        };
+    };
+    data_folder_writer::DataFolderSpec spec = DefaultSpec();
+    spec.levelZeroScene = damaged(rows[0]);
+    spec.furtherLevelScenes = {damaged(rows[1]), damaged(rows[2])};
+    spec.editGlobalManagers = [](Object& manager) {
+        if (manager.GetClassID() != TimeManager::kClassID)
+            return;
+        auto& time = static_cast<TimeManager&>(manager);
+        time.SetFixedDeltaTime(NAN);
+        time.SetMaximumTimestep(INFINITY);
+        time.SetTimeScale(-INFINITY);
+    };
+    Write(spec);
+    Start();
+
+    // The time manager of the main data file: repaired before its awake, so the fixed step runs.
+    TimeManager& time = GetTimeManager();
+    EXPECT_EQ(time.GetFixedDeltaTime(), 0.0001f);
+    EXPECT_EQ(time.GetMaximumTimestep(), 0.33333334f);
+    EXPECT_EQ(time.GetTimeScale(), 1.0f);
+    EXPECT_EQ(time.GetFixedTime().invDeltaTime, 1.0f / 0.0001f);
+    EXPECT_EQ(log.Count("CheckConsistency: TimeManager values out of range were repaired"), 1);
+
+    const char* const kTransformRepair = "CheckConsistency: Transform values that are not finite";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        if (row.source == rows[1].source) {
+            LoadAndWait("Battle", -1, kLoadLevel);
+        } else if (row.source == rows[2].source) {
+            auto readFile = [&](const char* name) {
+                std::ifstream in(AppendPathName(DataFolder(), name), std::ios::binary);
+                return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+            };
+            std::vector<uint8_t> level = readFile("level1");
+            std::vector<uint8_t> shared = readFile("sharedassets2.assets");
+            PersistentManager& persistent = *GetPersistentManager();
+            ASSERT_TRUE(
+                persistent.LoadMemoryStream("BuildPlayer-Bonus", {level.data()}, 0, level.size()));
+            ASSERT_TRUE(persistent.LoadMemoryStream("BuildPlayer-Bonus.sharedAssets",
+                                                    {shared.data()}, 0, shared.size()));
+            PreloadLevelOperation* operation = PreloadLevelAsync(
+                "BuildPlayer-Bonus", "BuildPlayer-Bonus.sharedAssets", -1, kLoadLevel, true);
+            PlayerLoopStep();
+            EXPECT_TRUE(operation->IsDone());
+            operation->Release();
+        }
+        GameObject* go = FindGameObject("Damaged");
+        ASSERT_NE(go, nullptr);
+        auto* transform = static_cast<Transform*>(go->QueryComponentOfClass(ClassID_Transform));
+        ASSERT_NE(transform, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(transform->GetLocalPosition()[i], row.wantPosition[i]) << i;
+            EXPECT_EQ(transform->GetLocalScale()[i], row.wantScale[i]) << i;
+            // Awoken with the repaired values: the world position is finite too.
+            EXPECT_TRUE(std::isfinite(transform->GetPosition()[i])) << i;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(transform->GetLocalRotation()[i], row.wantRotation[i]) << i;
+        EXPECT_EQ(log.Count(kTransformRepair), int(&row - rows) + 1);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PlayerLoopStep(), kPlayerStepRan);
+    EXPECT_EQ(log.Count("CheckConsistency: TimeManager values out of range were repaired"), 1);
+    GetPersistentManager()->UnloadStream("BuildPlayer-Bonus");
+    GetPersistentManager()->UnloadStream("BuildPlayer-Bonus.sharedAssets");
 }
 
 } // namespace

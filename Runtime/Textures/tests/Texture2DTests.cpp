@@ -251,6 +251,50 @@ TEST_F(Texture2DTest, SerializedFormRoundTripsAndRejectsMismatches) {
     }
 }
 
+// A stored ATF texture has no image bytes whatever its size: one that states a size brings no
+// data for its levels and is refused on reading, so its upload never sizes copies from nothing.
+// The first row is the 41-byte fuzz input's stream (its class byte dropped, the rest of the
+// stream past its end read as zeros): 8192 wide with mip maps and six images.
+TEST_F(Texture2DTest, StoredATFTexturesWithoutDataAreRefused) {
+    struct Row {
+        int32_t width, height, format, imageCount;
+        bool refused;
+    };
+    const Row rows[] = {
+        {8192, 8192, kTexFormatATF_RGB_DXT1, 6, true},
+        {4097, 13, kTexFormatATF_RGBA_JPG, 1, true},
+        {1, 1, kTexFormatATF_RGB_JPG, 1, true},
+        {0, 0, kTexFormatATF_RGB_DXT1, 1, false},
+    };
+    gGraphicsCaps.npot = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        std::vector<uint8_t> bytes(40, 0);
+        const int32_t words[] = {0, row.width, row.height, 0, row.format};
+        std::memcpy(bytes.data(), words, sizeof words);
+        bytes[20] = 1; // mip maps
+        std::memcpy(bytes.data() + 24, &row.imageCount, 4);
+        const int32_t dimension = 2, filter = 1, aniso = 1;
+        std::memcpy(bytes.data() + 28, &dimension, 4);
+        std::memcpy(bytes.data() + 32, &filter, 4);
+        std::memcpy(bytes.data() + 36, &aniso, 4);
+        Texture2D* t = Make();
+        EngineLogCapture log;
+        Read(*t, bytes);
+        EXPECT_EQ(log.CountExact("Texture holds no image data for its size and format"),
+                  row.refused ? 1 : 0);
+        if (row.refused) {
+            EXPECT_EQ(t->GetDataWidth(), 0);
+            EXPECT_EQ(t->GetDataHeight(), 0);
+        }
+        g_Device->ClearCalls();
+        t->AwakeFromLoad(kDidLoadFromDisk);
+        // Nothing to upload: no copy is sized from the stated levels.
+        EXPECT_TRUE(Uploads().empty());
+        DestroySingleObject(t);
+    }
+}
+
 TEST_F(Texture2DTest, PendingUploads) {
     gGraphicsCaps.npot = 2;
     for (int count : {5, 6}) {

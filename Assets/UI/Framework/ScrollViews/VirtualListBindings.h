@@ -24,17 +24,14 @@ namespace Vorn::Tarnwick::UIIoC::Common::Views::Bindings {
 template <class TView> using RowFactoryDelegate = System::Func<TView>;
 template <class TView> using RowRemoverDelegate = System::Action<TView>;
 
-namespace detail {
-// A container of the binding, then the pool.
-template <class B, class P>
-ferrox::Ref<DisposablesContainer> Owning(const ferrox::Ref<B>& binding,
-                                         const ferrox::Ref<P>& pool) {
+// A new container holding the items, added in their order (a repeated one raises the error of
+// Add). A function of the namespace: the binding class is a template over its item types.
+template <class... D>
+ferrox::Ref<DisposablesContainer> CreateDisposableContainer(const ferrox::Ref<D>&... items) {
     ferrox::Ref<DisposablesContainer> owned = DisposablesContainer::New();
-    owned->Add(binding);
-    owned->Add(pool);
+    (owned->Add(items), ...);
     return owned;
 }
-} // namespace detail
 
 // Over a visibility provider, with a pool of the binding's own.
 template <class TViewModel, class TView, class C, class P>
@@ -52,7 +49,7 @@ CreateVirtualCollectionBinding(const ferrox::Ref<C>& collection,
     auto binding = VirtualCollectionBinding<TViewModel, TView>::New(
         collection, visibilityProvider, std::move(limitsSetter), pool, std::move(itemPlacer),
         std::move(itemBinder), std::move(itemUnbinder), std::move(afterChanged));
-    return detail::Owning(binding, pool);
+    return CreateDisposableContainer(binding, pool);
 }
 
 namespace detail {

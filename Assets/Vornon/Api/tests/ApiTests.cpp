@@ -14,6 +14,7 @@
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "Json/Support/Values.h"
 
 #include <bson/bson.h>
 #include <gtest/gtest.h>
@@ -743,6 +744,96 @@ TEST_F(ApiTest, TheCustomGameServerOperationSendsAndGetsItsTextPayload) {
                   "cgsId: \n  passthrough: " +
                   missing->transaction() +
                   ", response=" + missing->response()->ToString()->ToUtf8());
+}
+
+// Hands a message to an operation as the backend client's routing does, also for what the
+// routing never delivers (a response under another passthrough).
+struct ResponseDelivery : VornonMessage {
+    static void Deliver(VornonMessage& operation, ferrox::ObjectRef message) {
+        (operation.*(&ResponseDelivery::OnVornonResponse))(std::move(message));
+    }
+};
+
+std::vector<std::string>& ReportedExceptions() {
+    static std::vector<std::string> reported;
+    return reported;
+}
+
+// An operation has its empty response of its class from construction and is ready until it
+// waits; a time-out of 0 arms no timer. An answer of another class is an invalid cast and one
+// under another passthrough is dropped: either way the operation keeps waiting, and only an
+// answer of its class under its passthrough completes it.
+TEST_F(ApiTest, OnlyAnAnswerOfItsClassUnderItsPassthroughCompletesTheOperation) {
+    EdgePeer peer; // "lgpq" unanswered; "jrm" answered with the response of another request
+    peer.SetAnswer("jrm", {"cgrp", {}, {}});
+    ConnectTo(peer);
+    VornonClient& client = *VornonClient::Instance();
+    ReportedExceptions().clear();
+    client.OnException =
+        OnExceptionDelegate::Static([](ferrox::Ref<System::Exception> ex, ferrox::StringRef) {
+            ReportedExceptions().push_back(ex->GetClass()->name);
+        });
+
+    ferrox::Ref<VornonMessage> operation =
+        VornonMessage::Make(ferrox::New<LeaveGroupRequest>(S("A1"), S("Alliance")),
+                            ferrox::ClassOf<LeaveGroupResponse>());
+    ASSERT_NE(operation->response(), nullptr);
+    EXPECT_EQ(operation->response()->GetClass(), ferrox::ClassOf<LeaveGroupResponse>());
+    EXPECT_TRUE(operation->ready());
+    operation->Send(0.0f);
+    EXPECT_EQ(operation->state(), VornonMessage::State::WAITING);
+    EXPECT_FALSE(operation->ready());
+    EXPECT_FALSE(client.HasTimeout(operation->transaction()));
+    AbstractVornonResponseMessage* empty = operation->response();
+
+    struct Answer {
+        const char* what;
+        const ferrox::Class* cls;
+        std::string passthrough;
+        bool throws;
+        VornonMessage::State state;
+        bool responseKept; // the empty response is still there
+    };
+    const Answer answers[] = {
+        {"another class", ferrox::ClassOf<JoinRoomResponse>(), operation->transaction(), true,
+         VornonMessage::State::WAITING, true},
+        {"another passthrough", ferrox::ClassOf<LeaveGroupResponse>(), "not-this-one", false,
+         VornonMessage::State::WAITING, false},
+        {"its own", ferrox::ClassOf<LeaveGroupResponse>(), operation->transaction(), false,
+         VornonMessage::State::DONE, false},
+    };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        ferrox::ObjectRef made = JsonSupport::CreateInstance(answer.cls);
+        auto* response = static_cast<AbstractVornonResponseMessage*>(made.Get());
+        response->passthrough = ferrox::NewString(answer.passthrough);
+        response->status = VornonResponseStatus::SUCCESS;
+        if (answer.throws)
+            EXPECT_THROW(ResponseDelivery::Deliver(*operation, made), ferrox::ScriptException);
+        else
+            ResponseDelivery::Deliver(*operation, made);
+        EXPECT_EQ(operation->state(), answer.state);
+        if (answer.responseKept)
+            EXPECT_EQ(operation->response(), empty);
+        else if (answer.state == VornonMessage::State::WAITING)
+            EXPECT_EQ(operation->response(), nullptr);
+        else
+            EXPECT_EQ(operation->response(), response);
+        EXPECT_EQ(operation->Response<JoinRoomResponse>(), nullptr);
+    }
+    EXPECT_NE(operation->Response<LeaveGroupResponse>(), nullptr);
+
+    // Through the transport: the client reports the invalid cast and the operation waits on,
+    // with no timer, until it is cancelled.
+    ferrox::Ref<VornonMessage> join = VornonRequests::JoinRoom(S("lobby"), nullptr, 0.0f);
+    EXPECT_FALSE(client.HasTimeout(join->transaction()));
+    ASSERT_TRUE(Pump([&] { return !ReportedExceptions().empty(); }));
+    EXPECT_EQ(ReportedExceptions(), std::vector<std::string>{"InvalidCastException"});
+    EXPECT_EQ(join->state(), VornonMessage::State::WAITING);
+    EXPECT_EQ(join->response()->GetClass(), ferrox::ClassOf<JoinRoomResponse>());
+    join->Cancel();
+    EXPECT_EQ(join->response()->errorType, ErrorType::CANCELLED);
+    client.OnException = {};
 }
 
 } // namespace

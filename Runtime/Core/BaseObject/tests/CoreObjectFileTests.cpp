@@ -150,12 +150,17 @@ TEST_F(CoreObjectFileTest, ReferencesToObjectsOfAnotherClassResolveToNull) {
     EXPECT_EQ(loadedTransform->GetGameObjectInstanceID(), 0);
     auto* go = dynamic_cast<GameObject*>(ResolveInstanceID(IDInFile(1)));
     ASSERT_NE(go, nullptr);
+    // The reads repaired what they found before each object woke: the entry naming the game
+    // object itself is gone, and the filter, which names the game object as its owner, is
+    // listed in its place.
     ASSERT_EQ(go->GetComponentCount(), 2);
     EXPECT_EQ(go->GetComponentAtIndex(0), loadedTransform);
-    EXPECT_EQ(go->GetComponentAtIndex(1), nullptr);
     auto* loadedFilter = dynamic_cast<Component*>(ResolveInstanceID(IDInFile(3)));
     ASSERT_NE(loadedFilter, nullptr);
+    EXPECT_EQ(go->GetComponentAtIndex(1), loadedFilter);
     EXPECT_EQ(loadedFilter->GetGameObjectPtr(), go);
+    EXPECT_EQ(CountLogs("Failed to load component"), 1);
+    EXPECT_EQ(CountLogs("GameObject does not reference component"), 1);
     EXPECT_STREQ(loadedTransform->GetName(), "Transform");
 }
 

@@ -262,19 +262,21 @@ TEST(MetalVertexDescriptors, MissingChannelsReadTheDefaultColourStream) {
     channels.Bind(kShaderChannelColor, 2); // the mesh has no colours
     ChannelInfo info[kShaderChannelCount] = {};
     info[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
-    const MetalVertexDescriptorEntry* entry = cache.For(device, channels, info, 12, 0, 0);
+    const MetalVertexDescriptorEntry* entry =
+        cache.MetalVertexDescriptorFor(device, channels, info, 12, 0, 0);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->readsDefaultColor);
     EXPECT_EQ(entry->descriptor->description,
               "attr0 format 30 offset 0 buffer 1; attr1 format 31 offset 0 buffer 5; "
               "layout1 stride 12 step 1 rate 1; layout5 stride 16 step 0 rate 0; ");
-    EXPECT_EQ(cache.For(device, channels, info, 12, 0, 0), entry); // cached
+    EXPECT_EQ(cache.MetalVertexDescriptorFor(device, channels, info, 12, 0, 0), entry); // cached
     EXPECT_EQ(GetMetalRecorder().stateObjectsCreated, 1);
     // A unit generating coordinates from the normal reads the normal channel.
     ChannelAssigns generated;
     generated.Bind(kShaderChannelVertex, 1);
     info[kShaderChannelNormal] = ChannelInfo{0, 12, 0, 3};
-    const MetalVertexDescriptorEntry* texGen = cache.For(device, generated, info, 24, 0, 1);
+    const MetalVertexDescriptorEntry* texGen =
+        cache.MetalVertexDescriptorFor(device, generated, info, 24, 0, 1);
     EXPECT_FALSE(texGen->readsDefaultColor);
     EXPECT_EQ(texGen->descriptor->description,
               "attr0 format 30 offset 0 buffer 1; attr1 format 30 offset 12 buffer 1; "
@@ -282,7 +284,8 @@ TEST(MetalVertexDescriptors, MissingChannelsReadTheDefaultColourStream) {
     // Immediate mode: position, colour, two coordinates and the tangent default.
     const uint32_t mask =
         1u << kShaderChannelVertex | 1u << kShaderChannelColor | 1u << kShaderChannelTangent;
-    const MetalVertexDescriptorEntry* immediate = cache.ForImmediate(device, 2, mask, 0, 0);
+    const MetalVertexDescriptorEntry* immediate =
+        cache.MetalImmediateVertexDescriptorFor(device, 2, mask, 0, 0);
     EXPECT_TRUE(immediate->readsDefaultColor);
     EXPECT_EQ(immediate->descriptor->description,
               "attr0 format 30 offset 0 buffer 1; attr1 format 9 offset 24 buffer 1; "

@@ -306,13 +306,17 @@ ferrox::Ref<GameObject> UICamera::Raycast(Vector2 position) {
             continue;
         // Seen through this camera where it draws the collider's layer, else through the one
         // that does (a globe's spot through the 3D camera); world x, y as pixels without one.
+        // A layer no working camera draws is not on the screen (the 3D camera switched off under
+        // a full-window screen): its colliders take no touch.
         OndraEngine::Camera* seenBy = ownCamera;
         if (ownCamera != nullptr &&
             (ownCamera->get_cullingMask() & (1 << (go->get_layer() & 31))) == 0) {
             if (!cameras)
                 cameras.emplace();
-            if (OndraEngine::Camera* drawing = cameras->For(go->get_layer()))
-                seenBy = drawing;
+            OndraEngine::Camera* drawing = cameras->For(go->get_layer());
+            if (drawing == nullptr)
+                continue;
+            seenBy = drawing;
         }
         const Vui::ScreenBox onScreen = Vui::ColliderOnScreen(*box, seenBy);
         if (!onScreen.Holds(position.x, position.y))

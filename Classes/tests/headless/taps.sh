@@ -34,7 +34,8 @@ touches_of() { # run, the end of the widget's path
 # region's introduction still shows. A drag down from Harbour's spot tilts the globe (Harbour
 # lies too far north for the globe to turn sideways under it) and takes the spot down with it;
 # then a tap on the spot where it went opens its region map, where the introduction's two phrases
-# each end with a tap, the mission's building opens the mission, and its first action asks for
+# each end with a tap, the mission's building opens the mission once the introduction's close has played,
+# and its first action asks for
 # the gear it needs.
 harbour=location_0GlobeSpot/Button
 narrative='NarrativeDialogView(Clone)/BackgroundButton'
@@ -42,7 +43,7 @@ tap_run globe PveGearRequirementUIState@30 -tap 'HomeUIState:#ItemsGrid/00/Butto
   -drag "GlobeUIState:#$harbour:0,80@60" -tap "GlobeUIState:#$harbour@60" \
   -tap "NarrativeDialogUIState:#$narrative@200" \
   -tap "NarrativeDialogUIState:#$narrative@200" \
-  -tap 'NarrativeDialogUIState:#areaRoot/a/Building/button@100' \
+  -tap 'NarrativeDialogUIState:#areaRoot/a/Building/button@600' \
   -tap 'PveMissionUIState:#PveDialog(Clone)/DoActionButton@60'
 [ "$(screens_of globe)" = "MainBarUIState HomeUIState GlobeUIState MapUIState \
 NarrativeDialogUIState PveMissionUIState PveGearRequirementUIState " ] ||

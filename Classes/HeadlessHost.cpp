@@ -16,6 +16,7 @@
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Classes/HeadlessLayoutRecord.h"
+#include "Classes/HeadlessTapTarget.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -69,6 +70,7 @@
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "UI/UIModule.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UILayoutDump.h"
 #include "Utilities/ScreenCapture.h"
 
 #include "Host/DisplayLink.h"
@@ -376,6 +378,16 @@ bool ParseTap(const char* text, HostTap& tap) {
     std::string value = text;
     if (!TakeDelay(value, tap))
         return false;
+    // "STATE:=PATH[^]": a drawn widget's place.
+    if (const size_t colon = value.find(":="); colon != std::string::npos && colon > 0) {
+        tap.state = value.substr(0, colon);
+        tap.target = value.substr(colon + 2);
+        if (!tap.target.empty() && tap.target.back() == '^') {
+            tap.targetTip = true;
+            tap.target.pop_back();
+        }
+        return !tap.target.empty() && tap.target.size() <= 512;
+    }
     const size_t colon = value.rfind(':');
     const size_t comma = value.rfind(',');
     if (colon == std::string::npos || colon == 0 || comma == std::string::npos || comma < colon)
@@ -437,7 +449,7 @@ std::string ReadSize(const char* given, HostOptionReading& reading) {
 std::string ReadTap(const char* value, HostOptionReading& reading) {
     HostTap tap;
     if (value == nullptr || !ParseTap(value, tap))
-        return "-tap needs a screen state and a pixel: STATE:X,Y";
+        return "-tap needs a screen state and a pixel: STATE:X,Y or STATE:=PATH";
     reading.options.taps.push_back(std::move(tap));
     return {};
 }
@@ -822,11 +834,27 @@ void HeadlessAppController::FeedTap() {
             HostExit(kCommandFailedExitCode);
         return;
     }
+    if (!tap.target.empty() && m_TapPhase == TapPhase::kPress) {
+        const TapPoint point =
+            FindTapTarget(Vorn::UI::Widgets::DescribeDrawnWidgets(), tap.target, tap.targetTip);
+        if (!point.found) {
+            std::fprintf(stderr, "tarnwick: -tap %s:=%s: no drawn widget's path ends so\n",
+                         tap.state.c_str(), tap.target.c_str());
+            FinishStep();
+            HostExit(kCommandFailedExitCode);
+            return;
+        }
+        m_TargetX = point.x;
+        m_TargetY = point.y;
+        std::printf("tap: %s %d,%d\n", tap.target.c_str(), point.x, point.y);
+    }
+    const int x = tap.target.empty() ? tap.x : m_TargetX;
+    const int y = tap.target.empty() ? tap.y : m_TargetY;
     static const int s_TapTouch = 0; // the touch's identity
     PlatformTouch touch;
     touch.handle = &s_TapTouch;
     touch.view = MainTouchView();
-    touch.location = ScreenPixelToTouchViewPoint(float(tap.x), float(tap.y));
+    touch.location = ScreenPixelToTouchViewPoint(float(x), float(y));
     touch.previousLocation = touch.location;
     touch.locationInMainView = touch.location;
     touch.previousLocationInMainView = touch.location;

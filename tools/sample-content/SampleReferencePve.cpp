@@ -53,7 +53,24 @@ constexpr const char* kFieldMission =
     "<r refClass=\"ObjectiveRef\" id=\"obj030\" nameId=\"IDS_OBJECTIVE_FIRST_MISSION\" "
     "enabled=\"true\" objectiveType=\"Pve\" parameter=\"FinishXTimes\" value=\"pve_1_1\" "
     "hcReward=\"10\"/>\n"
+    // The duel's goal: one duel won (the tutorial completes it as its duel starts).
+    "<r refClass=\"ObjectiveRef\" id=\"obj011\" nameId=\"IDS_OBJECTIVE_FIRST_DUEL\" "
+    "enabled=\"true\" objectiveType=\"PvpWinBattle\" value=\"1\" hcReward=\"10\"/>\n"
+    // The facility's goal: the tutorial's facility built (its first level complete).
+    "<r refClass=\"ObjectiveRef\" id=\"obj031\" nameId=\"IDS_OBJECTIVE_FIRST_FACILITY\" "
+    "enabled=\"true\" objectiveType=\"Upgrade\" parameter=\"facility_universal\" "
+    "value=\"1\" hcReward=\"10\"/>\n"
     "</records></tutorialObjectives>\n";
+// The tutorial's location: a port of its own on the globe, whose areas hold the tutorial's two
+// field missions as the first generated location's do (so the runs that play those missions
+// there still find them). It stands first among the locations, so a mission it shares is
+// counted as its own.
+constexpr const char* kFirstLocationRecord = "<r refClass=\"LocationRef\" ";
+constexpr const char* kTutorialLocation =
+    "<r refClass=\"LocationRef\" id=\"kingston\" nameId=\"IDS_LOCATION_KINGSTON\" "
+    "latitude=\"18.0\" longitude=\"-76.8\" regionId=\"region_kingston\" "
+    "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\" secretOperationAreaIds=\"s:secret_0\" "
+    "introId=\"dialog_0\"/>\n";
 constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";
 // The region map centres on each mission not yet started in the order of its areas: the
 // costly mission's area comes first, so that the map opens on the first mission's while that
@@ -114,6 +131,10 @@ void AddFirstFieldMission(std::string& xml) {
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kFieldMission);
+    const size_t firstLocation = xml.find(kFirstLocationRecord);
+    if (firstLocation == std::string::npos)
+        throw std::runtime_error("sample reference: the document has no location");
+    xml.insert(firstLocation, kTutorialLocation);
     ReplaceAreas(xml, kGeneratedFirstAreas, kFieldMissionAreas, "first");
     ReplaceAreas(xml, kGeneratedSecondAreas, kSecondRegionAreas, "second");
     NameGeneratedRecords(xml);

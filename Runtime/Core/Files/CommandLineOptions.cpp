@@ -58,8 +58,9 @@ const CommandLineOption kOptions[] = {
      Layer::kHost},
     {"-tap", nullptr, "STATE:X,Y[@FRAMES]",
      "FRAMES frames (default 1) after the screen state STATE has shown, tap pixel X,Y of the "
-     "picture (from its top left); repeatable, in order; a step naming the state of the step "
-     "before it follows that step",
+     "picture (from its top left), or with STATE:=PATH[^] the middle (^: of the lower edge) of "
+     "the drawn button or widget whose path ends in PATH; repeatable, in order; a step naming "
+     "the state of the step before it follows that step",
      Layer::kHost},
     {"-command", nullptr, "STATE:NAME[=KEY][@FRAMES]",
      "as -tap, but run the navigation command NAME instead of a touch: one without arguments "

@@ -898,7 +898,8 @@ bool LayoutResource(const std::string& path, const LayoutNode& root, const std::
     // Planned from 0: offsets within the block, the root game object first.
     int32_t next = 0;
     const PlannedNode offsets = Plan(placed, next);
-    if (!CompleteReferences(placed, placed, offsets, firstPathID, error))
+    if (!CompleteReferences(placed, placed, offsets, firstPathID, error) ||
+        !NameTutorialMarkers(path, placed, error))
         return false;
     resource = {};
     resource.path = path;

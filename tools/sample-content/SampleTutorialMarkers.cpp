@@ -23,6 +23,11 @@ constexpr TutorialMarker kTutorialMarkers[] = {
     {"FacilityDetailsDialog", "ConfirmButton", "FacilityConfirmButton_ArrowDummy"},
 };
 
+// A view's marker object (its field's child) and the name it is stored under.
+constexpr TutorialMarker kNamedTutorialMarkers[] = {
+    {"ObjectivesItemView", "ArrowDummy", "ClaimObjectiveRewardButton_ArrowDummy"},
+};
+
 // The first node, depth first, whose own name and its parents' end in the path's parts (a
 // dialog's widgets stand below its frame), and its place about the root.
 bool FindMarkedButton(const LayoutNode& node, const std::string& path,
@@ -68,6 +73,23 @@ bool AddTutorialMarkers(const std::string& path, LayoutNode& root, std::string& 
         // The root's last child: the prefab's other objects keep their places in its block.
         root.children.push_back({marker.name, {}, {}});
         root.children.back().position = at;
+    }
+    return true;
+}
+
+bool NameTutorialMarkers(const std::string& path, LayoutNode& root, std::string& error) {
+    for (const TutorialMarker& marker : kNamedTutorialMarkers) {
+        if (path != marker.prefab)
+            continue;
+        LayoutNode* found = nullptr;
+        for (LayoutNode& child : root.children)
+            if (child.name == marker.node)
+                found = &child;
+        if (!found) {
+            error = path + ": no " + marker.node + " for the tutorial's " + marker.name;
+            return false;
+        }
+        found->name = marker.name;
     }
     return true;
 }

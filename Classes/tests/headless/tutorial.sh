@@ -31,6 +31,14 @@ mission=("${globe[@]}"
   -tap "PveGearRequirementUIState:=buyAllRoot/buttonBuyAll@60"
   -tap "PveGearRequirementUIState:=$arrow@60" -tap "PveGearRequirementUIState:=$arrow@300"
   -tap "PveGearRequirementUIState:=$arrow@300")
+# The goals' dialog closes on a tap and leaves the arrow on the main bar's goals button (the one
+# button of the bar the step keeps open); the goals screen lists the first goal, done, with the
+# arrow on its claim button, whose tap claims its gold; once the claim's dialog has gone, the
+# arrow moves to the main bar's back button, which leads back to Kingston's map, where the arrow
+# stands on the second mission.
+goal=("${mission[@]}" -tap "MapUIState:=$dialog@200" -tap "MapUIState:=$arrow@30"
+  -tap "ObjectivesUIState:=$arrow@60")
+second=("${goal[@]}" -tap "ObjectivesUIState:=$arrow@120")
 journey() { # name, final state, frames to settle, the steps
   local name=$1 final=$2 frames=$3 status=0
   shift 3
@@ -95,4 +103,46 @@ record=$(last_record tutorial-mission)
   fail "tutorial-mission: the goals' dialog has no speaker"
 [ "$(label_of "$record" TutorialDialog/DialogText)" = "Your goals are here." ] ||
   fail "tutorial-mission: the goals' dialog does not show"
+
+journey tutorial-goal ObjectivesUIState 90 "${goal[@]}"
+[ "$(grep -c '^tap: ' "$work/tutorial-goal-stdout.txt")" -eq 14 ] ||
+  fail "tutorial-goal: not every tap was made"
+grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 1188,' "$work/tutorial-goal-stdout.txt" ||
+  fail "tutorial-goal: the arrow was not on the goals button"
+record=$(last_record tutorial-goal)
+[ "$(label_of "$record" ItemsGrid/0000/ObjectiveName)" = "FINISH YOUR FIRST MISSION" ] &&
+  [ -z "$(label_of "$record" ItemsGrid/0001/ObjectiveName)" ] ||
+  fail "tutorial-goal: the goals screen does not list the first goal alone"
+# The record was made as the screen settled, before the claim: the picture, taken after it, shows
+# the claim button disabled (dimmed by half: its blue face, about 60,141,215 while open, darker
+# than 40,100,150 once claimed). A pixel of the 1334 x 750 picture inside the button, off its
+# caption.
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/tutorial-goal.png" <<'PY' ||
+import sys
+
+from png_rows import rows
+
+r, g, b = rows(sys.argv[1])[245][3 * 1135:3 * 1135 + 3]
+if not (b < 150 and g < 100 and b > r):
+    sys.exit('the claim button is not drawn claimed: %d,%d,%d' % (r, g, b))
+PY
+  fail "tutorial-goal: the first goal's gold was not claimed"
+
+journey tutorial-second MapUIState 90 "${second[@]}"
+grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 68,153$' "$work/tutorial-second-stdout.txt" ||
+  fail "tutorial-second: the arrow was not on the back button"
+[ "$(grep -c '^screen: MapUIState$' "$work/tutorial-second-stdout.txt")" -eq 3 ] ||
+  fail "tutorial-second: the back button did not lead to the map"
+# The arrow's gold over the second mission ("pve_1_2", the sample region's area "c", where the
+# map stands once the first is done): a pixel of the 1334 x 750 picture on the arrow's shaft.
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/tutorial-second.png" <<'PY' ||
+import sys
+
+from png_rows import rows
+
+r, g, b = rows(sys.argv[1])[270][3 * 660:3 * 660 + 3]
+if not (r > 220 and 170 < g < 230 and b < 110):
+    sys.exit('no arrow over the second mission: %d,%d,%d' % (r, g, b))
+PY
+  fail "tutorial-second: the arrow does not point at the second mission"
 echo "headless run (tutorial): ok"

@@ -493,6 +493,7 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_MBOX_GEAR_3", "Supply crate"},
         {"IDS_MBOX_GEAR_DESC", "Holds a random piece of gear"},
         {"IDS_MBOX_SALE", "Box on sale"},
+        {"IDS_MISSION_BANK_VAULT", "Bank vault"},
         {"IDS_MISSION_COLD_WIRE", "Cold wire"},
         {"IDS_MISSION_DEAD_LETTER", "Dead letter"},
         {"IDS_MISSION_EMBASSY_VAULT", "Embassy vault"},

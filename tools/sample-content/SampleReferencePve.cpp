@@ -11,8 +11,9 @@ namespace {
 // and for a field kit a new player lacks but may buy (every generated gear is locked behind a
 // mission of its own), so that its first action opens the gear requirement and, once the kit is
 // bought there, plays the mission; the agent it asks for is its featured one. Its choice is
-// between two of the factions a new player picks from, by their crests. The costly
-// "pve_1_2" stands in the third area.
+// between two of the factions a new player picks from, by their crests. The tutorial's second
+// mission, "pve_1_2", stands in Kingston's third area; the Harbour's holds the costly vault
+// instead.
 constexpr const char* kFieldMission =
     "<fieldMissions><records>\n"
     "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" nameId=\"IDS_MISSION_HARBOUR_DROP\" "
@@ -21,10 +22,15 @@ constexpr const char* kFieldMission =
     "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
     "choiseFaction1=\"faction_love\" choiseFaction2=\"faction_duty\" loyaltyGain=\"5\" "
     "choice1TextId=\"IDS_C1\" narrativeAgent=\"agent_0\"/>\n"
-    // A field mission whose every step costs more energy than a player ever holds: its action
-    // opens the energy refill.
+    // The tutorial's second mission: three steps a new player's energy pays.
     "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" nameId=\"IDS_MISSION_EMBASSY_VAULT\" "
     "missionNum=\"11\" actionsNum=\"3\" "
+    "actionCostNrj=\"2\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
+    "maxIntelCount=\"3\"/>\n"
+    // A field mission whose every step costs more energy than a player ever holds: its action
+    // opens the energy refill.
+    "<r refClass=\"PveMissionRef\" id=\"pve_vault\" nameId=\"IDS_MISSION_BANK_VAULT\" "
+    "missionNum=\"13\" actionsNum=\"3\" "
     "actionCostNrj=\"500\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
     "maxIntelCount=\"3\"/>\n"
     // A field mission of the second region (its area "a", as the first one's) whose every step
@@ -63,8 +69,9 @@ constexpr const char* kFieldMission =
     "</records></tutorialObjectives>\n";
 // The tutorial's location: a port of its own on the globe, whose areas hold the tutorial's two
 // field missions as the first generated location's do (so the runs that play those missions
-// there still find them). It stands first among the locations, so a mission it shares is
-// counted as its own.
+// there still find them; its third area holds the tutorial's second mission, the Harbour's the
+// costly vault). It stands first among the locations, so a mission it shares is counted as its
+// own.
 constexpr const char* kFirstLocationRecord = "<r refClass=\"LocationRef\" ";
 constexpr const char* kTutorialLocation =
     "<r refClass=\"LocationRef\" id=\"kingston\" nameId=\"IDS_LOCATION_KINGSTON\" "
@@ -75,7 +82,8 @@ constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:
 // The region map centres on each mission not yet started in the order of its areas: the
 // costly mission's area comes first, so that the map opens on the first mission's while that
 // one is new.
-constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\"";
+constexpr const char* kFieldMissionAreas =
+    "pveMissionAreaIds=\"c:pve_vault,a:pve_1_1,b:mission_0\"";
 constexpr const char* kGeneratedSecondAreas = "pveMissionAreaIds=\"a:mission_1,b:mission_2\"";
 constexpr const char* kSecondRegionAreas =
     "pveMissionAreaIds=\"c:mission_1,a:pve_2_1,b:mission_2\"";

@@ -381,11 +381,11 @@ TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers
 }
 
 // A region's map opens the markers of the missions the rules list for it. A new player's
-// tutorial locks every field mission but "pve_1_1": its region, Kingston (the Harbour's areas
-// hold the same missions), lists that one and the costly "pve_1_2", under the lock only the
-// first, and is the mission's own location; what it asks for is the first agent (owned) and
-// one field kit a new player lacks but may buy at once (unlocked, paid with the money a new player
-// holds).
+// tutorial locks every field mission but "pve_1_1": its region, Kingston, lists that one and the
+// tutorial's second, "pve_1_2" (the Harbour's areas hold the first and the costly vault), under
+// the lock only the first, and is the mission's own location; what it asks for is the first agent
+// (owned) and one field kit a new player lacks but may buy at once (unlocked, paid with the money a
+// new player holds).
 TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPlayer) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -402,7 +402,7 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
         return ids;
     };
     EXPECT_EQ(open(location.Get()), (std::vector<std::string>{"pve_1_1", "pve_1_2"}));
-    EXPECT_EQ(open(harbour.Get()), (std::vector<std::string>{"pve_1_1", "pve_1_2"}));
+    EXPECT_EQ(open(harbour.Get()), (std::vector<std::string>{"pve_1_1", "pve_vault"}));
     auto lock = Tutorial::Exclusions::Game_LockAllPveMissions::New();
     lock->except->Add(S("pve_1_1"));
     start.rules->AddExclusion(lock);
@@ -432,12 +432,16 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
 TEST_F(SampleNewPlayerTest, TheCostlyMissionsStepAsksMoreEnergyThanAFullMeterHolds) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
-    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_2"));
+    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_vault"));
     ASSERT_NE(mission, nullptr);
     EXPECT_TRUE(start.rules->ArePveMissionRequirementsMet(mission.Get()));
     const std::int32_t full = start.rules->GetEffectiveCoreMaxStat(CoreStat::EPvE);
     EXPECT_GT(full, 0);
     EXPECT_GT(start.rules->GetEffectivePvEEnergyCost(mission->actionCostNrj, false), full);
+    // The tutorial's second mission is paid by a new player's energy.
+    auto second = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_LE(3 * start.rules->GetEffectivePvEEnergyCost(second->actionCostNrj, false), full);
 }
 
 // The second region's field mission raises a new player's level on its first step (the mission

@@ -39,6 +39,12 @@ mission=("${globe[@]}"
 goal=("${mission[@]}" -tap "MapUIState:=$dialog@200" -tap "MapUIState:=$arrow@30"
   -tap "ObjectivesUIState:=$arrow@60")
 second=("${goal[@]}" -tap "ObjectivesUIState:=$arrow@120")
+# The second mission: the arrow on its marker opens it, the arrow on its action plays the first
+# step; the step takes the arrow away (the action's button blinks), so the next two steps are taps
+# on the action's button itself; the mission closes itself once complete.
+action="PveDialog(Clone)/DoActionButton"
+played=("${second[@]}" -tap "MapUIState:=$arrow@90" -tap "PveMissionUIState:=$arrow@90"
+  -tap "PveMissionUIState:=$action@300" -tap "PveMissionUIState:=$action@300")
 journey() { # name, final state, frames to settle, the steps
   local name=$1 final=$2 frames=$3 status=0
   shift 3
@@ -145,4 +151,11 @@ if not (r > 220 and 170 < g < 230 and b < 110):
     sys.exit('no arrow over the second mission: %d,%d,%d' % (r, g, b))
 PY
   fail "tutorial-second: the arrow does not point at the second mission"
+
+journey tutorial-played MapUIState 300 "${played[@]}"
+[ "$(grep -c '^screen: PveMissionUIState$' "$work/tutorial-played-stdout.txt")" -eq 2 ] &&
+  [ "$(grep -c '^screen: MapUIState$' "$work/tutorial-played-stdout.txt")" -eq 4 ] ||
+  fail "tutorial-played: the second mission did not open and close itself"
+[ "$(grep -c '^tap: ' "$work/tutorial-played-stdout.txt")" -eq 19 ] ||
+  fail "tutorial-played: not every tap was made"
 echo "headless run (tutorial): ok"

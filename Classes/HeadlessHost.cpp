@@ -16,6 +16,7 @@
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Classes/HeadlessLayoutRecord.h"
+#include "Classes/HeadlessTapTarget.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -380,6 +381,16 @@ bool ParseTap(const char* text, HostTap& tap) {
     std::string value = text;
     if (!TakeDelay(value, tap))
         return false;
+    // "STATE:=PATH[^]": a drawn widget's place.
+    if (const size_t colon = value.find(":="); colon != std::string::npos && colon > 0) {
+        tap.state = value.substr(0, colon);
+        tap.target = value.substr(colon + 2);
+        if (!tap.target.empty() && tap.target.back() == '^') {
+            tap.targetTip = true;
+            tap.target.pop_back();
+        }
+        return !tap.target.empty() && tap.target.size() <= 512;
+    }
     const size_t colon = value.rfind(':');
     const size_t comma = value.rfind(',');
     if (colon == std::string::npos || colon == 0 || comma == std::string::npos || comma < colon)
@@ -459,7 +470,7 @@ std::string ReadTap(const char* value, HostOptionReading& reading) {
         return ReadGesture(value, reading, &ParseWidgetTap, "");
     HostTap tap;
     if (value == nullptr || !ParseTap(value, tap))
-        return "-tap needs a screen state and a pixel: STATE:X,Y (or a widget: STATE:#PATH)";
+        return "-tap needs a screen state and a pixel: STATE:X,Y (or a widget: STATE:#PATH or STATE:=PATH)";
     reading.options.taps.push_back(std::move(tap));
     return {};
 }
@@ -876,6 +887,20 @@ void HeadlessAppController::FeedTap() {
     if (m_TapPhase == TapPhase::kPress) {
         m_TouchX = float(tap.x);
         m_TouchY = float(tap.y);
+        if (!tap.target.empty()) {
+            const TapPoint point = FindTapTarget(Vorn::UI::Widgets::DescribeDrawnWidgets(),
+                                                 tap.target, tap.targetTip);
+            if (!point.found) {
+                std::fprintf(stderr, "tarnwick: -tap %s:=%s: no drawn widget's path ends so\n",
+                             tap.state.c_str(), tap.target.c_str());
+                FinishStep();
+                HostExit(kCommandFailedExitCode);
+                return;
+            }
+            m_TouchX = float(point.x);
+            m_TouchY = float(point.y);
+            std::printf("tap: %s %d,%d\n", tap.target.c_str(), point.x, point.y);
+        }
         if (!gesture.widget.empty()) {
             std::string why;
             if (!FindWidgetCentre(Vorn::UI::Widgets::DescribeDrawnWidgets(), gesture.widget,

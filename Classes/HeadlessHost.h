@@ -21,15 +21,18 @@
 
 // "-tap STATE:X,Y[@FRAMES]": FRAMES frames (default 1) after the screen state STATE has
 // finished showing, a touch presses and releases pixel (X, Y) of the picture, counted from its
-// top left. "-command STATE:NAME[=KEY][@FRAMES]": as a tap, but the navigation command NAME
-// runs instead of the touch: one without arguments (e.g. NavigateToFacilitiesCommand), or one
-// of the few that take the key of a record (CommandRunner::TakesArgument), given exactly to
-// those. "-type STATE:TEXT[@FRAMES]": as a tap, but TEXT is typed into the focused text input,
-// a key a character, then the return key. "-await FILE=TEXT[@FRAMES]": a step that waits for
-// no state but for a line holding TEXT to be added to FILE (HeadlessAwait.h), then FRAMES
-// frames (default 1) for what it brings to settle; a step after it on the state showing then
-// follows it. Taps, commands, typing and waits run in the order given, each waiting for its
-// state (or line).
+// top left. "-tap STATE:=PATH[^][@FRAMES]": the pixel is read, as the touch begins, from the
+// record of the drawn widgets (HeadlessTapTarget.h): the middle of the last drawn button, else
+// widget, whose object's path ends in PATH ("^": the middle of its lower edge, where an arrow
+// drawn above its target points). "-command STATE:NAME[=KEY][@FRAMES]": as a tap, but the
+// navigation command NAME runs instead of the touch: one without arguments (e.g.
+// NavigateToFacilitiesCommand), or one of the few that take the key of a record
+// (CommandRunner::TakesArgument), given exactly to those. "-type STATE:TEXT[@FRAMES]": as a tap,
+// but TEXT is typed into the focused text input, a key a character, then the return key. "-await
+// FILE=TEXT[@FRAMES]": a step that waits for no state but for a line holding TEXT to be added to
+// FILE (HeadlessAwait.h), then FRAMES frames (default 1) for what it brings to settle; a step after
+// it on the state showing then follows it. Taps, commands, typing and waits run in the order given,
+// each waiting for its state (or line).
 struct HostTap {
     std::string state;
     int x = 0, y = 0;
@@ -38,8 +41,10 @@ struct HostTap {
     std::string argument; // the command's one argument (a record's key), if it takes one
     bool typing = false;  // the step types `text`
     std::string text;
-    std::string awaitFile; // not empty: the step waits for `text` in this file
-    HostGesture gesture;   // a widget's tap, a drag, the wheel or a key (HeadlessGestures.h)
+    std::string awaitFile;  // not empty: the step waits for `text` in this file
+    HostGesture gesture;    // a widget's tap, a drag, the wheel or a key (HeadlessGestures.h)
+    std::string target;     // not empty: the tap's pixel is that drawn widget's (x, y unused)
+    bool targetTip = false; // the middle of the target's lower edge instead of its middle
 };
 
 struct HostOptions {

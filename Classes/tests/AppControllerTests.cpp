@@ -541,6 +541,26 @@ TEST(HostOptions, ParsingTable) {
         EXPECT_EQ(options.taps[0].afterFrames, 1);
         EXPECT_EQ(options.taps[1].afterFrames, 30);
     }
+    // A tap on a drawn widget: its path's end, "^" for the middle of its lower edge.
+    {
+        HostOptions options;
+        std::string error;
+        const char* args[] = {"tarnwick", "-tap", "HomeUIState:=Tile/Button@20", "-tap",
+                              "MapUIState:=Arrow/arrowSprite^"};
+        ASSERT_EQ(ParseHostOptions(5, args, options, error), R::kRun) << error;
+        ASSERT_EQ(options.taps.size(), 2u);
+        EXPECT_EQ(options.taps[0].state, "HomeUIState");
+        EXPECT_EQ(options.taps[0].target, "Tile/Button");
+        EXPECT_FALSE(options.taps[0].targetTip);
+        EXPECT_EQ(options.taps[0].afterFrames, 20);
+        EXPECT_EQ(options.taps[1].state, "MapUIState");
+        EXPECT_EQ(options.taps[1].target, "Arrow/arrowSprite");
+        EXPECT_TRUE(options.taps[1].targetTip);
+        for (const char* wrong : {"HomeUIState:=", "HomeUIState:=^", ":=Button"}) {
+            const char* bad[] = {"tarnwick", "-tap", wrong};
+            EXPECT_EQ(ParseHostOptions(3, bad, options, error), R::kError) << wrong;
+        }
+    }
     // Waits share the taps' queue: the file, the text (an '@' in it stays unless digits alone
     // follow the last one), the settle frames.
     {

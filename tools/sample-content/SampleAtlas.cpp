@@ -144,6 +144,18 @@ Draw Chevron(Colour c) {
     };
 }
 
+// The tutorial's arrow, pointing down at what the player is to tap: a gold shaft and head over
+// a dark edge, its tip on the sprite's lower edge.
+Draw TutorialArrow(Colour c) {
+    return [c](Canvas& canvas) {
+        const Colour edge{0.05f, 0.06f, 0.09f, 0.85f};
+        canvas.Segment(16, 3, 16, 24, 12, edge);
+        canvas.Polygon({{2, 20}, {30, 20}, {16, 40}}, edge);
+        canvas.Segment(16, 5, 16, 24, 7, c);
+        canvas.Polygon({{6, 22}, {26, 22}, {16, 36}}, c);
+    };
+}
+
 // A fold's chevron on a dark round badge, so that it reads on a light bar: pointing up while
 // its topic is open, turned over (the view flips it) while it is folded.
 Draw FoldBadge(Colour c) {
@@ -424,6 +436,7 @@ const std::vector<Drawn>& DrawnSprites() {
         {"ui_home_plates_dot", 16, 16, 0, Dot(Rgb(120, 130, 140))},
         {"ui_home_plates_dot_selected", 16, 16, 0, Dot(Rgb(240, 240, 240))},
         {"Chevron", 32, 32, 0, Chevron(Rgb(236, 226, 200))},
+        {"TutorialArrow", 32, 42, 0, TutorialArrow(Rgb(250, 204, 70))},
         // A help topic's fold (the topic's arrow names it).
         {"HelpChevron", 32, 32, 0, FoldBadge(Rgb(250, 236, 200))},
         // The agent picker's row frames (unmarked, marked) and training stars (lit, unlit).

@@ -486,7 +486,8 @@ void AddBuiltinGlobeShader(data_folder_writer::DataFolderSpec& spec) {
 }
 
 const std::vector<std::string>& SampleGlobeRegionIds() {
-    static const std::vector<std::string> ids = {"region_0", "region_1", "region_2"};
+    static const std::vector<std::string> ids = {"region_kingston", "region_0", "region_1",
+                                                 "region_2"};
     return ids;
 }
 

@@ -21,6 +21,8 @@
 #include "PostProcessing/PostProcessManager.h"
 #include "PostProcessing/PostProcessShaders.h"
 #include "SampleAtlas.h"
+#include "SampleTutorialMarkers.h"
+#include "SampleTutorialOverlay.h"
 #include "SampleWidgetLook.h"
 #include "Scene/Transform.h"
 #include "ScriptFieldBytes.h"
@@ -767,7 +769,7 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
     LayoutComponent manager = Behaviour("PostProcessManager", kPostProcessingNamespace);
     LayoutComponent steering, blurTexture, blur;
     std::vector<LayoutComponent> clickBlocker;
-    LayoutNode atlas;
+    LayoutNode atlas, tutorialOverlay;
     LayoutComponent camera3D;
     camera3D.nativeClassID = Camera::kClassID;
     camera3D.clearFlags = kClearSolidColor;
@@ -782,7 +784,7 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
         !BlurUpdaterComponent(blur, classes, error) ||
         !BlurWidgetPanelFields(blurPanel, classes, error) ||
         !ClickBlockerComponents(clickBlocker, classes, error) ||
-        !SampleAtlasNode(atlas, classes, error))
+        !SampleAtlasNode(atlas, classes, error) || !SampleTutorialOverlay(tutorialOverlay, error))
         return false;
     camera3DComponents.push_back(
         Behaviour("PostProcessConfiguration", kPostProcessingNamespace, configuration));
@@ -825,7 +827,8 @@ bool SampleSceneLayout(LayoutNode& root, const LayoutClassFields& classes, std::
             {{"BlurPassV", kBlurBackgroundPassShader}, {"BlurPassH", kBlurBackgroundPassShader}}},
            {"DragEventProvider",
             {},
-            {{"Collider", {Behaviour("DragEventProvider", ngui::kNguiComponentsNamespace)}, {}}}}}},
+            {{"Collider", {Behaviour("DragEventProvider", ngui::kNguiComponentsNamespace)}, {}}}},
+           tutorialOverlay}},
          {"Camera3D", camera3DComponents, {}},
          {"AudioManager", {Behaviour("AudioManager", audio::kAudioNamespace)}, {}},
          {"AudioEventListener", {Behaviour("AudioEventListener", audio::kAudioNamespace)}, {}},
@@ -893,11 +896,14 @@ bool LayoutResource(const std::string& path, const LayoutNode& root, const std::
                     int32_t firstPathID,
                     data_folder_writer::DataFolderSpec::ResourceObject& resource,
                     std::string& error) {
+    LayoutNode placed = root;
+    if (!AddTutorialMarkers(path, placed, error))
+        return false;
     // Planned from 0: offsets within the block, the root game object first.
     int32_t next = 0;
-    const PlannedNode offsets = Plan(root, next);
-    LayoutNode placed = root;
-    if (!CompleteReferences(placed, placed, offsets, firstPathID, error))
+    const PlannedNode offsets = Plan(placed, next);
+    if (!CompleteReferences(placed, placed, offsets, firstPathID, error) ||
+        !NameTutorialMarkers(path, placed, error))
         return false;
     resource = {};
     resource.path = path;

@@ -41,6 +41,17 @@ constexpr const char* kPlayerObjectives =
     "<r refClass=\"ObjectiveRef\" id=\"objective_level_5\" nameId=\"IDS_OBJECTIVE_LEVEL\" "
     "objectiveType=\"Player\" value=\"5\" hcReward=\"50\"/>\n"
     "</records></playerObjectives>\n";
+// The counter-class bonus the bosses' rules read by its id: a boss whose class the player's
+// counters hits ten per cent harder.
+constexpr const char* kCounterClassEffect =
+    "<counterClassEffects><records>\n"
+    "<r refClass=\"EffectTargetRef\" id=\"target_counter_class\" "
+    "target=\"CounterClassBonusOffence\" supportedDomainsIds=\"None,PvE,PvP,Boss,AW,Agent,Gear,"
+    "Facilities,Leaderboard,TeamSlot,PlayerClasses\"/>\n"
+    "<r refClass=\"EffectRef\" id=\"counter_class\" target=\"CounterClassBonusOffence\" "
+    "operation=\"DeltaPercent\" impact=\"Persistent\" domainsIds=\"Boss\" stacked=\"true\" "
+    "values=\"1:10\" name=\"IDS_EFFECT_COUNTER_CLASS\" icon=\"fx_icon\"/>\n"
+    "</records></counterClassEffects>\n";
 constexpr const char* kFacilityUpgrades =
     "<facilityUpgrades><records>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_0_1\" tag=\"ftag_0\" level=\"1\" "
@@ -62,13 +73,23 @@ constexpr const char* kFacilityUpgrades =
     "lockCapacity=\"2500\"/>\n"
     "<r refClass=\"FacilityUpgradeRef\" id=\"facility_bonus_1\" tag=\"ftag_bonus\" "
     "level=\"1\" upgCost=\"300\" upgTime=\"60\" upgReqPlayerLevel=\"3\"/>\n"
+    // The tutorial's facility: a new player lacks it and builds its first level for part of
+    // his money in a few seconds.
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_universal_1\" tag=\"ftag_universal\" "
+    "level=\"1\" upgCost=\"100\" upgTime=\"5\" incomePerHour=\"90\"/>\n"
+    "<r refClass=\"FacilityUpgradeRef\" id=\"facility_universal_2\" tag=\"ftag_universal\" "
+    "level=\"2\" upgCost=\"300\" upgTime=\"120\" upgReqPlayerLevel=\"3\" "
+    "incomePerHour=\"180\"/>\n"
     "</records></facilityUpgrades>\n"
-    // Facilities of the two kinds the generated ones (income) are not: a safe and a bonus.
+    // Facilities of the two kinds the generated ones (income) are not, a safe and a bonus, and
+    // the tutorial's income facility.
     "<facilitiesMore><records>\n"
     "<r refClass=\"FacilityRef\" id=\"facility_safe\" nameId=\"IDS_FACILITY_SAFE\" "
     "facilityType=\"Safe\" tag=\"ftag_safe\" effectIds=\"effect_1\"/>\n"
     "<r refClass=\"FacilityRef\" id=\"facility_bonus\" nameId=\"IDS_FACILITY_BONUS\" "
     "facilityType=\"Bonus\" tag=\"ftag_bonus\" effectIds=\"effect_0\"/>\n"
+    "<r refClass=\"FacilityRef\" id=\"facility_universal\" nameId=\"IDS_FACILITY_UNIVERSAL\" "
+    "facilityType=\"Income\" tag=\"ftag_universal\" effectIds=\"effect_0\"/>\n"
     "</records></facilitiesMore>\n"
     "<teamSlotsMore><records>\n"
     "<r refClass=\"TeamSlotRef\" id=\"team_slot_4\" slot=\"Slot4\" bonusType=\"OffenseDefense\" "
@@ -819,6 +840,7 @@ std::string ReferenceXmlText() {
         throw std::runtime_error("sample reference: the generated document has no default game");
     xml.insert(end, kFacilityUpgrades);
     xml.insert(xml.rfind(kDocumentEnd), kPlayerObjectives);
+    xml.insert(xml.rfind(kDocumentEnd), kCounterClassEffect);
     AddFirstFieldMission(xml);
     xml.insert(xml.rfind(kDocumentEnd), kBastionStructures);
     xml.insert(xml.rfind(kDocumentEnd), AllianceBannerRecords());

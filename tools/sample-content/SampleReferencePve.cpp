@@ -11,8 +11,9 @@ namespace {
 // and for a field kit a new player lacks but may buy (every generated gear is locked behind a
 // mission of its own), so that its first action opens the gear requirement and, once the kit is
 // bought there, plays the mission; the agent it asks for is its featured one. Its choice is
-// between two of the factions a new player picks from, by their crests. The costly
-// "pve_1_2" stands in the third area.
+// between two of the factions a new player picks from, by their crests. The tutorial's second
+// mission, "pve_1_2", stands in Kingston's third area; the Harbour's holds the costly vault
+// instead.
 constexpr const char* kFieldMission =
     "<fieldMissions><records>\n"
     "<r refClass=\"PveMissionRef\" id=\"pve_1_1\" nameId=\"IDS_MISSION_HARBOUR_DROP\" "
@@ -21,10 +22,15 @@ constexpr const char* kFieldMission =
     "actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" maxIntelCount=\"3\" "
     "choiseFaction1=\"faction_love\" choiseFaction2=\"faction_duty\" loyaltyGain=\"5\" "
     "choice1TextId=\"IDS_C1\" narrativeAgent=\"agent_0\"/>\n"
-    // A field mission whose every step costs more energy than a player ever holds: its action
-    // opens the energy refill.
+    // The tutorial's second mission: three steps a new player's energy pays.
     "<r refClass=\"PveMissionRef\" id=\"pve_1_2\" nameId=\"IDS_MISSION_EMBASSY_VAULT\" "
     "missionNum=\"11\" actionsNum=\"3\" "
+    "actionCostNrj=\"2\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
+    "maxIntelCount=\"3\"/>\n"
+    // A field mission whose every step costs more energy than a player ever holds: its action
+    // opens the energy refill.
+    "<r refClass=\"PveMissionRef\" id=\"pve_vault\" nameId=\"IDS_MISSION_BANK_VAULT\" "
+    "missionNum=\"13\" actionsNum=\"3\" "
     "actionCostNrj=\"500\" actionRewardId=\"reward_0\" narrativeThemeId=\"theme_0\" "
     "maxIntelCount=\"3\"/>\n"
     // A field mission of the second region (its area "a", as the first one's) whose every step
@@ -53,12 +59,31 @@ constexpr const char* kFieldMission =
     "<r refClass=\"ObjectiveRef\" id=\"obj030\" nameId=\"IDS_OBJECTIVE_FIRST_MISSION\" "
     "enabled=\"true\" objectiveType=\"Pve\" parameter=\"FinishXTimes\" value=\"pve_1_1\" "
     "hcReward=\"10\"/>\n"
+    // The duel's goal: one duel won (the tutorial completes it as its duel starts).
+    "<r refClass=\"ObjectiveRef\" id=\"obj011\" nameId=\"IDS_OBJECTIVE_FIRST_DUEL\" "
+    "enabled=\"true\" objectiveType=\"PvpWinBattle\" value=\"1\" hcReward=\"10\"/>\n"
+    // The facility's goal: the tutorial's facility built (its first level complete).
+    "<r refClass=\"ObjectiveRef\" id=\"obj031\" nameId=\"IDS_OBJECTIVE_FIRST_FACILITY\" "
+    "enabled=\"true\" objectiveType=\"Upgrade\" parameter=\"facility_universal\" "
+    "value=\"1\" hcReward=\"10\"/>\n"
     "</records></tutorialObjectives>\n";
+// The tutorial's location: a port of its own on the globe, whose areas hold the tutorial's two
+// field missions as the first generated location's do (so the runs that play those missions
+// there still find them; its third area holds the tutorial's second mission, the Harbour's the
+// costly vault). It stands first among the locations, so a mission it shares is counted as its
+// own.
+constexpr const char* kFirstLocationRecord = "<r refClass=\"LocationRef\" ";
+constexpr const char* kTutorialLocation =
+    "<r refClass=\"LocationRef\" id=\"kingston\" nameId=\"IDS_LOCATION_KINGSTON\" "
+    "latitude=\"18.0\" longitude=\"-76.8\" regionId=\"region_kingston\" "
+    "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\" secretOperationAreaIds=\"s:secret_0\" "
+    "introId=\"dialog_0\"/>\n";
 constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";
 // The region map centres on each mission not yet started in the order of its areas: the
 // costly mission's area comes first, so that the map opens on the first mission's while that
 // one is new.
-constexpr const char* kFieldMissionAreas = "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\"";
+constexpr const char* kFieldMissionAreas =
+    "pveMissionAreaIds=\"c:pve_vault,a:pve_1_1,b:mission_0\"";
 constexpr const char* kGeneratedSecondAreas = "pveMissionAreaIds=\"a:mission_1,b:mission_2\"";
 constexpr const char* kSecondRegionAreas =
     "pveMissionAreaIds=\"c:mission_1,a:pve_2_1,b:mission_2\"";
@@ -114,6 +139,10 @@ void AddFirstFieldMission(std::string& xml) {
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");
     xml.insert(end, kFieldMission);
+    const size_t firstLocation = xml.find(kFirstLocationRecord);
+    if (firstLocation == std::string::npos)
+        throw std::runtime_error("sample reference: the document has no location");
+    xml.insert(firstLocation, kTutorialLocation);
     ReplaceAreas(xml, kGeneratedFirstAreas, kFieldMissionAreas, "first");
     ReplaceAreas(xml, kGeneratedSecondAreas, kSecondRegionAreas, "second");
     NameGeneratedRecords(xml);

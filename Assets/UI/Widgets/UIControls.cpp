@@ -78,9 +78,37 @@ FERROX_DESCRIBE(UIButtonColor) {
 void UIButtonColor::set_state(State value) {
     if (value == m_State)
         return;
+    const bool wasDisabled = m_State == State::Disabled;
     m_State = value;
+    if (value == State::Disabled)
+        Dim();
+    else if (wasDisabled)
+        Undim();
     if (ferrox::Ref<UIButtonColorStateChanged> changed = OnStateChanged)
         changed->Invoke(ferrox::Ref<UIButtonColor>(this));
+}
+
+void UIButtonColor::Dim() {
+    Undim();
+    ferrox::Ref<OndraEngine::GameObject> target =
+        OndraEngine::IsAlive(tweenTarget) ? tweenTarget : get_gameObject();
+    if (!OndraEngine::IsAlive(target))
+        return;
+    for (const ferrox::Ref<UIWidget>& widget : target->GetComponentsInChildren<UIWidget>(true)) {
+        if (!OndraEngine::IsAlive(widget))
+            continue;
+        const OndraEngine::Color own = widget->get_color();
+        m_Dimmed.emplace_back(ferrox::WeakRef<UIWidget>(widget), own);
+        widget->set_color(OndraEngine::Color(own.r * disabledColor.r, own.g * disabledColor.g,
+                                             own.b * disabledColor.b, own.a));
+    }
+}
+
+void UIButtonColor::Undim() {
+    for (auto& [weak, own] : m_Dimmed)
+        if (ferrox::Ref<UIWidget> widget = weak.Lock(); OndraEngine::IsAlive(widget))
+            widget->set_color(own);
+    m_Dimmed.clear();
 }
 
 void UIButtonColor::OnPress(bool isPressed) {

@@ -8,6 +8,9 @@
 #include "engine-api/Input/Input.h"
 #include "engine-api/Objects/GameObject.h"
 
+#include <utility>
+#include <vector>
+
 enum class UIButtonColorState : std::int32_t { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 FERROX_ENUM(UIButtonColorState);
 
@@ -22,8 +25,8 @@ using UIButtonColorStateChanged = System::Action<ferrox::Ref<class UIButtonColor
     F(ferrox::Ref<UIButtonColorStateChanged>, OnStateChanged,                                      \
       ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
 
-// Tints its target on hover, press and when disabled. Its state follows the touches (OnPress,
-// OnHover) and the enabled switch; every change of state raises OnStateChanged.
+// Its state follows the touches (OnPress, OnHover) and the enabled switch; every change of
+// state raises OnStateChanged. Disabled, it dims its target by the disabled colour.
 class UIButtonColor : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(UIButtonColor, OndraEngine::FerroxBehaviour)
 public:
@@ -47,7 +50,13 @@ public:
     void remove_OnStateChanged(ferrox::Ref<UIButtonColorStateChanged> handler);
 
 private:
+    // Disabled, the target's widgets (the target and all below it; without a target, the
+    // button's own object's) take their colour times the disabled colour, and get their own
+    // back when the button leaves that state.
+    void Dim();
+    void Undim();
     State m_State = State::Normal;
+    std::vector<std::pair<ferrox::WeakRef<UIWidget>, OndraEngine::Color>> m_Dimmed;
 };
 
 #define VORN_UIBUTTON_FIELDS(F)                                                                    \

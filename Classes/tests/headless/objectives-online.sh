@@ -39,9 +39,10 @@ check_objectives() { # name, stderr file
   grep -q "^$view/Backdrop"$'\t' <<<"$widgets" || fail "$name: the screen's backdrop was not drawn"
   row=$(grep "^$view/ItemsGridScroll/ItemsGrid/0000/ObjectiveName"$'\t' <<<"$widgets" || true)
   [ -n "$row" ] || fail "$name: no objective row was drawn"
-  # The row's name: the first objective's, upper case, drawn inside the screen's room.
+  # The row's name: the first objective's (the tutorial's duel goal, "obj011", first by id), upper
+  # case, drawn inside the screen's room.
   read -r x0 y0 x1 y1 <<<"$(cut -f2 <<<"$row")"
-  [ "$(cut -f3 <<<"$row")" = "FINISH YOUR FIRST MISSION" ] || fail "$name: the row reads: $row"
+  [ "$(cut -f3 <<<"$row")" = "WIN YOUR FIRST DUEL" ] || fail "$name: the row reads: $row"
   [ "$x0" -ge 0 ] && [ "$x1" -le 1334 ] && [ "$y0" -ge "$title_bottom" ] &&
     [ "$y1" -le "$bar_top" ] || fail "$name: the row's name lies outside the screen: $x0 $y0 $x1 $y1"
   # The screen's pictures are all declared.

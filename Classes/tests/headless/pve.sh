@@ -10,13 +10,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # sample region's area "a"), so the markers stand where that centring puts them: a tap on that
 # mission's marker starts it and opens the mission screen. The mission asks for gear a new
 # player lacks: its action opens the gear requirement.
+# The map opens under the tutorial's dialog, which blocks the screen until a tap closes it.
 map() { # the taps after the map has opened
   # shellcheck disable=SC2046
-  echo $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0) "$@"
+  echo $(after_level_up NavigateToShopBank=None NavigateToDownloadedMapCommand=location_0) \
+    -tap MapUIState:=TutorialDialog/DialogClickBlocker@80 "$@"
 }
 # shellcheck disable=SC2046
 open_screen gear-requirement PveGearRequirementUIState \
-  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:594,495@60)
+  $(map -tap MapUIState:497,368@30 -tap PveMissionUIState:594,495@60)
 grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
   fail "the mission marker did not open the mission screen"
 # The requirement's field kit is sold for money: its buy (the dialog's buy-all) closes the dialog
@@ -28,7 +30,7 @@ grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
 kit=PveGearRequirementUIState
 # shellcheck disable=SC2046
 open_screen goal-done ObjectivesUIState@30 \
-  $(map -tap MapUIState:497,368@80 -tap PveMissionUIState:594,495@60) \
+  $(map -tap MapUIState:497,368@30 -tap PveMissionUIState:594,495@60) \
   -tap $kit:730,588@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
   -command MapUIState:NavigateToObjectivesCommand@60
 for state in PveMissionUIState PveGearRequirementUIState; do
@@ -39,7 +41,7 @@ done
   fail "the completed mission did not return to the region map"
 # The operation's marker (area "s") opens the operation's screen.
 # shellcheck disable=SC2046
-open_screen secret-operation PveSecretOperationUIState $(map -tap MapUIState:767,263@80)
+open_screen secret-operation PveSecretOperationUIState $(map -tap MapUIState:767,263@30)
 # shellcheck disable=SC2046
 open_screen objectives ObjectivesUIState \
   $(after_level_up NavigateToShopBank=None NavigateToObjectivesCommand)

@@ -64,8 +64,9 @@ const CommandLineOption kOptions[] = {
      "FRAMES frames (default 1) after the screen state STATE has shown, tap pixel X,Y of the "
      "picture (from its top left), or with STATE:#PATH the centre of the drawn widget whose "
      "path ends in PATH (a button's rectangle first, as the layout record has it; none drawn "
-     "ends the run with exit code 4); repeatable, in order; a step naming the state of the step "
-     "before it follows that step",
+     "ends the run with exit code 4), or with STATE:=PATH[^] the middle (^: of the lower edge) "
+     "of the drawn button or widget whose path ends in PATH; repeatable, in order; a step "
+     "naming the state of the step before it follows that step",
      Layer::kHost},
     {"-drag", nullptr, "STATE:#PATH:DX,DY[@FRAMES]",
      "as -tap on a widget, but the finger then moves DX,DY pixels (20 a frame) before it "

@@ -381,28 +381,32 @@ TEST_F(SampleNewPlayerTest, ANewPlayerSeesTheBanksPacksAndTheSpecialStoresOffers
 }
 
 // A region's map opens the markers of the missions the rules list for it. A new player's
-// tutorial locks every field mission but "pve_1_1": the first region lists that one and the
-// costly "pve_1_2", under the lock only the first; what it asks for is the first agent (owned) and
-// one field kit a new player lacks but may buy at once (unlocked, paid with the money a new player
-// holds).
+// tutorial locks every field mission but "pve_1_1": its region, Kingston, lists that one and the
+// tutorial's second, "pve_1_2" (the Harbour's areas hold the first and the costly vault), under
+// the lock only the first, and is the mission's own location; what it asks for is the first agent
+// (owned) and one field kit a new player lacks but may buy at once (unlocked, paid with the money a
+// new player holds).
 TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPlayer) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
-    auto location = start.reference->Get<Refs::World::LocationRef>(S("location_0"));
+    auto location = start.reference->Get<Refs::World::LocationRef>(S("kingston"));
+    auto harbour = start.reference->Get<Refs::World::LocationRef>(S("location_0"));
     auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_1"));
     ASSERT_NE(location, nullptr);
+    ASSERT_NE(harbour, nullptr);
     ASSERT_NE(mission, nullptr);
-    auto open = [&] {
+    auto open = [&](Refs::World::LocationRef* at) {
         std::vector<std::string> ids;
-        for (const auto& listed : start.rules->GetPveMissions(location.Get()))
+        for (const auto& listed : start.rules->GetPveMissions(at))
             ids.push_back(U(listed->id));
         return ids;
     };
-    EXPECT_EQ(open(), (std::vector<std::string>{"pve_1_1", "pve_1_2"}));
+    EXPECT_EQ(open(location.Get()), (std::vector<std::string>{"pve_1_1", "pve_1_2"}));
+    EXPECT_EQ(open(harbour.Get()), (std::vector<std::string>{"pve_1_1", "pve_vault"}));
     auto lock = Tutorial::Exclusions::Game_LockAllPveMissions::New();
     lock->except->Add(S("pve_1_1"));
     start.rules->AddExclusion(lock);
-    EXPECT_EQ(open(), std::vector<std::string>{"pve_1_1"});
+    EXPECT_EQ(open(location.Get()), std::vector<std::string>{"pve_1_1"});
     EXPECT_EQ(start.rules->GetMissionLocation(mission.Get()).Get(), location.Get());
     auto requirement = start.rules->GetPveMissionRequirement(mission.Get());
     std::vector<std::string> agents, gear;
@@ -428,12 +432,16 @@ TEST_F(SampleNewPlayerTest, TheFirstRegionOpensTheTutorialsFirstMissionToANewPla
 TEST_F(SampleNewPlayerTest, TheCostlyMissionsStepAsksMoreEnergyThanAFullMeterHolds) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
-    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_2"));
+    auto mission = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_vault"));
     ASSERT_NE(mission, nullptr);
     EXPECT_TRUE(start.rules->ArePveMissionRequirementsMet(mission.Get()));
     const std::int32_t full = start.rules->GetEffectiveCoreMaxStat(CoreStat::EPvE);
     EXPECT_GT(full, 0);
     EXPECT_GT(start.rules->GetEffectivePvEEnergyCost(mission->actionCostNrj, false), full);
+    // The tutorial's second mission is paid by a new player's energy.
+    auto second = start.reference->Get<Refs::Pve::PveMissionRef>(S("pve_1_2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_LE(3 * start.rules->GetEffectivePvEEnergyCost(second->actionCostNrj, false), full);
 }
 
 // The second region's field mission raises a new player's level on its first step (the mission
@@ -471,8 +479,9 @@ TEST_F(SampleNewPlayerTest, TheSecondRegionsFieldMissionRaisesTheLevelOnItsFirst
     EXPECT_EQ(first->actionRewardRef->rewardXP, 0);
 }
 
-// A new player follows the tutorial's first goal ("obj030", the first mission finished), the only
-// objective the tutorial's goal step lists; it is not complete yet.
+// A new player follows the tutorial's three goals ("obj030", the first mission finished; "obj011",
+// a duel won; "obj031", the facility built); the first is the only objective the tutorial's goal
+// step lists, and it is not complete yet.
 TEST_F(SampleNewPlayerTest, ANewPlayerFollowsTheTutorialsFirstGoal) {
     SampleStart start;
     start.rules->AssignDefaultPlayState();
@@ -482,7 +491,7 @@ TEST_F(SampleNewPlayerTest, ANewPlayerFollowsTheTutorialsFirstGoal) {
             ids.push_back(objective ? U(objective->id) : "(none)");
         return ids;
     };
-    EXPECT_EQ(listed(), std::vector<std::string>{"obj030"});
+    EXPECT_EQ(listed(), (std::vector<std::string>{"obj011", "obj030", "obj031"}));
     auto goal = start.reference->Get<Refs::Objectives::ObjectiveRef>(S("obj030"));
     ASSERT_NE(goal, nullptr);
     EXPECT_FALSE(start.rules->IsObjectiveComplete(goal.Get()));

@@ -17,7 +17,7 @@ namespace Ex = Exclusions;
 using AT = Model::Enums::AnalyticTutorialStep;
 
 namespace {
-constexpr const char* kFacility = "facility_universal";
+constexpr const char* kFacilityId = "facility_universal";
 
 ::Vorn::ClientKit::Reference::StringList Ids(std::initializer_list<const char*> ids) {
     auto list = Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
@@ -145,14 +145,14 @@ void TutorialSteps::BuildFacility() {
     Model::Rules::PlayRules& play = Play();
     ferrox::Ref<Model::Reference::Facilities::FacilityRef> facility;
     for (const auto& candidate : play.GetAllFacilities())
-        if (candidate->id && ferrox::ToUtf8(candidate->id.Get()) == kFacility) {
+        if (candidate->id && ferrox::ToUtf8(candidate->id.Get()) == kFacilityId) {
             facility = candidate;
             break;
         }
     if (!facility)
         Plexa::Exceptions::ThrowRuntime(std::string("TutorialSteps::BuildFacility() -> the "
                                                     "reference data has no facility ") +
-                                        kFacility);
+                                        kFacilityId);
     if (play.FindFacility(facility.Get())) {
         Next(TutorialStep::Goals4);
         return;
@@ -160,13 +160,13 @@ void TutorialSteps::BuildFacility() {
     ferrox::Ref<TutorialSteps> self(this);
     Disable(UIElement::MainBar);
     Disable(UIElement::FacilitiesExpandButton);
-    Add(Ex::UI_MoveFacilityInList::Create(ferrox::NewString(kFacility), 0));
+    Add(Ex::UI_MoveFacilityInList::Create(ferrox::NewString(kFacilityId), 0));
     Add(ferrox::New<Ex::UI_DisableFactionListScroll>());
     Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
     ferrox::Ref<Ex::UI_DisableFacilityButtons> buttons = Ex::UI_DisableFacilityButtons::New();
-    buttons->exceptions->Add(ferrox::NewString(kFacility));
+    buttons->exceptions->Add(ferrox::NewString(kFacilityId));
     Add(buttons);
-    Arrow(UIElement::FacilityItem, kFacility);
+    Arrow(UIElement::FacilityItem, kFacilityId);
     Add(Ex::UI_OnElementPressed::Create(UIElement::FacilityConfirmButton, OnElement([self] {
                                             self->Event(AT::FACILITY_UPGRADED);
                                             self->Play().RemoveExclusion<Ex::UI_OnElementPressed>(
@@ -196,7 +196,7 @@ void TutorialSteps::Goals4() {
     Disable(UIElement::MainBar);
     Disable(UIElement::HomeBar);
     Disable(UIElement::FacilitiesExpandButton);
-    Add(Ex::UI_MoveFacilityInList::Create(ferrox::NewString(kFacility), 0));
+    Add(Ex::UI_MoveFacilityInList::Create(ferrox::NewString(kFacilityId), 0));
     Add(ferrox::New<Ex::UI_DisableFactionListScroll>());
     Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
     Add(Ex::UI_EnableElement::Create(UIElement::ObjectivesButton));

@@ -108,8 +108,9 @@ FERROX_DESCRIBE(BankRegistration) {
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
 namespace ObjectiveCompleteRegistration {
+VORN_DESCRIBE_SHELL_DELEGATE(ViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AppearanceFactory)
-}
+} // namespace ObjectiveCompleteRegistration
 
 ObjectRef BankRegistration::BuildState(DI::Container* c) {
     const CRef container(c);
@@ -166,6 +167,9 @@ void BankRegistration::Register(DI::Container* container) {
 }
 
 void RegisterObjectivesRegistrationClasses(ferrox::Image& image) {
+    // The claim's completion dialog resolves its view model through this factory.
+    ferrox::RegisterClass<ObjectiveCompleteRegistration::ViewModelFactory>(image,
+                                                                           kObjectivesNamespace);
     ferrox::RegisterClass<ObjectiveCompleteRegistration::AppearanceFactory>(image,
                                                                             kObjectivesNamespace);
     ferrox::RegisterClass<BankRegistration>(image, kObjectivesNamespace);

@@ -122,6 +122,39 @@ TEST_F(WidgetKitTest, AButtonsStateFollowsTouchesAndTheEnabledSwitch) {
               (std::vector<std::string>{"state 2", "state 0", "state 1", "state 3", "state 0"}));
 }
 
+// Disabled, a button dims its target's widgets (the target's own and those below it) by its
+// disabled colour, keeping their alpha; enabled again, each gets its own colour back.
+TEST_F(WidgetKitTest, ADisabledButtonDimsItsTargetAndEnabledGivesItsColoursBack) {
+    auto face = go->AddComponent<UISprite>();
+    face->set_color(OndraEngine::Color(1.0f, 0.8f, 0.6f, 0.9f));
+    auto caption = NGUITools::AddChild(go.Get())->AddComponent<UILabel>();
+    caption->set_color(OndraEngine::Color(0.4f, 0.4f, 0.4f, 1.0f));
+    auto beside = OndraEngine::GameObject::New(S("Beside").Get())->AddComponent<UISprite>();
+    auto button = go->AddComponent<UIButton>();
+    button->disabledColor = OndraEngine::Color(0.5f, 0.5f, 0.5f, 1.0f);
+    const auto near = [](OndraEngine::Color c, float r, float g, float b, float a) {
+        return std::fabs(c.r - r) < 1e-5f && std::fabs(c.g - g) < 1e-5f &&
+               std::fabs(c.b - b) < 1e-5f && std::fabs(c.a - a) < 1e-5f;
+    };
+    button->set_isEnabled(false);
+    EXPECT_TRUE(near(face->get_color(), 0.5f, 0.4f, 0.3f, 0.9f));
+    EXPECT_TRUE(near(caption->get_color(), 0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_TRUE(near(beside->get_color(), 1.0f, 1.0f, 1.0f, 1.0f));
+    button->set_isEnabled(false); // no second dimming
+    EXPECT_TRUE(near(face->get_color(), 0.5f, 0.4f, 0.3f, 0.9f));
+    button->set_isEnabled(true);
+    EXPECT_TRUE(near(face->get_color(), 1.0f, 0.8f, 0.6f, 0.9f));
+    EXPECT_TRUE(near(caption->get_color(), 0.4f, 0.4f, 0.4f, 1.0f));
+    // A target set: its widgets are dimmed, the button's own are not.
+    button->tweenTarget = beside->get_gameObject();
+    button->set_isEnabled(false);
+    EXPECT_TRUE(near(beside->get_color(), 0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_TRUE(near(face->get_color(), 1.0f, 0.8f, 0.6f, 0.9f));
+    button->set_isEnabled(true);
+    EXPECT_TRUE(near(beside->get_color(), 1.0f, 1.0f, 1.0f, 1.0f));
+    OndraEngine::Object::DestroyImmediate(beside->get_gameObject().Get());
+}
+
 TEST_F(WidgetKitTest, AProgressBarSnapsToItsStepsAndReportsOnlyShownChanges) {
     auto slider = go->AddComponent<UISlider>();
     auto r = Recorder::New("change");

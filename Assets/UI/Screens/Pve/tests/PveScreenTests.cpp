@@ -1082,9 +1082,10 @@ protected:
 
 TEST_F(ObjectivesTest, ReadyToClaimFirstThenUnfinishedThenClaimed) {
     auto vm = Screen();
-    // (The sample catalogue's tutorial goal "obj030", unfinished, stands among the unfinished.)
-    EXPECT_EQ(Ids(*vm),
-              (std::vector<std::string>{"t_ob_0d", "t_ob_a", "obj030", "t_ob_b", "t_ob_c"}));
+    // (The sample catalogue's tutorial goals "obj011", "obj030" and "obj031", unfinished, stand
+    // among the unfinished.)
+    EXPECT_EQ(Ids(*vm), (std::vector<std::string>{"t_ob_0d", "t_ob_a", "obj011", "obj030", "obj031",
+                                                  "t_ob_b", "t_ob_c"}));
     EXPECT_EQ(Text(vm->backgroundTexture()->get_value()), "opulent_hotel");
     vm->ClickClose();
     EXPECT_EQ(Log().back(), "close");
@@ -1106,8 +1107,8 @@ TEST_F(ObjectivesTest, ClaimingPaysShowsThePopupAndMovesTheRowToTheEnd) {
     EXPECT_TRUE(a->isClaimed()->get_value());
     // The list follows the rules' next change signal.
     rules->ThrowEvent();
-    EXPECT_EQ(Ids(*vm),
-              (std::vector<std::string>{"t_ob_0d", "obj030", "t_ob_b", "t_ob_a", "t_ob_c"}));
+    EXPECT_EQ(Ids(*vm), (std::vector<std::string>{"t_ob_0d", "obj011", "obj030", "obj031", "t_ob_b",
+                                                  "t_ob_a", "t_ob_c"}));
     // A claimed or unfinished row claims nothing.
     Log().clear();
     a->ClickClaim();
@@ -2163,10 +2164,10 @@ TEST_F(ObjectivesViewTest, ARowLooksClaimedReadyOrUnfinished) {
         const char* buttonText;
         float backAlpha;
     };
-    // 0d and a are ready, b unfinished (after the sample's unfinished "obj030"), c claimed.
+    // 0d and a are ready, b unfinished (after the sample's unfinished tutorial goals), c claimed.
     for (const Case& c : {Case{0, "t_ob_0d", true, true, false, "Claim", 51.0f / 255.0f},
-                          Case{3, "t_ob_b", false, false, false, "", 51.0f / 255.0f},
-                          Case{4, "t_ob_c", true, false, true, "Claimed", 82.0f / 255.0f}}) {
+                          Case{5, "t_ob_b", false, false, false, "", 51.0f / 255.0f},
+                          Case{6, "t_ob_c", true, false, true, "Claimed", 82.0f / 255.0f}}) {
         SCOPED_TRACE(c.id);
         row->ClaimButtonLabel->set_nonLocalizedText(S(""));
         row->set_viewModel(vm->items()->get_Item(c.index));

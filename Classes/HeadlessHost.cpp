@@ -470,7 +470,8 @@ std::string ReadTap(const char* value, HostOptionReading& reading) {
         return ReadGesture(value, reading, &ParseWidgetTap, "");
     HostTap tap;
     if (value == nullptr || !ParseTap(value, tap))
-        return "-tap needs a screen state and a pixel: STATE:X,Y (or a widget: STATE:#PATH or STATE:=PATH)";
+        return "-tap needs a screen state and a pixel: STATE:X,Y (or a widget: STATE:#PATH or "
+               "STATE:=PATH)";
     reading.options.taps.push_back(std::move(tap));
     return {};
 }
@@ -888,8 +889,8 @@ void HeadlessAppController::FeedTap() {
         m_TouchX = float(tap.x);
         m_TouchY = float(tap.y);
         if (!tap.target.empty()) {
-            const TapPoint point = FindTapTarget(Vorn::UI::Widgets::DescribeDrawnWidgets(),
-                                                 tap.target, tap.targetTip);
+            const TapPoint point =
+                FindTapTarget(Vorn::UI::Widgets::DescribeDrawnWidgets(), tap.target, tap.targetTip);
             if (!point.found) {
                 std::fprintf(stderr, "tarnwick: -tap %s:=%s: no drawn widget's path ends so\n",
                              tap.state.c_str(), tap.target.c_str());

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
+std::vector<std::string> RecordFields(const std::string& line) {
     std::vector<std::string> fields;
     size_t start = 0;
     for (;;) {
@@ -38,7 +38,7 @@ TapPoint FindTapTarget(const std::string& record, const std::string& suffix, boo
     TapPoint button, widget;
     std::istringstream lines(record);
     for (std::string line; std::getline(lines, line);) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = RecordFields(line);
         float box[4];
         TapPoint* into = nullptr;
         // button, object, face, face's box, caption, icon

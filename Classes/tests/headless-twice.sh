@@ -36,7 +36,8 @@ stop_busy
 # The records of the group's runs, in the order they ended (the runs follow each other). What the
 # new player's seed draws is left out: the rules take that seed from the wall clock's milliseconds
 # (docs/LIMITS.md), so home's class shop tile names another class and a mystery box's fanfare
-# another agent from run to run (the window test leaves the tile out too).
+# another agent from run to run (the window test leaves the tile out too); the group CI runs it on
+# opens no box.
 records() {
   local file
   while IFS= read -r file; do

@@ -36,11 +36,13 @@ stop_busy
 # The records of the group's runs, in the order they ended (the runs follow each other). What the
 # new player's seed draws is left out: the rules take that seed from the wall clock's milliseconds
 # (docs/LIMITS.md), so home's class shop tile names another class and a mystery box's fanfare
-# another agent from run to run (the window test leaves the tile out too).
+# another agent from run to run (the window test leaves the tile out too); the group CI runs it on
+# opens no box. A countdown the rules count by the wall clock ("Time left: 23h 59m 59s",
+# "00:06:52") is left out too.
 records() {
   local file
   while IFS= read -r file; do
-    grep -Pv '^widget\t.*(/HomeView\(Clone\)/ItemsGrid/[0-9]+/NameLabel\t.*\tClass: |/MysteryBoxOpenDialog\(Clone\)/FanfareGroup/)' "$file" || true
+    grep -Pv '^widget\t.*(/HomeView\(Clone\)/ItemsGrid/[0-9]+/NameLabel\t.*\tClass: |/MysteryBoxOpenDialog\(Clone\)/FanfareGroup/|\t[^\t]*([0-9]+h [0-9]+m [0-9]+s|[0-9]{2}:[0-9]{2}:[0-9]{2})[^\t]*$)' "$file" || true
   done < <(ls -tr "$work/$1-layout"/*.layout)
 }
 records quiet >"$work/quiet.records"

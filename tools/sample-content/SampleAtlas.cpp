@@ -15,9 +15,9 @@ namespace {
 
 using namespace art;
 
-// Twice as wide as high: the sprites fill about 80 % of it.
+// Square, with room to spare: the sprites filled a 512 x 256 one past its edge.
 constexpr int32_t kAtlasWidth = 512;
-constexpr int32_t kAtlasHeight = 256;
+constexpr int32_t kAtlasHeight = 512;
 // Between sprites: each sprite's edge pixels are repeated into it, so bilinear sampling at a
 // sprite's edge never reaches its neighbour.
 constexpr int32_t kGutter = 1;
@@ -506,6 +506,9 @@ const Packed& PackedAtlas() {
                 y += shelf;
                 shelf = 0;
             }
+            // A sprite past the edge would be drawn as nothing: grow the atlas instead.
+            if (y + h > kAtlasHeight)
+                throw std::logic_error(std::string("sample atlas: no room for ") + d.name);
             Canvas canvas(d.width, d.height);
             d.draw(canvas);
             for (int32_t row = -kGutter; row < d.height + kGutter; ++row)

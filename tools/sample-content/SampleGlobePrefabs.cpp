@@ -448,7 +448,9 @@ const std::vector<ViewPrefabDeclaration>& OverlayDeclarations() {
             WithFadingSprite(SAMPLE_GLOBE_PREFAB("GlobeSpotInfoEvent", "GlobeSpotInfoEvent",
                                                  VORN_GLOBESPOTINFOEVENT_FIELDS, 340.0f, 110.0f)),
             {{"hideElements", 112.0f, 0.0f, 184, 36, LookPivot::Center, 20, 0, 2, "Panel"},
-             {"eventNameText", 112.0f, 0.0f, 170, 30}}),
+             {"eventNameText", 112.0f, 0.0f, 170, 30},
+             // The tutorial's arrow points at the spot itself.
+             {"arrowDummy", 0.0f, 0.0f}}),
         WithPlaced(
             WithFadingSprite(SAMPLE_GLOBE_PREFAB("GlobeSpotInfoTag", "GlobeSpotInfoTag",
                                                  VORN_GLOBESPOTINFOTAG_FIELDS, 180.0f, 60.0f)),

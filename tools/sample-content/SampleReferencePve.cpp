@@ -75,7 +75,7 @@ constexpr const char* kFieldMission =
 constexpr const char* kFirstLocationRecord = "<r refClass=\"LocationRef\" ";
 constexpr const char* kTutorialLocation =
     "<r refClass=\"LocationRef\" id=\"kingston\" nameId=\"IDS_LOCATION_KINGSTON\" "
-    "latitude=\"18.0\" longitude=\"-76.8\" regionId=\"region_kingston\" "
+    "latitude=\"2.0\" longitude=\"-68.0\" regionId=\"region_kingston\" "
     "pveMissionAreaIds=\"c:pve_1_2,a:pve_1_1,b:mission_0\" secretOperationAreaIds=\"s:secret_0\" "
     "introId=\"dialog_0\"/>\n";
 constexpr const char* kGeneratedFirstAreas = "pveMissionAreaIds=\"a:mission_0,b:mission_1\"";

@@ -31,7 +31,7 @@ const std::vector<std::string> kOverlayButtonFields = SAMPLE_TUTORIAL_STORED(
 
 constexpr const char* kOverlayKit = "";
 constexpr const char* kOverlayPath = "UI2D/TutorialOverlay";
-// Over every screen's and dialog's panel.
+// Over every screen's and dialog's panel: the widget kit's overlay band (NGUITools::kOverlayDepth).
 constexpr int32_t kOverlayDepth = 5000;
 // As wide and high as any phone's screen in UI units.
 constexpr float kCover = 2400.0f;

@@ -115,7 +115,8 @@ void NGUITools::BringForward(GameObject* go) {
         bool inside = false;
         for (ferrox::Ref<Transform> t = at; t && !inside; t = t->get_parent())
             inside = t.Get() == top.Get();
-        if (!inside)
+        const bool overlay = panel->get_depth() >= kOverlayDepth && lowest < kOverlayDepth;
+        if (!inside && !overlay)
             deepest = std::max(deepest, panel->get_depth());
     }
     if (deepest == std::numeric_limits<std::int32_t>::min() || lowest > deepest)
@@ -140,7 +141,7 @@ void NGUITools::PutUnderTop(GameObject* go) {
     };
     ferrox::Ref<UIPanel> top;
     for (const ferrox::Ref<UIPanel>& panel : UIPanel::DrawingOrder())
-        if (!under(panel->get_transform()))
+        if (!under(panel->get_transform()) && panel->get_depth() < kOverlayDepth)
             top = panel;
     BringForward(go);
     if (!top)

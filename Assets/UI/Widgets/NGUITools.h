@@ -30,6 +30,9 @@ public:
     // is one deeper than the deepest panel drawing elsewhere: the whole object then draws over
     // everything else (what opening a dialog asks), its own panels keeping their order among
     // themselves. Nothing changes when it already draws over the rest or has no panel.
+    // Panels from this depth up are overlays (the tutorial's arrow and dialog) that stay over
+    // every dialog: bringing an object forward raises it over the panels below it only.
+    static constexpr std::int32_t kOverlayDepth = 5000;
     static void BringForward(OndraEngine::GameObject* go);
     // Puts the object's panels just under the object drawn on top, over everything else: that
     // is the one, among the object's siblings, holding the panel drawn last outside the object

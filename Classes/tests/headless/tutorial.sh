@@ -2,9 +2,7 @@
 # The player's headless runs over the sample content: a new player's tutorial played as a finger
 # plays it, from the faction choice on. Every tap's place is read, as the tap begins, from the
 # record of the drawn widgets (-tap STATE:=PATH): the tutorial's arrow (its tip, "^", on what it
-# points at), its dialog's box over the screen, a dialog's button. The globe's places take no tap
-# yet, so the run goes from the globe to Kingston's region map by its navigation command (a
-# set-up shortcut); everything else is a tap.
+# points at), its dialog's box over the screen, a dialog's button. Every step is a tap.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -14,18 +12,18 @@ arrow="TutorialArrow/ArrowSprite/ArrowPicture^"
 dialog="TutorialDialog/DialogClickBlocker"
 # The journey's steps, in order: each a step of the player's.
 home=(-tap "FactionSelectionUIState:=Grid/00/ChooseButton@30")
-# Home: the arrow on the missions tile opens the globe, where the rules' level-up dialog for the
-# new player's agent opens first (its button closes it), then the tutorial's first dialog (a tap
-# anywhere closes it), which leaves the arrow on Kingston.
+# Home: the arrow on the missions tile opens the globe, centred on Kingston, where the rules'
+# level-up dialog for the new player's agent opens under the tutorial's first dialog (drawn over
+# every dialog; a tap anywhere closes it and leaves the arrow on Kingston's spot), then the
+# level-up's button closes it.
 globe=("${home[@]}" -tap "HomeUIState:=$arrow@60"
-  -tap "AgentLvlUpNotificationUIState:=AgentLvlUpNotification(Clone)/ConfirmButton@40"
-  -tap "AgentLvlUpNotificationUIState:=$dialog@60")
-# Kingston's map: M's dialog, then the arrow on the first mission; the mission's action under
-# the arrow asks for a field kit first (its dialog's buy-all buys it), then plays the mission's
-# three steps; the mission closes itself once complete and the map shows again, with Sorvane's
-# dialog on the goals.
-mission=("${globe[@]}"
-  -command "AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=kingston@40"
+  -tap "AgentLvlUpNotificationUIState:=$dialog@40"
+  -tap "AgentLvlUpNotificationUIState:=AgentLvlUpNotification(Clone)/ConfirmButton@70")
+# The arrow on Kingston's spot opens its map: M's dialog, then the arrow on the first mission; the
+# mission's action under the arrow asks for a field kit first (its dialog's buy-all buys it),
+# then plays the mission's three steps; the mission closes itself once complete and the map shows
+# again, with Sorvane's dialog on the goals.
+mission=("${globe[@]}" -tap "AgentLvlUpNotificationUIState:=$arrow@130"
   -tap "MapUIState:=$dialog@90" -tap "MapUIState:=$arrow@30"
   -tap "PveMissionUIState:=$arrow@90"
   -tap "PveGearRequirementUIState:=buyAllRoot/buttonBuyAll@60"
@@ -38,7 +36,7 @@ mission=("${globe[@]}"
 # stands on the second mission.
 goal=("${mission[@]}" -tap "MapUIState:=$dialog@200" -tap "MapUIState:=$arrow@30"
   -tap "ObjectivesUIState:=$arrow@60")
-second=("${goal[@]}" -tap "ObjectivesUIState:=$arrow@120")
+second=("${goal[@]}" -tap "ObjectivesUIState:=$arrow@300")
 # The second mission: the arrow on its marker opens it, the arrow on its action plays the first
 # step; the step takes the arrow away (the action's button blinks), so the next two steps are taps
 # on the action's button itself; the mission closes itself once complete.
@@ -102,7 +100,7 @@ screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$work/tu
 [ "$screens" = "FactionSelectionUIState MainBarUIState HomeUIState GlobeUIState AgentLvlUpNotificationUIState MapUIState PveMissionUIState PveGearRequirementUIState MapUIState " ] ||
   fail "tutorial-mission: the screens were: $screens"
 # Every tap found its widget (the host names each one it made).
-[ "$(grep -c '^tap: ' "$work/tutorial-mission-stdout.txt")" -eq 11 ] ||
+[ "$(grep -c '^tap: ' "$work/tutorial-mission-stdout.txt")" -eq 12 ] ||
   fail "tutorial-mission: not every tap was made"
 record=$(last_record tutorial-mission)
 [ "$(label_of "$record" TutorialDialog/DialogTitle)" = "Tavis Sorvane" ] ||
@@ -111,7 +109,7 @@ record=$(last_record tutorial-mission)
   fail "tutorial-mission: the goals' dialog does not show"
 
 journey tutorial-goal ObjectivesUIState 90 "${goal[@]}"
-[ "$(grep -c '^tap: ' "$work/tutorial-goal-stdout.txt")" -eq 14 ] ||
+[ "$(grep -c '^tap: ' "$work/tutorial-goal-stdout.txt")" -eq 15 ] ||
   fail "tutorial-goal: not every tap was made"
 grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 1188,' "$work/tutorial-goal-stdout.txt" ||
   fail "tutorial-goal: the arrow was not on the goals button"
@@ -156,6 +154,6 @@ journey tutorial-played MapUIState 300 "${played[@]}"
 [ "$(grep -c '^screen: PveMissionUIState$' "$work/tutorial-played-stdout.txt")" -eq 2 ] &&
   [ "$(grep -c '^screen: MapUIState$' "$work/tutorial-played-stdout.txt")" -eq 4 ] ||
   fail "tutorial-played: the second mission did not open and close itself"
-[ "$(grep -c '^tap: ' "$work/tutorial-played-stdout.txt")" -eq 19 ] ||
+[ "$(grep -c '^tap: ' "$work/tutorial-played-stdout.txt")" -eq 20 ] ||
   fail "tutorial-played: not every tap was made"
 echo "headless run (tutorial): ok"

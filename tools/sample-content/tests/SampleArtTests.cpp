@@ -203,7 +203,7 @@ TEST(SampleArtTest, TheGlobeShowsLandUnderThePlacesAndSeaBetween) {
     const Place places[] = {
         {"location_0", 40.7f, -74.0f, true},       {"location_1", 19.4f, -99.1f, true},
         {"location_2", 35.7f, 139.7f, true},       {"generated", 48.85f, 2.35f, true},
-        {"kingston", 18.0f, -76.8f, true},         {"Pacific", 0.0f, -140.0f, false},
+        {"kingston", 2.0f, -68.0f, true},          {"Pacific", 0.0f, -140.0f, false},
         {"Atlantic", 30.0f, -40.0f, false},        {"Indian Ocean", -20.0f, 75.0f, false},
         {"South Pacific", -40.0f, -120.0f, false},
     };

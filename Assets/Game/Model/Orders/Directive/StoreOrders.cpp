@@ -314,6 +314,8 @@ bool TutorialMoves(TutorialStep current, TutorialStep next) {
     static constexpr std::pair<Step, Step> kRestarts[] = {
         {Step::GoalsRestart, Step::Goals},
         {Step::Pve2, Step::Goals2},
+        // The second mission's end: its start recorded NavigateToPvp through Goals2.
+        {Step::NavigateToPvp, Step::Goals2},
         {Step::PvpFindOpponent, Step::PvpFindOpponentRestart},
         {Step::BuildFacility, Step::NavigateToFacilities},
     };

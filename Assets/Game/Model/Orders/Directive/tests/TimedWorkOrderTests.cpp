@@ -150,6 +150,11 @@ TEST_F(TimedWorkOrderTest, TheTutorialOnlyMovesForward) {
     EXPECT_EQ(step, Step::PvpBattleRestart);
     step = Step::GoalsRestart;
     EXPECT_FALSE(w.Send("SetNextTutorialStepOrder", R"({"step":"Intro"})").validated);
+    // The second mission's start records NavigateToPvp (through Goals2); its end sets Goals2.
+    step = Step::NavigateToPvp;
+    EXPECT_FALSE(w.Send("SetNextTutorialStepOrder", R"({"step":"Pve2"})").validated);
+    EXPECT_TRUE(w.Send("SetNextTutorialStepOrder", R"({"step":"Goals2"})").validated);
+    EXPECT_EQ(step, Step::Goals2);
     step = Step::Complete;
     EXPECT_FALSE(w.Send("SetNextTutorialStepOrder", R"({"step":"Complete"})").validated);
     EXPECT_EQ(step, Step::Complete);

@@ -729,9 +729,11 @@ std::string FormatFrameSummary(const HostFrameSummary& s, bool withoutGraphics) 
 HeadlessAppController::HeadlessAppController(std::string bundlePath, int frameLimit)
     : OndraAppController(std::move(bundlePath)), m_FrameLimit(frameLimit) {
     g_Host = this;
+    SetHost(this);
 }
 
 HeadlessAppController::~HeadlessAppController() {
+    SetHost(nullptr);
     if (g_Host == this)
         g_Host = nullptr;
     if (m_DrawEvery > 1)

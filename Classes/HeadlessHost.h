@@ -132,13 +132,18 @@ inline constexpr uint32_t kHeadlessRandomSeed = 20161;
 // The controller of the headless host: counts and times frames, sets the quit request
 // before the last one and reports levels as they load. In a game run it also quits, writing
 // the screenshot, on the frame after its final screen state (home by default) has finished showing.
-class HeadlessAppController : public OndraAppController, private PlayerDrawPolicy {
+// It is the controller's host too (ControllerHost): the controller hears it through that slot.
+class HeadlessAppController : public OndraAppController,
+                              private ControllerHost,
+                              private PlayerDrawPolicy {
 public:
     HeadlessAppController(std::string bundlePath, int frameLimit);
     // Requests a screenshot to the path (absolute: start-up changes the current directory)
     // before frame `frame` (from 1; 0: the last of the frame limit) runs.
     void RequestScreenshot(std::string path, int frame);
     ~HeadlessAppController() override;
+    void PreStartOndra() override {}
+    void ShouldAttachRenderDelegate() override {}
     void WillRunFrame(int index) override;
     void DidRunFrame(double milliseconds) override;
     void DidLoadFirstLevel(double milliseconds) override;

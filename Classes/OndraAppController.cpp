@@ -40,7 +40,7 @@ public:
         g_AppController->CallbackPresent(stats);
     }
     void BatchFrameCompleted(const OndraFrameStats& stats) override {
-        g_AppController->DidCompleteFrame(stats);
+        g_AppController->Host().DidCompleteFrame(stats);
     }
     void FramerateChanged(int framesPerSecond) override {
         g_AppController->CallbackFramerateChange(framesPerSecond);
@@ -93,7 +93,7 @@ bool OndraAppController::DidFinishLaunching(const LaunchOptions& options) {
     // The view hierarchy: the splash screen and the activity indicator until the first frame.
     ShowSplashScreen(m_View.ContentOrientation());
     ShowActivityIndicator(GetBundleInfo().loadingIndicatorStyle);
-    PreStartOndra();
+    m_Host->PreStartOndra();
     DefaultNotificationCenter().Post(kApplicationDidFinishLaunchingNotification);
     return true;
 }
@@ -218,7 +218,7 @@ void OndraAppController::StartOndra() {
         UpdateOrientationFromController(GetSplashState().interfaceOrientation);
     const uint64_t loadStart = GetAbsoluteTime();
     OndraLoadApplication();
-    DidLoadFirstLevel(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - loadStart));
+    m_Host->DidLoadFirstLevel(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - loadStart));
     ShowGameUI();
     CreateDisplayLink();
     OndraSetFocus(1);

@@ -49,6 +49,35 @@ struct LaunchOptions {
     std::optional<Tarnwick::Platform::PlatformValue> remoteNotification;
 };
 
+// What the controller reaches of the host that made it, through the slot the host fills
+// (OndraAppController::SetHost): the host calls the controller, never the other way by name.
+class ControllerHost {
+public:
+    virtual ~ControllerHost() = default;
+    // At the end of the launch, before the engine's start is scheduled.
+    virtual void PreStartOndra() = 0;
+    // The graphics are up: the host may attach a render delegate (SetRenderDelegate).
+    virtual void ShouldAttachRenderDelegate() = 0;
+    // Before every frame the driver runs (index from 0), after it with its wall time, after the
+    // first level with its load time, and with the stage times of every frame presented (or,
+    // without a device, of every batch frame).
+    virtual void WillRunFrame(int index) = 0;
+    virtual void DidRunFrame(double milliseconds) = 0;
+    virtual void DidLoadFirstLevel(double milliseconds) = 0;
+    virtual void DidCompleteFrame(const OndraFrameStats& stats) = 0;
+};
+
+// No host: nothing is attached and the frames are heard by nobody.
+class NullControllerHost final : public ControllerHost {
+public:
+    void PreStartOndra() override {}
+    void ShouldAttachRenderDelegate() override {}
+    void WillRunFrame(int) override {}
+    void DidRunFrame(double) override {}
+    void DidLoadFirstLevel(double) override {}
+    void DidCompleteFrame(const OndraFrameStats&) override {}
+};
+
 class OndraAppController {
 public:
     // bundlePath: the application folder holding "Data".
@@ -84,18 +113,12 @@ public:
 
     // Runs on the first activation (scheduled on the main run loop).
     void StartOndra();
-    // Hooks for subclasses.
-    virtual void PreStartOndra() {}
-    virtual void ShouldAttachRenderDelegate() {}
-    // Called before every frame the driver runs (index from 0), after it with its wall time,
-    // after the first level with its load time, and with the stage times of every frame
-    // presented (or, without a device, of every batch frame).
-    virtual void WillRunFrame(int) {}
-    virtual void DidRunFrame(double) {}
-    virtual void DidLoadFirstLevel(double) {}
-    virtual void DidCompleteFrame(const OndraFrameStats&) {}
+    // The host this controller calls (null: the null host). Not owned; the host takes itself out
+    // before it goes.
+    void SetHost(ControllerHost* host) { m_Host = host != nullptr ? host : &m_NullHost; }
+    ControllerHost& Host() { return *m_Host; }
 
-    // The render delegate (none unless a subclass attaches one in ShouldAttachRenderDelegate).
+    // The render delegate (none unless the host attaches one in ShouldAttachRenderDelegate).
     RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
     void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
 
@@ -150,6 +173,8 @@ public:
     void SetSkipPresent(bool skip) { m_SkipPresent = skip; }
 
 private:
+    NullControllerHost m_NullHost;
+    ControllerHost* m_Host = &m_NullHost;
     std::string m_BundlePath;
     std::unique_ptr<RenderingAPIFactory> m_Factory;
     std::unique_ptr<Tarnwick::Platform::DisplayLink> m_DisplayLink;

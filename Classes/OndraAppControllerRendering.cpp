@@ -193,7 +193,7 @@ void OndraAppController::Repaint() {
 }
 
 void OndraAppController::RunFrame(bool lastFrame) {
-    WillRunFrame(m_FramesRun);
+    m_Host->WillRunFrame(m_FramesRun);
     ++m_FramesRun;
     const uint64_t start = GetAbsoluteTime();
     OndraInputProcess();
@@ -207,12 +207,12 @@ void OndraAppController::RunFrame(bool lastFrame) {
     else
         OndraPlayerLoop();
     m_Displays.TeardownRendering();
-    DidRunFrame(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - start));
+    m_Host->DidRunFrame(AbsoluteTimeToMilliseconds(GetAbsoluteTime() - start));
 }
 
 void OndraAppController::CallbackGfxInited() {
     m_RenderingReady = true;
-    ShouldAttachRenderDelegate();
+    m_Host->ShouldAttachRenderDelegate();
     // The first render target's size follows the target-resolution setting.
     const ScreenRecord& screen = GetScreenRecord();
     int renderWidth = 0, renderHeight = 0;
@@ -231,7 +231,7 @@ void OndraAppController::CallbackPresent(const OndraFrameStats& stats) {
         return;
     ++m_FramesPresented;
     m_Displays.Present();
-    DidCompleteFrame(stats);
+    m_Host->DidCompleteFrame(stats);
 }
 
 void OndraAppController::CallbackFramerateChange(int framesPerSecond) {

@@ -1336,6 +1336,51 @@ TEST_F(LifeCycleTest, TheRenderDelegateFollowsTheSurfaceFramesAndLifeCycle) {
     EXPECT_EQ(first.events.back(), "active");
 }
 
+// What a controller tells the host that fills its slot, in order.
+class RecordingHost final : public ControllerHost {
+public:
+    void PreStartOndra() override { calls.push_back("pre-start"); }
+    void ShouldAttachRenderDelegate() override { calls.push_back("attach"); }
+    void WillRunFrame(int index) override { calls.push_back("will-run " + std::to_string(index)); }
+    void DidRunFrame(double) override { calls.push_back("did-run"); }
+    void DidLoadFirstLevel(double) override { calls.push_back("first-level"); }
+    void DidCompleteFrame(const OndraFrameStats&) override { calls.push_back("complete"); }
+    std::vector<std::string> calls;
+};
+
+// A plain controller reaches its host only through the slot: the launch, the graphics, the
+// first level and each frame; once the host takes itself out the frames still run, heard by
+// nobody.
+TEST_F(LifeCycleTest, APlainControllerTellsTheHostInItsSlot) {
+    WriteSample();
+    PlayerRuntimeInitialize();
+    OndraAppController plain(folder.string());
+    RecordingHost host;
+    plain.SetHost(&host);
+    SetAppController(&plain);
+    plain.DidFinishLaunching();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"pre-start"}));
+    host.calls.clear();
+    plain.DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(plain.IsStarted());
+    plain.GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    // The graphics' start attaches, then the first level; each frame is told before and after
+    // it runs, and each presented one in between.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"attach", "first-level", "will-run 0",
+                                                    "did-run", "will-run 1", "complete", "did-run",
+                                                    "will-run 2", "complete", "did-run"}));
+    plain.SetHost(nullptr);
+    host.calls.clear();
+    const int framesRun = plain.FramesRun();
+    plain.GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(plain.FramesRun(), framesRun + 1);
+    EXPECT_TRUE(host.calls.empty());
+    plain.WillTerminate();
+}
+
 // Sends reach the controller's delegate only for the events it handles; without a controller
 // or a delegate (or after the delegate is taken away) they reach nobody.
 TEST(RenderDelegate, WithoutADelegateSendsDoNothing) {

@@ -8,6 +8,7 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
 #include "Scene/AnimatorMoveRecord.h"
@@ -119,6 +120,11 @@ void CharacterController::FillShape(physkit::ShapeDesc& desc) {
     desc.radius = GetWorldRadius();
     desc.height = GetWorldCylinderHeight() + 2.0f * desc.radius;
     desc.axis = 1;
+}
+
+void CharacterController::SetIsTrigger(bool trigger) {
+    if (trigger)
+        ONDRA_ERROR_OBJECT("A Character Controller cannot be a trigger.", GetInstanceID());
 }
 
 void CharacterController::SetRadius(float radius) {

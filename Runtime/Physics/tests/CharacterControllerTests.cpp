@@ -7,6 +7,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Physics/CharacterController.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -17,6 +18,8 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "physics/PhysicsKit.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,9 @@ protected:
         static_cast<BoxCollider*>(go->QueryComponentExactClass(BoxCollider::kClassID))
             ->SetSize(size);
         return go;
+    }
+    static BoxCollider* Get(GameObject* go) {
+        return static_cast<BoxCollider*>(go->QueryComponentExactClass(BoxCollider::kClassID));
     }
     // A 2 m tall controller of radius 0.3 standing with its centre at (x, y, 0).
     static CharacterController* Walker(float x, float y, bool probe = false) {
@@ -176,6 +182,28 @@ TEST_F(CharacterControllerTest, RootMotionMovesTurnsAndMarksTheRecord) {
     // A record another receiver handled is left alone.
     go->SendMessageToComponents(EngineMessages::kOnAnimatorMoveBuiltin, data);
     EXPECT_NEAR(Tr(go).GetPosition().x, 0.5f, 1e-3);
+}
+
+TEST_F(CharacterControllerTest, AControllerRefusesToBeATrigger) {
+    CharacterController* c = Walker(0, 3);
+    GameObject* crate = Block("crate", Vector3f(5, 3, 0), Vector3f(1, 1, 1));
+    EngineLogCapture log;
+    // Through the base class, as the script property reaches it.
+    for (Collider* collider : {static_cast<Collider*>(c), static_cast<Collider*>(Get(crate))})
+        collider->SetIsTrigger(true);
+    ASSERT_EQ(log.CountExact("A Character Controller cannot be a trigger."), 1);
+    EXPECT_EQ(log.Logs()[0].mode & kLogModeError, kLogModeError);
+    EXPECT_EQ(log.Logs()[0].instanceID, c->GetInstanceID());
+    EXPECT_FALSE(c->GetIsTrigger());
+    ASSERT_NE(c->GetShape(), nullptr);
+    EXPECT_FALSE(c->GetShape()->IsTrigger());
+    // Other colliders still become triggers.
+    EXPECT_TRUE(Get(crate)->GetIsTrigger());
+    // Still solid: it lands on the floor.
+    EXPECT_NE(c->Move(Vector3f(0, -3, 0)) & CharacterController::kCollidedBelow, 0);
+    log.Clear();
+    c->SetIsTrigger(false);
+    EXPECT_TRUE(log.Logs().empty());
 }
 
 TEST_F(CharacterControllerTest, SlopeLimitsAndTheByteForm) {

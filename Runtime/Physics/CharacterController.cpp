@@ -12,6 +12,7 @@
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
 #include "Scene/AnimatorMoveRecord.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "Time/TimeManager.h"
@@ -72,6 +73,19 @@ void CharacterController::Reset() {
     m_Height = 2.0f;
     m_Radius = 0.3f;
     m_Center = Vector3f(0, 0, 0);
+}
+
+void CharacterController::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    float radius = 0.5f, height = 2.0f;
+    if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0 &&
+        IsFiniteValue(bounds.center) && IsFiniteValue(bounds.extent)) {
+        radius = std::max(bounds.center.x + bounds.extent.x, bounds.center.z + bounds.extent.z);
+        height = 2.0f * (bounds.center.y + bounds.extent.y);
+    }
+    SetRadius(radius);
+    SetHeight(height);
 }
 
 template <class TransferFunction> void CharacterController::Transfer(TransferFunction& transfer) {

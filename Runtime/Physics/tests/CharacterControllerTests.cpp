@@ -96,7 +96,7 @@ protected:
     static BoxCollider* Get(GameObject* go) {
         return static_cast<BoxCollider*>(go->QueryComponentExactClass(BoxCollider::kClassID));
     }
-    // A 2 m tall controller of radius 0.3 standing with its centre at (x, y, 0).
+    // A 2 m tall controller of radius 0.5 (fitted when added, no bounds) standing with its centre at (x, y, 0).
     static CharacterController* Walker(float x, float y, bool probe = false) {
         GameObject* go = CreateGameObject("walker", "Transform", nullptr);
         Tr(go).SetPosition(Vector3f(x, y, 0));
@@ -141,7 +141,7 @@ TEST_F(CharacterControllerTest, StepsUpToTheStepOffsetAreClimbed) {
             EXPECT_NEAR(p.y, ground + step, 0.05f);
         } else {
             // Stopped at the step's face (x = 2), the radius and the skin before it.
-            EXPECT_LT(p.x, 2.0f - 0.3f + 0.01f);
+            EXPECT_LT(p.x, 2.0f - c->GetRadius() + 0.01f);
             EXPECT_NEAR(p.y, ground, 0.05f);
             EXPECT_NE(c->GetCollisionFlags() & CharacterController::kCollidedSides, 0);
         }
@@ -227,7 +227,7 @@ TEST_F(CharacterControllerTest, SlopeLimitsAndTheByteForm) {
     float values[6];
     std::memcpy(values, bytes.data() + 8, sizeof values);
     EXPECT_EQ(values[0], 2.0f);
-    EXPECT_EQ(values[1], 0.3f);
+    EXPECT_EQ(values[1], 0.5f); // the add's fit without bounds, not the Reset 0.3
     EXPECT_EQ(values[2], 45.0f);
     EXPECT_EQ(values[3], 0.3f);
     EXPECT_EQ(values[4], 0.08f);

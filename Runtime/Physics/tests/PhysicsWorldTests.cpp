@@ -8,6 +8,7 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Lights/Flares.h"
+#include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
@@ -965,6 +966,42 @@ TEST_F(PhysicsWorldTest, AddingAColliderFitsItToTheObject) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->GetSize().y, 1.0f);
     EXPECT_FLOAT_EQ(plain->GetCenter().y, 0.0f);
+    DestroyObjectHighLevel(bare);
+    DestroyObjectHighLevel(go);
+}
+
+// A character controller added to an object reaches the far sides of its bounds (not their
+// extents alone); without bounds it is 0.5 by 2, not the Reset 0.3. The capsule is the fitted one.
+TEST_F(PhysicsWorldTest, AddingACharacterControllerFitsItToTheObject) {
+    FixedMeshBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    bounds.box = AABB{Vector3f(1, 2, 3), Vector3f(0.5f, 1.5f, 0.25f)};
+    GameObject* go = CreateGameObject("walker", "Transform", "MeshFilter", nullptr);
+    auto* fitted =
+        static_cast<CharacterController*>(AddComponentByName(*go, "CharacterController", nullptr));
+    GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
+    auto* plain = static_cast<CharacterController*>(
+        AddComponentByName(*bare, "CharacterController", nullptr));
+    ASSERT_TRUE(fitted && plain);
+    struct Row {
+        const char* what;
+        float value, expected;
+    };
+    const Row rows[] = {
+        {"fitted radius", fitted->GetRadius(), 3.25f}, // max(1 + 0.5, 3 + 0.25)
+        {"fitted height", fitted->GetHeight(), 7.0f},  // 2 x (2 + 1.5)
+        {"fitted world radius", fitted->GetWorldRadius(), 3.25f},
+        {"bare radius", plain->GetRadius(), 0.5f},
+        {"bare height", plain->GetHeight(), 2.0f},
+        {"bare world radius", plain->GetWorldRadius(), 0.5f},
+    };
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(row.value, row.expected) << row.what;
+    ASSERT_NE(fitted->GetShape(), nullptr);
+    Vector3f center, extents;
+    fitted->GetBounds(center, extents);
+    EXPECT_NEAR(extents.x, 3.25f, 0.05f);
+    EXPECT_NEAR(extents.y, 3.5f, 0.05f);
     DestroyObjectHighLevel(bare);
     DestroyObjectHighLevel(go);
 }

@@ -96,7 +96,8 @@ protected:
     static BoxCollider* Get(GameObject* go) {
         return static_cast<BoxCollider*>(go->QueryComponentExactClass(BoxCollider::kClassID));
     }
-    // A 2 m tall controller of radius 0.5 (fitted when added, no bounds) standing with its centre at (x, y, 0).
+    // A 2 m tall controller of radius 0.5 (fitted when added, no bounds) standing with its centre
+    // at (x, y, 0).
     static CharacterController* Walker(float x, float y, bool probe = false) {
         GameObject* go = CreateGameObject("walker", "Transform", nullptr);
         Tr(go).SetPosition(Vector3f(x, y, 0));

@@ -61,7 +61,7 @@ int AudioTypeFromExtension(std::string extension) {
     return 0;
 }
 
-bool IsSupportedAudioExtension(const std::string& extension) {
+bool AudioClip::IsSupportedExtension(const std::string& extension) {
     int type = AudioTypeFromExtension(extension);
     return type != 0 && type != 14;
 }

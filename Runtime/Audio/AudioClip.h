@@ -27,6 +27,8 @@ public:
 
     int GetClassID() const override { return kClassID; }
     static const char* GetClassStringStatic() { return "AudioClip"; }
+    // Whether the extension names a known sound type other than Ogg Vorbis.
+    static bool IsSupportedExtension(const std::string& extension);
     void Reset() override;
     // Makes the sound unless bit 2 of the mode is set.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
@@ -124,4 +126,3 @@ private:
 // The sound type of a file extension (lowered first): ogg 14, mp2/mp3 13, wav 20, it 10,
 // xm 21, s3m 17, mod 12; 0 for anything else.
 int AudioTypeFromExtension(std::string extension);
-bool IsSupportedAudioExtension(const std::string& extension);

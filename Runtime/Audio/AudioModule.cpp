@@ -55,9 +55,12 @@ public:
     void DestroyAudioCustomFilter(void* filter) override {
         delete static_cast<AudioCustomFilter*>(filter);
     }
-    void* GetAudioCustomFilterDSP(void* filter) override {
+    void* GetOrCreateCustomFilterDSP(void* filter) override {
         return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP()
                                  : nullptr;
+    }
+    void* GetCustomFilterDSP(void* filter) override {
+        return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetDSP() : nullptr;
     }
     void SetAudioFilterBypass(void* filter, bool bypass) override {
         if (filter == nullptr)

@@ -52,7 +52,7 @@ AudioClip* CreateAudioClipFromWWWData(WWW& request) {
 }
 
 bool IsFormatSupportedForStreaming(const std::string& extension) {
-    return IsSupportedAudioExtension(extension);
+    return AudioClip::IsSupportedExtension(extension);
 }
 
 void AwakeAudioManager(AwakeFromLoadMode mode) {

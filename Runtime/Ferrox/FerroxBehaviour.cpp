@@ -851,11 +851,11 @@ void* FerroxBehaviour::GetOrCreateAudioCustomFilter() {
         if (m_AudioCustomFilter == nullptr)
             return nullptr;
     }
-    return modules.GetAudioCustomFilterDSP(m_AudioCustomFilter);
+    return modules.GetOrCreateCustomFilterDSP(m_AudioCustomFilter);
 }
 
 void* FerroxBehaviour::GetAudioCustomFilterDSP() const {
-    return m_AudioCustomFilter != nullptr ? Modules().GetAudioCustomFilterDSP(m_AudioCustomFilter)
+    return m_AudioCustomFilter != nullptr ? Modules().GetCustomFilterDSP(m_AudioCustomFilter)
                                           : nullptr;
 }
 

@@ -93,7 +93,8 @@ public:
     void* GetOrCreateGUIKeyboardState();
 
     // The audio module's custom filter that feeds OnAudioFilterRead: its DSP, made on first
-    // request for an active behaviour whose script has the method; none without audio.
+    // request for an active behaviour whose script has the method; none without audio. The
+    // const form makes neither filter nor DSP (null when there is none).
     void* GetOrCreateAudioCustomFilter();
     void* GetAudioCustomFilterDSP() const;
     void SetAudioFilterBypass(bool bypass);

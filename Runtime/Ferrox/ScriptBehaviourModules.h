@@ -48,12 +48,13 @@ public:
                                    ScriptRenderImageCallback callback) = 0;
 
     // Audio module: whether there is one; the custom filter feeding the behaviour's
-    // OnAudioFilterRead (owned by the behaviour, freed with DestroyAudioCustomFilter); its DSP;
-    // its bypass.
+    // OnAudioFilterRead (owned by the behaviour, freed with DestroyAudioCustomFilter); its DSP,
+    // made again when it was released, or only the one it has (null when none); its bypass.
     virtual bool HasAudio() = 0;
     virtual void* CreateAudioCustomFilter(FerroxBehaviour& behaviour) = 0;
     virtual void DestroyAudioCustomFilter(void* filter) = 0;
-    virtual void* GetAudioCustomFilterDSP(void* filter) = 0;
+    virtual void* GetOrCreateCustomFilterDSP(void* filter) = 0;
+    virtual void* GetCustomFilterDSP(void* filter) = 0;
     virtual void SetAudioFilterBypass(void* filter, bool bypass) = 0;
 
     // Physics modules: the managed collision for a collision message's data (message
@@ -78,7 +79,8 @@ public:
     bool HasAudio() override { return false; }
     void* CreateAudioCustomFilter(FerroxBehaviour&) override { return nullptr; }
     void DestroyAudioCustomFilter(void*) override {}
-    void* GetAudioCustomFilterDSP(void*) override { return nullptr; }
+    void* GetOrCreateCustomFilterDSP(void*) override { return nullptr; }
+    void* GetCustomFilterDSP(void*) override { return nullptr; }
     void SetAudioFilterBypass(void*, bool) override {}
     ScriptingObjectPtr MakeCollision(const MessageData&) override { return nullptr; }
     ScriptingObjectPtr MakeCollision2D(const MessageData&) override { return nullptr; }
@@ -114,9 +116,10 @@ public:
     void DestroyAudioCustomFilter(void* filter) override {
         Next().DestroyAudioCustomFilter(filter);
     }
-    void* GetAudioCustomFilterDSP(void* filter) override {
-        return Next().GetAudioCustomFilterDSP(filter);
+    void* GetOrCreateCustomFilterDSP(void* filter) override {
+        return Next().GetOrCreateCustomFilterDSP(filter);
     }
+    void* GetCustomFilterDSP(void* filter) override { return Next().GetCustomFilterDSP(filter); }
     void SetAudioFilterBypass(void* filter, bool bypass) override {
         Next().SetAudioFilterBypass(filter, bypass);
     }

@@ -8,9 +8,11 @@
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
 #include "Scene/AnimatorMoveRecord.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "Time/TimeManager.h"
@@ -73,6 +75,19 @@ void CharacterController::Reset() {
     m_Center = Vector3f(0, 0, 0);
 }
 
+void CharacterController::SmartReset() {
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    float radius = 0.5f, height = 2.0f;
+    if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0 &&
+        IsFiniteValue(bounds.center) && IsFiniteValue(bounds.extent)) {
+        radius = std::max(bounds.center.x + bounds.extent.x, bounds.center.z + bounds.extent.z);
+        height = 2.0f * (bounds.center.y + bounds.extent.y);
+    }
+    SetRadius(radius);
+    SetHeight(height);
+}
+
 template <class TransferFunction> void CharacterController::Transfer(TransferFunction& transfer) {
     // The Component fields only: a controller keeps no material or trigger flag.
     Component::Transfer(transfer);
@@ -119,6 +134,11 @@ void CharacterController::FillShape(physkit::ShapeDesc& desc) {
     desc.radius = GetWorldRadius();
     desc.height = GetWorldCylinderHeight() + 2.0f * desc.radius;
     desc.axis = 1;
+}
+
+void CharacterController::SetIsTrigger(bool trigger) {
+    if (trigger)
+        ONDRA_ERROR_OBJECT("A Character Controller cannot be a trigger.", GetInstanceID());
 }
 
 void CharacterController::SetRadius(float radius) {

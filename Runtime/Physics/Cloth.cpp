@@ -427,6 +427,11 @@ void Cloth::FillClothDesc(physkit::ClothDesc& desc) const {
     if (m_SelfCollision)
         flags |= physkit::kClothSelfCollision;
     desc.flags = flags;
+    if (!physkit::CookClothMesh(desc)) {
+        ONDRA_ERROR_OBJECT("Failed cooking cloth", GetInstanceID());
+        desc.points.clear();
+        desc.indices.clear();
+    }
 }
 
 void Cloth::ProcessSimulationResults() {

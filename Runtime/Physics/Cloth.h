@@ -107,7 +107,9 @@ protected:
     // The mesh's welded triangles into the receive arrays (and render copies when needed);
     // false when the mesh cannot be used.
     bool SetupMeshData(Mesh& mesh, bool toWorldSpace, bool skipRenderData, int tearMultiplier);
-    // The kit description from the receive arrays and the shared settings.
+    // The kit description from the receive arrays and the shared settings. A mesh the kit
+    // cannot cook logs "Failed cooking cloth" and leaves the description without one (the
+    // kit then makes no cloth).
     void FillClothDesc(physkit::ClothDesc& desc) const;
     void SetKitCloth(physkit::Cloth* cloth, physkit::Scene* scene);
     void MarkChanged() { m_Changed = true; }

@@ -40,7 +40,8 @@ public:
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
     bool GetIsTrigger() const { return m_IsTrigger; }
-    void SetIsTrigger(bool trigger);
+    // The character controller refuses to be a trigger.
+    virtual void SetIsTrigger(bool trigger);
     // Whether the class takes a physic material (every shape kind here; not the wheel).
     virtual bool SupportsMaterial() const { return true; }
     std::int32_t GetMaterial() const { return m_Material; }

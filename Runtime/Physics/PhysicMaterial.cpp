@@ -112,6 +112,13 @@ physkit::Material PhysicMaterial::GetKitMaterial() const {
     return m;
 }
 
+bool PhysicMaterial::HasValidKitDescription() const {
+    const auto friction = [](float value) { return IsFiniteValue(value) && value >= 0.0f; };
+    return friction(m_DynamicFriction) && friction(m_StaticFriction) &&
+           friction(m_DynamicFriction2) && friction(m_StaticFriction2) &&
+           IsFiniteValue(m_Bounciness) && IsFiniteValue(m_FrictionDirection2);
+}
+
 Vector3f PhysicMaterial::GetAnisotropyDirection() const {
     const float length = Magnitude(m_FrictionDirection2);
     if (!(length >= 0.1f))
@@ -127,10 +134,11 @@ void PhysicMaterial::ApplyToColliders() {
     for (Object* object : colliders) {
         auto* collider = static_cast<Collider*>(object);
         const std::int32_t own = collider->GetMaterial();
+        const auto* ownMaterial =
+            own != 0 ? dynamic_cast<PhysicMaterial*>(ResolveInstanceID(own)) : nullptr;
         const bool usesThis =
             own == GetInstanceID() ||
-            (isDefault &&
-             (own == 0 || dynamic_cast<PhysicMaterial*>(ResolveInstanceID(own)) == nullptr));
+            (isDefault && (ownMaterial == nullptr || !ownMaterial->HasValidKitDescription()));
         if (usesThis)
             collider->ApplyMaterial();
     }
@@ -139,11 +147,13 @@ void PhysicMaterial::ApplyToColliders() {
 physkit::Material ResolveColliderMaterial(std::int32_t materialInstanceID) {
     if (materialInstanceID != 0)
         if (auto* own = dynamic_cast<PhysicMaterial*>(ResolveInstanceID(materialInstanceID)))
-            return own->GetKitMaterial();
+            if (own->HasValidKitDescription())
+                return own->GetKitMaterial();
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         if (manager->GetDefaultMaterial() != 0)
             if (auto* fallback =
                     dynamic_cast<PhysicMaterial*>(ResolveInstanceID(manager->GetDefaultMaterial())))
-                return fallback->GetKitMaterial();
+                if (fallback->HasValidKitDescription())
+                    return fallback->GetKitMaterial();
     return physkit::Material{};
 }

@@ -44,6 +44,10 @@ public:
     void SetDynamicFriction2(float value);
     void SetStaticFriction2(float value);
 
+    // Whether the kit takes these values as a material: every friction finite and not
+    // negative, the bounciness and the direction finite. A collider whose material the kit
+    // refuses takes the default material (the manager's, else the kit's).
+    bool HasValidKitDescription() const;
     // What the kit gets: restitution is the bounciness clamped to 0..1.
     physkit::Material GetKitMaterial() const;
     // The direction of anisotropic friction: (0, 0, 0) (off) when frictionDirection2 is shorter
@@ -64,6 +68,6 @@ private:
     float m_StaticFriction2 = 0.0f;
 };
 
-// The material a collider with this material reference uses: its own, else the physics
-// manager's default, else the kit's default.
+// The material a collider with this material reference uses: its own when the kit takes it,
+// else the physics manager's default when the kit takes that, else the kit's default.
 physkit::Material ResolveColliderMaterial(std::int32_t materialInstanceID);

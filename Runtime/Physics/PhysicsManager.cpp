@@ -15,6 +15,7 @@
 #include "Physics/Cloth.h"
 #include "Physics/Collider.h"
 #include "Physics/Joints.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/Rigidbody.h"
 #include "Scene/DestroyObject.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 
 using physics_detail::FromKit;
@@ -176,6 +178,17 @@ void RecreateSceneIfEmpty() {
         if (slot != nullptr && slot->GetClothCount() == 0)
             slot.reset();
     g_Dynamics = g_Kit->CreateScene();
+    // Each material is made again for the new scene; one the kit refuses says so and its
+    // colliders take the default material.
+    std::vector<Object*> materials;
+    FindObjectsOfClass(PhysicMaterial::kClassID, &materials, false);
+    for (Object* object : materials) {
+        auto* material = static_cast<PhysicMaterial*>(object);
+        if (!material->HasValidKitDescription())
+            ONDRA_ERROR_OBJECT(std::string("Invalid physics material ") + material->GetName(),
+                               material->GetInstanceID());
+        material->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
 }

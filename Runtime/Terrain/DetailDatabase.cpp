@@ -53,7 +53,7 @@ float NextFloat(uint32_t state[4]) {
 }
 
 // Per channel (source × (tint + 1)) >> 8, alpha included.
-uint32_t ModulateColor(uint32_t source, uint32_t tint) {
+uint32_t ModulateColors32(uint32_t source, uint32_t tint) {
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const uint32_t s = (source >> shift) & 0xFFu;
@@ -144,11 +144,12 @@ void RemapUVs(DetailPrototype& p, const DetailAtlasRect& r) {
     }
 }
 
-int StoredColorSpaceOf(const std::vector<Texture2D*>& textures) {
-    for (const Texture2D* t : textures)
-        if (t != nullptr && t->GetStoredColorSpace() != 0)
-            return 1;
-    return 0;
+// The atlas is stored in linear space as soon as one of its textures is.
+void ApplyAtlasColorSpace(Texture2D& atlas, const std::vector<Texture2D*>& textures) {
+    const bool linear = std::any_of(textures.begin(), textures.end(), [](const Texture2D* t) {
+        return t != nullptr && t->GetStoredColorSpace() != 0;
+    });
+    atlas.SetStoredColorSpaceNoDirty(linear ? 1 : 0);
 }
 
 void PackInto(Texture2D& atlas, const std::vector<Texture2D*>& textures,
@@ -231,7 +232,7 @@ void DetailDatabase::UpdatePrototypes() {
         atlas->InitTexture(2, 2, kTexFormatARGB32, Texture2D::kMipmapMask, 1);
         atlas->SetWrapMode(1);
     }
-    atlas->SetStoredColorSpaceNoDirty(StoredColorSpaceOf(textures));
+    ApplyAtlasColorSpace(*atlas, textures);
     std::vector<DetailAtlasRect> rects;
     PackInto(*atlas, textures, rects, true);
     for (size_t i = 0; i < m_DetailPrototypes.size(); ++i)
@@ -258,7 +259,7 @@ void DetailDatabase::PackPreloadedAtlas() {
     atlas->Reset();
     atlas->AwakeFromLoadThreaded();
     atlasRects.assign(textures.size(), DetailAtlasRect());
-    atlas->SetStoredColorSpaceNoDirty(StoredColorSpaceOf(textures));
+    ApplyAtlasColorSpace(*atlas, textures);
     PackInto(*atlas, textures, atlasRects, false);
 }
 
@@ -373,7 +374,7 @@ void DetailDatabase::FillPatchMesh(Mesh& mesh, int x, int y, const Vector3f& siz
                             v < int(p.uvs.size()) ? p.uvs[size_t(v)] : Vector2f(0.0f, 0.0f);
                         const uint32_t source =
                             v < int(p.colors.size()) ? p.colors[size_t(v)] : 0xFFFFFFFFu;
-                        colors[size_t(vb + v)] = ModulateColor(source, tint);
+                        colors[size_t(vb + v)] = ModulateColors32(source, tint);
                         uvs2[size_t(vb + v)] = Vector2f(nx, nz);
                     }
                     if (billboard) {

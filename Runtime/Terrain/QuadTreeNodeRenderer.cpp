@@ -81,8 +81,8 @@ void QuadTreeNodeRenderer::Render(int subMeshIndex, const ChannelAssigns& channe
         const Heightmap* neighbors[4];
         for (int side = 0; side < 4; ++side)
             neighbors[side] = m_TerrainRenderer->NeighborHeightmap(side);
-        TerrainPatchMesh::UpdateVertices(*mesh, m_TerrainRenderer->GetHeightmap(), node.x, node.y,
-                                         node.level, neighbors);
+        TerrainPatchMesh::UpdatePatchMesh(*mesh, m_TerrainRenderer->GetHeightmap(), node.x, node.y,
+                                          node.level, neighbors);
         const TerrainPatchBounds b =
             m_TerrainRenderer->GetHeightmap().GetPatchBounds(node.x, node.y, node.level);
         node.localCenter = b.center;
@@ -90,7 +90,7 @@ void QuadTreeNodeRenderer::Render(int subMeshIndex, const ChannelAssigns& channe
         node.flags = uint8_t(node.flags & ~kPatchVerticesDirty);
     }
     if (node.flags & kPatchIndicesDirty) {
-        TerrainPatchMesh::UpdateIndices(*mesh, node.edgeMask);
+        TerrainPatchMesh::UpdatePatchIndices(*mesh, node.edgeMask);
         node.flags = uint8_t(node.flags & ~kPatchIndicesDirty);
     }
     if (m_Base.customProperties != nullptr && !m_Base.customProperties->IsEmpty())
@@ -101,8 +101,8 @@ void QuadTreeNodeRenderer::Render(int subMeshIndex, const ChannelAssigns& channe
 
 namespace TerrainPatchMesh {
 
-void UpdateVertices(Mesh& mesh, const Heightmap& heightmap, int x, int z, int level,
-                    const Heightmap* const neighbors[4]) {
+void UpdatePatchMesh(Mesh& mesh, const Heightmap& heightmap, int x, int z, int level,
+                     const Heightmap* const neighbors[4]) {
     PatchVertex interleaved[kPatchVertices];
     heightmap.FillPatchVertices(&interleaved[0].position, &interleaved[0].normal,
                                 &interleaved[0].uv, sizeof(PatchVertex), x, z, level, neighbors);
@@ -121,7 +121,7 @@ void UpdateVertices(Mesh& mesh, const Heightmap& heightmap, int x, int z, int le
     mesh.SetUV(1, uvs, kPatchVertices);
 }
 
-void UpdateIndices(Mesh& mesh, int edgeMask) {
+void UpdatePatchIndices(Mesh& mesh, int edgeMask) {
     uint32_t count = 0;
     const uint16_t* strip = TerrainIndexGenerator::GetIndexBuffer(edgeMask, &count);
     mesh.SetIndices(strip, count, 0, kMeshTopologyTriangleStrip, kIndices16Bit);

@@ -39,8 +39,8 @@ void DestroyQuadTreeNodeRendererPool();
 namespace TerrainPatchMesh {
 // Builds the 289 vertices of (x, z, level) into the mesh: positions, normals, texture
 // coordinates in both sets (lightmap coordinates are the terrain's).
-void UpdateVertices(Mesh& mesh, const Heightmap& heightmap, int x, int z, int level,
-                    const Heightmap* const neighbors[4]);
+void UpdatePatchMesh(Mesh& mesh, const Heightmap& heightmap, int x, int z, int level,
+                     const Heightmap* const neighbors[4]);
 // Gives the mesh the shared strip of the edge mask.
-void UpdateIndices(Mesh& mesh, int edgeMask);
+void UpdatePatchIndices(Mesh& mesh, int edgeMask);
 } // namespace TerrainPatchMesh

@@ -43,35 +43,44 @@ void SplatDatabase::AwakeFromLoad(int mode) {
     for (int a = 0; a < needed; ++a) {
         if (GetAlphaTexture(a) != nullptr)
             continue;
-        auto* texture = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
-        if (texture == nullptr) {
-            m_AlphaTextures[size_t(a)] = PPtr<Texture2D>();
-            continue;
-        }
-        texture->Reset();
-        texture->ResizeWithFormat(m_AlphamapResolution, m_AlphamapResolution, kTexFormatARGB32,
-                                  true);
-        texture->SetWrapMode(1);
-        ImageReference image;
-        if (!texture->GetImageReference(&image, 0, 0)) {
-            ONDRA_ERROR_OBJECT("Unable to retrieve image reference", texture->GetInstanceID());
-        } else {
-            // ARGB32 bytes: a, r, g, b. Layer 0 starts fully painted.
-            const uint8_t pixel[4] = {0, uint8_t(a == 0 ? 255 : 0), 0, 0};
-            for (int y = 0; y < image.GetHeight(); ++y) {
-                uint8_t* row = image.GetRowPtr(y);
-                for (int x = 0; x < image.GetWidth(); ++x)
-                    std::memcpy(row + x * 4, pixel, 4);
-            }
-            texture->RebuildMipMap();
-            texture->AwakeFromLoad(kDefaultAwakeFromLoad);
-        }
-        char name[32];
-        std::snprintf(name, sizeof(name), "SplatAlpha %u", unsigned(m_AlphaTextures.size()));
-        texture->SetName(name);
-        m_AlphaTextures[size_t(a)] = PPtr<Texture2D>(texture);
+        // Layer 0 starts fully painted.
+        Texture2D* texture = NewAlphaTexture(ColorRGBAf(a == 0 ? 1.0f : 0.0f, 0, 0, 0));
+        m_AlphaTextures[size_t(a)] =
+            texture != nullptr ? PPtr<Texture2D>(texture) : PPtr<Texture2D>();
     }
     baseMapDirty = true;
+}
+
+Texture2D* SplatDatabase::NewAlphaTexture(const ColorRGBAf& color) {
+    auto* texture = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->ResizeWithFormat(m_AlphamapResolution, m_AlphamapResolution, kTexFormatARGB32, true);
+    texture->SetWrapMode(1);
+    FillTextureColor(*texture, color);
+    char name[32];
+    std::snprintf(name, sizeof(name), "SplatAlpha %u", unsigned(m_AlphaTextures.size()));
+    texture->SetName(name);
+    return texture;
+}
+
+void FillTextureColor(Texture2D& texture, const ColorRGBAf& color) {
+    ImageReference image;
+    if (!texture.GetImageReference(&image, 0, 0)) {
+        ONDRA_ERROR_OBJECT("Unable to retrieve image reference", texture.GetInstanceID());
+        return;
+    }
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    // ARGB32 bytes: a, r, g, b.
+    const uint8_t pixel[4] = {byte(color.a), byte(color.r), byte(color.g), byte(color.b)};
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        uint8_t* row = image.GetRowPtr(y);
+        for (int x = 0; x < image.GetWidth(); ++x)
+            std::memcpy(row + x * 4, pixel, 4);
+    }
+    texture.RebuildMipMap();
+    texture.AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
 void SplatDatabase::ReadAlphamaps(std::vector<uint8_t>& weights) {

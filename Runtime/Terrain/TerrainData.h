@@ -63,6 +63,9 @@ struct SplatDatabase {
 
     // Without bit 2 of the mode: makes the missing alpha textures; the base map is dirty.
     void AwakeFromLoad(int mode);
+    // A new alphamap-sized ARGB32 texture with mip maps filled with the colour, named
+    // "SplatAlpha n" (n: the entries of m_AlphaTextures); null when none can be made.
+    Texture2D* NewAlphaTexture(const ColorRGBAf& color);
     bool RebuildBasemapIfDirty();
     // awake: finish on the main thread now; false on the loading thread (no instance ID, no
     // device work).
@@ -85,6 +88,11 @@ struct SplatDatabase {
     static const char* GetTypeString() { return "SplatDatabase"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
+
+// Fills mip level 0 with the colour (ARGB32 bytes a, r, g, b, each channel clamped to 0..1),
+// then rebuilds the mip maps and uploads; "Unable to retrieve image reference" when the
+// texture's pixels cannot be reached.
+void FillTextureColor(Texture2D& texture, const ColorRGBAf& color);
 
 struct TreePrototype {
     PPtr<GameObject> prefab;

@@ -41,7 +41,8 @@ const TreeRuntimePrototype* PrototypeOf(const TreeDatabase& trees, const TreeIns
                : nullptr;
 }
 
-void AddTreeBox(Box& box, const TreeDatabase& trees, int index, const TreePlacement& at) {
+void EncapsulateTreeBounds(Box& box, const TreeDatabase& trees, int index,
+                           const TreePlacement& at) {
     const TreeInstance& tree = trees.m_TreeInstances[size_t(index)];
     const Vector3f w = TreeWorldPosition(trees, index, at);
     const TreeRuntimePrototype* p = PrototypeOf(trees, tree);
@@ -56,7 +57,7 @@ void AddTreeBox(Box& box, const TreeDatabase& trees, int index, const TreePlacem
 void ComputeBounds(TreeNode& node, const TreePlacement& at) {
     Box box(TreeWorldPosition(*node.database, node.instances[0], at));
     for (int i : node.instances)
-        AddTreeBox(box, *node.database, i, at);
+        EncapsulateTreeBounds(box, *node.database, i, at);
     node.bounds = box.ToAABB();
 }
 
@@ -126,7 +127,7 @@ bool InjectTree(TreeNode& node, const TreePlacement& at, int limit) {
         return false;
     const int i = int(trees.m_TreeInstances.size()) - 1;
     Box box = FromAABB(node.bounds);
-    AddTreeBox(box, trees, i, at);
+    EncapsulateTreeBounds(box, trees, i, at);
     node.bounds = box.ToAABB();
     if (node.positive != nullptr && node.negative != nullptr) {
         TreeNode& next =
@@ -147,7 +148,7 @@ bool InjectTree(TreeNode& node, const TreePlacement& at, int limit) {
         return false;
     node.instances.push_back(i);
     box = FromAABB(node.bounds);
-    AddTreeBox(box, trees, i, at);
+    EncapsulateTreeBounds(box, trees, i, at);
     node.bounds = box.ToAABB();
     return true;
 }

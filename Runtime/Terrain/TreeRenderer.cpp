@@ -124,7 +124,7 @@ void TreeRenderer::SetImposterTexture() {
 }
 
 void TreeRenderer::CreateTreeRenderers(int index) {
-    m_PerTree.push_back(PerTree());
+    m_PerTree.push_back(PerTreeRenderers());
     const TreeInstance& tree = m_Trees->m_TreeInstances[size_t(index)];
     const std::vector<TreeRuntimePrototype>& prototypes = m_Trees->GetRuntimePrototypes();
     if (tree.index < 0 || size_t(tree.index) >= prototypes.size())
@@ -134,7 +134,7 @@ void TreeRenderer::CreateTreeRenderers(int index) {
     if (mesh == nullptr)
         return;
     const AABB& b = mesh->GetBounds();
-    PerTree& record = m_PerTree.back();
+    PerTreeRenderers& record = m_PerTree.back();
     // The tree grows from its unchanged base.
     record.localBounds.center =
         Vector3f(b.center.x, b.center.y + b.extent.y * (tree.heightScale - 1.0f), b.center.z);
@@ -339,7 +339,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         if (size_t(i) >= m_PerTree.size() || m_PerTree[size_t(i)].count <= 0 || I.index < 0 ||
             size_t(I.index) >= prototypes.size())
             continue;
-        const PerTree& R = m_PerTree[size_t(i)];
+        const PerTreeRenderers& R = m_PerTree[size_t(i)];
         const TreeRuntimePrototype& P = prototypes[size_t(I.index)];
         Mesh* mesh = ResolveTreeMesh(P.mesh);
         if (mesh == nullptr)

@@ -23,7 +23,7 @@ public:
     static constexpr int kLeafLimit = 500;
 
     // Per tree: its mesh renderers' local bounds and how many there are (0: none).
-    struct PerTree {
+    struct PerTreeRenderers {
         AABB localBounds{};
         int count = 0;
     };
@@ -47,7 +47,7 @@ public:
     bool IsEmpty() const { return m_Trees == nullptr; }
     const std::vector<int>& GetMeshTrees() const { return m_Pass.meshTrees; }
     const std::vector<TreeNode*>& GetVisibleLeaves() const { return m_Pass.visibleLeaves; }
-    const std::vector<PerTree>& GetPerTree() const { return m_PerTree; }
+    const std::vector<PerTreeRenderers>& GetPerTree() const { return m_PerTree; }
     const TreeNode* GetRoot() const { return m_Root.get(); }
     ImposterRenderTexture* GetImposter() const { return m_Imposter.get(); }
     int32_t GetBillboardMaterial() const { return m_BillboardMaterial; }
@@ -78,5 +78,5 @@ private:
     std::vector<TreeNode*> m_PreviousLeaves;
     std::unique_ptr<ImposterRenderTexture> m_Imposter;
     int m_ColorSpace;
-    std::vector<PerTree> m_PerTree;
+    std::vector<PerTreeRenderers> m_PerTree;
 };

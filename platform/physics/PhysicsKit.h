@@ -452,6 +452,11 @@ struct ClothDesc {
     void* userData = nullptr;
 };
 
+// Whether the kit can make a cloth of the description's mesh: 1 to 65536 finite points, whole
+// triangles of indices within them, every point in a triangle. `Scene::CreateCloth` refuses the
+// others (null).
+bool CookClothMesh(const ClothDesc& desc);
+
 class Cloth {
 public:
     virtual ~Cloth() = default;

@@ -2655,37 +2655,38 @@ private:
     std::vector<TearableAnchor> m_TearableAnchors;
 };
 
-Cloth* KitScene::CreateCloth(const ClothDesc& desc) {
+bool ClothMeshCooks(const ClothDesc& desc) {
     const std::size_t count = desc.points.size();
     if (count == 0 || count > 65536 || desc.indices.size() < 3 || desc.indices.size() % 3 != 0)
-        return nullptr;
-    std::vector<btScalar> vertices;
-    vertices.reserve(count * 3);
-    for (const Vec3& p : desc.points) {
-        if (!Finite(p))
-            return nullptr;
-        vertices.insert(vertices.end(), {p.x, p.y, p.z});
+        return false;
+    if (!std::all_of(desc.points.begin(), desc.points.end(),
+                     [](const Vec3& p) { return Finite(p); }))
+        return false;
+    // Every point must be in a triangle (a loose one would have no mass).
+    std::vector<bool> used(count, false);
+    for (std::uint16_t index : desc.indices) {
+        if (index >= count)
+            return false;
+        used[index] = true;
     }
+    return std::find(used.begin(), used.end(), false) == used.end();
+}
+
+Cloth* KitScene::CreateCloth(const ClothDesc& desc) {
+    if (!ClothMeshCooks(desc))
+        return nullptr;
+    const std::size_t count = desc.points.size();
     std::vector<int> triangles;
     triangles.reserve(desc.indices.size());
     float area = 0.0f;
     for (std::size_t i = 0; i < desc.indices.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (desc.indices[i + k] >= count)
-                return nullptr;
+        for (std::size_t k = 0; k < 3; ++k)
             triangles.push_back(int(desc.indices[i + k]));
-        }
         const btVector3 a = ToBt(desc.points[desc.indices[i]]);
         const btVector3 b = ToBt(desc.points[desc.indices[i + 1]]);
         const btVector3 c = ToBt(desc.points[desc.indices[i + 2]]);
         area += 0.5f * (b - a).cross(c - a).length();
     }
-    // Every point must be in a triangle (a loose one would have no mass).
-    std::vector<bool> used(count, false);
-    for (int t : triangles)
-        used[std::size_t(t)] = true;
-    if (std::find(used.begin(), used.end(), false) != used.end())
-        return nullptr;
     // The body is built here rather than by the helpers so that its nodes have room for the
     // vertices tearing makes before any link, face or anchor points at them.
     btSoftBodyWorldInfo info = KitCloth::MakeInfo(*this);
@@ -2876,6 +2877,10 @@ bool CookConvexMesh(const Vec3* points, std::size_t count, std::vector<std::uint
     }
     WriteCooked(true, hullPoints, triangles, out);
     return true;
+}
+
+bool CookClothMesh(const ClothDesc& desc) {
+    return ClothMeshCooks(desc);
 }
 
 bool CookTriangleMesh(const Vec3* points, std::size_t count, const std::uint16_t* indices,

@@ -100,7 +100,7 @@ TEST(AudioClipTypes, ExtensionsMapToSoundTypes) {
                  {"bin", 0, false},  {"", 0, false},    {"wave", 0, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(AudioTypeFromExtension(c.extension), c.type) << c.extension;
-        EXPECT_EQ(IsSupportedAudioExtension(c.extension), c.supported) << c.extension;
+        EXPECT_EQ(AudioClip::IsSupportedExtension(c.extension), c.supported) << c.extension;
     }
 }
 

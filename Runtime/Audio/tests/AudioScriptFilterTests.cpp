@@ -11,6 +11,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/ScriptBehaviourModules.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/tests/BridgeTestSupport.h"
 #include "Scene/AddComponent.h"
@@ -161,6 +162,28 @@ TEST_F(AudioScriptFilterTest, DestroyingTheBehaviourWhileTheMixerRunsWaitsForIts
 }
 
 } // namespace
+
+// The script components' two ways to a filter's DSP: the collecting one never makes a DSP (a
+// filter made while the kit was away has none), the other makes it; then both give that one.
+TEST_F(AudioScriptFilterTest, OnlyTheCreatingWayMakesAFilterDSP) {
+    Build();
+    ScriptBehaviourModules& modules = ScriptBehaviourModulesSlot().Get();
+    ASSERT_TRUE(modules.HasAudio());
+    SetManagerInContext(kAudioManager, nullptr);
+    void* filter = modules.CreateAudioCustomFilter(*m_Painter);
+    SetManagerInContext(kAudioManager, m_Manager);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(modules.GetCustomFilterDSP(filter), nullptr);
+    EXPECT_EQ(modules.GetCustomFilterDSP(filter), nullptr) << "asking again makes none either";
+    void* made = modules.GetOrCreateCustomFilterDSP(filter);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(modules.GetCustomFilterDSP(filter), made);
+    EXPECT_EQ(modules.GetOrCreateCustomFilterDSP(filter), made);
+    modules.DestroyAudioCustomFilter(filter);
+    // The behaviour's own filter: its DSP through either way is the same one.
+    ASSERT_NE(m_Painter->GetAudioCustomFilterDSP(), nullptr);
+    EXPECT_EQ(m_Painter->GetOrCreateAudioCustomFilter(), m_Painter->GetAudioCustomFilterDSP());
+}
 
 // The script buffer pool: its kept arrays come back for calls of their length (a stereo block
 // of 1024 frames with a filter length of 2048 reuses the one array); other lengths get a new

@@ -889,7 +889,8 @@ struct RecordingModules : NullScriptBehaviourModules {
     void DestroyAudioCustomFilter(void* f) override {
         calls += f == &filter ? "DestroyFilter;" : "DestroyOther;";
     }
-    void* GetAudioCustomFilterDSP(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void* GetOrCreateCustomFilterDSP(void* f) override { return f == &filter ? &dsp : nullptr; }
+    void* GetCustomFilterDSP(void* f) override { return f == &filter ? &dsp : nullptr; }
     void SetAudioFilterBypass(void*, bool bypass) override {
         calls += bypass ? "Bypass on;" : "Bypass off;";
     }

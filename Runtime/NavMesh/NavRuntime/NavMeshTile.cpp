@@ -649,7 +649,7 @@ void dtNavMesh::anchorOffMeshLinks(dtMeshTile* tile) {
 }
 
 namespace {
-void slabEndPoints(const float* va, const float* vb, float* bmin, float* bmax, int side) {
+void dtSlabEndPoints(const float* va, const float* vb, float* bmin, float* bmax, int side) {
     if (side == 0 || side == 4) {
         if (va[2] < vb[2]) {
             bmin[0] = va[2], bmin[1] = va[1], bmax[0] = vb[2], bmax[1] = vb[1];
@@ -696,7 +696,7 @@ bool overlapSlabs(const float* amin, const float* amax, const float* bmin, const
 int dtNavMesh::findBorderPolys(const float* va, const float* vb, const dtMeshTile* tile, int side,
                                dtPolyId* result, float* intervals, int maxResult) const {
     float amin[2], amax[2];
-    slabEndPoints(va, vb, amin, amax, side);
+    dtSlabEndPoints(va, vb, amin, amax, side);
     const float apos = slabCoord(va, side);
     const dtPolyId base = encodeTileId(tile);
     const uint16_t m = static_cast<uint16_t>(NAV_EXT_EDGE | side);
@@ -711,7 +711,7 @@ int dtNavMesh::findBorderPolys(const float* va, const float* vb, const dtMeshTil
             if (std::fabs(apos - slabCoord(vc, side)) > 0.01f)
                 continue;
             float bmin[2], bmax[2];
-            slabEndPoints(vc, vd, bmin, bmax, side);
+            dtSlabEndPoints(vc, vd, bmin, bmax, side);
             if (!overlapSlabs(amin, amax, bmin, bmax, 0.01f, tile->header->walkableClimb))
                 continue;
             if (n < maxResult) {

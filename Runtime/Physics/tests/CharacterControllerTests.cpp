@@ -7,6 +7,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Physics/CharacterController.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -17,6 +18,8 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
+#include "physics/PhysicsKit.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +93,11 @@ protected:
             ->SetSize(size);
         return go;
     }
-    // A 2 m tall controller of radius 0.3 standing with its centre at (x, y, 0).
+    static BoxCollider* Get(GameObject* go) {
+        return static_cast<BoxCollider*>(go->QueryComponentExactClass(BoxCollider::kClassID));
+    }
+    // A 2 m tall controller of radius 0.5 (fitted when added, no bounds) standing with its centre
+    // at (x, y, 0).
     static CharacterController* Walker(float x, float y, bool probe = false) {
         GameObject* go = CreateGameObject("walker", "Transform", nullptr);
         Tr(go).SetPosition(Vector3f(x, y, 0));
@@ -135,7 +142,7 @@ TEST_F(CharacterControllerTest, StepsUpToTheStepOffsetAreClimbed) {
             EXPECT_NEAR(p.y, ground + step, 0.05f);
         } else {
             // Stopped at the step's face (x = 2), the radius and the skin before it.
-            EXPECT_LT(p.x, 2.0f - 0.3f + 0.01f);
+            EXPECT_LT(p.x, 2.0f - c->GetRadius() + 0.01f);
             EXPECT_NEAR(p.y, ground, 0.05f);
             EXPECT_NE(c->GetCollisionFlags() & CharacterController::kCollidedSides, 0);
         }
@@ -178,6 +185,28 @@ TEST_F(CharacterControllerTest, RootMotionMovesTurnsAndMarksTheRecord) {
     EXPECT_NEAR(Tr(go).GetPosition().x, 0.5f, 1e-3);
 }
 
+TEST_F(CharacterControllerTest, AControllerRefusesToBeATrigger) {
+    CharacterController* c = Walker(0, 3);
+    GameObject* crate = Block("crate", Vector3f(5, 3, 0), Vector3f(1, 1, 1));
+    EngineLogCapture log;
+    // Through the base class, as the script property reaches it.
+    for (Collider* collider : {static_cast<Collider*>(c), static_cast<Collider*>(Get(crate))})
+        collider->SetIsTrigger(true);
+    ASSERT_EQ(log.CountExact("A Character Controller cannot be a trigger."), 1);
+    EXPECT_EQ(log.Logs()[0].mode & kLogModeError, kLogModeError);
+    EXPECT_EQ(log.Logs()[0].instanceID, c->GetInstanceID());
+    EXPECT_FALSE(c->GetIsTrigger());
+    ASSERT_NE(c->GetShape(), nullptr);
+    EXPECT_FALSE(c->GetShape()->IsTrigger());
+    // Other colliders still become triggers.
+    EXPECT_TRUE(Get(crate)->GetIsTrigger());
+    // Still solid: it lands on the floor.
+    EXPECT_NE(c->Move(Vector3f(0, -3, 0)) & CharacterController::kCollidedBelow, 0);
+    log.Clear();
+    c->SetIsTrigger(false);
+    EXPECT_TRUE(log.Logs().empty());
+}
+
 TEST_F(CharacterControllerTest, SlopeLimitsAndTheByteForm) {
     CharacterController* c = Walker(0, 5);
     const struct {
@@ -199,7 +228,7 @@ TEST_F(CharacterControllerTest, SlopeLimitsAndTheByteForm) {
     float values[6];
     std::memcpy(values, bytes.data() + 8, sizeof values);
     EXPECT_EQ(values[0], 2.0f);
-    EXPECT_EQ(values[1], 0.3f);
+    EXPECT_EQ(values[1], 0.5f); // the add's fit without bounds, not the Reset 0.3
     EXPECT_EQ(values[2], 45.0f);
     EXPECT_EQ(values[3], 0.3f);
     EXPECT_EQ(values[4], 0.08f);

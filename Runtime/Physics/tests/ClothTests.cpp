@@ -6,6 +6,7 @@
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshesModule.h"
 #include "Physics/Collider.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -201,6 +203,39 @@ TEST_F(ClothTest, AVertexMapOnlyWhereDuplicatesDifferAndNormalsAreAsked) {
     EXPECT_EQ(log.CountExact("Cloth simulation requires normals!"), 1);
     EXPECT_NE(bare->GetKitCloth(), nullptr);
     EXPECT_EQ(bare->GetNormals()[0].y, 0.0f);
+}
+
+TEST_F(ClothTest, AMeshTheKitCannotCookLeavesNoClothAndSaysSo) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct Case {
+        const char* what;
+        std::vector<Vector3f> points;
+        bool cooks;
+    } cases[] = {
+        {"one whole triangle", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, true},
+        {"a point in no triangle", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {3, 0, 3}}, false},
+        {"a point not finite", {{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+        const std::vector<Vector3f> up(c.points.size(), Vector3f(0, 1, 0));
+        const std::uint32_t triangle[] = {0, 1, 2};
+        ASSERT_TRUE(mesh->SetVertices(c.points.data(), int(c.points.size()))) << c.what;
+        ASSERT_TRUE(mesh->SetNormals(up.data(), int(up.size()))) << c.what;
+        ASSERT_TRUE(mesh->SetTriangles(triangle, 3, 0, kMeshTopologyTriangles)) << c.what;
+        EngineLogCapture log;
+        InteractiveCloth* cloth = Hanging(mesh, Vector3f(0, 3, 0));
+        EXPECT_EQ(cloth->GetKitCloth() != nullptr, c.cooks) << c.what;
+        ASSERT_EQ(log.CountExact("Failed cooking cloth"), c.cooks ? 0 : 1) << c.what;
+        if (!c.cooks) {
+            const std::vector<CapturedLog> logs = log.Logs();
+            const auto failed = std::find_if(logs.begin(), logs.end(), [](const CapturedLog& l) {
+                return l.message == "Failed cooking cloth";
+            });
+            EXPECT_EQ(failed->mode & kLogModeError, kLogModeError) << c.what;
+            EXPECT_EQ(failed->instanceID, cloth->GetInstanceID()) << c.what;
+        }
+    }
 }
 
 TEST_F(ClothTest, ASheetHangsFromTwoCollidersInsideItsBounds) {

@@ -6,13 +6,16 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "Lights/Flares.h"
+#include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/WheelCollider.h"
+#include "Player/EngineCallbacks.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Renderer/GameObjectBounds.h"
@@ -801,6 +804,78 @@ TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
     DestroySingleObject(material);
 }
 
+TEST_F(PhysicsWorldTest, AnEmptiedSceneRemakesItsMaterialsAndNamesTheOnesTheKitRefuses) {
+    auto make = [](const char* name) {
+        auto* m = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+        m->Reset();
+        m->SetName(name);
+        return m;
+    };
+    // Stored bytes (a three-letter name: the fields start at byte 8) patched at `offset`.
+    auto patch = [](PhysicMaterial& m, std::size_t offset, float value) {
+        std::vector<std::uint8_t> bytes = WriteMaterial(m);
+        std::memcpy(bytes.data() + offset, &value, 4);
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead read(0);
+        read.GetCachedReader().InitRead(source, 0, bytes.size());
+        m.TransferRead(read);
+        read.GetCachedReader().End();
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    PhysicMaterial* rubber = make("Rub");
+    rubber->SetBounciness(0.8f);
+    m_Manager->SetDefaultMaterial(rubber->GetInstanceID());
+    struct Case {
+        const char* name;
+        std::size_t offset; // of the stored float set to `value`
+        float value;
+        bool refused;
+    } cases[] = {
+        {"Ice", 8, 0.05f, false}, // dynamic friction
+        {"Bnc", 16, 1.5f, false}, // bounciness: clamped, taken
+        {"Neg", 8, -1.0f, true},  {"NaN", 12, nan, true},   {"Bn2", 16, inf, true},
+        {"Dir", 28, inf, true},   {"Sf2", 44, -0.5f, true},
+    };
+    std::vector<PhysicMaterial*> materials;
+    for (const Case& c : cases) {
+        materials.push_back(make(c.name));
+        patch(*materials.back(), c.offset, c.value);
+    }
+    EngineLogCapture log;
+    // A collider keeps the scene: nothing is made again.
+    GameObject* crate = Box("crate", Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    physkit::Scene* before = GetDynamicsScene();
+    GetGlobalEngineCallbacks().didUnloadScene.Invoke();
+    EXPECT_EQ(GetDynamicsScene(), before);
+    EXPECT_EQ(log.Count("Invalid physics material"), 0);
+    DestroyObjectHighLevel(crate);
+    GetGlobalEngineCallbacks().didUnloadScene.Invoke();
+    EXPECT_NE(GetDynamicsScene(), before);
+    int refused = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string text = std::string("Invalid physics material ") + c.name;
+        EXPECT_EQ(log.CountExact(text), c.refused ? 1 : 0) << c.name;
+        refused += c.refused ? 1 : 0;
+        EXPECT_EQ(materials[i]->HasValidKitDescription(), !c.refused) << c.name;
+        // A refused material's colliders take the default (the rubber's bounce).
+        const physkit::Material kit = ResolveColliderMaterial(materials[i]->GetInstanceID());
+        EXPECT_EQ(kit.bounciness, c.refused ? 0.8f : materials[i]->GetKitMaterial().bounciness)
+            << c.name;
+    }
+    EXPECT_EQ(log.Count("Invalid physics material"), refused);
+    for (const CapturedLog& l : log.Logs())
+        EXPECT_EQ(l.mode & kLogModeError, kLogModeError) << l.message;
+    EXPECT_EQ(ResolveColliderMaterial(materials[0]->GetInstanceID()).dynamicFriction, 0.05f);
+    // A refused default gives way to the kit's own.
+    rubber->SetDynamicFriction(-2.0f);
+    EXPECT_EQ(ResolveColliderMaterial(materials[2]->GetInstanceID()).bounciness, 0.0f);
+    EXPECT_EQ(ResolveColliderMaterial(materials[2]->GetInstanceID()).dynamicFriction,
+              physkit::Material{}.dynamicFriction);
+    m_Manager->SetDefaultMaterial(0);
+}
+
 // How far a box pushed at 3 m/s slides over a floor of friction 1 (Bullet multiplies the two
 // frictions) before it stops.
 float SlideDistance(PhysicsManager& manager, std::int32_t material, const Vector3f& push,
@@ -891,6 +966,42 @@ TEST_F(PhysicsWorldTest, AddingAColliderFitsItToTheObject) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->GetSize().y, 1.0f);
     EXPECT_FLOAT_EQ(plain->GetCenter().y, 0.0f);
+    DestroyObjectHighLevel(bare);
+    DestroyObjectHighLevel(go);
+}
+
+// A character controller added to an object reaches the far sides of its bounds (not their
+// extents alone); without bounds it is 0.5 by 2, not the Reset 0.3. The capsule is the fitted one.
+TEST_F(PhysicsWorldTest, AddingACharacterControllerFitsItToTheObject) {
+    FixedMeshBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    bounds.box = AABB{Vector3f(1, 2, 3), Vector3f(0.5f, 1.5f, 0.25f)};
+    GameObject* go = CreateGameObject("walker", "Transform", "MeshFilter", nullptr);
+    auto* fitted =
+        static_cast<CharacterController*>(AddComponentByName(*go, "CharacterController", nullptr));
+    GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
+    auto* plain = static_cast<CharacterController*>(
+        AddComponentByName(*bare, "CharacterController", nullptr));
+    ASSERT_TRUE(fitted && plain);
+    struct Row {
+        const char* what;
+        float value, expected;
+    };
+    const Row rows[] = {
+        {"fitted radius", fitted->GetRadius(), 3.25f}, // max(1 + 0.5, 3 + 0.25)
+        {"fitted height", fitted->GetHeight(), 7.0f},  // 2 x (2 + 1.5)
+        {"fitted world radius", fitted->GetWorldRadius(), 3.25f},
+        {"bare radius", plain->GetRadius(), 0.5f},
+        {"bare height", plain->GetHeight(), 2.0f},
+        {"bare world radius", plain->GetWorldRadius(), 0.5f},
+    };
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(row.value, row.expected) << row.what;
+    ASSERT_NE(fitted->GetShape(), nullptr);
+    Vector3f center, extents;
+    fitted->GetBounds(center, extents);
+    EXPECT_NEAR(extents.x, 3.25f, 0.05f);
+    EXPECT_NEAR(extents.y, 3.5f, 0.05f);
     DestroyObjectHighLevel(bare);
     DestroyObjectHighLevel(go);
 }

@@ -193,9 +193,13 @@ TEST_F(KitClothTest, RefusedDescriptions) {
     loose.points.push_back(Vec3{5, 5, 5}); // in no triangle
     ClothDesc ragged = Sheet(3, 1, 0);
     ragged.indices.pop_back();
-    for (const ClothDesc* d : {&past, &notFinite, &empty, &loose, &ragged})
+    for (const ClothDesc* d : {&past, &notFinite, &empty, &loose, &ragged}) {
+        // The cooking check says so beforehand.
+        EXPECT_FALSE(CookClothMesh(*d));
         EXPECT_EQ(m_Scene->CreateCloth(*d), nullptr);
+    }
     EXPECT_EQ(m_Scene->GetClothCount(), 0);
+    EXPECT_TRUE(CookClothMesh(Sheet(3, 1, 0)));
     // A ray passes through a cloth: it is no shape.
     ASSERT_NE(m_Scene->CreateCloth(Sheet(3, 1, 0)), nullptr);
     RaycastHit hit;

@@ -56,12 +56,12 @@ void InputManager::Reset() {
 }
 
 void InputManager::ProcessInput() {
-    // Row 0 (any joystick) holds, per axis, the reading of largest magnitude; the first
+    // The any-joystick row holds, per axis, the reading of largest magnitude; the first
     // joystick wins a tie.
     if (!m_JoystickPos.empty()) {
-        auto& any = m_JoystickPos[0];
+        auto& any = m_JoystickPos[AnyJoystickSlot];
         any.fill(0.0f);
-        for (std::size_t row = 1; row < m_JoystickPos.size(); ++row)
+        for (std::size_t row = AnyJoystickSlot + 1; row < m_JoystickPos.size(); ++row)
             for (std::size_t i = 0; i < any.size(); ++i)
                 if (std::fabs(m_JoystickPos[row][i]) > std::fabs(any[i]))
                     any[i] = m_JoystickPos[row][i];

@@ -7,11 +7,12 @@
 
 namespace {
 
-struct KeyNameMaps {
+// Both directions of the key-name table, built once per process.
+struct KeyCodeMap {
     std::vector<std::string> codeToName;
     std::map<std::string, int> nameToCode;
 };
-KeyNameMaps* g_Maps = nullptr;
+KeyCodeMap* g_Maps = nullptr;
 
 struct NamedKey {
     int code;
@@ -114,7 +115,7 @@ namespace InputKeyNames {
 void InitKeyNameMap() {
     if (g_Maps != nullptr)
         return;
-    g_Maps = new KeyNameMaps();
+    g_Maps = new KeyCodeMap();
     std::vector<std::string>& names = g_Maps->codeToName;
     names.assign(kKeyCodeCount, std::string());
     for (const NamedKey& key : kNamedKeys)

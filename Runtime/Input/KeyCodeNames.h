@@ -9,6 +9,8 @@ constexpr int kKeyCodeCount = 570;
 constexpr int kFirstMouseButtonKeyCode = 323;
 constexpr int kFirstJoystickButtonKeyCode = 330;
 constexpr int kJoystickSlotCount = 12;
+// The joystick slot that combines every joystick (its axes and its buttons).
+constexpr int AnyJoystickSlot = 0;
 constexpr int kJoystickButtonsPerSlot = 20;
 static_assert(kFirstJoystickButtonKeyCode + kJoystickSlotCount * kJoystickButtonsPerSlot ==
                   kKeyCodeCount,

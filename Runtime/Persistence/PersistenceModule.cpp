@@ -3,6 +3,7 @@
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "Core/Modules/EngineModule.h"
 #include "Persistence/PersistentManager.h"
+#include "Persistence/RenamedFieldRegistry.h"
 #include "Serialize/SerializeModule.h"
 
 namespace {
@@ -22,6 +23,8 @@ const EngineModule& PersistenceModule() {
     static const EngineModuleAccessor needs[] = {&ObjectModelModule, &SerializeModule};
     static const EngineModule module{.name = "persistence",
                                      .needs = needs,
+                                     // The engine classes' renamed fields, with the classes.
+                                     .registerClasses = &RegisterBuiltinRenamedFields,
                                      .init = &InitPersistence,
                                      .shutdown = &ShutdownPersistence};
     return module;

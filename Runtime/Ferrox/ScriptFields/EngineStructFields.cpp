@@ -5,6 +5,7 @@
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
 #include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
+#include "Ferrox/ScriptingInvocation.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
@@ -126,6 +127,8 @@ ScriptingObjectPtr EngineStructToScript(const EngineStructOps& ops, ScriptingCla
 void AfterStore(const EngineStructOps& ops, ScriptingObjectPtr object) {
     if (ops.afterStore != nullptr && object != nullptr)
         ops.afterStore(object);
+    if (&ops == GetEngineStructOps(ScriptFieldKind::GUIStyle))
+        InvokeGUIStyleOnAfterDeserialize(object);
 }
 
 void ArrayToNatives(const EngineStructOps& ops, const ScriptArrayValue& value, NativeValues& out) {
@@ -271,6 +274,16 @@ void RemapEngineStructArray(const ScriptFieldCommandData& data, ScriptFieldRunCo
 }
 
 } // namespace
+
+void InvokeGUIStyleOnAfterDeserialize(ScriptingObjectPtr style) {
+    if (style == nullptr)
+        return;
+    // Looked up by name on the style's class and its bases; a class without it is left alone.
+    ScriptingMethodPtr method =
+        FindMethodInClassOrParents(ScriptingObjectGetClass(style), "InternalOnAfterDeserialize",
+                                   kScriptingInstanceOnly | kScriptingNoParameters);
+    ScriptingInvokeNoArgs(method, style);
+}
 
 void RegisterEngineStructOps(ScriptFieldKind kind, const EngineStructOps* ops) {
     g_Ops[IndexOf(kind)].store(ops, std::memory_order_release);

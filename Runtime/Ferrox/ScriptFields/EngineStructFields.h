@@ -33,6 +33,9 @@ struct EngineStructOps {
 // before the first transfer of a script class; a kind without operations gets no commands.
 void RegisterEngineStructOps(ScriptFieldKind kind, const EngineStructOps* ops);
 const EngineStructOps* GetEngineStructOps(ScriptFieldKind kind);
+// After a read or remap stored a style: calls the script method InternalOnAfterDeserialize of
+// the style (its class or a base class), exceptions logged.
+void InvokeGUIStyleOnAfterDeserialize(ScriptingObjectPtr style);
 
 // The native value a script wrapper object points to (its first field).
 void* GetEngineStructNative(ScriptingObjectPtr object);

@@ -63,7 +63,7 @@ const char* PlainTypeName(ScriptFieldKind kind) {
     }
 }
 
-std::string PPtrTypeName(ScriptingClassPtr cls) {
+std::string MakePPtrTypeName(ScriptingClassPtr cls) {
     return std::string("PPtr<$") + (cls != nullptr ? ScriptingClassGetName(cls) : "") + ">";
 }
 
@@ -137,7 +137,7 @@ void DescribeNode(TypeTreeBuilder& builder, const char* name, ScriptFieldKind ki
         Leaf(builder, "m_Bits", "unsigned int", 4, kMetaLayerMaskBits | kMetaHidden);
         break;
     case K::ObjectReference:
-        builder.BeginTransfer(name, PPtrTypeName(cls), address, metaFlags);
+        builder.BeginTransfer(name, MakePPtrTypeName(cls), address, metaFlags);
         Leaf(builder, "m_FileID", "int", 4, kMetaHidden);
         Leaf(builder, "m_PathID", "int", 4, kMetaHidden);
         break;

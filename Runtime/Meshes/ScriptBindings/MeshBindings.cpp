@@ -15,7 +15,6 @@
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/SkinnedMeshRenderer.h"
-#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Renderer/Renderer.h"
 #include "engine-api/Values/ValueTypes.h"
 
@@ -402,10 +401,10 @@ void Renderer_get_bounds(ScriptingObjectPtr self, OndraEngine::Bounds* result) {
     Renderer& renderer = RendererOrRaise(self);
     AABB box{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
     if (GameObject* go = renderer.GetGameObjectPtr())
-        if (CalculateWorldAABBForGameObject(*go, box) == 0)
-            box = AABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
-    *result = OndraEngine::Bounds{{box.center.x, box.center.y, box.center.z},
-                                  {box.extent.x, box.extent.y, box.extent.z}};
+        Renderer::GetBoundsForScripting(box, *go);
+    // Centre and extents as they are (the two-vector constructor takes a size).
+    result->m_Center = {box.center.x, box.center.y, box.center.z};
+    result->m_Extents = {box.extent.x, box.extent.y, box.extent.z};
 }
 
 std::int32_t Renderer_get_lightmapIndex(ScriptingObjectPtr self) {

@@ -173,6 +173,33 @@ TEST_F(TransferTest, MetaFlagStackCombinesPushedFlags) {
     EXPECT_EQ(transfer.GetMetaFlags(), 0u);
 }
 
+TEST_F(TransferTest, BootingRegistersEveryEngineClassRename) {
+    // No hand registration: the engine's start-up fills the registry.
+    const RenamedFieldRegistry* registry = GetRenamedFieldRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->Size(), 22u);
+    const struct {
+        const char* className;
+        const char* oldName;
+        const char* newName;
+    } cases[] = {
+        {"Camera", "is ortho graphic", "orthographic"},
+        {"SkinnedMeshRenderer", "m_Animation", "m_DisableAnimationWhenOffscreen"},
+        {"RectTransform", "m_Position", "m_AnchoredPosition"},
+        {"AnimationClip", "m_MuscleClipInfo", "m_AnimationClipSettings"},
+        {"AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose"},
+        {"Physics2DSettings", "m_DeleteStopsCallbacks", "m_ChangeStopsCallbacks"},
+        {"PhysicMaterial", "bouncyness", "bounciness"},
+        {"PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"},
+    };
+    for (const auto& c : cases) {
+        const auto* oldNames = registry->Find(c.className, c.newName);
+        ASSERT_NE(oldNames, nullptr) << c.className << "." << c.newName;
+        EXPECT_EQ(oldNames->size(), 1u) << c.className << "." << c.newName;
+        EXPECT_EQ(oldNames->count(c.oldName), 1u) << c.className << "." << c.newName;
+    }
+}
+
 TEST_F(TransferTest, RenamedFieldRegistryKeepsOneEntryPerOldName) {
     InitializeRenamedFieldRegistry();
     RegisterBuiltinRenamedFields();

@@ -78,7 +78,7 @@ int CalculateWorldAABBForGameObject(GameObject& go, AABB& out) {
     return 1;
 }
 
-int GetRendererBoundsForScripting(AABB& out, GameObject& gameObject) {
+int Renderer::GetBoundsForScripting(AABB& out, GameObject& gameObject) {
     out = kZeroBox;
     return CalculateWorldAABBForGameObject(gameObject, out);
 }

@@ -31,5 +31,3 @@ ServiceSlot<GameObjectBoundsSources>& GameObjectBoundsSourcesSlot();
 int CalculateLocalAABBFromRenderer(GameObject& gameObject, AABB& out);
 // In world space; 1 or 0 likewise.
 int CalculateWorldAABBForGameObject(GameObject& gameObject, AABB& out);
-// The body of the script property Renderer.bounds.
-int GetRendererBoundsForScripting(AABB& out, GameObject& gameObject);

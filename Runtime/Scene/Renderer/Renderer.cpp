@@ -305,7 +305,9 @@ void Renderer::SetTransformDirty() {
 
 void Renderer::UpdateTransformInfo() {
     Transform& t = GetStaticBatchRootOrTransform();
-    if (m_Base.transformDirty != 0) {
+    // New local bounds need the full world matrix again: a scaled transform left the stored one
+    // without its scale (below), and bounds put through it would lose the scale.
+    if (m_Base.transformDirty != 0 || m_Base.boundsDirty != 0) {
         m_Base.inverseUniformScale = 1.0f;
         m_Base.worldTransformType = t.CalculateTransformMatrix(m_Base.worldMatrix);
     }

@@ -94,6 +94,10 @@ public:
     void SetLightProbeAnchor(int transformID) { m_LightProbeAnchor = transformID; }
     int GetLightProbeAnchor() const { return m_LightProbeAnchor; }
 
+    // The body of the script property Renderer.bounds: the game object's world box (the zero
+    // box and 0 when it has none).
+    static int GetBoundsForScripting(AABB& out, GameObject& gameObject);
+
     static void RegisterClass();
     static void InitializeClass();
     static void CleanupClass();

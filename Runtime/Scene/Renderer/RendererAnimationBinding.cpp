@@ -19,6 +19,10 @@ constexpr std::uint32_t kNoProperty = 0x0FFFFFFFu;
 constexpr char kSlotPrefix[] = "m_Materials.Array.data[";
 constexpr char kPropertyPrefix[] = "material.";
 
+// A material property curve's attribute: bits 0-27 the property (its name's hash until bound,
+// then its property ID), 28-29 the component, 30-31 the kind.
+using MaterialPropertyAttribute = std::uint32_t;
+
 float GammaToLinear(float v) {
     if (v <= 0.04045f)
         return v / 12.92f;
@@ -69,13 +73,13 @@ public:
 
 class RendererMaterialAnimationBinding : public IAnimationBinding {
 public:
-    static std::uint32_t Kind(std::uint32_t a) { return a >> 30; }
-    static int Component(std::uint32_t a) { return static_cast<int>((a >> 28) & 3u); }
-    static int Property(std::uint32_t a) { return static_cast<int>(a & kPropertyMask); }
+    static std::uint32_t Kind(MaterialPropertyAttribute a) { return a >> 30; }
+    static int Component(MaterialPropertyAttribute a) { return static_cast<int>((a >> 28) & 3u); }
+    static int Property(MaterialPropertyAttribute a) { return static_cast<int>(a & kPropertyMask); }
 
     float GetFloatValue(const BoundCurve& curve) const override {
         auto* renderer = static_cast<Renderer*>(curve.targetObject);
-        const std::uint32_t a = curve.customAttribute;
+        const MaterialPropertyAttribute a = curve.customAttribute;
         const int property = Property(a);
         const int component = Component(a);
         if (const PropertyBlock* block = renderer->GetPropertyBlockIfExists()) {
@@ -109,7 +113,7 @@ public:
     }
     void SetFloatValue(const BoundCurve& curve, float value) const override {
         auto* renderer = static_cast<Renderer*>(curve.targetObject);
-        const std::uint32_t a = curve.customAttribute;
+        const MaterialPropertyAttribute a = curve.customAttribute;
         PropertyBlock* block = renderer->GetPropertyBlock();
         switch (Kind(a)) {
         case kMaterialVectorComponent:

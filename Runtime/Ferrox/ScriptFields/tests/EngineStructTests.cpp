@@ -96,6 +96,7 @@ TEST_F(EngineStructTest, ValuesSurviveWriteThenRead) {
     Ref<Styled> copy = Make<Styled>();
     copy->m_Styles = Arr<Ref<GUIStyle>>::New(5);
     const int afterStore = GUIStyle::s_AfterStore;
+    const int afterDeserialize = GUIStyle::s_AfterDeserialize;
     EXPECT_EQ(Read(bytes, copy), bytes.size());
     ASSERT_TRUE(copy->m_Offset);
     EXPECT_EQ(Offset(copy->m_Offset).top, 3);
@@ -105,6 +106,8 @@ TEST_F(EngineStructTest, ValuesSurviveWriteThenRead) {
     ASSERT_EQ(copy->m_Styles.Length(), 3); // a new array of the read length
     EXPECT_EQ(Style(copy->m_Styles[2]).size, 30);
     EXPECT_EQ(GUIStyle::s_AfterStore, afterStore + 4); // the field and three elements
+    // The script style's own after-read method runs on each stored style too.
+    EXPECT_EQ(GUIStyle::s_AfterDeserialize, afterDeserialize + 4);
 }
 
 TEST_F(EngineStructTest, CollectingRemapStoresADefaultStyleAndVisitsItsReferences) {

@@ -89,6 +89,7 @@ void GUIStyle::Ctor() {
 FERROX_DESCRIBE(GUIStyle) {
     SFTEST_GUISTYLE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&GUIStyle::Ctor>();
+    FERROX_METHOD(builder, InternalOnAfterDeserialize);
 }
 FERROX_DESCRIBE(Styled) {
     SFTEST_STYLED_FIELDS(FERROX_RECORD_FIELD)

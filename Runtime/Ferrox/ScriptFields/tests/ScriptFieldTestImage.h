@@ -299,9 +299,13 @@ public:
 #define SFTEST_GUISTYLE_FIELDS(F) F(void*, m_Ptr, kPriv)
     SFTEST_GUISTYLE_FIELDS(FERROX_DECLARE_FIELD)
     static inline int s_AfterStore = 0;
+    static inline int s_AfterDeserialize = 0;
     GUIStyle() = default;
     ~GUIStyle() override;
     void Ctor();
+    void InternalOnAfterDeserialize() {
+        ++s_AfterDeserialize;
+    }
 };
 
 #define SFTEST_STYLED_FIELDS(F)                                                                    \

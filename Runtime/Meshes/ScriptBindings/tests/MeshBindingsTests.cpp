@@ -17,6 +17,7 @@
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/ScriptBindings/MeshBindings.h"
 #include "Scene/AddComponent.h"
+#include "Scene/Transform.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "engine-api/Values/ValueTypes.h"
@@ -278,6 +279,41 @@ TEST_F(MeshBindingsTest, MeshFilterAndCombineInstance) {
     EXPECT_EQ(Call<ScriptingObjectPtr (*)(ScriptingObjectPtr)>(
                   "OndraEngine.Renderer::get_sharedMaterial")(rendererWrapper.Get()),
               nullptr);
+}
+
+TEST_F(MeshBindingsTest, RendererBoundsAreTheGameObjectsWorldBox) {
+    GameObject* go = CreateGameObject("Boxed", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    auto* transform = static_cast<Transform*>(go->GetTransformComponent());
+    transform->SetPosition(Vector3f(10, 0, 0));
+    transform->SetLocalScale(Vector3f(2, 3, 1));
+    auto* filter = static_cast<::MeshFilter*>(go->QueryComponentExactClass(::MeshFilter::kClassID));
+    auto* renderer =
+        static_cast<::MeshRenderer*>(go->QueryComponentExactClass(::MeshRenderer::kClassID));
+    ferrox::ObjectRef rendererWrapper = New("Renderer");
+    ConnectScriptingWrapperToObject(rendererWrapper.Get(), renderer);
+    auto getBounds = Call<void (*)(ScriptingObjectPtr, OndraEngine::Bounds*)>(
+        "OndraEngine.Renderer::get_bounds");
+
+    // No mesh: the renderer's empty bounds, at the object's place.
+    OndraEngine::Bounds bounds{{7, 7, 7}, {7, 7, 7}};
+    getBounds(rendererWrapper.Get(), &bounds);
+    EXPECT_EQ(bounds.m_Center.x, 10.0f);
+    EXPECT_EQ(bounds.m_Extents.x, 0.0f);
+
+    ferrox::ObjectRef meshWrapper;
+    ::Mesh* mesh = MakeMesh(meshWrapper);
+    ferrox::ObjectRef positions = Vector3Array({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}});
+    Call<SetArray>("OndraEngine.Mesh::set_vertices")(meshWrapper.Get(), Arr(positions));
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    AABB expected;
+    ASSERT_EQ(Renderer::GetBoundsForScripting(expected, *go), 1);
+    getBounds(rendererWrapper.Get(), &bounds);
+    EXPECT_FLOAT_EQ(bounds.m_Center.x, expected.center.x);
+    EXPECT_FLOAT_EQ(bounds.m_Extents.x, expected.extent.x);
+    EXPECT_FLOAT_EQ(bounds.m_Extents.y, expected.extent.y);
+    EXPECT_FLOAT_EQ(bounds.m_Center.x, 10.0f);
+    EXPECT_FLOAT_EQ(bounds.m_Extents.x, 2.0f);
+    EXPECT_FLOAT_EQ(bounds.m_Extents.y, 3.0f);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -168,7 +168,7 @@ TEST_F(BoundsTest, RendererBoundsLocallyAndInWorldSpace) {
     EXPECT_EQ(CalculateLocalAABBFromRenderer(*go, local), 1);
     EXPECT_NEAR(local.extent.x, 0.5f, 1e-6f);
     EXPECT_NEAR(local.center.x, 0.0f, 1e-6f);
-    EXPECT_EQ(GetRendererBoundsForScripting(world, *go), 1);
+    EXPECT_EQ(Renderer::GetBoundsForScripting(world, *go), 1);
     EXPECT_EQ(world.extent, Vector3f(1, 1, 1));
     EXPECT_EQ(world.center, Vector3f(10, 0, 0));
 }
@@ -212,7 +212,7 @@ TEST_F(BoundsTest, SpritesCountOnlyInWorldSpace) {
 TEST_F(BoundsTest, NothingGivesTheZeroBox) {
     GameObject* go = MakeGameObject("empty");
     AABB box{Vector3f(9, 9, 9), Vector3f(9, 9, 9)};
-    EXPECT_EQ(GetRendererBoundsForScripting(box, *go), 0);
+    EXPECT_EQ(Renderer::GetBoundsForScripting(box, *go), 0);
     EXPECT_EQ(box.center, Vector3f(0, 0, 0));
     EXPECT_EQ(box.extent, Vector3f(0, 0, 0));
     EXPECT_EQ(CalculateLocalAABBFromRenderer(*go, box), 0);

@@ -227,6 +227,30 @@ TEST_F(RendererBaseTest, NonUniformScaleMovesIntoTheLocalBounds) {
     EXPECT_FLOAT_EQ(r->GetBaseData().inverseUniformScale, 0.5f);
 }
 
+TEST_F(RendererBaseTest, NewLocalBoundsKeepTheTransformsScale) {
+    const struct {
+        Vector3f scale;
+        Vector3f worldExtent; // of local bounds with extents (1, 1, 1)
+    } cases[] = {
+        {Vector3f(2, 3, 4), Vector3f(2, 3, 4)}, // non-uniform: the scale moved into the bounds
+        {Vector3f(2, 2, 2), Vector3f(2, 2, 2)}, // uniform
+        {Vector3f(1, 1, 1), Vector3f(1, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        GameObject* go = nullptr;
+        TestMeshRenderer* r = MakeRenderer(go);
+        TransformOf(*go)->SetLocalScale(c.scale);
+        TransformOf(*go)->SetLocalPosition(Vector3f(5, 0, 0));
+        r->GetWorldAABB();
+        // Only the bounds change (a new mesh): the transform is not dirty.
+        r->localBounds = AABB{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
+        r->GetBaseData().boundsDirty = 1;
+        const AABB world = r->GetWorldAABB();
+        EXPECT_EQ(world.center, Vector3f(5, 0, 0)) << c.scale.x << "," << c.scale.y;
+        EXPECT_EQ(world.extent, c.worldExtent) << c.scale.x << "," << c.scale.y;
+    }
+}
+
 TEST_F(RendererBaseTest, PropertyBlockIsCreatedOnce) {
     GameObject* go = nullptr;
     TestMeshRenderer* r = MakeRenderer(go);

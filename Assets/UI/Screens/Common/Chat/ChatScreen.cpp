@@ -428,7 +428,7 @@ bool ChatViewModel::ReadCanSendMessage() {
 }
 
 bool ChatViewModel::IsOffline() {
-    return _chatService->IsOfflineEmulation() ||
+    return (_chatService && _chatService->IsOfflineEmulation()) ||
            (_currentRoom && _currentRoom->IsOfflineEmulation());
 }
 std::int32_t ChatViewModel::ReadCharacterLimit() {

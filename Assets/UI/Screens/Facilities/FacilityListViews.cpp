@@ -248,6 +248,10 @@ void FacilityListView::Setup(ferrox::Ref<CategoryFactory> categoryFactory,
 void FacilityListView::ReleaseItem(ferrox::Ref<FacilityItemView> view) {
     if (!view)
         return;
+    // Rows out of use wait under the pool's root, which is kept hidden: a parked row (still
+    // showing its last facility) must not be drawn over the screen.
+    if (ItemPoolRoot && ItemPoolRoot->get_gameObject()->get_activeSelf())
+        ItemPoolRoot->get_gameObject()->SetActive(false);
     view->get_transform()->SetParent(ItemPoolRoot ? ItemPoolRoot.Get() : nullptr, false);
     view->get_transform()->set_localPosition(OndraEngine::Vector3{0.0f, 0.0f, 0.0f});
 }

@@ -126,4 +126,22 @@ grep -q 'You should not execute Alliance orders in offline simulation mode' "$wo
 [ "$(differing "$work/founding.png" "$work/found-offline.png" "$frame")" -gt 1000 ] ||
   fail "found-offline: Create said nothing over the founding screen"
 
+# ---- Chat offline: the main bar's Chat button opens the chat, whose input takes a tap and a
+# typed message; Submit says that chat needs the network (a message dialog, whose close button
+# then closes it) instead of nothing, and with it closed the chat's own Close leaves home to
+# the finger again (its globe tile opens the globe).
+chat=$(at home HomeUIState MainBar\(Clone\)/ChatButton)
+run chat-open -tap "HomeUIState:$chat@40" -until ChatUIState@60
+input=$(at chat-open ChatUIState ChatDialog\(Clone\)/MessageInput/Box)
+send=$(at chat-open ChatUIState ChatDialog\(Clone\)/SubmitButton)
+run chat-offline -tap "HomeUIState:$chat@40" -tap "ChatUIState:$input@60" \
+  -type "ChatUIState:hello agents@10" -tap "ChatUIState:$send@10" \
+  -tap 'ChatUIState:#MessageDialog(Clone)/closeButton@60' \
+  -tap 'ChatUIState:#ChatDialog(Clone)/CloseButton@40' \
+  -tap 'ChatUIState:#HomeView(Clone)/ItemsGrid/00/Button@40' -until GlobeUIState@30
+grep -q '^touch: MessageDialog(Clone)/closeButton at ' "$work/chat-offline-stdout.txt" ||
+  fail "chat-offline: Submit said nothing"
+[ "$(sed -n '/^screen: ChatUIState$/,$s/^screen: //p' "$work/chat-offline-stdout.txt" |
+  tr '\n' ' ')" = "ChatUIState GlobeUIState " ] || fail "chat-offline: the chat did not close"
+
 echo "headless run (actions): ok"

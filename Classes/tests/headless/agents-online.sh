@@ -6,7 +6,7 @@
 # from the main bar's agents button, the dossier from a card of its buy and assign tab, the gear
 # effects from the dossier's gear item, the player profile from the main bar's profile button and
 # a stat's effects from it, the second agent evolved in the evolution tab up to its success dialog,
-# and the first agent trained in the training tab up to its success dialog.
+# and the first agent trained in the training tab up to its success dialog, closed by a tap.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -53,8 +53,8 @@ online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_butt
 # evolve button (below the slots). The steps follow one another: the list shows again without a
 # report, and each tap after a list has closed waits for its slide out. Before the training
 # below: the evolution spends two of the first agent's spare copies and leaves the two that
-# training merges. Both success dialogs are taken five seconds in, once their badge has counted
-# up from the level before to the level reached.
+# training merges. The evolution's success dialog is taken five seconds in, once its badge has
+# counted up from the level before to the level reached.
 choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@300 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
@@ -64,10 +64,20 @@ order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at
 # training level 1 merge); then the trained agent's dossier (its stats at the new training level
-# beside the next one's).
-online_run agents-trained AgentTrainingSuccessUIState@300 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:938,341@60
+# beside the next one's). The success dialog has no button: two seconds in, long before its
+# animation would close it, a tap on the dim beside it (the click blocker, its place read from
+# the layout record) closes it, so that the main bar's back button, which the dim covered, leads
+# home.
+online_run agents-trained-closed HomeUIState@30 -tap "HomeUIState:$agents_button@40" \
+  -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:938,341@60 \
+  -tap 'AgentTrainingSuccessUIState:#UI2D/ClickBlocker@120' \
+  -tap 'AgentTrainingSuccessUIState:#MainBar(Clone)/BackButton@40'
 order_passed "$player_id" TrainAgentOrder
+grep -q '^touch: UI2D/ClickBlocker at ' "$work/agents-trained-closed-stdout.txt" ||
+  fail "agents-trained-closed: the dim was not tapped"
+[ "$(sed -n '/^screen: AgentTrainingSuccessUIState$/,$s/^screen: //p' \
+  "$work/agents-trained-closed-stdout.txt" | tr '\n' ' ')" = "AgentTrainingSuccessUIState HomeUIState " ] ||
+  fail "agents-trained-closed: the dialog did not close by the tap beside it"
 online_run agents-trained-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:473,608@60
 echo "headless run (agents-online): ok"

@@ -7,10 +7,10 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# Offline the lobby's fetch is answered by no boss list, so the screen opens on its empty active
-# tab: the creation tab (the second) lists the sample's boss first, whose button opens the
-# creation dialog; its create button (the middle one along its bottom) starts the boss and opens
-# its fight.
+# Offline the lobby's fetch is answered from the player's own bosses (a new player has none), so
+# the screen opens on its empty active tab: the creation tab (the second) lists the sample's boss
+# first, whose button opens the creation dialog; its create button (the middle one along its
+# bottom) starts the boss and opens its fight.
 to_fight() { # the steps from a new player's start to the sample boss's fight
   # shellcheck disable=SC2046
   echo $(after_level_up NavigateToShopBank=None NavigateToBossScreenCommand) \
@@ -39,4 +39,27 @@ open_screen boss-settings BossSettingsUIState@30 $(to_fight) -tap BossFightUISta
 attack="-tap BossFightUIState:500,537@90"
 # shellcheck disable=SC2046,SC2086
 open_screen boss-won BossResultedRewardUIState@60 $(to_fight) $attack $attack $attack $attack
+# The boss just created is listed under Active ops, as the backend would list it: a settled
+# player's home tile opens the boss screen, the creation tab's first boss its creation dialog,
+# whose create button starts the boss and opens its fight; the main bar's back button returns
+# to the boss screen on its active tab, where the new boss's row opens its fight again (a
+# creation row would open the creation dialog). Every place is read from the layout record.
+layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
+mkdir -p "$work/boss-listed-documents"
+listed_status=0
+row='itemsScroll/itemsRoot/00/button'
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+  -documentsfolder "$work/boss-listed-documents" -frames 6000 \
+  -tap 'HomeUIState:#ItemsGrid/05/Button@40' \
+  -tap 'BossScreenUIState:#BossScreen(Clone)/createOpsButton@60' -tap "BossScreenUIState:#$row@60" \
+  -tap 'BossCreationUIState:#BossCreationDialog(Clone)/createButton@60' \
+  -tap 'BossFightUIState:#MainBar(Clone)/BackButton@90' -tap "BossScreenUIState:#$row@90" \
+  -until BossFightUIState@30 -screenshot boss-listed.png >"$work/boss-listed-stdout.txt" \
+  2>"$work/stderr.txt") || listed_status=$?
+[ "$listed_status" -eq 0 ] || fail "boss-listed: the new boss's fight did not open again: exit $listed_status"
+[ "$(sed -n '/^screen: BossCreationUIState$/,$s/^screen: //p' "$work/boss-listed-stdout.txt" |
+  tr '\n' ' ')" = "BossCreationUIState BossFightUIState BossScreenUIState BossFightUIState " ] ||
+  fail "boss-listed: the screens were: $(sed -n 's/^screen: //p' "$work/boss-listed-stdout.txt")"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "boss-listed: the run raised"
 echo "headless run (boss): ok"

@@ -82,4 +82,40 @@ for state in AssemblyDetailsUIState CraftStartedNotificationUIState; do
 done
 ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
   fail "the craft raised"
+# The category list driven by a finger (a settled player, its tiles open; every place read from
+# the layout record of the frame the finger goes down in): closing the open category ("Safe",
+# the first visit's) by its header's button leaves every header in the list's window, so the
+# next category's header opens it and its first facility's row opens that facility's details. A
+# widget that is not drawn, or lies outside its panel's window, refuses the tap (exit 4).
+layouts=${TARNWICK_LAYOUT_DIR:-$work/layouts}
+mkdir -p "$work/collapse-documents"
+collapse_status=0
+header() { echo "FacilitiesUIState:#itemsRoot/$1/ExpandButton@$2"; }
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+  -documentsfolder "$work/collapse-documents" -frames 3000 \
+  -tap 'HomeUIState:#ItemsGrid/02/Button@40' -tap "$(header 0000 120)" -tap "$(header 0001 60)" \
+  -tap 'FacilitiesUIState:#itemsRoot/0001/itemsRoot/000/OpenButton@60' \
+  -until FacilityDetailsUIState@30 -screenshot collapse.png >"$work/collapse-stdout.txt" \
+  2>"$work/stderr.txt") || collapse_status=$?
+[ "$collapse_status" -eq 0 ] || fail "collapse: the income facility's details did not show: exit $collapse_status"
+[ "$(sed -n 's/^screen: //p' "$work/collapse-stdout.txt" | tail -2 | tr '\n' ' ')" = \
+  "FacilitiesUIState FacilityDetailsUIState " ] || fail "collapse: the details did not open"
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  fail "collapse: the run raised"
+# The last category opened instead (the list scrolls to it) and its first facility's details:
+# the row "Safe" gave back waits in the rows' pool, which draws nothing (before, it stood over
+# the main bar at the top of the screen).
+mkdir -p "$work/bonus-documents"
+bonus_status=0
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+  -documentsfolder "$work/bonus-documents" -frames 3000 \
+  -tap 'HomeUIState:#ItemsGrid/02/Button@40' -tap "$(header 0000 120)" -tap "$(header 0002 60)" \
+  -tap 'FacilitiesUIState:#itemsRoot/0002/itemsRoot/000/OpenButton@60' \
+  -until FacilityDetailsUIState@30 -screenshot bonus.png >"$work/bonus-stdout.txt" \
+  2>"$work/stderr.txt") || bonus_status=$?
+[ "$bonus_status" -eq 0 ] || fail "bonus: the bonus facility's details did not show: exit $bonus_status"
+parked=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  $1 == "state" { shown = ($2 == "bonus" && $3 == "FacilityDetailsUIState"); next }
+  shown && $1 == "widget" && $4 ~ /\/ItemPoolRoot\// { print $4 }')
+[ -z "$parked" ] || fail "bonus: a parked row is drawn: $parked"
 echo "headless run (facilities): ok"

@@ -18,7 +18,7 @@ edge=$(sed -n 's/^edge //p' "$work/ports.txt")
 # Nothing listens on the edge's port any more (bash's /dev/tcp: a refused connection fails).
 ! (exec 3<>"/dev/tcp/127.0.0.1/$edge") 2>/dev/null || fail "port $edge still takes connections"
 
-# The frames end the run: the start-up waits on the dialog (Retry, Skip, Restart) for the player,
+# The frames end the run: the start-up waits on the dialog (Retry, Restart, Support) for the player,
 # as the run's last picture shows it.
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
@@ -33,4 +33,20 @@ grep -q '^screen: NetworkErrorDialog$' "$work/unreachable-stdout.txt" ||
 grep -q '^startup: issue ' "$work/unreachable-stdout.txt" || fail "no start-up issue reported"
 grep -q '^tarnwick: the start-up stopped at "[^"]*" after 900 frames: ' \
   "$work/unreachable-stderr.txt" || fail "the run did not say where its start-up stopped"
+# Restart, tapped on the dialog (its place read from the layout record), restarts the client:
+# the start-up screen shows again with its short logo sequence and the start-up runs from its
+# first step; without a backend it stops at the same dialog again.
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+  -frames 2400 -await "$work/restart-stdout.txt=screen: NetworkErrorDialog@30" \
+  -tap 'StartupUIState:#RestartButton@1' >"$work/restart-stdout.txt" \
+  2>"$work/restart-stderr.txt") || status=$?
+cat "$work/restart-stderr.txt" >>"$work/stderr.txt"
+[ "$status" -eq 5 ] || fail "restart: the start without a backend exited $status, not 5"
+grep -q '^touch: RestartButton at ' "$work/restart-stdout.txt" || fail "restart: Restart not tapped"
+after=$(sed -n '/^touch: RestartButton at /,$p' "$work/restart-stdout.txt")
+grep -q '^screen: StartupUIState$' <<<"$after" || fail "restart: no start-up screen after Restart"
+grep -q '^startup: intro shown$' <<<"$after" || fail "restart: the start-up did not run again"
+grep -q '^screen: NetworkErrorDialog$' <<<"$after" ||
+  fail "restart: the start-up without a backend did not stop at the dialog again"
 echo "headless run (backend unreachable): ok"

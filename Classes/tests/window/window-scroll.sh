@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A list scrolled in the desktop window on a virtual X server of its own (Xvfb): in the special
 # store's list of offers a drag with the left button on a row (pressed, moved up in steps, released)
-# moves the rows up, and the wheel turned down over the list moves them up further. What moved is
+# moves the rows up, and the wheel turned down over the list moves them up further; then a drag
+# on the More menu's tiles moves them up. What moved is
 # read from the player's layout records (-layoutcheck): the screen's record once the specials have
 # settled, then the window's own record once each drag has ended and the list has settled. Each
 # step of the mouse waits for the window to have fed the one before into a frame of its own (its
@@ -69,4 +70,41 @@ wait_for "$work/specials-exit" 600 'exit' "end after the close"
 grep -qx 'exit 0' "$work/specials-exit" || fail "closing the window: $(cat "$work/specials-exit")"
 grep -qx 'window: shut down, no other thread left' "$out" ||
   fail "threads still ran after the shut-down: $(grep '^window: shut down' "$out" || echo 'no report')"
+
+# The More menu's tiles, three rows of which the third overflows the menu's window: a drag on the
+# first tile (pressed in its middle, as its record places it, moved up 200 pixels in five steps)
+# moves the rows up, bringing the third row into the window.
+out=$work/more-stdout.txt layouts=$work/more-layouts.txt
+(cd "$work" && "$tarnwick" -window -settled -datafolder sample -documentsfolder "$work/more-docs" \
+  -command HomeUIState:NavigateToMoreMenu@10 -layoutcheck "$layouts" \
+  >"$out" 2>"$work/more-stderr.txt"; echo "exit $?" >"$work/more-exit") &
+pids+=($!)
+wait_for "$out" 600 '^screen: MoreMenuUIState$' "the More menu"
+wait_for "$layouts" 600 $'^state\t-\tMoreMenuUIState\t' "the More menu's layout record"
+id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
+tile=ItemsGrid/00/Button third=ItemsGrid/06/Button
+tile_top() { python3 "$here/widgettop.py" "$layouts" "$1" "$2" || fail "no place of $2 in $1"; }
+read -r x y < <(awk -F'\t' -v end="$tile" '$1 == "state" { shown = ($3 == "MoreMenuUIState") }
+  shown && $1 == "button" && substr($2, length($2) - length(end) + 1) == end {
+    split($4, r, " "); x = int((r[1] + r[3]) / 2); y = int((r[2] + r[4]) / 2) }
+  END { print x, y }' "$layouts")
+[ -n "$x" ] || fail "no place of $tile in the More menu's record"
+before=$(tile_top MoreMenuUIState "$tile") third_before=$(tile_top MoreMenuUIState "$third")
+xdotool mousemove --window "$id" "$x" "$y" mousedown 1
+wait_for "$out" 600 "^window: touch began at $x,$y\$" "the press on the More menu"
+for _ in 1 2 3 4 5; do
+  y=$((y - 40))
+  xdotool mousemove --window "$id" "$x" "$y"
+  wait_for "$out" 600 "^window: touch moved at $x,$y\$" "the move to $x,$y"
+done
+xdotool mouseup 1
+wait_for "$out" 600 "^window: touch ended at $x,$y\$" "the release on the More menu"
+wait_for "$out" 600 '^window: layout recorded: window touch 1, ' "the record after the More drag"
+dragged=$(tile_top "window touch 1" "$tile") third_dragged=$(tile_top "window touch 1" "$third")
+echo "the More menu's first tile's top: $before at rest, $dragged after the drag"
+[ $((before - dragged)) -ge 100 ] && [ $((third_before - third_dragged)) -ge 100 ] ||
+  fail "the drag of 200 pixels up moved the tiles from $before to $dragged ($third_before to $third_dragged)"
+"$window_close" "$id" || fail "the close request could not be sent"
+wait_for "$work/more-exit" 600 'exit' "end after the More menu's close"
+grep -qx 'exit 0' "$work/more-exit" || fail "closing the window: $(cat "$work/more-exit")"
 echo "window scroll: ok"

@@ -13,6 +13,7 @@
 #include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
+#include "UI/Screens/Agents/AgentSuccess/DimTap.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
@@ -436,6 +437,7 @@ void RegisterAgentsScreenClasses(ferrox::Image& image) {
     RegisterSlotBonusClasses(image);
     RegisterAgentEvolutionClasses(image);
     RegisterAgentSuccessClasses(image);
+    RegisterDimTapClasses(image);
     AgentChoicesList::RegisterAgentChoicesListClasses(image);
     GearEffectDetails::RegisterGearEffectDetailsClasses(image);
     RegisterAgentsScreenViewClasses(image);

@@ -154,9 +154,7 @@ void BossDigestStub::OnPerformInfusionOrderResponce(ferrox::Ref<OrderResponse> r
 
 // Offline, every order is answered by a bare acknowledgment and nothing else will answer the hit.
 bool BossDigestStub::IsOfflineAnswer(System::Object* response) {
-    auto* plain = dynamic_cast<OrderResponse*>(response);
-    return plain && plain->validationPassed &&
-           plain->GetClass() == ferrox::ClassOf<OrderResponse>();
+    return Boss::IsOfflineAnswer(response);
 }
 
 // A personal boss's counters are the player's own, which the local hits have already changed:

@@ -74,6 +74,9 @@ public:
 
 private:
     void Send(ferrox::Ref<ClientKit::Orders::Order> order, ferrox::Ref<BossOrderReply> onResponse);
+    // Offline the fetch is acknowledged bare: the answer the backend would give is made from
+    // the player's own (personal) bosses, pruned as the backend prunes them.
+    ferrox::Ref<ClientKit::Orders::OrderResponse> AnswerActiveLocally();
     void DefineUnlockTime();
     std::int32_t CalcUnlockTimeSec();
     std::int64_t NowMS();

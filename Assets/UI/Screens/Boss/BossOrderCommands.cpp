@@ -40,6 +40,12 @@ void BossBlocks::ReleaseAll() {
             block->Release();
 }
 
+bool IsOfflineAnswer(System::Object* response) {
+    auto* plain = dynamic_cast<OrderResponse*>(response);
+    return plain && plain->validationPassed &&
+           plain->GetClass() == ferrox::ClassOf<OrderResponse>();
+}
+
 ferrox::Ref<System::Object> MakeBossOrderCommand(System::Object* netCmdFactory,
                                                  ferrox::Ref<ClientKit::Orders::Order> order,
                                                  ferrox::Ref<BossOrderReply> onResponse,

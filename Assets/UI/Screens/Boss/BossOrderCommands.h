@@ -40,6 +40,10 @@ private:
     std::vector<ferrox::WeakRef<BossBlock>> m_Blocks;
 };
 
+// Offline every order is answered by a bare acknowledgment (a passed plain order response) and
+// nothing else answers it: true for such an answer.
+bool IsOfflineAnswer(System::Object* response);
+
 // The command carrying `order`, not queued: the reply and the failure release `block` (may be
 // null) before they run the handlers (either may be null). Raises InvalidOperationException
 // when the factory source or its order-command factory is missing.

@@ -248,6 +248,10 @@ void FacilityListView::Setup(ferrox::Ref<CategoryFactory> categoryFactory,
 void FacilityListView::ReleaseItem(ferrox::Ref<FacilityItemView> view) {
     if (!view)
         return;
+    // Rows out of use wait under the pool's root, which is kept hidden: a parked row (still
+    // showing its last facility) must not be drawn over the screen.
+    if (ItemPoolRoot && ItemPoolRoot->get_gameObject()->get_activeSelf())
+        ItemPoolRoot->get_gameObject()->SetActive(false);
     view->get_transform()->SetParent(ItemPoolRoot ? ItemPoolRoot.Get() : nullptr, false);
     view->get_transform()->set_localPosition(OndraEngine::Vector3{0.0f, 0.0f, 0.0f});
 }
@@ -294,6 +298,32 @@ void FacilityListView::ShowIncome(std::int32_t current, std::int32_t maximum) {
                                                "[sub]/" + std::to_string(maximum) + "[/sub]"));
     if (IncomeSlider)
         IncomeSlider->set_value(IncomeFill(current, maximum));
+}
+
+// The category list lays its rows out downwards from its scroll view's origin and measures its
+// window and its extent from there: a rows' root placed elsewhere (at the window's top) would
+// leave that much of the list's end out of reach, and a list that shrinks (a category closed)
+// would be pulled past its content. The root goes to the origin and the list moves by as much
+// the other way, its clip window shifted back, so the rows are drawn where they were.
+void FacilityListView::PutRowsAtListOrigin() {
+    if (!itemsRoot || !scrollView)
+        return;
+    ferrox::Ref<OndraEngine::Transform> list = scrollView->get_transform();
+    if (itemsRoot->get_parent().Get() != list.Get())
+        return;
+    OndraEngine::Vector3 at = itemsRoot->get_localPosition();
+    const float offset = at.y;
+    if (offset == 0.0f)
+        return;
+    at.y = 0.0f;
+    itemsRoot->set_localPosition(at);
+    list->set_localPosition(list->get_localPosition() + OndraEngine::Vector3{0.0f, offset, 0.0f});
+    if (ferrox::Ref<UIPanel> panel = scrollView->GetComponent<UIPanel>();
+        OndraEngine::IsAlive(panel)) {
+        OndraEngine::Vector2 clip = panel->get_clipOffset();
+        clip.y -= offset;
+        panel->set_clipOffset(clip);
+    }
 }
 
 void FacilityListView::ResetScroll() {
@@ -379,8 +409,14 @@ void FacilityListView::Wire() {
         AddBinding(Bindings::UIButtonBinding::Create(
             HelpButton, System::Action<>::Create<&IFacilityListViewModel::ShowHelp>(vm)));
     if (scrollView) {
+        PutRowsAtListOrigin();
+        // Which categories get a view is decided by the window the rows scroll in: the scroll
+        // view's own panel (a separate items panel clips nothing).
+        ferrox::Ref<UIPanel> window = scrollView->GetComponent<UIPanel>();
+        if (!OndraEngine::IsAlive(window))
+            window = itemsPanel;
         ferrox::Ref<CategoryListBinding> list = CategoryListBinding::Create(
-            vm->groups(), itemsPanel, scrollView, itemsRoot,
+            vm->groups(), window, scrollView, itemsRoot,
             CategoryListBinding::Imaginary::SizedFactory::Static(
                 [](ferrox::Ref<IFacilityGroupViewModel> category) {
                     return ObjectRef(FacilityGroupImaginaryView::New(category));

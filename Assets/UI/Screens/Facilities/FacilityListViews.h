@@ -137,6 +137,8 @@ public:
     void Update();
     // The vertical position the pending scroll goes to (1000 for the top).
     float ScrollTarget();
+    // The rows' root at the list's origin, where the list binding lays row 0 out.
+    void PutRowsAtListOrigin();
     // The fill of the collected income: 0 for a maximum of 0 or less.
     static float IncomeFill(std::int32_t current, std::int32_t maximum);
 

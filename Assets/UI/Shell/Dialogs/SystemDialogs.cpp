@@ -2,6 +2,7 @@
 
 #include "Platform/HelpShift/HelpShift.h"
 #include "Services/Events/GameEvents.h"
+#include "Services/Startup/StartupNames.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
@@ -38,7 +39,8 @@ AppearanceRef AppearanceOf(ObjectRef o) {
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::NetworkErrorDialog>, _networkDialog,      \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::ClientKit::Issues::IssueResultHandler>, _onFinished,                     \
-      ferrox::kFieldPrivate)
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::DI::Container>, _container, ferrox::kFieldPrivate)
 
 // What the slots' and the dialogs' callbacks capture.
 class DialogCallbacks final : public System::Object {
@@ -51,12 +53,20 @@ public:
         AppearanceOf(_appearance)->Close();
         _onFinished->Invoke(_dialog->result);
     }
-    // The network-error dialog's close: close and destroy its appearance, then report.
+    // The network-error dialog's close: close and destroy its appearance, then report. Restart
+    // then restarts the client (start-up screen and service anew): the issues' own restart
+    // callbacks do nothing, and the button must not leave the player where the failure stopped.
     void CloseNetwork() {
         AppearanceRef appearance = AppearanceOf(_appearance);
         appearance->Close();
         appearance->Destroy();
-        _onFinished->Invoke(_networkDialog->result);
+        const ClientKit::Issues::IssueDialogResult result = _networkDialog->result;
+        _onFinished->Invoke(result);
+        if (result != ClientKit::Issues::IssueDialogResult::Restart || !_container)
+            return;
+        if (ferrox::Ref<System::Action<>> restart = _container->TryResolve<System::Action<>>(
+                ferrox::NewString(Services::Startup::kRestartClient)))
+            restart->Invoke();
     }
     // Opens the support desk; the dialog stays open.
     void ShowSupport() { Vorn::HelpShift::Launch(); }
@@ -117,6 +127,7 @@ ObjectRef NetworkErrorDialogAppearance(CRef c, ferrox::Ref<Issue> issue,
     callbacks->_appearance = appearance;
     callbacks->_networkDialog = dialog;
     callbacks->_onFinished = std::move(onFinished);
+    callbacks->_container = c;
     dialog->_issue = std::move(issue);
     dialog->_closeAction = DialogAction::Create<&DialogCallbacks::CloseNetwork>(callbacks);
     dialog->_showSupport = DialogAction::Create<&DialogCallbacks::ShowSupport>(callbacks);

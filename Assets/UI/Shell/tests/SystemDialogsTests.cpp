@@ -241,6 +241,29 @@ TEST_F(SystemDialogsTest, TheNetworkErrorCommandReportsToAnalyticsShowsAndAnswer
     }
 }
 
+// Restart restarts the client once the answer is reported (the issue's own callbacks do
+// nothing there); Retry leaves the start-up to the issue's retry.
+TEST_F(SystemDialogsTest, TheNetworkErrorDialogsRestartRestartsTheClientAfterTheAnswer) {
+    c->Register<System::Action<>>(ferrox::NewString("restartClient"), [](CRef) {
+        return System::Action<>::Bind(ferrox::New<Answers>(),
+                                      [](Answers*) { s_log += "restart-client "; });
+    });
+    for (const auto& [restart, after] :
+         {std::pair{true, "answer:2 restart-client "}, std::pair{false, "answer:0 "}}) {
+        auto issue = Issue::New();
+        issue->CanBeRetried = true;
+        c->Resolve<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"))
+            ->Invoke(issue, Handler());
+        ASSERT_TRUE(s_network);
+        s_log.clear();
+        EventDelegate::Execute(
+            (restart ? s_network->RestartButton : s_network->RetryButton)->onClick.Get());
+        EXPECT_EQ(s_log, after);
+        s_log.clear();
+        s_network = nullptr;
+    }
+}
+
 TEST_F(SystemDialogsTest, AMissingResultCallbackIsRefusedAtTheCommand) {
     EXPECT_THROW(c->Resolve<IssueDialogCommand>(ferrox::NewString("openFatalErrorDialogCommand"))
                      ->Invoke(Issue::New(), nullptr),

@@ -10,6 +10,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
+#include "UI/Screens/Agents/AgentSuccess/DimTap.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Widgets/NGUITools.h"
@@ -237,6 +238,37 @@ template <class V> void ShowTextsShared(V& v, bool isMax, ferrox::StringRef name
     SetLabel(v.AgentTextLevelLabelBottom, SuccessLevelLine(isMax, l));
 }
 
+// While wired, a tap on the dim closes the dialog.
+template <class V> void ListenToDim(V& v, const ferrox::Ref<V>& self) {
+    if (ferrox::Ref<DimTap> tap = DimTap::On(v._dim)) {
+        v._dimHandler = System::Action<>::template Create<&V::TapClose>(self);
+        tap->Add(v._dimHandler);
+    }
+}
+
+template <class V> void StopListeningToDim(V& v) {
+    if (ferrox::Ref<DimTap> tap =
+            OndraEngine::IsAlive(v._dim) ? v._dim->template GetComponent<DimTap>() : nullptr)
+        tap->Remove(v._dimHandler);
+    v._dimHandler = nullptr;
+}
+
+// The animation is stopped before the close (its end would close the dialog a second time);
+// the dim stops listening, so a second tap finds nothing to close.
+template <class V> void TapCloseShared(V& v) {
+    const auto vm = v.get_viewModel();
+    if (!vm || !v._dimHandler)
+        return;
+    StopListeningToDim(v);
+    if (auto* animation = dynamic_cast<GA::GameAction*>(v._animation.Get()))
+        animation->Terminate();
+    vm->Close();
+}
+
+ferrox::Ref<OndraEngine::GameObject> DimOf(DI::Container* c) {
+    return c->TryResolve<OndraEngine::GameObject>(ferrox::NewString("ClickBlocker"));
+}
+
 ObjectRef AudioOf(DI::Container* c) {
     return c->TryResolve<Audio::IAudioManager>();
 }
@@ -312,6 +344,7 @@ void AgentEvolutionSuccessView::Wire() {
     WirePicture(*this, vm->agentIcon1(), AgentIcon1);
     WirePicture(*this, vm->agentIcon2(), AgentIcon2);
     WireTexts(*this, self, *vm);
+    ListenToDim(*this, self);
     BuildAnimation();
 }
 
@@ -356,6 +389,16 @@ void AgentEvolutionSuccessView::ShowFinalLevel() {
 void AgentEvolutionSuccessView::HideBefore() {
     Show(EvolutionGroup, false);
 }
+void AgentEvolutionSuccessView::SetDim(ferrox::Ref<OndraEngine::GameObject> dim) {
+    _dim = std::move(dim);
+}
+void AgentEvolutionSuccessView::TapClose() {
+    TapCloseShared(*this);
+}
+void AgentEvolutionSuccessView::Unwire() {
+    StopListeningToDim(*this);
+    FerroxBehaviourView::Unwire();
+}
 void AgentEvolutionSuccessView::Finished() {
     if (const ferrox::Ref<IAgentEvolutionSuccessViewModel> vm = get_viewModel())
         vm->Close();
@@ -382,6 +425,7 @@ void AgentEvolutionSuccessRegistration::Register(DI::Container* container) {
                 container, [](DI::Container* c, ViewRef view) {
                     view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(),
                                 AudioOf(c));
+                    view->SetDim(DimOf(c));
                 });
             return Tools::CreateDialogStartableUIState<IAgentEvolutionSuccessViewModel,
                                                        AgentEvolutionSuccessView,
@@ -455,6 +499,7 @@ void AgentTrainingSuccessView::Wire() {
     WirePicture(*this, vm->agentIcon0(), AgentIcon0);
     WirePicture(*this, vm->agentIcon1(), AgentIcon1);
     WireTexts(*this, self, *vm);
+    ListenToDim(*this, self);
     BuildAnimation();
 }
 
@@ -491,6 +536,16 @@ void AgentTrainingSuccessView::ShowFinalLevel() {
 void AgentTrainingSuccessView::HideBefore() {
     Show(EvolutionGroup, false);
 }
+void AgentTrainingSuccessView::SetDim(ferrox::Ref<OndraEngine::GameObject> dim) {
+    _dim = std::move(dim);
+}
+void AgentTrainingSuccessView::TapClose() {
+    TapCloseShared(*this);
+}
+void AgentTrainingSuccessView::Unwire() {
+    StopListeningToDim(*this);
+    FerroxBehaviourView::Unwire();
+}
 void AgentTrainingSuccessView::Finished() {
     if (const ferrox::Ref<IAgentTrainingSuccessViewModel> vm = get_viewModel())
         vm->Close();
@@ -517,6 +572,7 @@ void AgentTrainingSuccessRegistration::Register(DI::Container* container) {
                 container, [](DI::Container* c, ViewRef view) {
                     view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(),
                                 AudioOf(c));
+                    view->SetDim(DimOf(c));
                 });
             return Tools::CreateDialogStartableUIState<IAgentTrainingSuccessViewModel,
                                                        AgentTrainingSuccessView,

@@ -1,8 +1,8 @@
 // The twin dialogs that celebrate a finished evolution ("AgentEvolutionSuccessView") and a
 // finished training ("AgentTrainingSuccessView"): the agents' pictures distort while the agent's
 // name and the new level type in, a burst, the ribbon and the reached level appear, then the
-// dialog fades out and closes itself. The player gives no input; the dialog ends only through
-// its own Close at the end of the animation.
+// dialog fades out and closes itself at the animation's end. Neither has a button: a tap on the
+// dim beside it (the click blocker given by SetDim) closes it at once, so a finger need not wait.
 #pragma once
 
 #include "Foundation/DI/Container.h"
@@ -74,7 +74,9 @@ ferrox::StringRef SuccessLevelLine(bool isMax, std::int32_t level);
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::AgentIconBindingFactory>,          \
       _iconBindingFactory, ferrox::kFieldPrivate)                                                  \
     F(ferrox::Ref<System::Object>, _audioManager, ferrox::kFieldPrivate)                           \
-    F(ferrox::Ref<System::Object>, _animation, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _animation, ferrox::kFieldPrivate)                              \
+    F(ferrox::Ref<OndraEngine::GameObject>, _dim, ferrox::kFieldPrivate)                           \
+    F(ferrox::Ref<System::Action<>>, _dimHandler, ferrox::kFieldPrivate)
 
 namespace Vorn::Tarnwick::UIIoC::Game::Agents::AgentEvolutionSuccess {
 
@@ -164,9 +166,14 @@ public:
     void ShowFinalLevel();
     void HideBefore();
     void Finished();
+    // The dim whose tap closes the dialog while it is wired (none: only the animation's end).
+    void SetDim(ferrox::Ref<OndraEngine::GameObject> dim);
+    // A tap on the dim: the animation stops and the dialog closes, once.
+    void TapClose();
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 class AgentEvolutionSuccessRegistration final : public System::Object, public DI::IRegistrator {
@@ -251,9 +258,14 @@ public:
     void ShowFinalLevel();
     void HideBefore();
     void Finished();
+    // The dim whose tap closes the dialog while it is wired (none: only the animation's end).
+    void SetDim(ferrox::Ref<OndraEngine::GameObject> dim);
+    // A tap on the dim: the animation stops and the dialog closes, once.
+    void TapClose();
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 class AgentTrainingSuccessRegistration final : public System::Object, public DI::IRegistrator {

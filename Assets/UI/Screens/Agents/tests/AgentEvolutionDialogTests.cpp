@@ -405,6 +405,71 @@ TEST_F(EvolutionDialogTest, TheTrainingSuccessShowsTheOldLevelUntilTheBurstThenC
     vm->Destroy();
 }
 
+// A tap on the dim (the click blocker beside the dialog) closes either twin at once, and only
+// once: the animation, stopped, does not close it again at its end, and a second tap finds
+// nothing; unwired, the dim no longer closes it.
+TEST_F(EvolutionDialogTest, ATapOnTheDimClosesEitherSuccessDialogOnce) {
+    struct Case {
+        const char* name;
+        void (*make)(const GoRef& root, const GoRef& dim, ObjectRef rules,
+                     ferrox::Ref<AgentRef> agent, ObjectRef& vm);
+    };
+    const Case cases[] = {
+        {"training",
+         +[](const GoRef& root, const GoRef& dim, ObjectRef rules, ferrox::Ref<AgentRef> agent,
+             ObjectRef& vm) {
+             using namespace AgentTrainingSuccess;
+             auto view = root->AddComponent<AgentTrainingSuccessView>();
+             view->FadeInDialogueCurves = Slide(root, "Fade", 2.0f);
+             view->Setup(nullptr, nullptr);
+             view->SetDim(dim);
+             auto model = AgentTrainingSuccessViewModel::New(
+                 rules, 4, agent, System::Action<>::Static([] { Log().push_back("close"); }));
+             view->set_viewModel(model);
+             vm = model;
+         }},
+        {"evolution",
+         +[](const GoRef& root, const GoRef& dim, ObjectRef rules, ferrox::Ref<AgentRef> agent,
+             ObjectRef& vm) {
+             using namespace AgentEvolutionSuccess;
+             auto view = root->AddComponent<AgentEvolutionSuccessView>();
+             view->FadeInDialogueCurves = Slide(root, "Fade", 2.0f);
+             view->Setup(nullptr, nullptr);
+             view->SetDim(dim);
+             auto model = AgentEvolutionSuccessViewModel::New(
+                 rules, 4, agent, agent, agent,
+                 System::Action<>::Static([] { Log().push_back("close"); }));
+             view->set_viewModel(model);
+             vm = model;
+         }},
+    };
+    for (const Case& k : cases) {
+        Log().clear();
+        root = OndraEngine::GameObject::New(S("SuccessView").Get());
+        GoRef dim = OndraEngine::GameObject::New(S("ClickBlocker").Get());
+        ObjectRef vm;
+        k.make(root, dim, ObjectRef(rules), Agent("eve"), vm);
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        EXPECT_TRUE(Log().empty()) << k.name << ": closed before the tap";
+        dim->SendMessage(S("OnClick").Get(), nullptr,
+                         OndraEngine::SendMessageOptions::DontRequireReceiver);
+        EXPECT_EQ(Log(), std::vector<std::string>{"close"}) << k.name;
+        dim->SendMessage(S("OnClick").Get(), nullptr,
+                         OndraEngine::SendMessageOptions::DontRequireReceiver);
+        for (int i = 0; i < 400; ++i)
+            Frame();
+        EXPECT_EQ(Log(), std::vector<std::string>{"close"}) << k.name << ": closed twice";
+        OndraEngine::Object::DestroyImmediate(root.Get());
+        root = nullptr;
+        dim->SendMessage(S("OnClick").Get(), nullptr,
+                         OndraEngine::SendMessageOptions::DontRequireReceiver);
+        EXPECT_EQ(Log(), std::vector<std::string>{"close"}) << k.name << ": a dead dialog closed";
+        OndraEngine::Object::DestroyImmediate(dim.Get());
+        dynamic_cast<UIIoC::Common::ViewModels::BaseViewModel*>(vm.Get())->Destroy();
+    }
+}
+
 TEST_F(EvolutionDialogTest, TheEvolutionSuccessAtTheMaximumSaysSoHidesTheConsumedAndCloses) {
     using namespace AgentEvolutionSuccess;
     root = OndraEngine::GameObject::New(S("AgentEvolutionSuccessView").Get());

@@ -93,6 +93,41 @@ TEST_F(BossLobbyTest, ActiveAnswerReplacesListStatesAndBestTimesAndRaisesBothEve
         nullptr);
 }
 
+// Offline the fetch is only acknowledged: the lobby lists the player's own running boss as the
+// backend would (his, started when it started, with its one participant), and lists none
+// before he has one; a refused acknowledgment changes nothing.
+TEST_F(BossLobbyTest, AnOfflineAcknowledgmentListsThePlayersOwnRunningBoss) {
+    BossScene scene;
+    auto lobby = scene.Lobby();
+    auto ack = ClientKit::Orders::OrderResponse::New();
+    ack->validationPassed = true;
+    lobby->RequestActiveInfusions();
+    scene.journal->orders[0].onResponse->Invoke(ack);
+    EXPECT_EQ(lobby->get_activeInfos()->Count(), 0);
+    EXPECT_FALSE(lobby->HasAnyCreatedByMe());
+
+    scene.world.Start();
+    const std::int64_t started = scene.Now();
+    scene.Advance(1000);
+    auto refused = ClientKit::Orders::OrderResponse::New();
+    lobby->RequestActiveInfusions();
+    scene.journal->orders[1].onResponse->Invoke(refused);
+    EXPECT_EQ(lobby->get_activeInfos()->Count(), 0);
+    lobby->RequestActiveInfusions();
+    scene.journal->orders[2].onResponse->Invoke(ack);
+    ASSERT_EQ(lobby->get_activeInfos()->Count(), 1);
+    EXPECT_EQ(lobby->get_activeInfoList()->Count(), 1);
+    ferrox::Ref<SI::InfusionInfo> info = lobby->get_activeInfos()->get_Item(0);
+    EXPECT_EQ(info->state.Get(), scene.world.boss.Get());
+    EXPECT_EQ(info->timeStartedMS, started);
+    EXPECT_EQ(info->timeBeatenMS, -1);
+    EXPECT_EQ(info->participants, 1);
+    EXPECT_TRUE(info->isCreatedByMe);
+    EXPECT_TRUE(lobby->HasAnyCreatedByMe());
+    EXPECT_GT(lobby->get_timeToUnlock(), 0);
+    EXPECT_EQ(scene.screen->blocked, 0);
+}
+
 TEST_F(BossLobbyTest, UnlockCountsToTheCreatedBossesLatestEndAndKeepsItWithoutOne) {
     BossScene scene;
     auto lobby = scene.Lobby();

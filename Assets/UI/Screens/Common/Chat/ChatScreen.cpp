@@ -422,7 +422,14 @@ bool ChatViewModel::ReadRoomListVisible() {
     return _mode->get_value() == Mode::Private && RoomsOf(Mode::Private)->Count() > 0;
 }
 bool ChatViewModel::ReadCanSendMessage() {
-    return _currentRoom && HasText(_messageToSend->get_value().Get());
+    // Offline there is no room, but a typed message still takes its tap: it says why it is not
+    // sent.
+    return (_currentRoom || IsOffline()) && HasText(_messageToSend->get_value().Get());
+}
+
+bool ChatViewModel::IsOffline() {
+    return (_chatService && _chatService->IsOfflineEmulation()) ||
+           (_currentRoom && _currentRoom->IsOfflineEmulation());
 }
 std::int32_t ChatViewModel::ReadCharacterLimit() {
     return _info->GetMaxMessageLength();
@@ -562,11 +569,17 @@ void ChatViewModel::HandlePlayerBlocked(ferrox::StringRef nickname, bool blocked
 void ChatViewModel::SendMessage() {
     const ferrox::Ref<ChatViewModel> keep(this);
     const ferrox::Ref<System::String> typed = _messageToSend->get_value();
-    if (!HasText(typed.Get()) || !_currentRoom || m_SendBlock.IsHeld())
+    if (!HasText(typed.Get()) || m_SendBlock.IsHeld())
         return;
-    // Offline a room answers a send with neither callback: no block is taken then, and the
-    // text stays in the input.
-    if (_chatService->IsOfflineEmulation() || _currentRoom->IsOfflineEmulation())
+    // Offline a room answers a send with neither callback: nothing goes out, no block is taken,
+    // the text stays in the input and the player reads that chat needs the network.
+    if (IsOffline()) {
+        if (ferrox::Ref<MessageDialogCommand> show = _showMessage)
+            show->Invoke(Strings::GetString("IDS_TITLE_ATTENTION"),
+                         Strings::GetString("IDS_NETWORK_NEEDED"), System::Action<>::Static([] {}));
+        return;
+    }
+    if (!_currentRoom)
         return;
     if (_enableScreen)
         m_SendBlock = Common::ScreenBlock::Take(_enableScreen);

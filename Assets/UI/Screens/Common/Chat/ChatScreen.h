@@ -231,6 +231,8 @@ public:
     std::int32_t ReadPrivateCount();
     bool ReadRoomListVisible();
     bool ReadCanSendMessage();
+    // Offline emulation: the service (or the room) sends nothing.
+    bool IsOffline();
     std::int32_t ReadCharacterLimit();
     ferrox::Ref<System::Collections::Generic::List<ChatRoomRef>> QueryRooms();
     ferrox::Ref<System::Collections::Generic::List<TextMessageRef>> QueryMessages();

@@ -85,7 +85,8 @@ void ChatBackend::Fail(Call& call) {
         call.onFail->Invoke();
 }
 
-World::World(bool offlineRooms, std::int32_t playerLevel, const std::string& extraRecords) {
+World::World(bool offlineRooms, std::int32_t playerLevel, const std::string& extraRecords,
+             bool offlineService) {
     s_World = this;
     const std::string xml = std::string("<reference><t><records>") + kRecords + extraRecords +
                             "</records></t></reference>";
@@ -122,8 +123,9 @@ World::World(bool offlineRooms, std::int32_t playerLevel, const std::string& ext
     services->vornOnPort = port;
     services->timeProvider = clock;
     services->useOfflineEmulation = offlineRooms;
-    service = Ops::ChatService::New(rules, backend, ferrox::New<NoMail>(), nullptr, port, clock,
-                                    services->RoomFactory(), services->HistoryFactory(), false);
+    service =
+        Ops::ChatService::New(rules, backend, ferrox::New<NoMail>(), nullptr, port, clock,
+                              services->RoomFactory(), services->HistoryFactory(), offlineService);
     services->chatService = ObjectRef(service.Get());
 
     container = DI::Container::New();

@@ -154,9 +154,11 @@ struct World {
     ferrox::Ref<System::Action<>> closeDialog;
 
     // Player level 6 (alliances allowed); `offlineRooms` makes the rooms offline (they join,
-    // but answer a send with nothing); `extraRecords` go into the reference after the small set.
+    // but answer a send with nothing); `extraRecords` go into the reference after the small set;
+    // `offlineService` makes the chat service offline too (it joins no room, as the game's
+    // offline start).
     explicit World(bool offlineRooms = false, std::int32_t playerLevel = 6,
-                   const std::string& extraRecords = std::string());
+                   const std::string& extraRecords = std::string(), bool offlineService = false);
     ~World();
     static inline World* s_World = nullptr;
 

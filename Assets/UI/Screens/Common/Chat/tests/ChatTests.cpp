@@ -405,17 +405,26 @@ TEST_F(ChatTest, ASendBlocksUntilAnsweredAndAFailureOffersARetry) {
     chat->Destroy();
 }
 
-TEST_F(ChatTest, AnOfflineSendLeavesTheScreenUsableAndKeepsTheText) {
-    World w(/*offlineRooms=*/true);
-    w.JoinGeneral();
-    auto chat = NewDialog(w);
-    ASSERT_TRUE(chat->currentRoom());
-    chat->messageToSend()->set_value(S("hello"));
-    chat->SendMessage();
-    EXPECT_EQ(w.Seen(), "");
-    EXPECT_FALSE(chat->IsSending());
-    EXPECT_EQ(U8(chat->messageToSend()->get_value()), "hello");
-    chat->Destroy();
+// Offline nothing goes out: the send says chat needs the network, leaves the screen usable and
+// keeps the text, with a room and without one (offline the service joins none).
+TEST_F(ChatTest, AnOfflineSendSaysTheNetworkIsNeededLeavesTheScreenUsableAndKeepsTheText) {
+    for (const bool joined : {true, false}) {
+        World w(/*offlineRooms=*/true, 6, "", /*offlineService=*/!joined);
+        if (joined)
+            w.JoinGeneral();
+        auto chat = NewDialog(w);
+        ASSERT_EQ(static_cast<bool>(chat->currentRoom()), joined);
+        chat->messageToSend()->set_value(S("hello"));
+        EXPECT_TRUE(chat->canSendMessage()->get_value()) << "joined " << joined;
+        chat->SendMessage();
+        EXPECT_EQ(w.Seen(), "message:IDS_TITLE_ATTENTION|IDS_NETWORK_NEEDED")
+            << "joined " << joined;
+        EXPECT_FALSE(chat->IsSending());
+        EXPECT_EQ(U8(chat->messageToSend()->get_value()), "hello");
+        for (const Call& call : w.backend->calls)
+            EXPECT_NE(call.name, "SendRoomMessage");
+        chat->Destroy();
+    }
 }
 
 TEST_F(ChatTest, QuotesAreCutAtTheLengthCap) {

@@ -189,7 +189,10 @@ void AwakeFromLoadQueue::AwakeBucket(int bucket, int loadMode) {
     // Indexing, not iterators: an awake call may load more objects but never adds to the queue.
     auto& items = m_Buckets[static_cast<size_t>(bucket)];
     for (size_t i = 0; i < items.size(); ++i) {
-        Object* object = ResolveInstanceID(items[i].instanceID);
+        // No object has left the map since these were queued: each is still the one queued.
+        const bool live = m_LiveAt != kNoLiveCount && UnregisteredObjectCount() == m_LiveAt &&
+                          items[i].instanceID != 0;
+        Object* object = live ? items[i].object : ResolveInstanceID(items[i].instanceID);
         if (object != nullptr)
             AwakeObjectFromLoad(*object, loadMode);
     }
@@ -210,6 +213,7 @@ void AwakeFromLoadQueue::ClearBucket(int bucket) {
 void AwakeFromLoadQueue::ClearAll() {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)
         ClearBucket(bucket);
+    m_LiveAt = kNoLiveCount;
 }
 
 size_t AwakeFromLoadQueue::GetItemCount() const {
@@ -272,6 +276,7 @@ private:
 void AwakeFromLoadQueue::EmptyKeepingStorage() {
     for (auto& bucket : m_Buckets)
         bucket.clear();
+    m_LiveAt = kNoLiveCount;
 }
 
 void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode) {
@@ -280,6 +285,7 @@ void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode)
         return;
     BorrowedQueue borrowed;
     AwakeFromLoadQueue& queue = *borrowed;
+    queue.QueueLiveObjectsAt(UnregisteredObjectCount());
     for (Object* object : objects)
         queue.Add(*object);
     queue.AwakeFromLoad(loadMode);

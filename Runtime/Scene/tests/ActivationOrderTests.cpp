@@ -5,6 +5,7 @@
 #include "SceneTestWorld.h"
 
 #include "Persistence/PersistentManagerHooksAdapter.h"
+#include "Scene/DestroyObject.h"
 
 #include <algorithm>
 #include <functional>
@@ -492,4 +493,21 @@ TEST_F(ActivationOrderTest, LargeSubtreesWokenAgainInTurnsWakeInOrder) {
         EXPECT_EQ(Taken(), expected(root)) << step.name;
         root->Deactivate(kNormalDeactivate);
     }
+}
+
+// A behaviour whose awake destroys another one of the same activation, queued after it and not
+// yet woken: the destroyed one is not woken, and the ones after it are.
+TEST_F(ActivationOrderTest, ABehaviourDestroyedByAnEarlierAwakeIsNotWoken) {
+    GameObject* root = Make("root", 0, false);
+    Make("first", -2, false, root);
+    Make("doomed", -1, false, root);
+    Make("last", 1, false, root);
+    Behaviour("first")->onAwake = [this] {
+        TestBehaviour* doomed = Behaviour("doomed");
+        behaviours.erase(std::find(behaviours.begin(), behaviours.end(), doomed));
+        DestroyObjectHighLevel(doomed);
+    };
+    Trace().clear();
+    root->Activate();
+    EXPECT_EQ(Taken(), Woken({"first", "root", "last"}));
 }

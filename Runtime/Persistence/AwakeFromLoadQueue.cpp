@@ -5,7 +5,9 @@
 #include "Core/Seams/ScriptingBridge.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 int AwakeFromLoadQueue::BucketForClass(int32_t classID) {
     if (classID == kClassAnimator)
@@ -73,29 +75,92 @@ bool AwakeFromLoadQueue::CompareScriptOrder(const Item& a, const Item& b) {
     return a.instanceID > b.instanceID;
 }
 
+namespace {
+
+// The orders of the last few large sorts, by the instance IDs they were given in queue order: a
+// kept subtree woken again queues the same behaviours in the same order, and they are put in the
+// order found then without looking them up or sorting again. That order stays right: an
+// object's execution order is its script class's for its whole life and instance IDs are not
+// reused (one destroyed since is skipped by the awake wherever it lies).
+struct KeptScriptOrder {
+    std::vector<int32_t> queued;
+    std::vector<uint32_t> order; // indices into the queued entries, in sorted order
+};
+constexpr size_t kSmallestKeptSort = 32;
+constexpr size_t kKeptSorts = 4;
+
+std::vector<KeptScriptOrder>& KeptScriptOrders() {
+    static thread_local std::vector<KeptScriptOrder> kept;
+    return kept;
+}
+
+bool SameIDs(const std::vector<int32_t>& queued,
+             const std::vector<AwakeFromLoadQueue::Item>& items) {
+    if (queued.size() != items.size())
+        return false;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (queued[i] != items[i].instanceID)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void AwakeFromLoadQueue::SortByScriptOrder(std::vector<Item>& items) {
     if (items.size() < 2)
         return;
+    std::vector<KeptScriptOrder>& kept = KeptScriptOrders();
+    const bool keeps = items.size() >= kSmallestKeptSort;
+    if (keeps)
+        for (size_t k = 0; k < kept.size(); ++k) {
+            if (!SameIDs(kept[k].queued, items))
+                continue;
+            static thread_local std::vector<Item> queued;
+            queued.assign(items.begin(), items.end());
+            for (size_t i = 0; i < items.size(); ++i)
+                items[i] = queued[kept[k].order[i]];
+            // The most recent first: it is looked at first next time.
+            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k),
+                        kept.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            return;
+        }
     // The same order as sorting with CompareScriptOrder (a strict order over entries unique by
     // instance ID, so any correct sort gives it), with each entry's execution order looked up
     // once instead of twice per comparison: each look-up resolves the ID and the script.
     struct Keyed {
         int32_t order;
+        uint32_t index; // in the queue
         Item item;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
-    for (const Item& item : items)
-        keyed.push_back({ScriptExecutionOrderOf(item.instanceID), item});
+    for (size_t i = 0; i < items.size(); ++i)
+        keyed.push_back(
+            {ScriptExecutionOrderOf(items[i].instanceID), static_cast<uint32_t>(i), items[i]});
     const auto first = [](const Keyed& a, const Keyed& b) {
         if (a.order != b.order)
             return a.order < b.order;
         return a.item.instanceID > b.item.instanceID;
     };
     // A walk that queued its behaviours in this order already needs no sort.
-    if (std::is_sorted(keyed.begin(), keyed.end(), first))
+    const bool sorted = std::is_sorted(keyed.begin(), keyed.end(), first);
+    if (!sorted)
+        std::sort(keyed.begin(), keyed.end(), first);
+    if (keeps) {
+        if (kept.size() < kKeptSorts)
+            kept.emplace_back();
+        // The least recent goes; the new one is looked at first.
+        std::rotate(kept.begin(), kept.end() - 1, kept.end());
+        KeptScriptOrder& entry = kept.front();
+        entry.queued.resize(items.size());
+        entry.order.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            entry.queued[i] = items[i].instanceID;
+            entry.order[i] = keyed[i].index;
+        }
+    }
+    if (sorted)
         return;
-    std::sort(keyed.begin(), keyed.end(), first);
     for (size_t i = 0; i < keyed.size(); ++i)
         items[i] = keyed[i].item;
 }
@@ -124,7 +189,10 @@ void AwakeFromLoadQueue::AwakeBucket(int bucket, int loadMode) {
     // Indexing, not iterators: an awake call may load more objects but never adds to the queue.
     auto& items = m_Buckets[static_cast<size_t>(bucket)];
     for (size_t i = 0; i < items.size(); ++i) {
-        Object* object = ResolveInstanceID(items[i].instanceID);
+        // No object has left the map since these were queued: each is still the one queued.
+        const bool live = m_LiveAt != kNoLiveCount && UnregisteredObjectCount() == m_LiveAt &&
+                          items[i].instanceID != 0;
+        Object* object = live ? items[i].object : ResolveInstanceID(items[i].instanceID);
         if (object != nullptr)
             AwakeObjectFromLoad(*object, loadMode);
     }
@@ -145,6 +213,7 @@ void AwakeFromLoadQueue::ClearBucket(int bucket) {
 void AwakeFromLoadQueue::ClearAll() {
     for (int bucket = 0; bucket < kBucketCount; ++bucket)
         ClearBucket(bucket);
+    m_LiveAt = kNoLiveCount;
 }
 
 size_t AwakeFromLoadQueue::GetItemCount() const {
@@ -207,6 +276,7 @@ private:
 void AwakeFromLoadQueue::EmptyKeepingStorage() {
     for (auto& bucket : m_Buckets)
         bucket.clear();
+    m_LiveAt = kNoLiveCount;
 }
 
 void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode) {
@@ -215,6 +285,7 @@ void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode)
         return;
     BorrowedQueue borrowed;
     AwakeFromLoadQueue& queue = *borrowed;
+    queue.QueueLiveObjectsAt(UnregisteredObjectCount());
     for (Object* object : objects)
         queue.Add(*object);
     queue.AwakeFromLoad(loadMode);

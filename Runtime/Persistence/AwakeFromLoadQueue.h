@@ -62,8 +62,15 @@ public:
     // Sorts entries into the order CompareScriptOrder gives.
     static void SortByScriptOrder(std::vector<Item>& items);
 
+    // The objects queued from here on are live ones, queued while UnregisteredObjectCount()
+    // read `count`: while it reads so, an entry's object is awoken through its pointer, not
+    // looked up by its ID (an activation's queue).
+    void QueueLiveObjectsAt(std::uint64_t count) { m_LiveAt = count; }
+
 private:
+    static constexpr std::uint64_t kNoLiveCount = ~std::uint64_t(0);
     std::array<std::vector<Item>, kBucketCount> m_Buckets;
+    std::uint64_t m_LiveAt = kNoLiveCount;
 };
 
 void AwakeObjectFromLoad(Object& object, int loadMode);

@@ -21,6 +21,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (value == m_Enabled)
         return;
     m_Enabled = value;
+    GameObject::CountHierarchyChange();
     UpdateEnabledState(IsGameObjectActive());
 }
 

@@ -180,6 +180,7 @@ bool Transform::SetParent(Transform* newParent, int options) {
     const Matrix3x3f worldRotationScale = GetWorldRotationScaleMatrix();
     SaveStateBeforeReparent();
 
+    GameObject::CountHierarchyChange();
     if (oldFather != nullptr)
         oldFather->RemoveChild(this);
     if (newParent != nullptr)
@@ -209,6 +210,7 @@ void Transform::RemoveFromParent(int mode) {
     const bool messages = mode == 1 && GetGameObjectPtr() != nullptr;
     if (messages)
         SendBeforeParentChangedRecursive();
+    GameObject::CountHierarchyChange();
     const std::uint32_t count = father->m_Children.size();
     if (count != 0 && ResolveLink(father->m_Children[count - 1]) == this)
         father->m_Children.pop_back();
@@ -225,6 +227,7 @@ void Transform::RemoveChild(Transform* child) {
     const std::uint32_t count = m_Children.size();
     if (static_cast<std::uint32_t>(index) >= count)
         return;
+    GameObject::CountHierarchyChange();
     for (std::uint32_t i = static_cast<std::uint32_t>(index); i + 1 < count; ++i)
         m_Children[i] = m_Children[i + 1];
     m_Children.pop_back();
@@ -244,6 +247,7 @@ void Transform::SetAsFirstSibling() {
     const int index = father->FindChild(this);
     if (index == 0 || index >= father->GetChildCount())
         return;
+    GameObject::CountHierarchyChange();
     for (int i = index; i > 0; --i)
         father->m_Children[static_cast<std::uint32_t>(i)] =
             father->m_Children[static_cast<std::uint32_t>(i - 1)];
@@ -441,6 +445,7 @@ void Transform::CheckConsistency() {
 }
 
 void Transform::RemoveChildAt(std::uint32_t index) {
+    GameObject::CountHierarchyChange();
     const std::uint32_t count = m_Children.size();
     for (std::uint32_t i = index; i + 1 < count; ++i)
         m_Children[i] = m_Children[i + 1];

@@ -6,6 +6,7 @@
 // run is a child process: the engine starts once per process.
 #include "Classes/HeadlessHost.h"
 #include "Classes/ProcessEntry.h"
+#include "Classes/WindowHost.h"
 
 #include "Input/InputManager.h"
 
@@ -20,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -68,6 +70,28 @@ std::unique_ptr<HostWindow> MakeFrameWatch(const HostOptions&, std::string&) {
     return std::make_unique<FrameWatch>();
 }
 
+// The player's own desktop window, its frames watched the same way.
+class WatchedWindow : public FrameWatch {
+public:
+    explicit WatchedWindow(std::unique_ptr<HostWindow> window) : m_Window(std::move(window)) {}
+    void Attach(HeadlessAppController& controller) override { m_Window->Attach(controller); }
+    void Pump(HeadlessAppController& controller) override {
+        m_Window->Pump(controller);
+        FrameWatch::Pump(controller);
+    }
+    bool Closed() const override { return m_Window->Closed(); }
+
+private:
+    std::unique_ptr<HostWindow> m_Window;
+};
+
+std::unique_ptr<HostWindow> MakeWatchedWindow(const HostOptions& options, std::string& error) {
+    std::unique_ptr<HostWindow> window = MakeDesktopHostWindow(options, error);
+    if (!window)
+        return nullptr;
+    return std::make_unique<WatchedWindow>(std::move(window));
+}
+
 std::filesystem::path& WorkFolder() {
     static std::filesystem::path folder;
     return folder;
@@ -77,9 +101,14 @@ std::filesystem::path& WorkFolder() {
 // game's first, which stays up while the start-up steps run.
 enum class Screen { kHome, kStartup };
 
+// How a run shows its frames: drawn to the headless surface only, to nothing (batch mode), or
+// to the player's desktop window as well.
+enum class Shown { kRendered, kBatch, kWindow };
+
 // One player run in a child process; the mean frame time on the screen in milliseconds, or a
 // negative value when the run did not reach it and report.
-double RunTo(Screen screen, bool batchmode, const std::string& name) {
+double RunTo(Screen screen, Shown shown, const std::string& name) {
+    const bool batchmode = shown == Shown::kBatch;
     const std::filesystem::path work = WorkFolder();
     const std::string documents = (work / (name + "-documents")).string();
     const std::string sample = (work / "sample").string();
@@ -107,11 +136,14 @@ double RunTo(Screen screen, bool batchmode, const std::string& name) {
             args.insert(args.end(), {"-until", "StartupUIState@100000"});
         if (batchmode)
             args.push_back("-batchmode");
+        // The window's swap waits for nothing: its frames are timed as the headless ones.
+        if (shown == Shown::kWindow)
+            args.push_back("-novsync");
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        SetHostWindowFactory(&MakeFrameWatch);
+        SetHostWindowFactory(shown == Shown::kWindow ? &MakeWatchedWindow : &MakeFrameWatch);
         const int code = TarnwickMain(static_cast<int>(args.size()), argv.data());
         std::fflush(nullptr);
         std::_Exit(code);
@@ -129,10 +161,12 @@ double RunTo(Screen screen, bool batchmode, const std::string& name) {
     return std::atof(text.c_str());
 }
 
-void ScreenFrame(benchmark::State& state, Screen screen, bool batchmode) {
-    const std::string name =
-        std::string(screen == Screen::kHome ? "" : "startup-") + (batchmode ? "batch" : "rendered");
-    const double milliseconds = RunTo(screen, batchmode, name);
+void ScreenFrame(benchmark::State& state, Screen screen, Shown shown) {
+    const std::string name = std::string(screen == Screen::kHome ? "" : "startup-") +
+                             (shown == Shown::kBatch    ? "batch"
+                              : shown == Shown::kWindow ? "window"
+                                                        : "rendered");
+    const double milliseconds = RunTo(screen, shown, name);
     if (milliseconds < 0) {
         state.SkipWithError("the player did not reach the screen (see its log in the work folder)");
         return;
@@ -143,14 +177,19 @@ void ScreenFrame(benchmark::State& state, Screen screen, bool batchmode) {
 }
 
 void BM_HomeFrameRendered(benchmark::State& state) {
-    ScreenFrame(state, Screen::kHome, false);
+    ScreenFrame(state, Screen::kHome, Shown::kRendered);
 }
 void BM_HomeFrameBatch(benchmark::State& state) {
-    ScreenFrame(state, Screen::kHome, true);
+    ScreenFrame(state, Screen::kHome, Shown::kBatch);
+}
+// The home frame shown in the player's desktop window (run only where there is a display),
+// against the rendered one: what showing it in a window adds.
+void BM_HomeFrameWindow(benchmark::State& state) {
+    ScreenFrame(state, Screen::kHome, Shown::kWindow);
 }
 // The start-up screen's frame, the rendered home frame's peer: one full-window picture.
 void BM_StartupFrameRendered(benchmark::State& state) {
-    ScreenFrame(state, Screen::kStartup, false);
+    ScreenFrame(state, Screen::kStartup, Shown::kRendered);
 }
 
 // The player program run to home as the README's run script runs it (offline, a tap on the first
@@ -226,6 +265,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_home_frame: the sample content could not be written\n");
         return 1;
     }
+    // The window's row needs a display; without one it is left out (not an error).
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0'))
+        benchmark::RegisterBenchmark("BM_HomeFrameWindow", &BM_HomeFrameWindow)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -45,6 +45,8 @@ constinit InternalCall<void(Self, Self, Self, std::int32_t)> s_SendMessage{
     "OndraEngine.GameObject::SendMessage(System.String,System.Object,"
     "OndraEngine.SendMessageOptions)"};
 constinit InternalCall<ObjectRef(Self)> s_Find{"OndraEngine.GameObject::Find(System.String)"};
+constinit InternalCall<std::int64_t()> s_HierarchyChangeCount{
+    "OndraEngine.GameObject::Internal_GetHierarchyChangeCount()"};
 
 ferrox::Ref<System::Array> AsArray(const ObjectRef& found) {
     return ferrox::Ref<System::Array>(static_cast<System::Array*>(found.Get()));
@@ -139,6 +141,10 @@ void GameObject::GetComponentsForListInternal(System::Type* searchType,
                                               System::Object* resultList) {
     GameObjectCalls::s_ForList(this, searchType, listElementType, recursive ? 1 : 0,
                                includeInactive ? 1 : 0, reverse ? 1 : 0, resultList);
+}
+
+std::int64_t GameObject::HierarchyChangeCount() {
+    return GameObjectCalls::s_HierarchyChangeCount();
 }
 
 bool GameObject::get_activeSelf() {

@@ -100,6 +100,13 @@ public:
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     static ferrox::Ref<GameObject> Find(System::String* name);
+
+    // For the kit's caches, not described to scripts: a count the engine moves on each change
+    // of which components sit where and which are active (components added or removed,
+    // objects loaded, activated or deactivated, parents and sibling orders changed, behaviours
+    // enabled or disabled). A subtree's components found at one count are found again while
+    // it stays.
+    static std::int64_t HierarchyChangeCount();
 };
 
 template <class T>

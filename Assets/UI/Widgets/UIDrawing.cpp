@@ -772,33 +772,7 @@ ferrox::Ref<UIDrawCall> UIPanel::GetDrawCall(std::int32_t index) {
 
 void UIPanel::Refresh() {
     // The widgets with their transforms, read once for the panel test and the placement.
-    std::vector<std::pair<ferrox::Ref<UIWidget>, ferrox::Ref<OndraEngine::Transform>>> members;
-    // The nearest panel above each parent, found once: widgets mostly share a few parents.
-    std::unordered_map<OndraEngine::Transform*, UIPanel*> parentPanels;
-    std::vector<ferrox::Ref<OndraEngine::Transform>> heldParents;
-    for (ferrox::Ref<UIWidget> widget :
-         get_gameObject()->GetComponentsInChildren<UIWidget>(false)) {
-        if (!OndraEngine::IsAlive(widget) || !widget->get_enabled())
-            continue;
-        ferrox::Ref<OndraEngine::Transform> t = widget->get_transform();
-        UIPanel* nearest = nullptr;
-        if (ferrox::Ref<UIPanel> own = t->get_gameObject()->GetComponent<UIPanel>();
-            OndraEngine::IsAlive(own)) {
-            nearest = own.Get();
-        } else if (ferrox::Ref<OndraEngine::Transform> parent = t->get_parent()) {
-            auto [known, added] = parentPanels.try_emplace(parent.Get(), nullptr);
-            if (added) {
-                known->second =
-                    NGUITools::FindInParents<UIPanel>(parent->get_gameObject().Get()).Get();
-                heldParents.push_back(parent);
-            }
-            nearest = known->second;
-        }
-        if (nearest != this)
-            continue;
-        widget->set_panel(ferrox::Ref<UIPanel>(this));
-        members.emplace_back(std::move(widget), std::move(t));
-    }
+    std::vector<Member> members = Members();
     std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
         return a.first->get_depth() < b.first->get_depth();
     });

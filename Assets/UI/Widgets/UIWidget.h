@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class UIPanel;
@@ -538,6 +539,11 @@ public:
     ferrox::Ref<UIDrawCall> GetDrawCall(std::int32_t index);
 
 private:
+    using Member = std::pair<ferrox::Ref<UIWidget>, ferrox::Ref<OndraEngine::Transform>>;
+    // The enabled widgets of active objects whose nearest panel this is, with their
+    // transforms, in hierarchy order (UIPanelMembers.cpp): walked for again only when the
+    // hierarchy changed since the last walk.
+    std::vector<Member> Members();
     // Builds and uploads the draw calls of these widgets (in drawing order), each placed by its
     // matrix from its local space into the panel's.
     void Build(const std::vector<ferrox::Ref<UIWidget>>& widgets,
@@ -556,6 +562,10 @@ private:
     std::shared_ptr<UIPanelBuildScratch> m_Cover;
     std::vector<DrawnWidget> m_Drawn;
     std::uint64_t m_Sequence = 0;
+    // The last walk's widgets and the hierarchy's change count it was made at (-1: none yet).
+    std::vector<std::pair<ferrox::WeakRef<UIWidget>, ferrox::WeakRef<OndraEngine::Transform>>>
+        m_Members;
+    std::int64_t m_MembersAt = -1;
 };
 
 enum class UIRootScaling : std::int32_t { PixelPerfect = 0, FixedSize = 1, FixedSizeOnMobiles = 2 };

@@ -11,6 +11,7 @@
 #include "Core/BaseObject/TagManager.h"
 #include "Core/Log/LogMessage.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -110,6 +111,7 @@ void GameObject::SetHideFlags(unsigned flags) {
 }
 
 void GameObject::AwakeFromLoad(AwakeFromLoadMode) {
+    CountHierarchyChange();
     UpdateComponentSupportFlags();
     m_ActiveGONode.Unlink();
     if (IsActiveInHierarchy())
@@ -174,10 +176,24 @@ Component* GameObject::GetComponentAtIndex(int index) {
 
 // --- component list changes ---
 
+namespace {
+// Relaxed: loading threads add components too; a reader only compares two readings.
+std::atomic<std::uint64_t> g_HierarchyChanges{0};
+} // namespace
+
+std::uint64_t GameObject::HierarchyChangeCount() {
+    return g_HierarchyChanges.load(std::memory_order_relaxed);
+}
+
+void GameObject::CountHierarchyChange() {
+    g_HierarchyChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 void GameObject::EraseEntry(std::uint32_t index) {
     const std::uint32_t count = m_Component.size();
     if (index >= count)
         return;
+    CountHierarchyChange();
     if (index + 1 < count)
         std::memmove(static_cast<void*>(&m_Component[index]), &m_Component[index + 1],
                      sizeof(ComponentPair) * (count - index - 1));
@@ -185,6 +201,7 @@ void GameObject::EraseEntry(std::uint32_t index) {
 }
 
 void GameObject::AppendComponentEntry(Component* component) {
+    CountHierarchyChange();
     ComponentPair pair{component->GetCachedClassID(), LazyPtr<Component>(component)};
     m_Component.PushBack(pair);
     component->SetGameObjectInternal(this);

@@ -126,6 +126,13 @@ public:
     void SendMessageToComponents(const MessageIdentifier& message, MessageData& data);
     const ActiveGameObjectNode& GetActiveNode() const { return m_ActiveGONode; }
 
+    // Moves on each change of which components sit where and which are active: a component
+    // added or removed, an object loaded, activated or deactivated, a parent or a sibling
+    // order changed, a behaviour enabled or disabled. What a walk of a subtree found holds
+    // while it stands (the UI's panels keep their widget lists by it).
+    static std::uint64_t HierarchyChangeCount();
+    static void CountHierarchyChange();
+
     static void RegisterClass();
     static const char* GetClassStringStatic() { return "GameObject"; }
 

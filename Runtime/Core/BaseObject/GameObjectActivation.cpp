@@ -35,6 +35,7 @@ void GameObject::RefileInActiveLists() {
 }
 
 void GameObject::ActivateAwakeRecursively(DeactivateOperation mode) {
+    CountHierarchyChange();
     std::vector<Object*> awake;
     ActivateAwakeRecursivelyInternal(mode, awake);
     PersistentManagerHooksSlot().Get().AwakeObjectsFromLoad(awake, kActivateAwakeFromLoad);

@@ -408,6 +408,15 @@ void DeleteObjectInternal(Object* object) {
     DestroyAndFreeObject(object);
 }
 
+namespace {
+// Relaxed: a reader compares two readings on its own thread.
+std::atomic<std::uint64_t> g_UnregisteredObjects{0};
+} // namespace
+
+std::uint64_t UnregisteredObjectCount() {
+    return g_UnregisteredObjects.load(std::memory_order_relaxed);
+}
+
 void UnregisterObject(Object* object) {
     object->InvokeEvent(Object::kWillDestroyEvent);
     object->FreeAllEvents();
@@ -418,6 +427,7 @@ void UnregisterObject(Object* object) {
             map->Erase(instanceID);
     }
     object->SetInstanceID(0);
+    g_UnregisteredObjects.fetch_add(1, std::memory_order_relaxed);
 }
 
 void DestroyAndFreeObject(Object* object) {

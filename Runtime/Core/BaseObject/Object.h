@@ -162,6 +162,9 @@ void UnloadObjectByInstanceID(int instanceID);
 void DeleteObjectLocked(Object* object);
 void DeleteObjectInternal(Object* object);
 void UnregisterObject(Object* object);
+// Moves each time an object leaves the instance-ID map (destroyed or unloaded): pointers to
+// objects taken while it stands still point at those objects.
+std::uint64_t UnregisteredObjectCount();
 void DestroyAndFreeObject(Object* object);
 
 // Set around user code (physics callbacks, animation events) that must not destroy at once.

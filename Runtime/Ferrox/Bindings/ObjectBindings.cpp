@@ -298,6 +298,10 @@ void GameObject_Internal_CreateGameObject(ScriptingObjectPtr scriptObject,
     });
 }
 
+std::int64_t GameObject_Internal_GetHierarchyChangeCount() {
+    return static_cast<std::int64_t>(GameObject::HierarchyChangeCount());
+}
+
 ObjectRef GameObject_Find(ScriptingObjectPtr path) {
     Transform* found = FindActiveTransformWithPath(ScriptingStringArgument(path).c_str());
     return WrapObject(found != nullptr ? found->GetGameObjectPtr() : nullptr);
@@ -504,6 +508,8 @@ const InternalCallEntry kGameObjectCalls[] = {
      &GameObject_Internal_AddComponentWithType},
     {"OndraEngine.GameObject::Internal_CreateGameObject", &GameObject_Internal_CreateGameObject},
     {"OndraEngine.GameObject::Find", &GameObject_Find},
+    {"OndraEngine.GameObject::Internal_GetHierarchyChangeCount",
+     &GameObject_Internal_GetHierarchyChangeCount},
 };
 
 const InternalCallEntry kTransformCalls[] = {

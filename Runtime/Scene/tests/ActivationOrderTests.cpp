@@ -5,6 +5,7 @@
 #include "SceneTestWorld.h"
 
 #include "Persistence/PersistentManagerHooksAdapter.h"
+#include "Scene/DestroyObject.h"
 
 #include <algorithm>
 #include <functional>
@@ -439,3 +440,74 @@ TEST_F(ActivationOrderTest, EachKindOfMoveSendsEveryMessageOnceInOrder) {
 }
 
 } // namespace
+
+// Large subtrees woken again and again, in turns and changed between: each wakes its script
+// behaviours by execution order, ties by the larger instance ID, as when it was first sorted.
+TEST_F(ActivationOrderTest, LargeSubtreesWokenAgainInTurnsWakeInOrder) {
+    // Of one size, their orders in other patterns.
+    const auto subtree = [&](const std::string& name, int step, int kinds) {
+        GameObject* root = Make(name, 1, false);
+        for (int i = 0; i < 40; ++i)
+            Make(name + std::to_string(i), (i * step) % kinds - 2, false, root);
+        return root;
+    };
+    GameObject* first = subtree("f", 7, 5);
+    GameObject* second = subtree("s", 3, 4);
+    // The lines of a subtree's behaviours in the expected order.
+    const auto expected = [&](GameObject* root) {
+        std::vector<TestBehaviour*> woken;
+        for (TestBehaviour* behaviour : behaviours)
+            if (TransformOf(behaviour->GetGameObjectPtr())->IsChildOf(TransformOf(root)))
+                woken.push_back(behaviour);
+        std::sort(woken.begin(), woken.end(), [](TestBehaviour* a, TestBehaviour* b) {
+            if (a->executionOrder != b->executionOrder)
+                return a->executionOrder < b->executionOrder;
+            return a->GetInstanceID() > b->GetInstanceID();
+        });
+        std::vector<std::string> names;
+        for (TestBehaviour* behaviour : woken)
+            names.push_back(behaviour->tag);
+        return Woken(names);
+    };
+    struct Step {
+        const char* name;
+        std::function<GameObject*()> make; // the subtree to wake
+    };
+    const std::vector<Step> steps = {
+        {"first, fresh", [&] { return first; }},
+        {"first again", [&] { return first; }},
+        {"second", [&] { return second; }},
+        {"first after the second", [&] { return first; }},
+        {"first with a new child",
+         [&] {
+             Make("fnew", -3, false, first);
+             return first;
+         }},
+        {"first again after the new child", [&] { return first; }},
+        {"second again", [&] { return second; }},
+    };
+    for (const Step& step : steps) {
+        GameObject* root = step.make();
+        Trace().clear();
+        root->Activate();
+        EXPECT_EQ(Taken(), expected(root)) << step.name;
+        root->Deactivate(kNormalDeactivate);
+    }
+}
+
+// A behaviour whose awake destroys another one of the same activation, queued after it and not
+// yet woken: the destroyed one is not woken, and the ones after it are.
+TEST_F(ActivationOrderTest, ABehaviourDestroyedByAnEarlierAwakeIsNotWoken) {
+    GameObject* root = Make("root", 0, false);
+    Make("first", -2, false, root);
+    Make("doomed", -1, false, root);
+    Make("last", 1, false, root);
+    Behaviour("first")->onAwake = [this] {
+        TestBehaviour* doomed = Behaviour("doomed");
+        behaviours.erase(std::find(behaviours.begin(), behaviours.end(), doomed));
+        DestroyObjectHighLevel(doomed);
+    };
+    Trace().clear();
+    root->Activate();
+    EXPECT_EQ(Taken(), Woken({"first", "root", "last"}));
+}

@@ -247,3 +247,33 @@ TEST_F(DelayedCallTest, CallsScheduleAndRunAfterTheEngineIsBootedAgain) {
 }
 
 } // namespace
+
+// Calls run by due time, then in the order they were scheduled, however runs of one due time
+// are interleaved with other times and cut by cancels: each step schedules a call at a delay or
+// cancels an object's calls, and the pass runs what is left in that order.
+TEST_F(DelayedCallTest, CallsOfOneDueTimeRunInTheOrderTheyWereScheduled) {
+    GameObject* other = MakeObject("other", {});
+    const int me = owner->GetInstanceID(), them = other->GetInstanceID();
+    struct Step {
+        int object;
+        float delay; // below 0: cancel the object's calls
+        const char* name;
+    };
+    const std::vector<Step> steps = {
+        {me, 0.1f, "a1"},   {me, 0.1f, "a2"},  {them, 0.1f, "a3"}, {me, 0.2f, "b1"},
+        {them, 0.1f, "a4"}, {me, 0.05f, "c1"}, {them, 0.2f, "b2"}, {them, 0.2f, "b3"},
+        {them, -1.0f, ""},  {me, 0.2f, "b4"},  {me, 0.1f, "a5"},   {them, 0.1f, "a6"},
+        {them, 0.1f, "a7"}, {them, -1.0f, ""}, {me, 0.1f, "a8"},   {me, 0.05f, "c2"},
+    };
+    for (const Step& step : steps) {
+        if (step.delay < 0.0f)
+            Manager().CancelCallDelayed(step.object, &Record, nullptr, nullptr);
+        else
+            Manager().CallDelayed(&Record, step.object, step.delay, (void*)step.name, 0, nullptr,
+                                  2);
+    }
+    Frame(0.3);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c1", "c2", "a1", "a2", "a5", "a8", "b1", "b4"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}

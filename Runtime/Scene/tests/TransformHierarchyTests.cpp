@@ -12,6 +12,7 @@
 #include "Serialize/TypeTree.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -430,3 +431,42 @@ TEST_F(SceneTest, BehaviourTypeTreeEndsWithTheEnabledByte) {
 }
 
 } // namespace
+
+// The hierarchy's change count: each change of which components sit where or which are active
+// moves it, looking moves nothing and a change to the same state (a second deactivation, the
+// same enabled flag) need not move it.
+TEST_F(TransformHierarchyTest, TheHierarchyCountMovesOnEachChangeOfShapeOrActivity) {
+    auto* camera = static_cast<Behaviour*>(AddRaw(*b, kCamera));
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"looking",
+         [&] {
+             static_cast<void>(TransformOf(root)->GetChildCount());
+             static_cast<void>(a->IsActiveInHierarchy());
+             static_cast<void>(b->GetComponentAtIndex(1));
+         },
+         false},
+        {"a sibling order", [&] { TransformOf(b)->SetAsFirstSibling(); }, true},
+        {"a parent", [&] { TransformOf(a)->SetParent(TransformOf(b)); }, true},
+        {"a parent without messages",
+         [&] { TransformOf(a)->SetParent(TransformOf(root), kDisableTransformMessage); }, true},
+        {"deactivated", [&] { a->SetActive(false); }, true},
+        {"deactivated again", [&] { a->SetActive(false); }, false},
+        {"activated", [&] { a->SetActive(true); }, true},
+        {"a behaviour disabled", [&] { camera->SetEnabled(false); }, true},
+        {"the same flag", [&] { camera->SetEnabled(false); }, false},
+        {"a component added", [&] { AddRaw(*a1, kBoxCollider); }, true},
+        {"a component removed", [&] { a1->RemoveComponentAtIndex(a1->GetComponentCount() - 1); },
+         true},
+        {"taken out", [&] { TransformOf(a1)->RemoveFromParent(1); }, true},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = GameObject::HierarchyChangeCount();
+        step.make();
+        EXPECT_EQ(GameObject::HierarchyChangeCount() != before, step.moves) << step.change;
+    }
+}

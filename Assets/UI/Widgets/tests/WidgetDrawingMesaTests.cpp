@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -2035,4 +2036,65 @@ TEST_F(CoveredQuadsMesaTest, RowsOfALinearRunShareOneStrip) {
         // One step of 8-bit rounding on a merged run, one of the rasteriser's own.
         ExpectPicture(laid, textured, 2);
     }
+}
+
+// A panel keeps the widgets it found until the hierarchy changes: after each kind of change it
+// draws what a walk of its hierarchy finds then (the widgets, in drawing order), and the
+// picture with them. Two widgets of one depth overlap, so their hierarchy order shows.
+TEST_F(WidgetDrawingMesaTest, APanelDrawsWhatItsHierarchyHoldsAfterEachChange) {
+    auto red = PlainMaterial(Texture(1, 1, {Color(1, 0, 0, 1)}).Get());
+    auto blue = PlainMaterial(Texture(1, 1, {Color(0, 0, 1, 1)}).Get());
+    const auto named = [](ferrox::Ref<UIWidget> widget, const char* name) {
+        widget->get_gameObject()->set_name(S(name).Get());
+        return widget;
+    };
+    auto a = named(AddTexture(red.Get(), 8, 8, -2, 0, 0), "a");
+    auto b = named(AddTexture(blue.Get(), 8, 8, 2, 0, 0), "b");
+    auto elsewhere = OndraEngine::GameObject::New(S("Elsewhere").Get());
+    ferrox::Ref<UIWidget> c;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<Step> steps = {
+        {"none", [] {}, {"a", "b"}},
+        {"a sibling order", [&] { b->get_transform()->SetAsFirstSibling(); }, {"b", "a"}},
+        {"an object deactivated", [&] { a->get_gameObject()->SetActive(false); }, {"b"}},
+        {"and activated", [&] { a->get_gameObject()->SetActive(true); }, {"b", "a"}},
+        {"a widget disabled", [&] { a->set_enabled(false); }, {"b"}},
+        {"and enabled", [&] { a->set_enabled(true); }, {"b", "a"}},
+        {"a widget added below another",
+         [&] {
+             c = named(AddTexture(red.Get(), 2, 2, 0, 0, 0), "c");
+             c->get_transform()->SetParent(b->get_transform().Get(), false);
+         },
+         {"b", "c", "a"}},
+        {"a panel added over it",
+         [&] { c->get_gameObject()->AddComponent<UIPanel>(); },
+         {"b", "a"}},
+        {"moved out",
+         [&] { b->get_transform()->SetParent(elsewhere->get_transform().Get(), false); },
+         {"a"}},
+        {"moved back",
+         [&] { b->get_transform()->SetParent(panel->get_transform().Get(), false); },
+         {"a", "b"}},
+        {"destroyed",
+         [&] { OndraEngine::Object::DestroyImmediate(a->get_gameObject().Get()); },
+         {"b"}},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        const Picture picture = Draw();
+        std::vector<std::string> drawn;
+        for (const UIPanel::DrawnWidget& entry : panel->DrawnWidgets())
+            if (ferrox::Ref<UIWidget> widget = entry.widget.Lock())
+                drawn.push_back(ferrox::ToUtf8(widget->get_gameObject()->get_name().Get()));
+        EXPECT_EQ(drawn, step.drawn) << step.change;
+        // The one drawn last shows where the two overlap (the pixel right of the centre).
+        const Pixel middle = picture[size_t((kSize / 2) * kSize + kSize / 2)];
+        if (!step.drawn.empty())
+            EXPECT_EQ(middle, step.drawn.back() == "a" ? kRed : kBlue) << step.change;
+    }
+    OndraEngine::Object::DestroyImmediate(elsewhere.Get());
 }

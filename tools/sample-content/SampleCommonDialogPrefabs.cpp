@@ -187,8 +187,10 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     price.icons = {{"PriceLabel", "IconGold", -50.0f, 0.0f, 30, 30},
                    {"CurentPriceLabel", "IconGold", -50.0f, 0.0f, 30, 30}};
     // Both parts stored hidden: the price's view shows one of them once it has a price, and a
-    // panel without an offer (no price) shows no gold icon beside no amount.
-    price.hidden = {"SalePart", "NonSalePart"};
+    // panel without an offer (no price) shows no gold icon beside no amount. The time left is
+    // stored hidden too: the price's time remaining is always zero, so "Offer ends in 00:00:00"
+    // would say nothing true.
+    price.hidden = {"SalePart", "NonSalePart", "TimerLabel"};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
                            540.0f, 560.0f),

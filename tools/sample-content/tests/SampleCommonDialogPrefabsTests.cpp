@@ -461,6 +461,8 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundleDialogsOfferPanelIsANestedViewWit
         price.ShowSale(onSale);
         EXPECT_EQ(price.CurentPriceLabel->get_gameObject()->get_activeInHierarchy(), onSale);
         EXPECT_EQ(price.PriceLabel->get_gameObject()->get_activeInHierarchy(), !onSale);
+        // The price's time remaining is always zero: its label never shows, on sale or not.
+        EXPECT_FALSE(price.TimerLabel->get_gameObject()->get_activeInHierarchy());
     }
     DestroyObjectHighLevel(dialog);
 }

@@ -900,11 +900,14 @@ private:
         return curves;
     }
 
-    // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
-    LayoutComponent ButtonComponent() {
+    // The kit's button colours: a lighter hover, a darker press, a grey when disabled. Its
+    // target is its own object; `tweenTargetAt` gets where the reference is stored.
+    LayoutComponent ButtonComponent(size_t* tweenTargetAt = nullptr) {
         LayoutComponent button = Behaviour("UIButton", kHomeWidgetKitNamespace);
         FieldRecord record(button.fields);
-        record.Reference("tweenTarget", 0, 0);
+        const size_t target = record.Reference("tweenTarget", 0, 0);
+        if (tweenTargetAt != nullptr)
+            *tweenTargetAt = target;
         ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
         ColorField(record, "pressed", 0.72f, 0.72f, 0.72f, 1.0f);
         ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
@@ -1051,7 +1054,7 @@ private:
         case Widget::Button: {
             // The button first (what the views refer to), then its face and the box the event
             // camera hits.
-            node.components.push_back(ButtonComponent());
+            node.components.push_back(ButtonComponent(&m_ButtonTweenTargetAt));
             NodeLook face = look;
             face.widget.fitCollider = true;
             node.components.push_back(SpriteComponent(face));
@@ -1151,6 +1154,10 @@ private:
             part("SpriteSelected", Widget::Sprite);
             part("Button", Widget::Button);
             part("ButtonSprite", Widget::Sprite);
+            // The tap area's button dims the whole big button while it is disabled (the
+            // tutorial's locks): its face, pictograms and caption, not only the clear tap area.
+            m_Prefab.objectReferences.push_back(
+                {path + "/Button", 0, m_ButtonTweenTargetAt, path, false});
             Check("MainBarButton", record);
             node.components.push_back(std::move(button));
             return 0;
@@ -1322,6 +1329,7 @@ private:
     const LayoutClassFields& m_Classes;
     std::string& m_Error;
     bool m_Ok = true;
+    size_t m_ButtonTweenTargetAt = 0; // in the last button made (ButtonComponent)
     Frame m_Frame = FrameOf(m_Prefab.path);
     std::map<std::string, NodeLook> m_Looks;
     std::map<int, int> m_Placed; // widgets placed so far, by kind

@@ -655,6 +655,38 @@ TEST_F(SampleHomePrefabsTest, TheMiniChatStripSlidesOutBeforeHomeDraws) {
     SetCurrentDirectory(std::string());
 }
 
+// A big button of the bar disabled (the tutorial's locks) is drawn dimmed as a whole: its face,
+// pictogram and caption, not only the clear tap area its button sits on.
+TEST_F(SampleHomePrefabsTest, ADisabledBigButtonOfTheBarIsDimmedAsAWhole) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    auto* view = static_cast<Vorn::Tarnwick::UIIoC::Game::MainBar::MainBarView*>(
+        ViewOn(*bar, "MainBarView"));
+    ASSERT_NE(view, nullptr);
+    for (const auto& big :
+         {view->AllianceButton, view->MailButton, view->MoreButton, view->StoreButton}) {
+        ASSERT_TRUE(big && big->Button);
+        SCOPED_TRACE(Text(big->get_gameObject()->get_name()));
+        EXPECT_EQ(big->Button->tweenTarget.Get(), big->get_gameObject().Get());
+        const std::vector<UIWidget*> parts = {big->ButtonSprite.Get(), big->SpriteNormal.Get(),
+                                              big->Label.Get()};
+        std::vector<OndraEngine::Color> before;
+        for (UIWidget* part : parts)
+            before.push_back(part->get_color());
+        big->Button->set_isEnabled(false);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_NEAR(parts[i]->get_color().r, before[i].r * 0.5f, 1e-4f) << i;
+            EXPECT_NEAR(parts[i]->get_color().a, before[i].a, 1e-4f) << i;
+        }
+        big->Button->set_isEnabled(true);
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_NEAR(parts[i]->get_color().r, before[i].r, 1e-4f) << i;
+    }
+    DestroyObjectHighLevel(bar);
+    SetCurrentDirectory(std::string());
+}
+
 // Home's left column: the banner plates (130 high, centred on their strip), their dots and the
 // alliance-war plate stand one under another; the war plate once covered the banner plates'
 // lower edge and the dots, hiding its own title.

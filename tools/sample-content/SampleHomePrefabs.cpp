@@ -355,6 +355,18 @@ const Caption kMainBarButtonCaptions[] = {
     {"StoreButton", "IDS_MAIN_BAR_BUTTON_STORE", "Store"},
     {"ObjectivesButton", "IDS_MAIN_BAR_BUTTON_OBJECTIVES", "Objectives"},
 };
+// Each tile's picture of what it leads to (a sprite of the atlas), above its name.
+const std::pair<const char*, const char*> kHomeTilePictures[] = {
+    {"HomeMissionsItemView", "TileArtMissions"},
+    {"HomeAgentsItemView", "TileArtAgents"},
+    {"HomeLaboratoryItemView", "TileArtLaboratory"},
+    {"HomeGearItemView", "TileArtGear"},
+    {"HomeClassShopItemView", "TileArtClassShop"},
+    {"HomeFacilitiesItemView", "TileArtFacilities"},
+    {"HomePVPItemView", "TileArtDuels"},
+    {"HomeReputationItemView", "TileArtReputation"},
+    {"HomeBossItemView", "TileArtBosses"},
+};
 const Caption kHomeTileCaptions[] = {
     {"HomeMissionsItemView", "IDS_HOME_TILE_MISSIONS", "Missions"},
     {"HomeAgentsItemView", "IDS_HOME_TILE_AGENTS", "Agents"},
@@ -710,6 +722,16 @@ public:
         LayoutNode caption{"Caption", {LabelComponent(look), LabelLocalizationComponent(key)}, {}};
         caption.position = look.at;
         m_Prefab.root.children.push_back(std::move(caption));
+    }
+    // A tile's picture in its top left corner, above its name and clear of the figures on its
+    // right half.
+    void AddTilePicture(const char* sprite) {
+        constexpr float kMargin = 14.0f;
+        constexpr int32_t kSize = 40;
+        AddSprite("Picture", sprite,
+                  {-m_Frame.width / 2.0f + kMargin + kSize / 2.0f,
+                   m_Frame.height / 2.0f - 6.0f - kSize / 2.0f, 0.0f},
+                  kSize, kSize, 5);
     }
     // A button's caption over its face, shrunk into it.
     void AddButtonCaption(const char* button, const char* key, const char* english) {
@@ -1543,6 +1565,9 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         for (const Caption& caption : kHomeTileCaptions)
             if (prefab.path == caption.node)
                 builder.AddCaption(caption.key, caption.english);
+        for (const auto& [tile, sprite] : kHomeTilePictures)
+            if (prefab.path == tile)
+                builder.AddTilePicture(sprite);
         if (prefab.path == "MainBar" || prefab.path == "FactionsScreen")
             for (const Caption& caption : kSmallButtonCaptions)
                 builder.AddButtonCaption(caption.node, caption.key, caption.english);

@@ -3,6 +3,7 @@
 // "sharedassets0.assets" without a layout complaint, instantiates with its view on the root
 // bound to the view's class, and every stored field of the view names a widget of the new
 // instance under the field's name, of the class the view binds.
+#include "SampleAtlas.h"
 #include "SampleContent.h"
 #include "SampleHomePrefabs.h"
 #include "SampleReference.h"
@@ -60,6 +61,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -828,6 +830,53 @@ TEST_F(SampleHomePrefabsTest, AHomeTilesFiguresStandBesideTheirCaptions) {
         for (const Placed& other : PlacedLabelsAndButtons(*tile))
             if (other.label)
                 EXPECT_FALSE(Overlap(box, other)) << other.name;
+        DestroyObjectHighLevel(tile);
+    }
+    SetCurrentDirectory(std::string());
+}
+
+// Each home tile shows a picture of what it leads to: a sprite of the atlas (drawn, not blank)
+// inside the tile, over its face and clear of every label and button on it (its name and
+// figures).
+TEST_F(SampleHomePrefabsTest, EachHomeTileShowsItsPicture) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::pair<const char*, const char*> kTiles[] = {
+        {"HomeMissionsItemView", "TileArtMissions"},
+        {"HomeAgentsItemView", "TileArtAgents"},
+        {"HomeLaboratoryItemView", "TileArtLaboratory"},
+        {"HomeGearItemView", "TileArtGear"},
+        {"HomeClassShopItemView", "TileArtClassShop"},
+        {"HomeFacilitiesItemView", "TileArtFacilities"},
+        {"HomePVPItemView", "TileArtDuels"},
+        {"HomeReputationItemView", "TileArtReputation"},
+        {"HomeBossItemView", "TileArtBosses"},
+    };
+    std::set<std::string> seen;
+    for (const auto& [prefab, sprite] : kTiles) {
+        SCOPED_TRACE(prefab);
+        GameObject* tile = LoadInstance(s_Root, prefab);
+        ASSERT_NE(tile, nullptr);
+        GameObject* node = FindChild(*tile, "Picture");
+        ASSERT_NE(node, nullptr);
+        auto* picture = ScriptOn<UISprite>(*node);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(Text(picture->get_spriteName().Get()), sprite);
+        EXPECT_TRUE(seen.insert(sprite).second) << "two tiles share a picture";
+        EXPECT_EQ(ExpectEverySpriteResolves(*node, prefab), 1);
+        const sample_content::AtlasSprite* art = sample_content::FindAtlasSprite(sprite);
+        ASSERT_NE(art, nullptr);
+        const Vector3f at = LocalPositionOf(*node);
+        const float half = static_cast<float>(picture->get_width()) / 2.0f;
+        const Placed box{"Picture", false, at.x - half, at.y - half, at.x + half, at.y + half};
+        EXPECT_GE(box.x0, -150.0f);
+        EXPECT_LE(box.y1, 65.0f);
+        for (const Placed& other : PlacedLabelsAndButtons(*tile))
+            if (other.label)
+                EXPECT_FALSE(Overlap(box, other)) << other.name;
+        // Over the tile's face.
+        auto* face = ScriptAt<UISprite>(*tile, "Button");
+        if (face != nullptr)
+            EXPECT_GT(picture->get_depth(), face->get_depth());
         DestroyObjectHighLevel(tile);
     }
     SetCurrentDirectory(std::string());

@@ -1,5 +1,7 @@
 // A price a view writes stands after the icon of its currency: the icon on the price's own
-// object (so it shows and hides with it), left of where the price's text begins and clear of it.
+// object (so it shows and hides with it), left of where the price's text begins and clear of it;
+// a price's time remaining, always zero, is not shown.
+#include "SampleCommonScreensPrefabs.h"
 #include "SampleGearPrefabs.h"
 #include "SampleScreenLayouts.h"
 #include "SampleStorePrefabs.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@ using namespace sample_content;
 ViewPrefabDeclaration LaidOut(const std::string& path) {
     std::vector<ViewPrefabDeclaration> all = SampleStorePrefabDeclarations();
     for (const ViewPrefabDeclaration& declared : SampleGearPrefabDeclarations())
+        all.push_back(declared);
+    for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations())
         all.push_back(declared);
     for (const ViewPrefabDeclaration& declared : all)
         if (declared.path == path) {
@@ -45,6 +50,9 @@ TEST(SamplePriceIcons, EveryPriceStandsAfterItsCurrency) {
         {"MoneyProtectionView", "HCLabel", "IconGold", "9,999"},
         {"GearDetailsDialog", "PriceLabel", "IconMoney", "99,999"},
         {"GearDetailsDialog", "SpeedupPriceLabel", "IconGold", "999"},
+        // On sale the regular price stands struck before the sale price.
+        {"MysteryBoxDialog", "Buy1PriceLabel", "IconGold", "100 80"},
+        {"MysteryBoxDialog", "Buy3PriceLabel", "IconGold", "270 220"},
     };
     for (const Price& price : kPrices) {
         SCOPED_TRACE(std::string(price.path) + " " + price.field);
@@ -68,6 +76,14 @@ TEST(SamplePriceIcons, EveryPriceStandsAfterItsCurrency) {
         EXPECT_GE(icon->x + icon->width / 2.0f, begins - 16.0f) << "the icon stands apart";
         EXPECT_EQ(icon->y, 0.0f);
     }
+}
+
+// A price's time remaining is always zero: the mystery box's sale badge keeps its time left stored
+// hidden, so a box on sale does not read "Offer ends in 00:00:00".
+TEST(SamplePriceIcons, TheMysteryBoxSaleShowsNoTimeLeft) {
+    const ViewPrefabDeclaration declared = LaidOut("MysteryBoxDialog");
+    EXPECT_NE(std::find(declared.hidden.begin(), declared.hidden.end(), "TimerLabel"),
+              declared.hidden.end());
 }
 
 } // namespace

@@ -1342,6 +1342,12 @@ private:
         default: {
             const size_t index = Make(Child(field.name), field.name, field.widget);
             view.references.push_back({record.Reference(field.name, 0, 0), field.name, index});
+            // A tile's or plate's button lies over its face: disabled (the tutorial's locks), it
+            // dims the whole tile, its name, picture and figures with its face.
+            if (!m_Frame.screen && field.widget == Widget::Button &&
+                std::string(field.name) == "Button")
+                m_Prefab.objectReferences.push_back(
+                    {field.name, 0, m_ButtonTweenTargetAt, "", false});
             return;
         }
         }

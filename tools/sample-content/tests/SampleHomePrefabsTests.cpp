@@ -837,7 +837,7 @@ TEST_F(SampleHomePrefabsTest, AHomeTilesFiguresStandBesideTheirCaptions) {
 
 // Each home tile shows a picture of what it leads to: a sprite of the atlas (drawn, not blank)
 // inside the tile, over its face and clear of every label and button on it (its name and
-// figures).
+// figures). A tile disabled (the tutorial's locks) dims as a whole, picture and name with its face.
 TEST_F(SampleHomePrefabsTest, EachHomeTileShowsItsPicture) {
     ASSERT_TRUE(s_Written) << s_Error;
     const std::pair<const char*, const char*> kTiles[] = {
@@ -873,10 +873,19 @@ TEST_F(SampleHomePrefabsTest, EachHomeTileShowsItsPicture) {
         for (const Placed& other : PlacedLabelsAndButtons(*tile))
             if (other.label)
                 EXPECT_FALSE(Overlap(box, other)) << other.name;
-        // Over the tile's face.
+        // Over the tile's face, and dimmed with it while the tile's button is disabled.
         auto* face = ScriptAt<UISprite>(*tile, "Button");
-        if (face != nullptr)
-            EXPECT_GT(picture->get_depth(), face->get_depth());
+        auto* button = ScriptAt<UIButton>(*tile, "Button");
+        ASSERT_TRUE(face && button);
+        EXPECT_GT(picture->get_depth(), face->get_depth());
+        auto* caption = ScriptAt<UILabel>(*tile, "Caption");
+        ASSERT_NE(caption, nullptr);
+        const float pictureRed = picture->get_color().r, captionRed = caption->get_color().r;
+        button->set_isEnabled(false);
+        EXPECT_NEAR(picture->get_color().r, pictureRed * 0.5f, 1e-4f);
+        EXPECT_NEAR(caption->get_color().r, captionRed * 0.5f, 1e-4f);
+        button->set_isEnabled(true);
+        EXPECT_NEAR(picture->get_color().r, pictureRed, 1e-4f);
         DestroyObjectHighLevel(tile);
     }
     SetCurrentDirectory(std::string());

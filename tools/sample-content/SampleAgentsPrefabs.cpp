@@ -208,9 +208,10 @@ void DrawOverTheScreen(ViewPrefab& prefab) {
 
 // The success dialogs' portraits are built as the kit's plain texture widgets: they become the
 // overridable kind (the evolution) or the strip-distorting kind (the training) with the same
-// stored fields, the latter followed by its own: twenty strips, each squeezed a little at its
-// top and bottom and jittered sideways by up to 1 unit either way (a portrait that flickers but
-// stays in its place).
+// stored fields, the latter followed by its own: twenty strips jittered sideways by up to 1 unit
+// either way (a portrait that flickers but stays in its place), each reaching a little into its
+// neighbours (the same negative squeeze for every strip): a squeeze leaves a gap between two
+// strips, and a gap over a row of pixel centres drew a seam across the portrait.
 struct SuccessPortraits {
     const char* path;
     const char* className;
@@ -229,14 +230,16 @@ const std::vector<SuccessPortraits>& SuccessPortraitKinds() {
 }
 
 constexpr float kPortraitJitter = 2.0f;
+// At randomness 0 every strip's squeeze is half the delta: -0.02 units at its top and bottom.
+constexpr float kStripOverlap = -0.04f;
 
 void DistortionFields(FieldRecord& record) {
     record.Int("SegmentsX", 1);
     record.Int("SegmentsY", 20);
     record.Bool("KeepVerticalSign", false);
     record.Bool("UpdateVerticalOverlay", true);
-    record.Float("VerticalOverlayDelta", 0.1f);
-    record.Float("VerticalOverlayRandomness", 1.0f);
+    record.Float("VerticalOverlayDelta", kStripOverlap);
+    record.Float("VerticalOverlayRandomness", 0.0f);
     record.Bool("KeepHorizontalSign", false);
     record.Bool("UpdateHorizontalOffset", true);
     record.Float("HorizontalOffsetDelta", kPortraitJitter);

@@ -6,6 +6,7 @@
 #include "ScriptFieldBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -15,7 +16,8 @@ namespace {
 
 using namespace art;
 
-// Square, with room to spare: the sprites filled a 512 x 256 one past its edge.
+// Square, with room to grow: the sprites outgrew a 512 x 256 sheet (those packed past its
+// lower edge drew nothing).
 constexpr int32_t kAtlasWidth = 512;
 constexpr int32_t kAtlasHeight = 512;
 // Between sprites: each sprite's edge pixels are repeated into it, so bilinear sampling at a
@@ -398,6 +400,127 @@ Draw NavObjectives() {
     };
 }
 
+// Home's tiles' pictures: what each tile leads to, light on the tile's face over a dark edge.
+Draw TileArtMissions() {
+    return [](Canvas& canvas) {
+        // A globe with its land and a meridian.
+        canvas.Disc(16, 16, 14.5f, kOutline);
+        canvas.Disc(16, 16, 13, Rgb(64, 128, 196));
+        canvas.Polygon({{8, 8}, {15, 6}, {17, 12}, {12, 17}, {7, 14}}, Rgb(120, 190, 110));
+        canvas.Polygon({{18, 17}, {25, 15}, {26, 22}, {20, 27}, {17, 23}}, Rgb(120, 190, 110));
+        canvas.Ring(16, 16, 13, 1.2f, Rgb(210, 230, 250));
+        canvas.Segment(16, 3, 16, 29, 1.2f, Rgb(210, 230, 250, 160));
+    };
+}
+
+Draw TileArtAgents() {
+    return [](Canvas& canvas) {
+        // A figure in a hat, shoulders and head.
+        canvas.Polygon({{3, 31}, {7, 21}, {25, 21}, {29, 31}}, kOutline);
+        canvas.Polygon({{5, 30}, {8.5f, 22.5f}, {23.5f, 22.5f}, {27, 30}}, kInk);
+        canvas.Disc(16, 14, 6.5f, kOutline);
+        canvas.Disc(16, 14, 5, kInk);
+        canvas.Box(7, 7, 25, 9.5f, kOutline);
+        canvas.Box(11, 2, 21, 8, kOutline);
+        canvas.Box(12, 3, 20, 7.5f, Rgb(60, 66, 90));
+    };
+}
+
+Draw TileArtLaboratory() {
+    return [](Canvas& canvas) {
+        // A flask half full.
+        canvas.Polygon({{11, 2}, {21, 2}, {21, 11}, {30, 30}, {2, 30}, {11, 11}}, kOutline);
+        canvas.Polygon({{12.5f, 3.5f},
+                        {19.5f, 3.5f},
+                        {19.5f, 11.5f},
+                        {27.5f, 28.5f},
+                        {4.5f, 28.5f},
+                        {12.5f, 11.5f}},
+                       kInk);
+        canvas.Polygon({{8.5f, 20}, {23.5f, 20}, {27.5f, 28.5f}, {4.5f, 28.5f}}, Rgb(80, 200, 170));
+        canvas.Disc(14, 24, 1.6f, Rgb(220, 255, 245));
+    };
+}
+
+Draw TileArtGear() {
+    return [](Canvas& canvas) {
+        // A briefcase.
+        canvas.Ring(16, 9, 4.5f, 3, kOutline);
+        canvas.Ring(16, 9, 4.5f, 1.5f, kInk);
+        canvas.RoundBox(2, 9, 30, 29, 3, kOutline);
+        canvas.RoundBox(3.5f, 10.5f, 28.5f, 27.5f, 2, kInk);
+        canvas.Box(3.5f, 17, 28.5f, 19, Rgb(122, 96, 70));
+        canvas.Box(14, 15.5f, 18, 20.5f, Rgb(196, 150, 62));
+    };
+}
+
+Draw TileArtClassShop() {
+    return [](Canvas& canvas) {
+        // An agency card: a picture and lines.
+        canvas.RoundBox(2, 6, 30, 27, 3, kOutline);
+        canvas.RoundBox(3.5f, 7.5f, 28.5f, 25.5f, 2, kInk);
+        canvas.Box(6, 11, 14, 22, Rgb(150, 82, 96));
+        canvas.Disc(10, 14.5f, 2.5f, kInk);
+        canvas.Box(17, 12, 26, 14, Rgb(60, 66, 90));
+        canvas.Box(17, 16.5f, 24, 18.5f, Rgb(60, 66, 90));
+        canvas.Box(17, 21, 25, 23, Rgb(60, 66, 90));
+    };
+}
+
+Draw TileArtFacilities() {
+    return [](Canvas& canvas) {
+        // A building with lit windows.
+        canvas.Polygon({{2, 12}, {16, 2}, {30, 12}}, kOutline);
+        canvas.Polygon({{5, 11.5f}, {16, 3.8f}, {27, 11.5f}}, kInk);
+        canvas.Box(4, 11, 28, 30, kOutline);
+        canvas.Box(5.5f, 12, 26.5f, 28.5f, kInk);
+        for (const float x : {8.0f, 14.5f, 21.0f})
+            for (const float y : {14.5f, 20.5f})
+                canvas.Box(x, y, x + 3.5f, y + 3.5f, Rgb(250, 210, 90));
+        canvas.Box(14, 25, 18, 28.5f, Rgb(60, 66, 90));
+    };
+}
+
+Draw TileArtDuels() {
+    return [](Canvas& canvas) {
+        // Two daggers crossed.
+        for (const bool left : {true, false}) {
+            const float a = left ? 5.0f : 27.0f, b = left ? 27.0f : 5.0f;
+            canvas.Segment(a, 27, b, 5, 6.5f, kOutline);
+            canvas.Segment(a + (left ? 1.5f : -1.5f), 25.5f, b, 5, 3.5f, kInk);
+            canvas.Segment(left ? 4 : 28, 20, left ? 12 : 20, 28, 4.5f, kOutline);
+            canvas.Segment(left ? 5 : 27, 21, left ? 11 : 21, 27, 2, Rgb(196, 150, 62));
+        }
+    };
+}
+
+Draw TileArtReputation() {
+    return [](Canvas& canvas) {
+        // A medal on its ribbon.
+        canvas.Polygon({{8, 1}, {14, 1}, {18, 14}, {12, 14}}, Rgb(178, 58, 52));
+        canvas.Polygon({{18, 1}, {24, 1}, {20, 14}, {14, 14}}, Rgb(52, 122, 186));
+        canvas.Disc(16, 21, 10, kOutline);
+        canvas.Disc(16, 21, 8.5f, Rgb(230, 184, 70));
+        canvas.Polygon(StarCorners(16, 21.5f, 6, 2.6f, 5), Rgb(255, 240, 180));
+    };
+}
+
+Draw TileArtBosses() {
+    return [](Canvas& canvas) {
+        // A target in the sights.
+        canvas.Ring(16, 16, 12, 4.5f, kOutline);
+        canvas.Ring(16, 16, 12, 2.5f, kInk);
+        for (const auto& [x0, y0, x1, y1] :
+             {std::array<float, 4>{16, 1, 16, 9}, std::array<float, 4>{16, 23, 16, 31},
+              std::array<float, 4>{1, 16, 9, 16}, std::array<float, 4>{23, 16, 31, 16}}) {
+            canvas.Segment(x0, y0, x1, y1, 4.5f, kOutline);
+            canvas.Segment(x0, y0, x1, y1, 2.5f, kInk);
+        }
+        canvas.Disc(16, 16, 4, kOutline);
+        canvas.Disc(16, 16, 2.8f, Rgb(220, 70, 60));
+    };
+}
+
 const std::vector<Drawn>& DrawnSprites() {
     static const std::vector<Drawn> drawn = {
         {"White", 4, 4, 0, Flat(Rgb(255, 255, 255))},
@@ -422,6 +545,15 @@ const std::vector<Drawn>& DrawnSprites() {
         {"TileResearch", 32, 32, 10, Panel(Rgb(64, 118, 132), 7, Rgb(140, 200, 210))},
         {"TileGear", 32, 32, 10, Panel(Rgb(122, 96, 70), 7, Rgb(210, 180, 140))},
         {"TileShop", 32, 32, 10, Panel(Rgb(150, 82, 96), 7, Rgb(230, 160, 170))},
+        {"TileArtMissions", 32, 32, 0, TileArtMissions()},
+        {"TileArtAgents", 32, 32, 0, TileArtAgents()},
+        {"TileArtLaboratory", 32, 32, 0, TileArtLaboratory()},
+        {"TileArtGear", 32, 32, 0, TileArtGear()},
+        {"TileArtClassShop", 32, 32, 0, TileArtClassShop()},
+        {"TileArtFacilities", 32, 32, 0, TileArtFacilities()},
+        {"TileArtDuels", 32, 32, 0, TileArtDuels()},
+        {"TileArtReputation", 32, 32, 0, TileArtReputation()},
+        {"TileArtBosses", 32, 32, 0, TileArtBosses()},
         {"Plate", 32, 32, 10, Panel(Rgb(98, 70, 132), 6, Rgb(190, 160, 220))},
         // A bar's fill (its track is the same sprite darkened).
         {"Progress", 24, 12, 5, Rod(Rgb(96, 196, 112))},

@@ -155,6 +155,9 @@ struct DialogPrefab {
     // Labels reading a text of the prefab's own (their spot's caption), by node name: what a
     // notification says that its view does not write.
     std::vector<std::pair<std::string, Spot>> notes = {};
+    // Sprites of the prefab's own by node name, at their spot with its sprite: the currency
+    // beside a price the view writes.
+    std::vector<std::pair<std::string, Spot>> icons = {};
 };
 
 namespace bundle = Vorn::Tarnwick::UIIoC::Game::Common::BundleDialog;
@@ -187,8 +190,10 @@ std::shared_ptr<const ViewPrefabDeclaration> OfferPanel() {
     price.icons = {{"PriceLabel", "IconGold", -50.0f, 0.0f, 30, 30},
                    {"CurentPriceLabel", "IconGold", -50.0f, 0.0f, 30, 30}};
     // Both parts stored hidden: the price's view shows one of them once it has a price, and a
-    // panel without an offer (no price) shows no gold icon beside no amount.
-    price.hidden = {"SalePart", "NonSalePart"};
+    // panel without an offer (no price) shows no gold icon beside no amount. The time left is
+    // stored hidden too: the price's time remaining is always zero, so "Offer ends in 00:00:00"
+    // would say nothing true.
+    price.hidden = {"SalePart", "NonSalePart", "TimerLabel"};
     ViewPrefabDeclaration panel = WithPlaced(
         SAMPLE_NESTED_VIEW("BundleView", "BundleView", bundle::kNamespace, VORN_BUNDLEVIEW_FIELDS,
                            540.0f, 560.0f),
@@ -246,8 +251,8 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          620,
          360,
          {{"DeficitText", {0.0f, 100.0f, 520, 40, 26}},
-          {"DeficitLabel", {100.0f, 40.0f, 180, 40, 30, "", "", nullptr, kAlignLeft}},
-          {"HCPriceLabel", {100.0f, -20.0f, 180, 36, 24, "", "", nullptr, kAlignLeft}},
+          {"DeficitLabel", {120.0f, 40.0f, 180, 40, 30, "", "", nullptr, kAlignLeft}},
+          {"HCPriceLabel", {120.0f, -20.0f, 180, 36, 24, "", "", nullptr, kAlignLeft}},
           {"PurchaseButton", {0.0f, -110.0f, 240, 64, 26, "ButtonBlue", "Buy"}},
           {"CloseButton", {270.0f, 140.0f, 56, 56, 24, "ButtonRed", "X"}}},
          "Panel",
@@ -257,7 +262,10 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
          {{"DeficitCaption",
            {-110.0f, 40.0f, 220, 32, 22, "", "Funds missing", nullptr, kAlignRight}},
           {"HCPriceCaption",
-           {-110.0f, -20.0f, 220, 32, 22, "", "Gold price", nullptr, kAlignRight}}}},
+           {-110.0f, -20.0f, 220, 32, 22, "", "Gold price", nullptr, kAlignRight}}},
+         // Each figure after its currency.
+         {{"DeficitIcon", {14.0f, 40.0f, 26, 26, 0, "IconMoney"}},
+          {"HCPriceIcon", {14.0f, -20.0f, 26, 26, 0, "IconGold"}}}},
         {"NotEnoughGoldNotificationView",
          "NotEnoughGoldNotificationView",
          gold::kNamespace,
@@ -287,7 +295,7 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
           {"ItemsRoot", {-580.0f, 165.0f, 0, 0, 0, "", "", "ScrollView"}},
           {"AdditionalContentLabel", {-300.0f, -195.0f, 560, 30, 22}},
           {"BuyButton", {-300.0f, -245.0f, 260, 64, 26, "ButtonBlue", ""}},
-          {"BundlePrice", {-225.0f, -245.0f, 100, 40, 28, "", "", nullptr, kAlignLeft}},
+          {"BundlePrice", {-188.0f, -245.0f, 100, 40, 28, "", "", nullptr, kAlignLeft}},
           {"CloseButton", {590.0f, 270.0f, 48, 48, 24, "ButtonRed", "X"}},
           {"DelayCall", {}}},
          "Panel",
@@ -301,9 +309,11 @@ const std::vector<DialogPrefab>& DialogPrefabs() {
            OfferPanel(),
            {{"BundleName", "IDS_BUNDLE_SAMPLE", kReferenceContext},
             {"BundleDescription", "IDS_BUNDLE_SAMPLE_DESC", kReferenceContext}}}},
-         // The buy button's words before the gold price the view writes on it.
+         // The buy button's words before the gold price the view writes on it, the gold icon
+         // between them, the three about the button's middle.
          {{"BundlePriceCaption",
-           {-354.0f, -245.0f, 130, 36, 26, "", "Buy for", nullptr, kAlignRight}}}},
+           {-366.0f, -245.0f, 130, 36, 26, "", "Buy for", nullptr, kAlignRight}}},
+         {{"BundlePriceIcon", {-270.0f, -245.0f, 26, 26, 0, "IconGold"}}}},
         // A tile: the agent's or the gear's group (the view shows one), each with its picture,
         // name strip, stats and count; the glow behind the picture.
         {bundle::kBundleContentItemPrefab,
@@ -413,6 +423,8 @@ public:
         m_Prefab.root.components.push_back(std::move(view));
         for (const auto& [name, spot] : declared.notes)
             Make(name, DialogWidget::Label, spot);
+        for (const auto& [name, spot] : declared.icons)
+            Make(name, DialogWidget::Sprite, spot);
 
         // The dialogs (not their item views) open with the shell's slide, bounded by the panel.
         const bool dialog = std::string(declared.className).find("Item") == std::string::npos;

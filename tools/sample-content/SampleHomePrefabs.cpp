@@ -355,6 +355,18 @@ const Caption kMainBarButtonCaptions[] = {
     {"StoreButton", "IDS_MAIN_BAR_BUTTON_STORE", "Store"},
     {"ObjectivesButton", "IDS_MAIN_BAR_BUTTON_OBJECTIVES", "Objectives"},
 };
+// Each tile's picture of what it leads to (a sprite of the atlas), above its name.
+const std::pair<const char*, const char*> kHomeTilePictures[] = {
+    {"HomeMissionsItemView", "TileArtMissions"},
+    {"HomeAgentsItemView", "TileArtAgents"},
+    {"HomeLaboratoryItemView", "TileArtLaboratory"},
+    {"HomeGearItemView", "TileArtGear"},
+    {"HomeClassShopItemView", "TileArtClassShop"},
+    {"HomeFacilitiesItemView", "TileArtFacilities"},
+    {"HomePVPItemView", "TileArtDuels"},
+    {"HomeReputationItemView", "TileArtReputation"},
+    {"HomeBossItemView", "TileArtBosses"},
+};
 const Caption kHomeTileCaptions[] = {
     {"HomeMissionsItemView", "IDS_HOME_TILE_MISSIONS", "Missions"},
     {"HomeAgentsItemView", "IDS_HOME_TILE_AGENTS", "Agents"},
@@ -711,6 +723,16 @@ public:
         caption.position = look.at;
         m_Prefab.root.children.push_back(std::move(caption));
     }
+    // A tile's picture in its top left corner, above its name and clear of the figures on its
+    // right half.
+    void AddTilePicture(const char* sprite) {
+        constexpr float kMargin = 14.0f;
+        constexpr int32_t kSize = 40;
+        AddSprite("Picture", sprite,
+                  {-m_Frame.width / 2.0f + kMargin + kSize / 2.0f,
+                   m_Frame.height / 2.0f - 6.0f - kSize / 2.0f, 0.0f},
+                  kSize, kSize, 5);
+    }
     // A button's caption over its face, shrunk into it.
     void AddButtonCaption(const char* button, const char* key, const char* english) {
         for (LayoutNode& node : m_Prefab.root.children) {
@@ -900,11 +922,14 @@ private:
         return curves;
     }
 
-    // The kit's button colours: a lighter hover, a darker press, a grey when disabled.
-    LayoutComponent ButtonComponent() {
+    // The kit's button colours: a lighter hover, a darker press, a grey when disabled. Its
+    // target is its own object; `tweenTargetAt` gets where the reference is stored.
+    LayoutComponent ButtonComponent(size_t* tweenTargetAt = nullptr) {
         LayoutComponent button = Behaviour("UIButton", kHomeWidgetKitNamespace);
         FieldRecord record(button.fields);
-        record.Reference("tweenTarget", 0, 0);
+        const size_t target = record.Reference("tweenTarget", 0, 0);
+        if (tweenTargetAt != nullptr)
+            *tweenTargetAt = target;
         ColorField(record, "hover", 0.88f, 0.88f, 0.88f, 1.0f);
         ColorField(record, "pressed", 0.72f, 0.72f, 0.72f, 1.0f);
         ColorField(record, "disabledColor", 0.5f, 0.5f, 0.5f, 1.0f);
@@ -1051,7 +1076,7 @@ private:
         case Widget::Button: {
             // The button first (what the views refer to), then its face and the box the event
             // camera hits.
-            node.components.push_back(ButtonComponent());
+            node.components.push_back(ButtonComponent(&m_ButtonTweenTargetAt));
             NodeLook face = look;
             face.widget.fitCollider = true;
             node.components.push_back(SpriteComponent(face));
@@ -1151,6 +1176,10 @@ private:
             part("SpriteSelected", Widget::Sprite);
             part("Button", Widget::Button);
             part("ButtonSprite", Widget::Sprite);
+            // The tap area's button dims the whole big button while it is disabled (the
+            // tutorial's locks): its face, pictograms and caption, not only the clear tap area.
+            m_Prefab.objectReferences.push_back(
+                {path + "/Button", 0, m_ButtonTweenTargetAt, path, false});
             Check("MainBarButton", record);
             node.components.push_back(std::move(button));
             return 0;
@@ -1313,6 +1342,12 @@ private:
         default: {
             const size_t index = Make(Child(field.name), field.name, field.widget);
             view.references.push_back({record.Reference(field.name, 0, 0), field.name, index});
+            // A tile's or plate's button lies over its face: disabled (the tutorial's locks), it
+            // dims the whole tile, its name, picture and figures with its face.
+            if (!m_Frame.screen && field.widget == Widget::Button &&
+                std::string(field.name) == "Button")
+                m_Prefab.objectReferences.push_back(
+                    {field.name, 0, m_ButtonTweenTargetAt, "", false});
             return;
         }
         }
@@ -1322,6 +1357,7 @@ private:
     const LayoutClassFields& m_Classes;
     std::string& m_Error;
     bool m_Ok = true;
+    size_t m_ButtonTweenTargetAt = 0; // in the last button made (ButtonComponent)
     Frame m_Frame = FrameOf(m_Prefab.path);
     std::map<std::string, NodeLook> m_Looks;
     std::map<int, int> m_Placed; // widgets placed so far, by kind
@@ -1535,6 +1571,9 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         for (const Caption& caption : kHomeTileCaptions)
             if (prefab.path == caption.node)
                 builder.AddCaption(caption.key, caption.english);
+        for (const auto& [tile, sprite] : kHomeTilePictures)
+            if (prefab.path == tile)
+                builder.AddTilePicture(sprite);
         if (prefab.path == "MainBar" || prefab.path == "FactionsScreen")
             for (const Caption& caption : kSmallButtonCaptions)
                 builder.AddButtonCaption(caption.node, caption.key, caption.english);

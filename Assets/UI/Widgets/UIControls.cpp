@@ -98,16 +98,20 @@ void UIButtonColor::Dim() {
         if (!OndraEngine::IsAlive(widget))
             continue;
         const OndraEngine::Color own = widget->get_color();
-        m_Dimmed.emplace_back(ferrox::WeakRef<UIWidget>(widget), own);
-        widget->set_color(OndraEngine::Color(own.r * disabledColor.r, own.g * disabledColor.g,
-                                             own.b * disabledColor.b, own.a));
+        const OndraEngine::Color dimmed(own.r * disabledColor.r, own.g * disabledColor.g,
+                                        own.b * disabledColor.b, own.a);
+        m_Dimmed.push_back({ferrox::WeakRef<UIWidget>(widget), own, dimmed});
+        widget->set_color(dimmed);
     }
 }
 
 void UIButtonColor::Undim() {
-    for (auto& [weak, own] : m_Dimmed)
-        if (ferrox::Ref<UIWidget> widget = weak.Lock(); OndraEngine::IsAlive(widget))
-            widget->set_color(own);
+    for (const DimmedWidget& dimmed : m_Dimmed) {
+        ferrox::Ref<UIWidget> widget = dimmed.widget.Lock();
+        // A widget coloured anew while dimmed (a selected caption) keeps its new colour.
+        if (OndraEngine::IsAlive(widget) && !(widget->get_color() != dimmed.dimmed))
+            widget->set_color(dimmed.own);
+    }
     m_Dimmed.clear();
 }
 

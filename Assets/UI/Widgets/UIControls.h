@@ -52,11 +52,17 @@ public:
 private:
     // Disabled, the target's widgets (the target and all below it; without a target, the
     // button's own object's) take their colour times the disabled colour, and get their own
-    // back when the button leaves that state.
+    // back when the button leaves that state (but a widget given another colour meanwhile keeps
+    // that one).
     void Dim();
     void Undim();
     State m_State = State::Normal;
-    std::vector<std::pair<ferrox::WeakRef<UIWidget>, OndraEngine::Color>> m_Dimmed;
+    struct DimmedWidget {
+        ferrox::WeakRef<UIWidget> widget;
+        OndraEngine::Color own;
+        OndraEngine::Color dimmed;
+    };
+    std::vector<DimmedWidget> m_Dimmed;
 };
 
 #define VORN_UIBUTTON_FIELDS(F)                                                                    \

@@ -114,6 +114,9 @@ std::string DescribeDrawnWidgets() {
     std::snprintf(line, sizeof line, "screen\t%.0f\t%.0f\n", cameras.Width(), height);
     out += line;
     std::int32_t order = 0;
+    // Made between two frames' numberings (a panel brought forward since), the record would give
+    // queues the frame does not draw with.
+    UIPanel::NumberRenderQueues();
     for (const ferrox::Ref<UIPanel>& panel : UIPanel::DrawingOrder()) {
         ferrox::Ref<OndraEngine::Transform> pt = panel->get_transform();
         OndraEngine::Camera* camera = cameras.For(panel->get_gameObject()->get_layer());

@@ -21,7 +21,9 @@
 namespace Vorn::UI::Widgets {
 
 // The records of every widget drawn by an enabled panel of an active object, seen through the
-// camera that draws the panel's layer (the deepest one that does), in drawing order.
+// camera that draws the panel's layer (the deepest one that does), in drawing order. The render
+// queues are numbered first (UIPanel::NumberRenderQueues), so a record made in the middle of a
+// frame gives the queues that frame draws with.
 std::string DescribeDrawnWidgets();
 
 } // namespace Vorn::UI::Widgets

@@ -125,8 +125,12 @@ void UIPanel::NumberRenderQueues() {
     std::int32_t next = kFirstRenderQueue;
     for (const ferrox::Ref<UIPanel>& panel : DrawingOrder()) {
         const std::int32_t calls = panel->get_drawCallCount();
-        const std::int32_t start =
-            panel->renderQueue == UIPanelRenderQueue::Automatic ? next : panel->startingRenderQueue;
+        // A panel starting at its own queue still starts after the panels drawn before it: a
+        // dialog's panel drawn over the click blocker numbered after a closing notification's
+        // calls would otherwise draw under the blocker.
+        const std::int32_t start = panel->renderQueue == UIPanelRenderQueue::Automatic
+                                       ? next
+                                       : std::max(next, panel->startingRenderQueue);
         for (std::int32_t i = 0; i < calls; ++i) {
             ferrox::Ref<UIDrawCall> call = panel->GetDrawCall(i);
             if (!OndraEngine::IsAlive(call))

@@ -520,7 +520,8 @@ public:
     // panel's calls take the next queues one after another; a `StartAt` panel's calls count
     // from its `startingRenderQueue` and the panels after it go on after them; an `Explicit`
     // panel's calls all take its `startingRenderQueue` and the panels after it go on after it.
-    // So a panel drawn later never draws under one drawn earlier, whatever each starts from.
+    // A `startingRenderQueue` below the next queue is raised to it. So a panel drawn later never
+    // draws under one drawn earlier, whatever each starts from.
     static void NumberRenderQueues();
     // The region the panel's widgets are clipped to, in its own space: its own clip region
     // (when it clips) cut to the clip regions of the clipping panels above it. False when

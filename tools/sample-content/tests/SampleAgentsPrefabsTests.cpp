@@ -54,6 +54,7 @@
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -339,8 +340,24 @@ TEST_F(SampleAgentsPrefabsTest, TheSuccessDialogsHoldTheirPortraits) {
             EXPECT_EQ(strips->SegmentsY, 20);
             EXPECT_FLOAT_EQ(strips->HorizontalOffsetDelta, 2.0f);
             EXPECT_FLOAT_EQ(strips->HorizontalOffsetRandomness, 1.0f);
-            EXPECT_FLOAT_EQ(strips->VerticalOverlayDelta, 0.1f);
             EXPECT_TRUE(strips->UpdateHorizontalOffset);
+            // However the strips fall, each reaches into the next: a gap between two strips
+            // drew a seam across the portrait.
+            for (int fill = 0; fill < 5; ++fill) {
+                strips->UpdateVerticalOverlay = true;
+                strips->UpdateHorizontalOffset = true;
+                UIGeometry geometry;
+                strips->OnFill(geometry);
+                ASSERT_EQ(geometry.verts.size(), 4u * 20u);
+                for (std::size_t strip = 1; strip < 20; ++strip) {
+                    const float below = geometry.verts[4 * (strip - 1) + 1].y; // the top
+                    const float above = geometry.verts[4 * strip].y;           // the bottom
+                    EXPECT_LT(above, below) << "strip " << strip << ", fill " << fill;
+                }
+                const auto corners = strips->get_localCorners();
+                EXPECT_LE(geometry.verts[0].y, corners[0].y) << "fill " << fill;
+                EXPECT_GE(geometry.verts[4 * 19 + 1].y, corners[2].y) << "fill " << fill;
+            }
         }
         DestroyObjectHighLevel(made);
     }

@@ -319,6 +319,59 @@ TEST_F(SampleCommonDialogPrefabsTest, TheLevelUpDialogsFiguresFollowTheirCaption
     DestroyObjectHighLevel(made);
 }
 
+// A price the view writes stands after its currency's icon, between the figure's caption and the
+// figure: the funds missing after the money, their gold price and the bundle's after the gold.
+TEST_F(SampleCommonDialogPrefabsTest, EachPriceStandsAfterItsCurrencysIcon) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const struct {
+        const char* prefab;
+        const char* caption;
+        const char* icon;
+        const char* sprite;
+        const char* figure;
+    } kPrices[] = {
+        {"NotEnoughMoneyView", "DeficitCaption", "DeficitIcon", "IconMoney", "DeficitLabel"},
+        {"NotEnoughMoneyView", "HCPriceCaption", "HCPriceIcon", "IconGold", "HCPriceLabel"},
+        {"BundleDialog", "BundlePriceCaption", "BundlePriceIcon", "IconGold", "BundlePrice"},
+    };
+    for (const auto& price : kPrices) {
+        SCOPED_TRACE(std::string(price.prefab) + " " + price.figure);
+        GameObject* made = LoadInstance(s_Root, price.prefab);
+        ASSERT_NE(made, nullptr);
+        const auto widgetOn = [made](const char* name) -> UIWidget* {
+            GameObject* node = FindChild(*made, name);
+            if (node == nullptr)
+                return nullptr;
+            for (int i = 0; i < node->GetComponentCount(); ++i)
+                if (auto* s = dynamic_cast<FerroxBehaviour*>(node->GetComponentAtIndex(i)))
+                    if (auto* w =
+                            dynamic_cast<UIWidget*>(static_cast<System::Object*>(s->GetInstance())))
+                        return w;
+            return nullptr;
+        };
+        UIWidget* caption = widgetOn(price.caption);
+        auto* icon = dynamic_cast<UISprite*>(widgetOn(price.icon));
+        auto* figure = dynamic_cast<UILabel*>(widgetOn(price.figure));
+        ASSERT_TRUE(caption && icon && figure);
+        EXPECT_EQ(Text(icon->get_spriteName()), price.sprite);
+        EXPECT_EQ(figure->mAlignment, UILabelAlignment::Left);
+        const auto x = [](UIWidget* w) { return w->get_transform()->get_localPosition().x; };
+        const auto y = [](UIWidget* w) { return w->get_transform()->get_localPosition().y; };
+        EXPECT_FLOAT_EQ(y(icon), y(figure));
+        // The caption's right-aligned text ends before the icon, the figure's text begins after.
+        EXPECT_LE(x(caption) + caption->get_width() / 2.0f, x(icon) - icon->get_width() / 2.0f);
+        EXPECT_LE(x(icon) + icon->get_width() / 2.0f, x(figure) - figure->get_width() / 2.0f);
+        EXPECT_GE(x(icon) + icon->get_width() / 2.0f, x(figure) - figure->get_width() / 2.0f - 8);
+        // Over the button the bundle's price is written on.
+        if (FindChild(*made, "BuyButton") != nullptr) {
+            UIWidget* face = widgetOn("BuyButton");
+            ASSERT_NE(face, nullptr);
+            EXPECT_GT(icon->get_depth(), face->get_depth());
+        }
+        DestroyObjectHighLevel(made);
+    }
+}
+
 // The not-enough-gold notification's view only closes it: what it says are the prefab's own
 // texts, a title and a message above its button, each inside the panel (the box run ended on a
 // bare OK without them).
@@ -461,6 +514,8 @@ TEST_F(SampleCommonDialogPrefabsTest, TheBundleDialogsOfferPanelIsANestedViewWit
         price.ShowSale(onSale);
         EXPECT_EQ(price.CurentPriceLabel->get_gameObject()->get_activeInHierarchy(), onSale);
         EXPECT_EQ(price.PriceLabel->get_gameObject()->get_activeInHierarchy(), !onSale);
+        // The price's time remaining is always zero: its label never shows, on sale or not.
+        EXPECT_FALSE(price.TimerLabel->get_gameObject()->get_activeInHierarchy());
     }
     DestroyObjectHighLevel(dialog);
 }

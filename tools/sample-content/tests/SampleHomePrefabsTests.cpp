@@ -3,6 +3,7 @@
 // "sharedassets0.assets" without a layout complaint, instantiates with its view on the root
 // bound to the view's class, and every stored field of the view names a widget of the new
 // instance under the field's name, of the class the view binds.
+#include "SampleAtlas.h"
 #include "SampleContent.h"
 #include "SampleHomePrefabs.h"
 #include "SampleReference.h"
@@ -60,6 +61,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -655,6 +657,38 @@ TEST_F(SampleHomePrefabsTest, TheMiniChatStripSlidesOutBeforeHomeDraws) {
     SetCurrentDirectory(std::string());
 }
 
+// A big button of the bar disabled (the tutorial's locks) is drawn dimmed as a whole: its face,
+// pictogram and caption, not only the clear tap area its button sits on.
+TEST_F(SampleHomePrefabsTest, ADisabledBigButtonOfTheBarIsDimmedAsAWhole) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* bar = LoadInstance(s_Root, "MainBar");
+    ASSERT_NE(bar, nullptr);
+    auto* view = static_cast<Vorn::Tarnwick::UIIoC::Game::MainBar::MainBarView*>(
+        ViewOn(*bar, "MainBarView"));
+    ASSERT_NE(view, nullptr);
+    for (const auto& big :
+         {view->AllianceButton, view->MailButton, view->MoreButton, view->StoreButton}) {
+        ASSERT_TRUE(big && big->Button);
+        SCOPED_TRACE(Text(big->get_gameObject()->get_name()));
+        EXPECT_EQ(big->Button->tweenTarget.Get(), big->get_gameObject().Get());
+        const std::vector<UIWidget*> parts = {big->ButtonSprite.Get(), big->SpriteNormal.Get(),
+                                              big->Label.Get()};
+        std::vector<OndraEngine::Color> before;
+        for (UIWidget* part : parts)
+            before.push_back(part->get_color());
+        big->Button->set_isEnabled(false);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_NEAR(parts[i]->get_color().r, before[i].r * 0.5f, 1e-4f) << i;
+            EXPECT_NEAR(parts[i]->get_color().a, before[i].a, 1e-4f) << i;
+        }
+        big->Button->set_isEnabled(true);
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_NEAR(parts[i]->get_color().r, before[i].r, 1e-4f) << i;
+    }
+    DestroyObjectHighLevel(bar);
+    SetCurrentDirectory(std::string());
+}
+
 // Home's left column: the banner plates (130 high, centred on their strip), their dots and the
 // alliance-war plate stand one under another; the war plate once covered the banner plates'
 // lower edge and the dots, hiding its own title.
@@ -796,6 +830,62 @@ TEST_F(SampleHomePrefabsTest, AHomeTilesFiguresStandBesideTheirCaptions) {
         for (const Placed& other : PlacedLabelsAndButtons(*tile))
             if (other.label)
                 EXPECT_FALSE(Overlap(box, other)) << other.name;
+        DestroyObjectHighLevel(tile);
+    }
+    SetCurrentDirectory(std::string());
+}
+
+// Each home tile shows a picture of what it leads to: a sprite of the atlas (drawn, not blank)
+// inside the tile, over its face and clear of every label and button on it (its name and
+// figures). A tile disabled (the tutorial's locks) dims as a whole, picture and name with its face.
+TEST_F(SampleHomePrefabsTest, EachHomeTileShowsItsPicture) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    const std::pair<const char*, const char*> kTiles[] = {
+        {"HomeMissionsItemView", "TileArtMissions"},
+        {"HomeAgentsItemView", "TileArtAgents"},
+        {"HomeLaboratoryItemView", "TileArtLaboratory"},
+        {"HomeGearItemView", "TileArtGear"},
+        {"HomeClassShopItemView", "TileArtClassShop"},
+        {"HomeFacilitiesItemView", "TileArtFacilities"},
+        {"HomePVPItemView", "TileArtDuels"},
+        {"HomeReputationItemView", "TileArtReputation"},
+        {"HomeBossItemView", "TileArtBosses"},
+    };
+    std::set<std::string> seen;
+    for (const auto& [prefab, sprite] : kTiles) {
+        SCOPED_TRACE(prefab);
+        GameObject* tile = LoadInstance(s_Root, prefab);
+        ASSERT_NE(tile, nullptr);
+        GameObject* node = FindChild(*tile, "Picture");
+        ASSERT_NE(node, nullptr);
+        auto* picture = ScriptOn<UISprite>(*node);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(Text(picture->get_spriteName().Get()), sprite);
+        EXPECT_TRUE(seen.insert(sprite).second) << "two tiles share a picture";
+        EXPECT_EQ(ExpectEverySpriteResolves(*node, prefab), 1);
+        const sample_content::AtlasSprite* art = sample_content::FindAtlasSprite(sprite);
+        ASSERT_NE(art, nullptr);
+        const Vector3f at = LocalPositionOf(*node);
+        const float half = static_cast<float>(picture->get_width()) / 2.0f;
+        const Placed box{"Picture", false, at.x - half, at.y - half, at.x + half, at.y + half};
+        EXPECT_GE(box.x0, -150.0f);
+        EXPECT_LE(box.y1, 65.0f);
+        for (const Placed& other : PlacedLabelsAndButtons(*tile))
+            if (other.label)
+                EXPECT_FALSE(Overlap(box, other)) << other.name;
+        // Over the tile's face, and dimmed with it while the tile's button is disabled.
+        auto* face = ScriptAt<UISprite>(*tile, "Button");
+        auto* button = ScriptAt<UIButton>(*tile, "Button");
+        ASSERT_TRUE(face && button);
+        EXPECT_GT(picture->get_depth(), face->get_depth());
+        auto* caption = ScriptAt<UILabel>(*tile, "Caption");
+        ASSERT_NE(caption, nullptr);
+        const float pictureRed = picture->get_color().r, captionRed = caption->get_color().r;
+        button->set_isEnabled(false);
+        EXPECT_NEAR(picture->get_color().r, pictureRed * 0.5f, 1e-4f);
+        EXPECT_NEAR(caption->get_color().r, captionRed * 0.5f, 1e-4f);
+        button->set_isEnabled(true);
+        EXPECT_NEAR(picture->get_color().r, pictureRed, 1e-4f);
         DestroyObjectHighLevel(tile);
     }
     SetCurrentDirectory(std::string());

@@ -27,6 +27,7 @@
 #include "Text/TextModule.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/Texture2D.h"
+#include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UILayoutDump.h"
@@ -1411,6 +1412,102 @@ TEST_F(WidgetDrawingMesaTest, PanelsDrawByDepthWithRenderQueuesNumberedAcrossPan
     dialog->set_enabled(false);
     ExpectPicture(draw(), Box(kRed, kRed, 0, 0, 0, 0));
     EXPECT_EQ(panel->GetDrawCall(0)->get_renderQueue(), first);
+}
+
+// The frame a notification closes as a dialog opens: the notification still drawn, the dialog
+// brought forward and the click blocker (a dim over the whole window) switched on again, under the
+// dialog. The dialogs' panels start at their own queue; the blocker's panel is numbered after the
+// notification's calls, so a dialog drawn after it numbered from its own start drew under the
+// dim. Each panel drawn later draws over the earlier ones, on that frame and the next.
+TEST_F(WidgetDrawingMesaTest, APanelStartingAtItsOwnQueueDrawsOverThePanelsDrawnBeforeIt) {
+    auto tex = Texture(1, 1, {Color(1, 1, 1, 1)});
+    auto white = PlainMaterial(tex.Get());
+    auto screen = AddTexture(white.Get(), kSize, kSize, 0, 0, 0);
+    screen->set_color(Color(1, 0, 0, 1));
+    std::vector<ferrox::Ref<UIPanel>> panels{panel};
+    const auto root = [&](const char* name, Color color, int size, bool ownQueue) {
+        auto object = OndraEngine::GameObject::New(S(name).Get());
+        auto made = object->AddComponent<UIPanel>();
+        if (ownQueue) {
+            made->renderQueue = UIPanelRenderQueue::StartAt;
+            made->startingRenderQueue = 3300;
+        }
+        auto go = OndraEngine::GameObject::New(S("Face").Get());
+        go->get_transform()->SetParent(object->get_transform().Get(), false);
+        auto face = go->AddComponent<UITexture>();
+        face->set_material(white);
+        face->SetDimensions(size, size);
+        face->set_color(color);
+        panels.push_back(made);
+        return object;
+    };
+    auto notification = root("Notification", Color(1, 1, 1, 1), 12, true);
+    auto blocker = root("ClickBlocker", Color(0, 1, 0, 1), kSize, false);
+    blocker->AddComponent<UIUnderTop>();
+    blocker->SetActive(false);
+    auto dialog = root("Dialog", Color(0, 0, 1, 1), 8, true);
+    dialog->SetActive(false);
+    const auto draw = [&] {
+        for (const ferrox::Ref<UIPanel>& p : panels)
+            if (p->get_gameObject()->get_activeInHierarchy())
+                p->LateUpdate();
+        device->BeginFrame();
+        camera->Render();
+        device->EndFrame();
+        device->PresentFrame();
+        Picture picture;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                picture.push_back(DisplayPixel(x, y));
+        return picture;
+    };
+    const Pixel green{0, 255, 0, 255};
+    // The notification open over its blocker.
+    NGUITools::BringForward(notification.Get());
+    blocker->SetActive(true);
+    ExpectPicture(draw(), Box(green, kWhite, 2, 2, 14, 14));
+    // Its close has started; the dialog opens, the blocker comes on again under it.
+    blocker->SetActive(false);
+    dialog->SetActive(true);
+    NGUITools::BringForward(dialog.Get());
+    blocker->SetActive(true);
+    std::string order;
+    for (const ferrox::Ref<UIPanel>& p : UIPanel::DrawingOrder())
+        order += (order.empty() ? "" : " ") + ferrox::ToUtf8(p->get_gameObject()->get_name().Get());
+    EXPECT_EQ(order, "Panel Notification ClickBlocker Dialog");
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        ExpectPicture(draw(), Box(green, kBlue, 4, 4, 12, 12));
+        std::int32_t last = 0;
+        for (const ferrox::Ref<UIPanel>& p : UIPanel::DrawingOrder()) {
+            const std::int32_t queue = p->GetDrawCall(0)->get_renderQueue();
+            EXPECT_GT(queue, last) << ferrox::ToUtf8(p->get_gameObject()->get_name().Get());
+            last = queue;
+        }
+    }
+    // The layout record made before the frame's panels numbered their calls reports the queues the
+    // frame draws with.
+    notification->SetActive(false);
+    NGUITools::BringForward(notification.Get());
+    notification->SetActive(true);
+    const std::string records = Vorn::UI::Widgets::DescribeDrawnWidgets();
+    std::int32_t last = 0;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("panel\t", 0) != 0)
+            continue;
+        std::istringstream fields(line);
+        std::string kind, index, path;
+        std::int32_t depth = 0, queue = 0;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, index, '\t');
+        std::getline(fields, path, '\t');
+        fields >> depth >> queue;
+        EXPECT_GT(queue, last) << line;
+        last = queue;
+    }
+    for (const auto& made : {notification, blocker, dialog})
+        OndraEngine::Object::DestroyImmediate(made.Get());
 }
 
 TEST_F(WidgetDrawingMesaTest, AClippingPanelClipsThePanelsBelowIt) {

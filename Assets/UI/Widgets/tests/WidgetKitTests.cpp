@@ -152,6 +152,12 @@ TEST_F(WidgetKitTest, ADisabledButtonDimsItsTargetAndEnabledGivesItsColoursBack)
     EXPECT_TRUE(near(face->get_color(), 1.0f, 0.8f, 0.6f, 0.9f));
     button->set_isEnabled(true);
     EXPECT_TRUE(near(beside->get_color(), 1.0f, 1.0f, 1.0f, 1.0f));
+    // A widget coloured anew while dimmed (a main-bar caption turning gold as its screen shows)
+    // keeps that colour when the button is enabled, not the one it had before.
+    button->set_isEnabled(false);
+    beside->set_color(OndraEngine::Color(1.0f, 0.8f, 0.0f, 1.0f));
+    button->set_isEnabled(true);
+    EXPECT_TRUE(near(beside->get_color(), 1.0f, 0.8f, 0.0f, 1.0f));
     OndraEngine::Object::DestroyImmediate(beside->get_gameObject().Get());
 }
 

@@ -416,6 +416,9 @@ protected:
         ferrox::Ref<V> view = go->AddComponent<V>();
         view->Title = Label(go, "Title");
         view->Subtitle = Label(go, "Subtitle");
+        GoRef button = OndraEngine::GameObject::New(S("Button").Get());
+        button->get_transform()->SetParent(go->get_transform().Get(), false);
+        view->Button = button->AddComponent<UIButton>();
         File(go, name);
     }
     // A child label of a template.
@@ -769,6 +772,34 @@ TEST_F(HomeTest, TheTutorialLocksEveryButtonButTheOneItEnables) {
             enabled.push_back(button->get_isEnabled());
     EXPECT_EQ(enabled,
               (std::vector<bool>{true, false, false, false, false, false, false, false, false}));
+    view->set_viewModel(nullptr);
+    home->Destroy();
+}
+
+// While the tutorial locks home its banner plates are locked too (drawn disabled, saying nothing
+// when tapped), and unlocked with the rest.
+TEST_F(HomeTest, ThePlatesShownWhileTheTutorialLocksHomeAreLockedToo) {
+    World world(Records("b_box,b_boss,b_lab", kThreeBanners));
+    Use(world);
+    InstallResources();
+    auto* exclusions = world.rules->GetExclusions();
+    auto lock = Ex::UI_DisableElement::Create(UIElement::HomeBar);
+    exclusions->AddExclusion(lock);
+    ferrox::Ref<HomeViewModel> home = Home();
+    ferrox::Ref<HomeView> view = MakeView(home);
+    ferrox::Ref<OndraEngine::Transform> plates = view->PlatesScroll->get_transform();
+    ASSERT_EQ(plates->get_childCount(), 3);
+    const auto plateButtons = [&plates] {
+        std::vector<bool> enabled;
+        for (std::int32_t i = 0; i < plates->get_childCount(); ++i)
+            for (const auto& button : plates->GetChild(i)->GetComponentsInChildren<UIButton>(true))
+                enabled.push_back(button->get_isEnabled());
+        return enabled;
+    };
+    EXPECT_EQ(plateButtons(), (std::vector<bool>{false, false, false}));
+    exclusions->RemoveExclusion(lock);
+    Frame();
+    EXPECT_EQ(plateButtons(), (std::vector<bool>{true, true, true}));
     view->set_viewModel(nullptr);
     home->Destroy();
 }

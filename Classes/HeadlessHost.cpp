@@ -74,6 +74,8 @@
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UILayoutDump.h"
 #include "Utilities/ScreenCapture.h"
+#include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Client/VornonClient.h"
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
@@ -252,6 +254,25 @@ void HostExit(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
+}
+
+// Online and headless, each frame starts once the backend has answered what the frames before
+// sent (VornonClient::JoinAnswers): the frame an answer is handled on is fixed by the run's input,
+// whatever the backend's latency. A backend that does not answer in a minute fails the run.
+bool g_JoinBackend = false;
+constexpr int kBackendAnswerSeconds = 60;
+
+void JoinBackendAnswers() {
+    const ferrox::Ref<Vorn::Vornon::VornonClient> client =
+        Vorn::Vornon::VornonClient::ExistingInstance();
+    if (!client)
+        return;
+    std::string awaited;
+    if (!client->JoinAnswers(std::chrono::seconds(kBackendAnswerSeconds), awaited)) {
+        std::fprintf(stderr, "tarnwick: the backend did not answer in %d s: %s\n",
+                     kBackendAnswerSeconds, awaited.c_str());
+        HostExit(1);
+    }
 }
 
 } // namespace
@@ -956,6 +977,8 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    if (g_JoinBackend)
+        JoinBackendAnswers();
     // The display link's tick: one frame interval of refreshes, however long the last frame took.
     if (m_VirtualClock) {
         Tarnwick::Platform::DisplayLink* link = GetDisplayLink();
@@ -1142,6 +1165,11 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     // A window shows the game in real time.
     if (window == nullptr)
         controller.UseVirtualClock(options.refreshRate);
+    // Headless and online, the backend's answers are joined at each frame's start, and the
+    // backend client's time-outs and heartbeat follow the virtual clock.
+    g_JoinBackend = window == nullptr && options.online;
+    if (g_JoinBackend)
+        Vorn::Vornon::SetMonotonicSource(&VirtualClockTicks);
     if (!options.layoutPath.empty())
         controller.RecordLayouts(
             std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
@@ -1159,8 +1187,20 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     // off; read before the game's container is first used.
     const std::optional<std::string> offline = Tarnwick::Plugins::ReadAppInfoValue(
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
-    Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
-        !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    const bool offlineEmulation =
+        !options.online && !(offline && (*offline == "false" || *offline == "0"));
+    Vorn::Tarnwick::Registry::SetUseOfflineEmulation(offlineEmulation);
+    // Headless and offline, the game's date is virtual too (the rules' builds, crafts and the
+    // new player's seed follow the run's frames), carried on from the documents folder's last
+    // run. Online, the backend's clock dates the game.
+    const std::string dateFolder =
+        window == nullptr && offlineEmulation ? GetPersistentDataPath() : std::string();
+    if (!dateFolder.empty()) {
+        std::string why;
+        InstallVirtualDate(StartingVirtualDate(dateFolder, why));
+        if (!why.empty())
+            std::fprintf(stderr, "tarnwick: %s: the run starts on the fixed date\n", why.c_str());
+    }
     Vorn::Tarnwick::Services::SetOfflineSettledStart(options.settled);
     // A build that names its own content server (a backend on this machine for the tests);
     // plain http is allowed for the loopback only.
@@ -1274,6 +1314,15 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
             g_ExitCode = kHomeNotReachedExitCode;
     } else if (g_ExitCode == kHomeNotReachedExitCode) {
         std::fprintf(stderr, "tarnwick: %s\n", controller.DescribeWait().c_str());
+    }
+    if (!dateFolder.empty()) {
+        std::string why;
+        if (!LeaveVirtualDate(dateFolder, VirtualDateTicks(), why)) {
+            std::fprintf(stderr, "tarnwick: %s\n", why.c_str());
+            if (g_ExitCode == 0)
+                g_ExitCode = 1;
+        }
+        UninstallVirtualDate();
     }
     Tarnwick::Plugins::UninstallNativeStorage();
     Tarnwick::Platform::UninstallPlatformStores();

@@ -43,9 +43,14 @@ double VirtualClockSeconds() {
 } // namespace
 
 void InstallVirtualClock(int refreshRate) {
-    const double now = GetTimeSinceStartup();
+    // Installed again, the clock goes on from its own reading; installed first, from a whole
+    // second at least, so that what the run reads does not depend on what its start cost before
+    // (the game keeps times as floats, whose rounding depends on the reading).
+    const bool again = g_Installed.load();
+    const double now =
+        again ? GetTimeSinceStartup() : std::max(GetTimeSinceStartup(), kVirtualClockStartSeconds);
     const int rate = std::clamp(refreshRate, 1, 1000);
-    g_TicksBeforeRate.store(g_Installed.load() ? ElapsedTicks() : 0);
+    g_TicksBeforeRate.store(again ? ElapsedTicks() : 0);
     g_StartSeconds.store(now);
     g_Refreshes.store(0);
     g_Rate.store(rate);

@@ -10,9 +10,12 @@
 // The display link's refresh rate when none is asked for.
 inline constexpr int kVirtualRefreshRate = 60;
 
+// Where the virtual clock starts: a run's start-up before it costs less.
+inline constexpr double kVirtualClockStartSeconds = 1.0;
 // Installs the virtual clock as the engine's time source, continuing from the engine clock's
-// reading now (no jump back or ahead), with a period of 1/`refreshRate` seconds (1 to 1000).
-// Installing it again continues from its own reading with the new period.
+// reading now (no jump back), or from kVirtualClockStartSeconds when the reading is less, with a
+// period of 1/`refreshRate` seconds (1 to 1000). Installing it again continues from its own
+// reading with the new period.
 void InstallVirtualClock(int refreshRate = kVirtualRefreshRate);
 // Puts the monotonic clock back, continuing from nothing: the engine's next reading is the
 // monotonic clock's.

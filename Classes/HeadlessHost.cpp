@@ -11,17 +11,20 @@
 #include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Animator/AnimatorModule.h"
 #include "Animator/ScriptBindings/AnimatorBindings.h"
+#include "AssetBundles/CurlWWW.h"
 #include "Audio/AudioModule.h"
 #include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Classes/HeadlessLayoutRecord.h"
+#include "Classes/Ondra/WWWConnection.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
 #include "Core/Files/CommandLineOptions.h"
 #include "DownloadableFiles/DownloadableFiles.h"
+#include "DownloadableFiles/TransportJoin.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/Bindings/ScriptRandom.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
@@ -96,6 +99,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -256,13 +260,35 @@ void HostExit(int code) {
     std::_Exit(code);
 }
 
-// Online and headless, each frame starts once the backend has answered what the frames before
-// sent (VornonClient::JoinAnswers): the frame an answer is handled on is fixed by the run's input,
-// whatever the backend's latency. A backend that does not answer in a minute fails the run.
+// Online and headless, each frame starts once the content downloads the frames before started
+// have ended and the backend has answered what they sent (VornonClient::JoinAnswers): the frame
+// that hears of either is fixed by the run's input, whatever their latency. A download or answer
+// that does not come in a minute fails the run.
 bool g_JoinBackend = false;
 constexpr int kBackendAnswerSeconds = 60;
 
+// The engine's and the platform's web requests (asset bundles, the networking bridge's
+// downloads) are driven on the main thread once a frame: here, to their end.
+bool FinishWebRequests(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        PollCurlRequests();
+        WaitWebConnections(0);
+        if (GetActiveCurlRequestCount() == 0 && ActiveWebConnectionCount() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void JoinBackendAnswers() {
+    const auto limit = std::chrono::seconds(kBackendAnswerSeconds);
+    if (!FinishWebRequests(std::chrono::steady_clock::now() + limit) ||
+        !Vorn::DownloadableFiles::AwaitTransportIdle(limit)) {
+        std::fprintf(stderr, "tarnwick: the content downloads did not end in %d s\n",
+                     kBackendAnswerSeconds);
+        HostExit(1);
+    }
     const ferrox::Ref<Vorn::Vornon::VornonClient> client =
         Vorn::Vornon::VornonClient::ExistingInstance();
     if (!client)

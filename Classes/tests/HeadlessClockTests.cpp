@@ -140,6 +140,20 @@ TEST_F(VirtualClockTest, TheRefreshRateSetsTheStepAndTheFrameIntervalCountsRefre
     EXPECT_NEAR(GetTimeSinceStartup() - at, 1.0 / 60.0, 1e-12);
 }
 
+// A first install starts on a whole second at least and never goes back: the readings a run
+// makes do not depend on how long its start-up took before the clock was installed.
+TEST_F(VirtualClockTest, AFirstInstallStartsOnAWholeSecondAtLeastAndNeverBack) {
+    UninstallVirtualClock();
+    const double monotonic = GetTimeSinceStartup();
+    InstallVirtualClock(60);
+    const double start = GetTimeSinceStartup();
+    EXPECT_GE(start, kVirtualClockStartSeconds);
+    EXPECT_GE(start, monotonic);
+    if (monotonic < kVirtualClockStartSeconds) {
+        EXPECT_DOUBLE_EQ(start, kVirtualClockStartSeconds);
+    }
+}
+
 // The game's date moves with the virtual clock, exactly one refresh a frame whatever the frame
 // costs, and keeps its ticks across a change of rate; uninstalled, it is the system clock again.
 TEST_F(VirtualClockTest, TheGamesDateMovesOnByTheRefreshesWhateverTheFramesCost) {

@@ -33,7 +33,7 @@ run_group quiet env
 # The processor the loaded run shares: one of those this test may use, chosen by the group's
 # name so that the groups' checks running side by side mostly load different ones.
 read -ra cpus < <(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
-  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) printf "%d ", c }')
+  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) printf "%d ", c } END { print "" }')
 [ "${#cpus[@]}" -gt 0 ] || { echo "FAILED: no processor to pin the loaded run to"; exit 1; }
 cpu=${cpus[$(($(echo "$group" | cksum | cut -d' ' -f1) % ${#cpus[@]}))]}
 # Three processes that want that processor all the time, as a shared runner's other work does.

@@ -164,7 +164,7 @@ TEST_F(JoinAnswersTest, ABackendThatDoesNotAnswerFailsTheJoinWithinItsLimit) {
     client->Connect();
     std::string awaited;
     ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited; // the connection is made
-    client->Think();                                               // the key is asked for
+    client->Think();                                              // the key is asked for
     EXPECT_FALSE(client->JoinAnswers(std::chrono::milliseconds(200), awaited));
     EXPECT_EQ(awaited, "the handshake's answer");
 }

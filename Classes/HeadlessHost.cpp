@@ -18,6 +18,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Classes/HeadlessLayoutRecord.h"
 #include "Classes/Ondra/WWWConnection.h"
+#include "CloudStream/CloudTask.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
@@ -79,6 +80,7 @@
 #include "Utilities/ScreenCapture.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Client/VornonClient.h"
+#include "WebStreams/WebStreamData.h"
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
@@ -281,9 +283,23 @@ bool FinishWebRequests(std::chrono::steady_clock::time_point deadline) {
     }
 }
 
+// Headless, what the store (its products, its transactions) and the cloud kit's worker post to
+// the main run loop is there before each frame: both answer on threads of their own.
+void JoinStoreAnswers() {
+    const auto limit = std::chrono::seconds(kBackendAnswerSeconds);
+    Tarnwick::Platform::Store::Store* store = Tarnwick::Platform::Store::DefaultStore();
+    if ((store != nullptr && !store->WaitIdleFor(limit)) ||
+        !Tarnwick::Platform::Cloud::WaitForWorkerIdleFor(limit)) {
+        std::fprintf(stderr, "tarnwick: the store or the cloud kit did not answer in %d s\n",
+                     kBackendAnswerSeconds);
+        HostExit(1);
+    }
+}
+
 void JoinBackendAnswers() {
     const auto limit = std::chrono::seconds(kBackendAnswerSeconds);
-    if (!FinishWebRequests(std::chrono::steady_clock::now() + limit) ||
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!FinishWebRequests(deadline) || !AwaitReceivedWebStreams(deadline) ||
         !Vorn::DownloadableFiles::AwaitTransportIdle(limit)) {
         std::fprintf(stderr, "tarnwick: the content downloads did not end in %d s\n",
                      kBackendAnswerSeconds);
@@ -1003,6 +1019,8 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    if (m_VirtualClock)
+        JoinStoreAnswers();
     if (g_JoinBackend)
         JoinBackendAnswers();
     // The display link's tick: one frame interval of refreshes, however long the last frame took.

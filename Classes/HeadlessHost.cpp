@@ -80,6 +80,7 @@
 #include "Utilities/ScreenCapture.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Client/VornonClient.h"
+#include "WebStreams/BundleCache.h"
 #include "WebStreams/WebStreamData.h"
 
 #include "Host/DisplayLink.h"
@@ -289,8 +290,11 @@ void JoinStoreAnswers() {
     const auto limit = std::chrono::seconds(kBackendAnswerSeconds);
     Tarnwick::Platform::Store::Store* store = Tarnwick::Platform::Store::DefaultStore();
     if ((store != nullptr && !store->WaitIdleFor(limit)) ||
-        !Tarnwick::Platform::Cloud::WaitForWorkerIdleFor(limit)) {
-        std::fprintf(stderr, "tarnwick: the store or the cloud kit did not answer in %d s\n",
+        !Tarnwick::Platform::Cloud::WaitForWorkerIdleFor(limit) ||
+        !AwaitBundleCacheScan(std::chrono::steady_clock::now() + limit)) {
+        std::fprintf(stderr,
+                     "tarnwick: the store, the cloud kit or the bundle cache's scan did not "
+                     "end in %d s\n",
                      kBackendAnswerSeconds);
         HostExit(1);
     }

@@ -11,18 +11,22 @@
 #include "Animation/ScriptBindings/AnimationBindings.h"
 #include "Animator/AnimatorModule.h"
 #include "Animator/ScriptBindings/AnimatorBindings.h"
+#include "AssetBundles/CurlWWW.h"
 #include "Audio/AudioModule.h"
 #include "Audio/ScriptBindings/AudioBindings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Classes/HeadlessLayoutRecord.h"
 #include "Classes/HeadlessTapTarget.h"
+#include "Classes/Ondra/WWWConnection.h"
+#include "CloudStream/CloudTask.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationFolders.h"
 #include "Core/Files/CommandLineOptions.h"
 #include "DownloadableFiles/DownloadableFiles.h"
+#include "DownloadableFiles/TransportJoin.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/Bindings/ScriptRandom.h"
 #include "Ferrox/ScriptFields/ScriptFieldsModule.h"
@@ -75,6 +79,10 @@
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UILayoutDump.h"
 #include "Utilities/ScreenCapture.h"
+#include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Client/VornonClient.h"
+#include "WebStreams/BundleCache.h"
+#include "WebStreams/WebStreamData.h"
 
 #include "Host/DisplayLink.h"
 #include "Host/MainRunLoop.h"
@@ -95,6 +103,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -253,6 +262,64 @@ void HostExit(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
+}
+
+// Online and headless, each frame starts once the content downloads the frames before started
+// have ended and the backend has answered what they sent (VornonClient::JoinAnswers): the frame
+// that hears of either is fixed by the run's input, whatever their latency. A download or answer
+// that does not come in a minute fails the run.
+bool g_JoinBackend = false;
+constexpr int kBackendAnswerSeconds = 60;
+
+// The engine's and the platform's web requests (asset bundles, the networking bridge's
+// downloads) are driven on the main thread once a frame: here, to their end.
+bool FinishWebRequests(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        PollCurlRequests();
+        WaitWebConnections(0);
+        if (GetActiveCurlRequestCount() == 0 && ActiveWebConnectionCount() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Headless, what the store (its products, its transactions) and the cloud kit's worker post to
+// the main run loop is there before each frame: both answer on threads of their own.
+void JoinStoreAnswers() {
+    const auto limit = std::chrono::seconds(kBackendAnswerSeconds);
+    Tarnwick::Platform::Store::Store* store = Tarnwick::Platform::Store::DefaultStore();
+    if ((store != nullptr && !store->WaitIdleFor(limit)) ||
+        !Tarnwick::Platform::Cloud::WaitForWorkerIdleFor(limit) ||
+        !AwaitBundleCacheScan(std::chrono::steady_clock::now() + limit)) {
+        std::fprintf(stderr,
+                     "tarnwick: the store, the cloud kit or the bundle cache's scan did not "
+                     "end in %d s\n",
+                     kBackendAnswerSeconds);
+        HostExit(1);
+    }
+}
+
+void JoinBackendAnswers() {
+    const auto limit = std::chrono::seconds(kBackendAnswerSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!FinishWebRequests(deadline) || !AwaitReceivedWebStreams(deadline) ||
+        !Vorn::DownloadableFiles::AwaitTransportIdle(limit)) {
+        std::fprintf(stderr, "tarnwick: the content downloads did not end in %d s\n",
+                     kBackendAnswerSeconds);
+        HostExit(1);
+    }
+    const ferrox::Ref<Vorn::Vornon::VornonClient> client =
+        Vorn::Vornon::VornonClient::ExistingInstance();
+    if (!client)
+        return;
+    std::string awaited;
+    if (!client->JoinAnswers(std::chrono::seconds(kBackendAnswerSeconds), awaited)) {
+        std::fprintf(stderr, "tarnwick: the backend did not answer in %d s: %s\n",
+                     kBackendAnswerSeconds, awaited.c_str());
+        HostExit(1);
+    }
 }
 
 } // namespace
@@ -984,6 +1051,10 @@ void HeadlessAppController::FinishStep() {
 
 void HeadlessAppController::WillRunFrame(int index) {
     g_FrameStart = GetAbsoluteTime();
+    if (m_VirtualClock)
+        JoinStoreAnswers();
+    if (g_JoinBackend)
+        JoinBackendAnswers();
     // The display link's tick: one frame interval of refreshes, however long the last frame took.
     if (m_VirtualClock) {
         Tarnwick::Platform::DisplayLink* link = GetDisplayLink();
@@ -1170,6 +1241,11 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     // A window shows the game in real time.
     if (window == nullptr)
         controller.UseVirtualClock(options.refreshRate);
+    // Headless and online, the backend's answers are joined at each frame's start, and the
+    // backend client's time-outs and heartbeat follow the virtual clock.
+    g_JoinBackend = window == nullptr && options.online;
+    if (g_JoinBackend)
+        Vorn::Vornon::SetMonotonicSource(&VirtualClockTicks);
     if (!options.layoutPath.empty())
         controller.RecordLayouts(
             std::filesystem::absolute(options.layoutPath, error).lexically_normal().string(),
@@ -1187,8 +1263,20 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     // off; read before the game's container is first used.
     const std::optional<std::string> offline = Tarnwick::Plugins::ReadAppInfoValue(
         error ? GetDataFolderPath() : bundle.string(), kOfflineEmulationKey);
-    Vorn::Tarnwick::Registry::SetUseOfflineEmulation(
-        !options.online && !(offline && (*offline == "false" || *offline == "0")));
+    const bool offlineEmulation =
+        !options.online && !(offline && (*offline == "false" || *offline == "0"));
+    Vorn::Tarnwick::Registry::SetUseOfflineEmulation(offlineEmulation);
+    // Headless and offline, the game's date is virtual too (the rules' builds, crafts and the
+    // new player's seed follow the run's frames), carried on from the documents folder's last
+    // run. Online, the backend's clock dates the game.
+    const std::string dateFolder =
+        window == nullptr && offlineEmulation ? GetPersistentDataPath() : std::string();
+    if (!dateFolder.empty()) {
+        std::string why;
+        InstallVirtualDate(StartingVirtualDate(dateFolder, why));
+        if (!why.empty())
+            std::fprintf(stderr, "tarnwick: %s: the run starts on the fixed date\n", why.c_str());
+    }
     Vorn::Tarnwick::Services::SetOfflineSettledStart(options.settled);
     // A build that names its own content server (a backend on this machine for the tests);
     // plain http is allowed for the loopback only.
@@ -1302,6 +1390,15 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
             g_ExitCode = kHomeNotReachedExitCode;
     } else if (g_ExitCode == kHomeNotReachedExitCode) {
         std::fprintf(stderr, "tarnwick: %s\n", controller.DescribeWait().c_str());
+    }
+    if (!dateFolder.empty()) {
+        std::string why;
+        if (!LeaveVirtualDate(dateFolder, VirtualDateTicks(), why)) {
+            std::fprintf(stderr, "tarnwick: %s\n", why.c_str());
+            if (g_ExitCode == 0)
+                g_ExitCode = 1;
+        }
+        UninstallVirtualDate();
     }
     Tarnwick::Plugins::UninstallNativeStorage();
     Tarnwick::Platform::UninstallPlatformStores();

@@ -1,6 +1,7 @@
 // The worker pool and the two HTTP workers (HEAD check, streaming GET) over libcurl.
 #include "DownloadableFiles/DownloadableFiles.h"
 #include "DownloadableFiles/FileNotAvailableException.h"
+#include "DownloadableFiles/TransportJoin.h"
 
 #include "Foundation/Async/AOps/OperationCanceledException.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -84,6 +85,12 @@ public:
             job();
     }
     ~WorkerPool() { Stop(); }
+    bool AwaitIdle(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Idle.wait_for(lock, limit, [this] {
+            return (m_Jobs.empty() && m_Running == 0) || s_ShuttingDown.load();
+        });
+    }
 
 private:
     WorkerPool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -97,14 +104,22 @@ private:
                     return;
                 job = std::move(m_Jobs.front());
                 m_Jobs.pop_front();
+                ++m_Running;
             }
             job();
+            {
+                std::lock_guard<std::mutex> lock(m_Lock);
+                --m_Running;
+            }
+            m_Idle.notify_all();
         }
     }
 
     static inline std::atomic<bool> s_ShuttingDown{false};
     std::mutex m_Lock;
     std::condition_variable m_Wake;
+    std::condition_variable m_Idle; // a job has ended
+    int m_Running = 0;              // jobs taken and not yet ended
     std::deque<std::function<void()>> m_Jobs;
     std::vector<std::thread> m_Threads;
 };
@@ -388,6 +403,10 @@ private:
 
 void StopTransportWorkers() {
     WorkerPool::Get().Stop();
+}
+
+bool AwaitTransportIdle(std::chrono::milliseconds limit) {
+    return WorkerPool::Get().AwaitIdle(limit);
 }
 
 TransportSettings GetTransportSettings() {

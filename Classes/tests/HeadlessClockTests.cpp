@@ -15,10 +15,15 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Utilities/Time.h"
+#include "ferrox/corlib/System/DateTime.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +62,7 @@ protected:
         InstallVirtualClock(kVirtualRefreshRate);
     }
     void TearDown() override {
+        UninstallVirtualDate();
         UninstallVirtualClock();
         EngineApiTest::TearDown();
     }
@@ -132,6 +138,87 @@ TEST_F(VirtualClockTest, TheRefreshRateSetsTheStepAndTheFrameIntervalCountsRefre
     EXPECT_EQ(VirtualClockRefreshes(), 0u);
     AdvanceVirtualClock();
     EXPECT_NEAR(GetTimeSinceStartup() - at, 1.0 / 60.0, 1e-12);
+}
+
+// A first install starts on a whole second at least and never goes back: the readings a run
+// makes do not depend on how long its start-up took before the clock was installed.
+TEST_F(VirtualClockTest, AFirstInstallStartsOnAWholeSecondAtLeastAndNeverBack) {
+    UninstallVirtualClock();
+    const double monotonic = GetTimeSinceStartup();
+    InstallVirtualClock(60);
+    const double start = GetTimeSinceStartup();
+    EXPECT_GE(start, kVirtualClockStartSeconds);
+    EXPECT_GE(start, monotonic);
+    if (monotonic < kVirtualClockStartSeconds) {
+        EXPECT_DOUBLE_EQ(start, kVirtualClockStartSeconds);
+    }
+}
+
+// The game's date moves with the virtual clock, exactly one refresh a frame whatever the frame
+// costs, and keeps its ticks across a change of rate; uninstalled, it is the system clock again.
+TEST_F(VirtualClockTest, TheGamesDateMovesOnByTheRefreshesWhateverTheFramesCost) {
+    const int64_t start = kVirtualDateStartTicks + 12345;
+    InstallVirtualDate(start);
+    EXPECT_EQ(System::DateTime::UtcNow().Ticks(), start);
+    EXPECT_EQ(System::DateTime::UtcNow().Kind(), System::DateTimeKind::Utc);
+    for (int frame = 1; frame <= 60; ++frame) {
+        if (frame % 7 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        AdvanceVirtualClock();
+    }
+    EXPECT_EQ(System::DateTime::UtcNow().Ticks(), start + 10000000); // one second
+    // 30 refreshes of 1/60 s, then 3 of 1/30 s: a second and a half from the start.
+    AdvanceVirtualClock(30);
+    InstallVirtualClock(30);
+    EXPECT_EQ(VirtualDateTicks(), start + 15000000);
+    AdvanceVirtualClock(3);
+    EXPECT_EQ(System::DateTime::UtcNow().Ticks(), start + 16000000);
+    // The engine's clock and the date moved on together.
+    UninstallVirtualDate();
+    const int64_t system = (std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count() /
+                            100) +
+                           System::DateTime::UnixEpochTicks;
+    EXPECT_NEAR(double(System::DateTime::UtcNow().Ticks()), double(system), 1e8); // 10 s
+}
+
+// A documents folder's runs follow each other in game time: each starts on the date the last one
+// left, the first (or one after a date that is not one, or before the fixed start) on the fixed
+// start.
+TEST(VirtualDateCarryTest, EachRunStartsOnTheDateTheLastOneLeft) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "virtual-date-carry";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_EQ(StartingVirtualDate(folder.string(), error), kVirtualDateStartTicks);
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(LeaveVirtualDate(folder.string(), kVirtualDateStartTicks + 500000000, error))
+        << error;
+    EXPECT_EQ(StartingVirtualDate(folder.string(), error), kVirtualDateStartTicks + 500000000);
+    EXPECT_EQ(error, "");
+    const struct {
+        const char* text;
+        bool refused;
+    } files[] = {
+        {"", true},
+        {"tomorrow\n", true},
+        {"123abc\n", true},
+        {"-5\n", true},
+        {"99999999999999999999999\n", true},
+        {"1000\n", false}, // a date before the fixed start: the fixed start
+    };
+    for (const auto& f : files) {
+        std::ofstream(folder / kVirtualDateFile, std::ios::trunc) << f.text;
+        error.clear();
+        EXPECT_EQ(StartingVirtualDate(folder.string(), error), kVirtualDateStartTicks) << f.text;
+        EXPECT_EQ(!error.empty(), f.refused) << f.text << ": " << error;
+    }
+    // A folder that cannot take the file says so.
+    EXPECT_FALSE(LeaveVirtualDate((folder / "missing").string(), 1, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

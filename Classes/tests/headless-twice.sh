@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# A headless run is a function of its input: one offline group run twice, alone and then beside
-# busy loops competing for the processors, records the same layout states frame for frame.
+# A headless run is a function of its input: one group run twice, alone and then pinned to one
+# processor beside busy loops pinned to the same one, records the same layout states frame for
+# frame, every widget and text of them.
 # Arguments: tarnwick, a work folder, the sample tool's folder, the group (headless/GROUP.sh).
 set -euo pipefail
 tarnwick=$1 work=$2 sample_folder=$3 group=$4
 script=$(dirname "${BASH_SOURCE[0]}")/headless/$group.sh
 [ -x "$script" ] || { echo "FAILED: no headless group $group"; exit 1; }
+command -v taskset >/dev/null || { echo "FAILED: taskset (util-linux) is missing"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 busy=()
@@ -16,33 +18,36 @@ stop_busy() {
   busy=()
 }
 trap stop_busy EXIT
-run_group() { # the run's name
-  mkdir -p "$work/$1-layout"
-  if ! TARNWICK_LAYOUT_DIR="$work/$1-layout" "$script" "$tarnwick" "$work/$1" "$sample_folder" \
-    >"$work/$1.txt" 2>&1; then
-    echo "FAILED: the $1 run of $group"
-    tail -60 "$work/$1.txt"
+run_group() { # the run's name, then the command that runs the group's script
+  local name=$1
+  shift
+  mkdir -p "$work/$name-layout"
+  if ! TARNWICK_LAYOUT_DIR="$work/$name-layout" "$@" "$script" "$tarnwick" "$work/$name" \
+    "$sample_folder" >"$work/$name.txt" 2>&1; then
+    echo "FAILED: the $name run of $group"
+    tail -60 "$work/$name.txt"
     exit 1
   fi
 }
-run_group quiet
-# Three processes that want a processor each, as a shared runner's other work does.
+run_group quiet env
+# The processor the loaded run shares: one of those this test may use, chosen by the group's
+# name so that the groups' checks running side by side mostly load different ones.
+read -ra cpus < <(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) printf "%d ", c } END { print "" }')
+[ "${#cpus[@]}" -gt 0 ] || { echo "FAILED: no processor to pin the loaded run to"; exit 1; }
+cpu=${cpus[$(($(echo "$group" | cksum | cut -d' ' -f1) % ${#cpus[@]}))]}
+# Three processes that want that processor all the time, as a shared runner's other work does.
 for _ in 1 2 3; do
-  bash -c 'while :; do :; done' &
+  taskset -c "$cpu" yes >/dev/null &
   busy+=($!)
 done
-run_group loaded
+run_group loaded taskset -c "$cpu"
 stop_busy
-# The records of the group's runs, in the order they ended (the runs follow each other). What the
-# new player's seed draws is left out: the rules take that seed from the wall clock's milliseconds
-# (docs/LIMITS.md), so home's class shop tile names another class and a mystery box's fanfare
-# another agent from run to run (the window test leaves the tile out too); the group CI runs it on
-# opens no box. A countdown the rules count by the wall clock ("Time left: 23h 59m 59s",
-# "00:06:52") is left out too.
+# The records of the group's runs, in the order they ended (the runs follow each other).
 records() {
   local file
   while IFS= read -r file; do
-    grep -Pv '^widget\t.*(/HomeView\(Clone\)/ItemsGrid/[0-9]+/NameLabel\t.*\tClass: |/MysteryBoxOpenDialog\(Clone\)/FanfareGroup/|\t[^\t]*([0-9]+h [0-9]+m [0-9]+s|[0-9]{2}:[0-9]{2}:[0-9]{2})[^\t]*$)' "$file" || true
+    cat "$file"
   done < <(ls -tr "$work/$1-layout"/*.layout)
 }
 records quiet >"$work/quiet.records"
@@ -53,5 +58,5 @@ if ! diff "$work/quiet.records" "$work/loaded.records" >"$work/records.diff"; th
   head -40 "$work/records.diff"
   exit 1
 fi
-echo "$group: $(grep -c '^state' "$work/quiet.records") states, the same frame for frame under load"
+echo "$group: $(grep -c '^state' "$work/quiet.records") states, the same frame for frame on one loaded processor"
 rm -rf "$work"

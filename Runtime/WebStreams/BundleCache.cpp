@@ -9,6 +9,7 @@
 #include "Core/Log/StringUtilities.h"
 
 #include <openssl/evp.h>
+#include <thread>
 
 #include <algorithm>
 #include <cerrno>
@@ -469,6 +470,19 @@ CachingManager& GetCachingManager() {
     if (!g_Manager)
         g_Manager = std::make_unique<CachingManager>();
     return *g_Manager;
+}
+
+bool AwaitBundleCacheScan(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_ManagerMutex);
+            if (!g_Manager || g_Manager->GetCache().IsScanComplete())
+                return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void DestroyCachingManager() {

@@ -14,6 +14,7 @@
 #include "WebStreams/UrlRedaction.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -125,6 +126,10 @@ private:
 CachingManager& GetCachingManager();
 // Ends the manager (engine shutdown, tests); the next GetCachingManager makes a new one.
 void DestroyCachingManager();
+// Waits, until `deadline` at most, for the open cache's scan to end, if the manager was made:
+// whether a cached download starts with the scan done changes its course, so a headless frame
+// sees it done whatever the scan cost. False when it ran out.
+bool AwaitBundleCacheScan(std::chrono::steady_clock::time_point deadline);
 
 // "<Library>/OndraCache"; empty without a Library folder.
 std::string GetCacheRootFolder();

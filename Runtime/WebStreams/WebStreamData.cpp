@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -358,6 +359,31 @@ void PollWebStreams() {
     } while (stream != head);
     for (WebStreamData* each : streams)
         each->UpdateProgress();
+}
+
+bool AwaitReceivedWebStreams(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        bool reading = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(Streams().mutex);
+            if (WebStreamData* head = Streams().head) {
+                WebStreamData* stream = head;
+                do {
+                    reading =
+                        reading || (stream->m_AllDataReceived.load(std::memory_order_acquire) &&
+                                    stream->m_Thread.IsRunning());
+                    stream = stream->m_Next;
+                } while (stream != head);
+            }
+        }
+        if (!reading) {
+            PollWebStreams();
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void ShutdownWebStreams() {

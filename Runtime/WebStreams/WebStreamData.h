@@ -12,6 +12,7 @@
 #include "WebStreams/WebStreamHeader.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -61,7 +62,12 @@ public:
 
 private:
     friend void PollWebStreams();
+    // Waits, until `deadline` at most, for every stream whose data has all been received to be read
+    // through (its thread ended), then polls them: a headless run's frame then sees the decoded
+    // levels whatever the decoding cost. False when it ran out.
+    bool AwaitReceivedWebStreams(std::chrono::steady_clock::time_point deadline);
     friend void ShutdownWebStreams();
+    friend bool AwaitReceivedWebStreams(std::chrono::steady_clock::time_point deadline);
     struct Chunk {
         uint32_t used = 0;
         uint8_t* buffer = nullptr;
@@ -104,6 +110,10 @@ private:
 
 // Main thread, once per frame: a progress step of every active stream.
 void PollWebStreams();
+// Waits, until `deadline` at most, for every stream whose data has all been received to be read
+// through (its thread ended), then polls them: a headless run's frame then sees the decoded
+// levels whatever the decoding cost. False when it ran out.
+bool AwaitReceivedWebStreams(std::chrono::steady_clock::time_point deadline);
 // Engine shutdown: stops and joins every active stream's thread, frees the spare chunk
 // buffers and the cached LZMA dictionary.
 void ShutdownWebStreams();

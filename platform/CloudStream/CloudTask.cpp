@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -22,6 +23,10 @@ public:
     void WaitIdle() {
         std::unique_lock<std::mutex> lock(m_Lock);
         m_Idle.wait(lock, [this] { return m_Queue.empty() && !m_Busy; });
+    }
+    bool WaitIdleFor(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Idle.wait_for(lock, limit, [this] { return m_Queue.empty() && !m_Busy; });
     }
     ~Worker() {
         {
@@ -158,6 +163,10 @@ void RunOnWorker(std::function<void()> work) {
 
 void WaitForWorkerIdle() {
     GetWorker().WaitIdle();
+}
+
+bool WaitForWorkerIdleFor(std::chrono::milliseconds limit) {
+    return GetWorker().WaitIdleFor(limit);
 }
 
 } // namespace Tarnwick::Platform::Cloud

@@ -2,6 +2,7 @@
 // an error; continuations run on the kit's one worker thread, in the order their tasks ended.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,5 +52,7 @@ void RunOnWorker(std::function<void()> work);
 // Blocks until the worker has run everything queued, including what that work queued (tests,
 // shutdown).
 void WaitForWorkerIdle();
+// As WaitForWorkerIdle, at most `limit`: false when it ran out.
+bool WaitForWorkerIdleFor(std::chrono::milliseconds limit);
 
 } // namespace Tarnwick::Platform::Cloud

@@ -477,6 +477,11 @@ void Store::WaitIdle() {
     m_IdleSignal.wait(lock, [this] { return m_Tasks.empty() && !m_Busy; });
 }
 
+bool Store::WaitIdleFor(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(m_TaskMutex);
+    return m_IdleSignal.wait_for(lock, limit, [this] { return m_Tasks.empty() && !m_Busy; });
+}
+
 const ScriptedProduct* Store::Find(const std::string& identifier) const {
     for (const ScriptedProduct& entry : m_Script.products)
         if (entry.product.productIdentifier == identifier)

@@ -15,6 +15,7 @@
 //   !payments-disabled                the device may not make payments
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -148,6 +149,8 @@ public:
 
     // Waits until the store's thread has answered everything asked so far.
     void WaitIdle();
+    // As WaitIdle, at most `limit`: false when it ran out.
+    bool WaitIdleFor(std::chrono::milliseconds limit);
     // False when the last write of the queue file failed.
     bool QueueSaved() const;
 

@@ -15,6 +15,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -300,8 +301,17 @@ std::string RefusalOf(const ferrox::Ref<Vorn::ClientKit::Orders::OrderResponse>&
 }
 } // namespace
 
+bool LoopbackGameServer::IsJoin(const std::string& payload) {
+    return payload == Vorn::Vornon::VornonClient::kJoinPassthrough;
+}
+
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
                                                       const std::string& payload) {
+    if (IsJoin(payload)) {
+        if (m_JoinReport)
+            m_JoinReport();
+        return payload;
+    }
     // Script errors stay on this side: the request is left to the peer's echo and the backend
     // goes on.
     try {

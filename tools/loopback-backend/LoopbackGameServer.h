@@ -26,6 +26,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,12 @@ public:
         std::string refusal; // a refused order's validation code, else its response's log
     };
     const std::vector<Request>& Requests() const { return m_Requests; }
+    // The headless player's join at a frame boundary (VornonClient::JoinAnswers) is a game-server
+    // command answered here, on the main thread, after `report` has written what the backend
+    // reports of everything before it: once the player has the join's answer, the log holds the
+    // lines of what it sent before.
+    void SetJoinReport(std::function<void()> report) { m_JoinReport = std::move(report); }
+    static bool IsJoin(const std::string& payload);
     // The leaderboard pages answered since the last call (LoopbackLeaderboards).
     std::vector<std::string> TakeLeaderboardPages() { return m_Leaderboards.TakeServedPages(); }
     // The pushes sent since the last call, in order, each "PLAYER KIND".
@@ -144,6 +151,7 @@ private:
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::OrderGameServer> m_Orders;
     std::unique_ptr<Vorn::Tarnwick::Game::Play::Tests::GameServerBridge> m_Bridge;
     std::vector<Request> m_Requests;
+    std::function<void()> m_JoinReport;
     std::vector<std::string> m_WarOutcomes;
 };
 

@@ -237,25 +237,16 @@ int Run(const LB::BackendOptions& options) {
 
     std::string loggedIn;
     std::size_t reported = 0, received = 0, wars = 0;
-    // The clock control is watched until a request in it cannot be removed (it would be taken
-    // again on every turn).
-    bool watchClock = !options.clockFile.empty();
-    while (!g_Stop) {
-        // A request of the clock control before the requests it was set for.
-        if (watchClock) {
-            bool removed = true;
-            if (const auto line = LB::TakeClockRequest(options.clockFile, server.Clock(),
-                                                       LB::BackendClock::MachineNow(), removed)) {
-                std::printf("%s\n", line->c_str());
-                std::fflush(stdout);
-            }
-            watchClock = removed;
-        }
-        server.Serve();
-        // Each message the peer received, by its type code (the heartbeats left out).
+    // What the backend did since the last report, as lines of its log.
+    const auto report = [&] {
+        // Each message the peer received, by its type code (the heartbeats and the headless
+        // player's joins left out).
         for (const Vorn::VornonTests::PeerMessage& message : peer.ReceivedSince(received)) {
             ++received;
-            if (message.code != "timr")
+            const auto payload = message.strings.find("payload");
+            const bool join = message.code == "cgsq" && payload != message.strings.end() &&
+                              LB::LoopbackGameServer::IsJoin(payload->second);
+            if (message.code != "timr" && !join)
                 std::printf("message %s\n", message.code.c_str());
         }
         if (const std::string player = peer.LoggedInPlayer(); player != loggedIn) {
@@ -280,8 +271,27 @@ int Run(const LB::BackendOptions& options) {
         for (; wars < server.WarOutcomes().size(); ++wars)
             std::printf("war %s\n", server.WarOutcomes()[wars].c_str());
         std::fflush(stdout);
+    };
+    server.SetJoinReport(report);
+    // The clock control is watched until a request in it cannot be removed (it would be taken
+    // again on every turn).
+    bool watchClock = !options.clockFile.empty();
+    while (!g_Stop) {
+        // A request of the clock control before the requests it was set for.
+        if (watchClock) {
+            bool removed = true;
+            if (const auto line = LB::TakeClockRequest(options.clockFile, server.Clock(),
+                                                       LB::BackendClock::MachineNow(), removed)) {
+                std::printf("%s\n", line->c_str());
+                std::fflush(stdout);
+            }
+            watchClock = removed;
+        }
+        server.Serve();
+        report();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    server.SetJoinReport({});
     std::printf("stopped\n");
     std::fflush(stdout);
     return 0;

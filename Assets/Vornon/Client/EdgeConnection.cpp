@@ -181,8 +181,22 @@ void EdgeConnection::OnEdgeLoadBalancerResponse(WebRequest& request) {
 }
 
 void EdgeConnection::EnqueueEvent(Event event) {
-    std::lock_guard guard(m_QueueLock);
-    m_Queue.push_back(std::move(event));
+    {
+        std::lock_guard guard(m_QueueLock);
+        m_Queue.push_back(std::move(event));
+    }
+    m_EventQueued.notify_all();
+}
+
+bool EdgeConnection::AwaitQueued(const std::function<bool(const std::deque<Event>&)>& ready,
+                                 std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(m_QueueLock);
+    return m_EventQueued.wait_until(lock, deadline, [&] { return ready(m_Queue); });
+}
+
+bool EdgeConnection::AskingLoadBalancer() const {
+    return State() == ConnectionState::EdgeDistributorRequest && m_LoadBalancerRequest &&
+           !m_LoadBalancerRequest->isDone();
 }
 
 std::optional<EdgeConnection::Event> EdgeConnection::DequeueEvent() {

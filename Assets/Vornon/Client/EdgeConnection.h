@@ -9,6 +9,8 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -137,6 +139,12 @@ public:
 
     void EnqueueEvent(Event event);
     std::optional<Event> DequeueEvent();
+    // Waits until `ready` holds for the queued events (checked whenever one is queued) or the
+    // deadline passes; false then.
+    bool AwaitQueued(const std::function<bool(const std::deque<Event>&)>& ready,
+                     std::chrono::steady_clock::time_point deadline);
+    // The load balancer is still being asked for an edge server (its answer not yet in).
+    bool AskingLoadBalancer() const;
     // Processes every queued event on the calling thread (the main thread). An exception of a
     // delegate leaves wrapped in a VornonException; the rest stays queued.
     void ProcessQueue();
@@ -156,6 +164,7 @@ private:
     std::atomic<std::int32_t> m_ProtocolVersion{1};
     std::atomic<bool> m_Disposed{false};
     std::mutex m_QueueLock;
+    std::condition_variable m_EventQueued;
     std::deque<Event> m_Queue;
     ferrox::Ref<WebRequest> m_LoadBalancerRequest;
 };

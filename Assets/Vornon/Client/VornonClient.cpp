@@ -59,6 +59,11 @@ ferrox::Ref<VornonClient> VornonClient::Instance() {
     return s_Instance;
 }
 
+ferrox::Ref<VornonClient> VornonClient::ExistingInstance() {
+    std::lock_guard guard(s_InstanceMutex);
+    return s_Instance;
+}
+
 void VornonClient::ShutdownInstance() {
     ferrox::Ref<VornonClient> client;
     {
@@ -240,6 +245,8 @@ void VornonClient::DropConnection(bool close) {
 void VornonClient::Connect() {
     try {
         m_State = ClientState::Connecting;
+        m_Handshaking = false;
+        m_ConnectReported = false;
         if (m_Connection) {
             LogMessage("[VornonClient] Resetting the connection object in order to reconnect",
                        LogLevel::LOG_LEVEL_DEBUG);
@@ -289,6 +296,7 @@ bool VornonClient::Send(System::Object* message) {
         return false;
     try {
         m_Connection->Send(message);
+        ++m_SentSinceJoin;
         return true;
     } catch (const ferrox::ScriptException& e) {
         Report(e);
@@ -353,8 +361,10 @@ void VornonClient::RaiseConnected(bool success) {
 }
 
 void VornonClient::OnEdgeConnect(bool success) {
+    m_ConnectReported = true;
     if (success) {
         m_State = ClientState::Connected;
+        m_Handshaking = true;
         auto request = ferrox::New<GetPublicKeyRequest>();
         request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
         Send(request.Get());
@@ -367,6 +377,7 @@ void VornonClient::OnEdgeConnect(bool success) {
 
 void VornonClient::OnEdgeDisconnect(DisconnectReason reason) {
     ResetHeartbeatState();
+    m_Handshaking = false;
     // The connection's own threads end with the disconnect; closing waits for them, so none
     // outlives the connection it served.
     DropConnection(true);
@@ -399,11 +410,15 @@ void VornonClient::FailHandshake(const char* line) {
     LogMessage("[VornonClient] The session has no key; closing the connection (unprotected "
                "connections are not allowed)",
                LogLevel::LOG_LEVEL_ERROR);
+    m_Handshaking = false;
     RaiseConnected(false);
     Disconnect(DisconnectReason::ClientInitiated);
 }
 
 void VornonClient::OnEdgeMessage(ferrox::ObjectRef message) {
+    // A join's answer is the host's, not the game's: it moves no heartbeat and reaches no one.
+    if (IsJoinAnswer(message.Get()))
+        return;
     m_LastRecvTime = MonotonicTicks();
     m_WaitingForHeartbeatResponse = false;
     m_HeartbeatRetrying = false;
@@ -525,6 +540,7 @@ void VornonClient::OnEdgeMessage(ferrox::ObjectRef message) {
 }
 
 void VornonClient::OnNewSessionResponse(bool upgrade) {
+    m_Handshaking = false;
     if (upgrade && m_Connection)
         m_Connection->set_protocolVersion(2);
     RaiseConnected(true);

@@ -12,6 +12,7 @@
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -71,6 +72,8 @@ public:
 
     // The single client, made on first use (from any thread). Its log line sink is installed.
     static ferrox::Ref<VornonClient> Instance();
+    // The single client if it was made (null otherwise); makes none.
+    static ferrox::Ref<VornonClient> ExistingInstance();
     // Shuts the single client down if it was made, and lets it go. The first Instance registers
     // it as an exit handler, so a process that exits while connected has no thread of the
     // client still decoding frames while the process's statics are destroyed.
@@ -116,6 +119,19 @@ public:
     void ResetHeartbeatState();
     void CheckConditions();
     void AddConditionalCallback(ConditionalCallback callback, const void* identity = nullptr);
+
+    // A headless run joins the backend's answers at each frame boundary (main thread): what the
+    // frames before sent has its answers read before the next frame runs, however long the
+    // backend takes, so the frame that handles an answer is fixed by the run's input. A connection
+    // being made is waited for until it is made or fails (the load balancer's answer first);
+    // once connected, anything sent since the last join is followed by a join request, a
+    // game-server command of the text kJoinPassthrough (and its passthrough, numbered), which the
+    // backend answers after everything sent before it (it answers in order), and its answer is
+    // waited for (it reaches no one); during the handshake, whose two requests go one at a time and
+    // change the frames' form, the one answer. Waits at most `limit`: false, with `awaited` naming
+    // what was not answered, when it ran out.
+    static constexpr const char* kJoinPassthrough = "frame-join";
+    bool JoinAnswers(std::chrono::milliseconds limit, std::string& awaited);
 
     // Events (each a multicast delegate; raised only when set).
     ferrox::Ref<OnConnectedDelegate> OnConnected;
@@ -169,6 +185,7 @@ public:
     std::function<ferrox::Ref<EdgeConnection>()> connectionFactory;
 
 private:
+    static bool IsJoinAnswer(System::Object* message);
     void OnEdgeConnect(bool success);
     void OnEdgeDisconnect(DisconnectReason reason);
     void OnEdgeMessage(ferrox::ObjectRef message);
@@ -204,6 +221,11 @@ private:
     std::int64_t m_LastRecvTime = 0;
     std::int64_t m_LastHeartbeatSentTime = 0;
     bool m_UseWebSockets = false;
+    // Messages sent since the last join (JoinAnswers); the handshake's requests are in flight.
+    std::uint64_t m_SentSinceJoin = 0;
+    std::uint64_t m_Joins = 0;
+    bool m_Handshaking = false;
+    bool m_ConnectReported = false; // the connection's made-or-failed event has been handled
 
     std::mutex m_SharedLock; // host, port, red/black flag, session key, protection switches
     // Held while a log or exception handler runs or is replaced (a handler may log again).

@@ -28,17 +28,14 @@ with_layout_record() {
 # texture unused for 15 frames is released and made again at the next draw: a few allocations.
 # Headless time is virtual: each frame moves the engine's clock on by 1/60 s whatever it costs
 # and the next frame follows at once, so a step's frame count is the same game time (a dialog's
-# slide, a ribbon's stay) on any machine, and an undrawn frame takes only its own time.
+# slide, a ribbon's stay) on any machine, and an undrawn frame takes only its own time. Offline,
+# the rules' date (builds, crafts, countdowns, the new player's seed) moves with it, from a fixed
+# start carried on from run to run of a documents folder; online, each frame starts once the
+# backend has answered what the frames before sent, and has logged it (an -await on its log).
 # A run still waiting for a step or its final state after 20 minutes (the frames, not the wall
 # clock, normally end a run that goes wrong) says what it waited for and what it saw, and fails.
 run_player() { with_layout_record "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
 player=run_player
-# A run whose steps race a clock outside the engine's (the rules time builds and crafts by the
-# wall clock, the backend answers in its own time) against what the engine's clock times (a
-# ribbon that must outlast a build) goes through "$player_waiting": its frames still wait for the
-# display's refresh (-paced), so the engine's clock never runs ahead of the wall clock.
-run_player_waiting() { with_layout_record "$tarnwick" -drawevery 60 -paced -timeout 1200 "$@"; }
-player_waiting=run_player_waiting
 rm -rf "$work"
 mkdir -p "$work"
 # A run that passed leaves no work folder behind (the test tree stays small); one that failed keeps

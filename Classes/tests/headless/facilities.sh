@@ -46,11 +46,11 @@ grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
 # ribbon; once that has closed, the speed-up button in its place finishes it for gold, and the
 # finished ribbon follows: the ribbon's third showing, pictured once the spent gold's figure has
 # faded from the main bar (two seconds), before the ribbon's own close. The details play "ConstructionBuild" for
-# each start and for the speed-up. The build's second is the rules' wall clock, the ribbon's
-# stay the engine's: this run's frames wait for the display's refresh (-paced).
+# each start and for the speed-up. The build's second and the ribbon's stay are both the
+# engine's clock's (headless, the rules' date moves with the frames).
 mkdir -p "$work/upgrade-documents"
 upgrade_status=0
-(cd "$work" && "$player_waiting" -datafolder sample -documentsfolder "$work/upgrade-documents" \
+(cd "$work" && "$player" -datafolder sample -documentsfolder "$work/upgrade-documents" \
   -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -command HomeUIState:NavigateToFacilitiesCommand@10 \
   -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1078,577@30 \

@@ -24,10 +24,9 @@ online_run() { # name, the player's options
 }
 
 # A new device starts online to home: the game server meets the player on its state request and
-# writes its waiting mail. The run races the backend (the room it joins, the faction's order the
-# next start must find passed), so its frames keep the wall clock ("$player_waiting"), and it ends
-# once the backend has passed the faction's order.
-player=$player_waiting online_run home -frames 3000 -tap FactionSelectionUIState:667,151@30 \
+# writes its waiting mail. The run ends once the backend has passed the faction's order (the next
+# start must find it passed).
+online_run home -frames 3000 -tap FactionSelectionUIState:667,151@30 \
   -await "$work/backend-stdout.txt=SetFactionOrder passed"
 player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"

@@ -29,11 +29,9 @@ close=773,606
 # cards have played (the last wait stands on the dialog's state, the last one reported).
 distribution=APInGameDistributionUIState
 log=$work/backend-stdout.txt
-# The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
-# phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
+# Each tap on the narrative dialog waits for its phrase to be typed out: the run taps the
 # dialog's middle until it has closed (a tap there after the close meets nothing), so the map
 # is tapped once the dialog has gone.
-player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
 online_run levelled-up "$distribution@300" \
@@ -44,7 +42,6 @@ online_run levelled-up "$distribution@300" \
   -tap "PveMissionUIState:$action@90" -tap "$distribution:$close@60" \
   -tap "$distribution:$action@120" -await "$log=PerformPveTapOrder" \
   -await "$log=PerformPveTapOrder"
-player=run_player
 for state in MapUIState PveMissionUIState $distribution; do
   grep -q "^screen: $state\$" "$work/levelled-up-stdout.txt" ||
     backend_failed "levelled-up: no screen: $state"

@@ -35,11 +35,9 @@ buy_all=730,588
 # raised, as the map's command did while the narrative dialog lacked the appearance it is opened
 # with, fails. The operation's mission item starts its mission and opens it (the picture waits
 # for the operation's dialog to slide away).
-# The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
-# phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
+# Each tap on the narrative dialog waits for its phrase to be typed out: the run taps the
 # dialog's middle until it has closed (a tap there after the close meets nothing), so the map
 # is tapped once the dialog has gone.
-player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
 online_run secret-operation PveMissionUIState@60 \
@@ -48,7 +46,6 @@ online_run secret-operation PveMissionUIState@60 \
   -command AgentLvlUpNotificationUIState:NavigateToDownloadedMapCommand=location_0@40 \
   "${narrative_taps[@]}" -tap "NarrativeDialogUIState:$operation_marker@120" \
   -tap "PveSecretOperationUIState:$operation_item@90"
-player=run_player
 for state in MapUIState NarrativeDialogUIState PveSecretOperationUIState; do
   grep -q "^screen: $state\$" "$work/secret-operation-stdout.txt" ||
     backend_failed "secret-operation: no screen: $state"

@@ -33,11 +33,9 @@ heal=542,490
 # dialog's state, the last one reported).
 kit=PveGearRequirementUIState
 log=$work/backend-stdout.txt
-# The narrative dialog types its phrases out by the wall clock and each tap on it waits for the
-# phrase: the run keeps the engine's clock with the wall clock ("$player_waiting") and taps the
+# Each tap on the narrative dialog waits for its phrase to be typed out: the run taps the
 # dialog's middle until it has closed (a tap there after the close meets nothing), so the map
 # is tapped once the dialog has gone.
-player=$player_waiting
 narrative_taps=()
 for _ in 1 2 3 4 5; do narrative_taps+=(-tap "NarrativeDialogUIState:$narrative@240"); done
 online_run healed-step HealLeaderUIState@300 \
@@ -49,7 +47,6 @@ online_run healed-step HealLeaderUIState@300 \
   -tap "$kit:$action@60" -tap "HealLeaderUIState:$heal@30" \
   -await "$log=PurchaseAgentHealOrder" -tap "HealLeaderUIState:$action@60" \
   -await "$log=PerformPveTapOrder"
-player=run_player
 for state in MapUIState PveMissionUIState PveGearRequirementUIState HealLeaderUIState; do
   grep -q "^screen: $state\$" "$work/healed-step-stdout.txt" ||
     backend_failed "healed-step: no screen: $state"

@@ -138,14 +138,11 @@ portrait_drawn war StructureAttackUIState "StructureAttackView(Clone)/itemsScrol
 
 # After the slot's end the login's sync closes the war and answers the reward of the member who
 # hit; the notification centre raises the war-reward notification over the first screen after
-# home (the alliance page). The reward is the backend's answer, which comes in its own time, and
-# the level-up notification the rules raise meanwhile would stand in front of it: the run's frames
-# keep to the display's refresh ("$player_waiting").
+# home (the alliance page). The reward is the backend's answer, which each frame joins, so the
+# level-up notification the rules raise meanwhile follows it.
 move_clock_between_slots
-player=$player_waiting
 online_run reward AllianceWarRewardNotificationUIState@30 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10
-player=run_player
 grep -q "^war $player_id rewarded for the war against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "the war's end rewarded no member who hit"
 

@@ -1,8 +1,10 @@
 #include "ferrox/corlib/System/DateTime.h"
 
+#include "ferrox/corlib/System/DateTimeSource.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -281,7 +283,17 @@ DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind) {
     return Make(ticks, kind);
 }
 
+namespace {
+std::atomic<UtcNowSource> g_UtcNowSource{nullptr};
+} // namespace
+
+void SetUtcNowSource(UtcNowSource source) noexcept {
+    g_UtcNowSource.store(source);
+}
+
 DateTime DateTime::UtcNow() {
+    if (const UtcNowSource source = g_UtcNowSource.load())
+        return Make(std::clamp<std::int64_t>(source(), 0, MaxTicks), DateTimeKind::Utc);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::int64_t ticks =
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100 + UnixEpochTicks;

@@ -225,11 +225,12 @@ struct SampleArea {
 };
 // The sample regions' areas: three missions and a secret operation. The map shows them at
 // about 0.72 of their size about a centre below the screen's: the lowest marker with its labels
-// stays above the bottom bar.
+// stays above the bottom bar. The map centred on "c" (the tutorial's second mission) moves only
+// sideways, so the highest marker stays below the top bar.
 constexpr SampleArea kSampleAreas[] = {{"a", {-320.0f, 120.0f, 0.0f}},
                                        {"b", {260.0f, -80.0f, 0.0f}},
                                        {"s", {40.0f, 260.0f, 0.0f}},
-                                       {"c", {-80.0f, -60.0f, 0.0f}}};
+                                       {"c", {-80.0f, 0.0f, 0.0f}}};
 
 std::string Under(const std::string& prefix, const std::string& node) {
     return node.empty() ? prefix : prefix + "/" + node;

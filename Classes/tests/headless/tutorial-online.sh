@@ -32,14 +32,14 @@ steps=(-tap "FactionSelectionUIState:=Grid/00/ChooseButton@30" -tap "HomeUIState
   -tap "MapUIState:=$arrow@90" -tap "PveMissionUIState:=$arrow@90"
   -tap "PveMissionUIState:=$action@300" -tap "PveMissionUIState:=$action@300"
   -tap "MapUIState:=$arrow@60" -tap "HomeUIState:=$dialog@60" -tap "HomeUIState:=$arrow@120"
-  -tap "NicknameUIState:=NicknameInput/Box@40" -type "NicknameUIState:Rook_7@10"
+  -tap "NicknameUIState:=NicknameInput/Box@40" -type "NicknameUIState:Rook7@10"
   -tap "NicknameUIState:=NicknameDialog(Clone)/SubmitButton@10"
   -tap "NicknameUIState:=$dialog@150" -tap "NicknameUIState:=$arrow@250"
   -tap "PvpBattleUIState:=$dialog@400" -tap "PvpBattleUIState:=$arrow@460")
 # The battle stays on screen: the run ends a while after the last tap (the wait finds the typed
 # nickname's line at once, so it only counts its frames).
 online_run tutorial-duel PvpBattleUIState@60 "${steps[@]}" \
-  -await "$work/tutorial-duel-stdout.txt=typed: Rook_7@120"
+  -await "$work/tutorial-duel-stdout.txt=typed: Rook7@120"
 screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$work/tutorial-duel-stdout.txt" |
   tr '\n' ' ')
 [ "$screens" = "FactionSelectionUIState MainBarUIState HomeUIState GlobeUIState AgentLvlUpNotificationUIState MapUIState PveMissionUIState PveGearRequirementUIState MapUIState ObjectivesUIState MapUIState PveMissionUIState MapUIState HomeUIState PvpMatchmakingUIState NicknameUIState PvpBattleUIState " ] ||

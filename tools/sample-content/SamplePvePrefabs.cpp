@@ -225,11 +225,11 @@ struct SampleArea {
 };
 // The sample regions' areas: three missions and a secret operation. The map shows them at
 // about 0.72 of their size about a centre below the screen's: the lowest marker with its labels
-// stays above the bottom bar. The map centred on "c" (the tutorial's second mission) moves only
-// sideways, so the highest marker stays below the top bar.
+// stays above the bottom bar, and the highest with its labels stays below the top bar also on
+// the map opened zoomed in about "c" (the tutorial's second mission, level with the centre).
 constexpr SampleArea kSampleAreas[] = {{"a", {-320.0f, 120.0f, 0.0f}},
                                        {"b", {260.0f, -80.0f, 0.0f}},
-                                       {"s", {40.0f, 260.0f, 0.0f}},
+                                       {"s", {40.0f, 200.0f, 0.0f}},
                                        {"c", {-80.0f, 0.0f, 0.0f}}};
 
 std::string Under(const std::string& prefix, const std::string& node) {

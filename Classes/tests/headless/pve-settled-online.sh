@@ -23,8 +23,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 level_up_close=667,567
 narrative=667,375
 first_marker=497,368
-operation_marker=767,263
-costly_marker=677,503
+operation_marker='#areaRoot/s/Building/button'
+costly_marker='#areaRoot/c/Building/button'
 operation_item=667,458
 action=594,495
 first_choice=464,612

@@ -41,7 +41,8 @@ done
   fail "the completed mission did not return to the region map"
 # The operation's marker (area "s") opens the operation's screen.
 # shellcheck disable=SC2046
-open_screen secret-operation PveSecretOperationUIState $(map -tap MapUIState:767,263@30)
+open_screen secret-operation PveSecretOperationUIState \
+  $(map -tap 'MapUIState:#areaRoot/s/Building/button@30')
 # shellcheck disable=SC2046
 open_screen objectives ObjectivesUIState \
   $(after_level_up NavigateToShopBank=None NavigateToObjectivesCommand)

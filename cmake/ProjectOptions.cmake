@@ -31,7 +31,7 @@ option(TARNWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanit
 option(TARNWICK_SANITIZE_THREAD "Build with ThreadSanitizer (exclusive with TARNWICK_SANITIZE)" OFF)
 option(TARNWICK_BUILD_TESTS "Build the GoogleTest executables" ON)
 # A build that runs only some tests (CI's GCC tree runs the cheats' tests) skips the rest.
-set(TARNWICK_TEST_FILTER "" CACHE STRING "Regular expression: build only the test executables whose name matches (empty: all)")
+set(TARNWICK_TEST_FILTER "" CACHE STRING "Regular expression: build only the test executables whose name matches, and of a joined group only the matching members (empty: all)")
 option(TARNWICK_BUILD_BENCHMARKS "Build the Google Benchmark executables under bench/" ON)
 # The benchmarks stand on the tests' fixtures and worlds: a tree with them builds the tests too.
 if(TARNWICK_BUILD_BENCHMARKS AND NOT TARNWICK_BUILD_TESTS)

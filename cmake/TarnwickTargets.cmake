@@ -486,6 +486,25 @@ function(_tarnwick_test_group group)
   set(dir ${CMAKE_BINARY_DIR}/test-groups/${group})
   get_property(members GLOBAL PROPERTY TARNWICK_TEST_GROUP_${group}_MEMBERS)
   get_property(deps GLOBAL PROPERTY TARNWICK_TEST_GROUP_${group}_DEPS)
+  # A tree that builds only some tests (TARNWICK_TEST_FILTER) joins only the group's members it
+  # runs, with their libraries: the ThreadSanitizer tree ran 43 of the 84 members of the groups
+  # it built. A group none of whose members match keeps them all (its target is left out of the
+  # default build, below).
+  if(TARNWICK_TEST_FILTER)
+    set(wanted_members "")
+    set(wanted_deps "")
+    foreach(member IN LISTS members)
+      if(member MATCHES "${TARNWICK_TEST_FILTER}")
+        list(APPEND wanted_members ${member})
+        get_property(member_deps GLOBAL PROPERTY TARNWICK_TEST_PROGRAM_${member}_DEPS)
+        list(APPEND wanted_deps ${member_deps})
+      endif()
+    endforeach()
+    if(wanted_members)
+      set(members ${wanted_members})
+      set(deps ${wanted_deps})
+    endif()
+  endif()
   list(REMOVE_DUPLICATES deps)
   # The jumbo units: each member's sources in turn, its script image renamed for the member
   # (the main below picks the running member's), each file in a namespace name of its own

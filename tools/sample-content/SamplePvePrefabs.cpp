@@ -229,7 +229,7 @@ struct SampleArea {
 // the map opened zoomed in about "c" (the tutorial's second mission, level with the centre).
 constexpr SampleArea kSampleAreas[] = {{"a", {-320.0f, 120.0f, 0.0f}},
                                        {"b", {260.0f, -80.0f, 0.0f}},
-                                       {"s", {40.0f, 200.0f, 0.0f}},
+                                       {"s", {-60.0f, 140.0f, 0.0f}},
                                        {"c", {-80.0f, 0.0f, 0.0f}}};
 
 std::string Under(const std::string& prefix, const std::string& node) {

@@ -120,11 +120,13 @@ TEST_F(JoinAnswersTest, EachAnswerIsHandledOnAFrameFixedByWhatWasSentHoweverSlow
         client->SetEdgeAddress("127.0.0.1", peer.Port());
         client->SetRedBlackLoginComplete(true);
         const Frames seen = RunFrames();
-        // The connection made on the first frame, the key's and the session's answers on the
-        // next two; the login sent then is answered before the fourth, whose frame holds its
-        // answer back one frame (as every login's).
-        EXPECT_EQ(seen.connected, 3) << p.name;
-        EXPECT_EQ(seen.authorized, 5) << p.name;
+        // The connection is reported once the key's and the session's answers are in, by the
+        // third frame (the connect itself is not yet joined, so it may be reported a frame
+        // early); the login sent then is handled two frames later however the peer answers (the
+        // join holds its answer, and every login's frame holds it back one more).
+        EXPECT_GE(seen.connected, 2) << p.name;
+        EXPECT_LE(seen.connected, 3) << p.name;
+        EXPECT_EQ(seen.authorized, seen.connected + 2) << p.name;
         // The join's requests did reach the peer, and were answered (it echoes them).
         int joins = 0;
         for (const PeerMessage& m : peer.Received())

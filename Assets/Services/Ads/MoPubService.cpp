@@ -211,21 +211,18 @@ ferrox::Ref<MoPubService> MoPubService::New(
             self->_moPubAdUnitId =
                 Copy(self->_env.isTablet() ? ids->MoPubAdUnitTablets() : ids->MoPubAdUnitPhones());
         MoPubService* raw = self.Get();
-        auto raise =
-            [raw](ferrox::Ref<Analytics::GameEventTypes::OnText> Analytics::GameEvents::*event) {
-                return [raw, event](const std::string&) {
-                    Analytics::Raise(raw->_gameEvents.Get()->*event, ferrox::NewString("MOPUB"));
-                };
-            };
-        auto nothing = [](const std::string&) {};
+        auto handler = [raw](void (MoPubService::*event)(const std::string&)) {
+            return [raw, event](const std::string& adUnitId) { (raw->*event)(adUnitId); };
+        };
         using M = MoPub::MoPubManager;
+        using S = MoPubService;
         self->_managerHandlers = {
-            M::adViewDidFailToLoadAdEvent.Add(nothing),
-            M::adViewDidLoadAdEvent.Add(raise(&Analytics::GameEvents::OnADDisplay)),
-            M::interstitialDidDismissEvent.Add(raise(&Analytics::GameEvents::OnADClicked)),
-            M::interstitialDidExpireEvent.Add(nothing),
-            M::interstitialDidFailToLoadAdEvent.Add(nothing),
-            M::interstitialDidLoadAdEvent.Add(nothing),
+            M::adViewDidFailToLoadAdEvent.Add(handler(&S::AdViewDidFailToLoadAdEvent)),
+            M::adViewDidLoadAdEvent.Add(handler(&S::AdViewDidLoadAdEvent)),
+            M::interstitialDidDismissEvent.Add(handler(&S::InterstitialDidDismissEvent)),
+            M::interstitialDidExpireEvent.Add(handler(&S::InterstitialDidExpireEvent)),
+            M::interstitialDidFailToLoadAdEvent.Add(handler(&S::InterstitialDidFailToLoadAdEvent)),
+            M::interstitialDidLoadAdEvent.Add(handler(&S::InterstitialDidLoadAdEvent)),
         };
         starter.StartCoroutine(RequestInterstitialAdCoroutine(self));
         starter.StartCoroutine(CheckInterstitialAdCoroutine(self));
@@ -234,6 +231,32 @@ ferrox::Ref<MoPubService> MoPubService::New(
         self->_gameEvents->OnLoadComplete,
         Analytics::GameEventTypes::OnPlayRules::Create<&MoPubService::OnLoadComplete>(self));
     return self;
+}
+
+void MoPubService::AdViewDidFailToLoadAdEvent(const std::string&) {}
+
+void MoPubService::AdViewDidLoadAdEvent(const std::string&) {
+    Analytics::Raise(_gameEvents->OnADDisplay, ferrox::NewString("MOPUB"));
+}
+
+void MoPubService::InterstitialDidDismissEvent(const std::string&) {
+    Analytics::Raise(_gameEvents->OnADClicked, ferrox::NewString("MOPUB"));
+}
+
+void MoPubService::InterstitialDidExpireEvent(const std::string&) {}
+
+void MoPubService::InterstitialDidFailToLoadAdEvent(const std::string&) {}
+
+void MoPubService::InterstitialDidLoadAdEvent(const std::string&) {}
+
+void MoPubService::TurnOffSceneRenderers() {
+    if (_env.turnOffSceneRenderers)
+        _env.turnOffSceneRenderers();
+}
+
+void MoPubService::TurnOnSceneRenderers() {
+    if (_env.turnOnSceneRenderers)
+        _env.turnOnSceneRenderers();
 }
 
 bool MoPubService::Enabled() {
@@ -311,7 +334,7 @@ bool MoPubService::ForceOpen(bool force) {
         loaded = _requestAction->MoPubInterstitialPrefetch()->result();
     if (loaded) {
         _isInterfaceOpened = true;
-        _env.turnOffSceneRenderers();
+        TurnOffSceneRenderers();
         if (UIIoC::Game::Audio::IAudioManager* audio = Audio()) {
             _soundSettingsValue = audio->get_isSoundEnabled();
             _musicSettingsValue = audio->get_isMusicEnabled();
@@ -361,7 +384,7 @@ void MoPubService::CheckCounter() {
 }
 
 void MoPubService::Handle_InterstitialDismissed() {
-    _env.turnOnSceneRenderers();
+    TurnOnSceneRenderers();
     if (UIIoC::Game::Audio::IAudioManager* audio = Audio()) {
         audio->set_isMusicEnabled(_musicSettingsValue);
         audio->set_isSoundEnabled(_soundSettingsValue);

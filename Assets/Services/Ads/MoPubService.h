@@ -205,6 +205,15 @@ public:
     void OnLoadComplete(ferrox::Ref<Game::Model::Rules::PlayRules> rules);
     void Handle_InterstitialDismissed();
 
+    // The SDK manager's events: a shown banner and a dismissed interstitial are reported to the
+    // game events ("MOPUB"); the others change nothing.
+    void AdViewDidFailToLoadAdEvent(const std::string& adUnitId);
+    void AdViewDidLoadAdEvent(const std::string& adUnitId);
+    void InterstitialDidDismissEvent(const std::string& adUnitId);
+    void InterstitialDidExpireEvent(const std::string& adUnitId);
+    void InterstitialDidFailToLoadAdEvent(const std::string& adUnitId);
+    void InterstitialDidLoadAdEvent(const std::string& adUnitId);
+
     // The two coroutines, forever: prefetch when there is none; drop a prefetch that found
     // nothing every REQUEST_TIME_INTERVAL seconds of real time.
     static ferrox::corlib::IteratorTask
@@ -221,6 +230,9 @@ private:
     void SpendInterstitial();
     System::DateTime LastOpenTime();
     bool Waiting() const;
+    // The scene's enabled renderers off while an interstitial is shown, and back on.
+    void TurnOffSceneRenderers();
+    void TurnOnSceneRenderers();
 
     std::shared_ptr<MoPub::IMoPub> _moPub;
     MoPub::Ptr<MoPub::IMoPubInterstitialShow> _show;

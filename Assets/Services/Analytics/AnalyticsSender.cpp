@@ -386,15 +386,20 @@ void AnalyticsSender::PROG__MAKE_CHOICE(ferrox::StringRef choice) {
              parameters.Get());
 }
 
+void AnalyticsSender::ReplaceTutorialData(ParameterSet& parameters, std::int32_t step,
+                                          ferrox::StringRef stepName) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d_", step);
+    parameters.set_Item(Text("mid"), stepName);
+    parameters.set_Item(Text("tier"), Text("00"));
+    parameters.set_Item(Text("mt"), Text("tutorial"));
+    parameters.set_Item(Text("tid"), Text(std::string(number) + ferrox::ToUtf8(stepName.Get())));
+}
+
 void AnalyticsSender::LogTutorialEvent(std::int32_t step) {
     ParameterSetRef parameters = _data->GetStdMerged(AnalyticsData::Composite::PROG);
     ferrox::StringRef stepName = TutorialStepName(step);
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d_", step);
-    parameters->set_Item(Text("mid"), stepName);
-    parameters->set_Item(Text("tier"), Text("00"));
-    parameters->set_Item(Text("mt"), Text("tutorial"));
-    parameters->set_Item(Text("tid"), Text(std::string(number) + ferrox::ToUtf8(stepName.Get())));
+    ReplaceTutorialData(*parameters, step, stepName);
     const char* st2 = step == 0    ? "TUTORIAL_STARTED"
                       : step == 24 ? "TUTORIAL_COMPLETED"
                                    : "TUTORIAL_STEP_COMPLETED";

@@ -161,6 +161,9 @@ private:
     void LogEvent(const char* st1, const char* st2, ferrox::StringRef st3, ferrox::StringRef name,
                   std::int32_t level, std::int32_t value, ParameterSet* parameters);
     void LogTutorialEvent(std::int32_t step);
+    // The tutorial step's four keys ("mid", "tier", "mt", "tid"), added or overwritten.
+    void ReplaceTutorialData(ParameterSet& parameters, std::int32_t step,
+                             ferrox::StringRef stepName);
     void LogEconomy(const char* st2, ferrox::StringRef st3, ferrox::StringRef name, ItemInfo* info,
                     AnalyticsData::Composite sets);
     void LogProgress(const char* st2, ferrox::StringRef st3, ferrox::StringRef name);

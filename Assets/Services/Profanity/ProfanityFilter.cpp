@@ -3,6 +3,7 @@
 #include "Foundation/Plexa/Exceptions.h"
 #include "engine-api/Resources/Resources.h"
 #include "engine-api/Resources/TextAsset.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Text/RegularExpressions/Regex.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -136,6 +137,12 @@ ferrox::ArrayRef<ferrox::StringRef> ProfanityFilter::LoadFile(ferrox::StringRef 
     return array;
 }
 
+ferrox::StringRef ProfanityFilter::ReplaceMatchWithStars(ferrox::Ref<RE::Match> match) {
+    if (!match)
+        ferrox::corlib::ThrowArgumentNull("match");
+    return Stars(match->get_Length());
+}
+
 void ProfanityFilter::Init() {
     std::vector<ReplacementPair> rules;
     auto ruleLines = LoadFile(ferrox::NewString(PROFANITY_RULES_FILE));
@@ -192,8 +199,11 @@ ferrox::StringRef ProfanityFilter::FilterText(ferrox::StringRef text) {
         for (std::int32_t c = 0; c < _fullChunks.Length(); ++c) {
             for (auto match = _fullChunks[c]->Match(text); match->get_Success();
                  match = match->NextMatch()) {
-                for (std::int32_t k = 0; k < match->get_Length(); ++k)
-                    out[static_cast<std::size_t>(match->get_Index() + k)] = u'*';
+                // Several expressions of a split list may match over one another: each one's
+                // stars are written in place over the one text.
+                out.replace(static_cast<std::size_t>(match->get_Index()),
+                            static_cast<std::size_t>(match->get_Length()),
+                            ReplaceMatchWithStars(match)->View());
                 changed = changed || match->get_Length() > 0;
             }
         }

@@ -20,8 +20,9 @@ namespace ferrox {
 class Image;
 }
 namespace System::Text::RegularExpressions {
+class Match;
 class Regex;
-}
+} // namespace System::Text::RegularExpressions
 
 namespace Vorn::Tarnwick::Services {
 
@@ -71,6 +72,9 @@ public:
     void Init();
     // The resource's lines (split at line feeds).
     ferrox::ArrayRef<ferrox::StringRef> LoadFile(ferrox::StringRef name);
+    // FilterText's replacement of one match: "*" repeated to the whole match's length.
+    ferrox::StringRef
+    ReplaceMatchWithStars(ferrox::Ref<System::Text::RegularExpressions::Match> match);
 
     ferrox::Ref<System::Text::RegularExpressions::Regex> get_regexFilter();
     ferrox::Ref<System::Text::RegularExpressions::Regex> get_regexFilterPartialMatch();

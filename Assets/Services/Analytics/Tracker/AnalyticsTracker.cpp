@@ -49,7 +49,7 @@ void ShareKeptStatistics(AnalyticsContext& context) {
         relink(boss, *context.previousBossMissionsStats, boss->uniqueBossId);
 }
 
-ferrox::StringRef RoomText(RoomType room) {
+ferrox::StringRef GetRoomTypeString(RoomType room) {
     switch (room) {
     case RoomType::General:
         return ferrox::NewString("GLOBAL");
@@ -497,11 +497,11 @@ void AnalyticsTracker::HandleAllianceRemove() {
 }
 
 void AnalyticsTracker::HandleChatOpened(RoomType room) {
-    Sender().SOC__CHAT_SCREEN_OPENED(RoomText(room));
+    Sender().SOC__CHAT_SCREEN_OPENED(GetRoomTypeString(room));
 }
 
 void AnalyticsTracker::HandleChatSent(RoomType room) {
-    Sender().SOC__CHAT_SENT(RoomText(room));
+    Sender().SOC__CHAT_SENT(GetRoomTypeString(room));
 }
 
 void AnalyticsTracker::HandleADDisplay(ferrox::StringRef network) {

@@ -41,7 +41,7 @@ constexpr const char* kUpgradeEffects[] = {
     "eff_astr_dmg_dmg", "eff_astr_dmg_slots", "eff_astr_dmg_health", "eff_astr_dmg_mitigation",
     "eff_astr_def_def", "eff_astr_off_off",   "eff_astr_hp_hp",      "eff_astr_nrg_nrg"};
 
-ferrox::Ref<IntList> UpgradeLevels(const W::StructureState& structure) {
+ferrox::Ref<IntList> GetUpgradeLevels(const W::StructureState& structure) {
     auto levels = IntList::New();
     for (const char* effect : kUpgradeEffects) {
         std::int32_t rank = 0;
@@ -268,7 +268,7 @@ AnalyticsTracker::GetStructureContext(ferrox::StringRef structureId) {
     record->structureCapacityCap = facts->soldiersCap;
     record->structureSoldiersCount = facts->soldiersCount;
     record->structureType = structure->structureRef ? structure->structureRef->id : nullptr;
-    record->structureLevels = UpgradeLevels(*structure);
+    record->structureLevels = GetUpgradeLevels(*structure);
     return record;
 }
 

@@ -105,9 +105,9 @@ void AnalyticsTracker::HandlePvEMissionEnter(ferrox::StringRef missionId) {
 
 void AnalyticsTracker::StartNewPveMission(ferrox::StringRef missionId) {
     auto& reference = TrackerLookups::Reference(_reference.Get());
-    const MissionType type = TrackerLookups::PveMissionType(reference, missionId);
-    const std::int32_t tier = TrackerLookups::PveMissionTier(reference, missionId);
-    const std::int32_t number = TrackerLookups::PveMission(reference, missionId).missionNum;
+    const MissionType type = TrackerLookups::GetPveMissionType(reference, missionId);
+    const std::int32_t tier = TrackerLookups::GetPveMissionTier(reference, missionId);
+    const std::int32_t number = TrackerLookups::GetPveMissionNumber(reference, missionId);
     auto mission = PvEMissionContext::New(type, missionId, tier, number);
     ferrox::Ref<MissionStats> stats;
     if (!_context->previousPVEMissionsStats->TryGetValue(missionId, &stats) || !stats) {
@@ -253,7 +253,7 @@ void AnalyticsTracker::HandleAWPmatchmakingFailed(ferrox::StringRef reason) {
 
 namespace {
 
-ferrox::StringRef BossId(const Inf::InfusionState& state) {
+ferrox::StringRef GetBossId(const Inf::InfusionState& state) {
     std::string id = state.playerId ? ferrox::ToUtf8(state.playerId.Get()) : std::string();
     id += '+';
     id += std::to_string(state.shareTime);
@@ -288,7 +288,7 @@ void AnalyticsTracker::HandleBossAction(
     ferrox::Ref<Inf::InfusionState> state) {
     if (!state)
         return;
-    const ferrox::StringRef uid = BossId(*state);
+    const ferrox::StringRef uid = GetBossId(*state);
     const ferrox::StringRef eventId = BossEventId(*state);
     auto* current = dynamic_cast<BossMissionContext*>(_context->currentMission.Get());
     if (!current || !TrackerText::Same(current->uniqueBossId, uid) ||
@@ -316,21 +316,21 @@ void AnalyticsTracker::HandleBossAction(
 
 namespace {
 
-bool IsCurrentBoss(MissionContext* mission, const Inf::InfusionState& state) {
+bool CheckCurrentBossMissionID(MissionContext* mission, const Inf::InfusionState& state) {
     auto* boss = dynamic_cast<BossMissionContext*>(mission);
-    return boss && TrackerText::Same(boss->uniqueBossId, BossId(state)) &&
+    return boss && TrackerText::Same(boss->uniqueBossId, GetBossId(state)) &&
            TrackerText::Same(boss->missionId, BossEventId(state));
 }
 
 } // namespace
 
 void AnalyticsTracker::HandleBossTimeout(ferrox::Ref<Inf::InfusionState> state) {
-    if (state && IsCurrentBoss(_context->currentMission.Get(), *state))
+    if (state && CheckCurrentBossMissionID(_context->currentMission.Get(), *state))
         EndCurrentMission(MissionResult::Timer);
 }
 
 void AnalyticsTracker::HandleBossDefeated(ferrox::Ref<Inf::InfusionState> state) {
-    if (state && IsCurrentBoss(_context->currentMission.Get(), *state))
+    if (state && CheckCurrentBossMissionID(_context->currentMission.Get(), *state))
         EndCurrentMission(MissionResult::Completed);
 }
 
@@ -350,7 +350,7 @@ void AnalyticsTracker::HandleBossListChanged(
         bool beaten = false;
         if (infos) {
             for (const auto& info : infos) {
-                if (!info || !info->state || !TrackerText::Same(BossId(*info->state), uid))
+                if (!info || !info->state || !TrackerText::Same(GetBossId(*info->state), uid))
                     continue;
                 present = true;
                 beaten = info->progress >= 1.0f;

@@ -63,18 +63,27 @@ PveMissionRef& PveMission(ClientKit::Reference::IReference& reference,
     return *mission;
 }
 
-MissionType PveMissionType(ClientKit::Reference::IReference& reference,
-                           const ferrox::StringRef& missionId) {
+bool IsSpecialAssignment(const PveMissionRef& mission) {
+    return mission.chanceGain > 0;
+}
+
+MissionType GetPveMissionType(ClientKit::Reference::IReference& reference,
+                              const ferrox::StringRef& missionId) {
     PveMissionRef& mission = PveMission(reference, missionId);
     if (SecretOperationOf(reference, &mission))
         return MissionType::secret;
-    if (mission.chanceGain > 0)
+    if (IsSpecialAssignment(mission))
         return MissionType::specops;
     return MissionType::field;
 }
 
-std::int32_t PveMissionTier(ClientKit::Reference::IReference& reference,
-                            const ferrox::StringRef& missionId) {
+std::int32_t GetPveMissionNumber(ClientKit::Reference::IReference& reference,
+                                 const ferrox::StringRef& missionId) {
+    return PveMission(reference, missionId).missionNum;
+}
+
+std::int32_t GetPveMissionTier(ClientKit::Reference::IReference& reference,
+                               const ferrox::StringRef& missionId) {
     PveMissionRef& mission = PveMission(reference, missionId);
     const auto& locations = All<LocationRef>(reference);
     if (SecretOperationRef* operation = SecretOperationOf(reference, &mission)) {

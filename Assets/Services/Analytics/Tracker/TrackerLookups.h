@@ -25,12 +25,17 @@ ClientKit::Reference::IReference& Reference(System::Object* reference);
 Game::Model::Reference::Pve::PveMissionRef& PveMission(ClientKit::Reference::IReference& reference,
                                                        const ferrox::StringRef& missionId);
 // secret when a secret operation lists it, specops for a special assignment, else field.
-MissionType PveMissionType(ClientKit::Reference::IReference& reference,
-                           const ferrox::StringRef& missionId);
+MissionType GetPveMissionType(ClientKit::Reference::IReference& reference,
+                              const ferrox::StringRef& missionId);
 // The tierNum of the location that holds it (through its secret operation, its special
 // missions or its PvE missions, in that order); 0 when no location does.
-std::int32_t PveMissionTier(ClientKit::Reference::IReference& reference,
-                            const ferrox::StringRef& missionId);
+std::int32_t GetPveMissionTier(ClientKit::Reference::IReference& reference,
+                               const ferrox::StringRef& missionId);
+// The entry's missionNum.
+std::int32_t GetPveMissionNumber(ClientKit::Reference::IReference& reference,
+                                 const ferrox::StringRef& missionId);
+// Whether the mission is a special assignment (its chanceGain is above 0).
+bool IsSpecialAssignment(const Game::Model::Reference::Pve::PveMissionRef& mission);
 
 } // namespace TrackerLookups
 

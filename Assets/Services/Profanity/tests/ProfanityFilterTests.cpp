@@ -78,6 +78,25 @@ TEST(ProfanityFilter, MasksWholeWordsKeepingTheLength) {
     EXPECT_FALSE(f->FilterText({}));
 }
 
+TEST(ProfanityFilter, EachMatchIsReplacedByStarsOfTheWholeMatchLength) {
+    auto f = Filter(kWords, kRules);
+    struct Case {
+        const char* in;
+        const char* stars; // the first match's replacement
+    };
+    const Case cases[] = {
+        {"darn it", "****"},
+        {"so HECKS", "*****"},
+        {"a b@d day", "***"},
+    };
+    for (const auto& c : cases) {
+        auto match = f->get_regexFilter()->Match(ferrox::NewString(c.in));
+        ASSERT_TRUE(match->get_Success()) << c.in;
+        EXPECT_EQ(Text(f->ReplaceMatchWithStars(match)), c.stars) << c.in;
+    }
+    EXPECT_THROW(f->ReplaceMatchWithStars({}), ferrox::ScriptException);
+}
+
 TEST(ProfanityFilter, NamesHoldingAWordAreRefusedOnlyByThePartialCheck) {
     auto f = Filter(kWords, kRules);
     struct Case {

@@ -202,6 +202,9 @@ public:
 class AlternateMaterial final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(AlternateMaterial, OndraEngine::FerroxBehaviour)
 public:
+    // The nested record's name (a script class of its own here).
+    using ControlInfo = AlternateMaterialControlInfo;
+
     VORN_ALTERNATEMATERIAL_FIELDS(FERROX_DECLARE_FIELD)
     AlternateMaterial() = default;
     void Start();

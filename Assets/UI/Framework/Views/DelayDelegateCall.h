@@ -36,6 +36,10 @@ public:
 class DelayDelegateCall final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(DelayDelegateCall, OndraEngine::FerroxBehaviour)
 public:
+    // The nested names (script classes of their own here).
+    using DelayCall = Views::DelayCall;
+    using DelegateCall = Views::DelegateCall;
+
     VORN_DELAYDELEGATECALL_FIELDS(FERROX_DECLARE_FIELD)
     DelayDelegateCall() = default;
     // Appends an unarmed entry.

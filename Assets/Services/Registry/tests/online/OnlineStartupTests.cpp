@@ -272,7 +272,7 @@ protected:
         // in its own test, not in the next one.
         ResetBackend();
         for (int i = 0; i < 10; ++i)
-            Raised([this] { Frame(); });
+            Raised([] { Frame(); });
         bridge.reset();
         gameServer.reset();
         host.reset();

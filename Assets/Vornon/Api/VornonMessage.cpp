@@ -187,8 +187,9 @@ void VornonMessage::Resend() {
 }
 
 void VornonMessage::Cancel() {
-    std::lock_guard guard(m_Mutex);
+    // Logged before the lock, whether or not anything is left to cancel.
     VornonClient::Instance()->LogMessage("Request cancelled.", LogLevel::LOG_LEVEL_INFO);
+    std::lock_guard guard(m_Mutex);
     if (complete())
         return;
     FailLocally(ErrorType::CANCELLED,
@@ -233,9 +234,9 @@ void VornonMessage::CompleteRequest() {
     OnResponse callback = std::exchange(m_OnResponse, nullptr);
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     client->UnregisterFromMessage(m_Transaction);
+    client->LogMessage("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
     if (callback)
         callback(*this);
-    client->LogMessage("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
 }
 
 void VornonInternal::SendByRules(VornonMessage& operation, OnResponse deleg,
@@ -357,13 +358,9 @@ VornonInternal::AuthenticateEmailPlayer(const std::string& loginId, const std::s
                                         const std::string& password, const std::string& gameId,
                                         const std::string& platform, const std::string& store,
                                         OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AuthenticateEmailPlayerRequest>();
-    r->loginId = S(loginId);
-    r->email = S(email);
-    r->password = S(password);
-    r->gameId = S(gameId);
-    r->platform = S(platform);
-    r->store = S(store);
+    // The request's constructor stores the password's hash, never the password.
+    auto r = ferrox::New<AuthenticateEmailPlayerRequest>(S(loginId), S(email), S(password),
+                                                         S(gameId), S(platform), S(store));
     return SendAccount<AuthenticateEmailPlayerRequest, AuthenticateEmailPlayerResponse>(
         r, std::move(deleg), timeoutInSeconds);
 }
@@ -372,11 +369,7 @@ ferrox::Ref<VornonMessage>
 VornonInternal::RegisterEmailPlayer(const std::string& loginId, const std::string& email,
                                     const std::string& password, const std::string& gameId,
                                     OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<RegisterEmailPlayerRequest>();
-    r->loginId = S(loginId);
-    r->email = S(email);
-    r->password = S(password);
-    r->gameId = S(gameId);
+    auto r = ferrox::New<RegisterEmailPlayerRequest>(S(loginId), S(email), S(password), S(gameId));
     return SendAccount<RegisterEmailPlayerRequest, RegisterEmailPlayerResponse>(r, std::move(deleg),
                                                                                 timeoutInSeconds);
 }
@@ -385,13 +378,8 @@ ferrox::Ref<VornonMessage> VornonInternal::AssociateEmailToAdditionalPlayer(
     const std::string& loginId, const std::string& email, const std::string& password,
     const std::string& gameId, const std::string& platform, const std::string& store,
     OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>();
-    r->loginId = S(loginId);
-    r->email = S(email);
-    r->password = S(password);
-    r->platform = S(platform);
-    r->store = S(store);
-    r->gameId = S(gameId);
+    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>(S(loginId), S(email), S(password),
+                                                                  S(gameId), S(platform), S(store));
     return SendAccount<AssociateEmailToAdditionalPlayerRequest,
                        AssociateEmailToAdditionalPlayerResponse>(r, std::move(deleg),
                                                                  timeoutInSeconds);

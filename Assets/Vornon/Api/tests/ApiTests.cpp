@@ -442,6 +442,69 @@ std::vector<PeerMessage> ReceivedWithCode(EdgePeer& peer, const std::string& cod
     return out;
 }
 
+TEST_F(ApiTest, TheEmailLoginOperationsSendThePasswordsHashAndTheDeviceLoginItsPassword) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    // MD5 of the UTF-8 text "password"; the device and creation logins send theirs as given.
+    const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";
+    struct Case {
+        const char* code;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"aepq",
+         [] {
+             return VornonInternal::AuthenticateEmailPlayer("l", "a@b.c", "password", "g", "IOS",
+                                                            "APP_STORE", nullptr, 0.0f);
+         },
+         hash.c_str()},
+        {"repq",
+         [] {
+             return VornonInternal::RegisterEmailPlayer("l", "a@b.c", "password", "g", nullptr,
+                                                        0.0f);
+         },
+         hash.c_str()},
+        {"aapq",
+         [] {
+             return VornonInternal::AssociateEmailToAdditionalPlayer(
+                 "l", "a@b.c", "password", "g", "IOS", "APP_STORE", nullptr, 0.0f);
+         },
+         hash.c_str()},
+        {"aprq",
+         [] {
+             return VornonInternal::AuthenticatePlayer("l", "password", "g", "IOS", "APP_STORE",
+                                                       nullptr, 0.0f);
+         },
+         "password"},
+        {"cprq",
+         [] {
+             return VornonInternal::CreatePlayer("l", "password", "g", "IOS", "APP_STORE", nullptr,
+                                                 0.0f);
+         },
+         "password"},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    for (const Case& c : cases) {
+        operations.push_back(c.send());
+        ASSERT_TRUE(operations.back()) << c.code;
+        EXPECT_EQ(operations.back()->state(), VornonMessage::State::WAITING) << c.code;
+    }
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (ReceivedWithCode(peer, c.code).empty())
+                return false;
+        return true;
+    }));
+    for (const Case& c : cases) {
+        const PeerMessage sent = ReceivedWithCode(peer, c.code).front();
+        EXPECT_EQ(sent.strings.at("password"), c.sent) << c.code;
+        EXPECT_EQ(sent.strings.at("clientSdkVersion"), kClientSdkVersion) << c.code;
+    }
+    for (const auto& operation : operations)
+        operation->Cancel();
+}
+
 TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
     EdgePeer peer;
     ClearLogged();
@@ -595,6 +658,54 @@ TEST_F(ApiTest, TheInfoLogNamesRequestsAndTheDebugLogHasTheirText) {
     EXPECT_TRUE(Logged("meet at the gate", LogLevel::LOG_LEVEL_DEBUG));
     EXPECT_FALSE(Logged("meet at the gate", LogLevel::LOG_LEVEL_INFO));
     EXPECT_TRUE(Logged("Received SendRoomMessageResponse (passthrough", LogLevel::LOG_LEVEL_INFO));
+}
+
+TEST_F(ApiTest, EachLocalCompletionLogsItsLinesBeforeTheCallbackRuns) {
+    EdgePeer peer; // answers neither request: only the operation itself completes them
+    ConnectTo(peer, &RecordLine);
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>(VornonMessage::OnResponse)> run;
+        const char* line;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {"invalid",
+         [](VornonMessage::OnResponse done) {
+             return VornonRequests::SendRoomMessage(S("lobby"), {}, std::move(done));
+         },
+         "The value of a parameter in the request was not within an expected range, or was null "
+         "where a value was needed.",
+         LogLevel::LOG_LEVEL_ERROR},
+        {"cancelled",
+         [](VornonMessage::OnResponse done) {
+             auto operation = VornonRequests::LeaveGroup(S("A1"), S("Alliance"), std::move(done));
+             operation->Cancel();
+             return operation;
+         },
+         "Request cancelled.", LogLevel::LOG_LEVEL_INFO},
+    };
+    for (const Case& c : cases) {
+        ClearLogged();
+        bool lineFirst = false, completedFirst = false;
+        int calls = 0;
+        ferrox::Ref<VornonMessage> operation = c.run([&](VornonMessage&) {
+            ++calls;
+            lineFirst = Logged(c.line, c.level);
+            completedFirst = Logged("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
+        });
+        ASSERT_TRUE(operation) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+        EXPECT_TRUE(lineFirst) << c.what;
+        EXPECT_TRUE(completedFirst) << c.what;
+        // A cancel after completion only logs its line: nothing completes twice.
+        ClearLogged();
+        operation->Cancel();
+        EXPECT_TRUE(Logged("Request cancelled.", LogLevel::LOG_LEVEL_INFO)) << c.what;
+        EXPECT_FALSE(Logged("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG))
+            << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+    }
 }
 
 TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {

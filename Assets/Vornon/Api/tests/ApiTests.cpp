@@ -708,6 +708,102 @@ TEST_F(ApiTest, EachLocalCompletionLogsItsLinesBeforeTheCallbackRuns) {
     }
 }
 
+TEST_F(ApiTest, DocumentAndQueuedItemRequestsTestTheirOwnFieldsAndWaitTheirOwnTime) {
+    EdgePeer peer; // answers none of them: the valid ones wait until cancelled
+    ConnectTo(peer);
+    VornonImpl* facade = VornonImpl::Instance();
+    auto account = [](const char* owner) {
+        auto a = ferrox::New<EscrowAccount>();
+        a->ownerType = EscrowOwnerType::PLAYER;
+        a->ownerId = owner ? S(owner) : ferrox::StringRef();
+        return a;
+    };
+    auto items = [] { return List<ferrox::Ref<EscrowItem>>::New(); };
+    auto bytes = [] { return ferrox::ArrayRef<std::uint8_t>::New(3); };
+    using Send = std::function<ferrox::Ref<VornonMessage>(VornonMessage::OnResponse)>;
+    struct Case {
+        const char* what;
+        Send send;
+        const char* code; // null: refused before sending
+        float timeout;
+    };
+    const float plain = VornonMessage::DEFAULT_TIMEOUT;
+    const float document = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
+    const Case cases[] = {
+        {"delete by id", [&](auto d) { return facade->DeleteDocumentById(S("d-1"), d); }, "ddiq",
+         plain},
+        {"delete by null tags", [&](auto d) { return facade->DeleteDocuments({}, d); }, "ddq",
+         plain},
+        {"read by id", [&](auto d) { return facade->GetDocumentById(S("d-1"), d); }, "gdiq",
+         document},
+        {"read without an id", [&](auto d) { return facade->GetDocumentById({}, d); }, nullptr, 0},
+        {"read by null owner and tags",
+         [&](auto d) { return facade->GetDocuments(DocumentOwnerType::GAME, {}, {}, d); }, "gdq",
+         document},
+        {"write by id, no tags",
+         [&](auto d) { return facade->SetDocumentById(bytes(), {}, S("d-2"), d); }, "sdiq",
+         document},
+        {"write without an id",
+         [&](auto d) { return facade->SetDocumentById(bytes(), Texts({"t"}), {}, d); }, nullptr, 0},
+        {"write an empty document",
+         [&](auto d) {
+             return facade->SetDocument(ferrox::ArrayRef<std::uint8_t>::New(0), {},
+                                        ExistingDocumentMode::REPLACE, d);
+         },
+         "sdq", document},
+        {"queue to a target without an owner",
+         [&](auto d) {
+             return facade->AddQueuedItems(account("p-1"), account(""), items(), S("q"), 5, d);
+         },
+         nullptr, 0},
+        {"queue an empty list",
+         [&](auto d) {
+             return facade->AddQueuedItems(account("p-1"), account("p-2"), items(), S("q"), 5, d);
+         },
+         "eaiq", plain},
+        {"commit an empty claim",
+         [&](auto d) { return facade->ClaimQueuedItemsCommit(account("p-1"), Texts({}), d); },
+         "eccq", plain},
+        {"commit without item ids",
+         [&](auto d) { return facade->ClaimQueuedItemsCommit(account("p-1"), {}, d); }, nullptr, 0},
+        {"begin for an account without an owner",
+         [&](auto d) { return facade->ClaimQueuedItemsBegin(account(nullptr), Texts({"i"}), d); },
+         nullptr, 0},
+        {"list the pending items",
+         [&](auto d) {
+             return facade->GetQueuedItems(account("p-1"), QueuedItemsFilter::PENDING, S("q"), d);
+         },
+         "egiq", plain},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> waiting;
+    // Outlives the waiting operations, whose cancel below still calls back.
+    std::vector<int> calls(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ferrox::Ref<VornonMessage> operation = c.send([&calls, i](VornonMessage&) { ++calls[i]; });
+        ASSERT_TRUE(operation) << c.what;
+        if (!c.code) {
+            EXPECT_TRUE(operation->failed()) << c.what;
+            EXPECT_EQ(calls[i], 1) << c.what;
+            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, c.timeout) << c.what;
+        waiting.push_back(operation);
+    }
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (c.code && ReceivedWithCode(peer, c.code).empty())
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(ReceivedWithCode(peer, "sdiq").front().strings["documentId"], "d-2");
+    EXPECT_EQ(ReceivedWithCode(peer, "egiq").front().strings["filter"], "PENDING");
+    for (const auto& operation : waiting)
+        operation->Cancel();
+}
+
 TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
     EdgePeer peer;
     peer.SetAnswer("fprq", {"fprp", {}, {}});

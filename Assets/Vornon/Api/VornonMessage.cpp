@@ -441,6 +441,31 @@ VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeout
     return operation;
 }
 
+ferrox::Ref<VornonMessage> VornonInternal::GetPublicKey(ferrox::StringRef clientSdkVersion,
+                                                        OnResponse deleg,
+                                                        std::optional<float> timeoutInSeconds) {
+    auto operation = VornonMessage::Make(
+        ferrox::New<GetPublicKeyRequest>(std::move(clientSdkVersion)),
+        ferrox::ClassOf<GetPublicKeyResponse>(), [](System::Object& r) {
+            return Present(static_cast<GetPublicKeyRequest&>(r).clientSdkVersion);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::NewSession(ferrox::StringRef clientSdkVersion,
+                                                      ferrox::StringRef s, OnResponse deleg,
+                                                      std::optional<float> timeoutInSeconds) {
+    auto operation = VornonMessage::Make(
+        ferrox::New<NewSessionRequest>(std::move(clientSdkVersion), std::move(s)),
+        ferrox::ClassOf<NewSessionResponse>(), [](System::Object& r) {
+            auto& q = static_cast<NewSessionRequest&>(r);
+            return Present(q.clientSdkVersion) && Present(q.s);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
 ferrox::StringRef VornonMessage::ToString() {
     std::lock_guard guard(m_Mutex);
     static constexpr const char* kStates[] = {"NOT_STARTED", "WAITING", "DONE", "ERROR"};

@@ -169,6 +169,14 @@ struct VornonInternal {
                             std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> GetCurrentUTCTime(OnResponse deleg,
                                                         std::optional<float> timeoutInSeconds = {});
+    // The two steps of the session handshake as plain requests (the client's own handshake
+    // sends its requests itself when a connection opens).
+    static ferrox::Ref<VornonMessage> GetPublicKey(ferrox::StringRef clientSdkVersion,
+                                                   OnResponse deleg,
+                                                   std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> NewSession(ferrox::StringRef clientSdkVersion,
+                                                 ferrox::StringRef s, OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds = {});
     // Sends by the four rules.
     static void SendByRules(VornonMessage& operation, OnResponse deleg,
                             std::optional<float> timeoutInSeconds);

@@ -264,6 +264,38 @@ TEST_F(ApiTest, RequestsWithoutAConnectionReportASendError) {
     EXPECT_EQ(operation->response()->errorType, ErrorType::SEND_ERROR);
 }
 
+TEST_F(ApiTest, TheHandshakeRequestsTestTheirFieldsBeforeTheyAreSent) {
+    // Without a connection a request that passes its test is refused by the client.
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        ErrorType error;
+    };
+    const Case cases[] = {
+        {"public key without a version", [] { return VornonInternal::GetPublicKey({}, nullptr); },
+         ErrorType::INVALID_PARAMETERS},
+        {"public key", [] { return VornonInternal::GetPublicKey(S("2.1.9"), nullptr); },
+         ErrorType::SEND_ERROR},
+        {"session without a key",
+         [] { return VornonInternal::NewSession(S("2.1.9"), {}, nullptr); },
+         ErrorType::INVALID_PARAMETERS},
+        {"session without a version",
+         [] { return VornonInternal::NewSession({}, S("key"), nullptr); },
+         ErrorType::INVALID_PARAMETERS},
+        {"session", [] { return VornonInternal::NewSession(S("2.1.9"), S("key"), nullptr, 3.0f); },
+         ErrorType::SEND_ERROR},
+    };
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.send();
+        ASSERT_TRUE(operation) << c.what;
+        EXPECT_TRUE(operation->failed()) << c.what;
+        EXPECT_EQ(operation->response()->errorType, c.error) << c.what;
+    }
+    auto session = VornonInternal::NewSession(S("2.1.9"), S("key"), nullptr);
+    EXPECT_EQ(session->response()->GetClass(), ferrox::ClassOf<NewSessionResponse>());
+    EXPECT_EQ(static_cast<NewSessionRequest*>(session->request())->s->ToUtf8(), "key");
+}
+
 TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     EdgePeer peer;
     peer.SetAnswer("jrm", {"jrmx",

@@ -50,11 +50,10 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
         attributes{};
     PlayerAndAttributes() = default;
-    explicit PlayerAndAttributes(
-        ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
-            attributes)
-        : playerInfo(std::move(playerInfo)), attributes(std::move(attributes)) {}
+    explicit PlayerAndAttributes(ferrox::Ref<Vorn::Vornon::PlayerInfo> info)
+        : playerInfo(std::move(info)),
+          attributes(System::Collections::Generic::List<
+                     ferrox::Ref<Vorn::Vornon::PlayerAttribute>>::New()) {}
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

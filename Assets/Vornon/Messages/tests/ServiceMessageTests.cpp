@@ -820,6 +820,36 @@ TEST(RequestConstructorTest, PassthroughWhereEachRequestTakesItAndFieldsLeftUnse
     EXPECT_FALSE(expiring->passthrough);
 }
 
+TEST(RequestConstructorTest, RecordsAndPushRequestsFillWhatTheirConstructorsTake) {
+    // A player given alone: an empty list to add attributes to, not a null one.
+    auto info = ferrox::New<PlayerInfo>(Text("p1"));
+    auto alone = ferrox::New<PlayerAndAttributes>(info);
+    EXPECT_EQ(alone->playerInfo.Get(), info.Get());
+    ASSERT_TRUE(alone->attributes);
+    EXPECT_EQ(alone->attributes->Count(), 0);
+    EXPECT_FALSE(ferrox::New<PlayerAndAttributes>()->attributes);
+
+    // The short push request leaves the localized texts, the image and the sound null and the
+    // number 0; neither constructor takes a passthrough.
+    auto push = ferrox::New<SendPlayerPushNotificationRequest>(
+        Texts({"p1"}), Text("hello"), Texts({"t"}), ferrox::New<TextMap>(),
+        System::Collections::Generic::List<System::DateTime>::New());
+    EXPECT_EQ(push->message->ToUtf8(), "hello");
+    EXPECT_TRUE(push->tags && push->customData && push->scheduledTime);
+    EXPECT_FALSE(push->localizedViewButtonKey || push->localizedMessageKey ||
+                 push->localizedMessageKeyArgs || push->launchImage || push->soundFileName);
+    EXPECT_EQ(push->displayNumber, 0);
+    EXPECT_FALSE(push->passthrough);
+    auto full = ferrox::New<SendPlayerPushNotificationRequest>(
+        Texts({"p1"}), Text("hello"), Text("view"), Text("key"), Texts({"a"}), Text("image"), 7,
+        Text("sound"), Texts({"t"}), ferrox::New<TextMap>(),
+        System::Collections::Generic::List<System::DateTime>::New());
+    EXPECT_EQ(full->displayNumber, 7);
+    EXPECT_EQ(full->soundFileName->ToUtf8(), "sound");
+    EXPECT_EQ(full->localizedMessageKeyArgs->Count(), 1);
+    EXPECT_FALSE(full->passthrough);
+}
+
 TEST(PlayerRecordTest, RecordsEqualByTheirIdentifierAlone) {
     auto record = [](const char* id, const char* nick) {
         return ferrox::New<PlayerInfo>(id ? Text(id) : ferrox::StringRef(),

@@ -31,6 +31,7 @@ public:
           toPlayerInfo(std::move(toPlayerInfo)), subject(std::move(subject)), body(std::move(body)),
           isRead(std::move(isRead)), createDate(std::move(createDate)), tags(std::move(tags)) {}
     static constexpr std::u16string_view SUBJECT_SPLIT_SEPERATOR_STR = u":\t:";
+    static constexpr std::u16string_view SUBJECT_SPLIT_SEPERATOR[] = {SUBJECT_SPLIT_SEPERATOR_STR};
     ferrox::StringRef GetSenderToDisplay();
     ferrox::StringRef GetAllianceToDisplay();
     ferrox::StringRef GetSubjectToDisplay();

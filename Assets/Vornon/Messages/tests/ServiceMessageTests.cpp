@@ -696,6 +696,9 @@ TEST(MailMessageDisplayTest, SubjectPiecesAsShown) {
         EXPECT_EQ(ferrox::ToUtf8(mail->GetAllianceToDisplay().Get()), c.alliance) << c.subject;
         EXPECT_EQ(ferrox::ToUtf8(mail->GetSubjectToDisplay().Get()), c.text) << c.subject;
     }
+    // The separator: colon, tab, colon, the one element of the separator array.
+    ASSERT_EQ(std::size(MailMessage::SUBJECT_SPLIT_SEPERATOR), 1u);
+    EXPECT_EQ(MailMessage::SUBJECT_SPLIT_SEPERATOR[0], std::u16string_view(u":\t:"));
     auto none = ferrox::New<MailMessage>();
     EXPECT_EQ(ferrox::ToUtf8(none->GetSenderToDisplay().Get()), "");
     EXPECT_EQ(ferrox::ToUtf8(none->GetSubjectToDisplay().Get()), "");

@@ -56,9 +56,19 @@ void VornonMessage::Bind(ferrox::Ref<AbstractVornonMessage> request,
     m_Transaction = NewGuidText();
     m_Request = std::move(request);
     m_Request->passthrough = S(m_Transaction);
+    m_RequestClass = m_Request->GetClass();
     m_ResponseClass = responseClass;
     m_Validate = std::move(validate);
     EnsureResponse();
+}
+
+void VornonMessage::set_request(ferrox::Ref<AbstractVornonMessage> value) {
+    if (value && value->GetClass() != m_RequestClass)
+        ferrox::RaiseArgument("The operation sends " + std::string(m_RequestClass->name) +
+                              ", not " + value->GetClass()->name);
+    m_Request = std::move(value);
+    if (m_Request)
+        m_Request->passthrough = S(m_Transaction);
 }
 
 ferrox::Ref<CustomGameServerMessageMessage>
@@ -116,6 +126,8 @@ void VornonMessage::RenewTransaction() {
 
 void VornonMessage::Send() {
     std::lock_guard guard(m_Mutex);
+    if (!m_Request)
+        ferrox::RaiseNullReference();
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     // A new sending of a completed request goes under a new transaction: the backend treats a
     // repeated identifier as a duplicate, which could then only time out.

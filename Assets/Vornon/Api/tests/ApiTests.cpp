@@ -296,6 +296,26 @@ TEST_F(ApiTest, TheHandshakeRequestsTestTheirFieldsBeforeTheyAreSent) {
     EXPECT_EQ(static_cast<NewSessionRequest*>(session->request())->s->ToUtf8(), "key");
 }
 
+TEST_F(ApiTest, AReplacedRequestTakesTheTransactionAndOnlyItsOwnClassIsTaken) {
+    ferrox::Ref<VornonMessage> operation =
+        MakeRequestOperation(ferrox::New<JoinRoomRequest>(S("lobby")));
+    const std::string transaction = operation->transaction();
+    auto other = ferrox::New<JoinRoomRequest>(S("trade"), S("p-1"));
+    operation->set_request(other);
+    EXPECT_EQ(operation->request(), other.Get());
+    EXPECT_EQ(other->passthrough->ToUtf8(), transaction);
+    EXPECT_EQ(operation->transaction(), transaction);
+    // A request of another class would be answered by another response class.
+    EXPECT_THROW(operation->set_request(ferrox::New<LeaveRoomRequest>(S("lobby"))),
+                 ferrox::ScriptException);
+    EXPECT_EQ(operation->request(), other.Get());
+    // Without a request nothing is logged, registered or sent, and the state stays.
+    operation->set_request({});
+    EXPECT_THROW(operation->Send(), ferrox::ScriptException);
+    EXPECT_EQ(operation->state(), VornonMessage::State::NOT_STARTED);
+    EXPECT_NE(operation->ToString()->ToUtf8().find(", request=null, response="), std::string::npos);
+}
+
 TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     EdgePeer peer;
     peer.SetAnswer("jrm", {"jrmx",

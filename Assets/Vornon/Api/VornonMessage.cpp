@@ -56,9 +56,19 @@ void VornonMessage::Bind(ferrox::Ref<AbstractVornonMessage> request,
     m_Transaction = NewGuidText();
     m_Request = std::move(request);
     m_Request->passthrough = S(m_Transaction);
+    m_RequestClass = m_Request->GetClass();
     m_ResponseClass = responseClass;
     m_Validate = std::move(validate);
     EnsureResponse();
+}
+
+void VornonMessage::set_request(ferrox::Ref<AbstractVornonMessage> value) {
+    if (value && value->GetClass() != m_RequestClass)
+        ferrox::RaiseArgument("The operation sends " + std::string(m_RequestClass->name) +
+                              ", not " + value->GetClass()->name);
+    m_Request = std::move(value);
+    if (m_Request)
+        m_Request->passthrough = S(m_Transaction);
 }
 
 ferrox::Ref<CustomGameServerMessageMessage>
@@ -116,6 +126,8 @@ void VornonMessage::RenewTransaction() {
 
 void VornonMessage::Send() {
     std::lock_guard guard(m_Mutex);
+    if (!m_Request)
+        ferrox::RaiseNullReference();
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     // A new sending of a completed request goes under a new transaction: the backend treats a
     // repeated identifier as a duplicate, which could then only time out.
@@ -187,8 +199,9 @@ void VornonMessage::Resend() {
 }
 
 void VornonMessage::Cancel() {
-    std::lock_guard guard(m_Mutex);
+    // Logged before the lock, whether or not anything is left to cancel.
     VornonClient::Instance()->LogMessage("Request cancelled.", LogLevel::LOG_LEVEL_INFO);
+    std::lock_guard guard(m_Mutex);
     if (complete())
         return;
     FailLocally(ErrorType::CANCELLED,
@@ -233,9 +246,9 @@ void VornonMessage::CompleteRequest() {
     OnResponse callback = std::exchange(m_OnResponse, nullptr);
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     client->UnregisterFromMessage(m_Transaction);
+    client->LogMessage("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
     if (callback)
         callback(*this);
-    client->LogMessage("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
 }
 
 void VornonInternal::SendByRules(VornonMessage& operation, OnResponse deleg,
@@ -357,13 +370,9 @@ VornonInternal::AuthenticateEmailPlayer(const std::string& loginId, const std::s
                                         const std::string& password, const std::string& gameId,
                                         const std::string& platform, const std::string& store,
                                         OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AuthenticateEmailPlayerRequest>();
-    r->loginId = S(loginId);
-    r->email = S(email);
-    r->password = S(password);
-    r->gameId = S(gameId);
-    r->platform = S(platform);
-    r->store = S(store);
+    // The request's constructor stores the password's hash, never the password.
+    auto r = ferrox::New<AuthenticateEmailPlayerRequest>(S(loginId), S(email), S(password),
+                                                         S(gameId), S(platform), S(store));
     return SendAccount<AuthenticateEmailPlayerRequest, AuthenticateEmailPlayerResponse>(
         r, std::move(deleg), timeoutInSeconds);
 }
@@ -372,11 +381,7 @@ ferrox::Ref<VornonMessage>
 VornonInternal::RegisterEmailPlayer(const std::string& loginId, const std::string& email,
                                     const std::string& password, const std::string& gameId,
                                     OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<RegisterEmailPlayerRequest>();
-    r->loginId = S(loginId);
-    r->email = S(email);
-    r->password = S(password);
-    r->gameId = S(gameId);
+    auto r = ferrox::New<RegisterEmailPlayerRequest>(S(loginId), S(email), S(password), S(gameId));
     return SendAccount<RegisterEmailPlayerRequest, RegisterEmailPlayerResponse>(r, std::move(deleg),
                                                                                 timeoutInSeconds);
 }
@@ -385,13 +390,8 @@ ferrox::Ref<VornonMessage> VornonInternal::AssociateEmailToAdditionalPlayer(
     const std::string& loginId, const std::string& email, const std::string& password,
     const std::string& gameId, const std::string& platform, const std::string& store,
     OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>();
-    r->loginId = S(loginId);
-    r->email = S(email);
-    r->password = S(password);
-    r->platform = S(platform);
-    r->store = S(store);
-    r->gameId = S(gameId);
+    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>(S(loginId), S(email), S(password),
+                                                                  S(gameId), S(platform), S(store));
     return SendAccount<AssociateEmailToAdditionalPlayerRequest,
                        AssociateEmailToAdditionalPlayerResponse>(r, std::move(deleg),
                                                                  timeoutInSeconds);
@@ -449,6 +449,31 @@ ferrox::Ref<VornonMessage>
 VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeoutInSeconds) {
     auto operation = VornonMessage::Make(ferrox::New<GetCurrentUTCTimeRequest>(),
                                          ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::GetPublicKey(ferrox::StringRef clientSdkVersion,
+                                                        OnResponse deleg,
+                                                        std::optional<float> timeoutInSeconds) {
+    auto operation = VornonMessage::Make(
+        ferrox::New<GetPublicKeyRequest>(std::move(clientSdkVersion)),
+        ferrox::ClassOf<GetPublicKeyResponse>(), [](System::Object& r) {
+            return Present(static_cast<GetPublicKeyRequest&>(r).clientSdkVersion);
+        });
+    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+ferrox::Ref<VornonMessage> VornonInternal::NewSession(ferrox::StringRef clientSdkVersion,
+                                                      ferrox::StringRef s, OnResponse deleg,
+                                                      std::optional<float> timeoutInSeconds) {
+    auto operation = VornonMessage::Make(
+        ferrox::New<NewSessionRequest>(std::move(clientSdkVersion), std::move(s)),
+        ferrox::ClassOf<NewSessionResponse>(), [](System::Object& r) {
+            auto& q = static_cast<NewSessionRequest&>(r);
+            return Present(q.clientSdkVersion) && Present(q.s);
+        });
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }

@@ -47,6 +47,11 @@ public:
     void Fail(ErrorType type, const std::string& description, ErrorAction action);
 
     AbstractVornonMessage* request() const { return m_Request.Get(); }
+    // Replaces the request, whose passthrough becomes the operation's transaction. It must be
+    // of the class the operation was made for (its answers are of one response class): another
+    // class raises System.ArgumentException. Null is kept, and a Send then raises
+    // System.NullReferenceException before anything is logged or sent.
+    void set_request(ferrox::Ref<AbstractVornonMessage> value);
     // An empty response of the response class from construction on; null only while a
     // response under another passthrough was dropped and nothing has completed since.
     AbstractVornonResponseMessage* response() const { return m_Response.Get(); }
@@ -88,6 +93,7 @@ private:
 
     ferrox::Ref<AbstractVornonMessage> m_Request;
     ferrox::Ref<AbstractVornonResponseMessage> m_Response;
+    const ferrox::Class* m_RequestClass = nullptr;
     const ferrox::Class* m_ResponseClass = nullptr;
     Validator m_Validate;
     OnResponse m_OnResponse;
@@ -169,6 +175,14 @@ struct VornonInternal {
                             std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage> GetCurrentUTCTime(OnResponse deleg,
                                                         std::optional<float> timeoutInSeconds = {});
+    // The two steps of the session handshake as plain requests (the client's own handshake
+    // sends its requests itself when a connection opens).
+    static ferrox::Ref<VornonMessage> GetPublicKey(ferrox::StringRef clientSdkVersion,
+                                                   OnResponse deleg,
+                                                   std::optional<float> timeoutInSeconds = {});
+    static ferrox::Ref<VornonMessage> NewSession(ferrox::StringRef clientSdkVersion,
+                                                 ferrox::StringRef s, OnResponse deleg,
+                                                 std::optional<float> timeoutInSeconds = {});
     // Sends by the four rules.
     static void SendByRules(VornonMessage& operation, OnResponse deleg,
                             std::optional<float> timeoutInSeconds);

@@ -1,10 +1,10 @@
 #include "Vornon/Api/VornonRequests.h"
 
 #include "Vornon/Client/VornonClient.h"
+#include "Vornon/Messages/Generated/DocumentMessages.h"
 #include "Vornon/Messages/ServiceMessages.h"
 #include "ferrox/runtime/Exception.h"
 
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -24,6 +24,15 @@ const ServiceMessageRow* RowByName(const std::string& name) {
 }
 
 constexpr std::string_view kRequestSuffix = "Request";
+
+// The document reads and writes carry whole documents and wait longer when sent with a
+// callback alone; the two deletes wait the usual time.
+bool ReadsOrWritesADocument(const ferrox::Class* cls) {
+    return cls == ferrox::ClassOf<GetDocumentByIdRequest>() ||
+           cls == ferrox::ClassOf<GetDocumentsRequest>() ||
+           cls == ferrox::ClassOf<SetDocumentByIdRequest>() ||
+           cls == ferrox::ClassOf<SetDocumentRequest>();
+}
 
 } // namespace
 
@@ -53,8 +62,7 @@ ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessag
 ferrox::Ref<VornonMessage> SendRequestUnreported(ferrox::Ref<AbstractVornonMessage> request,
                                                  VornonMessage::OnResponse deleg,
                                                  std::optional<float> timeoutInSeconds) {
-    const ServiceMessageRow* row = request ? FindServiceMessageRow(request->GetClass()) : nullptr;
-    if (row && std::strcmp(row->family, "Document") == 0 && deleg && !timeoutInSeconds)
+    if (request && deleg && !timeoutInSeconds && ReadsOrWritesADocument(request->GetClass()))
         timeoutInSeconds = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
     ferrox::Ref<VornonMessage> operation = MakeRequestOperation(std::move(request));
     VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);

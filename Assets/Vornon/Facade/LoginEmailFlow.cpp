@@ -77,8 +77,7 @@ void LoginEmailFlow::LoginEmailPlayer(const std::string& email, const std::strin
             static const Handler handler{
                 "[EmailFlow] OnAuthenticated called!", "[EmailFlow] OnAuthenticated Failed!",
                 "[EmailFlow] Authenticate Email Successful!", "AuthenticateEmailPlayer error: "};
-            (void)password;
-            self->Complete(handler, m, email);
+            self->Complete(handler, m, email, password);
         });
 }
 
@@ -89,11 +88,12 @@ void LoginEmailFlow::RegisterEmailPlayer(const std::string& email, const std::st
     Vornon* facade = Vornon::Instance();
     ferrox::Ref<LoginEmailFlow> self(this);
     VornonInternal::RegisterEmailPlayer(
-        facade->loginId, email, password, facade->gameId, [self, email](VornonMessage& m) {
+        facade->loginId, email, password, facade->gameId,
+        [self, email, password](VornonMessage& m) {
             static const Handler handler{
                 "[EmailFlow] OnRegistered called!", "[EmailFlow] OnRegistered Failed!",
                 "[EmailFlow] Register Email Successful!", "RegisterEmailPlayer error: "};
-            self->Complete(handler, m, email);
+            self->Complete(handler, m, email, password);
         });
 }
 
@@ -106,17 +106,17 @@ void LoginEmailFlow::AssociateEmailToAdditionalPlayer(const std::string& email,
     ferrox::Ref<LoginEmailFlow> self(this);
     VornonInternal::AssociateEmailToAdditionalPlayer(
         facade->loginId, email, password, facade->gameId, PlatformName(facade->platform),
-        facade->store, [self, email](VornonMessage& m) {
+        facade->store, [self, email, password](VornonMessage& m) {
             static const Handler handler{"[EmailFlow] OnAssociated called!",
                                          "[EmailFlow] OnAssociated Failed!",
                                          "[EmailFlow] Associate Email Successful!",
                                          "AssociateEmailToAdditionalPlayer error: "};
-            self->Complete(handler, m, email);
+            self->Complete(handler, m, email, password);
         });
 }
 
 void LoginEmailFlow::Complete(const Handler& handler, VornonMessage& operation,
-                              const std::string& email) {
+                              const std::string& email, const std::string& password) {
     EmailLog(handler.called, LogLevel::LOG_LEVEL_INFO);
     Vornon* facade = Vornon::Instance();
     AbstractVornonResponseMessage* response = operation.response();
@@ -145,17 +145,6 @@ void LoginEmailFlow::Complete(const Handler& handler, VornonMessage& operation,
     take(dynamic_cast<AuthenticateEmailPlayerResponse*>(response)) ||
         take(dynamic_cast<RegisterEmailPlayerResponse*>(response)) ||
         take(dynamic_cast<AssociateEmailToAdditionalPlayerResponse*>(response));
-    const std::string password = [&] {
-        // The password is the one of the request (the operation's request holds it).
-        if (auto* login = dynamic_cast<AuthenticateEmailPlayerRequest*>(operation.request()))
-            return EmailText(login->password);
-        if (auto* reg = dynamic_cast<RegisterEmailPlayerRequest*>(operation.request()))
-            return EmailText(reg->password);
-        if (auto* assoc =
-                dynamic_cast<AssociateEmailToAdditionalPlayerRequest*>(operation.request()))
-            return EmailText(assoc->password);
-        return std::string();
-    }();
     const std::string credential = StoredCredential(email, password);
     EmailLog(handler.success, LogLevel::LOG_LEVEL_INFO);
     facade->vornId = account.vornId;

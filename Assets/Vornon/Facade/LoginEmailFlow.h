@@ -38,7 +38,10 @@ private:
         const char* success;
         const char* prefix;
     };
-    void Complete(const Handler& handler, VornonMessage& operation, const std::string& email);
+    // `password` is the one the caller gave: the request holds only its hash, and the stored
+    // credential must let a later start log in again with the password itself.
+    void Complete(const Handler& handler, VornonMessage& operation, const std::string& email,
+                  const std::string& password);
     void TriggerCallersLoginDelegate(bool success);
 };
 

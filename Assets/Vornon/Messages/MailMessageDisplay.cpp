@@ -1,5 +1,5 @@
 // The display methods of a mail: a subject may carry the sender's name and alliance in front of
-// its text, joined by SUBJECT_SPLIT_SEPERATOR_STR.
+// its text, joined by SUBJECT_SPLIT_SEPERATOR_STR (the one element of SUBJECT_SPLIT_SEPERATOR).
 
 #include "Vornon/Messages/Generated/MailMessages.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -14,7 +14,7 @@ namespace {
 // The subject split at the separator into at most three pieces, empty ones kept; the third is
 // the whole rest, further separators included. Returns how many pieces there are.
 std::size_t SplitSubject(std::u16string_view subject, std::array<std::u16string_view, 3>& pieces) {
-    constexpr std::u16string_view separator = MailMessage::SUBJECT_SPLIT_SEPERATOR_STR;
+    constexpr std::u16string_view separator = MailMessage::SUBJECT_SPLIT_SEPERATOR[0];
     std::size_t count = 0;
     while (count < 2) {
         const std::size_t at = subject.find(separator);

@@ -1,5 +1,6 @@
 #include "Vornon/Messages/ServiceMessages.h"
 
+#include "Vornon/Messages/Generated/EscrowMessages.h"
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/runtime/Ref.h"
@@ -51,8 +52,15 @@ std::string FirstMissingField(System::Object* message) {
         for (const Vorn::JsonSupport::Member& m : info.fields) {
             if (Vorn::JsonSupport::Narrow(m.name) != key)
                 continue;
-            if (!Vorn::JsonSupport::GetMemberValue(m, message))
+            ferrox::ObjectRef value = Vorn::JsonSupport::GetMemberValue(m, message);
+            if (!value)
                 return key;
+            // An escrow account names its owner: without one it addresses nobody.
+            if (ferrox::IsInstanceOf(value.Get(), ferrox::ClassOf<EscrowAccount>())) {
+                const ferrox::StringRef& owner = static_cast<EscrowAccount*>(value.Get())->ownerId;
+                if (!owner || owner->GetLength() == 0)
+                    return key;
+            }
             break;
         }
     }

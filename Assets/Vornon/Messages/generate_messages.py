@@ -27,9 +27,10 @@ Schema lines (a '#' starts a comment):
                                      in that order (`key:hash` stores the e-mail password hash
                                      of the argument), with a second one that also takes the
                                      passthrough unless +nopassthrough; +versions sets
-                                     protocolVersion 1 and clientSdkVersion "2.1.9". A request
-                                     with ctor lines has these instead of the one taking all
-                                     its fields
+                                     protocolVersion 1 and clientSdkVersion "2.1.9"; a PARAM
+                                     `passthrough` places the passthrough of the second one
+                                     there instead of last. A request or record with ctor lines
+                                     has these instead of the one taking all its fields
     nopassthrough NAME...            requests or notifications whose text form has no
                                      passthrough line
     text NAME "FORM"                 the text form of a message or record that departs from the
@@ -40,6 +41,8 @@ Schema lines (a '#' starts a comment):
                                      full class name)
     declare NAME "DECLARATION"       a member of NAME written by hand (declared in the class as
                                      given, defined in a source of the library)
+    runtime NAME METHOD...           declared members of NAME registered with the run time, so
+                                     that it calls them (System.Object's Equals and the like)
 Standard text forms: a message writes "NAME: ", then per field "\n  KEY: " and the value (a
 record, or a list of records, starts on the next line: "\n  KEY: \n" and the record's text, each
 listed record followed by a line feed; other lists write each element followed by a blank),
@@ -91,6 +94,8 @@ TEXT = {}
 NO_TEXT = set()
 # Members declared as the schema gives them, defined by hand: name -> [declaration].
 DECLARE = {}
+# Hand-written members registered with the run time: name -> [method].
+RUNTIME = {}
 # Records that the protocol library declares.
 KNOWN_RECORDS = {"PlayerInfo"}
 
@@ -133,6 +138,8 @@ def parse(path):
             CTORS.setdefault(words[1], []).append(
                 ([(k, t == "hash") for k, t in params], "+versions" in flags,
                  "+nopassthrough" not in flags))
+        elif kind == "runtime":
+            RUNTIME.setdefault(words[1], []).extend(words[2:])
         elif kind == "deprecated":
             DEPRECATED[words[1]] = words[2]
         elif kind == "nopassthrough":
@@ -267,6 +274,11 @@ def own_constructors(item, enums, records):
     kinds = {key: kind for key, kind, _ in item["fields"]}
     out = []
     for params, versions, passthrough in CTORS[name]:
+        # Where the second constructor takes the passthrough: last unless placed.
+        place = next((i for i, (key, _) in enumerate(params) if key == "passthrough"), None)
+        params = [(key, hashed) for key, hashed in params if key != "passthrough"]
+        if place is None:
+            place = len(params)
         for key, _ in params:
             if key not in kinds:
                 sys.exit(f"messages.schema: ctor {name}: no field {key}")
@@ -286,7 +298,8 @@ def own_constructors(item, enums, records):
                        f"        passthrough = std::move(passthroughText);\n    }}\n")
         elif passthrough:
             args = ", ".join(f"std::move({key})" for key, _ in params)
-            out.append(f"    {name}({', '.join(decl + ['ferrox::Ref<System::String> passthroughText'])})"
+            with_passthrough = decl[:place] + ["ferrox::Ref<System::String> passthroughText"] + decl[place:]
+            out.append(f"    {name}({', '.join(with_passthrough)})"
                        f" : {name}({args}) {{\n"
                        f"        passthrough = std::move(passthroughText);\n    }}\n")
     return out
@@ -342,6 +355,8 @@ def render(families, enums, records):
                          "ferrox::kFieldPublic)\n")
             if item["kind"] == "record" and item["name"] not in NO_TEXT:
                 c.append("    FERROX_METHOD(builder, ToString);\n")
+            for method in RUNTIME.get(item["name"], []):
+                c.append(f"    FERROX_METHOD(builder, {method});\n")
             c.append("    (void)builder;\n}\n")
         c.append(f"\nvoid Register{name}MessageClasses(ferrox::Image& image) {{\n")
         for enum, members in family["enums"]:

@@ -506,9 +506,22 @@ FERROX_DESCRIBE(AbstractVornonResponseMessage) {
     VORN_RESPONSE_MESSAGE_FIELDS(FERROX_RECORD_FIELD)
     builder.AddFlags(ferrox::kClassAbstract);
 }
+bool PlayerInfo::SamePlayer(const ferrox::ObjectRef& other, const ferrox::Class* records) {
+    if (!playerId || !other)
+        return false;
+    ferrox::StringRef id;
+    if (ferrox::IsInstanceOf(other.Get(), records))
+        id = static_cast<PlayerInfo*>(other.Get())->playerId;
+    else
+        id = ferrox::corlib::ObjectToString(other.Get());
+    return id && playerId->Equals(id.Get());
+}
+
 FERROX_DESCRIBE(PlayerInfo) {
     VORN_PLAYERINFO_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, ToString);
+    FERROX_METHOD(builder, Equals);
+    FERROX_METHOD(builder, GetHashCode);
 }
 
 #define VORN_DESCRIBE_MESSAGE(Name_, Base_, Fields_)                                               \

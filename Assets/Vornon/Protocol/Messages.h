@@ -218,6 +218,20 @@ public:
     PlayerInfo(ferrox::StringRef id, ferrox::StringRef nick)
         : playerId(std::move(id)), nickName(std::move(nick)) {}
     ferrox::StringRef ToString() { return TextFormOf(this); }
+    // The same player: another record with the same identifier (letter case significant,
+    // the nickname taking no part), or a text that is the identifier itself. A record
+    // without an identifier equals nothing.
+    bool Equals(ferrox::ObjectRef other) {
+        return SamePlayer(other, ferrox::ClassOf<PlayerInfo>());
+    }
+    // One bucket for every record: equal records must hash alike, and equality reaches
+    // across records and bare identifiers.
+    std::int32_t GetHashCode() { return 0; }
+
+protected:
+    // Equals with `records` the class whose instances compare by identifier; any other
+    // object compares by its text form.
+    bool SamePlayer(const ferrox::ObjectRef& other, const ferrox::Class* records);
 };
 
 // Declares a message class from its field list (VORN_<NAME>_FIELDS) and any further members

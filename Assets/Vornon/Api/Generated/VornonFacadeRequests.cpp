@@ -42,14 +42,14 @@ ferrox::Ref<VornonMessage> VornonFacadeRequests::GetCalendarEvents(
 ferrox::Ref<VornonMessage> VornonFacadeRequests::GetCalendarEventSummaries(
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
-    std::int32_t timezone, std::int64_t startTime, std::int64_t endTime, OnResponse deleg,
+    std::int64_t startTime, std::int64_t endTime, std::int32_t timezone, OnResponse deleg,
     std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<GetCalendarEventSummariesRequest>();
     request->calendarNames = std::move(calendarNames);
     request->eventNames = std::move(eventNames);
-    request->timezone = std::move(timezone);
     request->startTime = std::move(startTime);
     request->endTime = std::move(endTime);
+    request->timezone = std::move(timezone);
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }
 
@@ -130,23 +130,25 @@ VornonFacadeRequests::SendPrivateMessage(ferrox::Ref<System::String> to,
 }
 
 ferrox::Ref<VornonMessage> VornonFacadeRequests::SetDocument(
+    ferrox::ArrayRef<std::uint8_t> document,
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-    ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode,
-    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    Vorn::Vornon::ExistingDocumentMode mode, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<SetDocumentRequest>();
-    request->tags = std::move(tags);
     request->document = std::move(document);
+    request->tags = std::move(tags);
     request->mode = std::move(mode);
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonFacadeRequests::SetDocumentById(
+    ferrox::ArrayRef<std::uint8_t> document,
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-    ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId,
-    OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<System::String> documentId, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<SetDocumentByIdRequest>();
-    request->tags = std::move(tags);
     request->document = std::move(document);
+    request->tags = std::move(tags);
     request->documentId = std::move(documentId);
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }

@@ -31,7 +31,7 @@ public:
     virtual ferrox::Ref<VornonMessage> GetCalendarEventSummaries(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
-        std::int32_t timezone, std::int64_t startTime, std::int64_t endTime,
+        std::int64_t startTime, std::int64_t endTime, std::int32_t timezone,
         OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     virtual ferrox::Ref<VornonMessage>
     GetCalendarEventSummary(ferrox::Ref<System::String> calendarName,
@@ -63,13 +63,15 @@ public:
     SendPrivateMessage(ferrox::Ref<System::String> to, ferrox::Ref<System::String> message,
                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     virtual ferrox::Ref<VornonMessage>
-    SetDocument(ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-                ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode,
-                OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+    SetDocument(ferrox::ArrayRef<std::uint8_t> document,
+                ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+                Vorn::Vornon::ExistingDocumentMode mode, OnResponse deleg = nullptr,
+                std::optional<float> timeoutInSeconds = {});
     virtual ferrox::Ref<VornonMessage> SetDocumentById(
+        ferrox::ArrayRef<std::uint8_t> document,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+        ferrox::Ref<System::String> documentId, OnResponse deleg = nullptr,
+        std::optional<float> timeoutInSeconds = {});
     virtual ferrox::Ref<VornonMessage> GetDocumentById(ferrox::Ref<System::String> documentId,
                                                        OnResponse deleg = nullptr,
                                                        std::optional<float> timeoutInSeconds = {});

@@ -264,6 +264,58 @@ TEST_F(ApiTest, RequestsWithoutAConnectionReportASendError) {
     EXPECT_EQ(operation->response()->errorType, ErrorType::SEND_ERROR);
 }
 
+TEST_F(ApiTest, TheHandshakeRequestsTestTheirFieldsBeforeTheyAreSent) {
+    // Without a connection a request that passes its test is refused by the client.
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        ErrorType error;
+    };
+    const Case cases[] = {
+        {"public key without a version", [] { return VornonInternal::GetPublicKey({}, nullptr); },
+         ErrorType::INVALID_PARAMETERS},
+        {"public key", [] { return VornonInternal::GetPublicKey(S("2.1.9"), nullptr); },
+         ErrorType::SEND_ERROR},
+        {"session without a key",
+         [] { return VornonInternal::NewSession(S("2.1.9"), {}, nullptr); },
+         ErrorType::INVALID_PARAMETERS},
+        {"session without a version",
+         [] { return VornonInternal::NewSession({}, S("key"), nullptr); },
+         ErrorType::INVALID_PARAMETERS},
+        {"session", [] { return VornonInternal::NewSession(S("2.1.9"), S("key"), nullptr, 3.0f); },
+         ErrorType::SEND_ERROR},
+    };
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.send();
+        ASSERT_TRUE(operation) << c.what;
+        EXPECT_TRUE(operation->failed()) << c.what;
+        EXPECT_EQ(operation->response()->errorType, c.error) << c.what;
+    }
+    auto session = VornonInternal::NewSession(S("2.1.9"), S("key"), nullptr);
+    EXPECT_EQ(session->response()->GetClass(), ferrox::ClassOf<NewSessionResponse>());
+    EXPECT_EQ(static_cast<NewSessionRequest*>(session->request())->s->ToUtf8(), "key");
+}
+
+TEST_F(ApiTest, AReplacedRequestTakesTheTransactionAndOnlyItsOwnClassIsTaken) {
+    ferrox::Ref<VornonMessage> operation =
+        MakeRequestOperation(ferrox::New<JoinRoomRequest>(S("lobby")));
+    const std::string transaction = operation->transaction();
+    auto other = ferrox::New<JoinRoomRequest>(S("trade"), S("p-1"));
+    operation->set_request(other);
+    EXPECT_EQ(operation->request(), other.Get());
+    EXPECT_EQ(other->passthrough->ToUtf8(), transaction);
+    EXPECT_EQ(operation->transaction(), transaction);
+    // A request of another class would be answered by another response class.
+    EXPECT_THROW(operation->set_request(ferrox::New<LeaveRoomRequest>(S("lobby"))),
+                 ferrox::ScriptException);
+    EXPECT_EQ(operation->request(), other.Get());
+    // Without a request nothing is logged, registered or sent, and the state stays.
+    operation->set_request({});
+    EXPECT_THROW(operation->Send(), ferrox::ScriptException);
+    EXPECT_EQ(operation->state(), VornonMessage::State::NOT_STARTED);
+    EXPECT_NE(operation->ToString()->ToUtf8().find(", request=null, response="), std::string::npos);
+}
+
 TEST_F(ApiTest, NotificationsReachTheirCallbacksAndAFailingOneStopsNoOther) {
     EdgePeer peer;
     peer.SetAnswer("jrm", {"jrmx",
@@ -442,6 +494,69 @@ std::vector<PeerMessage> ReceivedWithCode(EdgePeer& peer, const std::string& cod
     return out;
 }
 
+TEST_F(ApiTest, TheEmailLoginOperationsSendThePasswordsHashAndTheDeviceLoginItsPassword) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    // MD5 of the UTF-8 text "password"; the device and creation logins send theirs as given.
+    const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";
+    struct Case {
+        const char* code;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"aepq",
+         [] {
+             return VornonInternal::AuthenticateEmailPlayer("l", "a@b.c", "password", "g", "IOS",
+                                                            "APP_STORE", nullptr, 0.0f);
+         },
+         hash.c_str()},
+        {"repq",
+         [] {
+             return VornonInternal::RegisterEmailPlayer("l", "a@b.c", "password", "g", nullptr,
+                                                        0.0f);
+         },
+         hash.c_str()},
+        {"aapq",
+         [] {
+             return VornonInternal::AssociateEmailToAdditionalPlayer(
+                 "l", "a@b.c", "password", "g", "IOS", "APP_STORE", nullptr, 0.0f);
+         },
+         hash.c_str()},
+        {"aprq",
+         [] {
+             return VornonInternal::AuthenticatePlayer("l", "password", "g", "IOS", "APP_STORE",
+                                                       nullptr, 0.0f);
+         },
+         "password"},
+        {"cprq",
+         [] {
+             return VornonInternal::CreatePlayer("l", "password", "g", "IOS", "APP_STORE", nullptr,
+                                                 0.0f);
+         },
+         "password"},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    for (const Case& c : cases) {
+        operations.push_back(c.send());
+        ASSERT_TRUE(operations.back()) << c.code;
+        EXPECT_EQ(operations.back()->state(), VornonMessage::State::WAITING) << c.code;
+    }
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (ReceivedWithCode(peer, c.code).empty())
+                return false;
+        return true;
+    }));
+    for (const Case& c : cases) {
+        const PeerMessage sent = ReceivedWithCode(peer, c.code).front();
+        EXPECT_EQ(sent.strings.at("password"), c.sent) << c.code;
+        EXPECT_EQ(sent.strings.at("clientSdkVersion"), kClientSdkVersion) << c.code;
+    }
+    for (const auto& operation : operations)
+        operation->Cancel();
+}
+
 TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
     EdgePeer peer;
     ClearLogged();
@@ -595,6 +710,150 @@ TEST_F(ApiTest, TheInfoLogNamesRequestsAndTheDebugLogHasTheirText) {
     EXPECT_TRUE(Logged("meet at the gate", LogLevel::LOG_LEVEL_DEBUG));
     EXPECT_FALSE(Logged("meet at the gate", LogLevel::LOG_LEVEL_INFO));
     EXPECT_TRUE(Logged("Received SendRoomMessageResponse (passthrough", LogLevel::LOG_LEVEL_INFO));
+}
+
+TEST_F(ApiTest, EachLocalCompletionLogsItsLinesBeforeTheCallbackRuns) {
+    EdgePeer peer; // answers neither request: only the operation itself completes them
+    ConnectTo(peer, &RecordLine);
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>(VornonMessage::OnResponse)> run;
+        const char* line;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {"invalid",
+         [](VornonMessage::OnResponse done) {
+             return VornonRequests::SendRoomMessage(S("lobby"), {}, std::move(done));
+         },
+         "The value of a parameter in the request was not within an expected range, or was null "
+         "where a value was needed.",
+         LogLevel::LOG_LEVEL_ERROR},
+        {"cancelled",
+         [](VornonMessage::OnResponse done) {
+             auto operation = VornonRequests::LeaveGroup(S("A1"), S("Alliance"), std::move(done));
+             operation->Cancel();
+             return operation;
+         },
+         "Request cancelled.", LogLevel::LOG_LEVEL_INFO},
+    };
+    for (const Case& c : cases) {
+        ClearLogged();
+        bool lineFirst = false, completedFirst = false;
+        int calls = 0;
+        ferrox::Ref<VornonMessage> operation = c.run([&](VornonMessage&) {
+            ++calls;
+            lineFirst = Logged(c.line, c.level);
+            completedFirst = Logged("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG);
+        });
+        ASSERT_TRUE(operation) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+        EXPECT_TRUE(lineFirst) << c.what;
+        EXPECT_TRUE(completedFirst) << c.what;
+        // A cancel after completion only logs its line: nothing completes twice.
+        ClearLogged();
+        operation->Cancel();
+        EXPECT_TRUE(Logged("Request cancelled.", LogLevel::LOG_LEVEL_INFO)) << c.what;
+        EXPECT_FALSE(Logged("VornonMessage: Completed request", LogLevel::LOG_LEVEL_DEBUG))
+            << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+    }
+}
+
+TEST_F(ApiTest, DocumentAndQueuedItemRequestsTestTheirOwnFieldsAndWaitTheirOwnTime) {
+    EdgePeer peer; // answers none of them: the valid ones wait until cancelled
+    ConnectTo(peer);
+    VornonImpl* facade = VornonImpl::Instance();
+    auto account = [](const char* owner) {
+        auto a = ferrox::New<EscrowAccount>();
+        a->ownerType = EscrowOwnerType::PLAYER;
+        a->ownerId = owner ? S(owner) : ferrox::StringRef();
+        return a;
+    };
+    auto items = [] { return List<ferrox::Ref<EscrowItem>>::New(); };
+    auto bytes = [] { return ferrox::ArrayRef<std::uint8_t>::New(3); };
+    using Send = std::function<ferrox::Ref<VornonMessage>(VornonMessage::OnResponse)>;
+    struct Case {
+        const char* what;
+        Send send;
+        const char* code; // null: refused before sending
+        float timeout;
+    };
+    const float plain = VornonMessage::DEFAULT_TIMEOUT;
+    const float document = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
+    const Case cases[] = {
+        {"delete by id", [&](auto d) { return facade->DeleteDocumentById(S("d-1"), d); }, "ddiq",
+         plain},
+        {"delete by null tags", [&](auto d) { return facade->DeleteDocuments({}, d); }, "ddq",
+         plain},
+        {"read by id", [&](auto d) { return facade->GetDocumentById(S("d-1"), d); }, "gdiq",
+         document},
+        {"read without an id", [&](auto d) { return facade->GetDocumentById({}, d); }, nullptr, 0},
+        {"read by null owner and tags",
+         [&](auto d) { return facade->GetDocuments(DocumentOwnerType::GAME, {}, {}, d); }, "gdq",
+         document},
+        {"write by id, no tags",
+         [&](auto d) { return facade->SetDocumentById(bytes(), {}, S("d-2"), d); }, "sdiq",
+         document},
+        {"write without an id",
+         [&](auto d) { return facade->SetDocumentById(bytes(), Texts({"t"}), {}, d); }, nullptr, 0},
+        {"write an empty document",
+         [&](auto d) {
+             return facade->SetDocument(ferrox::ArrayRef<std::uint8_t>::New(0), {},
+                                        ExistingDocumentMode::REPLACE, d);
+         },
+         "sdq", document},
+        {"queue to a target without an owner",
+         [&](auto d) {
+             return facade->AddQueuedItems(account("p-1"), account(""), items(), S("q"), 5, d);
+         },
+         nullptr, 0},
+        {"queue an empty list",
+         [&](auto d) {
+             return facade->AddQueuedItems(account("p-1"), account("p-2"), items(), S("q"), 5, d);
+         },
+         "eaiq", plain},
+        {"commit an empty claim",
+         [&](auto d) { return facade->ClaimQueuedItemsCommit(account("p-1"), Texts({}), d); },
+         "eccq", plain},
+        {"commit without item ids",
+         [&](auto d) { return facade->ClaimQueuedItemsCommit(account("p-1"), {}, d); }, nullptr, 0},
+        {"begin for an account without an owner",
+         [&](auto d) { return facade->ClaimQueuedItemsBegin(account(nullptr), Texts({"i"}), d); },
+         nullptr, 0},
+        {"list the pending items",
+         [&](auto d) {
+             return facade->GetQueuedItems(account("p-1"), QueuedItemsFilter::PENDING, S("q"), d);
+         },
+         "egiq", plain},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> waiting;
+    // Outlives the waiting operations, whose cancel below still calls back.
+    std::vector<int> calls(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ferrox::Ref<VornonMessage> operation = c.send([&calls, i](VornonMessage&) { ++calls[i]; });
+        ASSERT_TRUE(operation) << c.what;
+        if (!c.code) {
+            EXPECT_TRUE(operation->failed()) << c.what;
+            EXPECT_EQ(calls[i], 1) << c.what;
+            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, c.timeout) << c.what;
+        waiting.push_back(operation);
+    }
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (c.code && ReceivedWithCode(peer, c.code).empty())
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(ReceivedWithCode(peer, "sdiq").front().strings["documentId"], "d-2");
+    EXPECT_EQ(ReceivedWithCode(peer, "egiq").front().strings["filter"], "PENDING");
+    for (const auto& operation : waiting)
+        operation->Cancel();
 }
 
 TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {

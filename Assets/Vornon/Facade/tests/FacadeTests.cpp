@@ -341,12 +341,15 @@ TEST_F(FacadeTest, EmailLoginKeepsTheCredentialInTheKeychain) {
     const ByteVector plain = Encryption::DecryptAES(m_Keychain.values["EmailHash"],
                                                     Settings().storedCredentialKey, true);
     EXPECT_EQ(std::string(plain.begin(), plain.end()), "a@b.example:pa:ss?");
-    // The request carried the password unchanged.
+    // The request carried the MD5 text of the password's UTF-8 bytes, never the password.
+    int logins = 0;
     for (const PeerMessage& m : peer.Received()) {
         if (m.code == "aepq") {
-            EXPECT_EQ(m.strings.at("password"), "pa:ss\xC3\xA9");
+            ++logins;
+            EXPECT_EQ(m.strings.at("password"), "3F-3C-1F-61-65-A1-1A-E5-E6-25-7D-19-1D-51-55-97");
         }
     }
+    EXPECT_EQ(logins, 1);
     // Logout of an e-mail login removes the credential and the login identifier.
     bool loggedOut = false;
     VornonImpl::Instance()->Logout([&] { loggedOut = true; });
@@ -365,12 +368,16 @@ TEST_F(FacadeTest, StoredEmailCredentialLogsInAgain) {
     ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
     ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
     EXPECT_TRUE(m_Logins[0]);
+    // The stored password goes out as its hash, as when it was first given.
+    int logins = 0;
     for (const PeerMessage& m : peer.Received()) {
         if (m.code == "aepq") {
+            ++logins;
             EXPECT_EQ(m.strings.at("email"), "a@b.example");
-            EXPECT_EQ(m.strings.at("password"), "x:y");
+            EXPECT_EQ(m.strings.at("password"), "DA-D3-D5-04-15-07-45-1A-94-B3-2E-05-74-38-24-19");
         }
     }
+    EXPECT_EQ(logins, 1);
 }
 
 TEST_F(FacadeTest, RefusedRegistrationReturnsToTheDeviceLogin) {

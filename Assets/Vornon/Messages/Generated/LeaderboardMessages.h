@@ -23,11 +23,12 @@ public:
     std::int64_t value{};
     ferrox::Ref<System::String> extraInfo{};
     LeaderboardEntry() = default;
-    explicit LeaderboardEntry(ferrox::Ref<System::String> leaderboardName,
-                              ferrox::Ref<System::String> ownerId, std::int64_t value,
-                              ferrox::Ref<System::String> extraInfo)
-        : leaderboardName(std::move(leaderboardName)), ownerId(std::move(ownerId)),
-          value(std::move(value)), extraInfo(std::move(extraInfo)) {}
+    LeaderboardEntry(ferrox::Ref<System::String> leaderboardName,
+                     ferrox::Ref<System::String> ownerId, std::int64_t value) {
+        this->leaderboardName = std::move(leaderboardName);
+        this->ownerId = std::move(ownerId);
+        this->value = std::move(value);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -86,15 +87,18 @@ public:
     std::int64_t maxRank{};
     Vorn::Vornon::EntityType type{};
     GetLeaderboardEntriesByRankRangeRequest() = default;
-    explicit GetLeaderboardEntriesByRankRangeRequest(ferrox::Ref<System::String> leaderboardName,
-                                                     std::int64_t minRank, std::int64_t maxRank,
-                                                     Vorn::Vornon::EntityType type)
-        : leaderboardName(std::move(leaderboardName)), minRank(std::move(minRank)),
-          maxRank(std::move(maxRank)), type(std::move(type)) {}
     GetLeaderboardEntriesByRankRangeRequest(ferrox::Ref<System::String> leaderboardName,
                                             std::int64_t minRank, std::int64_t maxRank,
-                                            Vorn::Vornon::EntityType type,
-                                            ferrox::Ref<System::String> passthroughText)
+                                            Vorn::Vornon::EntityType type) {
+        this->leaderboardName = std::move(leaderboardName);
+        this->minRank = std::move(minRank);
+        this->maxRank = std::move(maxRank);
+        this->type = std::move(type);
+    }
+    GetLeaderboardEntriesByRankRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                            std::int64_t minRank, std::int64_t maxRank,
+                                            ferrox::Ref<System::String> passthroughText,
+                                            Vorn::Vornon::EntityType type)
         : GetLeaderboardEntriesByRankRangeRequest(std::move(leaderboardName), std::move(minRank),
                                                   std::move(maxRank), std::move(type)) {
         passthrough = std::move(passthroughText);
@@ -123,26 +127,46 @@ public:
     Vorn::Vornon::EntityType type{};
     Vorn::Vornon::LeaderboardSortingOrder sortOrder{};
     GetLeaderboardEntriesByScoreRangeRequest() = default;
-    explicit GetLeaderboardEntriesByScoreRangeRequest(
-        ferrox::Ref<System::String> leaderboardName, std::int64_t minScore, std::int64_t maxScore,
-        std::int32_t page, std::int32_t pageSize, Vorn::Vornon::EntityType type,
-        Vorn::Vornon::LeaderboardSortingOrder sortOrder)
-        : leaderboardName(std::move(leaderboardName)), minScore(std::move(minScore)),
-          maxScore(std::move(maxScore)), page(std::move(page)), pageSize(std::move(pageSize)),
-          type(std::move(type)), sortOrder(std::move(sortOrder)) {}
-    explicit GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
-                                                      std::int64_t minScore, std::int64_t maxScore,
-                                                      std::int32_t page, std::int32_t pageSize,
-                                                      Vorn::Vornon::EntityType type)
-        : leaderboardName(std::move(leaderboardName)), minScore(std::move(minScore)),
-          maxScore(std::move(maxScore)), page(std::move(page)), pageSize(std::move(pageSize)),
-          type(std::move(type)) {}
+    GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                             std::int64_t minScore, std::int64_t maxScore,
+                                             std::int32_t page, std::int32_t pageSize,
+                                             Vorn::Vornon::EntityType type) {
+        this->leaderboardName = std::move(leaderboardName);
+        this->minScore = std::move(minScore);
+        this->maxScore = std::move(maxScore);
+        this->page = std::move(page);
+        this->pageSize = std::move(pageSize);
+        this->type = std::move(type);
+    }
+    GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                             std::int64_t minScore, std::int64_t maxScore,
+                                             std::int32_t page, std::int32_t pageSize,
+                                             ferrox::Ref<System::String> passthroughText,
+                                             Vorn::Vornon::EntityType type)
+        : GetLeaderboardEntriesByScoreRangeRequest(std::move(leaderboardName), std::move(minScore),
+                                                   std::move(maxScore), std::move(page),
+                                                   std::move(pageSize), std::move(type)) {
+        passthrough = std::move(passthroughText);
+    }
     GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
                                              std::int64_t minScore, std::int64_t maxScore,
                                              std::int32_t page, std::int32_t pageSize,
                                              Vorn::Vornon::EntityType type,
-                                             Vorn::Vornon::LeaderboardSortingOrder sortOrder,
-                                             ferrox::Ref<System::String> passthroughText)
+                                             Vorn::Vornon::LeaderboardSortingOrder sortOrder) {
+        this->leaderboardName = std::move(leaderboardName);
+        this->minScore = std::move(minScore);
+        this->maxScore = std::move(maxScore);
+        this->page = std::move(page);
+        this->pageSize = std::move(pageSize);
+        this->type = std::move(type);
+        this->sortOrder = std::move(sortOrder);
+    }
+    GetLeaderboardEntriesByScoreRangeRequest(ferrox::Ref<System::String> leaderboardName,
+                                             std::int64_t minScore, std::int64_t maxScore,
+                                             std::int32_t page, std::int32_t pageSize,
+                                             ferrox::Ref<System::String> passthroughText,
+                                             Vorn::Vornon::EntityType type,
+                                             Vorn::Vornon::LeaderboardSortingOrder sortOrder)
         : GetLeaderboardEntriesByScoreRangeRequest(
               std::move(leaderboardName), std::move(minScore), std::move(maxScore), std::move(page),
               std::move(pageSize), std::move(type), std::move(sortOrder)) {
@@ -171,16 +195,18 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds{};
     Vorn::Vornon::EntityType type{};
     GetLeaderboardEntriesRequest() = default;
-    explicit GetLeaderboardEntriesRequest(
-        ferrox::Ref<System::String> leaderboardName,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds,
-        Vorn::Vornon::EntityType type)
-        : leaderboardName(std::move(leaderboardName)), ownerIds(std::move(ownerIds)),
-          type(std::move(type)) {}
     GetLeaderboardEntriesRequest(
         ferrox::Ref<System::String> leaderboardName,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds,
-        Vorn::Vornon::EntityType type, ferrox::Ref<System::String> passthroughText)
+        Vorn::Vornon::EntityType type) {
+        this->leaderboardName = std::move(leaderboardName);
+        this->ownerIds = std::move(ownerIds);
+        this->type = std::move(type);
+    }
+    GetLeaderboardEntriesRequest(
+        ferrox::Ref<System::String> leaderboardName,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> ownerIds,
+        ferrox::Ref<System::String> passthroughText, Vorn::Vornon::EntityType type)
         : GetLeaderboardEntriesRequest(std::move(leaderboardName), std::move(ownerIds),
                                        std::move(type)) {
         passthrough = std::move(passthroughText);

@@ -31,6 +31,7 @@ public:
           toPlayerInfo(std::move(toPlayerInfo)), subject(std::move(subject)), body(std::move(body)),
           isRead(std::move(isRead)), createDate(std::move(createDate)), tags(std::move(tags)) {}
     static constexpr std::u16string_view SUBJECT_SPLIT_SEPERATOR_STR = u":\t:";
+    static constexpr std::u16string_view SUBJECT_SPLIT_SEPERATOR[] = {SUBJECT_SPLIT_SEPERATOR_STR};
     ferrox::StringRef GetSenderToDisplay();
     ferrox::StringRef GetAllianceToDisplay();
     ferrox::StringRef GetSubjectToDisplay();
@@ -47,28 +48,35 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     ferrox::ObjectRef expiryDate{};
     SendMailRequest() = default;
-    explicit SendMailRequest(
+    SendMailRequest(ferrox::Ref<System::String> fromPlayerId,
+                    ferrox::Ref<System::String> toPlayerId, ferrox::Ref<System::String> subject,
+                    ferrox::Ref<System::String> body) {
+        this->fromPlayerId = std::move(fromPlayerId);
+        this->toPlayerId = std::move(toPlayerId);
+        this->subject = std::move(subject);
+        this->body = std::move(body);
+    }
+    SendMailRequest(
         ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
         ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ObjectRef expiryDate)
-        : fromPlayerId(std::move(fromPlayerId)), toPlayerId(std::move(toPlayerId)),
-          subject(std::move(subject)), body(std::move(body)), tags(std::move(tags)),
-          expiryDate(std::move(expiryDate)) {}
-    explicit SendMailRequest(
-        ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
-        ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
-        : fromPlayerId(std::move(fromPlayerId)), toPlayerId(std::move(toPlayerId)),
-          subject(std::move(subject)), body(std::move(body)), tags(std::move(tags)) {}
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags) {
+        this->fromPlayerId = std::move(fromPlayerId);
+        this->toPlayerId = std::move(toPlayerId);
+        this->subject = std::move(subject);
+        this->body = std::move(body);
+        this->tags = std::move(tags);
+    }
     SendMailRequest(
         ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
         ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ObjectRef expiryDate, ferrox::Ref<System::String> passthroughText)
-        : SendMailRequest(std::move(fromPlayerId), std::move(toPlayerId), std::move(subject),
-                          std::move(body), std::move(tags), std::move(expiryDate)) {
-        passthrough = std::move(passthroughText);
+        ferrox::ObjectRef expiryDate) {
+        this->fromPlayerId = std::move(fromPlayerId);
+        this->toPlayerId = std::move(toPlayerId);
+        this->subject = std::move(subject);
+        this->body = std::move(body);
+        this->tags = std::move(tags);
+        this->expiryDate = std::move(expiryDate);
     }
 };
 
@@ -87,14 +95,24 @@ public:
     bool unreadMessagesOnly{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetMailRequest() = default;
-    explicit GetMailRequest(
+    GetMailRequest(std::int32_t page, std::int32_t size, bool unreadMessagesOnly) {
+        this->page = std::move(page);
+        this->size = std::move(size);
+        this->unreadMessagesOnly = std::move(unreadMessagesOnly);
+    }
+    GetMailRequest(std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
+                   ferrox::Ref<System::String> passthroughText)
+        : GetMailRequest(std::move(page), std::move(size), std::move(unreadMessagesOnly)) {
+        passthrough = std::move(passthroughText);
+    }
+    GetMailRequest(
         std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
-        : page(std::move(page)), size(std::move(size)),
-          unreadMessagesOnly(std::move(unreadMessagesOnly)), tags(std::move(tags)) {}
-    explicit GetMailRequest(std::int32_t page, std::int32_t size, bool unreadMessagesOnly)
-        : page(std::move(page)), size(std::move(size)),
-          unreadMessagesOnly(std::move(unreadMessagesOnly)) {}
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags) {
+        this->page = std::move(page);
+        this->size = std::move(size);
+        this->unreadMessagesOnly = std::move(unreadMessagesOnly);
+        this->tags = std::move(tags);
+    }
     GetMailRequest(
         std::int32_t page, std::int32_t size, bool unreadMessagesOnly,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
@@ -206,12 +224,22 @@ public:
     std::int32_t size{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags{};
     GetSentMailMessagesRequest() = default;
-    explicit GetSentMailMessagesRequest(
+    GetSentMailMessagesRequest(std::int32_t page, std::int32_t size) {
+        this->page = std::move(page);
+        this->size = std::move(size);
+    }
+    GetSentMailMessagesRequest(std::int32_t page, std::int32_t size,
+                               ferrox::Ref<System::String> passthroughText)
+        : GetSentMailMessagesRequest(std::move(page), std::move(size)) {
+        passthrough = std::move(passthroughText);
+    }
+    GetSentMailMessagesRequest(
         std::int32_t page, std::int32_t size,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags)
-        : page(std::move(page)), size(std::move(size)), tags(std::move(tags)) {}
-    explicit GetSentMailMessagesRequest(std::int32_t page, std::int32_t size)
-        : page(std::move(page)), size(std::move(size)) {}
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags) {
+        this->page = std::move(page);
+        this->size = std::move(size);
+        this->tags = std::move(tags);
+    }
     GetSentMailMessagesRequest(
         std::int32_t page, std::int32_t size,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,

@@ -661,32 +661,18 @@ public:
     ferrox::Ref<Vorn::Vornon::TextMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendPlayerPushNotificationRequest() = default;
-    explicit SendPlayerPushNotificationRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
-        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
-        ferrox::Ref<System::String> localizedMessageKey,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
-            localizedMessageKeyArgs,
-        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
-        ferrox::Ref<System::String> soundFileName,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
-        : playerIds(std::move(playerIds)), message(std::move(message)),
-          localizedViewButtonKey(std::move(localizedViewButtonKey)),
-          localizedMessageKey(std::move(localizedMessageKey)),
-          localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
-          launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
-          soundFileName(std::move(soundFileName)), tags(std::move(tags)),
-          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
-    explicit SendPlayerPushNotificationRequest(
+    SendPlayerPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::String> message,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
-        : playerIds(std::move(playerIds)), message(std::move(message)), tags(std::move(tags)),
-          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime) {
+        this->playerIds = std::move(playerIds);
+        this->message = std::move(message);
+        this->tags = std::move(tags);
+        this->customData = std::move(customData);
+        this->scheduledTime = std::move(scheduledTime);
+    }
     SendPlayerPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> playerIds,
         ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
@@ -697,14 +683,18 @@ public:
         ferrox::Ref<System::String> soundFileName,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        ferrox::Ref<System::String> passthroughText)
-        : SendPlayerPushNotificationRequest(
-              std::move(playerIds), std::move(message), std::move(localizedViewButtonKey),
-              std::move(localizedMessageKey), std::move(localizedMessageKeyArgs),
-              std::move(launchImage), std::move(displayNumber), std::move(soundFileName),
-              std::move(tags), std::move(customData), std::move(scheduledTime)) {
-        passthrough = std::move(passthroughText);
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime) {
+        this->playerIds = std::move(playerIds);
+        this->message = std::move(message);
+        this->localizedViewButtonKey = std::move(localizedViewButtonKey);
+        this->localizedMessageKey = std::move(localizedMessageKey);
+        this->localizedMessageKeyArgs = std::move(localizedMessageKeyArgs);
+        this->launchImage = std::move(launchImage);
+        this->displayNumber = std::move(displayNumber);
+        this->soundFileName = std::move(soundFileName);
+        this->tags = std::move(tags);
+        this->customData = std::move(customData);
+        this->scheduledTime = std::move(scheduledTime);
     }
 };
 

@@ -19,6 +19,7 @@ FERROX_DESCRIBE(DetailedPlayerInfo) {
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ExternalCredential>>>,
         credentials, ferrox::kFieldPublic)
     FERROX_METHOD(builder, ToString);
+    FERROX_METHOD(builder, Equals);
     (void)builder;
 }
 FERROX_DESCRIBE(PlayerAttribute) {

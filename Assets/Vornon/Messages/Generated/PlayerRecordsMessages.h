@@ -19,9 +19,6 @@ public:
     Vorn::Vornon::PlayerCredentialType credentialType{};
     ferrox::Ref<System::String> credentialId{};
     ExternalCredential() = default;
-    explicit ExternalCredential(Vorn::Vornon::PlayerCredentialType credentialType,
-                                ferrox::Ref<System::String> credentialId)
-        : credentialType(std::move(credentialType)), credentialId(std::move(credentialId)) {}
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -31,6 +28,7 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::ExternalCredential>>>
         credentials{};
     DetailedPlayerInfo() = default;
+    bool Equals(ferrox::ObjectRef other);
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -52,11 +50,10 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
         attributes{};
     PlayerAndAttributes() = default;
-    explicit PlayerAndAttributes(
-        ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerAttribute>>>
-            attributes)
-        : playerInfo(std::move(playerInfo)), attributes(std::move(attributes)) {}
+    explicit PlayerAndAttributes(ferrox::Ref<Vorn::Vornon::PlayerInfo> info)
+        : playerInfo(std::move(info)),
+          attributes(System::Collections::Generic::List<
+                     ferrox::Ref<Vorn::Vornon::PlayerAttribute>>::New()) {}
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

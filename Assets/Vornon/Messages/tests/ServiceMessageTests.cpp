@@ -696,6 +696,9 @@ TEST(MailMessageDisplayTest, SubjectPiecesAsShown) {
         EXPECT_EQ(ferrox::ToUtf8(mail->GetAllianceToDisplay().Get()), c.alliance) << c.subject;
         EXPECT_EQ(ferrox::ToUtf8(mail->GetSubjectToDisplay().Get()), c.text) << c.subject;
     }
+    // The separator: colon, tab, colon, the one element of the separator array.
+    ASSERT_EQ(std::size(MailMessage::SUBJECT_SPLIT_SEPERATOR), 1u);
+    EXPECT_EQ(MailMessage::SUBJECT_SPLIT_SEPERATOR[0], std::u16string_view(u":\t:"));
     auto none = ferrox::New<MailMessage>();
     EXPECT_EQ(ferrox::ToUtf8(none->GetSenderToDisplay().Get()), "");
     EXPECT_EQ(ferrox::ToUtf8(none->GetSubjectToDisplay().Get()), "");
@@ -712,6 +715,180 @@ TEST(MailMessageDisplayTest, NotificationAndInboxStatusConstructors) {
     EXPECT_EQ(status->tags.Get(), nullptr);
     EXPECT_EQ(ferrox::ToUtf8(status->passthrough.Get()), "p-4");
     EXPECT_EQ(ferrox::New<GetInboxStatusRequest>()->passthrough.Get(), nullptr);
+}
+
+TEST(RequestConstructorTest, PassthroughWhereEachRequestTakesItAndFieldsLeftUnset) {
+    // Each row: the text form of a request made by one constructor, which shows every field
+    // it set, every one it left at its default, and the passthrough.
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rank range, passthrough before the entity type",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetLeaderboardEntriesByRankRangeRequest>(
+                                          Text("power"), 1, 9, Text("p-1"), EntityType::GROUP)
+                                          .Get());
+         },
+         "GetLeaderboardEntriesByRankRangeRequest: \n  leaderboardName: power\n  minRank: 1\n  "
+         "maxRank: 9\n  type: GROUP\n  passthrough: p-1"},
+        {"owners, passthrough before the entity type",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetLeaderboardEntriesRequest>(Text("power"), Texts({"a", "b"}),
+                                                           Text("p-2"), EntityType::GROUP)
+                     .Get());
+         },
+         "GetLeaderboardEntriesRequest: \n  leaderboardName: power\n  ownerIds: a  b  \n  type: "
+         "GROUP\n  passthrough: p-2"},
+        {"score range without a sort order, with a passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetLeaderboardEntriesByScoreRangeRequest>(
+                     Text("power"), -5, 5, 0, 20, Text("p-3"), EntityType::PLAYER)
+                     .Get());
+         },
+         "GetLeaderboardEntriesByScoreRangeRequest: \n  leaderboardName: power\n  minScore: -5\n  "
+         "maxScore: 5\n  page: 0\n  pageSize: 20\n  type: PLAYER\n  sortOrder: DEFAULT\n  "
+         "passthrough: p-3"},
+        {"score range with a sort order and a passthrough",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetLeaderboardEntriesByScoreRangeRequest>(
+                                          Text("power"), -5, 5, 1, 20, Text("p-4"),
+                                          EntityType::GROUP, LeaderboardSortingOrder::ASCENDING)
+                                          .Get());
+         },
+         "GetLeaderboardEntriesByScoreRangeRequest: \n  leaderboardName: power\n  minScore: -5\n  "
+         "maxScore: 5\n  page: 1\n  pageSize: 20\n  type: GROUP\n  sortOrder: ASCENDING\n  "
+         "passthrough: p-4"},
+        {"an entry of three values, no free text",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<LeaderboardEntry>(Text("power"), Text("o-1"), 7).Get());
+         },
+         "    leaderboardName: power\n    ownerId: o-1\n    value: 7\n    extraInfo: "},
+        {"mail page without tags, with a passthrough",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetMailRequest>(0, 20, true, Text("p-5")).Get());
+         },
+         "GetMailRequest: \n  page: 0\n  size: 20\n  unreadMessagesOnly: True\n  tags: \n  "
+         "passthrough: p-5"},
+        {"mail page with tags and a passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetMailRequest>(1, 20, false, Texts({"report"}), Text("p-6")).Get());
+         },
+         "GetMailRequest: \n  page: 1\n  size: 20\n  unreadMessagesOnly: False\n  tags: report \n "
+         " passthrough: p-6"},
+        {"sent mail page without tags, with a passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetSentMailMessagesRequest>(2, 10, Text("p-7")).Get());
+         },
+         "GetSentMailMessagesRequest: \n  page: 2\n  size: 10\n  tags: \n  passthrough: p-7"},
+        {"sent mail page with tags, no passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetSentMailMessagesRequest>(2, 10, Texts({"a", "b"})).Get());
+         },
+         "GetSentMailMessagesRequest: \n  page: 2\n  size: 10\n  tags: a b \n  passthrough: "},
+        {"mail of four values: no tags, no passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SendMailRequest>(Text("f"), Text("t"), Text("s"), Text("b")).Get());
+         },
+         "SendMailRequest: \n  fromPlayerId: f\n  toPlayerId: t\n  subject: s\n  body: b\n  tags: "
+         "\n  passthrough: "},
+        {"mail with tags: no passthrough",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<SendMailRequest>(Text("f"), Text("t"), Text("s"),
+                                                                   Text("b"), Texts({"x"}))
+                                          .Get());
+         },
+         "SendMailRequest: \n  fromPlayerId: f\n  toPlayerId: t\n  subject: s\n  body: b\n  tags: "
+         "x \n  passthrough: "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormText(c.make().Get()), c.text) << c.what;
+
+    // The mail's expiry is absent unless given, and travels as given.
+    EXPECT_FALSE(
+        ferrox::New<SendMailRequest>(Text("f"), Text("t"), Text("s"), Text("b"), Texts({"x"}))
+            ->expiryDate);
+    auto expiring = ferrox::New<SendMailRequest>(Text("f"), Text("t"), Text("s"), Text("b"),
+                                                 Texts({"x"}), ferrox::Box(std::int64_t{5}));
+    EXPECT_TRUE(expiring->expiryDate);
+    EXPECT_FALSE(expiring->passthrough);
+}
+
+TEST(RequestConstructorTest, RecordsAndPushRequestsFillWhatTheirConstructorsTake) {
+    // A player given alone: an empty list to add attributes to, not a null one.
+    auto info = ferrox::New<PlayerInfo>(Text("p1"));
+    auto alone = ferrox::New<PlayerAndAttributes>(info);
+    EXPECT_EQ(alone->playerInfo.Get(), info.Get());
+    ASSERT_TRUE(alone->attributes);
+    EXPECT_EQ(alone->attributes->Count(), 0);
+    EXPECT_FALSE(ferrox::New<PlayerAndAttributes>()->attributes);
+
+    // The short push request leaves the localized texts, the image and the sound null and the
+    // number 0; neither constructor takes a passthrough.
+    auto push = ferrox::New<SendPlayerPushNotificationRequest>(
+        Texts({"p1"}), Text("hello"), Texts({"t"}), ferrox::New<TextMap>(),
+        System::Collections::Generic::List<System::DateTime>::New());
+    EXPECT_EQ(push->message->ToUtf8(), "hello");
+    EXPECT_TRUE(push->tags && push->customData && push->scheduledTime);
+    EXPECT_FALSE(push->localizedViewButtonKey || push->localizedMessageKey ||
+                 push->localizedMessageKeyArgs || push->launchImage || push->soundFileName);
+    EXPECT_EQ(push->displayNumber, 0);
+    EXPECT_FALSE(push->passthrough);
+    auto full = ferrox::New<SendPlayerPushNotificationRequest>(
+        Texts({"p1"}), Text("hello"), Text("view"), Text("key"), Texts({"a"}), Text("image"), 7,
+        Text("sound"), Texts({"t"}), ferrox::New<TextMap>(),
+        System::Collections::Generic::List<System::DateTime>::New());
+    EXPECT_EQ(full->displayNumber, 7);
+    EXPECT_EQ(full->soundFileName->ToUtf8(), "sound");
+    EXPECT_EQ(full->localizedMessageKeyArgs->Count(), 1);
+    EXPECT_FALSE(full->passthrough);
+}
+
+TEST(PlayerRecordTest, RecordsEqualByTheirIdentifierAlone) {
+    auto record = [](const char* id, const char* nick) {
+        return ferrox::New<PlayerInfo>(id ? Text(id) : ferrox::StringRef(),
+                                       nick ? Text(nick) : ferrox::StringRef());
+    };
+    auto detailed = [](const char* id) {
+        auto d = ferrox::New<DetailedPlayerInfo>();
+        d->playerId = id ? Text(id) : ferrox::StringRef();
+        return d;
+    };
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef a;
+        ferrox::ObjectRef b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"another nickname", record("p1", "Ann"), record("p1", "Bob"), true},
+        {"no nickname", record("p1", "Ann"), record("p1", nullptr), true},
+        {"letter case counts", record("p1", "Ann"), record("P1", "Ann"), false},
+        {"the bare identifier", record("p1", "Ann"), Text("p1"), true},
+        {"another bare text", record("p1", "Ann"), Text("P1"), false},
+        {"a plain record equals a detailed one", record("p1", nullptr), detailed("p1"), true},
+        {"a detailed record does not equal a plain one", detailed("p1"), record("p1", nullptr),
+         false},
+        {"two detailed records", detailed("p1"), detailed("p1"), true},
+        {"the other has no identifier", record("p1", nullptr), record(nullptr, nullptr), false},
+        {"neither has one", record(nullptr, nullptr), record(nullptr, nullptr), false},
+        {"nothing to compare with", record("p1", nullptr), ferrox::ObjectRef(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectEquals(c.a.Get(), c.b.Get()), c.equal) << c.what;
+    // One hash for every record, whatever its identifier.
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(record("p1", "Ann").Get()), 0);
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(record("p2", nullptr).Get()), 0);
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(detailed("p3").Get()), 0);
 }
 
 } // namespace

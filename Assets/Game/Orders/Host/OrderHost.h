@@ -124,6 +124,9 @@ public:
         std::string playerId, invitedPlayerId, groupId;
     };
     const std::vector<Invite>& Invites() const { return _invites; }
+    // Records an invite as "sendInvite" does; false when the player already holds one of that
+    // group (or a name is empty).
+    bool RecordInvite(const Invite& invite);
     Model::State::Testing::MemoryDynamicsStore& Store() { return *_store; }
 
     ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> StepsFactory() const;

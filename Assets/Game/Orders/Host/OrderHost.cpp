@@ -363,6 +363,11 @@ void OrderHost::InstallBuiltIns() {
     });
 }
 
+void OrderHost::ForgetInvites(const std::string& invitedPlayerId) {
+    std::erase_if(_invites,
+                  [&](const Invite& invite) { return invite.invitedPlayerId == invitedPlayerId; });
+}
+
 bool OrderHost::RecordInvite(const Invite& invite) {
     bool fresh = !invite.invitedPlayerId.empty() && !invite.groupId.empty();
     for (const Invite& earlier : _invites)

@@ -120,9 +120,11 @@ void LoopbackAlliances::Apply(Host::OrderHost& host, const Host::HostRun& run, s
             m_Store.AddMember(kAllianceGroupType, group, player, Utf8(ally->nickname), why);
             touched.push_back(group);
         } else if (target.manifest == "ClearApplicationsListForPlayerManifest") {
-            // A member's applications are over: none of them may be accepted again.
+            // The player's applications (to the one group named, else to all) are over: none
+            // of them may be accepted again.
             for (auto& [alliance, applicants] : m_Data.joinRequests)
-                std::erase(applicants, player);
+                if (group.empty() || alliance == group)
+                    std::erase(applicants, player);
         } else if (target.manifest == "ClearInvitesListForPlayerManifest") {
             host.ForgetInvites(player);
         } else if (target.manifest == "JoinGroupTargetManifest") {

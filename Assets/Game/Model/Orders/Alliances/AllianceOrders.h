@@ -398,6 +398,8 @@ public:
         MailRef applicationMail;
         ferrox::StringRef ownerName;
         std::int32_t allianceMemberCount = 0;
+        // The backend holds the application among the alliance's pending ones.
+        bool applicationPending = false;
     };
     VORN_ALLIANCE_ORDER_COMMON(AllianceRejectApplicationOrder)
     void Execute() override;

@@ -332,7 +332,7 @@ public:
     };
 };
 
-// ReadApplicationsForGroupManifest: built by no order of this program (the server's catalogue).
+// ReadApplicationsForGroupManifest: the pending applications to the player's alliance.
 class ReadApplicationsForGroupManifest final : public System::Object {
     FERROX_CLASS(ReadApplicationsForGroupManifest, System::Object)
 public:
@@ -346,7 +346,7 @@ public:
     };
 };
 
-// ReadInvitesForPlayerManifest: built by no order of this program (the server's catalogue).
+// ReadInvitesForPlayerManifest: the invites the player holds.
 class ReadInvitesForPlayerManifest final : public System::Object {
     FERROX_CLASS(ReadInvitesForPlayerManifest, System::Object)
 public:

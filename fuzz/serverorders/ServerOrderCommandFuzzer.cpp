@@ -190,7 +190,9 @@ void WriteSeeds(const std::string& directory) {
                MOI::RewardInfusionOrder::New(other),
                MOI::CreateInfusionOrder::New(w.Boss(w.p1, "plain"), S("p2"), 1),
                MOI::FindBossOrder::New(), MOI::FetchActiveBossesOrder::New(),
-               Model::Orders::SendShareInfusionMailOrder::New(S("xyz"), 0.5f, 60, w.Boss(w.p1))});
+               Model::Orders::SendShareInfusionMailOrder::New(S("xyz"), 0.5f, 60, w.Boss(w.p1)),
+               // His own alliance, for the boss he has not shared with it.
+               Model::Orders::SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1))});
     }
     {
         Pvp pvp;

@@ -119,6 +119,14 @@ void LoopbackAlliances::Apply(Host::OrderHost& host, const Host::HostRun& run, s
             // application or invitation); one already there stays as he is.
             m_Store.AddMember(kAllianceGroupType, group, player, Utf8(ally->nickname), why);
             touched.push_back(group);
+        } else if (target.manifest == "ClearApplicationsListForPlayerManifest") {
+            // The player's applications (to the one group named, else to all) are over: none
+            // of them may be accepted again.
+            for (auto& [alliance, applicants] : m_Data.joinRequests)
+                if (group.empty() || alliance == group)
+                    std::erase(applicants, player);
+        } else if (target.manifest == "ClearInvitesListForPlayerManifest") {
+            host.ForgetInvites(player);
         } else if (target.manifest == "JoinGroupTargetManifest") {
             ferrox::Ref<Vorn::Tarnwick::Game::Model::Rules::PlayRules> rules = host.Player(player);
             const std::vector<std::string> groups = m_Store.GroupsOf(kAllianceGroupType, player);

@@ -131,6 +131,8 @@ bool LoopbackMails::WriteWaitingMail(Vorn::Tarnwick::Game::Orders::Host::OrderHo
     put(Mailing::AllianceInviteMail::New(rules, *leader, ownerName, members, now, agentRef,
                                          training),
         "Alliance Invitaion Mail", "invite");
+    // The invite the mail carries is the backend's own: its acceptance is checked against it.
+    host.RecordInvite({senderId, playerId, allianceId});
     put(Mailing::AllianceApplicationMail::New(false, rules, *leader, ownerName, members, now),
         "Alliance Application Mail", "application");
     put(Mailing::ShareInfusionMail::New(now, sender->GetPlayerNickname(), agentRef, training, boss,

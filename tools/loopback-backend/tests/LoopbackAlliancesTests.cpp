@@ -191,6 +191,53 @@ TEST_F(LoopbackAlliancesTest, AJoinerIsSeatedWithTheBackendsRankAndALeaderMayRen
               R"("[b]ours[/b]" } ] })");
 }
 
+// An application or an invite is accepted once: the acceptance clears the player's lists, so
+// after he leaves the same record draws him back no more.
+TEST_F(LoopbackAlliancesTest, AnAcceptedApplicationOrInviteIsNotAcceptedAgain) {
+    Adopt();
+    // f1 applies to xyz, whose leader accepts; f2 is invited to abc and accepts.
+    auto apply = AllianceSendApplicationOrder::New();
+    apply->args->allianceId = S("xyz");
+    ASSERT_EQ(Run("f1", apply), "Passed");
+    auto application = ferrox::New<ApplicationState>();
+    application->id = S("application-xyz-f1");
+    application->playerId = S("f1");
+    application->nickname = S("Fay");
+    application->groupName = S("xyz");
+    auto accept = [&] {
+        auto order = AllianceAcceptApplicationOrder::New();
+        order->args->allianceId = S("xyz");
+        order->args->applicationState = application;
+        return Run("q1", order);
+    };
+    auto invite = AllianceSendInviteOrder::New();
+    invite->SetMyAllianceId(S("abc"));
+    invite->args->targetPlayerId = S("f2");
+    ASSERT_EQ(Run("p1", invite), "Passed");
+    auto held = ferrox::New<InviteState>();
+    held->id = S("invite-abc-f2");
+    held->playerId = S("f2");
+    held->groupName = S("abc");
+    auto join = [&] {
+        auto order = AllianceAcceptInviteOrder::New();
+        order->args->inviteState = held;
+        return Run("f2", order);
+    };
+    EXPECT_EQ(accept(), "Passed");
+    EXPECT_EQ(join(), "Passed");
+    EXPECT_TRUE(w.host.Invites().empty());
+
+    for (const auto& [player, group] :
+         std::vector<std::pair<const char*, const char*>>{{"f1", "xyz"}, {"f2", "abc"}}) {
+        auto leave = AllianceLeaveOrder::New();
+        leave->args->allianceId = S(group);
+        ASSERT_EQ(Run(player, leave), "Passed");
+    }
+    EXPECT_EQ(accept(), "InvalidArgs");
+    EXPECT_EQ(join(), "InvalidArgs");
+    EXPECT_EQ(Members(store, "xyz"), (std::vector<std::string>{}));
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -354,19 +354,28 @@ void OrderHost::InstallBuiltIns() {
         if (found != host._groupEntries.end())
             context.set(Text("entry"), Obj(found->second.Get()));
     });
-    SetOperation("sendInvite",
-                 [](OrderHost& host, Parameters& parameters, DynamicProcessorContext& context) {
-                     Invite invite{StringParameter(parameters, "playerId"),
-                                   StringParameter(parameters, "invitedPlayerId"),
-                                   StringParameter(parameters, "groupId")};
-                     bool fresh = !invite.invitedPlayerId.empty() && !invite.groupId.empty();
-                     for (const Invite& earlier : host._invites)
-                         fresh = fresh && !(earlier.invitedPlayerId == invite.invitedPlayerId &&
-                                            earlier.groupId == invite.groupId);
-                     if (fresh)
-                         host._invites.push_back(invite);
-                     context.set("inviteSent", fresh);
-                 });
+    SetOperation("sendInvite", [](OrderHost& host, Parameters& parameters,
+                                  DynamicProcessorContext& context) {
+        const bool fresh = host.RecordInvite({StringParameter(parameters, "playerId"),
+                                              StringParameter(parameters, "invitedPlayerId"),
+                                              StringParameter(parameters, "groupId")});
+        context.set("inviteSent", fresh);
+    });
+}
+
+void OrderHost::ForgetInvites(const std::string& invitedPlayerId) {
+    std::erase_if(_invites,
+                  [&](const Invite& invite) { return invite.invitedPlayerId == invitedPlayerId; });
+}
+
+bool OrderHost::RecordInvite(const Invite& invite) {
+    bool fresh = !invite.invitedPlayerId.empty() && !invite.groupId.empty();
+    for (const Invite& earlier : _invites)
+        fresh = fresh && !(earlier.invitedPlayerId == invite.invitedPlayerId &&
+                           earlier.groupId == invite.groupId);
+    if (fresh)
+        _invites.push_back(invite);
+    return fresh;
 }
 
 void RegisterOrderHostClasses(ferrox::Image& image) {

@@ -124,6 +124,11 @@ public:
         std::string playerId, invitedPlayerId, groupId;
     };
     const std::vector<Invite>& Invites() const { return _invites; }
+    // Records an invite as "sendInvite" does; false when the player already holds one of that
+    // group (or a name is empty).
+    bool RecordInvite(const Invite& invite);
+    // Drops every invite the player holds (his invites list cleared).
+    void ForgetInvites(const std::string& invitedPlayerId);
     Model::State::Testing::MemoryDynamicsStore& Store() { return *_store; }
 
     ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> StepsFactory() const;

@@ -1,5 +1,6 @@
 // Accepting applications and invites. Both refuse a record that does not belong to the order:
-// an application must name the accepting alliance, an invite the accepting player.
+// an application must name the accepting alliance, an invite the accepting player, and the
+// backend must hold it among the pending ones.
 #include "Game/Model/Orders/Alliances/AllianceOrderDescribe.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances {
@@ -55,6 +56,20 @@ void AllianceAcceptApplicationOrder::BuildSteps(PipelineBuilder& pipeline,
          [this](const ContextRef& c) {
              states.applicantAlliance = ::MyAllianceStateManifest::Context::GetRules(c);
          });
+    // The record the client sends is only a copy: the backend's own list of the alliance's
+    // applications says whether the player applied.
+    Step(pipeline, factory, ferrox::ClassOf<::ReadApplicationsForGroupManifest>(),
+         {{::ReadApplicationsForGroupManifest::Parameters::PlayerId,
+           [this] { return Value(states.requesterPlayerId); }}},
+         [this](const ContextRef& c) {
+             const ferrox::Ref<ApplicationState>& sent = args->applicationState;
+             auto pending = ::ReadApplicationsForGroupManifest::Context::GetApplications(c);
+             if (sent && pending)
+                 for (const auto& held : *pending)
+                     if (held && SameId(held->playerId, sent->playerId) &&
+                         SameId(held->groupName, args->allianceId))
+                         states.applicationPending = true;
+         });
 }
 
 bool AllianceAcceptApplicationOrder::Validate() {
@@ -74,8 +89,13 @@ bool AllianceAcceptApplicationOrder::Validate() {
         if (cap != ValidationResult::Passed)
             return Refuse(cap);
     }
-    return Refuse(
-        states.allianceRules->IsAllyEligibleToManageApplication(states.requesterAllyState.Get()));
+    const ValidationResult rank =
+        states.allianceRules->IsAllyEligibleToManageApplication(states.requesterAllyState.Get());
+    if (rank != ValidationResult::Passed)
+        return Refuse(rank);
+    // An application the player never sent would draw him into the alliance against his will.
+    return Refuse(states.applicationPending ? ValidationResult::Passed
+                                            : ValidationResult::InvalidArgs);
 }
 
 void AllianceAcceptApplicationOrder::Execute() {
@@ -145,6 +165,20 @@ void AllianceAcceptInviteOrder::BuildSteps(PipelineBuilder& pipeline,
          [this](const ContextRef& c) {
              states.allianceRulesRequester = ::MyAllianceStateManifest::Context::GetRules(c);
          });
+    // The invite the client sends is only a copy: the backend's own list of the player's
+    // invites says whether the alliance invited him.
+    Step(pipeline, factory, ferrox::ClassOf<::ReadInvitesForPlayerManifest>(),
+         {{::ReadInvitesForPlayerManifest::Parameters::PlayerId,
+           [this] { return Value(states.playerId); }}},
+         [this](const ContextRef& c) {
+             const auto& sent = args->inviteState;
+             auto pending = ::ReadInvitesForPlayerManifest::Context::GetInvites(c);
+             if (sent && pending)
+                 for (const auto& held : *pending)
+                     if (held && SameId(held->playerId, states.playerId) &&
+                         SameId(held->groupName, sent->groupName))
+                         states.invitePending = true;
+         });
 }
 
 bool AllianceAcceptInviteOrder::Validate() {
@@ -162,7 +196,11 @@ bool AllianceAcceptInviteOrder::Validate() {
         if (cap != ValidationResult::Passed)
             return Refuse(cap);
     }
-    return Refuse(states.playerRules->IsPlayerEligibleToAcceptInvite());
+    const ValidationResult eligible = states.playerRules->IsPlayerEligibleToAcceptInvite();
+    if (eligible != ValidationResult::Passed)
+        return Refuse(eligible);
+    // An invite the alliance never sent would open a closed alliance to anyone.
+    return Refuse(states.invitePending ? ValidationResult::Passed : ValidationResult::InvalidArgs);
 }
 
 void AllianceAcceptInviteOrder::Execute() {

@@ -210,6 +210,8 @@ public:
         MailRef applicationMail;
         HistoryRef historyEntry;
         std::int32_t allianceMemberCount = 0;
+        // The backend holds the application among the alliance's pending ones.
+        bool applicationPending = false;
     };
     VORN_ALLIANCE_ORDER_COMMON(AllianceAcceptApplicationOrder)
     void Execute() override;
@@ -233,6 +235,8 @@ public:
         ferrox::Ref<AllyState> newAllyState;
         HistoryRef historyEntry;
         std::int32_t allianceMemberCount = 0;
+        // The backend holds an invite of that alliance among the player's.
+        bool invitePending = false;
     };
     VORN_ALLIANCE_ORDER_COMMON(AllianceAcceptInviteOrder)
     void Execute() override;
@@ -394,6 +398,8 @@ public:
         MailRef applicationMail;
         ferrox::StringRef ownerName;
         std::int32_t allianceMemberCount = 0;
+        // The backend holds the application among the alliance's pending ones.
+        bool applicationPending = false;
     };
     VORN_ALLIANCE_ORDER_COMMON(AllianceRejectApplicationOrder)
     void Execute() override;

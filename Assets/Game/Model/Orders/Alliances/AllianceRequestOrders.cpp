@@ -117,6 +117,20 @@ void AllianceRejectApplicationOrder::BuildSteps(PipelineBuilder& pipeline,
          [this](const ContextRef& c) {
              states.requesterAllyState = ::AllyStateManifest::Context::GetState(c);
          });
+    // Only an application the alliance holds is rejected: a forged one would clear a player's
+    // applications and tell him of a refusal of a request he never made.
+    Step(pipeline, factory, ferrox::ClassOf<::ReadApplicationsForGroupManifest>(),
+         {{::ReadApplicationsForGroupManifest::Parameters::PlayerId,
+           [this] { return Value(states.requesterPlayerId); }}},
+         [this](const ContextRef& c) {
+             const ferrox::Ref<ApplicationState>& sent = args->applicationState;
+             auto pending = ::ReadApplicationsForGroupManifest::Context::GetApplications(c);
+             if (sent && pending)
+                 for (const auto& held : *pending)
+                     if (held && SameId(held->playerId, sent->playerId) &&
+                         SameId(held->groupName, args->allianceId))
+                         states.applicationPending = true;
+         });
 }
 
 bool AllianceRejectApplicationOrder::Validate() {
@@ -124,8 +138,12 @@ bool AllianceRejectApplicationOrder::Validate() {
         return Refuse(ValidationResult::InvalidArgs);
     if (!states.allianceRules)
         return Refuse(ValidationResult::AllianceDoesNotExist);
-    return Refuse(
-        states.allianceRules->IsAllyEligibleToManageApplication(states.requesterAllyState.Get()));
+    const ValidationResult rank =
+        states.allianceRules->IsAllyEligibleToManageApplication(states.requesterAllyState.Get());
+    if (rank != ValidationResult::Passed)
+        return Refuse(rank);
+    return Refuse(states.applicationPending ? ValidationResult::Passed
+                                            : ValidationResult::InvalidArgs);
 }
 
 void AllianceRejectApplicationOrder::Execute() {

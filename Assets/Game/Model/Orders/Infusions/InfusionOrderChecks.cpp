@@ -179,10 +179,27 @@ bool SendShareInfusionMailOrder::Validate() {
     // The help mail goes to the requester's own alliance only.
     const bool member =
         _info->allianceId && args->allinceId && _info->allianceId->Equals(args->allinceId.Get());
+    if (!member) {
+        Result<ValidatedResponse>()->validationResult =
+            Terms::ValidationResult::RequesterIsNotInAlliance;
+        return false;
+    }
+    // ... for a boss event the sender shared with it, with no more time left than its lifetime:
+    // a mail for any other would call every member to a fight that is not there.
+    bool shared = false;
+    if (ferrox::Ref<State::PlayState> play = _info->senderRules->GetPlayState();
+        play && play->activeInfusions)
+        for (const auto& entry : *play->activeInfusions)
+            shared = shared || (entry && entry->state &&
+                                entry->state->scope == Infusions::SI::InfusionScope::Alliance &&
+                                entry->state->eventRef && entry->state->eventRef->id &&
+                                entry->state->eventRef->id->Equals(args->infusionRef->id.Get()) &&
+                                entry->state->allianceId &&
+                                entry->state->allianceId->Equals(args->allinceId.Get()));
+    const bool sound = shared && args->timeLeft <= args->infusionRef->lifeTimeSec;
     Result<ValidatedResponse>()->validationResult =
-        member ? Terms::ValidationResult::Passed
-               : Terms::ValidationResult::RequesterIsNotInAlliance;
-    return member;
+        sound ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
+    return sound;
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Orders

@@ -13,6 +13,7 @@
 #include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Vorn::Tarnwick::Game::Model::Orders {
@@ -184,13 +185,45 @@ bool FinishedBefore(State::PlayState* state, const ferrox::StringRef& boardId) {
     }
     return false;
 }
+
+// Whether the board is one of the PvP periods ("lb_" and the whole seconds from the epoch to its
+// period's start) and, when the player has an event giving the period's length, whether that
+// period is over by the server's clock. The prize bands are the PvP board's: a boss board or an
+// alliance board the player leads, or the period still running, would win them unearned.
+bool PeriodBoardOver(Rules::PlayRules* rules, const ferrox::StringRef& boardId) {
+    const std::string name = Utf8(boardId);
+    const std::string prefix = "lb_";
+    if (name.rfind(prefix, 0) != 0)
+        return false;
+    std::size_t at = prefix.size();
+    if (at < name.size() && name[at] == '-')
+        ++at;
+    if (at == name.size() || name.size() - at > 10)
+        return false;
+    for (std::size_t i = at; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    const std::int64_t seconds = std::stoll(name.substr(prefix.size()));
+    if (seconds < INT32_MIN || seconds > INT32_MAX)
+        return false;
+    ferrox::Ref<LeaderboardEvent> evt = rules ? rules->GetActiveLeaderboardEvent() : nullptr;
+    if (!evt || !evt->leaderboard)
+        return true; // no period length known: the finish without an event fails as before
+    const System::DateTime start =
+        Dates::AddSeconds(SyncLeaderboardOrder::Epoch(), static_cast<std::int32_t>(seconds));
+    const System::DateTime end = Dates::Date(Plexa::DateTime::DateAndTime::AddMinutes(
+        Dates::Value(start), evt->leaderboard->durationMinutes));
+    return Plexa::DateTime::DateAndTime::AfterOrEquals(Dates::Value(rules->DateTimeUtcNow()),
+                                                       Dates::Value(end));
+}
 } // namespace
 
 bool FinishLeaderboardOrder::Validate() {
     auto result = Result<PlayerResponse>();
-    // The board is any the client names (it finishes an earlier period's board), but a name a
-    // board can have, and each board's prize is won once.
+    // The board is any PvP period's the client names (it finishes an earlier period's board)
+    // once that period is over, and each board's prize is won once.
     if (!BoardNameAllowed(args->boardId) ||
+        !PeriodBoardOver(states.playRules.Get(), args->boardId) ||
         (states.playRules &&
          FinishedBefore(states.playRules->GetPlayState().Get(), args->boardId))) {
         result->validationResult = Terms::ValidationResult::InvalidArgs;

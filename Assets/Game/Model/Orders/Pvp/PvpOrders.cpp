@@ -169,24 +169,44 @@ bool StartPvpMissionOrder::IsBot(const ferrox::StringRef& playerId) {
 
 // The server opens a mission only against an opponent it can load: a bot among the requester's
 // own stored opponents, or a player whose state the backend found and who is not the requester.
-// The type is one of the two mission kinds and the rating sent for the defender is not negative.
+// The type is one of the two mission kinds, and the rating sent for the defender is the one the
+// server knows: the influence reward of every attack compares with it, so a client choosing it
+// would choose what he wins and what the defender loses.
 bool StartPvpMissionOrder::Validate() {
     using State::Pvp::PvpType;
     const std::string defender = args->defenderId ? args->defenderId->ToUtf8() : std::string();
     bool ok = (args->type == PvpType::SOLO || args->type == PvpType::SOCIAL) && !defender.empty() &&
               args->defenderMMR >= 0 && states.attackerRules &&
               !(states.attackerId && states.attackerId->ToUtf8() == defender);
-    if (ok && IsBot(args->defenderId)) {
-        ok = false;
+    ferrox::Ref<State::Pvp::PvpOpponent> offered;
+    if (ok)
         for (const auto& candidate : states.attackerRules->GetPvpOpponents())
-            if (candidate && candidate->bot && candidate->id && candidate->id->ToUtf8() == defender)
-                ok = true;
-    } else if (ok) {
+            if (candidate && candidate->id && candidate->id->ToUtf8() == defender &&
+                (candidate->bot || !IsBot(args->defenderId))) {
+                offered = candidate;
+                break;
+            }
+    if (ok && IsBot(args->defenderId))
+        ok = static_cast<bool>(offered);
+    else if (ok)
         ok = static_cast<bool>(states.defenderRules);
-    }
+    if (ok)
+        ok = KnownDefenderRating(offered.Get()) == args->defenderMMR;
     Result<ValidatedResponse>()->validationResult =
         ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;
     return ok;
+}
+
+// The rating the defender was offered with by the search, else a loaded player's own; -1 when
+// the server knows none.
+std::int64_t StartPvpMissionOrder::KnownDefenderRating(State::Pvp::PvpOpponent* offered) const {
+    if (offered && offered->state)
+        return offered->state->rating;
+    if (offered && offered->bot)
+        return -1; // a bot is known only by what it was offered with
+    ferrox::Ref<State::PlayState> played =
+        states.defenderRules ? states.defenderRules->GetPlayState() : nullptr;
+    return played ? played->matchmakingRating : -1;
 }
 
 void StartPvpMissionOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,

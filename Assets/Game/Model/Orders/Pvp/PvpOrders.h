@@ -122,6 +122,8 @@ public:
     static bool IsBot(const ferrox::StringRef& playerId);
 
 private:
+    std::int64_t KnownDefenderRating(State::Pvp::PvpOpponent* offered) const;
+
     States states;
 };
 

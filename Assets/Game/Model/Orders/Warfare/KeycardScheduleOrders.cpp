@@ -203,6 +203,10 @@ bool SetWarTimeslotsOrder::Validate() {
             return Answer(code);
     }
     const bool anySlot = args->slotIds && args->slotIds->Count() > 0;
+    // No schedule with slots named is no request the rules can keep: the schedule queries of
+    // the execution know no slot of that grid.
+    if (args->timeGridMode == W::TimeGrid::None)
+        return Answer(ValidationResult::InvalidArgs);
     if (!(anySlot || debug) || !SlotsKnownOnce(args->slotIds, states.reference))
         return Answer(ValidationResult::InvalidArgs);
     return Answer(ValidationResult::Passed);

@@ -72,6 +72,7 @@ TEST_F(AllianceOrdersTest, AcceptApplicationValidationFirstFailureWins) {
         AllianceOrdersWorld w;
         if (c.setup)
             c.setup(w);
+        w.data.joinRequests[c.applicationGroup].push_back(c.applicant); // he applied
         auto order = AllianceAcceptApplicationOrder::New();
         order->args->allianceId = S(c.alliance);
         order->args->applicationState = Application(c.applicant, "Fay", c.applicationGroup);
@@ -90,6 +91,7 @@ TEST_F(AllianceOrdersTest, AcceptApplicationValidationFirstFailureWins) {
 
 TEST_F(AllianceOrdersTest, AcceptedApplicationRegistersFourteenTargets) {
     AllianceOrdersWorld w;
+    w.data.joinRequests["abc"].push_back("f1");
     auto order = AllianceAcceptApplicationOrder::New();
     order->args->allianceId = S("abc");
     // The application still carries the applicant's old nickname.
@@ -157,6 +159,7 @@ TEST_F(AllianceOrdersTest, AcceptInviteValidationAndThirteenTargets) {
         AllianceOrdersWorld w;
         if (c.setup)
             c.setup(w);
+        w.host.RecordInvite({"p2", c.invited, c.group}); // the alliance invited him
         auto order = AllianceAcceptInviteOrder::New();
         order->args->inviteState = Invite(c.invited, c.group);
         HostRun run = w.RunAs(c.player, order);
@@ -164,6 +167,7 @@ TEST_F(AllianceOrdersTest, AcceptInviteValidationAndThirteenTargets) {
     }
 
     AllianceOrdersWorld w;
+    w.host.RecordInvite({"p2", "f1", "abc"});
     auto order = AllianceAcceptInviteOrder::New();
     order->args->inviteState = Invite("f1", "abc");
     HostRun run = w.RunAs("f1", order);
@@ -185,6 +189,73 @@ TEST_F(AllianceOrdersTest, AcceptInviteValidationAndThirteenTargets) {
     auto* result = dynamic_cast<AllianceAcceptInviteOrderResponse*>(run.response.Get());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->pushRevisions->Count(), 1);
+}
+
+// The accepting alliance's state and the applicant's, as text.
+std::string Held(AllianceOrdersWorld& w) {
+    using ::Vorn::Tarnwick::Game::Orders::Tests::ToJsonText;
+    return ToJsonText(w.abc->GetState().Get()) + "|" + ToJsonText(w.P("f1")->GetPlayState().Get());
+}
+
+// The record a client sends is a copy: an application the player never sent, or an invite the
+// alliance never made, is refused and changes nothing, whatever else the record says.
+TEST_F(AllianceOrdersTest, AcceptingARecordTheBackendDoesNotHoldIsRefused) {
+    struct Case {
+        const char* name;
+        bool invite;                                    // else an application
+        std::function<void(AllianceOrdersWorld&)> held; // what the backend holds
+        VR expected;
+    };
+    const Case cases[] = {
+        {"application: none held", false, {}, VR::InvalidArgs},
+        {"application: one to another alliance", false,
+         [](AllianceOrdersWorld& w) { w.data.joinRequests["xyz"].push_back("f1"); },
+         VR::InvalidArgs},
+        {"application: another player's", false,
+         [](AllianceOrdersWorld& w) { w.data.joinRequests["abc"].push_back("f2"); },
+         VR::InvalidArgs},
+        {"application: his own", false,
+         [](AllianceOrdersWorld& w) { w.data.joinRequests["abc"].push_back("f1"); }, VR::Passed},
+        {"invite: none held", true, {}, VR::InvalidArgs},
+        {"invite: one of another alliance", true,
+         [](AllianceOrdersWorld& w) {
+             w.host.RecordInvite({"q1", "f1", "xyz"});
+         },
+         VR::InvalidArgs},
+        {"invite: another player's", true,
+         [](AllianceOrdersWorld& w) {
+             w.host.RecordInvite({"p2", "f2", "abc"});
+         },
+         VR::InvalidArgs},
+        {"invite: his own", true,
+         [](AllianceOrdersWorld& w) {
+             w.host.RecordInvite({"p2", "f1", "abc"});
+         },
+         VR::Passed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AllianceOrdersWorld w;
+        if (c.held)
+            c.held(w);
+        const std::string before = Held(w);
+        HostRun run;
+        if (c.invite) {
+            auto order = AllianceAcceptInviteOrder::New();
+            order->args->inviteState = Invite("f1", "abc");
+            run = w.RunAs("f1", order);
+        } else {
+            auto order = AllianceAcceptApplicationOrder::New();
+            order->args->allianceId = S("abc");
+            order->args->applicationState = Application("f1", "Fay", "abc");
+            run = w.RunAs("p2", order);
+        }
+        EXPECT_EQ(Name(CodeOf(run)), Name(c.expected));
+        if (c.expected != VR::Passed) {
+            EXPECT_EQ(TargetNames(run), std::vector<std::string>{"ResponseManifest"});
+            EXPECT_EQ(Held(w), before);
+        }
+    }
 }
 
 TEST_F(AllianceOrdersTest, ChangeRankValidationFirstFailureWins) {

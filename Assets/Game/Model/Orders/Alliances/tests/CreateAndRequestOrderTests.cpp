@@ -222,6 +222,7 @@ TEST_F(AllianceOrdersTest, ApplicationsAreSentOnceAndRejectedByOfficers) {
              {"p4", "p4", VR::RankDoesntHavePermissionToManageApplication},
              {"p2", "p2", VR::Passed}}) {
         AllianceOrdersWorld w;
+        w.data.joinRequests["abc"].push_back("f1"); // f1 applied to abc
         auto order = AllianceRejectApplicationOrder::New();
         order->args->allianceId = S("abc");
         order->args->requesterPlayerId = S(claimed);

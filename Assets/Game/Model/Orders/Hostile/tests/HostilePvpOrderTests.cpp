@@ -96,6 +96,8 @@ std::vector<HostilePvpCase> Cases() {
         {"start: a social mission against a bot not stored", false,
          [=] { return StartOrder(PvpType::SOCIAL, "##robot_nobody"); }},
         {"start: a negative defender rating", false, [=] { return StartOrder(solo, "rival", -1); }},
+        {"start: another rating than the player's", false,
+         [=] { return StartOrder(solo, "rival", 2147483647); }},
         {"attack: no mission", false, [] { return AttackOrder("rival"); }},
         {"attack: no defender", true, [] { return AttackOrder(nullptr); }},
         {"execution: no mission", false, [] { return ExecutionOrder("rival", "sure"); }},
@@ -182,7 +184,11 @@ TEST_F(HostilePvpOrderTest, ASoundSearchStoresItsOpponents) {
 TEST_F(HostilePvpOrderTest, AStoredBotStillOpensAMission) {
     Battle b;
     const std::string bot = b.FindBot();
-    OrderRef order = StartOrder(PvpType::SOLO, bot.c_str());
+    std::int64_t offered = -1;
+    for (const auto& o : *b.attacker.state->pvpOpponents)
+        if (U(o->id) == bot && o->state)
+            offered = o->state->rating;
+    OrderRef order = StartOrder(PvpType::SOLO, bot.c_str(), offered);
     EXPECT_TRUE(b.Run(order).validated);
     ASSERT_TRUE(b.attacker.state->pvpMission);
     EXPECT_EQ(U(b.attacker.state->pvpMission->opponentId), bot);

@@ -55,6 +55,7 @@ ferrox::Ref<Operators::Mailbox> MailboxOf(const std::string& playerId) {
 TEST_F(InfusionOrdersTest, TheHelpMailReachesEachMembersMailboxAsTheGamesMail) {
     BossOrdersWorld w;
     w.p1.player.state->nickname = S("Agent One");
+    ASSERT_TRUE(w.ShareWithAlliance());
     HostRun run = w.Run1(SendShareInfusionMailOrder::New(S("abc"), 0.25f, 120, w.Boss(w.p1)));
     ASSERT_TRUE(run.validated);
     ASSERT_EQ(w.bosses.deliveredMails.size(), 2u); // p1 and p2, the members of abc
@@ -81,6 +82,41 @@ TEST_F(InfusionOrdersTest, TheHelpMailReachesEachMembersMailboxAsTheGamesMail) {
         EXPECT_EQ(mailbox->RejectedMailCount(), 1);
         EXPECT_EQ(mailbox->GetInboxByCategory(Mailing::MailCategory::Boss)->Count(), 1);
         mailbox->Dispose();
+    }
+}
+
+// The call for help names a boss event the sender shared with his alliance, with no more time
+// left than its lifetime: any other mail is refused and nobody is mailed.
+TEST_F(InfusionOrdersTest, TheHelpMailOnlyForABossSharedWithTheAlliance) {
+    struct Case {
+        const char* name;
+        bool share;       // p1 shares his "boss" with abc first
+        const char* boss; // the entry the mail names
+        std::int32_t timeLeft;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"shared, within its lifetime", true, "boss", 3600, true},
+        {"shared, a second past its lifetime", true, "boss", 3601, false},
+        {"never shared", false, "boss", 120, false},
+        {"shared, another boss named", true, "plain", 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BossOrdersWorld w;
+        if (c.share) {
+            ASSERT_TRUE(w.ShareWithAlliance());
+        } else {
+            ASSERT_TRUE(w.CreatePersonal()); // a personal boss event only
+        }
+        const std::size_t mailed = w.bosses.deliveredMails.size();
+        HostRun run = w.Run1(
+            SendShareInfusionMailOrder::New(S("abc"), 0.25f, c.timeLeft, w.Boss(w.p1, c.boss)));
+        EXPECT_EQ(run.validated, c.passes);
+        EXPECT_EQ(w.bosses.deliveredMails.size(), mailed + (c.passes ? 2u : 0u));
+        if (!c.passes) {
+            EXPECT_EQ(Manifests(run), std::vector<std::string>{"ResponseManifest"});
+        }
     }
 }
 

@@ -62,10 +62,11 @@ TEST_F(InfusionOrdersTest, WellFormedOrdersPassValidationAndEachEndsWithTheRespo
         {"perform", PerformInfusionOrder::New(personal, nullptr, 0, 0, 1), requester},
         // The share while the personal boss still runs (a second share finds none).
         {"share", ShareInfusionOrder::New(personal, InfusionScope::Public), alliance},
-        {"clear", ClearActiveInfusionsOrder::New(), requester},
+        // The help mail for the alliance boss joined above, before the clearing ends it.
         {"mail",
          SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1)),
          {"RequesterStateManifest", "RequesterStateManifest", "MyAllianceStateManifest"}},
+        {"clear", ClearActiveInfusionsOrder::New(), requester},
         {"log",
          RequestInfusionLogAndLeaderboardOrder::New(personal),
          {"RequesterStateManifest", "MyAllianceStateManifest", "PlayerLeaderboardManifest",
@@ -379,6 +380,7 @@ TEST_F(InfusionOrdersTest, SharingRefusalsAndFailures) {
 TEST_F(InfusionOrdersTest, TheHelpMailExpiresTwoDaysAfterTheSendersNow) {
     BossOrdersWorld w;
     w.p1.player.state->nickname = S("Agent One");
+    ASSERT_TRUE(w.ShareWithAlliance());
     auto order = SendShareInfusionMailOrder::New(S("abc"), 0.25f, 120, w.Boss(w.p1));
     HostRun run;
     ASSERT_EQ(MessageOf([&] { run = w.Run1(order); }), "");

@@ -49,6 +49,17 @@ void BossOrdersWorld::BeatPersonal(const char* id) {
     rules.SetPersonalInfusionDymanics(Boss(p1, id).Get(), dynamics->GetValues());
 }
 
+bool BossOrdersWorld::ShareWithAlliance(const char* id) {
+    ferrox::Ref<SI::InfusionState> personal = CreatePersonal(id);
+    if (!personal)
+        return false;
+    auto share = ShareInfusionOrder::New(personal, SI::InfusionScope::Alliance);
+    Run1(share);
+    auto* result =
+        dynamic_cast<Model::Infusions::ShareInfusionOrderResponse*>(share->response.Get());
+    return result && result->wasShared;
+}
+
 std::vector<std::string> Manifests(const HostRun& run) {
     std::vector<std::string> names;
     for (const RecordedTarget& target : run.targets)

@@ -47,6 +47,9 @@ struct BossOrdersWorld {
     ferrox::Ref<SI::InfusionState> CreatePersonal(const char* id = "boss");
     // Marks p1's personal boss of the entry beaten now (its reward may be collected).
     void BeatPersonal(const char* id = "boss");
+    // p1's boss of the entry, created now and shared with his alliance through the orders;
+    // whether the share was made.
+    bool ShareWithAlliance(const char* id = "boss");
     HostRun Run1(const ferrox::Ref<ClientKit::Orders::Order>& order) {
         return bosses.RunAndApply(host1, order);
     }

@@ -473,6 +473,51 @@ TEST_F(LeaderboardPrizeTest, TwoPlayersPlayOnePeriodToItsPrizes) {
     EXPECT_EQ(Unclaimed(two.requester), "");
 }
 
+// The prize bands are the PvP period board's: the player leads every board below, but only a
+// period that is over wins its prize; the running period, a later one, a boss board, an
+// alliance board and names of no period are refused and change nothing.
+TEST_F(LeaderboardPrizeTest, OnlyAPvpPeriodThatIsOverWinsItsPrize) {
+    const auto period = [](int hour) {
+        return "lb_" + std::to_string(SecondsFromEpoch(At(2026, 3, 1, hour, 0, 0)));
+    };
+    struct Case {
+        const char* name;
+        std::string board;
+        bool wins;
+    };
+    const Case cases[] = {
+        {"the period before", period(11), true},
+        {"the period running", period(12), false},
+        {"the period after", period(13), false},
+        {"a public boss board", "#public_boss_1", false},
+        {"an alliance board", "abcFunds", false},
+        {"no digits", "lb_", false},
+        {"digits and more", period(11) + "x", false},
+        {"past 32 bits", "lb_99999999999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeaderboardHost h;
+        h.requester.clock->now = At(2026, 3, 1, 12, 30, 0);
+        auto sync = SyncLeaderboardOrder::New();
+        h.host.Run(sync);
+        ASSERT_EQ(U(sync->Result<SyncLeaderboardOrderResponse>()->evt->name), period(12));
+        h.board.SetScore(c.board, "p-1", 500, "Kestrel"); // rank 1: gold
+        const std::string before = StateJson(h.requester);
+        auto order = Finish(c.board.c_str());
+        auto run = h.board.RunAndApply(h.host, order);
+        EXPECT_EQ(run.validated, c.wins);
+        if (c.wins) {
+            EXPECT_EQ(Unclaimed(h.requester), "gold");
+        } else {
+            EXPECT_EQ(order->Result<FinishLeaderboardOrderResponse>()->validationResult,
+                      ValidationResult::InvalidArgs);
+            EXPECT_EQ(StateJson(h.requester), before);
+            EXPECT_EQ(TargetNames(run), "ResponseManifest");
+        }
+    }
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

@@ -452,6 +452,7 @@ TEST_F(PvpBattleOrderTest, AnAttackPredictedOnTheClientMatchesTheHost) {
     Battle b;
     Fighter local("Marten");
     local.state->curStats->set_Item(CoreStat::Influence, 0); // as the battle's attacker
+    local.state->matchmakingRating = 0;
     Fighter localDefender("Kestrel");
     ferrox::Ref<PvpMissionState> hostMission = b.Start();
     local.rules->StartPvpMission(localDefender.rules.Get(), nullptr);

@@ -63,11 +63,15 @@ Fighter::Fighter(const char* nickname, bool pastTutorial) : World(kPvpRecords, k
 Battle::Battle(bool defenderPastTutorial) : defender("Kestrel", defenderPastTutorial) {
     // The attacker at rank 0: a fight moves one influence point, and the ranks stay apart.
     attacker.state->curStats->set_Item(Model::Enums::CoreStat::Influence, 0);
+    // Both at rating 0, the score the matchmaker offers the rival with: a mission against him
+    // compares the attacker's rank 0 with 0.
+    attacker.state->matchmakingRating = 0;
+    defender.state->matchmakingRating = 0;
     host.SetReference(attacker.reference.Get());
     host.SetRequester("me", attacker.rules);
     pvp.Install(host);
-    pvp.AddPlayer(host, "rival", defender.rules, 1000);
-    pvp.matchmakingScores["me"] = 1000;
+    pvp.AddPlayer(host, "rival", defender.rules, 0);
+    pvp.matchmakingScores["me"] = 0;
 }
 
 void Battle::DownToThreshold() {
@@ -80,7 +84,13 @@ ferrox::Ref<PvpMissionState> Battle::Start(const std::string& defenderId) {
     auto order = StartPvpMissionOrder::New();
     order->args->type = Model::State::Pvp::PvpType::SOLO;
     order->args->defenderId = S(defenderId.c_str());
-    order->args->defenderMMR = 0; // the rank the influence reward compares with
+    // The rating the client sends: the one the search offered the opponent with, else the
+    // loaded player's own.
+    order->args->defenderMMR = defenderId == "rival" ? defender.state->matchmakingRating : 0;
+    if (attacker.state->pvpOpponents)
+        for (const auto& offered : *attacker.state->pvpOpponents)
+            if (offered && offered->state && U(offered->id) == defenderId)
+                order->args->defenderMMR = offered->state->rating;
     Run(order);
     // The backend keeps the attacker's state apart from the defender's between orders: the
     // mission holds copies, not the defender's own agent records.

@@ -32,7 +32,7 @@ struct Fighter : World {
 };
 
 // The attacker "me" sends orders through a host with the PvP processors; "rival" (the defender,
-// matchmaking score 1000) is loadable. Targets of each run are carried out on `pvp`.
+// matchmaking score 0) is loadable. Targets of each run are carried out on `pvp`.
 struct Battle {
     Fighter attacker{"Marten"};
     Fighter defender;

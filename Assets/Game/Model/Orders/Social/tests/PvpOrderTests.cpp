@@ -170,6 +170,14 @@ std::string SearchAndPickBot(PvpHost& w) {
     return "";
 }
 
+// The rating the search stored the opponent with, as the client sends it back.
+std::int64_t OfferedRating(PvpHost& w, const std::string& id) {
+    for (const auto& o : *w.requester.state->pvpOpponents)
+        if (U(o->id) == id && o->state)
+            return o->state->rating;
+    return -1;
+}
+
 std::string Steps(const Host::HostRun& run) {
     std::string steps;
     for (const auto& s : run.steps)
@@ -186,7 +194,7 @@ TEST_F(PvpOrderTest, MissionStartsAgainstABotWithTheRequestersClock) {
         auto order = StartPvpMissionOrder::New();
         order->args->type = type;
         order->args->defenderId = S(bot.c_str());
-        order->args->defenderMMR = 777;
+        order->args->defenderMMR = OfferedRating(w, bot);
         order->args->defenderAllianceId = S("ignored");
         auto run = w.host.Run(order);
         // A bot's state is never loaded; a social start reads the requester's own alliance.
@@ -198,7 +206,7 @@ TEST_F(PvpOrderTest, MissionStartsAgainstABotWithTheRequestersClock) {
         ASSERT_TRUE(mission);
         EXPECT_EQ(mission.Get(), w.requester.state->pvpMission.Get());
         EXPECT_EQ(U(mission->opponentId), bot);
-        EXPECT_EQ(mission->defenderInfluenceRank, 777);
+        EXPECT_EQ(mission->defenderInfluenceRank, OfferedRating(w, bot));
         EXPECT_EQ(mission->missionType, type);
         if (type == Pvp::PvpType::SOCIAL) {
             // A bot always counts 2 defender allies; the rules store the allies beside the
@@ -219,6 +227,7 @@ TEST_F(PvpOrderTest, MissionStartsAgainstABotWithTheRequestersClock) {
 TEST_F(PvpOrderTest, MissionStartsAgainstALoadedPlayer) {
     PvpHost w;
     World defender(kBots);
+    defender.state->matchmakingRating = 1200;
     w.host.AddPlayer("rival", defender.rules);
     auto order = StartPvpMissionOrder::New();
     order->args->type = Pvp::PvpType::SOLO;
@@ -243,6 +252,50 @@ TEST_F(PvpOrderTest, UnknownBotIsRefusedBeforeAMissionIsCreated) {
     EXPECT_EQ(order->Result<StartPvpMissionOrderResponse>()->validationResult,
               ValidationResult::InvalidArgs);
     EXPECT_FALSE(w.requester.state->pvpMission);
+}
+
+// The influence reward of every attack compares with the defender's rating: the host takes
+// only the one it knows (the search's offer, else the loaded player's own), and a refused start
+// changes nothing.
+TEST_F(PvpOrderTest, MissionStartWithAnotherRatingThanTheKnownOneIsRefused) {
+    struct RatingCase {
+        const char* name;
+        bool bot;
+        std::int64_t delta; // added to the known rating
+        bool passes;
+    };
+    const RatingCase cases[] = {
+        {"a bot at its offered rating", true, 0, true},   {"a bot one above", true, 1, false},
+        {"a bot far above", true, 1000000000, false},     {"a bot one below", true, -1, false},
+        {"a player at his rating", false, 0, true},       {"a player one above", false, 1, false},
+        {"a player far above", false, 1000000000, false},
+    };
+    for (const RatingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PvpHost w;
+        World defender(kBots);
+        defender.state->matchmakingRating = 40;
+        w.host.AddPlayer("rival", defender.rules);
+        const std::string id = c.bot ? SearchAndPickBot(w) : "rival";
+        ASSERT_FALSE(id.empty());
+        const std::int64_t known = c.bot ? OfferedRating(w, id) : 40;
+        ASSERT_GE(known, 0);
+        const std::string before = ToJsonText(w.requester.state.Get());
+        auto order = StartPvpMissionOrder::New();
+        order->args->type = Pvp::PvpType::SOLO;
+        order->args->defenderId = S(id.c_str());
+        order->args->defenderMMR = known + c.delta;
+        auto run = w.host.Run(order);
+        EXPECT_EQ(run.validated, c.passes);
+        if (c.passes) {
+            ASSERT_TRUE(w.requester.state->pvpMission);
+            EXPECT_EQ(w.requester.state->pvpMission->defenderInfluenceRank, known);
+        } else {
+            EXPECT_EQ(order->Result<StartPvpMissionOrderResponse>()->validationResult,
+                      ValidationResult::InvalidArgs);
+            EXPECT_EQ(ToJsonText(w.requester.state.Get()), before);
+        }
+    }
 }
 
 TEST_F(PvpOrderTest, TeamSetUpOrdersChangeNothing) {

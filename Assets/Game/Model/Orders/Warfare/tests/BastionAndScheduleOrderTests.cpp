@@ -295,6 +295,8 @@ TEST_F(WarfareOrdersTest, WarScheduleRefusesInOrder) {
          V::InvalidArgs},
         {"a slot twice", 3, 4, {"slot_a", "slot_a"}, TimeGrid::Configured, V::InvalidArgs},
         {"a grid out of range", 3, 4, {"slot_a"}, static_cast<TimeGrid>(9), V::InvalidArgs},
+        {"no schedule, a slot named", 3, 4, {"slot_a"}, TimeGrid::None, V::InvalidArgs},
+        {"no schedule, no slot", 3, 4, {}, TimeGrid::None, V::InvalidArgs},
         {"one slot", 3, 4, {"slot_a"}, TimeGrid::Configured, V::Passed},
     };
     for (const Case& c : cases) {

@@ -76,6 +76,18 @@ printf '%s\n' "$record" | awk -F'\t' '
   $2 ~ /HomeView\(Clone\)\/ItemsGrid\/00\/Button$/ { split($3, t, " ") }
   END { exit !(x > t[1] && x < t[3] && y > t[2] && y < t[4]) }' ||
   fail "tutorial-home: the arrow's tip is not on the missions tile"
+# The arrow leaves the tile's texts to read: its rectangle meets the text of none of the tile's
+# labels (the stage, the progress, the name).
+covered=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  $1 == "state" { inside = ($2 == "tutorial-home" && $3 == "HomeUIState"); if (inside) { arrow = ""; n = 0 }; next }
+  inside && $1 == "widget" && $4 ~ /TutorialArrow\/ArrowSprite\/ArrowPicture$/ { arrow = $5 }
+  inside && $1 == "widget" && $3 == "UILabel" && $4 ~ /HomeView\(Clone\)\/ItemsGrid\/00\// { label[++n] = $4; text[n] = $6 }
+  END {
+    if (arrow == "") { print "no arrow"; exit }
+    split(arrow, a, " ")
+    for (i = 1; i <= n; i++) { split(text[i], t, " ")
+      if (a[1] < t[3] && t[1] < a[3] && a[2] < t[4] && t[2] < a[4]) print label[i] } }')
+[ -z "$covered" ] || fail "tutorial-home: the arrow covers the missions tile's text: $covered"
 # The sample's tiles: the missions tile (first) and the duels tile beside it, which the tutorial
 # disables. Pixels of the 1334 x 750 picture, inside each tile and off its captions.
 PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/tutorial-home.png" <<'PY' ||

@@ -224,11 +224,10 @@ struct SampleArea {
     const char* id;
     LayoutPosition at;
 };
-// The sample regions' areas: three missions and a secret operation. The map shows them at
-// about 0.72 of their size about a centre below the screen's: the lowest marker with its labels
-// stays above the bottom bar, and the highest with its labels stays below the top bar also on
-// the map opened zoomed in about "c" (the tutorial's second mission, level with the centre).
-constexpr SampleArea kSampleAreas[] = {{"a", {-320.0f, 120.0f, 0.0f}},
+// The sample regions' areas: three missions and a secret operation. The map opens zoomed in,
+// centred on a mission's area: about "a" or "c" (the tutorial's two missions) every marker with
+// its labels stays between the bars and clear of the map's header.
+constexpr SampleArea kSampleAreas[] = {{"a", {-300.0f, 120.0f, 0.0f}},
                                        {"b", {260.0f, -80.0f, 0.0f}},
                                        {"s", {-60.0f, 140.0f, 0.0f}},
                                        {"c", {-80.0f, 0.0f, 0.0f}}};

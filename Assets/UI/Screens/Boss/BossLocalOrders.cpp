@@ -8,18 +8,13 @@ namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
 using ClientKit::Orders::DynamicProcessorContext;
 
-FERROX_DESCRIBE(EmptyStoreOperation) {
-    VORN_EMPTYSTOREOPERATION_FIELDS(FERROX_RECORD_FIELD)
-}
-FERROX_DESCRIBE(EmptyStoreOperations) {}
-FERROX_DESCRIBE(EmptyStore) {
-    VORN_EMPTYSTORE_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(EmptyStoreOperation){
+    VORN_EMPTYSTOREOPERATION_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EmptyStoreOperations) {}
+FERROX_DESCRIBE(EmptyStore){VORN_EMPTYSTORE_FIELDS(FERROX_RECORD_FIELD)}
 
-ferrox::Ref<ClientKit::Orders::InstantOperation>
-EmptyStoreOperations::construct(const ferrox::Class*, ferrox::StringRef,
-                                ferrox::Ref<ClientKit::Orders::ParametersCallback>,
-                                ferrox::Ref<ClientKit::Orders::ContextCallback> callback) {
+ferrox::Ref<ClientKit::Orders::InstantOperation> EmptyStoreOperations::construct(
+    const ferrox::Class*, ferrox::StringRef, ferrox::Ref<ClientKit::Orders::ParametersCallback>,
+    ferrox::Ref<ClientKit::Orders::ContextCallback> callback) {
     auto operation = ferrox::New<EmptyStoreOperation>();
     operation->callback = std::move(callback);
     return ferrox::Ref<ClientKit::Orders::InstantOperation>(operation.Get());
@@ -47,7 +42,8 @@ ferrox::Ref<ClientKit::Orders::OrderResponse>
 RunBossOrderLocally(ClientKit::Orders::Order& order,
                     const ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory>& steps) {
     if (!steps)
-        ferrox::corlib::ThrowInvalidOperation("A boss order runs locally only over pipeline steps.");
+        ferrox::corlib::ThrowInvalidOperation(
+            "A boss order runs locally only over pipeline steps.");
     auto pipeline = ClientKit::Orders::PipelineBuilderImpl::New(steps);
     order.onBuildPipeline(ferrox::Ref<System::Object>(pipeline.Get()), steps);
     ferrox::Ref<ClientKit::Orders::StepList> built = pipeline->steps();

@@ -30,7 +30,7 @@ public:
 };
 
 #define VORN_EMPTYSTORE_FIELDS(F)                                                                  \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Boss::EmptyStoreOperations>, _factory,           \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Boss::EmptyStoreOperations>, _factory,            \
       ferrox::kFieldPrivate)
 
 // Answers every operation with an empty context.

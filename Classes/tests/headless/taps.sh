@@ -59,10 +59,10 @@ mapfile -t touched < <(touches_of globe "$harbour")
 
 # The region map scrolled under the main bar: a drag up over the map carries the markers under
 # the bar's top strip, which is drawn over them (the map and its markers draw under the bar's
-# panel), so the strip left of the money reads as it does over the map at rest, while a tap in
-# the same run finds the first mission's building under the strip. Each run keeps preferences of
-# its own (in a folder of its own), so the region's introduction shows in each; its two phrases
-# each end with a tap.
+# panel), so the strip left of the money reads as it does over the map at rest, while a tap
+# after the same drag finds the first mission's building under the strip. Each run keeps
+# preferences of its own (in a folder of its own), so the region's introduction shows in each;
+# its two phrases each end with a tap.
 map_run() { # name, the steps after the introduction
   local name=$1 status=0
   shift

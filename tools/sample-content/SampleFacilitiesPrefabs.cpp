@@ -1,11 +1,14 @@
 #include "SampleFacilitiesPrefabs.h"
 
+#include "SampleLayout.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
+
+#include <algorithm>
 
 namespace sample_content {
 
@@ -43,6 +46,47 @@ const std::vector<ViewPrefabDeclaration>& SampleFacilitiesPrefabDeclarations() {
 }
 #undef SAMPLE_FACILITIES_PREFAB
 
+namespace {
+
+// A press, drag or wheel turn on the node goes on to the list's scroll view (the first up its
+// parents when the finger goes down: a pooled row finds the list it serves).
+void ForwardDrags(LayoutNode& node) {
+    LayoutComponent forwarder = Behaviour("UIDragScrollView", "");
+    FieldRecord(forwarder.fields).Reference("scrollView", 0, 0);
+    node.components.push_back(std::move(forwarder));
+}
+
+// A facility's row takes the touches its button does not (a box over its 320-unit line) and,
+// like its button and its category's expand button, passes their drags on to the list, which
+// scrolls.
+bool DragsTheList(ViewPrefab& prefab, std::string& error) {
+    auto child = [&](const char* name) -> LayoutNode* {
+        auto found = std::find_if(prefab.root.children.begin(), prefab.root.children.end(),
+                                  [&](const LayoutNode& n) { return n.name == name; });
+        return found == prefab.root.children.end() ? nullptr : &*found;
+    };
+    if (prefab.path == "FacilityItem") {
+        LayoutNode* button = child("OpenButton");
+        if (!button) {
+            error = prefab.path + ": no OpenButton to pass drags on";
+            return false;
+        }
+        ForwardDrags(*button);
+        prefab.root.components.push_back(BoxColliderOf(660.0f, 320.0f));
+        ForwardDrags(prefab.root);
+    } else if (prefab.path == "FacilityGroup") {
+        LayoutNode* button = child("ExpandButton");
+        if (!button) {
+            error = prefab.path + ": no ExpandButton to pass drags on";
+            return false;
+        }
+        ForwardDrags(*button);
+    }
+    return true;
+}
+
+} // namespace
+
 LayoutClassFields SampleFacilitiesClassFields() {
     LayoutClassFields classes = ViewPrefabKitClassFields();
     for (const ViewPrefabDeclaration& declared : SampleFacilitiesPrefabDeclarations())
@@ -55,7 +99,8 @@ bool SampleFacilitiesPrefabs(std::vector<ViewPrefab>& prefabs, std::string& erro
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SampleFacilitiesPrefabDeclarations()) {
         prefabs.emplace_back();
-        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error) ||
+            !DragsTheList(prefabs.back(), error))
             return false;
     }
     return true;

@@ -733,6 +733,27 @@ public:
                    m_Frame.height / 2.0f - 6.0f - kSize / 2.0f, 0.0f},
                   kSize, kSize, 5);
     }
+    // The class shop tile's lock (shown while the player's level keeps the classes closed): a
+    // padlock badge on the lower right corner of the tile's picture.
+    void AddPictureLock(const char* part) {
+        LayoutNode* node = RootChild(m_Prefab.root, part);
+        if (!node) {
+            m_Error = m_Prefab.path + ": no " + part + " for the tile's padlock";
+            m_Ok = false;
+            return;
+        }
+        NodeLook look;
+        look.widget.width = 28;
+        look.widget.height = 28;
+        look.widget.depth = 7;
+        look.sprite = "ui_icons_MIS_unavailable";
+        const float pictureX = -m_Frame.width / 2.0f + 14.0f + 20.0f;
+        const float pictureY = m_Frame.height / 2.0f - 6.0f - 20.0f;
+        LayoutNode lock{"Padlock", {SpriteComponent(look)}, {}};
+        lock.position = {pictureX + 14.0f - node->position.x, pictureY - 14.0f - node->position.y,
+                         0.0f};
+        node->children.push_back(std::move(lock));
+    }
     // A button's caption over its face, shrunk into it.
     void AddButtonCaption(const char* button, const char* key, const char* english) {
         for (LayoutNode& node : m_Prefab.root.children) {
@@ -1574,6 +1595,8 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
         for (const auto& [tile, sprite] : kHomeTilePictures)
             if (prefab.path == tile)
                 builder.AddTilePicture(sprite);
+        if (prefab.path == "HomeClassShopItemView")
+            builder.AddPictureLock("LockedPart");
         if (prefab.path == "MainBar" || prefab.path == "FactionsScreen")
             for (const Caption& caption : kSmallButtonCaptions)
                 builder.AddButtonCaption(caption.node, caption.key, caption.english);

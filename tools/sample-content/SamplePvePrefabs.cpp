@@ -15,6 +15,7 @@
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/SecretOperation/SecretOperationViews.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
+#include "UI/Widgets/UIWidget.h"
 
 #include "Shaders/Shader.h"
 
@@ -223,11 +224,10 @@ struct SampleArea {
     const char* id;
     LayoutPosition at;
 };
-// The sample regions' areas: three missions and a secret operation. The map shows them at
-// about 0.72 of their size about a centre below the screen's: the lowest marker with its labels
-// stays above the bottom bar, and the highest with its labels stays below the top bar also on
-// the map opened zoomed in about "c" (the tutorial's second mission, level with the centre).
-constexpr SampleArea kSampleAreas[] = {{"a", {-320.0f, 120.0f, 0.0f}},
+// The sample regions' areas: three missions and a secret operation. The map opens zoomed in,
+// centred on a mission's area: about "a" or "c" (the tutorial's two missions) every marker with
+// its labels stays between the bars and clear of the map's header.
+constexpr SampleArea kSampleAreas[] = {{"a", {-300.0f, 120.0f, 0.0f}},
                                        {"b", {260.0f, -80.0f, 0.0f}},
                                        {"s", {-60.0f, 140.0f, 0.0f}},
                                        {"c", {-80.0f, 0.0f, 0.0f}}};
@@ -317,6 +317,20 @@ bool SpliceRegionAreas(ViewPrefab& region, const LayoutClassFields& kit, std::st
     return true;
 }
 #undef SAMPLE_MAPBUILDING_FIELDS
+
+// The region map and the map screen's header draw under the layout's panel, where the main bar
+// draws (its calls numbered from 3000): the map with its markers first, in a panel of its own,
+// then the header over it, so a marker scrolled under the bars or the header is drawn behind
+// them and the tap there goes to what is drawn on top.
+constexpr int32_t kRegionMapQueue = 2800;
+constexpr int32_t kMapHeaderQueue = 2900;
+void DrawUnderTheBars(ViewPrefab& prefab, int32_t startingRenderQueue) {
+    LayoutComponent panel = Behaviour("UIPanel", "");
+    FieldRecord record(panel.fields);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                startingRenderQueue);
+    prefab.root.components.push_back(std::move(panel));
+}
 
 // The map screen's zoom limit and glide damping (the layout writes its floats as 0).
 bool TuneMapView(ViewPrefab& view, std::string& error) {
@@ -647,8 +661,13 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size
             (!SpliceRegionAreas(prefabs.back(), ViewPrefabKitClassFields(), error) ||
              !ShowPictureOnChild(prefabs.back().root, "mapTexture", RegionMapPicture(), error)))
             return false;
-        if (declared.path == "Map2DView" && !TuneMapView(prefabs.back(), error))
-            return false;
+        if (declared.path == kSampleRegionMap)
+            DrawUnderTheBars(prefabs.back(), kRegionMapQueue);
+        if (declared.path == "Map2DView") {
+            if (!TuneMapView(prefabs.back(), error))
+                return false;
+            DrawUnderTheBars(prefabs.back(), kMapHeaderQueue);
+        }
         if (declared.path == kStepCardPrefab && !ShadeStepCard(prefabs.back(), error))
             return false;
         if (declared.path == "ObjectivesView" && !FrameObjectivesPictures(prefabs.back(), error))

@@ -7,14 +7,17 @@ namespace {
 
 struct TutorialMarker {
     const char* prefab;
-    const char* node; // the button's path below the prefab's root
+    const char* node; // the path below the prefab's root of what the arrow's tip lands on
     const char* name;
 };
 
+// A button's marker stands on its middle; a home tile's on its picture in its top left corner,
+// so that the arrow, which comes down from above its tip, leaves the tile's name and figures to
+// read.
 constexpr TutorialMarker kTutorialMarkers[] = {
-    {"HomeMissionsItemView", "Button", "MissionsButton_ArrowDummy"},
-    {"HomePVPItemView", "Button", "ConflictButton_ArrowDummy"},
-    {"HomeFacilitiesItemView", "Button", "FacilitiesButton_ArrowDummy"},
+    {"HomeMissionsItemView", "Picture", "MissionsButton_ArrowDummy"},
+    {"HomePVPItemView", "Picture", "ConflictButton_ArrowDummy"},
+    {"HomeFacilitiesItemView", "Picture", "FacilitiesButton_ArrowDummy"},
     {"MainBar", "ObjectivesButton/Button", "ObjectivesButton_ArrowDummy"},
     {"MainBar", "LairButton/Button", "HomeButton_ArrowDummy"},
     {"MainBar", "BackButton", "MainBackButton_ArrowDummy"},

@@ -118,4 +118,34 @@ parked=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
   $1 == "state" { shown = ($2 == "bonus" && $3 == "FacilityDetailsUIState"); next }
   shown && $1 == "widget" && $4 ~ /\/ItemPoolRoot\// { print $4 }')
 [ -z "$parked" ] || fail "bonus: a parked row is drawn: $parked"
+# The list scrolled by a finger, as the store's lists are: with "Safe" open (the first visit's),
+# the next category's header lies below the list's window at rest, so a tap on its button is
+# refused (exit 4); a drag up over Safe's facility row (on its picture, off its button), or the
+# wheel turned down over it, scrolls the list until that button takes the tap.
+next_header='itemsRoot/0001/ExpandButton'
+row_picture='itemsRoot/0000/itemsRoot/000/Icon'
+to_list=(-tap 'HomeUIState:#ItemsGrid/02/Button@40')
+mkdir -p "$work/list-rest-documents"
+rest_status=0
+(export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+  -documentsfolder "$work/list-rest-documents" -frames 3000 "${to_list[@]}" \
+  -tap "FacilitiesUIState:#$next_header@60" -until FacilitiesUIState \
+  >"$work/list-rest-stdout.txt" 2>"$work/stderr.txt") || rest_status=$?
+[ "$rest_status" -eq 4 ] && grep -q "\"$next_header\" lies outside its panel's window" "$work/stderr.txt" ||
+  fail "list-rest: the next category's header was tapped at rest: exit $rest_status"
+for way in "drag -drag FacilitiesUIState:#$row_picture:0,-250@60" \
+  "wheel -wheel FacilitiesUIState:#$row_picture:3@60"; do
+  name=list-${way%% *} gesture=${way#* } status=0
+  mkdir -p "$work/$name-documents"
+  # shellcheck disable=SC2086 # the gesture's words are options
+  (export TARNWICK_LAYOUT_DIR=$layouts && cd "$work" && "$player" -settled -datafolder sample \
+    -documentsfolder "$work/$name-documents" -frames 3000 "${to_list[@]}" ${gesture} \
+    -tap "FacilitiesUIState:#$next_header@60" -await "$work/$name-stdout.txt=touch: $next_header@30" \
+    -until FacilitiesUIState >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || fail "$name: the list did not scroll to the next header: exit $status"
+  grep -q "^touch: $next_header at " "$work/$name-stdout.txt" ||
+    fail "$name: the next category's header was not tapped"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    fail "$name: the run raised"
+done
 echo "headless run (facilities): ok"

@@ -14,11 +14,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
 # Pixels of the 1334 x 750 landscape picture (as in pve-settled-online.sh): the level-up dialog's
 # close button, the middle of the narrative dialog, the mission screen's action; the marker of
-# the second region's field mission (area "a": the map opens there as on the first region) and
-# the distribution dialog's close button.
+# the second region's field mission (area "a": the map opens there as on the first region; its
+# building where the layout record places it) and the distribution dialog's close button.
 level_up_close=667,567
 narrative=667,375
-marker=497,368
+marker='#areaRoot/a/Building/button'
 action=594,495
 close=773,606
 

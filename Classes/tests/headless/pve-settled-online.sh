@@ -17,12 +17,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 # Pixels of the 1334 x 750 landscape picture: the level-up dialog's close button, the middle of
 # the narrative dialog (its background button closes it once its phrase is typed out: the map's
 # markers lie under the dialog until it has closed), the markers of the region map opened
-# on the first field mission (area "a"; the operation's area "s" and the costly mission's "c"),
+# on the first field mission (area "a"; the operation's area "s" and the costly mission's "c";
+# their buildings where the layout record places them),
 # the operation's first mission item's button, the mission screen's action and its first
 # loyalty choice, the gear requirement's buy-all.
 level_up_close=667,567
 narrative=667,375
-first_marker=497,368
+first_marker='#areaRoot/a/Building/button'
 operation_marker='#areaRoot/s/Building/button'
 costly_marker='#areaRoot/c/Building/button'
 operation_item=667,458

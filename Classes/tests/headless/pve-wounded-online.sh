@@ -12,11 +12,12 @@ backend_options=(-settled -wounded-leader)
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
 # Pixels of the 1334 x 750 landscape picture (as in pve-settled-online.sh): the level-up dialog's
-# close button, the middle of the narrative dialog, the first field mission's marker, the mission
-# screen's action and the gear requirement's buy-all; the heal-leader dialog's heal button.
+# close button, the middle of the narrative dialog, the first field mission's marker (its building
+# where the layout record places it), the mission screen's action and the gear requirement's
+# buy-all; the heal-leader dialog's heal button.
 level_up_close=667,567
 narrative=667,375
-first_marker=497,368
+first_marker='#areaRoot/a/Building/button'
 action=594,495
 buy_all=730,588
 heal=542,490

@@ -7,8 +7,8 @@ set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # A new player's region map opens centred on the tutorial's first field mission ("pve_1_1", the
-# sample region's area "a"), so the markers stand where that centring puts them: a tap on that
-# mission's marker starts it and opens the mission screen. The mission asks for gear a new
+# sample region's area "a"): a tap on that mission's building (where the layout record of the
+# map places it) starts it and opens the mission screen. The mission asks for gear a new
 # player lacks: its action opens the gear requirement.
 # The map opens under the tutorial's dialog, which blocks the screen until a tap closes it.
 map() { # the taps after the map has opened
@@ -18,7 +18,7 @@ map() { # the taps after the map has opened
 }
 # shellcheck disable=SC2046
 open_screen gear-requirement PveGearRequirementUIState \
-  $(map -tap MapUIState:497,368@30 -tap PveMissionUIState:594,495@60)
+  $(map -tap 'MapUIState:#areaRoot/a/Building/button@30' -tap PveMissionUIState:594,495@60)
 grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
   fail "the mission marker did not open the mission screen"
 # The requirement's field kit is sold for money: its buy (the dialog's buy-all) closes the dialog
@@ -30,7 +30,7 @@ grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
 kit=PveGearRequirementUIState
 # shellcheck disable=SC2046
 open_screen goal-done ObjectivesUIState@30 \
-  $(map -tap MapUIState:497,368@30 -tap PveMissionUIState:594,495@60) \
+  $(map -tap 'MapUIState:#areaRoot/a/Building/button@30' -tap PveMissionUIState:594,495@60) \
   -tap $kit:730,588@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
   -command MapUIState:NavigateToObjectivesCommand@60
 for state in PveMissionUIState PveGearRequirementUIState; do

@@ -57,6 +57,62 @@ mapfile -t touched < <(touches_of globe "$harbour")
 [ -n "$rest" ] && [ "${#touched[@]}" -eq 2 ] && [ "${touched[1]#*,}" -ge $((${rest%.*} + 30)) ] ||
   fail "globe: the drag did not tilt the globe: Harbour at ${rest:-none} at rest, then ${touched[*]}"
 
+# The region map scrolled under the main bar: a drag up over the map carries the markers under
+# the bar's top strip, which is drawn over them (the map and its markers draw under the bar's
+# panel), so the strip left of the money reads as it does over the map at rest, while a tap
+# after the same drag finds the first mission's building under the strip. Each run keeps
+# preferences of its own (in a folder of its own), so the region's introduction shows in each;
+# its two phrases each end with a tap.
+map_run() { # name, the steps after the introduction
+  local name=$1 status=0
+  shift
+  mkdir -p "$work/$name/documents"
+  (export TARNWICK_LAYOUT_DIR=$layouts && cd "$work/$name" && "$player" -settled \
+    -datafolder "$work/sample" -documentsfolder "$work/$name/documents" -frames 4000 \
+    -command HomeUIState:NavigateToDownloadedMapCommand=location_0@40 \
+    -tap "NarrativeDialogUIState:#$narrative@200" -tap "NarrativeDialogUIState:#$narrative@200" \
+    -await "$work/$name-stdout.txt=screen: NarrativeDialogUIState@600" "$@" \
+    >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
+  [ "$status" -eq 0 ] || fail "$name: the map did not settle: exit $status"
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+    fail "$name: the run raised"
+}
+up=(-drag "NarrativeDialogUIState:#areaRoot/c/Building/button:0,-100@10")
+pictured() { # name: the map's picture once the steps before have played out
+  echo -await "$work/$1-stdout.txt=NarrativeDialogUIState@120" \
+    -until NarrativeDialogUIState -screenshot "$work/$1.png"
+}
+# shellcheck disable=SC2046
+map_run map-rest $(pictured map-rest)
+# shellcheck disable=SC2046
+map_run map-under "${up[@]}" $(pictured map-under)
+# Where the building lies once the drag has played out: the finger's place (the run ends with
+# its frames, whatever the tap opens).
+map_run map-reach "${up[@]}" -await "$work/map-reach-stdout.txt=screen: NarrativeDialogUIState@120" \
+  -tap 'NarrativeDialogUIState:#areaRoot/a/Building/button@1'
+strip=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  $1 == "state" { shown = ($2 == "map-rest" && $3 == "MapUIState"); next }
+  shown && $1 == "widget" && $4 ~ /MainBar\(Clone\)\/TopBar$/ { split($5, t, " "); bottom = t[4] }
+  shown && $1 == "widget" && $4 ~ /MainBar\(Clone\)\/BankButton$/ { split($5, b, " "); money = b[1] }
+  END { if (bottom && money) print 0, 0, money, bottom }')
+[ -n "$strip" ] || fail "map-rest: no top strip or money button in the record"
+reached=$(touches_of map-reach 'areaRoot/a/Building/button')
+[ -n "$reached" ] && [ "${reached#*,}" -lt "${strip##* }" ] ||
+  fail "map-reach: the drag did not carry the first mission's building under the strip: ${reached:-no tap}"
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/map-rest.png" "$work/map-under.png" \
+  "$strip" <<'PY' || fail "map-under: the markers are drawn over the main bar's top strip"
+import sys
+
+from png_rows import rows
+
+rest, under = rows(sys.argv[1]), rows(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3].split())
+changed = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+              if sum(abs(a - b) for a, b in zip(rest[y][3 * x:3 * x + 3], under[y][3 * x:3 * x + 3])) > 30)
+if changed > 20:
+    sys.exit('%d pixels of the strip changed' % changed)
+PY
+
 # Every tile of home and every entry of the bottom bar, each opened by a tap and left by the main
 # bar's back button (the objectives by the bar's home button), in one run.
 tiles=(GlobeUIState PvpMatchmakingUIState FacilitiesUIState AgentsScreenUIState

@@ -46,7 +46,7 @@ screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$work/tu
   backend_failed "tutorial-duel: the screens were: $screens"
 # The arrow found each target: the missions tile, Kingston's spot, the first mission's building,
 # the home button, the duels tile, the first opponent's duel button and the attack button.
-for at in '515,' '667,3[0-9][0-9]$' '497,368$' '354,687$' '844,' '339,535$' '667,213$'; do
+for at in '394,' '667,3[0-9][0-9]$' '512,333$' '354,687$' '723,' '339,535$' '667,213$'; do
   grep -q "^tap: TutorialArrow/ArrowSprite/ArrowPicture $at" "$work/tutorial-duel-stdout.txt" ||
     backend_failed "tutorial-duel: the arrow was not on its target at $at"
 done

@@ -76,6 +76,18 @@ printf '%s\n' "$record" | awk -F'\t' '
   $2 ~ /HomeView\(Clone\)\/ItemsGrid\/00\/Button$/ { split($3, t, " ") }
   END { exit !(x > t[1] && x < t[3] && y > t[2] && y < t[4]) }' ||
   fail "tutorial-home: the arrow's tip is not on the missions tile"
+# The arrow leaves the tile's texts to read: its rectangle meets the text of none of the tile's
+# labels (the stage, the progress, the name).
+covered=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
+  $1 == "state" { inside = ($2 == "tutorial-home" && $3 == "HomeUIState"); if (inside) { arrow = ""; n = 0 }; next }
+  inside && $1 == "widget" && $4 ~ /TutorialArrow\/ArrowSprite\/ArrowPicture$/ { arrow = $5 }
+  inside && $1 == "widget" && $3 == "UILabel" && $4 ~ /HomeView\(Clone\)\/ItemsGrid\/00\// { label[++n] = $4; text[n] = $6 }
+  END {
+    if (arrow == "") { print "no arrow"; exit }
+    split(arrow, a, " ")
+    for (i = 1; i <= n; i++) { split(text[i], t, " ")
+      if (a[1] < t[3] && t[1] < a[3] && a[2] < t[4] && t[2] < a[4]) print label[i] } }')
+[ -z "$covered" ] || fail "tutorial-home: the arrow covers the missions tile's text: $covered"
 # The sample's tiles: the missions tile (first) and the duels tile beside it, which the tutorial
 # disables. Pixels of the 1334 x 750 picture, inside each tile and off its captions.
 PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/tutorial-home.png" <<'PY' ||
@@ -137,17 +149,12 @@ grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 68,153$' "$work/tutorial-s
   fail "tutorial-second: the arrow was not on the back button"
 [ "$(grep -c '^screen: MapUIState$' "$work/tutorial-second-stdout.txt")" -eq 3 ] ||
   fail "tutorial-second: the back button did not lead to the map"
-# The arrow's gold over the second mission ("pve_1_2", the sample region's area "c", where the
-# map stands once the first is done): a pixel of the 1334 x 750 picture on the arrow's shaft.
-PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$work/tutorial-second.png" <<'PY' ||
-import sys
-
-from png_rows import rows
-
-r, g, b = rows(sys.argv[1])[270][3 * 660:3 * 660 + 3]
-if not (r > 220 and 170 < g < 230 and b < 110):
-    sys.exit('no arrow over the second mission: %d,%d,%d' % (r, g, b))
-PY
+# The arrow's tip on the second mission ("pve_1_2", the sample region's area "c", on which the
+# map centres once the first is done), as the record of the drawn widgets places both.
+last_record tutorial-second | awk -F'\t' '
+  $2 ~ /TutorialArrow\/ArrowSprite\/ArrowPicture$/ { split($3, a, " "); x = (a[1] + a[3]) / 2; y = a[4] }
+  $2 ~ /areaRoot\/c\/Building\/button$/ { split($3, t, " ") }
+  END { exit !(x > t[1] && x < t[3] && y > t[2] && y < t[4]) }' ||
   fail "tutorial-second: the arrow does not point at the second mission"
 
 journey tutorial-played MapUIState 300 "${played[@]}"

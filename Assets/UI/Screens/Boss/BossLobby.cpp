@@ -8,10 +8,10 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Services/Events/GameEvents.h"
+#include "UI/Screens/Boss/BossLocalOrders.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss {
 
@@ -71,17 +71,19 @@ FERROX_DESCRIBE(BossLobby) {
     FERROX_METHOD(builder, OnFindBossesOrderResponse);
 }
 
-ferrox::Ref<BossLobby> BossLobby::New(ferrox::Ref<PlayRules> info,
-                                      ferrox::Ref<System::Object> dispatcher,
-                                      ferrox::Ref<System::Object> netCmdFactory,
-                                      ferrox::Ref<Common::EnableScreenCommand> enableScreen,
-                                      ferrox::Ref<Services::Analytics::GameEvents> gameEvents) {
+ferrox::Ref<BossLobby>
+BossLobby::New(ferrox::Ref<PlayRules> info, ferrox::Ref<System::Object> dispatcher,
+               ferrox::Ref<System::Object> netCmdFactory,
+               ferrox::Ref<Common::EnableScreenCommand> enableScreen,
+               ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
+               ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> localSteps) {
     auto lobby = ferrox::New<BossLobby>();
     lobby->_info = std::move(info);
     lobby->_dispatcher = std::move(dispatcher);
     lobby->_netCmdFactory = std::move(netCmdFactory);
     lobby->_enableScreen = std::move(enableScreen);
     lobby->_gameEvents = std::move(gameEvents);
+    lobby->_localSteps = std::move(localSteps);
     lobby->_activeList = Services::LobbyInfoList::New();
     lobby->_activeObjects = ObjectList::New();
     lobby->_joinList = Services::LobbyInfoList::New();
@@ -141,9 +143,12 @@ bool BossLobby::HasAnyCreatedByMe() {
 void BossLobby::OnFetchActiveBossesOrderResponse(
     ferrox::Ref<ClientKit::Orders::OrderResponse> response) {
     auto* fetched = dynamic_cast<MI::FetchActiveBossesOrderResponse*>(response.Get());
-    ferrox::Ref<ClientKit::Orders::OrderResponse> local;
-    if (!fetched && IsOfflineAnswer(response.Get()) && (local = AnswerActiveLocally()))
-        fetched = dynamic_cast<MI::FetchActiveBossesOrderResponse*>(local.Get());
+    // Offline the order's own processing answers in the backend's place.
+    if (!fetched && _localSteps && IsOfflineAnswer(response.Get())) {
+        auto order = OI::FetchActiveBossesOrder::New();
+        response = RunBossOrderLocally(*order, _localSteps);
+        fetched = dynamic_cast<MI::FetchActiveBossesOrderResponse*>(response.Get());
+    }
     if (!fetched)
         return;
     if (_info && _info->GetPlayState())
@@ -168,63 +173,6 @@ void BossLobby::OnFetchActiveBossesOrderResponse(
         _bestTimeMs->Clear();
     DefineUnlockTime();
     RaiseFinished();
-}
-
-ferrox::Ref<ClientKit::Orders::OrderResponse> BossLobby::AnswerActiveLocally() {
-    ferrox::Ref<::Vorn::Tarnwick::Game::Model::State::PlayState> play =
-        _info ? _info->GetPlayState() : nullptr;
-    if (!play)
-        return nullptr;
-    auto answer = ferrox::New<MI::FetchActiveBossesOrderResponse>();
-    answer->validationPassed = true;
-    auto infos = MI::OrderTypes::InfoList::Element::New();
-    // Local states without their personal entry go.
-    if (play->personalInfusions) {
-        std::vector<ferrox::Ref<SI::InfusionLocalState>> locals;
-        for (const auto& entry : *play->personalInfusions)
-            locals.push_back(entry);
-        for (const auto& entry : locals)
-            if (!_info->GetPersonalActiveInfusionByRef(entry->infusionRef.Get()))
-                play->personalInfusions->Remove(entry);
-    }
-    const std::int64_t now = NowMS();
-    std::vector<ferrox::Ref<SI::InfusionActiveState>> actives;
-    if (play->activeInfusions)
-        for (const auto& active : *play->activeInfusions)
-            actives.push_back(active);
-    for (const auto& active : actives) {
-        SI::InfusionState* state = active && active->state ? active->state.Get() : nullptr;
-        // Only a personal boss lives without the backend.
-        if (!state || state->scope != SI::InfusionScope::Personal)
-            continue;
-        std::int64_t started = -1, beaten = -1;
-        std::int32_t participants = 0;
-        float progress = 0.0f;
-        if (auto local = _info->GetPersonalInfusionDynamics(state->eventRef.Get())) {
-            started = local->GetTimeStartedMS();
-            beaten = local->GetTimeBeatenMS();
-            participants = local->GetParticipantsCount();
-            progress = InfusionRules::GetProgress(state, local.Get());
-        }
-        if (InfusionRules::GetStatus(state->eventRef.Get(), now, started, beaten) ==
-            InfusionStatus::ToBeRemoved) {
-            _info->DeleteInfusionFromPersonal(state->eventRef.Get());
-            _info->RemoveInfusionStateFromActive(active);
-            continue;
-        }
-        auto info = ferrox::New<SI::InfusionInfo>();
-        info->state = active->state;
-        info->timeStartedMS = started;
-        info->timeBeatenMS = beaten;
-        info->progress = progress;
-        info->participants = participants;
-        info->isCreatedByMe = true;
-        infos->Add(info);
-    }
-    answer->activeInfusions = play->activeInfusions;
-    answer->personalInfusions = play->personalInfusions;
-    answer->activeInfusionInfo = infos;
-    return ferrox::Ref<ClientKit::Orders::OrderResponse>(answer.Get());
 }
 
 void BossLobby::OnFindBossesOrderResponse(ferrox::Ref<ClientKit::Orders::OrderResponse> response) {

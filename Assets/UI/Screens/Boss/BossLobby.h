@@ -2,10 +2,13 @@
 // container). It fetches the player's active bosses (with the player's active and personal
 // boss states and the best kill times) and the bosses the player may join, each with a
 // backend-only order through the operations queue, and knows from when the player may create a
-// boss again. Each fetch blocks the screen until its reply or failure.
+// boss again. Each fetch blocks the screen until its reply or failure. Offline, where the
+// command is only acknowledged, the fetch of the active bosses runs the order's own processing
+// on the player's state (BossLocalOrders.h), and its answer fills the lists as the backend's does.
 #pragma once
 
 #include "ClientKit/Orders/Order.h"
+#include "ClientKit/Orders/Pipeline.h"
 #include "Game/Rules/State/PlayState.h"
 #include "UI/Screens/Boss/BossNames.h"
 #include "UI/Screens/Boss/BossOrderCommands.h"
@@ -39,6 +42,8 @@ using ObjectList = System::Collections::Generic::List<ferrox::Ref<System::Object
     F(std::int64_t, _unlockTimeMS, ferrox::kFieldPrivate)                                          \
     F(std::int64_t, _lastUnlockRequetTimeMS, ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::LobbyRequestFinishedHandler>, OnRequestFinished,     \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::ClientKit::Orders::AbstractPipelineStepsFactory>, _localSteps,           \
       ferrox::kFieldPrivate)
 
 class BossLobby final : public System::Object, public Services::IInfusionLobby {
@@ -48,12 +53,14 @@ public:
     VORN_BOSSLOBBY_FIELDS(FERROX_DECLARE_FIELD)
     BossLobby() = default;
     // dispatcher: the IOperationsQueue; netCmdFactory: the IFactoryFactory; enableScreen and
-    // gameEvents may be null.
-    static ferrox::Ref<BossLobby> New(ferrox::Ref<PlayRules> info,
-                                      ferrox::Ref<System::Object> dispatcher,
-                                      ferrox::Ref<System::Object> netCmdFactory,
-                                      ferrox::Ref<Common::EnableScreenCommand> enableScreen,
-                                      ferrox::Ref<Services::Analytics::GameEvents> gameEvents);
+    // gameEvents may be null. localSteps: the client's pipeline steps, over which an order
+    // acknowledged offline runs locally (none: an acknowledgment changes nothing).
+    static ferrox::Ref<BossLobby>
+    New(ferrox::Ref<PlayRules> info, ferrox::Ref<System::Object> dispatcher,
+        ferrox::Ref<System::Object> netCmdFactory,
+        ferrox::Ref<Common::EnableScreenCommand> enableScreen,
+        ferrox::Ref<Services::Analytics::GameEvents> gameEvents,
+        ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> localSteps = nullptr);
 
     void add_OnRequestFinished(ferrox::Ref<Services::LobbyRequestFinishedHandler> handler) override;
     void
@@ -74,9 +81,6 @@ public:
 
 private:
     void Send(ferrox::Ref<ClientKit::Orders::Order> order, ferrox::Ref<BossOrderReply> onResponse);
-    // Offline the fetch is acknowledged bare: the answer the backend would give is made from
-    // the player's own (personal) bosses, pruned as the backend prunes them.
-    ferrox::Ref<ClientKit::Orders::OrderResponse> AnswerActiveLocally();
     void DefineUnlockTime();
     std::int32_t CalcUnlockTimeSec();
     std::int64_t NowMS();

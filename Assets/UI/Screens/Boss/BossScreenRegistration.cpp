@@ -25,6 +25,7 @@
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossFightViews.h"
 #include "UI/Screens/Boss/BossLobby.h"
+#include "UI/Screens/Boss/BossLocalOrders.h"
 #include "UI/Screens/Boss/BossNavigation.h"
 #include "UI/Screens/Boss/BossProtoItem.h"
 #include "UI/Screens/Boss/BossResultedReward.h"
@@ -72,7 +73,8 @@ ferrox::Ref<BossLobby> MakeLobby(DI::Container* c) {
                           Obj(c->Resolve<ClientKit::Operations::IOperationsQueue>()),
                           Obj(c->Resolve<ClientKit::Common::IFactoryFactory>()),
                           c->TryResolve<Common::EnableScreenCommand>(),
-                          c->TryResolve<Services::Analytics::GameEvents>());
+                          c->TryResolve<Services::Analytics::GameEvents>(),
+                          c->TryResolve<ClientKit::Orders::AbstractPipelineStepsFactory>());
 }
 
 ObjectRef MakeDigest(DI::Container* c, ferrox::Ref<SI::InfusionInfo> info) {
@@ -334,6 +336,7 @@ void RegisterBossScreenClasses(ferrox::Image& image) {
         Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);
     Services::RegisterBossDigestInterface(image);
     RegisterBossOrderCommandClasses(image);
+    RegisterBossLocalOrderClasses(image);
     RegisterBossLobbyClasses(image);
     RegisterBossDigestClasses(image);
     RegisterBossFightTypeClasses(image);

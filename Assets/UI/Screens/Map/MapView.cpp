@@ -199,7 +199,10 @@ void MapView::CenterCameraOnMissionArea(ferrox::StringRef areaId) {
     if (!_map || !_map->areaRoot)
         ferrox::RaiseNullReference();
     const OndraEngine::Vector3 p = _map->GetAreaTransform(std::move(areaId))->get_localPosition();
-    _map->areaRoot->set_localPosition(OndraEngine::Vector3(-p.x, -p.y, p.z));
+    // The area root is drawn at the zoom the next Update applies: the area stands s times its
+    // distance from the root's origin.
+    const float s = OndraEngine::Mathf::Clamp(_mapScale, _minScale, maxScale);
+    _map->areaRoot->set_localPosition(OndraEngine::Vector3(-p.x * s, -p.y * s, p.z));
 }
 
 void MapView::CenterCameraOnMission(ferrox::StringRef missionId) {

@@ -128,6 +128,36 @@ TEST_F(BossLobbyTest, AnOfflineAcknowledgmentListsThePlayersOwnRunningBoss) {
     EXPECT_EQ(scene.screen->blocked, 0);
 }
 
+// The offline acknowledgment runs the fetch order's own processing on the player's state: it
+// lists every prototype's best time (none recorded offline: 0) as the order does, and a boss
+// whose life and cool-down are over leaves the list and the player's states, as the backend
+// prunes it.
+TEST_F(BossLobbyTest, AnOfflineAcknowledgmentPrunesAnOverBossAsTheOrderDoes) {
+    BossScene scene;
+    auto lobby = scene.Lobby();
+    auto ack = ClientKit::Orders::OrderResponse::New();
+    ack->validationPassed = true;
+    scene.world.Start();
+    lobby->RequestActiveInfusions();
+    scene.journal->orders[0].onResponse->Invoke(ack);
+    ASSERT_EQ(lobby->get_activeInfos()->Count(), 1);
+    for (const char* proto : {"boss", "plain", "empty"}) {
+        SCOPED_TRACE(proto);
+        ASSERT_TRUE(lobby->get_bestTimeMS()->ContainsKey(scene.world.Boss(proto)));
+        EXPECT_EQ(lobby->get_bestTimeMS()->get_Item(scene.world.Boss(proto)), 0);
+    }
+
+    scene.Advance((3600 + 600 + 1) * 1000LL); // the boss's life and cool-down, and a second
+    lobby->RequestActiveInfusions();
+    scene.journal->orders[1].onResponse->Invoke(ack);
+    EXPECT_EQ(lobby->get_activeInfos()->Count(), 0);
+    EXPECT_FALSE(lobby->HasAnyCreatedByMe());
+    EXPECT_EQ(scene.world.rules->GetPersonalActiveInfusionByRef(scene.world.Boss().Get()), nullptr);
+    EXPECT_EQ(scene.world.state->activeInfusions->Count(), 0);
+    EXPECT_EQ(scene.world.state->personalInfusions->Count(), 0);
+    EXPECT_EQ(scene.screen->blocked, 0);
+}
+
 TEST_F(BossLobbyTest, UnlockCountsToTheCreatedBossesLatestEndAndKeepsItWithoutOne) {
     BossScene scene;
     auto lobby = scene.Lobby();

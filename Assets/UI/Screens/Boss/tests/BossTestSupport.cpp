@@ -1,6 +1,7 @@
 #include "BossTestSupport.h"
 
 #include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Orders/PipelineSteps.h"
 #include "Game/Rules/Infusions/BossPushes.h"
 #include "MemoryDynamicsStore.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
@@ -90,7 +91,10 @@ void BossScene::Advance(std::int64_t ms) {
 }
 
 ferrox::Ref<BossLobby> BossScene::Lobby() {
-    return BossLobby::New(world.rules, queue, factories, EnableScreen(), events);
+    // The client's steps for the signed-in "me", as the game registers them.
+    return BossLobby::New(world.rules, queue, factories, EnableScreen(), events,
+                          Tarnwick::Game::Orders::PipelineStepsFactoryImpl::New(
+                              nullptr, nullptr, world.rules, S("me")));
 }
 
 ferrox::Ref<SI::InfusionInfo> BossScene::Info(SI::InfusionScope scope, const char* proto,

@@ -2808,10 +2808,17 @@ TEST_F(MapViewTest, TheMapOpensAMarkerPerAreaCentredOnTheLastNewMissionAndStagge
             newest = Text(item->area()->get_value());
     }
     ASSERT_FALSE(newest.empty());
+    // Centred at the opening zoom: once a frame has applied it, the area stands on the view's
+    // origin (at the root's unit scale, zoomed in, it would stand off it).
     const V3 at = s_region->GetAreaTransform(S(newest.c_str()))->get_localPosition();
     const V3 centre = s_region->areaRoot->get_localPosition();
-    EXPECT_FLOAT_EQ(centre.x, -at.x);
-    EXPECT_FLOAT_EQ(centre.y, -at.y);
+    EXPECT_FLOAT_EQ(centre.x, -at.x * v->MapScale());
+    EXPECT_FLOAT_EQ(centre.y, -at.y * v->MapScale());
+    v->Step(0.0f);
+    const V3 shown =
+        s_region->areaRoot->get_localPosition() + s_region->areaRoot->get_localScale().x * at;
+    EXPECT_NEAR(shown.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(shown.y, 0.0f, 1e-3f);
     // The operation's marker first at 0.5 s, then the missions 0.1 s apart.
     auto delayOf = [&](const char* area) {
         return s_region->GetFrame(S(area))
@@ -2876,7 +2883,7 @@ TEST_F(MapViewTest, TheAppearanceCentresOnTheTutorialsMissionAndHoldsMultiTouchW
         Tarnwick::Game::Model::Tutorial::Exclusions::UI_CenterMapOnMission::Create(S("t_m1")));
     auto vm = Screen("t_paris");
     ObjectRef appearance = c->Resolve<Map::MapRegistration::Map2DAppearanceFactory>()->Invoke(vm);
-    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -100.0f);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -100.0f * v->MapScale());
     EXPECT_EQ(v->MarkerCount(), 4);
     auto& shown = dynamic_cast<UIIoC::Common::Views::Appearances::IAppearance&>(*appearance);
     OndraEngine::Input::set_multiTouchEnabled(false);
@@ -2902,13 +2909,14 @@ TEST_F(MapViewTest, TheLastPlayedMissionCentresTheMapWhenNoNewOneDoes) {
                           {"x", V3(500, 90, 0)}});
     auto v = MakeView();
     v->set_viewModel(vm);
-    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -200.0f);
-    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().y, -60.0f);
+    const float zoom = v->MapScale();
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -200.0f * zoom);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().y, -60.0f * zoom);
     // The tutorial's centring (after the wiring) wins.
     v->CenterCameraOnMission(S("t_long"));
-    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -400.0f);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -400.0f * zoom);
     v->CenterCameraOnMission(S("t_none")); // no such marker: nothing moves
-    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -400.0f);
+    EXPECT_FLOAT_EQ(s_region->areaRoot->get_localPosition().x, -400.0f * zoom);
     v->set_viewModel(nullptr);
     vm->Destroy();
 }

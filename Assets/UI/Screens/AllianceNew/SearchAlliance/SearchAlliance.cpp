@@ -256,7 +256,7 @@ void SearchAllianceViewModel::HandleNamesFound(
     std::vector<ObjectRef> found;
     for (std::int32_t i = 0; digests && i < digests->Count(); ++i)
         found.push_back(digests->get_Item(i));
-    Append(found);
+    AppendResults(found);
     Completed();
 }
 
@@ -277,11 +277,11 @@ void SearchAllianceViewModel::HandleRanksFound(
     for (std::int32_t i = 0; entries && i < entries->Count(); ++i)
         if (auto entry = entries->get_Item(i); entry && _digestFactory)
             found.push_back(_digestFactory->Invoke(entry->groupName));
-    Append(found);
+    AppendResults(found);
     Completed();
 }
 
-void SearchAllianceViewModel::Append(const std::vector<ObjectRef>& digests) {
+void SearchAllianceViewModel::AppendResults(const std::vector<ObjectRef>& digests) {
     _hasAnySearchBeenMade->set_value(true);
     for (const ObjectRef& digest : digests) {
         auto* d = DigestOf(digest.Get());

@@ -185,7 +185,7 @@ protected:
 private:
     void LoadMoreResultsImpl(bool firstPage);
     void Completed();
-    void Append(const std::vector<ferrox::Ref<System::Object>>& digests);
+    void AppendResults(const std::vector<ferrox::Ref<System::Object>>& digests);
     void Unsubscribe(System::Object* digest);
 
     ferrox::Ref<SearchHolder<ferrox::Ref<System::String>>> _allianceName;

@@ -167,6 +167,7 @@ public:
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<System::Object>>>
             digests);
     void HandleNamesFailed();
+    void HandleRanksFailed();
     void HandleRanksFound(ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
                               ferrox::Ref<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>>>
                               entries);

@@ -162,6 +162,10 @@ public:
                                std::int32_t maxScore, std::int32_t page, std::int32_t pageSize,
                                bool ascending,
                                ferrox::Ref<GroupLeaderboardReceived> onResponse) override;
+    ferrox::Ref<System::Object> GetGroupLeaderboardByScoreOrFail(
+        ferrox::StringRef boardId, std::int32_t minScore, std::int32_t maxScore, std::int32_t page,
+        std::int32_t pageSize, bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse,
+        ferrox::Ref<System::Action<>> onFailure) override;
     void JoinChatRoom(ferrox::StringRef roomName, ferrox::Ref<PlayOrderDone> onResponse,
                       ferrox::Ref<PlayOrderFailed> onFail) override;
     void GetGeneralChatRoomName(ferrox::StringRef roomPrefix,

@@ -133,8 +133,20 @@ PlayOrders::GetGroupsLeaderboard(ferrox::StringRef boardId, std::int32_t minRank
 ferrox::Ref<System::Object> PlayOrders::GetGroupLeaderboardByScore(
     ferrox::StringRef boardId, std::int32_t minScore, std::int32_t maxScore, std::int32_t page,
     std::int32_t pageSize, bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse) {
-    if (_useOfflineEmulation)
+    return GetGroupLeaderboardByScoreOrFail(std::move(boardId), minScore, maxScore, page, pageSize,
+                                            ascending, std::move(onResponse), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayOrders::GetGroupLeaderboardByScoreOrFail(
+    ferrox::StringRef boardId, std::int32_t minScore, std::int32_t maxScore, std::int32_t page,
+    std::int32_t pageSize, bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse,
+    ferrox::Ref<System::Action<>> onFailure) {
+    // Offline nothing goes out: a caller waiting for the answer hears so at once.
+    if (_useOfflineEmulation) {
+        if (onFailure)
+            onFailure->Invoke();
         return {};
+    }
     auto order = O::GetGroupLeaderboardByScoreOrder::New();
     Actions::ArgsOf(order)->leaderboardName = std::move(boardId);
     order->args->minScore = minScore;
@@ -145,7 +157,7 @@ ferrox::Ref<System::Object> PlayOrders::GetGroupLeaderboardByScore(
     return SendOrder(order,
                      FieldReply<O::GetGroupLeaderboardByScoreOrderResponse,
                                 &O::GetGroupLeaderboardByScoreOrderResponse::groups>(onResponse),
-                     nullptr);
+                     onFailure);
 }
 
 // ---- Events and prizes ----

@@ -241,6 +241,14 @@ public:
     ferrox::Ref<System::Object> AssignKeycard(ferrox::StringRef playerHolderId,
                                               ferrox::StringRef previousHolderId,
                                               ferrox::Ref<ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
+    SetupBastionSlotOrFail(ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+                           ferrox::StringRef structureId, ferrox::Ref<ValidationAnswer> answer,
+                           ferrox::Ref<WarfareFailed> onFailure) override;
+    ferrox::Ref<System::Object> AssignKeycardOrFail(ferrox::StringRef playerHolderId,
+                                                    ferrox::StringRef previousHolderId,
+                                                    ferrox::Ref<ValidationAnswer> answer,
+                                                    ferrox::Ref<WarfareFailed> onFailure) override;
     ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> answer) override;
     ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef structureId,
                                                  ferrox::StringRef upgradeId,

@@ -139,24 +139,41 @@ PlayerAllianceDigest::GetBastionSlots(ferrox::StringRef allianceId,
 ferrox::Ref<System::Object> PlayerAllianceDigest::SetupBastionSlot(
     ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
     ferrox::StringRef structureId, ferrox::Ref<ValidationAnswer> answer) {
+    return SetupBastionSlotOrFail(std::move(replacementPlayerId), std::move(targetPlayerId),
+                                  std::move(structureId), std::move(answer), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SetupBastionSlotOrFail(
+    ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+    ferrox::StringRef structureId, ferrox::Ref<ValidationAnswer> answer,
+    ferrox::Ref<WarfareFailed> onFailure) {
     return ExecuteWarfareOrder(
         ferrox::Ref<OW::WarfareOrder>(
             OW::SetupBastionSlotOrder::New(_playerId, _allianceName, std::move(replacementPlayerId),
                                            std::move(targetPlayerId), std::move(structureId))
                 .Get()),
-        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+        AsValidated(std::move(answer)),
+        onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 ferrox::Ref<System::Object>
 PlayerAllianceDigest::AssignKeycard(ferrox::StringRef playerHolderId,
                                     ferrox::StringRef previousHolderId,
                                     ferrox::Ref<ValidationAnswer> answer) {
+    return AssignKeycardOrFail(std::move(playerHolderId), std::move(previousHolderId),
+                               std::move(answer), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::AssignKeycardOrFail(
+    ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
+    ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) {
     return ExecuteWarfareOrder(
         ferrox::Ref<OW::WarfareOrder>(OW::AssignKeycardOrder::New(_allianceName,
                                                                   std::move(playerHolderId),
                                                                   std::move(previousHolderId))
                                           .Get()),
-        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+        AsValidated(std::move(answer)),
+        onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 ferrox::Ref<System::Object> PlayerAllianceDigest::UpdateSlot(ferrox::Ref<ValidationAnswer> answer) {

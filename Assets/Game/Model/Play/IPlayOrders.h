@@ -242,6 +242,16 @@ public:
                                std::int32_t maxScore, std::int32_t page, std::int32_t pageSize,
                                bool ascending,
                                ferrox::Ref<GroupLeaderboardReceived> onResponse) = 0;
+    // The same; onFailure (may be null) runs once when no answer will come, as for the player
+    // leaderboard above.
+    virtual ferrox::Ref<System::Object> GetGroupLeaderboardByScoreOrFail(
+        ferrox::StringRef boardId, std::int32_t minScore, std::int32_t maxScore, std::int32_t page,
+        std::int32_t pageSize, bool ascending, ferrox::Ref<GroupLeaderboardReceived> onResponse,
+        ferrox::Ref<System::Action<>> onFailure) {
+        (void)onFailure;
+        return GetGroupLeaderboardByScore(std::move(boardId), minScore, maxScore, page, pageSize,
+                                          ascending, std::move(onResponse));
+    }
     // 50 to 54: chat.
     virtual void JoinChatRoom(ferrox::StringRef roomName, ferrox::Ref<PlayOrderDone> onResponse,
                               ferrox::Ref<PlayOrderFailed> onFail) = 0;

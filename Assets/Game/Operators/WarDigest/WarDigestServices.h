@@ -124,6 +124,22 @@ public:
                                                       ferrox::Ref<ValidationAnswer> /*answer*/) {
         return nullptr;
     }
+    // The same two; onFailure (may be null) runs once when the order's command ends without an
+    // answer. The defaults never call it.
+    virtual ferrox::Ref<System::Object>
+    SetupBastionSlotOrFail(ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+                           ferrox::StringRef structureId, ferrox::Ref<ValidationAnswer> answer,
+                           ferrox::Ref<WarfareFailed> /*onFailure*/) {
+        return SetupBastionSlot(std::move(replacementPlayerId), std::move(targetPlayerId),
+                                std::move(structureId), std::move(answer));
+    }
+    virtual ferrox::Ref<System::Object>
+    AssignKeycardOrFail(ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
+                        ferrox::Ref<ValidationAnswer> answer,
+                        ferrox::Ref<WarfareFailed> /*onFailure*/) {
+        return AssignKeycard(std::move(playerHolderId), std::move(previousHolderId),
+                             std::move(answer));
+    }
     // Buys the rank `upgradeId` of a structure's upgrade, respectively turns the structure into
     // the specialised kind; null when nothing was sent. The defaults send nothing.
     virtual ferrox::Ref<System::Object> UpgradeStructure(ferrox::StringRef /*structureId*/,

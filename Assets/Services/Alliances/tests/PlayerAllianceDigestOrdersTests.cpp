@@ -381,6 +381,39 @@ TEST_F(PlayerAllianceDigestOrdersTest, BastionOrdersNeedAnAllianceExceptTheSlotS
     }
 }
 
+// The slot and keycard orders hand their caller's failure to their command: a command that ends
+// without an answer tells the caller once; the plain forms keep a failure that does nothing.
+TEST_F(PlayerAllianceDigestOrdersTest, TheSlotAndKeycardOrdersTellTheirCallerWhenNoAnswerWillCome) {
+    using Send = std::function<ferrox::Ref<System::Object>(PlayerAllianceDigest&,
+                                                           ferrox::Ref<System::Action<>>)>;
+    const std::pair<const char*, Send> cases[] = {
+        {"slot",
+         [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
+             return d.SetupBastionSlotOrFail(S("p3"), S("p4"), S("str_1"), nullptr,
+                                             std::move(failed));
+         }},
+        {"keycard",
+         [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
+             return d.AssignKeycardOrFail(S("p3"), S("p4"), nullptr, std::move(failed));
+         }},
+    };
+    for (const auto& [name, send] : cases) {
+        SCOPED_TRACE(name);
+        OrdersWorld w("abc");
+        auto failed = System::Action<>::Bind(
+            w.orders, [](OrderLog* log) { log->events.push_back("caller heard the failure"); });
+        ASSERT_TRUE(send(*w.player, failed));
+        ASSERT_EQ(w.orders->sent.size(), 1u);
+        EXPECT_EQ(w.Events(), "");
+        w.Fail(0);
+        EXPECT_EQ(w.Events(), "caller heard the failure");
+        // Without a failure of its caller's the order still sends, and its failure is quiet.
+        ASSERT_TRUE(send(*w.player, nullptr));
+        w.Fail(1);
+        EXPECT_EQ(w.Events(), "");
+    }
+}
+
 class PendingDigest final : public System::Object,
                             public ClientKit::Notifications::INotificationDigest {
     FERROX_CLASS(PendingDigest, System::Object)

@@ -54,6 +54,20 @@ ModelStatus GetRecruitmentStatus(RecruitmentPolicy policy) {
     return policy == RecruitmentPolicy::Open ? ModelStatus::Open : ModelStatus::Closed;
 }
 
+ferrox::StringRef ToString(RecruitmentPolicy policy) {
+    switch (policy) {
+    case RecruitmentPolicy::Open:
+        return Strings::GetString("IDS_OPEN");
+    case RecruitmentPolicy::Apply:
+        return Strings::GetString("IDS_OPEN_WITH_APPROVAL");
+    case RecruitmentPolicy::Invite:
+        return Strings::GetString("IDS_INVITE_ONLY");
+    case RecruitmentPolicy::Closed:
+        return Strings::GetString("IDS_CLOSED");
+    }
+    return ferrox::NewString("");
+}
+
 const char* PolicyTextKey(RecruitmentPolicy policy) {
     switch (policy) {
     case RecruitmentPolicy::Open:

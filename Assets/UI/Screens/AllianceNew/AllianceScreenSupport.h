@@ -37,6 +37,9 @@ RecruitmentPolicy GetRecruitmentExclusivity(Services::IAllianceDigest* digest);
 ModelPolicy GetRecruitmentPolicy(RecruitmentPolicy policy);
 // Open for Open, Closed for the others.
 ModelStatus GetRecruitmentStatus(RecruitmentPolicy policy);
+// The setting's localized label ("IDS_OPEN", "IDS_OPEN_WITH_APPROVAL", "IDS_INVITE_ONLY",
+// "IDS_CLOSED"); the empty text outside the enumeration.
+ferrox::StringRef ToString(RecruitmentPolicy policy);
 // The localization key of the policy's text; NotImplementedException "Unknown application
 // policy." outside the enumeration.
 const char* PolicyTextKey(RecruitmentPolicy policy);

@@ -286,22 +286,35 @@ ferrox::Ref<PlayOrderFailed> HearFail() {
 // A caller waiting for a leaderboard hears when no answer will come: at once offline, and from
 // the command when it ends unanswered online.
 TEST_F(SocialActionTest, ALeaderboardRequestTellsItsCallerWhenNoAnswerWillCome) {
-    for (bool offline : {false, true}) {
-        SCOPED_TRACE(offline ? "offline" : "online");
-        Listening l;
-        ActionsWorld w(offline, kPrizes);
-        w.facade->GetPlayerLeaderboardOrFail(S("weekly"), 0, 99999, HearPlayers(), HearFail());
-        if (offline) {
-            EXPECT_TRUE(w.sent.empty());
+    using Ask = std::function<void(ActionsWorld&)>;
+    const std::pair<const char*, Ask> asks[] = {
+        {"players",
+         [](ActionsWorld& w) {
+             w.facade->GetPlayerLeaderboardOrFail(S("weekly"), 0, 99999, HearPlayers(), HearFail());
+         }},
+        {"groups by score",
+         [](ActionsWorld& w) {
+             w.facade->GetGroupLeaderboardByScoreOrFail(S("RankByReqBR"), 0, 30, 1, 15, true,
+                                                        HearGroups(), HearFail());
+         }},
+    };
+    for (const auto& [what, ask] : asks)
+        for (bool offline : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (offline ? " offline" : " online"));
+            Listening l;
+            ActionsWorld w(offline, kPrizes);
+            ask(w);
+            if (offline) {
+                EXPECT_TRUE(w.sent.empty());
+                EXPECT_EQ(l.heard, (std::vector<std::string>{"fail"}));
+                continue;
+            }
+            ASSERT_EQ(w.sent.size(), 1u);
+            EXPECT_TRUE(l.heard.empty());
+            ASSERT_TRUE(w.sent[0].onFail);
+            w.sent[0].onFail->Invoke();
             EXPECT_EQ(l.heard, (std::vector<std::string>{"fail"}));
-            continue;
         }
-        ASSERT_EQ(w.sent.size(), 1u);
-        EXPECT_TRUE(l.heard.empty());
-        ASSERT_TRUE(w.sent[0].onFail);
-        w.sent[0].onFail->Invoke();
-        EXPECT_EQ(l.heard, (std::vector<std::string>{"fail"}));
-    }
 }
 
 TEST_F(SocialActionTest, ChatRequestsApplyTheirRepliesAndKeepTheCallersFailure) {

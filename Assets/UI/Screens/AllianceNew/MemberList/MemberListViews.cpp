@@ -2,11 +2,13 @@
 
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "Localization/Strings.h"
+#include "UI/Framework/ScrollViews/NGUIExtensions.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
+#include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Values/Quaternion.h"
 #include "engine-api/Values/Vector3.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList {
@@ -586,20 +589,21 @@ void MemberListView::ShowMode(SortMode mode) {
 ferrox::Ref<OndraEngine::Component> MemberListView::CreateGroup(ferrox::Ref<IGroupViewModel> item) {
     ferrox::Ref<OndraEngine::Component> made;
     const ferrox::Ref<MemberListView> self(this);
-    auto sized = GroupSizeChanged::Create<&MemberListView::HandleGroupSizeChanged>(self);
     if (auto* applicants = dynamic_cast<ApplicantsGroupViewModel*>(item.Get())) {
         if (!_applicantsGroupFactory)
             ferrox::RaiseNullReference();
         ferrox::Ref<ApplicantsGroupView> view = _applicantsGroupFactory->Invoke();
         view->set_viewModel(ferrox::Ref<ApplicantsGroupViewModel>(applicants));
-        view->add_OnSizeChanged(sized);
+        view->add_OnSizeChanged(
+            GroupSizeChanged::Create<&MemberListView::HandleApplicantsSizeChanged>(self));
         made = view;
     } else if (auto* ranked = dynamic_cast<RankedGroupViewModel*>(item.Get())) {
         if (!_rankedGroupFactory)
             ferrox::RaiseNullReference();
         ferrox::Ref<RankedGroupView> view = _rankedGroupFactory->Invoke();
         view->set_viewModel(ferrox::Ref<RankedGroupViewModel>(ranked));
-        view->add_OnSizeChanged(sized);
+        view->add_OnSizeChanged(
+            GroupSizeChanged::Create<&MemberListView::HandleRankedGroupSizeChanged>(self));
         made = view;
     } else {
         ferrox::Throw<System::NotImplementedException>("Unknown group type");
@@ -618,12 +622,13 @@ void MemberListView::RemoveGroup(ferrox::Ref<OndraEngine::Component> view, std::
     if (!view || !OndraEngine::IsAlive(view))
         return;
     view->get_gameObject()->SetActive(false);
-    auto sized = GroupSizeChanged::Create<&MemberListView::HandleGroupSizeChanged>(
-        ferrox::Ref<MemberListView>(this));
+    const ferrox::Ref<MemberListView> self(this);
     if (auto* applicants = dynamic_cast<ApplicantsGroupView*>(view.Get()))
-        applicants->remove_OnSizeChanged(sized);
+        applicants->remove_OnSizeChanged(
+            GroupSizeChanged::Create<&MemberListView::HandleApplicantsSizeChanged>(self));
     else if (auto* ranked = dynamic_cast<RankedGroupView*>(view.Get()))
-        ranked->remove_OnSizeChanged(sized);
+        ranked->remove_OnSizeChanged(
+            GroupSizeChanged::Create<&MemberListView::HandleRankedGroupSizeChanged>(self));
     else
         ferrox::Throw<System::NotImplementedException>("Unknown group type");
     Dispose(view.Get());
@@ -643,11 +648,21 @@ void MemberListView::RemoveMember(ferrox::Ref<MemberView> view) {
     Dispose(view.Get());
 }
 
-void MemberListView::HandleGroupSizeChanged(ObjectRef view, bool scrollToView) {
+void MemberListView::HandleRankedGroupSizeChanged(ObjectRef view, bool scrollToView) {
+    OnGroupResized(std::move(view), scrollToView);
+}
+void MemberListView::HandleApplicantsSizeChanged(ObjectRef view, bool scrollToView) {
+    OnGroupResized(std::move(view), scrollToView);
+}
+
+void MemberListView::OnGroupResized(ObjectRef view, bool scrollToView) {
     RepositionGroups();
-    if (scrollToView)
+    if (scrollToView) {
         _viewToScroll =
             ferrox::Ref<OndraEngine::Component>(dynamic_cast<OndraEngine::Component*>(view.Get()));
+        // A tapped header: the group comes into sight once the table has its new layout.
+        UpdateScrollPosition();
+    }
     bool anyExpanded = false;
     if (const ferrox::Ref<IMemberListViewModel> vm = get_viewModel())
         for (std::int32_t i = 0; i < vm->groups()->get_Count(); ++i)
@@ -659,6 +674,68 @@ void MemberListView::HandleGroupSizeChanged(ObjectRef view, bool scrollToView) {
 void MemberListView::RepositionGroups() {
     if (GroupsTable)
         GroupsTable->Reposition();
+    MeasureGroups();
+}
+
+void MemberListView::MeasureGroups() {
+    if (!OndraEngine::IsAlive(GroupsScroll) || !OndraEngine::IsAlive(GroupsTable))
+        return;
+    const ferrox::Ref<OndraEngine::Transform> space = GroupsScroll->get_transform();
+    const ferrox::Ref<OndraEngine::Transform> table = GroupsTable->get_transform();
+    const float origin = space->InverseTransformPoint(table->get_position()).y;
+    float top = origin, bottom = origin;
+    for (std::int32_t i = 0; i < table->get_childCount(); ++i) {
+        const ferrox::Ref<OndraEngine::GameObject> go = table->GetChild(i)->get_gameObject();
+        if (!go->get_activeSelf())
+            continue;
+        ferrox::Ref<UIWidget> bounds;
+        if (auto ranked = go->GetComponent<RankedGroupView>())
+            bounds = ranked->BoundsWidget;
+        else if (auto applicants = go->GetComponent<ApplicantsGroupView>())
+            bounds = applicants->BoundsWidget;
+        if (!OndraEngine::IsAlive(bounds))
+            continue;
+        const OndraEngine::Bounds box =
+            NGUIExtensions::CalculateRelativeWidgetBounds(space, bounds->get_transform());
+        top = std::max(top, box.max().y);
+        bottom = std::min(bottom, box.min().y);
+    }
+    GroupsScroll->set_EndCoord(static_cast<std::int32_t>(std::ceil(top)));
+    GroupsScroll->set_StartCoord(static_cast<std::int32_t>(std::floor(bottom)));
+}
+
+float MemberListView::GroupTop(OndraEngine::Component& group) {
+    const ferrox::Ref<OndraEngine::Transform> space = GroupsScroll->get_transform();
+    ferrox::Ref<UIWidget> bounds;
+    if (auto* ranked = dynamic_cast<RankedGroupView*>(&group))
+        bounds = ranked->BoundsWidget;
+    else if (auto* applicants = dynamic_cast<ApplicantsGroupView*>(&group))
+        bounds = applicants->BoundsWidget;
+    // The top of its bounds, header included; else where the group stands.
+    if (OndraEngine::IsAlive(bounds))
+        return NGUIExtensions::CalculateRelativeWidgetBounds(space, bounds->get_transform())
+            .max()
+            .y;
+    return space->InverseTransformPoint(group.get_transform()->get_position()).y;
+}
+
+void MemberListView::ScrollGroupsToY(float y) {
+    const ferrox::Ref<UIPanel> panel = GroupsScroll->get_panel();
+    if (!OndraEngine::IsAlive(panel))
+        return;
+    const OndraEngine::Vector4 clip = panel->get_finalClipRegion();
+    const OndraEngine::Bounds content = GroupsScroll->get_bounds();
+    const float half = clip.w / 2.0f;
+    const float soft =
+        panel->get_clipping() == UIDrawCallClipping::SoftClip ? panel->get_clipSoftness().y : 0.0f;
+    // The window's centre: its top on y, between the content's two ends; content shorter than
+    // the window stays at its top.
+    const float highest = content.max().y - half + soft;
+    const float lowest = content.min().y + half - soft;
+    const float centre = lowest > highest ? highest : std::clamp(y - half, lowest, highest);
+    OndraEngine::Vector3 target = GroupsScroll->get_transform()->get_localPosition();
+    target.y += clip.y - centre;
+    SpringPanel::Begin(panel->get_gameObject().Get(), target, 5.0f);
 }
 void MemberListView::RepositionMembers() {
     if (MembersLayout)
@@ -674,8 +751,7 @@ void MemberListView::Update() {
         return;
     if (!_allCollapsed && _viewToScroll && OndraEngine::IsAlive(_viewToScroll)) {
         // The group's top to the top of the visible region, on a spring.
-        const OndraEngine::Vector3 at = _viewToScroll->get_transform()->get_position();
-        GroupsScroll->ScrollToPoint(at.x, at.y);
+        ScrollGroupsToY(GroupTop(*_viewToScroll));
         _viewToScroll = nullptr;
         return;
     }

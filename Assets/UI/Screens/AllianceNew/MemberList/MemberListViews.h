@@ -226,7 +226,10 @@ public:
     void RemoveGroup(ferrox::Ref<OndraEngine::Component> view, std::int32_t index);
     ferrox::Ref<MemberView> CreateMember();
     void RemoveMember(ferrox::Ref<MemberView> view);
-    void HandleGroupSizeChanged(ferrox::Ref<System::Object> view, bool scrollToView);
+    // A group's new height: the table laid out again, the group marked to be brought into sight
+    // when asked, and whether every group is collapsed.
+    void HandleRankedGroupSizeChanged(ferrox::Ref<System::Object> view, bool scrollToView);
+    void HandleApplicantsSizeChanged(ferrox::Ref<System::Object> view, bool scrollToView);
     void UpdateScrollPosition() { _viewToScrollDelay = 2; }
     void Update();
     void Start();
@@ -240,6 +243,17 @@ public:
 
 protected:
     void Wire() override;
+
+private:
+    void OnGroupResized(ferrox::Ref<System::Object> view, bool scrollToView);
+    // The groups' scroll view reads its content's extent from its coordinates: from the top of
+    // the highest group's bounds to the bottom of the lowest's, in its own space.
+    void MeasureGroups();
+    // Springs the groups' content so that `y` (in the scroll view's space) lies at the window's
+    // top, kept within the content.
+    void ScrollGroupsToY(float y);
+    // The top of a group view in the groups' scroll view's space.
+    float GroupTop(OndraEngine::Component& group);
 };
 
 void RegisterMemberListViewClasses(ferrox::Image& image);

@@ -88,6 +88,7 @@ FERROX_DESCRIBE(SearchAllianceViewModel) {
     FERROX_METHOD(builder, HandleNamesFound);
     FERROX_METHOD(builder, HandleNamesFailed);
     FERROX_METHOD(builder, HandleRanksFound);
+    FERROX_METHOD(builder, HandleRanksFailed);
 }
 VORN_DESCRIBE_SHELL_DELEGATE(AllianceFactory)
 
@@ -224,12 +225,16 @@ void SearchAllianceViewModel::LoadMoreResultsImpl(bool firstPage) {
     } else {
         auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_orders.Get());
         const Range range = CurrentRange();
-        _operation = orders ? orders->GetGroupLeaderboardByScore(
-                                  ferrox::NewString(range.board), range.min, range.max, _pageIndex,
-                                  SEARCH_PAGE_SIZE, true,
-                                  Tarnwick::Game::Play::GroupLeaderboardReceived::Create<
-                                      &SearchAllianceViewModel::HandleRanksFound>(self))
-                            : nullptr;
+        // Mended: a request that ends unanswered ends the wait too.
+        _operation =
+            orders
+                ? orders->GetGroupLeaderboardByScoreOrFail(
+                      ferrox::NewString(range.board), range.min, range.max, _pageIndex,
+                      SEARCH_PAGE_SIZE, true,
+                      Tarnwick::Game::Play::GroupLeaderboardReceived::Create<
+                          &SearchAllianceViewModel::HandleRanksFound>(self),
+                      System::Action<>::Create<&SearchAllianceViewModel::HandleRanksFailed>(self))
+                : nullptr;
     }
     ++_pageIndex;
     // Mended: a request that started nothing (offline) will never answer; the wait ends now.
@@ -256,13 +261,23 @@ void SearchAllianceViewModel::HandleNamesFound(
     std::vector<ObjectRef> found;
     for (std::int32_t i = 0; digests && i < digests->Count(); ++i)
         found.push_back(digests->get_Item(i));
-    Append(found);
+    AppendResults(found);
     Completed();
 }
 
 void SearchAllianceViewModel::HandleNamesFailed() {
     const VMRef keep(this);
     // Mended: a failure ends the request too, so the next search or page is not refused.
+    _operation = nullptr;
+    m_Operation = false;
+    Completed();
+}
+
+void SearchAllianceViewModel::HandleRanksFailed() {
+    const VMRef keep(this);
+    // Only the request still waited for ends here, not one stopped with the screen.
+    if (!m_Operation)
+        return;
     _operation = nullptr;
     m_Operation = false;
     Completed();
@@ -277,11 +292,11 @@ void SearchAllianceViewModel::HandleRanksFound(
     for (std::int32_t i = 0; entries && i < entries->Count(); ++i)
         if (auto entry = entries->get_Item(i); entry && _digestFactory)
             found.push_back(_digestFactory->Invoke(entry->groupName));
-    Append(found);
+    AppendResults(found);
     Completed();
 }
 
-void SearchAllianceViewModel::Append(const std::vector<ObjectRef>& digests) {
+void SearchAllianceViewModel::AppendResults(const std::vector<ObjectRef>& digests) {
     _hasAnySearchBeenMade->set_value(true);
     for (const ObjectRef& digest : digests) {
         auto* d = DigestOf(digest.Get());
@@ -351,12 +366,12 @@ void SearchAllianceViewModel::OnDestroyed() {
     const VMRef keep(this);
     for (std::int32_t i = 0; _results && i < _results->Count(); ++i)
         Unsubscribe((*_results)[i].Get());
-    if (auto* operation = dynamic_cast<Ops::IOperation*>(_operation.Get()))
+    // Mended: terminated, the request is over.
+    const ObjectRef running = std::move(_operation);
+    m_Operation = false;
+    if (auto* operation = dynamic_cast<Ops::IOperation*>(running.Get()))
         if (operation->Status() != Ops::OperationStatus::Finalized)
             operation->Terminate(nullptr);
-    // Mended: terminated, the request is over.
-    _operation = nullptr;
-    m_Operation = false;
     m_Block.Release();
     auto changed = System::Action<>::Create<&SearchAllianceViewModel::HandleChanged>(keep);
     for (auto* holder : {_minRank.Get(), _maxRank.Get(), _minLevel.Get(), _maxLevel.Get()})

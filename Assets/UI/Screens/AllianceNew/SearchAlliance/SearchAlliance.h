@@ -167,6 +167,7 @@ public:
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<System::Object>>>
             digests);
     void HandleNamesFailed();
+    void HandleRanksFailed();
     void HandleRanksFound(ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
                               ferrox::Ref<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>>>
                               entries);
@@ -185,7 +186,7 @@ protected:
 private:
     void LoadMoreResultsImpl(bool firstPage);
     void Completed();
-    void Append(const std::vector<ferrox::Ref<System::Object>>& digests);
+    void AppendResults(const std::vector<ferrox::Ref<System::Object>>& digests);
     void Unsubscribe(System::Object* digest);
 
     ferrox::Ref<SearchHolder<ferrox::Ref<System::String>>> _allianceName;

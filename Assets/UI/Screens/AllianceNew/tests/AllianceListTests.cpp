@@ -124,6 +124,16 @@ public:
         answer = std::move(onResponse);
         return ferrox::New<KeptOperation>();
     }
+    ferrox::Ref<System::Action<>> fail;
+    ferrox::Ref<System::Object> GetGroupLeaderboardByScoreOrFail(
+        ferrox::StringRef board, std::int32_t min, std::int32_t max, std::int32_t page,
+        std::int32_t size, bool ascending,
+        ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> onResponse,
+        ferrox::Ref<System::Action<>> onFailure) override {
+        fail = std::move(onFailure);
+        return GetGroupLeaderboardByScore(std::move(board), min, max, page, size, ascending,
+                                          std::move(onResponse));
+    }
 };
 FERROX_DESCRIBE(KeptBoards) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
@@ -297,8 +307,10 @@ protected:
         s_known.clear();
     }
     void TearDown() override {
-        if (boards)
+        if (boards) {
             boards->answer = nullptr;
+            boards->fail = nullptr;
+        }
         boards = nullptr;
         s_known.clear();
         AllianceListTest::TearDown();
@@ -500,6 +512,51 @@ TEST_F(SearchAllianceTest, RankResultsBecomeDigestsByTheirGroupName) {
     EXPECT_EQ(Text(items->get_Item(0)->allianceName()->get_value()), "Iron_Men");
     EXPECT_EQ(blocks, 0);
     vm->Destroy();
+}
+
+// A range search's page that ends without an answer ends its wait as an answer does: the first
+// page frees the screen, a further one hides the busy mark, and the next search or page goes out.
+// A page stopped with the screen changes nothing more.
+TEST_F(SearchAllianceTest, ARangePageEndingUnansweredEndsTheWait) {
+    Known("Night_Owls", Status::Open);
+    auto vm = MakeSearch();
+    vm->searchMode()->set_value(Mode::ByLevel);
+    vm->maxLevel()->set_value(30);
+    vm->Search();
+    ASSERT_EQ(blocks, 1);
+    ASSERT_TRUE(boards->fail);
+    boards->fail->Invoke();
+    EXPECT_EQ(blocks, 0);
+    EXPECT_FALSE(vm->hasAnySearchBeenMade()->get_value());
+    EXPECT_TRUE(vm->canSearch()->get_value());
+    vm->Search();
+    ASSERT_EQ(boards->asks.size(), 2u);
+    EXPECT_EQ(boards->asks[1].page, 0);
+    auto entries = ::Vorn::Plexa::Collections::Generic::LinqList<
+        ferrox::Ref<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>>::New();
+    auto entry = ferrox::New<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>();
+    entry->groupName = S("Night_Owls");
+    entries->Add(entry);
+    boards->answer->Invoke(entries);
+    EXPECT_EQ(vm->results()->get_Count(), 1);
+    EXPECT_EQ(blocks, 0);
+
+    vm->LoadMoreResults();
+    ASSERT_EQ(boards->asks.size(), 3u);
+    EXPECT_EQ(boards->asks[2].page, 1);
+    EXPECT_TRUE(vm->isBusy()->get_value());
+    boards->fail->Invoke();
+    EXPECT_FALSE(vm->isBusy()->get_value());
+    EXPECT_EQ(blocks, 0);
+    vm->LoadMoreResults();
+    ASSERT_EQ(boards->asks.size(), 4u);
+    EXPECT_EQ(boards->asks[3].page, 2);
+    EXPECT_EQ(messages.size(), 0u);
+
+    const auto stopped = boards->fail;
+    vm->Destroy();
+    stopped->Invoke();
+    EXPECT_EQ(blocks, 0);
 }
 
 // --- the lists as virtual lists

@@ -438,6 +438,24 @@ TEST_F(AllianceScreenTest, TheRecruitmentPolicyFollowsTheTerms) {
               std::string::npos);
 }
 
+TEST_F(AllianceScreenTest, TheRecruitmentSettingsLabelNamesEachOfTheFour) {
+    struct Case {
+        RecruitmentPolicy policy;
+        const char* key;
+    } const cases[] = {
+        {RecruitmentPolicy::Open, "IDS_OPEN"},
+        {RecruitmentPolicy::Apply, "IDS_OPEN_WITH_APPROVAL"},
+        {RecruitmentPolicy::Invite, "IDS_INVITE_ONLY"},
+        {RecruitmentPolicy::Closed, "IDS_CLOSED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Text(RecruitmentExclusivityHelper::ToString(c.policy)), Key(c.key));
+    }
+    // Outside the enumeration the label is empty, not an error.
+    EXPECT_EQ(Text(RecruitmentExclusivityHelper::ToString(static_cast<RecruitmentPolicy>(9))), "");
+}
+
 // --- the delegate types and predicates
 
 TEST_F(AllianceScreenTest, ThePredicatesOfMembershipAnswerOppositeAtAnyMoment) {

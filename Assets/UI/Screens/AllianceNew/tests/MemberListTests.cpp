@@ -737,6 +737,115 @@ TEST_F(MemberListTest, TheContributionListMakesRowsOnlyForTheRowsItsWindowShows)
     OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
+// The groups' window scrolls over every group: its content reaches from the first group's top
+// to the last group's bottom, and a group whose header is tapped is brought to the window's top
+// on the second frame after the tap, the content staying within its ends.
+TEST_F(MemberListTest, TheGroupsWindowScrollsOverEveryGroupAndBringsATappedOneToItsTop) {
+    HomeAlliance(Rank::Member);
+    AddAlly(playerDigest->rules, "boss", Rank::Leader);
+    for (const char* id : {"o1", "o2"})
+        AddAlly(playerDigest->rules, id, Rank::Officer);
+    for (const char* id : {"m1", "m2"})
+        AddAlly(playerDigest->rules, id, Rank::Member);
+    for (const char* id : {"i1", "i2"})
+        AddAlly(playerDigest->rules, id, Rank::Initiate);
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    const auto child = [](const GoRef& parent, const char* name) {
+        GoRef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return go;
+    };
+    constexpr float kWindow = 390.0f;
+    GoRef root = OndraEngine::GameObject::New(S("MemberList").Get());
+    auto view = root->AddComponent<ML::MemberListView>();
+    GoRef groups = child(root, "Groups");
+    auto panel = groups->AddComponent<UIPanel>();
+    panel->set_clipping(UIDrawCallClipping::SoftClip);
+    panel->set_clipSoftness({0.0f, 0.0f});
+    panel->set_baseClipRegion({0.0f, -kWindow / 2.0f, 600.0f, kWindow});
+    view->GroupsScroll = groups->AddComponent<UICustomScrollView>();
+    view->GroupsScroll->movement = UIScrollViewMovement::Vertical;
+    view->GroupsTable = child(groups, "Table")->AddComponent<UIWidgetTable>();
+    view->GroupsTable->columns = 1;
+    view->Setup(
+        nullptr, nullptr,
+        ML::RankedGroupViewMaker::Static([]() -> ferrox::Ref<ML::RankedGroupView> {
+            GoRef go = OndraEngine::GameObject::New(S("Group").Get());
+            auto group = go->AddComponent<ML::RankedGroupView>();
+            GoRef bounds = OndraEngine::GameObject::New(S("Bounds").Get());
+            bounds->get_transform()->SetParent(go->get_transform().Get(), false);
+            group->BoundsWidget = bounds->AddComponent<UIWidget>();
+            group->BoundsWidget->set_pivot(UIWidgetPivot::Top);
+            group->BoundsWidget->set_width(600);
+            GoRef grid = OndraEngine::GameObject::New(S("Grid").Get());
+            grid->get_transform()->SetParent(go->get_transform().Get(), false);
+            group->Grid = grid->AddComponent<UIWidgetTable>();
+            group->Grid->columns = 1;
+            group->Setup(ML::MemberViewMaker::Static([] {
+                return OndraEngine::GameObject::New(S("Row").Get())->AddComponent<ML::MemberView>();
+            }));
+            return group;
+        }),
+        ML::MemberViewMaker::Static([] {
+            return OndraEngine::GameObject::New(S("Row").Get())->AddComponent<ML::MemberView>();
+        }));
+    Frame(); // the scroll view finds its panel
+    auto list = List(playerDigest);
+    view->set_viewModel(ferrox::Ref<ML::IMemberListViewModel>(list));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+
+    // Four groups, all open: one leader, two officers, three members, two initiates.
+    const auto contentHeight = [&] { return view->GroupsScroll->get_bounds().size().y; };
+    constexpr float kHeader = 124.0f, kRow = 260.0f;
+    EXPECT_FLOAT_EQ(contentHeight(), 4 * kHeader + 8 * kRow);
+    const auto groupOf = [&](Rank rank) {
+        auto table = view->GroupsTable->get_transform();
+        for (std::int32_t i = 0; i < table->get_childCount(); ++i)
+            if (auto group =
+                    table->GetChild(i)->get_gameObject()->GetComponent<ML::RankedGroupView>())
+                if (group->get_viewModel()->rank()->get_value() == rank)
+                    return group;
+        return ferrox::Ref<ML::RankedGroupView>();
+    };
+    // The window's top and a group's top, both in the scroll view's space.
+    const auto windowTop = [&] {
+        const auto clip = panel->get_finalClipRegion();
+        return clip.y + clip.w / 2.0f;
+    };
+    const auto topOf = [&](Rank rank) {
+        auto bounds = groupOf(rank)->BoundsWidget->get_transform();
+        return view->GroupsScroll->get_transform()->InverseTransformPoint(bounds->get_position()).y;
+    };
+    EXPECT_NEAR(windowTop(), topOf(Rank::Leader), 0.5f);
+
+    struct Case {
+        Rank tapped;
+        float height;  // of the content once the group is toggled
+        bool toItsTop; // else the content's end holds the window
+    } const cases[] = {
+        {Rank::Member, 4 * kHeader + 5 * kRow, true},    // collapsed: three rows fewer
+        {Rank::Officer, 4 * kHeader + 3 * kRow, true},   // collapsed: two fewer
+        {Rank::Initiate, 4 * kHeader + 1 * kRow, false}, // collapsed: the last group stays low
+        {Rank::Member, 4 * kHeader + 4 * kRow, true},    // opened again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tapped));
+        groupOf(c.tapped)->get_viewModel()->ToggleExpanded();
+        EXPECT_FLOAT_EQ(contentHeight(), c.height);
+        for (int i = 0; i < 300; ++i)
+            Frame();
+        const float bottom = view->GroupsScroll->get_bounds().min().y;
+        if (c.toItsTop)
+            EXPECT_NEAR(windowTop(), topOf(c.tapped), 1.0f);
+        else
+            EXPECT_NEAR(windowTop() - kWindow, bottom, 1.0f);
+    }
+    view->set_viewModel(nullptr);
+    list->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
 // --- the ally actions
 
 TEST_F(MemberListTest, AllyActionsFollowTheRulesForRequesterAndTarget) {

@@ -75,7 +75,7 @@ FERROX_DESCRIBE(ChatActionsViewModel) {
     FERROX_METHOD(builder, SendInvite);
     FERROX_METHOD(builder, ReadNickname);
     FERROX_METHOD(builder, ReadIsBlocked);
-    FERROX_METHOD(builder, ReadCanSendInvite);
+    FERROX_METHOD(builder, IsAllyEligibleToSendInvite);
     FERROX_METHOD(builder, ReadIsOtherSender);
     FERROX_METHOD(builder, HandleSummarySynced);
     FERROX_METHOD(builder, HandleAllianceChanged);
@@ -203,7 +203,7 @@ bool ChatActionsViewModel::ReadIsOtherSender() {
     return !SameText(_textMessage->senderId.Get(), me.Get());
 }
 
-bool ChatActionsViewModel::ReadCanSendInvite() {
+bool ChatActionsViewModel::IsAllyEligibleToSendInvite() {
     Services::IPlayerAllianceDigest* digest = DigestOf(_playerDigest);
     if (!digest || !digest->get_HasAlliance())
         return false;
@@ -224,7 +224,7 @@ bool ChatActionsViewModel::ReadCanSendInvite() {
     }
 VORN_CHATACTIONS_CACHE(ferrox::StringRef, nickname, ReadNickname)
 VORN_CHATACTIONS_CACHE(bool, isBlocked, ReadIsBlocked)
-VORN_CHATACTIONS_CACHE(bool, canSendInvite, ReadCanSendInvite)
+VORN_CHATACTIONS_CACHE(bool, canSendInvite, IsAllyEligibleToSendInvite)
 VORN_CHATACTIONS_CACHE(bool, canSendPrivateMessage, ReadIsOtherSender)
 VORN_CHATACTIONS_CACHE(bool, canToggleBlock, ReadIsOtherSender)
 #undef VORN_CHATACTIONS_CACHE

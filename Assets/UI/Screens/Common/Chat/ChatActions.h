@@ -128,7 +128,7 @@ public:
 
     ferrox::StringRef ReadNickname();
     bool ReadIsBlocked();
-    bool ReadCanSendInvite();
+    bool IsAllyEligibleToSendInvite();
     bool ReadIsOtherSender();
     static bool ReadTrue() { return true; }
     // The summary the invite check needs: asked once the player has an alliance without one;

@@ -102,6 +102,13 @@ VORN_PANEL_CACHE(ferrox::StringRef, description, ReadDescription)
 VORN_PANEL_CACHE(std::int32_t, memberCount, ReadMemberCount)
 #undef VORN_PANEL_CACHE
 
+Readable<std::int32_t> AllianceInfoViewModel::battleRank() {
+    ferrox::Throw<System::NotImplementedException>("The alliance panel has no battle rank.");
+}
+Readable<bool> AllianceInfoViewModel::canEditAlliance() {
+    ferrox::Throw<System::NotImplementedException>("The alliance panel has no edit right.");
+}
+
 FERROX_DESCRIBE(AllianceInfoView) {
     VORN_ALLIANCEINFOVIEW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, ShowName);

@@ -31,6 +31,9 @@ public:
     // Escaped for a label.
     virtual Readable<ferrox::StringRef> description() = 0;
     virtual Readable<std::int32_t> memberCount() = 0;
+    // Not shown by the panel.
+    virtual Readable<std::int32_t> battleRank() = 0;
+    virtual Readable<bool> canEditAlliance() = 0;
 };
 
 #define VORN_ALLIANCEINFOVIEWMODEL_FIELDS(F)                                                       \
@@ -47,6 +50,9 @@ public:
     Readable<ferrox::StringRef> allianceName() override;
     Readable<ferrox::StringRef> description() override;
     Readable<std::int32_t> memberCount() override;
+    // The panel over a digest has neither (NotImplementedException): nothing reads them.
+    Readable<std::int32_t> battleRank() override;
+    Readable<bool> canEditAlliance() override;
     ferrox::StringRef ReadIcon();
     ferrox::StringRef ReadAllianceName();
     ferrox::StringRef ReadDescription();

@@ -93,6 +93,10 @@ VORN_INFOMAIL_CACHED(std::int32_t, battleRank, ReadBattleRank)
 VORN_INFOMAIL_CACHED(ferrox::StringRef, leaderName, ReadLeaderName)
 #undef VORN_INFOMAIL_CACHED
 
+Readable<bool> AllianceInfoMailViewModel::canEditAlliance() {
+    return Cache<bool>(System::Func<bool>::Static([] { return false; }));
+}
+
 ferrox::StringRef AllianceInfoMailViewModel::ReadIcon() {
     const ferrox::StringRef& banner = _inviteMail->allianceBanner;
     return banner && banner->GetLength() > 0 ? banner

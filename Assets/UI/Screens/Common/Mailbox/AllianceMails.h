@@ -50,7 +50,9 @@ public:
     Readable<ferrox::StringRef> allianceName() override;
     Readable<ferrox::StringRef> description() override;
     Readable<std::int32_t> memberCount() override;
-    Readable<std::int32_t> battleRank();
+    Readable<std::int32_t> battleRank() override;
+    // Always false: a mail's alliance is not edited from it.
+    Readable<bool> canEditAlliance() override;
     Readable<ferrox::StringRef> leaderName();
     ferrox::StringRef ReadIcon();
     ferrox::StringRef ReadAllianceName();

@@ -170,14 +170,28 @@ void KeycardSlotViewModel::PlaceHere() {
     auto* orders = dynamic_cast<IBastionOrders*>(_bastionOrders.Get());
     ObjectRef sent;
     if (orders)
-        sent = orders->AssignKeycard(
+        sent = orders->AssignKeycardOrFail(
             _potentialHolderId, Present(_currentHolderId) ? _currentHolderId : nullptr,
-            ValidationAnswer::Create<&KeycardSlotViewModel::HandleAnswer>(keep));
+            ValidationAnswer::Create<&KeycardSlotViewModel::HandleAnswer>(keep),
+            System::Action<>::Create<&KeycardSlotViewModel::HandleUnanswered>(keep));
     if (sent || !m_Block.IsHeld())
         return;
     // Nothing went out (offline, or no alliance): no answer will lift the block.
     m_Block.Release();
     if (_messageDialog)
+        _messageDialog->Invoke(Strings::GetString("IDS_ORDER_FAILED"),
+                               Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
+                                   ValidationResult::InvalidArgs),
+                               System::Action<>::Static([] {}));
+}
+
+void KeycardSlotViewModel::HandleUnanswered() {
+    KeyRowRef keep(this);
+    // The order's command ended without an answer: none will lift the block.
+    if (!m_Block.IsHeld())
+        return;
+    m_Block.Release();
+    if (!_destroyed && _messageDialog)
         _messageDialog->Invoke(Strings::GetString("IDS_ORDER_FAILED"),
                                Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
                                    ValidationResult::InvalidArgs),

@@ -93,6 +93,7 @@ public:
     bool ReadIsAssigned();
     bool ReadCanBeAssigned();
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
+    void HandleUnanswered();
     bool IsBlocking() const { return m_Block.IsHeld(); }
 
 protected:

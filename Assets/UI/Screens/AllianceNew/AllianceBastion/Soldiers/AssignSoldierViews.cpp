@@ -167,20 +167,21 @@ void AssignSoldierView::HandleRosterSycned() {
         delayCall->Restart();
 }
 
+void AssignSoldierView::PlaceSoldierSlotView(SoldierRowViewRef view, std::int32_t index) {
+    NameWarRow(view->get_gameObject().Get(), index);
+}
+void AssignSoldierView::RemoveSoldierSlotView(SoldierRowViewRef view) {
+    DisposeWarRow(view->get_gameObject().Get());
+}
+
 namespace {
 
-void NameSoldierRow(SoldierRowViewRef row, std::int32_t index) {
-    NameWarRow(row->get_gameObject().Get(), index);
-}
 void BindSoldierRow(SoldierRowViewRef row, SoldierRowRef vm) {
     row->get_gameObject()->SetActive(true);
     row->set_viewModel(std::move(vm));
 }
 void UnbindSoldierRow(SoldierRowViewRef row) {
     row->set_viewModel(nullptr);
-}
-void RemoveSoldierRow(SoldierRowViewRef row) {
-    DisposeWarRow(row->get_gameObject().Get());
 }
 
 } // namespace
@@ -202,8 +203,8 @@ void AssignSoldierView::Wire() {
             vm->items(), itemsVirtualScroll,
             Bindings::RowFactoryDelegate<SoldierRowViewRef>::Create<&V::CreateSoldierSlotView>(
                 self),
-            Bindings::ItemPlacementDelegate<SoldierRowViewRef>::Static(&NameSoldierRow),
-            Bindings::RowRemoverDelegate<SoldierRowViewRef>::Static(&RemoveSoldierRow),
+            Bindings::ItemPlacementDelegate<SoldierRowViewRef>::Static(&V::PlaceSoldierSlotView),
+            Bindings::RowRemoverDelegate<SoldierRowViewRef>::Static(&V::RemoveSoldierSlotView),
             Bindings::ItemBinderDelegate<SoldierRowRef, SoldierRowViewRef>::Static(&BindSoldierRow),
             Bindings::ItemUnbinderDelegate<SoldierRowViewRef>::Static(&UnbindSoldierRow),
             System::Action<>::Create<&V::Reposition>(self)));

@@ -83,6 +83,10 @@ public:
                ferrox::Ref<System::Object> backBindingFactory,
                ferrox::Ref<System::Object> rarityToColor);
     ferrox::Ref<SoldierSlotView> CreateSoldierSlotView();
+    // The row named by its index ("000"), so that the grid keeps list order.
+    static void PlaceSoldierSlotView(ferrox::Ref<SoldierSlotView> view, std::int32_t index);
+    // Deactivated, detached and destroyed.
+    static void RemoveSoldierSlotView(ferrox::Ref<SoldierSlotView> view);
     void Reposition();
     void ResetScroll();
     // The roster came: the grid is laid out and scrolled to the top again, a frame later.

@@ -219,13 +219,26 @@ void SoldierSlotViewModel::PlaceHere() {
     auto* orders = dynamic_cast<IBastionOrders*>(_bastionOrders.Get());
     ferrox::Ref<System::Object> sent;
     if (orders)
-        sent = orders->SetupBastionSlot(
+        sent = orders->SetupBastionSlotOrFail(
             _potentialSoldierId, Named(_currentSoldierId) ? _currentSoldierId : nullptr,
-            _targetStructureId,
-            ValidationAnswer::Create<&SoldierSlotViewModel::HandleAnswer>(keep));
+            _targetStructureId, ValidationAnswer::Create<&SoldierSlotViewModel::HandleAnswer>(keep),
+            System::Action<>::Create<&SoldierSlotViewModel::HandleUnanswered>(keep));
     if (sent || !m_Block.IsHeld())
         return;
     // Nothing went out (offline, or no alliance): no answer will lift the block.
+    m_Block.Release();
+    if (_messageDialog)
+        _messageDialog->Invoke(Strings::GetString("IDS_ERROR"),
+                               Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
+                                   ValidationResult::InvalidArgs),
+                               System::Action<>::Static([] {}));
+}
+
+void SoldierSlotViewModel::HandleUnanswered() {
+    CandidateRef keep(this);
+    // The order's command ended without an answer: none will lift the block.
+    if (!m_Block.IsHeld())
+        return;
     m_Block.Release();
     if (_messageDialog)
         _messageDialog->Invoke(Strings::GetString("IDS_ERROR"),

@@ -98,6 +98,7 @@ public:
     void HandleBastionChanged();
     void HandleRosterSynced() { SignalStuffThatChanged(); }
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
+    void HandleUnanswered();
     bool IsBlocking() const { return m_Block.IsHeld(); }
 
 protected:

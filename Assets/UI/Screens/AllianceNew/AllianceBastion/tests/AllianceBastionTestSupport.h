@@ -75,6 +75,8 @@ public:
     bool sendNothing = false;
     std::vector<std::string> sent;
     std::vector<ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>> answers;
+    // The failure actions of the orders sent with one, in sending order.
+    std::vector<ferrox::Ref<System::Action<>>> failures;
     ferrox::Ref<System::Object>
     SyncWarState(ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer>) override {
         return nullptr;
@@ -91,6 +93,27 @@ public:
     ferrox::Ref<System::Object>
     AssignKeycard(ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
                   ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
+    SetupBastionSlotOrFail(ferrox::StringRef replacementPlayerId, ferrox::StringRef targetPlayerId,
+                           ferrox::StringRef structureId,
+                           ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer,
+                           ferrox::Ref<System::Action<>> onFailure) override {
+        auto made = SetupBastionSlot(std::move(replacementPlayerId), std::move(targetPlayerId),
+                                     std::move(structureId), std::move(answer));
+        if (made)
+            failures.push_back(std::move(onFailure));
+        return made;
+    }
+    ferrox::Ref<System::Object>
+    AssignKeycardOrFail(ferrox::StringRef playerHolderId, ferrox::StringRef previousHolderId,
+                        ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer,
+                        ferrox::Ref<System::Action<>> onFailure) override {
+        auto made = AssignKeycard(std::move(playerHolderId), std::move(previousHolderId),
+                                  std::move(answer));
+        if (made)
+            failures.push_back(std::move(onFailure));
+        return made;
+    }
     ferrox::Ref<System::Object>
     UpgradeStructure(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
                      ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;

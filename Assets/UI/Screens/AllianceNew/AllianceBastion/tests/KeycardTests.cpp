@@ -8,6 +8,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/SoldierSlotViewModel.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
@@ -77,9 +78,9 @@ TEST_F(KeycardTest, ARowTellsWhereItsKeycardIsAndMovesItOnlyBetweenStructures) {
 }
 
 TEST_F(KeycardTest, PlaceHereSendsTheOrderAndEveryEndOfItLiftsTheBlockOnce) {
-    enum class End { Passed, RowTaken, OtherRefusal, NothingSent, RowGone };
-    for (End end :
-         {End::Passed, End::RowTaken, End::OtherRefusal, End::NothingSent, End::RowGone}) {
+    enum class End { Passed, RowTaken, OtherRefusal, NothingSent, RowGone, Unanswered };
+    for (End end : {End::Passed, End::RowTaken, End::OtherRefusal, End::NothingSent, End::RowGone,
+                    End::Unanswered}) {
         BastionWorld w(false);
         HandOut(w);
         Rows rows(w);
@@ -102,7 +103,22 @@ TEST_F(KeycardTest, PlaceHereSendsTheOrderAndEveryEndOfItLiftsTheBlockOnce) {
             row->Destroy();
             EXPECT_EQ(rows.log->blocks, 0);
             rows.orders->Answer(0, true);
+            ASSERT_EQ(rows.orders->failures.size(), 1u);
+            rows.orders->failures[0]->Invoke();
             EXPECT_EQ(rows.log->calls, (std::vector<std::string>{"block", "release"}));
+            continue;
+        }
+        if (end == End::Unanswered) {
+            // The order's command ended without an answer: the block lifts, the refusal shows.
+            ASSERT_EQ(rows.orders->failures.size(), 1u);
+            rows.orders->failures[0]->Invoke();
+            EXPECT_EQ(rows.log->blocks, 0);
+            ASSERT_EQ(rows.log->calls.size(), 3u);
+            EXPECT_EQ(rows.log->calls[2].rfind("message IDS_ORDER_FAILED", 0), 0u);
+            row->PlaceHere(); // the next tap sends again
+            EXPECT_EQ(rows.orders->sent.size(), 2u);
+            row->Destroy();
+            EXPECT_EQ(rows.log->blocks, 0);
             continue;
         }
         const ValidationResult result = end == End::Passed ? ValidationResult::Passed
@@ -125,8 +141,8 @@ TEST_F(KeycardTest, PlaceHereSendsTheOrderAndEveryEndOfItLiftsTheBlockOnce) {
 }
 
 TEST_F(KeycardTest, ASoldierRowsOrderLiftsTheBlockOnceAndAPassedOneClosesTheDialog) {
-    enum class End { Passed, Refused, NothingSent, RowGone };
-    for (End end : {End::Passed, End::Refused, End::NothingSent, End::RowGone}) {
+    enum class End { Passed, Refused, NothingSent, RowGone, Unanswered };
+    for (End end : {End::Passed, End::Refused, End::NothingSent, End::RowGone, End::Unanswered}) {
         BastionWorld w(false);
         HandOut(w);
         Rows rows(w);
@@ -146,6 +162,18 @@ TEST_F(KeycardTest, ASoldierRowsOrderLiftsTheBlockOnceAndAPassedOneClosesTheDial
         }
         ASSERT_EQ(rows.orders->sent, (std::vector<std::string>{"slot of p1 in str_1 to p3"}));
         EXPECT_EQ(rows.log->blocks, 1);
+        if (end == End::Unanswered) {
+            // No answer will come: the block lifts and the refusal shows; the dialog stays.
+            ASSERT_EQ(rows.orders->failures.size(), 1u);
+            rows.orders->failures[0]->Invoke();
+            EXPECT_EQ(rows.log->blocks, 0);
+            EXPECT_EQ(rows.log->calls.back().rfind("message IDS_ERROR", 0), 0u);
+            EXPECT_EQ(std::count(rows.log->calls.begin(), rows.log->calls.end(), "dialog closed"),
+                      0);
+            row->Destroy();
+            EXPECT_EQ(rows.log->blocks, 0);
+            continue;
+        }
         if (end == End::RowGone) {
             row->Destroy();
             EXPECT_EQ(rows.log->blocks, 0);

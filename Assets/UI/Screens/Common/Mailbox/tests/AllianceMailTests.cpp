@@ -203,7 +203,8 @@ TEST_F(AllianceMailTest, AnAllianceMailShowsItsSenderItsTextAndTheAllianceItCarr
     EXPECT_EQ(panel->memberCount()->get_value(), 17);
     auto* stored = dynamic_cast<Message::AllianceInfoMailViewModel*>(panel.Get());
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->battleRank()->get_value(), 4);
+    EXPECT_EQ(panel->battleRank()->get_value(), 4);
+    EXPECT_FALSE(panel->canEditAlliance()->get_value());
     EXPECT_EQ(Text(stored->leaderName()->get_value()), "Vix");
     // Nothing asked, nothing blocked.
     EXPECT_EQ(world->Seen(), "");

@@ -607,6 +607,9 @@ TEST_F(MailboxTest, TheAlliancePanelWaitsForTheSummary) {
     EXPECT_EQ(U8(panel->allianceName()->get_value()), "Spies & Co");
     EXPECT_EQ(Shown(panel->description()->get_value()), "[b]Spies[/b]");
     EXPECT_EQ(panel->memberCount()->get_value(), 12);
+    // The two values the panel never shows have none over a digest: a read is a clear error.
+    EXPECT_THROW(panel->battleRank(), ferrox::ScriptException);
+    EXPECT_THROW(panel->canEditAlliance(), ferrox::ScriptException);
     panel->Destroy();
 }
 

@@ -99,24 +99,29 @@ DelayedCallManager::CallMap::iterator DelayedCallManager::Insert(const DelayedCa
 }
 
 void DelayedCallManager::Remove(CallMap::iterator it) {
+    auto calls = m_ByObject.find(it->second.object);
+    Remove(it, calls != m_ByObject.end() ? &calls->second : nullptr);
+}
+
+void DelayedCallManager::Remove(CallMap::iterator it, std::vector<CallMap::iterator>* list) {
     if (it == m_Next)
         ++m_Next;
-    auto calls = m_ByObject.find(it->second.object);
-    if (calls != m_ByObject.end()) {
-        std::vector<CallMap::iterator>& list = calls->second;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i] == it) {
-                list[i] = list.back();
-                list.pop_back();
+    const bool listed = list != nullptr;
+    if (listed)
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i] == it) {
+                (*list)[i] = list->back();
+                list->pop_back();
                 break;
             }
-        // An object's entry outlives its last call for a while: the same objects schedule and
-        // cancel again and again (a pooled row's start), and keeping it spares a node each time.
-        if (list.empty() && ++m_EmptyEntries > kMaxEmptyEntries &&
-            m_EmptyEntries * 2 > m_ByObject.size())
-            DropEmptyEntries();
-    }
     m_Calls.erase(it);
+    if (!listed)
+        return;
+    // An object's entry outlives its last call for a while: the same objects schedule and
+    // cancel again and again (a pooled row's start), and keeping it spares a node each time.
+    if (list->empty() && ++m_EmptyEntries > kMaxEmptyEntries &&
+        m_EmptyEntries * 2 > m_ByObject.size())
+        DropEmptyEntries();
 }
 
 void DelayedCallManager::DropEmptyEntries() {
@@ -133,18 +138,21 @@ template <class Match> void DelayedCallManager::CancelCallsOf(int objectInstance
     std::vector<DelayedCall> cancelled = std::move(m_ScratchCancelled);
     found.clear();
     cancelled.clear();
-    for (CallMap::iterator it : calls->second)
+    std::vector<CallMap::iterator>& list = calls->second;
+    for (CallMap::iterator it : list)
         if (match(it->second))
             found.push_back(it);
     // Clean-ups run in the order the calls would have: by due time, then scheduling order.
-    std::sort(found.begin(), found.end(), [](CallMap::iterator a, CallMap::iterator b) {
-        return a->second.time != b->second.time ? a->second.time < b->second.time
-                                                : a->second.sequence < b->second.sequence;
-    });
-    // All are taken out before any clean-up runs: a clean-up may schedule or cancel calls.
-    for (CallMap::iterator it : found) {
-        cancelled.push_back(it->second);
-        Remove(it);
+    if (found.size() > 1)
+        std::sort(found.begin(), found.end(), [](CallMap::iterator a, CallMap::iterator b) {
+            return a->second.time != b->second.time ? a->second.time < b->second.time
+                                                    : a->second.sequence < b->second.sequence;
+        });
+    // All are taken out before any clean-up runs: a clean-up may schedule or cancel calls. The
+    // object's list stays where it is meanwhile (no entry is dropped before the last removal).
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        cancelled.push_back(found[i]->second);
+        Remove(found[i], &list);
     }
     found.clear();
     m_ScratchFound = std::move(found);

@@ -83,6 +83,8 @@ public:
 private:
     CallMap::iterator Insert(const DelayedCall& call);
     void Remove(CallMap::iterator it);
+    // The same with the object's list of calls already found (null: it has none).
+    void Remove(CallMap::iterator it, std::vector<CallMap::iterator>* list);
     // Drops the pending calls of an object that pass a test, then runs their clean-ups.
     template <class Match> void CancelCallsOf(int objectInstanceID, Match match);
     void DropEmptyEntries();

@@ -97,9 +97,14 @@ const xmlNode* Child(const xmlNode* parent, std::string_view name) {
     return nullptr;
 }
 
+// A carriage return is written as a character reference: a reader turns a raw one into a line
+// feed, so a name holding one would not read back.
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
+        case '\r':
+            out += "&#13;";
+            break;
         case '&':
             out += "&amp;";
             break;

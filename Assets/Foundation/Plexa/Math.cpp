@@ -1,6 +1,8 @@
 #include "Foundation/Plexa/Math.h"
 
+#include "Foundation/Plexa/ValueHolders.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,45 @@ double Math::Sqrt(double v) {
 double Math::Pow(double x, double y) {
     return std::pow(x, y);
 }
+double Math::Acos(double v) {
+    return std::acos(v);
+}
+double Math::Asin(double v) {
+    return std::asin(v);
+}
+double Math::Atan(double v) {
+    return std::atan(v);
+}
+double Math::Cos(double v) {
+    return std::cos(v);
+}
+double Math::Cosh(double v) {
+    return std::cosh(v);
+}
+double Math::Exp(double v) {
+    return std::exp(v);
+}
+double Math::Log(double v) {
+    return std::log(v);
+}
+double Math::Log10(double v) {
+    return std::log10(v);
+}
+double Math::Sin(double v) {
+    return std::sin(v);
+}
+double Math::Sinh(double v) {
+    return std::sinh(v);
+}
+double Math::Tan(double v) {
+    return std::tan(v);
+}
+double Math::Tanh(double v) {
+    return std::tanh(v);
+}
+double Math::Atan2(double y, double x) {
+    return std::atan2(y, x);
+}
 double Math::Log(double a, double newBase) {
     return std::log(a) / std::log(newBase);
 }
@@ -57,6 +98,28 @@ double Math::Truncate(double v) {
 }
 std::int64_t Math::BigMul(std::int32_t a, std::int32_t b) {
     return static_cast<std::int64_t>(a) * b;
+}
+
+namespace {
+template <class T> T DivRemOf(T a, T b, RefObject<T>* result) {
+    if (b == 0)
+        ferrox::Throw<System::DivideByZeroException>("Attempted to divide by zero.");
+    // The smallest value divided by -1 wraps, as the hardware division would not.
+    const bool wraps = b == -1 && a == std::numeric_limits<T>::min();
+    const T quotient = wraps ? a : a / b;
+    const T remainder = wraps ? 0 : a % b;
+    if (!result)
+        ferrox::RaiseNullReference();
+    result->Value = remainder;
+    return quotient;
+}
+} // namespace
+
+std::int32_t Math::DivRem(std::int32_t a, std::int32_t b, RefObject<std::int32_t>* result) {
+    return DivRemOf(a, b, result);
+}
+std::int64_t Math::DivRem(std::int64_t a, std::int64_t b, RefObject<std::int64_t>* result) {
+    return DivRemOf(a, b, result);
 }
 
 float Math::Max(float a, float b) {
@@ -123,6 +186,13 @@ double Math::Round(double value, std::int32_t digits, std::int32_t mode) {
     return digits == 0 ? rounded : rounded / power;
 }
 
+double Math::Round(double value, MidpointRounding mode) {
+    return Round(value, 0, static_cast<std::int32_t>(mode));
+}
+double Math::Round(double value, std::int32_t digits, MidpointRounding mode) {
+    return Round(value, digits, static_cast<std::int32_t>(mode));
+}
+
 float Math::Round(float f) {
     return static_cast<float>(Round(static_cast<double>(f)));
 }
@@ -157,6 +227,39 @@ float Math::Floor(float f) {
 }
 float Math::Pow(float f, float p) {
     return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p)));
+}
+float Math::Sin(float f) {
+    return static_cast<float>(std::sin(static_cast<double>(f)));
+}
+float Math::Cos(float f) {
+    return static_cast<float>(std::cos(static_cast<double>(f)));
+}
+float Math::Tan(float f) {
+    return static_cast<float>(std::tan(static_cast<double>(f)));
+}
+float Math::Asin(float f) {
+    return static_cast<float>(std::asin(static_cast<double>(f)));
+}
+float Math::Acos(float f) {
+    return static_cast<float>(std::acos(static_cast<double>(f)));
+}
+float Math::Atan(float f) {
+    return static_cast<float>(std::atan(static_cast<double>(f)));
+}
+float Math::Exp(float f) {
+    return static_cast<float>(std::exp(static_cast<double>(f)));
+}
+float Math::Log(float f) {
+    return static_cast<float>(std::log(static_cast<double>(f)));
+}
+float Math::Log10(float f) {
+    return static_cast<float>(std::log10(static_cast<double>(f)));
+}
+float Math::Atan2(float y, float x) {
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+float Math::Log(float f, float p) {
+    return static_cast<float>(Log(static_cast<double>(f), static_cast<double>(p)));
 }
 
 std::int32_t Math::Sign(double v) {

@@ -9,6 +9,9 @@ namespace Vorn::Plexa {
 
 template <class T> class RefObject;
 
+// The midpoint modes of Round (0 halves to even, 1 halves away from zero).
+enum class MidpointRounding : std::int32_t { ToEven = 0, AwayFromZero = 1 };
+
 class Math {
 public:
     static constexpr double E = 2.71828;
@@ -29,10 +32,27 @@ public:
     static double Ceiling(double v);
     static double Sqrt(double v);
     static double Pow(double x, double y);
+    static double Acos(double v);
+    static double Asin(double v);
+    static double Atan(double v);
+    static double Cos(double v);
+    static double Cosh(double v);
+    static double Exp(double v);
+    static double Log(double v); // natural
+    static double Log10(double v);
+    static double Sin(double v);
+    static double Sinh(double v);
+    static double Tan(double v);
+    static double Tanh(double v);
+    static double Atan2(double y, double x);
     static double Log(double a, double newBase);
     static double IeeeRemainder(double x, double y);
     static double Truncate(double v);
     static std::int64_t BigMul(std::int32_t a, std::int32_t b);
+    // The quotient truncated toward zero; the remainder (sign of a) goes to result's Value. A
+    // null holder raises NullReferenceException after the division.
+    static std::int32_t DivRem(std::int32_t a, std::int32_t b, RefObject<std::int32_t>* result);
+    static std::int64_t DivRem(std::int64_t a, std::int64_t b, RefObject<std::int64_t>* result);
 
     template <class T> static T Max(T a, T b) { return a > b ? a : b; }
     template <class T> static T Min(T a, T b) { return a < b ? a : b; }
@@ -51,6 +71,8 @@ public:
     static double Round(double value, std::int32_t digits);
     // mode 0: halves to even; 1: halves away from zero; other: ArgumentException.
     static double Round(double value, std::int32_t digits, std::int32_t mode);
+    static double Round(double value, MidpointRounding mode);
+    static double Round(double value, std::int32_t digits, MidpointRounding mode);
     static float Round(float f);
     static std::int32_t RoundToInt(float f);
     static std::int32_t CeilToInt(float f);
@@ -59,6 +81,18 @@ public:
     static float Ceil(float f);
     static float Floor(float f);
     static float Pow(float f, float p);
+    // The double functions of the widened argument, narrowed.
+    static float Sin(float f);
+    static float Cos(float f);
+    static float Tan(float f);
+    static float Asin(float f);
+    static float Acos(float f);
+    static float Atan(float f);
+    static float Exp(float f);
+    static float Log(float f);
+    static float Log10(float f);
+    static float Atan2(float y, float x);
+    static float Log(float f, float p); // base p
 
     static std::int32_t Sign(double v); // NaN raises ArithmeticException "NAN"
     static std::int32_t Sign(float v);

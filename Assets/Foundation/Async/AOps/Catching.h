@@ -107,20 +107,26 @@ private:
 
 } // namespace Impl
 
+// The four catch forms, by the kind of the operation caught (the form over a progress and a
+// result is IProgressFuncCatch, as its operation is IProgressFunc).
+using IOperationCatch = Impl::IntegratedCatchOperation<None, None>;
+template <class TProgress> using IActionCatch = Impl::IntegratedCatchOperation<TProgress, None>;
+template <class TResult> using IFuncCatch = Impl::IntegratedCatchOperation<None, TResult>;
+template <class TProgress, class TResult>
+using IProgressFuncCatch = Impl::IntegratedCatchOperation<TProgress, TResult>;
+
 namespace Catching {
-inline Ptr<Impl::IntegratedCatchOperation<None, None>> Catch(const Ptr<IOperation>& operation) {
-    return std::make_shared<Impl::IntegratedCatchOperation<None, None>>(operation);
+inline Ptr<IOperationCatch> Catch(const Ptr<IOperation>& operation) {
+    return std::make_shared<IOperationCatch>(operation);
 }
-template <class P>
-Ptr<Impl::IntegratedCatchOperation<P, None>> Catch(const Ptr<IAction<P>>& operation) {
-    return std::make_shared<Impl::IntegratedCatchOperation<P, None>>(operation);
+template <class P> Ptr<IActionCatch<P>> Catch(const Ptr<IAction<P>>& operation) {
+    return std::make_shared<IActionCatch<P>>(operation);
 }
-template <class R>
-Ptr<Impl::IntegratedCatchOperation<None, R>> Catch(const Ptr<IFunc<R>>& operation) {
-    return std::make_shared<Impl::IntegratedCatchOperation<None, R>>(operation);
+template <class R> Ptr<IFuncCatch<R>> Catch(const Ptr<IFunc<R>>& operation) {
+    return std::make_shared<IFuncCatch<R>>(operation);
 }
 template <class P, class R>
-Ptr<Impl::IntegratedCatchOperation<P, R>> Catch(const Ptr<IProgressFunc<P, R>>& operation) {
+Ptr<IProgressFuncCatch<P, R>> Catch(const Ptr<IProgressFunc<P, R>>& operation) {
     return std::make_shared<Impl::IntegratedCatchOperation<P, R>>(
         std::static_pointer_cast<IOperation>(std::static_pointer_cast<IFunc<R>>(operation)));
 }

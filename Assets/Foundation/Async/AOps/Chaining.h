@@ -148,6 +148,17 @@ private:
 
 } // namespace Impl
 
+// The three chain forms: without progress or result, with a progress, with a result.
+template <class TFirstOperation, class TSecondOperation>
+using IChainedOperation =
+    Impl::IntegratedChainOperation<TFirstOperation, TSecondOperation, None, None>;
+template <class TProgress, class TFirstOperation, class TSecondOperation>
+using IChainedAction =
+    Impl::IntegratedChainOperation<TFirstOperation, TSecondOperation, TProgress, None>;
+template <class TResult, class TFirstOperation, class TSecondOperation>
+using IChainedFunc =
+    Impl::IntegratedChainOperation<TFirstOperation, TSecondOperation, None, TResult>;
+
 namespace Chaining {
 
 template <class F, class Factory>
@@ -155,8 +166,8 @@ using SecondOf = typename std::invoke_result_t<Factory, const Ptr<F>&>::element_
 
 // A chain without progress or result factories.
 template <class F, class Factory>
-Ptr<Impl::IntegratedChainOperation<F, SecondOf<F, Factory>, None, None>>
-Chain(const Ptr<F>& first, Factory secondOperationFactory) {
+Ptr<IChainedOperation<F, SecondOf<F, Factory>>> Chain(const Ptr<F>& first,
+                                                      Factory secondOperationFactory) {
     using S = SecondOf<F, Factory>;
     return Impl::IntegratedChainOperation<F, S, None, None>::Create(
         first, std::move(secondOperationFactory), {}, {});
@@ -164,8 +175,7 @@ Chain(const Ptr<F>& first, Factory secondOperationFactory) {
 
 // A chain whose result is the second operation's result (the second is a func).
 template <class F, class Factory>
-Ptr<Impl::IntegratedChainOperation<F, SecondOf<F, Factory>, None,
-                                   typename SecondOf<F, Factory>::ResultType>>
+Ptr<IChainedFunc<typename SecondOf<F, Factory>::ResultType, F, SecondOf<F, Factory>>>
 ChainWithResult(const Ptr<F>& first, Factory secondOperationFactory) {
     using S = SecondOf<F, Factory>;
     using R = typename S::ResultType;

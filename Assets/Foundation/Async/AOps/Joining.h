@@ -112,11 +112,18 @@ private:
 
 } // namespace Impl
 
+// The three join forms: without progress or result, with a progress, with a result.
+template <class TOperation>
+using IJoinedOperation = Impl::IntegratedJoinedOperation<None, None, TOperation>;
+template <class TProgress, class TOperation>
+using IJoinedAction = Impl::IntegratedJoinedOperation<TProgress, None, TOperation>;
+template <class TResult, class TOperation>
+using IJoinedFunc = Impl::IntegratedJoinedOperation<None, TResult, TOperation>;
+
 namespace Joining {
 // A join of the operations, in their order, without progress or result functions.
 template <class TOperation>
-Ptr<Impl::IntegratedJoinedOperation<None, None, TOperation>>
-JoinOps(std::vector<Ptr<TOperation>> operations) {
+Ptr<IJoinedOperation<TOperation>> JoinOps(std::vector<Ptr<TOperation>> operations) {
     return Impl::IntegratedJoinedOperation<None, None, TOperation>::Create(std::move(operations),
                                                                            {}, {});
 }

@@ -105,6 +105,14 @@ Ptr<RefCounter::RefCounter<T>> MakeRefCounter(const Ptr<T>& operation) {
         [operation] { static_cast<IOperation&>(*operation).Cancel(); });
 }
 
+// The counters by the kind of operation counted (over a progress and a result:
+// ProgressFuncRefCounter, as its operation is IProgressFunc).
+using OperationRefCounter = RefCounter::RefCounter<IOperation>;
+template <class P> using ActionRefCounter = RefCounter::RefCounter<IAction<P>>;
+template <class R> using FuncRefCounter = RefCounter::RefCounter<IFunc<R>>;
+template <class P, class R>
+using ProgressFuncRefCounter = RefCounter::RefCounter<IProgressFunc<P, R>>;
+
 } // namespace Impl
 
 namespace RefCounting {

@@ -87,6 +87,22 @@ TEST_F(ConfigTest, SavedTextWithLoggersRoundTrips) {
     EXPECT_EQ(back.Save(), text);
 }
 
+// Names read back exactly whatever white space they hold: a carriage return (which a reader
+// would turn into a line feed if it were written raw), a tab, a line feed, outer blanks.
+TEST_F(ConfigTest, NamesWithWhiteSpaceRoundTrip) {
+    const std::string names[] = {"a\rb", "\r", " tab\there ", "line\nfeed", "crlf\r\n"};
+    for (const std::string& name : names) {
+        RuntimeConfig config;
+        config.AddLogger({name, 20, true});
+        const std::string text = config.Save();
+        RuntimeConfig back;
+        back.Load(text);
+        ASSERT_EQ(back.LoggerCount(), 1);
+        EXPECT_EQ(back.GetLogger(0).Name, name);
+        EXPECT_EQ(back.Save(), text);
+    }
+}
+
 TEST_F(ConfigTest, VersionsOtherThanOneAreRefused) {
     const struct {
         const char* doc;

@@ -1,6 +1,7 @@
 #include "PlexaTestRuntime.h"
 
 #include "Foundation/Plexa/Math.h"
+#include "Foundation/Plexa/ValueHolders.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <cmath>
@@ -58,6 +59,75 @@ TEST_F(MathTest, SmallHelpers) {
     EXPECT_THROW(Math::Sign(NAN), ferrox::ScriptException);
     EXPECT_EQ(Math::Pow(2.0f, 10.0f), 1024.0f);
     EXPECT_EQ(Math::DeltaAngle(350, 10), 20.0f);
+}
+
+TEST_F(MathTest, StandardFunctionsUnderShortNames) {
+    const struct {
+        const char* name;
+        double (*plexa)(double);
+        double (*standard)(double);
+        double in;
+    } cases[] = {
+        {"Acos", Math::Acos, std::acos, 0.25},    {"Asin", Math::Asin, std::asin, 0.25},
+        {"Atan", Math::Atan, std::atan, 2.0},     {"Cos", Math::Cos, std::cos, 1.0},
+        {"Cosh", Math::Cosh, std::cosh, 1.5},     {"Exp", Math::Exp, std::exp, 3.0},
+        {"Log", Math::Log, std::log, 10.0},       {"Log10", Math::Log10, std::log10, 1000.0},
+        {"Sin", Math::Sin, std::sin, 2.0},        {"Sinh", Math::Sinh, std::sinh, 1.5},
+        {"Tan", Math::Tan, std::tan, 0.5},        {"Tanh", Math::Tanh, std::tanh, 0.75},
+        {"Floor", Math::Floor, std::floor, -1.5}, {"Ceiling", Math::Ceiling, std::ceil, -1.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plexa(c.in), c.standard(c.in)) << c.name;
+    EXPECT_EQ(Math::Atan2(1.0, -1.0), std::atan2(1.0, -1.0));
+    EXPECT_DOUBLE_EQ(Math::Log(8.0, 2.0), 3.0);
+}
+
+TEST_F(MathTest, FloatFunctionsNarrowTheDoubleResult) {
+    const struct {
+        const char* name;
+        float (*plexa)(float);
+        double (*standard)(double);
+        float in;
+    } cases[] = {
+        {"Sin", Math::Sin, std::sin, 2.0f},          {"Cos", Math::Cos, std::cos, 1.0f},
+        {"Tan", Math::Tan, std::tan, 0.5f},          {"Asin", Math::Asin, std::asin, 0.25f},
+        {"Acos", Math::Acos, std::acos, 0.25f},      {"Atan", Math::Atan, std::atan, 2.0f},
+        {"Exp", Math::Exp, std::exp, 3.0f},          {"Log", Math::Log, std::log, 10.0f},
+        {"Log10", Math::Log10, std::log10, 1000.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.plexa(c.in), static_cast<float>(c.standard(c.in))) << c.name;
+    EXPECT_EQ(Math::Atan2(1.0f, -1.0f), static_cast<float>(std::atan2(1.0, -1.0)));
+    EXPECT_EQ(Math::Log(8.0f, 2.0f), 3.0f);
+}
+
+TEST_F(MathTest, DivRemTruncatesAndGivesTheDividendsSign) {
+    const struct {
+        std::int32_t a, b, quotient, remainder;
+    } cases[] = {{7, 2, 3, 1}, {-7, 2, -3, -1}, {7, -2, -3, 1}, {-7, -2, 3, -1}, {0, 5, 0, 0}};
+    for (const auto& c : cases) {
+        RefObject<std::int32_t> r32;
+        EXPECT_EQ(Math::DivRem(c.a, c.b, &r32), c.quotient) << c.a << "/" << c.b;
+        EXPECT_EQ(r32.Value, c.remainder) << c.a << "%" << c.b;
+        RefObject<std::int64_t> r64;
+        const std::int64_t big = std::int64_t{c.a} * 10000000000LL;
+        EXPECT_EQ(Math::DivRem(big, std::int64_t{c.b}, &r64), big / c.b);
+        EXPECT_EQ(r64.Value, big % c.b);
+    }
+    // A null holder fails after the division; a zero divisor fails in the division.
+    EXPECT_THROW(Math::DivRem(7, 2, static_cast<RefObject<std::int32_t>*>(nullptr)),
+                 ferrox::ScriptException);
+    RefObject<std::int32_t> r;
+    EXPECT_THROW(Math::DivRem(7, 0, &r), ferrox::ScriptException);
+}
+
+TEST_F(MathTest, RoundWithAMidpointMode) {
+    EXPECT_EQ(Math::Round(2.5, MidpointRounding::ToEven), 2.0);
+    EXPECT_EQ(Math::Round(2.5, MidpointRounding::AwayFromZero), 3.0);
+    EXPECT_EQ(Math::Round(-2.5, MidpointRounding::AwayFromZero), -3.0);
+    EXPECT_DOUBLE_EQ(Math::Round(1.25, 1, MidpointRounding::ToEven), 1.2);
+    EXPECT_DOUBLE_EQ(Math::Round(1.25, 1, MidpointRounding::AwayFromZero), 1.3);
+    EXPECT_THROW(Math::Round(1.0, static_cast<MidpointRounding>(2)), ferrox::ScriptException);
 }
 
 } // namespace TARNWICK_TEST_UNIT

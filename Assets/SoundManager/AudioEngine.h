@@ -89,9 +89,20 @@ public:
     virtual bool Exists() const = 0;
 };
 
+// The engine's messages the sound manager's pump takes: each frame, after a scene has loaded,
+// and at a pause (true) or resume (false) of the application.
+struct PumpMessages {
+    std::function<void()> update;
+    std::function<void()> levelLoaded;
+    std::function<void(bool)> pause;
+};
+
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
+    // A new engine object `name`, kept across scene loads, whose behaviour passes the engine's
+    // messages on. Without an engine nothing is made: the pump is then driven by hand.
+    virtual void CreatePumpObject(const std::string&, PumpMessages) {}
     // A scene-bound object whose destruction calls `onDestroy`. Without an engine it is never
     // destroyed.
     virtual std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,

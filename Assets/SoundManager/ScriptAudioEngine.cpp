@@ -181,6 +181,32 @@ FERROX_DESCRIBE(AudioPoolDisposer) {
     FERROX_METHOD(builder, OnDestroy);
 }
 
+void UpdatePumpBehaviour::Update() {
+    if (m_Messages.update)
+        m_Messages.update();
+}
+void UpdatePumpBehaviour::OnLevelWasLoaded(std::int32_t) {
+    if (m_Messages.levelLoaded)
+        m_Messages.levelLoaded();
+}
+void UpdatePumpBehaviour::OnApplicationPause(bool isPaused) {
+    if (m_Messages.pause)
+        m_Messages.pause(isPaused);
+}
+
+FERROX_DESCRIBE(UpdatePumpBehaviour) {
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, OnLevelWasLoaded);
+    FERROX_METHOD(builder, OnApplicationPause);
+}
+
+void ScriptAudioEngine::CreatePumpObject(const std::string& name, PumpMessages messages) {
+    ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
+    E::Object::DontDestroyOnLoad(object.Get());
+    if (ferrox::Ref<UpdatePumpBehaviour> pump = object->AddComponent<UpdatePumpBehaviour>())
+        pump->SetMessages(std::move(messages));
+}
+
 std::shared_ptr<SceneObject> ScriptAudioEngine::CreateSceneObject(const std::string& name,
                                                                   std::function<void()> onDestroy) {
     ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
@@ -241,6 +267,7 @@ ScriptAudioEngine::WrapListener(OndraEngine::AudioListener* listener) {
 
 void RegisterSoundManagerClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AudioPoolDisposer>(image, "Vorn.SoundManager");
+    ferrox::RegisterClass<UpdatePumpBehaviour>(image, "Vorn.SoundManager");
     Internals::RegisterConfigurationClasses(image);
     Internals::RegisterEffectClasses(image);
 }

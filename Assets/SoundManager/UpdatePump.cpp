@@ -1,5 +1,7 @@
 #include "SoundManager/UpdatePump.h"
 
+#include "SoundManager/AudioEngine.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -83,6 +85,18 @@ UpdatePump& UpdatePump::MakeDefault() {
     if (!pump)
         pump = std::make_unique<UpdatePump>(nullptr);
     s_Instance = pump.get();
+    const std::weak_ptr<UpdatePump*> self = pump->m_Self;
+    auto reach = [self](auto call) {
+        if (const std::shared_ptr<UpdatePump*> alive = self.lock())
+            call(**alive);
+    };
+    PumpMessages messages;
+    messages.update = [reach] { reach([](UpdatePump& p) { p.Update(); }); };
+    messages.levelLoaded = [reach] { reach([](UpdatePump& p) { p.OnLevelWasLoaded(0); }); };
+    messages.pause = [reach](bool isPaused) {
+        reach([isPaused](UpdatePump& p) { p.OnApplicationPause(isPaused); });
+    };
+    AudioEngineSlot().Get().CreatePumpObject("ZOV_MessagePump", std::move(messages));
     return *pump;
 }
 

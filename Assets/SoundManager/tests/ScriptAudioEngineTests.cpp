@@ -33,6 +33,7 @@
 #include "engine-api/Audio/AudioSource.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -303,6 +304,54 @@ TEST_F(ScriptAudioEngineTest, TheCleanUpObjectTellsTheManagerWhenItIsDestroyed) 
     trigger.reset();
     OndraEngine::Object::DestroyImmediate(object.Get());
     EXPECT_FALSE(called);
+}
+
+// The pump made on first use lives on an engine object of its own, kept across scene loads,
+// whose frame and scene-loaded messages drive it; a pump that is gone is reached no more.
+TEST_F(ScriptAudioEngineTest, ThePumpIsDrivenByTheMessagesOfItsEngineObject) {
+    struct Counter {
+        void Tick() { ++ticks; }
+        void Loaded() { ++loaded; }
+        int ticks = 0, loaded = 0;
+    } counter;
+    auto pumpObjects = [] {
+        int count = 0;
+        auto all = OndraEngine::Object::FindObjectsOfType<UpdatePumpBehaviour>();
+        for (int i = 0; i < all.Length(); ++i)
+            count +=
+                ferrox::ToUtf8(all[i]->get_gameObject()->get_name().Get()) == "ZOV_MessagePump";
+        return count;
+    };
+    const int before = pumpObjects();
+    UpdatePump::SetInstance(nullptr); // the next use makes the default pump
+    UpdatePump& pump = UpdatePump::Instance();
+    EXPECT_EQ(&UpdatePump::Instance(), &pump);
+    ASSERT_EQ(pumpObjects(), before + 1); // one object, made once
+    ferrox::Ref<OndraEngine::GameObject> object =
+        OndraEngine::GameObject::Find(ferrox::NewString("ZOV_MessagePump").Get());
+    ASSERT_TRUE(OndraEngine::Object::op_Implicit(object.Get()));
+    objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(object.Get(), 0)));
+
+    pump.updateEvent().AddHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
+    pump.levelLoadedEvent().AddHandler(Handler::Of<Counter, &Counter::Loaded>(&counter));
+    object->SendMessage(ferrox::NewString("Update").Get());
+    object->SendMessage(ferrox::NewString("Update").Get());
+    object->SendMessage(ferrox::NewString("OnLevelWasLoaded").Get(), ferrox::Box(3).Get());
+    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(true).Get());
+    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(false).Get());
+    EXPECT_EQ(counter.ticks, 2);
+    EXPECT_EQ(counter.loaded, 1);
+    pump.updateEvent().RemoveHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
+    pump.levelLoadedEvent().RemoveHandler(Handler::Of<Counter, &Counter::Loaded>(&counter));
+
+    // Replaced (the old pump destroyed): its object's messages reach nobody.
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
+    UpdatePump::Instance().updateEvent().AddHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
+    object->SendMessage(ferrox::NewString("Update").Get());
+    EXPECT_EQ(counter.ticks, 2);
+    UpdatePump::Instance().updateEvent().RemoveHandler(
+        Handler::Of<Counter, &Counter::Tick>(&counter));
+    UpdatePump::SetInstance(nullptr);
 }
 
 TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheScene) {

@@ -82,10 +82,10 @@ protected:
         gFailEnding.clear();
     }
     AOps::Error Download() {
-        auto file = std::make_shared<ETaggedFile>(
-            server.Url("/files/client.conf"), Copy(),
-            DownloadableFiles::MakeDownloadToStreamFactory(pump),
-            DownloadableFiles::MakeFileCheckFactory(pump));
+        auto file =
+            std::make_shared<ETaggedFile>(server.Url("/files/client.conf"), Copy(),
+                                          DownloadableFiles::MakeDownloadToStreamFactory(pump),
+                                          DownloadableFiles::MakeFileCheckFactory(pump));
         auto download = file->Download();
         EXPECT_TRUE(pump->RunUntil([&] { return download->isFinished(); }));
         return download->exception();

@@ -114,6 +114,9 @@ public:
     virtual std::any LoadResource(const std::string&) { return {}; }
     // The world position of the scene's first audio listener; none without one.
     virtual std::optional<Vector3> ListenerPosition() { return std::nullopt; }
+    // Destroys at once the object at the '/'-separated `path` when it has no child left (a
+    // pool's object once its sources are gone; another pool of the same name keeps it).
+    virtual void DestroyHolderIfEmpty(const std::string&) {}
     // A new engine object `name` (under the object `parent` when not empty, kept across scene
     // loads) with one audio source.
     virtual std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,

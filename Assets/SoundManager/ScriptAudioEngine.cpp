@@ -241,6 +241,12 @@ std::optional<Vector3> ScriptAudioEngine::ListenerPosition() {
     return FromEngine(listener->get_transform()->get_position());
 }
 
+void ScriptAudioEngine::DestroyHolderIfEmpty(const std::string& path) {
+    ferrox::Ref<E::GameObject> found = E::GameObject::Find(ferrox::NewString(path).Get());
+    if (E::Object::op_Implicit(found.Get()) && found->get_transform()->get_childCount() == 0)
+        E::Object::DestroyImmediate(found.Get());
+}
+
 std::unique_ptr<EngineAudioSource> ScriptAudioEngine::CreateSource(const std::string& name,
                                                                    const std::string& parent) {
     ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());

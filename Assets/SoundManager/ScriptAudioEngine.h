@@ -62,6 +62,7 @@ public:
     // or effect definition asset in the manager's form.
     std::any LoadResource(const std::string& resourcePath) override;
     std::optional<Vector3> ListenerPosition() override;
+    void DestroyHolderIfEmpty(const std::string& path) override;
     std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,
                                                     const std::string& parent) override;
 

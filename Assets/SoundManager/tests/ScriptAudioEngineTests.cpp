@@ -376,14 +376,22 @@ TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheSce
     EXPECT_EQ(childCount("ZOV_SoundManagerPools/_Default"), 1);
     EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), 2);
 
+    // Two pools of one name share its object: the one left keeps it.
+    AudioSourcePool& twinGoing = sounds->GetUniqueAudioSourcePool(1, true, "twin");
+    sounds->GetUniqueAudioSourcePool(1, true, "twin");
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/twin"), 2);
+    twinGoing.Dispose();
+
     // The scene going destroys the trigger: pools marked for disposal go with it.
     own.Dispose();
     ferrox::Ref<OndraEngine::GameObject> trigger =
         OndraEngine::GameObject::Find(ferrox::NewString("ZOV_AudioPoolDisposer").Get());
     ASSERT_TRUE(OndraEngine::Object::op_Implicit(trigger.Get()));
     OndraEngine::Object::DestroyImmediate(trigger.Get());
-    EXPECT_EQ(sounds->UniquePoolCount(), 0u);
-    EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), 0);
+    EXPECT_EQ(sounds->UniquePoolCount(), 1u);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), -1); // the pool's object went with it
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/twin"), 1);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/_Default"), 1);
     sounds->LevelLoaded();
     EXPECT_GE(childCount("ZOV_AudioPoolDisposer"), 0) << "the next scene has its own trigger";
 

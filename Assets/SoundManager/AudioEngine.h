@@ -100,6 +100,9 @@ struct PumpMessages {
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
+    // The engine's real time since start-up in seconds (a headless run's virtual clock); none
+    // without an engine.
+    virtual std::optional<float> RealtimeSinceStartup() { return std::nullopt; }
     // A new engine object `name`, kept across scene loads, whose behaviour passes the engine's
     // messages on. Without an engine nothing is made: the pump is then driven by hand.
     virtual void CreatePumpObject(const std::string&, PumpMessages) {}

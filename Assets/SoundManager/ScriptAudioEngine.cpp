@@ -8,6 +8,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Resources/Resources.h"
+#include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/String.h"
 
@@ -198,6 +199,10 @@ FERROX_DESCRIBE(UpdatePumpBehaviour) {
     FERROX_METHOD(builder, Update);
     FERROX_METHOD(builder, OnLevelWasLoaded);
     FERROX_METHOD(builder, OnApplicationPause);
+}
+
+std::optional<float> ScriptAudioEngine::RealtimeSinceStartup() {
+    return E::Time::get_realtimeSinceStartup();
 }
 
 void ScriptAudioEngine::CreatePumpObject(const std::string& name, PumpMessages messages) {

@@ -53,6 +53,8 @@ private:
 
 class ScriptAudioEngine final : public AudioEngine {
 public:
+    // Time.realtimeSinceStartup.
+    std::optional<float> RealtimeSinceStartup() override;
     // A game object kept across scene loads with an UpdatePumpBehaviour.
     void CreatePumpObject(const std::string& name, PumpMessages messages) override;
     // A game object with an AudioPoolDisposer.

@@ -82,8 +82,14 @@ UpdatePump::UpdatePump(Clock clock) : m_Clock(clock ? std::move(clock) : Clock(&
 
 UpdatePump& UpdatePump::MakeDefault() {
     std::unique_ptr<UpdatePump>& pump = Current();
-    if (!pump)
-        pump = std::make_unique<UpdatePump>(nullptr);
+    if (!pump) {
+        // The engine's clock when there is an engine (a headless run's is virtual, so its
+        // sounds keep time with its frames), else the process's own.
+        UpdatePump::Clock clock;
+        if (AudioEngineSlot().Get().RealtimeSinceStartup())
+            clock = [] { return AudioEngineSlot().Get().RealtimeSinceStartup().value_or(0.0f); };
+        pump = std::make_unique<UpdatePump>(std::move(clock));
+    }
     s_Instance = pump.get();
     const std::weak_ptr<UpdatePump*> self = pump->m_Self;
     auto reach = [self](auto call) {

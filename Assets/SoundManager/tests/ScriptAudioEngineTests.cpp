@@ -28,6 +28,9 @@
 #include "SoundManager/SoundManager.h"
 #include "SoundManager/UpdatePump.h"
 #include "Testing/EngineWorld.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
+#include "Time/TimeSource.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
@@ -63,7 +66,18 @@ protected:
         audiokit::SetVirtualDrivers({});
         EngineWorldOptions options;
         options.modules = {&FerroxModule(), &ScriptBindingsModule(), &AudioModule(),
-                           &AudioBindingsModule()};
+                           &AudioBindingsModule(), &TimeModule()};
+        // The engine's clock, which the sound manager's pump reads.
+        options.init = [] {
+            SetManagerInContext(kTimeManager,
+                                CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        };
+        options.shutdown = [] {
+            Object* time = GetManagerFromContext(kTimeManager);
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        };
         world = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(world->IsBooted());
         RegisterInternalCallsAndModules();
@@ -306,6 +320,12 @@ TEST_F(ScriptAudioEngineTest, TheCleanUpObjectTellsTheManagerWhenItIsDestroyed) 
     EXPECT_FALSE(called);
 }
 
+// The engine's real-time clock, stepped by hand.
+double& EngineSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
 // The pump made on first use lives on an engine object of its own, kept across scene loads,
 // whose frame and scene-loaded messages drive it; a pump that is gone is reached no more.
 TEST_F(ScriptAudioEngineTest, ThePumpIsDrivenByTheMessagesOfItsEngineObject) {
@@ -323,6 +343,8 @@ TEST_F(ScriptAudioEngineTest, ThePumpIsDrivenByTheMessagesOfItsEngineObject) {
         return count;
     };
     const int before = pumpObjects();
+    EngineSeconds() = 100;
+    SetTimeSinceStartupSource([] { return EngineSeconds(); });
     UpdatePump::SetInstance(nullptr); // the next use makes the default pump
     UpdatePump& pump = UpdatePump::Instance();
     EXPECT_EQ(&UpdatePump::Instance(), &pump);
@@ -337,10 +359,19 @@ TEST_F(ScriptAudioEngineTest, ThePumpIsDrivenByTheMessagesOfItsEngineObject) {
     object->SendMessage(ferrox::NewString("Update").Get());
     object->SendMessage(ferrox::NewString("Update").Get());
     object->SendMessage(ferrox::NewString("OnLevelWasLoaded").Get(), ferrox::Box(3).Get());
-    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(true).Get());
-    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(false).Get());
     EXPECT_EQ(counter.ticks, 2);
     EXPECT_EQ(counter.loaded, 1);
+
+    // Its clock is the engine's real time; the seconds between a pause and the resume after it
+    // do not count.
+    const float start = pump.realGameTime();
+    EngineSeconds() += 2;
+    EXPECT_FLOAT_EQ(pump.realGameTime() - start, 2.0f);
+    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(true).Get());
+    EngineSeconds() += 30;
+    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(false).Get());
+    EngineSeconds() += 1;
+    EXPECT_FLOAT_EQ(pump.realGameTime() - start, 3.0f);
     pump.updateEvent().RemoveHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
     pump.levelLoadedEvent().RemoveHandler(Handler::Of<Counter, &Counter::Loaded>(&counter));
 
@@ -352,6 +383,7 @@ TEST_F(ScriptAudioEngineTest, ThePumpIsDrivenByTheMessagesOfItsEngineObject) {
     UpdatePump::Instance().updateEvent().RemoveHandler(
         Handler::Of<Counter, &Counter::Tick>(&counter));
     UpdatePump::SetInstance(nullptr);
+    SetTimeSinceStartupSource(nullptr);
 }
 
 TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheScene) {

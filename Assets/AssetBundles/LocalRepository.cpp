@@ -3,6 +3,7 @@
 #include "Foundation/Async/AOps/Operation.h"
 #include "Foundation/Async/AOps/Transformation.h"
 #include "engine-api/Application/Application.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/String.h"
 
@@ -234,8 +235,9 @@ std::string LocalStreamingAssetsRepository::FolderFor(std::int32_t platform,
             "LocalStreamingAssetsRepository doesn't work on Android, please use an "
             "Androis-specific IStreamingAssets implementation");
     default:
-        ferrox::corlib::ThrowNotSupported("LocalStreamingAssetsRepository doesn't support " +
-                                          std::to_string(platform));
+        ferrox::corlib::ThrowNotSupported(
+            "LocalStreamingAssetsRepository doesn't support " +
+            ferrox::corlib::EnumName(static_cast<OndraEngine::RuntimePlatform>(platform)));
     }
     std::string folder = dataPath + appended + subPath;
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))

@@ -58,7 +58,7 @@ private:
     bool m_Disposed = false;
 };
 
-// A file opened for writing (created or truncated); write errors are kept and raised by Flush.
+// A file opened for writing (created or truncated); write errors are kept and raised by Close.
 class FileStream final : public Stream {
 public:
     explicit FileStream(const std::string& path); // raises System.IO.IOException when it cannot
@@ -68,7 +68,8 @@ public:
     std::int64_t Length() override;
     std::size_t Read(std::uint8_t* data, std::size_t size) override;
     void Dispose() override;
-    // Flushes and closes; raises System.IO.IOException when a write or the close failed.
+    // Flushes, syncs to the disk and closes; raises System.IO.IOException when a write, the sync
+    // or the close failed.
     void Close();
 
 private:

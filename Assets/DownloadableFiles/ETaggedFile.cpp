@@ -40,6 +40,19 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Makes a rename into the folder last through a power cut; a folder that cannot be opened or
+// synced (some file systems refuse) leaves the rename as durable as the system makes it.
+void SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 void WriteFileWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -68,6 +81,7 @@ void WriteFileWhole(const std::string& path, const std::uint8_t* data, std::size
         ::unlink(temp.c_str());
         ThrowFileError("Cannot write " + path + ": " + std::strerror(cause));
     }
+    SyncFolderOf(path);
 }
 
 ETaggedFile::ETaggedFile(std::string url, std::string localPath,
@@ -155,11 +169,12 @@ void ETaggedFile::CacheLocally(DownloadableFiles::FileStream& stream, const std:
     const std::int64_t length = stream.Length();
     if (length < 0 || length > std::numeric_limits<std::int32_t>::max())
         ferrox::corlib::ThrowOverflow("The downloaded file is too large to keep");
-    stream.Close(); // raises System.IO.IOException when a write failed
+    stream.Close(); // synced to the disk; raises System.IO.IOException when a write failed
     // The copy first, the tag second: a failure between them leaves a tag that no longer
     // matches the server's.
     if (std::rename(partial.c_str(), _localPath.c_str()) != 0)
         ThrowFileError("Cannot write " + _localPath + ": " + std::strerror(errno));
+    SyncFolderOf(_localPath);
     WriteFileWhole(_tagPath, reinterpret_cast<const std::uint8_t*>(eTag.data()), eTag.size());
     std::remove((_localPath + ".etag").c_str());
 }

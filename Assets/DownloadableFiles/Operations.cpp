@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <unistd.h>
 
 namespace Vorn::DownloadableFiles {
 
@@ -88,9 +89,13 @@ void FileStream::Dispose() {
 }
 void FileStream::Close() {
     std::FILE* file = std::exchange(m_File, nullptr);
+    // The bytes reach the disk before the file is used: a file renamed over a good copy while
+    // its data is still in the page cache can be lost, whole, at a power cut.
+    const bool synced = !file || (std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0);
+    const int cause = synced ? 0 : errno;
     const bool closed = !file || std::fclose(file) == 0;
-    if (m_Failed || !closed)
-        ThrowIO("Cannot write " + m_Path);
+    if (m_Failed || !closed || !synced)
+        ThrowIO("Cannot write " + m_Path + (cause ? std::string(": ") + std::strerror(cause) : ""));
 }
 
 namespace {

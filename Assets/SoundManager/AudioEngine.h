@@ -89,9 +89,23 @@ public:
     virtual bool Exists() const = 0;
 };
 
+// The engine's messages the sound manager's pump takes: each frame, after a scene has loaded,
+// and at a pause (true) or resume (false) of the application.
+struct PumpMessages {
+    std::function<void()> update;
+    std::function<void()> levelLoaded;
+    std::function<void(bool)> pause;
+};
+
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;
+    // The engine's real time since start-up in seconds (a headless run's virtual clock); none
+    // without an engine.
+    virtual std::optional<float> RealtimeSinceStartup() { return std::nullopt; }
+    // A new engine object `name`, kept across scene loads, whose behaviour passes the engine's
+    // messages on. Without an engine nothing is made: the pump is then driven by hand.
+    virtual void CreatePumpObject(const std::string&, PumpMessages) {}
     // A scene-bound object whose destruction calls `onDestroy`. Without an engine it is never
     // destroyed.
     virtual std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
@@ -103,6 +117,9 @@ public:
     virtual std::any LoadResource(const std::string&) { return {}; }
     // The world position of the scene's first audio listener; none without one.
     virtual std::optional<Vector3> ListenerPosition() { return std::nullopt; }
+    // Destroys at once the object at the '/'-separated `path` when it has no child left (a
+    // pool's object once its sources are gone; another pool of the same name keeps it).
+    virtual void DestroyHolderIfEmpty(const std::string&) {}
     // A new engine object `name` (under the object `parent` when not empty, kept across scene
     // loads) with one audio source.
     virtual std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,

@@ -261,6 +261,7 @@ void AudioSourcePool::Destroy() {
     // The wrappers stay (owners may still point at them) but hold no engine object any more.
     for (auto& source : m_Sources)
         source->Destroy();
+    AudioEngineSlot().Get().DestroyHolderIfEmpty(std::string(kTopLevelObject) + "/" + m_Name);
 }
 
 } // namespace Vorn::SoundManager

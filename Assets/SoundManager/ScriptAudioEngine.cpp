@@ -8,6 +8,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Resources/Resources.h"
+#include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/String.h"
 
@@ -181,6 +182,36 @@ FERROX_DESCRIBE(AudioPoolDisposer) {
     FERROX_METHOD(builder, OnDestroy);
 }
 
+void UpdatePumpBehaviour::Update() {
+    if (m_Messages.update)
+        m_Messages.update();
+}
+void UpdatePumpBehaviour::OnLevelWasLoaded(std::int32_t) {
+    if (m_Messages.levelLoaded)
+        m_Messages.levelLoaded();
+}
+void UpdatePumpBehaviour::OnApplicationPause(bool isPaused) {
+    if (m_Messages.pause)
+        m_Messages.pause(isPaused);
+}
+
+FERROX_DESCRIBE(UpdatePumpBehaviour) {
+    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, OnLevelWasLoaded);
+    FERROX_METHOD(builder, OnApplicationPause);
+}
+
+std::optional<float> ScriptAudioEngine::RealtimeSinceStartup() {
+    return E::Time::get_realtimeSinceStartup();
+}
+
+void ScriptAudioEngine::CreatePumpObject(const std::string& name, PumpMessages messages) {
+    ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
+    E::Object::DontDestroyOnLoad(object.Get());
+    if (ferrox::Ref<UpdatePumpBehaviour> pump = object->AddComponent<UpdatePumpBehaviour>())
+        pump->SetMessages(std::move(messages));
+}
+
 std::shared_ptr<SceneObject> ScriptAudioEngine::CreateSceneObject(const std::string& name,
                                                                   std::function<void()> onDestroy) {
     ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
@@ -215,6 +246,12 @@ std::optional<Vector3> ScriptAudioEngine::ListenerPosition() {
     return FromEngine(listener->get_transform()->get_position());
 }
 
+void ScriptAudioEngine::DestroyHolderIfEmpty(const std::string& path) {
+    ferrox::Ref<E::GameObject> found = E::GameObject::Find(ferrox::NewString(path).Get());
+    if (E::Object::op_Implicit(found.Get()) && found->get_transform()->get_childCount() == 0)
+        E::Object::DestroyImmediate(found.Get());
+}
+
 std::unique_ptr<EngineAudioSource> ScriptAudioEngine::CreateSource(const std::string& name,
                                                                    const std::string& parent) {
     ferrox::Ref<E::GameObject> object = E::GameObject::New(ferrox::NewString(name).Get());
@@ -241,6 +278,7 @@ ScriptAudioEngine::WrapListener(OndraEngine::AudioListener* listener) {
 
 void RegisterSoundManagerClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AudioPoolDisposer>(image, "Vorn.SoundManager");
+    ferrox::RegisterClass<UpdatePumpBehaviour>(image, "Vorn.SoundManager");
     Internals::RegisterConfigurationClasses(image);
     Internals::RegisterEffectClasses(image);
 }

@@ -8,6 +8,7 @@
 #include "SoundManager/AudioEngine.h"
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace OndraEngine {
@@ -35,8 +36,27 @@ private:
     std::function<void()> m_OnDestroy;
 };
 
+// The sound manager's pump on its engine object: passes the engine's frame, scene-loaded and
+// pause messages on.
+class UpdatePumpBehaviour final : public OndraEngine::FerroxBehaviour {
+    FERROX_CLASS(UpdatePumpBehaviour, OndraEngine::FerroxBehaviour)
+public:
+    UpdatePumpBehaviour() = default;
+    void SetMessages(PumpMessages messages) { m_Messages = std::move(messages); }
+    void Update();
+    void OnLevelWasLoaded(std::int32_t level);
+    void OnApplicationPause(bool isPaused);
+
+private:
+    PumpMessages m_Messages;
+};
+
 class ScriptAudioEngine final : public AudioEngine {
 public:
+    // Time.realtimeSinceStartup.
+    std::optional<float> RealtimeSinceStartup() override;
+    // A game object kept across scene loads with an UpdatePumpBehaviour.
+    void CreatePumpObject(const std::string& name, PumpMessages messages) override;
     // A game object with an AudioPoolDisposer.
     std::shared_ptr<SceneObject> CreateSceneObject(const std::string& name,
                                                    std::function<void()> onDestroy) override;
@@ -44,6 +64,7 @@ public:
     // or effect definition asset in the manager's form.
     std::any LoadResource(const std::string& resourcePath) override;
     std::optional<Vector3> ListenerPosition() override;
+    void DestroyHolderIfEmpty(const std::string& path) override;
     std::unique_ptr<EngineAudioSource> CreateSource(const std::string& name,
                                                     const std::string& parent) override;
 
@@ -57,7 +78,8 @@ public:
     static std::shared_ptr<EngineAudioListener> WrapListener(OndraEngine::AudioListener* listener);
 };
 
-// Registers AudioPoolDisposer and the configuration asset in the game's script image.
+// Registers AudioPoolDisposer, UpdatePumpBehaviour and the configuration asset in the game's script
+// image.
 void RegisterSoundManagerClasses(ferrox::Image& image);
 
 // Installs one process-wide ScriptAudioEngine in AudioEngineSlot (again: nothing changes).

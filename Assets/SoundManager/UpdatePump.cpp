@@ -1,5 +1,7 @@
 #include "SoundManager/UpdatePump.h"
 
+#include "SoundManager/AudioEngine.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -80,9 +82,27 @@ UpdatePump::UpdatePump(Clock clock) : m_Clock(clock ? std::move(clock) : Clock(&
 
 UpdatePump& UpdatePump::MakeDefault() {
     std::unique_ptr<UpdatePump>& pump = Current();
-    if (!pump)
-        pump = std::make_unique<UpdatePump>(nullptr);
+    if (!pump) {
+        // The engine's clock when there is an engine (a headless run's is virtual, so its
+        // sounds keep time with its frames), else the process's own.
+        UpdatePump::Clock clock;
+        if (AudioEngineSlot().Get().RealtimeSinceStartup())
+            clock = [] { return AudioEngineSlot().Get().RealtimeSinceStartup().value_or(0.0f); };
+        pump = std::make_unique<UpdatePump>(std::move(clock));
+    }
     s_Instance = pump.get();
+    const std::weak_ptr<UpdatePump*> self = pump->m_Self;
+    auto reach = [self](auto call) {
+        if (const std::shared_ptr<UpdatePump*> alive = self.lock())
+            call(**alive);
+    };
+    PumpMessages messages;
+    messages.update = [reach] { reach([](UpdatePump& p) { p.Update(); }); };
+    messages.levelLoaded = [reach] { reach([](UpdatePump& p) { p.OnLevelWasLoaded(0); }); };
+    messages.pause = [reach](bool isPaused) {
+        reach([isPaused](UpdatePump& p) { p.OnApplicationPause(isPaused); });
+    };
+    AudioEngineSlot().Get().CreatePumpObject("ZOV_MessagePump", std::move(messages));
     return *pump;
 }
 

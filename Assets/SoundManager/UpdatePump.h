@@ -64,7 +64,8 @@ public:
     using Clock = std::function<float()>;
 
     explicit UpdatePump(Clock clock);
-    // The pump in use, made on first use over the engine's real-time clock.
+    // The pump in use, made on first use over the real-time clock, with the engine object
+    // "ZOV_MessagePump" (kept across scene loads) whose messages drive it.
     static UpdatePump& Instance() { return s_Instance != nullptr ? *s_Instance : MakeDefault(); }
     // Replaces the pump in use (tests: a stepped clock); nothing restores the default.
     static void SetInstance(std::unique_ptr<UpdatePump> pump);
@@ -96,6 +97,8 @@ private:
     Event m_LevelLoaded;
     float m_TimeDifference = 0;
     float m_PauseStartedTime = 0;
+    // What the engine object's messages reach: nothing once this pump is gone.
+    std::shared_ptr<UpdatePump*> m_Self = std::make_shared<UpdatePump*>(this);
 };
 
 enum class StopReason : int { StopCalled = 0, ClipEnded = 1, Interrupted = 2, AlreadyPlaying = 3 };

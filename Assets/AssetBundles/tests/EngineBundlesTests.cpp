@@ -276,7 +276,13 @@ TEST_F(EngineBundlesTest, TheShippedFolderDependsOnThePlatform) {
         {11, "",
          "System.NotSupportedException: LocalStreamingAssetsRepository doesn't work on "
          "Android, please use an Androis-specific IStreamingAssets implementation"},
-        {3, "", "System.NotSupportedException: LocalStreamingAssetsRepository doesn't support 3"},
+        {3, "",
+         "System.NotSupportedException: LocalStreamingAssetsRepository doesn't support "
+         "OSXWebPlayer"},
+        {13, "",
+         "System.NotSupportedException: LocalStreamingAssetsRepository doesn't support "
+         "LinuxPlayer"},
+        {99, "", "System.NotSupportedException: LocalStreamingAssetsRepository doesn't support 99"},
     };
     for (const Case& c : cases) {
         std::string folder;

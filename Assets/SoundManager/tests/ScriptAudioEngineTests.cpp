@@ -28,11 +28,15 @@
 #include "SoundManager/SoundManager.h"
 #include "SoundManager/UpdatePump.h"
 #include "Testing/EngineWorld.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
+#include "Time/TimeSource.h"
 #include "engine-api/Audio/AudioClip.h"
 #include "engine-api/Audio/AudioFilters.h"
 #include "engine-api/Audio/AudioSource.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -62,7 +66,18 @@ protected:
         audiokit::SetVirtualDrivers({});
         EngineWorldOptions options;
         options.modules = {&FerroxModule(), &ScriptBindingsModule(), &AudioModule(),
-                           &AudioBindingsModule()};
+                           &AudioBindingsModule(), &TimeModule()};
+        // The engine's clock, which the sound manager's pump reads.
+        options.init = [] {
+            SetManagerInContext(kTimeManager,
+                                CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        };
+        options.shutdown = [] {
+            Object* time = GetManagerFromContext(kTimeManager);
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        };
         world = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(world->IsBooted());
         RegisterInternalCallsAndModules();
@@ -305,6 +320,72 @@ TEST_F(ScriptAudioEngineTest, TheCleanUpObjectTellsTheManagerWhenItIsDestroyed) 
     EXPECT_FALSE(called);
 }
 
+// The engine's real-time clock, stepped by hand.
+double& EngineSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
+// The pump made on first use lives on an engine object of its own, kept across scene loads,
+// whose frame and scene-loaded messages drive it; a pump that is gone is reached no more.
+TEST_F(ScriptAudioEngineTest, ThePumpIsDrivenByTheMessagesOfItsEngineObject) {
+    struct Counter {
+        void Tick() { ++ticks; }
+        void Loaded() { ++loaded; }
+        int ticks = 0, loaded = 0;
+    } counter;
+    auto pumpObjects = [] {
+        int count = 0;
+        auto all = OndraEngine::Object::FindObjectsOfType<UpdatePumpBehaviour>();
+        for (int i = 0; i < all.Length(); ++i)
+            count +=
+                ferrox::ToUtf8(all[i]->get_gameObject()->get_name().Get()) == "ZOV_MessagePump";
+        return count;
+    };
+    const int before = pumpObjects();
+    EngineSeconds() = 100;
+    SetTimeSinceStartupSource([] { return EngineSeconds(); });
+    UpdatePump::SetInstance(nullptr); // the next use makes the default pump
+    UpdatePump& pump = UpdatePump::Instance();
+    EXPECT_EQ(&UpdatePump::Instance(), &pump);
+    ASSERT_EQ(pumpObjects(), before + 1); // one object, made once
+    ferrox::Ref<OndraEngine::GameObject> object =
+        OndraEngine::GameObject::Find(ferrox::NewString("ZOV_MessagePump").Get());
+    ASSERT_TRUE(OndraEngine::Object::op_Implicit(object.Get()));
+    objects.push_back(static_cast<GameObject*>(ScriptingObjectToObject(object.Get(), 0)));
+
+    pump.updateEvent().AddHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
+    pump.levelLoadedEvent().AddHandler(Handler::Of<Counter, &Counter::Loaded>(&counter));
+    object->SendMessage(ferrox::NewString("Update").Get());
+    object->SendMessage(ferrox::NewString("Update").Get());
+    object->SendMessage(ferrox::NewString("OnLevelWasLoaded").Get(), ferrox::Box(3).Get());
+    EXPECT_EQ(counter.ticks, 2);
+    EXPECT_EQ(counter.loaded, 1);
+
+    // Its clock is the engine's real time; the seconds between a pause and the resume after it
+    // do not count.
+    const float start = pump.realGameTime();
+    EngineSeconds() += 2;
+    EXPECT_FLOAT_EQ(pump.realGameTime() - start, 2.0f);
+    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(true).Get());
+    EngineSeconds() += 30;
+    object->SendMessage(ferrox::NewString("OnApplicationPause").Get(), ferrox::Box(false).Get());
+    EngineSeconds() += 1;
+    EXPECT_FLOAT_EQ(pump.realGameTime() - start, 3.0f);
+    pump.updateEvent().RemoveHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
+    pump.levelLoadedEvent().RemoveHandler(Handler::Of<Counter, &Counter::Loaded>(&counter));
+
+    // Replaced (the old pump destroyed): its object's messages reach nobody.
+    UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
+    UpdatePump::Instance().updateEvent().AddHandler(Handler::Of<Counter, &Counter::Tick>(&counter));
+    object->SendMessage(ferrox::NewString("Update").Get());
+    EXPECT_EQ(counter.ticks, 2);
+    UpdatePump::Instance().updateEvent().RemoveHandler(
+        Handler::Of<Counter, &Counter::Tick>(&counter));
+    UpdatePump::SetInstance(nullptr);
+    SetTimeSinceStartupSource(nullptr);
+}
+
 TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheScene) {
     UpdatePump::SetInstance(std::make_unique<UpdatePump>([] { return 0.0f; }));
     SoundManager::Init(); // no configuration resource: the "Default" pool, no effects
@@ -327,14 +408,22 @@ TEST_F(ScriptAudioEngineTest, TheManagerStartsOverTheEngineAndCleansUpWithTheSce
     EXPECT_EQ(childCount("ZOV_SoundManagerPools/_Default"), 1);
     EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), 2);
 
+    // Two pools of one name share its object: the one left keeps it.
+    AudioSourcePool& twinGoing = sounds->GetUniqueAudioSourcePool(1, true, "twin");
+    sounds->GetUniqueAudioSourcePool(1, true, "twin");
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/twin"), 2);
+    twinGoing.Dispose();
+
     // The scene going destroys the trigger: pools marked for disposal go with it.
     own.Dispose();
     ferrox::Ref<OndraEngine::GameObject> trigger =
         OndraEngine::GameObject::Find(ferrox::NewString("ZOV_AudioPoolDisposer").Get());
     ASSERT_TRUE(OndraEngine::Object::op_Implicit(trigger.Get()));
     OndraEngine::Object::DestroyImmediate(trigger.Get());
-    EXPECT_EQ(sounds->UniquePoolCount(), 0u);
-    EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), 0);
+    EXPECT_EQ(sounds->UniquePoolCount(), 1u);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/own"), -1); // the pool's object went with it
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/twin"), 1);
+    EXPECT_EQ(childCount("ZOV_SoundManagerPools/_Default"), 1);
     sounds->LevelLoaded();
     EXPECT_GE(childCount("ZOV_AudioPoolDisposer"), 0) << "the next scene has its own trigger";
 

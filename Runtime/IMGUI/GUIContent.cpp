@@ -25,8 +25,8 @@ GUIContent& TempGUIContentFrom(const uint16_t* text, int textLength, const uint1
         g_Temp.image = 0;
         return g_Temp;
     }
-    g_Temp.text.AssignBorrowed(text, textLength);
-    g_Temp.tooltip.AssignBorrowed(tooltip, tooltipLength);
+    g_Temp.text.AssignFromScriptString(text, textLength);
+    g_Temp.tooltip.AssignFromScriptString(tooltip, tooltipLength);
     g_Temp.image = imageInstanceID;
     if (g_Temp.GetImage() == nullptr)
         g_Temp.image = 0;

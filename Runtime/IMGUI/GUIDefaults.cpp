@@ -95,14 +95,14 @@ DefaultGUIRenderServices g_Renderer;
 
 } // namespace
 
-void SetDefaultGUIFontOrBuiltin(Font* font) {
+void GUIStyle::SetDefaultFont(Font* font) {
     if (font == nullptr)
         font =
             dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
     SetDefaultGUIFont(font);
 }
 
-Font* GetBuiltinGUIFont() {
+Font* GUIStyle::GetBuiltinFont() {
     if (Font* cached = Resolve<Font>(g_BuiltinFont))
         return cached;
     auto* font =

@@ -276,7 +276,7 @@ ferrox::ObjectRef GUIStyle_GetFontInternal(System::Object* self) {
 }
 
 void GUIStyle_SetDefaultFont(System::Object* font) {
-    SetDefaultGUIFontOrBuiltin(dynamic_cast<::Font*>(ScriptingObjectToObject(font, 0)));
+    ::GUIStyle::SetDefaultFont(dynamic_cast<::Font*>(ScriptingObjectToObject(font, 0)));
 }
 
 void GUIStyle_Internal_Draw(System::Object* content, const Internal_DrawArguments* arguments) {

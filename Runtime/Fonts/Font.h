@@ -139,7 +139,8 @@ public:
                                          uint32_t character);
     // Each name as given and with " Bold"/" Italic" taken into the style, then the fallback
     // family names.
-    static FontFace FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
+    static FontFace FindFaceForCharacter(FontFaceCache& cache,
+                                         const std::vector<std::string>& names,
                                          const std::vector<PPtr<Font>>& fallbacks, int style,
                                          uint32_t character);
 

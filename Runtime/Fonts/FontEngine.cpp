@@ -164,7 +164,7 @@ int GetFontFaceStyle(FontFace face) {
 }
 
 FontFace Font::GetFace(FontFaceCache& cache, const FontFaceKey& key,
-                     const std::vector<PPtr<Font>>& fallbacks) {
+                       const std::vector<PPtr<Font>>& fallbacks) {
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
@@ -187,7 +187,7 @@ FontFace Font::GetFace(FontFaceCache& cache, const FontFaceKey& key,
 }
 
 FontFace Font::GetFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key,
-                                  const std::vector<PPtr<Font>>& fallbacks, uint32_t character) {
+                                    const std::vector<PPtr<Font>>& fallbacks, uint32_t character) {
     FontFace face = GetFace(cache, key, fallbacks);
     if (FaceHasCharacter(face, character))
         return face;
@@ -200,8 +200,8 @@ FontFace Font::GetFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key
 }
 
 FontFace Font::FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
-                                  const std::vector<PPtr<Font>>& fallbacks, int style,
-                                  uint32_t character) {
+                                    const std::vector<PPtr<Font>>& fallbacks, int style,
+                                    uint32_t character) {
     for (const std::string& name : names) {
         if (FontFace face =
                 GetFaceWithCharacter(cache, FontFaceKey{name, style}, fallbacks, character))
@@ -219,7 +219,7 @@ FontFace Font::FindFaceForCharacter(FontFaceCache& cache, const std::vector<std:
             derivedStyle |= kStyleItalic;
         }
         if (FontFace face = GetFaceWithCharacter(cache, FontFaceKey{derived, derivedStyle},
-                                                     fallbacks, character))
+                                                 fallbacks, character))
             return face;
     }
     for (const std::string& name : GetFallbackFontNames()) {
@@ -295,8 +295,8 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, int style, int& w
         auto* builtin =
             dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
         if (builtin != nullptr && builtin != this)
-            face = FindFaceForCharacter(builtin->m_FaceCache, m_FontNames,
-                                            builtin->m_FallbackFonts, style, character);
+            face = FindFaceForCharacter(builtin->m_FaceCache, m_FontNames, builtin->m_FallbackFonts,
+                                        style, character);
     }
     if (face == nullptr)
         return nullptr;

@@ -244,8 +244,7 @@ void GUIStyle::DrawBackground(GUIState& state, const Rectf& d, const GUIStyleSta
                       d.width + float(m_Overflow.Horizontal()),
                       d.height + float(m_Overflow.Vertical()));
     GUIRenderServicesSlot().Get().DrawTexture(grown, *background, To32(color), m_Border.m_Left,
-                                              m_Border.m_Right, m_Border.m_Top,
-                                              m_Border.m_Bottom);
+                                              m_Border.m_Right, m_Border.m_Top, m_Border.m_Bottom);
 }
 
 void GUIStyle::DrawContent(GUIState& state, const Rectf& d, const GUIContent& content,

@@ -282,7 +282,7 @@ bool TextGenerator_Populate(ScriptingObjectPtr self, ScriptingObjectPtr text,
     std::string utf8;
     if (direct)
         units.AssignFromScriptString(reinterpret_cast<const std::uint16_t*>(script->GetChars()),
-                             script->GetLength());
+                                     script->GetLength());
     else
         utf8 = ScriptingStringArgument(text);
     // The generator lays out at most its character limit (four vertices each): a longer text

@@ -105,12 +105,12 @@ Rect FromNative(const Rectf& r) {
 ::GUIContent& TempNativeContent(System::Object* content) {
     auto* handle = HandleOf<GUIContent>(content);
     if (handle == nullptr)
-        return TempGUIContentFrom(nullptr, 0, nullptr, 0, 0, true);
+        return ::GUIContent::TempFromScripting(nullptr, 0, nullptr, 0, 0, true);
     const System::String* text = handle->m_Text.Get();
     const System::String* tooltip = handle->m_Tooltip.Get();
     const int32_t image =
         handle->m_Image != nullptr ? ScriptingObjectToInstanceID(handle->m_Image.Get()) : 0;
-    return TempGUIContentFrom(text != nullptr ? Units(text) : nullptr,
+    return ::GUIContent::TempFromScripting(text != nullptr ? Units(text) : nullptr,
                               text != nullptr ? text->GetLength() : 0,
                               tooltip != nullptr ? Units(tooltip) : nullptr,
                               tooltip != nullptr ? tooltip->GetLength() : 0, image, false);

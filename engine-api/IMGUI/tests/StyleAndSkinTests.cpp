@@ -156,7 +156,7 @@ TEST_F(GUIStyleTest, MeasuresThroughTheNativeStyle) {
     auto content = OndraEngine::GUIContent::New(S("abc").Get());
     const Vector2 size = style->CalcSize(content.Get());
     const Vector2f native = Native(style).CalcSize(
-        TempGUIContentFrom(reinterpret_cast<const uint16_t*>(u"abc"), 3, nullptr, 0, 0, false));
+        ::GUIContent::TempFromScripting(reinterpret_cast<const uint16_t*>(u"abc"), 3, nullptr, 0, 0, false));
     EXPECT_EQ(size.x, native.x);
     EXPECT_EQ(size.y, native.y);
     EXPECT_GT(size.x, 30.0f);

@@ -16,8 +16,9 @@ GUIContent& GetTempGUIContent() {
     return g_Temp;
 }
 
-GUIContent& GUIContent::TempFromScripting(const uint16_t* text, int textLength, const uint16_t* tooltip,
-                               int tooltipLength, int32_t imageInstanceID, bool isNull) {
+GUIContent& GUIContent::TempFromScripting(const uint16_t* text, int textLength,
+                                          const uint16_t* tooltip, int tooltipLength,
+                                          int32_t imageInstanceID, bool isNull) {
     if (isNull) {
         ONDRA_WARNING("GUIContent is null. Use GUIContent.none.");
         g_Temp.text.Clear();

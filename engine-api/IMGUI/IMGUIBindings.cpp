@@ -110,10 +110,10 @@ Rect FromNative(const Rectf& r) {
     const System::String* tooltip = handle->m_Tooltip.Get();
     const int32_t image =
         handle->m_Image != nullptr ? ScriptingObjectToInstanceID(handle->m_Image.Get()) : 0;
-    return ::GUIContent::TempFromScripting(text != nullptr ? Units(text) : nullptr,
-                              text != nullptr ? text->GetLength() : 0,
-                              tooltip != nullptr ? Units(tooltip) : nullptr,
-                              tooltip != nullptr ? tooltip->GetLength() : 0, image, false);
+    return ::GUIContent::TempFromScripting(
+        text != nullptr ? Units(text) : nullptr, text != nullptr ? text->GetLength() : 0,
+        tooltip != nullptr ? Units(tooltip) : nullptr,
+        tooltip != nullptr ? tooltip->GetLength() : 0, image, false);
 }
 
 // --- GUIStyleState ---

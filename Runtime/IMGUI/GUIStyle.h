@@ -81,6 +81,8 @@ public:
     void DrawBackground(GUIState& state, const Rectf& drawRect, const GUIStyleState& styleState);
     void DrawContent(GUIState& state, const Rectf& drawRect, const GUIContent& content,
                      const GUIStyleState& styleState);
+    // The entry's mesh placed in the text rectangle, in the style's current font.
+    void DrawText(const Rectf& textRect, TextMeshGenerator& entry);
     Vector2f CalcSize(const GUIContent& content);
     float CalcHeight(const GUIContent& content, float width);
     void CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth);

@@ -285,11 +285,15 @@ void GUIStyle::DrawContent(GUIState& state, const Rectf& d, const GUIContent& co
         SetGUIClipRect(v);
     }
     if (rects.text.width != 0 && entry != nullptr)
-        render.DrawText(rects.text, *entry, GetCurrentFont());
+        DrawText(rects.text, *entry);
     if (rects.image.width != 0 && image != nullptr)
         render.DrawTexture(rects.image, *image, To32(imageColor), 0, 0, 0, 0);
     if (ownClip)
         SetGUIClipRect(v);
+}
+
+void GUIStyle::DrawText(const Rectf& textRect, TextMeshGenerator& entry) {
+    GUIRenderServicesSlot().Get().DrawText(textRect, entry, GetCurrentFont());
 }
 
 void GUIStyle::DrawWithState(GUIState& state, const Rectf& r, const GUIContent& content, int32_t c,

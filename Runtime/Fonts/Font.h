@@ -129,6 +129,21 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+    // Face lookups of the font engine: a cache's own faces, then the fallback fonts' caches,
+    // then the system fonts (opened into the cache; a failed open is remembered as null).
+    static FontFace GetFace(FontFaceCache& cache, const FontFaceKey& key,
+                            const std::vector<PPtr<Font>>& fallbacks);
+    // The face of the key, else of its family in the normal style, that maps the character.
+    static FontFace GetFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key,
+                                         const std::vector<PPtr<Font>>& fallbacks,
+                                         uint32_t character);
+    // Each name as given and with " Bold"/" Italic" taken into the style, then the fallback
+    // family names.
+    static FontFace FindFaceForCharacter(FontFaceCache& cache,
+                                         const std::vector<std::string>& names,
+                                         const std::vector<PPtr<Font>>& fallbacks, int style,
+                                         uint32_t character);
+
     // --- Character queries ---
     uint32_t GetCharacterIndex(uint32_t character) const;
     void GetCharacterInfo(uint32_t character, int size, int style, Rectf& vert, Rectf& uv,

@@ -163,8 +163,8 @@ int GetFontFaceStyle(FontFace face) {
            ((face->style_flags & FT_STYLE_FLAG_ITALIC) ? 2 : 0);
 }
 
-FontFace GetFontFace(FontFaceCache& cache, const FontFaceKey& key,
-                     const std::vector<PPtr<Font>>& fallbacks) {
+FontFace Font::GetFace(FontFaceCache& cache, const FontFaceKey& key,
+                       const std::vector<PPtr<Font>>& fallbacks) {
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
@@ -186,25 +186,25 @@ FontFace GetFontFace(FontFaceCache& cache, const FontFaceKey& key,
     return nullptr;
 }
 
-FontFace GetFontFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key,
-                                  const std::vector<PPtr<Font>>& fallbacks, uint32_t character) {
-    FontFace face = GetFontFace(cache, key, fallbacks);
+FontFace Font::GetFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key,
+                                    const std::vector<PPtr<Font>>& fallbacks, uint32_t character) {
+    FontFace face = GetFace(cache, key, fallbacks);
     if (FaceHasCharacter(face, character))
         return face;
     if (key.style != kStyleNormal) {
-        face = GetFontFace(cache, FontFaceKey{key.family, kStyleNormal}, fallbacks);
+        face = GetFace(cache, FontFaceKey{key.family, kStyleNormal}, fallbacks);
         if (FaceHasCharacter(face, character))
             return face;
     }
     return nullptr;
 }
 
-FontFace FindFontFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
-                                  const std::vector<PPtr<Font>>& fallbacks, int style,
-                                  uint32_t character) {
+FontFace Font::FindFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
+                                    const std::vector<PPtr<Font>>& fallbacks, int style,
+                                    uint32_t character) {
     for (const std::string& name : names) {
         if (FontFace face =
-                GetFontFaceWithCharacter(cache, FontFaceKey{name, style}, fallbacks, character))
+                GetFaceWithCharacter(cache, FontFaceKey{name, style}, fallbacks, character))
             return face;
         std::string derived = name;
         int derivedStyle = style;
@@ -218,13 +218,13 @@ FontFace FindFontFaceForCharacter(FontFaceCache& cache, const std::vector<std::s
             derived.erase(at, 7);
             derivedStyle |= kStyleItalic;
         }
-        if (FontFace face = GetFontFaceWithCharacter(cache, FontFaceKey{derived, derivedStyle},
-                                                     fallbacks, character))
+        if (FontFace face = GetFaceWithCharacter(cache, FontFaceKey{derived, derivedStyle},
+                                                 fallbacks, character))
             return face;
     }
     for (const std::string& name : GetFallbackFontNames()) {
         if (FontFace face =
-                GetFontFaceWithCharacter(cache, FontFaceKey{name, style}, fallbacks, character))
+                GetFaceWithCharacter(cache, FontFaceKey{name, style}, fallbacks, character))
             return face;
     }
     return nullptr;
@@ -290,13 +290,13 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, int style, int& w
     if (size == 0)
         size = m_FontSize;
     FontFace face =
-        FindFontFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, style, character);
+        FindFaceForCharacter(m_FaceCache, m_FontNames, m_FallbackFonts, style, character);
     if (face == nullptr) {
         auto* builtin =
             dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
         if (builtin != nullptr && builtin != this)
-            face = FindFontFaceForCharacter(builtin->m_FaceCache, m_FontNames,
-                                            builtin->m_FallbackFonts, style, character);
+            face = FindFaceForCharacter(builtin->m_FaceCache, m_FontNames, builtin->m_FallbackFonts,
+                                        style, character);
     }
     if (face == nullptr)
         return nullptr;

@@ -35,12 +35,5 @@ void FontFaceCacheStore(FontFaceCache& cache, const FontFaceKey& key, FontFace f
 void RegisterFontFaceCache(FontFaceCache& cache);
 void UnregisterFontFaceCache(FontFaceCache& cache);
 
-FontFace GetFontFace(FontFaceCache& cache, const FontFaceKey& key,
-                     const std::vector<PPtr<Font>>& fallbacks);
-FontFace GetFontFaceWithCharacter(FontFaceCache& cache, const FontFaceKey& key,
-                                  const std::vector<PPtr<Font>>& fallbacks, uint32_t character);
-FontFace FindFontFaceForCharacter(FontFaceCache& cache, const std::vector<std::string>& names,
-                                  const std::vector<PPtr<Font>>& fallbacks, int style,
-                                  uint32_t character);
 // The engine style of a face: 1 when FreeType marks it bold, plus 2 when italic.
 int GetFontFaceStyle(FontFace face);

@@ -16,8 +16,9 @@ GUIContent& GetTempGUIContent() {
     return g_Temp;
 }
 
-GUIContent& TempGUIContentFrom(const uint16_t* text, int textLength, const uint16_t* tooltip,
-                               int tooltipLength, int32_t imageInstanceID, bool isNull) {
+GUIContent& GUIContent::TempFromScripting(const uint16_t* text, int textLength,
+                                          const uint16_t* tooltip, int tooltipLength,
+                                          int32_t imageInstanceID, bool isNull) {
     if (isNull) {
         ONDRA_WARNING("GUIContent is null. Use GUIContent.none.");
         g_Temp.text.Clear();
@@ -25,8 +26,8 @@ GUIContent& TempGUIContentFrom(const uint16_t* text, int textLength, const uint1
         g_Temp.image = 0;
         return g_Temp;
     }
-    g_Temp.text.AssignBorrowed(text, textLength);
-    g_Temp.tooltip.AssignBorrowed(tooltip, tooltipLength);
+    g_Temp.text.AssignFromScriptString(text, textLength);
+    g_Temp.tooltip.AssignFromScriptString(tooltip, tooltipLength);
     g_Temp.image = imageInstanceID;
     if (g_Temp.GetImage() == nullptr)
         g_Temp.image = 0;

@@ -95,14 +95,14 @@ DefaultGUIRenderServices g_Renderer;
 
 } // namespace
 
-void SetDefaultGUIFontOrBuiltin(Font* font) {
+void GUIStyle::SetDefaultFont(Font* font) {
     if (font == nullptr)
         font =
             dynamic_cast<Font*>(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"));
     SetDefaultGUIFont(font);
 }
 
-Font* GetBuiltinGUIFont() {
+Font* GUIStyle::GetBuiltinFont() {
     if (Font* cached = Resolve<Font>(g_BuiltinFont))
         return cached;
     auto* font =
@@ -131,6 +131,23 @@ Object* GetDefaultGUISkin() {
     return GetBuiltinSkin(0);
 }
 
+namespace {
+
+// Calls the pixel function once per pixel, rows first (x fastest), with each pixel's address
+// in the tightly packed image.
+void FillTextureFromFunction(Texture2D& texture, int width, int height, int format,
+                             TexturePixelFunction function) {
+    uint8_t* pixels = texture.GetRawImageData();
+    const int bytes = GetBytesFromTextureFormat(format);
+    if (pixels == nullptr || bytes <= 0)
+        return;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            function(texture, pixels + (std::size_t(y) * width + x) * bytes, x, y, width, height);
+}
+
+} // namespace
+
 Texture2D* CreateTexture2DFromFunction(int width, int height, int format,
                                        TexturePixelFunction function, bool mipMaps) {
     auto* texture = static_cast<Texture2D*>(
@@ -143,14 +160,7 @@ Texture2D* CreateTexture2DFromFunction(int width, int height, int format,
     if (!texture->InitTexture(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1))
         return texture;
     texture->SetAnisoLevel(0);
-    uint8_t* pixels = texture->GetRawImageData();
-    const int bytes = GetBytesFromTextureFormat(format);
-    if (pixels != nullptr && bytes > 0) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                function(*texture, pixels + (std::size_t(y) * width + x) * bytes, x, y, width,
-                         height);
-    }
+    FillTextureFromFunction(*texture, width, height, format, function);
     if (mipMaps)
         texture->RebuildMipMap();
     texture->UpdateImageData();

@@ -14,11 +14,7 @@ namespace Ondra {
 class Material;
 }
 
-// With a font it becomes the default GUI font; with none the built-in "Arial.ttf" does.
-void SetDefaultGUIFontOrBuiltin(Font* font);
-// The cached built-in font; looked up again when it no longer resolves. Logs "Couldn't load
-// default font or font material!" when missing.
-Font* GetBuiltinGUIFont();
+// GUIStyle::SetDefaultFont and GUIStyle::GetBuiltinFont are defined here (GUIStyle.h).
 // Entry 0: the built-in skin (a script behaviour), loaded again when destroyed.
 Object* GetBuiltinSkin(int index);
 Object* GetDefaultGUISkin();

@@ -63,6 +63,12 @@ public:
     Font* GetFont() const;
     // The style's font, else the default GUI font, else the built-in "Arial.ttf".
     Font* GetCurrentFont() const;
+    // With a font it becomes the default GUI font; with none the built-in "Arial.ttf" does
+    // (GUIDefaults.cpp).
+    static void SetDefaultFont(Font* font);
+    // The cached built-in font; looked up again when it no longer resolves. Logs "Couldn't load
+    // default font or font material!" when missing (GUIDefaults.cpp).
+    static Font* GetBuiltinFont();
 
     // Drawing and measuring (GUIStyleDrawing.cpp).
     void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
@@ -71,6 +77,12 @@ public:
                        int32_t controlID, bool on);
     GUIStyleState& GetStyleState(const GUIState& state, bool isHover, bool isActive, bool on,
                                  bool hasKeyboardFocus);
+    // The two steps of Draw, on the snapped draw rectangle with the chosen state.
+    void DrawBackground(GUIState& state, const Rectf& drawRect, const GUIStyleState& styleState);
+    void DrawContent(GUIState& state, const Rectf& drawRect, const GUIContent& content,
+                     const GUIStyleState& styleState);
+    // The entry's mesh placed in the text rectangle, in the style's current font.
+    void DrawText(const Rectf& textRect, TextMeshGenerator& entry);
     Vector2f CalcSize(const GUIContent& content);
     float CalcHeight(const GUIContent& content, float width);
     void CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth);

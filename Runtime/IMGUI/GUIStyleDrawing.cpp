@@ -100,7 +100,7 @@ Font* GUIStyle::GetCurrentFont() const {
         return own;
     if (Font* fallback = GetDefaultGUIFont())
         return fallback;
-    return GetBuiltinGUIFont();
+    return GetBuiltinFont();
 }
 
 ContentRects CalcContentRects(const Rectf& c, Vector2f imageSize, Vector2f textSize, int p,
@@ -227,23 +227,30 @@ void GUIStyle::Draw(GUIState& state, const Rectf& r, const GUIContent& content, 
     if (y1 < v.y || y0 > v.y + v.height)
         return;
     isHover = isHover && state.shared->hoverAllowed;
-    GUIStyleState& s = GetStyleState(state, isHover, isActive, on, hasKeyboardFocus);
+    const GUIStyleState& s = GetStyleState(state, isHover, isActive, on, hasKeyboardFocus);
+    DrawBackground(state, d, s);
+    DrawContent(state, d, content, s);
+}
+
+void GUIStyle::DrawBackground(GUIState& state, const Rectf& d, const GUIStyleState& s) {
+    SetGUIClipRect(state.clip.visibleRect);
+    Texture* background = ResolveBackground(s);
+    if (background == nullptr)
+        return;
+    ColorRGBAf color = Multiply(state.tintColor, state.backgroundColor);
+    if (!state.enabled)
+        color.a *= 0.5f;
+    const Rectf grown(d.x - float(m_Overflow.m_Left), d.y - float(m_Overflow.m_Top),
+                      d.width + float(m_Overflow.Horizontal()),
+                      d.height + float(m_Overflow.Vertical()));
+    GUIRenderServicesSlot().Get().DrawTexture(grown, *background, To32(color), m_Border.m_Left,
+                                              m_Border.m_Right, m_Border.m_Top, m_Border.m_Bottom);
+}
+
+void GUIStyle::DrawContent(GUIState& state, const Rectf& d, const GUIContent& content,
+                           const GUIStyleState& s) {
+    const Rectf& v = state.clip.visibleRect;
     GUIRenderServices& render = GUIRenderServicesSlot().Get();
-
-    // Background.
-    SetGUIClipRect(v);
-    if (Texture* background = ResolveBackground(s)) {
-        ColorRGBAf color = Multiply(state.tintColor, state.backgroundColor);
-        if (!state.enabled)
-            color.a *= 0.5f;
-        const Rectf grown(d.x - float(m_Overflow.m_Left), d.y - float(m_Overflow.m_Top),
-                          d.width + float(m_Overflow.Horizontal()),
-                          d.height + float(m_Overflow.Vertical()));
-        render.DrawTexture(grown, *background, To32(color), m_Border.m_Left, m_Border.m_Right,
-                           m_Border.m_Top, m_Border.m_Bottom);
-    }
-
-    // Content.
     ColorRGBAf imageColor = Multiply(state.tintColor, state.contentTintColor);
     ColorRGBAf textColor = Multiply(s.m_TextColor, imageColor);
     if (!state.enabled) {
@@ -278,11 +285,15 @@ void GUIStyle::Draw(GUIState& state, const Rectf& r, const GUIContent& content, 
         SetGUIClipRect(v);
     }
     if (rects.text.width != 0 && entry != nullptr)
-        render.DrawText(rects.text, *entry, GetCurrentFont());
+        DrawText(rects.text, *entry);
     if (rects.image.width != 0 && image != nullptr)
         render.DrawTexture(rects.image, *image, To32(imageColor), 0, 0, 0, 0);
     if (ownClip)
         SetGUIClipRect(v);
+}
+
+void GUIStyle::DrawText(const Rectf& textRect, TextMeshGenerator& entry) {
+    GUIRenderServicesSlot().Get().DrawText(textRect, entry, GetCurrentFont());
 }
 
 void GUIStyle::DrawWithState(GUIState& state, const Rectf& r, const GUIContent& content, int32_t c,

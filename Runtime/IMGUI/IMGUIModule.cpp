@@ -40,7 +40,7 @@ public:
         GetGUIEventQueue().Clear();
         AdvanceFontFrameCounter();
     }
-    void SetDefaultFont() override { SetDefaultGUIFontOrBuiltin(nullptr); }
+    void SetDefaultFont() override { GUIStyle::SetDefaultFont(nullptr); }
     void GarbageCollectTextMeshes(int) override { TextMeshGenerator::GarbageCollect(); }
     void DeleteAllTextMeshGenerators() override { TextMeshGenerator::FlushAll(); }
 };

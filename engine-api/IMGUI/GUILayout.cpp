@@ -7,6 +7,7 @@
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "engine-api/IMGUI/IMGUIChecks.h"
 #include "engine-api/Input/Input.h"
+#include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -175,8 +176,11 @@ Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizo
         GUILayoutUtility::BeginLayoutGroup(
             background, nullptr, LayoutFrontParts::TypeOf(ferrox::ClassOf<GUIScrollGroup>()))
             .Get());
+    // A plain group recorded where a scroll view now opens is the same mismatch.
     if (group == nullptr)
-        ferrox::Throw<System::ArgumentException>("GUILayout: Mismatched LayoutGroup.");
+        ferrox::Throw<System::ArgumentException>(
+            "GUILayout: Mismatched LayoutGroup." +
+            ferrox::corlib::EnumName(Event::get_current()->get_type()));
     if (Event::get_current()->get_type() == EventType::Layout) {
         group->resetCoords = true;
         group->isVertical = true;

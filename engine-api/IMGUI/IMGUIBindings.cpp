@@ -105,15 +105,15 @@ Rect FromNative(const Rectf& r) {
 ::GUIContent& TempNativeContent(System::Object* content) {
     auto* handle = HandleOf<GUIContent>(content);
     if (handle == nullptr)
-        return TempGUIContentFrom(nullptr, 0, nullptr, 0, 0, true);
+        return ::GUIContent::TempFromScripting(nullptr, 0, nullptr, 0, 0, true);
     const System::String* text = handle->m_Text.Get();
     const System::String* tooltip = handle->m_Tooltip.Get();
     const int32_t image =
         handle->m_Image != nullptr ? ScriptingObjectToInstanceID(handle->m_Image.Get()) : 0;
-    return TempGUIContentFrom(text != nullptr ? Units(text) : nullptr,
-                              text != nullptr ? text->GetLength() : 0,
-                              tooltip != nullptr ? Units(tooltip) : nullptr,
-                              tooltip != nullptr ? tooltip->GetLength() : 0, image, false);
+    return ::GUIContent::TempFromScripting(
+        text != nullptr ? Units(text) : nullptr, text != nullptr ? text->GetLength() : 0,
+        tooltip != nullptr ? Units(tooltip) : nullptr,
+        tooltip != nullptr ? tooltip->GetLength() : 0, image, false);
 }
 
 // --- GUIStyleState ---
@@ -276,7 +276,7 @@ ferrox::ObjectRef GUIStyle_GetFontInternal(System::Object* self) {
 }
 
 void GUIStyle_SetDefaultFont(System::Object* font) {
-    SetDefaultGUIFontOrBuiltin(dynamic_cast<::Font*>(ScriptingObjectToObject(font, 0)));
+    ::GUIStyle::SetDefaultFont(dynamic_cast<::Font*>(ScriptingObjectToObject(font, 0)));
 }
 
 void GUIStyle_Internal_Draw(System::Object* content, const Internal_DrawArguments* arguments) {

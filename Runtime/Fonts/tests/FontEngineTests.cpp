@@ -178,10 +178,10 @@ TEST_F(FontEngineTest, NamesWithStyleWordsFallBackToTheBareFamily) {
     // The names as a bundle may carry them; the data's family comes first after awake.
     std::vector<std::string> names = {"DejaVu Sans Bold Italic"};
     FontFace face =
-        FindFontFaceForCharacter(font->GetFaceCache(), names, font->GetFallbackFonts(), 0, 'A');
+        Font::FindFaceForCharacter(font->GetFaceCache(), names, font->GetFallbackFonts(), 0, 'A');
     const FontFace expected = font->GetFaceCache()[FontFaceKey{"DejaVu Sans", 0}];
     EXPECT_EQ(face, expected);
-    EXPECT_EQ(FindFontFaceForCharacter(font->GetFaceCache(), {"Nothing"}, {}, 0, 'A'), nullptr);
+    EXPECT_EQ(Font::FindFaceForCharacter(font->GetFaceCache(), {"Nothing"}, {}, 0, 'A'), nullptr);
 }
 
 TEST_F(FontEngineTest, FallbackFontsAreSearchedInTheirCachesOnly) {
@@ -189,7 +189,7 @@ TEST_F(FontEngineTest, FallbackFontsAreSearchedInTheirCachesOnly) {
     Font* fallback = NewDynamicFont("DejaVuSerif.ttf", 16);
     std::vector<PPtr<Font>> fallbacks = {PPtr<Font>(fallback)};
     FontFaceCache empty;
-    FontFace face = GetFontFace(empty, FontFaceKey{"DejaVu Serif", 0}, fallbacks);
+    FontFace face = Font::GetFace(empty, FontFaceKey{"DejaVu Serif", 0}, fallbacks);
     const FontFace expected = fallback->GetFaceCache()[FontFaceKey{"DejaVu Serif", 0}];
     EXPECT_EQ(face, expected);
     EXPECT_TRUE(empty.empty());

@@ -288,6 +288,30 @@ TEST_F(SystemFontTest, MapKeysByFamilyAndEngineStyle) {
     }
 }
 
+TEST_F(SystemFontTest, AFailedSystemOpenIsRememberedPerFont) {
+    // The map is built while the file is there; the file goes before any font opens it.
+    const std::string folder = Folder("gone");
+    const std::string path = folder + "/DejaVuSerif.ttf";
+    Copy("DejaVuSerif.ttf", path);
+    SetSystemFontFolders({folder});
+    const FontFaceKey key{"DejaVu Serif", 0};
+    ASSERT_EQ(LookupSystemFont(key).path, path);
+    fs::remove(path);
+    FontFaceCache first;
+    EXPECT_EQ(Font::GetFace(first, key, {}), nullptr);
+    ASSERT_EQ(first.count(key), 1u); // the failed open stays under its key, as null
+    EXPECT_EQ(first.at(key), nullptr);
+    // Back again: the same cache does not try again, another one opens the face.
+    Copy("DejaVuSerif.ttf", path);
+    EXPECT_EQ(Font::GetFace(first, key, {}), nullptr);
+    FontFaceCache second;
+    FontFace opened = Font::GetFace(second, key, {});
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(GetFontFaceStyle(opened), 0);
+    FontFaceCacheClear(second);
+    FontFaceCacheClear(first);
+}
+
 TEST_F(SystemFontTest, CanonicalStyleNameReplacesAnEarlierFace) {
     // Two files both giving ("DejaVu Sans", Bold): the first in scan order stays unless the
     // later one is named exactly "Bold" (DejaVuSans-Bold is; the condensed bold is

@@ -72,11 +72,11 @@ TEST_F(GUIDefaultsTest, FontChainWithoutTheBuiltinFont) {
         CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
     auto* skinFont = static_cast<Font*>(
         CreateObjectFromClassID(ClassID_Font, 0, kMemBaseObject, kCreateObjectDefault));
-    SetDefaultGUIFontOrBuiltin(skinFont);
+    GUIStyle::SetDefaultFont(skinFont);
     EXPECT_EQ(style.GetCurrentFont(), skinFont);
     style.m_Font = PPtr<Font>(own);
     EXPECT_EQ(style.GetCurrentFont(), own);
-    SetDefaultGUIFontOrBuiltin(nullptr); // the built-in font is missing: none
+    GUIStyle::SetDefaultFont(nullptr); // the built-in font is missing: none
     EXPECT_EQ(GetDefaultGUIFont(), nullptr);
     EXPECT_EQ(GetDefaultGUISkin(), nullptr);
     EXPECT_EQ(GetBuiltinSkin(7), nullptr);

@@ -318,11 +318,11 @@ TEST_F(GUIStyleDrawingTest, LabelTooltipsAndNullContent) {
     IMGUI::DoLabel(*m_State, Rectf(0, 0, 50, 20), tip, style);
     EXPECT_EQ(m_State->hoverTooltip, nullptr);
     EngineLogCapture log;
-    const GUIContent& none = TempGUIContentFrom(nullptr, 0, nullptr, 0, 0, true);
+    const GUIContent& none = GUIContent::TempFromScripting(nullptr, 0, nullptr, 0, 0, true);
     EXPECT_EQ(log.CountExact("GUIContent is null. Use GUIContent.none."), 1);
     EXPECT_TRUE(none.text.Empty());
     const uint16_t chars[] = {'h', 'i'};
-    const GUIContent& borrowed = TempGUIContentFrom(chars, 2, nullptr, 0, 12345, false);
+    const GUIContent& borrowed = GUIContent::TempFromScripting(chars, 2, nullptr, 0, 12345, false);
     EXPECT_EQ(borrowed.text.Data(), chars);
     EXPECT_EQ(borrowed.image, 0); // nothing behind that ID
 }

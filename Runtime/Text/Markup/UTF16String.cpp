@@ -82,7 +82,7 @@ void UTF16String::Assign(const UTF16String& other) {
     m_Owns = true;
 }
 
-void UTF16String::AssignBorrowed(const uint16_t* characters, int length) {
+void UTF16String::AssignFromScriptString(const uint16_t* characters, int length) {
     Clear();
     if (characters == nullptr || length <= 0)
         return;

@@ -21,7 +21,7 @@ public:
     void Assign(const UTF16String& other);
     // Frees an owned buffer, then borrows the units of a script string (none: empty). The
     // units stay the script string's; they must outlive this string's use.
-    void AssignBorrowed(const uint16_t* characters, int length);
+    void AssignFromScriptString(const uint16_t* characters, int length);
     // Frees an owned buffer and leaves the string empty.
     void Clear();
 

@@ -281,8 +281,8 @@ bool TextGenerator_Populate(ScriptingObjectPtr self, ScriptingObjectPtr text,
     UTF16String units;
     std::string utf8;
     if (direct)
-        units.AssignBorrowed(reinterpret_cast<const std::uint16_t*>(script->GetChars()),
-                             script->GetLength());
+        units.AssignFromScriptString(reinterpret_cast<const std::uint16_t*>(script->GetChars()),
+                                     script->GetLength());
     else
         utf8 = ScriptingStringArgument(text);
     // The generator lays out at most its character limit (four vertices each): a longer text

@@ -336,6 +336,18 @@ TEST_F(GUILayoutTest, MismatchesEndThePassWithTheirMessages) {
     };
     EXPECT_EQ(Frame(tooMany), "System.ArgumentException: Getting control 1's position in a group "
                               "with only 1 controls when doing Repaint\nAborting");
+    // A plain group recorded where the replay opens a scroll view.
+    auto scrollInPlaceOfGroup = [&] {
+        if (Event::get_current()->get_type() == EventType::Layout) {
+            GUILayout::BeginHorizontal(nullptr);
+            GUILayout::EndHorizontal();
+        } else {
+            GUILayout::BeginScrollView(Vector2(0, 0), nullptr);
+            GUILayout::EndScrollView();
+        }
+    };
+    EXPECT_EQ(Frame(scrollInPlaceOfGroup),
+              "System.ArgumentException: GUILayout: Mismatched LayoutGroup.Repaint");
     // The next Layout rebuilds the cache: a matching frame works again.
     auto matching = [&] { GUILayoutUtility::GetRect(10, 10, Style::New().Get(), nullptr); };
     EXPECT_EQ(Frame(matching), "");

@@ -155,8 +155,8 @@ TEST_F(GUIStyleTest, MeasuresThroughTheNativeStyle) {
     style->get_padding()->set_left(4);
     auto content = OndraEngine::GUIContent::New(S("abc").Get());
     const Vector2 size = style->CalcSize(content.Get());
-    const Vector2f native = Native(style).CalcSize(
-        TempGUIContentFrom(reinterpret_cast<const uint16_t*>(u"abc"), 3, nullptr, 0, 0, false));
+    const Vector2f native = Native(style).CalcSize(::GUIContent::TempFromScripting(
+        reinterpret_cast<const uint16_t*>(u"abc"), 3, nullptr, 0, 0, false));
     EXPECT_EQ(size.x, native.x);
     EXPECT_EQ(size.y, native.y);
     EXPECT_GT(size.x, 30.0f);

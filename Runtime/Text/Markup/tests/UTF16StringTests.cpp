@@ -23,7 +23,7 @@ TEST(UTF16String, EmptyAndMalformedTextGiveEmptyStrings) {
 TEST(UTF16String, CopyOfBorrowedStringOwnsItsUnits) {
     uint16_t script[] = {'a', 'b', 'c'};
     UTF16String borrowed;
-    borrowed.AssignBorrowed(script, 3);
+    borrowed.AssignFromScriptString(script, 3);
     EXPECT_FALSE(borrowed.Owns());
     EXPECT_EQ(borrowed.Data(), script);
     {
@@ -33,7 +33,7 @@ TEST(UTF16String, CopyOfBorrowedStringOwnsItsUnits) {
         EXPECT_TRUE(copy == borrowed);
     }
     EXPECT_EQ(script[0], 'a'); // untouched by the copy's destruction
-    borrowed.AssignBorrowed(nullptr, 0);
+    borrowed.AssignFromScriptString(nullptr, 0);
     EXPECT_EQ(borrowed.Length(), 0);
 }
 

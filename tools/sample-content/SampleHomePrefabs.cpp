@@ -754,6 +754,22 @@ public:
                          0.0f};
         node->children.push_back(std::move(lock));
     }
+    // The bar's strips take the touches that land on them (a box the strip's size), so what a
+    // screen draws under the bar (the region map's markers scrolled up) is not reached through it.
+    void AddStripTouchBoxes() {
+        for (const char* strip : {"TopBar", "BottomBar"}) {
+            LayoutNode* node = RootChild(m_Prefab.root, strip);
+            const auto look = m_Looks.find(strip);
+            if (!node || look == m_Looks.end()) {
+                m_Error = m_Prefab.path + ": no " + strip + " to take the strip's touches";
+                m_Ok = false;
+                return;
+            }
+            node->components.push_back(
+                BoxColliderOf(static_cast<float>(look->second.widget.width),
+                              static_cast<float>(look->second.widget.height)));
+        }
+    }
     // A button's caption over its face, shrunk into it.
     void AddButtonCaption(const char* button, const char* key, const char* english) {
         for (LayoutNode& node : m_Prefab.root.children) {
@@ -1605,6 +1621,7 @@ bool SampleHomePrefabs(std::vector<HomePrefab>& prefabs, const LayoutClassFields
                 builder.AddSprite(icon.node, icon.sprite, {icon.x, icon.y, 0.0f}, icon.size,
                                   icon.size, icon.depth);
             builder.AddSpentFigures();
+            builder.AddStripTouchBoxes();
             for (const FigureCaption& caption : kMainBarFigureCaptions) {
                 FieldCaption label;
                 label.field = caption.figure;

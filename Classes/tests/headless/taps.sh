@@ -59,8 +59,8 @@ mapfile -t touched < <(touches_of globe "$harbour")
 
 # The region map scrolled under the main bar: a drag up over the map carries the markers under
 # the bar's top strip, which is drawn over them (the map and its markers draw under the bar's
-# panel), so the strip left of the money reads as it does over the map at rest, while a tap
-# after the same drag finds the first mission's building under the strip. Each run keeps
+# panel), so the strip left of the money reads as it does over the map at rest, and takes a tap
+# made after the same drag on the first mission's building under the strip. Each run keeps
 # preferences of its own (in a folder of its own), so the region's introduction shows in each;
 # its two phrases each end with a tap.
 map_run() { # name, the steps after the introduction
@@ -86,10 +86,13 @@ pictured() { # name: the map's picture once the steps before have played out
 map_run map-rest $(pictured map-rest)
 # shellcheck disable=SC2046
 map_run map-under "${up[@]}" $(pictured map-under)
-# Where the building lies once the drag has played out: the finger's place (the run ends with
-# its frames, whatever the tap opens).
+# Where the building lies once the drag has played out: the finger's place. The strip takes
+# that tap (the bar's control there answers it): no mission opens from the building under it.
 map_run map-reach "${up[@]}" -await "$work/map-reach-stdout.txt=screen: NarrativeDialogUIState@120" \
-  -tap 'NarrativeDialogUIState:#areaRoot/a/Building/button@1'
+  -tap 'NarrativeDialogUIState:#areaRoot/a/Building/button@1' \
+  -await "$work/map-reach-stdout.txt=touch: @60"
+! grep -q "^screen: PveMissionUIState" "$work/map-reach-stdout.txt" ||
+  fail "map-reach: a tap on the top strip opened the mission under it"
 strip=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
   $1 == "state" { shown = ($2 == "map-rest" && $3 == "MapUIState"); next }
   shown && $1 == "widget" && $4 ~ /MainBar\(Clone\)\/TopBar$/ { split($5, t, " "); bottom = t[4] }

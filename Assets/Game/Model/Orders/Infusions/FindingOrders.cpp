@@ -1,8 +1,11 @@
 // Finding boss events: the player's active ones (pruned of those whose time is over), the
 // shared ones he may join, and the entries of which he runs a shared boss event of his own.
+#include "Foundation/Plexa/Limits/PlexaNumbers.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Orders/ProcessorContexts.h"
 #include "InfusionOrderHelpers.h"
+
+#include <cmath>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions {
 
@@ -21,11 +24,14 @@ ferrox::StringRef ValueOf(RequestDynamics& request, const ferrox::StringRef& key
         return value;
     return {};
 }
+// Counter texts are read in the invariant culture, as the counters write them; a value that is
+// no number of the type (another writer's text, out of range) reads as none, since these orders
+// never refuse.
 std::int32_t IntOf(const ferrox::StringRef& text) {
     if (!text)
         return 0;
     try {
-        return static_cast<std::int32_t>(std::stoll(text->ToUtf8()));
+        return Plexa::Limits::PlexaInteger::Parse(text.Get());
     } catch (...) {
         return 0;
     }
@@ -34,7 +40,8 @@ float FloatOf(const ferrox::StringRef& text) {
     if (!text)
         return 0.0f;
     try {
-        return std::stof(text->ToUtf8());
+        const float value = Plexa::Limits::PlexaFloat::Parse(text.Get());
+        return std::isfinite(value) ? value : 0.0f;
     } catch (...) {
         return 0.0f;
     }

@@ -10,8 +10,10 @@
 #include "InfusionOrdersTestSupport.h"
 #include "Manifests/Manifests.h"
 
+#include <clocale>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Infusions::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -210,6 +212,56 @@ TEST_F(InfusionOrdersTest, FetchDropsOverBossesPrunesLocalStatesAndReadsBestTime
     EXPECT_EQ(StringParam(run.targets[1], "groupId"), goneId);
     EXPECT_EQ(StringParam(run.targets[2], "leaderboard"), goneId);
     EXPECT_EQ(StringParam(run.targets[2], "groupId"), "<none>");
+}
+
+// The fetch reads a shared boss's counters in the invariant culture, also in a process whose
+// locale writes a decimal comma; a text that is no number of the type reads as none.
+TEST_F(InfusionOrdersTest, FetchReadsCounterTextsInTheInvariantCulture) {
+    struct Case {
+        const char* label;
+        const char* progress;
+        const char* participants;
+        const char* bestTime;
+        float wantProgress;
+        std::int32_t wantParticipants;
+        std::int32_t wantBestTime;
+    };
+    const Case cases[] = {
+        {"decimal point", "0.25", "3", "4321", 0.25f, 3, 4321},
+        {"surrounding spaces", " 0.75 ", " 4 ", " 10 ", 0.75f, 4, 10},
+        {"trailing text", "0.5x", "3 players", "12s", 0.0f, 0, 0},
+        {"out of range", "1e999", "99999999999", "-99999999999", 0.0f, 0, 0},
+        {"not a number", "NaN", "", "abc", 0.0f, 0, 0},
+    };
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool commaLocale =
+        std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    for (const Case& c : cases) {
+        BossOrdersWorld w;
+        auto& rules = *w.p1.player.rules;
+        auto shared = SharedState(w.Boss(w.p1, "plain"), InfusionScope::Alliance, "p1", "abc", 8);
+        rules.AddInfusionStateToActiveList(shared);
+        const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(shared.Get()));
+        w.store.Set(id + "_state", "timeStarted" + std::to_string(w.NowMS(w.p1) - 1000));
+        w.store.Set(id + "_participantsCount", c.participants);
+        w.store.Set(id + "_cachedProgress", c.progress);
+        w.store.Set("infusionBestTime_boss", c.bestTime);
+
+        auto order = FetchActiveBossesOrder::New();
+        HostRun run = w.host1.Run(order);
+        auto result = order->Result<Model::Infusions::FetchActiveBossesOrderResponse>();
+        ASSERT_EQ(result->activeInfusionInfo->Count(), 1) << c.label;
+        auto info = result->activeInfusionInfo->get_Item(0);
+        EXPECT_FLOAT_EQ(info->progress, c.wantProgress) << c.label;
+        EXPECT_EQ(info->participants, c.wantParticipants) << c.label;
+        EXPECT_EQ(result->bestInfusionTimeMS->get_Item(w.Boss(w.p1)), c.wantBestTime) << c.label;
+        // The boss is still running: nothing is dropped.
+        EXPECT_EQ(Manifests(run), (std::vector<std::string>{"ResponseManifest"})) << c.label;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!commaLocale)
+        GTEST_SKIP() << "no comma-decimal locale installed: read in the C locale only";
 }
 
 TEST_F(InfusionOrdersTest, CreatingTwiceOrBelowTheLevelChangesNothing) {

@@ -1,14 +1,18 @@
 // The headless host's join of the backend's answers: frames that each start with a join handle
 // every answer on a frame fixed by what was sent, however slowly the peer answers, the join's own
-// answer reaches no one, an answer that comes while a frame runs waits for the next frame, and a
-// peer that does not answer fails the join within its limit.
+// answer reaches no one, an answer that comes while a frame runs waits for the next frame, each
+// frame that sends reports its frames' time first, and a peer that does not answer fails the join
+// within its limit.
 #include "ClientTestSupport.h"
 #include "EdgePeer.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -178,6 +182,50 @@ TEST_F(JoinAnswersTest, AnAnswerThatComesWhileAFrameRunsIsTheNextFramesOnly) {
         client->Think();
     }
     EXPECT_EQ(ConnectedCount(), 1u);
+}
+
+namespace {
+std::atomic<std::int64_t> g_Ticks{0};
+std::int64_t TestTicks() {
+    return g_Ticks.load();
+}
+ferrox::Ref<CustomGameServerMessageRequest> Command(const char* text) {
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = ferrox::ObjectRef(ferrox::NewString(text).Get());
+    request->passthrough = ferrox::NewString(text);
+    return request;
+}
+} // namespace
+
+TEST_F(JoinAnswersTest, EachFrameThatSendsOnceLoggedInFirstReportsTheTimeItsFramesTook) {
+    SetMonotonicSource(&TestTicks);
+    g_Ticks = 10'000'000;
+    EdgePeer peer;
+    client->SetEdgeAddress("127.0.0.1", peer.Port());
+    client->SetRedBlackLoginComplete(true);
+    ASSERT_EQ(RunFrames().authorized, 5); // the login, sent before, reports nothing
+    std::string awaited;
+    // Three frames: two messages on the first, after half a second since the connection; one a
+    // frame later; one on a frame the clock has not moved since.
+    g_Ticks += 5'000'000;
+    ASSERT_TRUE(client->Send(Command("a").Get()));
+    ASSERT_TRUE(client->Send(Command("b").Get()));
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    g_Ticks += 166'667;
+    ASSERT_TRUE(client->Send(Command("c").Get()));
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    ASSERT_TRUE(client->Send(Command("d").Get()));
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    std::vector<std::string> commands;
+    for (const PeerMessage& m : peer.Received())
+        if (m.code == "cgsq" && m.strings.count("payload") != 0 &&
+            m.strings.at("payload") != VornonClient::kJoinPassthrough)
+            commands.push_back(m.strings.at("payload"));
+    EXPECT_EQ(commands, (std::vector<std::string>{"frame-clock 5000000", "a", "b",
+                                                  "frame-clock 166667", "c", "d"}));
 }
 
 TEST_F(JoinAnswersTest, ABackendThatDoesNotAnswerFailsTheJoinWithinItsLimit) {

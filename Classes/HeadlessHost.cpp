@@ -1245,6 +1245,7 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     // backend client's time-outs and heartbeat follow the virtual clock.
     g_JoinBackend = window == nullptr && options.online;
     Vorn::Vornon::VornonClient::SetFrameJoins(g_JoinBackend);
+    Vorn::DownloadableFiles::HoldTransportRequests(g_JoinBackend);
     if (g_JoinBackend)
         Vorn::Vornon::SetMonotonicSource(&VirtualClockTicks);
     if (!options.layoutPath.empty())

@@ -45,7 +45,10 @@ protected:
         settings.allowPlainHttp = true;
         SetTransportSettings(settings);
     }
-    void TearDown() override { SetTransportSettings(TransportSettings{}); }
+    void TearDown() override {
+        HoldTransportRequests(false); // a held test that stopped half-way holds no other
+        SetTransportSettings(TransportSettings{});
+    }
 
     template <class Op> void Wait(const Ptr<Op>& op) {
         ASSERT_TRUE(pump->RunUntil([&] { return op->isFinished(); })) << "no answer";

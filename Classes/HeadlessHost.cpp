@@ -1244,6 +1244,8 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
     // Headless and online, the backend's answers are joined at each frame's start, and the
     // backend client's time-outs and heartbeat follow the virtual clock.
     g_JoinBackend = window == nullptr && options.online;
+    Vorn::Vornon::VornonClient::SetFrameJoins(g_JoinBackend);
+    Vorn::DownloadableFiles::HoldTransportRequests(g_JoinBackend);
     if (g_JoinBackend)
         Vorn::Vornon::SetMonotonicSource(&VirtualClockTicks);
     if (!options.layoutPath.empty())

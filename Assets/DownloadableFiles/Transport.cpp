@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -57,6 +58,10 @@ public:
                     for (int i = 0; i < count; ++i)
                         m_Threads.emplace_back([this] { Run(); });
                 }
+                if (m_Hold) {
+                    m_Held.push_back(std::move(job));
+                    return;
+                }
                 m_Jobs.push_back(std::move(job));
                 m_Wake.notify_one();
                 return;
@@ -80,13 +85,22 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             jobs.swap(m_Jobs);
+            jobs.insert(jobs.end(), m_Held.begin(), m_Held.end());
+            m_Held.clear();
         }
         for (std::function<void()>& job : jobs)
             job();
     }
     ~WorkerPool() { Stop(); }
+    void Hold(bool on) {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Hold = on;
+        if (!on)
+            ReleaseHeld();
+    }
     bool AwaitIdle(std::chrono::milliseconds limit) {
         std::unique_lock<std::mutex> lock(m_Lock);
+        ReleaseHeld();
         return m_Idle.wait_for(lock, limit, [this] {
             return (m_Jobs.empty() && m_Running == 0) || s_ShuttingDown.load();
         });
@@ -94,6 +108,15 @@ public:
 
 private:
     WorkerPool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    // Under m_Lock.
+    void ReleaseHeld() {
+        if (m_Held.empty())
+            return;
+        m_Jobs.insert(m_Jobs.end(), std::make_move_iterator(m_Held.begin()),
+                      std::make_move_iterator(m_Held.end()));
+        m_Held.clear();
+        m_Wake.notify_all();
+    }
     void Run() {
         for (;;) {
             std::function<void()> job;
@@ -121,6 +144,8 @@ private:
     std::condition_variable m_Idle; // a job has ended
     int m_Running = 0;              // jobs taken and not yet ended
     std::deque<std::function<void()>> m_Jobs;
+    bool m_Hold = false;                      // posted jobs wait for the next AwaitIdle
+    std::deque<std::function<void()>> m_Held; // posted while held
     std::vector<std::thread> m_Threads;
 };
 
@@ -407,6 +432,10 @@ void StopTransportWorkers() {
 
 bool AwaitTransportIdle(std::chrono::milliseconds limit) {
     return WorkerPool::Get().AwaitIdle(limit);
+}
+
+void HoldTransportRequests(bool on) {
+    WorkerPool::Get().Hold(on);
 }
 
 TransportSettings GetTransportSettings() {

@@ -2,9 +2,12 @@
 # A headless run is a function of its input: one group run twice, alone and then pinned to one
 # processor beside busy loops pinned to the same one, records the same layout states frame for
 # frame, every widget and text of them.
-# Arguments: tarnwick, a work folder, the sample tool's folder, the group (headless/GROUP.sh).
+# Arguments: tarnwick, a work folder, the sample tool's folder, the group (headless/GROUP.sh),
+# and optionally the records of a run of the group made before under other load (PREFIX: the
+# files PREFIX.*.layout, as common.sh names them), which then stand for the first run: the suite's
+# own run of the group, so that the group is run once more instead of twice.
 set -euo pipefail
-tarnwick=$1 work=$2 sample_folder=$3 group=$4
+tarnwick=$1 work=$2 sample_folder=$3 group=$4 earlier=${5:-}
 script=$(dirname "${BASH_SOURCE[0]}")/headless/$group.sh
 [ -x "$script" ] || { echo "FAILED: no headless group $group"; exit 1; }
 command -v taskset >/dev/null || { echo "FAILED: taskset (util-linux) is missing"; exit 1; }
@@ -29,7 +32,9 @@ run_group() { # the run's name, then the command that runs the group's script
     exit 1
   fi
 }
-run_group quiet env
+if [ -z "$earlier" ]; then
+  run_group quiet env
+fi
 # The processor the loaded run shares: one of those this test may use, chosen by the group's
 # name so that the groups' checks running side by side mostly load different ones.
 read -ra cpus < <(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
@@ -44,14 +49,20 @@ done
 run_group loaded taskset -c "$cpu"
 stop_busy
 # The records of the group's runs, in the order they ended (the runs follow each other).
-records() {
+records() { # the files' prefix
   local file
   while IFS= read -r file; do
     cat "$file"
-  done < <(ls -tr "$work/$1-layout"/*.layout)
+  done < <(ls -tr "$1".*.layout)
 }
-records quiet >"$work/quiet.records"
-records loaded >"$work/loaded.records"
+# The runs' records as common.sh names them: the work folder's name first.
+if [ -n "$earlier" ]; then
+  compgen -G "$earlier.*.layout" >/dev/null || { echo "FAILED: no records at $earlier"; exit 1; }
+  records "$earlier" >"$work/quiet.records"
+else
+  records "$work/quiet-layout/quiet" >"$work/quiet.records"
+fi
+records "$work/loaded-layout/loaded" >"$work/loaded.records"
 [ -s "$work/quiet.records" ] || { echo "FAILED: $group recorded no layout"; exit 1; }
 if ! diff "$work/quiet.records" "$work/loaded.records" >"$work/records.diff"; then
   echo "FAILED: $group recorded other states under load ($(grep -c '^[<>]' "$work/records.diff") lines differ):"

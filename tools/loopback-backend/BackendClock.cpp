@@ -50,12 +50,21 @@ bool BackendClock::Set(std::string_view text, std::int64_t machineNow, std::stri
                 std::to_string(now / 1000) + ")";
         return false;
     }
-    if (at - machineNow > kMaxAheadMilliseconds) {
-        error = std::string(digits) + " is more than a day ahead of the machine's clock (" +
-                std::to_string(machineNow / 1000) + ")";
+    const std::int64_t base = Base(machineNow);
+    if (at - base > kMaxAheadMilliseconds) {
+        error = std::string(digits) + " is more than a day ahead of the " +
+                (UsesFrameClock() ? "frame" : "machine's") + " clock (" +
+                std::to_string(base / 1000) + ")";
         return false;
     }
-    m_Offset.store(at - machineNow, std::memory_order_relaxed);
+    m_Offset.store(at - base, std::memory_order_relaxed);
+    return true;
+}
+
+bool BackendClock::AdvanceByFrames(std::int64_t ticks) {
+    if (!UsesFrameClock() || ticks < 0 || ticks > kMaxFrameAdvanceTicks)
+        return false;
+    m_FrameTicks.fetch_add(ticks, std::memory_order_relaxed);
     return true;
 }
 

@@ -31,7 +31,7 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 const char* BackendUsage() {
     return "usage: loopback-backend -sample FOLDER -out FOLDER [-ports FILE] [-settled]\n"
            "       [-training-agents] [-wounded-leader] [-season-reward] [-joiner-rank RANK]\n"
-           "       [-clock FILE]\n"
+           "       [-clock FILE] [-frame-clock]\n"
            "  -sample FOLDER  the sample tool's folder: its served/ files over HTTP, its\n"
            "                  catalogue for the game server\n"
            "  -out FOLDER     a new folder: the copy of the sample folder the online player\n"
@@ -57,6 +57,10 @@ const char* BackendUsage() {
            "                  since 1970) from then on; the clock only runs forward, at most\n"
            "                  a day ahead of the machine's; logs \"clock SECONDS\" or\n"
            "                  \"clock refused: REASON\"\n"
+           "  -frame-clock    the game server's clock starts at 2026-01-01 12:00:00 UTC and\n"
+           "                  moves on only by the time the headless player's frames report\n"
+           "                  (and -clock), never by the machine's clock; -clock's day ahead\n"
+           "                  is then counted from it\n"
            "  -h, --help      print these options and exit\n"
            "Listens on 127.0.0.1 only; stops on SIGTERM or SIGINT.\n";
 }
@@ -91,6 +95,12 @@ BackendOptionsResult ParseBackendOptions(int argc, const char* const* argv, Back
             if (options.woundedLeader)
                 return fail("-wounded-leader given twice");
             options.woundedLeader = true;
+            continue;
+        }
+        if (std::strcmp(arg, "-frame-clock") == 0) {
+            if (options.frameClock)
+                return fail("-frame-clock given twice");
+            options.frameClock = true;
             continue;
         }
         if (std::strcmp(arg, "-season-reward") == 0) {

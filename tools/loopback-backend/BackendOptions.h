@@ -23,6 +23,9 @@ struct BackendOptions {
     // backend takes when it appears, setting its game server's clock to read that time (see
     // BackendClock); empty: the game server keeps the machine's time.
     std::string clockFile;
+    // The game server's clock is the frame clock (BackendClock): a fixed start moved on by the
+    // headless player's frames, not the machine's.
+    bool frameClock = false;
 };
 
 enum class BackendOptionsResult { kRun, kHelp, kError };

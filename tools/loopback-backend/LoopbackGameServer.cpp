@@ -305,11 +305,35 @@ bool LoopbackGameServer::IsJoin(const std::string& payload) {
     return payload == Vorn::Vornon::VornonClient::kJoinPassthrough;
 }
 
+bool LoopbackGameServer::IsFrameClock(const std::string& payload) {
+    return payload.rfind(std::string(Vorn::Vornon::VornonClient::kFrameClockPayload) + " ", 0) == 0;
+}
+
 std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
                                                       const std::string& payload) {
     if (IsJoin(payload)) {
         if (m_JoinReport)
             m_JoinReport();
+        return payload;
+    }
+    if (IsFrameClock(payload)) {
+        // Without the frame clock the machine's runs on; an advance that is not a count of
+        // ticks up to a day is refused, the clock unchanged.
+        if (m_Clock->UsesFrameClock()) {
+            const std::string ticks = payload.substr(
+                std::string(Vorn::Vornon::VornonClient::kFrameClockPayload).size() + 1);
+            std::int64_t advance = -1;
+            if (!ticks.empty() && ticks.size() <= 15 &&
+                ticks.find_first_not_of("0123456789") == std::string::npos)
+                advance = std::stoll(ticks);
+            if (!m_Clock->AdvanceByFrames(advance))
+                m_Requests.push_back(
+                    {player,
+                     "FrameClock",
+                     false,
+                     {},
+                     "not a frames' time of up to a day: \"" + ticks.substr(0, 24) + "\""});
+        }
         return payload;
     }
     // Script errors stay on this side: the request is left to the peer's echo and the backend

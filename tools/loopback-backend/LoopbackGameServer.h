@@ -107,6 +107,10 @@ public:
     // lines of what it sent before.
     void SetJoinReport(std::function<void()> report) { m_JoinReport = std::move(report); }
     static bool IsJoin(const std::string& payload);
+    // The headless player's report of the time its frames took (VornonClient::ReportFrameClock):
+    // with the frame clock it moves the game server's clock on by that much before the frame's
+    // requests; answered, it reaches no one.
+    static bool IsFrameClock(const std::string& payload);
     // The leaderboard pages answered since the last call (LoopbackLeaderboards).
     std::vector<std::string> TakeLeaderboardPages() { return m_Leaderboards.TakeServedPages(); }
     // The pushes sent since the last call, in order, each "PLAYER KIND".

@@ -15,6 +15,9 @@ ferrox::Ref<LoopbackTime> LoopbackTime::New(std::shared_ptr<const BackendClock> 
 }
 
 System::DateTime LoopbackTime::GetUtcTime() {
+    if (m_Clock && m_Clock->UsesFrameClock())
+        return System::DateTime::FromTicks(
+            System::DateTime::UnixEpochTicks + m_Clock->Now(0) * 10'000, System::DateTimeKind::Utc);
     const System::DateTime machine = System::DateTime::UtcNow();
     return m_Clock ? machine.AddMilliseconds(static_cast<double>(m_Clock->OffsetMilliseconds()))
                    : machine;

@@ -196,6 +196,8 @@ int Run(const LB::BackendOptions& options) {
     });
     LB::LoopbackGameServer server(peer, served.Origin(), groups);
     LB::AnswerRoomJoins(peer);
+    if (options.frameClock)
+        server.Clock().UseFrameClock();
     if (options.settled)
         server.SettleNewPlayers(options.trainingAgents, options.woundedLeader,
                                 options.seasonReward);
@@ -245,7 +247,8 @@ int Run(const LB::BackendOptions& options) {
             ++received;
             const auto payload = message.strings.find("payload");
             const bool join = message.code == "cgsq" && payload != message.strings.end() &&
-                              LB::LoopbackGameServer::IsJoin(payload->second);
+                              (LB::LoopbackGameServer::IsJoin(payload->second) ||
+                               LB::LoopbackGameServer::IsFrameClock(payload->second));
             if (message.code != "timr" && !join)
                 std::printf("message %s\n", message.code.c_str());
         }

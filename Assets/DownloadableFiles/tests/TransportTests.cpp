@@ -1,5 +1,6 @@
 #include "DownloadableFiles/DownloadableFiles.h"
 #include "DownloadableFiles/FileNotAvailableException.h"
+#include "DownloadableFiles/TransportJoin.h"
 
 #include "Foundation/Async/AOps/OperationCanceledException.h"
 #include "TestServer.h"
@@ -9,8 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <regex>
 #include <set>
+#include <thread>
 
 namespace Vorn::DownloadableFiles::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -42,7 +45,10 @@ protected:
         settings.allowPlainHttp = true;
         SetTransportSettings(settings);
     }
-    void TearDown() override { SetTransportSettings(TransportSettings{}); }
+    void TearDown() override {
+        HoldTransportRequests(false); // a held test that stopped half-way holds no other
+        SetTransportSettings(TransportSettings{});
+    }
 
     template <class Op> void Wait(const Ptr<Op>& op) {
         ASSERT_TRUE(pump->RunUntil([&] { return op->isFinished(); })) << "no answer";
@@ -339,6 +345,31 @@ TEST_F(TransportTest, DownloadToFileReplacesTheCopyWhole) {
     for (const auto& entry : fs::directory_iterator(folder.Path() + "/cache"))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"a.ondra3d"}); // no temporary file stays
+}
+
+// Held (the headless host's frames), a request starts only at the next join: it cannot end
+// within the frame that posted it. Turning the hold off starts what is held.
+TEST_F(TransportTest, AHeldRequestStartsOnlyAtTheJoin) {
+    HoldTransportRequests(true);
+    Ptr<MemoryStream> stream;
+    auto held = Download(server.Url("/file"), &stream);
+    // A frame's worth of time and more: a running request of 10,000 bytes on the loopback would
+    // have ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(held->isFinished());
+    {
+        std::lock_guard<std::mutex> lock(stream->Lock());
+        EXPECT_TRUE(stream->Bytes().empty()); // no byte received
+    }
+    ASSERT_TRUE(AwaitTransportIdle(std::chrono::seconds(60)));
+    Wait(held);
+    ASSERT_FALSE(held->exception()) << Message(held->exception());
+    EXPECT_EQ(std::string(stream->Bytes().begin(), stream->Bytes().end()), Body());
+    // Released by the end of the hold, no join needed.
+    auto released = Download(server.Url("/file"), nullptr);
+    HoldTransportRequests(false);
+    Wait(released);
+    EXPECT_FALSE(released->exception()) << Message(released->exception());
 }
 
 TEST_F(TransportTest, ManyRequestsShareTheBoundedPool) {

@@ -7,6 +7,7 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -188,21 +189,47 @@ void EdgeConnection::EnqueueEvent(Event event) {
     m_EventQueued.notify_all();
 }
 
-bool EdgeConnection::AwaitQueued(const std::function<bool(const std::deque<Event>&)>& ready,
-                                 std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(m_QueueLock);
-    return m_EventQueued.wait_until(lock, deadline, [&] { return ready(m_Queue); });
-}
-
 bool EdgeConnection::AskingLoadBalancer() const {
     return State() == ConnectionState::EdgeDistributorRequest && m_LoadBalancerRequest &&
            !m_LoadBalancerRequest->isDone();
 }
 
+void EdgeConnection::HoldEvents() {
+    std::lock_guard guard(m_QueueLock);
+    if (!m_Hold)
+        m_Released = m_Queue.size();
+    m_Hold = true;
+}
+
+bool EdgeConnection::HoldsEvents() {
+    std::lock_guard guard(m_QueueLock);
+    return m_Hold;
+}
+
+bool EdgeConnection::AwaitRelease(const ReleaseCount& ready,
+                                  std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(m_QueueLock);
+    std::optional<std::size_t> count;
+    if (!m_EventQueued.wait_until(lock, deadline, [&] {
+            count = ready(m_Queue, m_Released);
+            return count.has_value();
+        }))
+        return false;
+    m_Released = std::clamp(*count, m_Released, m_Queue.size());
+    return true;
+}
+
+void EdgeConnection::ReleaseQueued() {
+    std::lock_guard guard(m_QueueLock);
+    m_Released = m_Queue.size();
+}
+
 std::optional<EdgeConnection::Event> EdgeConnection::DequeueEvent() {
     std::lock_guard guard(m_QueueLock);
-    if (m_Queue.empty())
+    if (m_Queue.empty() || (m_Hold && m_Released == 0))
         return std::nullopt;
+    if (m_Hold)
+        --m_Released;
     Event event = std::move(m_Queue.front());
     m_Queue.pop_front();
     return event;

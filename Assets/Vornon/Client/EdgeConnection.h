@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -139,14 +140,24 @@ public:
 
     void EnqueueEvent(Event event);
     std::optional<Event> DequeueEvent();
-    // Waits until `ready` holds for the queued events (checked whenever one is queued) or the
-    // deadline passes; false then.
-    bool AwaitQueued(const std::function<bool(const std::deque<Event>&)>& ready,
-                     std::chrono::steady_clock::time_point deadline);
+    // A headless run's frames process only the events its join at their start released, so an
+    // answer that comes while a frame runs waits for the next one whatever its latency. Set
+    // before the connection starts; events queued before then are released.
+    void HoldEvents();
+    bool HoldsEvents();
+    // Held: waits until `ready` returns how many of the queued events from the front (at least
+    // `released`, those already released and not yet processed) the next frame may process,
+    // then releases them; false when the deadline passes first. Checked whenever one is queued.
+    using ReleaseCount =
+        std::function<std::optional<std::size_t>(const std::deque<Event>&, std::size_t released)>;
+    bool AwaitRelease(const ReleaseCount& ready, std::chrono::steady_clock::time_point deadline);
+    // Held: releases every event queued now.
+    void ReleaseQueued();
     // The load balancer is still being asked for an edge server (its answer not yet in).
     bool AskingLoadBalancer() const;
-    // Processes every queued event on the calling thread (the main thread). An exception of a
-    // delegate leaves wrapped in a VornonException; the rest stays queued.
+    // Processes every queued event (held: every released one) on the calling thread (the main
+    // thread). An exception of a delegate leaves wrapped in a VornonException; the rest stays
+    // queued.
     void ProcessQueue();
     // Clears the four delegates; with `disposing` also disconnects.
     void Dispose(bool disposing = true);
@@ -166,6 +177,8 @@ private:
     std::mutex m_QueueLock;
     std::condition_variable m_EventQueued;
     std::deque<Event> m_Queue;
+    bool m_Hold = false;
+    std::size_t m_Released = 0; // held: the events from the front the frame may process
     ferrox::Ref<WebRequest> m_LoadBalancerRequest;
 };
 

@@ -263,6 +263,9 @@ void VornonClient::Connect() {
                            : ferrox::Ref<EdgeConnection>(ferrox::New<RawSocketConnection>());
         ResetHeartbeatState();
         HookConnection(*m_Connection);
+        if (FrameJoins())
+            m_Connection->HoldEvents();
+        m_ClockReported = MonotonicTicks();
         LogMessage("[VornonClient] Begin Connection Process", LogLevel::LOG_LEVEL_DEBUG);
         m_Connection->Connect();
     } catch (const ferrox::ScriptException& e) {
@@ -295,6 +298,7 @@ bool VornonClient::Send(System::Object* message) {
     if (m_State != ClientState::Connected && m_State != ClientState::Authorized)
         return false;
     try {
+        ReportFrameClock();
         m_Connection->Send(message);
         ++m_SentSinceJoin;
         return true;

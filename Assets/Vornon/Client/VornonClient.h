@@ -128,10 +128,23 @@ public:
     // game-server command of the text kJoinPassthrough (and its passthrough, numbered), which the
     // backend answers after everything sent before it (it answers in order), and its answer is
     // waited for (it reaches no one); during the handshake, whose two requests go one at a time and
-    // change the frames' form, the one answer. Waits at most `limit`: false, with `awaited` naming
-    // what was not answered, when it ran out.
+    // change the frames' form, the one answer. The next frame then processes the events up to
+    // what was waited for and no more (EdgeConnection::HoldEvents): what comes later, while it
+    // runs, is the frame after's. Waits at most `limit`: false, with `awaited` naming what was not
+    // answered, when it ran out.
     static constexpr const char* kJoinPassthrough = "frame-join";
     bool JoinAnswers(std::chrono::milliseconds limit, std::string& awaited);
+    // Whether connections hold their events for the joins (the headless host's frames) from
+    // their start, so that an answer that comes while a frame runs, the connection's own report
+    // among them, waits for the next frame's join. Off: each frame processes what is there.
+    static void SetFrameJoins(bool on);
+    static bool FrameJoins();
+    // With frame joins, the first message a frame sends once authorized is preceded by a
+    // game-server command of the text kFrameClockPayload, a space and the ticks (100 ns) the
+    // frames took since the connection started or the last such report (MonotonicTicks): a
+    // backend whose clock the frames drive then handles the frame's requests at the frame's time.
+    // Its answer reaches no one.
+    static constexpr const char* kFrameClockPayload = "frame-clock";
 
     // Events (each a multicast delegate; raised only when set).
     ferrox::Ref<OnConnectedDelegate> OnConnected;
@@ -186,6 +199,7 @@ public:
 
 private:
     static bool IsJoinAnswer(System::Object* message);
+    void ReportFrameClock();
     void OnEdgeConnect(bool success);
     void OnEdgeDisconnect(DisconnectReason reason);
     void OnEdgeMessage(ferrox::ObjectRef message);
@@ -225,7 +239,8 @@ private:
     std::uint64_t m_SentSinceJoin = 0;
     std::uint64_t m_Joins = 0;
     bool m_Handshaking = false;
-    bool m_ConnectReported = false; // the connection's made-or-failed event has been handled
+    bool m_ConnectReported = false;   // the connection's made-or-failed event has been handled
+    std::int64_t m_ClockReported = 0; // MonotonicTicks when the frames' time was last reported
 
     std::mutex m_SharedLock; // host, port, red/black flag, session key, protection switches
     // Held while a log or exception handler runs or is replaced (a handler may log again).

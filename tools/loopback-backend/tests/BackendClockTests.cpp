@@ -90,6 +90,59 @@ TEST(BackendClockTest, RefusalShowsTheRequestPrintably) {
     EXPECT_NE(error.find("\"soon\""), std::string::npos) << error;
 }
 
+// The frame clock reads a fixed start moved on only by the frames' reports and the control,
+// whatever the machine's clock reads; a report it cannot take leaves it as it was.
+TEST(BackendClockTest, FrameClockMovesOnlyByTheFrames) {
+    const std::int64_t start = BackendClock::kFrameClockStartMilliseconds;
+    const std::int64_t frame = 166'667; // a sixtieth of a second in ticks of 100 ns
+    struct Case {
+        std::vector<std::int64_t> advances; // ticks reported, in order
+        std::string control;                // a control request after them ("" for none)
+        std::int64_t now;                   // the clock's reading afterwards
+    };
+    const std::int64_t maxAdvance = BackendClock::kMaxFrameAdvanceTicks;
+    const std::vector<Case> cases = {
+        {{}, "", start},
+        // Sixty frames, in one report and in sixty: a second (less the rounding to 1 ms).
+        {{60 * frame}, "", start + 1000},
+        {std::vector<std::int64_t>(60, frame), "", start + 1000},
+        {{0, 0}, "", start},
+        // Up to a day in one report; more, or back, is refused.
+        {{maxAdvance}, "", start + 24LL * 60 * 60 * 1000},
+        {{maxAdvance + 1}, "", start},
+        {{10'000, -10'000}, "", start + 1},
+        // The control moves it ahead of the frames' time, which then runs on from there; its
+        // day ahead is counted from the frame clock.
+        {{10'000'000}, "1767268861", start + 61000},
+        {{}, "1767355200", start + 24LL * 60 * 60 * 1000},
+        {{}, "1767355201", start},
+    };
+    for (const Case& c : cases) {
+        BackendClock clock;
+        clock.UseFrameClock();
+        for (const std::int64_t advance : c.advances)
+            EXPECT_EQ(clock.AdvanceByFrames(advance), advance >= 0 && advance <= maxAdvance)
+                << advance;
+        std::string error;
+        if (!c.control.empty())
+            clock.Set(c.control, kMachine, error);
+        // The machine's clock plays no part.
+        EXPECT_EQ(clock.Now(kMachine), c.now) << c.control << " " << error;
+        EXPECT_EQ(clock.Now(kMachine + 123456), c.now) << c.control;
+    }
+    // After a control move the frames still move it on.
+    BackendClock clock;
+    clock.UseFrameClock();
+    std::string error;
+    ASSERT_TRUE(clock.Set("1767268861", kMachine, error)) << error;
+    ASSERT_TRUE(clock.AdvanceByFrames(20'000'000));
+    EXPECT_EQ(clock.Now(0), start + 63000);
+    // Without the frame clock a report changes nothing: the machine's clock runs.
+    BackendClock machine;
+    EXPECT_FALSE(machine.AdvanceByFrames(frame));
+    EXPECT_EQ(machine.Now(kMachine), kMachine);
+}
+
 class ClockControlTest : public ::testing::Test {
 protected:
     void SetUp() override {

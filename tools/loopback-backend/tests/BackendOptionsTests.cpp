@@ -168,6 +168,12 @@ TEST_F(BackendSetupTest, OptionsTable) {
         {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "ROOT/clock"},
          BackendOptionsResult::kRun,
          ""},
+        {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-frame-clock"},
+         BackendOptionsResult::kRun,
+         ""},
+        {{"-frame-clock", "-sample", "SAMPLE", "-out", "ROOT/copy", "-frame-clock"},
+         BackendOptionsResult::kError,
+         "-frame-clock given twice"},
         {{"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock"},
          BackendOptionsResult::kError,
          "-clock needs a path"},
@@ -227,6 +233,12 @@ TEST_F(BackendSetupTest, OptionsTable) {
     EXPECT_TRUE(season.seasonReward);
     EXPECT_FALSE(season.woundedLeader);
     EXPECT_EQ(season.clockFile, "");
+    EXPECT_FALSE(season.frameClock);
+    BackendOptions framed;
+    ASSERT_EQ(Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-frame-clock"}, framed, error),
+              BackendOptionsResult::kRun)
+        << error;
+    EXPECT_TRUE(framed.frameClock);
     BackendOptions clocked;
     ASSERT_EQ(
         Parse({"-sample", "SAMPLE", "-out", "ROOT/copy", "-clock", "ROOT/clock"}, clocked, error),

@@ -1,11 +1,18 @@
 // The headless host's join of the backend's answers: frames that each start with a join handle
 // every answer on a frame fixed by what was sent, however slowly the peer answers, the join's own
-// answer reaches no one, and a peer that does not answer fails the join within its limit.
+// answer reaches no one, an answer that comes while a frame runs waits for the next frame, each
+// frame that sends reports its frames' time first, and a peer that does not answer fails the join
+// within its limit.
 #include "ClientTestSupport.h"
 #include "EdgePeer.h"
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -68,6 +75,15 @@ private:
 
 class JoinAnswersTest : public ClientTest {
 protected:
+    // As the headless host's frames: each connection holds its events for the joins.
+    void SetUp() override {
+        VornonClient::SetFrameJoins(true);
+        ClientTest::SetUp();
+    }
+    void TearDown() override {
+        ClientTest::TearDown();
+        VornonClient::SetFrameJoins(false);
+    }
     // Runs the host's frames (a join, then the client's frame) from the connection's start, the
     // login sent once the connection is reported, until the client is authorized or 40 frames
     // have run.
@@ -120,13 +136,12 @@ TEST_F(JoinAnswersTest, EachAnswerIsHandledOnAFrameFixedByWhatWasSentHoweverSlow
         client->SetEdgeAddress("127.0.0.1", peer.Port());
         client->SetRedBlackLoginComplete(true);
         const Frames seen = RunFrames();
-        // The connection is reported once the key's and the session's answers are in, by the
-        // third frame (the connect itself is not yet joined, so it may be reported a frame
-        // early); the login sent then is handled two frames later however the peer answers (the
-        // join holds its answer, and every login's frame holds it back one more).
-        EXPECT_GE(seen.connected, 2) << p.name;
-        EXPECT_LE(seen.connected, 3) << p.name;
-        EXPECT_EQ(seen.authorized, seen.connected + 2) << p.name;
+        // The connection is made on the first frame, the key's answer handled on the second and
+        // the session's on the third, which reports the connection; the login sent then is
+        // handled two frames later however the peer answers (the join holds its answer, and
+        // every login's frame holds it back one more).
+        EXPECT_EQ(seen.connected, 3) << p.name;
+        EXPECT_EQ(seen.authorized, 5) << p.name;
         // The join's requests did reach the peer, and were answered (it echoes them).
         int joins = 0;
         for (const PeerMessage& m : peer.Received())
@@ -138,10 +153,87 @@ TEST_F(JoinAnswersTest, EachAnswerIsHandledOnAFrameFixedByWhatWasSentHoweverSlow
     }
 }
 
+TEST_F(JoinAnswersTest, AnAnswerThatComesWhileAFrameRunsIsTheNextFramesOnly) {
+    EdgePeer peer;
+    client->SetEdgeAddress("127.0.0.1", peer.Port());
+    client->SetRedBlackLoginComplete(true);
+    client->Connect();
+    ASSERT_TRUE(client->connection()->HoldsEvents());
+    std::string awaited;
+    // Frame 1: the connection is made; the key is asked for.
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    // The key's answer comes while the frame still runs: the frame's later turns leave it.
+    ASSERT_TRUE(client->connection()->AwaitRelease(
+        [](const std::deque<EdgeConnection::Event>& events,
+           std::size_t released) -> std::optional<std::size_t> {
+            if (events.size() > released)
+                return released; // seen, not released
+            return std::nullopt;
+        },
+        std::chrono::steady_clock::now() + kLimit));
+    for (int turn = 0; turn < 3; ++turn)
+        client->Think();
+    // Frames 2 and 3 handle the key's and the session's answers, the third reports the
+    // connection.
+    for (int frame = 2; frame <= 3; ++frame) {
+        EXPECT_EQ(ConnectedCount(), 0u) << "before frame " << frame;
+        ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << frame << ": " << awaited;
+        client->Think();
+    }
+    EXPECT_EQ(ConnectedCount(), 1u);
+}
+
+namespace {
+std::atomic<std::int64_t> g_Ticks{0};
+std::int64_t TestTicks() {
+    return g_Ticks.load();
+}
+ferrox::Ref<CustomGameServerMessageRequest> Command(const char* text) {
+    auto request = ferrox::New<CustomGameServerMessageRequest>();
+    request->payload = ferrox::ObjectRef(ferrox::NewString(text).Get());
+    request->passthrough = ferrox::NewString(text);
+    return request;
+}
+} // namespace
+
+TEST_F(JoinAnswersTest, EachFrameThatSendsOnceLoggedInFirstReportsTheTimeItsFramesTook) {
+    SetMonotonicSource(&TestTicks);
+    g_Ticks = 10'000'000;
+    EdgePeer peer;
+    client->SetEdgeAddress("127.0.0.1", peer.Port());
+    client->SetRedBlackLoginComplete(true);
+    ASSERT_EQ(RunFrames().authorized, 5); // the login, sent before, reports nothing
+    std::string awaited;
+    // Three frames: two messages on the first, after half a second since the connection; one a
+    // frame later; one on a frame the clock has not moved since.
+    g_Ticks += 5'000'000;
+    ASSERT_TRUE(client->Send(Command("a").Get()));
+    ASSERT_TRUE(client->Send(Command("b").Get()));
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    g_Ticks += 166'667;
+    ASSERT_TRUE(client->Send(Command("c").Get()));
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    ASSERT_TRUE(client->Send(Command("d").Get()));
+    ASSERT_TRUE(client->JoinAnswers(kLimit, awaited)) << awaited;
+    client->Think();
+    std::vector<std::string> commands;
+    for (const PeerMessage& m : peer.Received())
+        if (m.code == "cgsq" && m.strings.count("payload") != 0 &&
+            m.strings.at("payload") != VornonClient::kJoinPassthrough)
+            commands.push_back(m.strings.at("payload"));
+    EXPECT_EQ(commands, (std::vector<std::string>{"frame-clock 5000000", "a", "b",
+                                                  "frame-clock 166667", "c", "d"}));
+}
+
 TEST_F(JoinAnswersTest, ABackendThatDoesNotAnswerFailsTheJoinWithinItsLimit) {
     // A peer whose game server never answers: the join after the login waits for its own
     // answer.
     {
+        // Connected by frames that do not join (the joins hold its events from the first one).
+        VornonClient::SetFrameJoins(false);
         EdgePeer peer;
         ASSERT_TRUE(ConnectTo(peer.Port()));
         std::string awaited;

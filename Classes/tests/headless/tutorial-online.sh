@@ -23,6 +23,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # before the claim.
 clock_control=$work/backend-clock
 backend_options=(-clock "$clock_control")
+# The runs' records of their drawn widgets (the layout check's, or the work folder's own).
+export TARNWICK_LAYOUT_DIR=${TARNWICK_LAYOUT_DIR:-$work/layouts}
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 arrow="TutorialArrow/ArrowSprite/ArrowPicture^"
@@ -82,6 +84,13 @@ for at in '515,' '667,3[0-9][0-9]$' '497,368$' '354,687$' '844,' '339,535$' '667
     backend_failed "tutorial-chapter: the arrow was not on its target at $at"
 done
 [ "$(grep -c '^tap: ' "$out")" -eq 45 ] || backend_failed "tutorial-chapter: not every tap was made"
+# The name typed into the field (which showed the suggested one) is the player's nickname, as
+# the battle's name plate shows it.
+name=$(awk -F'\t' '
+  $1 == "state" { inside = ($2 == "tutorial-chapter" && $3 == "PvpBattleUIState") }
+  inside && $1 == "widget" && $4 ~ /PvpBattleScreen\(Clone\)\/PlayerName$/ && seen == "" { seen = $NF }
+  END { print seen }' "$TARNWICK_LAYOUT_DIR/$(basename "$work")".*.layout)
+[ "$name" = "ROOK7" ] || backend_failed "tutorial-chapter: the nickname typed as Rook7 reads: $name"
 player_id=$(logged_in_player)
 for order in StartPvpMissionOrder PerformPvpAttackOrder PerformPvpExecutionOrder \
   UpgradeFacilityOrder; do

@@ -350,6 +350,10 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             m_Requests.push_back({player, "IAPValidate", validation.accepted, {}, {}});
             return reply;
         }
+        // The server's own timer: what has come due by its clock (a build, a craft) ends before
+        // the player's request is handled, as the device's game timer ends it before he acts.
+        if (ferrox::Ref<PlayRules> rules = m_Host->Player(player))
+            rules->CheckDurables();
         const std::size_t before = m_Orders->Runs().size();
         std::optional<std::string> reply = m_Orders->Answer(player, payload);
         bool boardPage = false;

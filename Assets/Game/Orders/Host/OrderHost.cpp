@@ -309,13 +309,8 @@ void PutAlliance(OrderHost& host, Parameters& parameters, DynamicProcessorContex
 void OrderHost::InstallBuiltIns() {
     SetProcessor(ferrox::ClassOf<::RequesterStateManifest>(), [](OrderHost& host, Parameters&,
                                                                  DynamicProcessorContext& context) {
-        ferrox::Ref<PlayRules> requester = host.Player(host.RequesterId());
-        // What has come due by the server's clock (a build, a craft) ends before the order is
-        // checked, as the device's game timer ends it before the player acts.
-        if (requester)
-            requester->CheckDurables();
         context.set(Text("reference"), Obj(dynamic_cast<System::Object*>(host.Reference())));
-        context.set(Text("rules"), Obj(requester.Get()));
+        context.set(Text("rules"), Obj(host.Player(host.RequesterId()).Get()));
         context.set(Text("playerId"), Obj(Text(host.RequesterId()).Get()));
     });
     SetProcessor(ferrox::ClassOf<::PlayerStateManifest>(),

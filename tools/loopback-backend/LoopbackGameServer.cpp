@@ -15,6 +15,7 @@
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/State/PlayState.h"
+#include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "Vornon/Client/VornonClient.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/Exception.h"
@@ -230,6 +231,10 @@ void LoopbackGameServer::AddPlayer(const std::string& playerId) {
     ferrox::Ref<LoopbackTime> clock = LoopbackTime::New(m_Clock);
     ferrox::Ref<PlayRules> rules =
         PlayRules::New({}, m_Reference.Get(), clock.Get(), System::Action<>::Static([] {}));
+    // The tutorial's steps hold the player's rules here as on the device (bots-only duels, the
+    // forced win, the locked missions and goals), so the host checks every order of a step again
+    // against the same exclusions.
+    Vorn::Tarnwick::Game::Model::Tutorial::Steps::TutorialSteps::Install(rules.Get(), nullptr);
     rules->AssignGame(m_Reference->Get<GameRef>(S("default")), {});
     auto state = rules->AssignDefaultPlayState();
     state->nickname = S(kNewPlayerNickname);
@@ -369,6 +374,10 @@ std::optional<std::string> LoopbackGameServer::Answer(const std::string& player,
             m_Requests.push_back({player, "IAPValidate", validation.accepted, {}, {}});
             return reply;
         }
+        // The server's own timer: what has come due by its clock (a build, a craft) ends before
+        // the player's request is handled, as the device's game timer ends it before he acts.
+        if (ferrox::Ref<PlayRules> rules = m_Host->Player(player))
+            rules->CheckDurables();
         const std::size_t before = m_Orders->Runs().size();
         std::optional<std::string> reply = m_Orders->Answer(player, payload);
         bool boardPage = false;

@@ -23,6 +23,7 @@
 #include "Game/Model/Orders/Leaderboards/LeaderboardQueries.h"
 #include "Game/Model/Orders/Pvp/PvpOrders.h"
 #include "Game/Rules/Infusions/InfusionRules.h"
+#include "Game/Rules/Tutorial/TutorialSteps.h"
 #include "RulesTestSupport.h"
 #include "Services/Registry/MainRegistration.h"
 #include "ferrox/runtime/Runtime.h"
@@ -46,9 +47,11 @@
 void RegisterScriptedGameClasses(ferrox::Image& image);
 
 // The scripted game's classes with the PvP, boss and leaderboard query orders, which the host
-// reads from the client's order commands.
+// reads from the client's order commands, and the tutorial's steps, which hold each new player's
+// rules.
 void RegisterLoopbackBackendClasses(ferrox::Image& image) {
     RegisterScriptedGameClasses(image);
+    Vorn::Tarnwick::Game::Model::Tutorial::Steps::RegisterTutorialStepClasses(image);
     Tarnwick::LoopbackBackend::RegisterLoopbackTimeClasses(image);
     Vorn::Tarnwick::Game::Model::Orders::RegisterPvpOrderClasses(image);
     Vorn::Tarnwick::Game::Model::Infusions::RegisterInfusionRulesClasses(image);

@@ -315,6 +315,25 @@ bool AddCardButton(ViewPrefab& card, const LayoutClassFields& classes, std::stri
 // The squad groups' panels draw after the battle screen's own widgets.
 constexpr int32_t kGroupQueue = 3100;
 
+// The tutorial's arrow points at a finishing move's card by its marker: the marker stands on the
+// card's execute button, so a tap where the arrow's tip rests performs the move.
+bool PutArrowMarkerOnExecuteButton(ViewPrefab& item, std::string& error) {
+    LayoutNode* marker = nullptr;
+    const LayoutNode* button = nullptr;
+    for (LayoutNode& child : item.root.children) {
+        if (child.name == "TutorialArrowDummy")
+            marker = &child;
+        else if (child.name == "ExecuteButton")
+            button = &child;
+    }
+    if (!marker || !button) {
+        error = item.path + " has no TutorialArrowDummy or no ExecuteButton";
+        return false;
+    }
+    marker->position = button->position;
+    return true;
+}
+
 bool NestTheirVisibilityUnderGrid(ViewPrefab& group, std::string& error) {
     static const char* const kProvider = "TheirVisibilityProvider";
     static const char* const kGrid = "TheirGrid";
@@ -426,6 +445,9 @@ bool SamplePvpPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             return false;
         if ((declared.path == "ExecutionItem" || declared.path == "PvpExecutionResultDialog") &&
             !MakeLabelListPlain(prefabs.back(), error))
+            return false;
+        if (declared.path == "ExecutionItem" &&
+            !PutArrowMarkerOnExecuteButton(prefabs.back(), error))
             return false;
     }
     return true;

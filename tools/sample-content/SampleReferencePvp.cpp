@@ -36,11 +36,18 @@ constexpr const char* kFinishingMoves =
 constexpr const char* kBotLevel = " level=\"";
 constexpr const char* kBotStanding = " rank=\"1\" influence=\"1\"";
 constexpr const char* kPvpDocumentEnd = "</reference>";
+// The tutorial's duel takes its opponent from the bots kept for it alone (the rules' bots-only
+// search), beaten within a finishing move's reach from the start, as the generated bots are.
+constexpr const char* kTutorialBot =
+    "\n<r refClass=\"BotGameRef\" id=\"bot_tutorial\" name=\"Magpie\" playerId=\"bot_tutorial\" "
+    "isTutorialOnly=\"true\" rank=\"1\" influence=\"1\" level=\"1\" agentIds=\"agent_0:1\" "
+    "gearIds=\"gear_0:1\"/>";
 
 } // namespace
 
 void AddPvpRecords(std::string& xml) {
     std::size_t bots = 0;
+    std::size_t lastBotEnd = std::string::npos;
     for (std::size_t at = xml.find(kBotRecord); at != std::string::npos;
          at = xml.find(kBotRecord, at + 1), ++bots) {
         const std::size_t idStart = at + std::char_traits<char>::length(kBotRecord);
@@ -61,9 +68,11 @@ void AddPvpRecords(std::string& xml) {
                 throw std::runtime_error("sample reference: a bot's level is not a number");
             xml.replace(digits, generated.size(), std::to_string(std::stoi(generated) + 1));
         }
+        lastBotEnd = xml.find("/>", at) + 2;
     }
     if (bots == 0)
         throw std::runtime_error("sample reference: the generated document has no bot");
+    xml.insert(lastBotEnd, kTutorialBot);
     const std::size_t end = xml.rfind(kPvpDocumentEnd);
     if (end == std::string::npos)
         throw std::runtime_error("sample reference: the document has no end");

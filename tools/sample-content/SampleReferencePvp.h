@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue's PvP additions: the generated bots get names and player ids of their own (the
-// matchmaking tops a short list of real opponents up with them), and the finishing moves a
-// beaten opponent is finished with.
+// matchmaking tops a short list of real opponents up with them), a bot the tutorial's duel alone
+// meets, and the finishing moves a beaten opponent is finished with.
 
 #include <string>
 

@@ -36,8 +36,9 @@ grep -q "^request $player_id FindPvpOpponentOrder passed\$" "$work/backend-stdou
   backend_failed "the backend passed no opponent request"
 no_raise "the matchmaking"
 
-# The same device again (its faction chosen, its level-up dialog closed): a duel button of the
-# list's second row opens the battle, whose mission start plays the first attack on the host and
+# The same device again (its faction chosen, its level-up dialog closed): the duel button of the
+# list's third opponent (a bot, after the backend's two players; its place read from the record of
+# the drawn widgets) opens the battle, whose mission start plays the first attack on the host and
 # deals its step card: a tap on the card completes its reveal. The attack button then (the card
 # on its way out, or gone) attacks once the card is gone; the beaten bot is within a finishing
 # move's reach and the first attack left PvP energy for a move, so it opens the finishing moves,
@@ -45,7 +46,7 @@ no_raise "the matchmaking"
 status=0
 (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online \
   -frames 20000 -command HomeUIState:NavigateToPvpMatchmaking@10 \
-  -await "$log=FindPvpOpponentOrder" -tap PvpMatchmakingUIState:834,536@100 \
+  -await "$log=FindPvpOpponentOrder" -tap "PvpMatchmakingUIState:#OpponentsGrid/002/StartSoloButton@100" \
   -await "$log=StartPvpMissionOrder" -tap PvpBattleUIState:667,589@30 \
   -tap PvpBattleUIState:667,214@60 \
   -tap ExecutionUIState:344,521@60 -until ExecutionResultUIState@30 -screenshot result.png \

@@ -126,7 +126,12 @@ bar=("AllianceButton AllianceNonMemberUIState" "MailButton MailboxUIState"
 back='MainBar(Clone)/BackButton'
 steps=() expected="MainBarUIState HomeUIState "
 for i in "${!tiles[@]}"; do
-  steps+=(-tap "HomeUIState:#ItemsGrid/0$i/Button@40" -tap "${tiles[$i]}:#$back@40")
+  steps+=(-tap "HomeUIState:#ItemsGrid/0$i/Button@40")
+  # Offline the duels' search finds no one: its message, that the duels need the network, closes
+  # first.
+  [ "${tiles[$i]}" = PvpMatchmakingUIState ] &&
+    steps+=(-tap "PvpMatchmakingUIState:#MessageDialog(Clone)/closeButton@40")
+  steps+=(-tap "${tiles[$i]}:#$back@40")
   expected+="${tiles[$i]} HomeUIState "
 done
 for entry in "${bar[@]}"; do

@@ -43,6 +43,12 @@ second=("${goal[@]}" -tap "ObjectivesUIState:=$arrow@300")
 action="PveDialog(Clone)/DoActionButton"
 played=("${second[@]}" -tap "MapUIState:=$arrow@90" -tap "PveMissionUIState:=$arrow@90"
   -tap "PveMissionUIState:=$action@300" -tap "PveMissionUIState:=$action@300")
+# Back on the map, the arrow on the main bar's home button leads home, where Sorvane's dialog
+# stands over the duels tile's arrow: the back key then goes nowhere (the tutorial's dialog holds
+# the screen), a tap closes the dialog and the arrow opens the duels, whose opponent search needs
+# the network: offline it answers no one, and the screen says so.
+duels=("${played[@]}" -tap "MapUIState:=$arrow@60" -key "HomeUIState:Escape@60"
+  -tap "HomeUIState:=$dialog@10" -tap "HomeUIState:=$arrow@120")
 journey() { # name, final state, frames to settle, the steps
   local name=$1 final=$2 frames=$3 status=0
   shift 3
@@ -54,6 +60,17 @@ journey() { # name, final state, frames to settle, the steps
   [ "$status" -eq 0 ] || fail "$name: $final did not show after the taps: exit $status"
   ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
     fail "$name: the run raised"
+}
+# The catalogue's text of a key.
+catalogue_text() { # key
+  awk -v key="$1" '$1 == "msgid" && $2 == "\"" key "\"" { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }' \
+    "$work/sample/resources/Localization/en.txt"
+}
+# The drawn widgets of a run's first record of a state (run name, state).
+state_record() {
+  cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' -v run="$1" -v state="$2" '
+    $1 == "state" { if (inside) exit; inside = ($2 == run && $3 == state); next }
+    inside && $1 == "widget" { print $3 "\t" $4 "\t" $5 "\t" $NF }'
 }
 # The drawn widgets of the run's last record (run name): "class<TAB>path<TAB>box<TAB>text".
 last_record() {
@@ -114,6 +131,13 @@ screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$work/tu
 # Every tap found its widget (the host names each one it made).
 [ "$(grep -c '^tap: ' "$work/tutorial-mission-stdout.txt")" -eq 12 ] ||
   fail "tutorial-mission: not every tap was made"
+# The globe's first dialog (over the level-up dialog) says its own step's text, the one that
+# leads to Kingston's spot.
+globe_text=$(catalogue_text IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_1)
+[ "$globe_text" = "Choose Kingston on the globe." ] ||
+  fail "tutorial-mission: the globe's step reads: $globe_text"
+[ "$(label_of "$(state_record tutorial-mission AgentLvlUpNotificationUIState)" TutorialDialog/DialogText)" = "$globe_text" ] ||
+  fail "tutorial-mission: the globe's first dialog is not its step's"
 record=$(last_record tutorial-mission)
 [ "$(label_of "$record" TutorialDialog/DialogTitle)" = "Tavis Sorvane" ] ||
   fail "tutorial-mission: the goals' dialog has no speaker"
@@ -163,4 +187,15 @@ journey tutorial-played MapUIState 300 "${played[@]}"
   fail "tutorial-played: the second mission did not open and close itself"
 [ "$(grep -c '^tap: ' "$work/tutorial-played-stdout.txt")" -eq 20 ] ||
   fail "tutorial-played: not every tap was made"
+journey tutorial-duels PvpMatchmakingUIState 60 "${duels[@]}"
+grep -q '^key: Escape: none$' "$work/tutorial-duels-stdout.txt" ||
+  fail "tutorial-duels: the back key did something under the tutorial's dialog"
+[ "$(grep -c '^screen: HomeUIState$' "$work/tutorial-duels-stdout.txt")" -eq 2 ] &&
+  [ "$(grep -c '^screen: MapUIState$' "$work/tutorial-duels-stdout.txt")" -eq 4 ] ||
+  fail "tutorial-duels: the back key walked the screens under the tutorial's dialog"
+grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 844,' "$work/tutorial-duels-stdout.txt" ||
+  fail "tutorial-duels: the arrow was not on the duels tile"
+record=$(last_record tutorial-duels)
+printf '%s\n' "$record" | cut -f2,4 | grep -q "$(catalogue_text IDS_NETWORK_NEEDED)" ||
+  fail "tutorial-duels: the duels do not say they need the network"
 echo "headless run (tutorial): ok"

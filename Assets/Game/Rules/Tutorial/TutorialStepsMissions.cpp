@@ -221,6 +221,9 @@ void TutorialSteps::PvpBattle() {
     // Records Goals3, whose set-up force-completes the duel's goal before the duel is fought.
     Next(TutorialStep::Goals3);
     Play().RemoveAllExclusions();
+    // Goals3's set-up showed its arrow on the goals button, which the battle disables: the
+    // battle shows no arrow until its first dialog has closed.
+    Arrow(UIElement::None);
     Disable(UIElement::MainBar);
     Disable(UIElement::PvpLeaveButton);
     Disable(UIElement::PvpInfoButton);

@@ -43,7 +43,9 @@ ferrox::Ref<IMatchmakingViewModel> MakeScreenViewModel(DI::Container* c) {
         c->Resolve<IPlayInfo>(), c->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
         c->TryResolve<Audio::IAudioManager>(), c->Resolve<PvpOpponentItemViewModelFactory>(),
         c->Resolve<MatchmakingRankFactory>(), c->Resolve<Common::EnableScreenCommand>(),
-        c->TryResolve<Services::Analytics::GameEvents>(), help);
+        c->TryResolve<Services::Analytics::GameEvents>(), help,
+        c->TryResolve<Common::MessageDialogCommand>(),
+        c->Resolve<bool>(ferrox::NewString("useOfflineEmulation")));
 }
 
 ObjectRef MakeScreenState(DI::Container* c) {

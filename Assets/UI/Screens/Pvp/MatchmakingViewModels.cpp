@@ -11,6 +11,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "Game/Rules/State/MissionRecords.h"
+#include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -349,14 +350,14 @@ FERROX_DESCRIBE(MatchmakingViewModel) {
     FERROX_METHOD(builder, ShowHelp);
 }
 
-ScreenRef
-MatchmakingViewModel::New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<System::Object> orders,
-                          ferrox::Ref<System::Object> audioManager,
-                          ferrox::Ref<PvpOpponentItemViewModelFactory> opponentItemFactory,
-                          ferrox::Ref<MatchmakingRankFactory> rankItemFactory,
-                          ferrox::Ref<UIIoC::Game::Common::EnableScreenCommand> enableScreen,
-                          ferrox::Ref<System::Object> gameEvents,
-                          ferrox::Ref<System::Action<>> showHelp) {
+ScreenRef MatchmakingViewModel::New(
+    ferrox::Ref<System::Object> playInfo, ferrox::Ref<System::Object> orders,
+    ferrox::Ref<System::Object> audioManager,
+    ferrox::Ref<PvpOpponentItemViewModelFactory> opponentItemFactory,
+    ferrox::Ref<MatchmakingRankFactory> rankItemFactory,
+    ferrox::Ref<UIIoC::Game::Common::EnableScreenCommand> enableScreen,
+    ferrox::Ref<System::Object> gameEvents, ferrox::Ref<System::Action<>> showHelp,
+    ferrox::Ref<UIIoC::Game::Common::MessageDialogCommand> showMessage, bool offline) {
     if (!dynamic_cast<PlayRules*>(playInfo.Get()))
         ferrox::corlib::ThrowArgumentNull("playInfo");
     auto* facade = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(orders.Get());
@@ -377,6 +378,9 @@ MatchmakingViewModel::New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<Syst
     vm->_opponentItemFactory = std::move(opponentItemFactory);
     vm->_rankItemFactory = std::move(rankItemFactory);
     vm->_showHelp = std::move(showHelp);
+    vm->_showMessage = std::move(showMessage);
+    vm->_offline = offline;
+    vm->_opening = true;
     PlayRules& rules = Rules(vm->_info);
 
     // The screen waits for fresh opponents. The block is the view model's own: it ends when the
@@ -386,9 +390,11 @@ MatchmakingViewModel::New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<Syst
         if (events->OnFeatureStarted)
             events->OnFeatureStarted->Invoke(Services::Analytics::GameFeature::SinglePVP);
     auto found = Tarnwick::Game::Play::PvpOpponentsFound::Bind(
-        vm, [](MatchmakingViewModel* self, Tarnwick::Game::Play::PlayOrdersTypes::OpponentList) {
+        vm,
+        [](MatchmakingViewModel* self, Tarnwick::Game::Play::PlayOrdersTypes::OpponentList found) {
             // The opponents are read from the player's state, where the facade stored them.
             self->EndRequest();
+            self->OpponentsFound(found ? found->Count() : 0);
         });
     vm->_request = facade->FindPvpOpponents(rules.GetMaxPvpOpponents(), found);
     if (auto* operation = dynamic_cast<Ops::IOperation*>(vm->_request.Get())) {
@@ -418,6 +424,9 @@ MatchmakingViewModel::New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<Syst
     vm->_audioManager = std::move(audioManager);
     if (auto* audio = dynamic_cast<Audio::IAudioManager*>(vm->_audioManager.Get()))
         audio->PlayMusic(ferrox::NewString("Gameplay_PVP"));
+    vm->_opening = false;
+    if (vm->_networkNeeded)
+        vm->SayNetworkNeeded();
     return vm;
 }
 
@@ -428,6 +437,27 @@ void MatchmakingViewModel::EndRequest() {
             operation->remove_OnStatusChanged(watch);
     _requestWatch = nullptr;
     m_Block.Release();
+}
+
+void MatchmakingViewModel::OpponentsFound(std::int32_t count) {
+    if (!_offline || count > 0)
+        return;
+    // An answer inside the screen's making waits for its end, so the message opens over what the
+    // opening opened (the tutorial's nickname dialog).
+    if (_opening) {
+        _networkNeeded = true;
+        return;
+    }
+    SayNetworkNeeded();
+}
+
+void MatchmakingViewModel::SayNetworkNeeded() {
+    _networkNeeded = false;
+    // The list stays empty: the player reads why, as offline chat and alliances say it.
+    if (ferrox::Ref<UIIoC::Game::Common::MessageDialogCommand> show = _showMessage)
+        show->Invoke(Localization::Strings::GetString("IDS_TITLE_ATTENTION"),
+                     Localization::Strings::GetString("IDS_NETWORK_NEEDED"),
+                     System::Action<>::Static([] {}));
 }
 
 void MatchmakingViewModel::OnDestroyed() {

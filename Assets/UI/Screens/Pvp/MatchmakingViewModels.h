@@ -10,6 +10,7 @@
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Shell/Common/ScreenBlock.h"
 #include "UI/Shell/Common/ShellDelegate.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
@@ -222,7 +223,12 @@ protected:
           UIIoC::Common::ViewModels::ValueHolder<::Vorn::Tarnwick::UIIoC::Game::Pvp::Tab>>,        \
       _dialogState, ferrox::kFieldPrivate)                                                         \
     F(ferrox::Ref<System::Object>, _request, ferrox::kFieldPrivate)                                \
-    F(ferrox::Ref<System::Object>, _requestWatch, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _requestWatch, ferrox::kFieldPrivate)                           \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>, _showMessage,      \
+      ferrox::kFieldPrivate)                                                                       \
+    F(bool, _offline, ferrox::kFieldPrivate)                                                       \
+    F(bool, _opening, ferrox::kFieldPrivate)                                                       \
+    F(bool, _networkNeeded, ferrox::kFieldPrivate)
 
 class MatchmakingViewModel final : public IMatchmakingViewModel {
     FERROX_CLASS(MatchmakingViewModel, IMatchmakingViewModel)
@@ -231,14 +237,18 @@ public:
     MatchmakingViewModel() = default;
     // playInfo: the play rules; orders: the IPlayOrders facade; audioManager: an IAudioManager
     // (may be none); enableScreen: the screen block command; gameEvents: the GameEvents hub (may
-    // be none). Blocks the screen until the opponent request has ended, however it ends.
+    // be none); showMessage: the shell's message dialog (may be none); offline: the game runs on
+    // the offline emulation, whose search answers no one: the message then says the duels need
+    // the network. Blocks the screen until the opponent request has ended, however it ends.
     static ferrox::Ref<MatchmakingViewModel>
     New(ferrox::Ref<System::Object> playInfo, ferrox::Ref<System::Object> orders,
         ferrox::Ref<System::Object> audioManager,
         ferrox::Ref<PvpOpponentItemViewModelFactory> opponentItemFactory,
         ferrox::Ref<MatchmakingRankFactory> rankItemFactory,
         ferrox::Ref<UIIoC::Game::Common::EnableScreenCommand> enableScreen,
-        ferrox::Ref<System::Object> gameEvents, ferrox::Ref<System::Action<>> showHelp);
+        ferrox::Ref<System::Object> gameEvents, ferrox::Ref<System::Action<>> showHelp,
+        ferrox::Ref<UIIoC::Game::Common::MessageDialogCommand> showMessage = {},
+        bool offline = false);
 
     ferrox::Ref<UIIoC::Common::ViewModels::ValueHolder<Tab>> tab() override;
     Readable<ferrox::StringRef> rankIcon() override;
@@ -272,6 +282,9 @@ public:
     void HandleChanged() { SignalStuffThatChanged(); }
     // The opponent request has ended (answered, failed or dropped): the screen is released.
     void EndRequest();
+    // The search's answer: offline, an empty one says the duels need the network.
+    void OpponentsFound(std::int32_t count);
+    void SayNetworkNeeded();
     // The screen is blocked while this holds (the opponent request is under way).
     bool IsWaiting() const { return m_Block.IsHeld(); }
 

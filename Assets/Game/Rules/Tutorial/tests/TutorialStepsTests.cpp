@@ -638,6 +638,8 @@ TEST_F(TutorialTest, DuelRecordsItsRestartPointsAndForceCompletesItsGoalFirst) {
     // The battle records Goals3, whose set-up completed the duel's goal before the fight.
     EXPECT_EQ(t.Step(), TutorialStep::Goals3);
     EXPECT_TRUE(t.rules.IsObjectiveComplete(goal.Get()));
+    // Goals3's arrow on the goals button does not stay over the battle.
+    EXPECT_EQ(t.LastArrow(), ArrowAt(UIElement::None));
     EXPECT_TRUE(t.rules.Has<Ex::Game_ForceWinPvpBattle>());
     EXPECT_TRUE(t.rules.Has<Ex::Game_ForceExecutionSuccess>());
     EXPECT_FALSE(t.rules.Has<Ex::Game_LockAllObjectives>());

@@ -232,16 +232,26 @@ FERROX_DESCRIBE(NicknameView) {
     FERROX_METHOD(builder, ShowStatus);
     FERROX_METHOD(builder, ShowSuggestions);
     FERROX_METHOD(builder, ShowMaxLength);
+    FERROX_METHOD(builder, TakeFocus);
+    FERROX_METHOD(builder, ReplaceSuggestion);
 }
 
 void NicknameView::Wire() {
     const ferrox::Ref<NicknameView> self(this);
     const ferrox::Ref<INicknameViewModel> vm = get_viewModel();
     using Input = UIIoC::Common::Views::Bindings::UIInputBinding<ferrox::Ref<System::String>>;
+    // Ahead of the binding's own change handler, so the name it passes on is the replaced one.
+    if (NicknameInput) {
+        NicknameInput->add_OnSelected(UIInputSelected::Create<&NicknameView::TakeFocus>(self));
+        EventDelegate::Add(NicknameInput->OnChangeList().Get(),
+                           EventCallback::Create<&NicknameView::ReplaceSuggestion>(self));
+    }
     AddBinding(Input::New(vm->nickname(), NicknameInput,
                           Input::ToText::Static([](ferrox::Ref<System::String> s) { return s; }),
                           Input::FromText::Static([](ferrox::Ref<System::String> s) { return s; }),
                           UIIoC::Common::Views::Bindings::UpdateEvent::OnChange));
+    if (NicknameInput)
+        _suggestion = NicknameInput->get_value();
     AddBinding(ReadableBinding<NicknameStatus>::New(
         System::Action<NicknameStatus>::Create<&NicknameView::ShowStatus>(self),
         vm->nicknameStatus()));
@@ -254,6 +264,25 @@ void NicknameView::Wire() {
                                        System::Action<>::Create<&INicknameViewModel::Cancel>(vm)));
     AddBinding(ReadableBinding<std::int32_t>::New(
         System::Action<std::int32_t>::Create<&NicknameView::ShowMaxLength>(self), vm->maxLength()));
+}
+
+void NicknameView::TakeFocus(ferrox::Ref<UIInput> input) {
+    _replaceNext = input && _suggestion && !_suggestion->View().empty() &&
+                   input->get_value()->Equals(_suggestion.Get());
+}
+
+void NicknameView::ReplaceSuggestion() {
+    if (!_replaceNext || !NicknameInput)
+        return;
+    _replaceNext = false;
+    const std::u16string typed(NicknameInput->get_value()->View());
+    const std::u16string_view shown = _suggestion->View();
+    // Keys add at the end: what follows the suggestion is what the player typed; a key that
+    // deleted leaves a part of the suggestion, which goes too. A text set whole stays.
+    if (typed.size() > shown.size() && std::u16string_view(typed).substr(0, shown.size()) == shown)
+        NicknameInput->set_value(ferrox::NewStringUtf16(typed.substr(shown.size())));
+    else if (typed.size() < shown.size() && shown.substr(0, typed.size()) == typed)
+        NicknameInput->set_value(ferrox::NewString(""));
 }
 
 void NicknameView::ShowStatus(NicknameStatus status) {

@@ -123,7 +123,10 @@ protected:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization>,               \
       SuggestedNamesLabel, ferrox::kFieldPublic)                                                   \
     F(ferrox::Ref<UIButton>, SubmitButton, ferrox::kFieldPublic)                                   \
-    F(ferrox::Ref<UIButton>, CancelButton, ferrox::kFieldPublic)
+    F(ferrox::Ref<UIButton>, CancelButton, ferrox::kFieldPublic)                                   \
+    F(ferrox::Ref<System::String>, _suggestion,                                                    \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(bool, _replaceNext, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class NicknameView final : public UIIoC::Common::Views::FerroxBehaviourView<INicknameViewModel> {
     FERROX_CLASS(NicknameView, UIIoC::Common::Views::FerroxBehaviourView<INicknameViewModel>)
@@ -133,6 +136,11 @@ public:
     void ShowStatus(NicknameStatus status);
     void ShowSuggestions(ferrox::Ref<System::String> suggestions);
     void ShowMaxLength(std::int32_t maxLength);
+    // The field shows the current name as a suggestion: once it takes the focus while it still
+    // shows it, the first key typed replaces the suggestion (a deleting key clears it) instead of
+    // adding to it.
+    void TakeFocus(ferrox::Ref<UIInput> input);
+    void ReplaceSuggestion();
 
 protected:
     void Wire() override;

@@ -264,7 +264,7 @@ protected:
                 [](PvpOpponent* o) { Log().push_back("social " + Text(o->state->nickname)); }),
             Refill());
     }
-    ferrox::Ref<MatchmakingViewModel> Screen() {
+    ferrox::Ref<MatchmakingViewModel> Screen(bool offline = false) {
         auto opponents = PvpOpponentItemViewModelFactory::Static([](PvpOpponentRef opponent) {
             return ferrox::Ref<IPvpOpponentItemViewModel>(PvpOpponentItemViewModel::New(
                 s_rules, opponent, System::Action<>::Static([] { Log().push_back("solo"); }),
@@ -275,9 +275,14 @@ protected:
         });
         auto enable = UIIoC::Game::Common::EnableScreenCommand::Static(
             [](bool on) { Log().push_back(on ? "release" : "block"); });
-        screen =
-            MatchmakingViewModel::New(rules, orders, audio, opponents, ranks, enable, events,
-                                      System::Action<>::Static([] { Log().push_back("help"); }));
+        auto message = UIIoC::Game::Common::MessageDialogCommand::Static(
+            [](ferrox::StringRef caption, ferrox::StringRef text, ferrox::Ref<System::Action<>>) {
+                Log().push_back("message " + Text(caption) + "|" + Text(text));
+                return ferrox::Ref<System::Action<>>();
+            });
+        screen = MatchmakingViewModel::New(
+            rules, orders, audio, opponents, ranks, enable, events,
+            System::Action<>::Static([] { Log().push_back("help"); }), message, offline);
         return screen;
     }
     ferrox::Ref<M::Reference::Pvp::InfluenceRankRef> Rank(const char* id) {
@@ -346,6 +351,52 @@ TEST_F(MatchmakingTest, EveryWayTheRequestEndsReleasesTheBlockOnce) {
         orders->callback->Invoke(
             Tarnwick::Game::Play::PlayOrdersTypes::OpponentList::Element::New());
         EXPECT_EQ(Count("release"), 1);
+        screen->Destroy();
+        screen = nullptr;
+    }
+}
+
+// Offline the search answers no one: the screen says the duels need the network, through the
+// shell's message dialog; a list with opponents, or an empty answer online, says nothing. The
+// offline answer comes inside the screen's making: the message opens once the making is done,
+// over what the tutorial opened on the screen's creation (its nickname dialog).
+TEST_F(MatchmakingTest, AnEmptyOfflineSearchSaysTheNetworkIsNeeded) {
+    rules->AddExclusion(Ex::UI_OnScreenCreated::Create(
+        UIScreen::PvpMain,
+        ferrox::Ref<System::Action<UIScreen>>(System::Action<UIScreen>::Static(
+            [](UIScreen s) { Log().push_back("created " + std::to_string(int(s))); }))));
+    const std::string said = "message IDS_TITLE_ATTENTION|IDS_NETWORK_NEEDED";
+    struct Case {
+        const char* name;
+        bool offline;
+        bool atOnce;
+        int found;
+        std::vector<std::string> expected; // the log from the creation on
+    };
+    const Case cases[] = {
+        {"offline, at once", true, true, 0, {"created 5", "music Gameplay_PVP", said}},
+        {"offline, later, no one", true, false, 0, {"created 5", "music Gameplay_PVP", said}},
+        {"offline, later, one", true, false, 1, {"created 5", "music Gameplay_PVP"}},
+        {"online, no one", false, false, 0, {"created 5", "music Gameplay_PVP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().clear();
+        orders->answerAtOnce = c.atOnce;
+        Screen(c.offline);
+        if (!c.atOnce) {
+            auto found = Tarnwick::Game::Play::PlayOrdersTypes::OpponentList::Element::New();
+            for (int i = 0; i < c.found; ++i)
+                found->Add(ferrox::New<PvpOpponent>());
+            orders->callback->Invoke(found);
+        }
+        EXPECT_FALSE(screen->IsWaiting());
+        std::vector<std::string> seen;
+        for (const std::string& line : Log())
+            if (line.rfind("created", 0) == 0 || line.rfind("music", 0) == 0 ||
+                line.rfind("message", 0) == 0)
+                seen.push_back(line);
+        EXPECT_EQ(seen, c.expected);
         screen->Destroy();
         screen = nullptr;
     }

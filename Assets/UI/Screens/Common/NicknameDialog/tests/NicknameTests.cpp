@@ -355,6 +355,70 @@ TEST_F(NicknameTest, TheViewShowsTheStatusTheSuggestionsAndTheLimit) {
     OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
+// The field shows the current name; keys come one at a time, each added at the end (as the
+// device's keyboard and the hosts hand them over). Once the field takes the focus still showing
+// that name, the first key replaces it; later keys, and keys after a refocus, add.
+TEST_F(NicknameTest, TheFirstKeyAfterTheFocusReplacesTheShownName) {
+    struct Case {
+        const char* name;
+        bool focus;
+        std::vector<std::string> keys;  // "\b" deletes the last character
+        const char* typedThenRefocused; // keys typed after a second focus, or none
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"typed after the focus", true, {"R", "o", "o", "k", "7"}, nullptr, "Rook7"},
+        {"a deleting first key", true, {"\b", "Z"}, nullptr, "Z"},
+        {"no focus: keys add", false, {"X"}, nullptr, "Agent_7X"},
+        {"a second focus adds", true, {"R", "o"}, "k", "Rok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = OndraEngine::GameObject::New(S("NicknameDialog").Get());
+        auto view = root->AddComponent<NicknameView>();
+        auto child = [&](const char* name) {
+            auto go = OndraEngine::GameObject::New(S(name).Get());
+            go->get_transform()->SetParent(root->get_transform().Get(), false);
+            return go;
+        };
+        ferrox::Ref<UIInput> input = child("Input")->AddComponent<UIInput>();
+        view->NicknameInput = input;
+        view->InvalidNicknameIndicator = child("Invalid")->get_transform();
+        view->AlreadyInUseIndicator = child("InUse")->get_transform();
+        view->SuggestedNamesLabel =
+            child("Suggestions")->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+        view->SubmitButton = child("Submit")->AddComponent<UIButton>();
+        view->CancelButton = child("Cancel")->AddComponent<UIButton>();
+        auto vm = Make();
+        view->set_viewModel(vm);
+        auto press = [&](const std::string& key) {
+            std::string text = Text(input->get_value());
+            if (key == "\b")
+                text.pop_back();
+            else
+                text += key;
+            input->set_value(S(text.c_str()));
+        };
+        // The field's focus event, as a tap on it raises it.
+        auto focus = [&] {
+            ASSERT_TRUE(input->OnSelected);
+            input->OnSelected->Invoke(input);
+        };
+        if (c.focus)
+            focus();
+        for (const std::string& key : c.keys)
+            press(key);
+        if (c.typedThenRefocused) {
+            focus();
+            press(c.typedThenRefocused);
+        }
+        EXPECT_EQ(Text(input->get_value()), c.expected);
+        EXPECT_EQ(Text(vm->nickname()->get_value()), c.expected);
+        vm->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+}
+
 TEST_F(NicknameTest, TheComposedContainerHasTheDialogsStateAndTheTutorialsAction) {
     DI::Injector::ResetForTests();
     Registry::SetUseOfflineEmulation(true);

@@ -191,8 +191,8 @@ ferrox::Ref<EdgeBroadcastsListener> EdgeBroadcastsListener::New(
     ferrox::Ref<System::Object> client,
     ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
     ferrox::Ref<System::Object> commandsFactory,
-    ferrox::Ref<ChannelOrderFactory> subscribeOrderFactory,
-    ferrox::Ref<ChannelOrderFactory> unsubscribeOrderFactory) {
+    ferrox::Ref<SubscribeOrderFactory> subscribeOrderFactory,
+    ferrox::Ref<UnsubscribeOrderFactory> unsubscribeOrderFactory) {
     ferrox::Ref<EdgeBroadcastsListener> listener = ferrox::New<EdgeBroadcastsListener>();
     listener->Init(std::move(client), std::move(queueFactory));
     listener->commandsFactory = std::move(commandsFactory);

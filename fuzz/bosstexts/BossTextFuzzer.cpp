@@ -58,8 +58,8 @@ void CheckLogLine(const ferrox::StringRef& text) {
         return;
     // What was read is written again by the rules' own form and must read back the same.
     auto again = InfusionRules::ParseLogItem(
-        InfusionRules::GetLogString(item->playerId, item->stageId, item->targetId,
-                                    item->bossDamage, item->playerDamage, item->timeMS));
+        InfusionRules::GetLogString(item->playerId, item->stageId, item->targetId, item->bossDamage,
+                                    item->playerDamage, item->timeMS));
     if (!again || again->stageId != item->stageId || again->targetId != item->targetId ||
         again->bossDamage != item->bossDamage || again->playerDamage != item->playerDamage ||
         again->timeMS != item->timeMS) {

@@ -145,10 +145,9 @@ TEST_F(IssueTest, ASecondAnswerOfTheSameDialogChangesNothing) {
     g_Shown[2].answer->Invoke(IssueDialogResult::Restart);
     EXPECT_FALSE(dispatcher->IsDispatching());
     EXPECT_EQ(g_Shown.size(), 3u);
-    EXPECT_EQ(g_Events,
-              (std::vector<std::string>{"dispatching A", "retry A", "dispatched A",
-                                        "dispatching A", "skip A", "dispatched A",
-                                        "dispatching B", "halt B", "dispatched B"}));
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dispatching A", "retry A", "dispatched A",
+                                                  "dispatching A", "skip A", "dispatched A",
+                                                  "dispatching B", "halt B", "dispatched B"}));
 }
 
 TEST_F(IssueTest, AnImmediateIssueGoesToTheFatalDialogAtOnce) {

@@ -64,7 +64,11 @@ public:
 
 private:
     void DispatchNextIssue();
-    void FinishDispatchingIssue(ferrox::Ref<Issue> issue, IssueDialogResult result);
+    void FinishDispatchingIssue(ferrox::Ref<Issue> issue, ferrox::Ref<System::Object> showing,
+                                IssueDialogResult result);
+    // Marks the dialog now on screen: only its first answer ends the issue, so a dialog that
+    // answers twice can neither end the next waiting issue nor show it twice.
+    ferrox::Ref<System::Object> m_Showing;
 };
 
 } // namespace Vorn::ClientKit::Issues

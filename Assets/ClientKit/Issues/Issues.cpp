@@ -131,18 +131,25 @@ void IssueDispatcher::DispatchNextIssue() {
     ferrox::Ref<Issue> issue = (*_dispatching)[0];
     if (ferrox::Ref<IssueHandler> dispatching = OnIssueDispatching)
         dispatching->Invoke(issue);
-    auto closure =
-        System::Runtime::CompilerServices::Capture(ferrox::Ref<IssueDispatcher>(this), issue);
+    m_Showing = ferrox::New<System::Object>();
+    auto closure = System::Runtime::CompilerServices::Capture(ferrox::Ref<IssueDispatcher>(this),
+                                                              issue, m_Showing);
     auto onResult = IssueResultHandler::Bind(
         closure, [](System::Runtime::CompilerServices::Closure* c, IssueDialogResult result) {
-            c->Get<IssueDispatcher>(0)->FinishDispatchingIssue(ferrox::Ref<Issue>(c->Get<Issue>(1)),
-                                                               result);
+            c->Get<IssueDispatcher>(0)->FinishDispatchingIssue(
+                ferrox::Ref<Issue>(c->Get<Issue>(1)),
+                ferrox::Ref<System::Object>(c->Get<System::Object>(2)), result);
         });
     ferrox::Ref<IssueDialogCommand>(_openNetworkErrorDialogCommand)->Invoke(issue, onResult);
 }
 
-void IssueDispatcher::FinishDispatchingIssue(ferrox::Ref<Issue> issue, IssueDialogResult result) {
+void IssueDispatcher::FinishDispatchingIssue(ferrox::Ref<Issue> issue,
+                                             ferrox::Ref<System::Object> showing,
+                                             IssueDialogResult result) {
+    if (!showing || showing != m_Showing)
+        return; // a second answer of a dialog already answered
     Answer(issue.Get(), result);
+    m_Showing = {}; // after the callback: one that threw leaves the issue to be answered again
     _dispatching->Remove(issue);
     if (ferrox::Ref<IssueHandler> dispatched = OnIssueDispatched)
         dispatched->Invoke(issue);

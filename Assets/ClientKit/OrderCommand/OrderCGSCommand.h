@@ -5,8 +5,10 @@
 // OrderCGSCommand.Response whose `result` is the order's response: its time stamp goes to the
 // port, the response to the caller, and its log lines to the server-response log.
 //
-// The nested types of the order command are written here as OrderCGSRequest,
-// OrderCGSRequestParameters and OrderCGSResponse.
+// The nested types of the order command are classes of their own here, OrderCGSRequest,
+// OrderCGSRequestParameters and OrderCGSResponse (the codec names a class by its own name), and
+// are reached under their nested names as well: OrderCGSCommand::Request,
+// OrderCGSCommand::Request::Parameters, OrderCGSCommand::Response and OrderCGSCommand::Factory.
 #pragma once
 
 #include "ClientKit/Orders/Order.h"
@@ -31,6 +33,8 @@ public:
 class OrderCGSRequest final : public VornOn::VornOnCGSRequest {
     FERROX_CLASS(OrderCGSRequest, VornOn::VornOnCGSRequest)
 public:
+    using Parameters = OrderCGSRequestParameters;
+
     VORN_ORDERCGSREQUEST_FIELDS(FERROX_DECLARE_FIELD)
     OrderCGSRequest() = default;
 };
@@ -59,6 +63,12 @@ using OrderFailHandler = System::Action<>;
 class OrderCGSCommand final : public VornOn::VornOnCGSCommand {
     FERROX_CLASS(OrderCGSCommand, VornOn::VornOnCGSCommand)
 public:
+    using Request = OrderCGSRequest;
+    using Response = OrderCGSResponse;
+    // (order, onResponse, onFail) → a new order command (not queued).
+    using Factory = System::Func<ferrox::Ref<OrderCGSCommand>, ferrox::Ref<Order>,
+                                 ferrox::Ref<OrderResponseHandler>, ferrox::Ref<OrderFailHandler>>;
+
     VORN_ORDERCGSCOMMAND_FIELDS(FERROX_DECLARE_FIELD)
     OrderCGSCommand() = default;
 
@@ -93,9 +103,6 @@ public:
                                                   const System::String* payload);
 };
 
-// (order, onResponse, onFail) → a new order command (not queued).
-using OrderCGSCommandFactory =
-    System::Func<ferrox::Ref<OrderCGSCommand>, ferrox::Ref<Order>,
-                 ferrox::Ref<OrderResponseHandler>, ferrox::Ref<OrderFailHandler>>;
+using OrderCGSCommandFactory = OrderCGSCommand::Factory;
 
 } // namespace Vorn::ClientKit::Orders

@@ -79,6 +79,10 @@ using ChannelOrderFactory = System::Func<ferrox::Ref<Orders::Order>, ferrox::Str
 class EdgeBroadcastsListener final : public BroadcastsListener {
     FERROX_CLASS(EdgeBroadcastsListener, BroadcastsListener)
 public:
+    // Both take a channel name and return the order; the two names say which way it goes.
+    using SubscribeOrderFactory = ChannelOrderFactory;
+    using UnsubscribeOrderFactory = ChannelOrderFactory;
+
     VORN_EDGEBROADCASTSLISTENER_FIELDS(FERROX_DECLARE_FIELD)
     EdgeBroadcastsListener() = default;
     // client: the IVornOnPort; commandsFactory: the IFactoryFactory.
@@ -86,8 +90,8 @@ public:
     New(ferrox::Ref<System::Object> client,
         ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
         ferrox::Ref<System::Object> commandsFactory,
-        ferrox::Ref<ChannelOrderFactory> subscribeOrderFactory,
-        ferrox::Ref<ChannelOrderFactory> unsubscribeOrderFactory);
+        ferrox::Ref<SubscribeOrderFactory> subscribeOrderFactory,
+        ferrox::Ref<UnsubscribeOrderFactory> unsubscribeOrderFactory);
 
     ferrox::Ref<System::Object> doSubscribe(ferrox::StringRef channelName,
                                             ferrox::Ref<ChannelCallback> onSubscribe,

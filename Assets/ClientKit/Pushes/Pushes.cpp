@@ -191,8 +191,8 @@ ferrox::Ref<EdgeBroadcastsListener> EdgeBroadcastsListener::New(
     ferrox::Ref<System::Object> client,
     ferrox::Ref<Operations::IOperationsQueueFactory> queueFactory,
     ferrox::Ref<System::Object> commandsFactory,
-    ferrox::Ref<ChannelOrderFactory> subscribeOrderFactory,
-    ferrox::Ref<ChannelOrderFactory> unsubscribeOrderFactory) {
+    ferrox::Ref<SubscribeOrderFactory> subscribeOrderFactory,
+    ferrox::Ref<UnsubscribeOrderFactory> unsubscribeOrderFactory) {
     ferrox::Ref<EdgeBroadcastsListener> listener = ferrox::New<EdgeBroadcastsListener>();
     listener->Init(std::move(client), std::move(queueFactory));
     listener->commandsFactory = std::move(commandsFactory);
@@ -207,8 +207,8 @@ ferrox::Ref<System::Object> EdgeBroadcastsListener::SendOrder(
     auto* factories = dynamic_cast<Common::IFactoryFactory*>(commandsFactory.Get());
     if (!factories)
         ferrox::Throw<System::NullReferenceException>("The listener has no factory factory");
-    ferrox::Ref<Orders::OrderCGSCommandFactory> factory =
-        factories->Create<Orders::OrderCGSCommandFactory>();
+    ferrox::Ref<Orders::OrderCGSCommand::Factory> factory =
+        factories->Create<Orders::OrderCGSCommand::Factory>();
     ferrox::Ref<Orders::Order> order = orders->Invoke(std::move(channelName));
     ferrox::Ref<Orders::OrderResponseHandler> onResponse = Orders::OrderResponseHandler::Bind(
         onDone, [](ChannelCallback* done, ferrox::Ref<Orders::OrderResponse>) { done->Invoke(); });

@@ -1,5 +1,7 @@
 // Vorn.ClientKit.VornOn.IOperationEmulation: an operation that can answer without the backend.
-// In offline emulation the operations queue calls this Execute instead of IOperation's.
+// In offline emulation the operations queue calls this Execute instead of IOperation's. Its
+// name here is ExecuteEmulated: one class implements both interfaces, and two Execute() of the
+// same signature would be one function in C++.
 #pragma once
 
 #include "ferrox/runtime/Declare.h"

@@ -125,6 +125,31 @@ TEST_F(IssueTest, AnAnswerOutsideTheThreeCallsNothingButShowsTheNext) {
               (std::vector<std::string>{"dispatching A", "dispatched A", "dispatching B"}));
 }
 
+TEST_F(IssueTest, ASecondAnswerOfTheSameDialogChangesNothing) {
+    // The same issue waits twice; the dialog of its first showing answers twice.
+    auto a = Named("A");
+    dispatcher->Dispatch(a);
+    dispatcher->Dispatch(a);
+    dispatcher->Dispatch(Named("B"));
+    g_Shown[0].answer->Invoke(IssueDialogResult::Retry);
+    g_Shown[0].answer->Invoke(IssueDialogResult::Skip);
+    ASSERT_EQ(g_Shown.size(), 2u);
+    EXPECT_EQ(g_Shown[1].issue, a);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dispatching A", "retry A", "dispatched A",
+                                                  "dispatching A"}));
+    g_Shown[1].answer->Invoke(IssueDialogResult::Skip);
+    ASSERT_EQ(g_Shown.size(), 3u);
+    EXPECT_EQ(g_Shown[2].issue->IssueName->ToUtf8(), "B");
+    g_Shown[1].answer->Invoke(IssueDialogResult::Retry);
+    g_Shown[2].answer->Invoke(IssueDialogResult::Restart);
+    g_Shown[2].answer->Invoke(IssueDialogResult::Restart);
+    EXPECT_FALSE(dispatcher->IsDispatching());
+    EXPECT_EQ(g_Shown.size(), 3u);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dispatching A", "retry A", "dispatched A",
+                                                  "dispatching A", "skip A", "dispatched A",
+                                                  "dispatching B", "halt B", "dispatched B"}));
+}
+
 TEST_F(IssueTest, AnImmediateIssueGoesToTheFatalDialogAtOnce) {
     dispatcher->Dispatch(Named("A"));
     dispatcher->DispatchImmidiately(Named("F"));

@@ -4,6 +4,9 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Localization/Strings.h"
+#include "UI/Animation/UIAnimationActions.h"
+#include "UI/Framework/GameActions/ActionGroups.h"
+#include "UI/Framework/GameActions/GameActionKinds.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
@@ -26,6 +29,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
 namespace Bindings = UIIoC::Common::Views::Bindings;
 namespace Fsm = UIIoC::Common::Fsm;
+namespace GA = ::Vorn::UI::GameActions;
 namespace Tools = UIIoC::Game::Common::RegistrationTools;
 using namespace WarViews;
 using Localization::Strings;
@@ -87,19 +91,52 @@ void EnableAttackButton(const ferrox::Ref<UIButton>& button, bool on) {
 
 FERROX_DESCRIBE(AttackResultSidebarView) {
     VORN_ATTACKRESULTSIDEBARVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, SetLeaveDelays);
 }
 
+namespace {
+
+void AddLineCurve(GA::ActionAccord& accord, const ferrox::Ref<UIAnimationCurvesBase>& curve,
+                  std::int32_t direction) {
+    if (curve)
+        accord.Add(GA::ActionCurves::New(curve, direction));
+}
+
+} // namespace
+
 void AttackResultSidebarView::Appear(std::int32_t index) {
+    if (_animation && _animation->IsRunning())
+        _animation->Terminate();
+    _index = index;
     const float in = 0.1f * static_cast<float>(index);
     DelayCurve(PositionCurve, in);
     DelayCurve(AlphaCurve, in);
-    PlayCurve(PositionCurve, 1);
-    PlayCurve(AlphaCurve, 1);
+    ferrox::Ref<GA::ActionAccord> enter = GA::ActionAccord::New();
+    AddLineCurve(*enter, PositionCurve, 1);
+    AddLineCurve(*enter, AlphaCurve, 1);
+    ferrox::Ref<GA::ActionAccord> leave = GA::ActionAccord::New();
+    leave->Add(
+        GA::ActionCall::New(System::Action<>::Create<&AttackResultSidebarView::SetLeaveDelays>(
+            ferrox::Ref<AttackResultSidebarView>(this))));
+    AddLineCurve(*leave, PositionCurve, -1);
+    AddLineCurve(*leave, AlphaCurve, -1);
+    ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
+    sequence->Add(enter);
+    sequence->Add(leave);
+    _animation = sequence;
+    sequence->Start();
 }
 
-void AttackResultSidebarView::Leave() {
-    PlayCurve(PositionCurve, -1);
-    PlayCurve(AlphaCurve, -1);
+void AttackResultSidebarView::SetLeaveDelays() {
+    const float out = 2.0f + 0.1f * static_cast<float>(_index);
+    DelayCurve(PositionCurve, out);
+    DelayCurve(AlphaCurve, out);
+}
+
+void AttackResultSidebarView::OnDestroyed() {
+    if (_animation && _animation->IsRunning())
+        _animation->Terminate();
+    _animation = nullptr;
 }
 
 void AttackResultSidebarView::Wire() {

@@ -12,12 +12,14 @@
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Localization/Strings.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
@@ -562,6 +564,45 @@ TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRound
     EXPECT_EQ(slots->get_transform()->get_childCount(), 0);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
+}
+
+// A result line flies in 0.1 s per index after it is placed, stays, and flies out 2 s (and its
+// 0.1 s per index) after it came: line k is fully in from 0.1 k + 0.2 s until 2.2 + 0.2 k s and
+// gone by 2.4 + 0.2 k s.
+TEST_F(BastionViewTest, AResultLineComesInByItsIndexAndLeavesTwoSecondsAfterItCame) {
+    for (const std::int32_t index : {0, 2}) {
+        GoRef root = Child(nullptr, "Line");
+        root->SetActive(false);
+        auto view = root->AddComponent<AttackResultSidebarView>();
+        view->text = root->AddComponent<UILabel>();
+        auto curve = Child(root, "Flight")->AddComponent<UIAnimationCurvesPosition>();
+        curve->AnimatePositionX = true;
+        curve->PositionX = OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 0.2f, 20.0f);
+        view->PositionCurve = curve;
+        root->SetActive(true);
+        view->set_viewModel(AttackResultSidebarViewModel::New(S("Keycard found")));
+        EXPECT_EQ(Text(view->text->get_text()), "Keycard found");
+        curve->CollectElements();
+        curve->SetRelativeTime(0.0f);
+        view->Appear(index);
+        const auto x = [&] { return curve->get_transform()->get_localPosition().x; };
+        double t = 0.0;
+        const auto runTo = [&](double until) {
+            for (; t + 1e-9 < until; t += 0.02)
+                Frame();
+        };
+        const double in = 0.1 * index;
+        runTo(in + 0.3);
+        EXPECT_FLOAT_EQ(x(), 20.0f) << index << ": came in";
+        runTo(in + 0.2 + 2.0 + 0.1 * index - 0.05);
+        EXPECT_FLOAT_EQ(x(), 20.0f) << index << ": still shown";
+        EXPECT_TRUE(view->IsAnimating()) << index;
+        runTo(in + 0.2 + 2.0 + 0.1 * index + 0.3);
+        EXPECT_FLOAT_EQ(x(), 0.0f) << index << ": gone";
+        EXPECT_FALSE(view->IsAnimating()) << index;
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
 }
 
 // At the war's end the opponent's soldiers leave the list: each removed slot's view is unwired

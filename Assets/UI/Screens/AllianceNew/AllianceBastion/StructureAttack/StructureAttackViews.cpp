@@ -20,6 +20,7 @@
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Utilities/Random.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -67,6 +68,16 @@ template <class C> void CollectCurve(const ferrox::Ref<C>& curve) {
 void DelayCurve(const ferrox::Ref<UIAnimationCurvesBase>& curve, float seconds) {
     if (curve)
         curve->Delay = seconds;
+}
+
+// x = 50 times a whole number from `fromX` up to but not including `toX`; y = 350 plus 50 times
+// one from 0 to 5 (excluded); z = 0.
+void PlaceAtRandom(const ferrox::Ref<UITexture>& widget, std::int32_t fromX, std::int32_t toX) {
+    if (!widget)
+        return;
+    const float x = 50.0f * static_cast<float>(OndraEngine::Random::RangeInt(fromX, toX));
+    const float y = 350.0f + 50.0f * static_cast<float>(OndraEngine::Random::RangeInt(0, 5));
+    widget->get_transform()->set_localPosition(OndraEngine::Vector3(x, y, 0.0f));
 }
 
 void ShowAttackFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
@@ -171,6 +182,10 @@ void StructureAttackSlotView::BuildResultAnimation() {
         ResetCurve(labels[i]);
         DelayCurve(labels[i], delays[i / 4]);
     }
+    // The shot and both explosions land somewhere else on every hit, on a 50-unit grid.
+    PlaceAtRandom(Shot, -3, 5);
+    PlaceAtRandom(Boom01, -7, 6);
+    PlaceAtRandom(Boom02, -7, 6);
     PlayCurve(AgentShakeCurve, 1);
     PlayCurve(ShotPositionCurve, 1);
     PlayCurve(ShotAlphaCurve, 1);

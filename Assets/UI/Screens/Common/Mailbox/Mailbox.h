@@ -11,6 +11,7 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Framework/Views/DelayDelegateCall.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Common/Mailbox/MailMessage.h"
 #include "UI/Shell/Common/AssetFactories.h"
@@ -317,6 +318,8 @@ VORN_SHELL_DELEGATE(MailboxItemViewFactory, ferrox::Ref<MailboxItemView>,
     F(ferrox::Ref<UIButton>, DeleteAllReadButton, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<UIButton>, SelectCategoryButton, ferrox::kFieldPublic)                           \
     F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
+      ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::MailboxItemViewFactory>,         \
       _mailboxItemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
@@ -340,6 +343,11 @@ public:
     void HandleListChanged();
     // The list's bottom reached: the next page.
     void HandleListEnd(UICustomScrollViewListEnd end);
+    // The rows are laid out a frame after wiring and the list is back at its top a frame later
+    // (once more a frame after the view starts): the first layout settles over a few frames.
+    void RepositionGrid();
+    void ResetScroll();
+    void Start();
 
 protected:
     void Wire() override;

@@ -120,6 +120,9 @@ void MailboxItemView::ShowAgentIcon(bool show) {
 
 FERROX_DESCRIBE(MailboxView) {
     VORN_MAILBOXVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Start);
+    FERROX_METHOD(builder, RepositionGrid);
+    FERROX_METHOD(builder, ResetScroll);
     FERROX_METHOD(builder, ShowFetching);
     FERROX_METHOD(builder, EnableMarkAll);
     FERROX_METHOD(builder, EnableDeleteRead);
@@ -184,6 +187,26 @@ void MailboxView::Wire() {
     if (ScrollView)
         ScrollView->add_onListEndReached(
             UICustomScrollViewListEndReached::Create<&MailboxView::HandleListEnd>(self));
+    if (DelayCall) {
+        DelayCall->Add(1, System::Action<>::Create<&MailboxView::RepositionGrid>(self));
+        DelayCall->Add(2, System::Action<>::Create<&MailboxView::ResetScroll>(self));
+        DelayCall->Restart();
+    }
+}
+
+void MailboxView::RepositionGrid() {
+    if (Grid)
+        Grid->Reposition();
+}
+
+void MailboxView::ResetScroll() {
+    if (ScrollView)
+        ScrollView->ResetPosition();
+}
+
+void MailboxView::Start() {
+    Schedule(1,
+             System::Action<>::Create<&MailboxView::ResetScroll>(ferrox::Ref<MailboxView>(this)));
 }
 
 void MailboxView::Unwire() {

@@ -4,6 +4,9 @@
 #include "Game/Model/State/Rules/IPlayInfo.h"
 #include "Game/Operators/WarDigest/WarfareDigest.h"
 #include "Localization/Strings.h"
+#include "UI/Animation/UIAnimationActions.h"
+#include "UI/Framework/GameActions/ActionGroups.h"
+#include "UI/Framework/GameActions/GameActionKinds.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
@@ -17,6 +20,7 @@
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Utilities/Random.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -26,6 +30,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 
 namespace Bindings = UIIoC::Common::Views::Bindings;
 namespace Fsm = UIIoC::Common::Fsm;
+namespace GA = ::Vorn::UI::GameActions;
 namespace Tools = UIIoC::Game::Common::RegistrationTools;
 using namespace WarViews;
 using Localization::Strings;
@@ -65,6 +70,16 @@ void DelayCurve(const ferrox::Ref<UIAnimationCurvesBase>& curve, float seconds) 
         curve->Delay = seconds;
 }
 
+// x = 50 times a whole number from `fromX` up to but not including `toX`; y = 350 plus 50 times
+// one from 0 to 5 (excluded); z = 0.
+void PlaceAtRandom(const ferrox::Ref<UITexture>& widget, std::int32_t fromX, std::int32_t toX) {
+    if (!widget)
+        return;
+    const float x = 50.0f * static_cast<float>(OndraEngine::Random::RangeInt(fromX, toX));
+    const float y = 350.0f + 50.0f * static_cast<float>(OndraEngine::Random::RangeInt(0, 5));
+    widget->get_transform()->set_localPosition(OndraEngine::Vector3(x, y, 0.0f));
+}
+
 void ShowAttackFraction(const ferrox::Ref<UIProgressBar>& bar, std::int32_t value,
                         std::int32_t max) {
     if (!bar)
@@ -87,19 +102,52 @@ void EnableAttackButton(const ferrox::Ref<UIButton>& button, bool on) {
 
 FERROX_DESCRIBE(AttackResultSidebarView) {
     VORN_ATTACKRESULTSIDEBARVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, SetLeaveDelays);
 }
 
+namespace {
+
+void AddLineCurve(GA::ActionAccord& accord, const ferrox::Ref<UIAnimationCurvesBase>& curve,
+                  std::int32_t direction) {
+    if (curve)
+        accord.Add(GA::ActionCurves::New(curve, direction));
+}
+
+} // namespace
+
 void AttackResultSidebarView::Appear(std::int32_t index) {
+    if (_animation && _animation->IsRunning())
+        _animation->Terminate();
+    _index = index;
     const float in = 0.1f * static_cast<float>(index);
     DelayCurve(PositionCurve, in);
     DelayCurve(AlphaCurve, in);
-    PlayCurve(PositionCurve, 1);
-    PlayCurve(AlphaCurve, 1);
+    ferrox::Ref<GA::ActionAccord> enter = GA::ActionAccord::New();
+    AddLineCurve(*enter, PositionCurve, 1);
+    AddLineCurve(*enter, AlphaCurve, 1);
+    ferrox::Ref<GA::ActionAccord> leave = GA::ActionAccord::New();
+    leave->Add(
+        GA::ActionCall::New(System::Action<>::Create<&AttackResultSidebarView::SetLeaveDelays>(
+            ferrox::Ref<AttackResultSidebarView>(this))));
+    AddLineCurve(*leave, PositionCurve, -1);
+    AddLineCurve(*leave, AlphaCurve, -1);
+    ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
+    sequence->Add(enter);
+    sequence->Add(leave);
+    _animation = sequence;
+    sequence->Start();
 }
 
-void AttackResultSidebarView::Leave() {
-    PlayCurve(PositionCurve, -1);
-    PlayCurve(AlphaCurve, -1);
+void AttackResultSidebarView::SetLeaveDelays() {
+    const float out = 2.0f + 0.1f * static_cast<float>(_index);
+    DelayCurve(PositionCurve, out);
+    DelayCurve(AlphaCurve, out);
+}
+
+void AttackResultSidebarView::OnDestroyed() {
+    if (_animation && _animation->IsRunning())
+        _animation->Terminate();
+    _animation = nullptr;
 }
 
 void AttackResultSidebarView::Wire() {
@@ -134,6 +182,10 @@ void StructureAttackSlotView::BuildResultAnimation() {
         ResetCurve(labels[i]);
         DelayCurve(labels[i], delays[i / 4]);
     }
+    // The shot and both explosions land somewhere else on every hit, on a 50-unit grid.
+    PlaceAtRandom(Shot, -3, 5);
+    PlaceAtRandom(Boom01, -7, 6);
+    PlaceAtRandom(Boom02, -7, 6);
     PlayCurve(AgentShakeCurve, 1);
     PlayCurve(ShotPositionCurve, 1);
     PlayCurve(ShotAlphaCurve, 1);

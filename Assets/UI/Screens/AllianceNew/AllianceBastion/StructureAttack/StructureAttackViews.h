@@ -7,6 +7,7 @@
 
 #include "Foundation/DI/Container.h"
 #include "UI/Animation/UIAnimationCurves.h"
+#include "UI/Framework/GameActions/GameAction.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
@@ -23,7 +24,10 @@ namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion {
 #define VORN_ATTACKRESULTSIDEBARVIEW_FIELDS(F)                                                     \
     F(ferrox::Ref<UILabel>, text, ferrox::kFieldPublic)                                            \
     F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurve, ferrox::kFieldPublic)                     \
-    F(ferrox::Ref<UIAnimationCurvesBase>, AlphaCurve, ferrox::kFieldPublic)
+    F(ferrox::Ref<UIAnimationCurvesBase>, AlphaCurve, ferrox::kFieldPublic)                        \
+    F(std::int32_t, _index, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                   \
+    F(ferrox::Ref<::Vorn::UI::GameActions::GameAction>, _animation,                                \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
 class AttackResultSidebarView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IAttackResultSidebarViewModel> {
@@ -32,12 +36,17 @@ class AttackResultSidebarView final
 public:
     VORN_ATTACKRESULTSIDEBARVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AttackResultSidebarView() = default;
-    // Line `index` comes in 0.1 s per index after the change and leaves 2 s after it came.
+    // Line `index` comes in 0.1 s per index after the change and, once it has come, leaves
+    // 2 s (and its 0.1 s per index) later: one sequence, started again on every placing.
     void Appear(std::int32_t index);
-    void Leave();
+    // The leaving's delays, set as it begins.
+    void SetLeaveDelays();
+    bool IsAnimating() const { return _animation && _animation->IsRunning(); }
 
 protected:
     void Wire() override;
+    // A line destroyed mid-flight stops its sequence.
+    void OnDestroyed() override;
 };
 
 #define VORN_STRUCTUREATTACKSLOTVIEW_FIELDS(F)                                                     \

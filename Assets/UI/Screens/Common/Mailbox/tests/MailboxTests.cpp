@@ -15,6 +15,8 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Mail/CombinedMail.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualScrollView.h"
 #include "UI/Screens/Common/Mailbox/AllianceInfo.h"
 #include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/Mailbox/PvpReportMail.h"
@@ -384,6 +386,49 @@ TEST_F(MailboxTest, CategoriesMapToTheModel) {
               "System.NotImplementedException: Unknown category");
 }
 
+// The list settles over the first frames: the rows are laid out a frame after wiring and the
+// list is back at its top the frame after, wherever it was scrolled meanwhile.
+TEST_F(MailboxTest, TheListIsLaidOutAndBackAtItsTopTwoFramesAfterWiring) {
+    s_Test = this;
+    for (int i = 0; i < 12; ++i)
+        mailbox->inbox->Add(Notice(("n" + std::to_string(i)).c_str(), "x", 10.0 + i));
+    auto screen = Screen();
+    auto go = OndraEngine::GameObject::New(S("MailboxView").Get());
+    auto part = [&](const char* name, OndraEngine::GameObject* parent) {
+        auto child = OndraEngine::GameObject::New(S(name).Get());
+        child->get_transform()->SetParent(parent->get_transform().Get(), false);
+        return child;
+    };
+    auto list = part("ScrollView", go.Get());
+    list->AddComponent<UIPanel>()->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+    auto view = go->AddComponent<MailboxView>();
+    view->ScrollView = list->AddComponent<UIVirtualScrollView>();
+    view->ScrollView->movement = UIScrollViewMovement::Vertical;
+    view->Grid = part("Grid", list.Get())->AddComponent<UIVirtualGrid>();
+    view->TemplateItem = part("Template", go.Get())->AddComponent<MailboxItemView>();
+    view->DelayCall =
+        part("Delay", go.Get())->AddComponent<UIIoC::Common::Views::DelayDelegateCall>();
+    view->Setup(MailboxItemViewFactory::Static([](ferrox::Ref<MailboxItemView>) {
+        return OndraEngine::GameObject::New(S("Row").Get())->AddComponent<MailboxItemView>();
+    }));
+    view->set_viewModel(screen);
+    ASSERT_EQ(view->ScrollView->get_EndIndex(), 11);
+    view->ScrollView->SetDragAmount(0.0f, 1.0f, true);
+    const std::int32_t scrolled = view->ScrollView->get_FirstPotentiallyVisibleItem();
+    EXPECT_GT(scrolled, 0);
+    view->DelayCall->Update();
+    EXPECT_EQ(view->ScrollView->get_FirstPotentiallyVisibleItem(), scrolled);
+    view->DelayCall->Update();
+    EXPECT_EQ(view->ScrollView->get_FirstPotentiallyVisibleItem(), 0);
+    // Only once per wiring.
+    view->ScrollView->SetDragAmount(0.0f, 1.0f, true);
+    view->DelayCall->Update();
+    EXPECT_EQ(view->ScrollView->get_FirstPotentiallyVisibleItem(), scrolled);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    screen->Destroy();
+}
+
 // --- the mail message screen
 
 TEST_F(MailboxTest, AGroupClosesOnlyWhenEveryDeletionSucceeded) {
@@ -561,6 +606,57 @@ TEST_F(MailboxTest, ANotificationShowsItsTitleAndMessage) {
 ferrox::Ref<System::Object>& TestMailbox() {
     static ferrox::Ref<System::Object> mailbox;
     return mailbox;
+}
+
+// The frame every mail view shares, over a tree built like a prefab: the date alone, the title in
+// capitals (the kind's own title as it is), exit leaving the mail alone, delete closing after it.
+TEST_F(MailboxTest, TheFrameShowsTheDateAndTheTitleInCapitalsAndExitDeletesNothing) {
+    auto go = OndraEngine::GameObject::New(S("NotificationMailView").Get());
+    auto part = [&](const char* name) {
+        auto child = OndraEngine::GameObject::New(S(name).Get());
+        child->get_transform()->SetParent(go->get_transform().Get(), false);
+        return child;
+    };
+    auto literal = [&](const char* name) {
+        auto child = part(name);
+        child->AddComponent<UILabel>();
+        return child->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    };
+    auto view = go->AddComponent<Message::NotificationMailView>();
+    view->timeStampLabel = part("Stamp")->AddComponent<UILabel>();
+    view->title = part("Frame title")->AddComponent<UILabel>();
+    view->exitButton = part("Exit")->AddComponent<UIButton>();
+    view->deleteMessageButton = part("Delete")->AddComponent<UIButton>();
+    view->TitleLabel = literal("Title");
+    view->SummaryLabel = literal("Summary");
+    auto note = Notice("n", "The vault reopens", 5 * 24 * 60);
+    note->titleId = S("Vault notice");
+    auto exit = System::Action<>::Static([] { World::s_World->seen.push_back("exit"); });
+    auto vm = Message::NotificationMailViewModel::New(
+        List({note}), mailbox, world->container->Resolve<EnableScreenCommand>(),
+        world->container->Resolve<MessageDialogCommand>(), exit);
+    view->set_viewModel(vm);
+    EXPECT_EQ(U8(view->timeStampLabel->get_text()), "2/24/26");
+    EXPECT_EQ(U8(view->title->get_text()), "VAULT NOTICE");
+    EXPECT_EQ(U8(view->TitleLabel->get_nonLocalizedText()), "Vault notice");
+    view->exitButton->OnClick();
+    EXPECT_EQ(world->Seen(), "exit");
+    EXPECT_EQ(mailbox->Names(), "");
+    world->seen.clear();
+    view->deleteMessageButton->OnClick();
+    EXPECT_EQ(mailbox->Names(), "delete:n");
+    EXPECT_EQ(world->Seen(), "screen:0");
+    mailbox->calls[0].done->Invoke();
+    EXPECT_EQ(world->Seen(), "screen:0,screen:1,exit");
+    view->set_viewModel(nullptr);
+    // A prefab without the buttons still shows the frame.
+    view->exitButton = nullptr;
+    view->deleteMessageButton = nullptr;
+    view->set_viewModel(vm);
+    EXPECT_EQ(U8(view->title->get_text()), "VAULT NOTICE");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::Destroy(go.Get());
+    vm->Destroy();
 }
 
 TEST_F(MailboxTest, TheFirstMailChoosesTheViewModel) {

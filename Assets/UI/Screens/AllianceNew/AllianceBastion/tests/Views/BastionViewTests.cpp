@@ -12,12 +12,14 @@
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Localization/Strings.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/UIControls.h"
@@ -29,6 +31,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
 
@@ -562,6 +566,86 @@ TEST_F(BastionViewTest, TheAttackScreenCrossesTheScoresAndItsSelectionWrapsRound
     EXPECT_EQ(slots->get_transform()->get_childCount(), 0);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
+}
+
+// Every hit puts the shot and both explosions somewhere new on a 50-unit grid: the shot at x from
+// -150 to 200, the explosions from -350 to 250, all at y from 350 to 550 and z 0.
+TEST_F(BastionViewTest, EachHitPutsTheShotAndTheExplosionsOnTheGridAtRandom) {
+    auto view = MakeAttackSlotView();
+    GoRef root = view->get_gameObject();
+    view->Shot = Child(root, "Shot")->AddComponent<UITexture>();
+    view->Boom01 = Child(root, "Boom01")->AddComponent<UITexture>();
+    view->Boom02 = Child(root, "Boom02")->AddComponent<UITexture>();
+    auto slot = ferrox::New<TestAttackSlot>();
+    view->set_viewModel(slot);
+    struct Case {
+        const char* name;
+        ferrox::Ref<UITexture> widget;
+        float minX, maxX;
+    };
+    const Case cases[] = {{"Shot", view->Shot, -150.0f, 200.0f},
+                          {"Boom01", view->Boom01, -350.0f, 250.0f},
+                          {"Boom02", view->Boom02, -350.0f, 250.0f}};
+    std::set<std::pair<float, float>> seen[3];
+    for (int hit = 0; hit < 40; ++hit) {
+        slot->ShowAttackResult(nullptr);
+        for (int c = 0; c < 3; ++c) {
+            const OndraEngine::Vector3 at = cases[c].widget->get_transform()->get_localPosition();
+            EXPECT_GE(at.x, cases[c].minX) << cases[c].name;
+            EXPECT_LE(at.x, cases[c].maxX) << cases[c].name;
+            EXPECT_EQ(std::fmod(at.x, 50.0f), 0.0f) << cases[c].name << " x " << at.x;
+            EXPECT_GE(at.y, 350.0f) << cases[c].name;
+            EXPECT_LE(at.y, 550.0f) << cases[c].name;
+            EXPECT_EQ(std::fmod(at.y - 350.0f, 50.0f), 0.0f) << cases[c].name << " y " << at.y;
+            EXPECT_EQ(at.z, 0.0f) << cases[c].name;
+            seen[c].insert({at.x, at.y});
+        }
+        slot->ResultAnimationFinished();
+    }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GT(seen[c].size(), 5u) << cases[c].name << " moves from hit to hit";
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    slot->Destroy();
+}
+
+// A result line flies in 0.1 s per index after it is placed, stays, and flies out 2 s (and its
+// 0.1 s per index) after it came: line k is fully in from 0.1 k + 0.2 s until 2.2 + 0.2 k s and
+// gone by 2.4 + 0.2 k s.
+TEST_F(BastionViewTest, AResultLineComesInByItsIndexAndLeavesTwoSecondsAfterItCame) {
+    for (const std::int32_t index : {0, 2}) {
+        GoRef root = Child(nullptr, "Line");
+        root->SetActive(false);
+        auto view = root->AddComponent<AttackResultSidebarView>();
+        view->text = root->AddComponent<UILabel>();
+        auto curve = Child(root, "Flight")->AddComponent<UIAnimationCurvesPosition>();
+        curve->AnimatePositionX = true;
+        curve->PositionX = OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 0.2f, 20.0f);
+        view->PositionCurve = curve;
+        root->SetActive(true);
+        view->set_viewModel(AttackResultSidebarViewModel::New(S("Keycard found")));
+        EXPECT_EQ(Text(view->text->get_text()), "Keycard found");
+        curve->CollectElements();
+        curve->SetRelativeTime(0.0f);
+        view->Appear(index);
+        const auto x = [&] { return curve->get_transform()->get_localPosition().x; };
+        double t = 0.0;
+        const auto runTo = [&](double until) {
+            for (; t + 1e-9 < until; t += 0.02)
+                Frame();
+        };
+        const double in = 0.1 * index;
+        runTo(in + 0.3);
+        EXPECT_FLOAT_EQ(x(), 20.0f) << index << ": came in";
+        runTo(in + 0.2 + 2.0 + 0.1 * index - 0.05);
+        EXPECT_FLOAT_EQ(x(), 20.0f) << index << ": still shown";
+        EXPECT_TRUE(view->IsAnimating()) << index;
+        runTo(in + 0.2 + 2.0 + 0.1 * index + 0.3);
+        EXPECT_FLOAT_EQ(x(), 0.0f) << index << ": gone";
+        EXPECT_FALSE(view->IsAnimating()) << index;
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
 }
 
 // At the war's end the opponent's soldiers leave the list: each removed slot's view is unwired

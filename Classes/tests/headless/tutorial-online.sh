@@ -79,7 +79,7 @@ screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$out" | 
 # move's button, the goals button, a goal's claim button, the back button, the facilities tile,
 # the facility's item and its build button.
 for at in '394,' '667,3[0-9][0-9]$' '512,333$' '354,687$' '723,' '339,535$' '667,213$' \
-  '344,518$' '1188,687$' '1198,259$' '68,153$' '1173,255$' '1078,639$' '552,567$'; do
+  '344,518$' '1188,687$' '1198,259$' '68,153$' '1052,215$' '1078,639$' '552,567$'; do
   grep -q "^tap: TutorialArrow/ArrowSprite/ArrowPicture $at" "$out" ||
     backend_failed "tutorial-chapter: the arrow was not on its target at $at"
 done

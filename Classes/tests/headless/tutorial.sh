@@ -193,7 +193,7 @@ grep -q '^key: Escape: none$' "$work/tutorial-duels-stdout.txt" ||
 [ "$(grep -c '^screen: HomeUIState$' "$work/tutorial-duels-stdout.txt")" -eq 2 ] &&
   [ "$(grep -c '^screen: MapUIState$' "$work/tutorial-duels-stdout.txt")" -eq 4 ] ||
   fail "tutorial-duels: the back key walked the screens under the tutorial's dialog"
-grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 844,' "$work/tutorial-duels-stdout.txt" ||
+grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 723,' "$work/tutorial-duels-stdout.txt" ||
   fail "tutorial-duels: the arrow was not on the duels tile"
 record=$(last_record tutorial-duels)
 printf '%s\n' "$record" | cut -f2,4 | grep -q "$(catalogue_text IDS_NETWORK_NEEDED)" ||

@@ -122,6 +122,8 @@ bool PlaceOption(const std::string& option, PlacedField& place, std::string& why
             place.clipsToPlace = true;
         else if (name == "sideways")
             place.sideways = true;
+        else if (name == "fromstart")
+            place.fromStart = true;
         else if (name == "behind")
             place.drawsAfterScreen = false;
         else if (name == "dim")

@@ -10,7 +10,8 @@
 //                                    the field's widget at X,Y about the root, of that size;
 //                                    options: pivot=top|left|... font=N align=left|center|right
 //                                    overflow=shrink|clamp|resize|grow sprite=NAME under=FIELD
-//                                    depth=N step=N clip sideways behind (a list drawn in the
+//                                    depth=N step=N clip sideways fromstart (a sideways list
+//                                    reset to its first item) behind (a list drawn in the
 //                                    screen's own queue) middle (a list's lines, a sideways
 //                                    row, about the place's middle) clear (a button drawing
 //                                    nothing: a hidden tap area)

@@ -1194,8 +1194,10 @@ private:
                 settings["movement"] = [](FieldRecord& r, const char* n) {
                     SetInt(r, n, static_cast<int32_t>(UIScrollViewMovement::Horizontal));
                 };
-                settings["contentPivot"] = [](FieldRecord& r, const char* n) {
-                    SetInt(r, n, static_cast<int32_t>(UIWidgetPivot::Center));
+                const UIWidgetPivot pivot =
+                    m_Place->fromStart ? UIWidgetPivot::Left : UIWidgetPivot::Center;
+                settings["contentPivot"] = [pivot](FieldRecord& r, const char* n) {
+                    SetInt(r, n, static_cast<int32_t>(pivot));
                 };
             }
             node.components.push_back(ListPanel(node));

@@ -125,6 +125,10 @@ struct PlacedField {
     // A carousel's parts: a scroll view moving sideways only, a grid laying its cells out in one
     // row, `step` apart, the first on its origin.
     bool sideways = false;
+    // A sideways scroll view reset to its content's start (its first item at the window's left
+    // edge) instead of its middle: a list browsed from its first item, not a carousel the view
+    // centres on a cell.
+    bool fromStart = false;
     // A placed list's panel draws after the screen's widgets (over its backdrop); false: in the
     // screen's own queue, under the dialogs the shell opens over a view without a backdrop.
     bool drawsAfterScreen = true;

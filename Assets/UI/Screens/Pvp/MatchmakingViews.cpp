@@ -370,6 +370,11 @@ void MatchmakingView::RemoveRank(ferrox::Ref<PvpRankItemView> view, std::int32_t
 void MatchmakingView::OpponentsChanged() {
     if (OpponentsGrid)
         OpponentsGrid->Reposition();
+    // A list that arrives after the tab's reset (the search answered a frame later) would rest
+    // where its reset over no rows left it, its rows cut by the window: it starts at its
+    // beginning.
+    if (OpponentsGrid && ScrollView)
+        ScrollView->ResetPosition();
 }
 
 void MatchmakingView::RanksChanged() {

@@ -6,7 +6,6 @@
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Exclusions.h"
-#include "Localization/Strings.h"
 #include "Services/Profanity/ProfanityFilter.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
@@ -86,8 +85,7 @@ FERROX_DESCRIBE(NicknameViewModel) {
 ferrox::Ref<NicknameViewModel> NicknameViewModel::New(
     ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> orders,
     ferrox::Ref<System::Object> bastionOrders, ferrox::Ref<System::Object> profanityFilter,
-    ferrox::Ref<System::Action<>> close, ferrox::Ref<EnableScreenCommand> enableScreen,
-    ferrox::Ref<MessageDialogCommand> showMessage, bool offline) {
+    ferrox::Ref<System::Action<>> close, ferrox::Ref<EnableScreenCommand> enableScreen) {
     auto* rules = dynamic_cast<PlayRules*>(info.Get());
     if (!rules)
         ferrox::corlib::ThrowArgumentNull("info");
@@ -100,8 +98,6 @@ ferrox::Ref<NicknameViewModel> NicknameViewModel::New(
     vm->_profanityFilter = std::move(profanityFilter);
     vm->_close = std::move(close);
     vm->_enableScreen = std::move(enableScreen);
-    vm->_showMessage = std::move(showMessage);
-    vm->_offline = offline;
     vm->_nickname = Holder<ferrox::Ref<System::String>>::New(rules->GetPlayerNickname());
     vm->_nicknameStatus = Holder<NicknameStatus>::New(NicknameStatus::Unknown);
     vm->_suggestedNicknames = Holder<ferrox::Ref<System::String>>::New(ferrox::NewString(""));
@@ -145,15 +141,6 @@ void NicknameViewModel::Submit() {
     if (!_info->ValidateNickname(name) || profane) {
         _nicknameStatus->set_value(NicknameStatus::Invalid);
         SignalStuffThatChanged();
-        return;
-    }
-    // Offline no backend would ever answer the change (the screen would stay blocked): the
-    // player reads why, as offline chat, alliances and duels say it.
-    if (_offline) {
-        if (ferrox::Ref<MessageDialogCommand> show = _showMessage)
-            show->Invoke(Localization::Strings::GetString("IDS_TITLE_ATTENTION"),
-                         Localization::Strings::GetString("IDS_NETWORK_NEEDED"),
-                         System::Action<>::Static([] {}));
         return;
     }
     if (_enableScreen && !_screenBlocked) {
@@ -348,9 +335,7 @@ void NicknameRegistration::Register(DI::Container* container) {
                     from->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
                     from->TryResolve<Tarnwick::Game::Operators::IBastionOrders>(),
                     from->TryResolve<Tarnwick::Game::Operators::IProfanityFilter>(),
-                    std::move(close), from->TryResolve<EnableScreenCommand>(),
-                    from->TryResolve<MessageDialogCommand>(),
-                    from->Resolve<bool>(ferrox::NewString("useOfflineEmulation")));
+                    std::move(close), from->TryResolve<EnableScreenCommand>());
             });
     });
     // The tutorial's nickname step opens the dialog through the shell's navigation.

@@ -12,7 +12,6 @@
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ShellDelegate.h"
-#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Widgets/UIControls.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -76,10 +75,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::NicknameDialog::Holder<                   \
           ferrox::Ref<System::String>>>,                                                           \
       _suggestedNicknames, ferrox::kFieldPrivate)                                                  \
-    F(bool, _screenBlocked, ferrox::kFieldPrivate)                                                 \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>, _showMessage,      \
-      ferrox::kFieldPrivate)                                                                       \
-    F(bool, _offline, ferrox::kFieldPrivate)
+    F(bool, _screenBlocked, ferrox::kFieldPrivate)
 
 class NicknameViewModel final : public INicknameViewModel {
     FERROX_CLASS(NicknameViewModel, INicknameViewModel)
@@ -89,13 +85,11 @@ public:
     // info: the play rules, orders: an IPlayOrders (ArgumentNullException without either);
     // bastionOrders (an IBastionOrders, refreshing the player's alliance-war slot after a
     // change), profanityFilter (the services' ProfanityFilter), close and enableScreen may be
-    // null. The text starts as the player's nickname. Offline (no backend to ask) a good name's
-    // submit says through showMessage that the network is needed and sends nothing.
+    // null. The text starts as the player's nickname.
     static ferrox::Ref<NicknameViewModel>
     New(ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> orders,
         ferrox::Ref<System::Object> bastionOrders, ferrox::Ref<System::Object> profanityFilter,
-        ferrox::Ref<System::Action<>> close, ferrox::Ref<EnableScreenCommand> enableScreen,
-        ferrox::Ref<MessageDialogCommand> showMessage = {}, bool offline = false);
+        ferrox::Ref<System::Action<>> close, ferrox::Ref<EnableScreenCommand> enableScreen);
 
     ferrox::Ref<Holder<ferrox::Ref<System::String>>> nickname() override { return _nickname; }
     Readable<NicknameStatus> nicknameStatus() override { return _nicknameStatus; }

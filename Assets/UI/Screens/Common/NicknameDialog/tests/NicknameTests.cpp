@@ -296,28 +296,6 @@ TEST_F(NicknameTest, ASilentBackendReleasesTheScreenOnceAndCancelSendsNothing) {
     vm->Destroy();
 }
 
-// Offline no backend answers a change: a good name's submit says the network is needed and
-// sends nothing, taking no block a silent backend would never give back; a bad one still says
-// it is invalid first.
-TEST_F(NicknameTest, OfflineAGoodNameSaysTheNetworkIsNeededAndSendsNothing) {
-    auto message = MessageDialogCommand::Static(
-        [](ferrox::StringRef caption, ferrox::StringRef text, ferrox::Ref<System::Action<>>) {
-            Note("message " + ferrox::ToUtf8(caption.Get()) + "|" + ferrox::ToUtf8(text.Get()));
-            return ferrox::Ref<System::Action<>>();
-        });
-    auto vm = NicknameViewModel::New(
-        ObjectRef(rules), ObjectRef(orders), ObjectRef(bastion.Get()), {},
-        System::Action<>::Static([] { Note("close"); }),
-        EnableScreenCommand::Static([](bool on) { Note(on ? "unblock" : "block"); }), message,
-        true);
-    vm->nickname()->set_value(S("  Rook7 "));
-    vm->Submit();
-    EXPECT_EQ(log, (std::vector<std::string>{"message IDS_TITLE_ATTENTION|IDS_NETWORK_NEEDED"}));
-    EXPECT_TRUE(orders->sent.empty());
-    EXPECT_EQ(vm->nicknameStatus()->get_value(), NicknameStatus::Unknown);
-    vm->Destroy();
-}
-
 TEST_F(NicknameTest, DestroyingTheDialogTellsTheTutorialsDestroyedScreenExclusion) {
     namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
     using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;

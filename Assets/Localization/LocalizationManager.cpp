@@ -92,8 +92,8 @@ LocalizationManager::LocalizationManager() {
 }
 
 void LocalizationManager::SetStringDecorator(Decorator decorator) {
-    m_Decorator = decorator ? std::move(decorator)
-                            : [](const Text&, const Text&, const Text& text) { return text; };
+    // Without a decorator a lookup returns the text as found, with no second copy of it.
+    m_Decorator = std::move(decorator);
 }
 
 void LocalizationManager::SetUntranslatedStringHandler(UntranslatedHandler handler) {
@@ -103,12 +103,16 @@ void LocalizationManager::SetUntranslatedStringHandler(UntranslatedHandler handl
 Text LocalizationManager::GetString(const Text& id) const {
     const std::string* found = m_Strings.GetString(id);
     Text answer = found ? Text(*found) : m_Untranslated(std::nullopt, id);
+    if (!m_Decorator)
+        return answer;
     return m_Decorator(std::nullopt, id, answer);
 }
 
 Text LocalizationManager::GetParticularString(const Text& context, const Text& id) const {
     const std::string* found = m_Strings.GetParticularString(context, id);
     Text answer = found ? Text(*found) : m_Untranslated(context, id);
+    if (!m_Decorator)
+        return answer;
     return m_Decorator(context, id, answer);
 }
 

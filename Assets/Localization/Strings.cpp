@@ -145,12 +145,16 @@ void Strings::Destroy() {
     Config::RuntimeConfigManager::ReplaceConfig(std::nullopt);
 }
 
+// The lookups read the manager in place: a copy of its shared pointer per string would count
+// it up and down.
 Text Strings::Get(const Text& id) {
-    return Manager()->GetString(id);
+    InitializeMainLocalizationManager();
+    return State().manager->GetString(id);
 }
 
 Text Strings::GetParticular(const Text& context, const Text& id) {
-    return Manager()->GetParticularString(context, id);
+    InitializeMainLocalizationManager();
+    return State().manager->GetParticularString(context, id);
 }
 
 std::string Strings::Format(const std::string& key, const Text& context,

@@ -225,18 +225,38 @@ void BM_BillboardHandWritten(benchmark::State& state) {
     BillboardInput in;
     static const float kUV[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     static const float kTangent[4][4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    // The generator's work written out over plain floats: the position into camera space, the
+    // size clamped by depth, the rotation's corners and the normal bent by the corner's turned
+    // offset.
+    // Copies, so that the stores into the vertices cannot be taken to change them.
+    const Matrix4x4f m = in.params.particleToCamera;
+    const Matrix4x4f r = in.params.cameraToWorldRot;
+    const Vector3f baseNormal = in.params.baseNormal;
+    const float bend = in.params.bend, maxSize = in.params.maxSizeConstant;
+    const float perDepth = in.params.maxSizePerDepth;
     for (auto _ : state) {
         ParticleVertex* out = in.out.data();
         for (uint32_t i = 0; i < kParticles; ++i, out += 4) {
-            const Vector3f c = in.particles.position[i];
-            const float h = std::fmin(in.data.size[i], 1000.0f) * 0.5f;
+            const Vector3f q = in.particles.position[i];
+            const Vector3f c(
+                m.Get(0, 0) * q.x + m.Get(0, 1) * q.y + m.Get(0, 2) * q.z + m.Get(0, 3),
+                m.Get(1, 0) * q.x + m.Get(1, 1) * q.y + m.Get(1, 2) * q.z + m.Get(1, 3),
+                m.Get(2, 0) * q.x + m.Get(2, 1) * q.y + m.Get(2, 2) * q.z + m.Get(2, 3));
+            const float h = std::min(in.data.size[i], maxSize + perDepth * c.z) * 0.5f;
             const float s = std::sin(in.particles.rotation[i]);
             const float k = std::cos(in.particles.rotation[i]);
             const Vector3f d0(s - k, s + k, 0.0f), d1(s + k, k - s, 0.0f);
             const Vector3f dir[4] = {d0, d1, -d0, -d1};
+            const Vector3f t0(r.Get(0, 0) * d0.x + r.Get(0, 1) * d0.y,
+                              r.Get(1, 0) * d0.x + r.Get(1, 1) * d0.y,
+                              r.Get(2, 0) * d0.x + r.Get(2, 1) * d0.y);
+            const Vector3f t1(r.Get(0, 0) * d1.x + r.Get(0, 1) * d1.y,
+                              r.Get(1, 0) * d1.x + r.Get(1, 1) * d1.y,
+                              r.Get(2, 0) * d1.x + r.Get(2, 1) * d1.y);
+            const Vector3f turned[4] = {t0, t1, -t0, -t1};
             for (int v = 0; v < 4; ++v) {
                 out[v].position = c + dir[v] * h;
-                out[v].normal = in.params.baseNormal;
+                out[v].normal = baseNormal + turned[v] * bend;
                 out[v].color = in.data.color[i];
                 std::memcpy(out[v].uv, kUV[v], sizeof(out[v].uv));
                 std::memcpy(out[v].tangent, kTangent[v], sizeof(out[v].tangent));

@@ -1,12 +1,12 @@
 #pragma once
 // The engine's CRC-32: the standard reflected polynomial 0xEDB88320, initial value 0xFFFFFFFF
-// and final complement, byte-at-a-time over one 256-entry table built on first use. The
-// shader property names hash with it (HashPropertyName).
+// and final complement, eight bytes a step over tables built at compile time. The shader
+// property names hash with it (HashPropertyName).
 
 #include <cstddef>
 #include <cstdint>
 
-// The 256-entry table of the byte-at-a-time update.
+// The 256-entry table of the byte-at-a-time update (the first of the eight).
 const std::uint32_t* GetCrc32Table();
 // Continues a running CRC (start with 0xFFFFFFFF, complement the result when done).
 std::uint32_t UpdateCrc32(std::uint32_t crc, const void* bytes, std::size_t length);

@@ -79,13 +79,13 @@ std::int32_t ToCount(std::int64_t value) {
         std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); // counts never wrap
 }
 
-ferrox::Ref<StringList> TagsOf(MailCategory category) {
+} // namespace
+
+ferrox::Ref<StringList> Mailbox::GetTagsList(MailCategory category) {
     auto tags = StringList::New();
     tags->Add(ferrox::NewString(Model::Mailing::MailCategoryName(category)));
     return tags;
 }
-
-} // namespace
 
 FERROX_DESCRIBE(Mailbox) {
     builder.AddInterface(ferrox::ClassOf<IMailbox>());
@@ -238,7 +238,7 @@ ferrox::Ref<System::Object> Mailbox::FetchInbox(MailCategory category, std::int3
         return nullptr;
     }
     auto request = ferrox::New<::Vorn::Vornon::GetMailRequest>(pageIndex, pageSize, unreadOnly,
-                                                               TagsOf(category));
+                                                               GetTagsList(category));
     auto call = Call(this, "GetMail", std::move(onFinished), std::move(onFailed));
     call->category = category;
     auto reply = GetMailReply::Bind(
@@ -291,13 +291,17 @@ ferrox::Ref<GameMail> Mailbox::CreateMailFromVornOnMessage(::Vorn::Vornon::MailM
     mail->messageId = message.id;
     mail->isRead = message.isRead;
     mail->titleId = message.subject;
+    MergeVornOnMailMessageToInbox(mail);
+    return mail;
+}
+
+void Mailbox::MergeVornOnMailMessageToInbox(const ferrox::Ref<GameMail>& mail) {
     if (AlreadyExists(*_inboxFetched, *mail))
-        return mail;
+        return;
     MergeMailIntoList(*_inboxFetched, mail);
     MergeMailIntoList(*ListOf(mail->GetCategory()), mail);
     if (_setupDelegate)
         _setupDelegate->Invoke(mail);
-    return mail;
 }
 
 bool Mailbox::AlreadyExists(MailList& list, const GameMail& mail) {
@@ -327,7 +331,7 @@ ferrox::Ref<System::Object> Mailbox::FetchInboxStatus(MailCategory category,
             onFinished->Invoke();
         return ferrox::Ref<System::Object>(EmptyOperation::New().Get());
     }
-    auto request = ferrox::New<::Vorn::Vornon::GetInboxStatusRequest>(TagsOf(category));
+    auto request = ferrox::New<::Vorn::Vornon::GetInboxStatusRequest>(GetTagsList(category));
     auto call = Call(this, "GetInboxStatus", std::move(onFinished), std::move(onFailed));
     call->category = category;
     auto reply = InboxStatusReply::Bind(
@@ -369,14 +373,18 @@ void Mailbox::HandleVornOnMailMessageNotification(ferrox::ObjectRef notification
     if (OnNewMail)
         OnNewMail->Invoke();
     if (category == MailCategory::Private) {
-        if (OnPrivateChatMailRecieved)
-            OnPrivateChatMailRecieved->Invoke(
-                ferrox::Ref<PrivateChatMail>(static_cast<PrivateChatMail*>(mail.Get())));
-        MarkPrivateChatMailAsRead(mail, nullptr, nullptr);
+        ForwardPrivateChatMail(mail);
         return;
     }
     ++m_InboxReported[Index(category)];
     RaiseMailChanged();
+}
+
+void Mailbox::ForwardPrivateChatMail(const ferrox::Ref<GameMail>& mail) {
+    if (OnPrivateChatMailRecieved)
+        OnPrivateChatMailRecieved->Invoke(
+            ferrox::Ref<PrivateChatMail>(static_cast<PrivateChatMail*>(mail.Get())));
+    MarkPrivateChatMailAsRead(mail, nullptr, nullptr);
 }
 
 void Mailbox::MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mailObject, bool manual,
@@ -516,7 +524,7 @@ void Mailbox::DeleteAllRead(MailCategory category, ferrox::Ref<MailFinished> onF
         });
     Enqueue(Commands().DeleteReadMailMessages(
         ferrox::New<::Vorn::Vornon::DeleteReadMailMessagesRequest>(LocalPlayerId(),
-                                                                   TagsOf(category)),
+                                                                   GetTagsList(category)),
         reply, FailHandler(call)));
 }
 

@@ -130,10 +130,18 @@ public:
     // The mail of a backend message merged into the lists unless already held; null when the
     // body is refused (wrong class for its sender, no JSON).
     ferrox::Ref<GameMail> CreateMailFromVornOnMessage(::Vorn::Vornon::MailMessage& message);
+    // Keeps a new mail in the overall list and its category's (newest first) and gives it its
+    // services; a mail of a message id already held is left out.
+    void MergeVornOnMailMessageToInbox(const ferrox::Ref<GameMail>& mail);
+    // A new list holding the category's tag (its name).
+    static ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>>
+    GetTagsList(MailCategory category);
     // The sender kind of a backend mail: the game when the backend names no sender or names the
     // local player, another player's client otherwise.
     Model::Mailing::MailSenderKind SenderKindOf(::Vorn::Vornon::MailMessage& message);
     void HandleVornOnMailMessageNotification(ferrox::ObjectRef notification);
+    // A pushed private mail goes to the chat service and is marked read at once.
+    void ForwardPrivateChatMail(const ferrox::Ref<GameMail>& mail);
     void MarkPrivateChatMailAsRead(ferrox::Ref<GameMail> mail, ferrox::Ref<MailFinished> onFinished,
                                    ferrox::Ref<MailFailed> onFail);
     // Bodies refused so far (forged kinds, unreadable text).

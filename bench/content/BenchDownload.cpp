@@ -180,6 +180,9 @@ void BM_Download64MBBareCurl(benchmark::State& state) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
         const CURLcode result = curl_easy_perform(curl);
+        // As the transport does before a download is used: the bytes synced to the disk.
+        std::fflush(file);
+        ::fsync(::fileno(file));
         std::fclose(file);
         if (result != CURLE_OK) {
             state.SkipWithError("curl failed");

@@ -203,18 +203,18 @@ IWarAllianceDigest* WarfareDigest::Opponent() {
     return AsDigest(_opponentDigest.Get());
 }
 
-bool WarfareDigest::IsSyncing() {
+bool WarfareDigest::_isSyncing() {
     return _syncOperation && _syncOperation->Status() != OperationStatus::Finalized;
 }
 
-bool WarfareDigest::IsSyncingWarState() {
+bool WarfareDigest::_isSyncingWarState() {
     return _warStateOperation &&
            ClientKit::Operations::AsOperation(_warStateOperation.Get()).Status() !=
                OperationStatus::Finalized;
 }
 
 bool WarfareDigest::ShouldGetWarSate() {
-    if (!Player().HasAlliance() || IsSyncingWarState())
+    if (!Player().HasAlliance() || _isSyncingWarState())
         return false;
     if (!_hasNextCheckTime)
         return true;
@@ -270,7 +270,7 @@ void WarfareDigest::StopWarfareWatch() {
         return;
     _isWatching = false;
     Require<ClientKit::Common::ITimer>(_timer.Get(), "timer").remove_OnUpdate(_update);
-    if (IsSyncing()) {
+    if (_isSyncing()) {
         _terminatingSet = _syncOperation;
         _syncOperation->Terminate(
             TerminatedHandler::Bind(ferrox::Ref<WarfareDigest>(this),

@@ -210,7 +210,7 @@ public:
     ferrox::Ref<System::Object> GetPlayerAllianceDigest() override { return _playerDigest; }
     ferrox::Ref<System::Object> GetOpponentAllianceDigest() override { return _opponentDigest; }
     std::optional<System::TimeSpan> GetTimeTillNextWarStateCheck() override;
-    bool isSyncingWarState() override { return IsSyncing(); }
+    bool isSyncingWarState() override { return _isSyncing(); }
     bool HasValidBastion(bool isOpponent) override;
 
     // The batches not sent yet, oldest first.
@@ -240,8 +240,8 @@ public:
 private:
     Services::IWarPlayerAllianceDigest& Player();
     Services::IWarAllianceDigest* Opponent();
-    bool IsSyncing();
-    bool IsSyncingWarState();
+    bool _isSyncing();
+    bool _isSyncingWarState();
     bool ShouldGetWarSate();
     ferrox::Ref<System::Object> RequestWarState();
     ferrox::Ref<System::Object> GetBastionSlots();

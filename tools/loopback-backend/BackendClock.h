@@ -66,8 +66,10 @@ private:
 };
 
 // Takes the request waiting in the control file `file`, if there is one: reads it (its first 64
-// bytes at most), removes it and sets `clock` from it. Nothing when there is no file; else the
-// line the backend logs: "clock SECONDS" once set, "clock refused: REASON" otherwise. `removed`
+// bytes at most), removes it and sets `clock` from it ("+N": N seconds on from its now), or with
+// "now" only reads it. Nothing when
+// there is no file; else the line the backend logs: "clock SECONDS" once set or read, "clock
+// refused: REASON" otherwise. `removed`
 // says whether the file is gone (a file that cannot be removed would be taken again and again).
 std::optional<std::string> TakeClockRequest(const std::filesystem::path& file, BackendClock& clock,
                                             std::int64_t machineNow, bool& removed);

@@ -8,14 +8,10 @@ backend=${TARNWICK_LOOPBACK_BACKEND:-$(dirname "$tarnwick")/../tools/loopback-ba
 [ -x "$backend" ] || fail "no loopback backend at $backend"
 touch "$work/stderr.txt"
 # The game server's clock is the frame clock (a fixed start moved on by the player's frames), so
-# that the times it stamps and tells are a function of the run's input too; a group that moves
-# the clock relative to the machine's (-clock) keeps the machine's.
-frame_clock=(-frame-clock)
-for option in ${backend_options[@]+"${backend_options[@]}"}; do
-  [ "$option" != -clock ] || frame_clock=()
-done
+# that the times it stamps and tells are a function of the run's input too (a group that moves
+# it, -clock, moves it from there).
 "$backend" -sample "$work/sample" -out "$work/online" -ports "$work/ports.txt" \
-  ${frame_clock[@]+"${frame_clock[@]}"} ${backend_options[@]+"${backend_options[@]}"} \
+  -frame-clock ${backend_options[@]+"${backend_options[@]}"} \
   >"$work/backend-stdout.txt" 2>"$work/backend-stderr.txt" &
 backend_pid=$!
 stop_backend() {

@@ -17,10 +17,10 @@
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-# The facility builds in five seconds of the game's time, which the backend's clock, the
-# machine's, need not have passed when its goal is claimed: once the build has passed on the
-# backend, the run moves that clock a minute on (its -clock control) and waits for the answer
-# before the claim.
+# The facility builds in five seconds of the game's time, which the backend's clock (the frame
+# clock) need not have passed when its goal is claimed: once the build has passed on the
+# backend, the run moves that clock a minute on (its -clock control, "+60") and waits for the
+# answer before the claim.
 clock_control=$work/backend-clock
 backend_options=(-clock "$clock_control")
 # The runs' records of their drawn widgets (the layout check's, or the work folder's own).
@@ -68,7 +68,7 @@ steps=(-tap "FactionSelectionUIState:=Grid/00/ChooseButton@30" -tap "HomeUIState
   kill -0 "$backend_pid" 2>/dev/null || exit 0
   sleep 0.1
 done
-echo $(($(date -u +%s) + 60)) >"$clock_control.new" && mv "$clock_control.new" "$clock_control") &
+echo +60 >"$clock_control.new" && mv "$clock_control.new" "$clock_control") &
 # The run ends once the final dialog's close has recorded the chapter's end on the backend.
 online_run tutorial-chapter FacilitiesUIState "${steps[@]}"
 screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$out" | tr '\n' ' ')

@@ -10,7 +10,8 @@
 # packet passes on the server, the result shows on the slot and in the sidebar); a start after
 # the slot's end syncs again, which closes the war and answers the reward of the member who hit,
 # and the war-reward notification opens over the alliance page. The group moves the backend's
-# clock (its -clock control) to each place of the war grid it needs instead of waiting for it.
+# clock (its -clock control over the frame clock) to each place of the war grid it needs instead of
+# waiting for it.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -42,43 +43,44 @@ level_up_ok=AgentLvlUpNotificationUIState:667,567@30
 
 # The war slots are the game server's clock's (UTC, a slot in the first two minutes of every
 # four), which the player syncs at each start: the group sets that clock through the backend's
-# control before a run, never waiting for the machine's. How far the backend's clock is ahead of
-# the machine's, as the last setting left it (to within a second: the setting's moment is the
-# backend's).
-clock_ahead=0
-# Sets the backend's clock to read SECONDS (UTC, since 1970) now: the request goes into the
-# control file whole (renamed into place), and the backend's answer is the next "clock" line of
-# its log, which must say it is set. The wait is for that line or the backend's end; the minute
-# is only a bound for a backend that hangs.
-set_backend_clock() { # seconds
-  local answers answer
+# control before a run, never waiting for it. The clock is the frame clock (a fixed start moved
+# on only by the player's frames), so between two runs it stands where the last run left it.
+# Sends REQUEST (a time in seconds since 1970, or "now") to the backend's clock control: the
+# request goes into the file whole (renamed into place), and the backend's answer is the next
+# "clock" line of its log, which is printed. The wait is for that line or the backend's end; the
+# minute is only a bound for a backend that hangs.
+clock_request() { # request
+  local answers
   answers=$(grep -c '^clock ' "$work/backend-stdout.txt" || true)
   echo "$1" >"$clock_control.new"
-  clock_ahead=$(($1 - $(date -u +%s)))
   mv "$clock_control.new" "$clock_control"
   for _ in $(seq 1 600); do
     [ "$(grep -c '^clock ' "$work/backend-stdout.txt" || true)" -gt "$answers" ] && break
-    kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before its clock was set"
+    kill -0 "$backend_pid" 2>/dev/null || backend_failed "the backend stopped before its clock answered"
     sleep 0.1
   done
-  answer=$(grep '^clock ' "$work/backend-stdout.txt" | tail -1)
-  [ "$answer" = "clock $1" ] || backend_failed "the backend's clock was not set to $1: $answer"
+  grep '^clock ' "$work/backend-stdout.txt" | tail -1
 }
 # Moves the backend's clock on to the next moment that lies SECONDS into the grid's four minutes
-# (two seconds on from its now at least, for the second the estimate may be off).
+# (one second on from its now at least: the clock's whole seconds are rounded down).
 move_clock_into_grid() { # seconds into the four minutes
-  local now
-  now=$(($(date -u +%s) + clock_ahead + 2))
-  set_backend_clock $((now + (($1 - now % 240) % 240 + 240) % 240))
+  local answer now target
+  answer=$(clock_request now)
+  now=${answer#clock }
+  [[ "$now" =~ ^[0-9]+$ ]] || backend_failed "the backend's clock did not say its time: $answer"
+  now=$((now + 1))
+  target=$((now + (($1 - now % 240) % 240 + 240) % 240))
+  answer=$(clock_request "$target")
+  [ "$answer" = "clock $target" ] || backend_failed "the backend's clock was not set to $target: $answer"
 }
 # The run that hits starts as a slot begins, so that the war its start launches is still running
 # when the attack screen shows (the client syncs again at the slot's end, which closes the war):
-# two minutes, which even a slow machine's run (two processors, frames of 300 ms) keeps within.
+# two minutes of the run's frames, however long they take.
 move_clock_to_war_slot() {
   move_clock_into_grid 2
 }
-# The runs between two slots start just after a slot's end (with a margin for the clocks), so
-# that even a slow machine's run ends before the next slot starts.
+# The runs between two slots start just after a slot's end (with a margin), so that the run's
+# frames end before the next slot starts.
 move_clock_between_slots() {
   move_clock_into_grid 124
 }

@@ -190,6 +190,49 @@ TEST_F(ClockControlTest, EachRequestIsTakenOnce) {
     Write("1700000360");
     EXPECT_EQ(TakeClockRequest(control, clock, kMachine + 2000, removed), "clock 1700000360");
     EXPECT_EQ(clock.OffsetMilliseconds(), 359500 - 2000);
+
+    // "now" reads the clock and moves nothing.
+    for (const char* now : {"now", "now\n", "now\r\n"}) {
+        Write(now);
+        EXPECT_EQ(TakeClockRequest(control, clock, kMachine + 2000, removed), "clock 1700000360");
+        EXPECT_TRUE(removed);
+        EXPECT_FALSE(fs::exists(control));
+        EXPECT_EQ(clock.OffsetMilliseconds(), 359500 - 2000);
+    }
+}
+
+// With the frame clock the time stands between the player's frame reports, so a "now" read and
+// the setting after it land where the group counted.
+TEST_F(ClockControlTest, NowOnTheFrameClockStandsUntilFramesReport) {
+    clock.UseFrameClock();
+    bool removed = false;
+    const std::string start = std::to_string(BackendClock::kFrameClockStartMilliseconds / 1000);
+    Write("now\n");
+    EXPECT_EQ(TakeClockRequest(control, clock, kMachine, removed), "clock " + start);
+    Write("now\n");
+    EXPECT_EQ(TakeClockRequest(control, clock, kMachine + 60000, removed), "clock " + start);
+    ASSERT_TRUE(clock.AdvanceByFrames(30LL * 10'000'000)); // 30 s of frames
+    Write("now\n");
+    const std::int64_t at = BackendClock::kFrameClockStartMilliseconds / 1000 + 30;
+    EXPECT_EQ(TakeClockRequest(control, clock, kMachine, removed), "clock " + std::to_string(at));
+    // A minute on from there, from a time between two whole seconds: rounded up first.
+    Write("+60\n");
+    EXPECT_EQ(TakeClockRequest(control, clock, kMachine, removed),
+              "clock " + std::to_string(at + 60));
+    ASSERT_TRUE(clock.AdvanceByFrames(5'000'000)); // half a second
+    Write("+1");
+    EXPECT_EQ(TakeClockRequest(control, clock, kMachine, removed),
+              "clock " + std::to_string(at + 62));
+    // What is no count of seconds after the sign is refused like any other text.
+    for (const char* bad : {"+", "+-5", "+1x", "+1234567890123"}) {
+        Write(bad);
+        const auto answer = TakeClockRequest(control, clock, kMachine, removed);
+        ASSERT_TRUE(answer) << bad;
+        EXPECT_EQ(answer->rfind("clock refused: ", 0), 0u) << bad << ": " << *answer;
+    }
+    Write("now");
+    EXPECT_EQ(TakeClockRequest(control, clock, kMachine, removed),
+              "clock " + std::to_string(at + 62));
 }
 
 // What is no request in a plain file of a few bytes is refused and taken away; a control that

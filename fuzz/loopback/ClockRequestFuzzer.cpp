@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Twice: the second request is judged against the clock the first one left.
     for (int round = 0; round < 2; ++round) {
         const std::int64_t before = clock.Now(kMachineNow);
-        const bool taken = clock.Set(text, kMachineNow, error);
+        const bool taken = clock.Request(text, kMachineNow, error);
         const std::int64_t after = clock.Now(kMachineNow);
         if (!taken && after != before)
             std::abort();

@@ -61,6 +61,26 @@ bool BackendClock::Set(std::string_view text, std::int64_t machineNow, std::stri
     return true;
 }
 
+bool BackendClock::Request(std::string_view text, std::int64_t machineNow, std::string& error) {
+    // "now" asks the clock's time and changes nothing: with the frame clock a group reads where
+    // the clock stands (it moves only while a player runs) before it sets the next place. "+N"
+    // moves it N whole seconds on from its now, rounded up to a whole second.
+    std::string_view request = text;
+    while (!request.empty() && (request.back() == '\n' || request.back() == '\r'))
+        request.remove_suffix(1);
+    if (request == "now")
+        return true;
+    if (request.size() > 1 && request.size() <= kMaxDigits && request.front() == '+' &&
+        request.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+        std::int64_t seconds = 0;
+        for (const char c : request.substr(1))
+            seconds = seconds * 10 + (c - '0');
+        const std::int64_t from = (Now(machineNow) + 999) / 1000;
+        return Set(std::to_string(from + seconds), machineNow, error);
+    }
+    return Set(text, machineNow, error);
+}
+
 bool BackendClock::AdvanceByFrames(std::int64_t ticks) {
     if (!UsesFrameClock() || ticks < 0 || ticks > kMaxFrameAdvanceTicks)
         return false;
@@ -93,23 +113,8 @@ std::optional<std::string> TakeClockRequest(const std::filesystem::path& file, B
         removed = false;
         return "clock refused: cannot remove " + file.string() + ": " + code.message();
     }
-    // "now" asks the clock's time and changes nothing: with the frame clock a group reads where
-    // the clock stands (it moves only while a player runs) before it sets the next place. "+N"
-    // moves it N whole seconds on from its now, rounded up to a whole second.
-    std::string_view request = text;
-    while (!request.empty() && (request.back() == '\n' || request.back() == '\r'))
-        request.remove_suffix(1);
-    if (error.empty() && request.size() > 1 && request.front() == '+' &&
-        request.size() <= kMaxDigits &&
-        request.find_first_not_of("0123456789", 1) == std::string_view::npos) {
-        std::int64_t seconds = 0;
-        for (const char c : request.substr(1))
-            seconds = seconds * 10 + (c - '0');
-        const std::int64_t from = (clock.Now(machineNow) + 999) / 1000;
-        clock.Set(std::to_string(from + seconds), machineNow, error);
-    } else if (error.empty() && request != "now") {
-        clock.Set(text, machineNow, error);
-    }
+    if (error.empty())
+        clock.Request(text, machineNow, error);
     if (!error.empty())
         return "clock refused: " + error;
     return "clock " + std::to_string(clock.Now(machineNow) / 1000);

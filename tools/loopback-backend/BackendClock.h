@@ -55,6 +55,9 @@ public:
     // them. False with the reason, the clock unchanged, for anything else, a time before the
     // clock's now or more than a day ahead of its base (the machine's or the frame clock's).
     bool Set(std::string_view text, std::int64_t machineNow, std::string& error);
+    // A control's request: a time as for Set, "+N" (N whole seconds on from the clock's now,
+    // rounded up to a whole second), or "now" (nothing changes); a line end allowed after each.
+    bool Request(std::string_view text, std::int64_t machineNow, std::string& error);
 
     // The machine's UTC time in milliseconds since 1970.
     static std::int64_t MachineNow();

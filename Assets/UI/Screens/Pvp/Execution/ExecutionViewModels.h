@@ -171,6 +171,8 @@ class ExecutionViewModel final : public IExecutionDialogViewModel {
     FERROX_CLASS(ExecutionViewModel, IExecutionDialogViewModel)
 public:
     VORN_EXECUTIONVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    // The move items' maker under the dialog's own name for it.
+    using MoveFactory = ::Vorn::Tarnwick::UIIoC::Game::Pvp::Execution::MoveFactory;
     ExecutionViewModel() = default;
     // info: the play rules (its active mission is the one finished); orders: IPlayOrders;
     // openHeal: ShowRestoreHP; refillEnergy: ShowRefillPvpEnergy; gameEvents may be none.

@@ -155,11 +155,7 @@ ferrox::Ref<BossDigestStub> BossDigestStub::New(
     d->_gameEvents = std::move(gameEvents);
     d->_liveChannel = liveChannel ? std::move(liveChannel) : ferrox::New<BossLiveChannel>();
     d->SetTargetID();
-    d->_pushHandler =
-        ClientKit::Pushes::ClientPushHandler::Create<&BossDigestStub::OnClientPushed>(d);
-    if (auto* source =
-            dynamic_cast<ClientKit::Pushes::IClientPushTransmitter*>(d->_transmitter.Get()))
-        source->add_onClientPushed(d->_pushHandler);
+    d->SetupBossPushHandle();
     d->_flushHook =
         System::Action<ferrox::Ref<System::Object>>::Create<&BossDigestStub::OnBeforeExecution>(d);
     if (d->_dispatcher)
@@ -208,19 +204,19 @@ ferrox::StringRef BossDigestStub::get_name() {
     auto* proto = Parts::Proto(*this);
     return proto ? proto->get_name() : Parts::Empty();
 }
-ferrox::StringRef BossDigestStub::get_stageName() {
+ferrox::StringRef BossDigestStub::GetCurrentStageName() {
     auto* stage = _infDynamics ? Parts::Stage(*this, CurrentStage()) : nullptr;
     return stage ? stage->get_name() : Parts::Empty();
 }
-ferrox::StringRef BossDigestStub::get_targetName() {
+ferrox::StringRef BossDigestStub::GetCurrentTargetName() {
     auto target = GetCurrentTarget();
     return target ? target->get_name() : Parts::Empty();
 }
-ferrox::StringRef BossDigestStub::get_targetIcon() {
+ferrox::StringRef BossDigestStub::GetCurrentTargetIcon() {
     auto target = GetCurrentTarget();
     return target && target->icon ? target->icon : Parts::Empty();
 }
-ferrox::StringRef BossDigestStub::get_targetClassIcon() {
+ferrox::StringRef BossDigestStub::GetCurrentTargetClassIcon() {
     auto target = GetCurrentTarget();
     return target && target->playerClass && target->playerClass->icon ? target->playerClass->icon
                                                                       : Parts::Empty();
@@ -234,7 +230,7 @@ ferrox::StringRef BossDigestStub::get_back() {
     return proto && proto->background ? proto->background : Parts::Empty();
 }
 
-std::int32_t BossDigestStub::get_timeLeft() {
+std::int32_t BossDigestStub::GetTimeToEndSec() {
     auto* proto = Parts::Proto(*this);
     if (!proto || !_infInfo)
         return 0;
@@ -248,30 +244,30 @@ std::int32_t BossDigestStub::get_timeLeft() {
     return std::max(proto->lifeTimeSec - elapsed, 0);
 }
 
-std::int32_t BossDigestStub::get_maxParticipate() {
+std::int32_t BossDigestStub::GetMaxParticipantsCount() {
     auto* proto = Parts::Proto(*this);
     return proto ? proto->maxParticipantsCount : 0;
 }
-std::int32_t BossDigestStub::get_curParticipate() {
+std::int32_t BossDigestStub::GetCurParticipantsCount() {
     if (_infDynamics)
         return _infDynamics->GetParticipantsCount();
     return _infInfo ? _infInfo->participants : 0;
 }
-float BossDigestStub::get_progress() {
+float BossDigestStub::GetProgress() {
     if (_infDynamics)
         return InfusionRules::GetProgress(Parts::State(*this), _infDynamics.Get());
     return _infInfo ? _infInfo->progress : 0.0f;
 }
-std::int32_t BossDigestStub::get_maxHP() {
+std::int32_t BossDigestStub::GetTargetMaxHP() {
     auto target = GetCurrentTarget();
     return target ? target->maxPoints : 0;
 }
-std::int32_t BossDigestStub::get_curHP() {
+std::int32_t BossDigestStub::GetTargetCurHP() {
     if (!GetCurrentTarget())
         return 0;
     return std::max(TargetPoints(_targetId), 0);
 }
-std::int32_t BossDigestStub::get_points() {
+std::int32_t BossDigestStub::GetPoints() {
     auto active = get_activeState();
     return active ? active->causedDamagePoints : 0;
 }
@@ -295,7 +291,7 @@ ferrox::Ref<SI::InfusionActiveState> BossDigestStub::get_activeState() {
     return state && _info ? _info->GetActiveInfusion(state) : nullptr;
 }
 
-BossDigestStub::InfusionStatus BossDigestStub::get_status() {
+BossDigestStub::InfusionStatus BossDigestStub::GetStatus() {
     auto* proto = Parts::Proto(*this);
     if (!proto || !_infInfo)
         return InfusionStatus::ToBeRemoved;
@@ -313,7 +309,7 @@ BossDigestStub::InfusionStatus BossDigestStub::GetCorrectedStatus(InfusionStatus
     return active && active->wasRewardCollected ? InfusionStatus::BeatenAndCollected : status;
 }
 
-bool BossDigestStub::get_isLastTarget() {
+bool BossDigestStub::IsLastTarget() {
     if (!_infDynamics)
         return true;
     std::int32_t alive = 0;
@@ -688,6 +684,13 @@ bool BossDigestStub::IsLive() const {
     return !_destroyed && _liveChannel && _liveChannel->IsLive(const_cast<BossDigestStub*>(this));
 }
 
+void BossDigestStub::SetupBossPushHandle() {
+    _pushHandler = ClientKit::Pushes::ClientPushHandler::Create<&BossDigestStub::OnClientPushed>(
+        ferrox::Ref<BossDigestStub>(this));
+    if (auto* source = dynamic_cast<ClientKit::Pushes::IClientPushTransmitter*>(_transmitter.Get()))
+        source->add_onClientPushed(_pushHandler);
+}
+
 void BossDigestStub::OnClientPushed(ferrox::Ref<ClientKit::Pushes::ClientPush> push) {
     // Pushes name no boss: only the live digest, whose channel brought them, may apply them.
     if (!IsLive() || !dynamic_cast<P::BossPush*>(push.Get()))
@@ -697,33 +700,39 @@ void BossDigestStub::OnClientPushed(ferrox::Ref<ClientKit::Pushes::ClientPush> p
 
 void BossDigestStub::ProcessBossPush(System::Object* push) {
     if (auto* progress = dynamic_cast<P::BossProgressPush*>(push)) {
-        // A hit that opened the next stage names a target of the stage before: the new stage's
-        // points are only known to the backend, so its counters are read again.
-        const bool stageOpened = _infDynamics && progress->curStage > CurrentStage();
-        if (_infDynamics) {
-            _infDynamics->AdjustCurrentStage(progress->curStage);
-            _infDynamics->AdjustTargetHP(progress->curStage, progress->targetId,
-                                         progress->targetHP);
-        }
-        _infInfo->progress = progress->progress;
-        if (progress->isDefeated) {
-            Refresh();
-        } else {
-            ApplyLeaderboardAndLogChanges(ferrox::Ref<P::BossProgressPush>(progress));
-            if (stageOpened)
-                RequestDynamics();
-        }
+        ProcessBossProgressPush(*progress);
         if (progress->isDefeated && !_bWasDefeated && _gameEvents && _gameEvents->OnBossDefeated) {
             _bWasDefeated = true;
             _gameEvents->OnBossDefeated->Invoke(_infInfo->state);
         }
         return;
     }
-    if (auto* info = dynamic_cast<P::BossInfoPush*>(push)) {
-        _infInfo->participants = info->participantsCount;
-        _infInfo->progress = info->progress;
-        Refresh();
+    if (auto* info = dynamic_cast<P::BossInfoPush*>(push))
+        ProcessBossInfoPush(*info);
+}
+
+void BossDigestStub::ProcessBossProgressPush(P::BossProgressPush& progress) {
+    // A hit that opened the next stage names a target of the stage before: the new stage's
+    // points are only known to the backend, so its counters are read again.
+    const bool stageOpened = _infDynamics && progress.curStage > CurrentStage();
+    if (_infDynamics) {
+        _infDynamics->AdjustCurrentStage(progress.curStage);
+        _infDynamics->AdjustTargetHP(progress.curStage, progress.targetId, progress.targetHP);
     }
+    _infInfo->progress = progress.progress;
+    if (progress.isDefeated) {
+        Refresh();
+        return;
+    }
+    ApplyLeaderboardAndLogChanges(ferrox::Ref<P::BossProgressPush>(&progress));
+    if (stageOpened)
+        RequestDynamics();
+}
+
+void BossDigestStub::ProcessBossInfoPush(P::BossInfoPush& info) {
+    _infInfo->participants = info.participantsCount;
+    _infInfo->progress = info.progress;
+    Refresh();
 }
 
 void BossDigestStub::SubscribeBroadcast() {

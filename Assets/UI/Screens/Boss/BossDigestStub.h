@@ -36,6 +36,9 @@ class InfusionTargetRef;
 namespace Vorn::Tarnwick::Game::Model::Infusions {
 class InfusionOutcome;
 }
+namespace Vorn::Tarnwick::Game::Model::Infusions::Pushes {
+class BossInfoPush;
+}
 namespace Vorn::Tarnwick::Services::Analytics {
 class GameEvents;
 }
@@ -139,24 +142,24 @@ public:
     void add_onSomeStateChanged(ferrox::Ref<System::Action<>> handler) override;
     void remove_onSomeStateChanged(ferrox::Ref<System::Action<>> handler) override;
     ferrox::StringRef get_name() override;
-    ferrox::StringRef get_stageName() override;
-    ferrox::StringRef get_targetName() override;
-    ferrox::StringRef get_targetIcon() override;
-    ferrox::StringRef get_targetClassIcon() override;
+    ferrox::StringRef get_stageName() override { return GetCurrentStageName(); }
+    ferrox::StringRef get_targetName() override { return GetCurrentTargetName(); }
+    ferrox::StringRef get_targetIcon() override { return GetCurrentTargetIcon(); }
+    ferrox::StringRef get_targetClassIcon() override { return GetCurrentTargetClassIcon(); }
     ferrox::StringRef get_icon() override;
     ferrox::StringRef get_back() override;
-    std::int32_t get_timeLeft() override;
-    std::int32_t get_maxParticipate() override;
-    std::int32_t get_curParticipate() override;
-    float get_progress() override;
-    std::int32_t get_maxHP() override;
-    std::int32_t get_curHP() override;
-    std::int32_t get_points() override;
+    std::int32_t get_timeLeft() override { return GetTimeToEndSec(); }
+    std::int32_t get_maxParticipate() override { return GetMaxParticipantsCount(); }
+    std::int32_t get_curParticipate() override { return GetCurParticipantsCount(); }
+    float get_progress() override { return GetProgress(); }
+    std::int32_t get_maxHP() override { return GetTargetMaxHP(); }
+    std::int32_t get_curHP() override { return GetTargetCurHP(); }
+    std::int32_t get_points() override { return GetPoints(); }
     std::int32_t get_powerCount() override { return _powerCount; }
     ferrox::StringRef get_allianceId() override;
     ferrox::StringRef get_playerId() override;
     InfusionScope get_scope() override;
-    InfusionStatus get_status() override;
+    InfusionStatus get_status() override { return GetStatus(); }
     ferrox::Ref<Services::BossTypes::InfusionRef> get_infRef() override;
     ferrox::Ref<Services::BossTypes::SI::InfusionActiveState> get_activeState() override;
     ferrox::Ref<Services::BossTypes::RewardRef> get_lastClickReward() override {
@@ -164,7 +167,7 @@ public:
     }
     ferrox::Ref<Services::BossTypes::MemberList> get_members() override { return _leaderboard; }
     ferrox::Ref<Services::BossTypes::LogList> get_log() override { return _log; }
-    bool get_isLastTarget() override;
+    bool get_isLastTarget() override { return IsLastTarget(); }
     void NextTarget() override;
     void PrevTarget() override;
     void FakeInfuse() override;
@@ -204,6 +207,19 @@ private:
     std::int64_t NowMS();
     ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Infusions::InfusionTargetRef>
     GetCurrentTarget();
+    ferrox::StringRef GetCurrentStageName();
+    ferrox::StringRef GetCurrentTargetName();
+    ferrox::StringRef GetCurrentTargetIcon();
+    ferrox::StringRef GetCurrentTargetClassIcon();
+    std::int32_t GetTimeToEndSec();
+    std::int32_t GetMaxParticipantsCount();
+    std::int32_t GetCurParticipantsCount();
+    float GetProgress();
+    std::int32_t GetTargetMaxHP();
+    std::int32_t GetTargetCurHP();
+    std::int32_t GetPoints();
+    InfusionStatus GetStatus();
+    bool IsLastTarget();
     std::int32_t CurrentStage();
     std::int32_t StageTargetCount();
     std::int32_t TargetPoints(std::int32_t index);
@@ -222,6 +238,9 @@ private:
     void SubscribeBroadcast();
     void LeaveChannel(ferrox::StringRef channel);
     void ProcessBossPush(System::Object* push);
+    void ProcessBossProgressPush(Services::BossTypes::BossProgressPush& push);
+    void ProcessBossInfoPush(::Vorn::Tarnwick::Game::Model::Infusions::Pushes::BossInfoPush& push);
+    void SetupBossPushHandle();
     void CreatePersonalLeaderboard();
     void EditSharedLeaderboard();
     void EditOwnLeaderboardItemImpl(Services::BossTypes::SI::InfusionLeaderboardItem& item);

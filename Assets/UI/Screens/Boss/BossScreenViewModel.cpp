@@ -57,6 +57,17 @@ Services::IInfusionLobby& BossScreenViewModel::Lobby() {
     return dynamic_cast<Services::IInfusionLobby&>(*_lobby);
 }
 
+ferrox::Ref<BossScreenViewModel::InfoList> BossScreenViewModel::GetInfusionInfoForCreation() {
+    auto list = InfoList::New();
+    for (const auto& state : _info->GetAllBossesForCreation()) {
+        auto proto = ferrox::New<SI::InfusionInfo>();
+        proto->state = state;
+        proto->isProto = true;
+        list->Add(proto);
+    }
+    return list;
+}
+
 ferrox::Ref<BossScreenViewModel::InfoList> BossScreenViewModel::GetBossModelList() {
     auto list = InfoList::New();
     auto copy = [&](const ferrox::Ref<Services::LobbyInfoList>& from) {
@@ -68,12 +79,7 @@ ferrox::Ref<BossScreenViewModel::InfoList> BossScreenViewModel::GetBossModelList
         copy(Lobby().get_activeInfos());
         break;
     case Folder::CreateOperation:
-        for (const auto& state : _info->GetAllBossesForCreation()) {
-            auto proto = ferrox::New<SI::InfusionInfo>();
-            proto->state = state;
-            proto->isProto = true;
-            list->Add(proto);
-        }
+        list = GetInfusionInfoForCreation();
         break;
     case Folder::JoinOperation:
         copy(Lobby().get_joinInfoList());

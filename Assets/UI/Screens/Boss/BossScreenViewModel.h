@@ -74,6 +74,8 @@ public:
 
     // The entries of the current folder.
     ferrox::Ref<InfoList> GetBossModelList();
+    // One prototype entry per boss the player may create, in the rules' order.
+    ferrox::Ref<InfoList> GetInfusionInfoForCreation();
     ferrox::Ref<IBossBaseItemViewModel> CreateViewModel(InfoRef entry);
     // Entries the backend sent broken (no state or boss) equal nothing.
     static bool SameEntry(InfoRef a, InfoRef b);

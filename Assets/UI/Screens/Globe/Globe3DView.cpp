@@ -112,7 +112,7 @@ GlobeSpotRef Globe3DView::Spot(std::int32_t i) const {
 }
 
 void Globe3DView::Awake() {
-    m_Regions.clear();
+    _regionDict.clear();
     if (!regions)
         return;
     for (std::int32_t i = 0; i < regions.Length(); ++i) {
@@ -122,7 +122,7 @@ void Globe3DView::Awake() {
         const std::string id = Utf8Of(region->id);
         // A second region under one id is a fault of the content: the first one stays (both
         // hidden until a spot shows its region).
-        if (!m_Regions.emplace(id, RegionEntry{region->obj, region->but}).second)
+        if (!_regionDict.emplace(id, RegionDictEntity{region->obj, region->but}).second)
             GlobeLogger::Error("A second region with the id '{0}' is left out.", id);
         region->obj->SetActive(false);
     }
@@ -369,9 +369,9 @@ void Globe3DView::CentreOnLocation() {
 GlobeSpotRef Globe3DView::CreateMap(ferrox::Ref<ILocationViewModel> location) {
     const LocationRefRef l = location ? location->location()->get_value() : LocationRefRef();
     const std::string regionId = l ? Utf8Of(l->regionId) : std::string();
-    const auto found = m_Regions.find(regionId);
+    const auto found = _regionDict.find(regionId);
     // A location whose region the globe lacks gets no spot; the others still show.
-    if (!l || found == m_Regions.end() || !_spotEventFactory) {
+    if (!l || found == _regionDict.end() || !_spotEventFactory) {
         GlobeLogger::Error("No region '{0}' on the globe for the location '{1}': it has no spot.",
                            regionId, l ? Utf8Of(l->id) : std::string());
         return nullptr;

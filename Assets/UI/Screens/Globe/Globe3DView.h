@@ -133,7 +133,7 @@ public:
     ferrox::Ref<System::Object> Spot(std::int32_t i) const;
     ferrox::Ref<UIButton> helpButton() const { return _helpButton; }
     // The regions by id, as Awake kept them (the first of a duplicate id).
-    std::size_t RegionCount() const { return m_Regions.size(); }
+    std::size_t RegionCount() const { return _regionDict.size(); }
 
 protected:
     void Wire() override;
@@ -141,11 +141,11 @@ protected:
     void OnDestroying() override;
 
 private:
-    struct RegionEntry {
+    struct RegionDictEntity {
         ferrox::Ref<OndraEngine::GameObject> obj;
         ferrox::Ref<UIButton> but;
     };
-    std::unordered_map<std::string, RegionEntry> m_Regions;
+    std::unordered_map<std::string, RegionDictEntity> _regionDict;
     GlobeMotion m_Motion;
 };
 

@@ -22,7 +22,7 @@ float GlobeMotion::WrapAngleH(float angle) {
     return angle;
 }
 
-float GlobeMotion::SignedAngle(Vector3 rhs, Vector3 lhs) {
+float GlobeMotion::GetAngleBetweenVectors(Vector3 rhs, Vector3 lhs) {
     const float angle = Vector3::Angle(rhs, lhs);
     return Vector3::Cross(rhs, lhs).y >= 0.0f ? -angle : angle;
 }
@@ -46,7 +46,7 @@ void GlobeMotion::Drag(Vector3 from, Vector3 to, float deltaTime) {
     const Vector3 fa(from.x, 0.0f, from.z);
     const Vector3 fb(to.x, 0.0f, to.z);
     const float dV = Elevation(to) - Elevation(from);
-    float dH = SignedAngle(fb, fa);
+    float dH = GetAngleBetweenVectors(fb, fa);
     if (from.y > ANGLE_THRESHOLD || from.y < -ANGLE_THRESHOLD || to.y > ANGLE_THRESHOLD ||
         to.y < -ANGLE_THRESHOLD)
         dH = 0.0f;

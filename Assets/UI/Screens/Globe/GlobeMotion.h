@@ -35,7 +35,7 @@ struct GlobeMotion {
     // Into [0, 360]; 360 itself stays.
     static float WrapAngleH(float angle);
     // Degrees between the two, negative when the y of rhs × lhs is 0 or more.
-    static float SignedAngle(OndraEngine::Vector3 rhs, OndraEngine::Vector3 lhs);
+    static float GetAngleBetweenVectors(OndraEngine::Vector3 rhs, OndraEngine::Vector3 lhs);
     // Degrees between v and its projection on the horizontal plane, negative below it.
     static float Elevation(OndraEngine::Vector3 v);
 

@@ -234,6 +234,8 @@ class MatchmakingViewModel final : public IMatchmakingViewModel {
     FERROX_CLASS(MatchmakingViewModel, IMatchmakingViewModel)
 public:
     VORN_MATCHMAKINGVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    // The rank items' maker under the screen's own name for it.
+    using RankFactory = MatchmakingRankFactory;
     MatchmakingViewModel() = default;
     // playInfo: the play rules; orders: the IPlayOrders facade; audioManager: an IAudioManager
     // (may be none); enableScreen: the screen block command; gameEvents: the GameEvents hub (may

@@ -142,6 +142,9 @@ class MatchmakingView final
     FERROX_CLASS(MatchmakingView, UIIoC::Common::Views::FerroxBehaviourView<IMatchmakingViewModel>)
 public:
     VORN_MATCHMAKINGVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    // The item views' makers under the screen's own names for them.
+    using OpponentFactory = MatchmakingOpponentViewFactory;
+    using RankFactory = MatchmakingRankViewFactory;
     MatchmakingView() : GridItemAnimationDelay(1.0f) {}
     // Runs before the view model is assigned.
     void Setup(ferrox::Ref<MatchmakingOpponentViewFactory> opponents,

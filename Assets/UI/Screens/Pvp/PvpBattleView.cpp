@@ -325,9 +325,9 @@ void PvpBattleView::PlayOutcome() {
 
     // 4: the reveal.
     ferrox::Ref<GA::ActionSequence> reveal = GA::ActionSequence::New();
-    if (!_notInitial)
+    if (_initial)
         reveal->Add(GA::ActionDelayRealtimeSec::New(self, kFirstCardDelay));
-    _notInitial = true;
+    _initial = false;
     reveal->Add(GA::ActionCall::New(System::Action<>::Create<&V::PrepareCard>(self)));
     reveal->Add(GA::ActionAccord::New({CurvesAction(cardView->CurvesPositionIn, 1, false),
                                        CurvesAction(CurvesBackgroundIn, 1, false)}));

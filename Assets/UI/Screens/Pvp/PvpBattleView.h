@@ -55,7 +55,7 @@ VORN_SHELL_DELEGATE(AgentGroupViewFactory, ferrox::Ref<AgentGroupView>)
     F(ferrox::Ref<OndraEngine::GameObject>, CardSpawnRoot, ferrox::kFieldPublic)                   \
     F(ferrox::Ref<OndraEngine::GameObject>, CardPrefabStep, ferrox::kFieldPublic)                  \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
-    F(bool, _notInitial, ferrox::kFieldPrivate)                                                    \
+    F(bool, _initial, ferrox::kFieldPrivate)                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Pvp::GearGroupViewFactory>, _gearGroupFactory,    \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Pvp::AgentGroupViewFactory>, _agentGroupFactory,  \
@@ -81,7 +81,8 @@ public:
     VORN_PVPBATTLEVIEW_FIELDS(FERROX_DECLARE_FIELD)
     // The first card of a view waits this long before it comes in.
     static constexpr float kFirstCardDelay = 0.75f;
-    PvpBattleView() = default;
+    // No card dealt yet.
+    PvpBattleView() { _initial = true; }
     // Runs before the view model is assigned.
     void Setup(ferrox::Ref<Common::Asset::AgentIconBindingFactory> iconBindingFactory,
                ferrox::Ref<GearGroupViewFactory> gearGroupFactory,

@@ -132,6 +132,9 @@ class PvpBattleViewModel final : public IPvpBattleViewModel {
     FERROX_CLASS(PvpBattleViewModel, IPvpBattleViewModel)
 public:
     VORN_PVPBATTLEVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    // The mission's group makers under the battle's own names for them.
+    using GearGroupFactory = PvpGearGroupFactory;
+    using AgentGroupFactory = PvpAgentGroupFactory;
     // The PvP energy an attack needs.
     static constexpr std::int32_t MIN_STEP_ENERGY = 1;
 

@@ -28,6 +28,8 @@ VORN_SHELL_DELEGATE(ExecutionUIStateFactory, ::Vorn::Tarnwick::UIIoC::Game::Comm
 class ExecutionRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(ExecutionRegistration, System::Object)
 public:
+    // The result dialog's exit event under the registration's own name for it.
+    using EvtExitResult = ::Vorn::Tarnwick::UIIoC::Game::Pvp::Execution::EvtExitResult;
     ExecutionRegistration() = default;
     void Register(DI::Container* container) override;
 };

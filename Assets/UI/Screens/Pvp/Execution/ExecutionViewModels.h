@@ -171,6 +171,9 @@ class ExecutionViewModel final : public IExecutionDialogViewModel {
     FERROX_CLASS(ExecutionViewModel, IExecutionDialogViewModel)
 public:
     VORN_EXECUTIONVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    // The move items' maker and the result's opener under the dialog's own names for them.
+    using MoveFactory = ::Vorn::Tarnwick::UIIoC::Game::Pvp::Execution::MoveFactory;
+    using ShowResultDelegate = ::Vorn::Tarnwick::UIIoC::Game::Pvp::Execution::ShowResultDelegate;
     ExecutionViewModel() = default;
     // info: the play rules (its active mission is the one finished); orders: IPlayOrders;
     // openHeal: ShowRestoreHP; refillEnergy: ShowRefillPvpEnergy; gameEvents may be none.

@@ -129,6 +129,8 @@ class ExecutionView final
                  UIIoC::Common::Views::FerroxBehaviourView<IExecutionDialogViewModel>)
 public:
     VORN_EXECUTIONVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    // The move cards' maker under the dialog's own name for it.
+    using ItemViewFactory = ExecutionItemViewFactory;
     ExecutionView();
     void Setup(ferrox::Ref<ExecutionItemViewFactory> factory) {
         _executionItemViewFactory = std::move(factory);

@@ -298,7 +298,7 @@ void NavMeshAgent::OnTransformChanged(int mask) {
         UpdateCrowdParams();
 }
 
-void NavMeshAgent::SmartReset() {
+void NavMeshAgent::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
     float radius = 0.5f, height = 2.0f, offset = 0.0f;

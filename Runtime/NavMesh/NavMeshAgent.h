@@ -33,7 +33,7 @@ public:
     void PostCrowdUpdate();
     void UpdateTransform(float dt);
     void UpdateCrowdParams();
-    void SmartReset() override;
+    void ResetWithContext() override;
     void SetBaseOffset(float value);
     // The off-mesh link the member is crossing; 0 without a member.
     dtPolyId GetLinkTraversalRef() const;

@@ -91,7 +91,7 @@ void NavMeshObstacle::CheckConsistency() {
         m_MoveThreshold = 0.0f;
 }
 
-void NavMeshObstacle::SmartReset() {
+void NavMeshObstacle::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
     if (go && CalculateLocalAABBFromRenderer(*go, bounds)) {

@@ -26,7 +26,7 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void SmartReset() override;
+    void ResetWithContext() override;
     unsigned GetSupportedMessages() override { return 32; }
     void AddToManager() override;
     void RemoveFromManager() override;

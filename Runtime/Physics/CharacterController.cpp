@@ -75,7 +75,7 @@ void CharacterController::Reset() {
     m_Center = Vector3f(0, 0, 0);
 }
 
-void CharacterController::SmartReset() {
+void CharacterController::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
     float radius = 0.5f, height = 2.0f;

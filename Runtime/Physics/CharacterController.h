@@ -30,7 +30,7 @@ public:
     void Reset() override;
     // Fitted when added: radius and height reach the far sides of the renderer's local bounds
     // (no bounds: radius 0.5, height 2).
-    void SmartReset() override;
+    void ResetWithContext() override;
     // A controller is never a trigger: true is refused with an error.
     void SetIsTrigger(bool trigger) override;
     // Serialized (version 2) after the Component fields: m_Height, m_Radius, m_SlopeLimit,

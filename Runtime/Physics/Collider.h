@@ -108,7 +108,7 @@ public:
     int GetClassID() const override { return kClassID; }
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
-    void SmartReset() override;
+    void ResetWithContext() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -134,7 +134,7 @@ public:
     int GetClassID() const override { return kClassID; }
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
-    void SmartReset() override;
+    void ResetWithContext() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -159,7 +159,7 @@ public:
     int GetClassID() const override { return kClassID; }
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
-    void SmartReset() override;
+    void ResetWithContext() override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -195,7 +195,7 @@ public:
     int GetClassID() const override { return kClassID; }
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
-    void SmartReset() override;
+    void ResetWithContext() override;
     // Serialized after the Collider fields: alignment, m_Center, m_Length.
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();

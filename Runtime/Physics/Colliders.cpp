@@ -444,7 +444,7 @@ void BoxCollider::Reset() {
     m_Size = Vector3f(1, 1, 1);
 }
 
-void BoxCollider::SmartReset() {
+void BoxCollider::ResetWithContext() {
     AABB bounds;
     if (FitBounds(*this, bounds)) {
         m_Size = bounds.extent * 2.0f;
@@ -508,7 +508,7 @@ void SphereCollider::Reset() {
     m_Center = Vector3f(0, 0, 0);
 }
 
-void SphereCollider::SmartReset() {
+void SphereCollider::ResetWithContext() {
     AABB bounds;
     if (FitBounds(*this, bounds)) {
         m_Radius = std::max({bounds.extent.x, bounds.extent.y, bounds.extent.z});
@@ -574,7 +574,7 @@ void CapsuleCollider::Reset() {
     m_Center = Vector3f(0, 0, 0);
 }
 
-void CapsuleCollider::SmartReset() {
+void CapsuleCollider::ResetWithContext() {
     AABB bounds;
     if (FitBounds(*this, bounds)) {
         m_Radius = std::max(bounds.extent.x, bounds.extent.z);
@@ -667,7 +667,7 @@ void RaycastCollider::Reset() {
     m_Length = 1.0f;
 }
 
-void RaycastCollider::SmartReset() {
+void RaycastCollider::ResetWithContext() {
     AABB bounds;
     if (FitBounds(*this, bounds)) {
         m_Length = bounds.extent.y;

@@ -137,7 +137,7 @@ void WheelCollider::ResetToBounds() {
     SetSidewaysFriction(kResetCurve);
 }
 
-void WheelCollider::SmartReset() {
+void WheelCollider::ResetWithContext() {
     ResetToBounds();
 }
 

@@ -30,7 +30,7 @@ public:
     // Centre, radius and travel from the renderer's local bounds (else the Reset values), and
     // both curves at their Reset values, through the setters.
     void ResetToBounds();
-    void SmartReset() override;
+    void ResetWithContext() override;
     // Serialized after the Component fields: m_Center, m_Radius, m_SuspensionDistance,
     // m_SuspensionSpring, m_Mass, m_ForwardFriction, m_SidewaysFriction, m_Enabled, alignment
     // (no material and no trigger flag).

@@ -301,7 +301,7 @@ void BoxCollider2D::GetLocalBox(Vector2f corners[4]) const {
     corners[2] = Vector2f(center.x + hx, center.y + hy);
     corners[3] = Vector2f(center.x - hx, center.y + hy);
 }
-void BoxCollider2D::SmartReset() {
+void BoxCollider2D::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
     if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0) {
@@ -349,7 +349,7 @@ void CircleCollider2D::GetLocalCircle(Vector2f& center, float& radius) const {
     center = FiniteOr(m_Center, Vector2f(0, 0));
     radius = FiniteOr(m_Radius, 0.5f);
 }
-void CircleCollider2D::SmartReset() {
+void CircleCollider2D::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
     if (go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0) {

@@ -231,7 +231,7 @@ public:
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
     // Fits the box to the renderer's local bounds, or takes the reset size without them.
-    void SmartReset() override;
+    void ResetWithContext() override;
 
 protected:
     bool IsCircle() const override { return false; }
@@ -255,7 +255,7 @@ public:
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
     // Fits the circle to the renderer's local bounds, or takes the reset size without them.
-    void SmartReset() override;
+    void ResetWithContext() override;
 
 protected:
     bool IsCircle() const override { return true; }

@@ -38,7 +38,7 @@ public:
     // Fewer than 2 points change nothing (false); otherwise the fixture is made again.
     bool SetPoints(const Vector2f* points, int count);
     // One segment across the renderer's local bounds; without bounds nothing changes.
-    void SmartReset() override;
+    void ResetWithContext() override;
 
 protected:
     bool IsCircle() const override { return false; }
@@ -83,7 +83,7 @@ public:
     void CreateRegularPolygon(int sides, const Vector2f& radius, const Vector2f& center);
     // The sprite's outline, else a pentagon over the renderer's local bounds, else the reset
     // pentagon.
-    void SmartReset() override;
+    void ResetWithContext() override;
 
 private:
     void Changed();

@@ -315,7 +315,7 @@ bool EdgeCollider2D::SetPoints(const Vector2f* points, int count) {
     return true;
 }
 
-void EdgeCollider2D::SmartReset() {
+void EdgeCollider2D::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
     if (go == nullptr || CalculateLocalAABBFromRenderer(*go, bounds) == 0)
@@ -463,7 +463,7 @@ void PolygonCollider2D::CreateRegularPolygon(int sides, const Vector2f& radius,
     Changed();
 }
 
-void PolygonCollider2D::SmartReset() {
+void PolygonCollider2D::ResetWithContext() {
     GameObject* go = GetGameObjectPtr();
     if (go == nullptr) {
         CreateRegularPolygon(5, Vector2f(1, 1), Vector2f(0, 0));

@@ -307,7 +307,7 @@ Component* CreateAndAttachComponent(GameObject& go, int classID, ScriptingClassP
     }
     component->Reset();
     // The reset steps that read the other components of the game object.
-    component->SmartReset();
+    component->ResetWithContext();
     if (classID == ClassID_Transform || classID == ClassID_RectTransform)
         go.EnsureTransform(classID == ClassID_Transform, true);
     component->AwakeFromLoad(kCreateFromCodeAwake);

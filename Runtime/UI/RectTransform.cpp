@@ -73,8 +73,8 @@ void RectTransform::Reset() {
     m_Pivot = Vector2f(0.5f, 0.5f);
 }
 
-void RectTransform::SmartReset() {
-    Transform::SmartReset();
+void RectTransform::ResetWithContext() {
+    Transform::ResetWithContext();
     GameObject* go = GetGameObjectPtr();
     Component* found =
         go != nullptr ? go->QueryComponentOfClass(SpriteRenderer::kClassID) : nullptr;

@@ -32,7 +32,7 @@ public:
     int GetClassID() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
-    void SmartReset() override;
+    void ResetWithContext() override;
     void SupportedMessagesDidChange(unsigned flags) override;
     void Deactivate(DeactivateOperation operation) override;
 

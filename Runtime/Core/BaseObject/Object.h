@@ -43,7 +43,7 @@ public:
     virtual void Reset() {}
     // The reset step after a component is added that reads the rest of its game object
     // (colliders and navigation agents fit themselves to the renderer bounds).
-    virtual void SmartReset() {}
+    virtual void ResetWithContext() {}
     virtual const char* GetName() const { return ""; }
     virtual void SetName(const char*) {}
     virtual bool IsContainerLike() const { return false; }

@@ -151,7 +151,7 @@ TEST_F(AgentWorld, TransformMessagesBaseOffsetAndLinkAccessors) {
     EXPECT_FLOAT_EQ(crowd.member(a->GetCrowdHandle()).npos[0], 4.0f);
 
     // Without renderer bounds a smart reset gives the plain sizes and no offset.
-    a->SmartReset();
+    a->ResetWithContext();
     EXPECT_EQ(a->Settings().m_Radius, 0.5f);
     EXPECT_EQ(a->Settings().m_Height, 2.0f);
     EXPECT_EQ(a->Settings().m_BaseOffset, 0.0f);

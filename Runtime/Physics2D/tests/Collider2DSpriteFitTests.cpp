@@ -69,12 +69,12 @@ TEST_F(SpriteFitTest, APolygonColliderTakesItsSpriteOutline) {
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(polygon, nullptr);
     // No sprite yet: a pentagon, from the renderer's bounds or the reset one.
-    polygon->SmartReset();
+    polygon->ResetWithContext();
     ASSERT_EQ(polygon->GetPaths().GetPathCount(), 1);
     EXPECT_EQ(polygon->GetPaths().GetPath(0).size(), 5u);
 
     renderer->SetSprite(PPtr<Sprite>(OpaqueSprite()));
-    polygon->SmartReset();
+    polygon->ResetWithContext();
     ASSERT_EQ(polygon->GetPaths().GetPathCount(), 1);
     EXPECT_EQ(polygon->GetPaths().GetPath(0).size(), 4u);
     for (const Vector2f& p : polygon->GetPaths().GetPath(0)) {

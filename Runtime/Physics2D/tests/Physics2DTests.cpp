@@ -895,10 +895,10 @@ TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
     auto* edge = Get<EdgeCollider2D>(go);
     auto* polygon = Get<PolygonCollider2D>(go);
     auto fitAll = [&] {
-        box->SmartReset();
-        circle->SmartReset();
-        edge->SmartReset();
-        polygon->SmartReset();
+        box->ResetWithContext();
+        circle->ResetWithContext();
+        edge->ResetWithContext();
+        polygon->ResetWithContext();
     };
     const struct {
         Vector3f center, extent;

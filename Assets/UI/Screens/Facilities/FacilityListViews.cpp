@@ -467,6 +467,10 @@ float FacilityListView::ScrollTarget() {
 }
 
 void FacilityListView::Update() {
+    CheckCategoryScroll();
+}
+
+void FacilityListView::CheckCategoryScroll() {
     if (_categoryIndexDelay <= 0)
         return;
     if (--_categoryIndexDelay > 0)

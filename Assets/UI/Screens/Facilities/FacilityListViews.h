@@ -133,8 +133,10 @@ public:
           _firstTime(true) {}
     void Setup(ferrox::Ref<CategoryFactory> categoryFactory,
                ferrox::Ref<FacilityItemViewCreator> newItemView);
-    // The pending scroll, one frame at a time.
+    // Every frame: CheckCategoryScroll.
     void Update();
+    // The pending scroll, one frame at a time; at 0 the list springs to the target.
+    void CheckCategoryScroll();
     // The vertical position the pending scroll goes to (1000 for the top).
     float ScrollTarget();
     // The rows' root at the list's origin, where the list binding lays row 0 out.

@@ -163,9 +163,9 @@ ferrox::Ref<FactionItemView> FactionsView::CreateItemView(ferrox::Ref<IFactionIt
     place->set_localRotation(OndraEngine::Quaternion::identity());
     place->set_localScale(OndraEngine::Vector3::one());
     view->set_viewModel(std::move(item));
-    if (!_itemViews)
-        _itemViews = FactionItemViewList::New();
-    _itemViews->Add(view);
+    if (!_factionsListViews)
+        _factionsListViews = FactionItemViewList::New();
+    _factionsListViews->Add(view);
     return view;
 }
 
@@ -174,13 +174,13 @@ void FactionsView::PlaceItemView(ferrox::Ref<FactionItemView> view, std::int32_t
     std::snprintf(name, sizeof name, "%02d", static_cast<int>(index));
     view->get_gameObject()->set_name(ferrox::NewString(name).Get());
     // The item views follow the collection's order, so that a place among them is an index.
-    if (_itemViews && _itemViews->Remove(view))
-        _itemViews->Insert(std::min(index, _itemViews->Count()), view);
+    if (_factionsListViews && _factionsListViews->Remove(view))
+        _factionsListViews->Insert(std::min(index, _factionsListViews->Count()), view);
 }
 
 void FactionsView::RemoveItemView(ferrox::Ref<FactionItemView> view, std::int32_t) {
-    if (_itemViews)
-        _itemViews->Remove(view);
+    if (_factionsListViews)
+        _factionsListViews->Remove(view);
     if (!OndraEngine::IsAlive(view))
         return;
     GoRef go = view->get_gameObject();
@@ -192,11 +192,11 @@ void FactionsView::RemoveItemView(ferrox::Ref<FactionItemView> view, std::int32_
 }
 
 std::int32_t FactionsView::ItemCount() {
-    return _itemViews ? _itemViews->Count() : 0;
+    return _factionsListViews ? _factionsListViews->Count() : 0;
 }
 
 ferrox::Ref<FactionItemView> FactionsView::ItemAt(std::int32_t index) {
-    return (*_itemViews)[index];
+    return (*_factionsListViews)[index];
 }
 
 std::int32_t FactionsView::GetChildIndex(OndraEngine::GameObject* parent,
@@ -274,11 +274,11 @@ void FactionsView::UpdateScrollButtons(std::int32_t index) {
 void FactionsView::HandleFactionsListChanged() {
     const ferrox::Ref<IFactionsViewModel> vm = get_viewModel();
     GoRef centred = CenteredObject();
-    if (!vm || !centred || !_itemViews)
+    if (!vm || !centred || !_factionsListViews)
         return;
     ferrox::Ref<FactionItemView> item = centred->GetComponent<FactionItemView>();
-    for (std::int32_t i = 0; i < _itemViews->Count(); ++i)
-        if ((*_itemViews)[i].Get() == item.Get()) {
+    for (std::int32_t i = 0; i < _factionsListViews->Count(); ++i)
+        if ((*_factionsListViews)[i].Get() == item.Get()) {
             vm->currentFaction()->set_value(i);
             return;
         }

@@ -76,8 +76,8 @@ VORN_SHELL_DELEGATE(FactionItemViewFactory, ferrox::Ref<FactionItemView>)
     F(bool, _initSelectedItem, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewFactory>,                \
       _factionItemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewList>, _itemViews,       \
-      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Factions::FactionItemViewList>,                   \
+      _factionsListViews, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconBindingFactory>,               \
       _factionsIconFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 

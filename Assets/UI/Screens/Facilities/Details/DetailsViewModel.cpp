@@ -81,9 +81,10 @@ ferrox::Ref<UpgradeActivity> RunningUpgrade(PlayRules& rules, const UpgradeRef& 
     return nullptr;
 }
 
-ferrox::Ref<Enums::AnalyticSinkInfo> SinkInfo(const std::string& itemName) {
+ferrox::Ref<Enums::AnalyticSinkInfo> SinkInfo(const ferrox::StringRef& name, const char* suffix) {
     auto info = Enums::AnalyticSinkInfo::New();
-    info->itemName = ferrox::NewString(itemName);
+    info->itemName =
+        ferrox::NewString((name ? ferrox::ToUtf8(name.Get()) : std::string()) + suffix);
     info->itemCategory = ferrox::NewString("FACILITY");
     return info;
 }
@@ -130,7 +131,7 @@ VmRef DetailsViewModel::New(ferrox::Ref<System::Object> info, ferrox::Ref<System
     vm->_gameEvents = std::move(gameEvents);
     vm->_audioManager = std::move(audioManager);
     PlayRules& rules = DetailRules(vm->_info);
-    vm->_upgrade = rules.FindCurrentUpgrade(vm->_facility.Get());
+    vm->_upgrade = vm->GetActualUpgradeRef();
     rules.add_OnSomeStateChanged(
         System::Action<>::Create<&DetailsViewModel::HandleOnSomeStateChanged>(vm));
     if (auto created = rules.GetExclusions()->Get<Ex::UI_OnScreenCreated>(
@@ -264,8 +265,7 @@ ferrox::StringRef DetailsViewModel::ReadNextEffect() {
 }
 
 bool DetailsViewModel::ReadIsNextLevelVisible() {
-    PlayRules& rules = DetailRules(_info);
-    if (rules.GetFacilityCurLevel(_facility.Get()) == rules.GetFacilityMaxLevel(_facility.Get()))
+    if (HasMaxLevel())
         return false;
     const DetailsMode mode = DefineFacilityMode();
     return _facility->facilityType != FacilityType::Income && mode != DetailsMode::NotOwned &&
@@ -283,9 +283,7 @@ std::int32_t DetailsViewModel::ReadMoneyCost() {
     return DetailRules(_info).GetFacilityUpgradeCost(_facility.Get());
 }
 float DetailsViewModel::ReadOperationProgress() {
-    PlayRules& rules = DetailRules(_info);
-    return BuildProgress(rules.GetFacilityUpgradeFullTime(_facility.Get()),
-                         rules.GetFacilityUpgradeRemaininTime(_facility.Get()));
+    return CalcUpdateProgress();
 }
 System::TimeSpan DetailsViewModel::ReadTimeLeft() {
     const std::int32_t seconds = DetailRules(_info).GetFacilityUpgradeRemaininTime(_facility.Get());
@@ -325,6 +323,31 @@ bool DetailsViewModel::GetIsBusy() {
     return mode == DetailsMode::Constructing || mode == DetailsMode::Upgrading;
 }
 
+ferrox::Ref<System::Object> DetailsViewModel::GetActualUpgradeRef() {
+    return DetailRules(_info).FindCurrentUpgrade(_facility.Get());
+}
+
+bool DetailsViewModel::HasMaxLevel() {
+    PlayRules& rules = DetailRules(_info);
+    return rules.GetFacilityCurLevel(_facility.Get()) == rules.GetFacilityMaxLevel(_facility.Get());
+}
+
+float DetailsViewModel::CalcUpdateProgress() {
+    PlayRules& rules = DetailRules(_info);
+    return BuildProgress(rules.GetFacilityUpgradeFullTime(_facility.Get()),
+                         rules.GetFacilityUpgradeRemaininTime(_facility.Get()));
+}
+
+ferrox::Ref<Enums::AnalyticSinkInfo>
+DetailsViewModel::GetAnalyticSinkInfoUpgrade(const ferrox::StringRef& upgradeId) {
+    return SinkInfo(upgradeId, "_up");
+}
+
+ferrox::Ref<Enums::AnalyticSinkInfo>
+DetailsViewModel::GetAnalyticSinkInfoSpeedup(const ferrox::StringRef& activityName) {
+    return SinkInfo(activityName, "_speedup");
+}
+
 bool DetailsViewModel::GetCanUpgrade() {
     PlayRules& rules = DetailRules(_info);
     auto next = rules.FindNextUpgrade(_facility.Get());
@@ -339,7 +362,7 @@ bool DetailsViewModel::GetCanPurchase() {
 
 LockType DetailsViewModel::GetLockType() {
     PlayRules& rules = DetailRules(_info);
-    if (rules.GetFacilityCurLevel(_facility.Get()) == rules.GetFacilityMaxLevel(_facility.Get()))
+    if (HasMaxLevel())
         return LockType::MaxLevelReached;
     auto next = rules.FindNextUpgrade(_facility.Get());
     if (!next) {
@@ -429,7 +452,7 @@ void DetailsViewModel::Purchase() {
     static_cast<SpendMoney&>(*_spendMoney)
         .Invoke(cost, Resource::Money, Nothing(),
                 System::Action<>::Create<&DetailsViewModel::BuyNextLevel>(keep),
-                SinkInfo(ferrox::ToUtf8(next->id.Get()) + "_up"));
+                GetAnalyticSinkInfoUpgrade(next->id));
 }
 
 void DetailsViewModel::BuyNextLevel() {
@@ -438,7 +461,7 @@ void DetailsViewModel::BuyNextLevel() {
     if (!next)
         return;
     PlayRules& rules = DetailRules(_info);
-    _upgrade = rules.FindCurrentUpgrade(_facility.Get());
+    _upgrade = GetActualUpgradeRef();
     dynamic_cast<Tarnwick::Game::Play::IPlayOrders&>(*_orders).UpgradeFacility(next, false);
     // Announced only when the local execution left this level's build running.
     if (!RunningUpgrade(rules, next)) {
@@ -465,7 +488,7 @@ void DetailsViewModel::Speedup() {
     static_cast<SpendMoney&>(*_spendMoney)
         .Invoke(_speedupPrice, Resource::HC, Nothing(),
                 System::Action<>::Create<&DetailsViewModel::SpeedUpRunning>(keep),
-                SinkInfo(ferrox::ToUtf8(activity->GetEntityId().Get()) + "_speedup"));
+                GetAnalyticSinkInfoSpeedup(activity->GetEntityId()));
 }
 
 void DetailsViewModel::SpeedUpRunning() {
@@ -496,14 +519,14 @@ void DetailsViewModel::SpeedUpRunning() {
 void DetailsViewModel::HandleOnSomeStateChanged() {
     VmRef keep(this);
     PlayRules& rules = DetailRules(_info);
-    auto current = rules.FindCurrentUpgrade(_facility.Get());
+    ferrox::Ref<System::Object> current = GetActualUpgradeRef();
     if (current && current.Get() != _upgrade.Get()) {
         const OperationType operation =
             ReadUpgradeFiction() == UpgradeFiction::Qualitive && _upgrade
                 ? OperationType::Upgrade
                 : OperationType::Construction;
         _showUpgradeNotification->Invoke(EventType::Finished, operation);
-        _upgrade = rules.FindCurrentUpgrade(_facility.Get());
+        _upgrade = GetActualUpgradeRef();
     }
     if (rules.GetExclusions()->Has<Ex::UI_CloseScreen>(
             [](const Ex::UI_CloseScreen& e) { return e.screen == UIScreen::FacilityDetails; }))

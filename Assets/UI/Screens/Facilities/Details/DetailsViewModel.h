@@ -6,6 +6,7 @@
 // left it) or a new level is reached.
 #pragma once
 
+#include "Game/Model/Enums/AnalyticCodes.h"
 #include "UI/Screens/Facilities/FacilityViewModelTypes.h"
 #include "UI/Shell/Common/ShellDelegate.h"
 
@@ -134,6 +135,16 @@ public:
     LockType GetLockType();
     ferrox::StringRef GetLockReason();
     bool GetIsBusy();
+    // The level record of the facility's state record; null while it has none.
+    ferrox::Ref<System::Object> GetActualUpgradeRef();
+    bool HasMaxLevel();
+    // (full - remaining) / full of the running build, in whole seconds.
+    float CalcUpdateProgress();
+    // The sink of a level purchase ("<id>_up") and of a speed-up ("<name>_speedup").
+    static ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo>
+    GetAnalyticSinkInfoUpgrade(const ferrox::StringRef& upgradeId);
+    static ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo>
+    GetAnalyticSinkInfoSpeedup(const ferrox::StringRef& activityName);
     bool GetCanUpgrade();
     bool GetCanPurchase();
     std::int32_t GetSpeedupCost();

@@ -122,6 +122,7 @@ public:
     ferrox::Ref<Vorn::Vornon::GroupSummary> group{};
     Vorn::Vornon::GroupMembershipModificationType modificationType{};
     GroupMembershipModifiedNotification() = default;
+    using ModificationType = Vorn::Vornon::GroupMembershipModificationType;
 };
 
 class GroupStateModifiedNotification final : public AbstractVornonMessage {
@@ -132,6 +133,7 @@ public:
     ferrox::Ref<Vorn::Vornon::GroupSummary> group{};
     Vorn::Vornon::GroupStateModificationType modificationType{};
     GroupStateModifiedNotification() = default;
+    using ModificationType = Vorn::Vornon::GroupStateModificationType;
 };
 
 class GroupInviteNotification final : public AbstractVornonMessage {
@@ -1652,6 +1654,7 @@ public:
                                  std::move(groupType), std::move(pageSize), std::move(pageIndex)) {
         passthrough = std::move(passthroughText);
     }
+    using SearchType = Vorn::Vornon::GroupSearchType;
 };
 
 class SearchForGroupsResponse final : public AbstractVornonResponseMessage {

@@ -41,9 +41,10 @@ TEST(ServiceMessageCodeTest, EveryRowIsInTheCodeTableBothWays) {
         EXPECT_EQ(row.cls()->name, row.name);
         EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType(std::string_view(row.code))),
                   row.cls());
-        EdgeMessageType code(0);
-        ASSERT_TRUE(EdgeMessageTypes::TryGetCodeByType(row.cls(), code));
-        EXPECT_EQ(code.GetStringValue(), row.code);
+        const std::optional<EdgeMessageType> code = EdgeMessageTypes::GetCodeByType(row.cls());
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(code->GetStringValue(), row.code);
+        EXPECT_TRUE(EdgeMessageTypes::hasCode(*code));
         EXPECT_TRUE(CoreLib::Serialization::IsRegisteredCustomType(row.cls()));
     }
 }

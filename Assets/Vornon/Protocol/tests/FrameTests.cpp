@@ -91,7 +91,7 @@ TEST(FrameTest, VersionTwoPayloadFormsRoundTrip) {
         EXPECT_STREQ(bson_iter_key(&it), "signature");
         ASSERT_TRUE(bson_iter_next(&it));
         EXPECT_STREQ(bson_iter_key(&it), "messageType");
-        EXPECT_EQ(bson_iter_int32(&it), EdgeMessageType("pubr").Value());
+        EXPECT_EQ(bson_iter_int32(&it), EdgeMessageType("pubr").GetIntValue());
         ASSERT_TRUE(bson_iter_next(&it));
         EXPECT_EQ(bson_iter_bool(&it), c.expectEncrypted);
         ASSERT_TRUE(bson_iter_next(&it));

@@ -69,6 +69,14 @@ ferrox::Ref<VornonException> VornonException::FromMessage(std::string_view messa
     return Wrap(ferrox::CreateException(ferrox::ClassOf<System::Exception>(), message));
 }
 
+ferrox::Ref<VornonException> VornonException::FromMessage(std::string_view message,
+                                                          ferrox::Ref<System::Exception> inner) {
+    ferrox::ExceptionRef plain =
+        ferrox::CreateException(ferrox::ClassOf<System::Exception>(), message);
+    plain->m_innerException = std::move(inner);
+    return Wrap(plain);
+}
+
 void ThrowExceptionWithDetails(ferrox::Ref<System::Exception> exception, std::string_view details) {
     std::string older;
     if (exception && ferrox::IsInstanceOf(exception.Get(), ferrox::ClassOf<VornonException>())) {

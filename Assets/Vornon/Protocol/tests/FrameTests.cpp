@@ -200,5 +200,19 @@ TEST(FrameTest, DetailsAccumulateNewestFirst) {
     }
 }
 
+// The three forms: around an exception (kept as it is), around a new one with a message, and
+// around a new one with a message and an inner exception.
+TEST(FrameTest, VornonExceptionForms) {
+    ferrox::ExceptionRef cause =
+        ferrox::CreateException(ferrox::ClassOf<System::Exception>(), "io");
+    EXPECT_EQ(VornonException::Wrap(cause)->get_exception().Get(), cause.Get());
+    ferrox::Ref<VornonException> plain = VornonException::FromMessage("no key");
+    EXPECT_EQ(ferrox::ExceptionMessage(plain->get_exception().Get()), "no key");
+    EXPECT_FALSE(plain->get_exception()->m_innerException);
+    ferrox::Ref<VornonException> both = VornonException::FromMessage("no frame", cause);
+    EXPECT_EQ(ferrox::ExceptionMessage(both->get_exception().Get()), "no frame");
+    EXPECT_EQ(both->get_exception()->m_innerException.Get(), cause.Get());
+}
+
 } // namespace
 } // namespace Vorn::Vornon

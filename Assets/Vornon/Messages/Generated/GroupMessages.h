@@ -157,35 +157,50 @@ public:
     ferrox::ObjectRef uniqueInvitesOnly{};
     ferrox::ObjectRef uniqueJoinRequestsOnly{};
     CreateGroupRequest() = default;
-    explicit CreateGroupRequest(
-        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
-            attributes,
-        Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour, bool isGroupOpen,
-        ferrox::ObjectRef uniqueInvitesOnly, ferrox::ObjectRef uniqueJoinRequestsOnly)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          attributes(std::move(attributes)),
-          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
-          isGroupOpen(std::move(isGroupOpen)), uniqueInvitesOnly(std::move(uniqueInvitesOnly)),
-          uniqueJoinRequestsOnly(std::move(uniqueJoinRequestsOnly)) {}
-    explicit CreateGroupRequest(
-        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
-            attributes,
-        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          attributes(std::move(attributes)),
-          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
-          isGroupOpen(std::move(isGroupOpen)) {}
     CreateGroupRequest(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
             attributes,
-        Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour, bool isGroupOpen,
-        ferrox::ObjectRef uniqueInvitesOnly, ferrox::ObjectRef uniqueJoinRequestsOnly,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->attributes = std::move(attributes);
+        this->isGroupOpen = std::move(isGroupOpen);
+        this->ownerAbandonBehaviour = std::move(ownerAbandonBehaviour);
+    }
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
         ferrox::Ref<System::String> passthroughText)
         : CreateGroupRequest(std::move(groupName), std::move(groupType), std::move(attributes),
-                             std::move(ownerAbandonBehaviour), std::move(isGroupOpen),
+                             std::move(isGroupOpen), std::move(ownerAbandonBehaviour)) {
+        passthrough = std::move(passthroughText);
+    }
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
+        bool uniqueInvitesOnly, bool uniqueJoinRequestsOnly) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->attributes = std::move(attributes);
+        this->isGroupOpen = std::move(isGroupOpen);
+        this->ownerAbandonBehaviour = std::move(ownerAbandonBehaviour);
+        this->uniqueInvitesOnly = ferrox::Box(uniqueInvitesOnly);
+        this->uniqueJoinRequestsOnly = ferrox::Box(uniqueJoinRequestsOnly);
+    }
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
+        bool uniqueInvitesOnly, bool uniqueJoinRequestsOnly,
+        ferrox::Ref<System::String> passthroughText)
+        : CreateGroupRequest(std::move(groupName), std::move(groupType), std::move(attributes),
+                             std::move(isGroupOpen), std::move(ownerAbandonBehaviour),
                              std::move(uniqueInvitesOnly), std::move(uniqueJoinRequestsOnly)) {
         passthrough = std::move(passthroughText);
     }
@@ -256,14 +271,18 @@ public:
     std::int32_t pageIndex{};
     std::int32_t memberSize{};
     GetMyGroupMembersRequest() = default;
-    explicit GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
-                                      ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
-                                      std::int32_t memberSize)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          pageIndex(std::move(pageIndex)), memberSize(std::move(memberSize)) {}
     GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
                              ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
-                             std::int32_t memberSize, ferrox::Ref<System::String> passthroughText)
+                             std::int32_t memberSize) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->pageIndex = std::move(pageIndex);
+        this->memberSize = std::move(memberSize);
+    }
+    GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType,
+                             ferrox::Ref<System::String> passthroughText, std::int32_t pageIndex,
+                             std::int32_t memberSize)
         : GetMyGroupMembersRequest(std::move(groupName), std::move(groupType), std::move(pageIndex),
                                    std::move(memberSize)) {
         passthrough = std::move(passthroughText);
@@ -531,21 +550,34 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::ObjectRef expirationInMillis{};
     SendJoinGroupInviteRequest() = default;
-    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
-                                        ferrox::Ref<System::String> groupType,
-                                        ferrox::Ref<System::String> playerId,
-                                        ferrox::ObjectRef expirationInMillis)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          playerId(std::move(playerId)), expirationInMillis(std::move(expirationInMillis)) {}
-    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
-                                        ferrox::Ref<System::String> groupType,
-                                        ferrox::Ref<System::String> playerId)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          playerId(std::move(playerId)) {}
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->playerId = std::move(playerId);
+    }
     SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
                                ferrox::Ref<System::String> groupType,
                                ferrox::Ref<System::String> playerId,
-                               ferrox::ObjectRef expirationInMillis,
+                               ferrox::Ref<System::String> passthroughText)
+        : SendJoinGroupInviteRequest(std::move(groupName), std::move(groupType),
+                                     std::move(playerId)) {
+        passthrough = std::move(passthroughText);
+    }
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId,
+                               std::int64_t expirationInMillis) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->playerId = std::move(playerId);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId,
+                               std::int64_t expirationInMillis,
                                ferrox::Ref<System::String> passthroughText)
         : SendJoinGroupInviteRequest(std::move(groupName), std::move(groupType),
                                      std::move(playerId), std::move(expirationInMillis)) {
@@ -658,21 +690,30 @@ public:
     std::int32_t maxGroupSize{};
     ferrox::ObjectRef expirationInMillis{};
     SendJoinGroupRequestRequest() = default;
-    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
-                                         ferrox::Ref<System::String> groupType,
-                                         std::int32_t maxGroupSize,
-                                         ferrox::ObjectRef expirationInMillis)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          maxGroupSize(std::move(maxGroupSize)), expirationInMillis(std::move(expirationInMillis)) {
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->maxGroupSize = std::move(maxGroupSize);
     }
-    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
-                                         ferrox::Ref<System::String> groupType,
-                                         std::int32_t maxGroupSize)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          maxGroupSize(std::move(maxGroupSize)) {}
     SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
                                 ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
-                                ferrox::ObjectRef expirationInMillis,
+                                ferrox::Ref<System::String> passthroughText)
+        : SendJoinGroupRequestRequest(std::move(groupName), std::move(groupType),
+                                      std::move(maxGroupSize)) {
+        passthrough = std::move(passthroughText);
+    }
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                                std::int64_t expirationInMillis) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->maxGroupSize = std::move(maxGroupSize);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                                std::int64_t expirationInMillis,
                                 ferrox::Ref<System::String> passthroughText)
         : SendJoinGroupRequestRequest(std::move(groupName), std::move(groupType),
                                       std::move(maxGroupSize), std::move(expirationInMillis)) {
@@ -740,9 +781,14 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::Ref<System::String> groupType{};
     RemoveAllPendingGroupJoinRequest() = default;
-    explicit RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
-                                              ferrox::Ref<System::String> groupType)
-        : playerId(std::move(playerId)), groupType(std::move(groupType)) {}
+    explicit RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId) {
+        this->playerId = std::move(playerId);
+    }
+    RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
+                                     ferrox::Ref<System::String> groupType) {
+        this->playerId = std::move(playerId);
+        this->groupType = std::move(groupType);
+    }
     RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
                                      ferrox::Ref<System::String> groupType,
                                      ferrox::Ref<System::String> passthroughText)
@@ -1060,34 +1106,19 @@ public:
     ferrox::Ref<Vorn::Vornon::TextMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendGroupPushNotificationRequest() = default;
-    explicit SendGroupPushNotificationRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
-            groups,
-        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
-        ferrox::Ref<System::String> localizedMessageKey,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
-            localizedMessageKeyArgs,
-        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
-        ferrox::Ref<System::String> soundFileName,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
-        : groups(std::move(groups)), message(std::move(message)),
-          localizedViewButtonKey(std::move(localizedViewButtonKey)),
-          localizedMessageKey(std::move(localizedMessageKey)),
-          localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
-          launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
-          soundFileName(std::move(soundFileName)), tags(std::move(tags)),
-          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
-    explicit SendGroupPushNotificationRequest(
+    SendGroupPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         ferrox::Ref<System::String> message,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
-        : groups(std::move(groups)), message(std::move(message)), tags(std::move(tags)),
-          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime) {
+        this->groups = std::move(groups);
+        this->message = std::move(message);
+        this->tags = std::move(tags);
+        this->customData = std::move(customData);
+        this->scheduledTime = std::move(scheduledTime);
+    }
     SendGroupPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
@@ -1099,14 +1130,18 @@ public:
         ferrox::Ref<System::String> soundFileName,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        ferrox::Ref<System::String> passthroughText)
-        : SendGroupPushNotificationRequest(
-              std::move(groups), std::move(message), std::move(localizedViewButtonKey),
-              std::move(localizedMessageKey), std::move(localizedMessageKeyArgs),
-              std::move(launchImage), std::move(displayNumber), std::move(soundFileName),
-              std::move(tags), std::move(customData), std::move(scheduledTime)) {
-        passthrough = std::move(passthroughText);
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime) {
+        this->groups = std::move(groups);
+        this->message = std::move(message);
+        this->localizedViewButtonKey = std::move(localizedViewButtonKey);
+        this->localizedMessageKey = std::move(localizedMessageKey);
+        this->localizedMessageKeyArgs = std::move(localizedMessageKeyArgs);
+        this->launchImage = std::move(launchImage);
+        this->displayNumber = std::move(displayNumber);
+        this->soundFileName = std::move(soundFileName);
+        this->tags = std::move(tags);
+        this->customData = std::move(customData);
+        this->scheduledTime = std::move(scheduledTime);
     }
 };
 

@@ -53,19 +53,42 @@ public:
     System::DateTime lastUpdatedDate{};
     ferrox::Ref<System::String> ownerPlayerNickName{};
     System::DateTime attributeLastUpdatedDate{};
-    GroupMetaData() = default;
-    explicit GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
-                           ferrox::Ref<System::String> ownerPlayerId,
-                           ferrox::Ref<System::String> type, std::int32_t groupSize, bool isOpen,
-                           System::DateTime lastUpdatedDate,
-                           ferrox::Ref<System::String> ownerPlayerNickName,
-                           System::DateTime attributeLastUpdatedDate)
-        : groupId(std::move(groupId)), name(std::move(name)),
-          ownerPlayerId(std::move(ownerPlayerId)), type(std::move(type)),
-          groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
-          lastUpdatedDate(std::move(lastUpdatedDate)),
-          ownerPlayerNickName(std::move(ownerPlayerNickName)),
-          attributeLastUpdatedDate(std::move(attributeLastUpdatedDate)) {}
+    GroupMetaData() {
+        this->groupId = ferrox::NewString("");
+        this->name = ferrox::NewString("");
+        this->ownerPlayerId = ferrox::NewString("");
+        this->type = ferrox::NewString("");
+        this->ownerPlayerNickName = ferrox::NewString("");
+    }
+    GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
+                  ferrox::Ref<System::String> type, ferrox::Ref<System::String> ownerPlayerId,
+                  std::int32_t groupSize, bool isOpen, System::DateTime lastUpdatedDate,
+                  System::DateTime attributeLastUpdatedDate,
+                  ferrox::Ref<System::String> ownerPlayerNickName) {
+        this->groupId = std::move(groupId);
+        this->name = std::move(name);
+        this->type = std::move(type);
+        this->ownerPlayerId = std::move(ownerPlayerId);
+        this->groupSize = std::move(groupSize);
+        this->isOpen = std::move(isOpen);
+        this->lastUpdatedDate = std::move(lastUpdatedDate);
+        this->attributeLastUpdatedDate = std::move(attributeLastUpdatedDate);
+        this->ownerPlayerNickName = std::move(ownerPlayerNickName);
+    }
+    GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
+                  ferrox::Ref<System::String> type, ferrox::Ref<System::String> ownerPlayerId,
+                  std::int32_t groupSize, bool isOpen, System::DateTime lastUpdatedDate,
+                  System::DateTime attributeLastUpdatedDate) {
+        this->groupId = std::move(groupId);
+        this->name = std::move(name);
+        this->type = std::move(type);
+        this->ownerPlayerId = std::move(ownerPlayerId);
+        this->groupSize = std::move(groupSize);
+        this->isOpen = std::move(isOpen);
+        this->lastUpdatedDate = std::move(lastUpdatedDate);
+        this->attributeLastUpdatedDate = std::move(attributeLastUpdatedDate);
+        this->ownerPlayerNickName = ferrox::NewString("");
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

@@ -196,6 +196,130 @@ TEST(ServiceMessageFieldTest, ConstructorsTakeTheFieldsInDeclaredOrder) {
     EXPECT_EQ(currency->value, std::int64_t{1} << 40);
 }
 
+// The calendar summaries take their fields in an order of their own: the request's time zone
+// comes last, the summary's recurrence before its times.
+TEST(ServiceMessageFieldTest, CalendarSummaryConstructorsTakeTheirOwnOrder) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+    auto request = ferrox::New<GetCalendarEventSummariesRequest>(StringList::New(),
+                                                                 StringList::New(), 10, 20, 3);
+    EXPECT_EQ(request->startTime, 10);
+    EXPECT_EQ(request->endTime, 20);
+    EXPECT_EQ(request->timezone, 3);
+    EXPECT_FALSE(request->passthrough);
+    auto sent = ferrox::New<GetCalendarEventSummariesRequest>(StringList::New(), StringList::New(),
+                                                              10, 20, 3, text("tx-9"));
+    EXPECT_EQ(sent->timezone, 3);
+    EXPECT_EQ(sent->passthrough->ToUtf8(), "tx-9");
+    auto summary = ferrox::New<CalendarEventSummary>(
+        text("g.a.tarn"), text("season"), text("week"), RecurrenceType::WEEKLY, 100, 200, 110, 120,
+        -5, StringList::New(), CalendarEventState::CONSUMED, ferrox::ArrayRef<std::uint8_t>(), true,
+        text("cgs-1"), text("alias"), CalendarEventTransitionState::STARTED,
+        System::Collections::Generic::List<ferrox::Ref<RecurringEventInstance>>::New());
+    EXPECT_EQ(summary->recurrenceType, RecurrenceType::WEEKLY);
+    EXPECT_EQ(summary->recurrenceStartTime, 100);
+    EXPECT_EQ(summary->recurrenceEndTime, 200);
+    EXPECT_EQ(summary->startTime, 110);
+    EXPECT_EQ(summary->endTime, 120);
+    EXPECT_EQ(summary->timezone, -5);
+    EXPECT_EQ(summary->state, CalendarEventState::CONSUMED);
+    EXPECT_TRUE(summary->notifyCgs);
+    EXPECT_EQ(summary->cgsAlias->ToUtf8(), "alias");
+    EXPECT_EQ(summary->transitionState, CalendarEventTransitionState::STARTED);
+}
+
+// The group requests and records whose constructors depart from their fields' order.
+TEST(ServiceMessageFieldTest, GroupConstructorsOfTheirOwn) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    // The members page: the passthrough comes third.
+    auto members =
+        ferrox::New<GetMyGroupMembersRequest>(text("A1"), text("Alliance"), text("tx-3"), 2, 50);
+    EXPECT_EQ(members->passthrough->ToUtf8(), "tx-3");
+    EXPECT_EQ(members->pageIndex, 2);
+    EXPECT_EQ(members->memberSize, 50);
+    auto page = ferrox::New<GetMyGroupMembersRequest>(text("A1"), text("Alliance"), 2, 50);
+    EXPECT_FALSE(page->passthrough);
+    EXPECT_EQ(page->memberSize, 50);
+    // The pending joins: with the player alone, with the type, and with the passthrough.
+    auto alone = ferrox::New<RemoveAllPendingGroupJoinRequest>(text("p-1"));
+    EXPECT_EQ(alone->playerId->ToUtf8(), "p-1");
+    EXPECT_FALSE(alone->groupType);
+    auto typed =
+        ferrox::New<RemoveAllPendingGroupJoinRequest>(text("p-1"), text("Alliance"), text("tx-4"));
+    EXPECT_EQ(typed->groupType->ToUtf8(), "Alliance");
+    EXPECT_EQ(typed->passthrough->ToUtf8(), "tx-4");
+    // The group push: the short form leaves the localised fields unset and takes no passthrough.
+    using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+    auto push = ferrox::New<SendGroupPushNotificationRequest>(
+        System::Collections::Generic::List<ferrox::Ref<GroupDescriptor>>::New(), text("hi"),
+        StringList::New(), ferrox::Ref<TextMap>(),
+        System::Collections::Generic::List<System::DateTime>::New());
+    EXPECT_EQ(push->message->ToUtf8(), "hi");
+    EXPECT_TRUE(push->tags);
+    EXPECT_FALSE(push->localizedMessageKey);
+    EXPECT_EQ(push->displayNumber, 0);
+    EXPECT_FALSE(push->passthrough);
+    // The group's creation: openness before the abandon behaviour; the long form's flags and
+    // the invitations' and join requests' expiry are plain values stored as present.
+    auto attributes = System::Collections::Generic::List<ferrox::Ref<GroupAttribute>>::New();
+    auto created =
+        ferrox::New<CreateGroupRequest>(text("A1"), text("Alliance"), attributes, true,
+                                        OwnerAbandonBehaviour::FORBID, false, true, text("tx-5"));
+    EXPECT_TRUE(created->isGroupOpen);
+    EXPECT_EQ(created->ownerAbandonBehaviour, OwnerAbandonBehaviour::FORBID);
+    ASSERT_TRUE(created->uniqueInvitesOnly && created->uniqueJoinRequestsOnly);
+    EXPECT_FALSE(ferrox::UnboxAs<bool>(created->uniqueInvitesOnly.Get()));
+    EXPECT_TRUE(ferrox::UnboxAs<bool>(created->uniqueJoinRequestsOnly.Get()));
+    EXPECT_EQ(created->passthrough->ToUtf8(), "tx-5");
+    auto shortForm =
+        ferrox::New<CreateGroupRequest>(text("A1"), text("Alliance"), attributes, false,
+                                        OwnerAbandonBehaviour::DELETE_GROUP, text("tx-6"));
+    EXPECT_FALSE(shortForm->uniqueInvitesOnly);
+    EXPECT_EQ(shortForm->passthrough->ToUtf8(), "tx-6");
+    auto invite = ferrox::New<SendJoinGroupInviteRequest>(text("A1"), text("Alliance"), text("p-2"),
+                                                          std::int64_t{86400000});
+    ASSERT_TRUE(invite->expirationInMillis);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(invite->expirationInMillis.Get()), 86400000);
+    EXPECT_FALSE(invite->passthrough);
+    auto openInvite =
+        ferrox::New<SendJoinGroupInviteRequest>(text("A1"), text("Alliance"), text("p-2"));
+    EXPECT_FALSE(openInvite->expirationInMillis);
+    auto join = ferrox::New<SendJoinGroupRequestRequest>(text("A1"), text("Alliance"), 50,
+                                                         std::int64_t{1000}, text("tx-7"));
+    EXPECT_EQ(join->maxGroupSize, 50);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(join->expirationInMillis.Get()), 1000);
+    EXPECT_EQ(join->passthrough->ToUtf8(), "tx-7");
+    // The metadata: the type before the owner, the nickname last; texts start empty.
+    auto meta =
+        ferrox::New<GroupMetaData>(text("g-1"), text("Wolves"), text("Alliance"), text("p-9"), 12,
+                                   true, System::DateTime(), System::DateTime());
+    EXPECT_EQ(meta->type->ToUtf8(), "Alliance");
+    EXPECT_EQ(meta->ownerPlayerId->ToUtf8(), "p-9");
+    ASSERT_TRUE(meta->ownerPlayerNickName);
+    EXPECT_EQ(meta->ownerPlayerNickName->ToUtf8(), "");
+    auto named =
+        ferrox::New<GroupMetaData>(text("g-1"), text("Wolves"), text("Alliance"), text("p-9"), 12,
+                                   true, System::DateTime(), System::DateTime(), text("Ada"));
+    EXPECT_EQ(named->ownerPlayerNickName->ToUtf8(), "Ada");
+    auto blank = ferrox::New<GroupMetaData>();
+    for (const ferrox::StringRef& field : {blank->groupId, blank->name, blank->type,
+                                           blank->ownerPlayerId, blank->ownerPlayerNickName}) {
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->ToUtf8(), "");
+    }
+    // A received document without the owner's nickname leaves it empty, not null.
+    bson_t* doc = bson_new();
+    BSON_APPEND_UTF8(doc, "name", "Wolves");
+    auto back = CoreLib::Serialization::Bson::DeserializeFromBson(
+        std::span<const std::uint8_t>(bson_get_data(doc), doc->len),
+        ferrox::ClassOf<GroupMetaData>());
+    bson_destroy(doc);
+    auto* decoded = static_cast<GroupMetaData*>(back.Get());
+    EXPECT_EQ(decoded->name->ToUtf8(), "Wolves");
+    ASSERT_TRUE(decoded->ownerPlayerNickName);
+    EXPECT_EQ(decoded->ownerPlayerNickName->ToUtf8(), "");
+}
+
 TEST(ServiceMessageFieldTest, RequiredFieldsRefuseAnIncompleteRequest) {
     struct Case {
         const ferrox::Class* cls;

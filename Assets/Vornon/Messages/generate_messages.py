@@ -272,7 +272,10 @@ def standard_form(item, records):
 
 
 def own_default_constructor(name):
-    """Whether a `ctor` line gives the constructor without parameters (one with +emptytexts)."""
+    """Whether the constructor without parameters is not the plain one: a `ctor` line gives it
+    (one with +emptytexts), or a `declare` line declares it to be written by hand."""
+    if any(declaration.startswith(f"{name}();") for declaration in DECLARE.get(name, [])):
+        return True
     return any(not params and emptytexts for params, _, _, emptytexts in CTORS.get(name, []))
 
 

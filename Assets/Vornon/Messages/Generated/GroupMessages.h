@@ -42,14 +42,28 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     ReceivedGroupInvite() = default;
-    explicit ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
-                                 ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
-                                 ferrox::Ref<System::String> groupName,
-                                 ferrox::Ref<System::String> groupType, System::DateTime createDate,
-                                 ferrox::ObjectRef expirationInMillis)
-        : invitationId(std::move(invitationId)), senderPlayerInfo(std::move(senderPlayerInfo)),
-          groupName(std::move(groupName)), groupType(std::move(groupType)),
-          createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
+    ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
+                        ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
+                        ferrox::Ref<System::String> groupName,
+                        ferrox::Ref<System::String> groupType, System::DateTime createDate) {
+        this->invitationId = std::move(invitationId);
+        this->senderPlayerInfo = std::move(senderPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
+                        ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
+                        ferrox::Ref<System::String> groupName,
+                        ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                        std::int64_t expirationInMillis) {
+        this->invitationId = std::move(invitationId);
+        this->senderPlayerInfo = std::move(senderPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -63,15 +77,27 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     SentGroupInvite() = default;
-    explicit SentGroupInvite(ferrox::Ref<System::String> invitationId,
-                             ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
-                             ferrox::Ref<System::String> groupName,
-                             ferrox::Ref<System::String> groupType, System::DateTime createDate,
-                             ferrox::ObjectRef expirationInMillis)
-        : invitationId(std::move(invitationId)),
-          recipientPlayerInfo(std::move(recipientPlayerInfo)), groupName(std::move(groupName)),
-          groupType(std::move(groupType)), createDate(std::move(createDate)),
-          expirationInMillis(std::move(expirationInMillis)) {}
+    SentGroupInvite(ferrox::Ref<System::String> invitationId,
+                    ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
+                    ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                    System::DateTime createDate) {
+        this->invitationId = std::move(invitationId);
+        this->recipientPlayerInfo = std::move(recipientPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    SentGroupInvite(ferrox::Ref<System::String> invitationId,
+                    ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
+                    ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                    System::DateTime createDate, std::int64_t expirationInMillis) {
+        this->invitationId = std::move(invitationId);
+        this->recipientPlayerInfo = std::move(recipientPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -85,15 +111,28 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     ReceivedJoinGroupRequest() = default;
-    explicit ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
-                                      ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
-                                      ferrox::Ref<System::String> groupName,
-                                      ferrox::Ref<System::String> groupType,
-                                      System::DateTime createDate,
-                                      ferrox::ObjectRef expirationInMillis)
-        : requestId(std::move(requestId)), playerInfo(std::move(playerInfo)),
-          groupName(std::move(groupName)), groupType(std::move(groupType)),
-          createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
+    ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                             ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
+                             ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, System::DateTime createDate) {
+        this->requestId = std::move(requestId);
+        this->playerInfo = std::move(playerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                             ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
+                             ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                             std::int64_t expirationInMillis) {
+        this->requestId = std::move(requestId);
+        this->playerInfo = std::move(playerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -106,13 +145,24 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     SentJoinGroupRequest() = default;
-    explicit SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
-                                  ferrox::Ref<System::String> groupName,
-                                  ferrox::Ref<System::String> groupType,
-                                  System::DateTime createDate, ferrox::ObjectRef expirationInMillis)
-        : requestId(std::move(requestId)), groupName(std::move(groupName)),
-          groupType(std::move(groupType)), createDate(std::move(createDate)),
-          expirationInMillis(std::move(expirationInMillis)) {}
+    SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                         ferrox::Ref<System::String> groupName,
+                         ferrox::Ref<System::String> groupType, System::DateTime createDate) {
+        this->requestId = std::move(requestId);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                         ferrox::Ref<System::String> groupName,
+                         ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                         std::int64_t expirationInMillis) {
+        this->requestId = std::move(requestId);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

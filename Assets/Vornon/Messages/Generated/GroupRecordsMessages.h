@@ -25,11 +25,10 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::String> groupId{};
     GroupDescriptor() = default;
-    explicit GroupDescriptor(ferrox::Ref<System::String> groupName,
-                             ferrox::Ref<System::String> groupType,
-                             ferrox::Ref<System::String> groupId)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          groupId(std::move(groupId)) {}
+    GroupDescriptor(ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -38,6 +37,9 @@ class GroupDescriptorWithStatus : public GroupDescriptor {
 public:
     Vorn::Vornon::GroupSubscriptionStatus subscriptionStatus{};
     GroupDescriptorWithStatus() = default;
+    explicit GroupDescriptorWithStatus(Vorn::Vornon::GroupSubscriptionStatus subscriptionStatus) {
+        this->subscriptionStatus = std::move(subscriptionStatus);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -174,6 +176,8 @@ public:
         : name(std::move(name)), ownerPlayerInfo(std::move(ownerPlayerInfo)), type(std::move(type)),
           groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
           attributes(std::move(attributes)), members(std::move(members)) {}
+    bool Equals(ferrox::ObjectRef other);
+    std::int32_t GetHashCode() { return 0; }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

@@ -320,6 +320,42 @@ TEST(ServiceMessageFieldTest, GroupConstructorsOfTheirOwn) {
     EXPECT_EQ(decoded->ownerPlayerNickName->ToUtf8(), "");
 }
 
+// The storing requests take the content first; a new escrow item expires a thousand years
+// from now; the invitation and join-request records take their expiry as a plain value.
+TEST(ServiceMessageFieldTest, DocumentEscrowAndInvitationConstructors) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+    auto content = ferrox::ArrayRef<std::uint8_t>::New(3);
+    auto tags = StringList::New();
+    auto stored = ferrox::New<SetDocumentRequest>(content, tags, ExistingDocumentMode::OVERWRITE,
+                                                  text("tx-8"));
+    EXPECT_EQ(stored->document.Get(), content.Get());
+    EXPECT_EQ(stored->tags.Get(), tags.Get());
+    EXPECT_EQ(stored->mode, ExistingDocumentMode::OVERWRITE);
+    EXPECT_EQ(stored->passthrough->ToUtf8(), "tx-8");
+    auto byId = ferrox::New<SetDocumentByIdRequest>(content, tags, text("doc-1"));
+    EXPECT_EQ(byId->document.Get(), content.Get());
+    EXPECT_EQ(byId->documentId->ToUtf8(), "doc-1");
+    EXPECT_FALSE(byId->passthrough);
+
+    const System::DateTime before = System::DateTime::Now().AddYears(1000);
+    auto item = ferrox::New<EscrowItem>();
+    const System::DateTime after = System::DateTime::Now().AddYears(1000);
+    EXPECT_LE(before.Ticks(), item->expirationDate.Ticks());
+    EXPECT_LE(item->expirationDate.Ticks(), after.Ticks());
+    EXPECT_FALSE(item->id);
+
+    auto open =
+        ferrox::New<ReceivedGroupInvite>(text("inv-1"), ferrox::New<PlayerInfo>(text("p-1")),
+                                         text("A1"), text("Alliance"), System::DateTime());
+    EXPECT_EQ(open->invitationId->ToUtf8(), "inv-1");
+    EXPECT_FALSE(open->expirationInMillis);
+    auto timed = ferrox::New<SentJoinGroupRequest>(text("rq-1"), text("A1"), text("Alliance"),
+                                                   System::DateTime(), std::int64_t{0});
+    ASSERT_TRUE(timed->expirationInMillis);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(timed->expirationInMillis.Get()), 0);
+}
+
 TEST(ServiceMessageFieldTest, RequiredFieldsRefuseAnIncompleteRequest) {
     struct Case {
         const ferrox::Class* cls;
@@ -1014,6 +1050,51 @@ TEST(PlayerRecordTest, RecordsEqualByTheirIdentifierAlone) {
     EXPECT_EQ(ferrox::corlib::ObjectHashCode(record("p1", "Ann").Get()), 0);
     EXPECT_EQ(ferrox::corlib::ObjectHashCode(record("p2", nullptr).Get()), 0);
     EXPECT_EQ(ferrox::corlib::ObjectHashCode(detailed("p3").Get()), 0);
+}
+
+// A summary is its group: name and type decide, nothing else does, and every summary hashes
+// alike.
+TEST(GroupRecordTest, SummariesEqualByNameAndType) {
+    auto summary = [](const char* name, const char* type, std::int32_t size, const char* owner) {
+        auto s = ferrox::New<GroupSummary>();
+        s->name = name ? Text(name) : ferrox::StringRef();
+        s->type = type ? Text(type) : ferrox::StringRef();
+        s->groupSize = size;
+        s->ownerPlayerInfo = ferrox::New<PlayerInfo>(Text(owner));
+        return s;
+    };
+    auto descriptor = ferrox::New<GroupDescriptor>(Text("Wolves"), Text("Alliance"));
+    EXPECT_FALSE(descriptor->groupId);
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef a;
+        ferrox::ObjectRef b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"another owner and size", summary("Wolves", "Alliance", 3, "p1"),
+         summary("Wolves", "Alliance", 9, "p2"), true},
+        {"another name", summary("Wolves", "Alliance", 3, "p1"),
+         summary("Bears", "Alliance", 3, "p1"), false},
+        {"letter case counts", summary("Wolves", "Alliance", 3, "p1"),
+         summary("wolves", "Alliance", 3, "p1"), false},
+        {"another type", summary("Wolves", "Alliance", 3, "p1"),
+         summary("Wolves", "Guild", 3, "p1"), false},
+        {"two null names", summary(nullptr, "Alliance", 3, "p1"),
+         summary(nullptr, "Alliance", 5, "p2"), true},
+        {"a null name and a name", summary(nullptr, "Alliance", 3, "p1"),
+         summary("Wolves", "Alliance", 3, "p1"), false},
+        {"nothing to compare with", summary("Wolves", "Alliance", 3, "p1"), ferrox::ObjectRef(),
+         false},
+        {"another class", summary("Wolves", "Alliance", 3, "p1"), descriptor, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectEquals(c.a.Get(), c.b.Get()), c.equal) << c.what;
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(summary("Wolves", "Alliance", 3, "p1").Get()), 0);
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(summary("Bears", "Guild", 1, "p2").Get()), 0);
+    auto status = ferrox::New<GroupDescriptorWithStatus>(GroupSubscriptionStatus::UNSUBSCRIBED);
+    EXPECT_EQ(status->subscriptionStatus, GroupSubscriptionStatus::UNSUBSCRIBED);
+    EXPECT_FALSE(status->groupName);
 }
 
 } // namespace

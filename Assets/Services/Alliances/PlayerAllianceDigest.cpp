@@ -236,8 +236,7 @@ void PlayerAllianceDigest::AddGroupCallbacks() {
     auto groups = System::Collections::Generic::List<ferrox::Ref<Vornon::GroupDescriptor>>::New();
     groups->Add(ferrox::New<Vornon::GroupDescriptor>(
         _allianceName,
-        ferrox::NewString(Game::Model::Alliances::Rules::AllianceRules::ALLIANCE_GROUP_TYPE),
-        nullptr));
+        ferrox::NewString(Game::Model::Alliances::Rules::AllianceRules::ALLIANCE_GROUP_TYPE)));
     facade->SubscribeToGroupNotifications(
         groups, [](Vornon::VornonMessage&) {}, SUBSCRIBE_TIMEOUT);
 }

@@ -131,18 +131,29 @@ void EdgeConnection::OnEdgeLoadBalancerResponse(WebRequest& request) {
         auto it = object->find(key);
         return it == object->end() ? nullptr : &it->second;
     };
+    auto unusableReply = [&](const std::string& why) {
+        auto text3 = [&](const char* key) {
+            const JsonValue* v = member(key);
+            return v ? v->Text() : std::string();
+        };
+        Error("[EdgeConnection] Error converting status: " + text3("status") + "|host: " +
+              text3("host") + "|port: " + text3("port") + " to variables. Exception = " + why);
+        owner->SetLoginError(ErrorType::UNKNOWN_EDGELB_RESPONSE,
+                             "Unable to get a valid edge server to connect to");
+        EnqueueEvent(Event::Connected(false));
+    };
     std::string host;
     std::int32_t port = -1;
     try {
         const JsonValue* status = member("status");
         if (!status || !status->AsString())
-            throw std::invalid_argument("status");
+            throw std::invalid_argument("the status is missing or not a text");
         if (ParseEnumName<VornonResponseStatus>(*status->AsString()) !=
             VornonResponseStatus::SUCCESS) {
             const JsonValue* errorType = member("errorType");
             const JsonValue* description = member("description");
             if (!errorType || !errorType->AsString())
-                throw std::invalid_argument("errorType");
+                throw std::invalid_argument("the errorType is missing or not a text");
             const ErrorType type = ParseEnumName<ErrorType>(*errorType->AsString());
             const std::string text2 = description ? description->Text() : std::string();
             owner->SetLoginError(type, text2);
@@ -154,25 +165,19 @@ void EdgeConnection::OnEdgeLoadBalancerResponse(WebRequest& request) {
         const JsonValue* hostValue = member("host");
         const JsonValue* portValue = member("port");
         if (!hostValue || !hostValue->AsString() || !portValue || !portValue->AsNumber())
-            throw std::invalid_argument("host or port");
+            throw std::invalid_argument("the host or the port is missing or of the wrong kind");
         const double rounded = std::nearbyint(*portValue->AsNumber());
         if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
               rounded <= std::numeric_limits<std::int32_t>::max()))
-            throw std::overflow_error("port");
+            throw std::overflow_error("the port is out of range");
         host = *hostValue->AsString();
         port = static_cast<std::int32_t>(rounded);
         owner->SetEdgeAddress(host, port);
-    } catch (...) {
-        auto text3 = [&](const char* key) {
-            const JsonValue* v = member(key);
-            return v ? v->Text() : std::string();
-        };
-        Error("[EdgeConnection] Error converting status: " + text3("status") +
-              "|host: " + text3("host") + "|port: " + text3("port") +
-              " to variables. Exception = invalid load-balancer reply");
-        owner->SetLoginError(ErrorType::UNKNOWN_EDGELB_RESPONSE,
-                             "Unable to get a valid edge server to connect to");
-        EnqueueEvent(Event::Connected(false));
+    } catch (const ferrox::ScriptException& e) {
+        unusableReply(ferrox::ExceptionMessage(e.Get()));
+        return;
+    } catch (const std::exception& e) {
+        unusableReply(e.what());
         return;
     }
     Debug("[EdgeConnection] Successfully retrieved host: " + host +

@@ -6,6 +6,7 @@
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Net/Sockets/Socket.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cstdlib>
@@ -269,7 +270,16 @@ void VornonClient::Connect() {
         LogMessage("[VornonClient] Begin Connection Process", LogLevel::LOG_LEVEL_DEBUG);
         m_Connection->Connect();
     } catch (const ferrox::ScriptException& e) {
+        // Cleared, the next Connect asks the load balancer again.
         SetEdgeAddress("", -1);
+        if (ferrox::IsInstanceOf(e.Get(),
+                                 ferrox::ClassOf<System::Net::Sockets::SocketException>())) {
+            LogMessage("[VornonClient] Caught SocketException trying to connect - device is likely "
+                       "offline",
+                       LogLevel::LOG_LEVEL_WARN);
+            Disconnect(DisconnectReason::ClientInitiated);
+            return;
+        }
         Report(e);
     }
 }

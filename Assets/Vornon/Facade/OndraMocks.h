@@ -29,16 +29,27 @@ enum class RuntimePlatform : std::int32_t {
     WP8Player = 14
 };
 
+using PlayerPrefsHasKeyDelegate = std::function<bool(const std::string& key)>;
+using PlayerPrefsDeleteKeyDelegate = std::function<void(const std::string& key)>;
+using PlayerPrefsSaveDelegate = std::function<void()>;
+using PlayerPrefsSetStringDelegate =
+    std::function<void(const std::string& key, const std::string& value)>;
+using PlayerPrefsGetStringDelegate = std::function<std::string(const std::string& key)>;
+using PlayerPrefsGetStringWithDefaultDelegate =
+    std::function<std::string(const std::string& key, const std::string& defaultValue)>;
+using MathfPowDelegate = std::function<float(float f, float p)>;
+using WWWEscapeUrlDelegate = std::function<std::string(const std::string& s)>;
+
 struct Overrides {
-    static inline std::function<bool(const std::string&)> playerPrefsHasKey;
-    static inline std::function<void(const std::string&)> playerPrefsDeleteKey;
-    static inline std::function<void()> playerPrefsSave;
-    static inline std::function<void(const std::string&, const std::string&)> playerPrefsSetString;
-    static inline std::function<std::string(const std::string&)> playerPrefsGetString;
-    static inline std::function<std::string(const std::string&, const std::string&)>
-        playerPrefsGetStringWithDefault;
-    static inline std::function<float(float, float)> mathfPow;
-    static inline std::function<std::string(const std::string&)> wwwEscapeUrl;
+    static inline PlayerPrefsHasKeyDelegate playerPrefsHasKey;
+    static inline PlayerPrefsDeleteKeyDelegate playerPrefsDeleteKey;
+    static inline PlayerPrefsSaveDelegate playerPrefsSave;
+    static inline PlayerPrefsSetStringDelegate playerPrefsSetString;
+    static inline PlayerPrefsGetStringDelegate playerPrefsGetString;
+    static inline PlayerPrefsGetStringWithDefaultDelegate playerPrefsGetStringWithDefault;
+    // Declared for the host; nothing reads them.
+    static inline MathfPowDelegate mathfPow;
+    static inline WWWEscapeUrlDelegate wwwEscapeUrl;
     static inline std::string deviceUniqueIdentifier;
     static inline RuntimePlatform platform = RuntimePlatform::OSXEditor;
 };

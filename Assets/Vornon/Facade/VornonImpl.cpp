@@ -1193,7 +1193,7 @@ std::string VornonImpl::GetFacebookName() {
     std::string name;
     Guarded([&] {
         Log("[VornonImpl] Getting Facebook Name...", LogLevel::LOG_LEVEL_INFO);
-        if (loginType == LoginType::FACEBOOK && loginFacebookFlow)
+        if (IsLoggedInToFacebook() && loginFacebookFlow)
             name = loginFacebookFlow->GetFacebookName();
     });
     return name;

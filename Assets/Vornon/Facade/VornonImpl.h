@@ -88,6 +88,7 @@ public:
                                                 OnLoginDelegate onEmailLoginComplete);
 
     bool IsAuthenticated() const { return loginType != LoginType::NONE; }
+    bool IsLoggedInToFacebook() const { return loginType == LoginType::FACEBOOK; }
     AuthenticationState AuthenticateDevice(AuthenticatePlayerFlow::OnAuthenticated onAuthenticated);
     std::string getDeviceIdentifier();
 

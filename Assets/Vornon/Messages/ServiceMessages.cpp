@@ -70,7 +70,7 @@ std::string FirstMissingField(System::Object* message) {
 void RegisterServiceMessageCodes() {
     static const bool done = [] {
         for (const ServiceMessageRow& row : ServiceMessageRows()) {
-            EdgeMessageTypes::Register(EdgeMessageType(std::string_view(row.code)), row.cls());
+            EdgeMessageTypes::AddType(EdgeMessageType(std::string_view(row.code)), row.cls());
             CoreLib::Serialization::RegisterCustomType(row.cls());
         }
         return true;

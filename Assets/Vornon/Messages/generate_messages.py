@@ -25,12 +25,16 @@ Schema lines (a '#' starts a comment):
     ctor NAME [+versions] [+nopassthrough] PARAM...
                                      a constructor of the request NAME taking the fields PARAM
                                      in that order (`key:hash` stores the e-mail password hash
-                                     of the argument), with a second one that also takes the
+                                     of the argument, `key:TYPE` takes a plain value for a
+                                     nullable field), with a second one that also takes the
                                      passthrough unless +nopassthrough; +versions sets
                                      protocolVersion 1 and clientSdkVersion "2.1.9"; a PARAM
                                      `passthrough` places the passthrough of the second one
-                                     there instead of last. A request or record with ctor lines
-                                     has these instead of the one taking all its fields
+                                     there instead of last; +emptytexts sets the text fields
+                                     it does not take to the empty text (without PARAMs: the
+                                     constructor without parameters does). A request or record
+                                     with ctor lines has these instead of the one taking all its
+                                     fields
     nopassthrough NAME...            requests or notifications whose text form has no
                                      passthrough line
     text NAME "FORM"                 the text form of a message or record that departs from the
@@ -136,8 +140,8 @@ def parse(path):
             flags = [w for w in words[2:] if w.startswith("+")]
             params = [tuple(w.partition(":")[::2]) for w in words[2:] if not w.startswith("+")]
             CTORS.setdefault(words[1], []).append(
-                ([(k, t == "hash") for k, t in params], "+versions" in flags,
-                 "+nopassthrough" not in flags))
+                ([(k, t) for k, t in params], "+versions" in flags,
+                 "+nopassthrough" not in flags, "+emptytexts" in flags))
         elif kind == "runtime":
             RUNTIME.setdefault(words[1], []).extend(words[2:])
         elif kind == "deprecated":
@@ -267,26 +271,47 @@ def standard_form(item, records):
     return text
 
 
+def own_default_constructor(name):
+    """Whether the constructor without parameters is not the plain one: a `ctor` line gives it
+    (one with +emptytexts), or a `declare` line declares it to be written by hand."""
+    if any(declaration.startswith(f"{name}();") for declaration in DECLARE.get(name, [])):
+        return True
+    return any(not params and emptytexts for params, _, _, emptytexts in CTORS.get(name, []))
+
+
 def own_constructors(item, enums, records):
     """The constructors a `ctor` line gives: the named fields (hashed where marked), the
     versions where asked, and the passthrough in a second constructor."""
     name = item["name"]
     kinds = {key: kind for key, kind, _ in item["fields"]}
     out = []
-    for params, versions, passthrough in CTORS[name]:
+    for params, versions, passthrough, emptytexts in CTORS[name]:
         # Where the second constructor takes the passthrough: last unless placed.
         place = next((i for i, (key, _) in enumerate(params) if key == "passthrough"), None)
         params = [(key, hashed) for key, hashed in params if key != "passthrough"]
         if place is None:
             place = len(params)
-        for key, _ in params:
+        for key, mode in params:
             if key not in kinds:
                 sys.exit(f"messages.schema: ctor {name}: no field {key}")
-        decl = [f"{cpp_type(kinds[key], enums, records)} {key}" for key, _ in params]
+            if mode not in ("", "hash") and (mode not in PRIMITIVE or not kinds[key].endswith("?")):
+                sys.exit(f"messages.schema: ctor {name}: {key}:{mode} is neither a hash nor a "
+                         "plain value of a nullable field")
+        decl = [f"{cpp_type(mode if mode not in ('', 'hash') else kinds[key], enums, records)} {key}"
+                for key, mode in params]
         body = []
-        for key, hashed in params:
-            value = f"HashEmailPassword({key})" if hashed else f"std::move({key})"
+        for key, mode in params:
+            if mode == "hash":
+                value = f"HashEmailPassword({key})"
+            elif mode:
+                value = f"ferrox::Box({key})"  # a plain value, stored as present
+            else:
+                value = f"std::move({key})"
             body.append(f"        this->{key} = {value};\n")
+        if emptytexts:
+            named = {key for key, _ in params}
+            body.extend(f"        this->{key} = ferrox::NewString(\"\");\n"
+                        for key, kind, _ in item["fields"] if kind == "string" and key not in named)
         if versions:
             body.append("        protocolVersion = 1;\n"
                         "        clientSdkVersion = ferrox::NewString(kClientSdkVersion);\n")
@@ -315,6 +340,7 @@ def render(families, enums, records):
         else:
             h.append('#include "Vornon/Protocol/Messages.h"\n'
                      '#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"\n'
+                     '#include "ferrox/runtime/Box.h"\n'
                      '#include "ferrox/runtime/Array.h"\n')
         h.append("\nnamespace ferrox {\nclass Image;\n}\n\nnamespace Vorn::Vornon {\n\n")
         if not index:
@@ -334,7 +360,8 @@ def render(families, enums, records):
             h.append(f"    FERROX_CLASS({item['name']}, {base})\npublic:\n")
             for key, kind, _ in item["fields"]:
                 h.append(f"    {cpp_type(kind, enums, records)} {key}{{}};\n")
-            h.append(f"    {item['name']}() = default;\n")
+            if not own_default_constructor(item["name"]):
+                h.append(f"    {item['name']}() = default;\n")
             h.extend(constructors(item, enums, records))
             h.extend(f"    {declaration}\n" for declaration in DECLARE.get(item["name"], []))
             if item["kind"] == "record" and item["name"] not in NO_TEXT:

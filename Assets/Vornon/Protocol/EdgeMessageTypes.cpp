@@ -1,5 +1,6 @@
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 
+#include "Vornon/Protocol/Frames.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <map>
@@ -21,58 +22,86 @@ CodeTable& Table() {
     return table;
 }
 
+[[noreturn]] void RaiseVornon(const std::string& message) {
+    ferrox::Raise(VornonException::FromMessage(message));
+}
+
 } // namespace
 
 EdgeMessageType::EdgeMessageType(std::string_view code) {
-    if (code.empty() || code.size() > 4)
-        ferrox::RaiseArgument("A message type code has 1 to 4 characters: \"" + std::string(code) +
-                              "\"");
-    std::uint32_t value = 0;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(code.size());
     for (char c : code) {
         const auto byte = static_cast<std::uint8_t>(c);
-        value = (value << 8) | (byte < 128 ? byte : static_cast<std::uint8_t>('?'));
+        bytes.push_back(byte < 128 ? byte : static_cast<std::uint8_t>('?'));
     }
-    m_Value = static_cast<std::int32_t>(value);
+    if (bytes.empty() || bytes.size() > 4)
+        RaiseVornon("The string value must be between 1 and 4 ASCII characters but was: " +
+                    std::to_string(bytes.size()));
+    m_Value = byteArrayToInt(bytes);
+}
+
+std::int32_t EdgeMessageType::byteArrayToInt(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() > 4)
+        RaiseVornon("The byte array must have at most 4 bytes.");
+    std::uint32_t value = 0;
+    for (std::uint8_t byte : bytes)
+        value = (value << 8) | byte;
+    return static_cast<std::int32_t>(value);
+}
+
+std::vector<std::uint8_t> EdgeMessageType::intToByteArray(std::int32_t value) {
+    std::uint8_t all[4];
+    auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 3; i >= 0; --i) {
+        all[i] = static_cast<std::uint8_t>(bits & 0xff);
+        bits >>= 8;
+    }
+    // The bytes from the least significant up to the first zero one, most significant first.
+    int first = 4;
+    while (first > 0 && all[first - 1] != 0)
+        --first;
+    return std::vector<std::uint8_t>(all + first, all + 4);
 }
 
 std::string EdgeMessageType::GetStringValue() const {
-    std::string reversed;
-    auto value = static_cast<std::uint32_t>(m_Value);
-    for (int i = 0; i < 4; ++i) {
-        const auto byte = static_cast<std::uint8_t>(value & 0xff);
-        if (byte == 0)
-            break;
-        reversed += byte < 128 ? static_cast<char>(byte) : '?';
-        value >>= 8;
-    }
-    return std::string(reversed.rbegin(), reversed.rend());
+    std::string text;
+    for (std::uint8_t byte : intToByteArray(m_Value))
+        text += byte < 128 ? static_cast<char>(byte) : '?';
+    return text;
 }
 
-void EdgeMessageTypes::Register(EdgeMessageType code, const ferrox::Class* cls) {
+void EdgeMessageTypes::AddType(EdgeMessageType code, const ferrox::Class* cls) {
     CodeTable& table = Table();
     std::unique_lock lock(table.lock);
-    if (table.codeToType.count(code.Value()) || table.typeToCode.count(cls))
-        ferrox::RaiseArgument("An item with the same key has already been added: " +
-                              code.GetStringValue());
-    table.codeToType.emplace(code.Value(), cls);
-    table.typeToCode.emplace(cls, code.Value());
+    if (table.codeToType.count(code.GetIntValue())) {
+        lock.unlock();
+        RaiseVornon("Code already exists: " + code.GetStringValue());
+    }
+    table.codeToType.emplace(code.GetIntValue(), cls);
+    table.typeToCode.insert_or_assign(cls, code.GetIntValue());
 }
 
 const ferrox::Class* EdgeMessageTypes::GetTypeByCode(EdgeMessageType code) {
     CodeTable& table = Table();
     std::shared_lock lock(table.lock);
-    auto it = table.codeToType.find(code.Value());
+    auto it = table.codeToType.find(code.GetIntValue());
     return it == table.codeToType.end() ? nullptr : it->second;
 }
 
-bool EdgeMessageTypes::TryGetCodeByType(const ferrox::Class* cls, EdgeMessageType& code) {
+std::optional<EdgeMessageType> EdgeMessageTypes::GetCodeByType(const ferrox::Class* cls) {
     CodeTable& table = Table();
     std::shared_lock lock(table.lock);
     auto it = table.typeToCode.find(cls);
     if (it == table.typeToCode.end())
-        return false;
-    code = EdgeMessageType(it->second);
-    return true;
+        return std::nullopt;
+    return EdgeMessageType(it->second);
+}
+
+bool EdgeMessageTypes::hasCode(EdgeMessageType code) {
+    CodeTable& table = Table();
+    std::shared_lock lock(table.lock);
+    return table.codeToType.count(code.GetIntValue()) != 0;
 }
 
 } // namespace Vorn::Vornon

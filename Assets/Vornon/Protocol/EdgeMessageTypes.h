@@ -5,27 +5,35 @@
 #include "ferrox/runtime/Class.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vorn::Vornon {
 
 class EdgeMessageType {
 public:
-    // Packs the text; System.ArgumentException unless it is 1 to 4 characters (a character
-    // outside ASCII packs as '?').
+    // Packs the text (a character outside ASCII packs as '?'); a VornonException unless it is
+    // 1 to 4 bytes.
     explicit EdgeMessageType(std::string_view code);
+    // A code read from a frame: the integer is kept unchecked.
     explicit EdgeMessageType(std::int32_t value) noexcept : m_Value(value) {}
 
-    std::int32_t Value() const noexcept { return m_Value; }
+    std::int32_t GetIntValue() const noexcept { return m_Value; }
     // The characters of the code, most significant first, up to the first zero byte.
     std::string GetStringValue() const;
     std::string ToString() const { return GetStringValue(); }
-    friend bool operator==(EdgeMessageType a, EdgeMessageType b) noexcept {
-        return a.m_Value == b.m_Value;
-    }
+    bool Equals(const EdgeMessageType& other) const noexcept { return m_Value == other.m_Value; }
+    std::int32_t GetHashCode() const noexcept { return m_Value; }
+    friend bool operator==(EdgeMessageType a, EdgeMessageType b) noexcept { return a.Equals(b); }
 
 private:
+    // The bytes read as one big-endian number; more than four bytes is a VornonException.
+    static std::int32_t byteArrayToInt(const std::vector<std::uint8_t>& bytes);
+    // The code's bytes, most significant first, those before the first zero byte.
+    static std::vector<std::uint8_t> intToByteArray(std::int32_t value);
+
     std::int32_t m_Value = 0;
 };
 
@@ -33,13 +41,14 @@ private:
 // transport from any thread.
 class EdgeMessageTypes {
 public:
-    // Enters a code and its class; a code or class already present is an error
-    // (System.ArgumentException).
-    static void Register(EdgeMessageType code, const ferrox::Class* cls);
+    // Enters a code and its class. A code already present is a VornonException ("Code already
+    // exists: " and the code); a second code for a class replaces the first as its code.
+    static void AddType(EdgeMessageType code, const ferrox::Class* cls);
     // The class of a code; null when the code is not registered.
     static const ferrox::Class* GetTypeByCode(EdgeMessageType code);
-    // The code of a class (exact class); false when the class has none.
-    static bool TryGetCodeByType(const ferrox::Class* cls, EdgeMessageType& code);
+    // The code of a class (exact class: a subclass has none of its own); none when it has none.
+    static std::optional<EdgeMessageType> GetCodeByType(const ferrox::Class* cls);
+    static bool hasCode(EdgeMessageType code);
 };
 
 } // namespace Vorn::Vornon

@@ -69,6 +69,14 @@ ferrox::Ref<VornonException> VornonException::FromMessage(std::string_view messa
     return Wrap(ferrox::CreateException(ferrox::ClassOf<System::Exception>(), message));
 }
 
+ferrox::Ref<VornonException> VornonException::FromMessage(std::string_view message,
+                                                          ferrox::Ref<System::Exception> inner) {
+    ferrox::ExceptionRef plain =
+        ferrox::CreateException(ferrox::ClassOf<System::Exception>(), message);
+    plain->m_innerException = std::move(inner);
+    return Wrap(plain);
+}
+
 void ThrowExceptionWithDetails(ferrox::Ref<System::Exception> exception, std::string_view details) {
     std::string older;
     if (exception && ferrox::IsInstanceOf(exception.Get(), ferrox::ClassOf<VornonException>())) {
@@ -90,18 +98,20 @@ void ThrowExceptionWithDetails(ferrox::Ref<System::Exception> exception, std::st
 ByteVector FrameCodec::WriteFrame(System::Object* message, std::int32_t protocolVersion,
                                   std::int32_t& sequenceId, const FrameProtection& protection,
                                   ByteVector storage) {
-    EdgeMessageType code(0);
-    if (!message || !EdgeMessageTypes::TryGetCodeByType(message->GetClass(), code)) {
+    const std::optional<EdgeMessageType> found =
+        message ? EdgeMessageTypes::GetCodeByType(message->GetClass()) : std::nullopt;
+    if (!found) {
         VornonLog("[RawSocketConnection] Unknown message type: " +
                       (message ? message->GetClass()->FullName() : std::string("null")),
                   LogLevel::LOG_LEVEL_WARN);
         return {};
     }
+    const EdgeMessageType code = *found;
     if (protocolVersion == 1) {
         BsonWriter writer;
         writer.Seek(0);
         writer.WriteInt32(0);
-        writer.WriteInt32(code.Value());
+        writer.WriteInt32(code.GetIntValue());
         writer.WriteInt32(sequenceId);
         try {
             Bson::Serialize(message, writer);
@@ -142,7 +152,7 @@ ByteVector FrameCodec::WriteFrame(System::Object* message, std::int32_t protocol
         Fail("Exception signing message");
     // The header states what the payload is, so a receiver never reads a mislabelled payload.
     ferrox::Ref<VornonHeader> header =
-        VornonHeader::New(signature, code.Value(), encrypted, compressed);
+        VornonHeader::New(signature, code.GetIntValue(), encrypted, compressed);
     const ByteVector headerBson =
         EncodeOrRaise(header.Get(), "Exception serializing header to bson");
 
@@ -171,7 +181,7 @@ ferrox::ObjectRef FrameCodec::ReadFrameBody(std::span<const std::uint8_t> body,
         const ferrox::Class* cls = EdgeMessageTypes::GetTypeByCode(code);
         if (!cls) {
             VornonLog("[RawSocketConnection] Received unknown message type: " +
-                          std::to_string(code.Value()),
+                          std::to_string(code.GetIntValue()),
                       LogLevel::LOG_LEVEL_WARN);
             return {};
         }
@@ -194,7 +204,7 @@ ferrox::ObjectRef FrameCodec::ReadFrameBody(std::span<const std::uint8_t> body,
     const ferrox::Class* cls = EdgeMessageTypes::GetTypeByCode(code);
     if (!cls) {
         VornonLog("[RawSocketConnection] Received message with unknown message type: " +
-                      std::to_string(code.Value()),
+                      std::to_string(code.GetIntValue()),
                   LogLevel::LOG_LEVEL_WARN);
         return {};
     }

@@ -50,6 +50,9 @@ public:
     ferrox::Ref<System::Exception> get_exception() const { return _ex; }
     static ferrox::Ref<VornonException> Wrap(ferrox::Ref<System::Exception> inner);
     static ferrox::Ref<VornonException> FromMessage(std::string_view message);
+    // Wraps a new plain exception with the message and `inner` as its inner exception.
+    static ferrox::Ref<VornonException> FromMessage(std::string_view message,
+                                                    ferrox::Ref<System::Exception> inner);
 };
 
 // Raises a VornonException around `exception` (unwrapping one that already is), with

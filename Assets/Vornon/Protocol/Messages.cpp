@@ -683,8 +683,7 @@ void RegisterVornonMessageClasses(ferrox::Image& image) {
 void RegisterVornonMessageCodes() {
     static const bool done = [] {
 #define VORN_CODE_ROW(Name_, Base_, Fields_, Code_)                                                \
-    EdgeMessageTypes::Register(EdgeMessageType(std::string_view(Code_)),                           \
-                               ferrox::ClassOf<Name_>());                                          \
+    EdgeMessageTypes::AddType(EdgeMessageType(std::string_view(Code_)), ferrox::ClassOf<Name_>()); \
     CoreLib::Serialization::RegisterCustomType(ferrox::ClassOf<Name_>());
         VORN_MESSAGES(VORN_CODE_ROW)
 #undef VORN_CODE_ROW

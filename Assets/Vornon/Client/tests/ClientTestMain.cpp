@@ -13,6 +13,7 @@ void RegisterBackendClasses(ferrox::Image& image) {
     Vorn::Vornon::RegisterVornonMessageClasses(image);
     Vorn::Vornon::RegisterFrameClasses(image);
     Vorn::Vornon::RegisterClientClasses(image);
+    Vorn::VornonTests::RegisterClientTestClasses(image);
 }
 
 class BackendEnvironment : public ferrox::harness::RuntimeEnvironment {

@@ -43,6 +43,9 @@ struct Recorded {
 
 Recorded& Events();
 
+// The test-only classes of the client tests (the refusing connection of ClientTests.cpp).
+void RegisterClientTestClasses(ferrox::Image& image);
+
 // The fake monotonic clock the time-out tests step by hand.
 inline std::atomic<std::int64_t> g_FakeTicks{0};
 inline std::int64_t FakeTicks() {

@@ -6,6 +6,9 @@
 
 #include "Vornon/Client/RawSocketConnection.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Net/Sockets/Socket.h"
+#include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/ScriptWork.h"
 
 #include <signal.h>
@@ -343,6 +346,81 @@ TEST_F(ClientTest, ConnectsOverIpv6) {
     EXPECT_TRUE(Events().connected.at(0));
 }
 
+// A connection whose socket connect fails at once, as a device without a network's does: with
+// a socket error or with another fault.
+class RefusingConnection final : public EdgeConnection {
+    FERROX_CLASS(RefusingConnection, EdgeConnection)
+public:
+    bool socketError = true;
+    bool IsConnected() override { return false; }
+    using EdgeConnection::Connect;
+    void Connect(const std::string&, std::int32_t) override {
+        if (socketError)
+            ferrox::Throw<System::Net::Sockets::SocketException>("Network is unreachable");
+        ferrox::Throw<System::InvalidOperationException>("the socket layer is not started");
+    }
+    void Disconnect(DisconnectReason reason) override {
+        SetState(ConnectionState::Disconnecting);
+        EnqueueEvent(Event::Disconnected(reason));
+    }
+    void Send(System::Object*) override {}
+    void Close() override {}
+};
+FERROX_DESCRIBE(RefusingConnection) {
+    (void)builder;
+}
+
+void RegisterClientTestClasses(ferrox::Image& image) {
+    ferrox::RegisterClass<RefusingConnection>(image, "Vorn.Tests");
+}
+
+// A socket error while the connect starts means the device is offline: a warning, the known
+// edge forgotten and a disconnect of the client's own; any other fault is reported and
+// forgets the edge too, with no disconnect.
+TEST_F(ClientTest, AConnectThatThrowsForgetsTheEdge) {
+    struct Case {
+        bool socketError;
+        bool warned;
+        bool disconnected;
+        const char* reported;
+    };
+    for (const Case& c : {Case{true, true, true, nullptr},
+                          Case{false, false, false, "the socket layer is not started"}}) {
+        SCOPED_TRACE(c.socketError ? "socket error" : "other fault");
+        TearDown();
+        SetUp();
+        client->connectionFactory = [&c] {
+            auto connection = ferrox::New<RefusingConnection>();
+            connection->socketError = c.socketError;
+            return ferrox::Ref<EdgeConnection>(connection);
+        };
+        client->SetRedBlackLoginComplete(true);
+        client->SetEdgeAddress("127.0.0.1", 4024);
+        client->Connect();
+        for (int frame = 0; frame < 3; ++frame)
+            client->Think();
+        EXPECT_EQ(client->host(), "");
+        EXPECT_EQ(client->port(), -1);
+        EXPECT_EQ(Events().HasLog("[VornonClient] Caught SocketException trying to connect - "
+                                  "device is likely offline"),
+                  c.warned);
+        std::lock_guard guard(Events().lock);
+        if (c.disconnected) {
+            ASSERT_EQ(Events().disconnects.size(), 1u);
+            EXPECT_EQ(Events().disconnects[0], DisconnectReason::ClientInitiated);
+            EXPECT_EQ(client->state(), ClientState::Disconnected);
+        } else {
+            EXPECT_TRUE(Events().disconnects.empty());
+        }
+        if (c.reported) {
+            ASSERT_EQ(Events().exceptions.size(), 1u);
+            EXPECT_EQ(Events().exceptions[0], c.reported);
+        } else {
+            EXPECT_TRUE(Events().exceptions.empty());
+        }
+    }
+}
+
 TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
     // The failed connect is announced after its reason: a handler of the event finds the
     // reason already logged.
@@ -406,6 +484,13 @@ TEST_F(ClientTest, LoadBalancerAnswers) {
         EXPECT_EQ(client->facts.loginError, c.error) << c.body;
         if (c.error != ErrorType::NO_ERROR) {
             EXPECT_EQ(client->facts.loginErrorDescription, c.description) << c.body;
+        }
+        // An unusable reply's line names the members and what was wrong with them.
+        if (c.error == ErrorType::UNKNOWN_EDGELB_RESPONSE) {
+            EXPECT_TRUE(Events().HasLog("[EdgeConnection] Error converting status: SUCCESS|host: "
+                                        "127.0.0.1|port: 7000 to variables. Exception = the host "
+                                        "or the port is missing or of the wrong kind"))
+                << c.body;
         }
         const std::string request = http.LastRequest();
         EXPECT_EQ(request.rfind("GET /edgeServer", 0), 0u) << request;

@@ -5,6 +5,7 @@
 #include "Vornon/Protocol/Messages.h"
 #include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 #include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Box.h"
 
 namespace ferrox {
 class Image;
@@ -92,27 +93,36 @@ public:
         System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::RecurringEventInstance>>>
         instances{};
     CalendarEventSummary() = default;
-    explicit CalendarEventSummary(
+    CalendarEventSummary(
         ferrox::Ref<System::String> gameId, ferrox::Ref<System::String> calendarName,
-        ferrox::Ref<System::String> eventName, std::int64_t startTime, std::int64_t endTime,
-        std::int32_t timezone,
+        ferrox::Ref<System::String> eventName, Vorn::Vornon::RecurrenceType recurrenceType,
+        std::int64_t recurrenceStartTime, std::int64_t recurrenceEndTime, std::int64_t startTime,
+        std::int64_t endTime, std::int32_t timezone,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        Vorn::Vornon::CalendarEventState state, ferrox::ArrayRef<std::uint8_t> data,
-        Vorn::Vornon::RecurrenceType recurrenceType, std::int64_t recurrenceStartTime,
-        std::int64_t recurrenceEndTime, bool notifyCgs, ferrox::Ref<System::String> cgsId,
-        ferrox::Ref<System::String> cgsAlias,
+        Vorn::Vornon::CalendarEventState state, ferrox::ArrayRef<std::uint8_t> data, bool notifyCgs,
+        ferrox::Ref<System::String> cgsId, ferrox::Ref<System::String> cgsAlias,
         Vorn::Vornon::CalendarEventTransitionState transitionState,
         ferrox::Ref<
             System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::RecurringEventInstance>>>
-            instances)
-        : gameId(std::move(gameId)), calendarName(std::move(calendarName)),
-          eventName(std::move(eventName)), startTime(std::move(startTime)),
-          endTime(std::move(endTime)), timezone(std::move(timezone)), tags(std::move(tags)),
-          state(std::move(state)), data(std::move(data)), recurrenceType(std::move(recurrenceType)),
-          recurrenceStartTime(std::move(recurrenceStartTime)),
-          recurrenceEndTime(std::move(recurrenceEndTime)), notifyCgs(std::move(notifyCgs)),
-          cgsId(std::move(cgsId)), cgsAlias(std::move(cgsAlias)),
-          transitionState(std::move(transitionState)), instances(std::move(instances)) {}
+            instances) {
+        this->gameId = std::move(gameId);
+        this->calendarName = std::move(calendarName);
+        this->eventName = std::move(eventName);
+        this->recurrenceType = std::move(recurrenceType);
+        this->recurrenceStartTime = std::move(recurrenceStartTime);
+        this->recurrenceEndTime = std::move(recurrenceEndTime);
+        this->startTime = std::move(startTime);
+        this->endTime = std::move(endTime);
+        this->timezone = std::move(timezone);
+        this->tags = std::move(tags);
+        this->state = std::move(state);
+        this->data = std::move(data);
+        this->notifyCgs = std::move(notifyCgs);
+        this->cgsId = std::move(cgsId);
+        this->cgsAlias = std::move(cgsAlias);
+        this->transitionState = std::move(transitionState);
+        this->instances = std::move(instances);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -193,21 +203,24 @@ public:
     std::int64_t startTime{};
     std::int64_t endTime{};
     GetCalendarEventSummariesRequest() = default;
-    explicit GetCalendarEventSummariesRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
-        std::int32_t timezone, std::int64_t startTime, std::int64_t endTime)
-        : calendarNames(std::move(calendarNames)), eventNames(std::move(eventNames)),
-          timezone(std::move(timezone)), startTime(std::move(startTime)),
-          endTime(std::move(endTime)) {}
     GetCalendarEventSummariesRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
-        std::int32_t timezone, std::int64_t startTime, std::int64_t endTime,
+        std::int64_t startTime, std::int64_t endTime, std::int32_t timezone) {
+        this->calendarNames = std::move(calendarNames);
+        this->eventNames = std::move(eventNames);
+        this->startTime = std::move(startTime);
+        this->endTime = std::move(endTime);
+        this->timezone = std::move(timezone);
+    }
+    GetCalendarEventSummariesRequest(
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> calendarNames,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> eventNames,
+        std::int64_t startTime, std::int64_t endTime, std::int32_t timezone,
         ferrox::Ref<System::String> passthroughText)
         : GetCalendarEventSummariesRequest(std::move(calendarNames), std::move(eventNames),
-                                           std::move(timezone), std::move(startTime),
-                                           std::move(endTime)) {
+                                           std::move(startTime), std::move(endTime),
+                                           std::move(timezone)) {
         passthrough = std::move(passthroughText);
     }
 };

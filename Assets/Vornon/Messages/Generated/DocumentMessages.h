@@ -46,15 +46,19 @@ public:
     ferrox::ArrayRef<std::uint8_t> document{};
     Vorn::Vornon::ExistingDocumentMode mode{};
     SetDocumentRequest() = default;
-    explicit SetDocumentRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode)
-        : tags(std::move(tags)), document(std::move(document)), mode(std::move(mode)) {}
     SetDocumentRequest(
+        ferrox::ArrayRef<std::uint8_t> document,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ArrayRef<std::uint8_t> document, Vorn::Vornon::ExistingDocumentMode mode,
-        ferrox::Ref<System::String> passthroughText)
-        : SetDocumentRequest(std::move(tags), std::move(document), std::move(mode)) {
+        Vorn::Vornon::ExistingDocumentMode mode) {
+        this->document = std::move(document);
+        this->tags = std::move(tags);
+        this->mode = std::move(mode);
+    }
+    SetDocumentRequest(
+        ferrox::ArrayRef<std::uint8_t> document,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        Vorn::Vornon::ExistingDocumentMode mode, ferrox::Ref<System::String> passthroughText)
+        : SetDocumentRequest(std::move(document), std::move(tags), std::move(mode)) {
         passthrough = std::move(passthroughText);
     }
 };
@@ -73,15 +77,19 @@ public:
     ferrox::ArrayRef<std::uint8_t> document{};
     ferrox::Ref<System::String> documentId{};
     SetDocumentByIdRequest() = default;
-    explicit SetDocumentByIdRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId)
-        : tags(std::move(tags)), document(std::move(document)), documentId(std::move(documentId)) {}
     SetDocumentByIdRequest(
+        ferrox::ArrayRef<std::uint8_t> document,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ArrayRef<std::uint8_t> document, ferrox::Ref<System::String> documentId,
-        ferrox::Ref<System::String> passthroughText)
-        : SetDocumentByIdRequest(std::move(tags), std::move(document), std::move(documentId)) {
+        ferrox::Ref<System::String> documentId) {
+        this->document = std::move(document);
+        this->tags = std::move(tags);
+        this->documentId = std::move(documentId);
+    }
+    SetDocumentByIdRequest(
+        ferrox::ArrayRef<std::uint8_t> document,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
+        ferrox::Ref<System::String> documentId, ferrox::Ref<System::String> passthroughText)
+        : SetDocumentByIdRequest(std::move(document), std::move(tags), std::move(documentId)) {
         passthrough = std::move(passthroughText);
     }
 };

@@ -48,7 +48,6 @@ public:
     System::DateTime expirationDate{};
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::EscrowAttribute>>>
         attributes{};
-    EscrowItem() = default;
     explicit EscrowItem(
         ferrox::Ref<System::String> id, std::int32_t weight, ferrox::Ref<System::String> type,
         std::int32_t count, System::DateTime expirationDate,
@@ -57,6 +56,7 @@ public:
         : id(std::move(id)), weight(std::move(weight)), type(std::move(type)),
           count(std::move(count)), expirationDate(std::move(expirationDate)),
           attributes(std::move(attributes)) {}
+    EscrowItem();
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -115,6 +115,7 @@ public:
         : GetQueuedItemsRequest(std::move(accountId), std::move(filter), std::move(queueName)) {
         passthrough = std::move(passthroughText);
     }
+    using Filter = Vorn::Vornon::QueuedItemsFilter;
 };
 
 class GetQueuedItemsResponse final : public AbstractVornonResponseMessage {

@@ -42,14 +42,28 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     ReceivedGroupInvite() = default;
-    explicit ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
-                                 ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
-                                 ferrox::Ref<System::String> groupName,
-                                 ferrox::Ref<System::String> groupType, System::DateTime createDate,
-                                 ferrox::ObjectRef expirationInMillis)
-        : invitationId(std::move(invitationId)), senderPlayerInfo(std::move(senderPlayerInfo)),
-          groupName(std::move(groupName)), groupType(std::move(groupType)),
-          createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
+    ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
+                        ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
+                        ferrox::Ref<System::String> groupName,
+                        ferrox::Ref<System::String> groupType, System::DateTime createDate) {
+        this->invitationId = std::move(invitationId);
+        this->senderPlayerInfo = std::move(senderPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    ReceivedGroupInvite(ferrox::Ref<System::String> invitationId,
+                        ferrox::Ref<Vorn::Vornon::PlayerInfo> senderPlayerInfo,
+                        ferrox::Ref<System::String> groupName,
+                        ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                        std::int64_t expirationInMillis) {
+        this->invitationId = std::move(invitationId);
+        this->senderPlayerInfo = std::move(senderPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -63,15 +77,27 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     SentGroupInvite() = default;
-    explicit SentGroupInvite(ferrox::Ref<System::String> invitationId,
-                             ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
-                             ferrox::Ref<System::String> groupName,
-                             ferrox::Ref<System::String> groupType, System::DateTime createDate,
-                             ferrox::ObjectRef expirationInMillis)
-        : invitationId(std::move(invitationId)),
-          recipientPlayerInfo(std::move(recipientPlayerInfo)), groupName(std::move(groupName)),
-          groupType(std::move(groupType)), createDate(std::move(createDate)),
-          expirationInMillis(std::move(expirationInMillis)) {}
+    SentGroupInvite(ferrox::Ref<System::String> invitationId,
+                    ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
+                    ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                    System::DateTime createDate) {
+        this->invitationId = std::move(invitationId);
+        this->recipientPlayerInfo = std::move(recipientPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    SentGroupInvite(ferrox::Ref<System::String> invitationId,
+                    ferrox::Ref<Vorn::Vornon::PlayerInfo> recipientPlayerInfo,
+                    ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+                    System::DateTime createDate, std::int64_t expirationInMillis) {
+        this->invitationId = std::move(invitationId);
+        this->recipientPlayerInfo = std::move(recipientPlayerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -85,15 +111,28 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     ReceivedJoinGroupRequest() = default;
-    explicit ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
-                                      ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
-                                      ferrox::Ref<System::String> groupName,
-                                      ferrox::Ref<System::String> groupType,
-                                      System::DateTime createDate,
-                                      ferrox::ObjectRef expirationInMillis)
-        : requestId(std::move(requestId)), playerInfo(std::move(playerInfo)),
-          groupName(std::move(groupName)), groupType(std::move(groupType)),
-          createDate(std::move(createDate)), expirationInMillis(std::move(expirationInMillis)) {}
+    ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                             ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
+                             ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, System::DateTime createDate) {
+        this->requestId = std::move(requestId);
+        this->playerInfo = std::move(playerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    ReceivedJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                             ferrox::Ref<Vorn::Vornon::PlayerInfo> playerInfo,
+                             ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                             std::int64_t expirationInMillis) {
+        this->requestId = std::move(requestId);
+        this->playerInfo = std::move(playerInfo);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -106,13 +145,24 @@ public:
     System::DateTime createDate{};
     ferrox::ObjectRef expirationInMillis{};
     SentJoinGroupRequest() = default;
-    explicit SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
-                                  ferrox::Ref<System::String> groupName,
-                                  ferrox::Ref<System::String> groupType,
-                                  System::DateTime createDate, ferrox::ObjectRef expirationInMillis)
-        : requestId(std::move(requestId)), groupName(std::move(groupName)),
-          groupType(std::move(groupType)), createDate(std::move(createDate)),
-          expirationInMillis(std::move(expirationInMillis)) {}
+    SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                         ferrox::Ref<System::String> groupName,
+                         ferrox::Ref<System::String> groupType, System::DateTime createDate) {
+        this->requestId = std::move(requestId);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+    }
+    SentJoinGroupRequest(ferrox::Ref<System::String> requestId,
+                         ferrox::Ref<System::String> groupName,
+                         ferrox::Ref<System::String> groupType, System::DateTime createDate,
+                         std::int64_t expirationInMillis) {
+        this->requestId = std::move(requestId);
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->createDate = std::move(createDate);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -122,6 +172,7 @@ public:
     ferrox::Ref<Vorn::Vornon::GroupSummary> group{};
     Vorn::Vornon::GroupMembershipModificationType modificationType{};
     GroupMembershipModifiedNotification() = default;
+    using ModificationType = Vorn::Vornon::GroupMembershipModificationType;
 };
 
 class GroupStateModifiedNotification final : public AbstractVornonMessage {
@@ -132,6 +183,7 @@ public:
     ferrox::Ref<Vorn::Vornon::GroupSummary> group{};
     Vorn::Vornon::GroupStateModificationType modificationType{};
     GroupStateModifiedNotification() = default;
+    using ModificationType = Vorn::Vornon::GroupStateModificationType;
 };
 
 class GroupInviteNotification final : public AbstractVornonMessage {
@@ -155,35 +207,50 @@ public:
     ferrox::ObjectRef uniqueInvitesOnly{};
     ferrox::ObjectRef uniqueJoinRequestsOnly{};
     CreateGroupRequest() = default;
-    explicit CreateGroupRequest(
-        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
-            attributes,
-        Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour, bool isGroupOpen,
-        ferrox::ObjectRef uniqueInvitesOnly, ferrox::ObjectRef uniqueJoinRequestsOnly)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          attributes(std::move(attributes)),
-          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
-          isGroupOpen(std::move(isGroupOpen)), uniqueInvitesOnly(std::move(uniqueInvitesOnly)),
-          uniqueJoinRequestsOnly(std::move(uniqueJoinRequestsOnly)) {}
-    explicit CreateGroupRequest(
-        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
-            attributes,
-        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          attributes(std::move(attributes)),
-          ownerAbandonBehaviour(std::move(ownerAbandonBehaviour)),
-          isGroupOpen(std::move(isGroupOpen)) {}
     CreateGroupRequest(
         ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
             attributes,
-        Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour, bool isGroupOpen,
-        ferrox::ObjectRef uniqueInvitesOnly, ferrox::ObjectRef uniqueJoinRequestsOnly,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->attributes = std::move(attributes);
+        this->isGroupOpen = std::move(isGroupOpen);
+        this->ownerAbandonBehaviour = std::move(ownerAbandonBehaviour);
+    }
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
         ferrox::Ref<System::String> passthroughText)
         : CreateGroupRequest(std::move(groupName), std::move(groupType), std::move(attributes),
-                             std::move(ownerAbandonBehaviour), std::move(isGroupOpen),
+                             std::move(isGroupOpen), std::move(ownerAbandonBehaviour)) {
+        passthrough = std::move(passthroughText);
+    }
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
+        bool uniqueInvitesOnly, bool uniqueJoinRequestsOnly) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->attributes = std::move(attributes);
+        this->isGroupOpen = std::move(isGroupOpen);
+        this->ownerAbandonBehaviour = std::move(ownerAbandonBehaviour);
+        this->uniqueInvitesOnly = ferrox::Box(uniqueInvitesOnly);
+        this->uniqueJoinRequestsOnly = ferrox::Box(uniqueJoinRequestsOnly);
+    }
+    CreateGroupRequest(
+        ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType,
+        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupAttribute>>>
+            attributes,
+        bool isGroupOpen, Vorn::Vornon::OwnerAbandonBehaviour ownerAbandonBehaviour,
+        bool uniqueInvitesOnly, bool uniqueJoinRequestsOnly,
+        ferrox::Ref<System::String> passthroughText)
+        : CreateGroupRequest(std::move(groupName), std::move(groupType), std::move(attributes),
+                             std::move(isGroupOpen), std::move(ownerAbandonBehaviour),
                              std::move(uniqueInvitesOnly), std::move(uniqueJoinRequestsOnly)) {
         passthrough = std::move(passthroughText);
     }
@@ -254,14 +321,18 @@ public:
     std::int32_t pageIndex{};
     std::int32_t memberSize{};
     GetMyGroupMembersRequest() = default;
-    explicit GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
-                                      ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
-                                      std::int32_t memberSize)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          pageIndex(std::move(pageIndex)), memberSize(std::move(memberSize)) {}
     GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
                              ferrox::Ref<System::String> groupType, std::int32_t pageIndex,
-                             std::int32_t memberSize, ferrox::Ref<System::String> passthroughText)
+                             std::int32_t memberSize) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->pageIndex = std::move(pageIndex);
+        this->memberSize = std::move(memberSize);
+    }
+    GetMyGroupMembersRequest(ferrox::Ref<System::String> groupName,
+                             ferrox::Ref<System::String> groupType,
+                             ferrox::Ref<System::String> passthroughText, std::int32_t pageIndex,
+                             std::int32_t memberSize)
         : GetMyGroupMembersRequest(std::move(groupName), std::move(groupType), std::move(pageIndex),
                                    std::move(memberSize)) {
         passthrough = std::move(passthroughText);
@@ -529,21 +600,34 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::ObjectRef expirationInMillis{};
     SendJoinGroupInviteRequest() = default;
-    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
-                                        ferrox::Ref<System::String> groupType,
-                                        ferrox::Ref<System::String> playerId,
-                                        ferrox::ObjectRef expirationInMillis)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          playerId(std::move(playerId)), expirationInMillis(std::move(expirationInMillis)) {}
-    explicit SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
-                                        ferrox::Ref<System::String> groupType,
-                                        ferrox::Ref<System::String> playerId)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          playerId(std::move(playerId)) {}
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->playerId = std::move(playerId);
+    }
     SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
                                ferrox::Ref<System::String> groupType,
                                ferrox::Ref<System::String> playerId,
-                               ferrox::ObjectRef expirationInMillis,
+                               ferrox::Ref<System::String> passthroughText)
+        : SendJoinGroupInviteRequest(std::move(groupName), std::move(groupType),
+                                     std::move(playerId)) {
+        passthrough = std::move(passthroughText);
+    }
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId,
+                               std::int64_t expirationInMillis) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->playerId = std::move(playerId);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
+    SendJoinGroupInviteRequest(ferrox::Ref<System::String> groupName,
+                               ferrox::Ref<System::String> groupType,
+                               ferrox::Ref<System::String> playerId,
+                               std::int64_t expirationInMillis,
                                ferrox::Ref<System::String> passthroughText)
         : SendJoinGroupInviteRequest(std::move(groupName), std::move(groupType),
                                      std::move(playerId), std::move(expirationInMillis)) {
@@ -656,21 +740,30 @@ public:
     std::int32_t maxGroupSize{};
     ferrox::ObjectRef expirationInMillis{};
     SendJoinGroupRequestRequest() = default;
-    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
-                                         ferrox::Ref<System::String> groupType,
-                                         std::int32_t maxGroupSize,
-                                         ferrox::ObjectRef expirationInMillis)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          maxGroupSize(std::move(maxGroupSize)), expirationInMillis(std::move(expirationInMillis)) {
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->maxGroupSize = std::move(maxGroupSize);
     }
-    explicit SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
-                                         ferrox::Ref<System::String> groupType,
-                                         std::int32_t maxGroupSize)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          maxGroupSize(std::move(maxGroupSize)) {}
     SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
                                 ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
-                                ferrox::ObjectRef expirationInMillis,
+                                ferrox::Ref<System::String> passthroughText)
+        : SendJoinGroupRequestRequest(std::move(groupName), std::move(groupType),
+                                      std::move(maxGroupSize)) {
+        passthrough = std::move(passthroughText);
+    }
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                                std::int64_t expirationInMillis) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+        this->maxGroupSize = std::move(maxGroupSize);
+        this->expirationInMillis = ferrox::Box(expirationInMillis);
+    }
+    SendJoinGroupRequestRequest(ferrox::Ref<System::String> groupName,
+                                ferrox::Ref<System::String> groupType, std::int32_t maxGroupSize,
+                                std::int64_t expirationInMillis,
                                 ferrox::Ref<System::String> passthroughText)
         : SendJoinGroupRequestRequest(std::move(groupName), std::move(groupType),
                                       std::move(maxGroupSize), std::move(expirationInMillis)) {
@@ -738,9 +831,14 @@ public:
     ferrox::Ref<System::String> playerId{};
     ferrox::Ref<System::String> groupType{};
     RemoveAllPendingGroupJoinRequest() = default;
-    explicit RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
-                                              ferrox::Ref<System::String> groupType)
-        : playerId(std::move(playerId)), groupType(std::move(groupType)) {}
+    explicit RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId) {
+        this->playerId = std::move(playerId);
+    }
+    RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
+                                     ferrox::Ref<System::String> groupType) {
+        this->playerId = std::move(playerId);
+        this->groupType = std::move(groupType);
+    }
     RemoveAllPendingGroupJoinRequest(ferrox::Ref<System::String> playerId,
                                      ferrox::Ref<System::String> groupType,
                                      ferrox::Ref<System::String> passthroughText)
@@ -1058,34 +1156,19 @@ public:
     ferrox::Ref<Vorn::Vornon::TextMap> customData{};
     ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime{};
     SendGroupPushNotificationRequest() = default;
-    explicit SendGroupPushNotificationRequest(
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
-            groups,
-        ferrox::Ref<System::String> message, ferrox::Ref<System::String> localizedViewButtonKey,
-        ferrox::Ref<System::String> localizedMessageKey,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>>
-            localizedMessageKeyArgs,
-        ferrox::Ref<System::String> launchImage, std::int32_t displayNumber,
-        ferrox::Ref<System::String> soundFileName,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
-        : groups(std::move(groups)), message(std::move(message)),
-          localizedViewButtonKey(std::move(localizedViewButtonKey)),
-          localizedMessageKey(std::move(localizedMessageKey)),
-          localizedMessageKeyArgs(std::move(localizedMessageKeyArgs)),
-          launchImage(std::move(launchImage)), displayNumber(std::move(displayNumber)),
-          soundFileName(std::move(soundFileName)), tags(std::move(tags)),
-          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
-    explicit SendGroupPushNotificationRequest(
+    SendGroupPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
         ferrox::Ref<System::String> message,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime)
-        : groups(std::move(groups)), message(std::move(message)), tags(std::move(tags)),
-          customData(std::move(customData)), scheduledTime(std::move(scheduledTime)) {}
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime) {
+        this->groups = std::move(groups);
+        this->message = std::move(message);
+        this->tags = std::move(tags);
+        this->customData = std::move(customData);
+        this->scheduledTime = std::move(scheduledTime);
+    }
     SendGroupPushNotificationRequest(
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::GroupDescriptor>>>
             groups,
@@ -1097,14 +1180,18 @@ public:
         ferrox::Ref<System::String> soundFileName,
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
         ferrox::Ref<Vorn::Vornon::TextMap> customData,
-        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime,
-        ferrox::Ref<System::String> passthroughText)
-        : SendGroupPushNotificationRequest(
-              std::move(groups), std::move(message), std::move(localizedViewButtonKey),
-              std::move(localizedMessageKey), std::move(localizedMessageKeyArgs),
-              std::move(launchImage), std::move(displayNumber), std::move(soundFileName),
-              std::move(tags), std::move(customData), std::move(scheduledTime)) {
-        passthrough = std::move(passthroughText);
+        ferrox::Ref<System::Collections::Generic::List<System::DateTime>> scheduledTime) {
+        this->groups = std::move(groups);
+        this->message = std::move(message);
+        this->localizedViewButtonKey = std::move(localizedViewButtonKey);
+        this->localizedMessageKey = std::move(localizedMessageKey);
+        this->localizedMessageKeyArgs = std::move(localizedMessageKeyArgs);
+        this->launchImage = std::move(launchImage);
+        this->displayNumber = std::move(displayNumber);
+        this->soundFileName = std::move(soundFileName);
+        this->tags = std::move(tags);
+        this->customData = std::move(customData);
+        this->scheduledTime = std::move(scheduledTime);
     }
 };
 
@@ -1652,6 +1739,7 @@ public:
                                  std::move(groupType), std::move(pageSize), std::move(pageIndex)) {
         passthrough = std::move(passthroughText);
     }
+    using SearchType = Vorn::Vornon::GroupSearchType;
 };
 
 class SearchForGroupsResponse final : public AbstractVornonResponseMessage {

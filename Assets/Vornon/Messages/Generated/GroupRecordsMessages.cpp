@@ -78,6 +78,8 @@ FERROX_DESCRIBE(GroupSummary) {
         ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<Vorn::Vornon::PlayerInfo>>>,
         members, ferrox::kFieldPublic)
     FERROX_METHOD(builder, ToString);
+    FERROX_METHOD(builder, Equals);
+    FERROX_METHOD(builder, GetHashCode);
     (void)builder;
 }
 FERROX_DESCRIBE(MyGroupMember) {

@@ -25,11 +25,10 @@ public:
     ferrox::Ref<System::String> groupType{};
     ferrox::Ref<System::String> groupId{};
     GroupDescriptor() = default;
-    explicit GroupDescriptor(ferrox::Ref<System::String> groupName,
-                             ferrox::Ref<System::String> groupType,
-                             ferrox::Ref<System::String> groupId)
-        : groupName(std::move(groupName)), groupType(std::move(groupType)),
-          groupId(std::move(groupId)) {}
+    GroupDescriptor(ferrox::Ref<System::String> groupName, ferrox::Ref<System::String> groupType) {
+        this->groupName = std::move(groupName);
+        this->groupType = std::move(groupType);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -38,6 +37,9 @@ class GroupDescriptorWithStatus : public GroupDescriptor {
 public:
     Vorn::Vornon::GroupSubscriptionStatus subscriptionStatus{};
     GroupDescriptorWithStatus() = default;
+    explicit GroupDescriptorWithStatus(Vorn::Vornon::GroupSubscriptionStatus subscriptionStatus) {
+        this->subscriptionStatus = std::move(subscriptionStatus);
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -53,19 +55,42 @@ public:
     System::DateTime lastUpdatedDate{};
     ferrox::Ref<System::String> ownerPlayerNickName{};
     System::DateTime attributeLastUpdatedDate{};
-    GroupMetaData() = default;
-    explicit GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
-                           ferrox::Ref<System::String> ownerPlayerId,
-                           ferrox::Ref<System::String> type, std::int32_t groupSize, bool isOpen,
-                           System::DateTime lastUpdatedDate,
-                           ferrox::Ref<System::String> ownerPlayerNickName,
-                           System::DateTime attributeLastUpdatedDate)
-        : groupId(std::move(groupId)), name(std::move(name)),
-          ownerPlayerId(std::move(ownerPlayerId)), type(std::move(type)),
-          groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
-          lastUpdatedDate(std::move(lastUpdatedDate)),
-          ownerPlayerNickName(std::move(ownerPlayerNickName)),
-          attributeLastUpdatedDate(std::move(attributeLastUpdatedDate)) {}
+    GroupMetaData() {
+        this->groupId = ferrox::NewString("");
+        this->name = ferrox::NewString("");
+        this->ownerPlayerId = ferrox::NewString("");
+        this->type = ferrox::NewString("");
+        this->ownerPlayerNickName = ferrox::NewString("");
+    }
+    GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
+                  ferrox::Ref<System::String> type, ferrox::Ref<System::String> ownerPlayerId,
+                  std::int32_t groupSize, bool isOpen, System::DateTime lastUpdatedDate,
+                  System::DateTime attributeLastUpdatedDate,
+                  ferrox::Ref<System::String> ownerPlayerNickName) {
+        this->groupId = std::move(groupId);
+        this->name = std::move(name);
+        this->type = std::move(type);
+        this->ownerPlayerId = std::move(ownerPlayerId);
+        this->groupSize = std::move(groupSize);
+        this->isOpen = std::move(isOpen);
+        this->lastUpdatedDate = std::move(lastUpdatedDate);
+        this->attributeLastUpdatedDate = std::move(attributeLastUpdatedDate);
+        this->ownerPlayerNickName = std::move(ownerPlayerNickName);
+    }
+    GroupMetaData(ferrox::Ref<System::String> groupId, ferrox::Ref<System::String> name,
+                  ferrox::Ref<System::String> type, ferrox::Ref<System::String> ownerPlayerId,
+                  std::int32_t groupSize, bool isOpen, System::DateTime lastUpdatedDate,
+                  System::DateTime attributeLastUpdatedDate) {
+        this->groupId = std::move(groupId);
+        this->name = std::move(name);
+        this->type = std::move(type);
+        this->ownerPlayerId = std::move(ownerPlayerId);
+        this->groupSize = std::move(groupSize);
+        this->isOpen = std::move(isOpen);
+        this->lastUpdatedDate = std::move(lastUpdatedDate);
+        this->attributeLastUpdatedDate = std::move(attributeLastUpdatedDate);
+        this->ownerPlayerNickName = ferrox::NewString("");
+    }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 
@@ -151,6 +176,8 @@ public:
         : name(std::move(name)), ownerPlayerInfo(std::move(ownerPlayerInfo)), type(std::move(type)),
           groupSize(std::move(groupSize)), isOpen(std::move(isOpen)),
           attributes(std::move(attributes)), members(std::move(members)) {}
+    bool Equals(ferrox::ObjectRef other);
+    std::int32_t GetHashCode() { return 0; }
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

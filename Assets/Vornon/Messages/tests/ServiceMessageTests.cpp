@@ -41,9 +41,10 @@ TEST(ServiceMessageCodeTest, EveryRowIsInTheCodeTableBothWays) {
         EXPECT_EQ(row.cls()->name, row.name);
         EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType(std::string_view(row.code))),
                   row.cls());
-        EdgeMessageType code(0);
-        ASSERT_TRUE(EdgeMessageTypes::TryGetCodeByType(row.cls(), code));
-        EXPECT_EQ(code.GetStringValue(), row.code);
+        const std::optional<EdgeMessageType> code = EdgeMessageTypes::GetCodeByType(row.cls());
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(code->GetStringValue(), row.code);
+        EXPECT_TRUE(EdgeMessageTypes::hasCode(*code));
         EXPECT_TRUE(CoreLib::Serialization::IsRegisteredCustomType(row.cls()));
     }
 }
@@ -193,6 +194,166 @@ TEST(ServiceMessageFieldTest, ConstructorsTakeTheFieldsInDeclaredOrder) {
     auto currency = ferrox::New<Currency>(3, std::int64_t{1} << 40);
     EXPECT_EQ(currency->type, 3);
     EXPECT_EQ(currency->value, std::int64_t{1} << 40);
+}
+
+// The calendar summaries take their fields in an order of their own: the request's time zone
+// comes last, the summary's recurrence before its times.
+TEST(ServiceMessageFieldTest, CalendarSummaryConstructorsTakeTheirOwnOrder) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+    auto request = ferrox::New<GetCalendarEventSummariesRequest>(StringList::New(),
+                                                                 StringList::New(), 10, 20, 3);
+    EXPECT_EQ(request->startTime, 10);
+    EXPECT_EQ(request->endTime, 20);
+    EXPECT_EQ(request->timezone, 3);
+    EXPECT_FALSE(request->passthrough);
+    auto sent = ferrox::New<GetCalendarEventSummariesRequest>(StringList::New(), StringList::New(),
+                                                              10, 20, 3, text("tx-9"));
+    EXPECT_EQ(sent->timezone, 3);
+    EXPECT_EQ(sent->passthrough->ToUtf8(), "tx-9");
+    auto summary = ferrox::New<CalendarEventSummary>(
+        text("g.a.tarn"), text("season"), text("week"), RecurrenceType::WEEKLY, 100, 200, 110, 120,
+        -5, StringList::New(), CalendarEventState::CONSUMED, ferrox::ArrayRef<std::uint8_t>(), true,
+        text("cgs-1"), text("alias"), CalendarEventTransitionState::STARTED,
+        System::Collections::Generic::List<ferrox::Ref<RecurringEventInstance>>::New());
+    EXPECT_EQ(summary->recurrenceType, RecurrenceType::WEEKLY);
+    EXPECT_EQ(summary->recurrenceStartTime, 100);
+    EXPECT_EQ(summary->recurrenceEndTime, 200);
+    EXPECT_EQ(summary->startTime, 110);
+    EXPECT_EQ(summary->endTime, 120);
+    EXPECT_EQ(summary->timezone, -5);
+    EXPECT_EQ(summary->state, CalendarEventState::CONSUMED);
+    EXPECT_TRUE(summary->notifyCgs);
+    EXPECT_EQ(summary->cgsAlias->ToUtf8(), "alias");
+    EXPECT_EQ(summary->transitionState, CalendarEventTransitionState::STARTED);
+}
+
+// The group requests and records whose constructors depart from their fields' order.
+TEST(ServiceMessageFieldTest, GroupConstructorsOfTheirOwn) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    // The members page: the passthrough comes third.
+    auto members =
+        ferrox::New<GetMyGroupMembersRequest>(text("A1"), text("Alliance"), text("tx-3"), 2, 50);
+    EXPECT_EQ(members->passthrough->ToUtf8(), "tx-3");
+    EXPECT_EQ(members->pageIndex, 2);
+    EXPECT_EQ(members->memberSize, 50);
+    auto page = ferrox::New<GetMyGroupMembersRequest>(text("A1"), text("Alliance"), 2, 50);
+    EXPECT_FALSE(page->passthrough);
+    EXPECT_EQ(page->memberSize, 50);
+    // The pending joins: with the player alone, with the type, and with the passthrough.
+    auto alone = ferrox::New<RemoveAllPendingGroupJoinRequest>(text("p-1"));
+    EXPECT_EQ(alone->playerId->ToUtf8(), "p-1");
+    EXPECT_FALSE(alone->groupType);
+    auto typed =
+        ferrox::New<RemoveAllPendingGroupJoinRequest>(text("p-1"), text("Alliance"), text("tx-4"));
+    EXPECT_EQ(typed->groupType->ToUtf8(), "Alliance");
+    EXPECT_EQ(typed->passthrough->ToUtf8(), "tx-4");
+    // The group push: the short form leaves the localised fields unset and takes no passthrough.
+    using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+    auto push = ferrox::New<SendGroupPushNotificationRequest>(
+        System::Collections::Generic::List<ferrox::Ref<GroupDescriptor>>::New(), text("hi"),
+        StringList::New(), ferrox::Ref<TextMap>(),
+        System::Collections::Generic::List<System::DateTime>::New());
+    EXPECT_EQ(push->message->ToUtf8(), "hi");
+    EXPECT_TRUE(push->tags);
+    EXPECT_FALSE(push->localizedMessageKey);
+    EXPECT_EQ(push->displayNumber, 0);
+    EXPECT_FALSE(push->passthrough);
+    // The group's creation: openness before the abandon behaviour; the long form's flags and
+    // the invitations' and join requests' expiry are plain values stored as present.
+    auto attributes = System::Collections::Generic::List<ferrox::Ref<GroupAttribute>>::New();
+    auto created =
+        ferrox::New<CreateGroupRequest>(text("A1"), text("Alliance"), attributes, true,
+                                        OwnerAbandonBehaviour::FORBID, false, true, text("tx-5"));
+    EXPECT_TRUE(created->isGroupOpen);
+    EXPECT_EQ(created->ownerAbandonBehaviour, OwnerAbandonBehaviour::FORBID);
+    ASSERT_TRUE(created->uniqueInvitesOnly && created->uniqueJoinRequestsOnly);
+    EXPECT_FALSE(ferrox::UnboxAs<bool>(created->uniqueInvitesOnly.Get()));
+    EXPECT_TRUE(ferrox::UnboxAs<bool>(created->uniqueJoinRequestsOnly.Get()));
+    EXPECT_EQ(created->passthrough->ToUtf8(), "tx-5");
+    auto shortForm =
+        ferrox::New<CreateGroupRequest>(text("A1"), text("Alliance"), attributes, false,
+                                        OwnerAbandonBehaviour::DELETE_GROUP, text("tx-6"));
+    EXPECT_FALSE(shortForm->uniqueInvitesOnly);
+    EXPECT_EQ(shortForm->passthrough->ToUtf8(), "tx-6");
+    auto invite = ferrox::New<SendJoinGroupInviteRequest>(text("A1"), text("Alliance"), text("p-2"),
+                                                          std::int64_t{86400000});
+    ASSERT_TRUE(invite->expirationInMillis);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(invite->expirationInMillis.Get()), 86400000);
+    EXPECT_FALSE(invite->passthrough);
+    auto openInvite =
+        ferrox::New<SendJoinGroupInviteRequest>(text("A1"), text("Alliance"), text("p-2"));
+    EXPECT_FALSE(openInvite->expirationInMillis);
+    auto join = ferrox::New<SendJoinGroupRequestRequest>(text("A1"), text("Alliance"), 50,
+                                                         std::int64_t{1000}, text("tx-7"));
+    EXPECT_EQ(join->maxGroupSize, 50);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(join->expirationInMillis.Get()), 1000);
+    EXPECT_EQ(join->passthrough->ToUtf8(), "tx-7");
+    // The metadata: the type before the owner, the nickname last; texts start empty.
+    auto meta =
+        ferrox::New<GroupMetaData>(text("g-1"), text("Wolves"), text("Alliance"), text("p-9"), 12,
+                                   true, System::DateTime(), System::DateTime());
+    EXPECT_EQ(meta->type->ToUtf8(), "Alliance");
+    EXPECT_EQ(meta->ownerPlayerId->ToUtf8(), "p-9");
+    ASSERT_TRUE(meta->ownerPlayerNickName);
+    EXPECT_EQ(meta->ownerPlayerNickName->ToUtf8(), "");
+    auto named =
+        ferrox::New<GroupMetaData>(text("g-1"), text("Wolves"), text("Alliance"), text("p-9"), 12,
+                                   true, System::DateTime(), System::DateTime(), text("Ada"));
+    EXPECT_EQ(named->ownerPlayerNickName->ToUtf8(), "Ada");
+    auto blank = ferrox::New<GroupMetaData>();
+    for (const ferrox::StringRef& field : {blank->groupId, blank->name, blank->type,
+                                           blank->ownerPlayerId, blank->ownerPlayerNickName}) {
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->ToUtf8(), "");
+    }
+    // A received document without the owner's nickname leaves it empty, not null.
+    bson_t* doc = bson_new();
+    BSON_APPEND_UTF8(doc, "name", "Wolves");
+    auto back = CoreLib::Serialization::Bson::DeserializeFromBson(
+        std::span<const std::uint8_t>(bson_get_data(doc), doc->len),
+        ferrox::ClassOf<GroupMetaData>());
+    bson_destroy(doc);
+    auto* decoded = static_cast<GroupMetaData*>(back.Get());
+    EXPECT_EQ(decoded->name->ToUtf8(), "Wolves");
+    ASSERT_TRUE(decoded->ownerPlayerNickName);
+    EXPECT_EQ(decoded->ownerPlayerNickName->ToUtf8(), "");
+}
+
+// The storing requests take the content first; a new escrow item expires a thousand years
+// from now; the invitation and join-request records take their expiry as a plain value.
+TEST(ServiceMessageFieldTest, DocumentEscrowAndInvitationConstructors) {
+    auto text = [](const char* t) { return ferrox::NewString(t); };
+    using StringList = System::Collections::Generic::List<ferrox::StringRef>;
+    auto content = ferrox::ArrayRef<std::uint8_t>::New(3);
+    auto tags = StringList::New();
+    auto stored = ferrox::New<SetDocumentRequest>(content, tags, ExistingDocumentMode::OVERWRITE,
+                                                  text("tx-8"));
+    EXPECT_EQ(stored->document.Get(), content.Get());
+    EXPECT_EQ(stored->tags.Get(), tags.Get());
+    EXPECT_EQ(stored->mode, ExistingDocumentMode::OVERWRITE);
+    EXPECT_EQ(stored->passthrough->ToUtf8(), "tx-8");
+    auto byId = ferrox::New<SetDocumentByIdRequest>(content, tags, text("doc-1"));
+    EXPECT_EQ(byId->document.Get(), content.Get());
+    EXPECT_EQ(byId->documentId->ToUtf8(), "doc-1");
+    EXPECT_FALSE(byId->passthrough);
+
+    const System::DateTime before = System::DateTime::Now().AddYears(1000);
+    auto item = ferrox::New<EscrowItem>();
+    const System::DateTime after = System::DateTime::Now().AddYears(1000);
+    EXPECT_LE(before.Ticks(), item->expirationDate.Ticks());
+    EXPECT_LE(item->expirationDate.Ticks(), after.Ticks());
+    EXPECT_FALSE(item->id);
+
+    auto open =
+        ferrox::New<ReceivedGroupInvite>(text("inv-1"), ferrox::New<PlayerInfo>(text("p-1")),
+                                         text("A1"), text("Alliance"), System::DateTime());
+    EXPECT_EQ(open->invitationId->ToUtf8(), "inv-1");
+    EXPECT_FALSE(open->expirationInMillis);
+    auto timed = ferrox::New<SentJoinGroupRequest>(text("rq-1"), text("A1"), text("Alliance"),
+                                                   System::DateTime(), std::int64_t{0});
+    ASSERT_TRUE(timed->expirationInMillis);
+    EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(timed->expirationInMillis.Get()), 0);
 }
 
 TEST(ServiceMessageFieldTest, RequiredFieldsRefuseAnIncompleteRequest) {
@@ -889,6 +1050,51 @@ TEST(PlayerRecordTest, RecordsEqualByTheirIdentifierAlone) {
     EXPECT_EQ(ferrox::corlib::ObjectHashCode(record("p1", "Ann").Get()), 0);
     EXPECT_EQ(ferrox::corlib::ObjectHashCode(record("p2", nullptr).Get()), 0);
     EXPECT_EQ(ferrox::corlib::ObjectHashCode(detailed("p3").Get()), 0);
+}
+
+// A summary is its group: name and type decide, nothing else does, and every summary hashes
+// alike.
+TEST(GroupRecordTest, SummariesEqualByNameAndType) {
+    auto summary = [](const char* name, const char* type, std::int32_t size, const char* owner) {
+        auto s = ferrox::New<GroupSummary>();
+        s->name = name ? Text(name) : ferrox::StringRef();
+        s->type = type ? Text(type) : ferrox::StringRef();
+        s->groupSize = size;
+        s->ownerPlayerInfo = ferrox::New<PlayerInfo>(Text(owner));
+        return s;
+    };
+    auto descriptor = ferrox::New<GroupDescriptor>(Text("Wolves"), Text("Alliance"));
+    EXPECT_FALSE(descriptor->groupId);
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef a;
+        ferrox::ObjectRef b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"another owner and size", summary("Wolves", "Alliance", 3, "p1"),
+         summary("Wolves", "Alliance", 9, "p2"), true},
+        {"another name", summary("Wolves", "Alliance", 3, "p1"),
+         summary("Bears", "Alliance", 3, "p1"), false},
+        {"letter case counts", summary("Wolves", "Alliance", 3, "p1"),
+         summary("wolves", "Alliance", 3, "p1"), false},
+        {"another type", summary("Wolves", "Alliance", 3, "p1"),
+         summary("Wolves", "Guild", 3, "p1"), false},
+        {"two null names", summary(nullptr, "Alliance", 3, "p1"),
+         summary(nullptr, "Alliance", 5, "p2"), true},
+        {"a null name and a name", summary(nullptr, "Alliance", 3, "p1"),
+         summary("Wolves", "Alliance", 3, "p1"), false},
+        {"nothing to compare with", summary("Wolves", "Alliance", 3, "p1"), ferrox::ObjectRef(),
+         false},
+        {"another class", summary("Wolves", "Alliance", 3, "p1"), descriptor, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectEquals(c.a.Get(), c.b.Get()), c.equal) << c.what;
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(summary("Wolves", "Alliance", 3, "p1").Get()), 0);
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(summary("Bears", "Guild", 1, "p2").Get()), 0);
+    auto status = ferrox::New<GroupDescriptorWithStatus>(GroupSubscriptionStatus::UNSUBSCRIBED);
+    EXPECT_EQ(status->subscriptionStatus, GroupSubscriptionStatus::UNSUBSCRIBED);
+    EXPECT_FALSE(status->groupName);
 }
 
 } // namespace

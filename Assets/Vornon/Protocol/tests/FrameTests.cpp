@@ -91,7 +91,7 @@ TEST(FrameTest, VersionTwoPayloadFormsRoundTrip) {
         EXPECT_STREQ(bson_iter_key(&it), "signature");
         ASSERT_TRUE(bson_iter_next(&it));
         EXPECT_STREQ(bson_iter_key(&it), "messageType");
-        EXPECT_EQ(bson_iter_int32(&it), EdgeMessageType("pubr").Value());
+        EXPECT_EQ(bson_iter_int32(&it), EdgeMessageType("pubr").GetIntValue());
         ASSERT_TRUE(bson_iter_next(&it));
         EXPECT_EQ(bson_iter_bool(&it), c.expectEncrypted);
         ASSERT_TRUE(bson_iter_next(&it));
@@ -198,6 +198,20 @@ TEST(FrameTest, DetailsAccumulateNewestFirst) {
         EXPECT_EQ(wrapped->details->ToUtf8(), "*b*\n*a*");
         EXPECT_EQ(ferrox::ExceptionMessage(wrapped->get_exception().Get()), "boom");
     }
+}
+
+// The three forms: around an exception (kept as it is), around a new one with a message, and
+// around a new one with a message and an inner exception.
+TEST(FrameTest, VornonExceptionForms) {
+    ferrox::ExceptionRef cause =
+        ferrox::CreateException(ferrox::ClassOf<System::Exception>(), "io");
+    EXPECT_EQ(VornonException::Wrap(cause)->get_exception().Get(), cause.Get());
+    ferrox::Ref<VornonException> plain = VornonException::FromMessage("no key");
+    EXPECT_EQ(ferrox::ExceptionMessage(plain->get_exception().Get()), "no key");
+    EXPECT_FALSE(plain->get_exception()->m_innerException);
+    ferrox::Ref<VornonException> both = VornonException::FromMessage("no frame", cause);
+    EXPECT_EQ(ferrox::ExceptionMessage(both->get_exception().Get()), "no frame");
+    EXPECT_EQ(both->get_exception()->m_innerException.Get(), cause.Get());
 }
 
 } // namespace

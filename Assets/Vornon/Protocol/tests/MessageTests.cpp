@@ -1,5 +1,6 @@
 // Type codes, the code table, the outcome block and the text forms of the messages.
 #include "Vornon/Protocol/EdgeMessageTypes.h"
+#include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/ObjectOps.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Vorn::Vornon {
@@ -18,13 +20,35 @@ TEST(EdgeMessageTypeTest, PacksBigEndianAndRightAligned) {
         std::int32_t value;
     };
     for (const Case& c : {Case{"aprq", 1634759281}, Case{"ssa", 7566177}, Case{"ms", 28019}}) {
-        EXPECT_EQ(EdgeMessageType(c.text).Value(), c.value) << c.text;
+        EXPECT_EQ(EdgeMessageType(c.text).GetIntValue(), c.value) << c.text;
         EXPECT_EQ(EdgeMessageType(c.value).GetStringValue(), c.text);
+        EXPECT_EQ(EdgeMessageType(c.value).GetHashCode(), c.value);
+        EXPECT_TRUE(EdgeMessageType(c.text).Equals(EdgeMessageType(c.value)));
     }
+    EXPECT_FALSE(EdgeMessageType("ms").Equals(EdgeMessageType("sm")));
     EXPECT_EQ(EdgeMessageType("\xC3").GetStringValue(), "?");
-    EXPECT_THROW(EdgeMessageType(""), ferrox::ScriptException);
-    EXPECT_THROW(EdgeMessageType("abcde"), ferrox::ScriptException);
     EXPECT_EQ(EdgeMessageType(static_cast<std::int32_t>(0x80616263)).GetStringValue(), "?abc");
+    // The bytes above the first zero one are not part of the code.
+    EXPECT_EQ(EdgeMessageType(static_cast<std::int32_t>(0x61006263)).GetStringValue(), "bc");
+}
+
+// A text of no byte or of more than four is refused with the byte count.
+TEST(EdgeMessageTypeTest, RefusesCodesOfTheWrongLength) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"", "The string value must be between 1 and 4 ASCII characters but was: 0"},
+          Case{"abcde", "The string value must be between 1 and 4 ASCII characters but was: 5"}}) {
+        try {
+            EdgeMessageType code{std::string_view(c.text)};
+            ADD_FAILURE() << "accepted \"" << c.text << "\" as " << code.GetIntValue();
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_TRUE(ferrox::IsInstanceOf(e.Get(), ferrox::ClassOf<VornonException>()));
+            EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), c.message);
+        }
+    }
 }
 
 TEST(EdgeMessageTypesTest, TableHoldsTheSessionAndLoginMessages) {
@@ -33,13 +57,36 @@ TEST(EdgeMessageTypesTest, TableHoldsTheSessionAndLoginMessages) {
     EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType("ersp")),
               ferrox::ClassOf<ErrorResponse>());
     EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType("zzzz")), nullptr);
-    EdgeMessageType code(0);
-    ASSERT_TRUE(
-        EdgeMessageTypes::TryGetCodeByType(ferrox::ClassOf<AuthenticateSessionResponse>(), code));
-    EXPECT_EQ(code.ToString(), "aspp");
-    EXPECT_FALSE(EdgeMessageTypes::TryGetCodeByType(ferrox::ClassOf<PlayerInfo>(), code));
-    EXPECT_THROW(EdgeMessageTypes::Register(EdgeMessageType("pubq"), ferrox::ClassOf<PlayerInfo>()),
-                 ferrox::ScriptException);
+    EXPECT_TRUE(EdgeMessageTypes::hasCode(EdgeMessageType("pubq")));
+    EXPECT_FALSE(EdgeMessageTypes::hasCode(EdgeMessageType("zzzz")));
+    const std::optional<EdgeMessageType> code =
+        EdgeMessageTypes::GetCodeByType(ferrox::ClassOf<AuthenticateSessionResponse>());
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(code->ToString(), "aspp");
+    EXPECT_FALSE(EdgeMessageTypes::GetCodeByType(ferrox::ClassOf<PlayerInfo>()).has_value());
+}
+
+// A code already in the table is refused and changes nothing; a second code for a class
+// becomes that class's code.
+TEST(EdgeMessageTypesTest, AddTypeRefusesATakenCode) {
+    try {
+        EdgeMessageTypes::AddType(EdgeMessageType("pubq"), ferrox::ClassOf<VornonHeader>());
+        ADD_FAILURE() << "a taken code was accepted";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_TRUE(ferrox::IsInstanceOf(e.Get(), ferrox::ClassOf<VornonException>()));
+        EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), "Code already exists: pubq");
+    }
+    EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType("pubq")),
+              ferrox::ClassOf<GetPublicKeyRequest>());
+    EXPECT_FALSE(EdgeMessageTypes::GetCodeByType(ferrox::ClassOf<VornonHeader>()).has_value());
+
+    EdgeMessageTypes::AddType(EdgeMessageType("zzvh"), ferrox::ClassOf<VornonHeader>());
+    EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType("zzvh")),
+              ferrox::ClassOf<VornonHeader>());
+    EdgeMessageTypes::AddType(EdgeMessageType("zzvi"), ferrox::ClassOf<VornonHeader>());
+    EXPECT_EQ(EdgeMessageTypes::GetCodeByType(ferrox::ClassOf<VornonHeader>())->ToString(), "zzvi");
+    EXPECT_EQ(EdgeMessageTypes::GetTypeByCode(EdgeMessageType("zzvh")),
+              ferrox::ClassOf<VornonHeader>());
 }
 
 TEST(ResponseMessageTest, StatusTextAndOutcomeBlockOnTheWire) {

@@ -31,6 +31,7 @@
 #include "Game/Rules/State/TutorialState.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,26 @@ enum class PlayerClassAbilityStatus : std::int32_t {
     Available = 1,
     Upgrading = 2,
     Full = 3,
+};
+
+// Where a gear stands in research and crafting.
+enum class GearStatus : std::int32_t {
+    LevelLocked = 0,
+    Unresearched = 1,
+    ResearchLocked = 2,
+    Researching = 3,
+    Researched = 4,
+    CraftLocked = 5,
+    Crafting = 6,
+};
+
+// The sub-kinds an objective of kind Agents or Pve names by its parameter.
+enum class AgentObjectiveType : std::int32_t { Recruit = 0, Train = 1, Upgrade = 2 };
+enum class PveObjectiveType : std::int32_t {
+    CompleteXMissions = 0,
+    FinishXTimes = 1,
+    CompleteRegion = 2,
+    UnlockRegion = 3,
 };
 
 // The player's spending class.
@@ -207,9 +228,8 @@ struct FactionEffect {
 
 // The tutorial rules of one engine. The engine holds them and hands them the bound state and
 // alliance, which they keep. A step's set-up records the step and clears the previous step's
-// exclusions and overlays; the exclusion lists of the individual steps are not built yet.
-// The tutorial's steps (the tutorial library): the start-up with its resume rules and the
-// exclusions each step adds after the common part.
+// exclusions and overlays; the tutorial library's steps (ITutorialSteps) then add the step's own
+// exclusions, and run the start-up with its resume rules.
 class ITutorialSteps {
     FERROX_INTERFACE(ITutorialSteps)
 public:
@@ -381,6 +401,8 @@ public:
     void UpdateDonationLimits();
     void HandleLoyaltyActivityDone(ferrox::Ref<State::Durables::Abstracts::Activity> previous);
     void HandleGearDelivery(ferrox::Ref<R::Items::ItemRef> item, std::int32_t amount);
+    void HandleUpgradeFacility(State::Activities::UpgradeFacility& upgrade);
+    void HandleCraftItem(State::Activities::CraftItem& craft);
     void HandleIncapacitationActivityDone();
     void HandleFactionActivityDone();
 
@@ -531,6 +553,8 @@ public:
     void GrantReward(R::Prizes::RewardInfo* reward, AgentState* agent, std::int32_t amount,
                      bool grantXPtoClass, const SourceFn& source);
     void PurchasePlayerHeal(std::int32_t cost);
+    // The heal's analytics record, raised when analytics is on and the getter gives a record.
+    void AnalyticsPlayerHealAcquired(const SourceFn& getSourceInfo);
     std::int32_t GetPlayerHealingSCRequired();
     void CreateNotification(ferrox::Ref<State::Notifications::Notification> notification);
     void CheckObjectiveCompletion(State::Objectives::IObjective* objective);
@@ -701,6 +725,8 @@ public:
     std::vector<ferrox::Ref<R::Gear::GearRef>> GetGear();
     static StatMap GetGearStats(R::Gear::GearRef* gear);
     static CoreStat GetGearType(R::Gear::GearRef* gear);
+    // Every gear counts as researched: the research steps are not part of the game.
+    static GearStatus GetGearStatus(R::Gear::GearRef* gear);
     static bool IsGearWeapon(Enums::GearClass gearClass);
     bool GearIsLocked(R::Gear::GearRef* gear);
     ferrox::Ref<State::Activities::Delivery> GetGearDelivery(R::Gear::GearRef* gear);
@@ -709,9 +735,9 @@ public:
     void CraftItem(const ferrox::Ref<R::Items::ItemRef>& item, bool isInstant);
     void ConsumeItem(const ferrox::Ref<R::Items::ItemRef>& item, const SinkFn& getSinkInfo);
     void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item, const SourceFn& getSourceInfo = {});
-    // The components one craft would take (found false: the recipe cannot be met).
-    std::vector<ferrox::Ref<R::Items::ItemRef>> GetCraftComponentsOrNone(R::Items::ItemRef* item,
-                                                                         bool* found);
+    // The components one craft would take; none when the recipe cannot be met.
+    std::optional<std::vector<ferrox::Ref<R::Items::ItemRef>>>
+    GetCraftComponents(R::Items::ItemRef* item);
     bool HasAllCompoments(R::Items::ItemRef* item);
     std::int32_t GetItemCount(R::Items::ItemRef* item);
     std::int32_t GetComponentCountWithBulkTag(const ferrox::StringRef& bulkTag);

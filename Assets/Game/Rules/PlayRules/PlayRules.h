@@ -326,7 +326,7 @@ public:
     // The state-changed raise (deferred while deferral is on).
     void ThrowEvent();
     // The list-changed raise.
-    void ThrowEvent(EventListType type);
+    void ThrowEvent(EventListType listType);
     void ThrowResourceChangeEvent();
     void InvalidateEffectsCache();
     // Deferral of the state-changed raise (the durables check uses it).
@@ -512,7 +512,7 @@ public:
     ferrox::Ref<Effects::EffectsStack>
     GetClassPowerEffects(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower, bool baked);
     ferrox::StringRef GetTalentsDescription(R::Agents::AgentRef* agent, std::int32_t rank);
-    ferrox::StringRef GetFacilityBonusDescription(R::Facilities::FacilityRef* facility,
+    ferrox::StringRef GetFacilityBonusDescription(R::Facilities::FacilityRef* facilityRef,
                                                   std::int32_t rank);
 
     // ---- Progression ----
@@ -564,7 +564,7 @@ public:
     ferrox::Ref<State::Teams::TeamPreset> GetActiveTeamPreset();
     ferrox::Ref<State::Teams::TeamPreset> GetTeamPreset(std::int32_t teamIndex);
     bool IsTeamPresetActive(std::int32_t teamIndex);
-    std::int32_t GetTeamPresetIndx(State::Teams::TeamPreset* preset);
+    std::int32_t GetTeamPresetIndx(State::Teams::TeamPreset* teamPreset);
     void SetActiveTeamPreset(std::int32_t presetIndx);
     bool IsTeamSlotLocked(Enums::TeamSlot slot);
     ferrox::Ref<AgentState> GetAgentStateAtSlot(std::int32_t teamIndex, Enums::TeamSlot slot);
@@ -582,7 +582,8 @@ public:
     ferrox::Ref<AgentState> GetAgentState(const ferrox::StringRef& agentRefId);
     State::PlayStateTypes::AgentList GetAgents();
     AgentOperatingState GetAgentOperatingState(AgentState* agent);
-    State::PlayStateTypes::AgentList GetAgentsByOperatingState(AgentOperatingState operatingState);
+    State::PlayStateTypes::AgentList
+    GetAgentsByOperatingState(AgentOperatingState agentOperatingState);
     std::int32_t GetPossibleUniqueAgentsCount();
     std::int32_t GetOwnedAgentCount(R::Agents::AgentRef* agentRef);
     bool AgentIsBought(R::Agents::AgentRef* agentRef);
@@ -811,7 +812,7 @@ public:
     bool IsExecutionUnlocked(R::Pvp::PvpExecutionRef* execution);
     std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> GetUnlockedExecutions();
     // Analytics of the executions unlocked since `before` was taken.
-    void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
+    void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& unlocked1,
                               const SourceFn& source);
     // ---- Default and bot states ----
     // Builds a new player's state from the new-game constants, binds it and returns it.

@@ -124,8 +124,9 @@ ferrox::Ref<Delivery> PlayRules::GetGearDelivery(GearRef* gear) {
 }
 
 std::int32_t PlayRules::GetGearActivityRemainingSeconds(GearRef* gear) {
+    // The time left, as the name says: the whole duration would never count down on a screen.
     ferrox::Ref<Delivery> delivery = GetGearDelivery(gear);
-    return delivery ? GetActivityDurationSeconds(delivery.Get()) : 0;
+    return delivery ? GetActivityRemainingSeconds(delivery.Get()) : 0;
 }
 
 bool PlayRules::IsAnyGearCrafting() {

@@ -63,7 +63,10 @@ TEST_F(GearTest, BuyingPaysBothCurrenciesPerUnit) {
     ASSERT_TRUE(w.rules->GetGearDelivery(knife.Get()));
     EXPECT_EQ(w.rules->GetGearActivityRemainingSeconds(knife.Get()), 60);
     EXPECT_TRUE(w.rules->IsAnyGearCrafting());
-    w.clock->AddSeconds(61);
+    // It counts down with the clock.
+    w.clock->AddSeconds(25);
+    EXPECT_EQ(w.rules->GetGearActivityRemainingSeconds(knife.Get()), 35);
+    w.clock->AddSeconds(36);
     w.rules->CheckDurables();
     EXPECT_EQ(w.Held("knife"), 4);
     EXPECT_FALSE(w.rules->IsAnyGearCrafting());

@@ -158,8 +158,9 @@ public:
                      const ferrox::Ref<W::StructureRef>& structureRef);
     std::vector<ferrox::Ref<W::StructureUpgradeRankRef>> GetUpgrades(W::StructureState* structure);
     std::int32_t GetCurrentUpgradeRank(W::StructureState* structure, W::StructureUpgradeRef* grade);
-    ferrox::Ref<W::StructureUpgradeRankRef> GetMaxUpgrade(W::StructureUpgradeRef* upgrade);
-    bool IsMaxUpgradeReached(const ferrox::StringRef& structureId, W::StructureUpgradeRef* upgrade);
+    ferrox::Ref<W::StructureUpgradeRankRef> GetMaxUpgrade(W::StructureUpgradeRef* upgradeRef);
+    bool IsMaxUpgradeReached(const ferrox::StringRef& structureId,
+                             W::StructureUpgradeRef* upgradeRef);
     ValidationResult CanStructureBeUpgraded(const ferrox::StringRef& structureId,
                                             const ferrox::StringRef& upgradeRankRefId);
     void UpgradeStructure(const ferrox::StringRef& structureId,

@@ -324,8 +324,10 @@ std::int32_t AllianceRules::CalculateEFactor(std::int32_t E, std::int32_t K,
     const float b = Math::Pow(10.0f, static_cast<float>(E_opponent / 400));
     const float expected = a / (a + b);
     const std::int32_t actual = victory ? 1 : 0;
+    // The factor moves with the result (actual minus expected): moved against it, every win
+    // would lower the alliance's matchmaking score and pair it with ever weaker opponents.
     const std::int32_t result =
-        E + Math::FloorToInt(static_cast<float>(K) * (expected - static_cast<float>(actual)));
+        E + Math::FloorToInt(static_cast<float>(K) * (static_cast<float>(actual) - expected));
     if (_logger)
         _logger->Log("[AllianceRules] CalculateEFactor(): E:%d E_opp:%d K:%d N_act:%d finalE:%d", E,
                      E_opponent, K, actual, result);

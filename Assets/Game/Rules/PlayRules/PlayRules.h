@@ -31,6 +31,7 @@
 #include "Game/Rules/State/TutorialState.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,26 @@ enum class PlayerClassAbilityStatus : std::int32_t {
     Available = 1,
     Upgrading = 2,
     Full = 3,
+};
+
+// Where a gear stands in research and crafting.
+enum class GearStatus : std::int32_t {
+    LevelLocked = 0,
+    Unresearched = 1,
+    ResearchLocked = 2,
+    Researching = 3,
+    Researched = 4,
+    CraftLocked = 5,
+    Crafting = 6,
+};
+
+// The sub-kinds an objective of kind Agents or Pve names by its parameter.
+enum class AgentObjectiveType : std::int32_t { Recruit = 0, Train = 1, Upgrade = 2 };
+enum class PveObjectiveType : std::int32_t {
+    CompleteXMissions = 0,
+    FinishXTimes = 1,
+    CompleteRegion = 2,
+    UnlockRegion = 3,
 };
 
 // The player's spending class.
@@ -207,9 +228,8 @@ struct FactionEffect {
 
 // The tutorial rules of one engine. The engine holds them and hands them the bound state and
 // alliance, which they keep. A step's set-up records the step and clears the previous step's
-// exclusions and overlays; the exclusion lists of the individual steps are not built yet.
-// The tutorial's steps (the tutorial library): the start-up with its resume rules and the
-// exclusions each step adds after the common part.
+// exclusions and overlays; the tutorial library's steps (ITutorialSteps) then add the step's own
+// exclusions, and run the start-up with its resume rules.
 class ITutorialSteps {
     FERROX_INTERFACE(ITutorialSteps)
 public:
@@ -306,7 +326,7 @@ public:
     // The state-changed raise (deferred while deferral is on).
     void ThrowEvent();
     // The list-changed raise.
-    void ThrowEvent(EventListType type);
+    void ThrowEvent(EventListType listType);
     void ThrowResourceChangeEvent();
     void InvalidateEffectsCache();
     // Deferral of the state-changed raise (the durables check uses it).
@@ -381,6 +401,8 @@ public:
     void UpdateDonationLimits();
     void HandleLoyaltyActivityDone(ferrox::Ref<State::Durables::Abstracts::Activity> previous);
     void HandleGearDelivery(ferrox::Ref<R::Items::ItemRef> item, std::int32_t amount);
+    void HandleUpgradeFacility(State::Activities::UpgradeFacility& upgrade);
+    void HandleCraftItem(State::Activities::CraftItem& craft);
     void HandleIncapacitationActivityDone();
     void HandleFactionActivityDone();
 
@@ -490,7 +512,7 @@ public:
     ferrox::Ref<Effects::EffectsStack>
     GetClassPowerEffects(R::PlayerClasses::PlayerClassAbilityUpgradeRef* classPower, bool baked);
     ferrox::StringRef GetTalentsDescription(R::Agents::AgentRef* agent, std::int32_t rank);
-    ferrox::StringRef GetFacilityBonusDescription(R::Facilities::FacilityRef* facility,
+    ferrox::StringRef GetFacilityBonusDescription(R::Facilities::FacilityRef* facilityRef,
                                                   std::int32_t rank);
 
     // ---- Progression ----
@@ -531,6 +553,8 @@ public:
     void GrantReward(R::Prizes::RewardInfo* reward, AgentState* agent, std::int32_t amount,
                      bool grantXPtoClass, const SourceFn& source);
     void PurchasePlayerHeal(std::int32_t cost);
+    // The heal's analytics record, raised when analytics is on and the getter gives a record.
+    void AnalyticsPlayerHealAcquired(const SourceFn& getSourceInfo);
     std::int32_t GetPlayerHealingSCRequired();
     void CreateNotification(ferrox::Ref<State::Notifications::Notification> notification);
     void CheckObjectiveCompletion(State::Objectives::IObjective* objective);
@@ -540,7 +564,7 @@ public:
     ferrox::Ref<State::Teams::TeamPreset> GetActiveTeamPreset();
     ferrox::Ref<State::Teams::TeamPreset> GetTeamPreset(std::int32_t teamIndex);
     bool IsTeamPresetActive(std::int32_t teamIndex);
-    std::int32_t GetTeamPresetIndx(State::Teams::TeamPreset* preset);
+    std::int32_t GetTeamPresetIndx(State::Teams::TeamPreset* teamPreset);
     void SetActiveTeamPreset(std::int32_t presetIndx);
     bool IsTeamSlotLocked(Enums::TeamSlot slot);
     ferrox::Ref<AgentState> GetAgentStateAtSlot(std::int32_t teamIndex, Enums::TeamSlot slot);
@@ -558,7 +582,8 @@ public:
     ferrox::Ref<AgentState> GetAgentState(const ferrox::StringRef& agentRefId);
     State::PlayStateTypes::AgentList GetAgents();
     AgentOperatingState GetAgentOperatingState(AgentState* agent);
-    State::PlayStateTypes::AgentList GetAgentsByOperatingState(AgentOperatingState operatingState);
+    State::PlayStateTypes::AgentList
+    GetAgentsByOperatingState(AgentOperatingState agentOperatingState);
     std::int32_t GetPossibleUniqueAgentsCount();
     std::int32_t GetOwnedAgentCount(R::Agents::AgentRef* agentRef);
     bool AgentIsBought(R::Agents::AgentRef* agentRef);
@@ -701,6 +726,8 @@ public:
     std::vector<ferrox::Ref<R::Gear::GearRef>> GetGear();
     static StatMap GetGearStats(R::Gear::GearRef* gear);
     static CoreStat GetGearType(R::Gear::GearRef* gear);
+    // Every gear counts as researched: the research steps are not part of the game.
+    static GearStatus GetGearStatus(R::Gear::GearRef* gear);
     static bool IsGearWeapon(Enums::GearClass gearClass);
     bool GearIsLocked(R::Gear::GearRef* gear);
     ferrox::Ref<State::Activities::Delivery> GetGearDelivery(R::Gear::GearRef* gear);
@@ -709,9 +736,9 @@ public:
     void CraftItem(const ferrox::Ref<R::Items::ItemRef>& item, bool isInstant);
     void ConsumeItem(const ferrox::Ref<R::Items::ItemRef>& item, const SinkFn& getSinkInfo);
     void AddUnknownItem(ferrox::Ref<R::Items::ItemRef> item, const SourceFn& getSourceInfo = {});
-    // The components one craft would take (found false: the recipe cannot be met).
-    std::vector<ferrox::Ref<R::Items::ItemRef>> GetCraftComponentsOrNone(R::Items::ItemRef* item,
-                                                                         bool* found);
+    // The components one craft would take; none when the recipe cannot be met.
+    std::optional<std::vector<ferrox::Ref<R::Items::ItemRef>>>
+    GetCraftComponents(R::Items::ItemRef* item);
     bool HasAllCompoments(R::Items::ItemRef* item);
     std::int32_t GetItemCount(R::Items::ItemRef* item);
     std::int32_t GetComponentCountWithBulkTag(const ferrox::StringRef& bulkTag);
@@ -785,7 +812,7 @@ public:
     bool IsExecutionUnlocked(R::Pvp::PvpExecutionRef* execution);
     std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>> GetUnlockedExecutions();
     // Analytics of the executions unlocked since `before` was taken.
-    void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& before,
+    void CheckExecutionUnlock(const std::vector<ferrox::Ref<R::Pvp::PvpExecutionRef>>& unlocked1,
                               const SourceFn& source);
     // ---- Default and bot states ----
     // Builds a new player's state from the new-game constants, binds it and returns it.

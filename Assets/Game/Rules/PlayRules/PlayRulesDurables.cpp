@@ -158,33 +158,41 @@ void PlayRules::CheckDurables() {
 }
 
 void PlayRules::HandleActivityDone(ferrox::Ref<Activity> activity) {
-    PlayState& s = S();
     if (auto* delivery = dynamic_cast<Delivery*>(activity.Get())) {
         HandleGearDelivery(delivery->item, delivery->amount);
     } else if (dynamic_cast<IncapacitationActivity*>(activity.Get())) {
         HandleIncapacitationActivityDone();
     } else if (auto* upgrade = dynamic_cast<State::Activities::UpgradeFacility*>(activity.Get())) {
-        UpgradeFacility(upgrade->upgrade, upgrade->durableToBeFinished);
-        for (auto& entry :
-             GetCurrentObjectives<State::Objectives::FacilityObjectiveState>(s.currentObjectives)) {
-            entry->OnFacilityAdded(ferrox::NewString(""), this);
-            CheckObjectiveCompletion(entry.view);
-        }
+        HandleUpgradeFacility(*upgrade);
     } else if (auto* craft = dynamic_cast<State::Activities::CraftItem*>(activity.Get())) {
-        AddUnknownItem(craft->craftable);
-        if (auto* gear = dynamic_cast<R::Gear::GearRef*>(craft->craftable.Get()))
-            for (auto& entry : GetCurrentObjectives<State::Objectives::ICraftGearObjective>(
-                     s.currentObjectives)) {
-                entry->GearCrafted(ferrox::Ref<R::Gear::GearRef>(gear));
-                CheckObjectiveCompletion(
-                    dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
-            }
+        HandleCraftItem(*craft);
     } else if (dynamic_cast<FactionActivity*>(activity.Get())) {
         HandleFactionActivityDone();
     } else if (dynamic_cast<LoyaltyCapActivity*>(activity.Get())) {
         ResetDailyLoyaltyCap();
     } else if (auto* ability = dynamic_cast<UpgradePlayerClassAbilityActivity*>(activity.Get())) {
         SetPlayerClassAbilityUpgrade(ability->upgrade);
+    }
+}
+
+void PlayRules::HandleUpgradeFacility(State::Activities::UpgradeFacility& upgrade) {
+    UpgradeFacility(upgrade.upgrade, upgrade.durableToBeFinished);
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::FacilityObjectiveState>(S().currentObjectives)) {
+        entry->OnFacilityAdded(ferrox::NewString(""), this);
+        CheckObjectiveCompletion(entry.view);
+    }
+}
+
+void PlayRules::HandleCraftItem(State::Activities::CraftItem& craft) {
+    AddUnknownItem(craft.craftable);
+    auto* gear = dynamic_cast<R::Gear::GearRef*>(craft.craftable.Get());
+    if (!gear)
+        return;
+    for (auto& entry :
+         GetCurrentObjectives<State::Objectives::ICraftGearObjective>(S().currentObjectives)) {
+        entry->GearCrafted(ferrox::Ref<R::Gear::GearRef>(gear));
+        CheckObjectiveCompletion(dynamic_cast<State::Objectives::IObjective*>(entry.object.Get()));
     }
 }
 

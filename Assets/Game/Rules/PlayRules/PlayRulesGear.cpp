@@ -97,6 +97,10 @@ CoreStat PlayRules::GetGearType(GearRef*) {
     return CoreStat::Observation;
 }
 
+GearStatus PlayRules::GetGearStatus(GearRef*) {
+    return GearStatus::Researched;
+}
+
 bool PlayRules::IsGearWeapon(Enums::GearClass gearClass) {
     return gearClass == Enums::GearClass::Melee || gearClass == Enums::GearClass::Handguns ||
            gearClass == Enums::GearClass::Special;
@@ -120,8 +124,9 @@ ferrox::Ref<Delivery> PlayRules::GetGearDelivery(GearRef* gear) {
 }
 
 std::int32_t PlayRules::GetGearActivityRemainingSeconds(GearRef* gear) {
+    // The time left, as the name says: the whole duration would never count down on a screen.
     ferrox::Ref<Delivery> delivery = GetGearDelivery(gear);
-    return delivery ? GetActivityDurationSeconds(delivery.Get()) : 0;
+    return delivery ? GetActivityRemainingSeconds(delivery.Get()) : 0;
 }
 
 bool PlayRules::IsAnyGearCrafting() {
@@ -133,11 +138,10 @@ bool PlayRules::IsAnyGearCrafting() {
 
 // ---- Crafting ----
 
-std::vector<ferrox::Ref<ItemRef>> PlayRules::GetCraftComponentsOrNone(ItemRef* item, bool* found) {
-    std::vector<ferrox::Ref<ItemRef>> taken;
-    *found = false;
+std::optional<std::vector<ferrox::Ref<ItemRef>>> PlayRules::GetCraftComponents(ItemRef* item) {
     if (!item->isCraftable)
-        return taken;
+        return std::nullopt;
+    std::vector<ferrox::Ref<ItemRef>> taken;
     std::vector<ferrox::Ref<ItemRef>> pool;
     for (const auto& agent : *S().agents)
         for (std::int32_t i = 0; i < agent->trainingLevels->Count(); ++i)
@@ -158,32 +162,27 @@ std::vector<ferrox::Ref<ItemRef>> PlayRules::GetCraftComponentsOrNone(ItemRef* i
         for (const auto& pair : item->ingredients->GetKeyValueList())
             for (std::int32_t i = 0; i < pair.Value; ++i)
                 if (!take([&pair](ItemRef& candidate) { return &candidate == pair.Key.Get(); }))
-                    return {};
+                    return std::nullopt;
     if (item->bulkIngredients)
         for (const auto& pair : item->bulkIngredients->GetKeyValueList())
             for (std::int32_t i = 0; i < pair.Value; ++i)
                 if (!take([&pair](ItemRef& candidate) {
                         return Text::Same(candidate.bulkTag, pair.Key);
                     }))
-                    return {};
-    *found = true;
+                    return std::nullopt;
     return taken;
 }
 
 bool PlayRules::HasAllCompoments(ItemRef* item) {
-    bool found = false;
-    GetCraftComponentsOrNone(item, &found);
-    return found;
+    return GetCraftComponents(item).has_value();
 }
 
 void PlayRules::CraftItem(const ferrox::Ref<ItemRef>& item, bool isInstant) {
-    bool found = false;
-    const std::vector<ferrox::Ref<ItemRef>> components =
-        GetCraftComponentsOrNone(item.Get(), &found);
+    const auto components = GetCraftComponents(item.Get());
     // The callers test HasAllCompoments first; without a recipe nothing changes.
-    if (!found)
+    if (!components)
         return;
-    for (const auto& component : components) {
+    for (const auto& component : *components) {
         const ferrox::StringRef componentCategory = GetEntityCategory(component.Get());
         const ferrox::StringRef itemCategory = GetEntityCategory(item.Get());
         ConsumeItem(component, [component, componentCategory, item, itemCategory]() {

@@ -52,30 +52,32 @@ ferrox::Ref<O::ObjectiveState> MakeState(const ferrox::Ref<ObjectiveRef>& entry,
     case ObjectiveType::CraftByClass:
         return O::CraftGearByClassObjectiveState::New(entry, previous);
     case ObjectiveType::Agents:
-        switch (SubKind(entry->parameter, {"Recruit", "Train", "Upgrade"})) {
-        case 0: {
+        switch (static_cast<AgentObjectiveType>(
+            SubKind(entry->parameter, {"Recruit", "Train", "Upgrade"}))) {
+        case AgentObjectiveType::Recruit: {
             ferrox::Ref<O::RecruitAgentsObjectiveState> state =
                 O::RecruitAgentsObjectiveState::New(entry);
             state->UsePreviousResults(previous);
             return state;
         }
-        case 1:
+        case AgentObjectiveType::Train:
             return O::TrainAgentsObjectiveState::New(entry, previous);
-        case 2:
+        case AgentObjectiveType::Upgrade:
             return O::UpgradeAgentObjectiveState::New(entry, previous);
         default:
             return nullptr;
         }
     case ObjectiveType::Pve:
-        switch (SubKind(entry->parameter,
-                        {"CompleteXMissions", "FinishXTimes", "CompleteRegion", "UnlockRegion"})) {
-        case 0:
+        switch (static_cast<PveObjectiveType>(
+            SubKind(entry->parameter,
+                    {"CompleteXMissions", "FinishXTimes", "CompleteRegion", "UnlockRegion"}))) {
+        case PveObjectiveType::CompleteXMissions:
             return O::CompletePveMissionsObjectiveState::New(entry, previous);
-        case 1:
+        case PveObjectiveType::FinishXTimes:
             return O::FinishPveMissionObjectiveState::New(entry, previous);
-        case 2:
+        case PveObjectiveType::CompleteRegion:
             return O::CompleteLocationObjectiveState::New(entry, previous);
-        case 3:
+        case PveObjectiveType::UnlockRegion:
             return O::UnlockRegionObjectiveState::New(entry, previous);
         default:
             return nullptr;

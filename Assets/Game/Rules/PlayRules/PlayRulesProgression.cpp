@@ -425,11 +425,22 @@ void PlayRules::PurchasePlayerHeal(std::int32_t cost) {
     RefillStat(CoreStat::HP);
     if (!analyticsIsOn)
         return;
-    ferrox::Ref<AnalyticSourceInfo> info = AnalyticSourceInfo::New();
-    info->currencyAmount = cost;
-    info->itemCurrency = Enums::ItemCurrency::SC;
-    info->source = ferrox::NewString("STORE");
-    info->sourceType = Text::Code(Enums::ItemSourceType::STORE);
+    AnalyticsPlayerHealAcquired([cost]() {
+        ferrox::Ref<AnalyticSourceInfo> info = AnalyticSourceInfo::New();
+        info->currencyAmount = cost;
+        info->itemCurrency = Enums::ItemCurrency::SC;
+        info->source = ferrox::NewString("STORE");
+        info->sourceType = Text::Code(Enums::ItemSourceType::STORE);
+        return info;
+    });
+}
+
+void PlayRules::AnalyticsPlayerHealAcquired(const SourceFn& getSourceInfo) {
+    if (!analyticsIsOn || !getSourceInfo)
+        return;
+    ferrox::Ref<AnalyticSourceInfo> info = getSourceInfo();
+    if (!info)
+        return;
     ferrox::Ref<Enums::AnalyticItemInfo> record = Enums::AnalyticItemInfo::New(info);
     record->itemName = ferrox::NewString("health_refill");
     record->itemCategory = Text::Code(Enums::ItemCategory::CONSUMABLES);

@@ -130,14 +130,22 @@ void PveRules::AddStatusUpdate(const ferrox::Ref<PveStatusUpdate>& update) {
         _missionState->lastOutcome->statusUpdates->Add(update);
 }
 
-void PveRules::AddStatusUpdate(StatusType type, std::int32_t intelGained, std::int32_t apGained,
-                               std::int32_t loyaltyGained, ferrox::StringRef loyaltyFaction) {
+ferrox::Ref<PveStatusUpdate> PveRules::CreateStatusUpdate(StatusType type, std::int32_t intelGained,
+                                                          std::int32_t apGained,
+                                                          std::int32_t loyaltyGained,
+                                                          ferrox::StringRef loyaltyFaction) {
     ferrox::Ref<PveStatusUpdate> update = ferrox::New<PveStatusUpdate>(type);
     update->intelGained = intelGained;
     update->attributePointGained = apGained;
     update->loyaltyGained = loyaltyGained;
     update->loyaltyFaction = std::move(loyaltyFaction);
-    AddStatusUpdate(update);
+    return update;
+}
+
+void PveRules::AddStatusUpdate(StatusType type, std::int32_t intelGained, std::int32_t apGained,
+                               std::int32_t loyaltyGained, ferrox::StringRef loyaltyFaction) {
+    AddStatusUpdate(
+        CreateStatusUpdate(type, intelGained, apGained, loyaltyGained, std::move(loyaltyFaction)));
 }
 
 void PveRules::OnAgentLevelUp(ferrox::Ref<State::Agents::AgentState> agent) {

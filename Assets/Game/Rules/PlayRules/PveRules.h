@@ -88,6 +88,10 @@ public:
 private:
     Reference::Pve::PveMissionRef& Mission();
     static ferrox::Ref<Reference::Pve::PveStepOutcome> CreateOutcome();
+    static ferrox::Ref<Reference::Pve::PveStatusUpdate>
+    CreateStatusUpdate(Enums::PveStatusUpdateType type, std::int32_t intelGained,
+                       std::int32_t apGained, std::int32_t loyaltyGained,
+                       ferrox::StringRef loyaltyFaction);
     void AddStatusUpdate(const ferrox::Ref<Reference::Pve::PveStatusUpdate>& update);
     void AddStatusUpdate(Enums::PveStatusUpdateType type, std::int32_t intelGained,
                          std::int32_t apGained, std::int32_t loyaltyGained,

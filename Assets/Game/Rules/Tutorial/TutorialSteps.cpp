@@ -70,7 +70,7 @@ TutorialSteps::Install(Model::Rules::PlayRules* rules,
                        ferrox::Ref<System::Action<>> playHavenTutorialEnd) {
     ferrox::Ref<TutorialSteps> steps = ferrox::New<TutorialSteps>();
     steps->m_Rules = ferrox::WeakRef<Model::Rules::PlayRules>(rules);
-    steps->m_PlayHavenTutorialEnd = std::move(playHavenTutorialEnd);
+    steps->_playHavenTutorialEnd = std::move(playHavenTutorialEnd);
     for (const char* key : kTextKeys)
         steps->m_Texts[key] = Localization::Strings::GetString(key);
     rules->GetTutorialRules()->SetSteps(ferrox::ObjectRef(steps.Get()));
@@ -202,22 +202,30 @@ void TutorialSteps::SetStickyExclusions() {
     ferrox::Ref<TutorialSteps> self(this);
     Play().RemoveAllStickyExclusions();
     Play().AddStickyExclusion(Ex::Sticky_OnAllianceSummarySynced::Create(
-        Act([self] { self->SetStep(self->Play().GetTutorialStep()); })));
-    Play().AddStickyExclusion(
-        Ex::Sticky_OnAllianceWarStarted::Create(OnObject([self](ferrox::ObjectRef info) {
-            self->m_Warfare = dynamic_cast<Warfare::IWarfareInfo*>(info.Get());
-            self->m_WarfareObject = self->m_Warfare ? std::move(info) : ferrox::ObjectRef();
-            if (self->Play().GetTutorialStep() != TutorialStep::Complete)
-                self->Next(TutorialStep::PreAllianceWarExplainAttack);
-        })));
-    Play().AddStickyExclusion(
-        Ex::Sticky_OnAllianceWarEnded::Create(OnObject([self](ferrox::ObjectRef) {
-            const TutorialStep step = self->Play().GetTutorialStep();
-            if (step == TutorialStep::AllianceWarExplain ||
-                step == TutorialStep::AllianceWarExplainAttack ||
-                step == TutorialStep::AllianceWarFinalExplain)
-                self->Next(TutorialStep::PreAllianceWarExplainAttack);
-        })));
+        Act([self] { self->OnAllianceStateChanged(); })));
+    Play().AddStickyExclusion(Ex::Sticky_OnAllianceWarStarted::Create(OnObject(
+        [self](ferrox::ObjectRef warfareInfo) { self->OnAllianceWarStarted(warfareInfo); })));
+    Play().AddStickyExclusion(Ex::Sticky_OnAllianceWarEnded::Create(OnObject(
+        [self](ferrox::ObjectRef warfareInfo) { self->OnAllianceWarEnded(warfareInfo); })));
+}
+
+void TutorialSteps::OnAllianceStateChanged() {
+    SetStep(Play().GetTutorialStep());
+}
+
+void TutorialSteps::OnAllianceWarStarted(ferrox::ObjectRef warfareInfo) {
+    _warfareInfo = dynamic_cast<Warfare::IWarfareInfo*>(warfareInfo.Get());
+    m_WarfareObject = _warfareInfo ? std::move(warfareInfo) : ferrox::ObjectRef();
+    if (Play().GetTutorialStep() != TutorialStep::Complete)
+        Next(TutorialStep::PreAllianceWarExplainAttack);
+}
+
+void TutorialSteps::OnAllianceWarEnded(ferrox::ObjectRef) {
+    const TutorialStep step = Play().GetTutorialStep();
+    if (step == TutorialStep::AllianceWarExplain ||
+        step == TutorialStep::AllianceWarExplainAttack ||
+        step == TutorialStep::AllianceWarFinalExplain)
+        Next(TutorialStep::PreAllianceWarExplainAttack);
 }
 
 // ---- Eligibility and bastion queries ----
@@ -232,7 +240,7 @@ bool TutorialSteps::IsEligibleToShowAllianceWarTutorialForLeader() {
 }
 
 bool TutorialSteps::IsEligibleToShowAllianceWarTutorial() {
-    return m_Warfare && m_Warfare->InWar();
+    return _warfareInfo && _warfareInfo->InWar();
 }
 
 std::int32_t TutorialSteps::GetPlayerCountInColumn(std::int32_t column) {
@@ -282,11 +290,11 @@ bool TutorialSteps::IsAnyKeycardAssignedInColumn(std::int32_t column) {
 std::vector<ferrox::Ref<Warfare::StructureInfo>>
 TutorialSteps::GetOpponentStructuresWithSoldiers() {
     std::vector<ferrox::Ref<Warfare::StructureInfo>> list;
-    const auto ids = m_Warfare->GetStructureIds(true, true);
+    const auto ids = _warfareInfo->GetStructureIds(true, true);
     if (!ids)
         return list;
     for (const auto& id : *ids) {
-        ferrox::Ref<Warfare::StructureInfo> info = m_Warfare->GetStructureInfo(true, id);
+        ferrox::Ref<Warfare::StructureInfo> info = _warfareInfo->GetStructureInfo(true, id);
         if (info && info->soldiersCount >= 1)
             list.push_back(info);
     }
@@ -295,12 +303,12 @@ TutorialSteps::GetOpponentStructuresWithSoldiers() {
 
 bool TutorialSteps::IsStrcutreHasAliveOpponentSolders(
     const ferrox::Ref<Warfare::StructureInfo>& structure) {
-    const auto soldiers = m_Warfare->GetSoldierIds(true, structure->structureId);
+    const auto soldiers = _warfareInfo->GetSoldierIds(true, structure->structureId);
     if (!soldiers)
         return false;
     for (const auto& id : *soldiers) {
         ferrox::Ref<Warfare::SoldierInfo> soldier =
-            m_Warfare->GetSoldier(true, structure->structureId, id);
+            _warfareInfo->GetSoldier(true, structure->structureId, id);
         if (soldier && soldier->currentHp > 0)
             return true;
     }
@@ -366,9 +374,9 @@ void TutorialSteps::AssignKeycardsStep() {
     });
 }
 
-void TutorialSteps::AssignKeycard(std::int32_t x, std::int32_t y,
+void TutorialSteps::AssignKeycard(std::int32_t structureX, std::int32_t structureY,
                                   std::function<void(bool)> onComplete) {
-    if (IsAnyKeycardAssignedInColumn(x)) {
+    if (IsAnyKeycardAssignedInColumn(structureX)) {
         onComplete(false);
         return;
     }
@@ -382,7 +390,7 @@ void TutorialSteps::AssignKeycard(std::int32_t x, std::int32_t y,
     Add(ferrox::New<Ex::UI_ScrollBastionMapToTop>());
     HideChat();
     Add(Ex::UI_ForceStructureDeployTab::Create(Enums::StructureDeploymentMode::Soldiers));
-    const ferrox::StringRef id = MapItemId(x, y);
+    const ferrox::StringRef id = MapItemId(structureX, structureY);
     DisableMapItems({id});
     Arrow(UIElement::WarehouseItem, id);
     OnCreated(UIScreen::AllianceStructure, [self] {
@@ -404,7 +412,7 @@ void TutorialSteps::AssignKeycard(std::int32_t x, std::int32_t y,
         self->Add(Ex::Game_OnKeycardAssigned::Create(Act([self, onComplete] {
             self->Add(Ex::UI_CloseScreen::Create(UIScreen::AllianceStructure));
             self->OnDestroyed(UIScreen::AllianceStructure, [self, onComplete] {
-                const std::int32_t placed = self->cardsAssigned++;
+                const std::int32_t placed = self->_cardsAssigned++;
                 if (placed == 0)
                     self->Dialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3",
                                  [onComplete] { onComplete(true); });
@@ -491,7 +499,7 @@ void TutorialSteps::ShowFinalDialog() {
                                       self->Event(AT::TUTORIAL_COMPLETED);
                                       self->Next(TutorialStep::AllianceBaseExplain);
                                       ferrox::Ref<System::Action<>> end =
-                                          self->m_PlayHavenTutorialEnd;
+                                          self->_playHavenTutorialEnd;
                                       if (end)
                                           end->Invoke();
                                   })));

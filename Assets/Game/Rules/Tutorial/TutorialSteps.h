@@ -85,7 +85,7 @@ public:
     static ferrox::StringRef MapItemId(std::int32_t x, std::int32_t y);
 
     std::int32_t structureIdx = 0;
-    std::int32_t cardsAssigned = 0;
+    std::int32_t _cardsAssigned = 0;
 
 private:
     Model::Rules::PlayRules& Play();
@@ -116,9 +116,14 @@ private:
     void DisableMapItems(std::vector<ferrox::StringRef> except);
     void HideChat();
     void SetStickyExclusions();
+    // The sticky handlers: the alliance summary synchronised, a war started or ended.
+    void OnAllianceStateChanged();
+    void OnAllianceWarStarted(ferrox::ObjectRef warfareInfo);
+    void OnAllianceWarEnded(ferrox::ObjectRef warfareInfo);
     void CheckColumn(std::int32_t column, std::function<void()> onComplete);
     void AssignKeycardsStep();
-    void AssignKeycard(std::int32_t x, std::int32_t y, std::function<void(bool)> onComplete);
+    void AssignKeycard(std::int32_t structureX, std::int32_t structureY,
+                       std::function<void(bool)> onComplete);
 
     void ShowFinalDialog();
     // The first chapter's missions and duel (TutorialStepsMissions.cpp).
@@ -146,9 +151,9 @@ private:
     void AllianceWarFinalExplain();
 
     ferrox::WeakRef<Model::Rules::PlayRules> m_Rules;
-    ferrox::Ref<System::Action<>> m_PlayHavenTutorialEnd;
+    ferrox::Ref<System::Action<>> _playHavenTutorialEnd;
     ferrox::ObjectRef m_WarfareObject;
-    Warfare::IWarfareInfo* m_Warfare = nullptr;
+    Warfare::IWarfareInfo* _warfareInfo = nullptr;
     std::map<std::string, ferrox::StringRef> m_Texts;
 };
 

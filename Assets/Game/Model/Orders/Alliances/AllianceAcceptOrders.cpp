@@ -1,6 +1,7 @@
 // Accepting applications and invites. Both refuse a record that does not belong to the order:
 // an application must name the accepting alliance, an invite the accepting player, and the
 // backend must hold it among the pending ones.
+#include "Game/Model/Orders/Alliances/AllianceApplicationStep.h"
 #include "Game/Model/Orders/Alliances/AllianceOrderDescribe.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances {
@@ -58,18 +59,10 @@ void AllianceAcceptApplicationOrder::BuildSteps(PipelineBuilder& pipeline,
          });
     // The record the client sends is only a copy: the backend's own list of the alliance's
     // applications says whether the player applied.
-    Step(pipeline, factory, ferrox::ClassOf<::ReadApplicationsForGroupManifest>(),
-         {{::ReadApplicationsForGroupManifest::Parameters::PlayerId,
-           [this] { return Value(states.requesterPlayerId); }}},
-         [this](const ContextRef& c) {
-             const ferrox::Ref<ApplicationState>& sent = args->applicationState;
-             auto pending = ::ReadApplicationsForGroupManifest::Context::GetApplications(c);
-             if (sent && pending)
-                 for (const auto& held : *pending)
-                     if (held && SameId(held->playerId, sent->playerId) &&
-                         SameId(held->groupName, args->allianceId))
-                         states.applicationPending = true;
-         });
+    ApplicationPendingStep(
+        *this, pipeline, factory, [this] { return states.requesterPlayerId; },
+        [this] { return args->applicationState; }, [this] { return args->allianceId; },
+        states.applicationPending);
 }
 
 bool AllianceAcceptApplicationOrder::Validate() {

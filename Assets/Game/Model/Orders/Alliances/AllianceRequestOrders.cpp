@@ -1,4 +1,5 @@
 // Sending and rejecting applications and invites.
+#include "Game/Model/Orders/Alliances/AllianceApplicationStep.h"
 #include "Game/Model/Orders/Alliances/AllianceOrderAction.h"
 #include "Game/Model/Orders/Alliances/AllianceOrderDescribe.h"
 
@@ -119,18 +120,10 @@ void AllianceRejectApplicationOrder::BuildSteps(PipelineBuilder& pipeline,
          });
     // Only an application the alliance holds is rejected: a forged one would clear a player's
     // applications and tell him of a refusal of a request he never made.
-    Step(pipeline, factory, ferrox::ClassOf<::ReadApplicationsForGroupManifest>(),
-         {{::ReadApplicationsForGroupManifest::Parameters::PlayerId,
-           [this] { return Value(states.requesterPlayerId); }}},
-         [this](const ContextRef& c) {
-             const ferrox::Ref<ApplicationState>& sent = args->applicationState;
-             auto pending = ::ReadApplicationsForGroupManifest::Context::GetApplications(c);
-             if (sent && pending)
-                 for (const auto& held : *pending)
-                     if (held && SameId(held->playerId, sent->playerId) &&
-                         SameId(held->groupName, args->allianceId))
-                         states.applicationPending = true;
-         });
+    ApplicationPendingStep(
+        *this, pipeline, factory, [this] { return states.requesterPlayerId; },
+        [this] { return args->applicationState; }, [this] { return args->allianceId; },
+        states.applicationPending);
 }
 
 bool AllianceRejectApplicationOrder::Validate() {

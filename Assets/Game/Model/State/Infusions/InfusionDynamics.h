@@ -34,7 +34,7 @@ public:
     // Bound to the provider (which may be null), loaded from the local state's saved values.
     static ferrox::Ref<InfusionDynamics>
     New(RString baseKey, ferrox::Ref<Reference::Infusions::InfusionRef> infusionRef,
-        ferrox::Ref<InfusionLocalState> localState,
+        ferrox::Ref<InfusionLocalState> locState,
         ferrox::Ref<Dynamics::RedisDynamicsProvider> provider);
 
     static RString GetStateKey(const RString& fullBossId);

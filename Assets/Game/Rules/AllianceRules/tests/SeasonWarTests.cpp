@@ -35,10 +35,27 @@ TEST_F(SeasonWarTest, LeaguesAndTheEFactor) {
     EXPECT_EQ(w.alliance->GetMaxLeagueRank(), 3);
     EXPECT_EQ(w.alliance->GetAllianceLeaguesByRanks(2, 3).size(), 2u);
     EXPECT_TRUE(w.alliance->GetAllianceLeaguesByRanks(3, 2).empty());
-    EXPECT_EQ(w.alliance->CalculateEFactor(1000, 32, 1000, true), 984);
-    EXPECT_EQ(w.alliance->CalculateEFactor(1000, 32, 1000, false), 1016);
-    // 399 / 400 and 0 / 400 are both 0: a = b = 1, expected 0.5.
-    EXPECT_EQ(w.alliance->CalculateEFactor(399, 32, 0, true), 399 - 16);
+    // The factor moves with the result: a win raises it, a loss lowers it.
+    const struct {
+        std::int32_t e, k, opponent;
+        bool victory;
+        std::int32_t expected;
+    } factors[] = {
+        {1000, 32, 1000, true, 1016},
+        {1000, 32, 1000, false, 984},
+        // 399 / 400 and 0 / 400 are both 0: a = b = 1, expected 0.5.
+        {399, 32, 0, true, 399 + 16},
+        // 1200 / 400 = 3 against 800 / 400 = 2: expected 10/11; a win gains little, a loss
+        // costs much (FloorToInt of 32 * (1 - 0.909) = 2, of 32 * -0.909 = -30).
+        {1200, 32, 800, true, 1202},
+        {1200, 32, 800, false, 1170},
+        // The weaker side wins much and loses little.
+        {800, 32, 1200, true, 829},
+        {800, 32, 1200, false, 797},
+    };
+    for (const auto& f : factors)
+        EXPECT_EQ(w.alliance->CalculateEFactor(f.e, f.k, f.opponent, f.victory), f.expected)
+            << f.e << " vs " << f.opponent << (f.victory ? " won" : " lost");
     EXPECT_EQ(w.alliance->GetBattleRank(), 1);
     EXPECT_EQ(w.alliance->GetEFactor(), 1200);
     EXPECT_EQ(U(w.alliance->GetLastActiveSeasonLeaderboardNameAW()), "s1_bronze_AW_V3");
@@ -56,7 +73,9 @@ TEST_F(SeasonWarTest, BattlePointsNeverFallBelowZero) {
     EXPECT_EQ(w.alliance->RewardLeagueBattlePoints(true, 2, 1200), 20);
     EXPECT_EQ(w.alliance->RewardLeagueBattlePoints(true, 1, 1200), 10);
     EXPECT_EQ(w.alliance->GetBattlePoints(), 30);
-    EXPECT_EQ(w.A().allianceSeasonState->E_factor, 1200 + 16 - 16 - 16);
+    // A loss at 1200 against 1200 (-16); a win at 1184 (a step below the opponent: +29); a win at
+    // 1213 against 1200 (+16).
+    EXPECT_EQ(w.A().allianceSeasonState->E_factor, 1200 - 16 + 29 + 16);
     // Outside any season nothing is earned.
     w.player.clock->now = At(2027, 1, 1, 0, 0, 0);
     EXPECT_EQ(w.alliance->RewardLeagueBattlePoints(true, 2, 1200), 0);

@@ -63,7 +63,10 @@ TEST_F(GearTest, BuyingPaysBothCurrenciesPerUnit) {
     ASSERT_TRUE(w.rules->GetGearDelivery(knife.Get()));
     EXPECT_EQ(w.rules->GetGearActivityRemainingSeconds(knife.Get()), 60);
     EXPECT_TRUE(w.rules->IsAnyGearCrafting());
-    w.clock->AddSeconds(61);
+    // It counts down with the clock.
+    w.clock->AddSeconds(25);
+    EXPECT_EQ(w.rules->GetGearActivityRemainingSeconds(knife.Get()), 35);
+    w.clock->AddSeconds(36);
     w.rules->CheckDurables();
     EXPECT_EQ(w.Held("knife"), 4);
     EXPECT_FALSE(w.rules->IsAnyGearCrafting());
@@ -78,6 +81,8 @@ TEST_F(GearTest, GearQueries) {
     auto stats = PlayRules::GetGearStats(w.Get<GearRef>("knife").Get());
     EXPECT_EQ(stats->get_Item(CoreStat::Offense), 4);
     EXPECT_EQ(stats->get_Item(CoreStat::Defense), 1);
+    EXPECT_EQ(PlayRules::GetGearType(w.Get<GearRef>("knife").Get()), CoreStat::Observation);
+    EXPECT_EQ(PlayRules::GetGearStatus(w.Get<GearRef>("locked").Get()), GearStatus::Researched);
 }
 
 TEST_F(GearTest, RecipesTakeAgentCopiesFirstAndLeaveTheLastCopy) {
@@ -89,11 +94,10 @@ TEST_F(GearTest, RecipesTakeAgentCopiesFirstAndLeaveTheLastCopy) {
     EXPECT_FALSE(w.rules->HasAllCompoments(box.Get())); // no metal yet
     w.Give("plate", 1);
     auto tin = w.AddAgent("tin");
-    bool found = false;
-    auto components = w.rules->GetCraftComponentsOrNone(box.Get(), &found);
-    ASSERT_TRUE(found);
-    ASSERT_EQ(components.size(), 3u);
-    EXPECT_EQ(U(components[2]->id), "tin"); // the agent copy before the plate
+    auto components = w.rules->GetCraftComponents(box.Get());
+    ASSERT_TRUE(components.has_value());
+    ASSERT_EQ(components->size(), 3u);
+    EXPECT_EQ(U((*components)[2]->id), "tin"); // the agent copy before the plate
     // A single copy counts for the recipe but not as an item, and is never consumed.
     EXPECT_EQ(w.rules->GetItemCount(w.Get<ItemRef>("tin").Get()), 0);
     EXPECT_EQ(w.rules->GetComponentCountWithBulkTag(S("metal")), 1);

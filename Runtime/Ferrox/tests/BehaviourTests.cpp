@@ -893,6 +893,37 @@ TEST_F(BehaviourTest, ScriptableObjectsByScriptName) {
     DestroySingleObject(behaviourScript);
 }
 
+// Before the unused-asset collector deletes a scriptable object it gets OnDisable (through the
+// bridge's unload hook); a script behaviour on a game object gets nothing there.
+TEST_F(BehaviourTest, ScriptableObjectDisabledBeforeUnload) {
+    FerroxScript* asset = CreateFerroxScript(Class("Game", "Asset"));
+    FerroxScript* lifecycle = CreateFerroxScript(Class("Game", "Lifecycle"));
+    ASSERT_NE(asset, nullptr);
+    ASSERT_NE(lifecycle, nullptr);
+    ScriptingObjectPtr instance = CreateScriptableObjectInstance("Asset");
+    ASSERT_NE(instance, nullptr);
+    FerroxBehaviour* native = AsFerroxBehaviour(GetScriptingObjectCachedPtr(instance));
+    ASSERT_NE(native, nullptr);
+    bridgetest::Asset::s_Disabled = 0;
+    ScriptingBridgeSlot().Get().WillUnload(*native);
+    EXPECT_EQ(bridgetest::Asset::s_Disabled, 1);
+    EXPECT_TRUE(native->DisableScriptableObjectForUnload());
+    EXPECT_EQ(bridgetest::Asset::s_Disabled, 2);
+
+    GameObject* go = CreateGameObject("U", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->SetScript(lifecycle->GetInstanceID());
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(behaviour->DisableScriptableObjectForUnload());
+    EXPECT_EQ(Lifecycle::s_Log, "");
+    DestroyObjectHighLevel(go);
+    bridgetest::Asset::s_Disabled = 0;
+    DestroySingleObject(native);
+    DestroySingleObject(asset);
+    DestroySingleObject(lifecycle);
+}
+
 // Records what script behaviours ask of the GUI, render, camera, audio and physics modules.
 struct RecordingModules : NullScriptBehaviourModules {
     void AddGUIScript(ListNode& node) override {

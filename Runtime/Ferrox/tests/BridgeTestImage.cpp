@@ -103,6 +103,7 @@ FERROX_DESCRIBE(PlainStart) {
 
 FERROX_DESCRIBE(Asset) {
     FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
 }
 
 FERROX_DESCRIBE(Callee) {

@@ -136,6 +136,8 @@ class Asset : public ScriptableObject {
 public:
     Asset() = default;
     void OnEnable() {}
+    void OnDisable() { ++s_Disabled; }
+    static inline int s_Disabled = 0;
 };
 
 class Unrelated : public System::Object {

@@ -1,5 +1,6 @@
 #include "Ferrox/Coroutine.h"
 
+#include "AssetBundles/WWW.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
@@ -342,6 +343,15 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine) {
         ++coroutine->refCount;
         awaited->waiting = coroutine;
         coroutine->awaiting = awaited;
+        return;
+    }
+    if (is(common.www)) {
+        // A disposed request has no native side: the coroutine is left without continuation.
+        if (auto* request = static_cast<WWW*>(NativePointerOf(value.Get()))) {
+            ++coroutine->refCount;
+            request->SetCoroutineCallback(&ContinueCoroutine, coroutine->behaviour, coroutine,
+                                          &CleanupCoroutine);
+        }
         return;
     }
     if (is(common.asyncOperation)) {

@@ -20,7 +20,9 @@
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Scene/DelayedCallManager.h"
 #include "Serialize/TransferMacros.h"
+#include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 
@@ -219,14 +221,51 @@ void FerroxBehaviour::SetName(const char* name) {
         m_Name = name != nullptr ? name : "";
 }
 
+FerroxScript* IsFerroxScript(Object* object) {
+    return object != nullptr && object->IsDerivedFrom(FerroxScript::kClassID)
+               ? static_cast<FerroxScript*>(object)
+               : nullptr;
+}
+
 FerroxScript* FerroxBehaviour::GetScript() const {
     // A behaviour read by the loading thread binds its script there: an unread script is read
     // into the same load (read on the main thread's path, the load would read it a second
     // time under the same instance ID and lose the first).
-    Object* object = m_Script != 0 ? LoadObjectByInstanceIDThreadSafe(m_Script) : nullptr;
-    return object != nullptr && object->IsDerivedFrom(FerroxScript::kClassID)
-               ? static_cast<FerroxScript*>(object)
-               : nullptr;
+    return IsFerroxScript(m_Script != 0 ? LoadObjectByInstanceIDThreadSafe(m_Script) : nullptr);
+}
+
+bool FerroxBehaviour::DisableScriptableObjectForUnload() {
+    if (GetScript() == nullptr || GetInstance() == nullptr)
+        return true;
+    const int type = GetScriptType();
+    if (type != 1 && type != 2)
+        return true;
+    for (int entry : {kScriptOnDisable, kScriptOnDisableInternal})
+        if (ScriptingMethodPtr method = GetMethod(entry))
+            if (IsInstanceAlive())
+                TryCallMethod(method);
+    return IsInstanceAlive();
+}
+
+std::vector<ScriptingClassPtr> InvokeAttributeHelperForClass(ScriptingClassPtr klass) {
+    std::vector<ScriptingClassPtr> required;
+    FerroxManager* manager = GetFerroxManagerOrNull();
+    if (manager == nullptr || klass == nullptr)
+        return required;
+    ScriptingMethodPtr method = manager->GetCommonClasses().getRequiredComponents;
+    if (method == nullptr)
+        return required;
+    ScriptingInvocation invocation(method);
+    ferrox::Ref<System::Type> type = ferrox::TypeObjectOf(klass);
+    invocation.arguments.AddObject(type.Get());
+    ferrox::ObjectRef result = invocation.InvokeNoExceptionOut();
+    if (!result)
+        return required;
+    auto* array = reinterpret_cast<System::Array*>(result.Get());
+    const std::int32_t length = ferrox::ArrayLength(array);
+    for (std::int32_t i = 0; i < length; ++i)
+        required.push_back(ferrox::ClassFromTypeObject(GetScriptingArrayElement(array, i)));
+    return required;
 }
 
 ScriptingClassPtr FerroxBehaviour::GetClass() const {

@@ -81,6 +81,9 @@ public:
     void CallReset();
     void CallAwake();
     void CallUpdateMethod(int entry);
+    // Before the unused-asset collector deletes a scriptable object: OnDisable and
+    // OnDisableINTERNAL for script types 1 and 2; whether the instance is still alive.
+    bool DisableScriptableObjectForUnload();
 
     // Called by the render manager for the behaviours in its OnRenderObject list.
     void CallOnRenderObject();
@@ -158,3 +161,8 @@ private:
 };
 
 FerroxBehaviour* AsFerroxBehaviour(Object* object);
+// The object as a script asset, or null.
+FerroxScript* IsFerroxScript(Object* object);
+// The component classes the script class requires (script-side
+// AttributeHelperEngine.GetRequiredComponents); empty without the script manager.
+std::vector<ScriptingClassPtr> InvokeAttributeHelperForClass(ScriptingClassPtr klass);

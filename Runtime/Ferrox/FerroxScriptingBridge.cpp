@@ -223,24 +223,7 @@ ScriptingClassPtr FerroxScriptingBridge::QueryDisallowingParentType(ScriptingCla
 
 std::vector<ScriptingClassPtr>
 FerroxScriptingBridge::GetRequiredComponents(ScriptingClassPtr klass) {
-    std::vector<ScriptingClassPtr> required;
-    FerroxManager* manager = GetFerroxManagerOrNull();
-    if (manager == nullptr || klass == nullptr)
-        return required;
-    ScriptingMethodPtr method = manager->GetCommonClasses().getRequiredComponents;
-    if (method == nullptr)
-        return required;
-    ScriptingInvocation invocation(method);
-    ferrox::Ref<System::Type> type = ferrox::TypeObjectOf(klass);
-    invocation.arguments.AddObject(type.Get());
-    ferrox::ObjectRef result = invocation.InvokeNoExceptionOut();
-    if (!result)
-        return required;
-    auto* array = reinterpret_cast<System::Array*>(result.Get());
-    const std::int32_t length = ferrox::ArrayLength(array);
-    for (std::int32_t i = 0; i < length; ++i)
-        required.push_back(ferrox::ClassFromTypeObject(GetScriptingArrayElement(array, i)));
-    return required;
+    return InvokeAttributeHelperForClass(klass);
 }
 
 ScriptingClassPtr FerroxScriptingBridge::GetBehaviourClass(Component& behaviour) {
@@ -291,16 +274,8 @@ int FerroxScriptingBridge::GetBehaviourScript(Component& behaviour) {
 }
 
 void FerroxScriptingBridge::WillUnload(Component& behaviour) {
-    FerroxBehaviour* self = AsFerroxBehaviour(&behaviour);
-    if (self == nullptr || self->GetScript() == nullptr || self->GetInstance() == nullptr)
-        return;
-    const int type = self->GetScriptType();
-    if (type != 1 && type != 2)
-        return;
-    for (int entry : {kScriptOnDisable, kScriptOnDisableInternal})
-        if (ScriptingMethodPtr method = self->GetMethod(entry))
-            if (self->IsInstanceAlive())
-                self->TryCallMethod(method);
+    if (FerroxBehaviour* self = AsFerroxBehaviour(&behaviour))
+        self->DisableScriptableObjectForUnload();
 }
 
 bool FerroxScriptingBridge::BeginScriptLiveness(int capacity, LiveWrappersCallback callback,

@@ -231,6 +231,11 @@ void DisableBehavioursOfGameObject(GameObject& go) {
                 static_cast<Behaviour*>(component)->SetEnabled(false);
 }
 
+void DestroyObjectFromScriptingImmediate(Object* object, bool /*allowDestroyingAssets*/) {
+    if (object != nullptr)
+        DestroyObjectHighLevel(object);
+}
+
 void DestroyObjectFromScripting(int instanceID, float delay) {
     if (!GetPlayStateFlag()) {
         LogMessage("Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso "

@@ -45,6 +45,8 @@ void BindScriptableObjectCreatedWithNew(ScriptingObjectPtr object);
 // Object.Destroy: behaviours are disabled at once when the delay is 0 or less, the object goes
 // at the delayed-call pass after the delay.
 void DestroyObjectFromScripting(int instanceID, float delay);
+// Object.DestroyImmediate: the object (null: nothing) goes at once; the assets flag is not used.
+void DestroyObjectFromScriptingImmediate(Object* object, bool allowDestroyingAssets);
 void DisableBehavioursOfGameObject(GameObject& go);
 // Object.FindObjectsOfType (mode 1) and Resources.FindObjectsOfTypeAll (mode 2): a new array
 // of the class holding the script objects of the live objects found; the caller owns one

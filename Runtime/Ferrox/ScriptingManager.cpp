@@ -199,6 +199,7 @@ void ScriptingManager::InitCommonClasses() {
     c.waitForEndOfFrame = GetCommonClass(e, "WaitForEndOfFrame");
     c.coroutine = GetCommonClass(e, "Coroutine");
     c.asyncOperation = GetCommonClass(e, "AsyncOperation");
+    c.www = GetCommonClass(e, "WWW");
     c.iEnumerator = GetCommonClass("System.Collections", "IEnumerator");
     c.systemObject = GetCommonClass("System", "Object");
     c.systemString = GetCommonClass("System", "String");

@@ -35,6 +35,7 @@ struct CommonScriptingEntries {
     ScriptingClassPtr waitForEndOfFrame = nullptr;
     ScriptingClassPtr coroutine = nullptr;
     ScriptingClassPtr asyncOperation = nullptr;
+    ScriptingClassPtr www = nullptr;
     ScriptingClassPtr iEnumerator = nullptr;
     ScriptingClassPtr systemObject = nullptr;
     ScriptingClassPtr systemString = nullptr;

@@ -32,8 +32,8 @@ bool EqualIgnoringASCIICase(const std::string& a, const std::string& b) {
 } // namespace
 
 BuildSettings::BuildSettings(MemLabelId label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode),
-      m_BuildVersionNumber(VersionStringToNumber(m_Version.c_str())) {}
+    : GlobalGameManager(label, mode), buildVersionNumber(VersionStringToNumber(m_Version.c_str())) {
+}
 
 void BuildSettings::RegisterClass() {
     if (FindClassRecord(ClassID_GlobalGameManager) == nullptr)
@@ -71,20 +71,20 @@ void BuildSettings::AwakeFromLoad(AwakeFromLoadMode mode) {
     // Level 0 always exists and lives in "mainData"; level i >= 1 in "level<i-1>".
     if (levels.empty())
         levels.emplace_back();
-    m_LevelFilePaths.assign(levels.size(), std::string());
-    m_LevelFilePaths[0] = "mainData";
+    levelFilePaths.assign(levels.size(), std::string());
+    levelFilePaths[0] = "mainData";
     for (size_t i = 1; i < levels.size(); ++i)
-        m_LevelFilePaths[i] = FormatString("level%d", static_cast<int>(i - 1));
+        levelFilePaths[i] = FormatString("level%d", static_cast<int>(i - 1));
     // Data read by an older writer may list the class hashes out of order.
     std::stable_sort(runtimeClassHashes.begin(), runtimeClassHashes.end(),
                      [](const ClassHash& a, const ClassHash& b) { return a.first < b.first; });
-    m_BuildVersionNumber = VersionStringToNumber(m_Version.c_str());
+    buildVersionNumber = VersionStringToNumber(m_Version.c_str());
 }
 
 std::string BuildSettings::GetLevelPath(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_LevelFilePaths.size()))
+    if (index < 0 || index >= static_cast<int>(levelFilePaths.size()))
         return std::string();
-    return m_LevelFilePaths[index];
+    return levelFilePaths[index];
 }
 
 std::string BuildSettings::GetLevelName(int index) const {

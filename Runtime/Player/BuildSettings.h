@@ -36,7 +36,7 @@ public:
     std::string GetLevelName(int index) const;
     int GetLevelIndexByName(const std::string& name) const;
     uint32_t GetRuntimeClassHash(int classID) const;
-    uint32_t GetBuildVersionNumber() const { return m_BuildVersionNumber; }
+    uint32_t GetBuildVersionNumber() const { return buildVersionNumber; }
 
     // Serialized fields, in stream order.
     std::vector<std::string> levels;
@@ -53,8 +53,8 @@ public:
     std::vector<ClassHash> runtimeClassHashes; // ascending class IDs
 
 private:
-    std::vector<std::string> m_LevelFilePaths;
-    uint32_t m_BuildVersionNumber = 0;
+    std::vector<std::string> levelFilePaths;
+    uint32_t buildVersionNumber = 0;
 };
 
 // The manager in slot 10 (GetBuildSettings assumes it is loaded).

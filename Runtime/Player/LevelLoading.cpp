@@ -256,14 +256,19 @@ const std::vector<int32_t>& GetKeptObjects() {
     return g_Level.keepList;
 }
 
-void UnloadLevelScene() {
-    const uint64_t start = GetAbsoluteTime();
+std::vector<int> CollectSceneGameObjects() {
     std::vector<int> all;
     FindInstanceIDsOfClass(ClassID_GameObject, &all, false);
     std::vector<int> scene;
     for (int id : all)
         if (Object* object = FindObjectByInstanceIDNoLock(id); object && IsSceneGameObject(*object))
             scene.push_back(id);
+    return scene;
+}
+
+void UnloadLevelScene() {
+    const uint64_t start = GetAbsoluteTime();
+    const std::vector<int> scene = CollectSceneGameObjects();
     for (int id : scene) {
         auto* go = static_cast<GameObject*>(FindObjectByInstanceIDNoLock(id));
         if (go != nullptr && HasNoParent(*go))

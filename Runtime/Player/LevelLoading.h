@@ -30,6 +30,8 @@ void PlayerLoadLevelFromThread(int levelIndex, const std::string& levelPath,
                                AwakeFromLoadQueue& queue);
 void IntegrateAdditiveLevel(const std::string& levelPath, AwakeFromLoadQueue& queue);
 void IntegrateMainData(AwakeFromLoadQueue& queue);
+// Instance IDs of the game objects that are neither persistent nor DontSave.
+std::vector<int> CollectSceneGameObjects();
 void UnloadLevelScene();
 
 // Names of the lightmap modes of LightmapSettings.

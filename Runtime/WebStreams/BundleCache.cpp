@@ -315,11 +315,11 @@ std::string BundleCache::GetFolderName(const std::string& url, int32_t version) 
 }
 
 intptr_t BundleCache::ScanEntry(void* self) {
-    static_cast<BundleCache*>(self)->Scan();
+    static_cast<BundleCache*>(self)->ScanThread();
     return 0;
 }
 
-void BundleCache::Scan() {
+void BundleCache::ScanThread() {
     std::set<std::string> entries;
     // Without a cache folder there is nothing to index (an empty path is never listed: it
     // would name the current directory).

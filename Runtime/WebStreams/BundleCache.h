@@ -87,7 +87,8 @@ public:
 
 private:
     static intptr_t ScanEntry(void* self);
-    void Scan();
+    // Body of the scan thread: indexes the cache folder, then writes "__info".
+    void ScanThread();
     void StopScan();
 
     std::string m_Path;

@@ -36,7 +36,7 @@ ChunkPool& Pool() {
 WebStreamData::WebStreamData(const std::string& url, int32_t version, uint32_t expectedCrc)
     : m_URL(url), m_Version(version), m_ExpectedCrc(expectedCrc), m_Caching(!url.empty()) {
     m_Thread.SetName("OndraWebStream");
-    m_Thread.Run(&ThreadEntry, this);
+    m_Thread.Run(&WebStreamDecompressionThread, this);
     std::lock_guard<std::recursive_mutex> lock(Streams().mutex);
     WebStreamData*& head = Streams().head;
     if (head == nullptr) {
@@ -178,7 +178,7 @@ void WebStreamData::Join() {
     UpdateProgress();
 }
 
-intptr_t WebStreamData::ThreadEntry(void* self) {
+intptr_t WebStreamData::WebStreamDecompressionThread(void* self) {
     static_cast<WebStreamData*>(self)->Run();
     return 0;
 }

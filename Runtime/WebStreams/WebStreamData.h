@@ -73,7 +73,7 @@ private:
         uint8_t* buffer = nullptr;
     };
     ~WebStreamData();
-    static intptr_t ThreadEntry(void* self);
+    static intptr_t WebStreamDecompressionThread(void* self);
     void Run();
     bool ProcessChunk(const uint8_t* data, size_t length);
     void CreateReader();

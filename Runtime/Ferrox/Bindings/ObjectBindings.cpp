@@ -79,9 +79,9 @@ void Object_Destroy(ScriptingObjectPtr object, float delay) {
     DestroyObjectFromScripting(ScriptingObjectToInstanceID(object), delay);
 }
 
-void Object_DestroyImmediate(ScriptingObjectPtr object, std::int32_t /*allowDestroyingAssets*/) {
-    if (Object* native = ScriptingObjectToObject(object, ClassID_Object))
-        DestroyObjectHighLevel(native);
+void Object_DestroyImmediate(ScriptingObjectPtr object, std::int32_t allowDestroyingAssets) {
+    DestroyObjectFromScriptingImmediate(ScriptingObjectToObject(object, ClassID_Object),
+                                        allowDestroyingAssets != 0);
 }
 
 ObjectRef Object_FindObjectsOfType(ScriptingObjectPtr type) {

@@ -1,5 +1,6 @@
 #include "BridgeTestSupport.h"
 
+#include "AssetBundles/ScriptedWWW.h"
 #include "BridgeTestImage.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageIdentifier.h"
@@ -425,6 +426,53 @@ TEST_F(BehaviourTest, OperationYieldedTwice) {
     EXPECT_EQ(GetLiveCoroutineCount(), 0);
 }
 
+// A yielded web request resumes its coroutine once the request is done (after Update, from
+// the next frame on); a request whose script object was disposed never resumes it.
+TEST_F(BehaviourTest, CoroutineWaitsForAWebRequest) {
+    struct Case {
+        const char* name;
+        bool disposed;
+        const char* afterDone;
+    };
+    const Case cases[] = {
+        {"live request", false, "w1;Update;Update;w2;"},
+        {"disposed request", true, "w1;Update;Update;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WWWScript script;
+        script.body = {'o', 'k'};
+        auto* request = new ScriptedWWW("http://127.0.0.1/ok", script, false, 0, 0);
+        ferrox::ObjectRef holder = ferrox::NewObject(Class("OndraEngine", "WWW"));
+        void* pointer = c.disposed ? nullptr : static_cast<WWW*>(request);
+        std::memcpy(reinterpret_cast<char*>(holder.Get()) + 16, &pointer, sizeof pointer);
+        Stepper::s_Operation = holder;
+
+        GameObject* go = CreateGameObject("R", "Transform", nullptr);
+        FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+        ASSERT_NE(behaviour, nullptr);
+        Frame();
+        Lifecycle::s_Log.clear();
+        behaviour->StartCoroutineByName("WaitOperation");
+        EXPECT_EQ(request->GetReferenceCount(), c.disposed ? 1 : 2); // the wait holds one
+        Frame(); // not done: the coroutine keeps waiting
+        EXPECT_EQ(Lifecycle::s_Log, "w1;Update;");
+        while (request->Step()) {
+        }
+        Frame();
+        EXPECT_EQ(Lifecycle::s_Log, c.afterDone);
+        Frame(); // resumed once only
+        EXPECT_EQ(Lifecycle::s_Log, std::string(c.afterDone) + "Update;");
+        EXPECT_EQ(request->GetReferenceCount(), 1); // the wait gave its reference back
+        Stepper::s_Operation = nullptr;
+        holder = nullptr;
+        DestroyObjectHighLevel(go);
+        request->Release();
+        ferrox::DrainMainThreadReleases();
+    }
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+}
+
 TEST_F(BehaviourTest, StopByEnumeratorAndByDeactivation) {
     GameObject* go = CreateGameObject("S", "Transform", nullptr);
     FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
@@ -843,6 +891,37 @@ TEST_F(BehaviourTest, ScriptableObjectsByScriptName) {
     DestroySingleObject(native);
     DestroySingleObject(asset);
     DestroySingleObject(behaviourScript);
+}
+
+// Before the unused-asset collector deletes a scriptable object it gets OnDisable (through the
+// bridge's unload hook); a script behaviour on a game object gets nothing there.
+TEST_F(BehaviourTest, ScriptableObjectDisabledBeforeUnload) {
+    FerroxScript* asset = CreateFerroxScript(Class("Game", "Asset"));
+    FerroxScript* lifecycle = CreateFerroxScript(Class("Game", "Lifecycle"));
+    ASSERT_NE(asset, nullptr);
+    ASSERT_NE(lifecycle, nullptr);
+    ScriptingObjectPtr instance = CreateScriptableObjectInstance("Asset");
+    ASSERT_NE(instance, nullptr);
+    FerroxBehaviour* native = AsFerroxBehaviour(GetScriptingObjectCachedPtr(instance));
+    ASSERT_NE(native, nullptr);
+    bridgetest::Asset::s_Disabled = 0;
+    ScriptingBridgeSlot().Get().WillUnload(*native);
+    EXPECT_EQ(bridgetest::Asset::s_Disabled, 1);
+    EXPECT_TRUE(native->DisableScriptableObjectForUnload());
+    EXPECT_EQ(bridgetest::Asset::s_Disabled, 2);
+
+    GameObject* go = CreateGameObject("U", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->SetScript(lifecycle->GetInstanceID());
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(behaviour->DisableScriptableObjectForUnload());
+    EXPECT_EQ(Lifecycle::s_Log, "");
+    DestroyObjectHighLevel(go);
+    bridgetest::Asset::s_Disabled = 0;
+    DestroySingleObject(native);
+    DestroySingleObject(asset);
+    DestroySingleObject(lifecycle);
 }
 
 // Records what script behaviours ask of the GUI, render, camera, audio and physics modules.

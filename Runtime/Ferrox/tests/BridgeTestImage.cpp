@@ -103,6 +103,7 @@ FERROX_DESCRIBE(PlainStart) {
 
 FERROX_DESCRIBE(Asset) {
     FERROX_METHOD(builder, OnEnable);
+    FERROX_METHOD(builder, OnDisable);
 }
 
 FERROX_DESCRIBE(Callee) {
@@ -161,7 +162,8 @@ Coroutine::~Coroutine() {
 FERROX_DESCRIBE(WaitForSeconds){
     BRIDGETEST_WAIT_FIELDS(FERROX_RECORD_FIELD)} BRIDGETEST_EMPTY_DESCRIBE(WaitForFixedUpdate)
     BRIDGETEST_EMPTY_DESCRIBE(WaitForEndOfFrame) FERROX_DESCRIBE(Coroutine){
-        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AsyncOperation) {
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AsyncOperation){
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WWW) {
     BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)
 }
 
@@ -449,6 +451,7 @@ void RegisterEngineImage(ferrox::Image& image) {
     ferrox::RegisterClass<WaitForEndOfFrame>(image, ns);
     ferrox::RegisterClass<Coroutine>(image, ns);
     ferrox::RegisterClass<AsyncOperation>(image, ns);
+    ferrox::RegisterClass<WWW>(image, ns);
     ferrox::RegisterClass<StackTraceUtility>(image, ns);
     ferrox::RegisterClass<SendMouseEvents>(image, ns);
     ferrox::RegisterClass<ImageEffectOpaque>(image, ns);

@@ -70,6 +70,12 @@ public:
     BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
     AsyncOperation() = default;
 };
+class WWW : public System::Object {
+    FERROX_CLASS(WWW, System::Object)
+public:
+    BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
+    WWW() = default;
+};
 
 class OndraException : public System::Exception {
     FERROX_CLASS(OndraException, System::Exception)
@@ -130,6 +136,8 @@ class Asset : public ScriptableObject {
 public:
     Asset() = default;
     void OnEnable() {}
+    void OnDisable() { ++s_Disabled; }
+    static inline int s_Disabled = 0;
 };
 
 class Unrelated : public System::Object {
@@ -223,7 +231,7 @@ public:
     void Boom(); // destroys its own game object
     static inline const char* s_StartInUpdate = nullptr;
     static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
-    static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation object
+    static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation or WWW object
 };
 
 BRIDGETEST_SIMPLE(UserAuthorizationDialog, FerroxBehaviour)

@@ -1,4 +1,5 @@
 #include "UI/Widgets/UIControls.h"
+#include "UI/Widgets/UIScrolling.h"
 
 #include "engine-api/Attributes/FieldAttributes.h"
 #include "engine-api/Objects/Transform.h"
@@ -479,8 +480,19 @@ void UIInput::Submit() {
 }
 
 void UIInput::OnKey(OndraEngine::KeyCode key) {
-    if (key == OndraEngine::KeyCode::Return && get_isActiveAndEnabled())
+    if (!get_isActiveAndEnabled())
+        return;
+    if (key == OndraEngine::KeyCode::Return) {
         Submit();
+        return;
+    }
+    if (key != OndraEngine::KeyCode::Tab || !OndraEngine::IsAlive(selectOnTab))
+        return;
+    ferrox::Ref<UIInput> next = selectOnTab->GetComponent<UIInput>();
+    if (!OndraEngine::IsAlive(next) || next.Get() == this)
+        return;
+    next->set_isSelected(true);
+    UICamera::selectedObject = selectOnTab;
 }
 
 ferrox::Ref<EventDelegate::List> UIInput::OnSubmitList() {

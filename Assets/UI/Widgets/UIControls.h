@@ -243,6 +243,7 @@ FERROX_ENUM(UIInputValidation);
     F(ferrox::Ref<System::String>, mValue, ferrox::kFieldFamily)                                   \
     F(ferrox::Ref<EventDelegate::List>, onSubmit, ferrox::kFieldPublic)                            \
     F(ferrox::Ref<EventDelegate::List>, onChange, ferrox::kFieldPublic)                            \
+    F(ferrox::Ref<OndraEngine::GameObject>, selectOnTab, ferrox::kFieldPublic)                     \
     F(ferrox::Ref<UIInputDeselected>, OnDeselected,                                                \
       ferrox::kFieldPublic | ferrox::kFieldNotSerialized)                                          \
     F(ferrox::Ref<UIInputSelected>, OnSelected, ferrox::kFieldPublic | ferrox::kFieldNotSerialized)
@@ -265,7 +266,8 @@ public:
     void set_isSelected(bool value);
     // The user pressed return: runs onSubmit.
     void Submit();
-    // A key sent to the selected object (UICamera): Return submits.
+    // A key sent to the selected object (UICamera): Return submits; Tab selects the input on
+    // selectOnTab (when set, alive and holding one), which then takes the keys.
     void OnKey(OndraEngine::KeyCode key);
     ferrox::Ref<EventDelegate::List> OnSubmitList();
     ferrox::Ref<EventDelegate::List> OnChangeList();

@@ -125,6 +125,18 @@ grep -q 'You should not execute Alliance orders in offline simulation mode' "$wo
   fail "found-offline: the founding order was not refused as offline"
 [ "$(differing "$work/founding.png" "$work/found-offline.png" "$frame")" -gt 1000 ] ||
   fail "found-offline: Create said nothing over the founding screen"
+# Return in the name field (the end of the typing) moves the focus on to the summary, as the
+# keyboard's return key does: the next typing finds a focused input (else the run fails) and its
+# text shows in the summary's box.
+# shellcheck disable=SC2046
+run found-return -tap "HomeUIState:$alliance@40" -tap "AllianceNonMemberUIState:$create@40" \
+  -tap "CreateAllianceUIState:$name@60" -type "CreateAllianceUIState:Owl_Watch@10" \
+  -type "CreateAllianceUIState:We watch@10" $(settle_on found-return CreateAllianceUIState 30) \
+  -until CreateAllianceUIState
+[ "$(grep -c '^typed: ' "$work/found-return-stdout.txt")" -eq 2 ] ||
+  fail "found-return: the typing after the name found no focused input"
+[ "$(differing "$work/founding.png" "$work/found-return.png" "$frame")" -gt 200 ] ||
+  fail "found-return: the text typed after the name does not show in the summary"
 
 # ---- Chat offline: the main bar's Chat button opens the chat, whose input takes a tap and a
 # typed message; Submit says that chat needs the network (a message dialog, whose close button

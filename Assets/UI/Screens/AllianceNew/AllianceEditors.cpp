@@ -304,6 +304,7 @@ FERROX_DESCRIBE(CreateAllianceView) {
     FERROX_METHOD(builder, ShowMaxLength);
     FERROX_METHOD(builder, ShowValid);
     FERROX_METHOD(builder, ShowCost);
+    FERROX_METHOD(builder, OnSubmit);
 }
 
 void CreateAllianceView::Setup(ferrox::Ref<Common::Asset::TextureBindingFactory> factory) {
@@ -343,6 +344,26 @@ void CreateAllianceView::Wire() {
             AddBinding(std::move(texture));
     if (allianceNameInput)
         allianceNameInput->set_isSelected(true);
+    if (allianceNameInput && allianceDescriptionInput) {
+        allianceNameInput->selectOnTab = allianceDescriptionInput->get_gameObject();
+        allianceDescriptionInput->selectOnTab = allianceNameInput->get_gameObject();
+    }
+    if (allianceNameInput)
+        _eventDelegate =
+            EventDelegate::Add(allianceNameInput->OnSubmitList().Get(),
+                               System::Action<>::Create<&CreateAllianceView::OnSubmit>(self));
+}
+
+void CreateAllianceView::Unwire() {
+    if (allianceNameInput && _eventDelegate)
+        EventDelegate::Remove(allianceNameInput->OnSubmitList().Get(),
+                              static_cast<EventDelegate*>(_eventDelegate.Get()));
+    _eventDelegate = nullptr;
+}
+
+void CreateAllianceView::OnSubmit() {
+    if (allianceNameInput && allianceNameInput->get_isSelected() && allianceDescriptionInput)
+        allianceDescriptionInput->set_isSelected(true);
 }
 
 void CreateAllianceView::ShowMaxLength(std::int32_t length) {

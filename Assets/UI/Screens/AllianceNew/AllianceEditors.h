@@ -151,7 +151,8 @@ private:
     F(ferrox::Ref<UIButton>, prevBannerButton, ferrox::kFieldPublic)                               \
     F(ferrox::Ref<UITexture>, bannerTexture, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::TextureBindingFactory>,            \
-      _textureBindingFactory, ferrox::kFieldPrivate)
+      _textureBindingFactory, ferrox::kFieldPrivate)                                               \
+    F(ferrox::Ref<System::Object>, _eventDelegate, ferrox::kFieldPrivate)
 
 class CreateAllianceView final
     : public UIIoC::Common::Views::FerroxBehaviourView<ICreateAllianceViewModel> {
@@ -164,9 +165,12 @@ public:
     void ShowMaxLength(std::int32_t length);
     void ShowValid(bool valid);
     void ShowCost(std::int32_t cost);
+    // Return in the name field moves on to the description.
+    void OnSubmit();
 
 protected:
     void Wire() override;
+    void Unwire() override;
 };
 
 // --- renaming

@@ -215,7 +215,7 @@ FERROX_DESCRIBE(IPlayerClassAbilityViewModel) {
     std::int32_t Class_::ReadUpgradeLevelMax() {                                                   \
         return Of(*this).LevelMax();                                                               \
     }                                                                                              \
-    ferrox::StringRef Class_::ReadLockedString() {                                                 \
+    ferrox::StringRef Class_::GetLockedString() {                                                  \
         return Of(*this).Locked();                                                                 \
     }                                                                                              \
     float Class_::ReadUpgradingProgress() {                                                        \
@@ -243,7 +243,7 @@ FERROX_DESCRIBE(IPlayerClassAbilityViewModel) {
     VORN_ABILITY_CACHED(Class_, ferrox::StringRef, levelDescription, ReadDescription)              \
     VORN_ABILITY_CACHED(Class_, std::int32_t, upgradeLevel, ReadUpgradeLevel)                      \
     VORN_ABILITY_CACHED(Class_, std::int32_t, upgradeLevelMax, ReadUpgradeLevelMax)                \
-    VORN_ABILITY_CACHED(Class_, ferrox::StringRef, lockedString, ReadLockedString)                 \
+    VORN_ABILITY_CACHED(Class_, ferrox::StringRef, lockedString, GetLockedString)                  \
     VORN_ABILITY_VOLATILE(Class_, float, upgradingProgress, ReadUpgradingProgress)                 \
     VORN_ABILITY_VOLATILE(Class_, System::TimeSpan, timeLeft, ReadTimeLeft)                        \
     VORN_ABILITY_CACHED(Class_, std::int32_t, nextCostCF, ReadNextCostCF)
@@ -272,7 +272,7 @@ FERROX_DESCRIBE(IPlayerClassAbilityViewModel) {
     FERROX_METHOD(builder, ReadDescription);                                                       \
     FERROX_METHOD(builder, ReadUpgradeLevel);                                                      \
     FERROX_METHOD(builder, ReadUpgradeLevelMax);                                                   \
-    FERROX_METHOD(builder, ReadLockedString);                                                      \
+    FERROX_METHOD(builder, GetLockedString);                                                       \
     FERROX_METHOD(builder, ReadUpgradingProgress);                                                 \
     FERROX_METHOD(builder, ReadTimeLeft);                                                          \
     FERROX_METHOD(builder, ReadNextCostCF);                                                        \
@@ -326,6 +326,7 @@ FERROX_DESCRIBE(PlayerClassAbilityViewModel) {
     VORN_PLAYERCLASSABILITYVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
     VORN_ABILITY_DESCRIBE_SHARED
     FERROX_METHOD(builder, ClickPurchase);
+    FERROX_METHOD(builder, PurchaseUpgrade);
     FERROX_METHOD(builder, Close);
     FERROX_METHOD(builder, ShowHelp);
     FERROX_METHOD(builder, ReadPlayerClassName);
@@ -390,11 +391,15 @@ VORN_ABILITY_CACHED(PlayerClassAbilityViewModel, ferrox::StringRef, descriptionN
                     ReadDescriptionNext)
 
 void PlayerClassAbilityViewModel::ClickPurchase() {
+    PurchaseUpgrade(_abilityRef);
+}
+
+void PlayerClassAbilityViewModel::PurchaseUpgrade(AbilityRefPtr ability) {
     const ferrox::Ref<PlayerClassAbilityViewModel> keep(this);
-    if (!_abilityRef)
+    if (!ability)
         return;
     PlayRules& rules = AbilityRules(_playInfo);
-    if (!rules.GetPlayerClassAbilityNextUpgrade(_abilityRef.Get()))
+    if (!rules.GetPlayerClassAbilityNextUpgrade(ability.Get()))
         return;
     // One upgrade at a time: the rules would refuse this one, so nothing is sent.
     if (rules.IsAnyClassAbilityUpgrading()) {
@@ -402,10 +407,10 @@ void PlayerClassAbilityViewModel::ClickPurchase() {
             ferrox::NewString("ClassShop: another ability is upgrading; nothing sent").Get());
         return;
     }
-    const std::int32_t cost = rules.GetPlayerClassAbilityUpgradeCostCF(_abilityRef.Get());
+    const std::int32_t cost = rules.GetPlayerClassAbilityUpgradeCostCF(ability.Get());
     if (rules.IsEnoughResource(Resource::CF, cost)) {
         dynamic_cast<Tarnwick::Game::Play::IPlayOrders&>(*_playOrders)
-            .UpgradePlayerClassAbility(_abilityRef, false);
+            .UpgradePlayerClassAbility(ability, false);
         return;
     }
     if (_messageDialog)

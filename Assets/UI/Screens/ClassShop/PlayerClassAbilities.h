@@ -122,7 +122,7 @@ public:
     ferrox::StringRef ReadDescription();                                                           \
     std::int32_t ReadUpgradeLevel();                                                               \
     std::int32_t ReadUpgradeLevelMax();                                                            \
-    ferrox::StringRef ReadLockedString();                                                          \
+    ferrox::StringRef GetLockedString();                                                           \
     float ReadUpgradingProgress();                                                                 \
     System::TimeSpan ReadTimeLeft();                                                               \
     std::int32_t ReadNextCostCF();                                                                 \
@@ -173,6 +173,7 @@ public:
     // Buys or upgrades the next level when the funds cover it, else says what it costs; sends
     // nothing while another ability's upgrade runs.
     void ClickPurchase() override;
+    void PurchaseUpgrade(AbilityRefPtr ability);
     Readable<ferrox::StringRef> playerClassName() override;
     Readable<std::int32_t> currentCF() override;
     Readable<std::int32_t> upgradeLevelNext() override;

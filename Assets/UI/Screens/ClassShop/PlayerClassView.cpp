@@ -163,7 +163,7 @@ FERROX_DESCRIBE(PlayerClassViewModel) {
     FERROX_METHOD(builder, ReadDescription);
     FERROX_METHOD(builder, ReadLevel);
     FERROX_METHOD(builder, ReadLevelMax);
-    FERROX_METHOD(builder, ReadBattleGearClasses);
+    FERROX_METHOD(builder, GetBattleGearClassesString);
     FERROX_METHOD(builder, Always);
     FERROX_METHOD(builder, ReadGears);
     FERROX_METHOD(builder, ReadAttack);
@@ -253,7 +253,7 @@ std::int32_t PlayerClassViewModel::ReadLevelMax() {
     return _playerClassRef ? ClassRules(_playInfo).GetPlayerClassMaxLevel(_playerClassRef.Get())
                            : 0;
 }
-ferrox::StringRef PlayerClassViewModel::ReadBattleGearClasses() {
+ferrox::StringRef PlayerClassViewModel::GetBattleGearClassesString() {
     if (!_playerClassRef)
         return ClassStr("");
     std::string text = "TOP ";
@@ -310,7 +310,7 @@ VORN_CLASS_CACHED(ferrox::StringRef, icon, ReadIcon)
 VORN_CLASS_CACHED(ferrox::StringRef, description, ReadDescription)
 VORN_CLASS_CACHED(std::int32_t, level, ReadLevel)
 VORN_CLASS_CACHED(std::int32_t, levelMax, ReadLevelMax)
-VORN_CLASS_CACHED(ferrox::StringRef, battleGearClasses, ReadBattleGearClasses)
+VORN_CLASS_CACHED(ferrox::StringRef, battleGearClasses, GetBattleGearClassesString)
 #undef VORN_CLASS_CACHED
 
 Readable<std::int32_t> PlayerClassViewModel::xpCurrent() {

@@ -137,7 +137,7 @@ public:
     ferrox::StringRef ReadDescription();
     std::int32_t ReadLevel();
     std::int32_t ReadLevelMax();
-    ferrox::StringRef ReadBattleGearClasses();
+    ferrox::StringRef GetBattleGearClassesString();
     static bool Always();
     ferrox::Ref<System::Collections::Generic::List<GearRefPtr>> ReadGears();
     ferrox::Ref<System::Collections::Generic::List<AbilityRefPtr>> ReadAttack();

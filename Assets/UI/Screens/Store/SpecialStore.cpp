@@ -168,25 +168,48 @@ void SpecialStoreViewModel::HandleSomeStateChanged() {
 }
 
 ferrox::Ref<RecordList> SpecialStoreViewModel::BuildItems() {
-    PlayRules& rules = StoreRules(_playInfo);
     ferrox::Ref<RecordList> list = RecordList::New();
-    const std::vector<StoreItemRefPtr> storeItems = rules.GetStoreItems();
-    auto addRefill = [&](StoreItemType type, CoreStat stat) {
-        for (const StoreItemRefPtr& item : storeItems)
-            if (item && item->type == type) {
-                list->Add(StoreEnergyItem::New(item, stat));
-                return;
-            }
-    };
-    addRefill(StoreItemType::PveEnergyRefill, CoreStat::EPvE);
-    addRefill(StoreItemType::PvpEnergyRefill, CoreStat::EPvP);
+    const StoreItemRefs storeItems = StoreRules(_playInfo).GetStoreItems();
+    AddEnergyPvE(*list, storeItems);
+    AddEnergyPvP(*list, storeItems);
+    AddAgentUpsell(*list);
+    AddGearUpsell(*list);
+    return list;
+}
+
+namespace {
+
+void AddFirstRefill(RecordList& list, const std::vector<StoreItemRefPtr>& storeItems,
+                    StoreItemType type, CoreStat stat) {
+    for (const StoreItemRefPtr& item : storeItems)
+        if (item && item->type == type) {
+            list.Add(StoreEnergyItem::New(item, stat));
+            return;
+        }
+}
+
+} // namespace
+
+void SpecialStoreViewModel::AddEnergyPvE(StoreItemList& list, const StoreItemRefs& storeItems) {
+    AddFirstRefill(list, storeItems, StoreItemType::PveEnergyRefill, CoreStat::EPvE);
+}
+
+void SpecialStoreViewModel::AddEnergyPvP(StoreItemList& list, const StoreItemRefs& storeItems) {
+    AddFirstRefill(list, storeItems, StoreItemType::PvpEnergyRefill, CoreStat::EPvP);
+}
+
+void SpecialStoreViewModel::AddAgentUpsell(StoreItemList& list) {
+    PlayRules& rules = StoreRules(_playInfo);
     if (AgentUpsellRefPtr agent = rules.GetAgentUpsell(); agent && agent->agentRef)
         if (rules.GetOwnedAgentCount(agent->agentRef.Get()) < agent->maxCount)
-            list->Add(StoreAgentItem::New(agent));
+            list.Add(StoreAgentItem::New(agent));
+}
+
+void SpecialStoreViewModel::AddGearUpsell(StoreItemList& list) {
+    PlayRules& rules = StoreRules(_playInfo);
     if (GearUpsellRefPtr gear = rules.GetGearUpsell(); gear && gear->gearRef)
         if (rules.GetSpecificGearCount(gear->gearRef.Get()) < gear->maxCount)
-            list->Add(StoreGearItem::New(gear));
-    return list;
+            list.Add(StoreGearItem::New(gear));
 }
 
 StoreItemViewModelRef SpecialStoreViewModel::MakeItem(ferrox::Ref<StoreItem> record) {

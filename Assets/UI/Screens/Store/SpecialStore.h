@@ -24,6 +24,7 @@
 #include "engine-api/Objects/Transform.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Store {
 
@@ -67,6 +68,14 @@ public:
     void HandleSomeStateChanged();
     // The records, in order: PvE refill, PvP refill, agent upsell, gear upsell.
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<StoreItem>>> BuildItems();
+    // The list's builders, each appending at most one record to `list` from the store items
+    // read once for the list.
+    using StoreItemList = System::Collections::Generic::List<ferrox::Ref<StoreItem>>;
+    using StoreItemRefs = std::vector<StoreItemRefPtr>;
+    void AddEnergyPvE(StoreItemList& list, const StoreItemRefs& storeItems);
+    void AddEnergyPvP(StoreItemList& list, const StoreItemRefs& storeItems);
+    void AddAgentUpsell(StoreItemList& list);
+    void AddGearUpsell(StoreItemList& list);
     // The items shown when the store closes are kept in `keeper` and taken again by the next
     // store for records of the same upsell or store item (null: items are made and destroyed).
     void KeepItemsIn(ferrox::Ref<UIIoC::Common::ViewModels::KeptViewModels> keeper) {

@@ -381,6 +381,37 @@ TEST_F(UICameraTest, TheWheelReachesWhatIsUnderTheMouseAndKeysTheLastPressedObje
     EXPECT_EQ(Submitted(), 1);
 }
 
+TEST_F(UICameraTest, TabMovesFromAPressedInputToItsNextOneWhichThenTakesTheKeys) {
+    auto first = Receiver("first", 50, 300, 100, 40)->AddComponent<UIInput>();
+    auto second = Receiver("second", 300, 300, 100, 40)->AddComponent<UIInput>();
+    auto lone = Receiver("lone", 50, 100, 100, 40)->AddComponent<UIInput>();
+    first->selectOnTab = second->get_gameObject();
+    second->selectOnTab = first->get_gameObject();
+    lone->selectOnTab = Receiver("plain", 300, 100, 100, 40); // holds no input
+    Submitted() = 0;
+    EventDelegate::Add(second->OnSubmitList().Get(), EventCallback::Static(&CountSubmit));
+    Touch(0, TouchPhase::Began, 50, 300);
+    Touch(0, TouchPhase::Ended, 50, 300);
+    first->set_isSelected(true);
+    camera->ProcessKey(OndraEngine::KeyCode::Tab);
+    EXPECT_TRUE(second->get_isSelected());
+    EXPECT_FALSE(first->get_isSelected());
+    EXPECT_EQ(UICamera::selectedObject.Get(), second->get_gameObject().Get());
+    camera->ProcessKey(OndraEngine::KeyCode::Return); // reaches the second input now
+    EXPECT_EQ(Submitted(), 1);
+    camera->ProcessKey(OndraEngine::KeyCode::Tab); // and back
+    EXPECT_TRUE(first->get_isSelected());
+    // Tab where the next object holds no input, or where none is set, changes nothing.
+    Touch(0, TouchPhase::Began, 50, 100);
+    Touch(0, TouchPhase::Ended, 50, 100);
+    lone->set_isSelected(true);
+    camera->ProcessKey(OndraEngine::KeyCode::Tab);
+    EXPECT_TRUE(lone->get_isSelected());
+    lone->selectOnTab = nullptr;
+    camera->ProcessKey(OndraEngine::KeyCode::Tab);
+    EXPECT_TRUE(lone->get_isSelected());
+}
+
 int& DragsFinished() {
     static int count = 0;
     return count;

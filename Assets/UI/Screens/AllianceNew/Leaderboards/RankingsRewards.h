@@ -205,7 +205,8 @@ protected:
     F(ferrox::StringRef, _dateFormat, ferrox::kFieldPrivate)                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::RankingsRewards::      \
                       LeagueRewardsViewFactory>,                                                   \
-      _leagueRewardsViewFactory, ferrox::kFieldPrivate)
+      _leagueRewardsViewFactory, ferrox::kFieldPrivate)                                            \
+    F(ferrox::Ref<System::Object>, _factionsListViews, ferrox::kFieldPrivate)
 
 class RankingsRewardsView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IRankingsRewardsViewModel> {
@@ -224,6 +225,7 @@ public:
 
 protected:
     void Wire() override;
+    void Unwire() override { _factionsListViews = nullptr; }
 };
 
 // What the date line reads: the reset date of a running season, else whether there are

@@ -132,11 +132,12 @@ void RankingsRewardsView::Wire() {
     const ferrox::Ref<IRankingsRewardsViewModel> vm = get_viewModel();
     if (LeagueRewardsListGrid) {
         using Binding = Bindings::ObservableCollectionBinding<LineRef, LineViewRef>;
-        AddBinding(Binding::Create(
+        _factionsListViews = Binding::Create(
             vm->ranksRewards(), Binding::Factory::Create<&RankingsRewardsView::CreateItem>(self),
             Binding::Placer::Create<&RankingsRewardsView::PlaceItem>(self),
             Binding::Remover::Create<&RankingsRewardsView::RemoveItem>(self),
-            System::Action<>::Create<&RankingsRewardsView::Reposition>(self)));
+            System::Action<>::Create<&RankingsRewardsView::Reposition>(self));
+        AddBinding(_factionsListViews);
     }
     AddBinding(ReadableBinding<bool, System::DateTime, bool>::New(
         System::Action<bool, System::DateTime, bool>::Create<&RankingsRewardsView::ShowDate>(self),

@@ -10,6 +10,9 @@
 #include "Localization/Strings.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/AllianceNew/AllianceEditors.h"
+#include "UI/Widgets/UIControls.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 
 #include <string>
 #include <vector>
@@ -197,6 +200,40 @@ TEST_F(AllianceEditorTest, FoundingSendsTheTrimmedNameTheBannerAndTheEscapedDesc
     EXPECT_EQ(orders->created[1][4], "");
     vm->Destroy();
     EXPECT_EQ(blocks, 0);
+}
+
+// The founding screen's two inputs: the keyboard opens on the name, Tab moves between the two,
+// Return in the name goes on to the description; once the view is unwired Return stays put.
+TEST_F(AllianceEditorTest, TheFoundingInputsPassTheFocusOnTabAndOnReturn) {
+    auto root = OndraEngine::GameObject::New(S("Founding").Get());
+    auto view = root->AddComponent<CreateAllianceView>();
+    auto name = OndraEngine::GameObject::New(S("allianceNameInput").Get());
+    auto description = OndraEngine::GameObject::New(S("allianceDescriptionInput").Get());
+    name->get_transform()->SetParent(root->get_transform().Get());
+    description->get_transform()->SetParent(root->get_transform().Get());
+    view->allianceNameInput = name->AddComponent<UIInput>();
+    view->allianceDescriptionInput = description->AddComponent<UIInput>();
+    auto vm = MakeCreate();
+    view->set_viewModel(ferrox::Ref<ICreateAllianceViewModel>(vm));
+    EXPECT_TRUE(view->allianceNameInput->get_isSelected());
+    EXPECT_EQ(view->allianceNameInput->selectOnTab.Get(), description.Get());
+    EXPECT_EQ(view->allianceDescriptionInput->selectOnTab.Get(), name.Get());
+    view->allianceNameInput->OnKey(OndraEngine::KeyCode::Tab);
+    EXPECT_TRUE(view->allianceDescriptionInput->get_isSelected());
+    view->allianceDescriptionInput->OnKey(OndraEngine::KeyCode::Tab);
+    EXPECT_TRUE(view->allianceNameInput->get_isSelected());
+    view->allianceNameInput->OnKey(OndraEngine::KeyCode::Return);
+    EXPECT_TRUE(view->allianceDescriptionInput->get_isSelected());
+    // Return in the description (the name not selected) changes nothing.
+    view->allianceDescriptionInput->Submit();
+    EXPECT_TRUE(view->allianceDescriptionInput->get_isSelected());
+    view->set_viewModel(nullptr);
+    view->allianceNameInput->set_isSelected(true);
+    view->allianceNameInput->Submit();
+    EXPECT_TRUE(view->allianceNameInput->get_isSelected());
+    view->allianceNameInput->set_isSelected(false);
+    vm->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
 TEST_F(AllianceEditorTest, ATypedBackslashNIsRefusedAndNothingIsSent) {

@@ -78,6 +78,7 @@ using RowExpanded = System::Action<ferrox::Ref<System::Object>, std::int32_t>;
     F(ferrox::Ref<VORN_BANK_LABEL>, CollapsedBundleTextLabel, ferrox::kFieldPublic)                \
     F(ferrox::Ref<OndraEngine::GameObject>, LoadingGroup, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<OndraEngine::GameObject>, ContentGroup, ferrox::kFieldPublic)                    \
+    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, NonPromoParts, ferrox::kFieldPublic) \
     F(ferrox::Ref<OndraEngine::GameObject>, upperBadgeGroup, ferrox::kFieldPublic)                 \
     F(ferrox::Ref<OndraEngine::GameObject>, upperBadgeRed, ferrox::kFieldPublic)                   \
     F(ferrox::Ref<OndraEngine::GameObject>, upperBadgePurple, ferrox::kFieldPublic)                \

@@ -86,6 +86,7 @@ FERROX_DESCRIBE(BundleStoreItemViewModel) {
     builder.AddFlags(ferrox::kClassSealed);
     VORN_BUNDLESTOREITEMVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Open);
+    FERROX_METHOD(builder, BuySingleItem);
     FERROX_METHOD(builder, ReadName);
     FERROX_METHOD(builder, ReadIconAgent);
     FERROX_METHOD(builder, ReadIconGear);
@@ -241,8 +242,12 @@ System::TimeSpan BundleStoreItemViewModel::ReadTimeLeft() {
 
 void BundleStoreItemViewModel::Open() {
     if (ReadIsSingleItem()) {
-        if (auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_playOrders.Get()))
-            orders->BuyStoreItem(_itemRef->id, 1, true);
+        if (_spendDialog)
+            _spendDialog->Invoke(priceValue()->get_value(),
+                                 System::Action<>::Create<&BundleStoreItemViewModel::BuySingleItem>(
+                                     ferrox::Ref<BundleStoreItemViewModel>(this)));
+        else
+            BuySingleItem();
         return;
     }
     if (_doOpen)
@@ -254,6 +259,11 @@ void BundleStoreItemViewModel::Open() {
 FERROX_DESCRIBE(BundleStoreItemView) {
     builder.AddFlags(ferrox::kClassSealed);
     VORN_BUNDLESTOREITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
+}
+
+void BundleStoreItemViewModel::BuySingleItem() {
+    if (auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_playOrders.Get()))
+        orders->BuyStoreItem(_itemRef->id, 1, true);
 }
 
 void BundleStoreItemView::Setup(ObjectRef textureBindingFactory, ObjectRef iconBindingFactory,

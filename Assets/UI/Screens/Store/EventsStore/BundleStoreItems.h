@@ -12,6 +12,7 @@
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Common/ShellDelegate.h"
+#include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -62,7 +63,9 @@ public:
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueHolder<                        \
           ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Store::MysteryBoxStore::IPricedViewModel>>>,  \
-      _price, ferrox::kFieldPrivate)
+      _price, ferrox::kFieldPrivate)                                                               \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommand>, _spendDialog,    \
+      ferrox::kFieldPrivate)
 
 class BundleStoreItemViewModel final : public IBundleStoreItemViewModel {
     FERROX_CLASS(BundleStoreItemViewModel, IBundleStoreItemViewModel)
@@ -85,8 +88,14 @@ public:
     Readable<bool> isSingleItem() override;
     Readable<std::int32_t> priceValue() override;
     Readable<System::TimeSpan> timeLeft() override;
-    // One agent or one gear: bought at once; else the bundle dialog.
+    // One agent or one gear: bought at once (through the spend-gold command when given: too
+    // little gold shows the not-enough-gold notification instead of a tap that does nothing);
+    // else the bundle dialog.
     void Open() override;
+    void UseSpendDialog(ferrox::Ref<Common::SpendGoldDialogCommand> spendDialog) {
+        _spendDialog = std::move(spendDialog);
+    }
+    void BuySingleItem();
 
     ferrox::StringRef ReadName();
     ferrox::StringRef ReadIconAgent();

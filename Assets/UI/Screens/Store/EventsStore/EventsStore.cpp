@@ -344,6 +344,7 @@ void EventsStoreRegistration::Register(DI::Container* container) {
                         from->Resolve<Tarnwick::Game::Play::IPlayOrders>(), std::move(offer), open);
                 if (ObjectRef timer = from->TryResolve<ClientKit::Common::ITimer>())
                     entry->Setup(timer);
+                entry->UseSpendDialog(from->TryResolve<Common::SpendGoldDialogCommand>());
                 return BundleEntryRef(entry);
             });
     });

@@ -596,12 +596,16 @@ ObjectRef MysteryBoxStoreRegistration::BuildState(DI::Container* c,
         container, [](DI::Container* from) { from->Resolve<HideMysteryBoxStoreItem>()->Invoke(); });
     const ObjectRef bundle = factory->Invoke(hide);
     ferrox::Ref<Fsm::Fsm> machine = Fsm::Fsm::New();
-    const ObjectRef overview = Fsm::DelegateState::New();
-    machine->StartsIn(overview)->On<EvtShowBundle>()->TransitTo(bundle)->Execute(
-        Fsm::Reaction<EvtShowBundle>::Bind(bundle, &ForwardToBundle<EvtShowBundle>));
-    machine->In(bundle)->On<EvtHideMysteryBoxStoreItem>()->TransitTo(overview)->Execute(
-        Fsm::Reaction<EvtHideMysteryBoxStoreItem>::Bind(
-            overview, &ForwardToBundle<EvtHideMysteryBoxStoreItem>));
+    const ObjectRef justOverview = Fsm::DelegateState::New();
+    machine->StartsIn(justOverview)
+        ->On<EvtShowBundle>()
+        ->TransitTo(bundle)
+        ->Execute(Fsm::Reaction<EvtShowBundle>::Bind(bundle, &ForwardToBundle<EvtShowBundle>));
+    machine->In(bundle)
+        ->On<EvtHideMysteryBoxStoreItem>()
+        ->TransitTo(justOverview)
+        ->Execute(Fsm::Reaction<EvtHideMysteryBoxStoreItem>::Bind(
+            justOverview, &ForwardToBundle<EvtHideMysteryBoxStoreItem>));
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = list;
     parts[1] = machine;

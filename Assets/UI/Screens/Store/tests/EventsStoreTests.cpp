@@ -183,6 +183,47 @@ TEST_F(EventsStoreTest, AOneItemOfferIsBoughtAtOnceAndAnyOtherOpensTheBundleDial
     store->Destroy();
 }
 
+// A one-item offer is paid through the spend-gold command: with exactly its price it is bought
+// at once, without a confirmation; one gold short shows the not-enough-gold notification (whose
+// closing opens the bank) and sends nothing, where a bare order would leave the tap unanswered.
+TEST_F(EventsStoreTest, AOneItemOfferShortOfGoldShowsTheNotificationAndBuysNothing) {
+    struct Case {
+        const char* name;
+        std::int32_t short_;
+        Strings seen;
+        Strings left;
+    };
+    const Case cases[] = {
+        {"exact", 0, {"order:buy solo 1 free"}, {"duo"}},
+        {"one short", 1, {"notEnoughGold"}, {"duo", "solo"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(kOffers);
+        Compose(w);
+        w.state->resources->set_Item(Tarnwick::Game::Model::Enums::Resource::CF, 0);
+        auto store = Open(w);
+        auto entries = store->bundles();
+        ASSERT_EQ(Ids(entries), (Strings{"duo", "solo"}));
+        auto solo = Entry(entries, 1);
+        const std::int32_t price = solo->priceValue()->get_value();
+        ASSERT_EQ(price, 30);
+        w.state->resources->set_Item(Tarnwick::Game::Model::Enums::Resource::HC, price - c.short_);
+        Seen().clear();
+        solo->Open();
+        EXPECT_EQ(Seen(), c.seen);
+        EXPECT_EQ(w.Gold(), c.short_ == 0 ? 0 : price - c.short_);
+        EXPECT_EQ(Ids(entries), c.left);
+        if (c.short_ != 0) {
+            ASSERT_TRUE(w.goldNotificationClose);
+            Seen().clear();
+            w.goldNotificationClose->Invoke();
+            EXPECT_EQ(Seen(), Strings{"bank:0"});
+        }
+        store->Destroy();
+    }
+}
+
 TEST_F(EventsStoreTest, AnEntryShowsItsFirstItemsPortraitStatsAndRarity) {
     World w(std::string(kOffers) + kKit + kEmpty);
     Compose(w);

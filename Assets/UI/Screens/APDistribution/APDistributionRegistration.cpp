@@ -59,13 +59,13 @@ AgentSlotRef MakeAgentItem(DI::Container*, ProfileAgentRef agent, std::int32_t t
     return AgentItemViewModel::New(std::move(agent), trainingLevel);
 }
 
-ferrox::Ref<TopInventoryViewModel> MakeTopInventory(DI::Container* c) {
+ferrox::Ref<ITopInventoryViewModel> MakeTopInventory(DI::Container* c) {
     return TopInventoryViewModel::New(c->Resolve<IPlayInfo>(),
                                       c->Resolve<GearItemViewModelFactory>(),
                                       c->Resolve<AgentItemViewModelFactory>());
 }
 
-ferrox::Ref<RechargersViewModel> MakeRechargers(DI::Container* c) {
+ferrox::Ref<IRechargersViewModel> MakeRechargers(DI::Container* c) {
     return RechargersViewModel::New(c->Resolve<IPlayInfo>(),
                                     c->Resolve<Tarnwick::Game::Play::IPlayOrders>());
 }

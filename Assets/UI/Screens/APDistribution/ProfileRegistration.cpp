@@ -26,7 +26,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(DistributionAppearanceFactory)
 
 namespace {
 
-ferrox::Ref<DistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<System::Action<>>) {
+ferrox::Ref<IDistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<System::Action<>>) {
     // The profile keeps no close action: it is left through the main bar.
     return DistributionViewModel::New(
         c->Resolve<IPlayInfo>(), c->TryResolve<Services::IPlayerAllianceDigest>(),
@@ -35,7 +35,7 @@ ferrox::Ref<DistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<Sys
         c->Resolve<StatViewModelFactory>());
 }
 
-ObjectRef MakeProfileAppearance(DI::Container* c, ferrox::Ref<DistributionViewModel> vm) {
+ObjectRef MakeProfileAppearance(DI::Container* c, ferrox::Ref<IDistributionViewModel> vm) {
     ferrox::Ref<DistributionView> view =
         Tools::Spawn<DistributionView>(CRef(c), ferrox::NewString("DistributionDialog"));
     view->Setup(c->Resolve<GeneralPlayerInfoFactory>(), c->Resolve<StatViewFactory>(),
@@ -79,7 +79,7 @@ ObjectRef ProfileViewModel(System::Runtime::CompilerServices::Closure* h) {
 
 ObjectRef ProfileAppearance(DI::Container* c, ObjectRef vm) {
     return c->Resolve<DistributionAppearanceFactory>()->Invoke(
-        ferrox::Ref<DistributionViewModel>(dynamic_cast<DistributionViewModel*>(vm.Get())));
+        ferrox::Ref<IDistributionViewModel>(dynamic_cast<IDistributionViewModel*>(vm.Get())));
 }
 
 } // namespace

@@ -14,6 +14,15 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Home {
 
+// What the home view plays of a plate view when it enters; every plate view has one.
+class IHomePlateView {
+    FERROX_INTERFACE(IHomePlateView)
+public:
+    virtual ~IHomePlateView() = default;
+    virtual ferrox::Ref<UIAnimationCurvesBase> appearCurves() = 0;
+    virtual ferrox::Ref<UIAnimationCurvesBase> posCurves() = 0;
+};
+
 #define VORN_HOME_PLATE_LABEL ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization
 
 // The event and new-content plates: a title and a subtitle.
@@ -46,12 +55,13 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
     F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
 
 #define VORN_HOME_PLATE_VIEW(Name_, ViewModel_, Fields_)                                           \
-    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_> {             \
+    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>,              \
+                        public IHomePlateView {                                                    \
         FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
-        ferrox::Ref<UIAnimationCurvesBase> appearCurves() { return CurvesAppear; }                 \
-        ferrox::Ref<UIAnimationCurvesBase> posCurves() { return PositionCurves; }                  \
+        ferrox::Ref<UIAnimationCurvesBase> appearCurves() override { return CurvesAppear; }        \
+        ferrox::Ref<UIAnimationCurvesBase> posCurves() override { return PositionCurves; }         \
         void Setup(ferrox::Ref<System::Object> bindingFactory) {                                   \
             m_BindingFactory = std::move(bindingFactory);                                          \
         }                                                                                          \

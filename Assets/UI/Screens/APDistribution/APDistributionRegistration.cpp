@@ -210,10 +210,11 @@ void APDistrributionRegistration::Register(DI::Container* container) {
     // The in-game dialog's rows: one stat view per row from its own prefab.
     c->Register<InGameStatViewFactory>([](CRef c) {
         return InGameStatViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<StatView>(
-                CRef(c), ferrox::NewString("InGameStatItem"));
+            return APDistributionStates::ResolveView<StatView>(c, "InGameStatView",
+                                                               "InGameStatItem");
         });
     });
+    APDistributionStates::RegisterViewObject(c, "InGameStatView", "InGameStatItem");
     APDistributionStates::RegisterInGameState(c);
     APDistributionStates::RegisterProfile(c);
 }

@@ -767,8 +767,7 @@ void AgentsScreenView::Wire() {
 namespace {
 
 ObjectRef MakeAssignView(DI::Container* c, ModeViewModelRef vm, ferrox::Ref<UIWidget> host) {
-    ferrox::Ref<AgentAssignView> view =
-        Tools::Spawn<AgentAssignView>(CRef(c), ferrox::NewString("AgentAssignView"));
+    ferrox::Ref<AgentAssignView> view = ResolveView<AgentAssignView>(c, "AgentAssignView");
     view->Setup(c->Resolve<AgentAssignGroupViewFactory>(), c->Resolve<TeamPresetItemViewFactory>(),
                 std::move(host));
     view->set_viewModel(
@@ -786,8 +785,7 @@ CardRef MakeGroupCardView(DI::Container* c, ferrox::Ref<OndraEngine::Transform> 
 }
 
 ObjectRef MakeScreenAppearance(DI::Container* c, ferrox::Ref<IAgentsScreenViewModel> vm) {
-    ferrox::Ref<AgentsScreenView> view =
-        Tools::Spawn<AgentsScreenView>(CRef(c), ferrox::NewString("AgentsScreenView"));
+    ferrox::Ref<AgentsScreenView> view = ResolveView<AgentsScreenView>(c, "AgentsScreenView");
     ObjectRef appearance =
         UIIoC::Common::Views::Appearances::GameObjectAppearance::New(view->get_gameObject());
     const CRef container(c);
@@ -805,6 +803,10 @@ ObjectRef MakeScreenAppearance(DI::Container* c, ferrox::Ref<IAgentsScreenViewMo
 } // namespace
 
 void AgentsScreenViewRegistration::Register(const CRef& c) {
+    RegisterViewObject(c, "AgentsScreenView");
+    RegisterViewObject(c, "AgentAssignView");
+    RegisterViewObject(c, "TeamPresetItemView");
+    RegisterViewObject(c, "TeamSlot");
     c->Register<AgentsScreenAppearanceFactory>(
         [](CRef c) { return AgentsScreenAppearanceFactory::Bind(c, &MakeScreenAppearance); });
     c->Register<AgentAssignViewFactory>(

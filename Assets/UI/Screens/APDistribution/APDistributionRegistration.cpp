@@ -59,13 +59,13 @@ AgentSlotRef MakeAgentItem(DI::Container*, ProfileAgentRef agent, std::int32_t t
     return AgentItemViewModel::New(std::move(agent), trainingLevel);
 }
 
-ferrox::Ref<TopInventoryViewModel> MakeTopInventory(DI::Container* c) {
+ferrox::Ref<ITopInventoryViewModel> MakeTopInventory(DI::Container* c) {
     return TopInventoryViewModel::New(c->Resolve<IPlayInfo>(),
                                       c->Resolve<GearItemViewModelFactory>(),
                                       c->Resolve<AgentItemViewModelFactory>());
 }
 
-ferrox::Ref<RechargersViewModel> MakeRechargers(DI::Container* c) {
+ferrox::Ref<IRechargersViewModel> MakeRechargers(DI::Container* c) {
     return RechargersViewModel::New(c->Resolve<IPlayInfo>(),
                                     c->Resolve<Tarnwick::Game::Play::IPlayOrders>());
 }
@@ -210,10 +210,11 @@ void APDistrributionRegistration::Register(DI::Container* container) {
     // The in-game dialog's rows: one stat view per row from its own prefab.
     c->Register<InGameStatViewFactory>([](CRef c) {
         return InGameStatViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<StatView>(
-                CRef(c), ferrox::NewString("InGameStatItem"));
+            return APDistributionStates::ResolveView<StatView>(c, "InGameStatView",
+                                                               "InGameStatItem");
         });
     });
+    APDistributionStates::RegisterViewObject(c, "InGameStatView", "InGameStatItem");
     APDistributionStates::RegisterInGameState(c);
     APDistributionStates::RegisterProfile(c);
 }

@@ -4,6 +4,8 @@
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "engine-api/Objects/GameObject.h"
 
 namespace ferrox {
 class Image;
@@ -38,6 +40,23 @@ ferrox::Ref<System::Object> BuildProfileState(DI::Container* c,
 // APDistributionUIStateFactory, the profile's view model and appearance factories and its item
 // view factories (also part of the default registration).
 void RegisterProfile(const ferrox::Ref<DI::Container>& container);
+
+// The game object `name`: each resolution a new instance of `prefab` under "UI2D" (an item view
+// is then put under its screen's table by the view that asked for it).
+void RegisterViewObject(const ferrox::Ref<DI::Container>& container, const char* name,
+                        const char* prefab);
+// The `TView` of a new object `name`; NullReferenceException "Prefab '<prefab>' does not contain
+// component of type '<TView>'" when the prefab has none.
+template <class TView>
+ferrox::Ref<TView> ResolveView(DI::Container* c, const char* name, const char* prefab) {
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(name));
+    ferrox::Ref<TView> view = go ? go->GetComponent<TView>() : ferrox::Ref<TView>();
+    if (!view)
+        UIIoC::Game::Common::RegistrationDetail::RaiseMissingComponent(
+            ferrox::NewString(prefab).Get(), ferrox::ClassOf<TView>());
+    return view;
+}
 } // namespace APDistributionStates
 
 void RegisterProfileRegistrationClasses(ferrox::Image& image);

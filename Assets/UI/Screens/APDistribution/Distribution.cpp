@@ -30,6 +30,9 @@ VORN_DESCRIBE_SHELL_DELEGATE(TopInventoryViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(RechargersViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(GeneralPlayerInfoViewModelFactory)
 
+FERROX_DESCRIBE(IDistributionViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
 FERROX_DESCRIBE(DistributionViewModel){VORN_DISTRIBUTIONVIEWMODEL_FIELDS(FERROX_RECORD_FIELD)}
 
 ProfileRef DistributionViewModel::New(ferrox::Ref<System::Object> info,
@@ -45,8 +48,8 @@ ProfileRef DistributionViewModel::New(ferrox::Ref<System::Object> info,
     if (!topInventory || !rechargers || !generalInfo || !statistic || !stats)
         ferrox::corlib::ThrowArgumentNull("factories");
     ProfileRef vm = ferrox::New<DistributionViewModel>();
-    vm->_topInventoryViewModel = ValueHolder<ferrox::Ref<TopInventoryViewModel>>::New();
-    vm->_rechargersViewModel = ValueHolder<ferrox::Ref<RechargersViewModel>>::New();
+    vm->_topInventoryViewModel = ValueHolder<ferrox::Ref<ITopInventoryViewModel>>::New();
+    vm->_rechargersViewModel = ValueHolder<ferrox::Ref<IRechargersViewModel>>::New();
     vm->_generalPlayerInfoViewModel = ValueHolder<ferrox::Ref<IGeneralPlayerInfoViewModel>>::New();
     vm->_statisticViewModel = ValueHolder<ferrox::Ref<IStatisticViewModel>>::New();
     vm->_info = std::move(info);
@@ -96,10 +99,10 @@ ferrox::Ref<StatCollection> DistributionViewModel::stats() {
         StatCollection::Remover::Static(&DestroyProfileRow));
 }
 
-Readable<ferrox::Ref<TopInventoryViewModel>> DistributionViewModel::topInventoryViewModel() {
+Readable<ferrox::Ref<ITopInventoryViewModel>> DistributionViewModel::topInventoryViewModel() {
     return _topInventoryViewModel;
 }
-Readable<ferrox::Ref<RechargersViewModel>> DistributionViewModel::rechargersViewModel() {
+Readable<ferrox::Ref<IRechargersViewModel>> DistributionViewModel::rechargersViewModel() {
     return _rechargersViewModel;
 }
 Readable<ferrox::Ref<IGeneralPlayerInfoViewModel>>
@@ -114,6 +117,7 @@ void RegisterDistributionClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TopInventoryViewModelFactory>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<RechargersViewModelFactory>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<GeneralPlayerInfoViewModelFactory>(image, kAPDistributionNamespace);
+    ferrox::RegisterClass<IDistributionViewModel>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<DistributionViewModel>(image, kAPDistributionNamespace);
 }
 

@@ -21,9 +21,10 @@ using StatCollection = UIIoC::Common::ViewModels::DelegateCollection<CoreStat, S
 
 VORN_SHELL_DELEGATE(
     TopInventoryViewModelFactory,
-    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::TopInventoryViewModel>)
-VORN_SHELL_DELEGATE(RechargersViewModelFactory,
-                    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::RechargersViewModel>)
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::ITopInventoryViewModel>)
+VORN_SHELL_DELEGATE(
+    RechargersViewModelFactory,
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::IRechargersViewModel>)
 VORN_SHELL_DELEGATE(
     GeneralPlayerInfoViewModelFactory,
     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::IGeneralPlayerInfoViewModel>)
@@ -34,10 +35,10 @@ VORN_SHELL_DELEGATE(
       _statFactory, ferrox::kFieldPrivate)                                                         \
     F(ferrox::Ref<System::Object>, _digest, ferrox::kFieldPrivate)                                 \
     F(ferrox::Ref<UIIoC::Common::ViewModels::ValueHolder<                                          \
-          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::TopInventoryViewModel>>>,     \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::ITopInventoryViewModel>>>,    \
       _topInventoryViewModel, ferrox::kFieldPrivate)                                               \
     F(ferrox::Ref<UIIoC::Common::ViewModels::ValueHolder<                                          \
-          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::RechargersViewModel>>>,       \
+          ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::IRechargersViewModel>>>,      \
       _rechargersViewModel, ferrox::kFieldPrivate)                                                 \
     F(ferrox::Ref<UIIoC::Common::ViewModels::ValueHolder<ferrox::Ref<                              \
           ::Vorn::Tarnwick::UIIoC::Game::APDistribution::IGeneralPlayerInfoViewModel>>>,           \
@@ -46,8 +47,20 @@ VORN_SHELL_DELEGATE(
           ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::IStatisticViewModel>>>,       \
       _statisticViewModel, ferrox::kFieldPrivate)
 
-class DistributionViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(DistributionViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+// The profile as its view reads it: the stat rows and the four parts' view models.
+class IDistributionViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(IDistributionViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    IDistributionViewModel() = default;
+    virtual ferrox::Ref<StatCollection> stats() = 0;
+    virtual Readable<ferrox::Ref<ITopInventoryViewModel>> topInventoryViewModel() = 0;
+    virtual Readable<ferrox::Ref<IRechargersViewModel>> rechargersViewModel() = 0;
+    virtual Readable<ferrox::Ref<IGeneralPlayerInfoViewModel>> generalPlayerInfoViewModel() = 0;
+    virtual Readable<ferrox::Ref<IStatisticViewModel>> statisticViewModel() = 0;
+};
+
+class DistributionViewModel final : public IDistributionViewModel {
+    FERROX_CLASS(DistributionViewModel, IDistributionViewModel)
 public:
     VORN_DISTRIBUTIONVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     DistributionViewModel() = default;
@@ -59,11 +72,11 @@ public:
         ferrox::Ref<RechargersViewModelFactory> rechargers,
         ferrox::Ref<GeneralPlayerInfoViewModelFactory> generalInfo,
         ferrox::Ref<StatisticViewModelFactory> statistic, ferrox::Ref<StatViewModelFactory> stats);
-    ferrox::Ref<StatCollection> stats();
-    Readable<ferrox::Ref<TopInventoryViewModel>> topInventoryViewModel();
-    Readable<ferrox::Ref<RechargersViewModel>> rechargersViewModel();
-    Readable<ferrox::Ref<IGeneralPlayerInfoViewModel>> generalPlayerInfoViewModel();
-    Readable<ferrox::Ref<IStatisticViewModel>> statisticViewModel();
+    ferrox::Ref<StatCollection> stats() override;
+    Readable<ferrox::Ref<ITopInventoryViewModel>> topInventoryViewModel() override;
+    Readable<ferrox::Ref<IRechargersViewModel>> rechargersViewModel() override;
+    Readable<ferrox::Ref<IGeneralPlayerInfoViewModel>> generalPlayerInfoViewModel() override;
+    Readable<ferrox::Ref<IStatisticViewModel>> statisticViewModel() override;
 
     ferrox::Ref<System::Collections::Generic::List<CoreStat>> ReadStats();
     StatRef MakeStat(CoreStat stat);

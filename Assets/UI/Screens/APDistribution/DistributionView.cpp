@@ -105,7 +105,7 @@ void DistributionView::Start() {
 
 void DistributionView::Wire() {
     const ProfileViewRef self(this);
-    const ferrox::Ref<DistributionViewModel> vm = get_viewModel();
+    const ferrox::Ref<IDistributionViewModel> vm = get_viewModel();
     if (!_generalInfoFactory || !_statisticFactory || !_rechargersFactory || !_topInventoryFactory)
         ferrox::RaiseNullReference();
 

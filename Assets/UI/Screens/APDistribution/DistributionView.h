@@ -37,12 +37,12 @@ VORN_SHELL_DELEGATE(RechargersViewFactory,
 // (close) → the profile's view model; the profile does not keep the close action.
 VORN_SHELL_DELEGATE(
     DistributionViewModelFactory,
-    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionViewModel>,
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::IDistributionViewModel>,
     ferrox::Ref<System::Action<>>)
 // (view model) → the appearance of a new "DistributionDialog" wired to it.
 VORN_SHELL_DELEGATE(
     DistributionAppearanceFactory, ferrox::Ref<System::Object>,
-    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionViewModel>)
+    ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::IDistributionViewModel>)
 
 #define VORN_DISTRIBUTIONVIEW_FIELDS(F)                                                            \
     F(ferrox::Ref<UIScrollView>, ScrollView, ferrox::kFieldPublic)                                 \
@@ -63,8 +63,9 @@ VORN_SHELL_DELEGATE(
       _rechargersFactory, ferrox::kFieldPrivate)
 
 class DistributionView final
-    : public UIIoC::Common::Views::FerroxBehaviourView<DistributionViewModel> {
-    FERROX_CLASS(DistributionView, UIIoC::Common::Views::FerroxBehaviourView<DistributionViewModel>)
+    : public UIIoC::Common::Views::FerroxBehaviourView<IDistributionViewModel> {
+    FERROX_CLASS(DistributionView,
+                 UIIoC::Common::Views::FerroxBehaviourView<IDistributionViewModel>)
 public:
     VORN_DISTRIBUTIONVIEW_FIELDS(FERROX_DECLARE_FIELD)
     DistributionView() : ItemAnimationDelay(0.8f), _index(0) {}

@@ -26,7 +26,21 @@ VORN_DESCRIBE_SHELL_DELEGATE(DistributionAppearanceFactory)
 
 namespace {
 
-ferrox::Ref<DistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<System::Action<>>) {
+// The named objects the profile's views are made from, and their prefabs.
+constexpr const char* kDistributionView = "DistributionView";
+constexpr const char* kDistributionPrefab = "DistributionDialog";
+constexpr const char* kGeneralInfoView = "GeneralPlayerInfoView";
+constexpr const char* kGeneralInfoPrefab = "GeneralPlayerInfoItem";
+constexpr const char* kStatView = "StatView";
+constexpr const char* kStatPrefab = "StatItem";
+constexpr const char* kStatisticView = "StatisticView";
+constexpr const char* kStatisticPrefab = "StatisticItem";
+constexpr const char* kRechargersView = "RechargersItem";
+constexpr const char* kRechargersPrefab = "RechargersItem";
+constexpr const char* kTopInventoryView = "TopInventoryView";
+constexpr const char* kTopInventoryPrefab = "TopInventoryItem";
+
+ferrox::Ref<IDistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<System::Action<>>) {
     // The profile keeps no close action: it is left through the main bar.
     return DistributionViewModel::New(
         c->Resolve<IPlayInfo>(), c->TryResolve<Services::IPlayerAllianceDigest>(),
@@ -35,9 +49,9 @@ ferrox::Ref<DistributionViewModel> MakeProfile(DI::Container* c, ferrox::Ref<Sys
         c->Resolve<StatViewModelFactory>());
 }
 
-ObjectRef MakeProfileAppearance(DI::Container* c, ferrox::Ref<DistributionViewModel> vm) {
-    ferrox::Ref<DistributionView> view =
-        Tools::Spawn<DistributionView>(CRef(c), ferrox::NewString("DistributionDialog"));
+ObjectRef MakeProfileAppearance(DI::Container* c, ferrox::Ref<IDistributionViewModel> vm) {
+    ferrox::Ref<DistributionView> view = APDistributionStates::ResolveView<DistributionView>(
+        c, kDistributionView, kDistributionPrefab);
     view->Setup(c->Resolve<GeneralPlayerInfoFactory>(), c->Resolve<StatViewFactory>(),
                 c->Resolve<StatisticViewFactory>(), c->Resolve<TopInventoryViewFactory>(),
                 c->Resolve<RechargersViewFactory>());
@@ -47,15 +61,16 @@ ObjectRef MakeProfileAppearance(DI::Container* c, ferrox::Ref<DistributionViewMo
 
 ferrox::Ref<GeneralPlayerInfoView> MakeGeneralInfoView(DI::Container* c) {
     ferrox::Ref<GeneralPlayerInfoView> view =
-        Tools::Spawn<GeneralPlayerInfoView>(CRef(c), ferrox::NewString("GeneralPlayerInfoItem"));
+        APDistributionStates::ResolveView<GeneralPlayerInfoView>(c, kGeneralInfoView,
+                                                                 kGeneralInfoPrefab);
     view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>(),
                 c->TryResolve<Asset::IconBindingFactory>(ferrox::NewString("Factions")));
     return view;
 }
 
 ferrox::Ref<TopInventoryView> MakeTopInventoryView(DI::Container* c) {
-    ferrox::Ref<TopInventoryView> view =
-        Tools::Spawn<TopInventoryView>(CRef(c), ferrox::NewString("TopInventoryItem"));
+    ferrox::Ref<TopInventoryView> view = APDistributionStates::ResolveView<TopInventoryView>(
+        c, kTopInventoryView, kTopInventoryPrefab);
     view->Setup(c->TryResolve<Asset::TextureBindingFactory>(), c->Resolve<AgentItemViewFactory>());
     return view;
 }
@@ -79,7 +94,7 @@ ObjectRef ProfileViewModel(System::Runtime::CompilerServices::Closure* h) {
 
 ObjectRef ProfileAppearance(DI::Container* c, ObjectRef vm) {
     return c->Resolve<DistributionAppearanceFactory>()->Invoke(
-        ferrox::Ref<DistributionViewModel>(dynamic_cast<DistributionViewModel*>(vm.Get())));
+        ferrox::Ref<IDistributionViewModel>(dynamic_cast<IDistributionViewModel*>(vm.Get())));
 }
 
 } // namespace
@@ -114,23 +129,40 @@ void APDistributionStates::RegisterProfile(const CRef& c) {
         [](CRef c) { return GeneralPlayerInfoFactory::Bind(c, &MakeGeneralInfoView); });
     c->Register<StatViewFactory>([](CRef c) {
         return StatViewFactory::Bind(c, [](DI::Container* c) {
-            return Tools::Spawn<StatView>(CRef(c), ferrox::NewString("StatItem"));
+            return APDistributionStates::ResolveView<StatView>(c, kStatView, kStatPrefab);
         });
     });
     c->Register<StatisticViewFactory>([](CRef c) {
         return StatisticViewFactory::Bind(c, [](DI::Container* c) {
-            return Tools::Spawn<StatisticView>(CRef(c), ferrox::NewString("StatisticItem"));
+            return APDistributionStates::ResolveView<StatisticView>(c, kStatisticView,
+                                                                    kStatisticPrefab);
         });
     });
     c->Register<RechargersViewFactory>([](CRef c) {
         return RechargersViewFactory::Bind(c, [](DI::Container* c) {
-            return Tools::Spawn<RechargersView>(CRef(c), ferrox::NewString("RechargersItem"));
+            return APDistributionStates::ResolveView<RechargersView>(c, kRechargersView,
+                                                                     kRechargersPrefab);
         });
     });
     c->Register<TopInventoryViewFactory>(
         [](CRef c) { return TopInventoryViewFactory::Bind(c, &MakeTopInventoryView); });
     c->Register<AgentItemViewFactory>(
         [](CRef c) { return AgentItemViewFactory::Bind(c, &MakeAgentItemView); });
+    RegisterViewObject(c, kDistributionView, kDistributionPrefab);
+    RegisterViewObject(c, kGeneralInfoView, kGeneralInfoPrefab);
+    RegisterViewObject(c, kStatView, kStatPrefab);
+    RegisterViewObject(c, kStatisticView, kStatisticPrefab);
+    RegisterViewObject(c, kRechargersView, kRechargersPrefab);
+    RegisterViewObject(c, kTopInventoryView, kTopInventoryPrefab);
+}
+
+void APDistributionStates::RegisterViewObject(const CRef& c, const char* name, const char* prefab) {
+    c->Register<OndraEngine::GameObject>(
+        ferrox::NewString(name),
+        DI::Factory<OndraEngine::GameObject>::Bind(
+            ferrox::NewString(prefab), [](System::String* prefab, CRef c) {
+                return UIIoC::Game::Common::RegistrationDetail::Instantiate(*c, prefab);
+            }));
 }
 
 void RegisterProfileRegistrationClasses(ferrox::Image& image) {

@@ -73,6 +73,12 @@ ferrox::Ref<StoreItemRef> RefillOf(PlayRules& rules, StoreItemType type) {
 
 } // namespace
 
+FERROX_DESCRIBE(ITopInventoryViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
+FERROX_DESCRIBE(IRechargersViewModel) {
+    builder.AddFlags(ferrox::kClassAbstract);
+}
 FERROX_DESCRIBE(IAgentItemViewModel) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
@@ -127,13 +133,10 @@ Readable<ferrox::StringRef> GearItemViewModel::iconId() {
         System::Func<ferrox::StringRef>::Create<&GearItemViewModel::ReadIcon>(
             ferrox::Ref<GearItemViewModel>(this)));
 }
-Readable<M::Enums::Rarity> GearItemViewModel::rarity() {
-    return Cache<M::Enums::Rarity>(
-        System::Func<M::Enums::Rarity>::Create<&GearItemViewModel::ReadRarity>(
+Readable<OndraEngine::Color> GearItemViewModel::rarityColor() {
+    return Cache<OndraEngine::Color>(
+        System::Func<OndraEngine::Color>::Create<&GearItemViewModel::FrameColor>(
             ferrox::Ref<GearItemViewModel>(this)));
-}
-M::Enums::Rarity GearItemViewModel::ReadRarity() {
-    return _gear ? _gear->rarity : M::Enums::Rarity::Common;
 }
 ferrox::StringRef GearItemViewModel::ReadIcon() {
     return _gear && _gear->icon ? _gear->icon : ferrox::NewString("");
@@ -350,7 +353,9 @@ void RegisterTopInventoryClasses(ferrox::Image& image) {
     ferrox::RegisterClass<IGearItemViewModel>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<GearItemViewModel>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<AgentInfo>(image, kAPDistributionNamespace);
+    ferrox::RegisterClass<ITopInventoryViewModel>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<TopInventoryViewModel>(image, kAPDistributionNamespace);
+    ferrox::RegisterClass<IRechargersViewModel>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<RechargersViewModel>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<GearItemViewModelFactory>(image, kAPDistributionNamespace);
     ferrox::RegisterClass<AgentItemViewModelFactory>(image, kAPDistributionNamespace);

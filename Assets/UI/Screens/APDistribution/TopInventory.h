@@ -8,6 +8,7 @@
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Framework/Views/ColorValueEquality.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
 #include "UI/Shell/Common/ShellDelegate.h"
 #include "engine-api/Values/Color.h"
@@ -64,8 +65,8 @@ class IGearItemViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
 public:
     IGearItemViewModel() = default;
     virtual Readable<ferrox::StringRef> iconId() = 0;
-    // The gear's rarity (Common for an empty slot); the view colours the frame by it.
-    virtual Readable<::Vorn::Tarnwick::Game::Model::Enums::Rarity> rarity() = 0;
+    // The frame's colour: the mapper's colour of the gear's rarity, white for an empty slot.
+    virtual Readable<OndraEngine::Color> rarityColor() = 0;
 };
 
 // `_rarityToColor` the RarityToColor mapper (none: white), `_info` the play rules.
@@ -82,10 +83,8 @@ public:
     static ferrox::Ref<GearItemViewModel> New(ferrox::Ref<System::Object> info, ProfileGearRef gear,
                                               ferrox::Ref<System::Object> rarityToColor);
     Readable<ferrox::StringRef> iconId() override;
-    Readable<::Vorn::Tarnwick::Game::Model::Enums::Rarity> rarity() override;
+    Readable<OndraEngine::Color> rarityColor() override;
     ferrox::StringRef ReadIcon();
-    ::Vorn::Tarnwick::Game::Model::Enums::Rarity ReadRarity();
-    // The frame's colour: the mapper's colour of the rarity, white for an empty slot.
     OndraEngine::Color FrameColor();
 };
 
@@ -122,8 +121,25 @@ VORN_SHELL_DELEGATE(AgentItemViewModelFactory,
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::AgentItemViewModelFactory>,       \
       _agentViewModelFactory, ferrox::kFieldPrivate)
 
-class TopInventoryViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(TopInventoryViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+// The profile's top inventory as its view reads it: the strongest agents and, per gear class, the
+// strongest gear; the buttons of the agents and of each gear class.
+class ITopInventoryViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(ITopInventoryViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    ITopInventoryViewModel() = default;
+    virtual ferrox::Ref<AgentSlotCollection> agents() = 0;
+    virtual ferrox::Ref<GearSlotCollection> gearGadgets() = 0;
+    virtual ferrox::Ref<GearSlotCollection> gearOutfits() = 0;
+    virtual ferrox::Ref<GearSlotCollection> gearVehicles() = 0;
+    virtual ferrox::Ref<GearSlotCollection> gearMelee() = 0;
+    virtual ferrox::Ref<GearSlotCollection> gearHandguns() = 0;
+    virtual ferrox::Ref<GearSlotCollection> gearSpecial() = 0;
+    virtual void ClickAgents() = 0;
+    virtual void ClickGear(GearClass gearClass) = 0;
+};
+
+class TopInventoryViewModel final : public ITopInventoryViewModel {
+    FERROX_CLASS(TopInventoryViewModel, ITopInventoryViewModel)
 public:
     VORN_TOPINVENTORYVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     static constexpr std::int32_t kSlots = 7;
@@ -131,9 +147,9 @@ public:
     static ferrox::Ref<TopInventoryViewModel> New(ferrox::Ref<System::Object> info,
                                                   ferrox::Ref<GearItemViewModelFactory> gear,
                                                   ferrox::Ref<AgentItemViewModelFactory> agents);
-    ferrox::Ref<AgentSlotCollection> agents();
+    ferrox::Ref<AgentSlotCollection> agents() override;
 #define VORN_TOPINVENTORY_GEAR(Getter_, Reader_)                                                   \
-    ferrox::Ref<GearSlotCollection> Getter_();                                                     \
+    ferrox::Ref<GearSlotCollection> Getter_() override;                                            \
     ferrox::Ref<System::Collections::Generic::List<ProfileGearRef>> Reader_();
     VORN_TOPINVENTORY_GEAR(gearGadgets, ReadGadgets)
     VORN_TOPINVENTORY_GEAR(gearOutfits, ReadOutfits)
@@ -142,8 +158,8 @@ public:
     VORN_TOPINVENTORY_GEAR(gearHandguns, ReadHandguns)
     VORN_TOPINVENTORY_GEAR(gearSpecial, ReadSpecial)
 #undef VORN_TOPINVENTORY_GEAR
-    void ClickAgents() {}
-    void ClickGear(GearClass) {}
+    void ClickAgents() override {}
+    void ClickGear(GearClass) override {}
 
     // The `count` strongest owned agents (stats sum, then name), filled up with empty slots.
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<AgentInfo>>>
@@ -170,22 +186,38 @@ protected:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Items::StoreItemRef>, _pvpRefill,      \
       ferrox::kFieldPrivate)
 
-class RechargersViewModel final : public UIIoC::Common::ViewModels::BaseViewModel {
-    FERROX_CLASS(RechargersViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+// The profile's refills as its view reads them: how many are held, whether one may be used now,
+// and whether the store has each at all.
+class IRechargersViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
+    FERROX_CLASS(IRechargersViewModel, UIIoC::Common::ViewModels::BaseViewModel)
+public:
+    IRechargersViewModel() = default;
+    virtual Readable<std::int32_t> energyOwned() = 0;
+    virtual Readable<std::int32_t> staminaOwned() = 0;
+    virtual Readable<bool> canUseEnergy() = 0;
+    virtual Readable<bool> canUseStamina() = 0;
+    virtual Readable<bool> hasEnergyRefill() = 0;
+    virtual Readable<bool> hasStaminaRefill() = 0;
+    virtual void ClickUseEnergy() = 0;
+    virtual void ClickUseStamina() = 0;
+};
+
+class RechargersViewModel final : public IRechargersViewModel {
+    FERROX_CLASS(RechargersViewModel, IRechargersViewModel)
 public:
     VORN_RECHARGERSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     RechargersViewModel() = default;
     static ferrox::Ref<RechargersViewModel> New(ferrox::Ref<System::Object> info,
                                                 ferrox::Ref<System::Object> orders);
-    Readable<std::int32_t> energyOwned();
-    Readable<std::int32_t> staminaOwned();
-    Readable<bool> canUseEnergy();
-    Readable<bool> canUseStamina();
+    Readable<std::int32_t> energyOwned() override;
+    Readable<std::int32_t> staminaOwned() override;
+    Readable<bool> canUseEnergy() override;
+    Readable<bool> canUseStamina() override;
     // Whether the store has the refill at all (its row is hidden otherwise).
-    Readable<bool> hasEnergyRefill();
-    Readable<bool> hasStaminaRefill();
-    void ClickUseEnergy();
-    void ClickUseStamina();
+    Readable<bool> hasEnergyRefill() override;
+    Readable<bool> hasStaminaRefill() override;
+    void ClickUseEnergy() override;
+    void ClickUseStamina() override;
 
     std::int32_t ReadEnergy();
     std::int32_t ReadStamina();

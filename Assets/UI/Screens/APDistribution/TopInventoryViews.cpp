@@ -17,8 +17,6 @@ namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
 
 namespace Bindings = UIIoC::Common::Views::Bindings;
 namespace Asset = UIIoC::Game::Common::Asset;
-using M_Rarity = Tarnwick::Game::Model::Enums::Rarity;
-using RarityMapper = UIIoC::Game::Common::Mappers::RarityToColor;
 
 namespace {
 
@@ -83,10 +81,9 @@ void GearItemView::ShowIcon(ferrox::StringRef icon) {
     get_gameObject()->SetActive(HasText(icon));
 }
 
-void GearItemView::ShowRarity(M_Rarity) {
-    auto* item = dynamic_cast<GearItemViewModel*>(get_viewModel().Get());
-    if (Frame && item)
-        Frame->set_color(item->FrameColor());
+void GearItemView::ShowRarityColor(OndraEngine::Color color) {
+    if (Frame)
+        Frame->set_color(color);
 }
 
 void GearItemView::Wire() {
@@ -98,8 +95,9 @@ void GearItemView::Wire() {
             AddBinding(std::move(binding));
     AddBinding(Bindings::ReadableBinding<ferrox::StringRef>::New(
         System::Action<ferrox::StringRef>::Create<&GearItemView::ShowIcon>(self), vm->iconId()));
-    AddBinding(Bindings::ReadableBinding<M_Rarity>::New(
-        System::Action<M_Rarity>::Create<&GearItemView::ShowRarity>(self), vm->rarity()));
+    AddBinding(Bindings::ReadableBinding<OndraEngine::Color>::New(
+        System::Action<OndraEngine::Color>::Create<&GearItemView::ShowRarityColor>(self),
+        vm->rarityColor()));
 }
 
 // ---- top inventory
@@ -185,7 +183,7 @@ FERROX_DESCRIBE(TopInventoryRow) {
 
 // A gear-class button's tap: the class handed to ClickGear.
 #define VORN_TOPINVENTORYGEARCLICK_FIELDS(F)                                                       \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::TopInventoryViewModel>,           \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::ITopInventoryViewModel>,          \
       viewModel, ferrox::kFieldPublic)                                                             \
     F(::Vorn::Tarnwick::UIIoC::Game::APDistribution::GearClass, gearClass, ferrox::kFieldPublic)
 
@@ -219,10 +217,10 @@ void TopInventoryView::AddCollection(const ferrox::Ref<GearSlotCollection>& coll
 
 void TopInventoryView::Wire() {
     const ferrox::Ref<TopInventoryView> self(this);
-    const ferrox::Ref<TopInventoryViewModel> vm = get_viewModel();
+    const ferrox::Ref<ITopInventoryViewModel> vm = get_viewModel();
     if (agentsButton)
         AddBinding(Bindings::UIButtonBinding::Create(
-            agentsButton, System::Action<>::Create<&TopInventoryViewModel::ClickAgents>(vm)));
+            agentsButton, System::Action<>::Create<&ITopInventoryViewModel::ClickAgents>(vm)));
     using Agents = Bindings::ObservableCollectionBinding<AgentSlotRef, ferrox::Ref<AgentItemView>>;
     ferrox::Ref<TopInventoryRow> agentRow = ferrox::New<TopInventoryRow>();
     agentRow->roots = agentsRoots;
@@ -281,7 +279,7 @@ void RechargersView::ShowHasStamina(bool has) {
 
 void RechargersView::Wire() {
     const ferrox::Ref<RechargersView> self(this);
-    const ferrox::Ref<RechargersViewModel> vm = get_viewModel();
+    const ferrox::Ref<IRechargersViewModel> vm = get_viewModel();
 #define VORN_RECHARGERS_BIND(Type_, Show_, Value_)                                                 \
     AddBinding(Bindings::ReadableBinding<Type_>::New(                                              \
         System::Action<Type_>::Create<&RechargersView::Show_>(self), vm->Value_()))
@@ -295,10 +293,11 @@ void RechargersView::Wire() {
 #undef VORN_RECHARGERS_BIND
     if (UseEnergyButton)
         AddBinding(Bindings::UIButtonBinding::Create(
-            UseEnergyButton, System::Action<>::Create<&RechargersViewModel::ClickUseEnergy>(vm)));
+            UseEnergyButton, System::Action<>::Create<&IRechargersViewModel::ClickUseEnergy>(vm)));
     if (UseStaminaButton)
         AddBinding(Bindings::UIButtonBinding::Create(
-            UseStaminaButton, System::Action<>::Create<&RechargersViewModel::ClickUseStamina>(vm)));
+            UseStaminaButton,
+            System::Action<>::Create<&IRechargersViewModel::ClickUseStamina>(vm)));
 }
 
 void RegisterTopInventoryViewClasses(ferrox::Image& image) {

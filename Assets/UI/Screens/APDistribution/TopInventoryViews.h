@@ -54,7 +54,7 @@ public:
     GearItemView() = default;
     void Setup(ferrox::Ref<System::Object> textureBindingFactory);
     void ShowIcon(ferrox::StringRef icon);
-    void ShowRarity(::Vorn::Tarnwick::Game::Model::Enums::Rarity rarity);
+    void ShowRarityColor(OndraEngine::Color color);
 
 protected:
     void Wire() override;
@@ -91,8 +91,9 @@ using SlotRoots = ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>;
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)
 
 class TopInventoryView final
-    : public UIIoC::Common::Views::FerroxBehaviourView<TopInventoryViewModel> {
-    FERROX_CLASS(TopInventoryView, UIIoC::Common::Views::FerroxBehaviourView<TopInventoryViewModel>)
+    : public UIIoC::Common::Views::FerroxBehaviourView<ITopInventoryViewModel> {
+    FERROX_CLASS(TopInventoryView,
+                 UIIoC::Common::Views::FerroxBehaviourView<ITopInventoryViewModel>)
 public:
     VORN_TOPINVENTORYVIEW_FIELDS(FERROX_DECLARE_FIELD)
     TopInventoryView() = default;
@@ -119,8 +120,9 @@ private:
     F(ferrox::Ref<UIButton>, UseEnergyButton, ferrox::kFieldPublic)                                \
     F(ferrox::Ref<UIButton>, UseStaminaButton, ferrox::kFieldPublic)
 
-class RechargersView final : public UIIoC::Common::Views::FerroxBehaviourView<RechargersViewModel> {
-    FERROX_CLASS(RechargersView, UIIoC::Common::Views::FerroxBehaviourView<RechargersViewModel>)
+class RechargersView final
+    : public UIIoC::Common::Views::FerroxBehaviourView<IRechargersViewModel> {
+    FERROX_CLASS(RechargersView, UIIoC::Common::Views::FerroxBehaviourView<IRechargersViewModel>)
 public:
     VORN_RECHARGERSVIEW_FIELDS(FERROX_DECLARE_FIELD)
     RechargersView() = default;

@@ -32,7 +32,7 @@ template <class VM> void DestroyItem(VM vm) {
         vm->Destroy();
 }
 
-std::int32_t StatsSum(AgentRef* agent, std::int32_t trainingLevel, std::int32_t level) {
+std::int32_t GetAgentStatsSum(AgentRef* agent, std::int32_t trainingLevel, std::int32_t level) {
     M::Rules::StatMap stats = PlayRules::GetAgentStats(agent, trainingLevel, level);
     std::int32_t offense = 0, defense = 0;
     if (stats) {
@@ -144,8 +144,8 @@ ferrox::Ref<AgentGroup::AgentList> AgentAssignViewModel::Query() {
             Entry e;
             e.agent = state->agentRef;
             e.rarity = static_cast<std::int32_t>(e.agent->rarity);
-            e.stats =
-                StatsSum(e.agent.Get(), PlayRules::GetTrainingLevel(state.Get()), state->xpLevel);
+            e.stats = GetAgentStatsSum(e.agent.Get(), PlayRules::GetTrainingLevel(state.Get()),
+                                       state->xpLevel);
             e.name = NameOf(*e.agent);
             owned.push_back(std::move(e));
         }
@@ -165,7 +165,7 @@ ferrox::Ref<AgentGroup::AgentList> AgentAssignViewModel::Query() {
             levelLocked.push_back(std::move(e));
         } else {
             e.rarity = static_cast<std::int32_t>(agent->rarity);
-            e.stats = StatsSum(agent.Get(), 1, 1);
+            e.stats = GetAgentStatsSum(agent.Get(), 1, 1);
             otherLocked.push_back(std::move(e));
         }
     }

@@ -7,6 +7,7 @@
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
+#include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentViewHelpers.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -210,11 +211,11 @@ void AgentEvolutionView::Unwire() {
 // ---- the registration
 
 void AgentEvolutionViewRegistration::Register(const CRef& c) {
+    RegisterViewObject(c, "AgentEvolutionView");
     c->Register<AgentEvolutionViewFactory>([](CRef c) {
         return AgentEvolutionViewFactory::Bind(c, [](DI::Container* c, ModeViewModelRef vm,
                                                      ferrox::Ref<UIWidget> parent) {
-            EvolutionTabRef view =
-                Tools::Spawn<AgentEvolutionView>(CRef(c), ferrox::NewString("AgentEvolutionView"));
+            EvolutionTabRef view = ResolveView<AgentEvolutionView>(c, "AgentEvolutionView");
             view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(),
                         c->TryResolve<Common::Asset::TextureBindingFactory>(), std::move(parent));
             view->set_viewModel(ferrox::Ref<IAgentEvolutionViewModel>(

@@ -48,7 +48,7 @@ VORN_DESCRIBE_SHELL_DELEGATE(ShowAgentTrainingSuccess)
 VORN_DESCRIBE_SHELL_DELEGATE(ShowAgentEvolutionSuccess)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromShowSlotBonus)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromShowHealAgent)
-VORN_DESCRIBE_SHELL_DELEGATE(ExitAgentChoices)
+VORN_DESCRIBE_SHELL_DELEGATE(ExitPickAgentsToConsumeForEvolution)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromAgentTrainingSuccess)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromAgentEvolutionSuccess)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentTrainingSuccessUIStateFactory)
@@ -103,8 +103,9 @@ void Register(const CRef& container) {
     container->Register<ExitFromShowHealAgent>([](CRef c) {
         return ExitFromShowHealAgent::Bind(c, &DispatchNew<EvtExitFromShowHealAgent>);
     });
-    container->Register<ExitAgentChoices>(
-        [](CRef c) { return ExitAgentChoices::Bind(c, &DispatchNew<EvtExitAgentChoices>); });
+    container->Register<ExitPickAgentsToConsumeForEvolution>([](CRef c) {
+        return ExitPickAgentsToConsumeForEvolution::Bind(c, &DispatchNew<EvtExitAgentChoices>);
+    });
     container->Register<ExitFromAgentTrainingSuccess>([](CRef c) {
         return ExitFromAgentTrainingSuccess::Bind(c, &DispatchNew<EvtExitFromAgentTrainingSuccess>);
     });
@@ -131,7 +132,7 @@ void RegisterAgentScreenEventClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ShowAgentEvolutionSuccess>(image, kAgentsNamespace);
     ferrox::RegisterClass<ExitFromShowSlotBonus>(image, kAgentsNamespace);
     ferrox::RegisterClass<ExitFromShowHealAgent>(image, kAgentsNamespace);
-    ferrox::RegisterClass<ExitAgentChoices>(image, kAgentsNamespace);
+    ferrox::RegisterClass<ExitPickAgentsToConsumeForEvolution>(image, kAgentsNamespace);
     ferrox::RegisterClass<ExitFromAgentTrainingSuccess>(image, kAgentsNamespace);
     ferrox::RegisterClass<ExitFromAgentEvolutionSuccess>(image, kAgentsNamespace);
     ferrox::RegisterClass<AgentTrainingSuccessUIStateFactory>(image, kAgentsNamespace);

@@ -106,7 +106,7 @@ VORN_SHELL_DELEGATE(ShowAgentEvolutionSuccess, void, std::int32_t,
                     ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Agents::AgentRef>)
 VORN_SHELL_DELEGATE(ExitFromShowSlotBonus, void)
 VORN_SHELL_DELEGATE(ExitFromShowHealAgent, void)
-VORN_SHELL_DELEGATE(ExitAgentChoices, void)
+VORN_SHELL_DELEGATE(ExitPickAgentsToConsumeForEvolution, void)
 VORN_SHELL_DELEGATE(ExitFromAgentTrainingSuccess, void)
 VORN_SHELL_DELEGATE(ExitFromAgentEvolutionSuccess, void)
 

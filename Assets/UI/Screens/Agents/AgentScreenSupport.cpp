@@ -117,4 +117,13 @@ bool NameOrder::Less(const std::string& a, const std::string& b) const {
                             static_cast<std::int32_t>(b.size()), &error) == UCOL_LESS;
 }
 
+void RegisterViewObject(const ferrox::Ref<DI::Container>& container, const char* name) {
+    container->Register<OndraEngine::GameObject>(
+        ferrox::NewString(name),
+        DI::Factory<OndraEngine::GameObject>::Bind(
+            ferrox::NewString(name), [](System::String* prefab, ferrox::Ref<DI::Container> c) {
+                return UIIoC::Game::Common::RegistrationDetail::Instantiate(*c, prefab);
+            }));
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents

@@ -3,7 +3,10 @@
 // requirement in the reference data.
 #pragma once
 
+#include "Foundation/DI/Container.h"
 #include "UI/Screens/Agents/AgentModes.h"
+#include "UI/Shell/Common/RegistrationTools.h"
+#include "engine-api/Objects/GameObject.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/corlib/System/TimeSpan.h"
 #include "ferrox/runtime/String.h"
@@ -56,5 +59,20 @@ public:
 private:
     void* m_Collator = nullptr;
 };
+
+// The game object `name`: each resolution a new instance of the prefab of that name under
+// "UI2D".
+void RegisterViewObject(const ferrox::Ref<DI::Container>& container, const char* name);
+// The `TView` of a new object `name`; NullReferenceException "Prefab '<name>' does not contain
+// component of type '<TView>'" when the prefab has none.
+template <class TView> ferrox::Ref<TView> ResolveView(DI::Container* c, const char* name) {
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(name));
+    ferrox::Ref<TView> view = go ? go->GetComponent<TView>() : ferrox::Ref<TView>();
+    if (!view)
+        UIIoC::Game::Common::RegistrationDetail::RaiseMissingComponent(
+            ferrox::NewString(name).Get(), ferrox::ClassOf<TView>());
+    return view;
+}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents

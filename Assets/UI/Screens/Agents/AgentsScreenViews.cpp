@@ -352,13 +352,19 @@ void TeamPresetItemView::Wire() {
     using Binding = Bindings::ObservableCollectionBinding<SlotItemRef, SlotViewRef>;
     AddBinding(Binding::Create(vm->teamSlots(),
                                Binding::Factory::Create<&V::CreateTeamSlotView>(self),
-                               Binding::Placer::Static([](SlotViewRef, std::int32_t) {}),
-                               Binding::Remover::Static([](SlotViewRef view, std::int32_t) {
-                                   if (view)
-                                       view->set_viewModel(nullptr);
-                               }),
-                               System::Action<>::Static([] {})));
+                               Binding::Placer::Create<&V::PlaceTeamSlotView>(self),
+                               Binding::Remover::Create<&V::RemoveTeamSlotView>(self),
+                               System::Action<>::Create<&V::TeamSlotsListChanged>(self)));
 }
+
+void TeamPresetItemView::PlaceTeamSlotView(SlotViewRef, std::int32_t) {}
+
+void TeamPresetItemView::RemoveTeamSlotView(SlotViewRef view, std::int32_t) {
+    if (view)
+        view->set_viewModel(nullptr);
+}
+
+void TeamPresetItemView::TeamSlotsListChanged() {}
 
 // ---- the buy and assign tab
 
@@ -420,6 +426,28 @@ ferrox::Ref<AgentGroupView> AgentAssignView::CreateGroupView() {
         _groups->Add(view);
     return view;
 }
+
+void AgentAssignView::PlaceGroupView(RowViewRef view, std::int32_t index) {
+    view->get_gameObject()->set_name(Padded(index, 3).Get());
+}
+
+void AgentAssignView::RemoveGroupView(RowViewRef view) {
+    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
+    view->Destroy();
+    DestroyView(go);
+}
+
+void AgentAssignView::PlaceTeamPresetView(PresetViewRef view, std::int32_t index) {
+    view->get_gameObject()->set_name(Padded(index, 2).Get());
+}
+
+void AgentAssignView::RemoveTeamPresetView(PresetViewRef view, std::int32_t) {
+    ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
+    view->Destroy();
+    DestroyView(go);
+}
+
+void AgentAssignView::TeamPresetsListChanged() {}
 
 PresetViewRef AgentAssignView::CreateTeamPresetView(PresetItemRef item) {
     if (!_teamPresetViewFactory || !TeamPresetsGrid)
@@ -597,14 +625,8 @@ void AgentAssignView::Wire() {
         AddBinding(B::CreateVirtualCollectionBinding<GroupRef, RowViewRef>(
             vm->groups(), ItemsScrollGrid,
             B::RowFactoryDelegate<RowViewRef>::Create<&V::CreateGroupView>(self),
-            B::ItemPlacementDelegate<RowViewRef>::Static([](RowViewRef view, std::int32_t i) {
-                view->get_gameObject()->set_name(Padded(i, 3).Get());
-            }),
-            B::RowRemoverDelegate<RowViewRef>::Static([](RowViewRef view) {
-                ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-                view->Destroy();
-                DestroyView(go);
-            }),
+            B::ItemPlacementDelegate<RowViewRef>::Create<&V::PlaceGroupView>(self),
+            B::RowRemoverDelegate<RowViewRef>::Create<&V::RemoveGroupView>(self),
             B::ItemBinderDelegate<GroupRef, RowViewRef>::Static(
                 [](RowViewRef view, GroupRef model) { view->set_viewModel(model); }),
             B::ItemUnbinderDelegate<RowViewRef>::Static(
@@ -615,15 +637,9 @@ void AgentAssignView::Wire() {
         using Binding = PresetViewsBinding;
         _presetViews = AddBinding(Binding::Create(
             vm->teamPresets(), Binding::Factory::Create<&V::CreateTeamPresetView>(self),
-            Binding::Placer::Static([](PresetViewRef view, std::int32_t i) {
-                view->get_gameObject()->set_name(Padded(i, 2).Get());
-            }),
-            Binding::Remover::Static([](PresetViewRef view, std::int32_t) {
-                ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
-                view->Destroy();
-                DestroyView(go);
-            }),
-            System::Action<>::Static([] {})));
+            Binding::Placer::Create<&V::PlaceTeamPresetView>(self),
+            Binding::Remover::Create<&V::RemoveTeamPresetView>(self),
+            System::Action<>::Create<&V::TeamPresetsListChanged>(self)));
     }
     H::Bind<V, ferrox::Ref<AgentMode>>(
         *this, vm->mode(), +[](V* v, ferrox::Ref<AgentMode> m) { v->ShowMode(std::move(m)); });
@@ -751,8 +767,7 @@ void AgentsScreenView::Wire() {
 namespace {
 
 ObjectRef MakeAssignView(DI::Container* c, ModeViewModelRef vm, ferrox::Ref<UIWidget> host) {
-    ferrox::Ref<AgentAssignView> view =
-        Tools::Spawn<AgentAssignView>(CRef(c), ferrox::NewString("AgentAssignView"));
+    ferrox::Ref<AgentAssignView> view = ResolveView<AgentAssignView>(c, "AgentAssignView");
     view->Setup(c->Resolve<AgentAssignGroupViewFactory>(), c->Resolve<TeamPresetItemViewFactory>(),
                 std::move(host));
     view->set_viewModel(
@@ -770,8 +785,7 @@ CardRef MakeGroupCardView(DI::Container* c, ferrox::Ref<OndraEngine::Transform> 
 }
 
 ObjectRef MakeScreenAppearance(DI::Container* c, ferrox::Ref<IAgentsScreenViewModel> vm) {
-    ferrox::Ref<AgentsScreenView> view =
-        Tools::Spawn<AgentsScreenView>(CRef(c), ferrox::NewString("AgentsScreenView"));
+    ferrox::Ref<AgentsScreenView> view = ResolveView<AgentsScreenView>(c, "AgentsScreenView");
     ObjectRef appearance =
         UIIoC::Common::Views::Appearances::GameObjectAppearance::New(view->get_gameObject());
     const CRef container(c);
@@ -789,6 +803,10 @@ ObjectRef MakeScreenAppearance(DI::Container* c, ferrox::Ref<IAgentsScreenViewMo
 } // namespace
 
 void AgentsScreenViewRegistration::Register(const CRef& c) {
+    RegisterViewObject(c, "AgentsScreenView");
+    RegisterViewObject(c, "AgentAssignView");
+    RegisterViewObject(c, "TeamPresetItemView");
+    RegisterViewObject(c, "TeamSlot");
     c->Register<AgentsScreenAppearanceFactory>(
         [](CRef c) { return AgentsScreenAppearanceFactory::Bind(c, &MakeScreenAppearance); });
     c->Register<AgentAssignViewFactory>(

@@ -198,6 +198,10 @@ public:
     TeamPresetItemView() = default;
     void Setup(ferrox::Ref<Common::Asset::AgentIconBindingFactory> icons);
     ferrox::Ref<TeamSlotItemView> CreateTeamSlotView(SlotItemRef item);
+    // The slot views are pre-placed: placing and a list change do nothing, removing unbinds.
+    void PlaceTeamSlotView(ferrox::Ref<TeamSlotItemView> view, std::int32_t index);
+    void RemoveTeamSlotView(ferrox::Ref<TeamSlotItemView> view, std::int32_t index);
+    void TeamSlotsListChanged();
 
 protected:
     void Wire() override;
@@ -270,7 +274,14 @@ public:
     void Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
                ferrox::Ref<TeamPresetItemViewFactory> presets, ferrox::Ref<UIWidget> host);
     ferrox::Ref<AgentGroupView> CreateGroupView();
+    // Rows are named "000", "001", ... and presets "00", "01", ... so that sorting by name keeps
+    // their order; a removed view is deactivated, detached and destroyed.
+    void PlaceGroupView(ferrox::Ref<AgentGroupView> view, std::int32_t index);
+    void RemoveGroupView(ferrox::Ref<AgentGroupView> view);
     ferrox::Ref<TeamPresetItemView> CreateTeamPresetView(PresetItemRef item);
+    void PlaceTeamPresetView(ferrox::Ref<TeamPresetItemView> view, std::int32_t index);
+    void RemoveTeamPresetView(ferrox::Ref<TeamPresetItemView> view, std::int32_t index);
+    void TeamPresetsListChanged();
     void Reposition();
     void ShowMode(ferrox::Ref<AgentMode> mode);
     // Springs the carousel to the preset view at `index` (nothing without one there).

@@ -227,7 +227,7 @@ void HomeNewContentPlateView::Wire() {
 void HomePromoPlateView::Wire() {
     const ferrox::Ref<IHomePromoPlateViewModel> vm = get_viewModel();
     WireTexts(*this, vm);
-    if (auto* icons = dynamic_cast<Common::Asset::AgentIconBindingFactory*>(m_BindingFactory.Get()))
+    if (auto* icons = dynamic_cast<Common::Asset::AgentIconBindingFactory*>(_iconBinding.Get()))
         for (auto [value, texture] :
              {std::pair{vm->iconLeft(), AgentLeft}, std::pair{vm->iconCenter(), AgentCenter},
               std::pair{vm->iconRight(), AgentRight}})
@@ -280,7 +280,7 @@ void HomeAllianceWarPlateView::Wire() {
             ferrox::Ref<HomeAllianceWarPlateView>(this)),
         vm->title()));
     if (auto* textures =
-            dynamic_cast<Common::Asset::TextureBindingFactory*>(m_BindingFactory.Get()))
+            dynamic_cast<Common::Asset::TextureBindingFactory*>(_textureBindingFactory.Get()))
         if (ferrox::Ref<System::Object> binding = textures->Invoke(
                 vm->image().Object(), Image, ferrox::NewString("LandingPageBanners/")))
             AddBinding(binding);

@@ -1,7 +1,7 @@
 // The plates of the home screen's paged strip (one per landing-page banner) and the
 // alliance-war plate, each the root of a prefab named after its class: the widgets its view
-// model is bound to. Setup hands a plate the icon or texture binding factory it shows its
-// pictures through (before its view model is set).
+// model is bound to. Setup hands the promo and war plates the icon or texture binding factory
+// they show their pictures through (before their view model is set).
 #pragma once
 
 #include "UI/Animation/UIAnimationCurves.h"
@@ -13,6 +13,15 @@
 #include "engine-api/Objects/GameObject.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+// What the home view plays of a plate view when it enters; every plate view has one.
+class IHomePlateView {
+    FERROX_INTERFACE(IHomePlateView)
+public:
+    virtual ~IHomePlateView() = default;
+    virtual ferrox::Ref<UIAnimationCurvesBase> appearCurves() = 0;
+    virtual ferrox::Ref<UIAnimationCurvesBase> posCurves() = 0;
+};
 
 #define VORN_HOME_PLATE_LABEL ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization
 
@@ -34,7 +43,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
     F(ferrox::Ref<UITexture>, AgentCenter, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UITexture>, AgentRight, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
-    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<System::Object>, _iconBinding, ferrox::kFieldPrivate)
 
 #define VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS(F)                                                    \
     F(ferrox::Ref<UIButton>, Button, ferrox::kFieldPublic)                                         \
@@ -43,34 +53,45 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
     F(ferrox::Ref<UITexture>, Image, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<OndraEngine::GameObject>, LoadingGroup, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
-    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)
 
-#define VORN_HOME_PLATE_VIEW(Name_, ViewModel_, Fields_)                                           \
-    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_> {             \
+// Setup_ declares what the plate is handed before its view model is set (nothing for the text
+// plates).
+#define VORN_HOME_PLATE_VIEW(Name_, ViewModel_, Fields_, Setup_)                                   \
+    class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>,              \
+                        public IHomePlateView {                                                    \
         FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
-        ferrox::Ref<UIAnimationCurvesBase> appearCurves() { return CurvesAppear; }                 \
-        ferrox::Ref<UIAnimationCurvesBase> posCurves() { return PositionCurves; }                  \
-        void Setup(ferrox::Ref<System::Object> bindingFactory) {                                   \
-            m_BindingFactory = std::move(bindingFactory);                                          \
-        }                                                                                          \
-        void ShowTitle(ferrox::StringRef text);                                                    \
+        ferrox::Ref<UIAnimationCurvesBase> appearCurves() override { return CurvesAppear; }        \
+        ferrox::Ref<UIAnimationCurvesBase> posCurves() override { return PositionCurves; }         \
+        Setup_ void ShowTitle(ferrox::StringRef text);                                             \
         void ShowSubtitle(ferrox::StringRef text);                                                 \
                                                                                                    \
     protected:                                                                                     \
         void Wire() override;                                                                      \
-                                                                                                   \
-    private:                                                                                       \
-        ferrox::Ref<System::Object> m_BindingFactory;                                              \
     };
+#define VORN_HOME_PLATE_NO_SETUP
+// agentIcons: an AgentIconBindingFactory (the promo plate's three portraits).
+#define VORN_HOME_PLATE_ICON_SETUP                                                                 \
+    void Setup(ferrox::Ref<System::Object> agentIcons) {                                           \
+        _iconBinding = std::move(agentIcons);                                                      \
+    }
+// textureBindingFactory: a TextureBindingFactory (the war plate's banner picture).
+#define VORN_HOME_PLATE_TEXTURE_SETUP                                                              \
+    void Setup(ferrox::Ref<System::Object> textureBindingFactory) {                                \
+        _textureBindingFactory = std::move(textureBindingFactory);                                 \
+    }
 
-VORN_HOME_PLATE_VIEW(HomeEventPlateView, IHomeEventPlateViewModel, VORN_HOMEEVENTPLATEVIEW_FIELDS)
+VORN_HOME_PLATE_VIEW(HomeEventPlateView, IHomeEventPlateViewModel, VORN_HOMEEVENTPLATEVIEW_FIELDS,
+                     VORN_HOME_PLATE_NO_SETUP)
 VORN_HOME_PLATE_VIEW(HomeNewContentPlateView, IHomeNewContentPlateViewModel,
-                     VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)
-VORN_HOME_PLATE_VIEW(HomePromoPlateView, IHomePromoPlateViewModel, VORN_HOMEPROMOPLATEVIEW_FIELDS)
+                     VORN_HOMENEWCONTENTPLATEVIEW_FIELDS, VORN_HOME_PLATE_NO_SETUP)
+VORN_HOME_PLATE_VIEW(HomePromoPlateView, IHomePromoPlateViewModel, VORN_HOMEPROMOPLATEVIEW_FIELDS,
+                     VORN_HOME_PLATE_ICON_SETUP)
 VORN_HOME_PLATE_VIEW(HomeAllianceWarPlateView, IHomeAllianceWarPlateViewModel,
-                     VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS)
+                     VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS, VORN_HOME_PLATE_TEXTURE_SETUP)
 
 void RegisterHomePlateViewClasses(ferrox::Image& image);
 

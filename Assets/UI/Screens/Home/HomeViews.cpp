@@ -35,6 +35,7 @@ VORN_HOME_VIEWMODEL_TYPES(VORN_HOME_ABSTRACT)
 #undef VORN_HOME_ABSTRACT
 
 FERROX_DESCRIBE(IHomeItemView) {}
+FERROX_DESCRIBE(IHomePlateView) {}
 FERROX_DESCRIBE(HomeItem){VORN_HOMEITEM_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(HomePlate){
     VORN_HOMEPLATE_FIELDS(FERROX_RECORD_FIELD)}
 #define VORN_HOME_DESCRIPTOR_DESCRIBE(Name_, Base_)                                                \
@@ -43,10 +44,6 @@ VORN_HOME_ITEM_DESCRIPTORS(VORN_HOME_DESCRIPTOR_DESCRIBE)
     VORN_HOME_PLATE_DESCRIPTORS(VORN_HOME_DESCRIPTOR_DESCRIBE)
 #undef VORN_HOME_DESCRIPTOR_DESCRIBE
 
-#define VORN_HOME_VIEW_DESCRIBE(Name_, Fields_)                                                    \
-    FERROX_DESCRIBE(Name_) {                                                                       \
-        Fields_(FERROX_RECORD_FIELD)                                                               \
-    }
         FERROX_DESCRIBE(HomeView) {
     VORN_HOMEVIEW_FIELDS(FERROX_RECORD_FIELD)
     VORN_HOMEVIEW_STATE(FERROX_RECORD_FIELD)
@@ -72,13 +69,18 @@ VORN_HOME_ITEM_DESCRIPTORS(VORN_HOME_DESCRIPTOR_DESCRIBE)
 VORN_HOME_ITEM_VIEWS(VORN_HOME_ITEM_VIEW_DESCRIBE)
 #undef VORN_HOME_ITEM_VIEW_DESCRIBE
 
+#define VORN_HOME_PLATE_VIEW_DESCRIBE(Name_, Fields_)                                              \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        builder.AddInterface(ferrox::ClassOf<IHomePlateView>());                                   \
+        Fields_(FERROX_RECORD_FIELD)                                                               \
+    }
 #define VORN_HOME_VIEWS(X)                                                                         \
     X(HomeEventPlateView, VORN_HOMEEVENTPLATEVIEW_FIELDS)                                          \
     X(HomeNewContentPlateView, VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)                                \
     X(HomePromoPlateView, VORN_HOMEPROMOPLATEVIEW_FIELDS)                                          \
     X(HomeAllianceWarPlateView, VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS)
-VORN_HOME_VIEWS(VORN_HOME_VIEW_DESCRIBE)
-#undef VORN_HOME_VIEW_DESCRIBE
+VORN_HOME_VIEWS(VORN_HOME_PLATE_VIEW_DESCRIBE)
+#undef VORN_HOME_PLATE_VIEW_DESCRIBE
 
 void RegisterHomeViewModelTypeClasses(ferrox::Image& image) {
 #define VORN_HOME_REGISTER(Name_) ferrox::RegisterClass<Name_>(image, kHomeNamespace);
@@ -106,6 +108,7 @@ void RegisterHomeItemViewClasses(ferrox::Image& image) {
 }
 
 void RegisterHomePlateViewClasses(ferrox::Image& image) {
+    ferrox::RegisterInterface<IHomePlateView>(image, kHomeNamespace);
     ferrox::RegisterClass<HomeEventPlateView>(image, kHomeNamespace);
     ferrox::RegisterClass<HomeNewContentPlateView>(image, kHomeNamespace);
     ferrox::RegisterClass<HomePromoPlateView>(image, kHomeNamespace);

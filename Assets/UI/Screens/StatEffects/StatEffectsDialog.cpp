@@ -255,7 +255,9 @@ void StatEffectsView::Wire() {
         *this, vm->statValue(), +[](V* v, std::int32_t n) { H::SetNumber(v->StatValue, n); });
     H::Bind<V, std::int32_t>(
         *this, vm->statBonus(), +[](V* v, std::int32_t n) {
-            H::SetText(v->StatDelta, ferrox::NewString(("+" + std::to_string(n)).c_str()));
+            // A malus keeps its own sign: "+-5" would read as a typo.
+            const std::string text = n < 0 ? std::to_string(n) : "+" + std::to_string(n);
+            H::SetText(v->StatDelta, ferrox::NewString(text.c_str()));
             if (v->StatDelta)
                 v->StatDelta->get_gameObject()->SetActive(n != 0);
         });

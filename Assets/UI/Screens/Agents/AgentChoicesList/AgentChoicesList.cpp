@@ -13,6 +13,7 @@
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/Transform.h"
@@ -468,7 +469,7 @@ public:
     VORN_CLOSINGPICK_FIELDS(FERROX_DECLARE_FIELD)
     ClosingPick() = default;
     void Run() {
-        container->Resolve<ExitAgentChoices>()->Invoke();
+        container->Resolve<ExitPickAgentsToConsumeForEvolution>()->Invoke();
         onSelected->Invoke();
     }
 };
@@ -486,11 +487,12 @@ ItemRef MakeRow(DI::Container* c, ChoiceAgentRef agent, std::int32_t level,
 
 ferrox::Ref<IAgentChoicesListViewModel> MakeList(DI::Container* c,
                                                  ferrox::Ref<AgentChoiceMode> mode) {
-    return AgentChoicesListViewModel::New(c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(),
-                                          std::move(mode), AgentFactory::Bind(CRef(c), &MakeRow),
-                                          System::Action<>::Bind(CRef(c), [](DI::Container* c) {
-                                              c->Resolve<ExitAgentChoices>()->Invoke();
-                                          }));
+    return AgentChoicesListViewModel::New(
+        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), std::move(mode),
+        AgentFactory::Bind(CRef(c), &MakeRow),
+        System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+            c->Resolve<ExitPickAgentsToConsumeForEvolution>()->Invoke();
+        }));
 }
 
 ferrox::Ref<IAgentChoicesListViewModel>
@@ -499,6 +501,25 @@ MakeStarted(DI::Container* c, ferrox::Ref<EvtPickAgentsToConsumeForEvolution> e)
     if (!mode)
         ferrox::corlib::ThrowArgumentNull("mode");
     return c->Resolve<AgentChoicesListViewModelFactory>()->Invoke(std::move(mode));
+}
+
+constexpr const char* kListObject = "AgentChoicesList";
+constexpr const char* kListPrefab = "AgentChoicesDialog";
+
+// The list's object, its view given the item views' factory (resolved when an item is made) and
+// bound, on the dialog stack.
+ObjectRef MakeAppearance(DI::Container* c, ferrox::Ref<IAgentChoicesListViewModel> vm) {
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(kListObject));
+    ViewRef view = go->GetComponent<AgentChoicesListView>();
+    if (!view)
+        Common::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(kListPrefab).Get(),
+                                                          ferrox::ClassOf<AgentChoicesListView>());
+    view->Setup(AgentForEvolutionItemViewFactory::Bind(CRef(c), [](DI::Container* c) {
+        return c->Resolve<AgentForEvolutionItemViewFactory>()->Invoke();
+    }));
+    view->set_viewModel(std::move(vm));
+    return c->Resolve<Common::UpTweenedStackedDialogAppearanceFactory>()->Invoke(go);
 }
 
 } // namespace
@@ -544,22 +565,28 @@ void AgentChoicesListRegistration::Register(DI::Container* container) {
         });
     });
     c->Register<Fsm::IState>(ferrox::NewString("AgentChoicesListUIState"), [](CRef c) {
-        auto setup =
-            Tools::ViewSetup<AgentChoicesListView>::Bind(c, [](DI::Container* c, ViewRef view) {
-                view->Setup(AgentForEvolutionItemViewFactory::Bind(CRef(c), [](DI::Container* c) {
-                    return c->Resolve<AgentForEvolutionItemViewFactory>()->Invoke();
-                }));
+        auto viewModels = Common::StartedViewModelFactory::Bind(
+            c, [](DI::Container* c, ObjectRef evt) -> ObjectRef {
+                return MakeStarted(
+                    c, ferrox::Ref<EvtPickAgentsToConsumeForEvolution>(
+                           dynamic_cast<EvtPickAgentsToConsumeForEvolution*>(evt.Get())));
             });
-        return ObjectRef(
-            Tools::CreateDialogStartableUIState<IAgentChoicesListViewModel, AgentChoicesListView,
-                                                EvtPickAgentsToConsumeForEvolution>(
-                c, ferrox::NewString("AgentChoicesDialog"),
-                Tools::StartedFactory<IAgentChoicesListViewModel,
-                                      EvtPickAgentsToConsumeForEvolution>::Bind(c, &MakeStarted),
-                setup));
+        auto appearances =
+            Common::ViewAppearanceFactory::Bind(c, [](DI::Container* c, ObjectRef vm) -> ObjectRef {
+                return c->Resolve<AgentChoicesListAppearanceFactory>()->Invoke(
+                    ferrox::Ref<IAgentChoicesListViewModel>(
+                        dynamic_cast<IAgentChoicesListViewModel*>(vm.Get())));
+            });
+        return ObjectRef(Common::StartableUIState::New<EvtPickAgentsToConsumeForEvolution>(
+            viewModels, appearances));
     });
     c->Register<AgentChoicesListViewModelFactory>(
         [](CRef c) { return AgentChoicesListViewModelFactory::Bind(c, &MakeList); });
+    c->Register<AgentChoicesListAppearanceFactory>(
+        [](CRef c) { return AgentChoicesListAppearanceFactory::Bind(c, &MakeAppearance); });
+    c->Register<OndraEngine::GameObject>(ferrox::NewString(kListObject), [](CRef c) {
+        return Common::RegistrationDetail::Instantiate(*c, ferrox::NewString(kListPrefab).Get());
+    });
 }
 
 // ---- reflection
@@ -615,6 +642,7 @@ void RegisterAgentChoicesListClasses(ferrox::Image& image) {
     ferrox::RegisterClass<AgentChoicesListRegistration>(image, "Vorn.Tarnwick.Registry");
     ferrox::RegisterClass<AgentForEvolutionItemViewModelFactory>(image, kAgentsNamespace);
     ferrox::RegisterClass<AgentChoicesListViewModelFactory>(image, kAgentsNamespace);
+    ferrox::RegisterClass<AgentChoicesListAppearanceFactory>(image, kAgentsNamespace);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents::AgentChoicesList
@@ -622,4 +650,5 @@ void RegisterAgentChoicesListClasses(ferrox::Image& image) {
 namespace Vorn::Tarnwick::UIIoC::Game::Agents {
 VORN_DESCRIBE_SHELL_DELEGATE(AgentForEvolutionItemViewModelFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AgentChoicesListViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(AgentChoicesListAppearanceFactory)
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents

@@ -307,4 +307,9 @@ VORN_SHELL_DELEGATE(
     ferrox::Ref<
         ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentChoicesList::IAgentChoicesListViewModel>,
     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Agents::AgentChoicesList::AgentChoiceMode>)
+// (view model): the list's dialog appearance, its view set up and bound.
+VORN_SHELL_DELEGATE(
+    AgentChoicesListAppearanceFactory, ferrox::Ref<System::Object>,
+    ferrox::Ref<
+        ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentChoicesList::IAgentChoicesListViewModel>)
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents

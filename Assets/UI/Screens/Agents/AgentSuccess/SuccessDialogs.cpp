@@ -25,7 +25,6 @@ namespace Vorn::Tarnwick::UIIoC::Game::Agents {
 
 namespace GA = Vorn::UI::GameActions;
 namespace Bindings = UIIoC::Common::Views::Bindings;
-namespace Tools = Common::RegistrationTools;
 using CRef = ferrox::Ref<DI::Container>;
 using ObjectRef = ferrox::Ref<System::Object>;
 
@@ -405,37 +404,64 @@ void AgentEvolutionSuccessView::Finished() {
 }
 
 namespace {
-ferrox::Ref<IAgentEvolutionSuccessViewModel>
-MakeEvolution(DI::Container* c, ferrox::Ref<EvtShowAgentEvolutionSuccess> e) {
-    if (!e)
-        ferrox::corlib::ThrowArgumentNull("e");
+constexpr const char* kEvolutionView = "AgentEvolutionSuccessView";
+
+ferrox::Ref<IAgentEvolutionSuccessViewModel> MakeEvolution(DI::Container* c, std::int32_t level,
+                                                           ferrox::Ref<AgentRef> evolved,
+                                                           ferrox::Ref<AgentRef> consumed1,
+                                                           ferrox::Ref<AgentRef> consumed2) {
     return AgentEvolutionSuccessViewModel::New(
-        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), e->trainingLevel, e->evolutionAgent,
-        e->consumeAgent1, e->consumeAgent2, System::Action<>::Bind(CRef(c), [](DI::Container* c) {
+        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), level, std::move(evolved),
+        std::move(consumed1), std::move(consumed2),
+        System::Action<>::Bind(CRef(c), [](DI::Container* c) {
             c->Resolve<ExitFromAgentEvolutionSuccess>()->Invoke();
         }));
+}
+
+ObjectRef MakeEvolutionAppearance(DI::Container* c,
+                                  ferrox::Ref<IAgentEvolutionSuccessViewModel> vm) {
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(kEvolutionView));
+    ViewRef view = go->GetComponent<AgentEvolutionSuccessView>();
+    if (!view)
+        Common::RegistrationDetail::RaiseMissingComponent(
+            ferrox::NewString(kEvolutionView).Get(), ferrox::ClassOf<AgentEvolutionSuccessView>());
+    ObjectRef appearance = c->Resolve<Common::DialogAppearanceFactory>()->Invoke(go);
+    view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(), AudioOf(c));
+    view->SetDim(DimOf(c));
+    view->set_viewModel(std::move(vm));
+    return appearance;
 }
 } // namespace
 
 void AgentEvolutionSuccessRegistration::Register(DI::Container* container) {
     container->Register<AgentEvolutionSuccessUIStateFactory>([](CRef c) {
         return AgentEvolutionSuccessUIStateFactory::Bind(c, [](DI::Container* c) -> ObjectRef {
-            const CRef container(c);
-            auto setup = Tools::ViewSetup<AgentEvolutionSuccessView>::Bind(
-                container, [](DI::Container* c, ViewRef view) {
-                    view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(),
-                                AudioOf(c));
-                    view->SetDim(DimOf(c));
+            auto viewModels = Common::StartedViewModelFactory::Bind(
+                CRef(c), [](DI::Container* c, ObjectRef evt) -> ObjectRef {
+                    auto* e = dynamic_cast<EvtShowAgentEvolutionSuccess*>(evt.Get());
+                    if (!e)
+                        ferrox::corlib::ThrowArgumentNull("e");
+                    return c->Resolve<AgentEvolutionSuccessViewModelFactory>()->Invoke(
+                        e->trainingLevel, e->evolutionAgent, e->consumeAgent1, e->consumeAgent2);
                 });
-            return Tools::CreateDialogStartableUIState<IAgentEvolutionSuccessViewModel,
-                                                       AgentEvolutionSuccessView,
-                                                       EvtShowAgentEvolutionSuccess>(
-                container, ferrox::NewString("AgentEvolutionSuccessView"),
-                Tools::StartedFactory<IAgentEvolutionSuccessViewModel,
-                                      EvtShowAgentEvolutionSuccess>::Bind(container,
-                                                                          &MakeEvolution),
-                setup);
+            auto appearances = Common::ViewAppearanceFactory::Bind(
+                CRef(c), [](DI::Container* c, ObjectRef vm) -> ObjectRef {
+                    return c->Resolve<AgentEvolutionSuccessAppearanceFactory>()->Invoke(
+                        ferrox::Ref<IAgentEvolutionSuccessViewModel>(
+                            dynamic_cast<IAgentEvolutionSuccessViewModel*>(vm.Get())));
+                });
+            return Common::StartableUIState::New<EvtShowAgentEvolutionSuccess>(viewModels,
+                                                                               appearances);
         });
+    });
+    container->Register<AgentEvolutionSuccessViewModelFactory>(
+        [](CRef c) { return AgentEvolutionSuccessViewModelFactory::Bind(c, &MakeEvolution); });
+    container->Register<AgentEvolutionSuccessAppearanceFactory>([](CRef c) {
+        return AgentEvolutionSuccessAppearanceFactory::Bind(c, &MakeEvolutionAppearance);
+    });
+    container->Register<OndraEngine::GameObject>(ferrox::NewString(kEvolutionView), [](CRef c) {
+        return Common::RegistrationDetail::Instantiate(*c, ferrox::NewString(kEvolutionView).Get());
     });
 }
 
@@ -552,36 +578,60 @@ void AgentTrainingSuccessView::Finished() {
 }
 
 namespace {
-ferrox::Ref<IAgentTrainingSuccessViewModel>
-MakeTraining(DI::Container* c, ferrox::Ref<EvtShowAgentTrainingSuccess> e) {
-    if (!e)
-        ferrox::corlib::ThrowArgumentNull("e");
+constexpr const char* kTrainingView = "AgentTrainingSuccessView";
+
+ferrox::Ref<IAgentTrainingSuccessViewModel> MakeTraining(DI::Container* c, std::int32_t level,
+                                                         ferrox::Ref<AgentRef> trained) {
     return AgentTrainingSuccessViewModel::New(
-        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), e->trainingLevel, e->trainingAgent,
+        c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>(), level, std::move(trained),
         System::Action<>::Bind(CRef(c), [](DI::Container* c) {
             c->Resolve<ExitFromAgentTrainingSuccess>()->Invoke();
         }));
+}
+
+ObjectRef MakeTrainingAppearance(DI::Container* c, ferrox::Ref<IAgentTrainingSuccessViewModel> vm) {
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(kTrainingView));
+    ViewRef view = go->GetComponent<AgentTrainingSuccessView>();
+    if (!view)
+        Common::RegistrationDetail::RaiseMissingComponent(
+            ferrox::NewString(kTrainingView).Get(), ferrox::ClassOf<AgentTrainingSuccessView>());
+    ObjectRef appearance = c->Resolve<Common::DialogAppearanceFactory>()->Invoke(go);
+    view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(), AudioOf(c));
+    view->SetDim(DimOf(c));
+    view->set_viewModel(std::move(vm));
+    return appearance;
 }
 } // namespace
 
 void AgentTrainingSuccessRegistration::Register(DI::Container* container) {
     container->Register<AgentTrainingSuccessUIStateFactory>([](CRef c) {
         return AgentTrainingSuccessUIStateFactory::Bind(c, [](DI::Container* c) -> ObjectRef {
-            const CRef container(c);
-            auto setup = Tools::ViewSetup<AgentTrainingSuccessView>::Bind(
-                container, [](DI::Container* c, ViewRef view) {
-                    view->Setup(c->TryResolve<Common::Asset::AgentIconBindingFactory>(),
-                                AudioOf(c));
-                    view->SetDim(DimOf(c));
+            auto viewModels = Common::StartedViewModelFactory::Bind(
+                CRef(c), [](DI::Container* c, ObjectRef evt) -> ObjectRef {
+                    auto* e = dynamic_cast<EvtShowAgentTrainingSuccess*>(evt.Get());
+                    if (!e)
+                        ferrox::corlib::ThrowArgumentNull("e");
+                    return c->Resolve<AgentTrainingSuccessViewModelFactory>()->Invoke(
+                        e->trainingLevel, e->trainingAgent);
                 });
-            return Tools::CreateDialogStartableUIState<IAgentTrainingSuccessViewModel,
-                                                       AgentTrainingSuccessView,
-                                                       EvtShowAgentTrainingSuccess>(
-                container, ferrox::NewString("AgentTrainingSuccessView"),
-                Tools::StartedFactory<IAgentTrainingSuccessViewModel,
-                                      EvtShowAgentTrainingSuccess>::Bind(container, &MakeTraining),
-                setup);
+            auto appearances = Common::ViewAppearanceFactory::Bind(
+                CRef(c), [](DI::Container* c, ObjectRef vm) -> ObjectRef {
+                    return c->Resolve<AgentTrainingSuccessAppearanceFactory>()->Invoke(
+                        ferrox::Ref<IAgentTrainingSuccessViewModel>(
+                            dynamic_cast<IAgentTrainingSuccessViewModel*>(vm.Get())));
+                });
+            return Common::StartableUIState::New<EvtShowAgentTrainingSuccess>(viewModels,
+                                                                              appearances);
         });
+    });
+    container->Register<AgentTrainingSuccessViewModelFactory>(
+        [](CRef c) { return AgentTrainingSuccessViewModelFactory::Bind(c, &MakeTraining); });
+    container->Register<AgentTrainingSuccessAppearanceFactory>([](CRef c) {
+        return AgentTrainingSuccessAppearanceFactory::Bind(c, &MakeTrainingAppearance);
+    });
+    container->Register<OndraEngine::GameObject>(ferrox::NewString(kTrainingView), [](CRef c) {
+        return Common::RegistrationDetail::Instantiate(*c, ferrox::NewString(kTrainingView).Get());
     });
 }
 
@@ -617,17 +667,30 @@ FERROX_DESCRIBE(
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
 
+VORN_DESCRIBE_SHELL_DELEGATE(AgentEvolutionSuccess::AgentEvolutionSuccessViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(AgentEvolutionSuccess::AgentEvolutionSuccessAppearanceFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(AgentTrainingSuccess::AgentTrainingSuccessViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(AgentTrainingSuccess::AgentTrainingSuccessAppearanceFactory)
+
 void RegisterAgentSuccessClasses(ferrox::Image& image) {
     using namespace AgentEvolutionSuccess;
     ferrox::RegisterClass<IAgentEvolutionSuccessViewModel>(image,
                                                            AgentEvolutionSuccess::kNamespace);
     ferrox::RegisterClass<AgentEvolutionSuccessViewModel>(image, AgentEvolutionSuccess::kNamespace);
     ferrox::RegisterClass<AgentEvolutionSuccessView>(image, AgentEvolutionSuccess::kNamespace);
+    ferrox::RegisterClass<AgentEvolutionSuccessViewModelFactory>(image,
+                                                                 AgentEvolutionSuccess::kNamespace);
+    ferrox::RegisterClass<AgentEvolutionSuccessAppearanceFactory>(
+        image, AgentEvolutionSuccess::kNamespace);
     ferrox::RegisterClass<AgentEvolutionSuccessRegistration>(image, "Vorn.Tarnwick.Registry");
     using namespace AgentTrainingSuccess;
     ferrox::RegisterClass<IAgentTrainingSuccessViewModel>(image, AgentTrainingSuccess::kNamespace);
     ferrox::RegisterClass<AgentTrainingSuccessViewModel>(image, AgentTrainingSuccess::kNamespace);
     ferrox::RegisterClass<AgentTrainingSuccessView>(image, AgentTrainingSuccess::kNamespace);
+    ferrox::RegisterClass<AgentTrainingSuccessViewModelFactory>(image,
+                                                                AgentTrainingSuccess::kNamespace);
+    ferrox::RegisterClass<AgentTrainingSuccessAppearanceFactory>(image,
+                                                                 AgentTrainingSuccess::kNamespace);
     ferrox::RegisterClass<AgentTrainingSuccessRegistration>(image, "Vorn.Tarnwick.Registry");
 }
 

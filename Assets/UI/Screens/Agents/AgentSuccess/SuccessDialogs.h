@@ -16,6 +16,7 @@
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Shell/Common/ShellDelegate.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/String.h"
 
@@ -176,11 +177,20 @@ protected:
     void Unwire() override;
 };
 
+// The registration's factories, resolved when the dialog's state is entered: the view model of
+// the start event's values, and the dialog's appearance over it (the view set up and bound).
+VORN_SHELL_DELEGATE(AgentEvolutionSuccessViewModelFactory,
+                    ferrox::Ref<IAgentEvolutionSuccessViewModel>, std::int32_t,
+                    ferrox::Ref<AgentRef>, ferrox::Ref<AgentRef>, ferrox::Ref<AgentRef>)
+VORN_SHELL_DELEGATE(AgentEvolutionSuccessAppearanceFactory, ferrox::Ref<System::Object>,
+                    ferrox::Ref<IAgentEvolutionSuccessViewModel>)
+
 class AgentEvolutionSuccessRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(AgentEvolutionSuccessRegistration, System::Object)
 public:
     AgentEvolutionSuccessRegistration() = default;
-    // AgentEvolutionSuccessUIStateFactory: a new startable dialog state per call.
+    // AgentEvolutionSuccessUIStateFactory (a new startable dialog state per call), the view-model
+    // and appearance factories it resolves, and the game object "AgentEvolutionSuccessView".
     void Register(DI::Container* container) override;
 };
 
@@ -268,11 +278,18 @@ protected:
     void Unwire() override;
 };
 
+VORN_SHELL_DELEGATE(AgentTrainingSuccessViewModelFactory,
+                    ferrox::Ref<IAgentTrainingSuccessViewModel>, std::int32_t,
+                    ferrox::Ref<AgentRef>)
+VORN_SHELL_DELEGATE(AgentTrainingSuccessAppearanceFactory, ferrox::Ref<System::Object>,
+                    ferrox::Ref<IAgentTrainingSuccessViewModel>)
+
 class AgentTrainingSuccessRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(AgentTrainingSuccessRegistration, System::Object)
 public:
     AgentTrainingSuccessRegistration() = default;
-    // AgentTrainingSuccessUIStateFactory: a new startable dialog state per call.
+    // AgentTrainingSuccessUIStateFactory (a new startable dialog state per call), the view-model
+    // and appearance factories it resolves, and the game object "AgentTrainingSuccessView".
     void Register(DI::Container* container) override;
 };
 

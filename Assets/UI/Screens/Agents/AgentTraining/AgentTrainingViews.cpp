@@ -5,6 +5,7 @@
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
+#include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentViewHelpers.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Shell/Common/RegistrationTools.h"
@@ -224,7 +225,7 @@ void AgentTrainingView::Unwire() {
 namespace {
 
 ObjectRef MakeTrainingView(DI::Container* c, ModeViewModelRef vm, ferrox::Ref<UIWidget> parent) {
-    ViewRef view = Tools::Spawn<AgentTrainingView>(CRef(c), ferrox::NewString("AgentTrainingView"));
+    ViewRef view = ResolveView<AgentTrainingView>(c, "AgentTrainingView");
     view->Setup(AgentForTrainingItemViewFactory::Bind(
                     CRef(c),
                     [](DI::Container* c) {
@@ -244,6 +245,7 @@ ObjectRef MakeTrainingView(DI::Container* c, ModeViewModelRef vm, ferrox::Ref<UI
 } // namespace
 
 void AgentTrainingViewRegistration::Register(const CRef& c) {
+    RegisterViewObject(c, "AgentTrainingView");
     c->Register<AgentTrainingViewFactory>(
         [](CRef c) { return AgentTrainingViewFactory::Bind(c, &MakeTrainingView); });
     c->Register<AgentForTrainingItemViewFactory>([](CRef c) {

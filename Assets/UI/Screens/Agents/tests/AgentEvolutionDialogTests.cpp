@@ -512,6 +512,29 @@ TEST_F(EvolutionDialogTest, TheSuccessFactoriesMakeANewDialogStateEachTime) {
     }
 }
 
+TEST_F(EvolutionDialogTest, TheSuccessViewModelFactoriesCloseThroughTheirExitEvents) {
+    AgentsScreenRegistrationSteps::Register(c);
+    ferrox::New<AgentEvolutionSuccess::AgentEvolutionSuccessRegistration>()->Register(c.Get());
+    ferrox::New<AgentTrainingSuccess::AgentTrainingSuccessRegistration>()->Register(c.Get());
+    auto evolved =
+        c->Resolve<AgentEvolutionSuccess::AgentEvolutionSuccessViewModelFactory>()->Invoke(
+            3, Agent("ace"), Agent("bob"), Agent("cat"));
+    ASSERT_TRUE(evolved);
+    EXPECT_EQ(evolved->finalTrainingLevel()->get_value(), 3);
+    EXPECT_EQ(Text(evolved->agentIcon2()->get_value()), "cat_icon");
+    auto trained = c->Resolve<AgentTrainingSuccess::AgentTrainingSuccessViewModelFactory>()->Invoke(
+        2, Agent("bob"));
+    ASSERT_TRUE(trained);
+    EXPECT_EQ(trained->finalTrainingLevel()->get_value(), 2);
+    Log().clear();
+    evolved->Close();
+    trained->Close();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"nav EvtExitFromAgentEvolutionSuccess",
+                                               "nav EvtExitFromAgentTrainingSuccess"}));
+    evolved->Destroy();
+    trained->Destroy();
+}
+
 } // namespace
 } // namespace EvolutionDialogs
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents::Testing

@@ -29,7 +29,10 @@ const char* kTalents =
     <r refClass="AgentTalentRef" id="tough" effectIds="hp10" descriptionId="+{e1value} HP"/>
     <r refClass="AgentTalentRef" id="hardy" effectIds="hp3" descriptionId="+{e1value} more HP"/>
     <r refClass="AgentRef" id="ace" nameId="Ace" rarity="Common" talentIds="tough,hardy" tDelta_O="1:1" tDelta_D="1:1"/>
-    <r refClass="AgentRef" id="bob" nameId="Bob" rarity="Common" talentIds="hardy" tDelta_O="1:1" tDelta_D="1:1"/>)";
+    <r refClass="AgentRef" id="bob" nameId="Bob" rarity="Common" talentIds="hardy" tDelta_O="1:1" tDelta_D="1:1"/>
+    <r refClass="EffectRef" id="hp-30" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:-30"/>
+    <r refClass="AgentTalentRef" id="frail" effectIds="hp-30" descriptionId="{e1value} HP"/>
+    <r refClass="AgentRef" id="cad" nameId="Cad" rarity="Common" talentIds="frail" tDelta_O="1:1" tDelta_D="1:1"/>)";
 
 GoRef Child(const GoRef& parent, const char* name) {
     GoRef go = OndraEngine::GameObject::New(S(name).Get());
@@ -144,6 +147,38 @@ TEST_F(StatEffectsTest, TheViewNamesEntriesInOrderShowsItsGroupsBonusAndIcon) {
     EXPECT_FALSE(view->StatDelta->get_gameObject()->get_activeSelf());
     view->CloseButton->OnClick();
     EXPECT_EQ(Log(), std::vector<std::string>{"close"});
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(StatEffectsTest, TheBonusShowsItsSignAndHidesOnlyAtZero) {
+    auto view = View();
+    auto vm = Dialog(M::Enums::CoreStat::HP);
+    ASSERT_EQ(Raised([&] { view->set_viewModel(vm); }), "");
+    // Seated agents of the active preset give the stat's bonus: ace and bob +16 in all.
+    struct Case {
+        std::vector<const char*> seated;
+        const char* shown;
+        bool active;
+    };
+    const Case cases[] = {
+        {{"ace", "bob"}, "+16", true},
+        {{"cad"}, "-30", true},
+        {{"ace", "bob", "cad"}, "-14", true},
+        {{}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        for (int slot = 0; slot < 5; ++slot)
+            state->teamPresets->get_Item(0)->agentPassports->set_Item(slot, 0);
+        const TeamSlot slots[] = {TeamSlot::Slot1, TeamSlot::Slot2, TeamSlot::Slot3};
+        for (std::size_t i = 0; i < c.seated.size(); ++i)
+            Seat(0, slots[i], Own(c.seated[i], {1}));
+        ASSERT_EQ(Raised([&] { rules->ThrowEvent(); }), "");
+        SCOPED_TRACE(c.seated.size());
+        EXPECT_EQ(view->StatDelta->get_gameObject()->get_activeSelf(), c.active);
+        if (c.shown)
+            EXPECT_EQ(Literal(view->StatDelta), c.shown);
+    }
     view->set_viewModel(nullptr);
     vm->Destroy();
 }

@@ -315,6 +315,28 @@ TEST_F(ScreenViewClassesTest, EveryViewIsFoundByNameOverItsViewModel) {
     }
 }
 
+TEST_F(ScreenViewClassesTest, TheHomesItemAndPlateViewsImplementWhatTheHomeViewPlays) {
+    const ferrox::Class* item = ferrox::ClassFromName(GameImage(), kHome, "IHomeItemView");
+    const ferrox::Class* plate = ferrox::ClassFromName(GameImage(), kHome, "IHomePlateView");
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(plate, nullptr);
+    int items = 0, plates = 0;
+    for (const ViewCase& c : Cases()) {
+        const std::string name = c.name;
+        if (std::string(c.ns) != kHome || name == "HomeView")
+            continue;
+        SCOPED_TRACE(name);
+        const ferrox::Class* cls = ferrox::ClassFromName(GameImage(), c.ns, c.name);
+        ASSERT_NE(cls, nullptr);
+        const bool isPlate = name.find("PlateView") != std::string::npos;
+        EXPECT_EQ(ferrox::IsSubclassOf(cls, plate), isPlate);
+        EXPECT_EQ(ferrox::IsSubclassOf(cls, item), !isPlate);
+        ++(isPlate ? plates : items);
+    }
+    EXPECT_EQ(items, 9);
+    EXPECT_EQ(plates, 4); // the war plate's too
+}
+
 TEST_F(ScreenViewClassesTest, EveryViewStoresTheFieldsItsPrefabSetsInOrder) {
     for (const ViewCase& c : Cases()) {
         SCOPED_TRACE(c.name);

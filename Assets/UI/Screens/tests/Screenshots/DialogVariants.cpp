@@ -311,17 +311,19 @@ ShowSampleProfile(Vorn::Tarnwick::UIIoC::Game::APDistribution::DistributionView&
     });
     auto vm = AP::DistributionViewModel::New(
         s_rules, nullptr, AP::TopInventoryViewModelFactory::Static([] {
-            return AP::TopInventoryViewModel::New(
+            return ferrox::Ref<AP::ITopInventoryViewModel>(AP::TopInventoryViewModel::New(
                 s_rules, AP::GearItemViewModelFactory::Static([](AP::ProfileGearRef gear) {
                     return AP::GearSlotRef(AP::GearItemViewModel::New(s_rules, gear, nullptr));
                 }),
                 AP::AgentItemViewModelFactory::Static(
                     [](AP::ProfileAgentRef agent, std::int32_t level) {
                         return AP::AgentSlotRef(AP::AgentItemViewModel::New(agent, level));
-                    }));
+                    })));
         }),
-        AP::RechargersViewModelFactory::Static(
-            [] { return AP::RechargersViewModel::New(s_rules, ferrox::New<NoOrders>()); }),
+        AP::RechargersViewModelFactory::Static([] {
+            return ferrox::Ref<AP::IRechargersViewModel>(
+                AP::RechargersViewModel::New(s_rules, ferrox::New<NoOrders>()));
+        }),
         AP::GeneralPlayerInfoViewModelFactory::Static([] {
             return ferrox::Ref<AP::IGeneralPlayerInfoViewModel>(
                 AP::GeneralPlayerInfoViewModel::New(s_rules, ferrox::New<NoOrders>(), nullptr,

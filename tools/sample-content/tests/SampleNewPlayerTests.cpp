@@ -212,9 +212,9 @@ TEST_F(SampleNewPlayerTest, ANewPlayerHoldsTheComponentsOfTheSampleRecipe) {
     EXPECT_TRUE(lens->isIngredient);
     EXPECT_TRUE(scope->isCraftable);
     EXPECT_EQ(start.rules->GetItemCount(lens.Get()), 2);
-    bool found = false;
-    EXPECT_EQ(start.rules->GetCraftComponentsOrNone(scope.Get(), &found).size(), 2u);
-    EXPECT_TRUE(found);
+    const auto components = start.rules->GetCraftComponents(scope.Get());
+    ASSERT_TRUE(components.has_value());
+    EXPECT_EQ(components->size(), 2u);
     EXPECT_FALSE(start.rules->IsItemLockedForCrafting(scope.Get()));
     const auto ready = start.rules->GetAllCraftableItems(true);
     EXPECT_NE(std::find(ready.begin(), ready.end(), scope), ready.end());

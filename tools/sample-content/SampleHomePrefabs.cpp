@@ -130,7 +130,6 @@ SAMPLE_HOME_WIDGET(ferrox::ArrayRef<ferrox::Ref<UISprite>>, SpriteArray)
 SAMPLE_HOME_WIDGET(float, Seconds)
 SAMPLE_HOME_WIDGET(ferrox::Ref<OndraEngine::FerroxBehaviour>, Unset)
 SAMPLE_HOME_WIDGET(ferrox::Ref<::UICenterOnChild>, Unset) // the views add their own
-SAMPLE_HOME_WIDGET(ferrox::Ref<System::Object>, Unset)    // services the set-up hands a view
 SAMPLE_HOME_WIDGET(ferrox::Ref<Vorn::Tarnwick::UIIoC::Game::Chat::MiniChatView>, MiniChat)
 #undef SAMPLE_HOME_WIDGET
 

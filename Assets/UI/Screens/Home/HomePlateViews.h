@@ -43,7 +43,9 @@ public:
     F(ferrox::Ref<UITexture>, AgentCenter, ferrox::kFieldPublic)                                   \
     F(ferrox::Ref<UITexture>, AgentRight, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
-    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+// What the set-up hands the plate (not stored on the prefab).
+#define VORN_HOMEPROMOPLATEVIEW_STATE(F)                                                           \
     F(ferrox::Ref<System::Object>, _iconBinding, ferrox::kFieldPrivate)
 
 #define VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS(F)                                                    \
@@ -53,17 +55,20 @@ public:
     F(ferrox::Ref<UITexture>, Image, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<OndraEngine::GameObject>, LoadingGroup, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<UIAnimationCurvesBase>, CurvesAppear, ferrox::kFieldPublic)                      \
-    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)                    \
+    F(ferrox::Ref<UIAnimationCurvesBase>, PositionCurves, ferrox::kFieldPublic)
+#define VORN_HOMEALLIANCEWARPLATEVIEW_STATE(F)                                                     \
     F(ferrox::Ref<System::Object>, _textureBindingFactory, ferrox::kFieldPrivate)
+#define VORN_HOMEEVENTPLATEVIEW_STATE(F)
+#define VORN_HOMENEWCONTENTPLATEVIEW_STATE(F)
 
 // Setup_ declares what the plate is handed before its view model is set (nothing for the text
 // plates).
-#define VORN_HOME_PLATE_VIEW(Name_, ViewModel_, Fields_, Setup_)                                   \
+#define VORN_HOME_PLATE_VIEW(Name_, ViewModel_, Fields_, State_, Setup_)                           \
     class Name_ final : public UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>,              \
                         public IHomePlateView {                                                    \
         FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
     public:                                                                                        \
-        Fields_(FERROX_DECLARE_FIELD) Name_() = default;                                           \
+        Fields_(FERROX_DECLARE_FIELD) State_(FERROX_DECLARE_FIELD) Name_() = default;              \
         ferrox::Ref<UIAnimationCurvesBase> appearCurves() override { return CurvesAppear; }        \
         ferrox::Ref<UIAnimationCurvesBase> posCurves() override { return PositionCurves; }         \
         Setup_ void ShowTitle(ferrox::StringRef text);                                             \
@@ -85,13 +90,15 @@ public:
     }
 
 VORN_HOME_PLATE_VIEW(HomeEventPlateView, IHomeEventPlateViewModel, VORN_HOMEEVENTPLATEVIEW_FIELDS,
-                     VORN_HOME_PLATE_NO_SETUP)
+                     VORN_HOMEEVENTPLATEVIEW_STATE, VORN_HOME_PLATE_NO_SETUP)
 VORN_HOME_PLATE_VIEW(HomeNewContentPlateView, IHomeNewContentPlateViewModel,
-                     VORN_HOMENEWCONTENTPLATEVIEW_FIELDS, VORN_HOME_PLATE_NO_SETUP)
+                     VORN_HOMENEWCONTENTPLATEVIEW_FIELDS, VORN_HOMENEWCONTENTPLATEVIEW_STATE,
+                     VORN_HOME_PLATE_NO_SETUP)
 VORN_HOME_PLATE_VIEW(HomePromoPlateView, IHomePromoPlateViewModel, VORN_HOMEPROMOPLATEVIEW_FIELDS,
-                     VORN_HOME_PLATE_ICON_SETUP)
+                     VORN_HOMEPROMOPLATEVIEW_STATE, VORN_HOME_PLATE_ICON_SETUP)
 VORN_HOME_PLATE_VIEW(HomeAllianceWarPlateView, IHomeAllianceWarPlateViewModel,
-                     VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS, VORN_HOME_PLATE_TEXTURE_SETUP)
+                     VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS, VORN_HOMEALLIANCEWARPLATEVIEW_STATE,
+                     VORN_HOME_PLATE_TEXTURE_SETUP)
 
 void RegisterHomePlateViewClasses(ferrox::Image& image);
 

@@ -69,16 +69,18 @@ VORN_HOME_ITEM_DESCRIPTORS(VORN_HOME_DESCRIPTOR_DESCRIBE)
 VORN_HOME_ITEM_VIEWS(VORN_HOME_ITEM_VIEW_DESCRIBE)
 #undef VORN_HOME_ITEM_VIEW_DESCRIBE
 
-#define VORN_HOME_PLATE_VIEW_DESCRIBE(Name_, Fields_)                                              \
+#define VORN_HOME_PLATE_VIEW_DESCRIBE(Name_, Fields_, State_)                                      \
     FERROX_DESCRIBE(Name_) {                                                                       \
         builder.AddInterface(ferrox::ClassOf<IHomePlateView>());                                   \
-        Fields_(FERROX_RECORD_FIELD)                                                               \
+        Fields_(FERROX_RECORD_FIELD) State_(FERROX_RECORD_FIELD)                                   \
     }
 #define VORN_HOME_VIEWS(X)                                                                         \
-    X(HomeEventPlateView, VORN_HOMEEVENTPLATEVIEW_FIELDS)                                          \
-    X(HomeNewContentPlateView, VORN_HOMENEWCONTENTPLATEVIEW_FIELDS)                                \
-    X(HomePromoPlateView, VORN_HOMEPROMOPLATEVIEW_FIELDS)                                          \
-    X(HomeAllianceWarPlateView, VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS)
+    X(HomeEventPlateView, VORN_HOMEEVENTPLATEVIEW_FIELDS, VORN_HOMEEVENTPLATEVIEW_STATE)           \
+    X(HomeNewContentPlateView, VORN_HOMENEWCONTENTPLATEVIEW_FIELDS,                                \
+      VORN_HOMENEWCONTENTPLATEVIEW_STATE)                                                          \
+    X(HomePromoPlateView, VORN_HOMEPROMOPLATEVIEW_FIELDS, VORN_HOMEPROMOPLATEVIEW_STATE)           \
+    X(HomeAllianceWarPlateView, VORN_HOMEALLIANCEWARPLATEVIEW_FIELDS,                              \
+      VORN_HOMEALLIANCEWARPLATEVIEW_STATE)
 VORN_HOME_VIEWS(VORN_HOME_PLATE_VIEW_DESCRIBE)
 #undef VORN_HOME_PLATE_VIEW_DESCRIBE
 

@@ -16,8 +16,13 @@ struct Entry {
     bool wasAttached = false;
 };
 
-std::mutex g_Lock;
-Entry g_Entries[kScriptingThreadTableSize];
+// Static storage: in place before any thread can attach and gone only after the last exits.
+struct ScriptingThreadTable {
+    std::mutex lock;
+    Entry entries[kScriptingThreadTableSize];
+};
+
+ScriptingThreadTable g_Table;
 
 std::uint64_t CallerIdentity() {
     // pthread_t is an address on this platform: never 0 for a running thread.
@@ -28,16 +33,16 @@ std::uint64_t CallerIdentity() {
 
 std::uint64_t AttachScriptingThreadIfNeeded() {
     const std::uint64_t self = CallerIdentity();
-    std::lock_guard lock(g_Lock);
+    std::lock_guard lock(g_Table.lock);
     // The caller's own entry first, wherever it is: taking a free entry met before it would
     // give the thread two entries and leave the first one held forever.
-    for (Entry& entry : g_Entries) {
+    for (Entry& entry : g_Table.entries) {
         if (entry.thread == self) {
             ++entry.uses;
             return self;
         }
     }
-    for (Entry& entry : g_Entries) {
+    for (Entry& entry : g_Table.entries) {
         if (entry.thread == 0) {
             entry.wasAttached = ferrox::CurrentThread() != nullptr;
             entry.record = ferrox::AttachCurrentThread();
@@ -51,8 +56,8 @@ std::uint64_t AttachScriptingThreadIfNeeded() {
 
 bool DetachScriptingThreadIfAttached() {
     const std::uint64_t self = CallerIdentity();
-    std::lock_guard lock(g_Lock);
-    for (Entry& entry : g_Entries) {
+    std::lock_guard lock(g_Table.lock);
+    for (Entry& entry : g_Table.entries) {
         if (entry.thread != self)
             continue;
         if (--entry.uses <= 0) {

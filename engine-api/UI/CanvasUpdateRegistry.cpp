@@ -131,17 +131,19 @@ std::int32_t CanvasUpdateRegistry::ParentCount(Transform* child) {
     return count;
 }
 
+std::int32_t CanvasUpdateRegistry::SortLayoutList(const ferrox::Ref<System::Object>& x,
+                                                  const ferrox::Ref<System::Object>& y) {
+    const std::int32_t a = ParentCount(ElementOf(x.Get())->get_transform().Get());
+    const std::int32_t b = ParentCount(ElementOf(y.Get())->get_transform().Get());
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 void CanvasUpdateRegistry::PerformUpdate() {
     Purge(*m_LayoutRebuildQueue);
     Purge(*m_GraphicRebuildQueue);
     GraphicQueueLeft();
     m_PerformingLayoutUpdate = true;
-    m_LayoutRebuildQueue->Sort(
-        [](const ferrox::Ref<System::Object>& x, const ferrox::Ref<System::Object>& y) {
-            const std::int32_t a = ParentCount(ElementOf(x.Get())->get_transform().Get());
-            const std::int32_t b = ParentCount(ElementOf(y.Get())->get_transform().Get());
-            return a < b ? -1 : (a > b ? 1 : 0);
-        });
+    m_LayoutRebuildQueue->Sort(s_SortLayoutFunction);
     for (CanvasUpdate stage :
          {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
         RunStage(*m_LayoutRebuildQueue, stage);

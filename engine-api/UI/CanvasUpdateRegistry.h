@@ -47,6 +47,12 @@ public:
     void PerformUpdate();
     // Ancestors of the transform; 0 for none.
     static std::int32_t ParentCount(Transform* child);
+    // Parents before their descendants: ascending by the elements' transforms' ParentCount.
+    static std::int32_t SortLayoutList(const ferrox::Ref<System::Object>& x,
+                                       const ferrox::Ref<System::Object>& y);
+    using SortLayoutFunction = std::int32_t (*)(const ferrox::Ref<System::Object>&,
+                                                const ferrox::Ref<System::Object>&);
+    static inline const SortLayoutFunction s_SortLayoutFunction = &SortLayoutList;
 
 private:
     // Moves (to a value no registry had before) whenever an element may have left the graphic

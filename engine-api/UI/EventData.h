@@ -42,6 +42,9 @@ struct RaycastResult {
     bool get_isValid() const;
     // Object and module null, the numbers 0, worldNormal (0, 1, 0), worldPosition zero.
     void Clear();
+    // One line per member, from "Name: " to "sortingOrder: "; a missing object or module reads
+    // as empty, and the module's priorities then as 0.
+    ferrox::StringRef ToString() const;
 };
 FERROX_VALUE_TYPE(RaycastResult);
 

@@ -2,6 +2,7 @@
 
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/UI/ComponentDeclarations.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -179,14 +180,18 @@ void EventSystem::ChangeEventModule(BaseInputModule* module) {
     m_CurrentInputModule = module;
 }
 
-void EventSystem::Update() {
-    if (s_Current.Get() != this)
-        return;
+void EventSystem::TickModules() {
     if (m_SystemInputModules == nullptr)
         m_SystemInputModules = ModuleList::New();
     for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i)
         if (ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i))
             module->UpdateModule();
+}
+
+void EventSystem::Update() {
+    if (s_Current.Get() != this)
+        return;
+    TickModules();
     bool changedModule = false;
     for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
         ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
@@ -236,6 +241,7 @@ FERROX_DESCRIBE(BaseInputModule) {
 }
 
 FERROX_DESCRIBE(EventSystem) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Event System");
     ONDRA_EVENT_SYSTEM_FIELDS(FERROX_RECORD_FIELD)
     builder.AddStaticField("m_Current", &s_Current, ferrox::kFieldPrivate | ferrox::kFieldStatic);
     builder.Constructor<&EventSystem::Ctor>();

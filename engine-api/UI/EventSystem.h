@@ -139,6 +139,8 @@ public:
     ferrox::StringRef ToString();
 
 private:
+    // UpdateModule on every module of the list, in order.
+    void TickModules();
     void ChangeEventModule(BaseInputModule* module);
 };
 

@@ -1,5 +1,6 @@
 #include "engine-api/UI/EventTrigger.h"
 
+#include "engine-api/UI/ComponentDeclarations.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace OndraEngine::EventSystems {
@@ -53,6 +54,7 @@ FERROX_DESCRIBE(TriggerEntry) {
 }
 
 FERROX_DESCRIBE(EventTrigger) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Event Trigger");
     using ferrox::kMethodVirtual;
     ONDRA_EVENT_TRIGGER_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<IPointerEnterHandler>());

@@ -173,6 +173,29 @@ public:
     static void Submit(ISubmitHandler* h, BaseEventData* d) { h->OnSubmit(d); }
     static void Cancel(ICancelHandler* h, BaseEventData* d) { h->OnCancel(d); }
 
+    // The same functions as the class's static properties, in the order of the interfaces.
+    static EventFunction<IPointerEnterHandler> get_pointerEnterHandler() { return &PointerEnter; }
+    static EventFunction<IPointerExitHandler> get_pointerExitHandler() { return &PointerExit; }
+    static EventFunction<IPointerDownHandler> get_pointerDownHandler() { return &PointerDown; }
+    static EventFunction<IPointerUpHandler> get_pointerUpHandler() { return &PointerUp; }
+    static EventFunction<IPointerClickHandler> get_pointerClickHandler() { return &PointerClick; }
+    static EventFunction<IInitializePotentialDragHandler> get_initializePotentialDrag() {
+        return &InitializePotentialDrag;
+    }
+    static EventFunction<IBeginDragHandler> get_beginDragHandler() { return &BeginDrag; }
+    static EventFunction<IDragHandler> get_dragHandler() { return &Drag; }
+    static EventFunction<IEndDragHandler> get_endDragHandler() { return &EndDrag; }
+    static EventFunction<IDropHandler> get_dropHandler() { return &Drop; }
+    static EventFunction<IScrollHandler> get_scrollHandler() { return &Scroll; }
+    static EventFunction<IUpdateSelectedHandler> get_updateSelectedHandler() {
+        return &UpdateSelected;
+    }
+    static EventFunction<ISelectHandler> get_selectHandler() { return &Select; }
+    static EventFunction<IDeselectHandler> get_deselectHandler() { return &Deselect; }
+    static EventFunction<IMoveHandler> get_moveHandler() { return &Move; }
+    static EventFunction<ISubmitHandler> get_submitHandler() { return &Submit; }
+    static EventFunction<ICancelHandler> get_cancelHandler() { return &Cancel; }
+
 private:
     // The one transform list of the event chain (capacity 30), made on first use.
     static TransformList& SharedChain();

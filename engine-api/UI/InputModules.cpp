@@ -2,6 +2,7 @@
 
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/UI/ComponentDeclarations.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Mathf.h"
@@ -550,6 +551,10 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
     return data->get_used();
 }
 
+bool StandaloneInputModule::UseMouse(bool pressed, bool released, PointerEventData* pointerData) {
+    return pressed || released || pointerData->IsPointerMoving() || pointerData->IsScrolling();
+}
+
 void StandaloneInputModule::ProcessMouseEvent() {
     ferrox::Ref<MouseState> mouse = GetMousePointerEventData();
     const bool pressed = mouse->AnyPressesThisFrame();
@@ -557,7 +562,7 @@ void StandaloneInputModule::ProcessMouseEvent() {
     ferrox::Ref<MouseButtonEventData> left =
         mouse->GetButtonState(PointerEventData::InputButton::Left)->m_EventData;
     PointerEventData* leftData = left->buttonData.Get();
-    if (!pressed && !released && !leftData->IsPointerMoving() && !leftData->IsScrolling())
+    if (!UseMouse(pressed, released, leftData))
         return;
     ProcessMousePress(left.Get());
     ProcessMove(leftData);
@@ -595,6 +600,7 @@ FERROX_DESCRIBE(MouseState) {
 }
 
 FERROX_DESCRIBE(StandaloneInputModule) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Standalone Input Module");
     using ferrox::kMethodVirtual;
     ONDRA_STANDALONE_INPUT_MODULE_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&StandaloneInputModule::Ctor>();
@@ -623,6 +629,9 @@ ferrox::StringRef PointerInputModule::ToString() {
 }
 
 FERROX_DESCRIBE(PointerInputModule) {
+    // Declared here rather than on BaseInputModule: the base is registered before the event
+    // system's class exists, and every module a player can add is a pointer module.
+    ::OndraEngine::UI::Declarations::Requires(builder, ferrox::ClassOf<EventSystem>());
     using ferrox::kMethodVirtual;
     FERROX_METHOD(builder, ToString, kMethodVirtual);
     FERROX_METHOD(builder, GetLastPointerEventData);
@@ -634,6 +643,7 @@ FERROX_DESCRIBE(PointerInputModule) {
 }
 
 FERROX_DESCRIBE(TouchInputModule) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Touch Input Module");
     ONDRA_TOUCH_INPUT_MODULE_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_allowActivationOnStandalone);
     FERROX_METHOD(builder, set_allowActivationOnStandalone);

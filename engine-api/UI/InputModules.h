@@ -176,6 +176,8 @@ public:
     bool AllowMoveEventProcessing(float time);
     Vector2 GetRawMoveVector();
     void ProcessMouseEvent();
+    // Whether the mouse did anything this frame: a press, a release, a move or a scroll.
+    static bool UseMouse(bool pressed, bool released, PointerEventData* pointerData);
     void ProcessMousePress(MouseButtonEventData* data) {
         ProcessPress(data->buttonData.Get(), data->PressedThisFrame(), data->ReleasedThisFrame(),
                      false);

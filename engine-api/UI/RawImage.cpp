@@ -2,6 +2,7 @@
 
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "engine-api/UI/ComponentDeclarations.h"
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/Values/Mathf.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -185,6 +186,7 @@ void PositionAsUV1::ModifyVertices(VertexList* verts) {
 }
 
 FERROX_DESCRIBE(RawImage) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "UI/Raw Image");
     using ferrox::kMethodVirtual;
     ONDRA_RAW_IMAGE_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_texture);
@@ -206,6 +208,7 @@ FERROX_DESCRIBE(BaseVertexEffect) {
 }
 
 FERROX_DESCRIBE(Shadow) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "UI/Effects/Shadow");
     using ferrox::kMethodVirtual;
     ONDRA_SHADOW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_effectColor);
@@ -218,10 +221,12 @@ FERROX_DESCRIBE(Shadow) {
 }
 
 FERROX_DESCRIBE(Outline) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "UI/Effects/Outline");
     FERROX_METHOD(builder, ModifyVertices, ferrox::kMethodVirtual);
 }
 
 FERROX_DESCRIBE(PositionAsUV1) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "UI/Effects/Position As UV1");
     FERROX_METHOD(builder, ModifyVertices, ferrox::kMethodVirtual);
 }
 

@@ -9,6 +9,7 @@
 #include "engine-api/Physics/Physics2D.h"
 #include "engine-api/UI/Canvas.h"
 #include "engine-api/UI/CanvasRenderer.h"
+#include "engine-api/UI/ComponentDeclarations.h"
 #include "engine-api/UI/RectTransform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
@@ -124,6 +125,7 @@ void Physics2DRaycaster::Raycast(PointerEventData* eventData, RaycastResultList*
 }
 
 FERROX_DESCRIBE(PhysicsRaycaster) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Physics Raycaster");
     using ferrox::kMethodVirtual;
     ONDRA_PHYSICS_RAYCASTER_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_eventCamera, kMethodVirtual);
@@ -135,6 +137,7 @@ FERROX_DESCRIBE(PhysicsRaycaster) {
 }
 
 FERROX_DESCRIBE(Physics2DRaycaster) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Physics 2D Raycaster");
     FERROX_METHOD(builder, Raycast, ferrox::kMethodVirtual);
 }
 
@@ -533,6 +536,8 @@ void GraphicRaycaster::Raycast(EventSystems::PointerEventData* eventData,
 }
 
 FERROX_DESCRIBE(GraphicRaycaster) {
+    ::OndraEngine::UI::Declarations::MenuPath(builder, "Event/Graphic Raycaster");
+    ::OndraEngine::UI::Declarations::Requires(builder, ferrox::ClassOf<Canvas>());
     using ferrox::kMethodVirtual;
     ONDRA_GRAPHIC_RAYCASTER_FIELDS(FERROX_RECORD_FIELD)
     builder.AddStaticField("s_SortedGraphics", &s_SortedGraphics, ferrox::kFieldPrivate);

@@ -2,9 +2,12 @@
 
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/corlib/System/Number.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace OndraEngine::EventSystems {
@@ -39,6 +42,31 @@ void RaycastResult::Clear() {
     sortingOrder = 0;
     worldNormal = Vector3(0.0f, 1.0f, 0.0f);
     worldPosition = Vector3(0.0f, 0.0f, 0.0f);
+}
+
+ferrox::StringRef RaycastResult::ToString() const {
+    const auto number = [](auto value) { return System::Single::ToString(value)->ToUtf8(); };
+    const auto vector = [](const Vector3& v) { return v.ToString()->ToUtf8(); };
+    const bool hasObject = IsAlive(ferrox::Ref<GameObject>(m_GameObject));
+    BaseRaycaster* const raycaster = module;
+    std::string camera;
+    if (raycaster != nullptr)
+        if (ferrox::Ref<Camera> eventCamera = raycaster->get_eventCamera())
+            camera = ferrox::corlib::ObjectToUtf8(eventCamera.Get());
+    std::string text = "Name: " + (hasObject ? m_GameObject->get_name()->ToUtf8() : std::string());
+    text += "\nmodule: " + camera;
+    text += "\ndistance: " + number(distance);
+    text += "\nindex: " + number(index);
+    text += "\ndepth: " + std::to_string(depth);
+    text += "\nworldNormal: " + vector(worldNormal);
+    text += "\nworldPosition: " + vector(worldPosition);
+    text += "\nmodule.sortOrderPriority: " +
+            std::to_string(raycaster != nullptr ? raycaster->get_sortOrderPriority() : 0);
+    text += "\nmodule.renderOrderPriority: " +
+            std::to_string(raycaster != nullptr ? raycaster->get_renderOrderPriority() : 0);
+    text += "\nsortingLayer: " + std::to_string(sortingLayer);
+    text += "\nsortingOrder: " + std::to_string(sortingOrder);
+    return ferrox::NewString(text);
 }
 
 void BaseRaycaster::OnEnable() {

@@ -33,11 +33,12 @@ constexpr Color Bytes(float r, float g, float b, float a) {
     return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
+// s_List: the enabled selectables in the order they were enabled, made on first use.
 ferrox::Ref<Selectable::SelectableList>& SelectableRegistry() {
-    static ferrox::Ref<Selectable::SelectableList> list;
-    if (list == nullptr)
-        list = Selectable::SelectableList::New();
-    return list;
+    static ferrox::Ref<Selectable::SelectableList> s_List;
+    if (s_List == nullptr)
+        s_List = Selectable::SelectableList::New();
+    return s_List;
 }
 
 } // namespace
@@ -62,10 +63,10 @@ bool operator==(const ColorBlock& a, const ColorBlock& b) {
 }
 
 void AnimationTriggers::Ctor() {
-    m_NormalTrigger = ferrox::NewString("Normal");
-    m_HighlightedTrigger = ferrox::NewString("Highlighted");
-    m_PressedTrigger = ferrox::NewString("Pressed");
-    m_DisabledTrigger = ferrox::NewString("Disabled");
+    m_NormalTrigger = ferrox::NewString(kDefaultNormalAnimName);
+    m_HighlightedTrigger = ferrox::NewString(kDefaultSelectedAnimName);
+    m_PressedTrigger = ferrox::NewString(kDefaultPressedAnimName);
+    m_DisabledTrigger = ferrox::NewString(kDefaultDisabledAnimName);
 }
 
 void Selectable::Ctor() {
@@ -84,37 +85,37 @@ ferrox::Ref<Selectable::SelectableList> Selectable::get_allSelectables() {
 
 void Selectable::set_navigation(Navigation value) {
     if (SetPropertyUtility::SetStruct(m_Navigation, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 void Selectable::set_transition(Transition value) {
     if (SetPropertyUtility::SetStruct(m_Transition, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 void Selectable::set_colors(ColorBlock value) {
     if (SetPropertyUtility::SetStruct(m_Colors, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 void Selectable::set_spriteState(SpriteState value) {
     if (SetPropertyUtility::SetStruct(m_SpriteState, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 void Selectable::set_animationTriggers(AnimationTriggers* value) {
     if (SetPropertyUtility::SetClass(m_AnimationTriggers, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 void Selectable::set_targetGraphic(Graphic* value) {
     if (SetPropertyUtility::SetClass(m_TargetGraphic, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 void Selectable::set_interactable(bool value) {
     if (SetPropertyUtility::SetStruct(m_Interactable, value))
-        InternalEvaluateAndTransitionToSelectionState(false);
+        OnSetProperty();
 }
 
 ferrox::Ref<Image> Selectable::get_image() {
@@ -146,6 +147,10 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::OnDidApplyAnimationProperties() {
+    InternalEvaluateAndTransitionToSelectionState(false);
+}
+
+void Selectable::OnSetProperty() {
     InternalEvaluateAndTransitionToSelectionState(false);
 }
 
@@ -499,6 +504,7 @@ FERROX_DESCRIBE(Selectable) {
     FERROX_METHOD(builder, OnDisable, kMethodVirtual);
     FERROX_METHOD(builder, OnDidApplyAnimationProperties, kMethodVirtual);
     FERROX_METHOD(builder, OnCanvasGroupChanged, kMethodVirtual);
+    FERROX_METHOD(builder, OnSetProperty);
     FERROX_METHOD(builder, IsPressed);
     FERROX_METHOD(builder, IsHighlighted);
     FERROX_METHOD(builder, UpdateSelectionState);

@@ -84,8 +84,13 @@ public:
     F(ferrox::StringRef, m_DisabledTrigger, ::ferrox::kFieldPrivate)
     ONDRA_ANIMATION_TRIGGERS_FIELDS(FERROX_DECLARE_FIELD)
 
+    static constexpr const char* kDefaultNormalAnimName = "Normal";
+    static constexpr const char* kDefaultSelectedAnimName = "Highlighted";
+    static constexpr const char* kDefaultPressedAnimName = "Pressed";
+    static constexpr const char* kDefaultDisabledAnimName = "Disabled";
+
     AnimationTriggers() = default;
-    // "Normal", "Highlighted", "Pressed", "Disabled".
+    // The four default trigger names above.
     void Ctor();
     ferrox::StringRef get_normalTrigger() {
         return m_NormalTrigger;
@@ -211,6 +216,8 @@ public:
     void OnDisable() override;
     void OnDidApplyAnimationProperties() override;
     void OnCanvasGroupChanged() override;
+    // A property changed from outside the setters: shown with the normal fade.
+    void OnSetProperty();
 
     bool IsPressed();
     bool IsHighlighted(EventSystems::BaseEventData* eventData);

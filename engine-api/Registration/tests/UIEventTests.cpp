@@ -232,6 +232,35 @@ TEST_F(UIEventTest, ResultsRankWithinOneRaycasterAndAcrossCameras) {
               -1);
 }
 
+TEST_F(UIEventTest, ResultsWriteEveryMemberOnItsOwnLine) {
+    Ref<GameObject> hit = Make("hit");
+    Ref<TestRaycaster> module = hit->AddComponent<TestRaycaster>();
+    module->sortOrder = 7;
+    RaycastResult r{};
+    r.Clear();
+    r.m_GameObject = hit.Get();
+    r.module = module.Get();
+    r.distance = 2.5f;
+    r.index = 3.0f;
+    r.depth = 4;
+    r.sortingLayer = 5;
+    r.sortingOrder = -6;
+    r.worldPosition = OndraEngine::Vector3(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(ferrox::ToUtf8(r.ToString().Get()),
+              "Name: hit\nmodule: \ndistance: 2.5\nindex: 3\ndepth: 4"
+              "\nworldNormal: (0.0, 1.0, 0.0)\nworldPosition: (1.0, 2.0, 3.0)"
+              "\nmodule.sortOrderPriority: 7\nmodule.renderOrderPriority: -2147483648"
+              "\nsortingLayer: 5\nsortingOrder: -6");
+    // No hit: nothing to name, the module's priorities read as 0.
+    RaycastResult none{};
+    none.Clear();
+    EXPECT_EQ(ferrox::ToUtf8(none.ToString().Get()),
+              "Name: \nmodule: \ndistance: 0\nindex: 0\ndepth: 0"
+              "\nworldNormal: (0.0, 1.0, 0.0)\nworldPosition: (0.0, 0.0, 0.0)"
+              "\nmodule.sortOrderPriority: 0\nmodule.renderOrderPriority: 0"
+              "\nsortingLayer: 0\nsortingOrder: 0");
+}
+
 TEST_F(UIEventTest, SortingKeepsTheOrderOfEquallyRankedResults) {
     Ref<GameObject> a = Make("A");
     Ref<TestRaycaster> ra = a->AddComponent<TestRaycaster>();

@@ -92,7 +92,7 @@ ferrox::Ref<RarityItemList> RarityItemsOf(const MysteryBoxRef* box) {
     return items;
 }
 
-ferrox::Ref<AgentList> BestAgentsOf(const MysteryBoxRef* box) {
+ferrox::Ref<AgentList> UpdateBestAgents(const MysteryBoxRef* box) {
     ferrox::Ref<AgentList> best = AgentList::New();
     if (!box || !box->itemsPackage)
         return best;
@@ -265,7 +265,7 @@ ferrox::Ref<MysteryBoxDialogViewModel> MysteryBoxDialogViewModel::New(const Args
     vm->_stateChanged =
         System::Action<>::Create<&MysteryBoxDialogViewModel::HandleStateChanged>(vm);
     DialogRules(vm->_playInfo).add_OnSomeStateChanged(vm->_stateChanged);
-    vm->_bestAgents->set_value(BestAgentsOf(args.mysteryBox.Get()));
+    vm->_bestAgents->set_value(UpdateBestAgents(args.mysteryBox.Get()));
     return vm;
 }
 

@@ -50,7 +50,7 @@ using RarityCollection =
 ferrox::Ref<RarityItemList> RarityItemsOf(const MysteryBoxRef* box);
 // The headline agents: agent entries of display order 1 to 5 sorted by it, taken at positions
 // 3, 0, 1, 2 and 4 (each only where it exists).
-ferrox::Ref<AgentList> BestAgentsOf(const MysteryBoxRef* box);
+ferrox::Ref<AgentList> UpdateBestAgents(const MysteryBoxRef* box);
 
 // The rarity groups of the box shown last, kept between openings of the dialog with their
 // tiles (and, in the dialog's row pool, with their bound views): a closing dialog gives its

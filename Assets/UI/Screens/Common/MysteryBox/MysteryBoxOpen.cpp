@@ -40,7 +40,7 @@ void CopyInto(AgentList& from, AgentList& to) {
 
 } // namespace
 
-void LayOutTiles(ItemInfoList& slots, std::int32_t rewards) {
+void UpdateItemsRandomizer(ItemInfoList& slots, std::int32_t rewards) {
     slots.Clear();
     for (std::int32_t i = 0; i < kTileCount; ++i) {
         ferrox::Ref<ItemInfo> slot = ferrox::New<ItemInfo>();
@@ -135,7 +135,7 @@ ferrox::Ref<MysteryBoxOpenViewModel> MysteryBoxOpenViewModel::New(const Args& ar
     OpenRules(vm->_playInfo).add_OnSomeStateChanged(vm->_stateChanged);
     vm->_state->set_value(MysteryBoxOpenState::Open);
     vm->_price->set_value(Store::MysteryBoxStore::PricedViewModel::New(args.mysteryBox));
-    LayOutTiles(*vm->_itemsRandomizer, vm->_agents->Count());
+    UpdateItemsRandomizer(*vm->_itemsRandomizer, vm->_agents->Count());
     return vm;
 }
 
@@ -344,7 +344,7 @@ void MysteryBoxOpenViewModel::HandleObtained(
     Purchase::FillAllAgents(_mysteryBox.Get(), *_allAgents);
     Purchase::SortStrongestFirst(*_agents);
     _state->set_value(MysteryBoxOpenState::Open);
-    LayOutTiles(*_itemsRandomizer, _agents->Count());
+    UpdateItemsRandomizer(*_itemsRandomizer, _agents->Count());
     SignalStuffThatChanged();
     if (ferrox::Ref<StateChangedHandler> handlers = OnStateChanged)
         handlers->Invoke(MysteryBoxOpenState::Open);

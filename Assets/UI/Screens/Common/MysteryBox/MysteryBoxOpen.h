@@ -70,7 +70,7 @@ using FanfareCollection =
 
 // Twelve slots; reward i (for the first twelve) on a distinct slot drawn with the engine's
 // integer random range.
-void LayOutTiles(ItemInfoList& slots, std::int32_t rewards);
+void UpdateItemsRandomizer(ItemInfoList& slots, std::int32_t rewards);
 
 class IMysteryBoxOpenViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
     FERROX_CLASS(IMysteryBoxOpenViewModel, UIIoC::Common::ViewModels::BaseViewModel)

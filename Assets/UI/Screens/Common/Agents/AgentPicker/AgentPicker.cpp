@@ -509,10 +509,8 @@ void AgentPickerView::Wire() {
 
 namespace {
 
-using PickerViewModelFactory =
-    System::Func<ferrox::Ref<IAgentPickerViewModel>, ferrox::Ref<QueryAgentsDelegate>,
-                 ferrox::Ref<System::Action<AgentStateRef>>, ferrox::Ref<System::Action<>>>;
-using PickerAppearanceFactory = System::Func<ObjectRef, ferrox::Ref<IAgentPickerViewModel>>;
+using PickerViewModelFactory = AgentPickerRegistration::AgentPickerViewModelFactory;
+using PickerAppearanceFactory = AgentPickerRegistration::AgentPickerAppearanceFactory;
 
 } // namespace
 

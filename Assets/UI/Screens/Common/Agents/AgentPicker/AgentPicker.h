@@ -256,6 +256,13 @@ ferrox::Ref<System::Object> BuildState(DI::Container* container,
 class AgentPickerRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(AgentPickerRegistration, System::Object)
 public:
+    // Registration 4: the picker's view model from (query, select, close).
+    using AgentPickerViewModelFactory =
+        System::Func<ferrox::Ref<IAgentPickerViewModel>, ferrox::Ref<QueryAgentsDelegate>,
+                     ferrox::Ref<System::Action<AgentStateRef>>, ferrox::Ref<System::Action<>>>;
+    // Registration 5: the dialog's appearance over the "AgentPicker" object.
+    using AgentPickerAppearanceFactory =
+        System::Func<ferrox::Ref<System::Object>, ferrox::Ref<IAgentPickerViewModel>>;
     AgentPickerRegistration() = default;
     void Register(DI::Container* container) override;
 };

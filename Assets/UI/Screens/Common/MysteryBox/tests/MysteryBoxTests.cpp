@@ -190,13 +190,13 @@ TEST_F(MysteryBoxTest, HeadlineAgentsTakeTheFourthFirst) {
     std::vector<Entry> five;
     for (int order = 1; order <= 5; ++order)
         five.push_back({Agent(("d" + std::to_string(order)).c_str(), Rarity::Common), 1, order});
-    EXPECT_EQ(Ids(*Box::BestAgentsOf(BoxOf(five).Get())), "d4 d1 d2 d3 d5");
+    EXPECT_EQ(Ids(*Box::UpdateBestAgents(BoxOf(five).Get())), "d4 d1 d2 d3 d5");
     std::vector<Entry> some = {{Agent("d7", Rarity::Common), 1, 7},
                                {Agent("d2", Rarity::Common), 1, 2},
                                {Agent("d1", Rarity::Common), 1, 1},
                                {Agent("d0", Rarity::Common), 1, 0}};
-    EXPECT_EQ(Ids(*Box::BestAgentsOf(BoxOf(some).Get())), "d1 d2");
-    EXPECT_EQ(Box::BestAgentsOf(BoxOf({}).Get())->Count(), 0);
+    EXPECT_EQ(Ids(*Box::UpdateBestAgents(BoxOf(some).Get())), "d1 d2");
+    EXPECT_EQ(Box::UpdateBestAgents(BoxOf({}).Get())->Count(), 0);
 }
 
 TEST_F(MysteryBoxTest, SalePricesAreStruckThroughOnlyWhereTheyDiffer) {
@@ -263,7 +263,7 @@ TEST_F(MysteryBoxTest, RewardsLandOnDistinctTilesAndOnlyTheFirstTwelveGetOne) {
     for (std::int32_t rewards : {0, 1, 3, 12, 15}) {
         SCOPED_TRACE(rewards);
         auto slots = Open::ItemInfoList::New();
-        Open::LayOutTiles(*slots, rewards);
+        Open::UpdateItemsRandomizer(*slots, rewards);
         ASSERT_EQ(slots->Count(), 12);
         std::multiset<std::int32_t> placed;
         for (std::int32_t i = 0; i < 12; ++i) {
@@ -280,9 +280,9 @@ TEST_F(MysteryBoxTest, RewardsLandOnDistinctTilesAndOnlyTheFirstTwelveGetOne) {
     auto first = Open::ItemInfoList::New();
     auto second = Open::ItemInfoList::New();
     GetScriptRandom().Seed(99);
-    Open::LayOutTiles(*first, 3);
+    Open::UpdateItemsRandomizer(*first, 3);
     GetScriptRandom().Seed(99);
-    Open::LayOutTiles(*second, 3);
+    Open::UpdateItemsRandomizer(*second, 3);
     for (std::int32_t i = 0; i < 12; ++i)
         EXPECT_EQ((*first)[i]->RewardIndex, (*second)[i]->RewardIndex);
 }

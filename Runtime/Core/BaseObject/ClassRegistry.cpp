@@ -16,12 +16,15 @@ struct ClassCallbacks {
     ClassCallback cleanup = nullptr;
 };
 
-// Created on first use: modules register their callbacks before the registry starts.
-std::vector<ClassCallbacks>* g_ClassCallbacks = nullptr;
+// The callback table, indexed by class ID.
+using ClassRegistrationCallbacks = std::vector<ClassCallbacks>;
 
-std::vector<ClassCallbacks>& Callbacks() {
+// Created on first use: modules register their callbacks before the registry starts.
+ClassRegistrationCallbacks* g_ClassCallbacks = nullptr;
+
+ClassRegistrationCallbacks& Callbacks() {
     if (g_ClassCallbacks == nullptr)
-        g_ClassCallbacks = new std::vector<ClassCallbacks>();
+        g_ClassCallbacks = new ClassRegistrationCallbacks();
     return *g_ClassCallbacks;
 }
 

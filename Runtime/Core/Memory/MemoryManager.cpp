@@ -419,10 +419,6 @@ void DeallocateWithLabel(void* ptr, MemLabelId label) {
     GetMemoryManager().Deallocate(ptr, label);
 }
 
-void FreeTempMemory(void* ptr) {
-    GetMemoryManager().Deallocate(ptr, kMemTempAlloc);
-}
-
 void* AllocateWithLabelOrAbort(size_t size, size_t align, MemLabelId label, const char* file,
                                int32_t line) {
     void* p = AllocateWithLabel(size, align, label, 0, file, line);

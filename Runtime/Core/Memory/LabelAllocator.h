@@ -19,6 +19,7 @@ public:
         return static_cast<T*>(AllocateWithLabelOrAbort(
             n * sizeof(T), alignof(T) < 16 ? 16 : alignof(T), Label, "STL", 0));
     }
+    // Temporary strings go back through the temporary allocator's own hook.
     void deallocate(T* p, size_t) noexcept {
         if constexpr (Label == kMemTempAlloc)
             FreeTempMemory(p);

@@ -419,6 +419,10 @@ void DeallocateWithLabel(void* ptr, MemLabelId label) {
     GetMemoryManager().Deallocate(ptr, label);
 }
 
+void FreeTempMemory(void* ptr) {
+    FreeWithLabel(ptr, kMemTempAlloc); // releases the top of the thread's stack without a search
+}
+
 void* AllocateWithLabelOrAbort(size_t size, size_t align, MemLabelId label, const char* file,
                                int32_t line) {
     void* p = AllocateWithLabel(size, align, label, 0, file, line);

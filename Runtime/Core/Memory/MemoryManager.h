@@ -47,11 +47,8 @@ inline void FreeWithLabel(void* ptr, MemLabelId label) {
     FreeWithLabelGeneral(ptr, label);
 }
 void DeallocateWithLabel(void* ptr, MemLabelId label);
-// Frees a block of the per-thread temporary allocator (label 79); the deallocation hook of
-// the temporary strings.
-inline void FreeTempMemory(void* ptr) {
-    FreeWithLabel(ptr, kMemTempAlloc);
-}
+// Frees a block of the per-thread temporary allocator (label 79).
+void FreeTempMemory(void* ptr);
 
 // Like AllocateWithLabel without options, but never returns null: after the
 // out-of-memory report the process aborts. Used where C++ construction follows.

@@ -2,6 +2,8 @@
 
 #include "Core/BaseObject/ObjectRegistryState.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Memory/LabelAllocator.h"
+#include "Core/Memory/MemoryManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,12 +18,17 @@ struct ClassCallbacks {
     ClassCallback cleanup = nullptr;
 };
 
-// Created on first use: modules register their callbacks before the registry starts.
-std::vector<ClassCallbacks>* g_ClassCallbacks = nullptr;
+// The callback table, indexed by class ID: the table object under label 40, its entries under
+// label 1.
+using ClassRegistrationCallbacks =
+    std::vector<ClassCallbacks, LabelAllocator<ClassCallbacks, kMemPermanent>>;
 
-std::vector<ClassCallbacks>& Callbacks() {
+// Created on first use: modules register their callbacks before the registry starts.
+ClassRegistrationCallbacks* g_ClassCallbacks = nullptr;
+
+ClassRegistrationCallbacks& Callbacks() {
     if (g_ClassCallbacks == nullptr)
-        g_ClassCallbacks = new std::vector<ClassCallbacks>();
+        g_ClassCallbacks = ONDRA_NEW(ClassRegistrationCallbacks, kMemBaseObject)();
     return *g_ClassCallbacks;
 }
 
@@ -162,6 +169,6 @@ void CallClassPostInitCallbacks() {
 
 void CallClassCleanupCallbacks() {
     CallEachClassCallback<&ClassCallbacks::cleanup>();
-    delete g_ClassCallbacks;
+    ONDRA_DELETE(g_ClassCallbacks, kMemBaseObject);
     g_ClassCallbacks = nullptr;
 }

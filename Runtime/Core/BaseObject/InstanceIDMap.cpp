@@ -35,7 +35,7 @@ bool InstanceIDMap::Contains(std::int32_t key) const {
     if (key == kEmptyKey || key == kDeletedKey)
         return false;
     const std::size_t mask = m_BucketCount - 1;
-    std::size_t pos = Hash(key) & mask;
+    std::size_t pos = InstanceIDHash(key) & mask;
     for (std::size_t probe = 1;; ++probe) {
         if (m_Keys[pos] == key)
             return true;
@@ -92,7 +92,7 @@ void InstanceIDMap::RehashInPlace() {
 
 void InstanceIDMap::Place(std::int32_t key, Object* value) {
     const std::size_t mask = m_BucketCount - 1;
-    std::size_t pos = Hash(key) & mask;
+    std::size_t pos = InstanceIDHash(key) & mask;
     for (std::size_t probe = 1; m_Keys[pos] != kEmptyKey; ++probe)
         pos = (pos + probe) & mask;
     m_Keys[pos] = key;
@@ -135,7 +135,7 @@ bool InstanceIDMap::Insert(std::int32_t key, Object* value) {
         return false;
     ReserveForOneMore();
     const std::size_t mask = m_BucketCount - 1;
-    std::size_t pos = Hash(key) & mask;
+    std::size_t pos = InstanceIDHash(key) & mask;
     std::size_t firstDeleted = SIZE_MAX;
     for (std::size_t probe = 1;; ++probe) {
         if (m_Keys[pos] == key) {
@@ -162,7 +162,7 @@ bool InstanceIDMap::Erase(std::int32_t key) {
     if (key == kEmptyKey || key == kDeletedKey)
         return false;
     const std::size_t mask = m_BucketCount - 1;
-    std::size_t pos = Hash(key) & mask;
+    std::size_t pos = InstanceIDHash(key) & mask;
     for (std::size_t probe = 1;; ++probe) {
         if (m_Keys[pos] == key) {
             m_Keys[pos] = kDeletedKey;

@@ -32,7 +32,7 @@ public:
     InstanceIDMap& operator=(const InstanceIDMap&) = delete;
 
     // Robert Jenkins' 32-bit integer hash.
-    static std::uint32_t Hash(std::int32_t key) {
+    static std::uint32_t InstanceIDHash(std::int32_t key) {
         std::uint32_t a = static_cast<std::uint32_t>(key);
         a = (a + 0x7ed55d16u) + (a << 12);
         a = (a ^ 0xc761c23cu) ^ (a >> 19);
@@ -48,7 +48,7 @@ public:
         if (key == kEmptyKey || key == kDeletedKey)
             return nullptr;
         const std::size_t mask = m_BucketCount - 1;
-        std::size_t pos = Hash(key) & mask;
+        std::size_t pos = InstanceIDHash(key) & mask;
         for (std::size_t probe = 1;; ++probe) {
             const std::int32_t k = m_Keys[pos];
             if (k == key)
@@ -61,7 +61,7 @@ public:
     bool Contains(std::int32_t key) const;
     // Starts loading the key's home bucket into the cache (a hint; changes nothing).
     void Prefetch(std::int32_t key) const {
-        const std::size_t pos = Hash(key) & (m_BucketCount - 1);
+        const std::size_t pos = InstanceIDHash(key) & (m_BucketCount - 1);
         PrefetchLine(m_Keys + pos);
         PrefetchLine(m_Values + pos);
     }

@@ -19,7 +19,13 @@ public:
         return static_cast<T*>(AllocateWithLabelOrAbort(
             n * sizeof(T), alignof(T) < 16 ? 16 : alignof(T), Label, "STL", 0));
     }
-    void deallocate(T* p, size_t) noexcept { FreeWithLabel(p, Label); }
+    // Temporary strings go back through the temporary allocator's own hook.
+    void deallocate(T* p, size_t) noexcept {
+        if constexpr (Label == kMemTempAlloc)
+            FreeTempMemory(p);
+        else
+            FreeWithLabel(p, Label);
+    }
 
     template <class U> bool operator==(const LabelAllocator<U, Label>&) const noexcept {
         return true;

@@ -420,7 +420,7 @@ void DeallocateWithLabel(void* ptr, MemLabelId label) {
 }
 
 void FreeTempMemory(void* ptr) {
-    GetMemoryManager().Deallocate(ptr, kMemTempAlloc);
+    FreeWithLabel(ptr, kMemTempAlloc); // releases the top of the thread's stack without a search
 }
 
 void* AllocateWithLabelOrAbort(size_t size, size_t align, MemLabelId label, const char* file,

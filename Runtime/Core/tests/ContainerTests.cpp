@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Containers/IndexFreeList.h"
@@ -146,6 +147,24 @@ TEST(IndexFreeList, HandsOutFromOneAndReusesLastReleasedFirst) {
     EXPECT_EQ(list.Allocate(), 3);
     EXPECT_EQ(list.Allocate(), 1);
     EXPECT_EQ(list.Allocate(), 5);
+}
+
+TEST(IndexFreeList, RefusesIndicesItNeverHandedOut) {
+    for (int32_t bad : {0, -1, -100000, 4, 5, 1 << 30}) {
+        IndexFreeList list;
+        list.Allocate();
+        list.Allocate();
+        list.Allocate(); // 1, 2, 3 out; 4 is the next never-used index
+        LogCapture capture;
+        list.Release(bad);
+        EXPECT_TRUE(capture.AnyReportContains("IndexFreeList: index " + std::to_string(bad) +
+                                              " was never handed out; not released"))
+            << bad;
+        // The list is unchanged: it goes on with the next never-used index.
+        EXPECT_EQ(list.Allocate(), 4) << bad;
+        list.Release(2);
+        EXPECT_EQ(list.Allocate(), 2) << bad;
+    }
 }
 
 } // namespace

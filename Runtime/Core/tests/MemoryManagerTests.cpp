@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/DynamicHeapAllocator.h"
+#include "Core/Memory/LabelAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Memory/MemoryManagerCore.h"
 #include "Core/Memory/TLSAllocator.h"
@@ -146,6 +148,30 @@ TEST(MemoryManager, TempOverflowGoesToTempOverflowLabelAndFreesThroughTheStack) 
     FreeTempMemory(p);
     EXPECT_EQ(stack->GetOverflowBytes(), 0u);
     EXPECT_GE(stack->GetPeakOverflowBytes(), big * 2);
+}
+
+TEST(MemoryManager, TempStringsLiveOnTheThreadStackAndGiveItBack) {
+    StackAllocator* stack = GetMemoryManager().GetTempAllocator()->GetCurrentStack();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(stack->IsEmpty());
+    {
+        TempString lower(200, 'a');
+        EXPECT_TRUE(stack->InBlock(lower.data()));
+        auto upper = std::make_unique<TempString>(300, 'b');
+        EXPECT_TRUE(stack->InBlock(upper->data()));
+        upper.reset(); // the top goes back at once
+        EXPECT_FALSE(stack->IsEmpty());
+        EXPECT_EQ(std::string(lower.c_str()), std::string(200, 'a'));
+    }
+    EXPECT_TRUE(stack->IsEmpty());
+    {
+        // Freed below the top first: marked, and released with the top.
+        auto lower = std::make_unique<TempString>(200, 'a');
+        TempString upper(300, 'b');
+        lower.reset();
+        EXPECT_FALSE(stack->IsEmpty());
+    }
+    EXPECT_TRUE(stack->IsEmpty());
 }
 
 TEST(MemoryManager, TempLabelOnThreadWithoutStackIsServedByDefault) {

@@ -160,7 +160,7 @@ TEST(InstanceIDMapTest, HashIsTheSixStepIntegerHash) {
         {10000, 0xf4d2674du},
     };
     for (const auto& [key, hash] : known)
-        EXPECT_EQ(InstanceIDMap::Hash(key), hash) << key;
+        EXPECT_EQ(InstanceIDMap::InstanceIDHash(key), hash) << key;
 }
 
 using ConcurrentMapTest = ObjectWorldTest;

@@ -914,6 +914,11 @@ int GfxDeviceGLES20::GetDefaultRTFormat() const {
                : 0;
 }
 
+int GfxDeviceGLES20::GetRenderSurfaceFormatGLES(RenderSurfaceHandle surface) const {
+    const auto* gles = static_cast<const RenderSurfaceGLES*>(surface);
+    return gles == nullptr || gles->backBuffer ? m_DefaultColorFormat : gles->format;
+}
+
 int GfxDeviceGLES20::GetDefaultHDRRTFormat() const {
     return gGraphicsCaps.supportsRenderTextureFormat[2] ? 2 : GetDefaultRTFormat();
 }

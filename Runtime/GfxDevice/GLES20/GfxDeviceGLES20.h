@@ -317,6 +317,9 @@ public:
     bool IsTargetBound() const { return m_TargetBound; }
     int FramebufferCacheSize() const { return int(m_Framebuffers.size()); }
     int GetDefaultColorFormat() const { return m_DefaultColorFormat; }
+    // The render-texture format of a colour surface of this device: the default framebuffer's
+    // for none or a back-buffer surface (the threaded client asks this of the real device).
+    int GetRenderSurfaceFormatGLES(RenderSurfaceHandle surface) const;
 
     // State access for the buffers and tests.
     GLESDeviceState& State() { return m_State; }

@@ -172,7 +172,13 @@ void ApplyVertexAttributesGLES20(GfxDeviceGLES20& device, const ChannelAssigns& 
             continue;
         }
         const int components = format == 2 ? 4 : source.dimensions[channel];
-        const GLboolean normalized = location == 1 || type == GL_BYTE ? GL_TRUE : GL_FALSE;
+        // OpenGL ES 2.0 normalises the colour and signed bytes; the 3.0 device every byte
+        // channel but the position.
+        const bool byteFormat = format == 2 || format == 3;
+        const bool normalize = device.GetRenderer() == kGfxRendererGLES30
+                                   ? byteFormat && location != 0
+                                   : location == 1 || type == GL_BYTE;
+        const GLboolean normalized = normalize ? GL_TRUE : GL_FALSE;
         if (source.perChannelBuffers && source.channelBuffers[channel] != boundBuffer) {
             boundBuffer = source.channelBuffers[channel];
             gGL.glBindBuffer(GL_ARRAY_BUFFER, boundBuffer);

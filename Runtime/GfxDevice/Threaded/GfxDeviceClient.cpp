@@ -528,7 +528,10 @@ bool GfxDeviceClient::ReadCapsFromServer() {
 // ---- Statistics ----
 
 void GfxDeviceClient::ResetFrameStats() {
-    m_Stats.ClearCounters();
+    // Counter block B and the frame time are the client's own; the draw and batching counters
+    // come from the worker through SynchronizeStats.
+    std::memset(m_Stats.counterBlockB, 0, sizeof(m_Stats.counterBlockB));
+    m_Stats.frameTime = 0.0f;
     if (!m_SerializeCommands) {
         m_RealDevice->ResetFrameStats();
         return;

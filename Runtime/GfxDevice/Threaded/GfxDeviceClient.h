@@ -50,7 +50,8 @@ struct ClientRenderSurface {
     uint8_t backBuffer = 0;
     RenderSurfaceHandle real = nullptr; // none on a back-buffer record: the real back buffer
     int depthFormat = 0;
-    int usage = 0; // 0 none, 1 cleared, 2 drawn to, 3 stored
+    int colorFormat = 0; // the render-texture format asked for a colour surface
+    int usage = 0;       // 0 none, 1 cleared, 2 drawn to, 3 stored
 };
 inline ClientRenderSurface* ToClientSurface(RenderSurfaceHandle handle) {
     return reinterpret_cast<ClientRenderSurface*>(handle);

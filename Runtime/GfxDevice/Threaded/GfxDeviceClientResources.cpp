@@ -2,6 +2,7 @@
 // and the remaining serialized operations.
 
 #include "Core/Log/LogMessage.h"
+#include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/SkinningKernels.h"
@@ -206,6 +207,7 @@ RenderSurfaceHandle GfxDeviceClient::CreateRenderColorSurface(TextureID texture,
                                                               int dimension, int format,
                                                               uint32_t flags) {
     ClientRenderSurface* record = NewSurfaceRecord(width, height, 0);
+    record->colorFormat = format;
     if (!m_SerializeCommands) {
         record->real = m_RealDevice->CreateRenderColorSurface(texture, width, height, samples,
                                                               depth, dimension, format, flags);
@@ -686,10 +688,27 @@ bool GfxDeviceClient::IsNormalRequiredForTexGen() const {
 }
 
 int GfxDeviceClient::GetDefaultRTFormat() const {
-    return 0;
+    if (m_RealDevice->GetRenderer() != kGfxRendererGLES20)
+        return 0;
+    // Only the OpenGL ES 2.0 device probes its formats; a stand-in of that renderer answers 0.
+    const auto* gles = dynamic_cast<const GfxDeviceGLES20*>(m_RealDevice);
+    if (gles == nullptr)
+        return 0;
+    // The first active colour record answers with the format its surface was made in (the
+    // worker may still be making the real surface); the screen and no target with the default
+    // framebuffer's.
+    for (const ClientRenderSurface* record : m_ActiveColors) {
+        if (record != nullptr)
+            return record->backBuffer ? gles->GetRenderSurfaceFormatGLES(nullptr)
+                                      : record->colorFormat;
+    }
+    return gles->GetRenderSurfaceFormatGLES(nullptr);
 }
 
 int GfxDeviceClient::GetDefaultHDRRTFormat() const {
+    if (m_RealDevice->GetRenderer() == kGfxRendererGLES20 &&
+        !gGraphicsCaps.supportsRenderTextureFormat[2])
+        return GetDefaultRTFormat();
     return 2;
 }
 

@@ -657,6 +657,56 @@ TEST_F(GLES30DeviceTest, MeshQuadsDrawAsTrianglesFromTwoStreams) {
     device->DeleteVBO(vbo);
 }
 
+struct AttributePointers {
+    static std::map<GLuint, GLboolean>& Normalized() {
+        static std::map<GLuint, GLboolean> normalized;
+        return normalized;
+    }
+    static void GL_APIENTRY Pointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
+                                    GLsizei stride, const void* pointer) {
+        Normalized()[index] = normalized;
+        GLInjection::Get().real.glVertexAttribPointer(index, size, type, normalized, stride,
+                                                      pointer);
+    }
+};
+
+TEST_F(GLES30DeviceTest, ByteChannelsAreNormalisedExceptThePosition) {
+    // Per vertex: position as 4 signed bytes, texture coordinates as 4 unsigned bytes, a float
+    // normal: the two byte channels off the position are normalised, the position is not.
+    struct Vertex {
+        int8_t position[4];
+        uint8_t uv[4];
+        float normal[3];
+    } vertices[3] = {{{-1, -1, 0, 1}, {0, 0, 0, 0}, {0, 0, 1}},
+                     {{1, -1, 0, 1}, {255, 0, 0, 0}, {0, 0, 1}},
+                     {{1, 1, 0, 1}, {255, 255, 0, 0}, {0, 0, 1}}};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 3, 4};
+    data.channels[kShaderChannelTexCoord0] = ChannelInfo{0, 4, 2, 4};
+    data.channels[kShaderChannelNormal] = ChannelInfo{0, 8, 0, 3};
+    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0) |
+                                  (1u << kShaderChannelNormal);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = reinterpret_cast<uint8_t*>(vertices);
+    data.bufferSize = int(sizeof(vertices));
+    data.vertexCount = 3;
+    VBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(data);
+    const uint16_t indices[3] = {0, 1, 2};
+    vbo->UpdateIndexData(IndexBufferData{indices, 3});
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);    // location 0
+    channels.Bind(kShaderChannelNormal, 3);    // location 2
+    channels.Bind(kShaderChannelTexCoord0, 5); // location 3
+    AttributePointers::Normalized().clear();
+    gGL.glVertexAttribPointer = &AttributePointers::Pointer;
+    vbo->DrawVBO(channels, 0, 3, 0, 0, 3);
+    gGL.glVertexAttribPointer = GLInjection::Get().real.glVertexAttribPointer;
+    const std::map<GLuint, GLboolean> expected = {{0, GL_FALSE}, {2, GL_FALSE}, {3, GL_TRUE}};
+    EXPECT_EQ(AttributePointers::Normalized(), expected);
+    device->DeleteVBO(vbo);
+}
+
 TEST_F(GLES30DeviceTest, MappedStreamsRotateOverThreeBuffers) {
     ASSERT_TRUE(gGLESCaps->mapDynamicBuffers);
     const std::vector<float> positions = {-1, -1, 0, 1, -1, 0, 1, 1, 0};

@@ -3,6 +3,7 @@
 
 #include "ThreadedTestSupport.h"
 
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
@@ -148,6 +149,41 @@ TEST_F(ClientTest, TargetChangesMarkUsedSurfacesStored) {
     for (auto& color : colors)
         client->DestroyRenderSurface(color);
     client->DestroyRenderSurface(depth);
+    Step();
+}
+
+TEST_F(ClientTest, FrameResetClearsTheClientsOwnStatisticsOnly) {
+    GfxDeviceStats& stats = client->GetFrameStats();
+    stats.drawCalls = 5;
+    stats.batches = 2;
+    stats.counterBlockB[0] = 3;
+    stats.counterBlockB[4] = 7;
+    stats.frameTime = 2.5f;
+    const uint32_t start = WriterPosition();
+    client->ResetFrameStats();
+    EXPECT_EQ(stats.counterBlockB[0], 0);
+    EXPECT_EQ(stats.counterBlockB[4], 0);
+    EXPECT_EQ(stats.frameTime, 0.0f); // a frame's time never carries the earlier frames'
+    EXPECT_EQ(stats.drawCalls, 5);    // the worker's, until the next SynchronizeStats
+    EXPECT_EQ(stats.batches, 2);
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_ResetFrameStats);
+    client->Publish();
+    Step();
+}
+
+TEST_F(ClientTest, DefaultFormatsOfAStandInDeviceAreTheBaseOnes) {
+    // A real device of renderer 8 that is not the OpenGL ES 2.0 device probes nothing.
+    RenderSurfaceHandle color = client->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 5, 0);
+    client->SetRenderTargets(1, &color, nullptr, 0, -1);
+    EXPECT_EQ(client->GetDefaultRTFormat(), 0);
+    const bool halfSupported = gGraphicsCaps.supportsRenderTextureFormat[2];
+    gGraphicsCaps.supportsRenderTextureFormat[2] = false;
+    EXPECT_EQ(client->GetDefaultHDRRTFormat(), 0);
+    gGraphicsCaps.supportsRenderTextureFormat[2] = true;
+    EXPECT_EQ(client->GetDefaultHDRRTFormat(), 2);
+    gGraphicsCaps.supportsRenderTextureFormat[2] = halfSupported;
+    client->DestroyRenderSurface(color);
     Step();
 }
 

@@ -276,6 +276,53 @@ TEST_P(GLEquivalenceTest, ClientFrameEqualsTheDirectDevicesFrame) {
     EXPECT_EQ(pixel(14, 2), (std::vector<int>{26, 26, 26, 255}));
 }
 
+// The client's default render-texture formats follow its first colour target on the OpenGL
+// ES 2.0 device, with the surface's format known to the client before the worker made it.
+TEST(ClientDefaultFormatTest, FollowsTheFirstColourTargetOnTheOpenGLES20Device) {
+    ASSERT_TRUE(HeadlessEGLContext::Get().Create(2, false))
+        << HeadlessEGLContext::Get().LastError();
+    BuiltinShaderParams::Initialize();
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateGfxDeviceGLES20);
+    for (uint32_t flags : {0u, uint32_t(kGfxClientThreaded | kGfxClientNoThread)}) {
+        gGraphicsCaps.ResetToDefaults();
+        GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, flags, 0, nullptr, true);
+        auto* client = dynamic_cast<GfxDeviceClient*>(device);
+        ASSERT_NE(client, nullptr) << flags;
+        SetGfxDevice(client);
+        auto* real = dynamic_cast<GfxDeviceGLES20*>(client->GetRealDevice());
+        ASSERT_NE(real, nullptr);
+        const int screen = real->GetRenderSurfaceFormatGLES(nullptr);
+        EXPECT_EQ(client->GetDefaultRTFormat(), screen) << flags;
+        RenderSurfaceHandle back = client->GetBackBufferColorSurface();
+        RenderSurfaceHandle backDepth = client->GetBackBufferDepthSurface();
+        int tested = 0;
+        for (int format : {5 /* ARGB4444 */, 4 /* RGB565 */}) {
+            if (!gGraphicsCaps.supportsRenderTextureFormat[format])
+                continue;
+            ++tested;
+            RenderSurfaceHandle color =
+                client->CreateRenderColorSurface(real->CreateTextureID(), 8, 8, 1, 0, 2, format, 0);
+            client->SetRenderTargets(1, &color, nullptr, 0, -1);
+            EXPECT_EQ(client->GetDefaultRTFormat(), format) << flags;
+            gGraphicsCaps.supportsRenderTextureFormat[2] = false;
+            EXPECT_EQ(client->GetDefaultHDRRTFormat(), format) << flags;
+            gGraphicsCaps.supportsRenderTextureFormat[2] = true;
+            EXPECT_EQ(client->GetDefaultHDRRTFormat(), 2) << flags;
+            client->SetRenderTargets(1, &back, backDepth, 0, -1);
+            EXPECT_EQ(client->GetDefaultRTFormat(), screen) << flags;
+            client->DestroyRenderSurface(color);
+        }
+        EXPECT_GT(tested, 0);
+        if (client->IsThreaded())
+            client->GetWorker()->RunPendingCommands();
+        SetGfxDevice(nullptr);
+        delete client;
+        SetRealGfxDevice(nullptr);
+    }
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    gGraphicsCaps.ResetToDefaults();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Devices, GLEquivalenceTest,
     ::testing::Values(Param{kGfxRendererGLES20, kGfxClientThreaded},

@@ -1085,6 +1085,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
         RenderCameraGUILayer(*this);
     if (!(renderFlags & kRenderFlagKeepIntermediates))
         m_IntermediateRenderers.ClearFrom(0);
+    m_RenderLoop->ReleaseTemporaryTextures();
     m_DepthTextures.Release();
 }
 

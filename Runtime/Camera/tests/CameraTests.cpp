@@ -21,6 +21,7 @@
 #include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Glazework/Pass.h"
 #include "Shaders/Material.h" // GammaToLinearSpace
+#include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
 
@@ -442,6 +443,25 @@ TEST_F(CameraTest, TemporaryAndGrabTexturesAreReleasedWhenTheRenderEnds) {
     EXPECT_EQ(pool.released, expected);
     EXPECT_EQ(camera->GetRenderLoop().GetTemporaryTextureCount(), 0);
     PropertySheet::ReleaseGlobal();
+}
+
+// A shader queued as unsupported while a camera draws is switched by the end of that render.
+TEST_F(CameraTest, ShadersThatFailedWhileDrawingAreSwitchedAfterTheRender) {
+    MakeCamera();
+    class Failing final : public NullRenderPathLoops {
+    public:
+        int pendingWhileDrawing = 0;
+        void RenderForward(RenderLoop&, DynamicArray<RenderObjectEntry>&, bool opaque) override {
+            if (!opaque)
+                return;
+            Shader::QueuePendingUnsupported(nullptr);
+            pendingWhileDrawing = Shader::GetPendingUnsupportedCount();
+        }
+    } loops;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    GetRenderManager().RenderCameras();
+    EXPECT_EQ(loops.pendingWhileDrawing, 1);
+    EXPECT_EQ(Shader::GetPendingUnsupportedCount(), 0);
 }
 
 // A camera's render that renders the off-screen cameras (a script's render inside the pass)

@@ -93,16 +93,16 @@ void RenderCameraDepthTextures(Camera& camera, CullResults& results,
     bool rendered = false;
     if (modes & kDepthTextureDepth) {
         const float white[4] = {1, 1, 1, 1};
-        rendered |= RenderDepthTexture(
-            camera, results, InstanceIDOf(GetCameraDepthTextureShader()),
-            kDepthTextureDepthFormat, white, "_CameraDepthTexture", textures.depth);
+        rendered |= RenderDepthTexture(camera, results, InstanceIDOf(GetCameraDepthTextureShader()),
+                                       kDepthTextureDepthFormat, white, "_CameraDepthTexture",
+                                       textures.depth);
     }
     if (modes & kDepthTextureDepthNormals) {
         const float normalsClear[4] = {0.5f, 0.5f, 1, 1};
-        rendered |= RenderDepthTexture(camera, results,
-                                       InstanceIDOf(GetCameraDepthNormalsTextureShader()),
-                                       kDepthTextureColorFormat, normalsClear,
-                                       "_CameraDepthNormalsTexture", textures.depthNormals);
+        rendered |=
+            RenderDepthTexture(camera, results, InstanceIDOf(GetCameraDepthNormalsTextureShader()),
+                               kDepthTextureColorFormat, normalsClear, "_CameraDepthNormalsTexture",
+                               textures.depthNormals);
     }
     const int kind = GetGfxDevice().GetRenderer();
     if (rendered && (kind == 8 || kind == 10 || kind == 11))

@@ -23,6 +23,7 @@
 #include "Serialize/TransferMacros.h"
 #include "Serialize/TypeTreeBuilder.h"
 #include "Shaders/Material.h" // GammaToLinearSpace
+#include "Shaders/Shader.h"
 #include "Textures/Texture.h"
 #include "Time/TimeManager.h"
 #include "Utilities/EngineServices.h"
@@ -1085,6 +1086,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
         RenderCameraGUILayer(*this);
     if (!(renderFlags & kRenderFlagKeepIntermediates))
         m_IntermediateRenderers.ClearFrom(0);
+    m_RenderLoop->ReleaseTemporaryTextures();
     m_DepthTextures.Release();
 }
 
@@ -1098,4 +1100,6 @@ void Camera::RenderCamera(CullResults& results, int renderFlags) {
     if (!(renderFlags & kRenderFlagReplacementShader))
         SendMessage(EngineMessages::kOnPostRender, data);
     GetGfxDevice().SetWorldTransformType(0, false);
+    // Shaders whose passes failed on this device while drawing switch to the error form now.
+    Shader::ProcessPendingUnsupported();
 }

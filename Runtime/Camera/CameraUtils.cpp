@@ -1,4 +1,5 @@
 #include "Camera/CameraUtils.h"
+#include "Camera/RenderManager.h"
 
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/BuiltinShaderParams.h"
@@ -98,6 +99,14 @@ void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewToIdentit
         identity.SetIdentity();
         device.SetViewMatrix(identity.m_Data);
     }
+}
+
+void LoadPixelMatrixForWindow(GfxDevice& device) {
+    const RenderManager* manager = GetRenderManagerPtr();
+    const Rectf window = manager != nullptr ? manager->GetWindowRect() : Rectf(0, 0, 128, 128);
+    const RectInt viewport = FlipScreenRectIfNeeded(device, RoundRectToInt(window));
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    LoadPixelMatrix(window, device, true, false);
 }
 
 void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, bool noOffset, GfxDevice& device) {

@@ -47,6 +47,9 @@ void SetOrthoFromRect(Matrix4x4f& matrix, const Rectf& rect);
 void GetHalfTexelOffset(float& outX, float& outY);
 void ApplyHalfTexelOffset(bool flip, Matrix4x4f& projection);
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewToIdentity, bool flip);
+// The render manager's window rectangle (rounded, flipped) as the device viewport and the pixel
+// matrix of that rectangle with an identity view.
+void LoadPixelMatrixForWindow(GfxDevice& device);
 // The full-screen 0..1 orthographic projection with identity view.
 void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, bool noOffset, GfxDevice& device);
 // Left, right, bottom, top, near, far planes of a clip matrix, normalised.

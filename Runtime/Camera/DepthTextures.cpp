@@ -23,10 +23,13 @@ void CameraDepthTextures::Release() {
 
 namespace {
 
-// The depth shader of that name when loaded and supported, else 0.
-int SupportedDepthShader(const char* name) {
+Shader* SupportedShader(const char* name) {
     Shader* shader = FindCameraShader(name);
-    return shader != nullptr && shader->IsSupported() ? shader->GetInstanceID() : 0;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
+int InstanceIDOf(Shader* shader) {
+    return shader != nullptr ? shader->GetInstanceID() : 0;
 }
 
 bool RenderDepthTexture(Camera& camera, CullResults& results, int shader, int format,
@@ -51,6 +54,14 @@ bool RenderDepthTexture(Camera& camera, CullResults& results, int shader, int fo
 }
 
 } // namespace
+
+Shader* GetCameraDepthTextureShader() {
+    return SupportedShader("Hidden/Camera-DepthTexture");
+}
+
+Shader* GetCameraDepthNormalsTextureShader() {
+    return SupportedShader("Hidden/Camera-DepthNormalTexture");
+}
 
 void RenderCameraDepthTextures(Camera& camera, CullResults& results,
                                CameraDepthTextures& textures) {
@@ -82,16 +93,16 @@ void RenderCameraDepthTextures(Camera& camera, CullResults& results,
     bool rendered = false;
     if (modes & kDepthTextureDepth) {
         const float white[4] = {1, 1, 1, 1};
-        rendered |= RenderDepthTexture(
-            camera, results, SupportedDepthShader("Hidden/Camera-DepthTexture"),
-            kDepthTextureDepthFormat, white, "_CameraDepthTexture", textures.depth);
+        rendered |= RenderDepthTexture(camera, results, InstanceIDOf(GetCameraDepthTextureShader()),
+                                       kDepthTextureDepthFormat, white, "_CameraDepthTexture",
+                                       textures.depth);
     }
     if (modes & kDepthTextureDepthNormals) {
         const float normalsClear[4] = {0.5f, 0.5f, 1, 1};
-        rendered |= RenderDepthTexture(camera, results,
-                                       SupportedDepthShader("Hidden/Camera-DepthNormalTexture"),
-                                       kDepthTextureColorFormat, normalsClear,
-                                       "_CameraDepthNormalsTexture", textures.depthNormals);
+        rendered |=
+            RenderDepthTexture(camera, results, InstanceIDOf(GetCameraDepthNormalsTextureShader()),
+                               kDepthTextureColorFormat, normalsClear, "_CameraDepthNormalsTexture",
+                               textures.depthNormals);
     }
     const int kind = GetGfxDevice().GetRenderer();
     if (rendered && (kind == 8 || kind == 10 || kind == 11))

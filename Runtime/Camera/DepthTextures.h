@@ -7,6 +7,7 @@
 #include "seams/ServiceSlot.h"
 
 class Camera;
+class Shader;
 struct CullResults;
 
 enum DepthTextureModeBits { kDepthTextureDepth = 1, kDepthTextureDepthNormals = 2 };
@@ -46,6 +47,11 @@ struct CameraDepthTextures {
     void* depthNormals = nullptr;
     void Release();
 };
+
+// "Hidden/Camera-DepthTexture" and "Hidden/Camera-DepthNormalTexture" by name; null when
+// missing or not supported here.
+Shader* GetCameraDepthTextureShader();
+Shader* GetCameraDepthNormalsTextureShader();
 
 // Renders the textures the camera's depth-texture mode asks for (and the soft-particle
 // keyword); the light pre-pass supplies its own.

@@ -6,6 +6,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Scene/Renderer/Renderer.h"
+#include "Shaders/Glazework/GrabPass.h"
 #include "Utilities/EngineServices.h"
 
 #include <algorithm>
@@ -44,6 +45,24 @@ void RenderLoop::PrepareFrame(bool customRender, bool hasReplacement) {
     m_HasReplacement = hasReplacement;
     m_Opaque.clear();
     m_Transparent.clear();
+    m_TemporaryTextureCount = 0;
+}
+
+bool RenderLoop::AddTemporaryTexture(Texture* texture) {
+    if (texture == nullptr || m_TemporaryTextureCount >= kMaxTemporaryTextures)
+        return false;
+    m_TemporaryTextures[m_TemporaryTextureCount++] = texture;
+    return true;
+}
+
+void RenderLoop::ReleaseTemporaryTextures() {
+    Glazework::GrabPassServices& pool = Glazework::GrabPassServicesSlot().Get();
+    for (int i = 0; i < m_TemporaryTextureCount; ++i) {
+        pool.ReleaseTemporaryTexture(m_TemporaryTextures[i]);
+        m_TemporaryTextures[i] = nullptr;
+    }
+    m_TemporaryTextureCount = 0;
+    Glazework::ReleaseGrabPassTextures();
 }
 
 void NullRenderPathLoops::RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Camera;
+class Texture;
 struct CullResults;
 
 class RenderLoop {
@@ -40,6 +41,13 @@ public:
     bool GetOrthographicSort() const { return m_OrthographicSort; }
     bool IsCustomRender() const { return m_CustomRender; }
 
+    // Temporary render textures used by this render, given back to the temporary pool with
+    // the frame's grab textures when the render ends. False (and not kept) past 8.
+    static constexpr int kMaxTemporaryTextures = 8;
+    bool AddTemporaryTexture(Texture* texture);
+    void ReleaseTemporaryTextures();
+    int GetTemporaryTextureCount() const { return m_TemporaryTextureCount; }
+
 private:
     Camera& m_Camera;
     CullResults* m_CullResults = nullptr;
@@ -53,6 +61,8 @@ private:
     int m_QueueEnd = 5000;
     DynamicArray<RenderObjectEntry> m_Opaque;
     DynamicArray<RenderObjectEntry> m_Transparent;
+    Texture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
+    int m_TemporaryTextureCount = 0;
 };
 
 // The render loops of the three render paths and the skybox (the lights-and-shadows module

@@ -33,9 +33,15 @@ public:
     void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>& list,
                        bool opaque) override {
         RenderForwardLoop(loop, list, opaque, false, opaque);
-        // The transparent objects end the camera's render: the pre-pass textures go back.
-        if (!opaque)
+        // The transparent objects end the camera's render: they join the pre-pass's depth
+        // textures, then those textures go back.
+        if (!opaque) {
+            if (m_PrepassLoop == &loop)
+                RenderIntoDepthTextures(loop, m_Prepass, list, false);
+            m_PrepassLoop = nullptr;
+            m_Prepass = PrepassOutputs{};
             ReleasePrepassTemporaries();
+        }
     }
     void RenderVertexLit(RenderLoop& loop, DynamicArray<RenderObjectEntry>& list,
                          bool opaque) override {
@@ -48,10 +54,18 @@ public:
         PrepassOutputs outputs;
         RenderDeferredLoop(loop, list, forward, outputs);
         RenderForwardLoop(loop, forward, true, true, false);
+        RenderIntoDepthTextures(loop, outputs, forward, true);
+        m_PrepassLoop = &loop;
+        m_Prepass = outputs;
     }
     void RenderSkybox(Camera& camera) override {
         ::RenderSkybox(GetCameraSkyboxMaterial(camera), camera);
     }
+
+private:
+    // The pre-pass textures of the camera render under way, for its transparent stage.
+    RenderLoop* m_PrepassLoop = nullptr;
+    PrepassOutputs m_Prepass;
 };
 
 class LightsCullServices final : public CullLightsServices {

@@ -76,6 +76,30 @@ void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, 
                            const Vector4f& shadowFade, const LightLayerStencilTable& layers,
                            MinMaxAABB receiverBounds, RenderTexture*& outMainShadowMap);
 
+// Which pre-pass textures the objects the forward loop drew also go into: the depth texture
+// (transparent stage only, native depth textures, asked for by the camera, depth shader
+// present) and the depth-normals texture (both stages, when the pre-pass made it, the camera
+// asks for it and its shader is present).
+struct DepthTextureTargets {
+    bool depth = false;
+    bool depthNormals = false;
+};
+struct DepthTextureTargetInputs {
+    bool opaqueStage = true;
+    bool hasDepthTexture = false;
+    bool hasDepthNormals = false;
+    bool listEmpty = true;
+    bool nativeDepthTextures = false;
+    int depthTextureMode = 0;
+    bool depthShader = false;
+    bool depthNormalsShader = false;
+};
+DepthTextureTargets ChooseDepthTextureTargets(const DepthTextureTargetInputs& in);
+// Draws the list into those textures with the camera depth shaders (tag "RenderType"), then
+// sets the camera up again for its target.
+void RenderIntoDepthTextures(RenderLoop& loop, const PrepassOutputs& outputs,
+                             const DynamicArray<RenderObjectEntry>& list, bool opaqueStage);
+
 // Temporary render textures of the camera being rendered, given back to the pool when its
 // render ends (the transparent objects may still read them).
 void AddPrepassTemporary(RenderTexture* texture);

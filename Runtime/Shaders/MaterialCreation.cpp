@@ -1,5 +1,6 @@
 // Materials made at run time: for a shader, as copies, as renderers' private instances, and
 // the two process-wide default materials.
+#include "Core/BaseObject/GameObject.h"
 #include "Core/Log/LogMessage.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Material.h"
@@ -58,14 +59,19 @@ Material* Material::CreateCopy(const Material& source, unsigned hideFlags) {
     return material;
 }
 
-Material* Material::CreateInstance(Material* source, int ownerInstanceID, bool) {
+Material* Material::CreateInstance(Material* source, int ownerInstanceID, bool quiet) {
     if (source == nullptr)
         source = GetDefaultDiffuseMaterial();
     if (source == nullptr)
         return nullptr;
     if (ownerInstanceID == source->m_OwnerInstanceID)
         return source;
-    // The player always runs in play mode, so the edit-mode warning never applies here.
+    // The player always runs in play mode, so this warning is only for an edit-time host.
+    if (!quiet && !GetPlayStateFlag())
+        ONDRA_ERROR_OBJECT("Instantiating material due to calling renderer.material during edit "
+                           "mode. This will leak materials into the scene. You most likely want "
+                           "to use renderer.sharedMaterial instead.",
+                           ownerInstanceID);
     if (source->GetClassID() == kProceduralMaterialClassID) {
         Material* clone = ProceduralMaterialInstancesSlot().Get().CloneForInstance(*source);
         if (clone != nullptr) {

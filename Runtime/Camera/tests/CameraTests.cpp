@@ -18,7 +18,10 @@
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Serialize/TypeTreeBuilder.h"
+#include "Shaders/Glazework/GrabPass.h"
+#include "Shaders/Glazework/Pass.h"
 #include "Shaders/Material.h" // GammaToLinearSpace
+#include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
 
@@ -388,6 +391,77 @@ TEST_F(CameraTest, OffscreenCamerasRenderInTheirOwnPass) {
     loops.rendered.clear();
     GetRenderManager().RenderCameras();
     EXPECT_EQ(loops.rendered, (std::vector<int>{onscreen->GetInstanceID()}));
+}
+
+// The temporary textures and grab textures of one camera render go back to the pool when
+// the render ends; a ninth temporary texture is refused.
+TEST_F(CameraTest, TemporaryAndGrabTexturesAreReleasedWhenTheRenderEnds) {
+    Camera* camera = MakeCamera();
+    struct Pool final : Glazework::GrabPassServices {
+        std::vector<Texture*> made, released;
+        bool GetCurrentCamera(Glazework::GrabCameraInfo& out) override {
+            out.targetWidth = 16.0f;
+            out.targetHeight = 16.0f;
+            return true;
+        }
+        Texture* GetTemporaryTexture(int, int, bool) override {
+            made.push_back(CreateObjectOfClass<Texture2D>(ClassID_Texture2D));
+            return made.back();
+        }
+        void ReleaseTemporaryTexture(Texture* texture) override { released.push_back(texture); }
+        void GrabPixels(Texture&, int, int, int, int) override {}
+    } pool;
+    ScopedServiceInstall<Glazework::GrabPassServices> installedPool(
+        Glazework::GrabPassServicesSlot(), pool);
+    class Drawing final : public NullRenderPathLoops {
+    public:
+        std::vector<Texture*> temporaries;
+        int refused = 0, countAfterAdding = 0;
+        void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>&,
+                           bool opaque) override {
+            if (!opaque)
+                return;
+            for (int i = 0; i < RenderLoop::kMaxTemporaryTextures + 1; ++i) {
+                Texture* texture = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
+                if (loop.AddTemporaryTexture(texture))
+                    temporaries.push_back(texture);
+                else
+                    ++refused;
+            }
+            countAfterAdding = loop.GetTemporaryTextureCount();
+            Glazework::Pass grab(Glazework::kPassGrab);
+            grab.ApplyPass(0, PropertySheet::Global());
+        }
+    } loops;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    GetRenderManager().RenderCameras();
+    EXPECT_EQ(loops.refused, 1);
+    EXPECT_EQ(loops.countAfterAdding, RenderLoop::kMaxTemporaryTextures);
+    ASSERT_EQ(pool.made.size(), 1u);
+    std::vector<Texture*> expected = loops.temporaries;
+    expected.push_back(pool.made[0]);
+    EXPECT_EQ(pool.released, expected);
+    EXPECT_EQ(camera->GetRenderLoop().GetTemporaryTextureCount(), 0);
+    PropertySheet::ReleaseGlobal();
+}
+
+// A shader queued as unsupported while a camera draws is switched by the end of that render.
+TEST_F(CameraTest, ShadersThatFailedWhileDrawingAreSwitchedAfterTheRender) {
+    MakeCamera();
+    class Failing final : public NullRenderPathLoops {
+    public:
+        int pendingWhileDrawing = 0;
+        void RenderForward(RenderLoop&, DynamicArray<RenderObjectEntry>&, bool opaque) override {
+            if (!opaque)
+                return;
+            Shader::QueuePendingUnsupported(nullptr);
+            pendingWhileDrawing = Shader::GetPendingUnsupportedCount();
+        }
+    } loops;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    GetRenderManager().RenderCameras();
+    EXPECT_EQ(loops.pendingWhileDrawing, 1);
+    EXPECT_EQ(Shader::GetPendingUnsupportedCount(), 0);
 }
 
 // A camera's render that renders the off-screen cameras (a script's render inside the pass)

@@ -1,4 +1,5 @@
 #include "Camera/CameraUtils.h"
+#include "Camera/RenderManager.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -167,6 +168,32 @@ TEST_F(MatrixScopeTest, ScopesRestoreTheDeviceMatrices) {
         EXPECT_NEAR(device.GetProjectionMatrix()[0], 2.0f, 1e-6f);
     }
     EXPECT_EQ(device.GetProjectionMatrix()[12], 1.0f);
+}
+
+// The window's pixel matrix: the window rectangle becomes the viewport (flipped for the back
+// buffer) and the projection maps its corners to the clip corners, with an identity view.
+TEST_F(MatrixScopeTest, PixelMatrixForTheWindow) {
+    ScreenOf100 screen;
+    ScopedServiceInstall<PlayerScreenModule> installed(PlayerScreenModuleSlot(), screen);
+    GfxDevice& device = GetGfxDevice();
+    GetRenderManager().SetWindowRect(Rectf(10.4f, 20.0f, 60.0f, 30.0f));
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(4, 5, 6));
+    device.SetViewMatrix(view.m_Data);
+    LoadPixelMatrixForWindow(device);
+    int viewport[4];
+    device.GetViewport(viewport);
+    const RectInt expected =
+        FlipScreenRectIfNeeded(device, RoundRectToInt(Rectf(10.4f, 20.0f, 60.0f, 30.0f)));
+    EXPECT_EQ((RectInt{viewport[0], viewport[1], viewport[2], viewport[3]}), expected);
+    EXPECT_EQ(device.GetViewMatrix()[12], 0.0f);
+    const glm::mat4 p = glm::make_mat4(device.GetProjectionMatrix());
+    const glm::vec4 low = p * glm::vec4(10.4f, 20.0f, 0.0f, 1.0f);
+    const glm::vec4 high = p * glm::vec4(70.4f, 50.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(low.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(low.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(high.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(high.y, 1.0f, 1e-5f);
 }
 
 } // namespace

@@ -101,6 +101,50 @@ TEST(PrePassOrder, FieldsComparedInTurn) {
     EXPECT_FALSE(ComparePrepassObjects(same, same));
 }
 
+// Which pre-pass textures the forward-drawn objects join: one row per condition that rules a
+// texture out, from a start where both are drawn.
+TEST(PrePassDepthTextures, ForwardObjectsJoinTheTexturesTheCameraAsksFor) {
+    DepthTextureTargetInputs all;
+    all.opaqueStage = false;
+    all.hasDepthTexture = true;
+    all.hasDepthNormals = true;
+    all.listEmpty = false;
+    all.nativeDepthTextures = true;
+    all.depthTextureMode = 3;
+    all.depthShader = true;
+    all.depthNormalsShader = true;
+    struct Row {
+        const char* change;
+        void (*apply)(DepthTextureTargetInputs&);
+        bool depth, depthNormals;
+    };
+    const Row rows[] = {
+        {"nothing", [](DepthTextureTargetInputs&) {}, true, true},
+        {"opaque stage", [](DepthTextureTargetInputs& in) { in.opaqueStage = true; }, false, true},
+        {"no pre-pass depth", [](DepthTextureTargetInputs& in) { in.hasDepthTexture = false; },
+         false, false},
+        {"empty list", [](DepthTextureTargetInputs& in) { in.listEmpty = true; }, false, false},
+        {"no native depth", [](DepthTextureTargetInputs& in) { in.nativeDepthTextures = false; },
+         false, true},
+        {"depth-normals only", [](DepthTextureTargetInputs& in) { in.depthTextureMode = 2; }, false,
+         true},
+        {"depth only", [](DepthTextureTargetInputs& in) { in.depthTextureMode = 1; }, true, false},
+        {"no depth shader", [](DepthTextureTargetInputs& in) { in.depthShader = false; }, false,
+         true},
+        {"no depth-normals shader",
+         [](DepthTextureTargetInputs& in) { in.depthNormalsShader = false; }, true, false},
+        {"no depth-normals texture",
+         [](DepthTextureTargetInputs& in) { in.hasDepthNormals = false; }, true, false},
+    };
+    for (const Row& row : rows) {
+        DepthTextureTargetInputs in = all;
+        row.apply(in);
+        const DepthTextureTargets out = ChooseDepthTextureTargets(in);
+        EXPECT_EQ(out.depth, row.depth) << row.change;
+        EXPECT_EQ(out.depthNormals, row.depthNormals) << row.change;
+    }
+}
+
 // With neither blur shader loaded the screen-space shadows stay sharp: the input comes back
 // as it is, and nothing is logged.
 class ShadowBlurTest : public LightsWorldTest {};

@@ -367,6 +367,15 @@ bool Pass::IsSupported(const PropertySheet& sheet, const char* shaderName) {
         return false;
     if (kind == kPassGrab)
         return gGraphicsCaps.hasRenderTextures && gGraphicsCaps.npotRT > 0;
+    // Without fixed-function support a pass draws only through its own programs.
+    if (!DeviceHasFixedFunction() && (state.GetProgram(kProgramVertex) == nullptr ||
+                                      state.GetProgram(kProgramFragment) == nullptr)) {
+        PrintConsole("WARNING: Shader ");
+        PrintConsole(
+            "Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not supported)\n",
+            shaderName, name.c_str());
+        return false;
+    }
     if (!state.IsSupported()) {
         PrintConsole("WARNING: Shader ");
         PrintConsole("Unsupported: '%s' - Pass '%s' shader state not supported\n", shaderName,

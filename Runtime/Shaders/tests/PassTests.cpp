@@ -6,6 +6,7 @@
 #include "GfxDevice/NullGfxDevice.h"
 #include "Shaders/Glazework/Pass.h"
 #include "Shaders/Glazework/Program.h"
+#include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/StateHash.h"
 #include "Testing/LogCapture.h"
 
@@ -277,6 +278,53 @@ TEST(PassSupport, CombinersAndBlendCapabilities) {
         EXPECT_FALSE(reserved.IsSupported(PropertySheet::Global(), "S"));
     }
     EXPECT_GE(device.made, 1); // combiners deleted with their pass
+    PropertySheet::ReleaseGlobal();
+}
+
+// Without fixed-function support a pass needs both a vertex and a fragment program; with it
+// the check goes on to the device state and the combiners.
+TEST(PassSupport, FixedFunctionNeedsBothPrograms) {
+    CombinerDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    const std::string missing =
+        "Unsupported: 'Custom/Prog' - Pass 'BASE' has no shader programs (Fixed-Function not "
+        "supported)\n";
+    struct Case {
+        bool fixedFunction, vertex, fragment, supported;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {false, true, false, false}, {false, false, true, false},
+        {false, true, true, true},    {true, false, false, true},  {true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixedFunction << c.vertex << c.fragment);
+        SetDeviceHasFixedFunction(c.fixedFunction);
+        Pass pass(kPassNormal);
+        pass.name = "BASE";
+        if (c.vertex) {
+            Program* program = new Program(1, kProgramVertex);
+            pass.state.SetProgram(kProgramVertex, program);
+            program->Release();
+        }
+        if (c.fragment) {
+            Program* program = new Program(1, kProgramFragment);
+            pass.state.SetProgram(kProgramFragment, program);
+            program->Release();
+        }
+        EngineLogCapture log;
+        EXPECT_EQ(pass.IsSupported(PropertySheet::Global(), "Custom/Prog"), c.supported);
+        std::vector<std::string> console;
+        for (const CapturedConsoleLine& line : log.Console())
+            console.push_back(line.text);
+        if (c.supported) {
+            EXPECT_TRUE(console.empty());
+        } else {
+            ASSERT_EQ(console.size(), 2u);
+            EXPECT_EQ(console[0], "WARNING: Shader ");
+            EXPECT_EQ(console[1], missing);
+        }
+    }
+    SetDeviceHasFixedFunction(true);
     PropertySheet::ReleaseGlobal();
 }
 

@@ -566,6 +566,29 @@ TEST_F(PveTest, AMissionPlaysToItsChoiceShowsTheLoyaltyAndResumes) {
     vm->Destroy();
 }
 
+TEST_F(PveTest, TheChoiceButtonsShowTheFactionsOfTheChoice) {
+    // What the two buttons show comes from the catalogue's factions named by the mission.
+    auto faction = [&](const char* id) {
+        for (const auto& f : rules->GetFactions())
+            if (f && Text(f->id) == id)
+                return f;
+        return decltype(rules->GetFactions())::value_type();
+    };
+    const auto love = faction("faction_love");
+    const auto duty = faction("faction_duty");
+    ASSERT_TRUE(love && duty);
+    auto vm = Open("t_m1");
+    // Before any tap the choice data is not read yet.
+    EXPECT_EQ(Text(vm->choiceIconA()->get_value()), "");
+    vm->DoAction();
+    EXPECT_EQ(Text(vm->choiceLoayltyNameA()->get_value()), Text(love->get_name()));
+    EXPECT_EQ(Text(vm->choiceLoayltyNameB()->get_value()), Text(duty->get_name()));
+    EXPECT_EQ(Text(vm->choiceIconA()->get_value()), "faction_love_small");
+    EXPECT_EQ(Text(vm->choiceIconB()->get_value()), "faction_duty_small");
+    EXPECT_EQ(vm->choiceLoayltyGainA()->get_value(), 10);
+    vm->Destroy();
+}
+
 TEST_F(PveTest, AFinishedMissionResumesAtTheFirstAcceptanceWhenSpecialElseAtTheSecond) {
     for (const bool special : {true, false}) {
         SCOPED_TRACE(special ? "special" : "ordinary");
@@ -1363,7 +1386,7 @@ TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
                          "event EvtShowLoyaltyGained", "event EvtExitFromLoyaltyGained",
                          "event EvtShowHealLeader", "event EvtExitFromShowHealLeader",
                          "event EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
-                         "event EvtShowPveGearRequirement", "event EvtExitFromGearRequirement",
+                         "event EvtShowPveGearRequirement", "event EvtExitGearRequitement",
                          "event EvtExitSecretOperation", "event EvtShowSecretOperationResult",
                          "event EvtShowObjectiveComplete", "event EvtExitFromObjectiveComplete"}));
     // One set of marks for the container.
@@ -2010,11 +2033,11 @@ TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce
         machine.Dispatch(evt);
     };
     show();
-    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<PveRegistration::EvtExitGearRequitement>());
     show();
     // The heal-leader dialog opens only from idle: the gear dialog is open.
     machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
-    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<PveRegistration::EvtExitGearRequitement>());
     machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
     machine.Dispatch(ferrox::New<HealLeader::EvtExitFromShowHealLeader>());
     // No loyalty-gained state in this container: its show leaves the machine idle.
@@ -2024,10 +2047,10 @@ TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce
     // The open dialog hears every event first (the heal-leader show, the exit) and leaves
     // on its own exit only.
     EXPECT_EQ(Log(), (std::vector<std::string>{"enter gear", "gear got EvtShowPveGearRequirement",
-                                               "gear got EvtExitFromGearRequirement", "exit gear",
+                                               "gear got EvtExitGearRequitement", "exit gear",
                                                "enter gear", "gear got EvtShowPveGearRequirement",
                                                "gear got EvtShowHealLeader",
-                                               "gear got EvtExitFromGearRequirement", "exit gear",
+                                               "gear got EvtExitGearRequitement", "exit gear",
                                                "enter heal", "heal got EvtShowHealLeader",
                                                "heal got EvtExitFromShowHealLeader", "exit heal"}));
 }
@@ -2055,7 +2078,7 @@ TEST_F(PveRegistrationTest, TheDialogsReportThemselvesByNameAsTheyOpen) {
     auto gear = ferrox::New<GearRequirement::EvtShowPveGearRequirement>();
     gear->pveMission = Mission("t_req");
     machine.Dispatch(gear);
-    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<PveRegistration::EvtExitGearRequitement>());
     machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
     machine.Exit();
     Report::SetSink({});

@@ -106,7 +106,7 @@ UpgradeVmRef StructureUpgradeViewModel::New(
     vm->_enableScreenCommand = std::move(enableScreen);
     vm->_close = std::move(close);
     vm->_navigateToAllianceLandingPage = std::move(navigateToAllianceLandingPage);
-    vm->_exclusions = std::move(exclusions);
+    vm->_exlcusions = std::move(exclusions);
     vm->_gameEvents = std::move(gameEvents);
     if (auto alliance = UpgradeAlliance(vm->_playerDigest.Get()))
         vm->_structure = alliance->GetStructure(structureId);
@@ -132,7 +132,7 @@ void StructureUpgradeViewModel::OnDestroyed() {
         own->remove_OnAllianceChanged(
             System::Action<>::Create<&StructureUpgradeViewModel::HandleAllianceChanged>(keep));
     }
-    if (auto* rules = PlayRulesOf(_exclusions.Get()))
+    if (auto* rules = PlayRulesOf(_exlcusions.Get()))
         if (auto gone = rules->GetExclusions()->Get<Ex::UI_OnScreenDestroyed>(
                 [](const Ex::UI_OnScreenDestroyed& e) {
                     return e.screen == UIScreen::WarehouseUpgrade;
@@ -359,7 +359,7 @@ void StructureUpgradeViewModel::HandleAnswer(ferrox::Ref<ValidatedResponse> answ
             events->OnBastionStructureSpecializationStarted->Invoke(_structure->structureId,
                                                                     _specializedStructureRef);
     }
-    if (auto* rules = PlayRulesOf(_exclusions.Get()))
+    if (auto* rules = PlayRulesOf(_exlcusions.Get()))
         if (auto started = rules->GetExclusions()->Get<Ex::Game_OnStructureUpgradeStarted>())
             if (started->onStarted)
                 started->onStarted->Invoke(_structure->structureId);

@@ -304,6 +304,9 @@ constexpr const char* kTestRecords =
     "<r refClass=\"PveMissionRef\" id=\"t_o1\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
     "narrativeThemeId=\"t_th\"/>\n"
     "<r refClass=\"SecretOperationRef\" id=\"t_op\" missionIds=\"t_o1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_o2\" actionsNum=\"2\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" maxIntelCount=\"1\"/>\n"
+    "<r refClass=\"SecretOperationRef\" id=\"t_op2\" missionIds=\"t_o2\"/>\n"
     "<r refClass=\"SecretOperationRef\" id=\"t_emptyOp\"/>\n"
     "<r refClass=\"ObjectiveRef\" id=\"t_ob_a\" nameId=\"Agency\" objectiveType=\"Player\" "
     "value=\"2\" hcReward=\"200\"/>\n"
@@ -318,6 +321,8 @@ constexpr const char* kTestRecords =
     "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_lyon\" nameId=\"Lyon\" map=\"lyon\" "
+    "secretOperationAreaIds=\"y:t_op2\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" map=\"paris\" "
     "introId=\"t_intro\" "
     "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
@@ -431,6 +436,8 @@ protected:
                 Log().push_back("loyalty " + std::to_string(amount) + " " + Text(faction));
                 s_onLoyaltyClosed = onClose;
             });
+        s.showSecretOperationResult = SecretOperation::ShowSecretOperationResult::Static(
+            [] { Log().push_back("secret result"); });
         s.navigateToMap = Map::NavigateToMapCommand::Static(
             [](LocationRefRef l) { Log().push_back("map " + Text(l->id)); });
         s.requirementFactory =
@@ -586,6 +593,28 @@ TEST_F(PveTest, TheChoiceButtonsShowTheFactionsOfTheChoice) {
     EXPECT_EQ(Text(vm->choiceIconA()->get_value()), "faction_love_small");
     EXPECT_EQ(Text(vm->choiceIconB()->get_value()), "faction_duty_small");
     EXPECT_EQ(vm->choiceLoayltyGainA()->get_value(), 10);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheTapThatCompletesASecretOperationShowsItsResultOnce) {
+    // t_op2 holds one mission of two steps whose one intel comes with its last step.
+    auto vm = Open("t_o2");
+    auto shown = [] {
+        std::size_t n = 0;
+        for (const auto& entry : Log())
+            n += entry == "secret result";
+        return n;
+    };
+    std::vector<std::size_t> afterEachTap;
+    for (int tap = 0; tap < 4; ++tap) {
+        vm->DoAction();
+        Play(*vm);
+        afterEachTap.push_back(shown());
+    }
+    // Shown at the end of the cards of the tap that completed it; replays of the finished
+    // mission show nothing more.
+    EXPECT_EQ(afterEachTap, (std::vector<std::size_t>{0, 1, 1, 1}));
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_o2", "tap t_o2", "tap t_o2", "tap t_o2"}));
     vm->Destroy();
 }
 

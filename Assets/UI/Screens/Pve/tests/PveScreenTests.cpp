@@ -37,6 +37,7 @@
 #include "Localization/Strings.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
+#include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
@@ -436,6 +437,7 @@ protected:
                 Log().push_back("loyalty " + std::to_string(amount) + " " + Text(faction));
                 s_onLoyaltyClosed = onClose;
             });
+        s.gameEvents = events;
         s.showSecretOperationResult = SecretOperation::ShowSecretOperationResult::Static(
             [] { Log().push_back("secret result"); });
         s.navigateToMap = Map::NavigateToMapCommand::Static(
@@ -471,6 +473,8 @@ protected:
     ferrox::Ref<Rules::PlayRules> rules;
     ferrox::Ref<LocalOrders> orders;
     ferrox::Ref<AgentState> leader;
+    // Analytics the screen is opened with; none unless a test sets it.
+    ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents> events;
     static inline CloseAction s_onLoyaltyClosed;
     static inline PveMissionRefRef s_requirementMission;
 };
@@ -615,6 +619,62 @@ TEST_F(PveTest, TheTapThatCompletesASecretOperationShowsItsResultOnce) {
     // mission show nothing more.
     EXPECT_EQ(afterEachTap, (std::vector<std::size_t>{0, 1, 1, 1}));
     EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_o2", "tap t_o2", "tap t_o2", "tap t_o2"}));
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AnalyticsHearTheEntryEachTapAndEveryClose) {
+    namespace An = ::Vorn::Tarnwick::Services::Analytics;
+    events = ferrox::New<An::GameEvents>();
+    events->OnPvEMissionEnter = An::GameEventTypes::OnText::Static(
+        [](ferrox::StringRef id) { Log().push_back("enter " + Text(id)); });
+    events->OnPvEMissionAction = An::GameEventTypes::OnPveState::Static(
+        [](ferrox::StringRef id,
+           ferrox::Ref<Tarnwick::Game::Model::State::Pve::PveMissionState> state) {
+            Log().push_back("action " + Text(id) + (state ? "" : " without state"));
+        });
+    events->OnPvEMissionForfeit = An::GameEventTypes::OnPveState::Static(
+        [](ferrox::StringRef id,
+           ferrox::Ref<Tarnwick::Game::Model::State::Pve::PveMissionState> state) {
+            Log().push_back("forfeit " + Text(id) + (state ? "" : " without state"));
+        });
+    auto heard = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : Log())
+            if (entry.rfind("enter", 0) == 0 || entry.rfind("action", 0) == 0 ||
+                entry.rfind("forfeit", 0) == 0)
+                out.push_back(entry);
+        return out;
+    };
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    Play(*vm);
+    vm->Destroy();
+    // The close is told every time, also after the mission was played to its end.
+    auto again = Open("t_m1");
+    for (int tap = 0; tap < 3; ++tap) {
+        again->DoAction();
+        Play(*again);
+    }
+    again->Destroy();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"enter t_m1", "action t_m1", "forfeit t_m1",
+                                                 "enter t_m1", "action t_m1", "action t_m1",
+                                                 "action t_m1", "forfeit t_m1"}));
+}
+
+TEST_F(PveTest, UnderTheTutorialsCloseTheScreenLeavesOnceTheRunIsBackAtItsStart) {
+    rules->AddExclusion(
+        ferrox::New<Tarnwick::Game::Model::Tutorial::Exclusions::UI_ClosePveAfterComplete>());
+    auto vm = Open("t_m1");
+    std::vector<bool> closed;
+    for (int tap = 0; tap < 3; ++tap) {
+        Log().clear();
+        vm->DoAction();
+        Play(*vm);
+        closed.push_back(std::find(Log().begin(), Log().end(), "close") != Log().end());
+    }
+    // The first two taps leave the run part-way; the last one starts it over: the screen goes.
+    EXPECT_EQ(closed, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
     vm->Destroy();
 }
 

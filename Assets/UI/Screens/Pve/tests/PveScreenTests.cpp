@@ -324,6 +324,16 @@ constexpr const char* kTestRecords =
     "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_lyon\" nameId=\"Lyon\" map=\"lyon\" "
     "secretOperationAreaIds=\"y:t_op2\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_o3\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" maxIntelCount=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_next\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" reqMission=\"t_o3\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_turin\" nameId=\"Turin\" map=\"turin\" "
+    "pveMissionAreaIds=\"q:t_o3,r:t_next\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_milan\" nameId=\"Milan\" map=\"milan\" "
+    "reqMissionIds=\"t_o3\" pveMissionAreaIds=\"m:t_far\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_far\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" reqMission=\"t_next\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" map=\"paris\" "
     "introId=\"t_intro\" "
     "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
@@ -675,6 +685,28 @@ TEST_F(PveTest, UnderTheTutorialsCloseTheScreenLeavesOnceTheRunIsBackAtItsStart)
     // The first two taps leave the run part-way; the last one starts it over: the screen goes.
     EXPECT_EQ(closed, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AStepThatUnlocksAMissionAndARegionOpensTheMapAtTheMissionsRegion) {
+    // Finishing t_o3 unlocks t_next (in Turin) and the region Milan (whose mission stays locked).
+    auto vm = Open("t_o3");
+    vm->DoAction();
+    std::vector<std::string> kinds;
+    for (const auto& update : *vm->stepOutcome()->get_value()->statusUpdates)
+        if (update->type == Tarnwick::Game::Model::Enums::PveStatusUpdateType::MissionUnlocked)
+            kinds.push_back("mission " + Text(update->pveMissionRef->id));
+        else if (update->type ==
+                 Tarnwick::Game::Model::Enums::PveStatusUpdateType::LocationUnlocked)
+            kinds.push_back("region " + Text(update->locationRef->id));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"mission t_next", "region t_milan"}));
+    Log().clear();
+    Play(*vm);
+    std::vector<std::string> maps;
+    for (const auto& entry : Log())
+        if (entry.rfind("map ", 0) == 0)
+            maps.push_back(entry);
+    EXPECT_EQ(maps, std::vector<std::string>{"map t_turin"});
     vm->Destroy();
 }
 

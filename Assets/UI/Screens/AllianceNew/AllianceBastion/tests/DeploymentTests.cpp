@@ -185,6 +185,36 @@ TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
     empty->Destroy();
 }
 
+TEST_F(DeploymentTest, TheHeadquartersIsReadAgainWhenItsUpgradeEndsNotWhenItStarts) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto upgrades =
+        StructureUpgradesListViewModelFactory::Bind(log, [](ShellLog*, ferrox::StringRef) {
+            return ferrox::Ref<IStructureUpgradesListViewModel>(ferrox::New<TestUpgradesList>());
+        });
+    auto vm = HQDeploymentViewModel::New(S("hq"), w.Digest(), log->Action("landing page"), upgrades,
+                                         log->Action("bastion"), log->Action("profile"),
+                                         log->Action("back"), w.Rules());
+    auto list = vm->structureDeploymentViewModel();
+    ASSERT_TRUE(list->get_value());
+    // The tab is written without a signal: the list shows the old tab until the structure is
+    // read again.
+    vm->structureDeploymentMode()->set_value(StructureDeploymentMode::Soldiers);
+    struct Case {
+        const char* structure;
+        bool started;
+        bool reread;
+    } cases[] = {{"hq", true, false}, {"hq", false, true}};
+    // (Any upgrade's end also re-syncs the bastion through the war digest, which reads the
+    // structure again whichever structure it was.)
+    for (const Case& c : cases) {
+        w.d.player->structure.Raise(S(c.structure), c.started);
+        EXPECT_EQ(!list->get_value(), c.reread)
+            << c.structure << (c.started ? " started" : " done");
+    }
+    vm->Destroy();
+}
+
 TEST_F(DeploymentTest, TheHeadquartersShowsOnlyItsUpgradeList) {
     BastionWorld w(false);
     auto log = ferrox::New<ShellLog>();

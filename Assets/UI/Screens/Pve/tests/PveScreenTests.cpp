@@ -167,6 +167,12 @@ public:
         order->args->missionId = mission->missionRef->id;
         Run(order);
     }
+    void UseStoreItem(ferrox::StringRef itemId) override {
+        Log().push_back("use " + Text(itemId));
+        auto order = Orders::UseStoreItemOrder::New();
+        order->args->itemId = itemId;
+        Run(order);
+    }
     void ClaimObjectiveReward(ferrox::StringRef id) override {
         Log().push_back("claim " + Text(id));
         auto order = Orders::ClaimObjectiveRewardOrder::New();
@@ -322,6 +328,12 @@ constexpr const char* kTestRecords =
     "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
+    "<r refClass=\"PackageItemRef\" id=\"t_pk1\" packageTag=\"t_pkg\" itemId=\"t_knife\" "
+    "quantity=\"1\" weight=\"1\"/>\n"
+    "<r refClass=\"MysteryBoxRef\" id=\"t_box\" type=\"MboxGear\" packageTag=\"t_pkg\" "
+    "keysCount=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_sp\" actionsNum=\"5\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" chanceGain=\"1\" specialRewardId=\"t_box\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_lyon\" nameId=\"Lyon\" map=\"lyon\" "
     "secretOperationAreaIds=\"y:t_op2\"/>\n"
     "<r refClass=\"PveMissionRef\" id=\"t_o3\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
@@ -707,6 +719,30 @@ TEST_F(PveTest, AStepThatUnlocksAMissionAndARegionOpensTheMapAtTheMissionsRegion
         if (entry.rfind("map ", 0) == 0)
             maps.push_back(entry);
     EXPECT_EQ(maps, std::vector<std::string>{"map t_turin"});
+    vm->Destroy();
+}
+
+TEST_F(PveTest, ASpecialMissionsWonPrizeBoxIsOpenedAndItsItemsShown) {
+    // t_sp's chance starts at 0 and gains 1 a tap: the second tap wins its box.
+    auto vm = Open("t_sp", true);
+    auto items = [&] {
+        std::vector<std::string> out;
+        if (auto rewards = vm->specialRewards()->get_value())
+            for (const auto& entry : rewards)
+                out.push_back(entry && entry->item ? Text(entry->item->id) : "<none>");
+        else
+            out.push_back("<no array>");
+        return out;
+    };
+    vm->DoAction();
+    Play(*vm);
+    EXPECT_EQ(items(), std::vector<std::string>{}); // nothing won: an empty list
+    vm->DoAction();
+    EXPECT_EQ(items(), std::vector<std::string>{"t_knife"});
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "use t_box"), Log().end());
+    Play(*vm);
+    vm->DoAction(); // the next tap empties the list again before its own outcome
+    EXPECT_EQ(items(), std::vector<std::string>{});
     vm->Destroy();
 }
 

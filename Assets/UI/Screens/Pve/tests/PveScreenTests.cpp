@@ -746,6 +746,80 @@ TEST_F(PveTest, ASpecialMissionsWonPrizeBoxIsOpenedAndItsItemsShown) {
     vm->Destroy();
 }
 
+TEST_F(PveTest, TheTutorialSwitchesTheScreensButtonsBackgroundAndChoice) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TE = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    using Exclusion = ferrox::Ref<TX::Exclusion>;
+    struct Values {
+        bool dark, exit, infoEnabled, infoVisible, choice;
+        bool operator==(const Values&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::function<Exclusion()> make;
+        Values values;
+    };
+    const std::vector<Case> cases = {
+        {"none", nullptr, {false, true, true, true, true}},
+        {"dark background",
+         [] { return Exclusion(ferrox::New<TX::UI_ShowPveDarkBackground>()); },
+         {true, true, true, true, true}},
+        {"leave disabled",
+         [] { return Exclusion(TX::UI_DisableElement::Create(TE::PveLeaveButton)); },
+         {false, false, true, true, true}},
+        {"info disabled",
+         [] { return Exclusion(TX::UI_DisableElement::Create(TE::PveInfoButton)); },
+         {false, true, false, true, true}},
+        {"help hidden",
+         [] { return Exclusion(TX::UI_HideElement::Create(TE::HelpButton)); },
+         {false, true, true, false, true}},
+        {"another element disabled",
+         [] { return Exclusion(TX::UI_DisableElement::Create(TE::MainBar)); },
+         {false, true, true, true, true}},
+        {"no loyalty choice",
+         [] { return Exclusion(ferrox::New<TX::Game_DisablePveLoyaltyChoice>()); },
+         {false, true, true, true, false}},
+    };
+    auto vm = Open("t_m1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules->RemoveAllExclusions();
+        if (c.make)
+            rules->AddExclusion(c.make());
+        const Values read{
+            vm->isShowDarkBackground()->get_value(), vm->exitButtonEnabled()->get_value(),
+            vm->infoButtonEnabled()->get_value(), vm->infoButtonVisible()->get_value(),
+            vm->needToMakeChoice()->get_value()};
+        EXPECT_TRUE(read == c.values);
+    }
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheTutorialHearsTheScreenOpenAndTheActionButton) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TS = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(
+        TS::PveMission, System::Action<TS>::Static([](TS screen) {
+            Log().push_back("created " + std::to_string(static_cast<int>(screen)));
+        })));
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(
+        TS::Objectives, System::Action<TS>::Static([](TS) { Log().push_back("wrong screen"); })));
+    rules->AddExclusion(TX::UI_OnPveAttackButtonPressed::Create(
+        System::Action<>::Static([] { Log().push_back("attack pressed"); })));
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    std::vector<std::string> heard;
+    for (const auto& entry : Log())
+        if (entry.rfind("created", 0) == 0 || entry == "wrong screen" ||
+            entry == "attack pressed" || entry.rfind("tap", 0) == 0)
+            heard.push_back(entry);
+    // The press is told before the tap is sent.
+    EXPECT_EQ(heard, (std::vector<std::string>{"created 2", "attack pressed", "tap t_m1"}));
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
 TEST_F(PveTest, AFinishedMissionResumesAtTheFirstAcceptanceWhenSpecialElseAtTheSecond) {
     for (const bool special : {true, false}) {
         SCOPED_TRACE(special ? "special" : "ordinary");

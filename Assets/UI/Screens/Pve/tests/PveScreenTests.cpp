@@ -1565,6 +1565,52 @@ TEST_F(MapScreenTest, TheIntroShowsOnTheFirstEntryOnlyAndAgainOnDemand) {
     rome->Destroy();
 }
 
+TEST_F(MapScreenTest, TheTutorialStopsTheIntroPanZoomAndHelpAndHearsTheMapOpen) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TS = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    using TE = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    rules->AddExclusion(ferrox::New<TX::UI_DisableNarrativeDialog>());
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(
+        TS::RegionMap, System::Action<TS>::Static([](TS screen) {
+            Log().push_back("created " + std::to_string(static_cast<int>(screen)));
+        })));
+    auto vm = Screen("t_paris");
+    // Neither on entry nor on demand does the intro open, and it is not marked as seen.
+    vm->ShowNarrative();
+    EXPECT_EQ(Log(), std::vector<std::string>{"created 1"});
+    EXPECT_EQ(prefs->values.count("t_intro"), 0u);
+    struct Case {
+        const char* name;
+        std::function<ferrox::Ref<TX::Exclusion>()> make;
+        bool zoom, scroll, help;
+    };
+    const std::vector<Case> cases = {
+        {"none", nullptr, true, true, true},
+        {"no zoom", [] { return ferrox::Ref<TX::Exclusion>(ferrox::New<TX::UI_DisableMapZoom>()); },
+         false, true, true},
+        {"no scroll",
+         [] { return ferrox::Ref<TX::Exclusion>(ferrox::New<TX::UI_DisableMapScroll>()); }, true,
+         false, true},
+        {"help hidden",
+         [] { return ferrox::Ref<TX::Exclusion>(TX::UI_HideElement::Create(TE::HelpButton)); },
+         true, true, false},
+        {"another element hidden",
+         [] { return ferrox::Ref<TX::Exclusion>(TX::UI_HideElement::Create(TE::MainBar)); }, true,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules->RemoveAllExclusions();
+        if (c.make)
+            rules->AddExclusion(c.make());
+        EXPECT_EQ(vm->zoomEnabled()->get_value(), c.zoom);
+        EXPECT_EQ(vm->scrollEnabled()->get_value(), c.scroll);
+        EXPECT_EQ(vm->helpButtonVisible()->get_value(), c.help);
+    }
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
 TEST_F(MapScreenTest, TheRegionHasAMarkerPerAreaAndKnowsTheLastMissionPlayedThere) {
     auto vm = Screen("t_paris");
     EXPECT_EQ(vm->missionItems()->get_Count(), 4);

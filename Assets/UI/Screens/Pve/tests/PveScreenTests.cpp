@@ -1371,6 +1371,35 @@ TEST_F(ObjectivesTest, ClaimingPaysShowsThePopupAndMovesTheRowToTheEnd) {
     vm->Destroy();
 }
 
+TEST_F(ObjectivesTest, TheTutorialHearsTheScreenTheClaimAndThePopupsEnd) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TS = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    using TE = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    auto screenHeard = System::Action<TS>::Static(
+        [](TS screen) { Log().push_back("screen " + std::to_string(static_cast<int>(screen))); });
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(TS::Objectives, screenHeard));
+    rules->AddExclusion(TX::UI_OnScreenDestroyed::Create(TS::ObjectiveComplete, screenHeard));
+    rules->AddExclusion(TX::UI_OnElementPressed::Create(
+        TE::ClaimObjectiveRewardButton, System::Action<TE>::Static([](TE element) {
+            Log().push_back("pressed " + std::to_string(static_cast<int>(element)));
+        })));
+    auto vm = Screen();
+    EXPECT_EQ(Log(), std::vector<std::string>{"screen 3"});
+    Log().clear();
+    auto a = vm->items()->get_Item(1);
+    ASSERT_EQ(Text(a->id()->get_value()), "t_ob_a");
+    a->ClickClaim();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"claim t_ob_a", "popup Agency +200", "pressed 7"}));
+    Log().clear();
+    auto popup = Objectives::ObjectiveCompleteViewModel::New(
+        S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
+    popup->Close();
+    // The tutorial hears the popup go before it closes.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"screen 25", "closed"}));
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
 TEST_F(ObjectivesTest, ThePopupClosesOnce) {
     auto popup = Objectives::ObjectiveCompleteViewModel::New(
         S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);

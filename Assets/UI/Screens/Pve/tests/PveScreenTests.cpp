@@ -1489,6 +1489,41 @@ protected:
     ferrox::Ref<SecretOperation::SecretOperationClientServiceHack> marks;
 };
 
+TEST_F(OperationTest, TheRewardIsOfferedOnlyForAnOperationSeenUnfinishedUntilTaken) {
+    // Plays a mission through `taps` times (each run of t_o1 gathers one of its five intel).
+    auto play = [&](const char* id, int taps) {
+        auto mission = reference->Get<Refs::Pve::PveMissionRef>(S(id));
+        if (!rules->GetPveMissionState(mission.Get()))
+            orders->StartPveMission(mission, leader);
+        for (int tap = 0; tap < taps; ++tap)
+            orders->PerformPveTap(rules->GetPveMissionState(mission.Get()));
+    };
+    // t_op finished before it was ever seen: nothing to take.
+    play("t_o1", 5);
+    auto never = Screen("t_op");
+    EXPECT_TRUE(never->isCompleted()->get_value());
+    EXPECT_FALSE(never->showReward()->get_value());
+    EXPECT_EQ(never->lastMissionCompletedTimes()->get_value(), 5);
+    never->Destroy();
+    // t_op2 seen unfinished, then finished (two steps, one intel): offered until taken.
+    auto seen = Screen("t_op2");
+    EXPECT_FALSE(seen->isCompleted()->get_value());
+    seen->CloseCompletePart(); // unfinished: the mark stays
+    seen->Destroy();
+    play("t_o2", 2);
+    Log().clear();
+    auto done = Screen("t_op2");
+    EXPECT_TRUE(done->isCompleted()->get_value());
+    EXPECT_TRUE(done->showReward()->get_value());
+    done->GoToMysteryBox();
+    done->GoToMysteryBox(); // the mark is gone, the box still opens for a completed operation
+    EXPECT_EQ(Log(), (std::vector<std::string>{"box", "box"}));
+    done->Destroy();
+    auto after = Screen("t_op2");
+    EXPECT_FALSE(after->showReward()->get_value());
+    after->Destroy();
+}
+
 TEST_F(OperationTest, AnOperationListsItsMissionsAndStartsThemWithTheFirstAgent) {
     auto vm = Screen("t_op");
     EXPECT_EQ(vm->intelMax()->get_value(), 5); // t_o1 holds the default 5 intel

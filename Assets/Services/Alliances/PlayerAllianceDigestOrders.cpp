@@ -187,19 +187,34 @@ ferrox::Ref<System::Object> PlayerAllianceDigest::UpdateSlot(ferrox::Ref<Validat
 ferrox::Ref<System::Object>
 PlayerAllianceDigest::UpgradeStructure(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
                                        ferrox::Ref<ValidationAnswer> answer) {
+    return UpgradeStructureOrFail(std::move(structureId), std::move(upgradeId), std::move(answer),
+                                  nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::UpgradeStructureOrFail(
+    ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+    ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) {
     if (!HasAlliance())
         return nullptr;
     return ExecuteWarfareOrder(ferrox::Ref<OW::WarfareOrder>(
                                    OW::UpgradeStructureOrder::New(
                                        _allianceName, std::move(structureId), std::move(upgradeId))
                                        .Get()),
-                               AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+                               AsValidated(std::move(answer)),
+                               onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 ferrox::Ref<System::Object>
 PlayerAllianceDigest::SpecializeStructure(ferrox::StringRef structureId,
                                           ferrox::StringRef specializedStructureId,
                                           ferrox::Ref<ValidationAnswer> answer) {
+    return SpecializeStructureOrFail(std::move(structureId), std::move(specializedStructureId),
+                                     std::move(answer), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SpecializeStructureOrFail(
+    ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
+    ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) {
     if (!HasAlliance())
         return nullptr;
     return ExecuteWarfareOrder(
@@ -207,7 +222,8 @@ PlayerAllianceDigest::SpecializeStructure(ferrox::StringRef structureId,
             OW::SpecializeStructureOrder::New(_allianceName, std::move(structureId),
                                               std::move(specializedStructureId))
                 .Get()),
-        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+        AsValidated(std::move(answer)),
+        onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslots(

@@ -319,16 +319,26 @@ void StructureUpgradeViewModel::Purchase() {
     m_Block = Common::ScreenBlock::Take(_enableScreenCommand);
     ferrox::Ref<System::Object> sent;
     auto answer = ValidationAnswer::Create<&StructureUpgradeViewModel::HandleAnswer>(keep);
+    auto unanswered = System::Action<>::Create<&StructureUpgradeViewModel::HandleUnanswered>(keep);
     if (orders && _upgradeRankRef)
-        sent = orders->UpgradeStructure(_structure->structureId, _upgradeRankRef->id, answer);
+        sent = orders->UpgradeStructureOrFail(_structure->structureId, _upgradeRankRef->id, answer,
+                                              unanswered);
     else if (orders && _specializedStructureRef)
-        sent = orders->SpecializeStructure(_structure->structureId, _specializedStructureRef->id,
-                                           answer);
+        sent = orders->SpecializeStructureOrFail(_structure->structureId,
+                                                 _specializedStructureRef->id, answer, unanswered);
     if (sent || !m_Block.IsHeld())
         return;
     // Nothing went out (offline, or no alliance): no answer will lift the block.
+    HandleUnanswered();
+}
+
+void StructureUpgradeViewModel::HandleUnanswered() {
+    UpgradeVmRef keep(this);
+    // Also the order's command ending without an answer: none will lift the block.
+    if (!m_Block.IsHeld())
+        return;
     m_Block.Release();
-    if (_showMessage)
+    if (!_destroyed && _showMessage)
         _showMessage->Invoke(Strings::GetString("IDS_ERROR"),
                              Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
                                  ValidationResult::InvalidArgs),

@@ -126,6 +126,7 @@ public:
     ferrox::StringRef ReadNextEffectValue();
     bool Always() { return true; }
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
+    void HandleUnanswered();
     void HandleStatusChanged(ferrox::StringRef structureId, bool started);
     void HandleAllianceChanged();
     bool IsBlocking() const { return m_Block.IsHeld(); }

@@ -267,6 +267,10 @@ public:
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
         ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
         ferrox::Ref<ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object> SetWarTimeslotsOrFail(
+        ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
+        ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+        ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) override;
     // The game's notification digest (an INotificationDigest): a level-up among its pending
     // notifications updates the player's bastion slot.
     void SetupNotificationDigest(ferrox::Ref<System::Object> digest);

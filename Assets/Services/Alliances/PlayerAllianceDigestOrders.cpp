@@ -229,6 +229,13 @@ ferrox::Ref<System::Object> PlayerAllianceDigest::SpecializeStructureOrFail(
 ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslots(
     ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
     Game::Model::Warfare::TimeGrid timeGridMode, ferrox::Ref<ValidationAnswer> answer) {
+    return SetWarTimeslotsOrFail(std::move(slotIds), timeGridMode, std::move(answer), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslotsOrFail(
+    ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
+    Game::Model::Warfare::TimeGrid timeGridMode, ferrox::Ref<ValidationAnswer> answer,
+    ferrox::Ref<WarfareFailed> onFailure) {
     if (!HasAlliance())
         return nullptr;
     std::vector<std::string> ids;
@@ -238,7 +245,8 @@ ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslots(
     return ExecuteWarfareOrder(
         ferrox::Ref<OW::WarfareOrder>(
             OW::SetWarTimeslotsOrder::New(_allianceName, ids, timeGridMode).Get()),
-        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+        AsValidated(std::move(answer)),
+        onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 void PlayerAllianceDigest::SetupNotificationDigest(ferrox::Ref<System::Object> digest) {

@@ -180,6 +180,15 @@ public:
                     ferrox::Ref<ValidationAnswer> /*answer*/) {
         return nullptr;
     }
+    // The same; onFailure (may be null) runs once when the order's command ends without an
+    // answer. The default never calls it.
+    virtual ferrox::Ref<System::Object>
+    SetWarTimeslotsOrFail(::Vorn::ClientKit::Reference::StringList slotIds,
+                          ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+                          ferrox::Ref<ValidationAnswer> answer,
+                          ferrox::Ref<WarfareFailed> /*onFailure*/) {
+        return SetWarTimeslots(std::move(slotIds), timeGridMode, std::move(answer));
+    }
 };
 
 // The warfare-order entry of the alliance orders (IAllianceOrders.ExecuteWarfareOrder): sends the

@@ -405,6 +405,13 @@ TEST_F(PlayerAllianceDigestOrdersTest, TheSlotAndKeycardOrdersTellTheirCallerWhe
          [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
              return d.SpecializeStructureOrFail(S("str_1"), S("vault"), nullptr, std::move(failed));
          }},
+        {"war slots",
+         [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
+             auto slots = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+             slots->Add(S("slot_a"));
+             return d.SetWarTimeslotsOrFail(slots, Game::Model::Warfare::TimeGrid::Configured,
+                                            nullptr, std::move(failed));
+         }},
     };
     for (const auto& [name, send] : cases) {
         SCOPED_TRACE(name);

@@ -145,6 +145,16 @@ public:
     SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds,
                     Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
                     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
+    SetWarTimeslotsOrFail(::Vorn::ClientKit::Reference::StringList slotIds,
+                          Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+                          ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer,
+                          ferrox::Ref<System::Action<>> onFailure) override {
+        auto made = SetWarTimeslots(std::move(slotIds), timeGridMode, std::move(answer));
+        if (made)
+            failures.push_back(std::move(onFailure));
+        return made;
+    }
     // Answers order `index` (passed or refused with `result`).
     void Answer(std::size_t index, bool passed,
                 Tarnwick::Game::Model::Terms::ValidationResult result =

@@ -256,10 +256,21 @@ public:
     ferrox::Ref<System::Object> SpecializeStructure(ferrox::StringRef structureId,
                                                     ferrox::StringRef specializedStructureId,
                                                     ferrox::Ref<ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
+    UpgradeStructureOrFail(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+                           ferrox::Ref<ValidationAnswer> answer,
+                           ferrox::Ref<WarfareFailed> onFailure) override;
+    ferrox::Ref<System::Object> SpecializeStructureOrFail(
+        ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
+        ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) override;
     ferrox::Ref<System::Object> SetWarTimeslots(
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
         ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
         ferrox::Ref<ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object> SetWarTimeslotsOrFail(
+        ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
+        ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+        ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) override;
     // The game's notification digest (an INotificationDigest): a level-up among its pending
     // notifications updates the player's bastion slot.
     void SetupNotificationDigest(ferrox::Ref<System::Object> digest);

@@ -187,19 +187,34 @@ ferrox::Ref<System::Object> PlayerAllianceDigest::UpdateSlot(ferrox::Ref<Validat
 ferrox::Ref<System::Object>
 PlayerAllianceDigest::UpgradeStructure(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
                                        ferrox::Ref<ValidationAnswer> answer) {
+    return UpgradeStructureOrFail(std::move(structureId), std::move(upgradeId), std::move(answer),
+                                  nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::UpgradeStructureOrFail(
+    ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+    ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) {
     if (!HasAlliance())
         return nullptr;
     return ExecuteWarfareOrder(ferrox::Ref<OW::WarfareOrder>(
                                    OW::UpgradeStructureOrder::New(
                                        _allianceName, std::move(structureId), std::move(upgradeId))
                                        .Get()),
-                               AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+                               AsValidated(std::move(answer)),
+                               onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 ferrox::Ref<System::Object>
 PlayerAllianceDigest::SpecializeStructure(ferrox::StringRef structureId,
                                           ferrox::StringRef specializedStructureId,
                                           ferrox::Ref<ValidationAnswer> answer) {
+    return SpecializeStructureOrFail(std::move(structureId), std::move(specializedStructureId),
+                                     std::move(answer), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SpecializeStructureOrFail(
+    ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
+    ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> onFailure) {
     if (!HasAlliance())
         return nullptr;
     return ExecuteWarfareOrder(
@@ -207,12 +222,20 @@ PlayerAllianceDigest::SpecializeStructure(ferrox::StringRef structureId,
             OW::SpecializeStructureOrder::New(_allianceName, std::move(structureId),
                                               std::move(specializedStructureId))
                 .Get()),
-        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+        AsValidated(std::move(answer)),
+        onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslots(
     ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
     Game::Model::Warfare::TimeGrid timeGridMode, ferrox::Ref<ValidationAnswer> answer) {
+    return SetWarTimeslotsOrFail(std::move(slotIds), timeGridMode, std::move(answer), nullptr);
+}
+
+ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslotsOrFail(
+    ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>> slotIds,
+    Game::Model::Warfare::TimeGrid timeGridMode, ferrox::Ref<ValidationAnswer> answer,
+    ferrox::Ref<WarfareFailed> onFailure) {
     if (!HasAlliance())
         return nullptr;
     std::vector<std::string> ids;
@@ -222,7 +245,8 @@ ferrox::Ref<System::Object> PlayerAllianceDigest::SetWarTimeslots(
     return ExecuteWarfareOrder(
         ferrox::Ref<OW::WarfareOrder>(
             OW::SetWarTimeslotsOrder::New(_allianceName, ids, timeGridMode).Get()),
-        AsValidated(std::move(answer)), WarfareFailed::Static([] {}));
+        AsValidated(std::move(answer)),
+        onFailure ? std::move(onFailure) : WarfareFailed::Static([] {}));
 }
 
 void PlayerAllianceDigest::SetupNotificationDigest(ferrox::Ref<System::Object> digest) {

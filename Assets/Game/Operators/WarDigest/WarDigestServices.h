@@ -153,6 +153,20 @@ public:
                         ferrox::Ref<ValidationAnswer> /*answer*/) {
         return nullptr;
     }
+    // The same two; onFailure (may be null) runs once when the order's command ends without an
+    // answer. The defaults never call it.
+    virtual ferrox::Ref<System::Object>
+    UpgradeStructureOrFail(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+                           ferrox::Ref<ValidationAnswer> answer,
+                           ferrox::Ref<WarfareFailed> /*onFailure*/) {
+        return UpgradeStructure(std::move(structureId), std::move(upgradeId), std::move(answer));
+    }
+    virtual ferrox::Ref<System::Object> SpecializeStructureOrFail(
+        ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
+        ferrox::Ref<ValidationAnswer> answer, ferrox::Ref<WarfareFailed> /*onFailure*/) {
+        return SpecializeStructure(std::move(structureId), std::move(specializedStructureId),
+                                   std::move(answer));
+    }
     // Updates the player's own bastion slot (it takes the player's active class); null when
     // nothing was sent. The default sends nothing.
     virtual ferrox::Ref<System::Object> UpdateSlot(ferrox::Ref<ValidationAnswer> /*answer*/) {
@@ -165,6 +179,15 @@ public:
                     ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid /*timeGridMode*/,
                     ferrox::Ref<ValidationAnswer> /*answer*/) {
         return nullptr;
+    }
+    // The same; onFailure (may be null) runs once when the order's command ends without an
+    // answer. The default never calls it.
+    virtual ferrox::Ref<System::Object>
+    SetWarTimeslotsOrFail(::Vorn::ClientKit::Reference::StringList slotIds,
+                          ::Vorn::Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+                          ferrox::Ref<ValidationAnswer> answer,
+                          ferrox::Ref<WarfareFailed> /*onFailure*/) {
+        return SetWarTimeslots(std::move(slotIds), timeGridMode, std::move(answer));
     }
 };
 

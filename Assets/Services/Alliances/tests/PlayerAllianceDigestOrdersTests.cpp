@@ -381,8 +381,9 @@ TEST_F(PlayerAllianceDigestOrdersTest, BastionOrdersNeedAnAllianceExceptTheSlotS
     }
 }
 
-// The slot and keycard orders hand their caller's failure to their command: a command that ends
-// without an answer tells the caller once; the plain forms keep a failure that does nothing.
+// The slot, keycard and structure orders hand their caller's failure to their command: a command
+// that ends without an answer tells the caller once; the plain forms keep a failure that does
+// nothing.
 TEST_F(PlayerAllianceDigestOrdersTest, TheSlotAndKeycardOrdersTellTheirCallerWhenNoAnswerWillCome) {
     using Send = std::function<ferrox::Ref<System::Object>(PlayerAllianceDigest&,
                                                            ferrox::Ref<System::Action<>>)>;
@@ -395,6 +396,21 @@ TEST_F(PlayerAllianceDigestOrdersTest, TheSlotAndKeycardOrdersTellTheirCallerWhe
         {"keycard",
          [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
              return d.AssignKeycardOrFail(S("p3"), S("p4"), nullptr, std::move(failed));
+         }},
+        {"upgrade",
+         [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
+             return d.UpgradeStructureOrFail(S("hq"), S("hq_2"), nullptr, std::move(failed));
+         }},
+        {"specialisation",
+         [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
+             return d.SpecializeStructureOrFail(S("str_1"), S("vault"), nullptr, std::move(failed));
+         }},
+        {"war slots",
+         [](PlayerAllianceDigest& d, ferrox::Ref<System::Action<>> failed) {
+             auto slots = ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New();
+             slots->Add(S("slot_a"));
+             return d.SetWarTimeslotsOrFail(slots, Game::Model::Warfare::TimeGrid::Configured,
+                                            nullptr, std::move(failed));
          }},
     };
     for (const auto& [name, send] : cases) {

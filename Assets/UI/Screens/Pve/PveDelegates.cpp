@@ -11,6 +11,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Pve {
 FERROX_DESCRIBE(EvtExitPveMission) {}
 namespace PveRegistration {
+FERROX_DESCRIBE(EvtExitGearRequitement) {}
 VORN_DESCRIBE_SHELL_DELEGATE(ShowGearRequirementDialog)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitGearRequitement)
 } // namespace PveRegistration
@@ -20,8 +21,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Pve::GearRequirement {
 EvtShowPveGearRequirement::EvtShowPveGearRequirement() = default;
 EvtShowPveGearRequirement::~EvtShowPveGearRequirement() = default;
 FERROX_DESCRIBE(EvtShowPveGearRequirement){VORN_EVTSHOWPVEGEARREQUIREMENT_FIELDS(
-    FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtExitFromGearRequirement) {}
-VORN_DESCRIBE_SHELL_DELEGATE(PveGearRequirementUIStateFactory)
+    FERROX_RECORD_FIELD)} VORN_DESCRIBE_SHELL_DELEGATE(PveGearRequirementUIStateFactory)
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pve::GearRequirement
 
 namespace Vorn::Tarnwick::UIIoC::Game::Pve::SecretOperation {
@@ -90,8 +90,8 @@ void RegisterPveDelegateClasses(ferrox::Image& image) {
     ferrox::RegisterClass<EvtExitPveMission>(image, kPveNamespace);
     ferrox::RegisterClass<PveRegistration::ShowGearRequirementDialog>(image, kPveNamespace);
     ferrox::RegisterClass<PveRegistration::ExitGearRequitement>(image, kPveNamespace);
+    ferrox::RegisterClass<PveRegistration::EvtExitGearRequitement>(image, kPveNamespace);
     ferrox::RegisterClass<GR::EvtShowPveGearRequirement>(image, GR::kGearRequirementNamespace);
-    ferrox::RegisterClass<GR::EvtExitFromGearRequirement>(image, GR::kGearRequirementNamespace);
     ferrox::RegisterClass<GR::PveGearRequirementUIStateFactory>(image,
                                                                 GR::kGearRequirementNamespace);
     ferrox::RegisterClass<SO::EvtExitSecretOperation>(image, SO::kSecretOperationNamespace);

@@ -81,7 +81,9 @@ VORN_SHELL_DELEGATE(ViewModelFactory, ferrox::Ref<IPveViewModel>, PveMissionRefR
 VORN_SHELL_DELEGATE(AppearanceFactory, AppearanceRef, ferrox::Ref<IPveViewModel>)
 // (mission): dispatches EvtShowPveGearRequirement.
 VORN_SHELL_DELEGATE(ShowGearRequirementDialog, void, PveMissionRefRef)
-// Dispatches EvtExitFromGearRequirement.
+// Closes the gear requirement dialog (the mission screen's dialog machine goes back to idle).
+VORN_NAVIGATION_EVENT(EvtExitGearRequitement)
+// Dispatches EvtExitGearRequitement.
 VORN_SHELL_DELEGATE(ExitGearRequitement, void)
 // (requirement: an AgentRef or a GearRef, mission) → one requirement row's view model.
 VORN_SHELL_DELEGATE(RequirementViewModelFactory, ferrox::Ref<IRequirementViewModel>,
@@ -126,8 +128,7 @@ public:
     EvtShowPveGearRequirement();
     ~EvtShowPveGearRequirement() override;
 };
-// Closes it.
-VORN_NAVIGATION_EVENT(EvtExitFromGearRequirement)
+// Closed by PveRegistration::EvtExitGearRequitement.
 
 VORN_SHELL_DELEGATE(PveGearRequirementUIStateFactory, StateRef, CloseAction)
 namespace PveGearRequirementRegistration {
@@ -304,7 +305,8 @@ VORN_NAVIGATION_EVENT(EvtExitPve)
 VORN_SHELL_DELEGATE(NavigateToMapCommand, void, Pve::LocationRefRef)
 // Dispatches EvtExitPve.
 VORN_SHELL_DELEGATE(ExitPve, void)
-// (vm, parent, the marker's area, frame sprite, button) → a mission marker's view.
+// (vm, parent, tran: the marker's area, frame sprite, button) → a mission marker's view; the
+// operation marker's factory takes the same.
 VORN_SHELL_DELEGATE(MapItemViewFactory, ferrox::Ref<MapItemView>, ferrox::Ref<IMapItemViewModel>,
                     ferrox::Ref<System::Object>, ferrox::Ref<System::Object>,
                     ferrox::Ref<System::Object>, ferrox::Ref<System::Object>)
@@ -312,7 +314,7 @@ VORN_SHELL_DELEGATE(MapSecretOperationItemViewFactory, ferrox::Ref<MapSecretOper
                     ferrox::Ref<IMapSecretOperationItemViewModel>, ferrox::Ref<System::Object>,
                     ferrox::Ref<System::Object>, ferrox::Ref<System::Object>,
                     ferrox::Ref<System::Object>)
-// (map prefab name, parent transform) → the region map component.
+// (mapID: the map prefab's name, parent transform) → the region map component.
 VORN_SHELL_DELEGATE(MapFactory, ferrox::Ref<Map>, ferrox::StringRef, ferrox::Ref<System::Object>)
 // (area id, mission, isSpecial, location) → a mission marker's view model.
 VORN_SHELL_DELEGATE(MapItemViewModelFactory, ferrox::Ref<IMapItemViewModel>, ferrox::StringRef,

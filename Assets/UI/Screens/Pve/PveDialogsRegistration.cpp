@@ -102,7 +102,7 @@ void PveDialogsRegistration::Register(DI::Container* container) {
                 Common::Dispatch(CRef(c), evt);
             });
     });
-    Plain<PveRegistration::ExitGearRequitement, GR::EvtExitFromGearRequirement>(container);
+    Plain<PveRegistration::ExitGearRequitement, PveRegistration::EvtExitGearRequitement>(container);
     container->Register<GR::PveGearItemViewModelFactory>([](CRef c) {
         return GR::PveGearItemViewModelFactory::Bind(c, [](DI::Container* c, GearRefRef gear,
                                                            PveMissionRefRef mission) {

@@ -240,7 +240,7 @@ ObjectRef PveMissionRegistration::BuildState(DI::Container* c, CloseAction close
     heal = Reported("HealLeaderUIState", heal);
     AddDialog<LG::EvtShowLoyaltyGained, LG::EvtExitFromLoyaltyGained>(*machine, idle, loyalty,
                                                                       "the loyalty gained");
-    AddDialog<GR::EvtShowPveGearRequirement, GR::EvtExitFromGearRequirement>(
+    AddDialog<GR::EvtShowPveGearRequirement, PveRegistration::EvtExitGearRequitement>(
         *machine, idle, gear, "the gear requirements");
     AddDialog<HL::EvtShowHealLeader, HL::EvtExitFromShowHealLeader>(*machine, idle, heal,
                                                                     "the heal leader");

@@ -337,18 +337,24 @@ bool PveViewModel::ReadInfoButtonVisible() {
 bool PveViewModel::ReadNeedToMakeChoice() {
     return !_info->GetExclusions()->Has<Ex::Game_DisablePveLoyaltyChoice>();
 }
-ferrox::StringRef PveViewModel::FactionName(ferrox::StringRef id) {
+ferrox::Ref<M::Reference::Factions::FactionRef> PveViewModel::GetFaction(ferrox::StringRef id) {
+    if (!id)
+        return nullptr;
+    const std::string wanted = ferrox::ToUtf8(id.Get());
     for (const auto& faction : _info->GetFactions())
-        if (faction && id && faction->id &&
-            ferrox::ToUtf8(faction->id.Get()) == ferrox::ToUtf8(id.Get()))
-            return MissionText(faction->get_name());
-    return NoText();
+        if (faction && faction->id && ferrox::ToUtf8(faction->id.Get()) == wanted)
+            return faction;
+    return nullptr;
+}
+ferrox::StringRef PveViewModel::GetFactionName(ferrox::StringRef id) {
+    auto faction = GetFaction(std::move(id));
+    return faction ? MissionText(faction->get_name()) : NoText();
 }
 ferrox::StringRef PveViewModel::ReadChoiceNameA() {
-    return FactionName(Choice(_pveInfo->GetChoices(), 0));
+    return GetFactionName(Choice(_pveInfo->GetChoices(), 0));
 }
 ferrox::StringRef PveViewModel::ReadChoiceNameB() {
-    return FactionName(Choice(_pveInfo->GetChoices(), 1));
+    return GetFactionName(Choice(_pveInfo->GetChoices(), 1));
 }
 ferrox::StringRef PveViewModel::ReadChoiceIconA() {
     return MissionText(_choiceIconA);
@@ -509,15 +515,11 @@ void PveViewModel::SetChoiceData() {
     _choiceTextA = Choice(texts, 0);
     _choiceTextB = Choice(texts, 1);
     _choiceText = _pveInfo->GetChoiceDescription();
-    for (const auto& faction : _info->GetFactions()) {
-        if (!faction || !faction->id)
-            continue;
-        const std::string id = ferrox::ToUtf8(faction->id.Get());
-        if (a && id == ferrox::ToUtf8(a.Get()))
-            _choiceIconA = faction->smallIcon;
-        if (b && id == ferrox::ToUtf8(b.Get()))
-            _choiceIconB = faction->smallIcon;
-    }
+    // An id that names no faction leaves its icon as it was.
+    if (auto faction = GetFaction(a))
+        _choiceIconA = faction->smallIcon;
+    if (auto faction = GetFaction(b))
+        _choiceIconB = faction->smallIcon;
     SignalStuffThatChanged();
 }
 

@@ -365,7 +365,10 @@ protected:
 private:
     ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Pve::PveMissionRef> MissionRef();
     ferrox::StringRef MissionId();
-    ferrox::StringRef FactionName(ferrox::StringRef id);
+    // The first faction whose id equals `id` (ordinal), or null.
+    ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Factions::FactionRef>
+    GetFaction(ferrox::StringRef id);
+    ferrox::StringRef GetFactionName(ferrox::StringRef id);
     void UpdateActionName();
     void SetChoiceData();
     void OpenMysteryBox(

@@ -223,7 +223,7 @@ VORN_SHELL_DELEGATE(StructureSlotsListViewModelFactory, ferrox::Ref<IStructureSl
                     ferrox::StringRef)
 VORN_SHELL_DELEGATE(StructureUpgradesListViewModelFactory,
                     ferrox::Ref<IStructureUpgradesListViewModel>, ferrox::StringRef)
-// (structureId, upgrade entry: a StructureUpgradeRankRef or a StructureRef).
+// (structureId, upgradeRef: a StructureUpgradeRankRef or a StructureRef).
 VORN_SHELL_DELEGATE(StructureUpgradeSlotViewModelFactory,
                     ferrox::Ref<IStructureUpgradeSlotViewModel>, ferrox::StringRef, EntityRefRef)
 VORN_SHELL_DELEGATE(StructureUpgradeSlotViewFactory, ferrox::Ref<StructureUpgradeSlotView>)
@@ -265,6 +265,7 @@ VORN_SHELL_DELEGATE(ScheduleSlotViewModelFactory, ferrox::Ref<IScheduleSlotViewM
                     TimeSlotRefRef)
 VORN_SHELL_DELEGATE(ScheduleSlotViewFactory, ferrox::Ref<ScheduleSlotView>)
 
+// (soldierInfo, onAttack).
 VORN_SHELL_DELEGATE(SelectAttackViewModelFactory, ferrox::Ref<ISelectAttackViewModel>,
                     SoldierInfoRef, ferrox::Ref<OnAttackDelegate>)
 VORN_SHELL_DELEGATE(SelectAttackAppearanceFactory, AppearanceRef,

@@ -164,19 +164,17 @@ void PveRequirementsView::ResetScroll() {
         itemsScroll->ResetPosition();
 }
 
-namespace {
-void PlaceRow(BehaviourRef view, std::int32_t index) {
+void PveRequirementsView::PlaceCategoryView(BehaviourRef view, std::int32_t index) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d", index);
     view->get_gameObject()->set_name(ferrox::NewString(name).Get());
 }
-void RemoveRow(BehaviourRef view, std::int32_t) {
+void PveRequirementsView::RemoveCategoryView(BehaviourRef view, std::int32_t) {
     GORef go = view->get_gameObject();
     go->SetActive(false);
     go->get_transform()->SetParent(nullptr);
     UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
 }
-} // namespace
 
 void PveRequirementsView::Wire() {
     using V = PveRequirementsView;
@@ -185,8 +183,8 @@ void PveRequirementsView::Wire() {
     AddBinding(Bindings::CreateCollectionBinding(
         vm->requirements(),
         Bindings::ItemFactoryDelegate<ObjectRef, BehaviourRef>::Create<&V::CreateItemView>(self),
-        Bindings::ItemPlacementDelegate<BehaviourRef>::Static(&PlaceRow),
-        Bindings::ItemRemovalDelegate<BehaviourRef>::Static(&RemoveRow),
+        Bindings::ItemPlacementDelegate<BehaviourRef>::Static(&V::PlaceCategoryView),
+        Bindings::ItemRemovalDelegate<BehaviourRef>::Static(&V::RemoveCategoryView),
         System::Action<>::Create<&V::Reposition>(self)));
     if (buttonBuyAll)
         AddBinding(Bindings::UIButtonBinding::Create(

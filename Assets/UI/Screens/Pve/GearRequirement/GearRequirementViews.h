@@ -102,6 +102,11 @@ public:
                ferrox::Ref<System::Object> iconBindingFactory,
                ferrox::Ref<System::Object> agentBackgroundBindingFactory);
     ferrox::Ref<OndraEngine::FerroxBehaviour> CreateItemView(ferrox::Ref<System::Object> item);
+    // Names the row by its index ("00"), so that the table keeps the list's order.
+    static void PlaceCategoryView(ferrox::Ref<OndraEngine::FerroxBehaviour> view,
+                                  std::int32_t index);
+    static void RemoveCategoryView(ferrox::Ref<OndraEngine::FerroxBehaviour> view,
+                                   std::int32_t index);
     void Reposition();
     void ResetScroll();
 

@@ -73,6 +73,10 @@ ferrox::Ref<OndraEngine::Material> CopyOf(const ferrox::Ref<OndraEngine::Materia
 }
 } // namespace
 
+NarrativeDialogView::NarrativeDialogView()
+    : _shadeBlack(kShadeBlack), _tapToContinueAlpha(kTapToContinueAlpha),
+      _printFactor(kPrintFactor) {}
+
 FERROX_DESCRIBE(NarrativeDialogView) {
     VORN_NARRATIVEDIALOGVIEW_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&NarrativeDialogView::Update>("Update");
@@ -84,7 +88,7 @@ void NarrativeDialogView::Setup(ObjectRef iconBindingFactory) {
 
 void NarrativeDialogView::SetTapAlphaDim() {
     if (TapToContinueLabel)
-        TapToContinueLabel->set_alpha(kTapToContinueAlpha);
+        TapToContinueLabel->set_alpha(_tapToContinueAlpha);
 }
 void NarrativeDialogView::SetTapAlphaFull() {
     if (TapToContinueLabel)
@@ -104,13 +108,13 @@ void NarrativeDialogView::ShowRightText() {
 }
 void NarrativeDialogView::TimeLeftTyping() {
     if (LeftTextTyping)
-        LeftTextTyping->duration =
-            TypingDuration(LeftText ? LeftText->get_nonLocalizedText() : ferrox::StringRef());
+        LeftTextTyping->duration = TypingDuration(
+            LeftText ? LeftText->get_nonLocalizedText() : ferrox::StringRef(), _printFactor);
 }
 void NarrativeDialogView::TimeRightTyping() {
     if (RightTextTyping)
-        RightTextTyping->duration =
-            TypingDuration(RightText ? RightText->get_nonLocalizedText() : ferrox::StringRef());
+        RightTextTyping->duration = TypingDuration(
+            RightText ? RightText->get_nonLocalizedText() : ferrox::StringRef(), _printFactor);
 }
 void NarrativeDialogView::Actualize() {
     if (ferrox::Ref<INarrativeDialogViewModel> vm = get_viewModel())
@@ -142,18 +146,18 @@ void NarrativeDialogView::UpdatePhrase() {
             Add(*sequence, Steps::Curves(LeftPosition, 1));
             ferrox::Ref<GA::ActionAccord> group = GA::ActionAccord::New();
             Add(*group, Steps::Curves(LeftScale, 1));
-            group->Add(b.ShadeLeft(kShadeBlack, 1.0f));
+            group->Add(b.ShadeLeft(_shadeBlack, 1.0f));
             if (_rightVisible) {
                 Add(*group, Steps::Curves(RightScale, -1));
-                group->Add(b.ShadeRight(1.0f, kShadeBlack));
+                group->Add(b.ShadeRight(1.0f, _shadeBlack));
             }
             sequence->Add(group);
         } else if (!_lastLeft) {
             ferrox::Ref<GA::ActionAccord> group = GA::ActionAccord::New();
             Add(*group, Steps::Curves(LeftScale, 1));
-            group->Add(b.ShadeLeft(kShadeBlack, 1.0f));
+            group->Add(b.ShadeLeft(_shadeBlack, 1.0f));
             Add(*group, Steps::Curves(RightScale, -1));
-            group->Add(b.ShadeRight(1.0f, kShadeBlack));
+            group->Add(b.ShadeRight(1.0f, _shadeBlack));
             sequence->Add(group);
         }
         if (!_leftVisible) {
@@ -179,18 +183,18 @@ void NarrativeDialogView::UpdatePhrase() {
             Add(*sequence, Steps::Curves(RightPosition, 1));
             ferrox::Ref<GA::ActionAccord> group = GA::ActionAccord::New();
             Add(*group, Steps::Curves(RightScale, 1));
-            group->Add(b.ShadeRight(kShadeBlack, 1.0f));
+            group->Add(b.ShadeRight(_shadeBlack, 1.0f));
             if (_leftVisible) {
                 Add(*group, Steps::Curves(LeftScale, -1));
-                group->Add(b.ShadeLeft(1.0f, kShadeBlack));
+                group->Add(b.ShadeLeft(1.0f, _shadeBlack));
             }
             sequence->Add(group);
         } else if (_lastLeft) {
             ferrox::Ref<GA::ActionAccord> group = GA::ActionAccord::New();
             Add(*group, Steps::Curves(RightScale, 1));
-            group->Add(b.ShadeRight(kShadeBlack, 1.0f));
+            group->Add(b.ShadeRight(_shadeBlack, 1.0f));
             Add(*group, Steps::Curves(LeftScale, -1));
-            group->Add(b.ShadeLeft(1.0f, kShadeBlack));
+            group->Add(b.ShadeLeft(1.0f, _shadeBlack));
             sequence->Add(group);
         }
         if (!_rightVisible) {
@@ -246,7 +250,7 @@ void NarrativeDialogView::FinishDialog() {
     ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
     ferrox::Ref<GA::ActionAccord> out = GA::ActionAccord::New();
     Add(*out, Steps::Curves(_lastLeft ? LeftScale : RightScale, -1));
-    out->Add(_lastLeft ? b.ShadeLeft(1.0f, kShadeBlack) : b.ShadeRight(1.0f, kShadeBlack));
+    out->Add(_lastLeft ? b.ShadeLeft(1.0f, _shadeBlack) : b.ShadeRight(1.0f, _shadeBlack));
     sequence->Add(out);
     ferrox::Ref<GA::ActionAccord> away = GA::ActionAccord::New();
     Add(*away, Steps::Curves(LeftPosition, -1));

@@ -68,6 +68,9 @@ using WidgetList = System::Collections::Generic::List<ferrox::Ref<System::Object
     F(bool, _rightVisible, ferrox::kFieldPrivate)                                                  \
     F(bool, _isFirst, ferrox::kFieldPrivate)                                                       \
     F(bool, _closePending, ferrox::kFieldPrivate)                                                  \
+    F(float, _shadeBlack, ferrox::kFieldPrivate)                                                   \
+    F(float, _tapToContinueAlpha, ferrox::kFieldPrivate)                                           \
+    F(float, _printFactor, ferrox::kFieldPrivate)                                                  \
     F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
     F(std::int32_t, _frameCount, ferrox::kFieldPrivate)                                            \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeDialog::WidgetList>,                \
@@ -85,6 +88,8 @@ using WidgetList = System::Collections::Generic::List<ferrox::Ref<System::Object
 inline constexpr float kShadeBlack = 0.5f;
 inline constexpr float kShadeInitial = 0.25f;
 inline constexpr float kTapToContinueAlpha = 0.216f;
+// Typing time per character, in seconds.
+inline constexpr float kPrintFactor = 0.03f;
 
 class NarrativeDialogView final
     : public UIIoC::Common::Views::FerroxBehaviourTimerView<INarrativeDialogViewModel> {
@@ -94,7 +99,7 @@ class NarrativeDialogView final
 
 public:
     VORN_NARRATIVEDIALOGVIEW_FIELDS(FERROX_DECLARE_FIELD)
-    NarrativeDialogView() = default;
+    NarrativeDialogView();
     // iconBindingFactory: the shell's AgentIconBindingFactory.
     void Setup(ferrox::Ref<System::Object> iconBindingFactory);
     void Update();

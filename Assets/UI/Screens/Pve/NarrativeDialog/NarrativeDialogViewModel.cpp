@@ -16,8 +16,8 @@ ferrox::StringRef PhraseText(const ferrox::StringRef& text) {
 }
 } // namespace
 
-float TypingDuration(const ferrox::StringRef& text) {
-    return 0.03f * static_cast<float>(text ? text->GetLength() : 0);
+float TypingDuration(const ferrox::StringRef& text, float printFactor) {
+    return printFactor * static_cast<float>(text ? text->GetLength() : 0);
 }
 
 FERROX_DESCRIBE(INarrativeDialogViewModel) {

@@ -19,8 +19,9 @@ namespace Vorn::Tarnwick::UIIoC::Game::Pve::NarrativeDialog {
 template <class T> using Readable = UIIoC::Common::ViewModels::ReadableRef<T>;
 using PhraseRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Pve::PveDialogPhraseRef>;
 
-// Typing time of a speech text: 0.03 s per character (UTF-16 units, as the label counts them).
-float TypingDuration(const ferrox::StringRef& text);
+// Typing time of a speech text: printFactor seconds per character (UTF-16 units, as the label
+// counts them).
+float TypingDuration(const ferrox::StringRef& text, float printFactor = 0.03f);
 
 // What the narrative dialog's view reads and calls.
 class INarrativeDialogViewModel : public UIIoC::Common::ViewModels::BaseViewModel {

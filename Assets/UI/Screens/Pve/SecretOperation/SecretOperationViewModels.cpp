@@ -57,13 +57,13 @@ void SecretOperationClientServiceHack::AddUnrewarded(SecretOperationRefRef opera
     if (!operation)
         return;
     if (_playInfo->GetCompletedPveOperationMissions(operation.Get()) < MissionCountOf(operation))
-        m_Unrewarded[operation.Get()] = operation;
+        _unrewarded[operation.Get()] = operation;
 }
 bool SecretOperationClientServiceHack::FindUnrewarded(SecretOperationRefRef operation) {
-    return m_Unrewarded.count(operation.Get()) > 0;
+    return _unrewarded.count(operation.Get()) > 0;
 }
 bool SecretOperationClientServiceHack::RemoveUnrewarded(SecretOperationRefRef operation) {
-    return m_Unrewarded.erase(operation.Get()) > 0;
+    return _unrewarded.erase(operation.Get()) > 0;
 }
 
 #define VORN_OPERATION_CACHED(Class_, Type_, Getter_, Reader_)                                     \

@@ -50,7 +50,7 @@ public:
     bool RemoveUnrewarded(SecretOperationRefRef operation) override;
 
 private:
-    std::map<const System::Object*, SecretOperationRefRef> m_Unrewarded;
+    std::map<const System::Object*, SecretOperationRefRef> _unrewarded;
 };
 
 class IPveMissionItemViewModel : public UIIoC::Common::ViewModels::BaseViewModel {

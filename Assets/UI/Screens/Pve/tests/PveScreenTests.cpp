@@ -37,6 +37,7 @@
 #include "Localization/Strings.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "SampleReference.h"
+#include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
@@ -164,6 +165,12 @@ public:
         Log().push_back("resume " + Text(mission->missionRef->id));
         auto order = Orders::ResumePveMissionOrder::New();
         order->args->missionId = mission->missionRef->id;
+        Run(order);
+    }
+    void UseStoreItem(ferrox::StringRef itemId) override {
+        Log().push_back("use " + Text(itemId));
+        auto order = Orders::UseStoreItemOrder::New();
+        order->args->itemId = itemId;
         Run(order);
     }
     void ClaimObjectiveReward(ferrox::StringRef id) override {
@@ -304,6 +311,9 @@ constexpr const char* kTestRecords =
     "<r refClass=\"PveMissionRef\" id=\"t_o1\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
     "narrativeThemeId=\"t_th\"/>\n"
     "<r refClass=\"SecretOperationRef\" id=\"t_op\" missionIds=\"t_o1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_o2\" actionsNum=\"2\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" maxIntelCount=\"1\"/>\n"
+    "<r refClass=\"SecretOperationRef\" id=\"t_op2\" missionIds=\"t_o2\"/>\n"
     "<r refClass=\"SecretOperationRef\" id=\"t_emptyOp\"/>\n"
     "<r refClass=\"ObjectiveRef\" id=\"t_ob_a\" nameId=\"Agency\" objectiveType=\"Player\" "
     "value=\"2\" hcReward=\"200\"/>\n"
@@ -318,6 +328,24 @@ constexpr const char* kTestRecords =
     "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
+    "<r refClass=\"PackageItemRef\" id=\"t_pk1\" packageTag=\"t_pkg\" itemId=\"t_knife\" "
+    "quantity=\"1\" weight=\"1\"/>\n"
+    "<r refClass=\"MysteryBoxRef\" id=\"t_box\" type=\"MboxGear\" packageTag=\"t_pkg\" "
+    "keysCount=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_sp\" actionsNum=\"5\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" chanceGain=\"1\" specialRewardId=\"t_box\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_lyon\" nameId=\"Lyon\" map=\"lyon\" "
+    "secretOperationAreaIds=\"y:t_op2\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_o3\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" maxIntelCount=\"1\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_next\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" reqMission=\"t_o3\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_turin\" nameId=\"Turin\" map=\"turin\" "
+    "pveMissionAreaIds=\"q:t_o3,r:t_next\"/>\n"
+    "<r refClass=\"LocationRef\" id=\"t_milan\" nameId=\"Milan\" map=\"milan\" "
+    "reqMissionIds=\"t_o3\" pveMissionAreaIds=\"m:t_far\"/>\n"
+    "<r refClass=\"PveMissionRef\" id=\"t_far\" actionsNum=\"1\" actionRewardId=\"t_plainR\" "
+    "narrativeThemeId=\"t_th\" reqMission=\"t_next\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_paris\" nameId=\"Paris\" map=\"paris\" "
     "introId=\"t_intro\" "
     "pveMissionAreaIds=\"a:t_m1,b:t_req,c:t_noIntel,d:t_long\" "
@@ -431,6 +459,9 @@ protected:
                 Log().push_back("loyalty " + std::to_string(amount) + " " + Text(faction));
                 s_onLoyaltyClosed = onClose;
             });
+        s.gameEvents = events;
+        s.showSecretOperationResult = SecretOperation::ShowSecretOperationResult::Static(
+            [] { Log().push_back("secret result"); });
         s.navigateToMap = Map::NavigateToMapCommand::Static(
             [](LocationRefRef l) { Log().push_back("map " + Text(l->id)); });
         s.requirementFactory =
@@ -464,6 +495,8 @@ protected:
     ferrox::Ref<Rules::PlayRules> rules;
     ferrox::Ref<LocalOrders> orders;
     ferrox::Ref<AgentState> leader;
+    // Analytics the screen is opened with; none unless a test sets it.
+    ferrox::Ref<::Vorn::Tarnwick::Services::Analytics::GameEvents> events;
     static inline CloseAction s_onLoyaltyClosed;
     static inline PveMissionRefRef s_requirementMission;
 };
@@ -563,6 +596,227 @@ TEST_F(PveTest, AMissionPlaysToItsChoiceShowsTheLoyaltyAndResumes) {
     // The rules start the run over at its last tap: back on the first step, no resume needed.
     EXPECT_EQ(rules->GetPveMissionState(Mission("t_m1").Get())->currentStepIdx, 0);
     EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheChoiceButtonsShowTheFactionsOfTheChoice) {
+    // What the two buttons show comes from the catalogue's factions named by the mission.
+    auto faction = [&](const char* id) {
+        for (const auto& f : rules->GetFactions())
+            if (f && Text(f->id) == id)
+                return f;
+        return decltype(rules->GetFactions())::value_type();
+    };
+    const auto love = faction("faction_love");
+    const auto duty = faction("faction_duty");
+    ASSERT_TRUE(love && duty);
+    auto vm = Open("t_m1");
+    // Before any tap the choice data is not read yet.
+    EXPECT_EQ(Text(vm->choiceIconA()->get_value()), "");
+    vm->DoAction();
+    EXPECT_EQ(Text(vm->choiceLoayltyNameA()->get_value()), Text(love->get_name()));
+    EXPECT_EQ(Text(vm->choiceLoayltyNameB()->get_value()), Text(duty->get_name()));
+    EXPECT_EQ(Text(vm->choiceIconA()->get_value()), "faction_love_small");
+    EXPECT_EQ(Text(vm->choiceIconB()->get_value()), "faction_duty_small");
+    EXPECT_EQ(vm->choiceLoayltyGainA()->get_value(), 10);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheTapThatCompletesASecretOperationShowsItsResultOnce) {
+    // t_op2 holds one mission of two steps whose one intel comes with its last step.
+    auto vm = Open("t_o2");
+    auto shown = [] {
+        std::size_t n = 0;
+        for (const auto& entry : Log())
+            n += entry == "secret result";
+        return n;
+    };
+    std::vector<std::size_t> afterEachTap;
+    for (int tap = 0; tap < 4; ++tap) {
+        vm->DoAction();
+        Play(*vm);
+        afterEachTap.push_back(shown());
+    }
+    // Shown at the end of the cards of the tap that completed it; replays of the finished
+    // mission show nothing more.
+    EXPECT_EQ(afterEachTap, (std::vector<std::size_t>{0, 1, 1, 1}));
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_o2", "tap t_o2", "tap t_o2", "tap t_o2"}));
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AnalyticsHearTheEntryEachTapAndEveryClose) {
+    namespace An = ::Vorn::Tarnwick::Services::Analytics;
+    events = ferrox::New<An::GameEvents>();
+    events->OnPvEMissionEnter = An::GameEventTypes::OnText::Static(
+        [](ferrox::StringRef id) { Log().push_back("enter " + Text(id)); });
+    events->OnPvEMissionAction = An::GameEventTypes::OnPveState::Static(
+        [](ferrox::StringRef id,
+           ferrox::Ref<Tarnwick::Game::Model::State::Pve::PveMissionState> state) {
+            Log().push_back("action " + Text(id) + (state ? "" : " without state"));
+        });
+    events->OnPvEMissionForfeit = An::GameEventTypes::OnPveState::Static(
+        [](ferrox::StringRef id,
+           ferrox::Ref<Tarnwick::Game::Model::State::Pve::PveMissionState> state) {
+            Log().push_back("forfeit " + Text(id) + (state ? "" : " without state"));
+        });
+    auto heard = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : Log())
+            if (entry.rfind("enter", 0) == 0 || entry.rfind("action", 0) == 0 ||
+                entry.rfind("forfeit", 0) == 0)
+                out.push_back(entry);
+        return out;
+    };
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    Play(*vm);
+    vm->Destroy();
+    // The close is told every time, also after the mission was played to its end.
+    auto again = Open("t_m1");
+    for (int tap = 0; tap < 3; ++tap) {
+        again->DoAction();
+        Play(*again);
+    }
+    again->Destroy();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"enter t_m1", "action t_m1", "forfeit t_m1",
+                                                 "enter t_m1", "action t_m1", "action t_m1",
+                                                 "action t_m1", "forfeit t_m1"}));
+}
+
+TEST_F(PveTest, UnderTheTutorialsCloseTheScreenLeavesOnceTheRunIsBackAtItsStart) {
+    rules->AddExclusion(
+        ferrox::New<Tarnwick::Game::Model::Tutorial::Exclusions::UI_ClosePveAfterComplete>());
+    auto vm = Open("t_m1");
+    std::vector<bool> closed;
+    for (int tap = 0; tap < 3; ++tap) {
+        Log().clear();
+        vm->DoAction();
+        Play(*vm);
+        closed.push_back(std::find(Log().begin(), Log().end(), "close") != Log().end());
+    }
+    // The first two taps leave the run part-way; the last one starts it over: the screen goes.
+    EXPECT_EQ(closed, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(vm->missionProgress()->get_value(), 0.0f);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AStepThatUnlocksAMissionAndARegionOpensTheMapAtTheMissionsRegion) {
+    // Finishing t_o3 unlocks t_next (in Turin) and the region Milan (whose mission stays locked).
+    auto vm = Open("t_o3");
+    vm->DoAction();
+    std::vector<std::string> kinds;
+    for (const auto& update : *vm->stepOutcome()->get_value()->statusUpdates)
+        if (update->type == Tarnwick::Game::Model::Enums::PveStatusUpdateType::MissionUnlocked)
+            kinds.push_back("mission " + Text(update->pveMissionRef->id));
+        else if (update->type ==
+                 Tarnwick::Game::Model::Enums::PveStatusUpdateType::LocationUnlocked)
+            kinds.push_back("region " + Text(update->locationRef->id));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"mission t_next", "region t_milan"}));
+    Log().clear();
+    Play(*vm);
+    std::vector<std::string> maps;
+    for (const auto& entry : Log())
+        if (entry.rfind("map ", 0) == 0)
+            maps.push_back(entry);
+    EXPECT_EQ(maps, std::vector<std::string>{"map t_turin"});
+    vm->Destroy();
+}
+
+TEST_F(PveTest, ASpecialMissionsWonPrizeBoxIsOpenedAndItsItemsShown) {
+    // t_sp's chance starts at 0 and gains 1 a tap: the second tap wins its box.
+    auto vm = Open("t_sp", true);
+    auto items = [&] {
+        std::vector<std::string> out;
+        if (auto rewards = vm->specialRewards()->get_value())
+            for (const auto& entry : rewards)
+                out.push_back(entry && entry->item ? Text(entry->item->id) : "<none>");
+        else
+            out.push_back("<no array>");
+        return out;
+    };
+    vm->DoAction();
+    Play(*vm);
+    EXPECT_EQ(items(), std::vector<std::string>{}); // nothing won: an empty list
+    vm->DoAction();
+    EXPECT_EQ(items(), std::vector<std::string>{"t_knife"});
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "use t_box"), Log().end());
+    Play(*vm);
+    vm->DoAction(); // the next tap empties the list again before its own outcome
+    EXPECT_EQ(items(), std::vector<std::string>{});
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheTutorialSwitchesTheScreensButtonsBackgroundAndChoice) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TE = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    using Exclusion = ferrox::Ref<TX::Exclusion>;
+    struct Values {
+        bool dark, exit, infoEnabled, infoVisible, choice;
+        bool operator==(const Values&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::function<Exclusion()> make;
+        Values values;
+    };
+    const std::vector<Case> cases = {
+        {"none", nullptr, {false, true, true, true, true}},
+        {"dark background",
+         [] { return Exclusion(ferrox::New<TX::UI_ShowPveDarkBackground>()); },
+         {true, true, true, true, true}},
+        {"leave disabled",
+         [] { return Exclusion(TX::UI_DisableElement::Create(TE::PveLeaveButton)); },
+         {false, false, true, true, true}},
+        {"info disabled",
+         [] { return Exclusion(TX::UI_DisableElement::Create(TE::PveInfoButton)); },
+         {false, true, false, true, true}},
+        {"help hidden",
+         [] { return Exclusion(TX::UI_HideElement::Create(TE::HelpButton)); },
+         {false, true, true, false, true}},
+        {"another element disabled",
+         [] { return Exclusion(TX::UI_DisableElement::Create(TE::MainBar)); },
+         {false, true, true, true, true}},
+        {"no loyalty choice",
+         [] { return Exclusion(ferrox::New<TX::Game_DisablePveLoyaltyChoice>()); },
+         {false, true, true, true, false}},
+    };
+    auto vm = Open("t_m1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules->RemoveAllExclusions();
+        if (c.make)
+            rules->AddExclusion(c.make());
+        const Values read{
+            vm->isShowDarkBackground()->get_value(), vm->exitButtonEnabled()->get_value(),
+            vm->infoButtonEnabled()->get_value(), vm->infoButtonVisible()->get_value(),
+            vm->needToMakeChoice()->get_value()};
+        EXPECT_TRUE(read == c.values);
+    }
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
+TEST_F(PveTest, TheTutorialHearsTheScreenOpenAndTheActionButton) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TS = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(
+        TS::PveMission, System::Action<TS>::Static([](TS screen) {
+            Log().push_back("created " + std::to_string(static_cast<int>(screen)));
+        })));
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(
+        TS::Objectives, System::Action<TS>::Static([](TS) { Log().push_back("wrong screen"); })));
+    rules->AddExclusion(TX::UI_OnPveAttackButtonPressed::Create(
+        System::Action<>::Static([] { Log().push_back("attack pressed"); })));
+    auto vm = Open("t_m1");
+    vm->DoAction();
+    std::vector<std::string> heard;
+    for (const auto& entry : Log())
+        if (entry.rfind("created", 0) == 0 || entry == "wrong screen" ||
+            entry == "attack pressed" || entry.rfind("tap", 0) == 0)
+            heard.push_back(entry);
+    // The press is told before the tap is sent.
+    EXPECT_EQ(heard, (std::vector<std::string>{"created 2", "attack pressed", "tap t_m1"}));
+    rules->RemoveAllExclusions();
     vm->Destroy();
 }
 
@@ -1117,6 +1371,35 @@ TEST_F(ObjectivesTest, ClaimingPaysShowsThePopupAndMovesTheRowToTheEnd) {
     vm->Destroy();
 }
 
+TEST_F(ObjectivesTest, TheTutorialHearsTheScreenTheClaimAndThePopupsEnd) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TS = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    using TE = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    auto screenHeard = System::Action<TS>::Static(
+        [](TS screen) { Log().push_back("screen " + std::to_string(static_cast<int>(screen))); });
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(TS::Objectives, screenHeard));
+    rules->AddExclusion(TX::UI_OnScreenDestroyed::Create(TS::ObjectiveComplete, screenHeard));
+    rules->AddExclusion(TX::UI_OnElementPressed::Create(
+        TE::ClaimObjectiveRewardButton, System::Action<TE>::Static([](TE element) {
+            Log().push_back("pressed " + std::to_string(static_cast<int>(element)));
+        })));
+    auto vm = Screen();
+    EXPECT_EQ(Log(), std::vector<std::string>{"screen 3"});
+    Log().clear();
+    auto a = vm->items()->get_Item(1);
+    ASSERT_EQ(Text(a->id()->get_value()), "t_ob_a");
+    a->ClickClaim();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"claim t_ob_a", "popup Agency +200", "pressed 7"}));
+    Log().clear();
+    auto popup = Objectives::ObjectiveCompleteViewModel::New(
+        S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
+    popup->Close();
+    // The tutorial hears the popup go before it closes.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"screen 25", "closed"}));
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
 TEST_F(ObjectivesTest, ThePopupClosesOnce) {
     auto popup = Objectives::ObjectiveCompleteViewModel::New(
         S("Agency"), 200, System::Action<>::Static([] { Log().push_back("closed"); }), rules);
@@ -1205,6 +1488,41 @@ protected:
     }
     ferrox::Ref<SecretOperation::SecretOperationClientServiceHack> marks;
 };
+
+TEST_F(OperationTest, TheRewardIsOfferedOnlyForAnOperationSeenUnfinishedUntilTaken) {
+    // Plays a mission through `taps` times (each run of t_o1 gathers one of its five intel).
+    auto play = [&](const char* id, int taps) {
+        auto mission = reference->Get<Refs::Pve::PveMissionRef>(S(id));
+        if (!rules->GetPveMissionState(mission.Get()))
+            orders->StartPveMission(mission, leader);
+        for (int tap = 0; tap < taps; ++tap)
+            orders->PerformPveTap(rules->GetPveMissionState(mission.Get()));
+    };
+    // t_op finished before it was ever seen: nothing to take.
+    play("t_o1", 5);
+    auto never = Screen("t_op");
+    EXPECT_TRUE(never->isCompleted()->get_value());
+    EXPECT_FALSE(never->showReward()->get_value());
+    EXPECT_EQ(never->lastMissionCompletedTimes()->get_value(), 5);
+    never->Destroy();
+    // t_op2 seen unfinished, then finished (two steps, one intel): offered until taken.
+    auto seen = Screen("t_op2");
+    EXPECT_FALSE(seen->isCompleted()->get_value());
+    seen->CloseCompletePart(); // unfinished: the mark stays
+    seen->Destroy();
+    play("t_o2", 2);
+    Log().clear();
+    auto done = Screen("t_op2");
+    EXPECT_TRUE(done->isCompleted()->get_value());
+    EXPECT_TRUE(done->showReward()->get_value());
+    done->GoToMysteryBox();
+    done->GoToMysteryBox(); // the mark is gone, the box still opens for a completed operation
+    EXPECT_EQ(Log(), (std::vector<std::string>{"box", "box"}));
+    done->Destroy();
+    auto after = Screen("t_op2");
+    EXPECT_FALSE(after->showReward()->get_value());
+    after->Destroy();
+}
 
 TEST_F(OperationTest, AnOperationListsItsMissionsAndStartsThemWithTheFirstAgent) {
     auto vm = Screen("t_op");
@@ -1311,6 +1629,52 @@ TEST_F(MapScreenTest, TheIntroShowsOnTheFirstEntryOnlyAndAgainOnDemand) {
     rome->Destroy();
 }
 
+TEST_F(MapScreenTest, TheTutorialStopsTheIntroPanZoomAndHelpAndHearsTheMapOpen) {
+    namespace TX = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using TS = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    using TE = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    rules->AddExclusion(ferrox::New<TX::UI_DisableNarrativeDialog>());
+    rules->AddExclusion(TX::UI_OnScreenCreated::Create(
+        TS::RegionMap, System::Action<TS>::Static([](TS screen) {
+            Log().push_back("created " + std::to_string(static_cast<int>(screen)));
+        })));
+    auto vm = Screen("t_paris");
+    // Neither on entry nor on demand does the intro open, and it is not marked as seen.
+    vm->ShowNarrative();
+    EXPECT_EQ(Log(), std::vector<std::string>{"created 1"});
+    EXPECT_EQ(prefs->values.count("t_intro"), 0u);
+    struct Case {
+        const char* name;
+        std::function<ferrox::Ref<TX::Exclusion>()> make;
+        bool zoom, scroll, help;
+    };
+    const std::vector<Case> cases = {
+        {"none", nullptr, true, true, true},
+        {"no zoom", [] { return ferrox::Ref<TX::Exclusion>(ferrox::New<TX::UI_DisableMapZoom>()); },
+         false, true, true},
+        {"no scroll",
+         [] { return ferrox::Ref<TX::Exclusion>(ferrox::New<TX::UI_DisableMapScroll>()); }, true,
+         false, true},
+        {"help hidden",
+         [] { return ferrox::Ref<TX::Exclusion>(TX::UI_HideElement::Create(TE::HelpButton)); },
+         true, true, false},
+        {"another element hidden",
+         [] { return ferrox::Ref<TX::Exclusion>(TX::UI_HideElement::Create(TE::MainBar)); }, true,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules->RemoveAllExclusions();
+        if (c.make)
+            rules->AddExclusion(c.make());
+        EXPECT_EQ(vm->zoomEnabled()->get_value(), c.zoom);
+        EXPECT_EQ(vm->scrollEnabled()->get_value(), c.scroll);
+        EXPECT_EQ(vm->helpButtonVisible()->get_value(), c.help);
+    }
+    rules->RemoveAllExclusions();
+    vm->Destroy();
+}
+
 TEST_F(MapScreenTest, TheRegionHasAMarkerPerAreaAndKnowsTheLastMissionPlayedThere) {
     auto vm = Screen("t_paris");
     EXPECT_EQ(vm->missionItems()->get_Count(), 4);
@@ -1363,7 +1727,7 @@ TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
                          "event EvtShowLoyaltyGained", "event EvtExitFromLoyaltyGained",
                          "event EvtShowHealLeader", "event EvtExitFromShowHealLeader",
                          "event EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
-                         "event EvtShowPveGearRequirement", "event EvtExitFromGearRequirement",
+                         "event EvtShowPveGearRequirement", "event EvtExitGearRequitement",
                          "event EvtExitSecretOperation", "event EvtShowSecretOperationResult",
                          "event EvtShowObjectiveComplete", "event EvtExitFromObjectiveComplete"}));
     // One set of marks for the container.
@@ -2010,11 +2374,11 @@ TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce
         machine.Dispatch(evt);
     };
     show();
-    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<PveRegistration::EvtExitGearRequitement>());
     show();
     // The heal-leader dialog opens only from idle: the gear dialog is open.
     machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
-    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<PveRegistration::EvtExitGearRequitement>());
     machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
     machine.Dispatch(ferrox::New<HealLeader::EvtExitFromShowHealLeader>());
     // No loyalty-gained state in this container: its show leaves the machine idle.
@@ -2024,10 +2388,10 @@ TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce
     // The open dialog hears every event first (the heal-leader show, the exit) and leaves
     // on its own exit only.
     EXPECT_EQ(Log(), (std::vector<std::string>{"enter gear", "gear got EvtShowPveGearRequirement",
-                                               "gear got EvtExitFromGearRequirement", "exit gear",
+                                               "gear got EvtExitGearRequitement", "exit gear",
                                                "enter gear", "gear got EvtShowPveGearRequirement",
                                                "gear got EvtShowHealLeader",
-                                               "gear got EvtExitFromGearRequirement", "exit gear",
+                                               "gear got EvtExitGearRequitement", "exit gear",
                                                "enter heal", "heal got EvtShowHealLeader",
                                                "heal got EvtExitFromShowHealLeader", "exit heal"}));
 }
@@ -2055,7 +2419,7 @@ TEST_F(PveRegistrationTest, TheDialogsReportThemselvesByNameAsTheyOpen) {
     auto gear = ferrox::New<GearRequirement::EvtShowPveGearRequirement>();
     gear->pveMission = Mission("t_req");
     machine.Dispatch(gear);
-    machine.Dispatch(ferrox::New<GearRequirement::EvtExitFromGearRequirement>());
+    machine.Dispatch(ferrox::New<PveRegistration::EvtExitGearRequitement>());
     machine.Dispatch(ferrox::New<HealLeader::EvtShowHealLeader>());
     machine.Exit();
     Report::SetSink({});

@@ -216,10 +216,10 @@ FERROX_DESCRIBE(HQDeploymentView) {
     VORN_HQDEPLOYMENTVIEW_FIELDS(FERROX_RECORD_FIELD)
 }
 
-void HQDeploymentView::Setup(ferrox::Ref<StructureUpgradeSlotViewFactory> upgradeSlotViewFactory,
+void HQDeploymentView::Setup(ferrox::Ref<StructureUpgradeSlotViewFactory> itemViewFactoryUpgrade,
                              ferrox::Ref<System::Object> textureBindingFactory) {
     if (structureUpgradesListView)
-        structureUpgradesListView->Setup(std::move(upgradeSlotViewFactory),
+        structureUpgradesListView->Setup(std::move(itemViewFactoryUpgrade),
                                          std::move(textureBindingFactory));
 }
 

@@ -132,7 +132,8 @@ class HQDeploymentView final
 public:
     VORN_HQDEPLOYMENTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     HQDeploymentView() : _first(true) {}
-    void Setup(ferrox::Ref<StructureUpgradeSlotViewFactory> upgradeSlotViewFactory,
+    // The headquarters shows no agent, so it takes no icon binding factory.
+    void Setup(ferrox::Ref<StructureUpgradeSlotViewFactory> itemViewFactoryUpgrade,
                ferrox::Ref<System::Object> textureBindingFactory);
     void SetEnabled(bool enabled);
     void SetSubView(ferrox::Ref<IDeploymentListViewModel> list);

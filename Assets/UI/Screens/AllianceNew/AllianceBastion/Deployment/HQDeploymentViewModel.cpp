@@ -33,20 +33,18 @@ void DestroyHQList(HQListRef list) {
 
 } // namespace
 
-HQRef HQDeploymentViewModel::New(ferrox::StringRef structureId,
-                                 ferrox::Ref<System::Object> warfareDigest,
-                                 ferrox::Ref<System::Action<>> navigateToAllianceLandingPage,
-                                 ferrox::Ref<StructureUpgradesListViewModelFactory> upgrades,
-                                 ferrox::Ref<System::Action<>> showBastionScreen,
-                                 ferrox::Ref<System::Action<>> clickProfile,
-                                 ferrox::Ref<System::Action<>> clickBack,
-                                 ferrox::Ref<System::Object> exclusions) {
+HQRef HQDeploymentViewModel::New(
+    ferrox::StringRef structureId, ferrox::Ref<System::Object> warfareDigest,
+    ferrox::Ref<System::Action<>> navigateToAllianceLandingPage,
+    ferrox::Ref<StructureUpgradesListViewModelFactory> structureUpgradesListViewModelFactory,
+    ferrox::Ref<System::Action<>> showBastionScreen, ferrox::Ref<System::Action<>> clickProfile,
+    ferrox::Ref<System::Action<>> clickBack, ferrox::Ref<System::Object> exclusions) {
     HQRef vm = ferrox::New<HQDeploymentViewModel>();
     vm->_structureDeploymentMode = DeploymentModeHolder::New(StructureDeploymentMode::Structures);
     vm->_structureId = std::move(structureId);
     vm->_warfareDigest = std::move(warfareDigest);
     vm->_navigateToAllianceLandingPage = std::move(navigateToAllianceLandingPage);
-    vm->_structureUpgradesListViewModelFactory = std::move(upgrades);
+    vm->_structureUpgradesListViewModelFactory = std::move(structureUpgradesListViewModelFactory);
     vm->_showBastionScreen = std::move(showBastionScreen);
     vm->_clickProfile = std::move(clickProfile);
     vm->_clickBack = std::move(clickBack);

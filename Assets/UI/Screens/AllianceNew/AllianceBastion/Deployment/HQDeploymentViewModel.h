@@ -54,7 +54,7 @@ public:
     static ferrox::Ref<HQDeploymentViewModel>
     New(ferrox::StringRef structureId, ferrox::Ref<System::Object> warfareDigest,
         ferrox::Ref<System::Action<>> navigateToAllianceLandingPage,
-        ferrox::Ref<StructureUpgradesListViewModelFactory> upgrades,
+        ferrox::Ref<StructureUpgradesListViewModelFactory> structureUpgradesListViewModelFactory,
         ferrox::Ref<System::Action<>> showBastionScreen, ferrox::Ref<System::Action<>> clickProfile,
         ferrox::Ref<System::Action<>> clickBack, ferrox::Ref<System::Object> exclusions);
 

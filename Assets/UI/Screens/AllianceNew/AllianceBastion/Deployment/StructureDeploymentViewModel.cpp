@@ -84,14 +84,15 @@ DeployRef StructureDeploymentViewModel::New(
             System::Action<>::Create<&StructureDeploymentViewModel::HandleAllianceChanged>(vm));
         own->add_OnStructureUpgradeStatusChanged(
             Services::StructureUpgradeStatusChanged::Create<
-                &StructureDeploymentViewModel::HandleStatusChanged>(vm));
+                &StructureDeploymentViewModel::HandleOnStructureUpgradeStatusChanged>(vm));
         own->add_OnSummarySynced(
             System::Action<>::Create<&StructureDeploymentViewModel::HandleChanged>(vm));
     }
     digest.add_OnBastionChanged(
         WarDigestEvent::Create<&StructureDeploymentViewModel::HandleBastionChanged>(vm));
     vm->_structureDeploymentMode->add_onValueChanged(
-        ValueChangedHandler::Create<&StructureDeploymentViewModel::HandleModeChanged>(vm));
+        ValueChangedHandler::Create<
+            &StructureDeploymentViewModel::HandleStructureDeploymentModeChanged>(vm));
     digest.add_OnWarStateChanged(
         WarDigestEvent::Create<&StructureDeploymentViewModel::HandleWarStateChanged>(vm));
     if (auto* ex = DeployExclusions(vm->_exclusions))
@@ -119,7 +120,7 @@ void StructureDeploymentViewModel::OnDestroyed() {
             System::Action<>::Create<&StructureDeploymentViewModel::HandleAllianceChanged>(keep));
         own->remove_OnStructureUpgradeStatusChanged(
             Services::StructureUpgradeStatusChanged::Create<
-                &StructureDeploymentViewModel::HandleStatusChanged>(keep));
+                &StructureDeploymentViewModel::HandleOnStructureUpgradeStatusChanged>(keep));
         own->remove_OnSummarySynced(
             System::Action<>::Create<&StructureDeploymentViewModel::HandleChanged>(keep));
     }
@@ -127,7 +128,8 @@ void StructureDeploymentViewModel::OnDestroyed() {
     digest.remove_OnBastionChanged(
         WarDigestEvent::Create<&StructureDeploymentViewModel::HandleBastionChanged>(keep));
     _structureDeploymentMode->remove_onValueChanged(
-        ValueChangedHandler::Create<&StructureDeploymentViewModel::HandleModeChanged>(keep));
+        ValueChangedHandler::Create<
+            &StructureDeploymentViewModel::HandleStructureDeploymentModeChanged>(keep));
     digest.remove_OnWarStateChanged(
         WarDigestEvent::Create<&StructureDeploymentViewModel::HandleWarStateChanged>(keep));
     if (auto* ex = DeployExclusions(_exclusions)) {
@@ -263,8 +265,8 @@ void StructureDeploymentViewModel::HandleBastionChanged() {
     SignalStuffThatChanged();
 }
 
-void StructureDeploymentViewModel::HandleStatusChanged(ferrox::StringRef structureId,
-                                                       bool started) {
+void StructureDeploymentViewModel::HandleOnStructureUpgradeStatusChanged(
+    ferrox::StringRef structureId, bool started) {
     if (started || !structureId || !_structureId || structureId->View() != _structureId->View())
         return;
     HandleBastionChanged();
@@ -299,7 +301,7 @@ void StructureDeploymentViewModel::HandleOnTick(float deltaTime) {
     }
 }
 
-void StructureDeploymentViewModel::HandleModeChanged() {
+void StructureDeploymentViewModel::HandleStructureDeploymentModeChanged() {
     DeployRef keep(this);
     if (auto* ex = DeployExclusions(_exclusions)) {
         if (auto forced = ex->Get<Ex::UI_ForceStructureDeployTab>())

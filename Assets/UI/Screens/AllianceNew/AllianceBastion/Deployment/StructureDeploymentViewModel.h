@@ -169,13 +169,13 @@ public:
     static void DestroyList(ferrox::Ref<IDeploymentListViewModel> list);
 
     void HandleBastionChanged();
-    void HandleStatusChanged(ferrox::StringRef structureId, bool started);
+    void HandleOnStructureUpgradeStatusChanged(ferrox::StringRef structureId, bool started);
     void HandleAllianceChanged();
     void HandleWarStateChanged();
     void HandleExclusionAdded(
         ferrox::Ref<::Vorn::Tarnwick::Game::Model::Tutorial::Exclusions::Exclusion> exclusion);
     void HandleOnTick(float deltaTime);
-    void HandleModeChanged();
+    void HandleStructureDeploymentModeChanged();
     void HandleChanged() { SignalStuffThatChanged(); }
 
 protected:

@@ -324,15 +324,24 @@ void ScheduleDialogViewModel::Apply() {
     auto* orders = dynamic_cast<IBastionOrders*>(_bastionOrders.Get());
     ferrox::Ref<System::Object> sent;
     if (orders)
-        sent = orders->SetWarTimeslots(
+        sent = orders->SetWarTimeslotsOrFail(
             ids,
             _isDebugTimeGridMode->get_value() ? W::TimeGrid::Debug_Mode : W::TimeGrid::Configured,
-            ValidationAnswer::Create<&ScheduleDialogViewModel::HandleAnswer>(keep));
+            ValidationAnswer::Create<&ScheduleDialogViewModel::HandleAnswer>(keep),
+            System::Action<>::Create<&ScheduleDialogViewModel::HandleUnanswered>(keep));
     if (sent || !m_Block.IsHeld())
         return;
     // Nothing went out (offline, or no alliance): no answer will come to lift the block.
+    HandleUnanswered();
+}
+
+void ScheduleDialogViewModel::HandleUnanswered() {
+    DialogRef keep(this);
+    // Also the order's command ending without an answer: the dialog stays open, unblocked.
+    if (!m_Block.IsHeld())
+        return;
     m_Block.Release();
-    if (_showMessage)
+    if (!_destroyed && _showMessage)
         _showMessage->Invoke(Localization::Strings::GetString("IDS_ERROR"),
                              Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
                                  ValidationResult::InvalidArgs),

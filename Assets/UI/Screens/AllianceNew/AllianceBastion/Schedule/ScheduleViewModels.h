@@ -140,6 +140,7 @@ public:
     void HandleWarStateChanged();
     void HandleChanged() { SignalStuffThatChanged(); }
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
+    void HandleUnanswered();
     // Whether the screen block of an Apply is still held.
     bool IsBlocking() const { return m_Block.IsHeld(); }
 

@@ -106,7 +106,7 @@ UpgradeVmRef StructureUpgradeViewModel::New(
     vm->_enableScreenCommand = std::move(enableScreen);
     vm->_close = std::move(close);
     vm->_navigateToAllianceLandingPage = std::move(navigateToAllianceLandingPage);
-    vm->_exclusions = std::move(exclusions);
+    vm->_exlcusions = std::move(exclusions);
     vm->_gameEvents = std::move(gameEvents);
     if (auto alliance = UpgradeAlliance(vm->_playerDigest.Get()))
         vm->_structure = alliance->GetStructure(structureId);
@@ -132,7 +132,7 @@ void StructureUpgradeViewModel::OnDestroyed() {
         own->remove_OnAllianceChanged(
             System::Action<>::Create<&StructureUpgradeViewModel::HandleAllianceChanged>(keep));
     }
-    if (auto* rules = PlayRulesOf(_exclusions.Get()))
+    if (auto* rules = PlayRulesOf(_exlcusions.Get()))
         if (auto gone = rules->GetExclusions()->Get<Ex::UI_OnScreenDestroyed>(
                 [](const Ex::UI_OnScreenDestroyed& e) {
                     return e.screen == UIScreen::WarehouseUpgrade;
@@ -319,16 +319,26 @@ void StructureUpgradeViewModel::Purchase() {
     m_Block = Common::ScreenBlock::Take(_enableScreenCommand);
     ferrox::Ref<System::Object> sent;
     auto answer = ValidationAnswer::Create<&StructureUpgradeViewModel::HandleAnswer>(keep);
+    auto unanswered = System::Action<>::Create<&StructureUpgradeViewModel::HandleUnanswered>(keep);
     if (orders && _upgradeRankRef)
-        sent = orders->UpgradeStructure(_structure->structureId, _upgradeRankRef->id, answer);
+        sent = orders->UpgradeStructureOrFail(_structure->structureId, _upgradeRankRef->id, answer,
+                                              unanswered);
     else if (orders && _specializedStructureRef)
-        sent = orders->SpecializeStructure(_structure->structureId, _specializedStructureRef->id,
-                                           answer);
+        sent = orders->SpecializeStructureOrFail(_structure->structureId,
+                                                 _specializedStructureRef->id, answer, unanswered);
     if (sent || !m_Block.IsHeld())
         return;
     // Nothing went out (offline, or no alliance): no answer will lift the block.
+    HandleUnanswered();
+}
+
+void StructureUpgradeViewModel::HandleUnanswered() {
+    UpgradeVmRef keep(this);
+    // Also the order's command ending without an answer: none will lift the block.
+    if (!m_Block.IsHeld())
+        return;
     m_Block.Release();
-    if (_showMessage)
+    if (!_destroyed && _showMessage)
         _showMessage->Invoke(Strings::GetString("IDS_ERROR"),
                              Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
                                  ValidationResult::InvalidArgs),
@@ -359,7 +369,7 @@ void StructureUpgradeViewModel::HandleAnswer(ferrox::Ref<ValidatedResponse> answ
             events->OnBastionStructureSpecializationStarted->Invoke(_structure->structureId,
                                                                     _specializedStructureRef);
     }
-    if (auto* rules = PlayRulesOf(_exclusions.Get()))
+    if (auto* rules = PlayRulesOf(_exlcusions.Get()))
         if (auto started = rules->GetExclusions()->Get<Ex::Game_OnStructureUpgradeStarted>())
             if (started->onStarted)
                 started->onStarted->Invoke(_structure->structureId);

@@ -54,7 +54,7 @@ public:
 };
 
 // `_playerDigest` the own alliance digest (an IWarPlayerAllianceDigest); `_bastionOrders` the
-// IBastionOrders; `_exclusions` the play rules; `_gameEvents` the GameEvents hub.
+// IBastionOrders; `_exlcusions` (spelt so) the play rules; `_gameEvents` the GameEvents hub.
 #define VORN_STRUCTUREUPGRADEVIEWMODEL_FIELDS(F)                                                   \
     F(::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::UpgradeRankRef,                 \
       _upgradeRankRef, ferrox::kFieldPrivate)                                                      \
@@ -73,7 +73,7 @@ public:
     F(ferrox::Ref<System::Action<>>, _close, ferrox::kFieldPrivate)                                \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>, _showMessage,      \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<System::Object>, _exclusions, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<System::Object>, _exlcusions, ferrox::kFieldPrivate)                             \
     F(ferrox::Ref<System::Object>, _gameEvents, ferrox::kFieldPrivate)                             \
     F(bool, _destroyed, ferrox::kFieldPrivate)
 
@@ -126,6 +126,7 @@ public:
     ferrox::StringRef ReadNextEffectValue();
     bool Always() { return true; }
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
+    void HandleUnanswered();
     void HandleStatusChanged(ferrox::StringRef structureId, bool started);
     void HandleAllianceChanged();
     bool IsBlocking() const { return m_Block.IsHeld(); }

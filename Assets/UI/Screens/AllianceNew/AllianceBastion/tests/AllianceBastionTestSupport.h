@@ -121,9 +121,40 @@ public:
     SpecializeStructure(ferrox::StringRef structureId, ferrox::StringRef specializedStructureId,
                         ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
     ferrox::Ref<System::Object>
+    UpgradeStructureOrFail(ferrox::StringRef structureId, ferrox::StringRef upgradeId,
+                           ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer,
+                           ferrox::Ref<System::Action<>> onFailure) override {
+        auto made =
+            UpgradeStructure(std::move(structureId), std::move(upgradeId), std::move(answer));
+        if (made)
+            failures.push_back(std::move(onFailure));
+        return made;
+    }
+    ferrox::Ref<System::Object>
+    SpecializeStructureOrFail(ferrox::StringRef structureId,
+                              ferrox::StringRef specializedStructureId,
+                              ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer,
+                              ferrox::Ref<System::Action<>> onFailure) override {
+        auto made = SpecializeStructure(std::move(structureId), std::move(specializedStructureId),
+                                        std::move(answer));
+        if (made)
+            failures.push_back(std::move(onFailure));
+        return made;
+    }
+    ferrox::Ref<System::Object>
     SetWarTimeslots(::Vorn::ClientKit::Reference::StringList slotIds,
                     Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
                     ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer) override;
+    ferrox::Ref<System::Object>
+    SetWarTimeslotsOrFail(::Vorn::ClientKit::Reference::StringList slotIds,
+                          Tarnwick::Game::Model::Warfare::TimeGrid timeGridMode,
+                          ferrox::Ref<Tarnwick::Game::Operators::ValidationAnswer> answer,
+                          ferrox::Ref<System::Action<>> onFailure) override {
+        auto made = SetWarTimeslots(std::move(slotIds), timeGridMode, std::move(answer));
+        if (made)
+            failures.push_back(std::move(onFailure));
+        return made;
+    }
     // Answers order `index` (passed or refused with `result`).
     void Answer(std::size_t index, bool passed,
                 Tarnwick::Game::Model::Terms::ValidationResult result =

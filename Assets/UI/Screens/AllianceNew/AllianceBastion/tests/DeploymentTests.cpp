@@ -99,6 +99,37 @@ TEST_F(DeploymentTest,
     screen.vm->Destroy();
 }
 
+TEST_F(DeploymentTest, ATutorialForcedTabWinsOverThePlayersChoiceAndHearsTheUpgradesButton) {
+    using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    namespace TE = Tarnwick::Game::Model::Tutorial::Enums;
+    static std::vector<int>* s_heard = nullptr;
+    std::vector<int> heard;
+    s_heard = &heard;
+    BastionWorld w(false);
+    Deployment screen(w, "str_1");
+    auto& vm = *screen.vm;
+    auto* exclusions = w.d.war.world.player.rules->GetExclusions();
+    exclusions->AddExclusion(
+        Ex::UI_ForceStructureDeployTab::Create(TE::StructureDeploymentMode::Structures));
+    exclusions->AddExclusion(Ex::UI_OnElementPressed::Create(
+        UIElement::AllianceUpgradesButton,
+        System::Action<UIElement>::Static([](UIElement e) { s_heard->push_back(int(e)); })));
+    exclusions->AddExclusion(Ex::UI_OnScreenDestroyed::Create(
+        UIScreen::AllianceStructure,
+        System::Action<UIScreen>::Static([](UIScreen s) { s_heard->push_back(1000 + int(s)); })));
+    vm.structureDeploymentMode()->set_value(StructureDeploymentMode::Structures);
+    EXPECT_EQ(heard, std::vector<int>{28});
+    // The player taps the soldiers' tab: the tutorial puts the upgrades back.
+    vm.structureDeploymentMode()->set_value(StructureDeploymentMode::Soldiers);
+    EXPECT_EQ(vm.structureDeploymentMode()->get_value(), StructureDeploymentMode::Structures);
+    EXPECT_TRUE(
+        dynamic_cast<TestUpgradesList*>(vm.structureDeploymentViewModel()->get_value().Get()));
+    heard.clear();
+    vm.Destroy();
+    EXPECT_EQ(heard, std::vector<int>{1015});
+    s_heard = nullptr;
+}
+
 TEST_F(DeploymentTest, AStructuresSlotsAreItsSoldiersThenEmptyPlacesUpToItsCap) {
     BastionWorld w(false, false, true); // p1 and p2 in str_1 and str_2
     struct Case {
@@ -152,6 +183,36 @@ TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"keycard str_1 p1", "soldier str_1 <null>"}));
     filled->Destroy();
     empty->Destroy();
+}
+
+TEST_F(DeploymentTest, TheHeadquartersIsReadAgainWhenItsUpgradeEndsNotWhenItStarts) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto upgrades =
+        StructureUpgradesListViewModelFactory::Bind(log, [](ShellLog*, ferrox::StringRef) {
+            return ferrox::Ref<IStructureUpgradesListViewModel>(ferrox::New<TestUpgradesList>());
+        });
+    auto vm = HQDeploymentViewModel::New(S("hq"), w.Digest(), log->Action("landing page"), upgrades,
+                                         log->Action("bastion"), log->Action("profile"),
+                                         log->Action("back"), w.Rules());
+    auto list = vm->structureDeploymentViewModel();
+    ASSERT_TRUE(list->get_value());
+    // The tab is written without a signal: the list shows the old tab until the structure is
+    // read again.
+    vm->structureDeploymentMode()->set_value(StructureDeploymentMode::Soldiers);
+    struct Case {
+        const char* structure;
+        bool started;
+        bool reread;
+    } cases[] = {{"hq", true, false}, {"hq", false, true}};
+    // (Any upgrade's end also re-syncs the bastion through the war digest, which reads the
+    // structure again whichever structure it was.)
+    for (const Case& c : cases) {
+        w.d.player->structure.Raise(S(c.structure), c.started);
+        EXPECT_EQ(!list->get_value(), c.reread)
+            << c.structure << (c.started ? " started" : " done");
+    }
+    vm->Destroy();
 }
 
 TEST_F(DeploymentTest, TheHeadquartersShowsOnlyItsUpgradeList) {

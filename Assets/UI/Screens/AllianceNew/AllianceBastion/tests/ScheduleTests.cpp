@@ -148,8 +148,9 @@ TEST_F(ScheduleTest, TheTutorialsForcedScheduleEnablesApplyExactlyAtTheCap) {
 }
 
 TEST_F(ScheduleTest, ApplySendsTheTickedSlotsAndEveryEndOfTheOrderLiftsTheBlockOnce) {
-    enum class End { Passed, Refused, NothingSent, DialogGone };
-    for (End end : {End::Passed, End::Refused, End::NothingSent, End::DialogGone}) {
+    enum class End { Passed, Refused, NothingSent, DialogGone, Unanswered };
+    for (End end :
+         {End::Passed, End::Refused, End::NothingSent, End::DialogGone, End::Unanswered}) {
         BastionWorld w(false);
         Dialog dialog(w);
         dialog.orders->sendNothing = end == End::NothingSent;
@@ -169,6 +170,20 @@ TEST_F(ScheduleTest, ApplySendsTheTickedSlotsAndEveryEndOfTheOrderLiftsTheBlockO
         EXPECT_EQ(dialog.log->blocks, 1);
         dialog.vm->Apply(); // a second press while the order is out sends nothing
         EXPECT_EQ(dialog.orders->sent.size(), 1u);
+        if (end == End::Unanswered) {
+            // The command ends without an answer: unblocked, told, and left open to try again.
+            ASSERT_EQ(dialog.orders->failures.size(), 1u);
+            dialog.orders->failures[0]->Invoke();
+            dialog.orders->failures[0]->Invoke();
+            EXPECT_EQ(dialog.log->blocks, 0);
+            ASSERT_EQ(dialog.log->calls.size(), 3u);
+            EXPECT_EQ(dialog.log->calls[2].rfind("message IDS_ERROR", 0), 0u);
+            dialog.vm->Apply();
+            EXPECT_EQ(dialog.orders->sent.size(), 2u);
+            dialog.vm->Destroy();
+            EXPECT_EQ(dialog.log->blocks, 0);
+            continue;
+        }
         if (end == End::DialogGone) {
             dialog.vm->Destroy();
             EXPECT_EQ(dialog.log->blocks, 0);

@@ -82,8 +82,9 @@ TEST_F(StructureUpgradeTest, TheCandidatesLevelCostAndLock) {
 }
 
 TEST_F(StructureUpgradeTest, APurchaseIsToldToAnalyticsOnlyWhenAcceptedAndEveryEndLiftsTheBlock) {
-    enum class End { Passed, Refused, NothingSent, ScreenGone };
-    for (End end : {End::Passed, End::Refused, End::NothingSent, End::ScreenGone}) {
+    enum class End { Passed, Refused, NothingSent, ScreenGone, Unanswered };
+    for (End end :
+         {End::Passed, End::Refused, End::NothingSent, End::ScreenGone, End::Unanswered}) {
         BastionWorld w(false);
         Screen screen(w, "str_2", nullptr, "vault");
         auto told = ferrox::New<ShellLog>();
@@ -105,6 +106,20 @@ TEST_F(StructureUpgradeTest, APurchaseIsToldToAnalyticsOnlyWhenAcceptedAndEveryE
         EXPECT_TRUE(told->calls.empty()); // not before the answer
         screen.vm->Purchase();
         EXPECT_EQ(screen.orders->sent.size(), 1u);
+        if (end == End::Unanswered) {
+            // The order's command ends without an answer: the block goes, the refusal shows,
+            // and a late failure call does nothing more.
+            ASSERT_EQ(screen.orders->failures.size(), 1u);
+            screen.orders->failures[0]->Invoke();
+            EXPECT_EQ(screen.log->blocks, 0);
+            EXPECT_EQ(screen.log->calls.back().rfind("message IDS_ERROR", 0), 0u);
+            const std::size_t shown = screen.log->calls.size();
+            screen.orders->failures[0]->Invoke();
+            EXPECT_EQ(screen.log->calls.size(), shown);
+            EXPECT_TRUE(told->calls.empty());
+            screen.vm->Destroy();
+            continue;
+        }
         if (end == End::ScreenGone) {
             screen.vm->Destroy();
             EXPECT_EQ(screen.log->blocks, 0);

@@ -76,7 +76,8 @@ set(TARNWICK_SMALL_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a targ
 # The libraries share one precompiled header of the standard headers they include most (a
 # fifth less compile time per library unit). Off by default under GCC: GCC 12 at -O1, given
 # the standard headers from a precompiled header, reports false -Warray-bounds errors in
-# std::string's copies all over the tree, and its tree treats warnings as errors.
+# std::string's copies all over the tree. The ci preset, at -Og, compiles clean with it and
+# turns it on (warnings as errors there).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(_tarnwick_library_pch_default ON)
 else()

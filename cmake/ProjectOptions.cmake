@@ -9,7 +9,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 
 # Sanitized trees link the libraries as shared objects: statically, each of some 200 test
 # programs carried its own copy of most of the engine and the game (about 300 MB apiece under
-# ASan, 28 GB in all, and a quarter of the build spent linking). Product builds stay static.
+# ASan, 28 GB in all, and a quarter of the build spent linking; the ThreadSanitizer tree's 130
+# programs 8.5 GB of its 13). Product builds stay static.
 option(TARNWICK_SHARED_LIBS "Build the project's libraries as shared objects (sanitized test trees)" OFF)
 if(TARNWICK_SHARED_LIBS)
   set(BUILD_SHARED_LIBS ON)

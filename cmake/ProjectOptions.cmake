@@ -9,7 +9,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 
 # Sanitized trees link the libraries as shared objects: statically, each of some 200 test
 # programs carried its own copy of most of the engine and the game (about 300 MB apiece under
-# ASan, 28 GB in all, and a quarter of the build spent linking). Product builds stay static.
+# ASan, 28 GB in all, and a quarter of the build spent linking; the ThreadSanitizer tree's 130
+# programs 8.5 GB of its 13). Product builds stay static.
 option(TARNWICK_SHARED_LIBS "Build the project's libraries as shared objects (sanitized test trees)" OFF)
 if(TARNWICK_SHARED_LIBS)
   set(BUILD_SHARED_LIBS ON)
@@ -76,7 +77,8 @@ set(TARNWICK_SMALL_JUMBO_BATCH 12 CACHE STRING "Sources per jumbo unit of a targ
 # The libraries share one precompiled header of the standard headers they include most (a
 # fifth less compile time per library unit). Off by default under GCC: GCC 12 at -O1, given
 # the standard headers from a precompiled header, reports false -Warray-bounds errors in
-# std::string's copies all over the tree, and its tree treats warnings as errors.
+# std::string's copies all over the tree. The ci preset, at -Og, compiles clean with it and
+# turns it on (warnings as errors there).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(_tarnwick_library_pch_default ON)
 else()

@@ -7,6 +7,7 @@
 
 #include "ClientKit/Reference/EntityTypes.h"
 #include "Game/Model/Enums/ModelEnums.h"
+#include "Game/Model/Reference/ReferenceClasses.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Screens/Pve/PveDelegates.h"
 #include "UI/Screens/Pve/Requirements/RequirementViewModels.h"

@@ -90,7 +90,9 @@ bool OndraAppController::DidFinishLaunching(const LaunchOptions& options) {
     InitOndraView();
     if (!KeyboardDelegate::Exists())
         KeyboardDelegate::Initialize();
-    // The view hierarchy: the splash screen and the activity indicator until the first frame.
+    // The view hierarchy: the splash screen and the activity indicator until the first frame,
+    // as the bundle's information asks.
+    LoadBundleInfo(m_BundlePath);
     ShowSplashScreen(m_View.ContentOrientation());
     ShowActivityIndicator(GetBundleInfo().loadingIndicatorStyle);
     m_Host->PreStartOndra();

@@ -2,6 +2,7 @@
 
 #include "Classes/ApplicationSeams.h"
 
+#include "Core/Files/ApplicationFolders.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLine.h"
 #include "Core/Files/PathNames.h"
@@ -17,10 +18,13 @@
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "ferrox/runtime/Runtime.h"
+#include "plugins-ios/BuildInfo/BundleInfo.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -103,8 +107,17 @@ bool StartScriptingRuntimeFolders(const std::string& managedFolder) {
     return ScriptingRuntimeInit(managedFolder.c_str(), managedFolder.c_str()) == 1;
 }
 
+namespace {
+// The application folder the player started from; the app-info file lies in it.
+std::string& StartedBundlePath() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
 bool OndraInitApplicationNoGraphics(const char* bundlePath) {
     const std::string bundle = bundlePath != nullptr ? bundlePath : "";
+    StartedBundlePath() = bundle;
     const std::string dataFolder = AppendPathName(bundle, "Data");
     const std::string managedFolder = AppendPathName(dataFolder, "Managed");
     if (!StartScriptingRuntimeFolders(managedFolder)) {
@@ -286,6 +299,32 @@ const char* const* OndraGetFontFolders() {
         "/System/Library/Fonts/Cache", "/System/Library/Fonts/AppFonts",
         "/System/Library/Fonts/Core", "/System/Library/Fonts/Extra", nullptr};
     return folders;
+}
+
+namespace {
+struct LaunchScreenName {
+    bool read = false;
+    std::optional<std::string> name;
+};
+LaunchScreenName& KeptLaunchScreenName() {
+    static LaunchScreenName kept;
+    return kept;
+}
+} // namespace
+
+const char* OndraGetLaunchScreenName() {
+    LaunchScreenName& kept = KeptLaunchScreenName();
+    if (!kept.read) {
+        const std::string& bundle = StartedBundlePath();
+        kept.name = Tarnwick::Plugins::ReadAppInfoValue(
+            bundle.empty() ? GetDataFolderPath() : bundle, "UILaunchStoryboardName");
+        kept.read = true;
+    }
+    return kept.name ? kept.name->c_str() : nullptr;
+}
+
+void OndraResetLaunchScreenName() {
+    KeptLaunchScreenName() = LaunchScreenName{};
 }
 
 void* PlatformStubReturnsNull() {

@@ -82,4 +82,10 @@ int OndraGetDesiredMSAASampleCount(int defaultSampleCount);
 bool OndraHasGLExtension(const char* name);
 // The system font folders, null-terminated.
 const char* const* OndraGetFontFolders();
+// The launch storyboard's name, "UILaunchStoryboardName" of the app-info file in the application
+// folder the player started from (before a start, the data folder), read on the first call and
+// kept; null when absent.
+const char* OndraGetLaunchScreenName();
+// Forgets the kept name, so that the next call reads the file again (tests).
+void OndraResetLaunchScreenName();
 void* PlatformStubReturnsNull();

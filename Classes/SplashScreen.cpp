@@ -3,8 +3,11 @@
 #include "Classes/OndraPlayerControl.h"
 
 #include "Device/DeviceProfile.h"
+#include "plugins-ios/BuildInfo/BundleInfo.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 namespace {
 
@@ -17,10 +20,72 @@ bool Contains(const std::vector<std::string>& list, const char* value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+std::vector<std::string> SplitNames(const std::string& value) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= value.size()) {
+        const size_t comma = std::min(value.find(',', start), value.size());
+        std::string name = value.substr(start, comma - start);
+        const size_t first = name.find_first_not_of(" \t");
+        const size_t last = name.find_last_not_of(" \t");
+        if (first != std::string::npos)
+            names.push_back(name.substr(first, last - first + 1));
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::optional<int> ParseStyle(const std::string& value) {
+    int style = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, error] = std::from_chars(value.data(), end, style);
+    if (error != std::errc() || at != end || value.empty())
+        return std::nullopt;
+    return style;
+}
+
+std::optional<bool> ParseFlag(const std::string& value) {
+    if (value == "YES" || value == "true" || value == "1")
+        return true;
+    if (value == "NO" || value == "false" || value == "0")
+        return false;
+    return std::nullopt;
+}
+
+void SayIgnored(const char* key, const std::string& value) {
+    std::fprintf(stderr, "tarnwick: the app-info file's %s is ignored: \"%s\" is not a %s\n", key,
+                 value.c_str(),
+                 std::string(key) == "UIStatusBarHidden" ? "boolean" : "whole number");
+}
+
 } // namespace
 
 BundleInfo& GetBundleInfo() {
     return g_BundleInfo;
+}
+
+void LoadBundleInfo(const std::string& applicationFolder) {
+    using Tarnwick::Plugins::ReadAppInfoValue;
+    BundleInfo& info = g_BundleInfo;
+    if (const auto value = ReadAppInfoValue(applicationFolder, "UISupportedInterfaceOrientations"))
+        info.supportedOrientations = SplitNames(*value);
+    if (const char* name = OndraGetLaunchScreenName())
+        info.launchStoryboardName = name;
+    const char* styleKey = "Ondra_LoadingActivityIndicatorStyle";
+    if (const auto value = ReadAppInfoValue(applicationFolder, styleKey)) {
+        if (const auto style = ParseStyle(*value))
+            info.loadingIndicatorStyle = *style;
+        else
+            SayIgnored(styleKey, *value);
+    }
+    if (const auto value = ReadAppInfoValue(applicationFolder, "UIStatusBarHidden")) {
+        if (const auto hidden = ParseFlag(*value))
+            info.statusBarHidden = *hidden;
+        else
+            SayIgnored("UIStatusBarHidden", *value);
+    }
+    if (const auto value = ReadAppInfoValue(applicationFolder, "UIStatusBarStyle"))
+        info.statusBarStyle = *value;
 }
 
 SplashDevice SplashDeviceFromProfile() {

@@ -18,6 +18,12 @@ struct BundleInfo {
     std::string statusBarStyle;
 };
 BundleInfo& GetBundleInfo();
+// Takes into GetBundleInfo() the values the application folder's app-info file gives (a key
+// absent there keeps its value): "UISupportedInterfaceOrientations" (names separated by
+// commas), "UILaunchStoryboardName", "Ondra_LoadingActivityIndicatorStyle" (an integer),
+// "UIStatusBarHidden" (YES, NO, true, false, 1 or 0), "UIStatusBarStyle". A value that is not
+// of its kind is left out with a line on standard error.
+void LoadBundleInfo(const std::string& applicationFolder);
 
 // The main screen as the splash screen sees it.
 struct SplashDevice {

@@ -1897,6 +1897,48 @@ private:
     std::vector<int> m_Tokens;
 };
 
+// The launch storyboard the application folder's app-info file names reaches the splash screen:
+// "LaunchScreen" on a phone of system 8 shows the nib instead of a launch image; without it the
+// launch image shows and the name is null.
+TEST_F(LifeCycleTest, TheLaunchStoryboardOfTheAppInfoFileChoosesTheNib) {
+    WriteSample();
+    std::ofstream(folder / "Info.txt", std::ios::app) << "UILaunchStoryboardName=LaunchScreen\n";
+    const BundleInfo saved = GetBundleInfo();
+    OndraResetLaunchScreenName();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    EXPECT_TRUE(GetSplashState().nibLoaded);
+    const char* name = OndraGetLaunchScreenName();
+    EXPECT_EQ(name == nullptr ? std::string("<null>") : std::string(name), "LaunchScreen");
+    OndraResetLaunchScreenName();
+    GetBundleInfo() = saved;
+    // Started, so that the tear-down's termination cleans the engine up; the game's screen
+    // replaces the splash screen.
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    EXPECT_FALSE(GetSplashState().splashShown);
+}
+
+TEST_F(LifeCycleTest, WithoutALaunchStoryboardTheLaunchImageShows) {
+    WriteSample();
+    const BundleInfo saved = GetBundleInfo();
+    OndraResetLaunchScreenName();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    EXPECT_FALSE(GetSplashState().nibLoaded);
+    EXPECT_EQ(GetSplashState().imageName, "LaunchImage-800-667h@2x");
+    EXPECT_EQ(OndraGetLaunchScreenName(), nullptr);
+    OndraResetLaunchScreenName();
+    GetBundleInfo() = saved;
+    // Started, so that the tear-down's termination cleans the engine up; the game's screen
+    // replaces the splash screen.
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    EXPECT_FALSE(GetSplashState().splashShown);
+}
+
 // A phone app that allows only landscape shows its splash screen in landscape; the engine
 // starts in that orientation (the view turned and its surface made landscape before the first
 // level loads), then the game's view controller appears.

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace {
 
 SplashDevice Phone(float w, float h, float scale, bool v7 = true, bool v8 = true) {
@@ -92,6 +98,61 @@ TEST(SplashScreen, TheControllersInterfaceOrientation) {
     info.supportedOrientations = {"UIInterfaceOrientationLandscapeRight"};
     const SplashFlags flags = ComputeSplashFlags(info, Phone(375, 667, 2));
     EXPECT_EQ(SplashInterfaceOrientation(1, SplashSupportedOrientations(flags)), 3);
+}
+
+// The bundle's information from an app-info file: each key taken when it is of its kind, a key
+// the file lacks or gives wrongly keeps the value before.
+TEST(SplashScreen, BundleInfoFromTheAppInfoFile) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("tarnwick-bundle-info-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* lines;
+        std::vector<std::string> orientations;
+        int style;
+        std::optional<bool> hidden;
+        const char* barStyle;
+    };
+    const std::vector<std::string> kept = {"UIInterfaceOrientationPortrait"};
+    const Case cases[] = {
+        {"", kept, 7, true, "kept"},
+        {"UISupportedInterfaceOrientations=UIInterfaceOrientationLandscapeLeft, "
+         "UIInterfaceOrientationLandscapeRight\n",
+         {"UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"},
+         7,
+         true,
+         "kept"},
+        {"Ondra_LoadingActivityIndicatorStyle=2\nUIStatusBarHidden=NO\n", kept, 2, false, "kept"},
+        {"Ondra_LoadingActivityIndicatorStyle=-1\nUIStatusBarHidden=0\n", kept, -1, false, "kept"},
+        {"UIStatusBarHidden=YES\nUIStatusBarStyle=UIStatusBarStyleBlackOpaque\n", kept, 7, true,
+         "UIStatusBarStyleBlackOpaque"},
+        // Not of their kind: left out.
+        {"Ondra_LoadingActivityIndicatorStyle=two\nUIStatusBarHidden=maybe\n", kept, 7, true,
+         "kept"},
+        {"Ondra_LoadingActivityIndicatorStyle=\nUIStatusBarHidden=\n", kept, 7, true, "kept"},
+        {"Ondra_LoadingActivityIndicatorStyle=99999999999\n", kept, 7, true, "kept"},
+    };
+    const BundleInfo saved = GetBundleInfo();
+    for (const Case& c : cases) {
+        std::ofstream(folder / "Info.txt", std::ios::binary | std::ios::trunc) << c.lines;
+        BundleInfo& info = GetBundleInfo();
+        info = BundleInfo{};
+        info.loadingIndicatorStyle = 7;
+        info.statusBarHidden = true;
+        info.statusBarStyle = "kept";
+        LoadBundleInfo(folder.string());
+        EXPECT_EQ(info.supportedOrientations, c.orientations) << c.lines;
+        EXPECT_EQ(info.loadingIndicatorStyle, c.style) << c.lines;
+        EXPECT_EQ(info.statusBarHidden, c.hidden) << c.lines;
+        EXPECT_EQ(info.statusBarStyle, c.barStyle) << c.lines;
+    }
+    // No file at all changes nothing.
+    std::filesystem::remove(folder / "Info.txt");
+    GetBundleInfo().loadingIndicatorStyle = 3;
+    LoadBundleInfo(folder.string());
+    EXPECT_EQ(GetBundleInfo().loadingIndicatorStyle, 3);
+    GetBundleInfo() = saved;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine-api/Input/Handheld.h"
 #include "engine-api/Input/Input.h"
 #include "engine-api/Input/TouchScreenKeyboard.h"
+#include "engine-api/Input/WebCamDevice.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -36,6 +37,8 @@ void RegisterInputClasses(ferrox::Image& image) {
         FERROX_VALUE_FIELD(b, Touch, m_TapCount)
         FERROX_VALUE_FIELD(b, Touch, m_Phase)
     });
+    ferrox::RegisterValueType<WebCamDevice>(
+        image, ns, [](ClassBuilder& b) { FERROX_VALUE_FIELD(b, WebCamDevice, m_Flags) });
     using Arguments = TouchScreenKeyboard_InternalConstructorHelperArguments;
     ferrox::RegisterValueType<Arguments>(image, ns, [](ClassBuilder& b) {
         FERROX_VALUE_FIELD(b, Arguments, keyboardType)

@@ -1,5 +1,6 @@
 #include "engine-api/Meshes/MeshesRegistration.h"
 
+#include "engine-api/Meshes/Light.h"
 #include "engine-api/Meshes/Mesh.h"
 #include "engine-api/Meshes/Renderers.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -29,6 +30,7 @@ void RegisterMeshClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Renderer>(image, ns);
     ferrox::RegisterClass<MeshRenderer>(image, ns);
     ferrox::RegisterClass<SkinnedMeshRenderer>(image, ns);
+    ferrox::RegisterClass<Light>(image, ns);
 }
 
 } // namespace OndraEngine

@@ -18,6 +18,7 @@ constinit InternalCall<ObjectRef(Self)> s_Transform{
 constinit InternalCall<ObjectRef(Self)> s_GameObject{
     "OndraEngine.Component::InternalGetGameObject()"};
 constinit InternalCall<ObjectRef(Self)> s_Camera{"OndraEngine.Component::get_camera()"};
+constinit InternalCall<ObjectRef(Self)> s_Light{"OndraEngine.Component::get_light()"};
 constinit InternalCall<ObjectRef(Self)> s_Renderer{"OndraEngine.Component::get_renderer()"};
 constinit InternalCall<ObjectRef(Self)> s_Animation{"OndraEngine.Component::get_animation()"};
 constinit InternalCall<ObjectRef(Self)> s_Rigidbody{"OndraEngine.Component::get_rigidbody()"};
@@ -54,6 +55,10 @@ ferrox::Ref<GameObject> Component::get_gameObject() {
 
 ferrox::Ref<Behaviour> Component::get_camera() {
     return As<Behaviour>(ComponentCalls::s_Camera(this).Get());
+}
+
+ferrox::Ref<Behaviour> Component::get_light() {
+    return As<Behaviour>(ComponentCalls::s_Light(this).Get());
 }
 
 ferrox::Ref<Component> Component::get_renderer() {
@@ -129,6 +134,7 @@ void Component::BroadcastMessage(System::String* methodName, System::Object* par
 FERROX_DESCRIBE(Component) {
     FERROX_METHOD(builder, get_transform);
     FERROX_METHOD(builder, get_camera);
+    FERROX_METHOD(builder, get_light);
     FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_animation);
     FERROX_METHOD(builder, get_rigidbody);

@@ -24,9 +24,11 @@ public:
 
     ferrox::Ref<Transform> get_transform();
     ferrox::Ref<GameObject> get_gameObject();
-    // The game object's camera (exactly that class) and renderer (that class or a derived one);
-    // typed as their bases here, below the camera and renderer classes: take them with As<T>.
+    // The game object's camera and light (exactly those classes) and renderer (that class or a
+    // derived one); typed as their bases here, below the camera, light and renderer classes:
+    // take them with As<T>.
     ferrox::Ref<Behaviour> get_camera();
+    ferrox::Ref<Behaviour> get_light();
     ferrox::Ref<Component> get_renderer();
     // The game object's legacy Animation component (exactly that class), typed as its base.
     ferrox::Ref<Behaviour> get_animation();

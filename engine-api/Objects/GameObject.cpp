@@ -53,6 +53,8 @@ ferrox::Ref<System::Array> AsArray(const ObjectRef& found) {
 }
 constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Camera{
     "OndraEngine.GameObject::get_camera()"};
+constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Light{
+    "OndraEngine.GameObject::get_light()"};
 constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Renderer{
     "OndraEngine.GameObject::get_renderer()"};
 constinit ferrox::InternalCall<ferrox::ObjectRef(System::Object*)> s_Animation{
@@ -182,6 +184,10 @@ ferrox::Ref<Behaviour> GameObject::get_camera() {
     return As<Behaviour>(GameObjectCalls::s_Camera(this).Get());
 }
 
+ferrox::Ref<Behaviour> GameObject::get_light() {
+    return As<Behaviour>(GameObjectCalls::s_Light(this).Get());
+}
+
 ferrox::Ref<Component> GameObject::get_renderer() {
     return As<Component>(GameObjectCalls::s_Renderer(this).Get());
 }
@@ -222,6 +228,7 @@ FERROX_DESCRIBE(GameObject) {
     FERROX_METHOD(builder, set_layer);
     FERROX_METHOD(builder, get_transform);
     FERROX_METHOD(builder, get_camera);
+    FERROX_METHOD(builder, get_light);
     FERROX_METHOD(builder, get_renderer);
     FERROX_METHOD(builder, get_animation);
     FERROX_METHOD(builder, get_rigidbody);

@@ -85,9 +85,10 @@ public:
     std::int32_t get_layer();
     void set_layer(std::int32_t value);
     ferrox::Ref<Transform> get_transform();
-    // The camera and the animation (exactly those classes) and the renderer (that class or a
-    // derived one), typed as their bases (see Component).
+    // The camera, the light and the animation (exactly those classes) and the renderer (that
+    // class or a derived one), typed as their bases (see Component).
     ferrox::Ref<Behaviour> get_camera();
+    ferrox::Ref<Behaviour> get_light();
     ferrox::Ref<Component> get_renderer();
     ferrox::Ref<Behaviour> get_animation();
     // The rigid body and the collider (that class or a derived one), typed as Component (see

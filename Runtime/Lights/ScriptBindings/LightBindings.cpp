@@ -7,6 +7,7 @@
 #include "Ferrox/ScriptingWrappers.h"
 #include "Lights/Light.h"
 #include "Lights/LightsModule.h"
+#include "engine-api/Values/ValueTypes.h"
 
 namespace {
 
@@ -15,12 +16,14 @@ Light& LightOrRaise(ScriptingObjectPtr self) {
     return *ScriptingObjectToOrRaise<Light>(self);
 }
 
-void Light_INTERNAL_get_color(ScriptingObjectPtr self, ColorRGBAf* value) {
-    *value = LightOrRaise(self).GetColor();
+// The script's colour value type, so that the call's type is the one its callers hold.
+void Light_INTERNAL_get_color(ScriptingObjectPtr self, OndraEngine::Color* value) {
+    const ColorRGBAf& color = LightOrRaise(self).GetColor();
+    *value = OndraEngine::Color(color.r, color.g, color.b, color.a);
 }
 // Through the light, so that its final colour follows.
-void Light_INTERNAL_set_color(ScriptingObjectPtr self, const ColorRGBAf* value) {
-    LightOrRaise(self).SetColor(*value);
+void Light_INTERNAL_set_color(ScriptingObjectPtr self, const OndraEngine::Color* value) {
+    LightOrRaise(self).SetColor(ColorRGBAf(value->r, value->g, value->b, value->a));
 }
 
 const InternalCallEntry kLightCalls[] = {

@@ -2,8 +2,14 @@
 #include "EngineApiTest.h"
 #include "GameTestClasses.h"
 
+#include "Lights/LightsModule.h"
+#include "Lights/ScriptBindings/LightBindings.h"
+
 const EngineApiTestImage& EngineApiTestGameImage() {
-    static const EngineApiTestImage image{"ApiGame", &RegisterGameTestClasses,
-                                          [] { apitest::Recorder::s_Log.clear(); }};
+    // The lights and their bindings, for the light class.
+    static const EngineApiTestImage image{"ApiGame",
+                                          &RegisterGameTestClasses,
+                                          [] { apitest::Recorder::s_Log.clear(); },
+                                          {&LightsModule(), &LightBindingsModule()}};
     return image;
 }

@@ -10,6 +10,8 @@
 #include "engine-api/Input/Handheld.h"
 #include "engine-api/Input/Input.h"
 #include "engine-api/Input/TouchScreenKeyboard.h"
+#include "engine-api/Input/WebCamDevice.h"
+#include "ferrox/runtime/Class.h"
 
 #include <string>
 #include <vector>
@@ -210,6 +212,21 @@ TEST_F(InputAndDisplayTest, KeyboardWithoutARecordAndDeviceCalls) {
     EXPECT_TRUE(OndraEngine::TouchScreenKeyboard::get_isSupported());
     EXPECT_EQ(OndraEngine::iPhone::get_generation(), OndraEngine::iPhoneGeneration::Unknown);
     EXPECT_EQ(Text(OndraEngine::iPhone::get_advertisingIdentifier()), "");
+}
+
+TEST_F(InputAndDisplayTest, WebCamDeviceNameAndFacingFromItsFields) {
+    EXPECT_EQ(ferrox::ClassOf<OndraEngine::WebCamDevice>()->FullName(), "OndraEngine.WebCamDevice");
+    const ferrox::StringRef name = S("Front Camera");
+    // Only bit 0 of the flags says front-facing.
+    const struct {
+        std::int32_t flags;
+        bool front;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {3, true}, {-1, true}, {-2, false}};
+    for (const auto& c : cases) {
+        const OndraEngine::WebCamDevice device{name.Get(), c.flags};
+        EXPECT_EQ(device.isFrontFacing(), c.front) << c.flags;
+        EXPECT_EQ(device.name(), name.Get());
+    }
 }
 
 } // namespace

@@ -148,16 +148,16 @@ TEST_F(LightBindingsTest, ColourRoundTripUpdatesTheFinalColour) {
     ::Light* light = MakeLight(wrapper);
     ASSERT_NE(wrapper, nullptr);
     light->SetIntensity(0.5f);
-    const ColorRGBAf color{0.25f, 0.5f, 1.0f, 0.75f};
-    Call<void (*)(Self, const ColorRGBAf*)>("OndraEngine.Light::INTERNAL_set_color")(wrapper.Get(),
-                                                                                     &color);
+    const OndraEngine::Color color{0.25f, 0.5f, 1.0f, 0.75f};
+    Call<void (*)(Self, const OndraEngine::Color*)>("OndraEngine.Light::INTERNAL_set_color")(
+        wrapper.Get(), &color);
     EXPECT_EQ(light->GetColor().r, 0.25f);
     EXPECT_EQ(light->GetColor().a, 0.75f);
     // The final colour is the colour times the intensity (gamma space here).
     EXPECT_FLOAT_EQ(light->GetFinalColor().b, 0.5f);
-    ColorRGBAf read{0, 0, 0, 0};
-    Call<void (*)(Self, ColorRGBAf*)>("OndraEngine.Light::INTERNAL_get_color")(wrapper.Get(),
-                                                                               &read);
+    OndraEngine::Color read{0, 0, 0, 0};
+    Call<void (*)(Self, OndraEngine::Color*)>("OndraEngine.Light::INTERNAL_get_color")(
+        wrapper.Get(), &read);
     EXPECT_EQ(read.r, 0.25f);
     EXPECT_EQ(read.g, 0.5f);
     EXPECT_EQ(read.b, 1.0f);
@@ -165,19 +165,19 @@ TEST_F(LightBindingsTest, ColourRoundTripUpdatesTheFinalColour) {
 }
 
 TEST_F(LightBindingsTest, ANullOrDestroyedLightRaisesNullReference) {
-    ColorRGBAf read{};
+    OndraEngine::Color read{};
     EXPECT_EQ(Raised([&] {
-                  Call<void (*)(Self, ColorRGBAf*)>("OndraEngine.Light::INTERNAL_get_color")(
-                      nullptr, &read);
+                  Call<void (*)(Self, OndraEngine::Color*)>(
+                      "OndraEngine.Light::INTERNAL_get_color")(nullptr, &read);
               }),
               "System.NullReferenceException: ");
     ferrox::ObjectRef wrapper;
     ::Light* light = MakeLight(wrapper);
     DestroyObjectHighLevel(light->GetGameObjectPtr());
-    const ColorRGBAf color{1, 1, 1, 1};
+    const OndraEngine::Color color{1, 1, 1, 1};
     EXPECT_EQ(Raised([&] {
-                  Call<void (*)(Self, const ColorRGBAf*)>("OndraEngine.Light::INTERNAL_set_color")(
-                      wrapper.Get(), &color);
+                  Call<void (*)(Self, const OndraEngine::Color*)>(
+                      "OndraEngine.Light::INTERNAL_set_color")(wrapper.Get(), &color);
               }),
               "System.NullReferenceException: ");
 }

@@ -56,10 +56,10 @@ void PostEffectSettings::Clone(PostEffectSettings* other) const {
     other->SetEnabled(IsEnabled());
 }
 
-void PostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float) {
-    if (from == nullptr || to == nullptr)
+void PostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float) {
+    if (fromSett == nullptr || toSett == nullptr)
         ferrox::RaiseNullReference();
-    SetEnabled(from->IsEnabled() || to->IsEnabled());
+    SetEnabled(fromSett->IsEnabled() || toSett->IsEnabled());
 }
 
 ferrox::Ref<PostProcessConfiguration> PostEffectSettings::ConfigurationOfObject() {
@@ -131,10 +131,11 @@ void BloomPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.saturation = saturation;
 }
 
-void BloomPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float t) {
-    PostEffectSettings::Blend(from, to, t);
-    auto& f = As<BloomPostEffectSettings>(from);
-    auto& g = As<BloomPostEffectSettings>(to);
+void BloomPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
+                                    float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<BloomPostEffectSettings>(fromSett);
+    auto& g = As<BloomPostEffectSettings>(toSett);
     masked = f.masked || g.masked;
     blackThreshold = Lerp(f.blackThreshold, g.blackThreshold, t);
     blurSpread = Lerp(f.blurSpread, g.blurSpread, t);
@@ -149,11 +150,11 @@ void BloomWithLensGlarePostEffectSettings::Clone(PostEffectSettings* other) cons
     o.dirtyTexture = dirtyTexture;
 }
 
-void BloomWithLensGlarePostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
-                                                 float t) {
-    BloomPostEffectSettings::Blend(from, to, t);
-    auto& f = As<BloomWithLensGlarePostEffectSettings>(from);
-    auto& g = As<BloomWithLensGlarePostEffectSettings>(to);
+void BloomWithLensGlarePostEffectSettings::Blend(PostEffectSettings* fromSett,
+                                                 PostEffectSettings* toSett, float t) {
+    BloomPostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<BloomWithLensGlarePostEffectSettings>(fromSett);
+    auto& g = As<BloomWithLensGlarePostEffectSettings>(toSett);
     dirtyIntensity = Lerp(f.dirtyIntensity, g.dirtyIntensity, t);
 }
 
@@ -165,10 +166,11 @@ void BlurPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.blurSpread = blurSpread;
 }
 
-void BlurPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float t) {
-    PostEffectSettings::Blend(from, to, t);
-    blurSpread = Lerp(As<BlurPostEffectSettings>(from).blurSpread,
-                      As<BlurPostEffectSettings>(to).blurSpread, t);
+void BlurPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
+                                   float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    blurSpread = Lerp(As<BlurPostEffectSettings>(fromSett).blurSpread,
+                      As<BlurPostEffectSettings>(toSett).blurSpread, t);
 }
 
 void ChromaticAberrationPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -176,11 +178,11 @@ void ChromaticAberrationPostEffectSettings::Clone(PostEffectSettings* other) con
     As<ChromaticAberrationPostEffectSettings>(other).aberration = aberration;
 }
 
-void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
-                                                  float t) {
-    PostEffectSettings::Blend(from, to, t);
-    aberration = Lerp(As<ChromaticAberrationPostEffectSettings>(from).aberration,
-                      As<ChromaticAberrationPostEffectSettings>(to).aberration, t);
+void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* fromSett,
+                                                  PostEffectSettings* toSett, float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    aberration = Lerp(As<ChromaticAberrationPostEffectSettings>(fromSett).aberration,
+                      As<ChromaticAberrationPostEffectSettings>(toSett).aberration, t);
 }
 
 void DepthOfFieldPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -192,11 +194,11 @@ void DepthOfFieldPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.farPlane = farPlane;
 }
 
-void DepthOfFieldPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+void DepthOfFieldPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
                                            float t) {
-    PostEffectSettings::Blend(from, to, t);
-    auto& f = As<DepthOfFieldPostEffectSettings>(from);
-    auto& g = As<DepthOfFieldPostEffectSettings>(to);
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<DepthOfFieldPostEffectSettings>(fromSett);
+    auto& g = As<DepthOfFieldPostEffectSettings>(toSett);
     blurSpread = Lerp(f.blurSpread, g.blurSpread, t);
     focusDistance = Lerp(f.focusDistance, g.focusDistance, t);
     nearPlane = Lerp(f.nearPlane, g.nearPlane, t);
@@ -211,11 +213,11 @@ void MotionBlurPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.cullingMask = cullingMask;
 }
 
-void MotionBlurPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+void MotionBlurPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
                                          float t) {
-    PostEffectSettings::Blend(from, to, t);
-    auto& f = As<MotionBlurPostEffectSettings>(from);
-    auto& g = As<MotionBlurPostEffectSettings>(to);
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<MotionBlurPostEffectSettings>(fromSett);
+    auto& g = As<MotionBlurPostEffectSettings>(toSett);
     blurScale = Lerp(f.blurScale, g.blurScale, t);
     stretchBlurredGeometry = f.stretchBlurredGeometry || g.stretchBlurredGeometry;
     cullingMask = f.cullingMask | g.cullingMask;
@@ -226,11 +228,11 @@ void VignettingPostEffectSettings::Clone(PostEffectSettings* other) const {
     As<VignettingPostEffectSettings>(other).vignetteColor = vignetteColor;
 }
 
-void VignettingPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+void VignettingPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
                                          float t) {
-    PostEffectSettings::Blend(from, to, t);
-    vignetteColor = Lerp4(As<VignettingPostEffectSettings>(from).vignetteColor,
-                          As<VignettingPostEffectSettings>(to).vignetteColor, t);
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    vignetteColor = Lerp4(As<VignettingPostEffectSettings>(fromSett).vignetteColor,
+                          As<VignettingPostEffectSettings>(toSett).vignetteColor, t);
 }
 
 // --- configurations ---

@@ -135,6 +135,7 @@ void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* fromSett,
 }
 
 FERROX_DESCRIBE(ColorCorrectionPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/ColorCorrectionPostEffectSettings");
     VORN_COLORCORRECTIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&ColorCorrectionPostEffectSettings::AwakeColorCorrection>("Awake");
     FERROX_METHOD(builder, OnValidate);

@@ -1,6 +1,7 @@
 #include "PostProcessing/PostProcessConfiguration.h"
 
 #include "PostProcessing/ColorCorrectionSettings.h"
+#include "engine-api/Attributes/ComponentAttributes.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Corlib.h"
@@ -32,6 +33,13 @@ OndraEngine::Vector4 Lerp4(const OndraEngine::Vector4& a, const OndraEngine::Vec
 }
 
 } // namespace
+
+void AddComponentMenuPath(ferrox::ClassBuilder& builder, const char* path) {
+    ferrox::AttributeArg menu;
+    menu.kind = ferrox::AttributeArg::Kind::String;
+    menu.s = path;
+    builder.AddAttribute(ferrox::ClassOf<OndraEngine::AddComponentMenu>(), {menu});
+}
 
 float Lerp(float a, float b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -358,30 +366,52 @@ ferrox::Ref<PostProcessConfiguration> PostProcessConfiguration::Clone() {
 // --- script classes ---
 
 FERROX_DESCRIBE(PostEffectSettings) {
+    // Settings live beside their configuration: adding one to a bare object adds that first.
+    ferrox::AttributeArg configuration;
+    configuration.kind = ferrox::AttributeArg::Kind::Class;
+    configuration.cls = ferrox::ClassOf<PostProcessConfiguration>();
+    builder.AddAttribute(ferrox::ClassOf<OndraEngine::RequireComponent>(), {configuration});
     builder.Def<static_cast<void (PostEffectSettings::*)()>(&PostEffectSettings::Awake)>("Awake");
     FERROX_METHOD(builder, OnDestroy);
 }
 
-FERROX_DESCRIBE(BloomPostEffectSettings){VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(BloomPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/BloomPostEffectSettings");
+    VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(BloomWithLensGlarePostEffectSettings){
-    VORN_BLOOMWITHLENSGLAREPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(BloomWithLensGlarePostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/BloomWithLensGlarePostEffectSettings");
+    VORN_BLOOMWITHLENSGLAREPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(BlurPostEffectSettings){VORN_BLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(BlurPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/BlurPostEffectSettings");
+    VORN_BLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(ChromaticAberrationPostEffectSettings){
-    VORN_CHROMATICABERRATIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(ChromaticAberrationPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/ChromaticAberrationSettings");
+    VORN_CHROMATICABERRATIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(DepthOfFieldPostEffectSettings){
-    VORN_DEPTHOFFIELDPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(DepthOfFieldPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/DepthOfFieldPostEffectSettings");
+    VORN_DEPTHOFFIELDPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(MotionBlurPostEffectSettings){
-    VORN_MOTIONBLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(MotionBlurPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/MotionBlurPostEffectSettings");
+    VORN_MOTIONBLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(VignettingPostEffectSettings){
-    VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(VignettingPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/VignettingPostEffectSettings");
+    VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
 FERROX_DESCRIBE(PostProcessConfiguration) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/PostProcessConfiguration");
     VORN_POSTPROCESSCONFIGURATION_FIELDS(FERROX_RECORD_FIELD)
 }
 

@@ -60,6 +60,9 @@ private:
 
 float Lerp(float a, float b, float t);
 
+// Records the editor's "Add Component" menu path of a post-processing component class.
+void AddComponentMenuPath(ferrox::ClassBuilder& builder, const char* path);
+
 #define VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(F)                                                     \
     F(BloomSize, bloomSize, ferrox::kFieldPublic)                                                  \
     F(BlurQuality, blurQuality, ferrox::kFieldPublic)                                              \

@@ -119,11 +119,11 @@ void ColorCorrectionPostEffectSettings::Clone(PostEffectSettings* other) const {
     target._ColorCorrectionRamp = copy;
 }
 
-void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
-                                              float t) {
-    PostEffectSettings::Blend(from, to, t);
-    Texture2D& a = LiveOrRaise(AsColorCorrection(from).colorCorrectionRamp());
-    Texture2D& b = LiveOrRaise(AsColorCorrection(to).colorCorrectionRamp());
+void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* fromSett,
+                                              PostEffectSettings* toSett, float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    Texture2D& a = LiveOrRaise(AsColorCorrection(fromSett).colorCorrectionRamp());
+    Texture2D& b = LiveOrRaise(AsColorCorrection(toSett).colorCorrectionRamp());
     Texture2D& mine = LiveOrRaise(StoredRamp());
     for (int x = 0; x < RampTextureSize; ++x) {
         const Color p = a.GetPixel(x, 0), q = b.GetPixel(x, 0);
@@ -135,6 +135,7 @@ void ColorCorrectionPostEffectSettings::Blend(PostEffectSettings* from, PostEffe
 }
 
 FERROX_DESCRIBE(ColorCorrectionPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/ColorCorrectionPostEffectSettings");
     VORN_COLORCORRECTIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
     builder.Def<&ColorCorrectionPostEffectSettings::AwakeColorCorrection>("Awake");
     FERROX_METHOD(builder, OnValidate);

@@ -39,7 +39,7 @@ public:
     // A copy of this ramp (rebuilt first when dirty) as the other's ramp.
     void Clone(PostEffectSettings* other) const override;
     // This ramp's pixels become the per-channel mix of the two ramps.
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 
     // The component's Awake in place of the base's: builds the ramp (the configuration is not
     // told).

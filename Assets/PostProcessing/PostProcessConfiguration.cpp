@@ -1,6 +1,7 @@
 #include "PostProcessing/PostProcessConfiguration.h"
 
 #include "PostProcessing/ColorCorrectionSettings.h"
+#include "engine-api/Attributes/ComponentAttributes.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Corlib.h"
@@ -33,6 +34,13 @@ OndraEngine::Vector4 Lerp4(const OndraEngine::Vector4& a, const OndraEngine::Vec
 
 } // namespace
 
+void AddComponentMenuPath(ferrox::ClassBuilder& builder, const char* path) {
+    ferrox::AttributeArg menu;
+    menu.kind = ferrox::AttributeArg::Kind::String;
+    menu.s = path;
+    builder.AddAttribute(ferrox::ClassOf<OndraEngine::AddComponentMenu>(), {menu});
+}
+
 float Lerp(float a, float b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return a + (b - a) * t;
@@ -56,10 +64,10 @@ void PostEffectSettings::Clone(PostEffectSettings* other) const {
     other->SetEnabled(IsEnabled());
 }
 
-void PostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float) {
-    if (from == nullptr || to == nullptr)
+void PostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float) {
+    if (fromSett == nullptr || toSett == nullptr)
         ferrox::RaiseNullReference();
-    SetEnabled(from->IsEnabled() || to->IsEnabled());
+    SetEnabled(fromSett->IsEnabled() || toSett->IsEnabled());
 }
 
 ferrox::Ref<PostProcessConfiguration> PostEffectSettings::ConfigurationOfObject() {
@@ -131,10 +139,11 @@ void BloomPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.saturation = saturation;
 }
 
-void BloomPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float t) {
-    PostEffectSettings::Blend(from, to, t);
-    auto& f = As<BloomPostEffectSettings>(from);
-    auto& g = As<BloomPostEffectSettings>(to);
+void BloomPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
+                                    float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<BloomPostEffectSettings>(fromSett);
+    auto& g = As<BloomPostEffectSettings>(toSett);
     masked = f.masked || g.masked;
     blackThreshold = Lerp(f.blackThreshold, g.blackThreshold, t);
     blurSpread = Lerp(f.blurSpread, g.blurSpread, t);
@@ -149,11 +158,11 @@ void BloomWithLensGlarePostEffectSettings::Clone(PostEffectSettings* other) cons
     o.dirtyTexture = dirtyTexture;
 }
 
-void BloomWithLensGlarePostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
-                                                 float t) {
-    BloomPostEffectSettings::Blend(from, to, t);
-    auto& f = As<BloomWithLensGlarePostEffectSettings>(from);
-    auto& g = As<BloomWithLensGlarePostEffectSettings>(to);
+void BloomWithLensGlarePostEffectSettings::Blend(PostEffectSettings* fromSett,
+                                                 PostEffectSettings* toSett, float t) {
+    BloomPostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<BloomWithLensGlarePostEffectSettings>(fromSett);
+    auto& g = As<BloomWithLensGlarePostEffectSettings>(toSett);
     dirtyIntensity = Lerp(f.dirtyIntensity, g.dirtyIntensity, t);
 }
 
@@ -165,10 +174,11 @@ void BlurPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.blurSpread = blurSpread;
 }
 
-void BlurPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to, float t) {
-    PostEffectSettings::Blend(from, to, t);
-    blurSpread = Lerp(As<BlurPostEffectSettings>(from).blurSpread,
-                      As<BlurPostEffectSettings>(to).blurSpread, t);
+void BlurPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
+                                   float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    blurSpread = Lerp(As<BlurPostEffectSettings>(fromSett).blurSpread,
+                      As<BlurPostEffectSettings>(toSett).blurSpread, t);
 }
 
 void ChromaticAberrationPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -176,11 +186,11 @@ void ChromaticAberrationPostEffectSettings::Clone(PostEffectSettings* other) con
     As<ChromaticAberrationPostEffectSettings>(other).aberration = aberration;
 }
 
-void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
-                                                  float t) {
-    PostEffectSettings::Blend(from, to, t);
-    aberration = Lerp(As<ChromaticAberrationPostEffectSettings>(from).aberration,
-                      As<ChromaticAberrationPostEffectSettings>(to).aberration, t);
+void ChromaticAberrationPostEffectSettings::Blend(PostEffectSettings* fromSett,
+                                                  PostEffectSettings* toSett, float t) {
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    aberration = Lerp(As<ChromaticAberrationPostEffectSettings>(fromSett).aberration,
+                      As<ChromaticAberrationPostEffectSettings>(toSett).aberration, t);
 }
 
 void DepthOfFieldPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -192,11 +202,11 @@ void DepthOfFieldPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.farPlane = farPlane;
 }
 
-void DepthOfFieldPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+void DepthOfFieldPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
                                            float t) {
-    PostEffectSettings::Blend(from, to, t);
-    auto& f = As<DepthOfFieldPostEffectSettings>(from);
-    auto& g = As<DepthOfFieldPostEffectSettings>(to);
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<DepthOfFieldPostEffectSettings>(fromSett);
+    auto& g = As<DepthOfFieldPostEffectSettings>(toSett);
     blurSpread = Lerp(f.blurSpread, g.blurSpread, t);
     focusDistance = Lerp(f.focusDistance, g.focusDistance, t);
     nearPlane = Lerp(f.nearPlane, g.nearPlane, t);
@@ -211,11 +221,11 @@ void MotionBlurPostEffectSettings::Clone(PostEffectSettings* other) const {
     o.cullingMask = cullingMask;
 }
 
-void MotionBlurPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+void MotionBlurPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
                                          float t) {
-    PostEffectSettings::Blend(from, to, t);
-    auto& f = As<MotionBlurPostEffectSettings>(from);
-    auto& g = As<MotionBlurPostEffectSettings>(to);
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    auto& f = As<MotionBlurPostEffectSettings>(fromSett);
+    auto& g = As<MotionBlurPostEffectSettings>(toSett);
     blurScale = Lerp(f.blurScale, g.blurScale, t);
     stretchBlurredGeometry = f.stretchBlurredGeometry || g.stretchBlurredGeometry;
     cullingMask = f.cullingMask | g.cullingMask;
@@ -226,11 +236,11 @@ void VignettingPostEffectSettings::Clone(PostEffectSettings* other) const {
     As<VignettingPostEffectSettings>(other).vignetteColor = vignetteColor;
 }
 
-void VignettingPostEffectSettings::Blend(PostEffectSettings* from, PostEffectSettings* to,
+void VignettingPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett,
                                          float t) {
-    PostEffectSettings::Blend(from, to, t);
-    vignetteColor = Lerp4(As<VignettingPostEffectSettings>(from).vignetteColor,
-                          As<VignettingPostEffectSettings>(to).vignetteColor, t);
+    PostEffectSettings::Blend(fromSett, toSett, t);
+    vignetteColor = Lerp4(As<VignettingPostEffectSettings>(fromSett).vignetteColor,
+                          As<VignettingPostEffectSettings>(toSett).vignetteColor, t);
 }
 
 // --- configurations ---
@@ -356,30 +366,52 @@ ferrox::Ref<PostProcessConfiguration> PostProcessConfiguration::Clone() {
 // --- script classes ---
 
 FERROX_DESCRIBE(PostEffectSettings) {
+    // Settings live beside their configuration: adding one to a bare object adds that first.
+    ferrox::AttributeArg configuration;
+    configuration.kind = ferrox::AttributeArg::Kind::Class;
+    configuration.cls = ferrox::ClassOf<PostProcessConfiguration>();
+    builder.AddAttribute(ferrox::ClassOf<OndraEngine::RequireComponent>(), {configuration});
     builder.Def<static_cast<void (PostEffectSettings::*)()>(&PostEffectSettings::Awake)>("Awake");
     FERROX_METHOD(builder, OnDestroy);
 }
 
-FERROX_DESCRIBE(BloomPostEffectSettings){VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(BloomPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/BloomPostEffectSettings");
+    VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(BloomWithLensGlarePostEffectSettings){
-    VORN_BLOOMWITHLENSGLAREPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(BloomWithLensGlarePostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/BloomWithLensGlarePostEffectSettings");
+    VORN_BLOOMWITHLENSGLAREPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(BlurPostEffectSettings){VORN_BLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(BlurPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/BlurPostEffectSettings");
+    VORN_BLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(ChromaticAberrationPostEffectSettings){
-    VORN_CHROMATICABERRATIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(ChromaticAberrationPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/ChromaticAberrationSettings");
+    VORN_CHROMATICABERRATIONPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(DepthOfFieldPostEffectSettings){
-    VORN_DEPTHOFFIELDPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(DepthOfFieldPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/DepthOfFieldPostEffectSettings");
+    VORN_DEPTHOFFIELDPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(MotionBlurPostEffectSettings){
-    VORN_MOTIONBLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(MotionBlurPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/MotionBlurPostEffectSettings");
+    VORN_MOTIONBLURPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
-FERROX_DESCRIBE(VignettingPostEffectSettings){
-    VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(VignettingPostEffectSettings) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/VignettingPostEffectSettings");
+    VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(FERROX_RECORD_FIELD)
+}
 
 FERROX_DESCRIBE(PostProcessConfiguration) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/PostProcessConfiguration");
     VORN_POSTPROCESSCONFIGURATION_FIELDS(FERROX_RECORD_FIELD)
 }
 

@@ -36,7 +36,7 @@ public:
     // cast or null-reference error). Base: the enabled switch.
     virtual void Clone(PostEffectSettings* other) const;
     // This object becomes the blend of the two (same class). Base: enabled when either is.
-    virtual void Blend(PostEffectSettings* from, PostEffectSettings* to, float t);
+    virtual void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t);
 
     // On an engine object the component's enabled flag; otherwise a switch of its own.
     bool IsEnabled() const;
@@ -59,6 +59,9 @@ private:
 };
 
 float Lerp(float a, float b, float t);
+
+// Records the editor's "Add Component" menu path of a post-processing component class.
+void AddComponentMenuPath(ferrox::ClassBuilder& builder, const char* path);
 
 #define VORN_BLOOMPOSTEFFECTSETTINGS_FIELDS(F)                                                     \
     F(BloomSize, bloomSize, ferrox::kFieldPublic)                                                  \
@@ -83,7 +86,7 @@ public:
         return ferrox::New<BloomPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_BLOOMWITHLENSGLAREPOSTEFFECTSETTINGS_FIELDS(F)                                        \
@@ -103,7 +106,7 @@ public:
     }
     void Clone(PostEffectSettings* other) const override;
     // The bloom's rule, then the intensity lerped; the texture stays.
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_BLURPOSTEFFECTSETTINGS_FIELDS(F)                                                      \
@@ -123,7 +126,7 @@ public:
         return ferrox::New<BlurPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_CHROMATICABERRATIONPOSTEFFECTSETTINGS_FIELDS(F)                                       \
@@ -139,7 +142,7 @@ public:
         return ferrox::New<ChromaticAberrationPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_DEPTHOFFIELDPOSTEFFECTSETTINGS_FIELDS(F)                                              \
@@ -160,7 +163,7 @@ public:
         return ferrox::New<DepthOfFieldPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_MOTIONBLURPOSTEFFECTSETTINGS_FIELDS(F)                                                \
@@ -181,7 +184,7 @@ public:
         return ferrox::New<MotionBlurPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(F)                                                \
@@ -198,7 +201,7 @@ public:
         return ferrox::New<VignettingPostEffectSettings>();
     }
     void Clone(PostEffectSettings* other) const override;
-    void Blend(PostEffectSettings* from, PostEffectSettings* to, float t) override;
+    void Blend(PostEffectSettings* fromSett, PostEffectSettings* toSett, float t) override;
 };
 
 #define VORN_POSTPROCESSCONFIGURATION_FIELDS(F)                                                    \

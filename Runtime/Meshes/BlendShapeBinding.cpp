@@ -42,7 +42,7 @@ constexpr int kFloatValueTypeCode = 100002;
 // A curve binds only when the target's mesh has a channel of that name; the private word stays
 // the channel-name hash and each read or write finds the channel on the target's current mesh
 // (the renderer's mesh may be replaced after the bind).
-class BlendShapeAnimationBinding final : public IAnimationBinding {
+class BlendshapePropertyBinding final : public IAnimationBinding {
 public:
     static SkinnedMeshRenderer* Renderer(Object* target) {
         return target != nullptr && target->IsDerivedFrom(SkinnedMeshRenderer::kClassID)
@@ -102,13 +102,13 @@ public:
     std::string AttributeToPropertyPath(std::uint32_t) const override { return std::string(); }
 };
 
-BlendShapeAnimationBinding* g_BlendShapeBinding = nullptr;
+BlendshapePropertyBinding* g_BlendShapeBinding = nullptr;
 
 } // namespace
 
 void RegisterBlendShapeBinding() {
     if (g_BlendShapeBinding == nullptr)
-        g_BlendShapeBinding = new BlendShapeAnimationBinding();
+        g_BlendShapeBinding = new BlendshapePropertyBinding();
     GenericAnimationBindingCache::RegisterBinding(SkinnedMeshRenderer::kClassID,
                                                   kBlendShapeBindingIndex, g_BlendShapeBinding);
 }

@@ -79,6 +79,16 @@ bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, 
         }
     }
 
+    if (!CombineMeshVertices(instances, target, useMatrices))
+        return false;
+    CombineMeshIndices(instances, target, mergeSubMeshes, false);
+    target.RecalculateBounds();
+    target.SetChannelsDirty(target.GetAvailableChannels(), true);
+    return true;
+}
+
+bool CombineMeshVertices(const std::vector<CombineInstance>& instances, Mesh& target,
+                         bool useMatrices) {
     // Result channels, counts.
     uint64_t total = 0;
     uint32_t channels = kVertexChannelMaskPosition;
@@ -221,39 +231,45 @@ bool CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, 
         target.SetBoneWeights(influences.data(), int(influences.size()));
     }
 
-    // Indices.
-    auto appendTriangles = [](const CombineInstance& instance, uint32_t& running,
-                              std::vector<uint16_t>& output) {
-        if (!IsValidInstance(instance))
-            return;
-        const uint32_t first = running;
-        running += uint32_t(instance.mesh->GetVertexCount());
-        std::vector<uint32_t> triangles;
-        instance.mesh->GetTrianglesOfSubmesh(triangles, instance.subMeshIndex);
-        const bool mirrored = instance.transform.GetDeterminant() < 0.0;
-        const size_t count = triangles.size();
-        for (size_t i = 0; i < count; ++i)
-            output.push_back(uint16_t(first + triangles[mirrored ? count - 1 - i : i]));
-    };
+    return true;
+}
+
+int AppendInstanceTriangles(std::vector<uint32_t>& scratch, const CombineInstance& instance,
+                            bool useOwnOffsets, uint32_t& runningOffset,
+                            std::vector<uint16_t>& output) {
+    if (!IsValidInstance(instance))
+        return 0;
+    const uint32_t first = useOwnOffsets ? uint32_t(instance.vertexOffset) : runningOffset;
+    runningOffset += uint32_t(instance.mesh->GetVertexCount());
+    scratch.clear();
+    instance.mesh->GetTrianglesOfSubmesh(scratch, instance.subMeshIndex);
+    // A mirroring matrix flips the winding; writing the list backwards flips it back.
+    const bool mirrored = instance.transform.GetDeterminant() < 0.0;
+    const size_t count = scratch.size();
+    for (size_t i = 0; i < count; ++i)
+        output.push_back(uint16_t(first + scratch[mirrored ? count - 1 - i : i]));
+    return int(count);
+}
+
+void CombineMeshIndices(const std::vector<CombineInstance>& instances, Mesh& target,
+                        bool mergeSubMeshes, bool useOwnOffsets) {
+    std::vector<uint32_t> scratch;
     uint32_t running = 0;
     std::vector<uint16_t> indices;
     if (mergeSubMeshes) {
         target.SetSubMeshCount(1, false);
         for (const CombineInstance& instance : instances)
-            appendTriangles(instance, running, indices);
+            AppendInstanceTriangles(scratch, instance, useOwnOffsets, running, indices);
         target.SetIndices(indices.data(), uint32_t(indices.size()), 0, kMeshTopologyTriangles,
                           kIndices16Bit);
-    } else {
-        target.SetSubMeshCount(int(instances.size()), false);
-        for (size_t j = 0; j < instances.size(); ++j) {
-            indices.clear();
-            appendTriangles(instances[j], running, indices);
-            if (instances[j].mesh != nullptr)
-                target.SetIndices(indices.data(), uint32_t(indices.size()), int(j),
-                                  kMeshTopologyTriangles, kIndices16Bit);
-        }
+        return;
     }
-    target.RecalculateBounds();
-    target.SetChannelsDirty(target.GetAvailableChannels(), true);
-    return true;
+    target.SetSubMeshCount(int(instances.size()), false);
+    for (size_t j = 0; j < instances.size(); ++j) {
+        indices.clear();
+        AppendInstanceTriangles(scratch, instances[j], useOwnOffsets, running, indices);
+        if (instances[j].mesh != nullptr)
+            target.SetIndices(indices.data(), uint32_t(indices.size()), int(j),
+                              kMeshTopologyTriangles, kIndices16Bit);
+    }
 }

@@ -15,8 +15,22 @@ int Polygon2D::GetTotalPointCount() const {
     return n;
 }
 
+void Polygon2D::ErasePathsFrom(int index) {
+    if (index < 0)
+        index = 0;
+    if (index < static_cast<int>(m_Paths.size()))
+        m_Paths.erase(m_Paths.begin() + index, m_Paths.end());
+}
+
+void Polygon2D::ResizePaths(int count) {
+    if (count < 0)
+        count = 0;
+    ErasePathsFrom(count);
+    m_Paths.resize(static_cast<size_t>(count));
+}
+
 void Polygon2D::SetPathCount(int count) {
-    m_Paths.resize(static_cast<size_t>(count < 0 ? 0 : count));
+    ResizePaths(count);
 }
 
 void Polygon2D::SetPath(int index, const Path& points) {
@@ -35,7 +49,7 @@ void Polygon2D::SetPath(int index, const Path& points) {
 
 void Polygon2D::GenerateFromSprite(Sprite& sprite, const Vector2f& offset, float detail,
                                    unsigned char alphaTolerance, bool holeDetection) {
-    m_Paths.clear();
+    ErasePathsFrom(0);
     sprite.GenerateOutline(detail, alphaTolerance, holeDetection, m_Paths, 0);
     if (offset.x == 0.0f && offset.y == 0.0f)
         return;

@@ -29,8 +29,13 @@ public:
     // The sprite's outline (extrusion 0) into the path list, every point moved by offset.
     void GenerateFromSprite(Sprite& sprite, const Vector2f& offset, float detail,
                             unsigned char alphaTolerance, bool holeDetection);
-    void Clear() { m_Paths.clear(); }
+    void Clear() { ErasePathsFrom(0); }
 
 private:
+    // Frees the paths from index on.
+    void ErasePathsFrom(int index);
+    // New paths are empty; paths past count are freed.
+    void ResizePaths(int count);
+
     std::vector<Path> m_Paths;
 };

@@ -254,6 +254,32 @@ void DecodeEtcColorBlock(const uint8_t* bytes, uint32_t out[16], bool punchThrou
             PackRGBA(rgb[i][0], rgb[i][1], rgb[i][2], alphaOverride ? alphaOverride[i] : alpha[i]);
 }
 
+// The ETC2 level decoders: 8-byte colour blocks (RGB, RGBA1) or 16-byte blocks of an EAC alpha
+// block and a colour block (RGBA8), written no further than the destination's size.
+void DecodeETC2RGBImage(const uint8_t* source, uint32_t* destination, int width, int height,
+                        int destinationWidth, int destinationHeight) {
+    DecodeBlocks(
+        source, width, height, 8, destinationWidth, destinationHeight, destination,
+        [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, false, nullptr); });
+}
+
+void DecodeETC2RGBA1Image(const uint8_t* source, uint32_t* destination, int width, int height,
+                          int destinationWidth, int destinationHeight) {
+    DecodeBlocks(
+        source, width, height, 8, destinationWidth, destinationHeight, destination,
+        [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, true, nullptr); });
+}
+
+void DecodeETC2RGBA8Image(const uint8_t* source, uint32_t* destination, int width, int height,
+                          int destinationWidth, int destinationHeight) {
+    DecodeBlocks(source, width, height, 16, destinationWidth, destinationHeight, destination,
+                 [](const uint8_t* b, uint32_t* out) {
+                     uint8_t alpha[16];
+                     DecodeEACAlpha(ReadBigEndian64(b), alpha);
+                     DecodeEtcColorBlock(b + 8, out, false, alpha);
+                 });
+}
+
 // ---- DXT ------------------------------------------------------------------------------------
 
 void Color565(uint16_t c, int rgb[3]) {
@@ -590,23 +616,16 @@ bool DecodeCompressedTextureLevel(TextureFormat format, int width, int height, c
     const int blockBytes = GetCompressedBlockBytes(format);
     switch (format) {
     case kTexFormatETC2_RGB:
-    case kTexFormatETC_RGB4:
-        DecodeBlocks(
-            bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-            [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, false, nullptr); });
+    case kTexFormatETC_RGB4: // ETC1 blocks are ETC2 RGB blocks
+        DecodeETC2RGBImage(bytes, destination, width, height, destinationWidth, destinationHeight);
         return true;
     case kTexFormatETC2_RGBA1:
-        DecodeBlocks(
-            bytes, width, height, blockBytes, destinationWidth, destinationHeight, destination,
-            [](const uint8_t* b, uint32_t* out) { DecodeEtcColorBlock(b, out, true, nullptr); });
+        DecodeETC2RGBA1Image(bytes, destination, width, height, destinationWidth,
+                             destinationHeight);
         return true;
     case kTexFormatETC2_RGBA8:
-        DecodeBlocks(bytes, width, height, blockBytes, destinationWidth, destinationHeight,
-                     destination, [](const uint8_t* b, uint32_t* out) {
-                         uint8_t alpha[16];
-                         DecodeEACAlpha(ReadBigEndian64(b), alpha);
-                         DecodeEtcColorBlock(b + 8, out, false, alpha);
-                     });
+        DecodeETC2RGBA8Image(bytes, destination, width, height, destinationWidth,
+                             destinationHeight);
         return true;
     case kTexFormatDXT1:
         DecodeBlocks(

@@ -71,7 +71,7 @@ void WriteSeeds(const std::string& directory) {
         WriteSeed(directory, "png-argb", WithMode(0, png));
     WriteSeed(directory, "jpeg-colour", WithMode(0, EncodeJPEG(9, 6, true)));
     WriteSeed(directory, "jpeg-grey", WithMode(0, EncodeJPEG(8, 8, false)));
-    for (uint8_t index : {0, 2, 6, 7, 11, 13}) {
+    for (uint8_t index : {0, 2, 6, 7, 11, 12, 13}) {
         // Format index, width and height (16 bits each), then one 8 x 8 level of bytes.
         std::vector<uint8_t> level = {index, 8, 0, 8, 0};
         const std::vector<uint8_t> blocks = Gradient(8, 8, 1);

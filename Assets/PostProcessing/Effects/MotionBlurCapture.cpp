@@ -226,6 +226,7 @@ void MotionBlurPostEffectCaptureVelocityHelper::PostMotionRender() {
 }
 
 FERROX_DESCRIBE(MotionBlurPostEffectCaptureVelocityHelper) {
+    AddComponentMenuPath(builder, "Kelmira/PostProcess/MotionBlurPostEffectCaptureVelocityHelper");
     builder.Def<static_cast<void (MotionBlurPostEffectCaptureVelocityHelper::*)()>(
         &MotionBlurPostEffectCaptureVelocityHelper::Awake)>("Awake");
     FERROX_METHOD(builder, OnEnable);

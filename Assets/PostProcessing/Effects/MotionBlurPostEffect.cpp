@@ -16,9 +16,11 @@ namespace PostProcessing {
 
 namespace {
 
+// The capture components registered by their OnEnable, in registration order; shared by every
+// motion-blur effect.
 std::vector<MotionBlurCaptureTarget*>& Objects() {
-    static std::vector<MotionBlurCaptureTarget*> objects;
-    return objects;
+    static std::vector<MotionBlurCaptureTarget*> _blurredObjects;
+    return _blurredObjects;
 }
 
 } // namespace

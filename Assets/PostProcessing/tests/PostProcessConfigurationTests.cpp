@@ -1,8 +1,15 @@
 #include "PostProcessing/PostProcessConfiguration.h"
 
+#include "Ferrox/FerroxScript.h"
+#include "PostProcessing/ColorCorrectionSettings.h"
+#include "PostProcessing/Effects/MotionBlurCapture.h"
+#include "engine-api/Attributes/ComponentAttributes.h"
+#include "engine-api/Objects/GameObject.h"
+
 #include <gtest/gtest.h>
 
 #include "HeldScriptObjects.h"
+#include "PostProcessTestWorld.h"
 #include "ScriptBridge.h"
 
 using namespace PostProcessing;
@@ -144,4 +151,78 @@ TEST_F(PostProcessConfigurationTest, CloneTakesSharedSettingsAsItsOwn) {
         dynamic_cast<VignettingPostEffectSettings*>(clone->GetSettings("VignettingPostEffect"));
     ASSERT_NE(vignette, nullptr);
     EXPECT_FLOAT_EQ(vignette->vignetteColor.x, 1.0f);
+}
+
+namespace {
+
+// The "Add Component" menu path a class records, or empty.
+std::string MenuPathOf(const ferrox::Class* cls) {
+    for (const ferrox::Attribute& attribute : cls->attributes)
+        if (attribute.cls == ferrox::ClassOf<OndraEngine::AddComponentMenu>() &&
+            !attribute.args.empty())
+            return attribute.args[0].s;
+    return std::string();
+}
+
+} // namespace
+
+TEST_F(PostProcessConfigurationTest, EveryComponentClassHasItsMenuPath) {
+    ASSERT_NE(ferrox::ClassOf<OndraEngine::AddComponentMenu>(), nullptr);
+    const struct {
+        const ferrox::Class* cls;
+        const char* path;
+    } cases[] = {
+        {ferrox::ClassOf<PostProcessConfiguration>(),
+         "Kelmira/PostProcess/PostProcessConfiguration"},
+        {ferrox::ClassOf<BloomPostEffectSettings>(), "Kelmira/PostProcess/BloomPostEffectSettings"},
+        {ferrox::ClassOf<BloomWithLensGlarePostEffectSettings>(),
+         "Kelmira/PostProcess/BloomWithLensGlarePostEffectSettings"},
+        {ferrox::ClassOf<BlurPostEffectSettings>(), "Kelmira/PostProcess/BlurPostEffectSettings"},
+        {ferrox::ClassOf<ChromaticAberrationPostEffectSettings>(),
+         "Kelmira/PostProcess/ChromaticAberrationSettings"},
+        {ferrox::ClassOf<ColorCorrectionPostEffectSettings>(),
+         "Kelmira/PostProcess/ColorCorrectionPostEffectSettings"},
+        {ferrox::ClassOf<DepthOfFieldPostEffectSettings>(),
+         "Kelmira/PostProcess/DepthOfFieldPostEffectSettings"},
+        {ferrox::ClassOf<MotionBlurPostEffectSettings>(),
+         "Kelmira/PostProcess/MotionBlurPostEffectSettings"},
+        {ferrox::ClassOf<VignettingPostEffectSettings>(),
+         "Kelmira/PostProcess/VignettingPostEffectSettings"},
+        {ferrox::ClassOf<MotionBlurPostEffectCaptureVelocityHelper>(),
+         "Kelmira/PostProcess/MotionBlurPostEffectCaptureVelocityHelper"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.cls, nullptr) << c.path;
+        EXPECT_EQ(MenuPathOf(c.cls), c.path);
+    }
+    // The abstract base is not offered.
+    EXPECT_EQ(MenuPathOf(ferrox::ClassOf<PostEffectSettings>()), "");
+}
+
+namespace {
+
+class HostedConfigurationTest : public PostProcessingTesting::PostProcessWorldTest {};
+
+} // namespace
+
+// A settings component needs its configuration beside it: adding one to a bare object adds the
+// configuration first, and the configuration then lists the effect.
+TEST_F(HostedConfigurationTest, SettingsAddedToABareObjectBringTheirConfiguration) {
+    using PostProcessingTesting::ScriptGameObject;
+    // The configuration's script asset, as the player's content holds one per game class.
+    ASSERT_NE(CreateFerroxScript(ferrox::ClassOf<PostProcessConfiguration>()), nullptr);
+    GameObject* look = CreateGameObject("Look", "Transform", nullptr);
+    OndraEngine::GameObject* object = ScriptGameObject(look);
+    ferrox::Ref<VignettingPostEffectSettings> vignetting =
+        object->AddComponent<VignettingPostEffectSettings>();
+    ASSERT_TRUE(OndraEngine::IsAlive(vignetting));
+    ferrox::Ref<PostProcessConfiguration> configuration =
+        object->GetComponent<PostProcessConfiguration>();
+    ASSERT_TRUE(OndraEngine::IsAlive(configuration));
+    EXPECT_EQ(configuration->GetPostEffectTypes(),
+              (std::vector<std::string>{"VignettingPostEffect"}));
+    // A second settings class joins the same configuration.
+    object->AddComponent<BloomPostEffectSettings>();
+    EXPECT_EQ(configuration->GetPostEffectTypes(),
+              (std::vector<std::string>{"VignettingPostEffect", "BloomPostEffect"}));
 }

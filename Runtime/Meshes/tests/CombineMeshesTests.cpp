@@ -161,4 +161,62 @@ TEST_F(CombineMeshesTest, RefusalsLeaveTheTargetAlone) {
 
 } // namespace
 
+// The triangle step on its own: the base it takes, how far the running offset moves and the
+// winding under a mirror.
+TEST_F(CombineMeshesTest, AppendInstanceTrianglesBaseAndOffsetTable) {
+    Mesh* mesh = Triangle(0.0f, false, 4);
+    Matrix4x4f mirror = Identity();
+    mirror.Get(0, 0) = -1.0f;
+    struct Case {
+        const char* what;
+        int subMesh;
+        bool mirrored;
+        bool ownOffsets;
+        int vertexOffset;
+        std::vector<uint16_t> expected;
+        uint32_t runningAfter;
+    } cases[] = {
+        {"running base", 0, false, false, 0, {10, 11, 12}, 14},
+        {"own offset", 0, false, true, 100, {100, 101, 102}, 14},
+        {"mirrored reversed", 0, true, false, 0, {12, 11, 10}, 14},
+        {"invalid sub-mesh", 1, false, false, 0, {}, 10},
+        {"negative sub-mesh", -1, false, false, 0, {}, 10},
+    };
+    for (const Case& c : cases) {
+        CombineInstance instance;
+        instance.mesh = mesh;
+        instance.subMeshIndex = c.subMesh;
+        instance.transform = c.mirrored ? mirror : Identity();
+        instance.vertexOffset = c.vertexOffset;
+        std::vector<uint32_t> scratch;
+        std::vector<uint16_t> output{7};
+        uint32_t running = 10;
+        const int written =
+            AppendInstanceTriangles(scratch, instance, c.ownOffsets, running, output);
+        EXPECT_EQ(written, int(c.expected.size())) << c.what;
+        EXPECT_EQ(std::vector<uint16_t>(output.begin() + 1, output.end()), c.expected) << c.what;
+        EXPECT_EQ(output[0], 7) << c.what << ": earlier output kept";
+        EXPECT_EQ(running, c.runningAfter) << c.what;
+    }
+}
+
+TEST_F(CombineMeshesTest, IndicesWithOwnOffsetsUseEachInstancesBase) {
+    Mesh* a = Triangle(0.0f, false);
+    Mesh* b = Triangle(1.0f, false);
+    std::vector<CombineInstance> instances(2);
+    instances[0].mesh = a;
+    instances[1].mesh = b;
+    instances[1].vertexOffset = 40;
+    for (CombineInstance& i : instances)
+        i.transform = Identity();
+    Mesh* target = Empty();
+    target->ReformatVertices(64, kVertexChannelMaskPosition);
+    CombineMeshIndices(instances, *target, true, true);
+    ASSERT_EQ(target->GetSubMeshCount(), 1);
+    ASSERT_EQ(target->GetSubMesh(0).indexCount, 6u);
+    EXPECT_EQ(target->GetSubMeshIndices(0)[3], 40);
+    CombineMeshIndices(instances, *target, true, false);
+    EXPECT_EQ(target->GetSubMeshIndices(0)[3], 3);
+}
+
 } // namespace TARNWICK_TEST_UNIT

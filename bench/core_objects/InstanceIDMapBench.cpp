@@ -63,7 +63,7 @@ void BM_UnorderedMapFind(benchmark::State& state) {
 // The same table structure question with the hash held equal: std::unordered_map keyed by
 // the map's own integer hash (std::hash<int> is the identity, which flatters dense IDs).
 struct SixStepHash {
-    std::size_t operator()(int key) const { return InstanceIDMap::Hash(key); }
+    std::size_t operator()(int key) const { return InstanceIDMap::InstanceIDHash(key); }
 };
 
 void BM_UnorderedMapSameHashFind(benchmark::State& state) {

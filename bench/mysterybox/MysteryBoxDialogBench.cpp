@@ -249,7 +249,7 @@ void RulesAlone(benchmark::State& state) {
     std::int64_t sum = 0;
     for (auto _ : state) {
         auto rarities = Box::RarityItemsOf(box.Get());
-        auto best = Box::BestAgentsOf(box.Get());
+        auto best = Box::UpdateBestAgents(box.Get());
         sum += rules.GetFreeMboxCount() + Common::MysteryBoxPurchase::PriceOf(box.Get(), 1) +
                Common::MysteryBoxPurchase::PriceOf(box.Get(), 3) + best->Count();
         for (std::int32_t r = 0; r < rarities->get_Count(); ++r) {

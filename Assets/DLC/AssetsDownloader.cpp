@@ -140,6 +140,11 @@ void AssetsDownloader::InvalidateQueues() {
     if (_invalidating)
         return;
     _invalidating = true;
+    // Cleared on every way out: an operation that fails here must not end revalidation for good.
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{_invalidating};
     std::vector<std::shared_ptr<IAssetsDownloading>> snapshot;
     for (QueuePriority priority : kPriorities)
         for (const auto& operation : _queues[priority])
@@ -154,7 +159,6 @@ void AssetsDownloader::InvalidateQueues() {
         if (allLoaded)
             operation->InvalidateDownloading();
     }
-    _invalidating = false;
 }
 
 void AssetsDownloader::Reset() {

@@ -173,6 +173,10 @@ EngineObject AssetBundlesFacade::Load(const std::string& assetPath) {
     return object;
 }
 
+EngineObject AssetBundlesFacade::Load(const std::string& assetPath, System::Type*) {
+    return Load(assetPath);
+}
+
 std::shared_ptr<Asset> Asset::Create(AssetType type, std::string name, OptionalString packContext,
                                      std::shared_ptr<IAssetsDownloader> loader,
                                      QueuePriority priority, QueuePosition position) {

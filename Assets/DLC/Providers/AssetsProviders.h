@@ -114,6 +114,12 @@ public:
     static void set_provider(ferrox::Ref<System::Object> provider);
     static ferrox::Ref<System::Object> provider();
     static EngineObject Load(const std::string& assetPath);
+    // The type is not passed on: the provider is asked for an engine object either way.
+    static EngineObject Load(const std::string& assetPath, System::Type* assetType);
+    // Null too when the object is not a T.
+    template <typename T> static ferrox::Ref<T> Load(const std::string& assetPath) {
+        return ferrox::Ref<T>(OndraEngine::As<T>(Load(assetPath).Get()));
+    }
 
 private:
     static ferrox::Ref<System::Object>& Provider();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace Vorn::ClientKit::DLC::Tests {
 namespace TARNWICK_TEST_UNIT {
 
@@ -27,7 +29,11 @@ public:
     void remove_onError(int) override {}
     void StartDownloading() override { Set(OperationStatus::Executing, "start"); }
     void StopDownloading() override { Set(OperationStatus::Pending, "stop"); }
-    void InvalidateDownloading() override { Set(OperationStatus::Finalized, "invalidate"); }
+    void InvalidateDownloading() override {
+        if (failInvalidate)
+            throw std::runtime_error("invalidate failed");
+        Set(OperationStatus::Finalized, "invalidate");
+    }
     PackNames GetLoadedPacks() override { return {}; }
     PackNames GetRemainingPacks() override { return packs; }
     void Set(OperationStatus next, const std::string& what) {
@@ -51,6 +57,7 @@ public:
     std::vector<StatusHandler> handlers;
     std::vector<ErrorHandler> errorHandlers;
     float progress = 0;
+    bool failInvalidate = false;
 };
 
 class AssetsDownloaderTest : public ::testing::Test {
@@ -139,6 +146,18 @@ TEST_F(AssetsDownloaderTest, PacksLoadedElsewhereRetireQueuedOperations) {
     cache->Add("b_2");
     EXPECT_EQ(set->status, OperationStatus::Finalized);
     EXPECT_TRUE(downloader->GetDonwloadingStatus().at(QueuePriority::Background).empty());
+}
+
+TEST_F(AssetsDownloaderTest, AFailedRevalidationDoesNotStopLaterOnes) {
+    auto failing = Request("a", QueuePriority::Normal);
+    auto later = Request("b", QueuePriority::Background);
+    failing->failInvalidate = true;
+    EXPECT_THROW(cache->Add("a_1"), std::runtime_error);
+    EXPECT_NE(failing->status, OperationStatus::Finalized);
+    failing->failInvalidate = false;
+    cache->Add("b_2");
+    EXPECT_EQ(later->status, OperationStatus::Finalized);
+    EXPECT_EQ(failing->status, OperationStatus::Finalized); // its pack is here too
 }
 
 TEST_F(AssetsDownloaderTest, ResolutionsAreKeptByNameAndResetForgetsThem) {

@@ -137,6 +137,14 @@ TEST_F(ProvidersTest, ResourcePathsAndTheRunTimeOrder) {
     AssetBundlesFacade::set_provider(runtime);
     EXPECT_EQ(TextOf(AssetBundlesFacade::Load("Hello")), "from pack");
     EXPECT_EQ(AssetBundlesFacade::Load("Nowhere"), nullptr);
+    // The typed forms: the type argument is not passed on; a typed load of another type is null.
+    const auto gameObjectType = ferrox::TypeObjectOf(ferrox::ClassOf<OndraEngine::GameObject>());
+    EXPECT_EQ(TextOf(AssetBundlesFacade::Load("Hello", gameObjectType.Get())), "from pack");
+    EXPECT_EQ(AssetBundlesFacade::Load("Nowhere", gameObjectType.Get()), nullptr);
+    EXPECT_EQ(Text(AssetBundlesFacade::Load<OndraEngine::TextAsset>("Hello")->get_text()),
+              "from pack");
+    EXPECT_EQ(AssetBundlesFacade::Load<OndraEngine::GameObject>("Hello"), nullptr);
+    EXPECT_EQ(AssetBundlesFacade::Load<OndraEngine::TextAsset>("Nowhere"), nullptr);
     AssetBundlesFacade::set_provider(nullptr);
 }
 

@@ -8,15 +8,19 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
+#include "Lights/LightRenderCaps.h"
 #include "Lights/RenderLoopServices.h"
 #include "Lights/RenderLoops.h"
+#include "RenderTextures/RenderTexture.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Renderer/BaseRenderer.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/Pass.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Utilities/EngineServices.h"
 
 #include "LightsTestWorld.h"
 
@@ -35,6 +39,7 @@ struct Draw {
     int object = -1;
     float lightColor = 0.0f;
     bool vertexLights = false;
+    bool srgbWrite = false;
 };
 std::vector<Draw>* g_Draws = nullptr;
 
@@ -85,6 +90,7 @@ public:
         Draw d{"pass", material, pass};
         d.lightColor = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index).x;
         d.vertexLights = GlobalShaderKeywords().IsEnabled(GetVertexLightKeyword());
+        d.srgbWrite = GetGfxDevice().GetSRGBWrite();
         g_Draws->push_back(d);
         return &channels;
     }
@@ -191,7 +197,7 @@ TEST_F(RenderLoopTest, ForwardAddDrawsOncePerAdditiveLight) {
     AddLight(kLightPoint, 0.25f);
     m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase, kLightModeForwardAdd}, true};
     AddObjects({{100, 7}}, {{0, 1, 2}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     const std::vector<Draw> passes = Passes();
     ASSERT_EQ(passes.size(), 4u);
     EXPECT_EQ(passes[0].pass, 0);
@@ -212,7 +218,7 @@ TEST_F(RenderLoopTest, EqualStateIsKeptAndDifferentAdditiveLightsBreakIt) {
     m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, true};
     // Objects 0 and 1 share material and lights; object 2 has another additive light.
     AddObjects({{100, 7}, {100, 7}, {100, 7}}, {{0, 1}, {0, 1}, {0, 2}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     const std::vector<Draw> passes = Passes();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(Renders(), 3);
@@ -224,7 +230,7 @@ TEST_F(RenderLoopTest, VertexLightsAndSortOrder) {
     m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
     m_Shaders.shaders[8] = FakeShader{0, -1, {kLightModeAlways}, false};
     AddObjects({{200, 8}, {100, 7}}, {{0}, {0}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     const std::vector<Draw> passes = Passes();
     ASSERT_EQ(passes.size(), 2u);
     // Shader IDs ascending within the queue: shader 7 first.
@@ -238,7 +244,7 @@ TEST_F(RenderLoopTest, ShadersWithoutForwardFallBackToVertexLit) {
     AddLight(kLightPoint, 1.0f);
     m_Shaders.shaders[9] = FakeShader{-1, 0, {kLightModeVertex, kLightModeVertexLM}, false};
     AddObjects({{300, 9}}, {{0}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     ASSERT_EQ(Passes().size(), 1u);
     EXPECT_EQ(Passes()[0].pass, 0);
 
@@ -253,6 +259,105 @@ TEST_F(RenderLoopTest, ShadersWithoutForwardFallBackToVertexLit) {
     m_Draws.clear();
     RenderVertexLitLoop(*m_Loop, m_Objects, true, true);
     EXPECT_TRUE(m_Draws.empty());
+}
+
+class FixedColorSpace final : public ColorSpaceSettings {
+public:
+    int space = 1;
+    int GetDesiredColorSpace() override { return space; }
+};
+
+// Both loops' sRGB writes follow the colour space and the camera's target: a linear camera
+// drawing to the screen or an sRGB texture writes sRGB, one drawing to a plain texture does not.
+TEST_F(RenderLoopTest, SRGBWriteFollowsColorSpaceAndTarget) {
+    m_Shaders.shaders[7] = FakeShader{0, 0, {kLightModeAlways}, false};
+    AddObjects({{100, 7}}, {{}});
+    auto* texture = CreateObjectOfClass<RenderTexture>(ClassID_RenderTexture);
+    ASSERT_NE(texture, nullptr);
+    FixedColorSpace colorSpace;
+    ScopedServiceInstall<ColorSpaceSettings> installed{ColorSpaceSettingsSlot(), colorSpace};
+    struct Case {
+        int space;
+        int target; // 0 none, 1 plain texture, 2 sRGB texture
+        bool want;
+    };
+    const Case cases[] = {
+        {1, 0, true}, {1, 1, false}, {1, 2, true}, {0, 0, false}, {0, 2, false},
+    };
+    for (const Case& c : cases) {
+        colorSpace.space = c.space;
+        texture->SetSRGBReadWrite(c.target == 2);
+        m_Camera->SetTargetTexture(c.target == 0 ? 0 : texture->GetInstanceID());
+        for (const bool vertexLit : {false, true}) {
+            m_Draws.clear();
+            if (vertexLit)
+                RenderVertexLitLoop(*m_Loop, m_Objects, true, false);
+            else
+                RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, false);
+            ASSERT_EQ(Passes().size(), 1u);
+            EXPECT_EQ(Passes()[0].srgbWrite, c.want) << c.space << " " << c.target << vertexLit;
+            EXPECT_FALSE(GetGfxDevice().GetSRGBWrite()); // off again after the loop
+        }
+    }
+    m_Camera->SetTargetTexture(0);
+    DestroySingleObject(texture);
+}
+
+class RecordingForwardShadows final : public ForwardShadowServices {
+public:
+    int rendered = 0;
+    std::vector<void*> released;
+    std::vector<void*> received;
+    int ownMap = 0;
+    void RenderLightShadow(RenderLoop&, ForwardShadowedLight& record, const ShadowCullData&, bool,
+                           bool) override {
+        ++rendered;
+        record.shadowMap = &ownMap;
+    }
+    void SetShadowReceiverValues(const ForwardShadowedLight& record, const ShadowCullData&,
+                                 bool) override {
+        received.push_back(record.shadowMap);
+    }
+    void ReleaseShadowMap(void* map) override { released.push_back(map); }
+};
+
+// The main shadow the light pre-pass collected in screen space is the one the objects drawn
+// after it receive, and it stays the pre-pass's to return; a device that does not collect in
+// screen space renders and returns the loop's own.
+TEST_F(RenderLoopTest, PrePassMainShadowIsUsedOnlyWhenCollectedInScreenSpace) {
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    const bool savedCollect = GetLightRenderCaps().collectShadowsInScreenSpace;
+    gGraphicsCaps.shaderLevel = 30;
+    gGraphicsCaps.hasRenderTextures = true;
+    gGraphicsCaps.hasDepthRenderTextures = true;
+    gGraphicsCaps.hasRenderToCubemap = true;
+    gGraphicsCaps.npotRT = 1;
+    Light* sun = AddLight(kLightDirectional, 1.0f);
+    sun->GetShadows().m_Type = 1;
+    ShadowCullData& shadow = GetLightCullData(&m_Results)->shadow;
+    shadow.fadeType = 1;
+    shadow.shadowDistance = 50.0f;
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    AddObjects({{100, 7}}, {{0}});
+    RecordingForwardShadows shadows;
+    ScopedServiceInstall<ForwardShadowServices> installed{ForwardShadowServicesSlot(), shadows};
+    int prepassMap = 0;
+
+    GetLightRenderCaps().collectShadowsInScreenSpace = true;
+    RenderForwardLoop(*m_Loop, m_Objects, true, true, &prepassMap, false);
+    EXPECT_EQ(shadows.rendered, 0);
+    EXPECT_EQ(shadows.received, std::vector<void*>{&prepassMap});
+    EXPECT_TRUE(shadows.released.empty());
+
+    shadows.received.clear();
+    GetLightRenderCaps().collectShadowsInScreenSpace = false;
+    RenderForwardLoop(*m_Loop, m_Objects, true, true, &prepassMap, false);
+    EXPECT_EQ(shadows.rendered, 1);
+    EXPECT_EQ(shadows.received, std::vector<void*>{&shadows.ownMap});
+    EXPECT_EQ(shadows.released, std::vector<void*>{&shadows.ownMap});
+
+    GetLightRenderCaps().collectShadowsInScreenSpace = savedCollect;
+    gGraphicsCaps = savedCaps;
 }
 
 TEST(RenderLoopFilters, PassFilters) {

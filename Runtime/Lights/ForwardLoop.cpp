@@ -17,6 +17,7 @@
 #include "Player/QualitySettings.h"
 #include "RenderTextures/RenderTexture.h"
 #include "Scene/Renderer/BaseRenderer.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Shaders/Glazework/Pass.h"
 #include "Utilities/EngineServices.h"
 
@@ -239,6 +240,10 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
         object.layerMask = layer >= 0 && layer < 32 ? 1u << layer : 0u;
         object.rendererType = renderer.GetRendererType();
         object.probePosition = node.worldAABB.center;
+        if (auto* full = dynamic_cast<Renderer*>(&renderer)) {
+            object.useLightProbes = full->GetUseLightProbes();
+            object.probePosition = full->GetLightProbeInterpolationPosition(node.worldAABB.center);
+        }
         LightSelectionOptions options;
         options.lightmapped = lightmapped;
         options.dualLightmaps = dualLightmaps;

@@ -11,9 +11,11 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
+#include "Lights/LightProbes.h"
 #include "Lights/LightRenderCaps.h"
 #include "Lights/RenderLoopServices.h"
 #include "Lights/RenderLoops.h"
+#include "Meshes/MeshRenderer.h"
 #include "RenderTextures/RenderTexture.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Renderer/BaseRenderer.h"
@@ -40,6 +42,7 @@ struct Draw {
     float lightColor = 0.0f;
     bool vertexLights = false;
     bool srgbWrite = false;
+    float shRed = 0.0f; // w of ondra_SHAr: the constant red term
 };
 std::vector<Draw>* g_Draws = nullptr;
 
@@ -91,6 +94,9 @@ public:
         d.lightColor = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index).x;
         d.vertexLights = GlobalShaderKeywords().IsEnabled(GetVertexLightKeyword());
         d.srgbWrite = GetGfxDevice().GetSRGBWrite();
+        int sh = -1;
+        if (FindBuiltinVectorParam("ondra_SHAr", sh))
+            d.shRed = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(sh).w;
         g_Draws->push_back(d);
         return &channels;
     }
@@ -358,6 +364,55 @@ TEST_F(RenderLoopTest, PrePassMainShadowIsUsedOnlyWhenCollectedInScreenSpace) {
 
     GetLightRenderCaps().collectShadowsInScreenSpace = savedCollect;
     gGraphicsCaps = savedCaps;
+}
+
+class FixedProbes final : public LightProbeSource {
+public:
+    LightProbeData data;
+    const LightProbeData* GetLightProbes() override { return &data; }
+};
+
+// A renderer that uses light probes gets the probes' lighting in its forward base pass; one
+// that does not keeps the ambient term alone.
+TEST_F(RenderLoopTest, ForwardBaseAddsLightProbesForRenderersThatUseThem) {
+    FixedProbes probes;
+    probes.data.positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0),
+                             Vector3f(0, 0, 1)};
+    probes.data.coefficients.assign(4 * 27, 0.0f);
+    for (int p = 0; p < 4; ++p)
+        probes.data.coefficients[std::size_t(p) * 27] = 1.0f; // red (0,0) term of every probe
+    probes.data.hullRays.assign(4, Vector3f(0, 0, 1));
+    LightProbeTetrahedron cell{};
+    cell.indices[0] = 1;
+    cell.indices[1] = 2;
+    cell.indices[2] = 0;
+    cell.indices[3] = 3;
+    const float m[9] = {1, 0, -1, 0, 1, -1, 0, 0, -1};
+    std::copy(m, m + 9, cell.matrix);
+    for (int k = 0; k < 4; ++k)
+        cell.neighbors[k] = 0;
+    probes.data.tetrahedra.push_back(cell);
+    ScopedServiceInstall<LightProbeSource> installed{LightProbeSourceSlot(), probes};
+
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    AddObjects({{100, 7}}, {{}});
+    GameObject* go = CreateGameObject("Probed", "Transform", "MeshRenderer", nullptr);
+    auto* renderer =
+        static_cast<MeshRenderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    VisibleNode& node = m_Results.nodes[0];
+    node.renderer = renderer;
+    node.worldAABB.center = Vector3f(0.2f, 0.2f, 0.2f); // inside the cell
+    float shRed[2] = {0, 0};
+    for (const bool use : {false, true}) {
+        renderer->SetUseLightProbes(use);
+        m_Draws.clear();
+        RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, false);
+        ASSERT_EQ(Passes().size(), 1u);
+        shRed[use ? 1 : 0] = Passes()[0].shRed;
+    }
+    // The probes' (0,0) term of 1 comes out as 1 / (2 sqrt(pi)) in the constant term.
+    EXPECT_NEAR(shRed[1] - shRed[0], 0.2820948f, 1e-4f);
 }
 
 TEST(RenderLoopFilters, PassFilters) {

@@ -15,7 +15,9 @@
 #include "Lights/RenderSettings.h"
 #include "Lights/ShadowKeywords.h"
 #include "Player/QualitySettings.h"
+#include "RenderTextures/RenderTexture.h"
 #include "Scene/Renderer/BaseRenderer.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Shaders/Glazework/Pass.h"
 #include "Utilities/EngineServices.h"
 
@@ -159,8 +161,14 @@ bool ForwardEntryLess(const ForwardPassEntry& a, const ForwardPassEntry& b,
     return a.objectIndex < b.objectIndex;
 }
 
+bool CameraWritesSRGB(const Camera& camera) {
+    const auto* target =
+        dynamic_cast<const RenderTexture*>(ResolveInstanceID(camera.GetTargetTexture()));
+    return GetActiveColorSpace() == 1 && (target == nullptr || target->GetSRGBReadWrite());
+}
+
 void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objects, bool opaque,
-                       bool afterPrePass, bool clearCameraTarget) {
+                       bool afterPrePass, void* prepassMainShadowMap, bool clearCameraTarget) {
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
     LightLoopShaderServices& shaders = LightLoopShaderServicesSlot().Get();
@@ -232,6 +240,10 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
         object.layerMask = layer >= 0 && layer < 32 ? 1u << layer : 0u;
         object.rendererType = renderer.GetRendererType();
         object.probePosition = node.worldAABB.center;
+        if (auto* full = dynamic_cast<Renderer*>(&renderer)) {
+            object.useLightProbes = full->GetUseLightProbes();
+            object.probePosition = full->GetLightProbeInterpolationPosition(node.worldAABB.center);
+        }
         LightSelectionOptions options;
         options.lightmapped = lightmapped;
         options.dualLightmaps = dualLightmaps;
@@ -318,8 +330,7 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
               [&](const ForwardPassEntry& a, const ForwardPassEntry& b) {
                   return ForwardEntryLess(a, b, objects, opaque);
               });
-    const bool linear = GetActiveColorSpace() == 1;
-    const bool srgbWrite = linear;
+    const bool srgbWrite = CameraWritesSRGB(camera);
 
     // --- drawing ---
     ResetShadowKeywords();
@@ -338,7 +349,13 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
         record.receivers = &receivers;
         record.clearsCameraTarget = clearCameraTarget;
     }
-    if (mainShadowLight != nullptr) {
+    // The pre-pass's collected main shadow serves the objects drawn after it; an uncollected
+    // map was made for the pre-pass's own receivers, so the loop renders its own.
+    void* givenMainShadow =
+        GetLightRenderCaps().collectShadowsInScreenSpace ? prepassMainShadowMap : nullptr;
+    if (mainShadowLight != nullptr && givenMainShadow != nullptr) {
+        mainShadow.shadowMap = givenMainShadow;
+    } else if (mainShadowLight != nullptr) {
         MinMaxAABB& b = mainShadow.receiverBounds;
         b.min = b.min - Vector3f(0.01f, 0.01f, 0.01f);
         b.max = b.max + Vector3f(0.01f, 0.01f, 0.01f);
@@ -489,7 +506,7 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
     batcher.Flush();
     ResetShadowKeywords();
     ClearLightScissorRect(hadScissor, savedScissor);
-    if (mainShadow.shadowMap != nullptr)
+    if (mainShadow.shadowMap != nullptr && mainShadow.shadowMap != givenMainShadow)
         shadowServices.ReleaseShadowMap(mainShadow.shadowMap);
     for (ForwardShadowedLight& record : shadowedLights)
         if (record.shadowMap != nullptr)

@@ -32,7 +32,7 @@ class LightsRenderPathLoops final : public RenderPathLoops {
 public:
     void RenderForward(RenderLoop& loop, DynamicArray<RenderObjectEntry>& list,
                        bool opaque) override {
-        RenderForwardLoop(loop, list, opaque, false, opaque);
+        RenderForwardLoop(loop, list, opaque, false, nullptr, opaque);
         // The transparent objects end the camera's render: they join the pre-pass's depth
         // textures, then those textures go back.
         if (!opaque) {
@@ -53,7 +53,7 @@ public:
         DynamicArray<RenderObjectEntry> forward;
         PrepassOutputs outputs;
         RenderDeferredLoop(loop, list, forward, outputs);
-        RenderForwardLoop(loop, forward, true, true, false);
+        RenderForwardLoop(loop, forward, true, true, outputs.mainShadowMap, false);
         RenderIntoDepthTextures(loop, outputs, forward, true);
         m_PrepassLoop = &loop;
         m_Prepass = outputs;

@@ -65,8 +65,13 @@ bool ForwardEntryLess(const ForwardPassEntry& a, const ForwardPassEntry& b,
 bool VertexLitEntryLess(const VertexLitPassEntry& a, const VertexLitPassEntry& b,
                         const DynamicArray<RenderObjectEntry>& objects, bool opaque);
 
+// A linear-space camera writes sRGB unless its target texture is a plain (non-sRGB) one.
+bool CameraWritesSRGB(const Camera& camera);
+
+// `prepassMainShadowMap`: the main light's shadow the light pre-pass made (or null); the loop
+// uses it, and leaves it to the pre-pass, when the device collects shadows in screen space.
 void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objects, bool opaque,
-                       bool afterPrePass, bool clearCameraTarget);
+                       bool afterPrePass, void* prepassMainShadowMap, bool clearCameraTarget);
 void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objects, bool opaque,
                          bool clearCameraTarget);
 

@@ -215,7 +215,7 @@ void RenderVertexLitLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& obje
               });
 
     device.SetViewMatrix(loop.GetWorldToCamera().m_Data);
-    device.SetSRGBWrite(GetActiveColorSpace() == 1);
+    device.SetSRGBWrite(CameraWritesSRGB(camera));
     if (clearCameraTarget)
         camera.ClearRenderTarget(false);
     BatchRenderer batcher;

@@ -1,11 +1,13 @@
 #pragma once
-// One engine booted with the lights module for each test, with a quality settings manager in
-// its slot (shadows on, four pixel lights) that tests change through Quality().
+// One engine booted with the lights and meshes modules (real renderers) for each test, with a
+// quality settings manager in its slot (shadows on, four pixel lights) that tests change through
+// Quality().
 
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Modules/EngineModule.h"
 #include "Lights/LightsModule.h"
+#include "Meshes/MeshesModule.h"
 #include "Player/QualitySettings.h"
 #include "Testing/EngineWorld.h"
 
@@ -17,7 +19,7 @@ class LightsWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EngineWorldOptions options;
-        options.modules = {&LightsModule()};
+        options.modules = {&LightsModule(), &MeshesModule()};
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
         auto* quality = static_cast<QualitySettings*>(CreateObjectFromClassID(

@@ -8,15 +8,21 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
+#include "Lights/LightProbes.h"
+#include "Lights/LightRenderCaps.h"
 #include "Lights/RenderLoopServices.h"
 #include "Lights/RenderLoops.h"
+#include "Meshes/MeshRenderer.h"
+#include "RenderTextures/RenderTexture.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Renderer/BaseRenderer.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/Pass.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Utilities/EngineServices.h"
 
 #include "LightsTestWorld.h"
 
@@ -35,6 +41,8 @@ struct Draw {
     int object = -1;
     float lightColor = 0.0f;
     bool vertexLights = false;
+    bool srgbWrite = false;
+    float shRed = 0.0f; // w of ondra_SHAr: the constant red term
 };
 std::vector<Draw>* g_Draws = nullptr;
 
@@ -85,6 +93,10 @@ public:
         Draw d{"pass", material, pass};
         d.lightColor = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index).x;
         d.vertexLights = GlobalShaderKeywords().IsEnabled(GetVertexLightKeyword());
+        d.srgbWrite = GetGfxDevice().GetSRGBWrite();
+        int sh = -1;
+        if (FindBuiltinVectorParam("ondra_SHAr", sh))
+            d.shRed = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(sh).w;
         g_Draws->push_back(d);
         return &channels;
     }
@@ -191,7 +203,7 @@ TEST_F(RenderLoopTest, ForwardAddDrawsOncePerAdditiveLight) {
     AddLight(kLightPoint, 0.25f);
     m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase, kLightModeForwardAdd}, true};
     AddObjects({{100, 7}}, {{0, 1, 2}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     const std::vector<Draw> passes = Passes();
     ASSERT_EQ(passes.size(), 4u);
     EXPECT_EQ(passes[0].pass, 0);
@@ -212,7 +224,7 @@ TEST_F(RenderLoopTest, EqualStateIsKeptAndDifferentAdditiveLightsBreakIt) {
     m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, true};
     // Objects 0 and 1 share material and lights; object 2 has another additive light.
     AddObjects({{100, 7}, {100, 7}, {100, 7}}, {{0, 1}, {0, 1}, {0, 2}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     const std::vector<Draw> passes = Passes();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(Renders(), 3);
@@ -224,7 +236,7 @@ TEST_F(RenderLoopTest, VertexLightsAndSortOrder) {
     m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
     m_Shaders.shaders[8] = FakeShader{0, -1, {kLightModeAlways}, false};
     AddObjects({{200, 8}, {100, 7}}, {{0}, {0}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     const std::vector<Draw> passes = Passes();
     ASSERT_EQ(passes.size(), 2u);
     // Shader IDs ascending within the queue: shader 7 first.
@@ -238,7 +250,7 @@ TEST_F(RenderLoopTest, ShadersWithoutForwardFallBackToVertexLit) {
     AddLight(kLightPoint, 1.0f);
     m_Shaders.shaders[9] = FakeShader{-1, 0, {kLightModeVertex, kLightModeVertexLM}, false};
     AddObjects({{300, 9}}, {{0}});
-    RenderForwardLoop(*m_Loop, m_Objects, true, false, true);
+    RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, true);
     ASSERT_EQ(Passes().size(), 1u);
     EXPECT_EQ(Passes()[0].pass, 0);
 
@@ -253,6 +265,154 @@ TEST_F(RenderLoopTest, ShadersWithoutForwardFallBackToVertexLit) {
     m_Draws.clear();
     RenderVertexLitLoop(*m_Loop, m_Objects, true, true);
     EXPECT_TRUE(m_Draws.empty());
+}
+
+class FixedColorSpace final : public ColorSpaceSettings {
+public:
+    int space = 1;
+    int GetDesiredColorSpace() override { return space; }
+};
+
+// Both loops' sRGB writes follow the colour space and the camera's target: a linear camera
+// drawing to the screen or an sRGB texture writes sRGB, one drawing to a plain texture does not.
+TEST_F(RenderLoopTest, SRGBWriteFollowsColorSpaceAndTarget) {
+    m_Shaders.shaders[7] = FakeShader{0, 0, {kLightModeAlways}, false};
+    AddObjects({{100, 7}}, {{}});
+    auto* texture = CreateObjectOfClass<RenderTexture>(ClassID_RenderTexture);
+    ASSERT_NE(texture, nullptr);
+    FixedColorSpace colorSpace;
+    ScopedServiceInstall<ColorSpaceSettings> installed{ColorSpaceSettingsSlot(), colorSpace};
+    struct Case {
+        int space;
+        int target; // 0 none, 1 plain texture, 2 sRGB texture
+        bool want;
+    };
+    const Case cases[] = {
+        {1, 0, true}, {1, 1, false}, {1, 2, true}, {0, 0, false}, {0, 2, false},
+    };
+    for (const Case& c : cases) {
+        colorSpace.space = c.space;
+        texture->SetSRGBReadWrite(c.target == 2);
+        m_Camera->SetTargetTexture(c.target == 0 ? 0 : texture->GetInstanceID());
+        for (const bool vertexLit : {false, true}) {
+            m_Draws.clear();
+            if (vertexLit)
+                RenderVertexLitLoop(*m_Loop, m_Objects, true, false);
+            else
+                RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, false);
+            ASSERT_EQ(Passes().size(), 1u);
+            EXPECT_EQ(Passes()[0].srgbWrite, c.want) << c.space << " " << c.target << vertexLit;
+            EXPECT_FALSE(GetGfxDevice().GetSRGBWrite()); // off again after the loop
+        }
+    }
+    m_Camera->SetTargetTexture(0);
+    DestroySingleObject(texture);
+}
+
+class RecordingForwardShadows final : public ForwardShadowServices {
+public:
+    int rendered = 0;
+    std::vector<void*> released;
+    std::vector<void*> received;
+    int ownMap = 0;
+    void RenderLightShadow(RenderLoop&, ForwardShadowedLight& record, const ShadowCullData&, bool,
+                           bool) override {
+        ++rendered;
+        record.shadowMap = &ownMap;
+    }
+    void SetShadowReceiverValues(const ForwardShadowedLight& record, const ShadowCullData&,
+                                 bool) override {
+        received.push_back(record.shadowMap);
+    }
+    void ReleaseShadowMap(void* map) override { released.push_back(map); }
+};
+
+// The main shadow the light pre-pass collected in screen space is the one the objects drawn
+// after it receive, and it stays the pre-pass's to return; a device that does not collect in
+// screen space renders and returns the loop's own.
+TEST_F(RenderLoopTest, PrePassMainShadowIsUsedOnlyWhenCollectedInScreenSpace) {
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    const bool savedCollect = GetLightRenderCaps().collectShadowsInScreenSpace;
+    gGraphicsCaps.shaderLevel = 30;
+    gGraphicsCaps.hasRenderTextures = true;
+    gGraphicsCaps.hasDepthRenderTextures = true;
+    gGraphicsCaps.hasRenderToCubemap = true;
+    gGraphicsCaps.npotRT = 1;
+    Light* sun = AddLight(kLightDirectional, 1.0f);
+    sun->GetShadows().m_Type = 1;
+    ShadowCullData& shadow = GetLightCullData(&m_Results)->shadow;
+    shadow.fadeType = 1;
+    shadow.shadowDistance = 50.0f;
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    AddObjects({{100, 7}}, {{0}});
+    RecordingForwardShadows shadows;
+    ScopedServiceInstall<ForwardShadowServices> installed{ForwardShadowServicesSlot(), shadows};
+    int prepassMap = 0;
+
+    GetLightRenderCaps().collectShadowsInScreenSpace = true;
+    RenderForwardLoop(*m_Loop, m_Objects, true, true, &prepassMap, false);
+    EXPECT_EQ(shadows.rendered, 0);
+    EXPECT_EQ(shadows.received, std::vector<void*>{&prepassMap});
+    EXPECT_TRUE(shadows.released.empty());
+
+    shadows.received.clear();
+    GetLightRenderCaps().collectShadowsInScreenSpace = false;
+    RenderForwardLoop(*m_Loop, m_Objects, true, true, &prepassMap, false);
+    EXPECT_EQ(shadows.rendered, 1);
+    EXPECT_EQ(shadows.received, std::vector<void*>{&shadows.ownMap});
+    EXPECT_EQ(shadows.released, std::vector<void*>{&shadows.ownMap});
+
+    GetLightRenderCaps().collectShadowsInScreenSpace = savedCollect;
+    gGraphicsCaps = savedCaps;
+}
+
+class FixedProbes final : public LightProbeSource {
+public:
+    LightProbeData data;
+    const LightProbeData* GetLightProbes() override { return &data; }
+};
+
+// A renderer that uses light probes gets the probes' lighting in its forward base pass; one
+// that does not keeps the ambient term alone.
+TEST_F(RenderLoopTest, ForwardBaseAddsLightProbesForRenderersThatUseThem) {
+    FixedProbes probes;
+    probes.data.positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0),
+                             Vector3f(0, 0, 1)};
+    probes.data.coefficients.assign(4 * 27, 0.0f);
+    for (int p = 0; p < 4; ++p)
+        probes.data.coefficients[std::size_t(p) * 27] = 1.0f; // red (0,0) term of every probe
+    probes.data.hullRays.assign(4, Vector3f(0, 0, 1));
+    LightProbeTetrahedron cell{};
+    cell.indices[0] = 1;
+    cell.indices[1] = 2;
+    cell.indices[2] = 0;
+    cell.indices[3] = 3;
+    const float m[9] = {1, 0, -1, 0, 1, -1, 0, 0, -1};
+    std::copy(m, m + 9, cell.matrix);
+    for (int k = 0; k < 4; ++k)
+        cell.neighbors[k] = 0;
+    probes.data.tetrahedra.push_back(cell);
+    ScopedServiceInstall<LightProbeSource> installed{LightProbeSourceSlot(), probes};
+
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    AddObjects({{100, 7}}, {{}});
+    GameObject* go = CreateGameObject("Probed", "Transform", "MeshRenderer", nullptr);
+    auto* renderer =
+        static_cast<MeshRenderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    VisibleNode& node = m_Results.nodes[0];
+    node.renderer = renderer;
+    node.worldAABB.center = Vector3f(0.2f, 0.2f, 0.2f); // inside the cell
+    float shRed[2] = {0, 0};
+    for (const bool use : {false, true}) {
+        renderer->SetUseLightProbes(use);
+        m_Draws.clear();
+        RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, false);
+        ASSERT_EQ(Passes().size(), 1u);
+        shRed[use ? 1 : 0] = Passes()[0].shRed;
+    }
+    // The probes' (0,0) term of 1 comes out as 1 / (2 sqrt(pi)) in the constant term.
+    EXPECT_NEAR(shRed[1] - shRed[0], 0.2820948f, 1e-4f);
 }
 
 TEST(RenderLoopFilters, PassFilters) {

@@ -82,6 +82,7 @@ public:
     Transform& GetStaticBatchRootOrTransform();
     Vector3f GetLightProbeInterpolationPosition(const Vector3f& fallback);
     bool GetUseLightProbes() const { return m_UseLightProbes != 0; }
+    void SetUseLightProbes(bool on) { m_UseLightProbes = on ? 1 : 0; }
     std::uint32_t GetSortingLayerID() const;
     void SetSortingOrder(int order);
     int GetSortingOrder() const { return m_SortingOrder; }

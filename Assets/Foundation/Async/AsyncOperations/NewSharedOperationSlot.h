@@ -77,6 +77,7 @@ public:
 };
 template <class P> using SharedAsyncActionHandler = SharedAsyncTypedHandler<P, None>;
 template <class R> using SharedAsyncFuncHandler = SharedAsyncTypedHandler<None, R>;
+template <class P, class R> using SharedAsyncProgressFuncHandler = SharedAsyncTypedHandler<P, R>;
 
 class NewSharedOperationSlot : public std::enable_shared_from_this<NewSharedOperationSlot> {
 public:

@@ -76,6 +76,19 @@ TEST(CatchTest, AFinishedOperationIsCaughtInsideDoneAndAThrowingHandlerSetsTheEr
     EXPECT_EQ(ClassOf(c2->exception()), "OperationCanceledException");
 }
 
+// A handler registered after Done takes part while the wrapped operation runs.
+TEST(CatchTest, AHandlerRegisteredAfterDoneTakesPart) {
+    auto stub = Stub();
+    Ptr<IFunc<int>> func = stub;
+    auto caught = Catching::Catch(func)->Done();
+    caught->OnResult<System::FormatException>(
+        [](const ferrox::Ref<System::FormatException>&) { return 42; });
+    stub->Finish(0, Make<System::FormatException>());
+    EXPECT_TRUE(caught->isFinished());
+    EXPECT_EQ(ClassOf(caught->exception()), "none");
+    EXPECT_EQ(caught->result(), 42);
+}
+
 // Chain.
 TEST(ChainTest, StartsTheSecondAfterTheFirstAndTakesItsResult) {
     auto first = Stub(1);
@@ -260,6 +273,36 @@ TEST(TransformationTest, ViewsAndActions) {
     bad->Finish(0, Make<System::TimeoutException>());
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(ClassOf(skipped->exception()), "TimeoutException");
+}
+
+// A live progress read that throws ends a join with that error (cancelling its operations) and
+// records the error on a transformation (cancelling the wrapped operation).
+TEST(ProgressReadTest, AFailingLiveReadEndsTheOperation) {
+    auto throwing = [](auto&&...) -> int { ferrox::Throw<System::FormatException>("progress"); };
+
+    std::vector<Ptr<Stub2>> ops{Stub(), Stub()};
+    int resultCalls = 0;
+    auto join = Impl::IntegratedJoinedOperation<int, int, Stub2>::Create(
+        ops, throwing, [&](const std::vector<Ptr<Stub2>>&) {
+            ++resultCalls;
+            return 1;
+        });
+    EXPECT_EQ(join->progress(), 0);
+    EXPECT_TRUE(join->isFinished());
+    EXPECT_EQ(ClassOf(join->exception()), "FormatException");
+    for (const auto& op : ops)
+        EXPECT_EQ(ClassOf(op->exception()), "OperationCanceledException");
+    EXPECT_EQ(resultCalls, 0);
+
+    auto stub = Stub(5);
+    Ptr<IAction<int>> action = stub;
+    auto view = Transformation::ToAction(action, throwing);
+    EXPECT_EQ(view->progress(), 0);
+    EXPECT_EQ(ClassOf(view->exception()), "FormatException");
+    EXPECT_TRUE(stub->isFinished()); // cancelled
+    EXPECT_EQ(ClassOf(stub->exception()), "OperationCanceledException");
+    EXPECT_TRUE(view->isFinished());
+    EXPECT_EQ(ClassOf(view->exception()), "FormatException"); // the first error is kept
 }
 
 } // namespace

@@ -122,6 +122,7 @@ public:
     }
     bool producerThrows = false;
     bool finishInside = false;
+    bool finishStepThrows = false;
     Ptr<ManualOperation<>> inner;
     int finishedSeen = 0;
 
@@ -136,6 +137,8 @@ protected:
     }
     void OnWrappedOperationFinished(const Ptr<Func>& wrapped) override {
         ++finishedSeen;
+        if (finishStepThrows)
+            ferrox::Throw<System::FormatException>("finish step");
         _value = wrapped->result() * 2;
         SetException(wrapped->exception());
     }
@@ -173,6 +176,24 @@ TEST(WrapperTest, FinishesAfterTheWrappedOperation) {
         EXPECT_EQ(wrapper->result(), c.result);
         EXPECT_FALSE(Step(wrapper->GetEnumerator()));
     }
+}
+
+// In the normal finish an error of the finish step becomes the wrapper's, and an error of the
+// user's callback is dropped; the wrapper is finished before that callback runs.
+TEST(WrapperTest, FinishStepErrorsAreKeptAndCallbackErrorsDropped) {
+    bool finishedInCallback = false;
+    Ptr<Doubler> wrapper;
+    wrapper = Doubler::Run([&] {
+        finishedInCallback = wrapper->isFinished();
+        ferrox::Throw<System::TimeoutException>("user callback");
+    });
+    wrapper->finishStepThrows = true;
+    wrapper->inner->Finish(10); // the callback's error does not leave Finish
+    EXPECT_TRUE(finishedInCallback);
+    EXPECT_TRUE(wrapper->isFinished());
+    EXPECT_EQ(ClassOf(wrapper->exception()), "FormatException");
+    EXPECT_EQ(wrapper->result(), 0);
+    wrapper.reset();
 }
 
 TEST(CancelledExceptionTest, TheScriptConstructorGivesTheStandardMessage) {

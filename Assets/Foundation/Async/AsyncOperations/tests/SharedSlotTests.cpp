@@ -167,6 +167,32 @@ TEST(SharedOperationSlotTest, ACancelThatComesTooLateServesTheWaitingCallers) {
     EXPECT_EQ(s.runs.ops.size(), 1u);
 }
 
+// A waiting caller whose finish callback asks the slot again: the slot has left cancelling by
+// then, so the second request is served (here: finished at once with the completed run) and is
+// not left waiting in a queue that nobody starts any more.
+TEST(SharedOperationSlotTest, AWaitingCallerThatAsksAgainIsServed) {
+    OldSlot s;
+    s.runs.firstIgnoresCancel = true;
+    Caller a;
+    auto ha = s.slot->GetHandler(a.Callback());
+    ha->Cancel();
+    Caller again;
+    Ptr<Func> second;
+    int calls = 0;
+    auto hc = s.slot->GetHandler([&](const Ptr<Func>&) {
+        ++calls;
+        second = s.slot->GetHandler(again.Callback());
+    });
+    s.runs.ops[0]->Finish(12);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(std::dynamic_pointer_cast<Delayed>(second), nullptr);
+    EXPECT_TRUE(second->isFinished());
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_EQ(second->result(), 12);
+    EXPECT_FALSE(s.slot->isBeingCancelled());
+}
+
 // The new slot.
 struct NewSlot {
     Runs runs;

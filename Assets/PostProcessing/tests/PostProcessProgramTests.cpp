@@ -170,6 +170,8 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
             demands; // w, h, pass, final: intermediates, horizontal, vertical
     };
     const BlurCase cases[] = {
+        // A negative count runs as 0.
+        {-2, Q::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
         {0, Q::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
         {1, Q::Medium, 4, {{480, 320, 0, 0}, {480, 320, 1, 1}}},
         {2, Q::Low, 3, {{480, 320, 0, 0}, {240, 160, 1, 0}, {240, 160, 2, 1}}},

@@ -48,7 +48,11 @@ Vector3 ShakeAnimator::UpdateRandVector(float time) {
 float ShakeAnimator::OscillationCoef(float time) {
     const float sum = amp0 * std::sin(freq0 * time) + amp1 * std::sin(freq1 * time) +
                       amp2 * std::sin(freq2 * time);
-    return sum / (std::fabs(amp0) + std::fabs(amp1) + std::fabs(amp2));
+    const float weights = std::fabs(amp0) + std::fabs(amp1) + std::fabs(amp2);
+    // All weights zero (set so in the scene) means no shake, not a NaN position.
+    if (weights == 0.0f)
+        return 0.0f;
+    return sum / weights;
 }
 
 void RegisterShakeAnimatorClasses(ferrox::Image& image) {

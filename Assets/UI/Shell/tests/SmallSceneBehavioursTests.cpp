@@ -1,5 +1,6 @@
-// The shake (its timing, its sines, no drift, its own transform by default) and the
-// post-processing's camera list (empty slots skipped, the manager switched off) on real objects.
+// The shake (its timing, its sines, no drift, its own transform by default, none without
+// weights) and the post-processing's camera list (empty slots skipped, the manager switched off)
+// on real objects.
 #include "EngineApiTest.h"
 #include "PostProcessing/PostProcessManager.h"
 #include "UI/Shell/Scene/BlurUpdater.h"
@@ -69,6 +70,23 @@ TEST_F(SmallSceneBehavioursTest, TheOscillationIsTheWeightedSumOfThreeSines) {
         EXPECT_NEAR(shake->OscillationCoef(t), want, 1e-6f);
         EXPECT_LE(std::fabs(shake->OscillationCoef(t)), 1.0f);
     }
+}
+
+TEST_F(SmallSceneBehavioursTest, ZeroWeightsGiveNoShakeRatherThanANaNPosition) {
+    auto go = Make("Shaken");
+    auto shake = go->AddComponent<ShakeAnimator>();
+    shake->amp0 = shake->amp1 = shake->amp2 = 0.0f;
+    go->get_transform()->set_position(Vector3(1, 2, 3));
+    for (float t : {0.0f, 0.05f, 1.0f}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(shake->OscillationCoef(t), 0.0f);
+        EXPECT_EQ(Length(shake->UpdateRandVector(t)), 0.0f);
+    }
+    shake->Update();
+    const Vector3 at = go->get_transform()->get_position();
+    EXPECT_EQ(at.x, 1.0f);
+    EXPECT_EQ(at.y, 2.0f);
+    EXPECT_EQ(at.z, 3.0f);
 }
 
 TEST_F(SmallSceneBehavioursTest, AShakeWithoutTargetShakesItsOwnTransformWithoutDrift) {

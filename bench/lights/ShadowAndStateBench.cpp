@@ -269,7 +269,7 @@ void BM_ForwardLoopFrame(benchmark::State& state) {
     long perFrame = 0;
     for (auto _ : state) {
         scene.shaders.setPasses = 0;
-        RenderForwardLoop(*scene.loop, scene.objects, true, false, true);
+        RenderForwardLoop(*scene.loop, scene.objects, true, false, nullptr, true);
         perFrame = scene.shaders.setPasses;
     }
     // Scene order with a set-pass per object and pass: the base pass and one per additive light.

@@ -152,6 +152,16 @@ HardwareReportFacts CollectHardwareReportFacts() {
     return f;
 }
 
+std::string HardwareReportURL(const std::string& host) {
+    const size_t colon = host.rfind(':');
+    const bool bracketed = !host.empty() && host[0] == '[';
+    std::string name = host;
+    if (colon != std::string::npos && (!bracketed || host.find(']') < colon))
+        name = host.substr(0, colon);
+    const bool loopback = name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+    return std::string(loopback ? "http://" : "https://") + host + "/HWStats.cgi";
+}
+
 void* SendHardwareStatistics() {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     if (!IsInteractiveRun() || settings == nullptr || !settings->enableHWStatistics ||
@@ -161,7 +171,7 @@ void* SendHardwareStatistics() {
         return nullptr; // no statistics service configured
     SetBoolPreference("StatsDone", true);
     const std::string form = BuildHardwareReportForm(g_Settings.salt, CollectHardwareReportFacts());
-    const std::string url = "http://" + g_Settings.host + "/HWStats.cgi";
+    const std::string url = HardwareReportURL(g_Settings.host);
     return WWWConnection::OpenPost(&g_Ignored,
                                    {{"Content-Type", "application/x-www-form-urlencoded"}},
                                    url.c_str(), form.data(), static_cast<int32_t>(form.size()));

@@ -32,6 +32,9 @@ std::string HardwareReportDigest(const std::string& salt, const HardwareReportFa
 std::string BuildHardwareReportForm(const std::string& salt, const HardwareReportFacts& facts);
 // The facts of this device and the running engine.
 HardwareReportFacts CollectHardwareReportFacts();
+// The report's address on a host ("name" or "name:port"): the report carries the device's
+// identifier, so it goes over https, plain http only to the loopback.
+std::string HardwareReportURL(const std::string& host);
 
 // Sends the report when the run is interactive, the player setting allows it, "StatsDone" is
 // not set and both settings are there; returns the request (null when none was sent).

@@ -15,8 +15,13 @@ namespace {
 std::unique_ptr<KeyboardDelegate> g_Keyboard;
 bool g_HideInputRequest = false;
 bool g_HideInputPending = false;
+float g_MainViewWidth = 320.0f;
+float g_MainViewHeight = 568.0f;
+// The stand-in system keyboard is up (it sends will-hide only after it came up).
+bool g_SystemKeyboardUp = false;
 
 constexpr float kToolbarHeight = 48.0f;
+constexpr float kHostKeyboardHeight = 216.0f;
 
 } // namespace
 
@@ -53,6 +58,16 @@ void KeyboardDelegate::Destroy() {
         GetTouchInput().ClearTouchViewKind(&g_Keyboard->fieldToolbar);
     g_Keyboard.reset();
     g_HideInputRequest = g_HideInputPending = false;
+    g_SystemKeyboardUp = false;
+}
+
+void KeyboardDelegate::SetMainViewSize(float width, float height) {
+    g_MainViewWidth = width;
+    g_MainViewHeight = height;
+}
+
+KeyboardRect KeyboardDelegate::HostKeyboardFrame() {
+    return {0.0f, g_MainViewHeight - kHostKeyboardHeight, g_MainViewWidth, kHostKeyboardHeight};
 }
 
 void KeyboardDelegate::Show(const KeyboardShowParam& param) {
@@ -84,8 +99,18 @@ void KeyboardDelegate::ShowUI() {
     KeyboardInputView* edit = EditView();
     edit->hidden = true;
     edit->onScreen = true;
-    if (m_Input != nullptr)
-        m_Input->firstResponder = true;
+    if (m_Input == nullptr)
+        return;
+    m_Input->firstResponder = true;
+    // A first responder brings the system keyboard up; it tells of its frame on the next turn,
+    // unless it went down again before.
+    g_SystemKeyboardUp = true;
+    Tarnwick::Platform::GetMainRunLoop().Post([] {
+        if (g_Keyboard && g_SystemKeyboardUp && g_Keyboard->IsInputViewStillEditing()) {
+            const KeyboardRect frame = HostKeyboardFrame();
+            g_Keyboard->KeyboardDidShow(&frame);
+        }
+    });
 }
 
 void KeyboardDelegate::HideUI() {
@@ -94,6 +119,11 @@ void KeyboardDelegate::HideUI() {
     KeyboardInputView* edit = EditView();
     edit->onScreen = false;
     edit->hidden = true;
+    // Without a first responder the system keyboard goes down.
+    if (g_SystemKeyboardUp) {
+        g_SystemKeyboardUp = false;
+        KeyboardWillHide();
+    }
 }
 
 void KeyboardDelegate::Hide() {
@@ -121,7 +151,7 @@ void KeyboardDelegate::KeyboardDidShow(const KeyboardRect* frame) {
 void KeyboardDelegate::KeyboardDidChangeFrame(const KeyboardRect* frame) {
     m_Active = true;
     const KeyboardRect area = frame != nullptr ? *frame : KeyboardRect();
-    if (area.y >= mainViewHeight)
+    if (area.y >= g_MainViewHeight)
         SystemHideKeyboard(); // the keyboard left the screen
     else
         PositionInput(area);

@@ -2,8 +2,10 @@
 // multi-line text view with its own tool bar) that follows the system keyboard's appearance,
 // frame changes and disappearance, positions itself against the keyboard's frame, can hide for
 // keyboards with a Return key, and tells the engine whether input is active, done or cancelled
-// and what was typed. The host has no system keyboard: its notifications come from the
-// caller (tests, the input feeder). Main thread only.
+// and what was typed. The host has no system keyboard: a stand-in of it comes up when the input
+// becomes first responder and hides when it resigns, sending the did-show and will-hide
+// notifications the system would, with a keyboard 216 points high across the bottom of the main
+// view. Main thread only.
 #pragma once
 
 #include <string>
@@ -73,9 +75,12 @@ public:
 
     // The views (tests read them).
     KeyboardInputView textView, textField, viewToolbar, fieldToolbar;
-    // The main view's height in points and the status bar's.
-    float mainViewHeight = 568.0f;
+    // The status bar's height in points.
     float statusBarHeight = 0.0f;
+    // The main view's bounds in points (the view handling sets them with the surface).
+    static void SetMainViewSize(float width, float height);
+    // The stand-in system keyboard's frame in the main view's coordinates.
+    static KeyboardRect HostKeyboardFrame();
 
 private:
     KeyboardDelegate();

@@ -74,6 +74,8 @@ void OndraAppController::RecreateGLESSurface() {
     SetTouchViewGeometry(float(systemWidth) * kPointsPerPixel,
                          float(systemHeight) * kPointsPerPixel, float(screen.renderingWidth),
                          float(screen.renderingHeight));
+    KeyboardDelegate::SetMainViewSize(float(systemWidth) * kPointsPerPixel,
+                                      float(systemHeight) * kPointsPerPixel);
     OndraRenderDelegateSend(RenderEvent::kAfterMainDisplaySurfaceRecreate);
 
     if (m_Started) {

@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -217,6 +218,20 @@ TEST_F(ReportTest, NothingWithoutHostOrSalt) {
         RunOnce();
         EXPECT_FALSE(GetBoolPreference("StatsDone", false));
     }
+}
+
+TEST(HardwareReportURLTest, PlainHttpOnlyToTheLoopback) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"127.0.0.1:8080", "http://127.0.0.1:8080/HWStats.cgi"},
+        {"localhost", "http://localhost/HWStats.cgi"},
+        {"[::1]:99", "http://[::1]:99/HWStats.cgi"},
+        {"stats.example.com", "https://stats.example.com/HWStats.cgi"},
+        {"stats.example.com:8080", "https://stats.example.com:8080/HWStats.cgi"},
+        {"127.0.0.1.example.com", "https://127.0.0.1.example.com/HWStats.cgi"},
+        {"[2001:db8::1]:443", "https://[2001:db8::1]:443/HWStats.cgi"},
+    };
+    for (const auto& [host, url] : cases)
+        EXPECT_EQ(HardwareReportURL(host), url) << host;
 }
 
 } // namespace

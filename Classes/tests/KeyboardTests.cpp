@@ -19,6 +19,7 @@ public:
     }
     void TearDown() override {
         KeyboardDelegate::Destroy();
+        KeyboardDelegate::SetMainViewSize(320.0f, 568.0f);
         // Later tests read the default device.
         Tarnwick::Platform::SetDeviceProfile(Tarnwick::Platform::DeviceProfile());
         ResetDeviceFacts();
@@ -123,6 +124,76 @@ TEST_F(KeyboardTest, AScriptKeyboardReopensEmptyWithItsRecord) {
     EXPECT_EQ(keyboard.textField.text, "");
     EXPECT_EQ(keyboard.textField.placeholder, "e-mail");
     EXPECT_FALSE(OndraKeyboardIsDone());
+}
+
+// The host's stand-in system keyboard: it comes up with the first responder, its did-show places
+// the input above it, and each way of ending the input takes it down, so input is no longer
+// active.
+TEST_F(KeyboardTest, EachEndTakesTheSystemKeyboardDown) {
+    struct Case {
+        const char* name;
+        void (*end)(KeyboardDelegate&);
+        bool canceled;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Done", [](KeyboardDelegate& k) { k.TextInputDone(); }, false, "typed"},
+        {"Return", [](KeyboardDelegate& k) { k.TextFieldShouldReturn(); }, false, "typed"},
+        {"Cancel", [](KeyboardDelegate& k) { k.TextInputCancel(); }, true, "start"},
+        {"hide", [](KeyboardDelegate&) { OndraKeyboardHide(); }, false, "typed"},
+    };
+    for (const Case& c : cases) {
+        KeyboardDelegate& keyboard = Open(0, false, "start");
+        Tarnwick::Platform::GetMainRunLoop().RunPending(); // the keyboard's did-show
+        EXPECT_EQ(keyboard.fieldToolbar.frame, (KeyboardRect{0.0f, 352.0f - 48.0f, 320.0f, 48.0f}))
+            << c.name;
+        EXPECT_FALSE(keyboard.fieldToolbar.hidden) << c.name;
+        EXPECT_EQ(keyboard.QueryArea(), (KeyboardRect{0.0f, 304.0f, 320.0f, 264.0f})) << c.name;
+        keyboard.textField.text = "typed";
+        c.end(keyboard);
+        EXPECT_FALSE(OndraKeyboardIsActive()) << c.name;
+        EXPECT_TRUE(OndraKeyboardIsDone()) << c.name;
+        EXPECT_EQ(OndraKeyboardWasCanceled(), c.canceled) << c.name;
+        EXPECT_EQ(OndraKeyboardGetText(), c.text) << c.name;
+        EXPECT_EQ(keyboard.QueryArea(), KeyboardRect()) << c.name;
+        EXPECT_TRUE(keyboard.fieldToolbar.hidden) << c.name;
+    }
+}
+
+TEST_F(KeyboardTest, AnInputClosedBeforeTheKeyboardShowedStaysClosed) {
+    KeyboardDelegate& keyboard = Open(0, false, "");
+    keyboard.TextInputDone();
+    Tarnwick::Platform::GetMainRunLoop().RunPending(); // the late did-show is dropped
+    EXPECT_FALSE(keyboard.Active());
+    EXPECT_EQ(keyboard.QueryArea(), KeyboardRect());
+}
+
+TEST_F(KeyboardTest, TheKeyboardSpansTheMainView) {
+    Tarnwick::Platform::DeviceProfile profile;
+    profile.model = "iPhone7,2"; // 326 dpi: a 75-point text view
+    Tarnwick::Platform::SetDeviceProfile(profile);
+    ResetDeviceFacts();
+    KeyboardDelegate::SetMainViewSize(375.0f, 667.0f);
+    KeyboardDelegate& keyboard = Open(0, true, "");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    EXPECT_EQ(KeyboardDelegate::HostKeyboardFrame(), (KeyboardRect{0.0f, 451.0f, 375.0f, 216.0f}));
+    EXPECT_EQ(keyboard.textView.frame, (KeyboardRect{0.0f, 451.0f - 75.0f, 375.0f, 75.0f}));
+    EXPECT_FALSE(keyboard.textView.hidden);
+}
+
+TEST_F(KeyboardTest, ReorientationTakesTheInputDownAndPutsItBack) {
+    KeyboardDelegate& keyboard = Open(0, false, "kept");
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    KeyboardDelegate::StartReorientation();
+    EXPECT_FALSE(keyboard.textField.firstResponder);
+    EXPECT_TRUE(keyboard.fieldToolbar.hidden);
+    KeyboardDelegate::FinishReorientation();
+    Tarnwick::Platform::GetMainRunLoop().RunPending();
+    EXPECT_TRUE(keyboard.textField.firstResponder);
+    EXPECT_TRUE(keyboard.Active());
+    EXPECT_FALSE(keyboard.Done());
+    EXPECT_FALSE(keyboard.fieldToolbar.hidden);
+    EXPECT_EQ(OndraKeyboardGetText(), "kept");
 }
 
 TEST_F(KeyboardTest, WithoutAnInstanceNothingIsActive) {

@@ -136,6 +136,29 @@ size_t WebResponseLimit() {
     return g_ResponseLimit;
 }
 
+bool CredentialsMayTravel(const std::string& url) {
+    const auto starts = [&](const char* prefix) {
+        return strncasecmp(url.c_str(), prefix, std::strlen(prefix)) == 0;
+    };
+    if (starts("https://"))
+        return true;
+    if (!starts("http://"))
+        return false;
+    const size_t start = std::strlen("http://");
+    const size_t end = url.find_first_of("/?#", start);
+    std::string host =
+        url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // The port goes; a bracketed IPv6 address keeps its brackets.
+    const size_t colon = host.rfind(':');
+    if (colon != std::string::npos && host.find(']') == std::string::npos)
+        host.resize(colon);
+    else if (const size_t close = host.find(']'); close != std::string::npos)
+        host.resize(close + 1);
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
 bool SplitURLUserInfo(const std::string& url, std::string& stripped, std::string& user,
                       bool& hasUser, std::string& password, bool& hasPassword) {
     hasUser = hasPassword = false;
@@ -239,8 +262,12 @@ void WWWConnection::Start(const char* method, const WebHeaders& headers, const v
     curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
     if (g_SelfSigned && !g_TrustedCertificates.empty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, g_TrustedCertificates.c_str());
-    // Offered once, when the server asks (curl learns the method from the first answer).
-    if (m_HasUser && m_HasPassword && !m_User.empty() && !m_Password.empty()) {
+    // Offered once, when the server asks (curl learns the method from the first answer), and
+    // only where they cannot cross the network in the clear: then no redirect leaves https.
+    if (m_HasUser && m_HasPassword && !m_User.empty() && !m_Password.empty() &&
+        CredentialsMayTravel(m_Url)) {
+        if (strncasecmp(m_Url.c_str(), "https://", 8) == 0)
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
         curl_easy_setopt(easy, CURLOPT_USERNAME, m_User.c_str());
         curl_easy_setopt(easy, CURLOPT_PASSWORD, m_Password.c_str());

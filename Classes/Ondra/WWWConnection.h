@@ -95,6 +95,11 @@ private:
     void* m_HeaderList = nullptr;
 };
 
+// Whether credentials may be offered for `url` (its user information already taken out): over
+// https, or over plain http only to the loopback (127.0.0.1, localhost, [::1]); elsewhere a
+// password would cross the network in the clear.
+bool CredentialsMayTravel(const std::string& url);
+
 // Runs every transfer as far as it can without waiting; main thread.
 void PollWebConnections();
 // Waits up to the given milliseconds for activity, then polls (tests and blocking callers).

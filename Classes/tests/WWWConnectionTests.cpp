@@ -155,6 +155,23 @@ TEST(WWWConnection, CredentialsFromTheURLAreOfferedOnce) {
     }
 }
 
+TEST(WWWConnection, CredentialsTravelOnlyOverHttpsOrToTheLoopback) {
+    struct Case {
+        const char* url;
+        bool may;
+    };
+    const Case cases[] = {
+        {"https://host/p", true},          {"HTTPS://host", true},
+        {"http://127.0.0.1:8080/p", true}, {"http://localhost/p", true},
+        {"http://LOCALHOST", true},        {"http://[::1]:80/p", true},
+        {"http://host/p", false},          {"http://127.0.0.1.example.com/", false},
+        {"http://10.0.0.1/", false},       {"http://[::2]/", false},
+        {"ftp://127.0.0.1/", false},       {"127.0.0.1/p", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CredentialsMayTravel(c.url), c.may) << c.url;
+}
+
 TEST(WWWConnection, UserInformationIsTakenOutOfTheURL) {
     struct Case {
         const char* url;

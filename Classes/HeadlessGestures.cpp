@@ -93,8 +93,10 @@ bool IsCloseName(std::string name) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name.find("background") != std::string::npos || name.find("button") == std::string::npos)
         return false;
+    // A dialog's Cancel dismisses it as its close button would (the nickname, the system
+    // dialogs, the gear details).
     return name.find("close") != std::string::npos || name.find("exit") != std::string::npos ||
-           name.find("back") != std::string::npos;
+           name.find("back") != std::string::npos || name.find("cancel") != std::string::npos;
 }
 
 // The object at a path of the hierarchy ("Root/Child/..."), or null.

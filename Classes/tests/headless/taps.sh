@@ -159,6 +159,14 @@ tap_run close-key HomeUIState@30 -tap "$protect" -key MoneyProtectionUIState:Esc
 HomeUIState " ] || fail "close-key: the screens were: $(screens_of close-key)"
 [ "$(sed -n 's/^key: Escape: //p' "$work/close-key-stdout.txt" | tr '\n' ' ')" = "dialog back " ] ||
   fail "close-key: Escape did: $(sed -n 's/^key: //p' "$work/close-key-stdout.txt")"
+# A dialog whose way out is its Cancel (the nickname's): Escape closes it too, and the tile under
+# it then opens.
+tap_run cancel-key GlobeUIState@30 -tap 'HomeUIState:#MainBar(Clone)/ChangeNicknameButton@60' \
+  -key NicknameUIState:Escape@40 -tap 'NicknameUIState:#ItemsGrid/00/Button@40'
+[ "$(screens_of cancel-key)" = "MainBarUIState HomeUIState NicknameUIState GlobeUIState " ] ||
+  fail "cancel-key: the screens were: $(screens_of cancel-key)"
+[ "$(sed -n 's/^key: Escape: //p' "$work/cancel-key-stdout.txt")" = dialog ] ||
+  fail "cancel-key: Escape did: $(sed -n 's/^key: //p' "$work/cancel-key-stdout.txt")"
 
 # A list scrolled to its last row, by a drag and by the wheel: the specials' four offers overflow
 # their window by one row, whose buy button lies outside it at rest (a tap there is refused, exit

@@ -125,6 +125,20 @@ std::string Shown(const ferrox::StringRef& text) {
         ferrox::NewStringUtf16(Vorn::UI::Widgets::StripMarkup(text->View())).Get());
 }
 
+// A child of a view's tree built like its prefab, and one holding a label with its localization.
+ferrox::Ref<OndraEngine::GameObject> PartOf(const ferrox::Ref<OndraEngine::GameObject>& root,
+                                            const char* name) {
+    auto child = OndraEngine::GameObject::New(S(name).Get());
+    child->get_transform()->SetParent(root->get_transform().Get(), false);
+    return child;
+}
+ferrox::Ref<UIIoC::Common::Localization::LabelLocalization>
+LiteralOf(const ferrox::Ref<OndraEngine::GameObject>& root, const char* name) {
+    auto child = PartOf(root, name);
+    child->AddComponent<UILabel>();
+    return child->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+}
+
 class MailboxTest : public EngineApiTest {
 protected:
     void SetUp() override {
@@ -554,16 +568,8 @@ TEST_F(MailboxTest, RevengeFightsOrRefillsAndTheReportsGoEitherWay) {
 // both revenge buttons off without the attacker's data.
 TEST_F(MailboxTest, TheReportsViewShowsItsTextsAndLocksRevengeWithoutTheAttacker) {
     auto go = OndraEngine::GameObject::New(S("PvpReportView").Get());
-    auto part = [&](const char* name) {
-        auto child = OndraEngine::GameObject::New(S(name).Get());
-        child->get_transform()->SetParent(go->get_transform().Get(), false);
-        return child;
-    };
-    auto literal = [&](const char* name) {
-        auto child = part(name);
-        child->AddComponent<UILabel>();
-        return child->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
-    };
+    const auto part = [&](const char* name) { return PartOf(go, name); };
+    const auto literal = [&](const char* name) { return LiteralOf(go, name); };
     auto view = go->AddComponent<Message::PvpReportView>();
     view->reportTitleLabel = literal("Title");
     view->SummaryLabel = literal("Summary");
@@ -612,16 +618,8 @@ ferrox::Ref<System::Object>& TestMailbox() {
 // capitals (the kind's own title as it is), exit leaving the mail alone, delete closing after it.
 TEST_F(MailboxTest, TheFrameShowsTheDateAndTheTitleInCapitalsAndExitDeletesNothing) {
     auto go = OndraEngine::GameObject::New(S("NotificationMailView").Get());
-    auto part = [&](const char* name) {
-        auto child = OndraEngine::GameObject::New(S(name).Get());
-        child->get_transform()->SetParent(go->get_transform().Get(), false);
-        return child;
-    };
-    auto literal = [&](const char* name) {
-        auto child = part(name);
-        child->AddComponent<UILabel>();
-        return child->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
-    };
+    const auto part = [&](const char* name) { return PartOf(go, name); };
+    const auto literal = [&](const char* name) { return LiteralOf(go, name); };
     auto view = go->AddComponent<Message::NotificationMailView>();
     view->timeStampLabel = part("Stamp")->AddComponent<UILabel>();
     view->title = part("Frame title")->AddComponent<UILabel>();

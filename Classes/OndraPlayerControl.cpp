@@ -7,6 +7,7 @@
 #include "Core/Files/CommandLine.h"
 #include "Core/Files/PathNames.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Ferrox/FerroxManager.h"
 #include "Fonts/SystemFonts.h"
 #include "GfxDevice/GfxDevice.h"
@@ -15,6 +16,7 @@
 #include "Player/Player.h"
 #include "Player/PlayerDriver.h"
 #include "Player/PlayerLoop.h"
+#include "Player/PlayerMemoryReport.h"
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "ferrox/runtime/Runtime.h"
@@ -98,6 +100,9 @@ void ExitApplication(int code) {
 int OndraInitRuntime(int argc, const char* const* argv) {
     PlayerRuntimeInitialize();
     ParseCommandLine(argc, argv);
+    // Before the engine boots, so that the report by label sees what it allocates.
+    if (IsMemoryReportEnabled())
+        EnableMemoryLabelCounting();
     return 1;
 }
 

@@ -1,10 +1,12 @@
 #include "Player/PlayerMemoryReport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Core/Files/CommandLine.h"
 #include "Core/Log/LogMessage.h"
@@ -63,6 +65,30 @@ std::string LabelsOf(const MemoryManager& manager, const BaseAllocator* allocato
     return count == 0 ? std::string("none") : names;
 }
 
+// One line per label holding memory, the largest first: where each label's live bytes go.
+std::string FormatLabelUsage(const MemoryManager& manager) {
+    struct Usage {
+        int label;
+        size_t bytes, blocks;
+    };
+    std::vector<Usage> usage;
+    for (int label = 0; label <= kMemNoLabel; ++label) {
+        Usage entry{label, 0, 0};
+        if (manager.GetLabelUsage(label, entry.bytes, entry.blocks) && entry.blocks != 0)
+            usage.push_back(entry);
+    }
+    std::stable_sort(usage.begin(), usage.end(),
+                     [](const Usage& a, const Usage& b) { return a.bytes > b.bytes; });
+    std::string text = "  by label:\n";
+    for (const Usage& entry : usage) {
+        text += std::string("    ") +
+                (entry.label == kMemNoLabel ? "(no label)"
+                                            : GetMemoryLabelName(MemLabelId{entry.label})) +
+                " " + Megabytes(entry.bytes) + " in " + std::to_string(entry.blocks) + " blocks\n";
+    }
+    return text;
+}
+
 } // namespace
 
 std::string FormatMemoryReport(const char* when) {
@@ -79,6 +105,7 @@ std::string FormatMemoryReport(const char* when) {
                 std::to_string(allocator->GetNumberOfAllocations()) +
                 " blocks; labels: " + LabelsOf(manager, allocator) + "\n";
     }
+    text += FormatLabelUsage(manager);
     size_t count = 0, bytes = 0;
     GetExternalAllocationTotals(count, bytes);
     text += "  [ external ] " + Megabytes(bytes) + " in " + std::to_string(count) +

@@ -1,6 +1,7 @@
 #pragma once
 // The player's memory report ("-memory-report"): each of the memory manager's allocators with
-// its live, peak and reserved bytes and the labels it serves, the memory registered from outside
+// its live, peak and reserved bytes and the labels it serves, then each label's live bytes and
+// blocks (the label a block was allocated under), largest first, the memory registered from outside
 // (GPU textures and buffers) and the process's resident size. Printed when the player quits and
 // whenever the process gets SIGUSR1 (at the next frame).
 

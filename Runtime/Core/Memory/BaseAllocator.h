@@ -68,11 +68,15 @@ protected:
 };
 
 // The common allocation header of the default and dynamic heap allocators: the user
-// pointer is preceded by one word holding (requested size << 1) | padding flag; with the
-// flag set, the word before it holds the number of padding bytes between the start of the
-// underlying block and the header. Words are 64-bit here.
+// pointer is preceded by one word holding (requested size << 9) | (stamp << 1) | padding
+// flag; with the flag set, the word before it holds the number of padding bytes between the
+// start of the underlying block and the header. Words are 64-bit here; requests are below
+// 2^44 bytes. The stamp is 0, or one more than the memory label the block was allocated
+// under while memory is counted by label, so that a block leaves its own label's count
+// whatever label a caller frees it under.
 namespace AllocationHeader {
 constexpr size_t kHeaderSize = sizeof(uint64_t);
+constexpr int kSizeShift = 9;
 // Bytes to ask of the underlying heap for a request of size bytes at alignment align.
 inline size_t BlockSizeFor(size_t size, size_t align) {
     return size + align + kHeaderSize - 1;
@@ -81,17 +85,21 @@ inline size_t PaddingFor(const void* block, size_t align) {
     return size_t(-(reinterpret_cast<uintptr_t>(block) + kHeaderSize)) & (align - 1);
 }
 // Writes the header into block and returns the aligned user pointer.
-inline void* Write(void* block, size_t size, size_t align) {
+inline void* Write(void* block, size_t size, size_t align, uint32_t stamp = 0) {
     size_t padding = PaddingFor(block, align);
     uint8_t* user = static_cast<uint8_t*>(block) + padding + kHeaderSize;
     uint64_t* header = reinterpret_cast<uint64_t*>(user) - 1;
-    *header = (uint64_t(size) << 1) | (padding != 0 ? 1u : 0u);
+    *header =
+        (uint64_t(size) << kSizeShift) | (uint64_t(stamp & 0xffu) << 1) | (padding != 0 ? 1u : 0u);
     if (padding != 0)
         header[-1] = padding;
     return user;
 }
 inline size_t GetSize(const void* user) {
-    return size_t(reinterpret_cast<const uint64_t*>(user)[-1] >> 1);
+    return size_t(reinterpret_cast<const uint64_t*>(user)[-1] >> kSizeShift);
+}
+inline uint32_t GetLabelStamp(const void* user) {
+    return uint32_t(reinterpret_cast<const uint64_t*>(user)[-1] >> 1) & 0xffu;
 }
 inline size_t GetPadding(const void* user) {
     const uint64_t* header = reinterpret_cast<const uint64_t*>(user) - 1;

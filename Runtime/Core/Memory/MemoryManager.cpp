@@ -140,6 +140,39 @@ void MemoryManager::InitializeAllocators() {
         PublishDefaultKind(label, m_DefaultKindTable[label]);
 }
 
+void EnableMemoryLabelCounting() {
+    OndraDefaultAllocator::EnableLabelCounting();
+    // Every request takes the manager's path from now on, which counts by label.
+    for (int label = 0; label < kMemLabelCount; ++label)
+        PublishDefaultKind(label, nullptr);
+}
+
+bool MemoryManager::GetLabelUsage(int label, size_t& bytes, size_t& blocks) const {
+    bytes = blocks = 0;
+    const bool counting = OndraDefaultAllocator::IsLabelCountingEnabled();
+    if (label == kMemNoLabel) {
+        OndraDefaultAllocator::GetLabelTotals(label, bytes, blocks);
+        return counting;
+    }
+    if (label < 0 || label >= kMemLabelCount || !m_IsInitialized)
+        return false;
+    if (m_DefaultKindTable[label] != nullptr) {
+        if (!counting)
+            return false;
+        OndraDefaultAllocator::GetLabelTotals(label, bytes, blocks);
+        return true;
+    }
+    const BaseAllocator* allocator = m_LabelTable[label];
+    if (allocator == nullptr)
+        return false;
+    for (int other = 0; other < kMemLabelCount; ++other)
+        if (other != label && m_LabelTable[other] == allocator)
+            return false;
+    bytes = allocator->GetAllocatedMemorySize();
+    blocks = allocator->GetNumberOfAllocations();
+    return true;
+}
+
 BaseAllocator* MemoryManager::GetAllocator(MemLabelId label) const {
     if (label.identifier >= 0 && label.identifier < kMemLabelCount)
         return m_LabelTable[label.identifier];
@@ -167,9 +200,14 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, uint3
             continue;
         }
         BaseAllocator* allocator = GetAllocator(label);
-        void* p = (allocator == nullptr || size > kLargestRequest)
-                      ? nullptr
-                      : allocator->Allocate(size, align);
+        // GetAllocator answers null for labels out of range, so the table look-up is safe.
+        OndraDefaultAllocator* labelled =
+            allocator == nullptr ? nullptr : GetDefaultKindAllocator(label.identifier);
+        void* p = nullptr;
+        if (allocator != nullptr && size <= kLargestRequest)
+            p = labelled != nullptr
+                    ? labelled->AllocateLabelled(size, align, uint32_t(label.identifier))
+                    : allocator->Allocate(size, align);
         if (p == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
             OutOfMemoryError(size, align, label, line, file);
         return p;

@@ -65,6 +65,9 @@ void MemoryManagerThreadCleanupForThread();
 // Resizes the calling thread's temporary stack block; only with nothing outstanding.
 void MemoryManagerThreadTempAllocatorMaintenance(size_t size);
 bool MemoryManagerIsActive();
+// From now on, the default allocators count live memory by label (MemoryManager::
+// GetLabelUsage); blocks allocated before are not counted. Costs a little on every block.
+void EnableMemoryLabelCounting();
 
 // The out-of-memory report (console and engine log, mode 0x8011).
 void OutOfMemoryError(size_t size, size_t align, MemLabelId label, int32_t line, const char* file);

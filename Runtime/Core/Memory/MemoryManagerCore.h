@@ -45,6 +45,12 @@ public:
     void FrameMaintenance(bool cleanup);
     void ThreadTempAllocatorMaintenance(size_t size);
 
+    // Live bytes and blocks allocated under label (kMemNoLabel: a default allocator's blocks
+    // allocated without one): counted per label where a default allocator serves it, the
+    // allocator's own figures where it serves that label alone. False where neither holds
+    // (a default allocator's label before EnableMemoryLabelCounting).
+    bool GetLabelUsage(int label, size_t& bytes, size_t& blocks) const;
+
     // Appends the memory overview to text (capacity includes the terminating NUL).
     void AppendMemoryOverview(char* text, size_t capacity) const;
 

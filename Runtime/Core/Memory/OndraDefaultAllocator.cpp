@@ -5,6 +5,23 @@
 using namespace AllocationHeader;
 
 thread_local constinit uint32_t OndraDefaultAllocator::t_AllocationsSincePeak = 0;
+constinit OndraDefaultAllocator::LabelSlot
+    OndraDefaultAllocator::s_LabelSlots[ThreadCounterSlots::kThreadCounterSlots + 1];
+constinit std::atomic<bool> OndraDefaultAllocator::s_CountLabels{false};
+
+void OndraDefaultAllocator::GetLabelTotals(int label, size_t& bytes, size_t& blocks) {
+    if (label < 0 || label > kMemLabelCount) {
+        bytes = blocks = 0;
+        return;
+    }
+    uint64_t total = s_LabelSlots[ThreadCounterSlots::kSharedSlot].bytesAndCount[label].load(
+        std::memory_order_relaxed);
+    uint32_t used = ThreadCounterSlots::SlotsInUse();
+    for (uint32_t i = 0; i < used; ++i)
+        total += s_LabelSlots[i].bytesAndCount[label].load(std::memory_order_relaxed);
+    bytes = size_t(total & kBytesMask);
+    blocks = size_t(total >> kCountShift);
+}
 
 uint64_t OndraDefaultAllocator::SumSlots() const {
     uint64_t total =
@@ -37,6 +54,30 @@ bool OndraDefaultAllocator::InsertCreatingTables(void* user) {
     return true;
 }
 
+void* OndraDefaultAllocator::AllocateLabelled(size_t size, size_t align, uint32_t label) {
+    if (size > kBytesMask)
+        return nullptr;
+    align = NormalizeAlignment(align);
+    void* block = LowLevelAllocator::Malloc(BlockSizeFor(size, align));
+    if (block == nullptr)
+        return nullptr;
+    const uint32_t stamp = LabelStamp(label);
+    void* user = Write(block, size, align, stamp);
+    if (!RegisterPointer(user, size, stamp)) {
+        LowLevelAllocator::Free(block);
+        return nullptr;
+    }
+    return user;
+}
+
+bool OndraDefaultAllocator::DeallocateIfOwned(void* p) {
+    if (p == nullptr || !m_Table.RemoveIfPresent(p))
+        return false;
+    Count(0 - (kOneAllocation + GetSize(p)), GetLabelStamp(p));
+    LowLevelAllocator::Free(GetBlock(p));
+    return true;
+}
+
 OndraDefaultAllocator::~OndraDefaultAllocator() {
     m_Table.Clear();
 }
@@ -44,7 +85,7 @@ OndraDefaultAllocator::~OndraDefaultAllocator() {
 void OndraDefaultAllocator::Deallocate(void* p) {
     if (p == nullptr)
         return;
-    UnregisterPointer(p, GetSize(p));
+    UnregisterPointer(p, GetSize(p), GetLabelStamp(p));
     LowLevelAllocator::Free(GetBlock(p));
 }
 
@@ -56,11 +97,12 @@ void* OndraDefaultAllocator::Reallocate(void* p, size_t size, size_t align) {
     align = NormalizeAlignment(align);
     size_t oldSize = GetSize(p);
     size_t oldPadding = GetPadding(p);
-    UnregisterPointer(p, oldSize);
+    uint32_t stamp = GetLabelStamp(p); // a moved block keeps the label it was allocated under
+    UnregisterPointer(p, oldSize, stamp);
     uint8_t* block =
         static_cast<uint8_t*>(LowLevelAllocator::Realloc(GetBlock(p), BlockSizeFor(size, align)));
     if (block == nullptr) {
-        RegisterPointer(p, oldSize);
+        RegisterPointer(p, oldSize, stamp);
         return nullptr;
     }
     size_t newPadding = PaddingFor(block, align);
@@ -68,8 +110,8 @@ void* OndraDefaultAllocator::Reallocate(void* p, size_t size, size_t align) {
         std::memmove(block + newPadding + kHeaderSize, block + oldPadding + kHeaderSize,
                      oldSize < size ? oldSize : size);
     }
-    void* user = Write(block, size, align);
-    if (!RegisterPointer(user, size)) {
+    void* user = Write(block, size, align, stamp);
+    if (!RegisterPointer(user, size, stamp)) {
         LowLevelAllocator::Free(block);
         return nullptr;
     }

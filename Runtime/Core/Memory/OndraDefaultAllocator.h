@@ -5,12 +5,18 @@
 // stores and the counters are kept per thread (ThreadCounterSlots), so that an allocation
 // and its free take no lock and no atomic read-modify-write, and threads allocating at once
 // do not queue behind each other; the figures are the same. The common paths are inline
-// so that the memory manager's entry points can serve them without further calls.
+// so that the memory manager's entry points can serve them without further calls. Once
+// counting by label is on (the memory report asks for it at start-up), the manager sends
+// every request down its general path, where AllocateLabelled stamps the block's header with
+// its label and live bytes and blocks are counted per label the same way (shared by the four
+// allocators, which serve disjoint labels); the inline path, taken only while counting is
+// off, never sees a stamped block and pays nothing for it.
 
 #include <atomic>
 
 #include "Core/Memory/BaseAllocator.h"
 #include "Core/Memory/LowLevelAllocator.h"
+#include "Core/Memory/MemoryLabels.h"
 #include "Core/Memory/PointerTable.h"
 #include "Core/Memory/ThreadCounterSlots.h"
 
@@ -19,10 +25,13 @@ public:
     explicit OndraDefaultAllocator(const char* name) : BaseAllocator(name) {}
     ~OndraDefaultAllocator() override;
 
-    void* Allocate(size_t size, size_t align) override { return AllocateInline(size, align); }
+    void* Allocate(size_t size, size_t align) override {
+        return IsLabelCountingEnabled() ? AllocateLabelled(size, align, kMemNoLabel)
+                                        : AllocateInline(size, align);
+    }
     void* Reallocate(void* p, size_t size, size_t align) override;
     void Deallocate(void* p) override;
-    bool DeallocateIfOwned(void* p) override { return DeallocateIfOwnedInline(p); }
+    bool DeallocateIfOwned(void* p) override;
     bool Contains(const void* p) override;
     size_t GetPtrSize(const void* p) const override;
     void* GetAllocationHeader(const void* p) const override { return const_cast<void*>(p); }
@@ -32,6 +41,15 @@ public:
     size_t GetPeakAllocatedMemorySize() const override;
     size_t GetNumberOfAllocations() const override;
 
+    // Live bytes and blocks of one label (kMemNoLabel: blocks allocated without one) over
+    // every default allocator, of the blocks allocated since counting by label began.
+    static void GetLabelTotals(int label, size_t& bytes, size_t& blocks);
+    static void EnableLabelCounting() { s_CountLabels.store(true, std::memory_order_relaxed); }
+    static bool IsLabelCountingEnabled() { return s_CountLabels.load(std::memory_order_relaxed); }
+    // A block counted under label (the general path's allocation while counting is on).
+    void* AllocateLabelled(size_t size, size_t align, uint32_t label);
+
+    // The entry points' inline path, only while counting by label is off: unstamped blocks.
     [[gnu::always_inline]] void* AllocateInline(size_t size, size_t align) {
         if (size > kBytesMask)
             return nullptr; // beyond what the counters (and any machine here) can hold
@@ -40,7 +58,7 @@ public:
         if (block == nullptr)
             return nullptr;
         void* user = AllocationHeader::Write(block, size, align);
-        if (!RegisterPointer(user, size)) {
+        if (!RegisterPointer(user, size, 0)) {
             LowLevelAllocator::Free(block); // an address the table cannot record
             return nullptr;
         }
@@ -50,7 +68,7 @@ public:
         // One walk of the table answers ownership and clears the entry.
         if (p == nullptr || !m_Table.RemoveIfPresent(p))
             return false;
-        Count(0 - (kOneAllocation + AllocationHeader::GetSize(p)));
+        Count(0 - (kOneAllocation + AllocationHeader::GetSize(p)), 0);
         LowLevelAllocator::Free(AllocationHeader::GetBlock(p));
         return true;
     }
@@ -71,24 +89,38 @@ private:
     struct alignas(64) Slot {
         std::atomic<uint64_t> bytesAndCount{0};
     };
+    // One thread's counters of every label (and of no label), in the same encoding.
+    struct alignas(64) LabelSlot {
+        std::atomic<uint64_t> bytesAndCount[kMemLabelCount + 1] = {};
+    };
+    static LabelSlot s_LabelSlots[ThreadCounterSlots::kThreadCounterSlots + 1];
+    static std::atomic<bool> s_CountLabels;
 
-    [[gnu::always_inline]] void Count(uint64_t delta) {
+    // A block's header stamp: one more than its label (out-of-range labels count as none).
+    static uint32_t LabelStamp(uint32_t label) {
+        return (label < kMemLabelCount ? label : kMemNoLabel) + 1;
+    }
+    // Adds delta to the allocator's counters and, for a stamped block, its label's (the
+    // stamp is a constant 0 on the inline path, so the test folds away there).
+    [[gnu::always_inline]] void Count(uint64_t delta, uint32_t stamp) {
         uint32_t slot = ThreadCounterSlots::Current();
         ThreadCounterSlots::Add(m_Slots[slot].bytesAndCount, slot, delta);
+        if (stamp != 0)
+            ThreadCounterSlots::Add(s_LabelSlots[slot].bytesAndCount[stamp - 1], slot, delta);
     }
-    [[gnu::always_inline]] bool RegisterPointer(void* user, size_t size) {
+    [[gnu::always_inline]] bool RegisterPointer(void* user, size_t size, uint32_t stamp) {
         if (!m_Table.InsertIntoExistingLeaf(user) && !InsertCreatingTables(user))
             return false;
-        Count(kOneAllocation + size);
+        Count(kOneAllocation + size, stamp);
         if (size >= kPeakAtOnceSize || ++t_AllocationsSincePeak >= kPeakSampleInterval)
             SamplePeak();
         return true;
     }
     bool InsertCreatingTables(void* user);
     void SamplePeak();
-    void UnregisterPointer(void* user, size_t size) {
+    void UnregisterPointer(void* user, size_t size, uint32_t stamp) {
         m_Table.Remove(user);
-        Count(0 - (kOneAllocation + size));
+        Count(0 - (kOneAllocation + size), stamp);
     }
     uint64_t SumSlots() const;
     void UpdatePeak() const;

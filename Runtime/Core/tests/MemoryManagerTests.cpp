@@ -451,3 +451,63 @@ TEST(MemoryManager, BlocksFreedOnAnotherThreadKeepCountersAndOwnership) {
 }
 
 } // namespace
+
+// Live memory is counted by the label a block was allocated under: a block freed or moved
+// under another label leaves its own label's count, whichever allocator serves it.
+TEST(MemoryManager, LabelUsageFollowsTheLabelABlockWasAllocatedUnder) {
+    MemoryManager& manager = GetMemoryManager();
+    size_t bytes = 0, blocks = 0;
+    // A block from before counting began (when this test runs first) leaves no count behind.
+    void* early = nullptr;
+    if (!manager.GetLabelUsage(kMemTexture, bytes, blocks))
+        early = MallocWithLabel(500, kMemTexture);
+    EnableMemoryLabelCounting();
+    ASSERT_TRUE(manager.GetLabelUsage(kMemTexture, bytes, blocks));
+    if (early != nullptr) {
+        const size_t texturesBefore = blocks;
+        FreeWithLabel(early, kMemTexture);
+        manager.GetLabelUsage(kMemTexture, bytes, blocks);
+        EXPECT_EQ(blocks, texturesBefore);
+    }
+    struct Case {
+        MemLabelId label;
+        MemLabelId freedUnder;
+    };
+    const Case cases[] = {
+        {kMemDefault, kMemDefault},
+        {kMemTexture, kMemTexture},
+        {kMemBaseObject, kMemBaseObject},
+        {kMemProfiler, kMemProfiler},
+        {kMemTexture, kMemDefault}, // another allocator's label:
+                                    // freed by the owner
+        {kMemSTL, kMemString},      // two labels of one allocator
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(GetMemoryLabelName(c.label)) + " freed as " +
+                     GetMemoryLabelName(c.freedUnder));
+        size_t bytesBefore = 0, blocksBefore = 0, otherBefore = 0, otherBlocks = 0;
+        ASSERT_TRUE(manager.GetLabelUsage(c.label.identifier, bytesBefore, blocksBefore));
+        ASSERT_TRUE(manager.GetLabelUsage(c.freedUnder.identifier, otherBefore, otherBlocks));
+        void* p = MallocWithLabel(1000, c.label);
+        size_t bytes = 0, blocks = 0;
+        manager.GetLabelUsage(c.label.identifier, bytes, blocks);
+        EXPECT_EQ(bytes, bytesBefore + 1000);
+        EXPECT_EQ(blocks, blocksBefore + 1);
+        p = ReallocWithLabel(p, 3000, 16, c.label);
+        manager.GetLabelUsage(c.label.identifier, bytes, blocks);
+        EXPECT_EQ(bytes, bytesBefore + 3000);
+        EXPECT_EQ(blocks, blocksBefore + 1);
+        FreeWithLabel(p, c.freedUnder);
+        manager.GetLabelUsage(c.label.identifier, bytes, blocks);
+        EXPECT_EQ(bytes, bytesBefore);
+        EXPECT_EQ(blocks, blocksBefore);
+        manager.GetLabelUsage(c.freedUnder.identifier, bytes, blocks);
+        EXPECT_EQ(bytes, otherBefore);
+        EXPECT_EQ(blocks, otherBlocks);
+    }
+    // The allocator of new and delete serves its label alone: its figures are the label's.
+    EXPECT_TRUE(manager.GetLabelUsage(kMemNewDelete, bytes, blocks));
+    EXPECT_EQ(blocks, manager.GetAllocator(kMemNewDelete)->GetNumberOfAllocations());
+    EXPECT_FALSE(manager.GetLabelUsage(-1, bytes, blocks));
+    EXPECT_FALSE(manager.GetLabelUsage(kMemLabelCount + 5, bytes, blocks));
+}

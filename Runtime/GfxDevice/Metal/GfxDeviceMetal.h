@@ -268,6 +268,8 @@ private:
                   int mipCount, bool srgb);
     void UploadLevel(const uint8_t* data, int format, int width, int height, MetalTexture& texture,
                      int uploadFormat, int level, int slice, int depthIndex);
+    // The fog mode of the pipeline: 0 for generated programs.
+    int FogModeUsed() const;
     MetalPipelineFunctions FunctionsFor(const MetalVertexDescriptorEntry* entry) const;
 
     MetalDeviceRef m_Device;

@@ -417,6 +417,59 @@ TEST_F(MetalDrawTest, FogBindsItsRecordsAndMakesPatchedVariantsOnce) {
     metal->DeleteVBO(vbo);
 }
 
+TEST_F(MetalDrawTest, GeneratedProgramsCarryTheirOwnFog) {
+    QuadMesh mesh;
+    VBO* vbo = metal->CreateVBO();
+    mesh.Fill(*vbo);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    StartFrame(1);
+    GfxFogParams fog;
+    fog.mode = 1;
+    fog.start = 10;
+    fog.end = 20;
+    metal->EnableFog(fog);
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noValues[kShaderTypeCount] = {};
+    metal->SetShadersThreadable(channels, none, noParams, noValues);
+    const size_t mark = GetMetalRecorder().calls.size();
+    vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(Calls("drawIndexedPrimitives", mark).size(), 1u);
+    // The generated text computes the fog itself: no fog records are bound for it.
+    EXPECT_TRUE(Calls("setVertexBuffer:offset:atIndex: FogConstantBuffer", mark).empty());
+    EXPECT_TRUE(Calls("setFragmentBuffer:offset:atIndex: FogConstantBuffer", mark).empty());
+    metal->DisableFog();
+    metal->DeleteVBO(vbo);
+}
+
+TEST_F(MetalDrawTest, AStageWithoutAProgramDrawsBothStagesGenerated) {
+    QuadMesh mesh;
+    VBO* vbo = metal->CreateVBO();
+    mesh.Fill(*vbo);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    for (int missing : {int(kShaderVertex), int(kShaderFragment)}) {
+        ProgramPair programs;
+        StartFrame(missing);
+        GpuProgram* set[kShaderTypeCount] = {nullptr, programs.vertex.get(),
+                                             programs.fragment.get()};
+        const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, &programs.vertexParams,
+                                                                &programs.fragmentParams};
+        const uint8_t* values[kShaderTypeCount] = {nullptr, programs.values[0], programs.values[1]};
+        set[missing] = nullptr;
+        params[missing] = nullptr;
+        values[missing] = nullptr;
+        metal->SetShadersThreadable(channels, set, params, values);
+        const size_t mark = GetMetalRecorder().calls.size();
+        vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+        EXPECT_EQ(Calls("drawIndexedPrimitives", mark).size(), 1u) << "stage " << missing;
+        EndFrame(missing);
+        GetMetalRecorder().FinishGPUWork();
+    }
+    metal->DeleteVBO(vbo);
+}
+
 TEST_F(MetalDrawTest, AVertexTextWithoutAPositionOutputNeverGetsFog) {
     std::string text = kVertexText;
     text.replace(text.find("float4 gl_Position [[position]]"), 31, "float4 pos [[position]]");

@@ -278,6 +278,33 @@ TEST_F(MetalDrawTest, MissingBuffersPrintAndDrawNothing) {
     metal->DeleteVBO(vbo);
 }
 
+TEST_F(MetalDrawTest, ARangePastTheMeshsIndicesDrawsNothing) {
+    ProgramPair programs;
+    QuadMesh mesh; // six indices: 12 bytes
+    VBO* vbo = metal->CreateVBO();
+    mesh.Fill(*vbo);
+    StartFrame(1);
+    programs.Set(*metal);
+    struct Case {
+        uint32_t firstIndexByte, indexCount;
+        int topology;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {0, 6, kPrimitiveTriangles, 1},       {0, 4, kPrimitiveQuads, 1},
+        {4, 4, kPrimitiveQuads, 1},           {6, 4, kPrimitiveQuads, 0},
+        {0, 7, kPrimitiveTriangles, 0},       {12, 3, kPrimitiveTriangles, 0},
+        {0, 0x80000000u, kPrimitiveQuads, 0},
+    };
+    for (const Case& c : cases) {
+        const size_t mark = GetMetalRecorder().calls.size();
+        vbo->DrawVBO(programs.channels, c.firstIndexByte, c.indexCount, c.topology, 0, 4);
+        EXPECT_EQ(Calls("drawIndexedPrimitives", mark).size(), c.draws)
+            << c.firstIndexByte << " + " << c.indexCount << " indices";
+    }
+    metal->DeleteVBO(vbo);
+}
+
 TEST_F(MetalDrawTest, DynamicChunksReserveAndDrawByTopology) {
     ProgramPair programs;
     StartFrame(1);

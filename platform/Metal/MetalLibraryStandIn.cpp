@@ -193,23 +193,25 @@ MetalLibraryRef MetalDevice::newLibraryWithSource(const std::string& source, std
 }
 
 void MetalReplaceRegion(MetalTexture& texture, int x, int y, int width, int height,
-                        const void* bytes, int bytesPerRow, int level, int slice) {
+                        const void* bytes, int bytesPerRow, int level, int slice, int z) {
     const int levelWidth = std::max(1, texture.width >> level);
     const int levelHeight = std::max(1, texture.height >> level);
+    const int levelDepth = texture.type == 7 ? std::max(1, texture.depth >> level) : 1;
     const int slices = texture.type == 5 ? 6 : texture.arrayLength;
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > levelWidth ||
         y + height > levelHeight || level < 0 || level >= texture.mipmapLevelCount || slice < 0 ||
-        slice >= slices) {
+        slice >= slices || z < 0 || z >= levelDepth) {
         GetMetalRecorder().Violation("replaceRegion: region outside the texture");
         return;
     }
     GetMetalRecorder().Record(
         "replaceRegion:mipmapLevel:slice:withBytes:bytesPerRow: " + std::to_string(x) + " " +
         std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height) + " level " +
-        std::to_string(level) + " slice " + std::to_string(slice) + " rowBytes " +
+        std::to_string(level) + " slice " + std::to_string(slice) +
+        (texture.type == 7 ? " z " + std::to_string(z) : std::string()) + " rowBytes " +
         std::to_string(bytesPerRow));
     const int bpp = MetalBytesPerPixel(texture.pixelFormat);
-    if (bpp == 0 || !bytes || level != 0 || slice != 0)
+    if (bpp == 0 || !bytes || level != 0 || slice != 0 || z != 0)
         return;
     const size_t rowBytes = size_t(texture.width) * bpp;
     texture.bytes.resize(rowBytes * texture.height);

@@ -204,8 +204,10 @@ MetalDeviceRef MetalCreateSystemDefaultDevice();
 // Writes rows into level 0 slice 0 of a texture (4-byte pixels and 8-byte half pixels kept);
 // the region is checked.
 // Other levels and slices are recorded (and their region checked against the level's size)
-// but keep no bytes.
+// but keep no bytes. `z` is the depth origin of a 3D texture's region (recorded for 3D
+// textures, checked against the level's depth; only z 0 keeps bytes).
 void MetalReplaceRegion(MetalTexture& texture, int x, int y, int width, int height,
-                        const void* bytes, int bytesPerRow, int level = 0, int slice = 0);
+                        const void* bytes, int bytesPerRow, int level = 0, int slice = 0,
+                        int z = 0);
 // Bytes per pixel of a pixel format the stand-in knows (0 for compressed or unknown).
 int MetalBytesPerPixel(unsigned pixelFormat);

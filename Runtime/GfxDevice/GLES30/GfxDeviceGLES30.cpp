@@ -482,13 +482,37 @@ void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
     delete SkinningOf(info);
 }
 
+void GfxDeviceGLES30::ForgetSkinningTextureUnits() {
+    GLESDeviceState& s = m_State;
+    constexpr unsigned kUnknownTexture = ~0u;
+    if (s.selectedUnit >= 0 && s.selectedUnit < 32) {
+        s.units[s.selectedUnit].texture = kUnknownTexture;
+    } else {
+        for (TextureUnitStateGLES& unit : s.units)
+            unit.texture = kUnknownTexture;
+    }
+    s.units[0].texture = kUnknownTexture;
+    s.selectedUnit = -1;
+}
+
 bool GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
-    if (info != nullptr)
-        return SkinningOf(info)->SkinOnGPU(lastThisFrame);
-    // No object: nothing to queue, but the last request of the frame still runs the queue.
-    if (lastThisFrame)
-        FlushTransformFeedbackSkinning();
-    return false;
+    bool queued = false;
+    if (info != nullptr) {
+        TransformFeedbackSkinningInfo* skinning = SkinningOf(info);
+        const bool textures =
+            skinning->Method() != nullptr && skinning->Method()->Kind() == kTFMethodTexture;
+        queued = skinning->SkinOnGPU(false);
+        m_SkinningTexturesQueued = m_SkinningTexturesQueued || (queued && textures);
+    }
+    // The last request of the frame runs the queue, also without an object.
+    if (lastThisFrame) {
+        if (FlushTransformFeedbackSkinning())
+            m_UniformBuffers.ForgetBoundBuffer(0);
+        if (m_SkinningTexturesQueued)
+            ForgetSkinningTextureUnits();
+        m_SkinningTexturesQueued = false;
+    }
+    return queued;
 }
 
 void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
@@ -499,8 +523,12 @@ void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* ve
 
 void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount,
                                           const float* poses) {
-    if (info != nullptr)
-        SkinningOf(info)->UpdateBonePoses(boneCount, poses);
+    if (info == nullptr)
+        return;
+    TransformFeedbackSkinningInfo* skinning = SkinningOf(info);
+    skinning->UpdateBonePoses(boneCount, poses);
+    if (skinning->Method() != nullptr && skinning->Method()->Kind() == kTFMethodTexture)
+        ForgetSkinningTextureUnits();
 }
 
 // --- render surfaces and targets -------------------------------------------------------------

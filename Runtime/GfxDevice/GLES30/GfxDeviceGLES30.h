@@ -142,6 +142,9 @@ private:
     // Gives the ID a GL texture when it has none, binds it on unit 0, unpack alignment 1,
     // and drops its memory record; returns the GL name.
     unsigned BindForUpload(TextureID texture, int dimension);
+    // The texture bone method binds its textures behind the unit records: the units it may
+    // have touched are rebound at their next use.
+    void ForgetSkinningTextureUnits();
 
     std::unique_ptr<FramebufferCacheGLES30> m_Cache;
     std::unique_ptr<DynamicVBO> m_DynamicGLES3VBO;
@@ -151,7 +154,8 @@ private:
     DummyRenderSurfaceGLES30 m_BackDepth{0, 0};
     UniformBuffersGLES30 m_UniformBuffers;
     uint32_t m_ClearEpoch = 1;
-    bool m_StencilMayWrite = true;  // the GL stencil test may be on with a write mask
+    bool m_SkinningTexturesQueued = false; // a queued skinning pass binds bone textures
+    bool m_StencilMayWrite = true;         // the GL stencil test may be on with a write mask
     int m_BackDepthFixedPoint = -1; // the screen's depth buffer: -1 not asked yet, else 0 or 1
 
     // Immediate mode: 412-byte vertices (32 texture coordinate sets), small batches drawn

@@ -3,6 +3,7 @@
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GLES/GLESDispatch.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "GfxDevice/GLES30/DataBufferGLES30.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 
@@ -453,7 +454,7 @@ void TransformFeedbackSkinningInfo::BuildProgramAndVertexArray() {
         } else {
             record.bones = gGL.glGetUniformLocation(record.program, "bones");
             if (m_Method->Kind() == kTFMethodTexture) {
-                gGL.glUseProgram(record.program);
+                UseGLProgram(record.program);
                 gGL.glUniform1i(record.bones, 0);
             }
         }
@@ -535,11 +536,11 @@ bool TransformFeedbackSkinningInfo::SkinOnGPU(bool lastThisFrame) {
     return queued;
 }
 
-void FlushTransformFeedbackSkinning() {
+bool FlushTransformFeedbackSkinning() {
     TFSkinningState& state = State();
     if (state.pending.empty()) {
         state.pendingCount = 0;
-        return;
+        return false;
     }
     gGL.glEnable(GL_RASTERIZER_DISCARD);
     for (const auto& entry : state.pending) {
@@ -550,7 +551,8 @@ void FlushTransformFeedbackSkinning() {
             gGL.glFlush();
         gGL.glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback);
         gGL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, info->m_Destination->GetName());
-        gGL.glUseProgram(program->program);
+        // Through the shared binding record, so the next draw of another program rebinds it.
+        UseGLProgram(program->program);
         info->m_Method->Bind(program->bones);
         gGL.glBindVertexArray(info->m_VertexArray);
         gGL.glBeginTransformFeedback(GL_POINTS);
@@ -568,6 +570,7 @@ void FlushTransformFeedbackSkinning() {
     gGL.glBindVertexArray(0);
     gGL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
     gGL.glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
+    return true;
 }
 
 int PendingTransformFeedbackSkinning() {

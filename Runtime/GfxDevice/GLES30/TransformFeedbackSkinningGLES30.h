@@ -96,7 +96,7 @@ public:
     struct ProgramRecord;
 
 private:
-    friend void FlushTransformFeedbackSkinning();
+    friend bool FlushTransformFeedbackSkinning();
     void BuildProgramAndVertexArray();
     bool DestinationFits() const;
 
@@ -116,8 +116,9 @@ private:
     bool m_ReportedFallback = false;
 };
 
-// Runs every queued request.
-void FlushTransformFeedbackSkinning();
+// Runs every queued request; false when none was queued. A run leaves uniform binding point 0
+// and the vertex array unbound.
+bool FlushTransformFeedbackSkinning();
 // Number of queued requests (distinct objects).
 int PendingTransformFeedbackSkinning();
 // Deletes the cached programs and the shared fragment shader (device destruction).

@@ -31,6 +31,11 @@ public:
     int IndexOf(int nameID, int size) const;
     // Forgets every buffer's binding point.
     void ClearBindings();
+    // Something else bound buffer 0 at the binding point: the next upload binds it again.
+    void ForgetBoundBuffer(int binding) {
+        if (binding >= 0 && binding < kBindingPoints)
+            m_Bound[binding] = 0;
+    }
     // Writes bytes at an offset of buffer `index`; marks it dirty only when they differ.
     // Writes outside the buffer are refused.
     bool Write(int index, int offset, const void* data, int size);

@@ -4,6 +4,7 @@
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Core/Memory/MemoryManager.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
@@ -119,6 +120,10 @@ GfxDeviceMetal::~GfxDeviceMetal() {
     m_Caches.Clear();
     m_VertexDescriptors.Clear();
     m_ConstantRing.Release();
+    // Uploaded textures leave the memory statistics with the table (surfaces and native
+    // textures were never counted: unregistering them changes nothing).
+    for (const auto& entry : m_Textures)
+        UnregisterExternalAllocation(MetalTextureMemoryKey(entry.first), "", __LINE__);
     m_Textures.clear();
     m_DefaultColorBuffer.reset();
     m_Fog.Release();
@@ -233,7 +238,7 @@ RenderSurfaceHandle GfxDeviceMetal::CreateRenderColorSurface(TextureID texture, 
     RenderSurfaceMetal* s =
         CreateColorSurfaceMetal(texture, width, height, samples, dimension, format, flags);
     if (s->texture && texture != 0)
-        RegisterTexture(texture, s->texture);
+        RegisterNativeTextureMetal(texture, s->texture);
     return AsHandle(s);
 }
 
@@ -243,7 +248,7 @@ RenderSurfaceHandle GfxDeviceMetal::CreateRenderDepthSurface(TextureID texture, 
     RenderSurfaceMetal* s =
         CreateDepthSurfaceMetal(texture, width, height, samples, depthFormat, flags);
     if (s->texture && texture != 0)
-        RegisterTexture(texture, s->texture);
+        RegisterNativeTextureMetal(texture, s->texture);
     return AsHandle(s);
 }
 
@@ -285,7 +290,7 @@ void GfxDeviceMetal::ResolveColorSurface(RenderSurfaceHandle source,
         return;
     to->texture = from->extraTexture;
     if (to->textureID != 0 && to->texture)
-        RegisterTexture(to->textureID, to->texture);
+        RegisterNativeTextureMetal(to->textureID, to->texture);
 }
 
 void GfxDeviceMetal::DiscardContents(RenderSurfaceHandle& surface) {

@@ -50,6 +50,8 @@ struct MetalSamplerKey {
 // Engine texture format to Metal pixel format (sRGB form when asked); `uploadFormat` the
 // engine format the data is converted to first. 0 when Metal has no equivalent.
 unsigned MetalTextureFormat(int format, bool srgb, int* uploadFormat);
+// The key of an uploaded texture's record in the engine's memory statistics.
+uint32_t MetalTextureMemoryKey(TextureID id);
 
 class GfxDeviceMetal : public GfxThreadableDevice {
 public:
@@ -216,11 +218,12 @@ public:
     MetalTextureRef TextureForID(TextureID id) const;
     const MetalTextureRecord* RecordForID(TextureID id) const;
     // Replaces the texture of the ID's record, or makes a record (flags 2 when external).
-    void RegisterTexture(TextureID id, const MetalTextureRef& texture, bool external = false);
+    void RegisterNativeTextureMetal(TextureID id, const MetalTextureRef& texture,
+                                    bool external = false);
     // The shared 4 x 4 texture under the ID (filter 1, wrap 1, anisotropy 1, no mips).
-    void SetPlaceholderTexture(TextureID id);
+    void MetalSetPlaceholderTexture(TextureID id);
     // Binds the ID's texture and sampler on a stage; false (nothing bound) without a record.
-    bool BindTexture(int stage, int textureIndex, int samplerIndex, TextureID id);
+    bool MetalBindTexture(int stage, int textureIndex, int samplerIndex, TextureID id);
     size_t SamplerCount() const { return m_Samplers.size(); }
 
     // Frame start (MetalBeginFrameWithDrawable): the rings turn to this frame's slots.
@@ -264,10 +267,13 @@ private:
     // their constants from the built-in values.
     void SetFixedFunctionPrograms(const ChannelAssigns& channels);
     void SetBuiltinVector(int index, const float value[4]);
-    void Upload2D(TextureID id, const uint8_t* data, int width, int height, int format,
-                  int mipCount, bool srgb);
-    void UploadLevel(const uint8_t* data, int format, int width, int height, MetalTexture& texture,
-                     int uploadFormat, int level, int slice, int depthIndex);
+    void MetalUpload2D(TextureID id, const uint8_t* data, int width, int height, int format,
+                       int mipCount, bool srgb);
+    void MetalUploadLevel(const uint8_t* data, int format, int width, int height,
+                          MetalTexture& texture, int uploadFormat, int level, int slice,
+                          int depthIndex);
+    // The fog mode of the pipeline: 0 for generated programs.
+    int FogModeUsed() const;
     MetalPipelineFunctions FunctionsFor(const MetalVertexDescriptorEntry* entry) const;
 
     MetalDeviceRef m_Device;

@@ -497,9 +497,15 @@ void GfxDeviceMetal::ApplyRasterState() {
     e.setTriangleFillMode(m_Wireframe ? 1 : 0);
 }
 
+int GfxDeviceMetal::FogModeUsed() const {
+    // Generated programs carry their fog in their own text; only user programs take the
+    // patched fog variants and the fog records.
+    return m_UserProgram[kShaderVertex] ? std::clamp(m_FogMode, 0, 3) : 0;
+}
+
 MetalPipelineFunctions GfxDeviceMetal::FunctionsFor(const MetalVertexDescriptorEntry* entry) const {
     MetalPipelineFunctions f;
-    const int fog = std::clamp(m_FogMode, 0, 3);
+    const int fog = FogModeUsed();
     auto* vertex = static_cast<GpuProgramMetal*>(m_Program[kShaderVertex]);
     auto* fragment = static_cast<GpuProgramMetal*>(m_Program[kShaderFragment]);
     const MetalFunctionRef vf = vertex ? MetalFunctionForFog(*vertex, fog) : MetalFunctionRef();
@@ -522,7 +528,8 @@ int GfxDeviceMetal::MetalPrepareDraw(const MetalVertexDescriptorEntry* entry,
     if (!c.renderEncoder)
         return 0;
     m_Channels = channels;
-    if (!m_UserProgram[kShaderVertex] && !m_UserProgram[kShaderFragment])
+    // A stage without a program of its own: both stages draw with generated programs.
+    if (!m_UserProgram[kShaderVertex] || !m_UserProgram[kShaderFragment])
         SetFixedFunctionPrograms(channels);
     // 2.-5. The pipeline key from programs, descriptor, blend, targets, fog and depth write.
     MetalPipelineKey key = MakeMetalPipelineKey();
@@ -542,7 +549,7 @@ int GfxDeviceMetal::MetalPrepareDraw(const MetalVertexDescriptorEntry* entry,
         key.stencilFormat = t.depth->extraTexture->pixelFormat;
         key.hasStencil = 1;
     }
-    key.fogMode = std::clamp(m_FogMode, 0, 3);
+    key.fogMode = FogModeUsed();
     key.sampleCount = t.color[0] ? t.color[0]->samples : 1;
     key.depthWrite = m_Depth && m_Depth->depthWrite ? 1 : 0;
     // The programs' functions (and fog variants) are only asked for on a miss.

@@ -2,6 +2,7 @@
 // 2D, cube and 3D textures with conversion where Metal lacks the engine's format, native
 // textures registered by the application layer, and sampler states cached by their settings.
 #include "Core/Log/FormatString.h"
+#include "Core/Memory/MemoryManager.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Textures/Image.h"
@@ -10,6 +11,23 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+uint32_t MetalTextureMemoryKey(TextureID id) {
+    return 0x10000000u | uint32_t(id);
+}
+
+namespace {
+
+// The engine's memory statistics: a texture made by an upload, owned by its texture ID; a
+// chain of levels counts a third more than its first level.
+void RecordTextureMemory(TextureID id, int levelBytes, int mipCount, int copies) {
+    const double bytes = double(levelBytes) * copies * (mipCount > 1 ? 1.33 : 1.0);
+    UnregisterExternalAllocation(MetalTextureMemoryKey(id), "", __LINE__);
+    RegisterExternalAllocation(MetalTextureMemoryKey(id), int32_t(bytes),
+                               reinterpret_cast<const void*>(intptr_t(id)), "", __LINE__);
+}
+
+} // namespace
 
 unsigned MetalTextureFormat(int format, bool srgb, int* uploadFormat) {
     int upload = format;
@@ -110,7 +128,8 @@ const MetalTextureRecord* GfxDeviceMetal::RecordForID(TextureID id) const {
     return it == m_Textures.end() ? nullptr : &it->second;
 }
 
-void GfxDeviceMetal::RegisterTexture(TextureID id, const MetalTextureRef& texture, bool external) {
+void GfxDeviceMetal::RegisterNativeTextureMetal(TextureID id, const MetalTextureRef& texture,
+                                                bool external) {
     auto it = m_Textures.find(id);
     if (it != m_Textures.end()) {
         it->second.texture = texture;
@@ -129,7 +148,7 @@ void GfxDeviceMetal::UnregisterNativeTexture(TextureID texture) {
 int GfxDeviceMetal::ThreadableProgramHook(TextureID texture, void* nativeTexture) {
     auto* native = static_cast<MetalTexture*>(nativeTexture);
     // The application layer keeps its texture alive while it is registered.
-    RegisterTexture(texture, MetalTextureRef(native, [](MetalTexture*) {}), false);
+    RegisterNativeTextureMetal(texture, MetalTextureRef(native, [](MetalTexture*) {}), false);
     return 0;
 }
 
@@ -159,7 +178,7 @@ void GfxDeviceMetal::SetTextureName(TextureID texture, const char* name) {
     GetMetalRecorder().Record("setLabel: " + it->second.texture->label);
 }
 
-void GfxDeviceMetal::SetPlaceholderTexture(TextureID id) {
+void GfxDeviceMetal::MetalSetPlaceholderTexture(TextureID id) {
     MetalContext& c = GetMetalContext();
     if (!c.defaultTexture) {
         MetalTextureDescriptor d;
@@ -167,7 +186,7 @@ void GfxDeviceMetal::SetPlaceholderTexture(TextureID id) {
         d.pixelFormat = kMTLPixelFormatBGRA8Unorm;
         c.defaultTexture = m_Device->newTextureWithDescriptor(d);
     }
-    RegisterTexture(id, c.defaultTexture);
+    RegisterNativeTextureMetal(id, c.defaultTexture);
     MetalTextureRecord& record = m_Textures[id];
     record.filter = 1;
     record.wrap = 1;
@@ -176,7 +195,8 @@ void GfxDeviceMetal::SetPlaceholderTexture(TextureID id) {
 }
 
 void GfxDeviceMetal::DeleteTexture(TextureID texture) {
-    m_Textures.erase(texture);
+    if (m_Textures.erase(texture) != 0)
+        UnregisterExternalAllocation(MetalTextureMemoryKey(texture), "", __LINE__);
     for (auto& stage : m_BoundTexture)
         for (TextureID& bound : stage)
             if (bound == texture)
@@ -195,7 +215,7 @@ void GfxDeviceMetal::SetTextureParams(TextureID texture, int, int filter, int wr
     r.flags = uint8_t((r.flags & ~1u) | (hasMipMaps ? 1u : 0u));
 }
 
-bool GfxDeviceMetal::BindTexture(int stage, int textureIndex, int samplerIndex, TextureID id) {
+bool GfxDeviceMetal::MetalBindTexture(int stage, int textureIndex, int samplerIndex, TextureID id) {
     const MetalTextureRecord* record = RecordForID(id);
     if (!record)
         return false;
@@ -242,15 +262,15 @@ void GfxDeviceMetal::SetTexture(int shaderType, int unit, int samplerUnit, Textu
         return;
     if (m_BoundTexture[shaderType][unit] == texture)
         return;
-    if (BindTexture(shaderType, unit, samplerUnit, texture))
+    if (MetalBindTexture(shaderType, unit, samplerUnit, texture))
         m_BoundTexture[shaderType][unit] = texture;
 }
 
 // Uploads.
 
-void GfxDeviceMetal::UploadLevel(const uint8_t* data, int format, int width, int height,
-                                 MetalTexture& texture, int uploadFormat, int level, int slice,
-                                 int depthIndex) {
+void GfxDeviceMetal::MetalUploadLevel(const uint8_t* data, int format, int width, int height,
+                                      MetalTexture& texture, int uploadFormat, int level, int slice,
+                                      int depthIndex) {
     int rowBytes = GetRowBytesFromWidthAndFormat(width, format);
     const uint8_t* bytes = data;
     std::unique_ptr<Image> converted;
@@ -263,12 +283,11 @@ void GfxDeviceMetal::UploadLevel(const uint8_t* data, int format, int width, int
     }
     if (uploadFormat >= 30 && uploadFormat <= 33)
         rowBytes = 0; // PVRTC levels are given whole
-    (void)depthIndex;
-    MetalReplaceRegion(texture, 0, 0, width, height, bytes, rowBytes, level, slice);
+    MetalReplaceRegion(texture, 0, 0, width, height, bytes, rowBytes, level, slice, depthIndex);
 }
 
-void GfxDeviceMetal::Upload2D(TextureID id, const uint8_t* data, int width, int height, int format,
-                              int mipCount, bool srgb) {
+void GfxDeviceMetal::MetalUpload2D(TextureID id, const uint8_t* data, int width, int height,
+                                   int format, int mipCount, bool srgb) {
     if (width == 0 || height == 0)
         return;
     int uploadFormat = format;
@@ -293,15 +312,16 @@ void GfxDeviceMetal::Upload2D(TextureID id, const uint8_t* data, int width, int 
         if (!texture)
             return;
         if (it == m_Textures.end())
-            RegisterTexture(id, texture);
+            RegisterNativeTextureMetal(id, texture);
         else
             it->second.texture = texture;
         it = m_Textures.find(id);
+        RecordTextureMemory(id, CalculateImageSize(width, height, uploadFormat), mipCount, 1);
     }
     MetalTexture& texture = *it->second.texture;
     const uint8_t* level = data;
     for (int i = 0; i < std::max(1, mipCount); ++i) {
-        UploadLevel(level, format, width, height, texture, uploadFormat, i, 0, 0);
+        MetalUploadLevel(level, format, width, height, texture, uploadFormat, i, 0, 0);
         level += CalculateImageSize(width, height, format);
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
@@ -329,10 +349,10 @@ void GfxDeviceMetal::UploadTexture2D(TextureID texture, int, const uint8_t* data
     }
     if (width > maxSize || height > maxSize) {
         static const uint8_t kTexel[4] = {0xFF, 0x80, 0x80, 0xFF};
-        Upload2D(texture, kTexel, 1, 1, 5, 1, false);
+        MetalUpload2D(texture, kTexel, 1, 1, 5, 1, false);
         return;
     }
-    Upload2D(texture, data, width, height, format, mipCount - skip, colorSpace == 1);
+    MetalUpload2D(texture, data, width, height, format, mipCount - skip, colorSpace == 1);
 }
 
 void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int, int, int x,
@@ -369,14 +389,15 @@ void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, i
         MetalTextureRef made = m_Device->newTextureWithDescriptor(d);
         if (!made)
             return;
-        RegisterTexture(texture, made);
+        RegisterNativeTextureMetal(texture, made);
         it = m_Textures.find(texture);
+        RecordTextureMemory(texture, CalculateImageSize(size, size, uploadFormat), mipCount, 6);
     }
     for (int face = 0; face < 6; ++face) {
         const uint8_t* level = data + size_t(face) * size_t(faceDataSize);
         int s = size;
         for (int i = 0; i < levels; ++i) {
-            UploadLevel(level, format, s, s, *it->second.texture, uploadFormat, i, face, 0);
+            MetalUploadLevel(level, format, s, s, *it->second.texture, uploadFormat, i, face, 0);
             level += CalculateImageSize(s, s, format);
             s = std::max(1, s / 2);
         }
@@ -400,11 +421,12 @@ void GfxDeviceMetal::UploadTexture3D(TextureID texture, const uint8_t* data, int
     MetalTextureRef made = m_Device->newTextureWithDescriptor(d);
     if (!made)
         return;
-    RegisterTexture(texture, made);
+    RegisterNativeTextureMetal(texture, made);
+    RecordTextureMemory(texture, CalculateImageSize(width, height, uploadFormat), mipCount, depth);
     const uint8_t* level = data;
     for (int i = 0; i < mipCount; ++i) {
         for (int z = 0; z < depth; ++z) {
-            UploadLevel(level, format, width, height, *made, uploadFormat, i, 0, z);
+            MetalUploadLevel(level, format, width, height, *made, uploadFormat, i, 0, z);
             level += CalculateImageSize(width, height, format);
         }
         width = std::max(1, width / 2);

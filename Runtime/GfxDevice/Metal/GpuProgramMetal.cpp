@@ -61,8 +61,9 @@ MetalLibraryRef MetalCompileLibrary(const std::string& source) {
     std::string error;
     MetalLibraryRef library = device->newLibraryWithSource(source, &error);
     if (!error.empty()) {
+        // The stand-in's error carries one text, its description; there is no failure reason.
         PrintConsole("%s\n%s\n\n", error.c_str(), "");
-        PrintConsole("%s\n", source.c_str());
+        PrintLongText(source.c_str());
     }
     return library;
 }

@@ -182,6 +182,10 @@ void MetalVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, 
         PrintConsole("metal: VB or IB is null\n");
         return;
     }
+    // A range past the mesh's indices draws nothing, as on the OpenGL ES devices: the quad
+    // conversion would read past the buffer and the GPU past its end.
+    if (uint64_t(firstIndexByte) + uint64_t(indexCount) * 2 > uint64_t(m_IndexBytes))
+        return;
     if (!SetUpDraw(channels))
         return;
     m_IndexFrame = m_Device.CurrentFrame();

@@ -49,7 +49,7 @@ GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t ringSize
                     "worker; not created");
         return nullptr;
     }
-    std::printf("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
+    PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
     SetGfxThreadingMode(threaded ? 1 : 2);
     const bool noWorker = (flags & kGfxClientNoWorker) != 0;
     auto* client = new GfxDeviceClient(threaded, noWorker,

@@ -7,9 +7,13 @@
 #include "GfxDevice/GLES/FixedFunctionGLES.h"
 #include "GfxDevice/GLES/GLESDeviceTypes.h"
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
+#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "GfxDevice/GLES30/DataBufferGLES30.h"
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
+#include "GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
+#include "GfxDevice/GLES30/UniformBuffersGLES30.h"
 #include "GfxDevice/GLES30/VBOGLES30.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GpuProgram.h"
@@ -437,6 +441,94 @@ TEST_F(GLES30DeviceTest, SkinningObjectsComeFromTheDevice) {
     EXPECT_FALSE(device->SkinOnGPU(info, true));
     EXPECT_FALSE(device->SkinOnGPU(nullptr, true));
     device->DeleteGPUSkinningInfo(info);
+}
+
+// A skinning pass binds its own program, bone texture and bone block behind the device's
+// records; the device's next program, texture and uniform-block binds must still reach GL.
+TEST_F(GLES30DeviceTest, SkinningPassesLeaveTheDevicesBindingsTrue) {
+    struct Case {
+        int components;
+        bool blocks;
+        TFMethodKind expected;
+    };
+    const Case cases[] = {
+        {1024, true, kTFMethodUniform},
+        {64, true, kTFMethodUniformBuffer},
+        {64, false, kTFMethodTexture},
+    };
+    const GraphicsCapabilitiesGLES saved = gGraphicsCapsGLES;
+    const int kVertices = 3;
+    const float vertices[kVertices * 3] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const int32_t influences[kVertices] = {0, 1, 0};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<float> poses;
+    for (int b = 0; b < 2; ++b)
+        poses.insert(poses.end(), identity, identity + 16);
+    GLuint name = 0;
+    gGL.glGenTextures(1, &name);
+    const TextureID texture = device->CreateTextureID();
+    device->RegisterNativeTexture(texture, reinterpret_cast<void*>(uintptr_t(name)));
+    UniformBuffersGLES30& blocks = device->UniformBuffers();
+    blocks.AddBuffer(4321, 64);
+    const int block = blocks.FindBuffer(4321, 64, 0);
+    ASSERT_GE(block, 0);
+    for (const Case& c : cases) {
+        gGraphicsCapsGLES.maxVertexUniformComponents = c.components;
+        gGraphicsCapsGLES.uniformBuffersForSkinning = c.blocks;
+        gGraphicsCapsGLES.maxUniformBlockSize = 65536;
+        // Two objects of other bone counts: two programs; only the second is skinned.
+        GPUSkinningInfo* other = device->CreateGPUSkinningInfo();
+        GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
+        ASSERT_NE(info, nullptr);
+        std::unique_ptr<DataBufferGLES30> destination(
+            GetDataBufferPoolGLES30().Acquire(kVertices * 12, kDataBufferTransformFeedback));
+        destination->EnsureStorage(kVertices * 12);
+        for (GPUSkinningInfo* each : {other, info}) {
+            auto* skinning = reinterpret_cast<TransformFeedbackSkinningInfo*>(each);
+            skinning->SetVertexCount(kVertices);
+            skinning->SetChannelMask(1u);
+            skinning->SetStride(12);
+            skinning->SetBonesPerVertex(1);
+            skinning->SetDestination(destination.get(), 12);
+            device->UpdateSkinSourceData(each, vertices, influences, true);
+        }
+        device->UpdateSkinBonePoses(other, 2, poses.data());
+        const GLuint otherProgram =
+            reinterpret_cast<TransformFeedbackSkinningInfo*>(other)->ProgramName();
+        ASSERT_NE(otherProgram, 0u);
+        UseGLProgram(otherProgram);
+        blocks.Upload();
+        device->SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+
+        device->UpdateSkinBonePoses(info, 9, std::vector<float>(16 * 9, 0.0f).data());
+        EXPECT_EQ(reinterpret_cast<TransformFeedbackSkinningInfo*>(info)->Method()->Kind(),
+                  c.expected);
+        EXPECT_TRUE(device->SkinOnGPU(info, true)) << "method " << c.expected;
+
+        UseGLProgram(otherProgram);
+        GLint current = 0;
+        gGL.glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_EQ(GLuint(current), otherProgram) << "method " << c.expected;
+        device->SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
+        GLint bound = 0;
+        gGL.glActiveTexture(GL_TEXTURE0);
+        gGL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(GLuint(bound), name) << "method " << c.expected;
+        blocks.Upload();
+        // A bind at an indexed point also sets the general binding, which the pass left at 0.
+        GLint uniformBuffer = 0;
+        gGL.glGetIntegerv(GL_UNIFORM_BUFFER_BINDING, &uniformBuffer);
+        EXPECT_EQ(GLuint(uniformBuffer), blocks.GLName(block)) << "method " << c.expected;
+
+        device->DeleteGPUSkinningInfo(info);
+        device->DeleteGPUSkinningInfo(other);
+        GetDataBufferPoolGLES30().Release(destination.release());
+    }
+    InvalidateGLProgramBinding();
+    gGL.glUseProgram(0);
+    ReleaseTransformFeedbackPrograms();
+    gGraphicsCapsGLES = saved;
+    device->DeleteTexture(texture);
 }
 
 TEST_F(GLES30DeviceTest, SingleSampleSceneReadsBack) {

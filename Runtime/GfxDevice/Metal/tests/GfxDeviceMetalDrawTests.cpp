@@ -278,6 +278,33 @@ TEST_F(MetalDrawTest, MissingBuffersPrintAndDrawNothing) {
     metal->DeleteVBO(vbo);
 }
 
+TEST_F(MetalDrawTest, ARangePastTheMeshsIndicesDrawsNothing) {
+    ProgramPair programs;
+    QuadMesh mesh; // six indices: 12 bytes
+    VBO* vbo = metal->CreateVBO();
+    mesh.Fill(*vbo);
+    StartFrame(1);
+    programs.Set(*metal);
+    struct Case {
+        uint32_t firstIndexByte, indexCount;
+        int topology;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {0, 6, kPrimitiveTriangles, 1},       {0, 4, kPrimitiveQuads, 1},
+        {4, 4, kPrimitiveQuads, 1},           {6, 4, kPrimitiveQuads, 0},
+        {0, 7, kPrimitiveTriangles, 0},       {12, 3, kPrimitiveTriangles, 0},
+        {0, 0x80000000u, kPrimitiveQuads, 0},
+    };
+    for (const Case& c : cases) {
+        const size_t mark = GetMetalRecorder().calls.size();
+        vbo->DrawVBO(programs.channels, c.firstIndexByte, c.indexCount, c.topology, 0, 4);
+        EXPECT_EQ(Calls("drawIndexedPrimitives", mark).size(), c.draws)
+            << c.firstIndexByte << " + " << c.indexCount << " indices";
+    }
+    metal->DeleteVBO(vbo);
+}
+
 TEST_F(MetalDrawTest, DynamicChunksReserveAndDrawByTopology) {
     ProgramPair programs;
     StartFrame(1);
@@ -414,6 +441,59 @@ TEST_F(MetalDrawTest, FogBindsItsRecordsAndMakesPatchedVariantsOnce) {
     EXPECT_EQ(programs.fragment->Function(2)->source, programs.fragment->Function(1)->source);
     EXPECT_NE(programs.fragment->Function(2), programs.fragment->Function(1));
     metal->DisableFog();
+    metal->DeleteVBO(vbo);
+}
+
+TEST_F(MetalDrawTest, GeneratedProgramsCarryTheirOwnFog) {
+    QuadMesh mesh;
+    VBO* vbo = metal->CreateVBO();
+    mesh.Fill(*vbo);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    StartFrame(1);
+    GfxFogParams fog;
+    fog.mode = 1;
+    fog.start = 10;
+    fog.end = 20;
+    metal->EnableFog(fog);
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noValues[kShaderTypeCount] = {};
+    metal->SetShadersThreadable(channels, none, noParams, noValues);
+    const size_t mark = GetMetalRecorder().calls.size();
+    vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(Calls("drawIndexedPrimitives", mark).size(), 1u);
+    // The generated text computes the fog itself: no fog records are bound for it.
+    EXPECT_TRUE(Calls("setVertexBuffer:offset:atIndex: FogConstantBuffer", mark).empty());
+    EXPECT_TRUE(Calls("setFragmentBuffer:offset:atIndex: FogConstantBuffer", mark).empty());
+    metal->DisableFog();
+    metal->DeleteVBO(vbo);
+}
+
+TEST_F(MetalDrawTest, AStageWithoutAProgramDrawsBothStagesGenerated) {
+    QuadMesh mesh;
+    VBO* vbo = metal->CreateVBO();
+    mesh.Fill(*vbo);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    for (int missing : {int(kShaderVertex), int(kShaderFragment)}) {
+        ProgramPair programs;
+        StartFrame(missing);
+        GpuProgram* set[kShaderTypeCount] = {nullptr, programs.vertex.get(),
+                                             programs.fragment.get()};
+        const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, &programs.vertexParams,
+                                                                &programs.fragmentParams};
+        const uint8_t* values[kShaderTypeCount] = {nullptr, programs.values[0], programs.values[1]};
+        set[missing] = nullptr;
+        params[missing] = nullptr;
+        values[missing] = nullptr;
+        metal->SetShadersThreadable(channels, set, params, values);
+        const size_t mark = GetMetalRecorder().calls.size();
+        vbo->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+        EXPECT_EQ(Calls("drawIndexedPrimitives", mark).size(), 1u) << "stage " << missing;
+        EndFrame(missing);
+        GetMetalRecorder().FinishGPUWork();
+    }
     metal->DeleteVBO(vbo);
 }
 

@@ -4,6 +4,7 @@
 // samplers.
 #include "MetalDeviceTestSupport.h"
 
+#include "Core/Memory/MemoryManager.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Testing/LogCapture.h"
 
@@ -215,6 +216,45 @@ TEST_F(MetalTextureTest, PvrtcCubeUploadsOnlyLevelsDownToSixteen) {
     EXPECT_NE(Calls("replaceRegion").back().find("rowBytes 0"), std::string::npos);
 }
 
+TEST_F(MetalTextureTest, UploadedTexturesEnterTheMemoryStatisticsUntilDeleted) {
+    std::vector<uint8_t> data(16 * 16 * 4 * 6 * 2, 3);
+    struct Case {
+        const char* what;
+        TextureID id;
+        int expected;
+    };
+    // 2D RGBA32 16 x 16: 1024 bytes; with levels a third more; RGB24 counts as its RGBA
+    // upload; a cube six faces; a 3D texture its depth.
+    metal->UploadTexture2D(30, 2, data.data(), int(data.size()), 16, 16, 4, 1, 0, 0, 0, 0);
+    metal->UploadTexture2D(31, 2, data.data(), int(data.size()), 16, 16, 4, 5, 0, 0, 0, 0);
+    metal->UploadTexture2D(32, 2, data.data(), int(data.size()), 16, 16, 3, 1, 0, 0, 0, 0);
+    metal->UploadTextureCube(33, data.data(), int(data.size()), 16 * 16 * 4, 16, 4, 1, 0, 0);
+    metal->UploadTexture3D(34, data.data(), int(data.size()), 8, 8, 4, 4, 1, 0);
+    const Case cases[] = {
+        {"2D", 30, 1024},       {"2D with levels", 31, 1361}, {"converted", 32, 1024},
+        {"cube", 33, 6 * 1024}, {"3D", 34, 4 * 256},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetExternalAllocationSize(MetalTextureMemoryKey(c.id)), c.expected) << c.what;
+        metal->DeleteTexture(c.id);
+        EXPECT_EQ(GetExternalAllocationSize(MetalTextureMemoryKey(c.id)), -1) << c.what;
+    }
+}
+
+TEST_F(MetalTextureTest, EachDepthSliceOfA3DTextureGoesToItsOwnDepth) {
+    std::vector<uint8_t> data(8 * 8 * 4 * 4 * 2, 5);
+    metal->UploadTexture3D(35, data.data(), int(data.size()), 8, 8, 4, 4, 2, 0);
+    // Level 0 has four slices, level 1 two.
+    std::vector<std::string> depths;
+    for (const std::string& call : Calls("replaceRegion"))
+        depths.push_back(
+            call.substr(call.find(" level "), call.find(" rowBytes") - call.find(" level ")));
+    EXPECT_EQ(depths, (std::vector<std::string>{" level 0 slice 0 z 0", " level 0 slice 0 z 1",
+                                                " level 0 slice 0 z 2", " level 0 slice 0 z 3",
+                                                " level 1 slice 0 z 0", " level 1 slice 0 z 1"}));
+    metal->DeleteTexture(35);
+}
+
 TEST_F(MetalTextureTest, SamplersAreSharedAndUnknownTexturesBindNothing) {
     StartFrame(1);
     std::vector<uint8_t> data(4 * 4 * 4, 1);
@@ -248,7 +288,7 @@ TEST_F(MetalTextureTest, SamplersAreSharedAndUnknownTexturesBindNothing) {
     EXPECT_EQ(metal->GetNativeTexturePointer(20), &native);
     metal->UnregisterNativeTexture(20);
     EXPECT_EQ(metal->GetNativeTexturePointer(20), nullptr);
-    metal->SetPlaceholderTexture(21);
+    metal->MetalSetPlaceholderTexture(21);
     EXPECT_EQ(metal->TextureForID(21)->width, 4);
     EXPECT_EQ(metal->RecordForID(21)->filter, 1);
 }

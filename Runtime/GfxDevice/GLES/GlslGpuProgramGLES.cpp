@@ -491,6 +491,11 @@ UniformBlockWriterGLES* GetUniformBlockWriterGLES() {
     return gUniformBlockWriter;
 }
 
+void ClearUniformBlockBindingsGLES() {
+    if (gGraphicsCaps.hasUniformBuffers && gUniformBlockWriter != nullptr)
+        gUniformBlockWriter->ClearBindings();
+}
+
 void SelectProgramBlocks(const GpuProgramParameters& params, std::vector<int>& out) {
     out.clear();
     for (const ConstantBufferParameters& cb : params.GetConstantBuffers())
@@ -684,6 +689,7 @@ int ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgramParameters& pa
         variant = 0;
     GlslProgramVariant& v = program.variants[variant];
     UseGLProgram(v.program);
+    ClearUniformBlockBindingsGLES();
     stream = UploadProgramUniforms(v.cache, params, stream, variant > 0 ? &v.locationMap : nullptr);
     for (const TextureParameter& t : params.GetTextureParams()) {
         if (stream == nullptr)

@@ -30,7 +30,7 @@ public:
     // The index of the buffer of (name, size) without touching its binding; -1 when none.
     int IndexOf(int nameID, int size) const;
     // Forgets every buffer's binding point.
-    void ClearBindings();
+    void ClearBindings() override;
     // Writes bytes at an offset of buffer `index`; marks it dirty only when they differ.
     // Writes outside the buffer are refused.
     bool Write(int index, int offset, const void* data, int size);

@@ -616,7 +616,8 @@ void DynamicGLES2VBO::EndSet(BufferSet& set, size_t length) {
     if (size < int(length) || (gGLESCaps != nullptr && gGLESCaps->respecifyWholeBuffers)) {
         UnregisterExternalAllocation(BufferMemoryKey(name), "", __LINE__);
         gGL.glBufferData(set.target, GLsizeiptr(length), set.staging.data(), GL_STREAM_DRAW);
-        size = std::max(size, int(length));
+        // The buffer now holds exactly `length` bytes (a re-specified one may have shrunk).
+        size = int(length);
         RegisterExternalAllocation(BufferMemoryKey(name), size, this, "", __LINE__);
     } else {
         gGL.glBufferSubData(set.target, 0, GLsizeiptr(length), set.staging.data());

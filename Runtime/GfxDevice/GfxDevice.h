@@ -345,8 +345,6 @@ protected:
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
-    void* m_ActiveRenderTextures[4] = {};
-    int m_ActiveRenderTextureCount = 0;
     const BuiltinShaderParamIndices* m_CurrentBuiltinParamIndices[kShaderTypeCount];
     BuiltinShaderParamIndices m_DefaultBuiltinParamIndices;
     DynamicArray<PropertyBlock::Property> m_PendingPropertyRecords{kMemGfxDevice};

@@ -180,9 +180,9 @@ void GpuProgramParameters::AddVectorParam(int gpuIndex, int type, int dim, const
     const bool inCB = cbIndex >= 0 && cbIndex < int(m_ConstantBuffers.size());
     int builtin = 0;
     if (FindBuiltinInstanceVectorParam(name, builtin)) {
-        m_BuiltinParams.vec[builtin].gpuIndex = gpuIndex;
-        m_BuiltinParams.vec[builtin].dim = int16_t(dim);
-        m_BuiltinParams.vec[builtin].cbID = inCB ? m_ConstantBuffers[size_t(cbIndex)].nameID : -1;
+        m_BuiltinIndices.vec[builtin].gpuIndex = gpuIndex;
+        m_BuiltinIndices.vec[builtin].dim = int16_t(dim);
+        m_BuiltinIndices.vec[builtin].cbID = inCB ? m_ConstantBuffers[size_t(cbIndex)].nameID : -1;
         return;
     }
     const int id = InternName(name);
@@ -201,7 +201,7 @@ void GpuProgramParameters::AddMatrixParam(int gpuIndex, int type, const char* na
     const bool inCB = cbIndex >= 0 && cbIndex < int(m_ConstantBuffers.size());
     int builtin = 0;
     if (FindBuiltinInstanceMatrixParam(name, builtin)) {
-        auto& entry = m_BuiltinParams.mat[builtin];
+        auto& entry = m_BuiltinIndices.mat[builtin];
         entry.gpuIndex = gpuIndex;
         entry.rows = int16_t(rows);
         entry.cols = int16_t(cols);

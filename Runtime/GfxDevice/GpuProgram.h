@@ -151,7 +151,7 @@ public:
     const std::vector<ConstantBufferParameters>& GetConstantBuffers() const {
         return m_ConstantBuffers;
     }
-    const BuiltinShaderParamIndices& GetBuiltinParams() const { return m_BuiltinParams; }
+    const BuiltinShaderParamIndices& GetBuiltinIndices() const { return m_BuiltinIndices; }
     int GetValuesSize() const { return m_ValuesSize; }
     // The one size of the value stream PrepareValuesForDevice writes and a device reads: the
     // values, then a texture record per texture, then a word per buffer (each Add call above
@@ -167,7 +167,7 @@ private:
     std::vector<TextureParameter> m_TextureParams;
     DynamicArray<BufferParameter> m_BufferParams{kMemShader};
     mutable std::vector<ConstantBufferParameters> m_ConstantBuffers;
-    BuiltinShaderParamIndices m_BuiltinParams;
+    BuiltinShaderParamIndices m_BuiltinIndices;
     int m_ValuesSize = 0;
     mutable int m_Status = kNew;
 };

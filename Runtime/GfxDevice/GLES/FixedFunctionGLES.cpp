@@ -670,6 +670,7 @@ FixedFunctionProgramGLES* GetFixedFunctionProgramGLES(const FixedFunctionStateGL
 
 void ApplyFixedFunctionProgramGLES(FixedFunctionProgramGLES& program) {
     UseGLProgram(program.program);
+    ClearUniformBlockBindingsGLES();
     if (program.program != 0)
         UploadProgramUniforms(program.cache, program.params, nullptr);
 }

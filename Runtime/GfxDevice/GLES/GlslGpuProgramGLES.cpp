@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 const GLESAttributeSlot kGLESAttributeSlots[kGLESAttributeSlotCount] = {
     {"_glesVertex", 0, "Vertex", 1},
@@ -301,6 +302,22 @@ void UniformCacheGLES::Allocate(int count) {
     m_Values.assign(size_t(std::max(count, 0)) * 4, 0xFFFFFFFFu);
 }
 
+namespace {
+
+// Truncation toward zero that stays defined for any float a sheet holds: NaN gives 0, values
+// beyond the integer range give its nearest end.
+GLint TruncateToGLint(float value) {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return std::numeric_limits<GLint>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<GLint>::min();
+    return GLint(value);
+}
+
+} // namespace
+
 void UniformCacheGLES::Set(bool isInt, int location, const float* values, int components) {
     if (location < 0 || components < 1 || components > 4)
         return;
@@ -314,7 +331,7 @@ void UniformCacheGLES::Set(bool isInt, int location, const float* values, int co
     if (isInt) {
         GLint ints[4];
         for (int i = 0; i < components; ++i)
-            ints[i] = GLint(values[i]);
+            ints[i] = TruncateToGLint(values[i]);
         switch (components) {
         case 1:
             gGL.glUniform1iv(location, 1, ints);
@@ -489,6 +506,11 @@ void SetUniformBlockWriterGLES(UniformBlockWriterGLES* writer) {
 
 UniformBlockWriterGLES* GetUniformBlockWriterGLES() {
     return gUniformBlockWriter;
+}
+
+void ClearUniformBlockBindingsGLES() {
+    if (gGraphicsCaps.hasUniformBuffers && gUniformBlockWriter != nullptr)
+        gUniformBlockWriter->ClearBindings();
 }
 
 void SelectProgramBlocks(const GpuProgramParameters& params, std::vector<int>& out) {
@@ -684,6 +706,7 @@ int ApplyGlslProgram(GlslGpuProgramGLES& program, const GpuProgramParameters& pa
         variant = 0;
     GlslProgramVariant& v = program.variants[variant];
     UseGLProgram(v.program);
+    ClearUniformBlockBindingsGLES();
     stream = UploadProgramUniforms(v.cache, params, stream, variant > 0 ? &v.locationMap : nullptr);
     for (const TextureParameter& t : params.GetTextureParams()) {
         if (stream == nullptr)

@@ -96,7 +96,13 @@ public:
     virtual bool WriteBlock(int buffer, int offset, const void* data, int size) = 0;
     // Uploads the changed buffers and binds them to their binding points.
     virtual void CommitBlocks() = 0;
+    // Forgets every buffer's binding point: a program binds only the blocks it selects, so a
+    // block of the previous program can not take a binding point back at the next commit.
+    virtual void ClearBindings() = 0;
 };
+// Clears the block bindings when the device has uniform buffers (before a program selects
+// its blocks).
+void ClearUniformBlockBindingsGLES();
 void SetUniformBlockWriterGLES(UniformBlockWriterGLES* writer);
 UniformBlockWriterGLES* GetUniformBlockWriterGLES();
 // Selects the blocks of a program's parameters: out[i] is the buffer of constant buffer i.

@@ -97,7 +97,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
             PrepareFogVariant(*s.program, m_FogParams.mode);
         const int variant = ApplyGlslProgram(*s.program, *s.programParams,
                                              s.hasProgramValues ? s.programValues.data() : nullptr);
-        indices = &s.programParams->GetBuiltinParams();
+        indices = &s.programParams->GetBuiltinIndices();
         if (variant > 0)
             locationMap = &s.program->variants[variant].locationMap;
         cache = &s.program->variants[variant].cache;
@@ -129,7 +129,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
         FixedFunctionProgramGLES* program =
             GetFixedFunctionProgramGLES(key, FixedFunctionShaderVersion());
         ApplyFixedFunctionProgramGLES(*program);
-        indices = &program->params.GetBuiltinParams();
+        indices = &program->params.GetBuiltinIndices();
         cache = &program->cache;
         blockParams = &program->params;
     }
@@ -360,11 +360,11 @@ void GfxDeviceGLES20::ImmediateEnd() {
     DisableAllVertexAttributes();
     auto& dynamic = static_cast<DynamicGLES2VBO&>(GetDynamicVBO());
     const size_t bytes = size_t(count) * sizeof(ImmediateVertexGLES);
-    void* out = dynamic.BeginData(false, bytes);
+    void* out = dynamic.BeginDynamicData(false, bytes);
     if (out == nullptr)
         return;
     std::memcpy(out, m_ImmediateVertices.data(), bytes);
-    const unsigned buffer = dynamic.EndData(false);
+    const unsigned buffer = dynamic.EndDynamicData(false);
     const uint8_t* base = buffer == 0 ? dynamic.ClientData(false) : nullptr;
     const bool quads = m_ImmediatePrimitive == 2;
     gGL.glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -354,11 +354,11 @@ void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, 
         }
         DynamicGLES2VBO& dynamic = static_cast<DynamicGLES2VBO&>(m_Device.GetDynamicVBO());
         const size_t bytes = size_t(quads) * 12;
-        auto* out = static_cast<uint16_t*>(dynamic.BeginData(true, bytes));
+        auto* out = static_cast<uint16_t*>(dynamic.BeginDynamicData(true, bytes));
         if (out == nullptr)
             return;
         QuadsToTriangles(out, bytes, quadSource.data(), quads);
-        const unsigned buffer = dynamic.EndData(true);
+        const unsigned buffer = dynamic.EndDynamicData(true);
         Draw(channels, buffer, buffer != 0 ? nullptr : dynamic.ClientData(true), quads * 6, 0,
              vertexCount);
         return;
@@ -375,11 +375,11 @@ void GLES2VBO::DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t*
                                  uint32_t drawVertexCount) {
     if (gGLESCaps != nullptr && !gGLESCaps->indexDataFromClientMemory) {
         DynamicGLES2VBO& dynamic = static_cast<DynamicGLES2VBO&>(m_Device.GetDynamicVBO());
-        void* out = dynamic.BeginData(true, size_t(indexCount) * 2);
+        void* out = dynamic.BeginDynamicData(true, size_t(indexCount) * 2);
         if (out == nullptr)
             return;
         std::memcpy(out, indices, size_t(indexCount) * 2);
-        const unsigned buffer = dynamic.EndData(true);
+        const unsigned buffer = dynamic.EndDynamicData(true);
         Draw(channels, buffer, buffer != 0 ? nullptr : dynamic.ClientData(true), indexCount,
              topology, drawVertexCount);
         return;
@@ -616,7 +616,8 @@ void DynamicGLES2VBO::EndSet(BufferSet& set, size_t length) {
     if (size < int(length) || (gGLESCaps != nullptr && gGLESCaps->respecifyWholeBuffers)) {
         UnregisterExternalAllocation(BufferMemoryKey(name), "", __LINE__);
         gGL.glBufferData(set.target, GLsizeiptr(length), set.staging.data(), GL_STREAM_DRAW);
-        size = std::max(size, int(length));
+        // The buffer now holds exactly `length` bytes (a re-specified one may have shrunk).
+        size = int(length);
         RegisterExternalAllocation(BufferMemoryKey(name), size, this, "", __LINE__);
     } else {
         gGL.glBufferSubData(set.target, 0, GLsizeiptr(length), set.staging.data());
@@ -624,7 +625,7 @@ void DynamicGLES2VBO::EndSet(BufferSet& set, size_t length) {
     gGL.glBindBuffer(set.target, 0);
 }
 
-void* DynamicGLES2VBO::BeginData(bool index, size_t length) {
+void* DynamicGLES2VBO::BeginDynamicData(bool index, size_t length) {
     if (m_ClientMode) {
         std::vector<uint8_t>& memory = index ? m_ClientIndices : m_ClientVertices;
         if (memory.size() < length)
@@ -636,7 +637,7 @@ void* DynamicGLES2VBO::BeginData(bool index, size_t length) {
     return BeginSet(*set, length);
 }
 
-unsigned DynamicGLES2VBO::EndData(bool index) {
+unsigned DynamicGLES2VBO::EndDynamicData(bool index) {
     if (m_ClientMode)
         return 0;
     BufferSet* set = index ? m_IndexSet : m_VertexSet;
@@ -659,11 +660,11 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     m_LastChunkStride = uint32_t(GetStrideForChannels(channelMask));
     const int vertexBytes =
         RoundUp(int(m_LastChunkStride) * int(maxVertices == 0 ? 8 : maxVertices), 1024);
-    void* vertices = BeginData(false, size_t(vertexBytes));
+    void* vertices = BeginDynamicData(false, size_t(vertexBytes));
     m_HasIndexChunk = maxIndices > 0 && m_Topology != 1 && m_Topology != 2;
     void* indices = nullptr;
     if (m_HasIndexChunk)
-        indices = BeginData(true, size_t(RoundUp(int(maxIndices) * 2, 1024)));
+        indices = BeginDynamicData(true, size_t(RoundUp(int(maxIndices) * 2, 1024)));
     if (outVertices != nullptr)
         *outVertices = vertices;
     if (outIndices != nullptr)

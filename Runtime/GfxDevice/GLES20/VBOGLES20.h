@@ -108,8 +108,8 @@ public:
     // Dynamic data shared with immediate mode and quad conversion: a pointer to write
     // `length` bytes to, then the GL buffer that holds them (0 for client memory, whose
     // address ClientData answers).
-    void* BeginData(bool index, size_t length);
-    unsigned EndData(bool index);
+    void* BeginDynamicData(bool index, size_t length);
+    unsigned EndDynamicData(bool index);
     const uint8_t* ClientData(bool index) const;
     bool IsClientMode() const { return m_ClientMode; }
     // The quad index buffer of chunks (made once).

@@ -30,7 +30,7 @@ public:
     // The index of the buffer of (name, size) without touching its binding; -1 when none.
     int IndexOf(int nameID, int size) const;
     // Forgets every buffer's binding point.
-    void ClearBindings();
+    void ClearBindings() override;
     // Something else bound buffer 0 at the binding point: the next upload binds it again.
     void ForgetBoundBuffer(int binding) {
         if (binding >= 0 && binding < kBindingPoints)

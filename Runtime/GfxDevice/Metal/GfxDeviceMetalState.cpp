@@ -341,7 +341,7 @@ void GfxDeviceMetal::WriteBuiltinMatrices(int stage) {
     const GpuProgramParameters* params = m_Params[stage];
     if (!params)
         return;
-    const BuiltinShaderParamIndices& indices = params->GetBuiltinParams();
+    const BuiltinShaderParamIndices& indices = params->GetBuiltinIndices();
     uint8_t* region = m_ConstantRing.StageData(stage);
     auto put = [&](int index, const float* m) {
         const int offset = indices.mat[index].gpuIndex;

@@ -108,9 +108,9 @@ TEST(GpuProgramParams, BuiltinsAreNotValues) {
     params.AddVectorParam(7, 0, 4, "ondra_Scale", -1, nullptr);
     EXPECT_EQ(params.GetValueParams().size(), 0u);
     EXPECT_EQ(params.GetValuesSize(), 0);
-    EXPECT_EQ(params.GetBuiltinParams().mat[kShaderInstanceMatMVP].gpuIndex, 3);
-    EXPECT_EQ(params.GetBuiltinParams().mat[kShaderInstanceMatMVP].rows, 4);
-    EXPECT_EQ(params.GetBuiltinParams().vec[0].gpuIndex, 7);
+    EXPECT_EQ(params.GetBuiltinIndices().mat[kShaderInstanceMatMVP].gpuIndex, 3);
+    EXPECT_EQ(params.GetBuiltinIndices().mat[kShaderInstanceMatMVP].rows, 4);
+    EXPECT_EQ(params.GetBuiltinIndices().vec[0].gpuIndex, 7);
     EXPECT_EQ(params.GetStatus(), GpuProgramParameters::kNew);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -207,6 +208,44 @@ TEST_F(GlslProgramTest, UniformCacheSkipsUnchangedValues) {
     GLfloat read[4] = {};
     gGL.glGetUniformfv(program->variants[0].program, tint, read);
     EXPECT_EQ(read[3], 0.5f);
+}
+
+TEST_F(GlslProgramTest, IntegerUniformsTruncateAndSaturate) {
+    const char* text = R"(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform int _Count;
+void main() { gl_FragColor = vec4(float(_Count)); }
+#endif
+)";
+    GpuProgramCreationOutput output;
+    auto program = Make(text, output);
+    ASSERT_TRUE(program->IsSupported());
+    const unsigned gl = program->variants[0].program;
+    const GLint location = gGL.glGetUniformLocation(gl, "_Count");
+    ASSERT_GE(location, 0);
+    const struct {
+        float value;
+        GLint expected;
+    } cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {1e20f, std::numeric_limits<GLint>::max()},
+        {-1e20f, std::numeric_limits<GLint>::min()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<GLint>::max()},
+    };
+    UniformCacheGLES& cache = program->variants[0].cache;
+    for (const auto& c : cases) {
+        const float value[4] = {c.value, 0, 0, 0};
+        cache.Set(true, location, value, 1);
+        GLint read = -7;
+        gGL.glGetUniformiv(gl, location, &read);
+        EXPECT_EQ(read, c.expected) << c.value;
+    }
 }
 
 TEST_F(GlslProgramTest, VertexTexturesWithoutVertexUnitsFail) {

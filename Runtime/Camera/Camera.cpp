@@ -2,6 +2,7 @@
 
 #include "Camera/CullingScene.h"
 #include "Camera/GUILayer.h"
+#include "Camera/LightmapSettings.h"
 #include "Camera/RenderManager.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
@@ -947,13 +948,7 @@ void Camera::CustomCull(int requestFlags, CullResults& results, int shaderID,
     m_IsCulling = false;
 }
 
-void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, CullResults& results) {
-    SceneCullingParameters& p = results.parameters;
-    if (CullingRendererScene* scene = GetRendererScene())
-        scene->FillNodeLists(p);
-    p.lists[kCameraIntermediateNodes] =
-        CullNodeListView{m_IntermediateRenderers.GetNodes(), int(m_IntermediateRenderers.Size())};
-    p.lists[kTerrainNodes] = TerrainCullingServicesSlot().Get().GetTerrainNodes(*this);
+void Camera::CalculateCullingParameters(SceneCullingParameters& p) {
     p.worldToClip = GetWorldToClipMatrix();
     p.cameraPosition = GetPosition();
     p.viewPosition = p.cameraPosition;
@@ -972,6 +967,16 @@ void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, Cul
     p.planeCount = 6;
     p.layerMask = m_CullingMask;
     p.isOrthographic = m_Orthographic != 0;
+}
+
+void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, CullResults& results) {
+    SceneCullingParameters& p = results.parameters;
+    if (CullingRendererScene* scene = GetRendererScene())
+        scene->FillNodeLists(p);
+    p.lists[kCameraIntermediateNodes] =
+        CullNodeListView{m_IntermediateRenderers.GetNodes(), int(m_IntermediateRenderers.Size())};
+    p.lists[kTerrainNodes] = TerrainCullingServicesSlot().Get().GetTerrainNodes(*this);
+    CalculateCullingParameters(p);
     if (m_LayerCullSpherical) {
         std::copy(m_LayerCullDistances, m_LayerCullDistances + 32, p.layerCullDistances);
         p.layerCullMode = kLayerCullSpherical;
@@ -991,7 +996,10 @@ void Camera::PrepareSceneCullingParameters(int requestFlags, int renderPath, Cul
     p.useOcclusionCulling = p.occlusionData != nullptr ? 1 : 0;
     p.useShadowOcclusion = p.useOcclusionCulling;
     p.cullLightsAndShadows = (requestFlags & kCullLightsAndShadows) != 0;
-    p.forwardWithoutDualLightmaps = renderPath == kRenderPathForward;
+    const LightmapSettings* lightmaps = GetLightmapSettings();
+    p.forwardWithoutDualLightmaps =
+        renderPath == kRenderPathForward &&
+        !(lightmaps != nullptr && lightmaps->UseDualLightmapsInForward());
     p.needsForwardLighting = renderPath != kRenderPathPrePass;
     p.renderPath = renderPath;
     if (LODGroupManager* lod = GetLODGroupManager()) {

@@ -168,6 +168,8 @@ public:
     void CustomCull(int requestFlags, CullResults& results, int shaderID = 0,
                     const std::string* tag = nullptr);
     void PrepareSceneCullingParameters(int requestFlags, int renderPath, CullResults& results);
+    // The view's part of the culling parameters: matrix, position, planes, sizes and mask.
+    void CalculateCullingParameters(SceneCullingParameters& parameters);
     void Render(int renderFlags, int replacementShaderID, const std::string& replacementTag);
     void RenderWithCullResults(CullResults& results, int renderFlags);
     void RenderCamera(CullResults& results, int renderFlags);

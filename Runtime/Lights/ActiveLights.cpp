@@ -166,6 +166,47 @@ bool ComputeLightScreenRect(const ShadowCullData& data, const Light& light,
     return box.max.x > box.min.x || box.max.y > box.min.y;
 }
 
+namespace {
+
+// Spot lights, then point lights: on-screen records first, then the off-screen ones. A visible
+// light whose rectangle cannot be computed joins the off-screen ones with fade 1.
+void AddSpotAndPointLights(const ViewPlane& view, const ShadowCullData& data,
+                           const ActiveLightsCamera& camera,
+                           const std::vector<LocalCandidate>& visible,
+                           std::vector<LocalCandidate>& offscreen, ActiveLights& out) {
+    const int types[2] = {kLightSpot, kLightPoint};
+    for (int type : types) {
+        for (const LocalCandidate& c : visible) {
+            if (c.light->GetType() != type)
+                continue;
+            Rectf rect;
+            if (!ComputeLightScreenRect(data, *c.light, c.light->GetLocalToWorldMatrixNoScale(),
+                                        rect)) {
+                LocalCandidate moved = c;
+                moved.fade = 1.0f;
+                offscreen.push_back(moved);
+                continue;
+            }
+            if (rect.width <= 1e-5f || rect.height <= 1e-5f)
+                continue;
+            out.lights.emplace_back();
+            FillActiveLight(view, data, camera, c, rect, true, out.lights.back());
+            (type == kLightSpot ? out.onscreenSpotCount : out.onscreenPointCount)++;
+        }
+    }
+    for (int type : types) {
+        for (const LocalCandidate& c : offscreen) {
+            if (c.light->GetType() != type)
+                continue;
+            out.lights.emplace_back();
+            FillActiveLight(view, data, camera, c, Rectf(0, 0, 0, 0), false, out.lights.back());
+            (type == kLightSpot ? out.offscreenSpotCount : out.offscreenPointCount)++;
+        }
+    }
+}
+
+} // namespace
+
 void FindActiveLights(const LightManager& manager, const ActiveLightsCamera& camera,
                       const ShadowCullData& data, ActiveLights& out) {
     out.lights.clear();
@@ -251,36 +292,7 @@ void FindActiveLights(const LightManager& manager, const ActiveLightsCamera& cam
     }
     out.directionalCount = int(out.lights.size());
 
-    // Spot lights, then point lights: on-screen records first, then the off-screen ones.
-    const int types[2] = {kLightSpot, kLightPoint};
-    for (int type : types) {
-        for (const LocalCandidate& c : visible) {
-            if (c.light->GetType() != type)
-                continue;
-            Rectf rect;
-            if (!ComputeLightScreenRect(data, *c.light, c.light->GetLocalToWorldMatrixNoScale(),
-                                        rect)) {
-                LocalCandidate moved = c;
-                moved.fade = 1.0f;
-                offscreen.push_back(moved);
-                continue;
-            }
-            if (rect.width <= 1e-5f || rect.height <= 1e-5f)
-                continue;
-            out.lights.emplace_back();
-            FillActiveLight(view, data, camera, c, rect, true, out.lights.back());
-            (type == kLightSpot ? out.onscreenSpotCount : out.onscreenPointCount)++;
-        }
-    }
-    for (int type : types) {
-        for (const LocalCandidate& c : offscreen) {
-            if (c.light->GetType() != type)
-                continue;
-            out.lights.emplace_back();
-            FillActiveLight(view, data, camera, c, Rectf(0, 0, 0, 0), false, out.lights.back());
-            (type == kLightSpot ? out.offscreenSpotCount : out.offscreenPointCount)++;
-        }
-    }
+    AddSpotAndPointLights(view, data, camera, visible, offscreen, out);
 }
 
 void CullActiveLightsForObject(const ActiveLights& lights, const AABB& worldBounds,

@@ -1,8 +1,10 @@
 #include "Camera/Camera.h"
 #include "Camera/LightmapSettings.h"
 #include "Lights/LightManager.h"
+#include "Lights/LightProbes.h"
 #include "Lights/RenderLoops.h"
 #include "Scene/Renderer/BaseRenderer.h"
+#include "Scene/Renderer/Renderer.h"
 
 #include <algorithm>
 
@@ -30,6 +32,12 @@ void CullCameraLights(Camera& camera, CullResults& results) {
 
     const LightmapSettings* lightmaps = GetLightmapSettings();
     const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+    // Light probes hold the baked lights, so an object lit by them is treated as lightmapped
+    // (its baked-and-realtime lights are not added again).
+    const LightProbeData* probes = LightProbeSourceSlot().Get().GetLightProbes();
+    const bool probesExist = probes != nullptr && !probes->tetrahedra.empty();
+    const bool probesCountAsLightmaps =
+        probesExist && !dual && results.parameters.renderPath != kRenderPathVertex;
     results.nodeLightOffsets.assign(results.nodes.size() + 1, 0);
     results.nodeLightIndices.clear();
     std::vector<std::int32_t> indices;
@@ -39,10 +47,14 @@ void CullCameraLights(Camera& camera, CullResults& results) {
         if (node.renderer == nullptr)
             continue;
         const int layer = node.renderer->GetLayer();
-        CullActiveLightsForObject(data->lights, node.worldAABB, node.localAABB, node.worldMatrix,
-                                  node.inverseScale, node.renderer->GetRendererType(),
-                                  layer >= 0 && layer < 32 ? 1u << layer : 0u,
-                                  node.renderer->IsLightmapped(), dual, indices);
+        const int type = node.renderer->GetRendererType();
+        const auto* full = dynamic_cast<const Renderer*>(node.renderer);
+        const bool lightmapped = node.renderer->IsLightmapped() ||
+                                 (probesCountAsLightmaps && type != kRendererTypeIntermediate &&
+                                  full != nullptr && full->GetUseLightProbes());
+        CullActiveLightsForObject(
+            data->lights, node.worldAABB, node.localAABB, node.worldMatrix, node.inverseScale, type,
+            layer >= 0 && layer < 32 ? 1u << layer : 0u, lightmapped, dual, indices);
         results.nodeLightIndices.insert(results.nodeLightIndices.end(), indices.begin(),
                                         indices.end());
     }

@@ -276,6 +276,21 @@ bool IsShadowCasterNodeVisible(const RendererSceneNode& node, const ShadowCullDa
     return TestPlanesAABB(&far, 1, node.bounds);
 }
 
+namespace {
+
+// The finer spot test: the renderer's own box against the cone taken into the renderer's space,
+// so a rotated caster whose world box reaches into the cone but which itself does not is left.
+bool LocalBoundsInSpot(BaseRenderer& renderer, const Matrix4x4f& spotClip) {
+    renderer.GetWorldAABB(); // brings a renderer marked dirty up to date
+    Matrix4x4f toClip;
+    MultiplyMatrices4x4(spotClip, renderer.GetWorldMatrix(), toClip);
+    Plane planes[6];
+    ExtractProjectionPlanes(toClip, planes);
+    return TestPlanesAABB(planes, 6, renderer.GetBaseData().localAABB);
+}
+
+} // namespace
+
 void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excludeLightmapped,
                        std::uint32_t cameraCullingMask, CullVisibleLists& out) {
     for (std::vector<int>& list : out.indices)
@@ -302,15 +317,16 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excl
 
     const std::uint32_t mask = light.GetCullingMask() & cameraCullingMask;
     Plane spotPlanes[6];
+    Matrix4x4f spotClip;
     if (light.GetType() == kLightSpot) {
         Matrix4x4f projection;
         projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange());
         Matrix4x4f flip;
         flip.SetScale(Vector3f(1, 1, -1));
-        Matrix4x4f view, clip;
+        Matrix4x4f view;
         MultiplyMatrices4x4(flip, light.GetWorldToLocalMatrix(), view);
-        MultiplyMatrices4x4(projection, view, clip);
-        ExtractProjectionPlanes(clip, spotPlanes);
+        MultiplyMatrices4x4(projection, view, spotClip);
+        ExtractProjectionPlanes(spotClip, spotPlanes);
     }
     for (int l = 0; l < kCullNodeListCount; ++l) {
         const CullNodeListView& nodes = params.lists[l];
@@ -324,7 +340,8 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excl
                 !IntersectAABBSphere(node.bounds,
                                      Sphere{light.GetWorldPosition(), light.GetRange()}))
                 continue;
-            if (light.GetType() == kLightSpot && !TestPlanesAABB(spotPlanes, 6, node.bounds))
+            if (light.GetType() == kLightSpot && (!TestPlanesAABB(spotPlanes, 6, node.bounds) ||
+                                                  !LocalBoundsInSpot(*node.renderer, spotClip)))
                 continue;
             indices[kept++] = index;
         }

@@ -372,7 +372,11 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
     }
 
     CullVisibleLists lists;
-    CullShadowCasters(light, data, false,
+    // Forward rendering without dual lightmaps draws lightmapped objects with their shadows
+    // baked in, so they cast none in real time.
+    const bool excludeLightmapped = data.sceneCullParameters != nullptr &&
+                                    data.sceneCullParameters->forwardWithoutDualLightmaps;
+    CullShadowCasters(light, data, excludeLightmapped,
                       camera != nullptr ? camera->GetCullingMask() : 0xFFFFFFFFu, lists);
     std::vector<Caster> casters;
     std::vector<CasterPart> parts;

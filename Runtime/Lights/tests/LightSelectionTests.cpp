@@ -2,6 +2,7 @@
 // and shadow culling values.
 #include "Camera/CameraUtils.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/Math/MatrixKernels.h"
 #include "Core/Modules/EngineModule.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -601,6 +602,84 @@ TEST_F(SelectionTest, DirectionalCastersAgainstABruteForceOracle) {
     }
     EXPECT_GT(inside, 3);
     EXPECT_GT(excluded, 3);
+}
+
+// Spot casters: a rod tilted in the cone's side, whose world box reaches into the cone while the
+// rod itself stays outside it, casts nothing; a box on the axis does.
+TEST_F(SelectionTest, SpotCastersAreTestedWithTheirOwnBoxes) {
+    Quality().shadowDistance = 30.0f;
+    TestFrustum f; // the camera looks down -z
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+
+    Light* spot = MakeLight(kLightSpot, Vector3f(0, 0, -2), 1.0f);
+    spot->SetSpotAngle(30.0f);
+    static_cast<Transform*>(spot->GetGameObjectPtr()->GetTransformComponent())
+        ->SetRotation(Quaternionf(0, 1, 0, 0)); // shining down -z, into the view
+    spot->UpdateTransformCache();
+    spot->Precalc();
+    const Vector3f axis = spot->GetWorldDirection();
+    const Vector3f apex = spot->GetWorldPosition();
+    const float s = std::sqrt(0.5f);
+    ASSERT_LT(axis.z, -0.99f);
+    const Vector3f side(1, 0, 0);
+
+    CasterRenderer onAxis, tilted;
+    const auto place = [](CasterRenderer& r, const Vector3f& x, const Vector3f& y,
+                          const Vector3f& z, const Vector3f& centre, const Vector3f& extent) {
+        BaseRendererData& d = r.GetBaseData();
+        d.worldMatrix.SetIdentity();
+        for (int row = 0; row < 3; ++row) {
+            d.worldMatrix.Get(row, 0) = x[row];
+            d.worldMatrix.Get(row, 1) = y[row];
+            d.worldMatrix.Get(row, 2) = z[row];
+            d.worldMatrix.Get(row, 3) = centre[row];
+        }
+        d.localAABB = AABB{Vector3f(0, 0, 0), extent};
+        d.worldAABB = AABB{centre, Vector3f(0, 0, 0)};
+        for (int row = 0; row < 3; ++row)
+            d.worldAABB.extent[row] = std::fabs(x[row]) * extent.x + std::fabs(y[row]) * extent.y +
+                                      std::fabs(z[row]) * extent.z;
+        d.transformDirty = d.boundsDirty = 0;
+    };
+    place(onAxis, Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), apex + axis * 5.0f,
+          Vector3f(0.5f, 0.5f, 0.5f));
+    // From 1 to the side at depth 2 to 5 to the side at depth 6: outside the cone's side plane
+    // all along (half angle 15 degrees), its world box not.
+    const Vector3f rodX = (side + axis) * s;
+    const Vector3f rodZ = Cross(rodX, Cross(axis, side));
+    place(tilted, rodX, Cross(rodZ, rodX), rodZ, apex + side * 3.0f + axis * 4.0f,
+          Vector3f(2.0f / s, 0.1f, 0.1f));
+
+    std::vector<RendererSceneNode> nodes(2);
+    nodes[0].renderer = &onAxis;
+    nodes[0].bounds = onAxis.GetBaseData().worldAABB;
+    nodes[1].renderer = &tilted;
+    nodes[1].bounds = tilted.GetBaseData().worldAABB;
+    SceneCullingParameters params;
+    params.lists[kDynamicSceneNodes] = CullNodeListView{nodes.data(), int(nodes.size())};
+    ShadowCullData data;
+    SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, &params, data);
+
+    // The world box of the rod does reach into the cone.
+    Matrix4x4f projection, flip, view, clip;
+    projection.SetPerspectiveCotan(spot->GetCotanHalfSpotAngle(), 0.0001f, spot->GetRange());
+    flip.SetScale(Vector3f(1, 1, -1));
+    MultiplyMatrices4x4(flip, spot->GetWorldToLocalMatrix(), view);
+    MultiplyMatrices4x4(projection, view, clip);
+    Plane cone[6];
+    ExtractProjectionPlanes(clip, cone);
+    ASSERT_TRUE(TestPlanesAABB(cone, 6, nodes[1].bounds));
+
+    CullVisibleLists out;
+    CullShadowCasters(*spot, data, false, 0xFFFFFFFFu, out);
+    EXPECT_EQ(out.indices[kDynamicSceneNodes], (std::vector<int>{0}));
 }
 
 // Cascade caster masks: with the light shining along the view, a caster near the camera

@@ -243,8 +243,9 @@ protected:
     }
     // The distance from the camera to the plane z = `z`.
     float Depth(float z) const { return GetParam().renderPath == 2 ? z - kPerspectiveCameraZ : z; }
-    // A square between the plane and a directional light; checks the shadow on the plane.
-    void DrawSquareShadow();
+    // A square between the plane and a directional light; checks the shadow on the plane, or,
+    // with `casterLightmapped` on the forward path, that the square casts none.
+    void DrawSquareShadow(bool casterLightmapped = false);
     void CheckPlaneAndBox(bool hdr);
     Camera* SetUpSquareShadow(int shadowType, int qualityShadows);
     std::vector<uint8_t> RenderFrame() {
@@ -269,8 +270,9 @@ protected:
     HeadlessDisplayGLES30 m_Display3;
     RenderSettings* m_Settings = nullptr;
     Ondra::Material* m_Material = nullptr;
-    int m_Cascades = 1;           // the quality level's shadow cascades in SetUpSquareShadow
-    bool m_ScreenShadows = false; // SetUpSquareShadow's shader has a shadow-collector pass
+    MeshRenderer* m_Square = nullptr; // SetUpSquareShadow's caster
+    int m_Cascades = 1;               // the quality level's shadow cascades in SetUpSquareShadow
+    bool m_ScreenShadows = false;     // SetUpSquareShadow's shader has a shadow-collector pass
 };
 
 double AttenuationReference(double x) {
@@ -377,7 +379,7 @@ Camera* LightingPictureTest::SetUpSquareShadow(int shadowType, int qualityShadow
     Camera* camera = MakeCamera(GetParam().renderPath);
     MeshRenderer* plane = MakeQuad(-12, -12, 12, 12, 10);
     plane->GetBaseData().castShadows = 0; // only the square casts
-    MakeQuad(-3, 2, 3, 6, 5);
+    m_Square = MakeQuad(-3, 2, 3, 6, 5);
     const float half = -std::asin(0.6f) * 0.5f;
     Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0),
                            Quaternionf(std::sin(half), 0, 0, std::cos(half)),
@@ -388,9 +390,14 @@ Camera* LightingPictureTest::SetUpSquareShadow(int shadowType, int qualityShadow
 
 // A square between the plane and the directional light shadows the plane: well inside the
 // shadow only the ambient light remains, well outside it the lighting is unchanged.
-void LightingPictureTest::DrawSquareShadow() {
+void LightingPictureTest::DrawSquareShadow(bool casterLightmapped) {
     Camera* camera = SetUpSquareShadow(1, 1);
     ASSERT_NE(camera, nullptr);
+    if (casterLightmapped)
+        m_Square->SetLightmapIndex(0);
+    // Forward rendering without dual lightmaps leaves a lightmapped object's shadow to its
+    // lightmaps.
+    const bool shadowed = !(casterLightmapped && GetParam().renderPath == 1);
     const std::vector<uint8_t> pixels = RenderFrame();
     // The shadow on the plane (z = 10): the square moved by 5 x 0.6 / 0.8 = 3.75 in y.
     const double lit[3] = {0.2 + 0.4 * 0.8, 0.2 + 0.2 * 0.8, 0.2 + 0.1 * 0.8};
@@ -414,14 +421,15 @@ void LightingPictureTest::DrawSquareShadow() {
                 continue;
             const Pixel got = At(pixels, px, py);
             for (int c = 0; c < 3; ++c) {
-                const int want = inside ? ToByte(0.2) : ToByte(lit[c]);
+                const int want = inside && shadowed ? ToByte(0.2) : ToByte(lit[c]);
                 ASSERT_NEAR(got[std::size_t(c)], want, 3)
                     << px << "," << py << (inside ? " in shadow" : " lit") << " channel " << c;
             }
-            (inside ? dark : bright)++;
+            (inside && shadowed ? dark : bright)++;
         }
     }
-    EXPECT_GT(dark, 20);
+    if (shadowed)
+        EXPECT_GT(dark, 20);
     EXPECT_GT(bright, 100);
 }
 
@@ -430,6 +438,14 @@ TEST_P(LightingPictureTest, SquareShadowsThePlane) {
     if (GetParam().renderPath == 0)
         GTEST_SKIP() << "the vertex-lit path draws no shadows";
     DrawSquareShadow();
+}
+
+// A lightmapped caster: on the forward path (single lightmaps) its shadow is baked, so it
+// casts none in real time; the pre-pass still draws it.
+TEST_P(LightingPictureTest, LightmappedSquareCastsOnlyOnThePrePass) {
+    if (GetParam().renderPath == 0)
+        GTEST_SKIP() << "the vertex-lit path draws no shadows";
+    DrawSquareShadow(true);
 }
 
 // Soft shadows are blurred in screen space: across the shadow's upper edge on the plane the

@@ -415,6 +415,57 @@ TEST_F(RenderLoopTest, ForwardBaseAddsLightProbesForRenderersThatUseThem) {
     EXPECT_NEAR(shRed[1] - shRed[0], 0.2820948f, 1e-4f);
 }
 
+// Light probes carry the baked lights: a probe-lit object gets no light whose realtime part is
+// only there for objects without lightmaps, unless the probes are absent or the path is vertex
+// lit.
+TEST_F(RenderLoopTest, ProbeLitObjectsAreCulledAsLightmapped) {
+    FixedProbes probes;
+    probes.data.positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0),
+                             Vector3f(0, 0, 1)};
+    probes.data.coefficients.assign(4 * 27, 0.0f);
+    probes.data.hullRays.assign(4, Vector3f(0, 0, 1));
+    probes.data.tetrahedra.push_back(LightProbeTetrahedron{});
+    FixedProbes none;
+
+    Light* automatic = AddLight(kLightDirectional, 1.0f);
+    automatic->SetActuallyLightmapped(true);
+    automatic->SetLightmappingSetting(1);
+    AddLight(kLightDirectional, 0.5f); // realtime only
+
+    GameObject* go = CreateGameObject("Probed", "Transform", "MeshRenderer", nullptr);
+    auto* renderer =
+        static_cast<MeshRenderer*>(go->QueryComponentExactClass(MeshRenderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    struct Case {
+        bool useProbes;
+        bool probesExist;
+        int renderPath;
+        std::size_t lights;
+    };
+    const Case cases[] = {
+        {false, true, kRenderPathForward, 2}, {true, true, kRenderPathForward, 1},
+        {true, true, kRenderPathPrePass, 1},  {true, false, kRenderPathForward, 2},
+        {true, true, kRenderPathVertex, 2},
+    };
+    for (const Case& c : cases) {
+        ScopedServiceInstall<LightProbeSource> installed{LightProbeSourceSlot(),
+                                                         c.probesExist ? probes : none};
+        renderer->SetUseLightProbes(c.useProbes);
+        CullResults results;
+        results.parameters.renderPath = c.renderPath;
+        VisibleNode node;
+        node.worldMatrix.SetIdentity();
+        node.worldAABB = AABB{Vector3f(0, 0, -5), Vector3f(1, 1, 1)};
+        node.localAABB = node.worldAABB;
+        node.renderer = renderer;
+        results.nodes.push_back(node);
+        CullCameraLights(*m_Camera, results);
+        ASSERT_EQ(results.nodeLightOffsets.size(), 2u);
+        EXPECT_EQ(results.nodeLightOffsets[1] - results.nodeLightOffsets[0], c.lights)
+            << c.useProbes << c.probesExist << c.renderPath;
+    }
+}
+
 TEST(RenderLoopFilters, PassFilters) {
     struct Case {
         int mode;

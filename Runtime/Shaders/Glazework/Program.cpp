@@ -70,8 +70,14 @@ Program::Program(int expectedVariants, int kind) : m_Kind(kind) {
 }
 
 Program::~Program() {
-    for (SubProgram* sub : m_SubPrograms)
+    // The device is told first: it may hold the variant in a recorded display list.
+    GfxDevice& device = GetGfxDevice();
+    for (SubProgram* sub : m_SubPrograms) {
+        if (sub == nullptr)
+            continue;
+        device.DestroySubProgram(reinterpret_cast<ShaderLab_SubProgram*>(sub));
         delete sub;
+    }
 }
 
 void Program::AddSubProgram(SubProgram* subProgram, const ShaderKeywordSet& keywords) {

@@ -169,4 +169,78 @@ TEST(Lexer, FatalErrorsEndTheInput) {
     EXPECT_EQ(lexer.NextToken(), kTokEnd);
 }
 
+// Where each state begins and ends, and the rules only some states apply.
+TEST(Lexer, StateEdges) {
+    struct Case {
+        const char* text;
+        std::vector<int> tokens;
+    };
+    const Case cases[] = {
+        {"[1abc]", {'[', kTokNumber, kTokIdent, ']'}},
+        {"#LINE40", {kTokIdent}},
+        {"ColorMask [_M] Cull RGB", {kTokColorMaskKeyword, kTokPropRef, kTokCull, kTokColorMask}},
+        {"ColorMask [_M] Blend RGB", {kTokColorMaskKeyword, kTokPropRef, kTokBlend, kTokIdent}},
+        {"ColorMask GRAB GrabPass", {kTokColorMaskKeyword, kTokColorMask, kTokGrabPass}},
+        {"ColorMaterial // Emission\n Pass", {kTokColorMaterial, kTokColorMaterialMode, kTokPass}},
+        {"LEqual", {kTokIdent}},
+        {"_T (\"T\", 2D) = \"white\" Color Range } Color",
+         {kTokIdent, '(', kTokString, ',', kTokTextureDimension, ')', '=', kTokString, kTokIdent,
+          kTokIdent, '}', kTokColor}},
+        {"Bind Color0", {kTokBind, kTokChannel}},
+        {"Bind Float", {kTokBind, kTokIdent}},
+        {"ZTest Float", {kTokZTest, kTokIdent}},
+        {"Stencil { Comp Less Pass Keep } Pass",
+         {kTokStencil, '{', kTokComp, kTokCompareFunc, kTokStencilPass, kTokStencilOp, '}',
+          kTokPass}},
+        {"Fog { Mode Exp2 Range 1, 2 }",
+         {kTokFog, '{', kTokMode, kTokFogMode, kTokRange, kTokNumber, ',', kTokNumber, '}'}},
+        {"SetTexture [_T] { combine texture - primary }",
+         {kTokSetTexture, kTokPropRef, '{', kTokCombine, kTokCombineSource, '-', kTokCombineSource,
+          '}'}},
+        {"Blend ConstantColor OneMinusConstantAlpha",
+         {kTokBlend, kTokBlendFactor, kTokBlendFactor}},
+        {"-.5 .5", {kTokNumber, kTokNumber}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+
+    struct ValueCase {
+        const char* text;
+        size_t index;
+        int integer;
+    };
+    const ValueCase values[] = {
+        {"ColorMask RGB", 1, 14},
+        {"ColorMask 0", 1, 0},
+        {"ColorMask 00", 1, 0},
+        {"ColorMask rgba", 1, 15},
+        {"Bind Color", 1, 2},
+        {"Bind Color0", 1, 2},
+        {"Bind ATTR15", 1, 28},
+        {"Bind TexCoord7", 1, 12},
+        {"ZTest LEqual", 1, 4},
+        {"Blend ConstantAlpha", 1, 1},
+        {"Blend OneMinusConstantColor", 1, 0},
+        {"BlendOp LogicalOrInverted", 1, 20},
+        {"Stencil { DecrWrap", 2, 7},
+        {"SetTexture [_T] { TexGen CubeNormal", 4, 5},
+    };
+    for (const ValueCase& v : values) {
+        ShaderErrors errors;
+        const std::vector<Scanned> s = Scan(v.text, errors);
+        ASSERT_GT(s.size(), v.index) << v.text;
+        EXPECT_EQ(s[v.index].integer, v.integer) << v.text;
+    }
+    ShaderErrors errors;
+    const std::vector<Scanned> minus = Scan("-.5", errors);
+    ASSERT_EQ(minus.size(), 1u);
+    EXPECT_EQ(minus[0].number, -0.5f);
+    const std::vector<Scanned> crOnly = Scan("\"a\rb\rc\" x", errors);
+    ASSERT_EQ(crOnly.size(), 2u);
+    EXPECT_EQ(crOnly[1].line, 1);
+    const std::vector<Scanned> noDigits = Scan("#LINE\nx", errors);
+    ASSERT_EQ(noDigits.size(), 1u);
+    EXPECT_EQ(noDigits[0].line, 0);
+}
+
 } // namespace

@@ -116,4 +116,15 @@ TEST_F(ProgramTest, ChannelsAndShadowKeywords) {
     EXPECT_FALSE(a->HasSeparateParams());
 }
 
+TEST_F(ProgramTest, TheDeviceIsToldOfEachVariantBeforeItGoes) {
+    device.ClearCalls();
+    {
+        Program program(2, 1);
+        program.AddSubProgram(NewVariant(), Keywords({}));
+        program.AddSubProgram(NewVariant(), Keywords({"SPOT"}));
+        EXPECT_EQ(device.Count("DestroySubProgram"), 0);
+    }
+    EXPECT_EQ(device.Count("DestroySubProgram"), 2);
+}
+
 } // namespace

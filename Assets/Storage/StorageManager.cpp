@@ -259,7 +259,7 @@ std::string StorageManagerImplementation::ReportPath(const std::string& file) {
 }
 
 void StorageManagerImplementation::ParsePath(const std::string& path, std::string& folder,
-                                            std::string& base, std::string& extension) {
+                                             std::string& base, std::string& extension) {
     std::string fileName;
     SplitPath(path, folder, fileName);
     SplitName(fileName, base, extension);

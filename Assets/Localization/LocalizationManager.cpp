@@ -11,19 +11,19 @@ namespace Internal {
 const std::string* StringManager::GetString(const Text& id) const {
     if (!id)
         return nullptr;
-    auto it = m_Strings.find(*id);
-    return it == m_Strings.end() ? nullptr : &it->second;
+    auto it = strings.find(*id);
+    return it == strings.end() ? nullptr : &it->second;
 }
 
 const std::string* StringManager::GetParticularString(const Text& context, const Text& id) const {
     if (!context || !id)
         return nullptr;
-    auto it = m_ContextStrings.find({*context, *id});
-    return it == m_ContextStrings.end() ? nullptr : &it->second;
+    auto it = contextStrings.find({*context, *id});
+    return it == contextStrings.end() ? nullptr : &it->second;
 }
 
 bool StringManager::Load(std::string_view bytes) {
-    std::unordered_map<std::string, std::string> strings;
+    std::unordered_map<std::string, std::string> plain;
     std::unordered_map<std::pair<std::string, std::string>, std::string, MessageKeyHash> contexts;
     try {
         Parser parser(bytes);
@@ -31,19 +31,19 @@ bool StringManager::Load(std::string_view bytes) {
             if (entry->Context)
                 contexts[{*entry->Context, *entry->Id}] = std::move(*entry->String);
             else
-                strings[*entry->Id] = std::move(*entry->String);
+                plain[*entry->Id] = std::move(*entry->String);
         }
     } catch (const InvalidDataException&) {
         return false;
     }
-    m_Strings = std::move(strings);
-    m_ContextStrings = std::move(contexts);
+    strings = std::move(plain);
+    contextStrings = std::move(contexts);
     return true;
 }
 
 void StringManager::Reset() {
-    m_Strings.clear();
-    m_ContextStrings.clear();
+    strings.clear();
+    contextStrings.clear();
 }
 
 void LocaleListenerManager::RegisterListener(const std::shared_ptr<ILocaleListener>& listener) {

@@ -44,9 +44,9 @@ public:
     void Reset();
 
 private:
-    std::unordered_map<std::string, std::string> m_Strings;
+    std::unordered_map<std::string, std::string> strings;
     std::unordered_map<std::pair<std::string, std::string>, std::string, MessageKeyHash>
-        m_ContextStrings;
+        contextStrings;
 };
 
 // Listeners held weakly, notified from the last registered to the first.

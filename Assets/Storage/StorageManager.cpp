@@ -258,17 +258,22 @@ std::string StorageManagerImplementation::ReportPath(const std::string& file) {
     return name;
 }
 
-std::string StorageManagerImplementation::GetSaveDirectory(const std::string& path) {
-    std::string folder, fileName, base, extension;
+void StorageManagerImplementation::ParsePath(const std::string& path, std::string& folder,
+                                             std::string& base, std::string& extension) {
+    std::string fileName;
     SplitPath(path, folder, fileName);
     SplitName(fileName, base, extension);
+}
+
+std::string StorageManagerImplementation::GetSaveDirectory(const std::string& path) {
+    std::string folder, base, extension;
+    ParsePath(path, folder, base, extension);
     return Combine(folder, base + extension + ".dir");
 }
 
 std::string StorageManagerImplementation::GetSaveFileName(const std::string& path, int index) {
-    std::string folder, fileName, base, extension;
-    SplitPath(path, folder, fileName);
-    SplitName(fileName, base, extension);
+    std::string folder, base, extension;
+    ParsePath(path, folder, base, extension);
     return Combine(GetSaveDirectory(path), base + std::to_string(index) + extension);
 }
 

@@ -204,6 +204,9 @@ public:
     static void DeleteSave(const std::string& path);
     static void CopySave(const std::string& from, const std::string& to);
     static void SetNoBackupFlag(const std::string& path, bool noBackup);
+    // A save path's folder D, file name without extension B and extension E (with its dot).
+    static void ParsePath(const std::string& path, std::string& folder, std::string& base,
+                          std::string& extension);
     static std::string GetSaveFileName(const std::string& path, int index);
     static std::string GetSaveDirectory(const std::string& path);
     static SaveFileInfo GetSaveFileInfo(const std::string& file);

@@ -135,7 +135,9 @@ ferrox::StringRef OrNullText(const ferrox::StringRef& value) {
 ferrox::Ref<IssueEnvironmentMap> BuildEnvironment(ferrox::Ref<Container> c) {
     using Build = OndraBuildSystem::BuildInfo;
     auto environment = c->Resolve<ClientKit::VornOn::VornOnEnvironment>();
-    ferrox::StringRef mainCgsId = c->Resolve<System::String>(Str("mainCgsId"));
+    // The document may leave its game server out: the table then says "null" rather than
+    // failing, which would leave every issue (and its dialog) unbuilt.
+    ferrox::StringRef mainCgsId = c->TryResolve<System::String>(Str("mainCgsId"));
     ferrox::Ref<System::Object> port = c->Resolve<ClientKit::VornOn::IVornOnPort>();
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> player =
         ClientKit::VornOn::AsPort(port.Get()).PlayerInfo();
@@ -143,8 +145,8 @@ ferrox::Ref<IssueEnvironmentMap> BuildEnvironment(ferrox::Ref<Container> c) {
     table->Add(Str("Build Tag"), ferrox::NewString(Build::buildTag()));
     table->Add(Str("Build ID"), ferrox::NewString(Build::bundleId()));
     table->Add(Str("Build Version"), ferrox::NewString(Build::bundleVersion()));
-    table->Add(Str("VornOn Edge URI"), environment->EdgeUri);
-    table->Add(Str("VornOn Main CGS Id"), mainCgsId);
+    table->Add(Str("VornOn Edge URI"), OrNullText(environment->EdgeUri));
+    table->Add(Str("VornOn Main CGS Id"), OrNullText(mainCgsId));
     table->Add(Str("VornOn Game Id"), OrNullText(environment->GameId));
     table->Add(Str("VornOn Player Id"),
                OrNullText(player ? player->PlayerId : ferrox::StringRef()));

@@ -61,6 +61,9 @@ ferrox::Ref<VornOn::VornOnEnvironment> ConfiguredEnvironment(DI::Container* c) {
     ferrox::Ref<Configuration::ClientCfg> cfg = c->Resolve<Services::ClientConfiguration>()->Get();
     if (!cfg->Network)
         ferrox::Throw<System::NullReferenceException>("the configuration has no Network section");
+    if (!cfg->Network->VornOnEnvironment)
+        ferrox::Throw<System::NullReferenceException>(
+            "the configuration's Network section has no VornOnEnvironment");
     return cfg->Network->VornOnEnvironment;
 }
 

@@ -4,6 +4,7 @@
 // the backend environment before the configuration, the restart's order of steps and the
 // time-stamp texts.
 #include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Issues/Issue.h"
 #include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Operations/OperationSet.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -324,6 +325,52 @@ TEST_F(CompositionTest, BackendEnvironmentBeforeTheConfigurationIsTheDefault) {
     EXPECT_EQ(Text(environment->EdgeUri), "none");
     EXPECT_EQ(Text(environment->StoreId), "APP_STORE");
     EXPECT_EQ(Text(c->Resolve<System::String>(S(kMainCgsId))), "none");
+}
+
+TEST_F(CompositionTest, AnIssueIsMadeWhateverTheDocumentsBackendEnvironmentLacks) {
+    // The document comes from the content server: an environment left out, or one without its
+    // game server, must not stop every error dialog from being built.
+    struct Case {
+        const char* network;
+        const char* edge;
+        const char* mainCgs;
+        const char* game;
+    };
+    const Case cases[] = {
+        {R"({})", "none", "none", "none"},
+        {R"({"VornOnEnvironment": null})", "none", "none", "none"},
+        {R"({"VornOnEnvironment": {"GameId": "g1", "MainCgsId": null, "EdgeUri": null}})", "null",
+         "null", "g1"},
+        {R"({"VornOnEnvironment": {"GameId": "g1", "EdgeUri": "https://edge.example"}})",
+         "https://edge.example", "none", "g1"},
+        {R"({"VornOnEnvironment": {"GameId": "g1", "MainCgsId": "cgs",
+                                   "EdgeUri": "https://edge.example"}})",
+         "https://edge.example", "cgs", "g1"},
+    };
+    for (const Case& row : cases) {
+        if (DI::Injector::_container)
+            DI::Injector::_container->Dispose();
+        DI::Injector::ResetForTests();
+        auto c = Game();
+        const std::string document =
+            std::string(R"({"Status": {"Maintenance": "OFF"}, "Network": )") + row.network + "}";
+        auto serializer = c->Resolve<CK::Common::ISerializer>();
+        ASSERT_EQ(c->Resolve<Services::ClientConfiguration>()->ApplyText(
+                      S(document.c_str()).Get(),
+                      *dynamic_cast<CK::Common::ISerializer*>(serializer.Get())),
+                  "")
+            << row.network;
+        ferrox::Ref<CK::Issues::Issue> issue;
+        EXPECT_EQ(
+            Raised([&] { issue = c->Resolve<CK::Issues::IssueFactory>()->Invoke(S("FileError")); }),
+            "")
+            << row.network;
+        ASSERT_TRUE(issue && issue->Environment) << row.network;
+        auto& env = *issue->Environment;
+        EXPECT_EQ(Text(env.get_Item(S("VornOn Edge URI"))), row.edge) << row.network;
+        EXPECT_EQ(Text(env.get_Item(S("VornOn Main CGS Id"))), row.mainCgs) << row.network;
+        EXPECT_EQ(Text(env.get_Item(S("VornOn Game Id"))), row.game) << row.network;
+    }
 }
 
 TEST_F(CompositionTest, TheChatServiceKnowsTheGameServersIdentity) {

@@ -91,10 +91,11 @@ void SplatDatabase::ReadAlphamaps(std::vector<uint8_t>& weights) {
             ONDRA_ERROR_OBJECT(FormatString("splatdatabase alphamap %d is null", int(a)), ownerID);
         } else if (t->GetDataWidth() != m_AlphamapResolution) {
             if (a == 0) {
-                ONDRA_WARNING(FormatString("splatdatabase alphamap %d texture size doesn't match "
-                                           "alphamap resolution setting: please resave the "
-                                           "terrain asset.",
-                                           0));
+                LogMessage(FormatString("splatdatabase alphamap %d texture size doesn't match "
+                                        "alphamap resolution setting: please resave the "
+                                        "terrain asset.",
+                                        0),
+                           0, "", __LINE__, kLogModeWarning, ownerID);
                 m_AlphamapResolution = t->GetDataWidth();
             } else {
                 ONDRA_ERROR_OBJECT(FormatString("splatdatabase alphamap %d texture size doesn't "

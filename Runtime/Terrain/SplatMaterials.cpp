@@ -149,7 +149,10 @@ Material** SplatMaterials::GetPassMaterials(Material* templateMaterial, int& pas
     int lastPass = 0;
     int previousPass = -1;
     Material* material = nullptr;
-    for (int i = 0; i < std::max(1, layers); ++i) {
+    // Every channel of the last pass is visited: those past the last layer are cleared, so a
+    // layer removed since the last call leaves no texture behind.
+    const int channels = (std::max(1, layers) + 3) / 4 * 4;
+    for (int i = 0; i < channels; ++i) {
         const int pass = i / 4;
         if (pass >= kMaxPasses) {
             // Past the slots there is nothing to bind: the first 32 passes draw.

@@ -23,6 +23,9 @@ public:
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
     static void InitializeClass();
+    // The surface takes the heightmap's material: the collider's own is neither stored nor
+    // pushed onto the shape by the base.
+    bool SupportsMaterial() const override { return false; }
 
     std::int32_t GetTerrainData() const { return m_TerrainData; }
     // A different terrain data builds the shape again at once.

@@ -143,6 +143,7 @@ struct TreeRuntimePrototype {
 
 // Tree positions are normalised over the terrain: x, z in 0..1, y in units of its height.
 struct TreeDatabase {
+    using Prototype = TreeRuntimePrototype;
     explicit TreeDatabase(TerrainData* owner) : owner(owner) {}
 
     // Clamps positions into 0..1 and erases instances of prototypes that do not exist, with one

@@ -58,7 +58,7 @@ void UninstallTerrainServices() {
     DestroyQuadTreeNodeRendererPool();
 }
 
-void RegisterTerrainClasses() {
+void RegisterTerrainModuleClasses() {
     RegisterClassCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr,
                            nullptr);
     RegisterTerrainColliderClass();
@@ -72,7 +72,7 @@ const EngineModuleAccessor kNeeds[] = {&PlayerModule,  &SceneModule,  &TexturesM
 const EngineModule kTerrainModule{
     .name = "Terrain",
     .needs = kNeeds,
-    .registerClasses = &RegisterTerrainClasses,
+    .registerClasses = &RegisterTerrainModuleClasses,
     .installServices = &InstallTerrainServices,
     .uninstallServices = &UninstallTerrainServices,
 };

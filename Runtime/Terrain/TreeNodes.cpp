@@ -274,7 +274,7 @@ void EnsureLeafBillboardMesh(TreeNode& leaf, TreeCullPass& pass) {
     pass.visibleLeaves.push_back(&leaf);
 }
 
-void CullTreeNode(TreeNode* node, const Plane planes[6], const Vector3f& q, TreeCullPass& pass) {
+void CullNode(TreeNode* node, const Plane planes[6], const Vector3f& q, TreeCullPass& pass) {
     if (node == nullptr)
         return;
     const Vector3f lo = node->bounds.center - node->bounds.extent;
@@ -287,11 +287,11 @@ void CullTreeNode(TreeNode* node, const Plane planes[6], const Vector3f& q, Tree
         return;
     if (!node->IsLeaf()) {
         if (Dot(node->normal, q) + node->distance > 0.0f) {
-            CullTreeNode(node->negative.get(), planes, q, pass);
-            CullTreeNode(node->positive.get(), planes, q, pass);
+            CullNode(node->negative.get(), planes, q, pass);
+            CullNode(node->positive.get(), planes, q, pass);
         } else {
-            CullTreeNode(node->positive.get(), planes, q, pass);
-            CullTreeNode(node->negative.get(), planes, q, pass);
+            CullNode(node->positive.get(), planes, q, pass);
+            CullNode(node->negative.get(), planes, q, pass);
         }
         return;
     }

@@ -75,7 +75,6 @@ struct TreeCullPass {
     std::vector<int> nearBillboards;      // billboards of leaves that also hold mesh trees
     std::vector<TreeNode*> visibleLeaves; // whole-leaf billboard meshes, back to front
 };
-void CullTreeNode(TreeNode* node, const Plane planes[6], const Vector3f& camera,
-                  TreeCullPass& pass);
+void CullNode(TreeNode* node, const Plane planes[6], const Vector3f& camera, TreeCullPass& pass);
 // The leaf's billboard mesh, made when it has none; marks it seen and lists it.
 void EnsureLeafBillboardMesh(TreeNode& leaf, TreeCullPass& pass);

@@ -263,7 +263,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     m_Pass.visibleLeaves.clear();
     m_Pass.meshTrees.clear();
     m_Pass.nearBillboards.clear();
-    CullTreeNode(m_Root.get(), planes, q, m_Pass);
+    CullNode(m_Root.get(), planes, q, m_Pass);
     for (TreeNode* leaf : previous)
         if (leaf->state == -1) {
             leaf->DestroyBillboardMesh();

@@ -134,8 +134,9 @@ std::int32_t TerrainData_HasUser(ScriptingObjectPtr self, ScriptingObjectPtr use
 
 // --- OndraEngine.Terrain: the instance ---
 
+// Only Construct and HasUser raise for a gone script object: this one drops the conversion.
 void Terrain_MakeSureObjectIsAlive(ScriptingObjectPtr self) {
-    ScriptingObjectToOrRaise<FerroxBehaviour>(self);
+    (void)ScriptingObjectTo<FerroxBehaviour>(self);
 }
 
 void* Terrain_Construct(ScriptingObjectPtr self) {

@@ -187,6 +187,11 @@ TEST_F(SplatDatabaseTest, MisfitAlphaTexturesAndMissingLayersAreReported) {
     EXPECT_EQ(log.Count("splatdatabase alphamap 0 texture size doesn't match alphamap resolution"),
               1);
     EXPECT_EQ(splats.m_AlphamapResolution, 8) << "the weights are read at the texture's size";
+    for (const CapturedLog& entry : log.Logs())
+        if (entry.message.find("doesn't match alphamap resolution") != std::string::npos) {
+            EXPECT_EQ(entry.mode, kLogModeWarning);
+            EXPECT_EQ(entry.instanceID, m_Data->GetInstanceID()) << "names the terrain data";
+        }
     EXPECT_EQ(log.Count("Terrain splat 0 is null."), 1);
     EXPECT_EQ(Pixel(*splats.GetBasemap(), 1, 1), (std::array<uint8_t, 4>{254, 254, 254, 0}));
 }

@@ -160,6 +160,27 @@ TEST_F(SplatMaterialsTest, FiveLayersDrawInTwoPasses) {
     EXPECT_EQ(passes[1]->GetCustomRenderQueue(), passes[0]->GetActualRenderQueue() + 1);
 }
 
+TEST_F(SplatMaterialsTest, LayersRemovedLeaveTheirChannelsCleared) {
+    MakeTerrainShaders();
+    MakeLayers(8);
+    SplatDatabase& splats = m_Data->GetSplatDatabase();
+    for (int i = 0; i < 8; ++i)
+        splats.m_Splats[size_t(i)].normalMap = PPtr<Texture2D>(m_LayerTextures[size_t(7 - i)]);
+    int count = 0;
+    Material** passes = Materials().GetPassMaterials(nullptr, count);
+    ASSERT_EQ(count, 2);
+    ASSERT_EQ(passes[1]->GetTexture(ID("_Splat3")), m_LayerTextures[7]);
+    ASSERT_EQ(passes[1]->GetTexture(ID("_Normal1")), m_LayerTextures[2]);
+    splats.m_Splats.resize(5);
+    passes = Materials().GetPassMaterials(nullptr, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(passes[1]->GetTexture(ID("_Splat0")), m_LayerTextures[4]);
+    EXPECT_EQ(passes[1]->GetTexture(ID("_Normal0")), m_LayerTextures[3]);
+    for (const char* cleared :
+         {"_Splat1", "_Splat2", "_Splat3", "_Normal1", "_Normal2", "_Normal3"})
+        EXPECT_EQ(passes[1]->GetTexture(ID(cleared)), nullptr) << cleared;
+}
+
 TEST_F(SplatMaterialsTest, LayerTilingScalesOverTheTerrainSize) {
     MakeTerrainShaders();
     MakeLayers(1);

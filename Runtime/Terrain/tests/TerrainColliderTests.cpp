@@ -7,6 +7,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Physics/Collider.h"
+#include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
@@ -21,10 +22,12 @@
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainModule.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 #include "physics/PhysicsKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -306,6 +309,49 @@ TEST_F(TerrainColliderTest, SerializedFormHasNoMaterialAndReadsBack) {
     EXPECT_FALSE(read->GetCreateTreeColliders());
     EXPECT_TRUE(read->GetIsTrigger());
     DestroySingleObject(read);
+}
+
+// How high a bouncy ball dropped onto the terrain at (8, 8) climbs after its first fall.
+float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    auto& t = *static_cast<Transform*>(ball->GetTransformComponent());
+    t.SetPosition(Vector3f(8, 2, 8));
+    AddComponentByName(*ball, "SphereCollider", nullptr);
+    AddComponentByName(*ball, "Rigidbody", nullptr);
+    static_cast<Collider*>(ball->QueryComponentOfClass(Collider::kClassID))
+        ->SetMaterial(ballMaterial);
+    float lowest = 2.0f, climbed = 0.0f;
+    for (int n = 0; n < 100; ++n) {
+        manager.FixedUpdate();
+        lowest = std::min(lowest, t.GetPosition().y);
+        climbed = std::max(climbed, t.GetPosition().y - lowest);
+    }
+    DestroyObjectHighLevel(ball);
+    return climbed;
+}
+
+TEST_F(TerrainColliderTest, TheSurfaceKeepsTheHeightmapsMaterial) {
+    auto* rubber = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    rubber->Reset();
+    rubber->SetBounciness(1.0f);
+    TerrainData* data = NewData([](int, int) { return 0; }, Vector3f(1, 10, 1));
+    data->GetHeightmap().GetDefaultPhysicMaterial() = PPtr<PhysicMaterial>(rubber);
+    GameObject* go = Terrain(data, Vector3f(0, 0, 0));
+    auto* collider = Get<TerrainCollider>(go);
+    ASSERT_NE(collider->GetShape(), nullptr);
+    const float bouncy = BounceHeight(*m_Manager, rubber->GetInstanceID());
+    EXPECT_GT(bouncy, 0.5f);
+    // Awaking the collider again leaves the surface's material on the shape.
+    collider->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(collider->GetShape(), nullptr);
+    EXPECT_NEAR(BounceHeight(*m_Manager, rubber->GetInstanceID()), bouncy, 0.05f);
+    EngineLogCapture log;
+    collider->SetMaterial(rubber->GetInstanceID());
+    EXPECT_EQ(log.CountExact("Setting the Material property is not supported for Colliders of "
+                             "type TerrainCollider."),
+              1);
+    DestroyObjectHighLevel(go);
+    DestroySingleObject(rubber);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -181,7 +181,7 @@ TEST_F(TreeNodesTest, TheWalkSortsTreesByDistance) {
     for (Plane& p : none)
         p = Plane{Vector3f(0, 0, 0), -1.0f};
     const Vector3f camera(100, 0, 0);
-    CullTreeNode(root.get(), none, camera, pass);
+    CullNode(root.get(), none, camera, pass);
     EXPECT_EQ(pass.meshTrees, (std::vector<int>{0, 1})) << "at 0 and 10";
     EXPECT_TRUE(pass.nearBillboards.empty());
     // In view: the tree exactly at the limit (20) is a billboard, the one at the tree
@@ -190,7 +190,7 @@ TEST_F(TreeNodesTest, TheWalkSortsTreesByDistance) {
     pass.at = m_At;
     pass.sqrTreeDistance = 50.0f * 50.0f;
     pass.sqrBillboardDistance = 20.0f * 20.0f;
-    CullTreeNode(root.get(), m_AllPlanes, camera, pass);
+    CullNode(root.get(), m_AllPlanes, camera, pass);
     EXPECT_EQ(pass.meshTrees, (std::vector<int>{0, 1}));
     EXPECT_EQ(pass.nearBillboards, (std::vector<int>{2}));
     EXPECT_FLOAT_EQ(Trees().m_TreeInstances[3].temporaryDistance, 2500.0f);
@@ -208,7 +208,7 @@ TEST_F(TreeNodesTest, DistantLeavesDrawAsOneMeshReorderedOnlyOnAZoneChange) {
         pass.at = m_At;
         pass.sqrTreeDistance = 1e9f;
         pass.sqrBillboardDistance = 10.0f;
-        CullTreeNode(root.get(), m_AllPlanes, camera, pass);
+        CullNode(root.get(), m_AllPlanes, camera, pass);
         return pass;
     };
     // Over the leaf horizontally nothing is a whole-leaf billboard.

@@ -28,6 +28,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "engine-api/Terrain/Terrain.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -297,6 +298,31 @@ TEST_F(TerrainClassTest, DestroyingTheGameObjectFreesTheInstance) {
     EXPECT_EQ(GetLiveTerrainHandleCount(), before);
     EXPECT_TRUE(GetTerrainManager()->GetActiveTerrains().empty());
     EXPECT_EQ(log.Count("NullReferenceException"), 0);
+}
+
+// Of the conversions of a gone script object only Construct's and HasUser's raise.
+TEST_F(TerrainClassTest, OnlyConstructAndHasUserRaiseForAGoneScriptObject) {
+    auto body = [](const char* name) {
+        for (const InternalCallEntry& entry : TerrainInternalCalls())
+            if (std::string(entry.name) == name)
+                return entry.function;
+        ADD_FAILURE() << name << " is not registered";
+        return ferrox::InternalCallFn(nullptr);
+    };
+    using Check = void (*)(System::Object*);
+    using Construct = void* (*)(System::Object*);
+    using HasUser = std::int32_t (*)(System::Object*, System::Object*);
+    auto alive = reinterpret_cast<Check>(body("OndraEngine.Terrain::MakeSureObjectIsAlive"));
+    auto construct = reinterpret_cast<Construct>(body("OndraEngine.Terrain::Construct"));
+    auto hasUser = reinterpret_cast<HasUser>(body("OndraEngine.TerrainData::HasUser"));
+    ASSERT_TRUE(alive != nullptr && construct != nullptr && hasUser != nullptr);
+    EXPECT_NO_THROW(alive(nullptr));
+    const int live = GetLiveTerrainHandleCount();
+    EXPECT_THROW(construct(nullptr), ferrox::ScriptException);
+    EXPECT_EQ(GetLiveTerrainHandleCount(), live) << "no instance for a gone behaviour";
+    EXPECT_THROW(hasUser(nullptr, nullptr), ferrox::ScriptException);
+    ::TerrainData* data = MakeData();
+    EXPECT_EQ(hasUser(Wrap<S::TerrainData>(data).Get(), nullptr), 0) << "a gone user is ID 0";
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -81,7 +81,7 @@ public:
     virtual void StartMotionSensors() = 0;
     virtual void StopMotionSensors() = 0;
     virtual void SetupTouches() = 0;
-    virtual void SampleMotion() = 0;
+    virtual void PollMotionSensors() = 0;
     virtual void UpdateTouchPhases() = 0;
     virtual void CleanupInputState() = 0;
 };
@@ -92,7 +92,7 @@ public:
     void StartMotionSensors() override {}
     void StopMotionSensors() override {}
     void SetupTouches() override {}
-    void SampleMotion() override {}
+    void PollMotionSensors() override {}
     void UpdateTouchPhases() override {}
     void CleanupInputState() override {}
 };

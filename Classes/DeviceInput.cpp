@@ -73,6 +73,16 @@ const void* MainTouchView() {
     return &g_MainViewTag;
 }
 
+namespace {
+
+// One accelerometer sample (the feeder's thread), turned into the content's orientation.
+void OnAccelerometerSample(float x, float y, float z, double time) {
+    const Vector3Value turned = RemapToOrientation({x, y, z}, ContentOrientation());
+    OndraQueueAccelerationEvent(turned.x, turned.y, turned.z, time);
+}
+
+} // namespace
+
 void HostApplicationInput::StartMotionSensors() {
     // The host has no gyroscope or device motion; an accelerometer exists when the feeder
     // has one and the player asks for samples.
@@ -80,10 +90,7 @@ void HostApplicationInput::StartMotionSensors() {
         return;
     g_SensorsStarted = true;
     if (OndraGetAccelerometerFrequency() > 0)
-        GetInputFeeder().SetAccelerometerHandler([](float x, float y, float z, double time) {
-            const Vector3Value turned = RemapToOrientation({x, y, z}, ContentOrientation());
-            OndraQueueAccelerationEvent(turned.x, turned.y, turned.z, time);
-        });
+        GetInputFeeder().SetAccelerometerHandler(&OnAccelerometerSample);
 }
 
 void HostApplicationInput::StopMotionSensors() {
@@ -108,7 +115,7 @@ void HostApplicationInput::SetupTouches() {
         [](int index) { GetGameControllers().OnControllerPaused(index); });
 }
 
-void HostApplicationInput::SampleMotion() {
+void HostApplicationInput::PollMotionSensors() {
     // No motion manager: zero vectors and the identity attitude.
     SensorRecord& record = GetSensorRecord();
     record = SensorRecord();

@@ -14,7 +14,7 @@ public:
     void StartMotionSensors() override;
     void StopMotionSensors() override;
     void SetupTouches() override;
-    void SampleMotion() override;
+    void PollMotionSensors() override;
     void UpdateTouchPhases() override;
     void CleanupInputState() override;
 };

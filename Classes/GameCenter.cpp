@@ -20,6 +20,7 @@
 #include "ferrox/runtime/Threads.h"
 
 #include <atomic>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -67,6 +68,22 @@ GcAchievementData AchievementData(const Tarnwick::Platform::GKAchievementInfo& a
     data.hidden = a.hidden ? 1 : 0;
     data.lastReportedDate = static_cast<int32_t>(a.lastReportedDate);
     return data;
+}
+
+// A date as the platform describes it: "1970-01-02 00:00:00 +0000".
+std::string DateDescription(int64_t secondsSince1970) {
+    const auto seconds = static_cast<std::time_t>(secondsSince1970);
+    std::tm parts{};
+    if (gmtime_r(&seconds, &parts) == nullptr)
+        return "(invalid date)";
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &parts);
+    return text;
+}
+
+void LogLoadedScore(size_t index, const Tarnwick::Platform::GKScoreInfo& score) {
+    PrintConsole("Nr %d: %s - %s - %s\n", static_cast<int>(index), score.playerID.c_str(),
+                 score.formattedValue.c_str(), DateDescription(score.date).c_str());
 }
 
 void FinishUsers(bool friends) {
@@ -475,9 +492,11 @@ void GameCenterLeaderboard::LoadScores() {
             return;
         }
         std::vector<GcScoreData> result;
-        for (const auto& s : kit.LoadLeaderboardScores(load->query))
+        for (const auto& s : kit.LoadLeaderboardScores(load->query)) {
+            LogLoadedScore(result.size(), s);
             result.push_back(GameCenter::ScoreData(s.category, s.value, s.date, s.formattedValue,
                                                    s.playerID, s.rank));
+        }
         Scripts().SetScores(owner, result);
         if (load->query.hasLocalPlayerScore) {
             const auto& s = load->query.localPlayerScore;
@@ -550,11 +569,11 @@ void Authenticate() {
     });
 }
 
-Texture2D* GetLocalUserImage() {
+Texture2D* StoredLocalUserImage() {
     return g_LocalPlayerImage;
 }
 
-Texture2D* LocalUserImageForScripts() {
+Texture2D* GetLocalUserImage() {
     if (IsAuthenticated() && g_LocalPlayerImage != nullptr)
         return g_LocalPlayerImage;
     g_LocalPlayerImage = CreateGameCenterPlaceholderTexture();
@@ -630,6 +649,9 @@ void LoadAchievements() {
         } else {
             g_AchievementCache.emplace();
             for (const auto& achievement : kit.achievements) {
+                PrintConsole("Nr %d: %s - %d - %s\n", static_cast<int>(result.size()),
+                             achievement.identifier.c_str(), achievement.completed ? 1 : 0,
+                             DateDescription(achievement.lastReportedDate).c_str());
                 (*g_AchievementCache)[achievement.identifier] = achievement;
                 result.push_back(AchievementData(achievement));
             }
@@ -695,6 +717,7 @@ void LoadScores(const std::string& category) {
             // The top score only (range location 1, length 1).
             for (const auto& s : kit.scores)
                 if (s.category == category) {
+                    LogLoadedScore(result.size(), s);
                     result.push_back(ScoreData(s.category, s.value, s.date, s.formattedValue,
                                                s.playerID, s.rank));
                     break;

@@ -106,10 +106,10 @@ void Authenticate();
 bool IsAuthenticated();
 std::string GetLocalUserName();
 // The local player's photo (or placeholder) once authentication finished; null before.
-Texture2D* GetLocalUserImage();
+Texture2D* StoredLocalUserImage();
 // What scripts read as the local player's image: the stored photo once authenticated; else a
 // new placeholder, which is stored.
-Texture2D* LocalUserImageForScripts();
+Texture2D* GetLocalUserImage();
 std::string GetLocalUserID();
 bool IsLocalUserUnderage();
 void LoadFriends();

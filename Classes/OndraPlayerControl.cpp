@@ -237,7 +237,7 @@ bool OndraIsPaused() {
 void OndraInputProcess() {
     if (GetPlayerPause() != kPlayerRunning)
         return;
-    ApplicationInputSlot().Get().SampleMotion();
+    ApplicationInputSlot().Get().PollMotionSensors();
     ApplicationInputSlot().Get().UpdateTouchPhases();
 }
 

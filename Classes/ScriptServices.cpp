@@ -256,7 +256,7 @@ bool ApplicationScriptGameCenter::IsLocalUserUnderage() {
     return GameCenter::IsLocalUserUnderage();
 }
 ScriptingObjectPtr ApplicationScriptGameCenter::GetLocalUserImage() {
-    Texture2D* image = GameCenter::LocalUserImageForScripts();
+    Texture2D* image = GameCenter::GetLocalUserImage();
     return image != nullptr ? GetScriptingWrapperForObject(image) : nullptr;
 }
 void ApplicationScriptGameCenter::LoadFriends() {

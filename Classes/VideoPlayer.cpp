@@ -194,9 +194,7 @@ void VideoPlayer::PrepareReader() {
 uintptr_t VideoPlayer::CurFrameTexture() {
     if (!m_Reading && !m_HasSample)
         return 0;
-    uintptr_t result = m_Sampling.cvTextureCacheTexture != nullptr
-                           ? OndraGetTextureFromCacheTexture(m_Sampling.cvTextureCacheTexture)
-                           : 0;
+    uintptr_t result = GetLastSampledTexture(m_Sampling);
     const double t = CurrentTime();
     if (g_AudioRouteChanged && m_Clock.Rate() == 0.0f && !m_ReachedEnd)
         m_Clock.SetRate(1.0f);

@@ -70,6 +70,12 @@ void ReleaseVideoSampling(CMVideoSampling& s) {
     s.glTex[0] = s.glTex[1] = 0;
 }
 
+uintptr_t GetLastSampledTexture(const CMVideoSampling& sampling) {
+    return sampling.cvTextureCacheTexture != nullptr
+               ? OndraGetTextureFromCacheTexture(sampling.cvTextureCacheTexture)
+               : 0;
+}
+
 uintptr_t SampleVideoBuffer(CMVideoSampling& s, const PixelBuffer& frame, int& width, int& height) {
     OndraReleasePixelBuffer(s.cvImageBuffer);
     s.cvImageBuffer = new PixelBuffer(frame);

@@ -21,6 +21,8 @@ void ReleaseVideoSampling(CMVideoSampling& sampling);
 // The frame's texture (0 when none could be made); the size goes to the out-parameters.
 uintptr_t SampleVideoBuffer(CMVideoSampling& sampling, const PixelBuffer& frame, int& width,
                             int& height);
+// The API texture of the current cache texture; 0 without one.
+uintptr_t GetLastSampledTexture(const CMVideoSampling& sampling);
 
 // 0 not decided, 1 authorised, 2 refused (kind 1 video, 2 audio; other kinds refused).
 int GetCaptureAuthorization(int kind);

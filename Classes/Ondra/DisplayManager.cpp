@@ -4,9 +4,13 @@
 #include "Classes/PlatformServices.h"
 #include "Classes/UI/ViewHandling.h"
 
+#include "Camera/Camera.h"
+#include "Core/BaseObject/Object.h"
 #include "Core/Log/LogMessage.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/ScriptingInvocation.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceAccess.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Runtime.h"
 
@@ -96,12 +100,41 @@ void DisplayManager::ScreenDidConnect(int screen, int width, int height) {
     OndraUpdateDisplayList();
 }
 
+namespace {
+
+// Cameras that render into the surface render to the main back buffer again, so none keeps a
+// buffer that is about to go.
+void ReleaseCamerasRenderingInto(const OndraDisplaySurfaceGLES& surface) {
+    std::vector<Object*> cameras;
+    FindObjectsOfClass(Camera::kClassID, &cameras, true);
+    for (Object* object : cameras) {
+        auto* camera = static_cast<Camera*>(object);
+        bool into = camera->GetTargetDepthBuffer() != nullptr &&
+                    camera->GetTargetDepthBuffer() == surface.ondraDepthBuffer;
+        for (int i = 0; i < camera->GetTargetColorBufferCount() && !into; ++i)
+            into = camera->GetTargetColorBuffer(i) != nullptr &&
+                   camera->GetTargetColorBuffer(i) == surface.ondraColorBuffer;
+        if (!into)
+            continue;
+        RenderSurfaceBase* backBuffer = nullptr;
+        camera->SetTargetBuffers(&backBuffer, 1, nullptr);
+        camera->SetTargetTexture(0);
+    }
+}
+
+} // namespace
+
 void DisplayManager::ScreenDidDisconnect(int screen) {
     auto found = m_External.find(screen);
     if (found == m_External.end())
         return;
-    if (found->second.hasSurface)
+    if (found->second.hasSurface) {
+        // The pipeline may still read the surface's buffers.
+        if (IsGfxDevice())
+            GetGfxDevice().FinishRendering();
+        ReleaseCamerasRenderingInto(found->second.surface);
         DestroyAllBuffers(found->second.surface);
+    }
     m_External.erase(found);
     OndraUpdateDisplayList();
 }

@@ -1,6 +1,8 @@
 // The application controller and the frame driver on the headless host: frame intervals,
 // version flags, rendering API selection, and the life cycle over a written data folder with
 // the real engine and the OpenGL ES 2.0 device on Mesa's software rasteriser.
+#include "Camera/Camera.h"
+#include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceInput.h"
@@ -38,6 +40,8 @@
 #include "Player/PlayerLoop.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScreenManager.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Testing/LogCapture.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Texture2D.h"
@@ -1820,6 +1824,49 @@ TEST_F(LifeCycleTest, ExternalDisplaysAndRenderingResolutions) {
     EXPECT_EQ(OndraGetDisplayCount(), 1);
     SetPlatformEventInvoker(nullptr);
     OndraSetDisplayRenderingResolution(0, 0, 0);
+}
+
+// A camera that renders into a screen's buffers goes back to the back buffer when the screen
+// goes, before its buffers do; one on the main surface keeps its buffers.
+TEST_F(LifeCycleTest, DisconnectingAScreenSendsItsCamerasToTheBackBuffer) {
+    WriteSample();
+    SetPlayerEngineModules({&ApplicationModule(), &CameraModule()});
+    Launch();
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    DisplayManager& displays = controller->GetDisplayManager();
+    displays.ScreenDidConnect(7, 1024, 768);
+    void* color = nullptr;
+    void* depth = nullptr;
+    ASSERT_TRUE(OndraGetDisplayRenderingBuffers(7, color, depth)); // the surface is made
+    const DisplayConnection* external = displays.External(7);
+    ASSERT_NE(external, nullptr);
+    auto makeCamera = [](const OndraDisplaySurfaceGLES& surface) -> Camera* {
+        GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+        if (camera == nullptr)
+            return nullptr;
+        RenderSurfaceBase* target = surface.ondraColorBuffer;
+        EXPECT_TRUE(camera->SetTargetBuffers(&target, 1, surface.ondraDepthBuffer));
+        return camera;
+    };
+    Camera* onExternal = makeCamera(external->surface);
+    Camera* onMain = makeCamera(displays.MainSurface());
+    ASSERT_NE(onExternal, nullptr);
+    ASSERT_NE(onMain, nullptr);
+    ASSERT_NE(onExternal->GetTargetColorBuffer(0), nullptr);
+    displays.ScreenDidDisconnect(7);
+    EXPECT_EQ(OndraGetDisplayCount(), 1);
+    EXPECT_EQ(onExternal->GetTargetColorBuffer(0), nullptr);
+    EXPECT_EQ(onExternal->GetTargetDepthBuffer(), nullptr);
+    EXPECT_EQ(onMain->GetTargetColorBuffer(0), displays.MainSurface().ondraColorBuffer);
+    EXPECT_EQ(onMain->GetTargetDepthBuffer(), displays.MainSurface().ondraDepthBuffer);
+    // The cameras render a frame with the buffers they have.
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    DestroyObjectHighLevel(onExternal->GetGameObjectPtr());
+    DestroyObjectHighLevel(onMain->GetGameObjectPtr());
 }
 
 TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {

@@ -6,6 +6,7 @@
 #include "Core/BaseObject/Object.h"
 #include "GameKit/GameKitFake.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
 
@@ -159,9 +160,17 @@ TEST_F(GameCenterTest, ProgressThroughTheAchievementCache) {
     EXPECT_EQ(kit.reportedAchievements[0].percentComplete, 80.0);
     EXPECT_TRUE(kit.reportedAchievements[1].showsCompletionBanner);
     recorder.calls.clear();
+    kit.achievements[0].lastReportedDate = 86400;
+    kit.achievements[0].completed = true;
+    EngineLogCapture log;
     GameCenter::LoadAchievements();
     Settle();
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"AchievementCallbackWrapper 1"});
+    // Each loaded achievement is logged: number, identifier, completed flag, last report.
+    std::vector<std::string> lines;
+    for (const CapturedConsoleLine& line : log.Console())
+        lines.push_back(line.text);
+    EXPECT_EQ(lines, std::vector<std::string>{"Nr 0: spy - 1 - 1970-01-02 00:00:00 +0000\n"});
 }
 
 TEST_F(GameCenterTest, ScoresKeepBothHalves) {
@@ -170,8 +179,16 @@ TEST_F(GameCenterTest, ScoresKeepBothHalves) {
     EXPECT_EQ(data.valueHigh, 1);
     auto& kit = GetGameKit();
     kit.scores = {{"c", -2, 100, "-2", "p1", 1}};
-    GameCenter::LoadScores("c");
-    Settle();
+    {
+        EngineLogCapture log;
+        GameCenter::LoadScores("c");
+        Settle();
+        // Each loaded score is logged: number, player, formatted value, date.
+        std::vector<std::string> lines;
+        for (const CapturedConsoleLine& line : log.Console())
+            lines.push_back(line.text);
+        EXPECT_EQ(lines, std::vector<std::string>{"Nr 0: p1 - -2 - 1970-01-01 00:01:40 +0000\n"});
+    }
     ASSERT_EQ(recorder.scores.size(), 1u);
     EXPECT_EQ(recorder.scores[0].valueLow, -2);
     EXPECT_EQ(recorder.scores[0].valueHigh, -1);
@@ -355,12 +372,12 @@ TEST_F(GameCenterTest, TexturesMadeInCode) {
     // photo answer, and the completion one frame later.
     GetGameKit().localPlayer = {"me", "G:1", false};
     GameCenter::Authenticate();
-    EXPECT_EQ(GameCenter::GetLocalUserImage(), nullptr);
+    EXPECT_EQ(GameCenter::StoredLocalUserImage(), nullptr);
     Settle();
-    ASSERT_NE(GameCenter::GetLocalUserImage(), nullptr);
-    EXPECT_EQ(GameCenter::GetLocalUserImage()->GetDataWidth(), 0);
+    ASSERT_NE(GameCenter::StoredLocalUserImage(), nullptr);
+    EXPECT_EQ(GameCenter::StoredLocalUserImage()->GetDataWidth(), 0);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"AuthenticateCallbackWrapper 1"});
-    DestroySingleObject(GameCenter::GetLocalUserImage());
+    DestroySingleObject(GameCenter::StoredLocalUserImage());
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST_F(SocialPlatformTest, ScoresKeepTheirSixtyFourBits) {
     kit.leaderboardTitles["high"] = "High scores";
     auto board = platform->CreateLeaderboard();
     board->set_id(ferrox::NewString("high").Get());
-    platform->LoadScoresOfBoard(board.Get(), Hear("board").Get());
+    platform->LoadScores(board.Get(), Hear("board").Get());
     EXPECT_TRUE(platform->GetLoading(board.Get()));
     Settle();
     EXPECT_EQ(g_Heard, (std::vector<std::string>{"score true", "board true"}));

@@ -25,12 +25,11 @@ constinit InternalCall<bool(System::Array*, const ::AABB*)> s_TestPlanesAABB{
 GeometryUtility::Planes GeometryUtility::CalculateFrustumPlanes(Camera* camera) {
     if (camera == nullptr)
         ferrox::Throw<System::NullReferenceException>("");
-    return CalculateFrustumPlanesOfMatrix(camera->get_projectionMatrix() *
-                                          camera->get_worldToCameraMatrix());
+    return CalculateFrustumPlanes(camera->get_projectionMatrix() *
+                                  camera->get_worldToCameraMatrix());
 }
 
-GeometryUtility::Planes
-GeometryUtility::CalculateFrustumPlanesOfMatrix(Matrix4x4 worldToProjectionMatrix) {
+GeometryUtility::Planes GeometryUtility::CalculateFrustumPlanes(Matrix4x4 worldToProjectionMatrix) {
     Planes planes = Planes::New(6);
     GeometryCalls::s_ExtractPlanes(planes.Get(), &worldToProjectionMatrix.m00);
     return planes;
@@ -42,10 +41,10 @@ bool GeometryUtility::TestPlanesAABB(Planes planes, Bounds bounds) {
 }
 
 FERROX_DESCRIBE(GeometryUtility) {
-    builder.Def<&GeometryUtility::CalculateFrustumPlanes>("CalculateFrustumPlanes",
-                                                          ferrox::kMethodStatic);
-    builder.Def<&GeometryUtility::CalculateFrustumPlanesOfMatrix>("CalculateFrustumPlanes",
-                                                                  ferrox::kMethodStatic);
+    builder.Def<static_cast<Planes (*)(Camera*)>(&GeometryUtility::CalculateFrustumPlanes)>(
+        "CalculateFrustumPlanes", ferrox::kMethodStatic);
+    builder.Def<static_cast<Planes (*)(Matrix4x4)>(&GeometryUtility::CalculateFrustumPlanes)>(
+        "CalculateFrustumPlanes", ferrox::kMethodStatic);
     FERROX_METHOD(builder, TestPlanesAABB, ferrox::kMethodStatic);
 }
 

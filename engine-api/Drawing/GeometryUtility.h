@@ -19,7 +19,7 @@ public:
     GeometryUtility() = default;
     // Six planes: left, right, bottom, top, near, far.
     static Planes CalculateFrustumPlanes(Camera* camera);
-    static Planes CalculateFrustumPlanesOfMatrix(Matrix4x4 worldToProjectionMatrix);
+    static Planes CalculateFrustumPlanes(Matrix4x4 worldToProjectionMatrix);
     static bool TestPlanesAABB(Planes planes, Bounds bounds);
 };
 

@@ -28,7 +28,7 @@ ferrox::Ref<ScriptableObject> ScriptableObject::CreateInstance(System::String* c
     return As<ScriptableObject>(ScriptableObjectCalls::s_CreateInstance(className).Get());
 }
 
-ferrox::Ref<ScriptableObject> ScriptableObject::CreateInstanceFromType(System::Type* type) {
+ferrox::Ref<ScriptableObject> ScriptableObject::CreateInstance(System::Type* type) {
     return As<ScriptableObject>(ScriptableObjectCalls::s_CreateInstanceFromType(type).Get());
 }
 
@@ -36,7 +36,10 @@ FERROX_DESCRIBE(ScriptableObject) {
     builder.Constructor<&ScriptableObject::Ctor>();
     builder.Def<static_cast<ferrox::Ref<ScriptableObject> (*)(System::String*)>(
         &ScriptableObject::CreateInstance)>("CreateInstance", ferrox::kMethodStatic);
-    FERROX_METHOD(builder, CreateInstanceFromType, ferrox::kMethodStatic);
+    builder.Def<static_cast<ferrox::Ref<ScriptableObject> (*)(System::Type*)>(
+        &ScriptableObject::CreateInstance)>("CreateInstance", ferrox::kMethodStatic);
+    builder.Def<static_cast<ferrox::Ref<ScriptableObject> (*)(System::Type*)>(
+        &ScriptableObject::CreateInstance)>("CreateInstanceFromType", ferrox::kMethodStatic);
 }
 
 } // namespace OndraEngine

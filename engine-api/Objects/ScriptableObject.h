@@ -16,10 +16,10 @@ public:
     void Ctor();
 
     static ferrox::Ref<ScriptableObject> CreateInstance(System::String* className);
-    static ferrox::Ref<ScriptableObject> CreateInstanceFromType(System::Type* type);
+    static ferrox::Ref<ScriptableObject> CreateInstance(System::Type* type);
     template <class T> static ferrox::Ref<T> CreateInstance() {
         auto type = ferrox::TypeObjectOf(ferrox::ClassOf<T>());
-        return CastTo<T>(CreateInstanceFromType(type.Get()).Get());
+        return CastTo<T>(CreateInstance(type.Get()).Get());
     }
 };
 

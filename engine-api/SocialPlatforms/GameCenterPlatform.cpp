@@ -333,7 +333,7 @@ void GameCenterPlatform::LoadScores(System::String* category, Impl::ScoresCallba
     GameCenterCalls::s_LoadScores(category);
 }
 
-void GameCenterPlatform::LoadScoresOfBoard(Impl::Leaderboard* board, Impl::BoolCallback* callback) {
+void GameCenterPlatform::LoadScores(Impl::Leaderboard* board, Impl::BoolCallback* callback) {
     if (!VerifyAuthentication()) {
         Answer(callback, false);
         return;
@@ -404,8 +404,7 @@ void GameCenterPlatform::ResetAllAchievements(Impl::BoolCallback* callback) {
 void GameCenterPlatform::ShowDefaultAchievementCompletionBanner(bool value) {
     GameCenterCalls::s_ShowDefaultAchievementBanner(value ? 1 : 0);
 }
-void GameCenterPlatform::ShowSpecificLeaderboardUI(System::String* leaderboardID,
-                                                   TimeScope timeScope) {
+void GameCenterPlatform::ShowLeaderboardUI(System::String* leaderboardID, TimeScope timeScope) {
     GameCenterCalls::s_ShowSpecificLeaderboardUI(leaderboardID,
                                                  static_cast<std::int32_t>(timeScope));
 }
@@ -557,18 +556,23 @@ FERROX_DESCRIBE(GameCenterPlatform) {
     FERROX_METHOD(builder, LoadAchievements);
     FERROX_METHOD(builder, ReportProgress);
     FERROX_METHOD(builder, ReportScore);
-    FERROX_METHOD(builder, LoadScores);
-    builder.Def<&GameCenterPlatform::LoadScoresOfBoard>("LoadScores");
+    builder.Def<static_cast<void (GameCenterPlatform::*)(System::String*, Impl::ScoresCallback*)>(
+        &GameCenterPlatform::LoadScores)>("LoadScores");
+    builder.Def<static_cast<void (GameCenterPlatform::*)(Impl::Leaderboard*, Impl::BoolCallback*)>(
+        &GameCenterPlatform::LoadScores)>("LoadScores");
     FERROX_METHOD(builder, GetLoading);
     FERROX_METHOD(builder, LoadUsers);
     FERROX_METHOD(builder, ShowAchievementsUI);
-    FERROX_METHOD(builder, ShowLeaderboardUI);
+    builder
+        .Def<static_cast<void (GameCenterPlatform::*)()>(&GameCenterPlatform::ShowLeaderboardUI)>(
+            "ShowLeaderboardUI");
     FERROX_METHOD(builder, CreateLeaderboard);
     FERROX_METHOD(builder, CreateAchievement);
     FERROX_METHOD(builder, VerifyAuthentication);
     FERROX_METHOD(builder, ResetAllAchievements, kMethodStatic);
     FERROX_METHOD(builder, ShowDefaultAchievementCompletionBanner, kMethodStatic);
-    builder.Def<&GameCenterPlatform::ShowSpecificLeaderboardUI>("ShowLeaderboardUI", kMethodStatic);
+    builder.Def<static_cast<void (*)(System::String*, TimeScope)>(
+        &GameCenterPlatform::ShowLeaderboardUI)>("ShowLeaderboardUI", kMethodStatic);
     FERROX_METHOD(builder, AuthenticateCallbackWrapper, kMethodStatic);
     FERROX_METHOD(builder, PopulateLocalUser, kMethodStatic);
     FERROX_METHOD(builder, ClearFriends, kMethodStatic);

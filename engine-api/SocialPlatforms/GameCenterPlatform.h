@@ -102,7 +102,7 @@ public:
     void ReportProgress(System::String* id, double progress, Impl::BoolCallback* callback);
     void ReportScore(std::int64_t score, System::String* board, Impl::BoolCallback* callback);
     void LoadScores(System::String* category, Impl::ScoresCallback* callback);
-    void LoadScoresOfBoard(Impl::Leaderboard* board, Impl::BoolCallback* callback);
+    void LoadScores(Impl::Leaderboard* board, Impl::BoolCallback* callback);
     bool GetLoading(Impl::Leaderboard* board);
     void LoadUsers(ferrox::ArrayRef<ferrox::Ref<System::String>> userIds,
                    Impl::UserProfilesCallback* callback);
@@ -112,7 +112,7 @@ public:
     ferrox::Ref<Impl::Achievement> CreateAchievement();
     static void ResetAllAchievements(Impl::BoolCallback* callback);
     static void ShowDefaultAchievementCompletionBanner(bool value);
-    static void ShowSpecificLeaderboardUI(System::String* leaderboardID, TimeScope timeScope);
+    static void ShowLeaderboardUI(System::String* leaderboardID, TimeScope timeScope);
 
     // Answers of the bridge.
     static void AuthenticateCallbackWrapper(std::int32_t result);

@@ -219,6 +219,31 @@ TEST_F(SkinnedMeshRendererTest, BoundsFollowTheRootNotTheBonesUnlessUpdatedOffsc
     EXPECT_NEAR(r.GetBaseData().worldAABB.center.y, 5.0f, 1e-4f);
 }
 
+TEST_F(SkinnedMeshRendererTest, RootBoundsWithoutWeightedBonesStayZeroAndPending) {
+    Mesh* mesh = MakeSkinnedStrip(4);
+    std::vector<BoneInfluence> skin(4, BoneInfluence{{0, 0, 0, 0}, {0, 0, 0, 0}});
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 4));
+    Rig rig = MakeRig(mesh);
+    SkinnedMeshRenderer& r = *rig.renderer;
+    r.UpdateTransformInfo();
+    // No bone box holds a vertex: a zero box, still to be computed, never the inverted one.
+    EXPECT_TRUE(r.IsSkinAABBDirty());
+    const AABB& local = r.GetLocalSkinAABB();
+    for (float v : {local.center.x, local.center.y, local.center.z, local.extent.x,
+                    local.extent.y, local.extent.z})
+        EXPECT_EQ(v, 0.0f);
+    const AABB& world = r.GetBaseData().worldAABB;
+    EXPECT_TRUE(std::isfinite(world.extent.x) && std::isfinite(world.center.x));
+    // Once a bone carries weight, the next update computes the box and clears the mark.
+    for (int i = 0; i < 4; ++i)
+        skin[size_t(i)] = BoneInfluence{{1, 0, 0, 0}, {i < 2 ? 0 : 1, 0, 0, 0}};
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 4));
+    r.UpdateTransformInfo();
+    EXPECT_FALSE(r.IsSkinAABBDirty());
+    EXPECT_NEAR(r.GetLocalSkinAABB().center.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(r.GetLocalSkinAABB().extent.x, 1.5f, 1e-5f);
+}
+
 TEST_F(SkinnedMeshRendererTest, SkinListFollowsVisibility) {
     Rig rig = MakeRig(MakeSkinnedStrip(4));
     EXPECT_EQ(SkinnedMeshRenderer::GetSkinListCount(), 0);

@@ -229,8 +229,8 @@ TEST_F(SkinnedMeshRendererTest, RootBoundsWithoutWeightedBonesStayZeroAndPending
     // No bone box holds a vertex: a zero box, still to be computed, never the inverted one.
     EXPECT_TRUE(r.IsSkinAABBDirty());
     const AABB& local = r.GetLocalSkinAABB();
-    for (float v : {local.center.x, local.center.y, local.center.z, local.extent.x,
-                    local.extent.y, local.extent.z})
+    for (float v : {local.center.x, local.center.y, local.center.z, local.extent.x, local.extent.y,
+                    local.extent.z})
         EXPECT_EQ(v, 0.0f);
     const AABB& world = r.GetBaseData().worldAABB;
     EXPECT_TRUE(std::isfinite(world.extent.x) && std::isfinite(world.center.x));

@@ -358,6 +358,7 @@ TEST_F(MeshTest, DeviceBufferFollowsTheData) {
     EXPECT_EQ(buffered->GetBufferedVertexCount(), 3);
     EXPECT_EQ(buffered->GetIndices(), (std::vector<uint16_t>{0, 1, 2}));
     EXPECT_FALSE(mesh->GetVerticesDirty());
+    EXPECT_FALSE(vbo->GetAuxFlag());
     // uv1 is described with uv0's data.
     const VertexBufferData described = mesh->BuildVertexBufferData(0);
     EXPECT_EQ(described.channels[kShaderChannelTexCoord1].offset,
@@ -371,6 +372,13 @@ TEST_F(MeshTest, DeviceBufferFollowsTheData) {
     mesh->SetSubMeshCount(0);
     mesh->SetChannelsDirty(0, true);
     EXPECT_EQ(mesh->GetSharedVBO(kVertexChannelMaskPosition), nullptr);
+    // A hinted mesh hands the hint to the buffer it makes.
+    mesh->SetDeviceBufferHint(true);
+    mesh->SetSubMeshCount(1);
+    ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    VBO* hinted = mesh->GetSharedVBO(kVertexChannelMaskPosition);
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_TRUE(hinted->GetAuxFlag());
 }
 
 TEST_F(MeshTest, UnreadableMeshDropsItsCopiesAfterLoad) {

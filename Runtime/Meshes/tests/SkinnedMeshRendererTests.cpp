@@ -167,6 +167,21 @@ TEST_F(SkinnedMeshRendererTest, BakedPoseFollowsTheBones) {
     EXPECT_NEAR(target->GetBounds().center.y, 3.5f, 1e-4f); // y from 0 to 7
 }
 
+TEST_F(SkinnedMeshRendererTest, BakingIntoItsOwnMeshChangesNothing) {
+    // Baking clears the target's influences, which the skinning reads: the renderer's own mesh
+    // is refused as a target.
+    Mesh* mesh = MakeSkinnedStrip(6);
+    Rig rig = MakeRig(mesh);
+    rig.bones[1]->SetPosition(Vector3f(0, 2, 0));
+    const std::vector<Vector3f> before = Positions(*mesh);
+    rig.renderer->BakeMesh(*mesh);
+    EXPECT_EQ(mesh->GetSkin().size(), 6u);
+    const std::vector<Vector3f> after = Positions(*mesh);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].y, before[i].y) << i;
+}
+
 TEST_F(SkinnedMeshRendererTest, MissingBoneIsIdentityTooFewBonesFail) {
     Mesh* mesh = MakeSkinnedStrip(4);
     Rig rig = MakeRig(mesh);

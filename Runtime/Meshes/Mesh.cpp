@@ -233,6 +233,8 @@ void Mesh::MessageUsers(const MessageIdentifier& message) {
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix) {
     if (&source == this)
         return;
+    // The copy is rewritten even when its layout stays (a scaled copy a batch still reads).
+    WaitOnRenderThreadUse();
     const VertexData& from = source.m_VertexData;
     const uint32_t channels = from.GetChannelMask();
     const uint32_t count = from.GetVertexCount();

@@ -809,6 +809,8 @@ void Mesh::UploadAfterLoad() {
                     (m_KeepVertices ? 0u : uint32_t{kVertexChannelMaskColor}));
     if (m_DeviceBuffer == nullptr)
         return;
+    // The CPU copies may still be read by a batch of the last frame.
+    WaitOnRenderThreadUse();
     if (!m_KeepVertices && !m_DeviceBuffer->IsVertexDataClientSide()) {
         m_VertexData.Deallocate();
         m_DeviceBuffer->UnloadSourceVertices();

@@ -435,7 +435,12 @@ TEST_F(MeshTest, UnreadableMeshDropsItsCopiesAfterLoad) {
     const uint16_t tri[3] = {0, 1, 2};
     ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
     mesh->SetIsReadable(false);
+    // With colours already there the upload changes no layout: only the drop of the copies waits.
+    mesh->ReformatVertices(3, kVertexChannelMaskPosition | kVertexChannelMaskColor);
+    mesh->SetRenderFence(9);
+    g_Device->waited.clear();
     mesh->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(g_Device->waited, std::vector<uint32_t>{9}); // before the copies go
     EXPECT_EQ(mesh->GetVertexCount(), 3);
     EXPECT_EQ(mesh->GetVertexData().GetDataPtr(), nullptr);
     EXPECT_EQ(mesh->GetIndexCount(), 0);

@@ -233,6 +233,8 @@ void Mesh::MessageUsers(const MessageIdentifier& message) {
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix) {
     if (&source == this)
         return;
+    // The copy is rewritten even when its layout stays (a scaled copy a batch still reads).
+    WaitOnRenderThreadUse();
     const VertexData& from = source.m_VertexData;
     const uint32_t channels = from.GetChannelMask();
     const uint32_t count = from.GetVertexCount();
@@ -807,6 +809,8 @@ void Mesh::UploadAfterLoad() {
                     (m_KeepVertices ? 0u : uint32_t{kVertexChannelMaskColor}));
     if (m_DeviceBuffer == nullptr)
         return;
+    // The CPU copies may still be read by a batch of the last frame.
+    WaitOnRenderThreadUse();
     if (!m_KeepVertices && !m_DeviceBuffer->IsVertexDataClientSide()) {
         m_VertexData.Deallocate();
         m_DeviceBuffer->UnloadSourceVertices();

@@ -165,7 +165,9 @@ public:
     int GetMeshNumber() const { return m_MeshNumber; }
     int GetOwnerInstanceID() const { return m_OwnerInstanceID; }
     void SetOwnerInstanceID(int id) { m_OwnerInstanceID = id; }
+    // Handed to the device buffer when it is made; set by the engine's own meshes (text meshes).
     void SetDeviceBufferHint(bool hint) { m_DeviceBufferHint = hint; }
+    bool GetDeviceBufferHint() const { return m_DeviceBufferHint; }
     bool GetVerticesDirty() const { return m_VerticesDirty; }
     bool GetIndicesDirty() const { return m_IndicesDirty; }
 

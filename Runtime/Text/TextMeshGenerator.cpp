@@ -231,6 +231,7 @@ void TextMeshGenerator::BuildMesh(TextLayout& layout, const std::vector<TextVert
             return;
         m_Mesh->AwakeFromLoad(AwakeFromLoadMode(4));
         m_Mesh->SetHideFlags(13);
+        m_Mesh->SetDeviceBufferHint(true);
     }
     const uint32_t count = uint32_t(layout.GetCharacterCount() + 1) * 4;
     m_Mesh->ReformatVertices(count, kVertexChannelMaskPosition | kVertexChannelMaskColor |

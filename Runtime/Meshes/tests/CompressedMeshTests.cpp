@@ -4,6 +4,7 @@
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "Meshes/CompressedMesh.h"
 #include "Meshes/Mesh.h"
+#include "Persistence/SerializeUtility.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -247,6 +248,34 @@ TEST_F(CompressedMeshTest, RoundTripsWithinQuantisationPerLevel) {
         }
         EXPECT_EQ(Write(*back).size(), bytes.size()) << level;
     }
+}
+
+TEST_F(CompressedMeshTest, InMemoryCopiesCarryThePlainForm) {
+    // Positions no quantised level keeps exactly.
+    Mesh* mesh = MakeQuad();
+    VertexData& data = mesh->GetVertexData();
+    auto p = data.GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    for (int i = 0; i < 4; ++i, ++p)
+        p->x = 0.1234567f * float(i + 1);
+    mesh->SetChannelsDirty(kVertexChannelMaskPosition, false);
+    mesh->SetMeshCompression(3);
+    Mesh* copy = MakeMesh();
+    CopySerialized(*mesh, *copy);
+    Mesh* stored = MakeMesh();
+    Read(*stored, Write(*mesh));
+    ASSERT_EQ(copy->GetVertexCount(), 4);
+    ASSERT_EQ(stored->GetVertexCount(), 4);
+    EXPECT_EQ(copy->GetMeshCompression(), 3);
+    EXPECT_EQ(copy->GetIndexBuffer(), mesh->GetIndexBuffer());
+    auto a = data.GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    auto b = copy->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    auto c = stored->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    bool storedDiffers = false;
+    for (int i = 0; i < 4; ++i, ++a, ++b, ++c) {
+        EXPECT_EQ(b->x, a->x) << i; // the copy: bit for bit
+        storedDiffers |= c->x != a->x;
+    }
+    EXPECT_TRUE(storedDiffers); // the file: quantised
 }
 
 TEST_F(CompressedMeshTest, StoredCountsThatDoNotAddUpAreRefused) {

@@ -29,7 +29,14 @@ Matrix4x4f Identity() {
     return m;
 }
 
-RecordingGfxDevice* g_Device = nullptr;
+// Records the fences waited on.
+class FenceDevice : public RecordingGfxDevice {
+public:
+    void WaitOnCPUFence(uint32_t fence) override { waited.push_back(fence); }
+    std::vector<uint32_t> waited;
+};
+
+FenceDevice* g_Device = nullptr;
 
 class MeshTest : public EngineWorldTest {
 protected:
@@ -38,7 +45,7 @@ protected:
         options.modules = {&ObjectModelModule()};
         options.registerClasses = [] { Mesh::RegisterClass(); };
         options.installServices = [] {
-            g_Device = new RecordingGfxDevice();
+            g_Device = new FenceDevice();
             SetGfxDevice(g_Device);
             SetRealGfxDevice(g_Device);
         };
@@ -358,6 +365,7 @@ TEST_F(MeshTest, DeviceBufferFollowsTheData) {
     EXPECT_EQ(buffered->GetBufferedVertexCount(), 3);
     EXPECT_EQ(buffered->GetIndices(), (std::vector<uint16_t>{0, 1, 2}));
     EXPECT_FALSE(mesh->GetVerticesDirty());
+    EXPECT_FALSE(vbo->GetAuxFlag());
     // uv1 is described with uv0's data.
     const VertexBufferData described = mesh->BuildVertexBufferData(0);
     EXPECT_EQ(described.channels[kShaderChannelTexCoord1].offset,
@@ -371,6 +379,55 @@ TEST_F(MeshTest, DeviceBufferFollowsTheData) {
     mesh->SetSubMeshCount(0);
     mesh->SetChannelsDirty(0, true);
     EXPECT_EQ(mesh->GetSharedVBO(kVertexChannelMaskPosition), nullptr);
+    // A hinted mesh hands the hint to the buffer it makes.
+    mesh->SetDeviceBufferHint(true);
+    mesh->SetSubMeshCount(1);
+    ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+    VBO* hinted = mesh->GetSharedVBO(kVertexChannelMaskPosition);
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_TRUE(hinted->GetAuxFlag());
+}
+
+TEST_F(MeshTest, DataChangesWaitForTheRenderFenceOnce) {
+    // Each operation that changes vertex or index data waits on a pending fence first, once;
+    // one that changes nothing does not wait.
+    const Vector3f five[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}};
+    const uint32_t tri[3] = {0, 1, 2};
+    BoneInfluence skin[3] = {};
+    for (BoneInfluence& b : skin)
+        b.weight[0] = 1.0f;
+    struct Case {
+        const char* name;
+        std::function<void(Mesh&, Mesh&)> change;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"ResizeVertices, changed",
+         [](Mesh& m, Mesh&) { m.ReformatVertices(4, kVertexChannelMaskPosition); }, true},
+        {"ResizeVertices, unchanged",
+         [](Mesh& m, Mesh&) { m.ReformatVertices(3, kVertexChannelMaskPosition); }, false},
+        {"SetVertices", [&](Mesh& m, Mesh&) { m.SetVertices(five, 3); }, true},
+        {"SetNormals", [&](Mesh& m, Mesh&) { m.SetNormals(five, 3); }, true},
+        {"SetTriangles", [&](Mesh& m, Mesh&) { m.SetTriangles(tri, 3, 0, 0); }, true},
+        {"SetSubMeshCount", [](Mesh& m, Mesh&) { m.SetSubMeshCount(2); }, true},
+        {"Clear", [](Mesh& m, Mesh&) { m.Clear(true); }, true},
+        {"SetBoneWeights", [&](Mesh& m, Mesh&) { m.SetBoneWeights(skin, 3); }, true},
+        {"CopyIndicesFrom", [](Mesh& m, Mesh& other) { m.CopyIndicesFrom(other); }, true},
+        {"CopyTransformed, same layout",
+         [](Mesh& m, Mesh& other) { m.CopyTransformed(other, Identity()); }, true},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = MakeLine(3);
+        Mesh* other = MakeLine(3, 1.0f);
+        mesh->SetRenderFence(7);
+        g_Device->waited.clear();
+        c.change(*mesh, *other);
+        EXPECT_EQ(g_Device->waited, c.waits ? std::vector<uint32_t>{7} : std::vector<uint32_t>{})
+            << c.name;
+        // Waited once: the fence is no longer pending.
+        c.change(*mesh, *other);
+        EXPECT_LE(g_Device->waited.size(), 1u) << c.name;
+    }
 }
 
 TEST_F(MeshTest, UnreadableMeshDropsItsCopiesAfterLoad) {
@@ -378,7 +435,12 @@ TEST_F(MeshTest, UnreadableMeshDropsItsCopiesAfterLoad) {
     const uint16_t tri[3] = {0, 1, 2};
     ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
     mesh->SetIsReadable(false);
+    // With colours already there the upload changes no layout: only the drop of the copies waits.
+    mesh->ReformatVertices(3, kVertexChannelMaskPosition | kVertexChannelMaskColor);
+    mesh->SetRenderFence(9);
+    g_Device->waited.clear();
     mesh->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(g_Device->waited, std::vector<uint32_t>{9}); // before the copies go
     EXPECT_EQ(mesh->GetVertexCount(), 3);
     EXPECT_EQ(mesh->GetVertexData().GetDataPtr(), nullptr);
     EXPECT_EQ(mesh->GetIndexCount(), 0);

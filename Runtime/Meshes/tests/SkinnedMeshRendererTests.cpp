@@ -167,6 +167,21 @@ TEST_F(SkinnedMeshRendererTest, BakedPoseFollowsTheBones) {
     EXPECT_NEAR(target->GetBounds().center.y, 3.5f, 1e-4f); // y from 0 to 7
 }
 
+TEST_F(SkinnedMeshRendererTest, BakingIntoItsOwnMeshChangesNothing) {
+    // Baking clears the target's influences, which the skinning reads: the renderer's own mesh
+    // is refused as a target.
+    Mesh* mesh = MakeSkinnedStrip(6);
+    Rig rig = MakeRig(mesh);
+    rig.bones[1]->SetPosition(Vector3f(0, 2, 0));
+    const std::vector<Vector3f> before = Positions(*mesh);
+    rig.renderer->BakeMesh(*mesh);
+    EXPECT_EQ(mesh->GetSkin().size(), 6u);
+    const std::vector<Vector3f> after = Positions(*mesh);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].y, before[i].y) << i;
+}
+
 TEST_F(SkinnedMeshRendererTest, MissingBoneIsIdentityTooFewBonesFail) {
     Mesh* mesh = MakeSkinnedStrip(4);
     Rig rig = MakeRig(mesh);
@@ -217,6 +232,31 @@ TEST_F(SkinnedMeshRendererTest, BoundsFollowTheRootNotTheBonesUnlessUpdatedOffsc
     r.SetUpdateWhenOffscreen(true);
     r.UpdateTransformInfo();
     EXPECT_NEAR(r.GetBaseData().worldAABB.center.y, 5.0f, 1e-4f);
+}
+
+TEST_F(SkinnedMeshRendererTest, RootBoundsWithoutWeightedBonesStayZeroAndPending) {
+    Mesh* mesh = MakeSkinnedStrip(4);
+    std::vector<BoneInfluence> skin(4, BoneInfluence{{0, 0, 0, 0}, {0, 0, 0, 0}});
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 4));
+    Rig rig = MakeRig(mesh);
+    SkinnedMeshRenderer& r = *rig.renderer;
+    r.UpdateTransformInfo();
+    // No bone box holds a vertex: a zero box, still to be computed, never the inverted one.
+    EXPECT_TRUE(r.IsSkinAABBDirty());
+    const AABB& local = r.GetLocalSkinAABB();
+    for (float v : {local.center.x, local.center.y, local.center.z, local.extent.x, local.extent.y,
+                    local.extent.z})
+        EXPECT_EQ(v, 0.0f);
+    const AABB& world = r.GetBaseData().worldAABB;
+    EXPECT_TRUE(std::isfinite(world.extent.x) && std::isfinite(world.center.x));
+    // Once a bone carries weight, the next update computes the box and clears the mark.
+    for (int i = 0; i < 4; ++i)
+        skin[size_t(i)] = BoneInfluence{{1, 0, 0, 0}, {i < 2 ? 0 : 1, 0, 0, 0}};
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 4));
+    r.UpdateTransformInfo();
+    EXPECT_FALSE(r.IsSkinAABBDirty());
+    EXPECT_NEAR(r.GetLocalSkinAABB().center.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(r.GetLocalSkinAABB().extent.x, 1.5f, 1e-5f);
 }
 
 TEST_F(SkinnedMeshRendererTest, SkinListFollowsVisibility) {

@@ -45,6 +45,7 @@ TEST_F(TextMeshGeneratorTest, MeshRectAndCursors) {
     ASSERT_NE(entry.GetMesh(), nullptr);
     EXPECT_EQ(entry.GetMesh()->GetVertexCount(), 4 * 5);
     EXPECT_EQ(entry.GetMesh()->GetIndexCount(), 18);
+    EXPECT_TRUE(entry.GetMesh()->GetDeviceBufferHint()); // an engine-made mesh
     const Rectf rect(100, 50, 80, 40);
     EXPECT_EQ(entry.GetTextOffset(rect).x, 100.0f);
     const Vector2f end = entry.GetCursorPosition(rect, 99);

@@ -98,7 +98,7 @@ private:
 
     // A block's header stamp: one more than its label (out-of-range labels count as none).
     static uint32_t LabelStamp(uint32_t label) {
-        return (label < kMemLabelCount ? label : kMemNoLabel) + 1;
+        return (label < uint32_t(kMemLabelCount) ? label : uint32_t(kMemNoLabel)) + 1;
     }
     // Adds delta to the allocator's counters and, for a stamped block, its label's (the
     // stamp is a constant 0 on the inline path, so the test folds away there).

@@ -277,8 +277,13 @@ ObjectRef GameObject_Internal_AddComponentWithType(ScriptingObjectPtr self,
             ScriptingClassIsSubclassOf(klass, behaviourClass)) {
             // The behaviour runs a script asset of its class: the one the game's data brought,
             // else one made for it now (kept by the manager, so later adds share it).
-            if (manager->FindFerroxScriptForClass(klass) == nullptr)
-                CreateFerroxScript(klass);
+            if (manager->FindFerroxScriptForClass(klass) == nullptr) {
+                FerroxScript* script = CreateFerroxScript(klass);
+                // Its awake finds the class by its names; one those do not find (a nested
+                // class) is given it directly, so the next add finds this asset.
+                if (script != nullptr && script->GetClass() != klass)
+                    script->SetClass(klass);
+            }
             return AddComponentReporting(go, ClassID_FerroxBehaviour, klass);
         }
         const int engineClassID = GetEngineClassIDForScriptingClass(klass);

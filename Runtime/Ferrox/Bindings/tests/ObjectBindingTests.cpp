@@ -1,4 +1,5 @@
 #include "BindingTestSupport.h"
+#include "BridgeTestImage.h"
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
@@ -10,6 +11,7 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptingApiWrappers.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -220,6 +222,23 @@ TEST_F(ObjectBindingTest, AddingAScriptTypeGivesTheBehaviourAScriptAssetOfItsCla
     EXPECT_EQ(script->GetClass(), Class("Game", "Lifecycle"));
     EXPECT_EQ(s_Manager->FindFerroxScriptForClass(Class("Game", "Lifecycle")), script);
     EXPECT_EQ(AsFerroxBehaviour(GetScriptingObjectCachedPtr(second.Get()))->GetScript(), script);
+
+    // A class its names do not find (shadowed by another assembly's) is given to its asset
+    // directly: later adds find that asset instead of making another.
+    ScriptingClassPtr shadowed = ferrox::ClassOf<bridgetest::ShadowedLifecycle>();
+    ScriptingObjectPtr shadowedType = ScriptingClassToSystemType(shadowed);
+    const std::size_t scripts = s_Manager->m_Scripts.size();
+    ObjectRef third = Body<AddCall>(kAdd)(Wrapper(go), shadowedType);
+    ObjectRef fourth = Body<AddCall>(kAdd)(Wrapper(child), shadowedType);
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(fourth, nullptr);
+    FerroxScript* shadowedScript =
+        AsFerroxBehaviour(GetScriptingObjectCachedPtr(third.Get()))->GetScript();
+    ASSERT_NE(shadowedScript, nullptr);
+    EXPECT_EQ(shadowedScript->GetClass(), shadowed);
+    EXPECT_EQ(AsFerroxBehaviour(GetScriptingObjectCachedPtr(fourth.Get()))->GetScript(),
+              shadowedScript);
+    EXPECT_EQ(s_Manager->m_Scripts.size(), scripts + 1);
 
     const int before = go->GetComponentCount();
     EXPECT_EQ(Body<AddCall>(kAdd)(Wrapper(go), Type("Game", "AbstractScript")), nullptr);

@@ -5,6 +5,7 @@
 #include "Core/BaseObject/Object.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Player/PlayerSettings.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Shaders/Glazework/GrabPass.h"
 #include "Utilities/EngineServices.h"
@@ -14,6 +15,11 @@
 
 ONDRA_DEFINE_SERVICE_SLOT(RenderPathLoopsSlot, RenderPathLoops, NullRenderPathLoops)
 ONDRA_DEFINE_SERVICE_SLOT(CameraRenderServicesSlot, CameraRenderServices, NullCameraRenderServices)
+
+int CameraRenderServices::GetDefaultRenderingPath() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+}
 
 namespace {
 

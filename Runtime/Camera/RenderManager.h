@@ -96,7 +96,8 @@ ServiceSlot<RenderPathLoops>& RenderPathLoopsSlot();
 class CameraRenderServices {
 public:
     virtual ~CameraRenderServices() = default;
-    virtual int GetDefaultRenderingPath() { return 1; }
+    // The player settings' path for cameras whose own is unset; forward (1) before they load.
+    virtual int GetDefaultRenderingPath();
     virtual int GetShaderLevel() { return 30; }
     virtual bool SupportsLightPrePass() { return false; }
     virtual bool SupportsRenderTextures() { return true; }

@@ -18,7 +18,9 @@ bool FerroxAssetBundleScripting::FindScriptPropertiesHash(const std::string& cla
                                ? manager->FindFerroxScriptByFullName(
                                      className.c_str(), nameSpace.c_str(), assemblyName.c_str())
                                : nullptr;
-    if (script == nullptr)
+    // A script asset made at run time for an added component carries no hash of its fields:
+    // it has nothing to compare, as if there were none.
+    if (script == nullptr || (!script->IsPersistent() && script->GetPropertiesHash() == 0))
         return false;
     propertiesHash = script->GetPropertiesHash();
     return true;

@@ -17,6 +17,7 @@ public:
     FerroxScript(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode) {}
     ~FerroxScript() override;
     int GetClassID() const override { return kClassID; }
+    bool IsContainerLike() const override { return true; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override;
     DECLARE_OBJECT_SERIALIZE();

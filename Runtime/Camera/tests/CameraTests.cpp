@@ -10,6 +10,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Persistence/RenamedFieldRegistry.h"
+#include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
@@ -504,6 +505,31 @@ TEST_F(CameraTest, ARenderNestedInThePassWalksItsOwnList) {
         const std::vector<int> plain = {first->GetInstanceID(), second->GetInstanceID()};
         EXPECT_EQ(loops.rendered, pass == 0 ? nested : plain) << "pass " << pass;
     }
+}
+
+// A camera whose own path is unset takes the player settings' rendering path (forward before
+// they are loaded); the device's fallbacks still apply to it.
+TEST_F(CameraTest, UnsetRenderingPathFollowsThePlayerSettings) {
+    Camera* camera = MakeCamera();
+    NullCameraRenderServices services; // shader level 30, no light pre-pass
+    ScopedServiceInstall<CameraRenderServices> installed(CameraRenderServicesSlot(), services);
+    camera->SetRenderingPathSetting(-1);
+    EXPECT_EQ(camera->GetRenderingPath(), 1);
+    auto* settings =
+        static_cast<PlayerSettings*>(CreateGameManagerFromCode(PlayerSettings::kClassID));
+    ASSERT_NE(settings, nullptr);
+    SetManagerInContext(kPlayerSettings, settings);
+    struct Case {
+        int setting, stored, expected;
+    };
+    const Case cases[] = {{-1, 0, 0}, {-1, 1, 1}, {-1, 2, 1}, {1, 0, 1}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        camera->SetRenderingPathSetting(c.setting);
+        settings->m_MobileRenderingPath = c.stored;
+        EXPECT_EQ(camera->GetRenderingPath(), c.expected) << c.setting << " " << c.stored;
+    }
+    SetManagerInContext(kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
 }
 
 TEST_F(CameraTest, RenderingPathFallbacks) {

@@ -12,6 +12,7 @@
 #include "Ferrox/Bindings/BindingSupport.h"
 #include "Ferrox/Bindings/ScriptBindingTables.h"
 #include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/ScriptObjects.h"
@@ -273,8 +274,18 @@ ObjectRef GameObject_Internal_AddComponentWithType(ScriptingObjectPtr self,
         ScriptingClassPtr behaviourClass =
             manager != nullptr ? manager->GetCommonClasses().ferroxBehaviour : nullptr;
         if (behaviourClass != nullptr && klass != behaviourClass &&
-            ScriptingClassIsSubclassOf(klass, behaviourClass))
+            ScriptingClassIsSubclassOf(klass, behaviourClass)) {
+            // The behaviour runs a script asset of its class: the one the game's data brought,
+            // else one made for it now (kept by the manager, so later adds share it).
+            if (manager->FindFerroxScriptForClass(klass) == nullptr) {
+                FerroxScript* script = CreateFerroxScript(klass);
+                // Its awake finds the class by its names; one those do not find (a nested
+                // class) is given it directly, so the next add finds this asset.
+                if (script != nullptr && script->GetClass() != klass)
+                    script->SetClass(klass);
+            }
             return AddComponentReporting(go, ClassID_FerroxBehaviour, klass);
+        }
         const int engineClassID = GetEngineClassIDForScriptingClass(klass);
         if (engineClassID < 0) {
             LogMessage(FormatString("Can't add component because '%s' is not derived from "

@@ -58,9 +58,10 @@ BRIDGETEST_EMPTY_DESCRIBE(Component) BRIDGETEST_EMPTY_DESCRIBE(Behaviour)
                                 BRIDGETEST_EMPTY_DESCRIBE(OndraException)
                                     BRIDGETEST_EMPTY_DESCRIBE(Unrelated)
                                         BRIDGETEST_EMPTY_DESCRIBE(FakeTransform)
-                                            BRIDGETEST_EMPTY_DESCRIBE(UserAuthorizationDialog)
+                                            BRIDGETEST_EMPTY_DESCRIBE(ShadowedLifecycle)
+                                                BRIDGETEST_EMPTY_DESCRIBE(UserAuthorizationDialog)
 
-                                                FERROX_DESCRIBE(AbstractScript) {
+                                                    FERROX_DESCRIBE(AbstractScript) {
     builder.AddFlags(ferrox::kClassAbstract);
 }
 
@@ -487,6 +488,7 @@ void RegisterGameImage(ferrox::Image& image) {
 void RegisterSecondImage(ferrox::Image& image) {
     // The same class name as in the engine image: the earlier assembly wins.
     ferrox::RegisterClass<DuplicateSecond>(image, "Shared", "Duplicate");
+    ferrox::RegisterClass<ShadowedLifecycle>(image, "Game", "Lifecycle");
 }
 
 } // namespace

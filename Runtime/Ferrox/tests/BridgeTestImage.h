@@ -159,6 +159,13 @@ public:
     FakeTransform() = default;
 };
 
+// In the second image under the names of Game.Lifecycle: its names find that class instead.
+class ShadowedLifecycle : public FerroxBehaviour {
+    FERROX_CLASS(ShadowedLifecycle, FerroxBehaviour)
+public:
+    ShadowedLifecycle() = default;
+};
+
 // Invocation targets.
 class Callee : public System::Object {
     FERROX_CLASS(Callee, System::Object)

@@ -109,6 +109,7 @@ TEST_F(BridgeTest, ScriptAssetsAreFoundAndDestroyedOnesDropped) {
     FerroxScript* script = CreateFerroxScript(Class("Game", "Methods"));
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->GetAssemblyName(), "Game.dll");
+    EXPECT_TRUE(script->IsContainerLike());
     EXPECT_EQ(manager->FindFerroxScriptByClassName("Methods"), script);
     EXPECT_EQ(manager->FindFerroxScriptForClass(Class("Game", "Methods")), script);
     EXPECT_EQ(manager->FindFerroxScriptByFullName("Methods", "Game", "Game.dll"), script);
@@ -177,6 +178,7 @@ TEST_F(BridgeTest, TextAssetViewsForScripts) {
     ASSERT_NE(asset, nullptr);
     EXPECT_EQ(&asset->GetScriptClassName(), &asset->GetScriptClassName());
     EXPECT_EQ(asset->GetScriptClassName(), "");
+    EXPECT_FALSE(asset->IsContainerLike());
     struct Case {
         std::string text;
         std::string shown;

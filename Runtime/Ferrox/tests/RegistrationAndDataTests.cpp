@@ -202,6 +202,12 @@ TEST_F(BridgeTest, AssetBundlesReachScriptsThroughTheBridge) {
         scripting.FindScriptPropertiesHash("Painter", "Other", script->GetAssemblyName(), hash));
     EXPECT_FALSE(
         scripting.FindScriptPropertiesHash("Missing", "Game", script->GetAssemblyName(), hash));
+    // One made at run time without a hash (a component added by type) has nothing to compare.
+    FerroxScript* unhashed = CreateFerroxScript(Class("Game", "Receiver"));
+    ASSERT_NE(unhashed, nullptr);
+    EXPECT_FALSE(
+        scripting.FindScriptPropertiesHash("Receiver", "Game", unhashed->GetAssemblyName(), hash));
+    DestroySingleObject(unhashed);
 
     GameObject* go = CreateGameObject("Bundled", "Transform", nullptr);
     Component* painter =

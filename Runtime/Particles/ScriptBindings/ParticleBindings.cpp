@@ -13,9 +13,10 @@
 
 namespace {
 
-// A null or destroyed system raises the null-reference script exception. The frame's update
-// jobs may still be writing the system: wait for them first.
+// A null or destroyed system raises the null-reference script exception before anything else.
+// The frame's update jobs may still be writing the system: wait for them, then look it up again.
 ParticleSystem& SystemOrRaise(ScriptingObjectPtr self) {
+    ScriptingObjectToOrRaise<ParticleSystem>(self);
     ParticleSystem::SyncJobs();
     return *ScriptingObjectToOrRaise<ParticleSystem>(self);
 }

@@ -1,4 +1,5 @@
 #include "BindingTestSupport.h"
+#include "BridgeTestImage.h"
 
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
@@ -6,7 +7,11 @@
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector3.h"
+#include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/FerroxManager.h"
+#include "Ferrox/FerroxScript.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptingApiWrappers.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -195,6 +200,50 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
         "OndraEngine.GameObject::Internal_AddComponentWithType")(self, Type("Game", "Stepper"));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(GetScriptingObjectCachedPtr(added.Get())->GetClassID(), ClassID_FerroxBehaviour);
+}
+
+// A script type added at run time gets a script asset of its class, made once and shared by
+// every later add; a class that cannot run is refused through that asset, with nothing added.
+TEST_F(ObjectBindingTest, AddingAScriptTypeGivesTheBehaviourAScriptAssetOfItsClass) {
+    using AddCall = ObjectRef(Self, Self);
+    const char* kAdd = "OndraEngine.GameObject::Internal_AddComponentWithType";
+    ASSERT_EQ(s_Manager->FindFerroxScriptForClass(Class("Game", "Lifecycle")), nullptr);
+    ObjectRef first = Body<AddCall>(kAdd)(Wrapper(go), Type("Game", "Lifecycle"));
+    ObjectRef second = Body<AddCall>(kAdd)(Wrapper(child), Type("Game", "Lifecycle"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* behaviour = AsFerroxBehaviour(GetScriptingObjectCachedPtr(first.Get()));
+    ASSERT_NE(behaviour, nullptr);
+    FerroxScript* script = behaviour->GetScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptClassName(), "Lifecycle");
+    EXPECT_EQ(script->GetNamespace(), "Game");
+    EXPECT_EQ(script->GetAssemblyName(), Class("Game", "Lifecycle")->image->name + ".dll");
+    EXPECT_EQ(script->GetClass(), Class("Game", "Lifecycle"));
+    EXPECT_EQ(s_Manager->FindFerroxScriptForClass(Class("Game", "Lifecycle")), script);
+    EXPECT_EQ(AsFerroxBehaviour(GetScriptingObjectCachedPtr(second.Get()))->GetScript(), script);
+
+    // A class its names do not find (shadowed by another assembly's) is given to its asset
+    // directly: later adds find that asset instead of making another.
+    ScriptingClassPtr shadowed = ferrox::ClassOf<bridgetest::ShadowedLifecycle>();
+    ScriptingObjectPtr shadowedType = ScriptingClassToSystemType(shadowed);
+    const std::size_t scripts = s_Manager->m_Scripts.size();
+    ObjectRef third = Body<AddCall>(kAdd)(Wrapper(go), shadowedType);
+    ObjectRef fourth = Body<AddCall>(kAdd)(Wrapper(child), shadowedType);
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(fourth, nullptr);
+    FerroxScript* shadowedScript =
+        AsFerroxBehaviour(GetScriptingObjectCachedPtr(third.Get()))->GetScript();
+    ASSERT_NE(shadowedScript, nullptr);
+    EXPECT_EQ(shadowedScript->GetClass(), shadowed);
+    EXPECT_EQ(AsFerroxBehaviour(GetScriptingObjectCachedPtr(fourth.Get()))->GetScript(),
+              shadowedScript);
+    EXPECT_EQ(s_Manager->m_Scripts.size(), scripts + 1);
+
+    const int before = go->GetComponentCount();
+    EXPECT_EQ(Body<AddCall>(kAdd)(Wrapper(go), Type("Game", "AbstractScript")), nullptr);
+    EXPECT_EQ(log->Count("The script class can't be abstract!"), 1);
+    EXPECT_EQ(go->GetComponentCount(), before);
 }
 
 TEST_F(ObjectBindingTest, CreatingAGameObjectBindsTheScriptObject) {

@@ -126,20 +126,40 @@ Vector3f PhysicMaterial::GetAnisotropyDirection() const {
     return m_FrictionDirection2 / length;
 }
 
-void PhysicMaterial::ApplyToColliders() {
+namespace {
+bool IsDefaultMaterial(const PhysicMaterial& material) {
     PhysicsManager* manager = GetPhysicsManagerPtr();
-    const bool isDefault = manager != nullptr && manager->GetDefaultMaterial() == GetInstanceID();
-    std::vector<Object*> colliders;
-    FindObjectsOfClass(Collider::kClassID, &colliders, false);
-    for (Object* object : colliders) {
-        auto* collider = static_cast<Collider*>(object);
+    return manager != nullptr && manager->GetDefaultMaterial() == material.GetInstanceID();
+}
+
+std::vector<Collider*> AllColliders() {
+    std::vector<Object*> objects;
+    FindObjectsOfClass(Collider::kClassID, &objects, false);
+    std::vector<Collider*> colliders;
+    colliders.reserve(objects.size());
+    for (Object* object : objects)
+        colliders.push_back(static_cast<Collider*>(object));
+    return colliders;
+}
+} // namespace
+
+void PhysicMaterial::ApplyToColliders() {
+    for (Collider* collider : AllColliders())
+        if (collider->GetMaterial() == GetInstanceID())
+            collider->ApplyMaterial();
+    CopyToDefaultMaterial();
+}
+
+void PhysicMaterial::CopyToDefaultMaterial() {
+    if (!IsDefaultMaterial(*this))
+        return;
+    for (Collider* collider : AllColliders()) {
         const std::int32_t own = collider->GetMaterial();
+        if (own == GetInstanceID())
+            continue; // took its values as this material's user
         const auto* ownMaterial =
             own != 0 ? dynamic_cast<PhysicMaterial*>(ResolveInstanceID(own)) : nullptr;
-        const bool usesThis =
-            own == GetInstanceID() ||
-            (isDefault && (ownMaterial == nullptr || !ownMaterial->HasValidKitDescription()));
-        if (usesThis)
+        if (ownMaterial == nullptr || !ownMaterial->HasValidKitDescription())
             collider->ApplyMaterial();
     }
 }

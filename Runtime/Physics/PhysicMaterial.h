@@ -54,8 +54,14 @@ public:
     // than 0.1, else it normalised.
     Vector3f GetAnisotropyDirection() const;
 
+    // When this is the physics manager's default material: every collider that falls back to
+    // the default (no material of its own, or one the kit refuses) takes these values. The kit
+    // has no shared scene material, so this stands for loading it into the scene's material 0.
+    void CopyToDefaultMaterial();
+
 private:
-    // Pushes the values to every collider whose shape uses this material.
+    // Pushes the values to every collider whose shape uses this material, the default's
+    // takers included when it is the default.
     void ApplyToColliders();
 
     Vector3f m_FrictionDirection2{0, 0, 0};

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -699,9 +700,9 @@ TEST_F(PhysicsWorldTest, ValuesThatAreNotFiniteNeverReachTheBodies) {
 }
 
 // A ball dropped from 2 onto a floor box: the highest it climbs again over 100 steps.
-// With `calmed`, that material loses its bounce once the shapes exist.
-float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int32_t floorMaterial,
-                   PhysicMaterial* calmed = nullptr) {
+// `afterShapes` runs once the shapes exist.
+float BounceHeightAfter(PhysicsManager& manager, std::int32_t ballMaterial,
+                        std::int32_t floorMaterial, const std::function<void()>& afterShapes) {
     GameObject* floor = CreateGameObject("floor", "Transform", "BoxCollider", nullptr);
     auto* floorBox =
         static_cast<BoxCollider*>(floor->QueryComponentExactClass(BoxCollider::kClassID));
@@ -714,8 +715,8 @@ float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int3
     static_cast<Collider*>(ball->QueryComponentExactClass(SphereCollider::kClassID))
         ->SetMaterial(ballMaterial);
     auto& t = *static_cast<Transform*>(ball->GetTransformComponent());
-    if (calmed != nullptr)
-        calmed->SetBounciness(0.0f);
+    if (afterShapes)
+        afterShapes();
     float lowest = 2.0f, climbed = 0.0f;
     for (int n = 0; n < 100; ++n) {
         manager.FixedUpdate();
@@ -726,6 +727,15 @@ float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int3
     DestroyObjectHighLevel(ball);
     DestroyObjectHighLevel(floor);
     return climbed;
+}
+
+// With `calmed`, that material loses its bounce once the shapes exist.
+float BounceHeight(PhysicsManager& manager, std::int32_t ballMaterial, std::int32_t floorMaterial,
+                   PhysicMaterial* calmed = nullptr) {
+    return BounceHeightAfter(manager, ballMaterial, floorMaterial, [calmed] {
+        if (calmed != nullptr)
+            calmed->SetBounciness(0.0f);
+    });
 }
 
 std::vector<std::uint8_t> WriteMaterial(PhysicMaterial& m) {
@@ -800,6 +810,48 @@ TEST_F(PhysicsWorldTest, PhysicMaterialsSerializeClampAndReachTheShapes) {
     EXPECT_NEAR(BounceHeight(*m_Manager, 0, 0), bouncy, 0.05f);
     // Editing the default material reaches shapes made before the edit.
     EXPECT_LT(BounceHeight(*m_Manager, 0, 0, material), 0.05f);
+    m_Manager->SetDefaultMaterial(0);
+    DestroySingleObject(material);
+}
+
+// The default material read anew (as a load does) reaches the colliders that fall back to it
+// when it is awoken or copied to the default; read alone, it does not.
+TEST_F(PhysicsWorldTest, TheDefaultMaterialReadAnewReachesTheCollidersWithoutOne) {
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->Reset();
+    material->SetBounciness(0.0f);
+    const std::vector<std::uint8_t> calm = WriteMaterial(*material);
+    material->SetBounciness(1.0f);
+    m_Manager->SetDefaultMaterial(material->GetInstanceID());
+    auto read = [&](const std::vector<std::uint8_t>& bytes) {
+        MemoryCacheReader source(bytes);
+        StreamedBinaryRead transfer(0);
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        material->TransferRead(transfer);
+        transfer.GetCachedReader().End();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"read only", [] {}, true},
+        {"awoken", [&] { material->AwakeFromLoad(kDefaultAwakeFromLoad); }, false},
+        {"copied to the default", [&] { material->CopyToDefaultMaterial(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        material->SetBounciness(1.0f);
+        const float height = BounceHeightAfter(*m_Manager, 0, 0, [&] {
+            read(calm);
+            c.after();
+        });
+        if (c.bounces)
+            EXPECT_GT(height, 0.5f);
+        else
+            EXPECT_LT(height, 0.05f);
+    }
     m_Manager->SetDefaultMaterial(0);
     DestroySingleObject(material);
 }

@@ -131,7 +131,8 @@ void Program::CacheInsert(uint64_t key, SubProgram* value) {
     while ((m_CacheCount + 1) * 2 >= buckets)
         buckets *= 2;
     if (buckets != m_Cache.size()) {
-        std::vector<CacheEntry> old(buckets, CacheEntry{0, nullptr, false});
+        std::vector<CacheEntry, LabelAllocator<CacheEntry, kMemSTL>> old(
+            buckets, CacheEntry{0, nullptr, false});
         old.swap(m_Cache);
         for (const CacheEntry& e : old)
             if (e.used)

@@ -4,6 +4,7 @@
 // keyword set (remembered per requested set).
 
 #include "Core/Containers/DynamicArray.h"
+#include "Core/Memory/LabelAllocator.h"
 #include "GfxDevice/GfxDeviceTypes.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
@@ -114,9 +115,10 @@ private:
     void CacheInsert(uint64_t key, SubProgram* value);
     void Place(uint64_t key, SubProgram* value);
 
-    std::vector<SubProgram*> m_SubPrograms;
-    std::vector<ShaderKeywordSet> m_Keywords;
-    std::vector<CacheEntry> m_Cache;
+    // The variants and their keyword sets count as dynamic arrays, the cache as a container.
+    std::vector<SubProgram*, LabelAllocator<SubProgram*, kMemDynamicArray>> m_SubPrograms;
+    std::vector<ShaderKeywordSet, LabelAllocator<ShaderKeywordSet, kMemDynamicArray>> m_Keywords;
+    std::vector<CacheEntry, LabelAllocator<CacheEntry, kMemSTL>> m_Cache;
     size_t m_CacheCount = 0;
     int m_GpuProgramID = -1;
     int m_Kind = 0;

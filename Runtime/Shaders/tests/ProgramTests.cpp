@@ -127,4 +127,35 @@ TEST_F(ProgramTest, TheDeviceIsToldOfEachVariantBeforeItGoes) {
     EXPECT_EQ(device.Count("DestroySubProgram"), 2);
 }
 
+// Fixed-function texture coordinate generation: sphere, cube reflection and cube normal take
+// the normal, object-linear binds nothing, every other mode (or none) takes texture coordinate
+// channel 3 at input i + 5 for texture parameter i.
+TEST_F(ProgramTest, TexGenModesBindTheirVertexChannels) {
+    struct Case {
+        int texGen;
+        int input;  // the program input bound, -1 for none
+        int source; // the vertex channel it reads
+    };
+    const Case cases[] = {
+        {0, 6, 3}, {1, 3, 1}, {2, -1, -1}, {3, 6, 3}, {4, 3, 1}, {5, 3, 1}, {6, 6, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texGen);
+        SubProgram variant("", errors);
+        // Parameter 0 has no texture environment in the sheet (no mode); parameter 1 has c's.
+        variant.GetParams(0).AddTextureParam(0, 0, "_TexGenBase", 2, nullptr);
+        variant.GetParams(0).AddTextureParam(1, 1, "_TexGenCase", 2, nullptr);
+        PropertySheet sheet;
+        TexEnv env;
+        env.SetTexGenMode(c.texGen);
+        sheet.SetTexEnv(variant.GetParams(0).GetTextureParams()[1].nameID, env);
+        ChannelAssigns channels;
+        Program::BindTexGenChannels(variant, channels, sheet);
+        EXPECT_EQ(channels.GetSourceForTarget(5), 3); // parameter 0, no mode
+        for (int input : {3, 6})
+            EXPECT_EQ(channels.GetSourceForTarget(input), input == c.input ? c.source : -1)
+                << input;
+    }
+}
+
 } // namespace

@@ -77,7 +77,7 @@ const std::vector<ferrox::Ref<UIAnimationComposerNode>>& UIAnimationComposer::no
             ferrox::Ref<Node> node = (*nodesList)[i];
             if (!node)
                 continue;
-            if (!m_ById.emplace(Key(node->id.Get()), node).second)
+            if (!_nodes.emplace(Key(node->id.Get()), node).second)
                 ferrox::Throw<System::ArgumentException>(
                     "An item with the same key has already been added.");
             m_Order.push_back(node);
@@ -90,8 +90,8 @@ ferrox::Ref<UIAnimationComposerNode> UIAnimationComposer::FindNode(System::Strin
     nodes();
     if (!id)
         return nullptr;
-    auto found = m_ById.find(Key(id));
-    return found == m_ById.end() ? nullptr : found->second;
+    auto found = _nodes.find(Key(id));
+    return found == _nodes.end() ? nullptr : found->second;
 }
 
 bool UIAnimationComposer::get_isPlaying() {
@@ -125,7 +125,7 @@ ferrox::Ref<UIAnimationComposerNode> UIAnimationComposer::AddNode(ferrox::Ref<No
     if (afterNodes)
         for (const auto& name : afterNodes)
             node->parentNodes->Add(FindNode(name.Get()));
-    m_ById.emplace(Key(node->id.Get()), node);
+    _nodes.emplace(Key(node->id.Get()), node);
     m_Order.push_back(node);
     nodesList->Add(node);
     _lastAddedNodeId = node->id;

@@ -100,7 +100,7 @@ public:
 private:
     bool m_Built = false;
     std::vector<ferrox::Ref<Node>> m_Order;
-    std::unordered_map<std::u16string, ferrox::Ref<Node>> m_ById;
+    std::unordered_map<std::u16string, ferrox::Ref<Node>> _nodes;
 };
 
 void RegisterComposerClasses(ferrox::Image& image, const char* ns);

@@ -53,17 +53,17 @@ ferrox::Ref<UIAnimationAlpha> UIAnimationAlpha::Setup(float from_, float to_, fl
 }
 
 void UIAnimationAlpha::ExcludeWidget(ferrox::Ref<UIWidget> widget) {
-    m_Excluded.push_back(std::move(widget));
+    _excludedWidgets.push_back(std::move(widget));
 }
 
 void UIAnimationAlpha::AddWidget(ferrox::Ref<UIWidget> widget) {
     if (!IsAlive(widget))
         ferrox::RaiseNullReference();
-    for (const auto& [w, c] : m_Widgets)
+    for (const auto& [w, c] : _widgets)
         if (w.Get() == widget.Get())
             return;
     const OndraEngine::Color color = widget->get_color();
-    m_Widgets.emplace_back(std::move(widget), color);
+    _widgets.emplace_back(std::move(widget), color);
 }
 
 void UIAnimationAlpha::OnPlay() {
@@ -71,7 +71,7 @@ void UIAnimationAlpha::OnPlay() {
                        ? get_gameObject()->GetComponentsInChildren<UIWidget>(includeInactive)
                        : get_gameObject()->GetComponents<UIWidget>();
     for (const auto& w : widgets) {
-        if (!IsAlive(w) || std::any_of(m_Excluded.begin(), m_Excluded.end(),
+        if (!IsAlive(w) || std::any_of(_excludedWidgets.begin(), _excludedWidgets.end(),
                                        [&](const auto& x) { return x.Get() == w.Get(); }))
             continue;
         AddWidget(w);
@@ -80,7 +80,7 @@ void UIAnimationAlpha::OnPlay() {
 
 void UIAnimationAlpha::OnUpdate(float f) {
     const float a = Mix(from, to, f);
-    for (const auto& [widget, original] : m_Widgets) {
+    for (const auto& [widget, original] : _widgets) {
         if (!IsAlive(widget))
             continue;
         OndraEngine::Color c = widget->get_color();

@@ -47,8 +47,8 @@ protected:
     void OnUpdate(float factor) override;
 
 private:
-    std::vector<std::pair<ferrox::Ref<UIWidget>, OndraEngine::Color>> m_Widgets;
-    std::vector<ferrox::Ref<UIWidget>> m_Excluded;
+    std::vector<std::pair<ferrox::Ref<UIWidget>, OndraEngine::Color>> _widgets;
+    std::vector<ferrox::Ref<UIWidget>> _excludedWidgets;
 };
 
 #define VORN_UIANIMATIONALPHAPANEL_FIELDS(F)                                                       \

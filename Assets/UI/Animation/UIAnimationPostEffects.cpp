@@ -23,19 +23,19 @@ void UIAnimationPostEffect::Awake() {
 void UIAnimationPostEffect::OnPlay() {
     if (!IsAlive(manager) || !manager->CurrentConfiguration())
         ferrox::RaiseNullReference();
-    m_SettingCurrent = manager->CurrentConfiguration()->GetSettings(GetEffectType());
-    if (!m_SettingCurrent)
+    _settingCurrent = manager->CurrentConfiguration()->GetSettings(GetEffectType());
+    if (!_settingCurrent)
         ferrox::RaiseNullReference();
     _backup = OndraEngine::GameObject::New(ferrox::NewString("_PostEffectBackup").Get());
-    m_SettingBackup = m_SettingCurrent->NewOfSameClass();
-    m_SettingCurrent->Clone(m_SettingBackup.Get());
-    m_SettingCurrent->SetEnabled(true);
+    _settingBackup = _settingCurrent->NewOfSameClass();
+    _settingCurrent->Clone(_settingBackup.Get());
+    _settingCurrent->SetEnabled(true);
 }
 
 void UIAnimationPostEffect::OnStop() {
-    if (m_SettingCurrent && m_SettingBackup)
-        m_SettingBackup->Clone(m_SettingCurrent);
-    m_SettingBackup = nullptr;
+    if (_settingCurrent && _settingBackup)
+        _settingBackup->Clone(_settingCurrent);
+    _settingBackup = nullptr;
     if (IsAlive(_backup))
         OndraEngine::Object::Destroy(_backup.Get());
     _backup = nullptr;

@@ -22,7 +22,7 @@ public:
     // The effect's type name in a configuration.
     virtual const char* GetEffectType() const = 0;
     // The live settings when they are of that class.
-    template <class T> T* GetSetting() const { return dynamic_cast<T*>(m_SettingCurrent); }
+    template <class T> T* GetSetting() const { return dynamic_cast<T*>(_settingCurrent); }
     // Takes the manager on the object; the player is not disabled at wake-up.
     void Awake() override;
 
@@ -33,8 +33,8 @@ protected:
     void OnStop() override;
 
 private:
-    PostProcessing::PostEffectSettings* m_SettingCurrent = nullptr;
-    ferrox::Ref<PostProcessing::PostEffectSettings> m_SettingBackup;
+    PostProcessing::PostEffectSettings* _settingCurrent = nullptr;
+    ferrox::Ref<PostProcessing::PostEffectSettings> _settingBackup;
 };
 
 #define VORN_UIANIMATIONPOSTEFFECTABERRATION_FIELDS(F)                                             \

@@ -1,6 +1,7 @@
 #include "UI/Animation/UIAnimationPresets.h"
 
 #include "UI/Animation/Materials/UIShaderResources.h"
+#include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Resources/Resources.h"
 #include "engine-api/Textures/Texture2D.h"
@@ -18,9 +19,7 @@ using OndraEngine::IsAlive;
 namespace {
 
 template <class T> ferrox::Ref<T> AddMissing(OndraEngine::Component* on) {
-    auto go = RequireObject(on);
-    ferrox::Ref<T> found = go->GetComponent<T>();
-    return IsAlive(found) ? found : go->AddComponent<T>();
+    return NGUITools::AddMissingComponent<T>(RequireObject(on).Get());
 }
 
 ferrox::Ref<CountFormatter> Whole() {

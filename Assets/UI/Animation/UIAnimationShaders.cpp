@@ -59,7 +59,7 @@ void UIAnimationShader::OnPlay() {
     auto shader = get_shader();
     if (!IsAlive(shader))
         return;
-    m_Changed.clear();
+    _changedObjects.clear();
     auto behaviours =
         animateChildren
             ? get_gameObject()->GetComponentsInChildren<OndraEngine::FerroxBehaviour>(false)
@@ -73,21 +73,21 @@ void UIAnimationShader::OnPlay() {
             IsAlive(own) ? CopyMaterial(own.Get()) : Material::New(shader.Get());
         target->set_overrideMaterial(copy);
         target->get_overrideMaterial()->set_shader(shader.Get());
-        m_Changed.emplace_back(ferrox::Ref<OndraEngine::Component>(b.Get()), target);
+        _changedObjects.emplace_back(ferrox::Ref<OndraEngine::Component>(b.Get()), target);
     }
 }
 
 void UIAnimationShader::OnStop() {
     if (revertMaterialAtTheEnd)
-        for (auto& [component, target] : m_Changed)
+        for (auto& [component, target] : _changedObjects)
             if (IsAlive(component))
                 target->set_overrideMaterial(nullptr);
-    m_Changed.clear();
+    _changedObjects.clear();
 }
 
 std::vector<ferrox::Ref<Material>> UIAnimationShader::Materials() const {
     std::vector<ferrox::Ref<Material>> out;
-    for (const auto& [component, target] : m_Changed) {
+    for (const auto& [component, target] : _changedObjects) {
         if (!IsAlive(component))
             continue;
         if (auto m = target->get_overrideMaterial(); IsAlive(m))

@@ -39,7 +39,8 @@ protected:
 
 private:
     // The widgets given an override at the last play, with the components that own them.
-    std::vector<std::pair<ferrox::Ref<OndraEngine::Component>, IOverridableMaterial*>> m_Changed;
+    std::vector<std::pair<ferrox::Ref<OndraEngine::Component>, IOverridableMaterial*>>
+        _changedObjects;
 };
 
 #define VORN_UIANIMATIONSHADERHIGHLIGHT_FIELDS(F)                                                  \

@@ -76,8 +76,8 @@ void UIAnimationTypingText::OnPlay() {
         _forcedText = nullptr;
     }
     if (typingSound && typingSound->GetLength() > 0) {
-        m_TypingSoundEffect = TypingSoundInstance(typingSound->ToUtf8());
-        m_TypingSoundEffect->Play();
+        _typingSoundEffect = TypingSoundInstance(typingSound->ToUtf8());
+        _typingSoundEffect->Play();
     }
     if (speed > 0.0f)
         duration = static_cast<float>(_length) / speed;
@@ -112,8 +112,8 @@ void UIAnimationTypingText::OnUpdate(float f) {
 }
 
 void UIAnimationTypingText::OnStop() {
-    if (m_TypingSoundEffect) {
-        auto effect = std::move(m_TypingSoundEffect);
+    if (_typingSoundEffect) {
+        auto effect = std::move(_typingSoundEffect);
         effect->Stop();
         effect->Dispose();
     }
@@ -227,7 +227,7 @@ void UIAnimationTypingTextWithSticking::OnPlay() {
     UIAnimationTypingText::OnPlay();
     _lastCharChangeFactor = -stickingCharChangePeriod;
     _stickedIndex = -1;
-    m_RandomCharsSelection.clear();
+    _randomCharsSelection.clear();
     if (!_text)
         return;
     std::int32_t visible = 0;
@@ -244,20 +244,20 @@ void UIAnimationTypingTextWithSticking::OnPlay() {
     _originalChar = m_Text[static_cast<std::size_t>(_stickedIndex)];
     IterateTextWithSkipping([&](char16_t c, std::int32_t i, std::int32_t) {
         if (i != _stickedIndex && IsUpper(c) == IsUpper(_originalChar))
-            m_RandomCharsSelection.push_back(c);
+            _randomCharsSelection.push_back(c);
     });
 }
 
 void UIAnimationTypingTextWithSticking::OnUpdate(float f) {
     if (!m_Ready.empty() && _stickedIndex >= 1 &&
         static_cast<std::size_t>(_stickedIndex) < m_Ready.size() &&
-        !m_RandomCharsSelection.empty()) {
+        !_randomCharsSelection.empty()) {
         if (f < 1.0f) {
             if (_lastCharChangeFactor + stickingCharChangePeriod < f) {
                 _lastCharChangeFactor += OndraEngine::Random::Range(0.0f, stickingCharChangePeriod);
                 SetStickedSymbol(
-                    m_RandomCharsSelection[static_cast<std::size_t>(OndraEngine::Random::RangeInt(
-                        0, static_cast<std::int32_t>(m_RandomCharsSelection.size())))]);
+                    _randomCharsSelection[static_cast<std::size_t>(OndraEngine::Random::RangeInt(
+                        0, static_cast<std::int32_t>(_randomCharsSelection.size())))]);
             }
         } else {
             SetStickedSymbol(_originalChar);

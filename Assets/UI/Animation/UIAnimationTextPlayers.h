@@ -51,7 +51,7 @@ protected:
     std::u16string m_Ready;
 
 private:
-    std::shared_ptr<Vorn::SoundManager::ISoundEffectInstance> m_TypingSoundEffect;
+    std::shared_ptr<Vorn::SoundManager::ISoundEffectInstance> _typingSoundEffect;
 };
 
 #define VORN_UIANIMATIONTYPINGTEXTSHUFFLE_FIELDS(F)                                                \
@@ -106,7 +106,7 @@ protected:
     void OnUpdate(float factor) override;
 
 private:
-    std::vector<char16_t> m_RandomCharsSelection;
+    std::vector<char16_t> _randomCharsSelection;
 };
 
 using CountFormatter = System::Func<ferrox::Ref<System::String>, float>;

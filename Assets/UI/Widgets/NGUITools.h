@@ -50,6 +50,11 @@ public:
                 return found;
         return nullptr;
     }
+    // The T on the object, added when it has none (so repeated calls reuse one).
+    template <class T> static ferrox::Ref<T> AddMissingComponent(OndraEngine::GameObject* go) {
+        ferrox::Ref<T> found = go->template GetComponent<T>();
+        return OndraEngine::IsAlive(found) ? found : go->template AddComponent<T>();
+    }
 };
 
 // A backdrop opened behind what has just opened over it (the dialogs' click blocker and its

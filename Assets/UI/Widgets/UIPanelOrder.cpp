@@ -111,8 +111,8 @@ std::vector<ferrox::Ref<UIPanel>> UIPanel::DrawingOrder() {
             return a->get_depth() < b->get_depth();
         // A prefab stores no panel depth: the queue a panel asks to start from orders panels of
         // one depth (a screen's backdrop before the layout's panel, a dialog's after it).
-        if (a->startingRenderQueue != b->startingRenderQueue)
-            return a->startingRenderQueue < b->startingRenderQueue;
+        if (a->OrderingQueue() != b->OrderingQueue())
+            return a->OrderingQueue() < b->OrderingQueue();
         return a->CreationSequence() < b->CreationSequence();
     });
     return order;
@@ -124,6 +124,8 @@ void UIPanel::NumberRenderQueues() {
     g_NumberingDirty = false;
     std::int32_t next = kFirstRenderQueue;
     for (const ferrox::Ref<UIPanel>& panel : DrawingOrder()) {
+        if (panel->NumberOwnQueue(next))
+            continue;
         const std::int32_t calls = panel->get_drawCallCount();
         // A panel starting at its own queue still starts after the panels drawn before it: a
         // dialog's panel drawn over the click blocker numbered after a closing notification's

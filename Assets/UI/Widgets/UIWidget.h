@@ -523,6 +523,16 @@ public:
     // A `startingRenderQueue` below the next queue is raised to it. So a panel drawn later never
     // draws under one drawn earlier, whatever each starts from.
     static void NumberRenderQueues();
+    // The numbering's turn of a panel that takes its queue itself instead of through draw calls
+    // of its own (one giving a slot to the particles below it): it takes the running queue
+    // `next`, moves it on and returns true. Other panels return false.
+    virtual bool NumberOwnQueue(std::int32_t& next) {
+        (void)next;
+        return false;
+    }
+    // The queue that orders the panel among the panels of its depth: the one it asks to start
+    // from.
+    virtual std::int32_t OrderingQueue() { return startingRenderQueue; }
     // The region the panel's widgets are clipped to, in its own space: its own clip region
     // (when it clips) cut to the clip regions of the clipping panels above it. False when
     // neither it nor a panel above it clips.

@@ -14,9 +14,9 @@ using OndraEngine::Vector3;
 namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
 
 Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content,
-                            WidgetList& scratch) {
+                            WidgetList& scratch, bool considerInactive) {
     scratch.Clear();
-    content.get_gameObject()->GetComponentsInChildren<UIWidget>(false, &scratch);
+    content.get_gameObject()->GetComponentsInChildren<UIWidget>(considerInactive, &scratch);
     const std::int32_t count = scratch.get_Count();
     if (count == 0)
         return Bounds(Vector3{0, 0, 0}, Vector3{0, 0, 0});
@@ -27,7 +27,8 @@ Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Tra
     Vector3 lo{0, 0, 0}, hi{0, 0, 0};
     for (std::int32_t i = 0; i < count; ++i) {
         UIWidget* widget = scratch.get_Item(i).Get();
-        if (!OndraEngine::Object::op_Implicit(widget) || !widget->get_enabled())
+        if (!OndraEngine::Object::op_Implicit(widget) ||
+            (!considerInactive && !widget->get_enabled()))
             continue;
         const OndraEngine::Matrix4x4 m =
             toSpace * widget->get_transform()->get_localToWorldMatrix();
@@ -56,9 +57,10 @@ Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Tra
     return box;
 }
 
-Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content) {
+Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo, OndraEngine::Transform& content,
+                            bool considerInactive) {
     ferrox::Ref<WidgetList> scratch = WidgetList::New();
-    return RelativeWidgetBounds(relativeTo, content, *scratch);
+    return RelativeWidgetBounds(relativeTo, content, *scratch, considerInactive);
 }
 
 void ConstrainTargetToPanel(UIPanel& panel, OndraEngine::Transform& target) {

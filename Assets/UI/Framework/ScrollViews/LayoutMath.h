@@ -13,15 +13,18 @@
 
 namespace Vorn::Tarnwick::UIIoC::Common::ScrollViews {
 
-// The box of the enabled widgets on `content` and below it, in `relativeTo`'s local space; the
-// zero box at the origin when there are none.
+// The box of the enabled widgets of active objects on `content` and below it, in `relativeTo`'s
+// local space; the zero box at the origin when there are none. `considerInactive` counts every
+// widget, disabled or under an inactive object, too.
 OndraEngine::Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo,
-                                         OndraEngine::Transform& content);
+                                         OndraEngine::Transform& content,
+                                         bool considerInactive = false);
 // The same, the widgets gathered in a list the caller keeps (left empty), so that a layout
 // measuring many children makes no array per child.
 using WidgetList = OndraEngine::Component::List<UIWidget>;
 OndraEngine::Bounds RelativeWidgetBounds(OndraEngine::Transform& relativeTo,
-                                         OndraEngine::Transform& content, WidgetList& scratch);
+                                         OndraEngine::Transform& content, WidgetList& scratch,
+                                         bool considerInactive = false);
 // Moves `target` at once so that the widgets below it lie within the panel's clip window (less
 // its softness under SoftClip); longer content covers the window.
 void ConstrainTargetToPanel(UIPanel& panel, OndraEngine::Transform& target);

@@ -71,7 +71,8 @@ void UICenteredTable::RepositionVariableSize(ChildList& children) {
     std::vector<Bounds> boxes, rows;
     for (std::int32_t i = 0; i < n; ++i) {
         ferrox::Ref<Transform> t = children.get_Item(i);
-        Bounds b = RelativeWidgetBounds(*t, *t);
+        // An inactive child is only here without hideInactive; its widgets then count.
+        Bounds b = RelativeWidgetBounds(*t, *t, !hideInactive);
         const Vector3 s = t->get_localScale(), mn = b.min(), mx = b.max();
         b.SetMinMax(Vector3{mn.x * s.x, mn.y * s.y, mn.z * s.z},
                     Vector3{mx.x * s.x, mx.y * s.y, mx.z * s.z});

@@ -22,6 +22,18 @@ void UIParticlePanel::RefreshSelf(std::int32_t* queue) {
     *queue += 1;
 }
 
+bool UIParticlePanel::NumberOwnQueue(std::int32_t& next) {
+    if (!m_AskedQueue)
+        m_AskedQueue = startingRenderQueue;
+    RefreshSelf(&next);
+    return true;
+}
+
+void UIParticlePanel::LateUpdate() {
+    NumberRenderQueues();
+    UpdateDrawCalls();
+}
+
 void UIParticlePanel::UpdateDrawCalls() {
     UpdateMaterials();
 }

@@ -23,6 +23,10 @@ namespace Vorn::Tarnwick::UIIoC::Common::Views::Bindings {
 
 template <class TView> using RowFactoryDelegate = System::Func<TView>;
 template <class TView> using RowRemoverDelegate = System::Action<TView>;
+template <class TView> using ItemRemoverDelegate = RowRemoverDelegate<TView>;
+// Measures a row of a non-uniform list.
+template <class TViewModel>
+using VirtualItemFactory = typename ImaginaryItemList<TViewModel>::SizedFactory;
 
 // A new container holding the items, added in their order (a repeated one raises the error of
 // Add). A function of the namespace: the binding class is a template over its item types.
@@ -53,13 +57,15 @@ CreateVirtualCollectionBinding(const ferrox::Ref<C>& collection,
 }
 
 namespace detail {
-inline void SetVirtualLimits(UIVirtualScrollView* view, std::int32_t start, std::int32_t end) {
-    view->set_StartIndex(start);
-    view->set_EndIndex(end);
+inline void SetVirtualLimits(UIVirtualScrollView* view, std::int32_t startIndex,
+                             std::int32_t endIndex) {
+    view->set_StartIndex(startIndex);
+    view->set_EndIndex(endIndex);
 }
-inline void SetGridLimits(UIVirtualGridScroll* grid, std::int32_t start, std::int32_t end) {
-    grid->set_StartIndex(start);
-    grid->set_EndIndex(end);
+inline void SetGridLimits(UIVirtualGridScroll* grid, std::int32_t startIndex,
+                          std::int32_t endIndex) {
+    grid->set_StartIndex(startIndex);
+    grid->set_EndIndex(endIndex);
 }
 } // namespace detail
 
@@ -143,7 +149,7 @@ public:
     Create(const ferrox::Ref<C>& collection, ferrox::Ref<UIPanel> panel,
            ferrox::Ref<UICustomScrollView> scrollView,
            ferrox::Ref<OndraEngine::Transform> itemsRoot,
-           ferrox::Ref<typename Imaginary::SizedFactory> virtualItemFactory,
+           ferrox::Ref<VirtualItemFactory<TViewModel>> virtualItemFactory,
            ferrox::Ref<RowFactoryDelegate<TView>> itemFactory,
            ferrox::Ref<RowRemoverDelegate<TView>> itemRemover,
            ferrox::Ref<ItemBinderDelegate<TViewModel, TView>> itemBinder,

@@ -388,6 +388,34 @@ TEST_F(LayoutWidgetTest, CenteredTableGivesRoomForContentAwayFromItsOrigin) {
     EXPECT_EQ(kids[0]->get_localPosition(), (Vector3{0, -20 - 65, 0}));
 }
 
+// Without hideInactive an inactive child takes its room, measured by all its widgets (disabled
+// ones and those under inactive objects too); with it, the child keeps its place and takes none.
+TEST_F(LayoutWidgetTest, CenteredTableMeasuresInactiveChildrenWhenItShowsThem) {
+    const Children kids = Kids({"a", "b", "c"});
+    Sprite(kids[0], 40, 30, 0, -15); // y -30..0
+    Sprite(kids[1], 40, 20, 0, -10); // y -20..0
+    Sprite(kids[1], 40, 40, 0, -20); // y -40..0, disabled below
+    kids[1]->GetChild(1)->get_gameObject()->GetComponent<UISprite>()->set_enabled(false);
+    kids[1]->get_gameObject()->SetActive(false);
+    Sprite(kids[2], 40, 10, 0, -5);
+    struct Case {
+        bool hideInactive;
+        std::vector<Vector3> positions;
+    };
+    const Case cases[] = {
+        {true, {{0, 0, 0}, {7, 7, 0}, {0, -30, 0}}},
+        {false, {{0, 0, 0}, {0, -30, 0}, {0, -70, 0}}},
+    };
+    auto table = go->AddComponent<UICenteredTable>();
+    Frame();
+    for (const Case& c : cases) {
+        kids[1]->set_localPosition({7, 7, 0});
+        table->hideInactive = c.hideInactive;
+        table->Reposition();
+        EXPECT_EQ(Positions(kids), c.positions) << "hideInactive " << c.hideInactive;
+    }
+}
+
 // Which orders the tables leave to their own (overridable) Sort: the custom one, none once the
 // legacy flag is set, and a value outside the enum as each table always took it.
 TEST_F(LayoutWidgetTest, TablesLeaveTheCustomOrderAndUnknownValuesToTheirOwnSort) {

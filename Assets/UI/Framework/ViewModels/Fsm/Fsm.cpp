@@ -78,14 +78,14 @@ ferrox::Ref<Fsm> Fsm::New() {
 }
 
 void Fsm::Transit(ferrox::Ref<System::Object> state,
-                  ferrox::Ref<System::Action<>> inBetweenAction) {
+                  ferrox::Ref<System::Action<>> InBetweenAction) {
     ferrox::Ref<Fsm> keep(this);
     if (ferrox::Ref<System::Object> current = _state) {
         AsState(current.Get()).Exit();
         _state = nullptr;
     }
-    if (inBetweenAction)
-        inBetweenAction->Invoke();
+    if (InBetweenAction)
+        InBetweenAction->Invoke();
     if (state) {
         IState& next = AsState(state.Get());
         _state = state;

@@ -130,7 +130,7 @@ public:
     virtual ~IFsm() = default;
     virtual ferrox::Ref<System::Object> get_state() = 0;
     virtual void Transit(ferrox::Ref<System::Object> state,
-                         ferrox::Ref<System::Action<>> inBetweenAction) = 0;
+                         ferrox::Ref<System::Action<>> InBetweenAction) = 0;
     virtual void Transit(ferrox::Ref<System::Object> state) = 0;
 };
 
@@ -155,7 +155,7 @@ public:
     ferrox::Ref<System::Object> get_state() override { return _state; }
     // Exits the current state (if any), runs the action (if any), enters `state` (if any).
     void Transit(ferrox::Ref<System::Object> state,
-                 ferrox::Ref<System::Action<>> inBetweenAction) override;
+                 ferrox::Ref<System::Action<>> InBetweenAction) override;
     void Transit(ferrox::Ref<System::Object> state) override;
 
     ferrox::Ref<FsmStateFluidApi> StartsIn(ferrox::Ref<System::Object> state) override;

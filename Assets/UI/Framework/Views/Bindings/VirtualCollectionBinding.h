@@ -92,13 +92,7 @@ public:
             Unsubscribe();
             m_Collection = nullptr;
         }
-        std::vector<ViewDesc> rows;
-        rows.swap(m_Visible);
-        SyncTraced();
-        for (const ViewDesc& desc : rows) {
-            _itemUnbinder->Invoke(desc.view);
-            m_Pool->Release(desc.view);
-        }
+        ClearVisibleViews();
     }
 
     // The rows in use, in the order they were added.
@@ -124,8 +118,7 @@ public:
         ferrox::Ref<VirtualCollectionBinding> keep(this);
         HideInvisibleViews();
         CreateLackingViews();
-        ForEachVisibleCopy(
-            [this](const ViewDesc& desc) { _itemPlacer->Invoke(desc.view, desc.index); });
+        CorrectVisibleViewsPosition();
         _afterChangedAction->Invoke();
     }
 
@@ -203,12 +196,30 @@ private:
     }
     void Reset() {
         ferrox::Ref<VirtualCollectionBinding> keep(this);
-        ForEachVisibleCopy([this](const ViewDesc& desc) { MoveToPool(desc.view); });
+        MoveVisibleViewsToPool();
         CreateLackingViews();
     }
+    void MoveVisibleViewsToPool() {
+        ForEachVisibleCopy([this](const ViewDesc& desc) { MoveToPool(desc.view); });
+    }
+    void CorrectVisibleViewsPosition() {
+        ForEachVisibleCopy(
+            [this](const ViewDesc& desc) { _itemPlacer->Invoke(desc.view, desc.index); });
+    }
+    // Every row unbound and released in list order, then the list emptied.
+    void ClearVisibleViews() {
+        std::vector<ViewDesc> rows;
+        rows.swap(m_Visible);
+        SyncTraced();
+        for (const ViewDesc& desc : rows) {
+            _itemUnbinder->Invoke(desc.view);
+            m_Pool->Release(desc.view);
+        }
+    }
+    TView AcquireViewFromPool() { return m_Pool->Acquire(); }
     void UpdateScrollView() { _limitsSetter->Invoke(0, m_Collection->get_Count() - 1); }
     void AddVisibleView(std::int32_t index, TViewModel viewModel) {
-        TView row = m_Pool->Acquire();
+        TView row = AcquireViewFromPool();
         _itemBinder->Invoke(row, viewModel);
         _itemPlacer->Invoke(row, index);
         m_Visible.push_back(ViewDesc{index, row});

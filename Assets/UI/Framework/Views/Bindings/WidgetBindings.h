@@ -313,18 +313,18 @@ public:
     UIInputBinding() = default;
     // Wires, then shows the value. Missing arguments raise the null-reference error.
     static ferrox::Ref<UIInputBinding> New(BidirectionalRef<T> value, ferrox::Ref<UIInput> input,
-                                           ferrox::Ref<ToText> toText,
-                                           ferrox::Ref<FromText> fromText,
+                                           ferrox::Ref<ToText> converterT2String,
+                                           ferrox::Ref<FromText> converterString2T,
                                            UpdateEvent updateEvent) {
-        if (!input || !toText || !fromText)
+        if (!input || !converterT2String || !converterString2T)
             ferrox::RaiseNullReference();
         ferrox::Ref<UIInputBinding> b = ferrox::New<UIInputBinding>();
         b->_updateEvent = updateEvent;
         b->_value = value.Object();
         b->m_Value = std::move(value);
         b->_input = std::move(input);
-        b->_converterT2String = std::move(toText);
-        b->_converterString2T = std::move(fromText);
+        b->_converterT2String = std::move(converterT2String);
+        b->_converterString2T = std::move(converterString2T);
         b->Wire();
         b->HandleValueChanged();
         return b;

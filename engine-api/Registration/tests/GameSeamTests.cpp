@@ -10,9 +10,12 @@
 #include "Foundation/Async/Engine/EngineCoroutines.h"
 #include "UI/Framework/GameActions/EngineTime.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/Box.h"
+
+#include <algorithm>
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -138,11 +141,19 @@ TEST_F(GameSeamTest, CoroutineStarterMakesANewHostWhenTheEngineStartsAgain) {
     restart();
     Vorn::Engine::EngineCoroutines& engine = Vorn::Engine::GetEngineCoroutines();
     // New objects until one has the old host's ID (the new engine counts from the start again),
-    // before anything asks after the old host.
+    // before anything asks after the old host. Each filler takes two IDs, its own and its
+    // transform's, and which of them lands on the old ID hangs on how many objects the host's
+    // making took (its behaviour's script asset among them), so both are looked at.
     std::vector<ferrox::Ref<OndraEngine::GameObject>> made;
-    for (int i = 0; i < 20000 && (made.empty() || made.back()->GetInstanceID() > old); ++i)
+    auto lowestMade = [&made] {
+        return std::min(made.back()->GetInstanceID(),
+                        made.back()->get_transform()->GetInstanceID());
+    };
+    for (int i = 0; i < 20000 && (made.empty() || lowestMade() > old); ++i)
         made.push_back(OndraEngine::GameObject::New(S("Filler").Get()));
-    ASSERT_EQ(made.back()->GetInstanceID(), old);
+    ASSERT_TRUE(made.back()->GetInstanceID() == old ||
+                made.back()->get_transform()->GetInstanceID() == old)
+        << made.back()->GetInstanceID() << " " << old;
     EXPECT_FALSE(engine.isAlive(old));
     CoroutineStarter starter;
     std::string trace;

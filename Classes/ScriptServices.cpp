@@ -11,6 +11,7 @@
 #include "Classes/UI/ViewHandling.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingExceptions.h"
+#include "RenderTextures/ScreenManager.h"
 #include "Textures/Texture2D.h"
 
 #include <limits>
@@ -77,10 +78,11 @@ void ApplicationScriptPlatformServices::OpenURL(const std::string& url) {
 
 // ---- screen and displays ----
 
+// Scripts' resolution and full-screen requests go to the engine's screen manager, whose
+// pending requests the player loop applies once a frame.
 void ApplicationScriptScreenManager::SetRequestedResolution(int width, int height, int fullScreen,
                                                             int preferredRefreshRate) {
-    GetScreenManagerIPhone().RequestResolution(width, height, fullScreen != 0,
-                                               preferredRefreshRate);
+    GetScreenManager().RequestResolution(width, height, fullScreen != 0, preferredRefreshRate);
 }
 float ApplicationScriptScreenManager::GetDPI() {
     return GetScreenManagerIPhone().GetDPI();
@@ -89,7 +91,7 @@ bool ApplicationScriptScreenManager::GetIsFullscreen() {
     return GetScreenManagerIPhone().GetIsFullscreen();
 }
 void ApplicationScriptScreenManager::SetFullscreen(bool fullScreen) {
-    GetScreenManagerIPhone().SetFullscreen(fullScreen);
+    GetScreenManager().SetFullscreen(fullScreen);
 }
 void ApplicationScriptScreenManager::GetDisplaySurfaceSize(void* display, int& width, int& height) {
     width = height = 0;

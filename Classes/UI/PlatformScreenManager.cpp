@@ -14,6 +14,16 @@ void PlatformScreenManager::RequestResolution(int width, int height, bool fullSc
     GetScreenManagerIPhone().RequestResolution(width, height, fullScreen, refreshRate);
 }
 
+bool PlatformScreenManager::SetResolutionImmediate(int width, int height, bool fullScreen,
+                                                   int refreshRate) {
+    ScreenManagerIPhone& platform = GetScreenManagerIPhone();
+    if (width != platform.GetWidth() || height != platform.GetHeight())
+        platform.RequestResolution(width, height, fullScreen, refreshRate);
+    else
+        platform.SetFullscreen(fullScreen);
+    return true;
+}
+
 ScreenResolution PlatformScreenManager::GetCurrentResolution() {
     ScreenManagerIPhone& platform = GetScreenManagerIPhone();
     return {platform.GetWidth(), platform.GetHeight(), platform.GetRefreshRate()};

@@ -8,6 +8,10 @@
 class PlatformScreenManager final : public ScreenManager {
 public:
     void RequestResolution(int width, int height, bool fullScreen, int refreshRate) override;
+    // The frame's pending request reaches the platform screen record: the size (turned to the
+    // orientation's shape) when it differs from the current one, else the full-screen flag only,
+    // so that a full-screen change leaves the size free to follow the screen.
+    bool SetResolutionImmediate(int width, int height, bool fullScreen, int refreshRate) override;
     ScreenResolution GetCurrentResolution() override;
     int GetSleepTimeout() override;
     void SetSleepTimeout(int timeout) override;

@@ -8,6 +8,7 @@
 #include "Classes/Ondra/DisplayManager.h"
 #include "Classes/ScriptServices.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/PlatformScreenManager.h"
 #include "Classes/UI/ViewHandling.h"
 
 #include "Core/Modules/EngineModule.h"
@@ -79,20 +80,79 @@ TEST(ScriptServices, OnlySafeSchemesAreOpened) {
     ClearHostOpenedURLs();
 }
 
+// The engine's screen manager of this platform, made and released as the engine does.
+class PlatformScreen {
+public:
+    PlatformScreen() {
+        ResetScreenRecord();
+        InstallPlatformScreenManager();
+        CreateScreenManager();
+    }
+    ~PlatformScreen() {
+        ReleaseScreenManager();
+        UninstallPlatformScreenManager();
+        ResetScreenRecord();
+    }
+    PlatformScreen(const PlatformScreen&) = delete;
+    PlatformScreen& operator=(const PlatformScreen&) = delete;
+};
+
 TEST(ScriptServices, FullScreenFlagFollowsRequestsAtTheNextSizeChange) {
-    ResetScreenRecord();
+    ASSERT_EQ(GetScreenManagerPtr(), nullptr);
+    PlatformScreen platform;
+    ScreenManager& engine = GetScreenManager();
     ApplicationScriptScreenManager screen;
     EXPECT_TRUE(screen.GetIsFullscreen());
     screen.SetFullscreen(false);
-    EXPECT_TRUE(screen.GetIsFullscreen()); // stored as requested
+    EXPECT_TRUE(engine.HandleResolutionRequests()); // the frame applies it
+    EXPECT_TRUE(screen.GetIsFullscreen());          // stored as requested
     OndraUpdateScreenSize(640, 1136, 1);
     EXPECT_FALSE(screen.GetIsFullscreen());
     screen.SetRequestedResolution(320, 568, 1, 60);
+    EXPECT_TRUE(engine.HandleResolutionRequests());
     OndraUpdateScreenSize(640, 1136, 1);
     EXPECT_TRUE(screen.GetIsFullscreen());
     EXPECT_EQ(GetScreenRecord().renderingWidth, 320);
     EXPECT_EQ(screen.GetDPI(), GetScreenManagerIPhone().GetDPI());
-    ResetScreenRecord();
+}
+
+// Scripts' requests wait in the engine's screen manager for the frame, which hands them to the
+// platform once and reports a change.
+TEST(ScriptServices, ScreenRequestsApplyOnceAtTheFrame) {
+    ASSERT_EQ(GetScreenManagerPtr(), nullptr);
+    PlatformScreen platform;
+    ScreenManager& engine = GetScreenManager();
+    ApplicationScriptScreenManager screen;
+    OndraUpdateScreenSize(640, 1136, 1);
+    screen.SetRequestedResolution(1024, 768, 1, 60);
+    EXPECT_EQ(engine.GetRequestedWidth(), 1024);
+    EXPECT_EQ(engine.GetRequestedRefreshRate(), 60);
+    EXPECT_TRUE(engine.HandleResolutionRequests());
+    for (int field : {engine.GetRequestedWidth(), engine.GetRequestedHeight(),
+                      engine.GetRequestedFullScreen(), engine.GetRequestedRefreshRate()})
+        EXPECT_EQ(field, -1);
+    // Portrait: the request takes the portrait shape.
+    EXPECT_EQ(GetScreenRecord().requestedWidth, 768);
+    EXPECT_EQ(GetScreenRecord().requestedHeight, 1024);
+    EXPECT_FALSE(engine.HandleResolutionRequests());
+    OndraUpdateScreenSize(640, 1136, 1);
+    EXPECT_EQ(engine.GetWidth(), 768);
+
+    // A full-screen change alone keeps the requested size as it was.
+    GetScreenRecord().requestedWidth = GetScreenRecord().requestedHeight = 0;
+    OndraUpdateScreenSize(640, 1136, 1);
+    screen.SetFullscreen(false);
+    EXPECT_EQ(engine.GetRequestedFullScreen(), 0);
+    EXPECT_TRUE(engine.HandleResolutionRequests());
+    EXPECT_EQ(engine.GetRequestedFullScreen(), -1);
+    OndraUpdateScreenSize(750, 1334, 1);
+    EXPECT_FALSE(screen.GetIsFullscreen());
+    EXPECT_EQ(GetScreenRecord().requestedWidth, 0);
+    EXPECT_EQ(engine.GetWidth(), 750);
+    // A pending request equal to the current state is consumed and still reports a change.
+    engine.SetFullscreen(false);
+    EXPECT_TRUE(engine.HandleResolutionRequests());
+    EXPECT_FALSE(engine.HandleResolutionRequests());
 }
 
 TEST(ScriptServices, DisplayHandlesAndNoDisplay) {

@@ -6,6 +6,7 @@
 #include "seams/ServiceSlot.h"
 
 #include <algorithm>
+#include <limits>
 
 ONDRA_DEFINE_SERVICE_SLOT(ScreenOrientationServicesSlot, ScreenOrientationServices,
                           NullScreenOrientationServices)
@@ -60,9 +61,15 @@ void ScreenManager::SetCursorInsideWindow(bool inside) {
 }
 
 void ScreenManager::SetWindowSize(float width, float height) {
+    // A size beyond the int fields holds at their largest instead of overflowing the conversion;
+    // not a number gives 0.
     auto round = [](float v) {
         const float r = v + 0.5f;
-        return r > 0.0f ? static_cast<int>(static_cast<unsigned>(r)) : 0;
+        if (!(r > 0.0f))
+            return 0;
+        if (r >= 2147483648.0f)
+            return std::numeric_limits<int>::max();
+        return static_cast<int>(static_cast<unsigned>(r));
     };
     m_Width = round(width);
     m_Height = round(height);

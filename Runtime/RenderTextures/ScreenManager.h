@@ -106,7 +106,8 @@ public:
     virtual void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
     virtual int GetScreenOrientation() { return m_ScreenOrientation; }
     virtual void SetScreenOrientation(int orientation) { m_ScreenOrientation = orientation; }
-    // Each value + 0.5, truncated to an unsigned integer (negative results give 0).
+    // Each value + 0.5, truncated to an unsigned integer (negative results give 0, results past
+    // the int range the largest int).
     virtual void SetWindowSize(float width, float height);
     // Sets or clears the bit, then asks for an orientation re-evaluation.
     virtual void SetAllowedAutorotation(int orientationBit, bool allowed);

@@ -6,6 +6,7 @@
 
 #include "RenderTextureTestWorld.h"
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -196,6 +197,10 @@ TEST(ScreenManager, WindowSizeAutorotationAndOrientationSettings) {
     EXPECT_EQ(screen.GetHeight(), 600);
     screen.SetWindowSize(-3.0f, 0.2f);
     EXPECT_EQ(screen.GetWidth(), 0);
+    EXPECT_EQ(screen.GetHeight(), 0);
+    // Beyond the fields' range: the largest int; not a number: 0.
+    screen.SetWindowSize(1e10f, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(screen.GetWidth(), std::numeric_limits<int>::max());
     EXPECT_EQ(screen.GetHeight(), 0);
 
     CountingOrientation orientation;

@@ -430,4 +430,140 @@ TEST_F(GUILayoutTest, LayoutScrollViewReportsItsContentSize) {
     EXPECT_EQ(group->rect.height(), 100.0f);
 }
 
+TEST_F(GUILayoutTest, UnstyledRowHandsItsMarginsToAStyledColumn) {
+    // The row's outer margins 2 come back out of the column: 2 in from its inner edge and 4
+    // narrower than the column.
+    auto row = GUILayoutGroup::New();
+    row->isVertical = false;
+    auto margin = MarginStyle(2, 2);
+    for (int i = 0; i < 3; ++i)
+        row->Add(Fixed(50, 20, margin).Get());
+    auto column = GUILayoutGroup::New();
+    column->set_style(Style::New().Get());
+    column->Add(row.Get());
+    column->CalcWidth();
+    EXPECT_EQ(row->minWidth, 154.0f);
+    EXPECT_EQ(column->minWidth, 158.0f);
+    column->SetHorizontal(10, 200);
+    EXPECT_EQ(row->rect.x(), 12.0f);
+    EXPECT_EQ(row->rect.width(), 196.0f);
+    // Along the row: the first child at the row's x, the next after the collapsed margin 2.
+    EXPECT_EQ(row->At(0)->rect.x(), 12.0f);
+    EXPECT_EQ(row->At(1)->rect.x(), 64.0f);
+}
+
+TEST_F(GUILayoutTest, UnevenRoomGivesWholeNumbersRoundedApart) {
+    // Three stretching children share 100: each 33 wide at 0, 33 and 67 (66.67 rounded), so
+    // the second ends one unit before the third begins.
+    auto row = GUILayoutGroup::New();
+    row->isVertical = false;
+    std::vector<ferrox::Ref<GUILayoutEntry>> children;
+    for (int i = 0; i < 3; ++i) {
+        auto child = ferrox::New<GUILayoutEntry>();
+        child->Ctor(0, 0, 10, 10, Style::New().Get(), nullptr);
+        ASSERT_EQ(child->stretchWidth, 1);
+        row->Add(child.Get());
+        children.push_back(child);
+    }
+    row->CalcWidth();
+    row->SetHorizontal(0, 100);
+    const float x[] = {0, 33, 67};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(children[i]->rect.x(), x[i]) << i;
+        EXPECT_EQ(children[i]->rect.width(), 33.0f) << i;
+    }
+}
+
+TEST_F(GUILayoutTest, MeasuringAgainStopsTheGroupStretching) {
+    // The first sweep leaves a maximum that is no longer 0: the second sets the weight to 0.
+    for (bool widths : {true, false}) {
+        auto column = GUILayoutGroup::New();
+        auto child = ferrox::New<GUILayoutEntry>();
+        auto stretching = Style::New();
+        stretching->set_stretchHeight(true);
+        child->Ctor(10, 20, 10, 20, stretching.Get(), nullptr);
+        column->Add(child.Get());
+        auto measure = [&] { widths ? column->CalcWidth() : column->CalcHeight(); };
+        auto weight = [&] { return widths ? column->stretchWidth : column->stretchHeight; };
+        measure();
+        // The group's own 1 from none's stretchWidth grows by the child's 1 and again by 1 for
+        // none's stretchWidth; none does not stretch in height.
+        EXPECT_EQ(weight(), widths ? 3 : 1) << widths;
+        EXPECT_EQ(widths ? column->maxWidth : column->maxHeight, 20.0f) << widths;
+        measure();
+        EXPECT_EQ(weight(), 0) << widths;
+    }
+}
+
+TEST_F(GUILayoutTest, GroupOptionsFlagTheOtherAxisAndSetSpacing) {
+    struct Case {
+        ferrox::Ref<GUILayoutOption> option;
+        bool userWidth, userHeight;
+        float spacing;
+    };
+    const Case cases[] = {
+        {GUILayout::Width(50), false, true, 0},
+        {GUILayout::MinWidth(50), false, true, 0},
+        {GUILayoutOption::New(GUILayoutOption::Type::maxWidth, ferrox::Box(50.0f)), false, true, 0},
+        {GUILayout::Height(50), true, false, 0},
+        {GUILayoutOption::New(GUILayoutOption::Type::minHeight, ferrox::Box(50.0f)), true, false,
+         0},
+        {GUILayoutOption::New(GUILayoutOption::Type::maxHeight, ferrox::Box(50.0f)), true, false,
+         0},
+        {GUILayoutOption::New(GUILayoutOption::Type::spacing, ferrox::Box(std::int32_t(6))), false,
+         false, 6},
+        {GUILayout::ExpandWidth(true), false, false, 0},
+    };
+    for (const Case& c : cases) {
+        auto group = GUILayoutGroup::New();
+        group->ApplyOptions(Options({c.option}));
+        EXPECT_EQ(group->userSpecifiedWidth, c.userWidth) << int(c.option->type);
+        EXPECT_EQ(group->userSpecifiedHeight, c.userHeight) << int(c.option->type);
+        EXPECT_EQ(group->spacing, c.spacing) << int(c.option->type);
+    }
+    auto group = GUILayoutGroup::New();
+    group->ApplyOptions(nullptr);
+    EXPECT_FALSE(group->userSpecifiedWidth);
+    // A null element is the null-reference error, raised while the entry is made.
+    auto withNull = GUILayoutOptions::New(1);
+    const std::string raised = Raised(
+        [&] { ferrox::New<GUILayoutEntry>()->Ctor(0, 0, 0, 0, Style::New().Get(), withNull); });
+    EXPECT_EQ(raised.rfind("System.NullReferenceException", 0), 0u) << raised;
+    // So is a null style given with options.
+    const std::string noStyle =
+        Raised([&] { ferrox::New<GUILayoutEntry>()->Ctor(0, 0, 0, 0, nullptr, nullptr); });
+    EXPECT_EQ(noStyle.rfind("System.NullReferenceException", 0), 0u) << noStyle;
+}
+
+TEST_F(GUILayoutTest, DebugDumpIndentsChildrenUnderTheirGroup) {
+    auto named = Style::New();
+    named->set_name(S("box").Get());
+    named->set_stretchWidth(false);
+    auto entry = ferrox::New<GUILayoutEntry>();
+    entry->Ctor(12.5f, 40, 10, 10, named.Get(), nullptr);
+    entry->SetHorizontal(2, 12.5f);
+    entry->SetVertical(3, 10);
+    const std::string entryText =
+        "OndraEngine.GUILayoutEntry-box (x:2-14.5, y:3-13)   -   W: 12.5-40, H: 10-10";
+    EXPECT_EQ(Text(entry->ToString()), entryText);
+    // A stretching entry is marked on each axis that stretches.
+    auto stretching = ferrox::New<GUILayoutEntry>();
+    stretching->Ctor(0, 0, 0, 0, Style::New().Get(), Options({GUILayout::ExpandHeight(true)}));
+    EXPECT_EQ(Text(stretching->ToString()),
+              "OndraEngine.GUILayoutEntry- (x:0-0, y:0-0)   -   W: 0-0+, H: 0-0+");
+
+    auto inner = GUILayoutGroup::New();
+    inner->Add(entry.Get());
+    auto outer = GUILayoutGroup::New();
+    outer->Add(inner.Get());
+    GUILayoutEntry::indent = 0;
+    const std::string margins = " Margins: RectOffset (l:0 r:0 t:0 b:0) {\n";
+    // A new group takes none's stretchWidth.
+    const std::string group = "OndraEngine.GUILayoutGroup- (x:0-0, y:0-0)   -   W: 0-0+, H: 0-0";
+    // The inner group's line carries its indent twice: its own text and the entry dump's.
+    EXPECT_EQ(Text(outer->ToString()), group + margins + "        " + group + margins + "        " +
+                                           entryText + "\n    }\n}");
+    EXPECT_EQ(GUILayoutEntry::indent, 0);
+}
+
 } // namespace TARNWICK_TEST_UNIT

@@ -1,6 +1,7 @@
 #include "Classes/Ondra/CameraCapture.h"
 
 #include "Classes/ApplicationSeams.h"
+#include "Classes/Ondra/GlesHelper.h"
 
 #include "Camera/CameraFake.h"
 #include "Core/Log/LogMessage.h"
@@ -22,7 +23,7 @@ struct CameraCaptureController {
     void* userData = nullptr;
     unsigned width = 0, height = 0;
     int presetWidth = -1;
-    double minFrameDuration = 0;
+    CaptureFrameDurations durations;
     // False once closed; read and written on the main thread only (frames from another
     // thread are handed over there).
     std::shared_ptr<bool> open = std::make_shared<bool>(true);
@@ -33,15 +34,61 @@ namespace {
 using Tarnwick::Platform::GetCameraFake;
 
 constexpr GLenum kCaptureBGRA = 0x80E1;
+constexpr int kPlatformAuthorized = 3;
+constexpr int kPlatformNotDetermined = 0;
 WebCamFrameCallback g_FrameReady;
+
+#define CAPTURE_GLES_CHK() CheckGLESError("CameraCapture.cpp", __LINE__)
 
 void SetLinearClamp(unsigned texture) {
     gGL.glBindTexture(GL_TEXTURE_2D, texture);
+    CAPTURE_GLES_CHK();
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    CAPTURE_GLES_CHK();
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    CAPTURE_GLES_CHK();
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    CAPTURE_GLES_CHK();
     gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    CAPTURE_GLES_CHK();
     gGL.glBindTexture(GL_TEXTURE_2D, 0);
+    CAPTURE_GLES_CHK();
+}
+
+// The frame's texture is an OpenGL ES one unless Metal was selected (with no API selected yet
+// the cache makes OpenGL ES textures too).
+bool SamplingOnGLES() {
+    return ApplicationControllerSlot().Get().SelectedRenderingAPI() != kRenderingAPIMetal;
+}
+
+// The device's frame rate for the requested one, set only while the device is locked for
+// configuration: the active durations of the range closest to the rate, else the output's
+// minimum duration for the whole rate; a device that cannot be locked keeps the system's.
+CaptureFrameDurations ConfigureFrameRate(const Tarnwick::Platform::CameraDevice& device, int fps) {
+    CaptureFrameDurations durations;
+    if (!device.lockable)
+        return durations;
+    int range = -1;
+    if (device.hasActiveFormat) {
+        std::vector<double> mins, maxs;
+        for (const auto& r : device.ranges) {
+            mins.push_back(r.minRate);
+            maxs.push_back(r.maxRate);
+        }
+        range = PickFrameRateRange(double(fps), mins, maxs);
+    }
+    if (range >= 0) {
+        // A range's minimum frame duration belongs to its maximum rate and the other way round.
+        const auto& r = device.ranges[size_t(range)];
+        if (r.maxRate > 0)
+            durations.deviceMin = 1.0 / r.maxRate;
+        if (r.minRate > 0)
+            durations.deviceMax = 1.0 / r.minRate;
+    } else {
+        // A rate of 0 or below would make no duration: one frame a second at the least.
+        durations.outputMin = 1.0 / std::max(fps, 1);
+    }
+    return durations;
 }
 
 int CaptureContentOrientation() {
@@ -52,10 +99,12 @@ int CaptureContentOrientation() {
 
 void InitVideoSampling(CMVideoSampling& s, bool useCache) {
     s = CMVideoSampling();
-    if (useCache && OndraCanUseVideoTextureCache())
+    if (useCache && OndraCanUseVideoTextureCache()) {
         s.cvTextureCache = OndraCreateVideoTextureCache();
-    else if (gGL.glGenTextures != nullptr)
+    } else if (gGL.glGenTextures != nullptr) {
         gGL.glGenTextures(2, s.glTex);
+        CAPTURE_GLES_CHK();
+    }
 }
 
 void ReleaseVideoSampling(CMVideoSampling& s) {
@@ -65,8 +114,10 @@ void ReleaseVideoSampling(CMVideoSampling& s) {
     s.cvTextureCacheTexture = nullptr;
     s.cvImageBuffer = nullptr;
     s.cvTextureCache = nullptr;
-    if (s.glTex[0] != 0 && gGL.glDeleteTextures != nullptr)
+    if (s.glTex[0] != 0 && gGL.glDeleteTextures != nullptr) {
         gGL.glDeleteTextures(2, s.glTex);
+        CAPTURE_GLES_CHK();
+    }
     s.glTex[0] = s.glTex[1] = 0;
 }
 
@@ -94,22 +145,29 @@ uintptr_t SampleVideoBuffer(CMVideoSampling& s, const PixelBuffer& frame, int& w
     } else if (s.glTex[1] != 0) {
         texture = s.glTex[1];
         gGL.glBindTexture(GL_TEXTURE_2D, s.glTex[1]);
+        CAPTURE_GLES_CHK();
         gGL.glTexImage2D(GL_TEXTURE_2D, 0, kCaptureBGRA, frame.width, frame.height, 0, kCaptureBGRA,
                          GL_UNSIGNED_BYTE, frame.bgra.data());
+        CAPTURE_GLES_CHK();
         gGL.glBindTexture(GL_TEXTURE_2D, 0);
+        CAPTURE_GLES_CHK();
         std::swap(s.glTex[0], s.glTex[1]);
     }
-    if (texture != 0)
+    if (texture != 0 && SamplingOnGLES())
         SetLinearClamp(static_cast<unsigned>(texture));
     return texture;
 }
 
 int GetCaptureAuthorization(int kind) {
-    if (kind == 1)
-        return GetCameraFake().videoAuthorization;
-    if (kind == 2)
-        return GetCameraFake().audioAuthorization;
-    return 2;
+    const auto& camera = GetCameraFake();
+    if (kind != 1 && kind != 2)
+        return 2;
+    if (!camera.hasAuthorizationQuery)
+        return 1;
+    const int status = kind == 1 ? camera.videoStatus : camera.audioStatus;
+    if (status == kPlatformAuthorized)
+        return 1;
+    return status == kPlatformNotDetermined ? 0 : 2;
 }
 
 int PickPresetWidth(int requestedWidth, const std::vector<int>& usable) {
@@ -135,7 +193,8 @@ int PickFrameRateRange(double fps, const std::vector<double>& minRates,
     int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < minRates.size() && i < maxRates.size(); ++i) {
-        const double clamped = std::clamp(fps, minRates[i], maxRates[i]);
+        // Not std::clamp: a range the platform reports upside down must not be undefined.
+        const double clamped = std::min(std::max(fps, minRates[i]), maxRates[i]);
         const double distance = std::fabs(fps - clamped);
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -165,24 +224,15 @@ CameraCaptureController* OndraOpenCameraCapture(int deviceIndex, int width, int,
         deviceIndex >= static_cast<int>(camera.devices.size()))
         return nullptr;
     const auto& device = camera.devices[size_t(deviceIndex)];
+    if (!device.inputAvailable)
+        return nullptr;
     auto* controller = new CameraCaptureController();
     controller->device = deviceIndex;
     controller->frontFacing = device.frontFacing;
-    std::vector<double> mins, maxs;
-    for (const auto& range : device.ranges) {
-        mins.push_back(range.minRate);
-        maxs.push_back(range.maxRate);
-    }
-    const int range = PickFrameRateRange(double(fps), mins, maxs);
-    const int wholeRate = std::max(fps, 1);
-    controller->minFrameDuration =
-        range >= 0 ? 1.0 / std::clamp(double(fps), mins[size_t(range)], maxs[size_t(range)])
-                   : 1.0 / wholeRate;
+    controller->durations = ConfigureFrameRate(device, fps);
     controller->presetWidth = PickPresetWidth(width, device.presetWidths);
-    if (controller->presetWidth < 0) {
-        delete controller;
-        return nullptr;
-    }
+    if (controller->presetWidth < 0)
+        controller->presetWidth = kCapturePresetHigh;
     InitVideoSampling(controller->sampling, true);
     controller->userData = userData;
     return controller;
@@ -293,6 +343,6 @@ int CameraCapturePresetWidth(CameraCaptureController* controller) {
     return controller != nullptr ? controller->presetWidth : -1;
 }
 
-double CameraCaptureMinFrameDuration(CameraCaptureController* controller) {
-    return controller != nullptr ? controller->minFrameDuration : 0;
+CaptureFrameDurations CameraCaptureFrameDurations(CameraCaptureController* controller) {
+    return controller != nullptr ? controller->durations : CaptureFrameDurations();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct CMVideoSampling {
     VideoTextureCache* cvTextureCache = nullptr;
@@ -24,12 +25,14 @@ uintptr_t SampleVideoBuffer(CMVideoSampling& sampling, const PixelBuffer& frame,
 // The API texture of the current cache texture; 0 without one.
 uintptr_t GetLastSampledTexture(const CMVideoSampling& sampling);
 
-// 0 not decided, 1 authorised, 2 refused (kind 1 video, 2 audio; other kinds refused).
+// 0 not decided, 1 authorised, 2 refused (kind 1 video, 2 audio; other kinds refused): the
+// platform's status authorised gives 1, not determined 0, any other 2; no query at all gives 1.
 int GetCaptureAuthorization(int kind);
 // The preset width closest to the requested width among those the session can use (a tie
-// keeps the smaller); -1 when none can be used.
+// keeps the smaller); -1 (reported) when none can be used.
 int PickPresetWidth(int requestedWidth, const std::vector<int>& usable);
-// The index of the frame-rate range closest to the rate (the first of equals); -1 when none.
+// The index of the frame-rate range closest to the rate (the first of equals); -1 (reported)
+// for an empty list.
 int PickFrameRateRange(double fps, const std::vector<double>& minRates,
                        const std::vector<double>& maxRates);
 
@@ -53,6 +56,14 @@ bool OndraCameraCaptureReadToMemory(CameraCaptureController* controller, void* d
                                     int width, int height);
 int OndraCameraCaptureVideoRotationDeg(CameraCaptureController* controller);
 bool OndraIsCameraFrameFlipped(CameraCaptureController* controller);
-// The preset and frame rate the open capture chose (tests).
+// The session preset the open capture chose, by width; the session's high-quality preset when
+// no listed one could be used (tests).
+constexpr int kCapturePresetHigh = 0;
 int CameraCapturePresetWidth(CameraCaptureController* controller);
-double CameraCaptureMinFrameDuration(CameraCaptureController* controller);
+// The frame durations in seconds the open capture set, 0 for one left to the system: the
+// device's active minimum and maximum (from the chosen frame-rate range) or, without a range,
+// the output's minimum (tests).
+struct CaptureFrameDurations {
+    double deviceMin = 0, deviceMax = 0, outputMin = 0;
+};
+CaptureFrameDurations CameraCaptureFrameDurations(CameraCaptureController* controller);

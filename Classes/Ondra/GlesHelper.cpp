@@ -15,14 +15,7 @@
 
 namespace {
 
-void CheckGLError(int line) {
-    if (gGL.glGetError == nullptr)
-        return;
-    const GLenum error = gGL.glGetError();
-    if (error != GL_NO_ERROR)
-        PrintConsole("OpenGLES error 0x%04X in %s:%i\n", error, "GlesHelper.cpp", line);
-}
-#define GLES_CHK() CheckGLError(__LINE__)
+#define GLES_CHK() CheckGLESError("GlesHelper.cpp", __LINE__)
 
 GLenum ColorFormat(bool use32bit) {
     return use32bit ? GL_RGBA8_OES : GL_RGB565;
@@ -531,4 +524,12 @@ void PresentSurface(const OndraDisplaySurfaceGLES& s, std::vector<uint8_t>& pixe
     gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gGL.glReadPixels(0, 0, s.systemWidth, s.systemHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+void CheckGLESError(const char* file, int line) {
+    if (gGL.glGetError == nullptr)
+        return;
+    const GLenum error = gGL.glGetError();
+    if (error != GL_NO_ERROR)
+        PrintConsole("OpenGLES error 0x%04X in %s:%i\n", error, file, line);
 }

@@ -100,3 +100,6 @@ std::vector<uint8_t> PresentSurface(const OndraDisplaySurfaceGLES& surface);
 void DrawScaledTexture(unsigned texture, int width, int height);
 // A program of the current context from the two shaders' sources, or 0 when it does not link.
 unsigned LinkGlesProgram(const char* vertexSource, const char* fragmentSource);
+// The check that follows each OpenGL ES call of the application layer: an error is printed as
+// "OpenGLES error 0x%04X in %s:%i" with the file and line, and the caller carries on.
+void CheckGLESError(const char* file, int line);

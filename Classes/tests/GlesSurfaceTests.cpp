@@ -480,7 +480,7 @@ TEST_F(GlesSurfaceTest, CameraFramesBecomeTexturesAndReadBackBottomFirst) {
     CameraCaptureController* capture = OndraOpenCameraCapture(1, 600, 480, 24, &userData);
     ASSERT_NE(capture, nullptr);
     EXPECT_EQ(CameraCapturePresetWidth(capture), 640);
-    EXPECT_DOUBLE_EQ(CameraCaptureMinFrameDuration(capture), 1.0 / 24);
+    EXPECT_DOUBLE_EQ(CameraCaptureFrameDurations(capture).deviceMin, 1.0 / 30);
     Tarnwick::Platform::CameraFrame frame;
     frame.width = 2;
     frame.height = 2;
@@ -505,9 +505,179 @@ TEST_F(GlesSurfaceTest, CameraFramesBecomeTexturesAndReadBackBottomFirst) {
     EXPECT_FALSE(camera.DeliverFrame(frame));
     OndraCloseCameraCapture(capture);
     SetWebCamFrameReady(nullptr);
-    camera.videoAuthorization = 2;
+    camera.videoStatus = 2; // denied
     EXPECT_EQ(OndraOpenCameraCapture(0, 640, 480, 30, nullptr), nullptr);
-    camera.videoAuthorization = 1;
+    camera.videoStatus = 3;
+}
+
+// The camera fake as a test found it, back at the end.
+struct CameraFakeScope {
+    Tarnwick::Platform::CameraFake& camera = Tarnwick::Platform::GetCameraFake();
+    std::vector<Tarnwick::Platform::CameraDevice> devices = camera.devices;
+    int videoStatus = camera.videoStatus, audioStatus = camera.audioStatus;
+    bool hasQuery = camera.hasAuthorizationQuery;
+    ~CameraFakeScope() {
+        camera.devices = devices;
+        camera.videoStatus = videoStatus;
+        camera.audioStatus = audioStatus;
+        camera.hasAuthorizationQuery = hasQuery;
+    }
+};
+
+TEST(CameraCapture, AuthorizationFromThePlatformStatus) {
+    CameraFakeScope scope;
+    struct Case {
+        bool hasQuery;
+        int videoStatus, audioStatus, kind, expected;
+    };
+    const Case cases[] = {
+        {true, 3, 0, 1, 1},  // authorised
+        {true, 0, 3, 1, 0},  // not determined
+        {true, 1, 3, 1, 2},  // restricted
+        {true, 2, 3, 1, 2},  // denied
+        {true, 2, 3, 2, 1},  // audio asked apart from video
+        {true, 3, 0, 2, 0},  // audio not determined
+        {false, 2, 2, 1, 1}, // a system without the query
+        {false, 3, 3, 7, 2}, // an unknown media kind
+    };
+    for (const Case& c : cases) {
+        scope.camera.hasAuthorizationQuery = c.hasQuery;
+        scope.camera.videoStatus = c.videoStatus;
+        scope.camera.audioStatus = c.audioStatus;
+        EXPECT_EQ(GetCaptureAuthorization(c.kind), c.expected)
+            << "query " << c.hasQuery << " status " << c.videoStatus << "/" << c.audioStatus
+            << " kind " << c.kind;
+    }
+    // Not yet decided still opens: the platform asks the user when the session starts.
+    scope.camera.hasAuthorizationQuery = true;
+    scope.camera.videoStatus = 0;
+    scope.camera.devices = {{"Back Camera", false}};
+    EngineLogCapture quiet;
+    CameraCaptureController* capture = OndraOpenCameraCapture(0, 640, 480, 30, nullptr);
+    EXPECT_NE(capture, nullptr);
+    OndraCloseCameraCapture(capture);
+}
+
+TEST(CameraCapture, OpeningSetsTheFrameRateOfTheClosestRangeOrTheOutput) {
+    CameraFakeScope scope;
+    using Tarnwick::Platform::CameraDevice;
+    struct Case {
+        const char* what;
+        std::vector<Tarnwick::Platform::FrameRateRange> ranges;
+        bool hasActiveFormat, lockable;
+        int fps;
+        CaptureFrameDurations expected;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"60 against 2-30 and 2-60",
+         {{2, 30}, {2, 60}},
+         true,
+         true,
+         60,
+         {1.0 / 60, 1.0 / 2, 0},
+         nullptr},
+        {"60 against 2-30 only", {{2, 30}}, true, true, 60, {1.0 / 30, 1.0 / 2, 0}, nullptr},
+        {"24 inside 1-30", {{1, 30}}, true, true, 24, {1.0 / 30, 1.0, 0}, nullptr},
+        {"no active format", {{1, 30}}, false, true, 24, {0, 0, 1.0 / 24}, nullptr},
+        {"no ranges", {}, true, true, 24, {0, 0, 1.0 / 24}, "Cannot pick frame rate range"},
+        {"rate 0 without a format", {}, false, true, 0, {0, 0, 1.0}, nullptr},
+        {"device not lockable", {{2, 60}}, true, false, 60, {0, 0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        CameraDevice device{"Back Camera", false, c.ranges};
+        device.hasActiveFormat = c.hasActiveFormat;
+        device.lockable = c.lockable;
+        scope.camera.devices = {device};
+        EngineLogCapture log;
+        CameraCaptureController* capture = OndraOpenCameraCapture(0, 640, 480, c.fps, nullptr);
+        ASSERT_NE(capture, nullptr) << c.what;
+        const CaptureFrameDurations got = CameraCaptureFrameDurations(capture);
+        EXPECT_DOUBLE_EQ(got.deviceMin, c.expected.deviceMin) << c.what;
+        EXPECT_DOUBLE_EQ(got.deviceMax, c.expected.deviceMax) << c.what;
+        EXPECT_DOUBLE_EQ(got.outputMin, c.expected.outputMin) << c.what;
+        int reports = 0;
+        for (const auto& line : log.Console())
+            reports += line.text.find("Assertion failure") != std::string::npos;
+        EXPECT_EQ(reports, c.reported != nullptr ? 1 : 0) << c.what;
+        if (c.reported != nullptr) {
+            int named = 0;
+            for (const auto& line : log.Console())
+                named += line.text.find(c.reported) != std::string::npos;
+            EXPECT_EQ(named, 1) << c.what;
+        }
+        OndraCloseCameraCapture(capture);
+    }
+}
+
+TEST(CameraCapture, NoUsablePresetOpensAtHighQualityAndNoInputRefuses) {
+    CameraFakeScope scope;
+    scope.camera.devices = {{"Back Camera", false, {{1, 30}}, {}}};
+    {
+        EngineLogCapture log;
+        CameraCaptureController* capture = OndraOpenCameraCapture(0, 640, 480, 30, nullptr);
+        ASSERT_NE(capture, nullptr);
+        EXPECT_EQ(CameraCapturePresetWidth(capture), kCapturePresetHigh);
+        int reports = 0;
+        for (const auto& line : log.Console())
+            reports += line.text.find("Cannot pick capture preset") != std::string::npos;
+        EXPECT_EQ(reports, 1);
+        OndraCloseCameraCapture(capture);
+    }
+    scope.camera.devices[0].presetWidths = {352, 640, 1280, 1920};
+    scope.camera.devices[0].inputAvailable = false;
+    EXPECT_EQ(OndraOpenCameraCapture(0, 640, 480, 30, nullptr), nullptr);
+}
+
+TEST_F(GlesSurfaceTest, CameraFramesWithoutTheCacheAlternateBetweenTwoFilteredTextures) {
+    CMVideoSampling sampling;
+    InitVideoSampling(sampling, false);
+    ASSERT_EQ(sampling.cvTextureCache, nullptr);
+    ASSERT_NE(sampling.glTex[0], 0u);
+    ASSERT_NE(sampling.glTex[1], 0u);
+    PixelBuffer frame;
+    frame.width = frame.height = 2;
+    frame.bgra.assign(16, 200);
+    EngineLogCapture log;
+    int w = 0, h = 0;
+    const uintptr_t first = SampleVideoBuffer(sampling, frame, w, h);
+    const uintptr_t second = SampleVideoBuffer(sampling, frame, w, h);
+    const uintptr_t third = SampleVideoBuffer(sampling, frame, w, h);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(third, first);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    for (uintptr_t texture : {first, second}) {
+        gGL.glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+        GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+        gGL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        gGL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        gGL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+        gGL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+        EXPECT_EQ(minFilter, GL_LINEAR);
+        EXPECT_EQ(magFilter, GL_LINEAR);
+        EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(wrapT, GL_CLAMP_TO_EDGE);
+    }
+    gGL.glBindTexture(GL_TEXTURE_2D, 0);
+    for (const auto& line : log.Console())
+        EXPECT_EQ(line.text.find("OpenGLES error"), std::string::npos) << line.text;
+    // A call that fails is reported with its place, and the sampling carries on.
+    PixelBuffer broken;
+    broken.width = -1;
+    broken.height = 2;
+    log.Clear();
+    EXPECT_NE(SampleVideoBuffer(sampling, broken, w, h), 0u);
+    int reported = 0;
+    for (const auto& line : log.Console())
+        reported += line.text.find("OpenGLES error 0x0501 in CameraCapture.cpp:") == 0;
+    EXPECT_EQ(reported, 1);
+    ReleaseVideoSampling(sampling);
+    EXPECT_EQ(sampling.glTex[0], 0u);
+    EXPECT_EQ(sampling.glTex[1], 0u);
+    EXPECT_EQ(sampling.cvImageBuffer, nullptr);
 }
 
 } // namespace

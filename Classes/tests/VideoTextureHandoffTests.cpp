@@ -147,9 +147,9 @@ TEST_F(VideoTextureHandoffTest, CameraFramesReachTheWebCamRecordAndItsTextureID)
     GetGfxDevice().FreeTextureID(record.textureID);
 
     // Access refused: the capture does not open.
-    camera.videoAuthorization = 2;
+    camera.videoStatus = 2; // denied
     EXPECT_EQ(capture.OpenCapture(0, 640, 480, 30, &record), nullptr);
-    camera.videoAuthorization = 1;
+    camera.videoStatus = 3;
 }
 
 TEST_F(VideoTextureHandoffTest, WithoutTheApplicationLayerThereIsNoCamera) {

@@ -19,6 +19,12 @@ struct CameraDevice {
     std::vector<FrameRateRange> ranges = {{1, 30}};
     // Preset widths the session can use (352, 640, 1280, 1920).
     std::vector<int> presetWidths = {352, 640, 1280, 1920};
+    // Whether the device answers its active format (whose frame-rate ranges are `ranges`).
+    bool hasActiveFormat = true;
+    // Whether the device can be locked for configuration.
+    bool lockable = true;
+    // Whether a device input can be made for it.
+    bool inputAvailable = true;
 };
 
 struct CameraFrame {
@@ -29,9 +35,11 @@ struct CameraFrame {
 class CameraFake {
 public:
     std::vector<CameraDevice> devices;
-    // 0 not decided, 1 authorised, 2 refused.
-    int videoAuthorization = 1;
-    int audioAuthorization = 1;
+    // The platform's authorisation status per media kind: 0 not determined, 1 restricted,
+    // 2 denied, 3 authorised; a system without the query has no status at all.
+    int videoStatus = 3;
+    int audioStatus = 3;
+    bool hasAuthorizationQuery = true;
     // The running capture's frame handler (set by the capture when it starts).
     std::function<void(const CameraFrame&)> frameHandler;
     bool running = false;

@@ -839,6 +839,16 @@ std::string VornonImpl::getDeviceIdentifier() {
 }
 
 bool VornonImpl::Logout(OnLogoutDelegate onLogout) {
+    try {
+        return LogoutSteps(std::move(onLogout));
+    } catch (const ferrox::ScriptException& e) {
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
+                                                             ImplText(e.Get()->get_StackTrace()));
+        return false;
+    }
+}
+
+bool VornonImpl::LogoutSteps(OnLogoutDelegate onLogout) {
     Log("[VornonImpl] Logout called, need to log out of: " + ferrox::corlib::EnumName(loginType),
         LogLevel::LOG_LEVEL_INFO);
     Log("[VornonImpl] Resetting Instance variables and PlayerPrefs");

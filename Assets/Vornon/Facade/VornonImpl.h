@@ -129,6 +129,8 @@ private:
     void OnAccountLoginCompleteForLogin(const char* line, bool success);
     void InvokeOnLoginDelegateSuccess();
     void InvokeOnLoginDelegateFail();
+    // Logout's steps; an exception they raise makes Logout report it and answer false.
+    bool LogoutSteps(OnLogoutDelegate onLogout);
     void OnResetForRedBlackConnection(bool success);
     void EnsureFlow();
     void Guarded(const std::function<void()>& body);

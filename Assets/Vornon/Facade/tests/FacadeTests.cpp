@@ -13,6 +13,8 @@
 #include "Vornon/Protocol/VornonSettings.h"
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
@@ -462,6 +464,7 @@ class FakeFacebook final : public FacebookWrapper {
 public:
     FacebookStatus state = FacebookStatus::NOT_STARTED;
     bool accept = true;
+    bool failLogout = false;
     int logins = 0, logouts = 0;
     void Login(std::function<void(bool)> onFacebookLoggedIn) override {
         ++logins;
@@ -469,6 +472,8 @@ public:
         onFacebookLoggedIn(accept);
     }
     void Logout() override {
+        if (failLogout)
+            ferrox::Throw<System::InvalidOperationException>("The bridge is gone.");
         ++logouts;
         state = FacebookStatus::NOT_STARTED;
     }
@@ -513,6 +518,38 @@ TEST_F(FacadeTest, FacebookLoginThroughTheHostBridge) {
     EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
     ASSERT_TRUE(Pump([&] { return loggedOut; }));
     EXPECT_EQ(facebook.logouts, 1);
+}
+
+TEST_F(FacadeTest, LogoutThatRaisesReportsItAndAnswersFalse) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    std::vector<std::string> errors;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", &facebook,
+        [&](std::string text, LogLevel level, std::int32_t) {
+            if (level == LogLevel::LOG_LEVEL_ERROR)
+                errors.push_back(text);
+        },
+        [](DisconnectReason, std::string) {}, nullptr, "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool done = false, ok = false;
+    VornonImpl::Instance()->LoginFacebookPlayer([&](bool s) {
+        done = true;
+        ok = s;
+    });
+    ASSERT_TRUE(Pump([&] { return done; }));
+    ASSERT_TRUE(ok);
+    facebook.failLogout = true;
+    bool loggedOut = false;
+    EXPECT_FALSE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
+    EXPECT_FALSE(loggedOut);
+    int reported = 0;
+    for (const std::string& line : errors)
+        reported += line.find("The bridge is gone.") != std::string::npos;
+    EXPECT_EQ(reported, 1);
+    // The session was dropped before the raise: nothing stays logged in.
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+    EXPECT_EQ(m_Prefs.values.count("LastLoginType"), 0u);
 }
 
 TEST_F(FacadeTest, RefusedSocialSignInSendsNothing) {

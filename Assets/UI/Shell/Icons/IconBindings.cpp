@@ -98,6 +98,7 @@ IconArrayBinding::New(ferrox::ObjectRef iconIds, ferrox::ArrayRef<ferrox::Ref<UI
     binding->_iconSetterFactory = std::move(setterFactory);
     binding->_progressIndicator = std::move(progressIndicator);
     binding->_fallbackIcon = std::move(fallbackIcon);
+    binding->_iconSetterMap = IconSetterMapType::New();
     Readable<IconIds>(binding->_iconArray).add_onValueChanged(binding->Handler());
     binding->Apply();
     return binding;
@@ -110,8 +111,6 @@ ferrox::Ref<ValueChangedHandler> IconArrayBinding::Handler() {
 
 void IconArrayBinding::Apply() {
     const std::int32_t count = _targetTextures ? _targetTextures.Length() : 0;
-    if (m_Setters.size() < static_cast<std::size_t>(count))
-        m_Setters.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         IconIds ids = Readable<IconIds>(_iconArray).get_value();
         if (!ids)
@@ -121,9 +120,12 @@ void IconArrayBinding::Apply() {
         ferrox::StringRef id = ids->get_Item(i);
         if (!id || id->GetLength() == 0)
             continue;
-        ferrox::ObjectRef& setter = m_Setters[static_cast<std::size_t>(i)];
-        if (!setter)
-            setter = MakeSetter(_iconSetterFactory.Get(), _targetTextures[i], _progressIndicator);
+        const ferrox::Ref<UITexture>& target = _targetTextures[i];
+        ferrox::ObjectRef setter;
+        if (!_iconSetterMap->TryGetValue(target, &setter)) {
+            setter = MakeSetter(_iconSetterFactory.Get(), target, _progressIndicator);
+            _iconSetterMap->set_Item(target, setter);
+        }
         Setter(setter).SetIcon(id.Get(), _iconType.Get(), _fallbackIcon);
     }
 }
@@ -131,8 +133,8 @@ void IconArrayBinding::Apply() {
 void IconArrayBinding::Dispose() {
     if (auto* readable = dynamic_cast<IReadableValue<IconIds>*>(_iconArray.Get()))
         readable->remove_onValueChanged(Handler());
-    for (const ferrox::ObjectRef& setter : m_Setters)
-        DisposeOf(setter);
+    for (const auto& entry : *_iconSetterMap)
+        DisposeOf(entry.Value);
 }
 
 void RegisterIconBindingClasses(ferrox::Image& image) {

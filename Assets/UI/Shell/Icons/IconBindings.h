@@ -1,14 +1,20 @@
 // Bindings that keep texture widgets showing the icons observable ids name: one widget over one
 // id, or an array of widgets over a list of ids (one setter per widget, made on first use, all
-// sharing the binding's one progress indicator). Empty ids leave a widget as it is.
+// sharing the binding's one progress indicator; a widget listed twice has one setter, so its
+// later id wins). Empty ids leave a widget as it is.
 #pragma once
 
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Shell/Icons/IconSetter.h"
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset {
 
 using IconIds = ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>>;
+// The setter of each texture widget of an array binding, made on the widget's first id.
+using IconSetterMapType =
+    System::Collections::Generic::Dictionary<ferrox::Ref<UITexture>, ferrox::ObjectRef>;
+using IconSetterMap = ferrox::Ref<IconSetterMapType>;
 
 #define VORN_ICONBINDING_FIELDS(F)                                                                 \
     F(ferrox::Ref<System::Object>, _iconId, ferrox::kFieldPrivate)                                 \
@@ -45,6 +51,8 @@ private:
       _iconSetterFactory, ferrox::kFieldPrivate)                                                   \
     F(ferrox::Ref<System::Object>, _progressIndicator, ferrox::kFieldPrivate)                      \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::Asset::Icon>, _fallbackIcon,              \
+      ferrox::kFieldPrivate)                                                                       \
+    F(::Vorn::Tarnwick::UIIoC::Game::Common::Asset::IconSetterMap, _iconSetterMap,                 \
       ferrox::kFieldPrivate)
 
 class IconArrayBinding final : public System::Object, public System::IDisposable {
@@ -62,8 +70,6 @@ public:
 private:
     void Apply();
     ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueChangedHandler> Handler();
-    // The setter of each widget, by index, once made.
-    std::vector<ferrox::ObjectRef> m_Setters;
 };
 
 void RegisterIconBindingClasses(ferrox::Image& image);

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Asset::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -475,6 +478,87 @@ TEST_F(BindingTest, ArrayBindingsSetEveryWidgetWithAnId) {
                       ->Invoke(value, targets, S("face"));
               }).rfind("System.NullReferenceException", 0),
               0u);
+}
+
+// A widget listed twice in an array has one setter: its later id is the one it ends showing,
+// whichever of the two pictures arrives last.
+TEST_F(BindingTest, AWidgetListedTwiceInAnArrayShowsItsLaterId) {
+    auto ids = System::Collections::Generic::List<ferrox::StringRef>::New();
+    ids->Add(S("portrait"));
+    ids->Add(S("other"));
+    auto value = ValueHolder<IconIds>::New(ids);
+    auto shared = NewTextureWidget(10, 10);
+    auto targets = ferrox::ArrayRef<ferrox::Ref<UITexture>>::New(2);
+    targets[0] = shared;
+    targets[1] = shared;
+    ferrox::ObjectRef binding = container->Resolve<IconArrayBindingFactory>(S("Characters"))
+                                    ->Invoke(value, targets, S("face"));
+    store->Arrive("Characters/crops");
+    store->Arrive("other");
+    EXPECT_EQ(shared->get_mainTexture(), ferrox::Ref<OndraEngine::Texture>(other));
+    store->Arrive("portrait"); // abandoned by the later id
+    EXPECT_EQ(shared->get_mainTexture(), ferrox::Ref<OndraEngine::Texture>(other));
+    dynamic_cast<System::IDisposable*>(binding.Get())->Dispose();
+}
+
+// Each binding factory loads through its own registry, and all but the texture binding look an
+// id up by the part after its last "/".
+TEST_F(BindingTest, EachBindingFactoryLoadsThroughItsRegistryByTheIdsFileName) {
+    using Bind3 = std::function<ferrox::ObjectRef(ferrox::ObjectRef, ferrox::Ref<UITexture>)>;
+    const auto named = [this](const char* name) -> Bind3 {
+        return [this, name](ferrox::ObjectRef id, ferrox::Ref<UITexture> t) {
+            return container->Resolve<IconBindingFactory>(S(name))->Invoke(id, t, S("face"));
+        };
+    };
+    const auto of = [this](auto* typeTag) -> Bind3 {
+        using F = std::remove_pointer_t<decltype(typeTag)>;
+        return [this](ferrox::ObjectRef id, ferrox::Ref<UITexture> t) {
+            return container->Resolve<F>()->Invoke(id, t, S("face"));
+        };
+    };
+    // Each registry names a picture of its own for "portrait" (the characters' crop: "portrait").
+    struct Case {
+        const char* label;
+        Bind3 bind;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"Factions", named("Factions"), "factions_pic"},
+        {"Characters", named("Characters"), "portrait"},
+        {"Gears", named("Gears"), "gears_pic"},
+        {"HumanCharacter", named("HumanCharacter"), "portrait"},
+        {"AgentIconBindingFactory", of(static_cast<AgentIconBindingFactory*>(nullptr)), "portrait"},
+        {"CharactersIconBindingWithShiftingFactory",
+         of(static_cast<CharactersIconBindingWithShiftingFactory*>(nullptr)), "portrait"},
+        {"AgentBackgroundBindingFactory", of(static_cast<AgentBackgroundBindingFactory*>(nullptr)),
+         "backgrounds_pic"},
+        {"MissionsIconBindingFactory", of(static_cast<MissionsIconBindingFactory*>(nullptr)),
+         "missions_pic"},
+    };
+    const std::pair<const char*, const char*> registries[] = {
+        {"Factions/crops", "factions_pic"},
+        {"Gears", "gears_pic"},
+        {"Characters/crops_backgrounds", "backgrounds_pic"},
+        {"Missions/crops", "missions_pic"}};
+    for (const auto& [registry, picture] : registries) {
+        Serve(registry, std::string(R"({"images":[{"id":"portrait","type":"face","filename":")") +
+                            picture + R"("}]})");
+        store->objects[picture] = NewTexture(4, 4);
+    }
+    for (const Case& c : cases) {
+        auto target = NewTextureWidget(100, 100);
+        auto id = ValueHolder<ferrox::StringRef>::New(S("group/portrait"));
+        ferrox::ObjectRef binding = c.bind(id, target);
+        for (const auto& registry : registries)
+            store->Arrive(registry.first);
+        store->Arrive("Characters/crops");
+        store->Arrive(c.picture);
+        EXPECT_EQ(Logged(), "") << c.label;
+        EXPECT_EQ(static_cast<OndraEngine::Object*>(target->get_mainTexture().Get()),
+                  store->objects[c.picture].Get())
+            << c.label;
+        dynamic_cast<System::IDisposable*>(binding.Get())->Dispose();
+    }
 }
 
 TEST_F(BindingTest, TheTextureBindingLoadsTheNamedTextureWhole) {

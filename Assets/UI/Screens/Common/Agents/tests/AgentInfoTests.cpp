@@ -215,6 +215,27 @@ TEST_F(AgentInfoTest, StarsAreLitBelowTheTrainingLevelAndAllPastTheRow) {
     EXPECT_EQ(Text(view->TierStars[0]->get_spriteName()), kStarOn);
 }
 
+// A state change pushes only the values that changed: a label whose value stayed is not set
+// again (here it keeps a text written over it since).
+TEST_F(AgentInfoTest, AStateChangeSetsOnlyTheLabelsWhoseValueChanged) {
+    auto view = Panel(5);
+    auto vm = AgentInfoViewModel::New(world.rules, world.agent);
+    view->set_viewModel(vm);
+    for (const LabelRef& label : {view->NameLabel, view->SurnameLabel, view->LevelLabel,
+                                  view->DefenseLabel, view->OffenseLabel})
+        label->set_nonLocalizedText(S("stale"));
+    view->TierStars[3]->set_spriteName(S(kStarOn));
+    world.agent->xpLevel = 5;
+    world.rules->ThrowEvent();
+    EXPECT_EQ(Literal(view->NameLabel), "stale");
+    EXPECT_EQ(Literal(view->SurnameLabel), "stale");
+    EXPECT_EQ(Stars(view->TierStars), "*--*-") << "the training level stayed";
+    EXPECT_EQ(Literal(view->LevelLabel), "LVL 5");
+    EXPECT_EQ(Literal(view->DefenseLabel), "32");
+    EXPECT_EQ(Literal(view->OffenseLabel), "30");
+    vm->Destroy();
+}
+
 TEST_F(AgentInfoTest, WithoutTheInjectionThePanelStillShowsItsTexts) {
     c = DI::Container::New();
     DI::Injector::_container = c;

@@ -418,8 +418,10 @@ void Mailbox::MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mailObject, 
 }
 
 void Mailbox::OnMarkedRead(GameMail& mail) {
+    // A mail that was read already is not counted twice: the unread count held it no more.
+    if (!mail.isRead)
+        --_inboxUnread[Index(mail.GetCategory())];
     mail.isRead = true;
-    --_inboxUnread[Index(mail.GetCategory())];
     RaiseMailStatusChanged(ferrox::Ref<GameMail>(&mail));
 }
 

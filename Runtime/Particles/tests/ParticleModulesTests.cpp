@@ -377,6 +377,48 @@ TEST(ClampVelocityModule, TheSpeedLimitFollowsTheCurveState) {
     }
 }
 
+TEST(ModuleSpace, MatricesConvertOnlyWhenTheSpacesDiffer) {
+    // A quarter turn about z: local +x is world +y.
+    Matrix4x4f localToWorld;
+    localToWorld.SetTR(Vector3f(4.0f, 5.0f, 6.0f),
+                       Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f));
+    const Vector3f local(1.0f, 0.0f, 0.0f), world(0.0f, 1.0f, 0.0f);
+    const struct {
+        bool simulationInWorld, moduleInWorld, convert;
+        Vector3f in, out; // what the single matrix (and `first`) makes of `in`
+    } cases[] = {
+        {false, false, false, local, local},
+        {true, true, false, local, local},
+        {true, false, true, local, world}, // module values in local space, simulated in world
+        {false, true, true, world, local}, // module values in world space, simulated locally
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "simulation in world " << c.simulationInWorld
+                                        << ", module in world " << c.moduleInWorld);
+        Matrix4x4f one, first, second;
+        EXPECT_EQ(GetModuleSpaceMatrix(one, c.simulationInWorld, c.moduleInWorld, localToWorld),
+                  c.convert);
+        EXPECT_EQ(GetModuleSpaceMatrices(first, second, c.simulationInWorld, c.moduleInWorld,
+                                         localToWorld),
+                  c.convert);
+        for (const Vector3f& got : {one.MultiplyVector3(c.in), first.MultiplyVector3(c.in)}) {
+            EXPECT_NEAR(got.x, c.out.x, 1e-5f);
+            EXPECT_NEAR(got.y, c.out.y, 1e-5f);
+            EXPECT_NEAR(got.z, c.out.z, 1e-5f);
+        }
+        // `second` brings the value back.
+        const Vector3f back = second.MultiplyVector3(first.MultiplyVector3(c.in));
+        EXPECT_NEAR(back.x, c.in.x, 1e-5f);
+        EXPECT_NEAR(back.y, c.in.y, 1e-5f);
+        EXPECT_NEAR(back.z, c.in.z, 1e-5f);
+        if (!c.convert) {
+            // Identity, translation included.
+            EXPECT_EQ(one.MultiplyPoint3(Vector3f::zero()), Vector3f::zero());
+            EXPECT_EQ(second.MultiplyPoint3(Vector3f::zero()), Vector3f::zero());
+        }
+    }
+}
+
 TEST(ClampVelocityModule, SeparateAxesAndValidation) {
     ParticleSystemSettings s;
     ParticleSystemRuntime rt;

@@ -496,6 +496,23 @@ float Damp(float value, float limit, float dampen) {
         m = limit * dampen + (1.0f - dampen) * m;
     return value < 0.0f ? -m : m;
 }
+
+// Slows the total velocity of [first, end) towards the limit that limitOf gives each particle,
+// keeping its direction; a particle at rest keeps a total of zero.
+template <class LimitOf>
+void LimitSpeed(ParticleArrays& particles, uint32_t first, uint32_t end, float dampen,
+                const LimitOf& limitOf) {
+    for (uint32_t i = first; i < end; ++i) {
+        const float limit = limitOf(i);
+        const Vector3f a = particles.animatedVelocity[i];
+        const Vector3f w = particles.velocity[i] + a;
+        float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        const Vector3f d = speed > 1e-5f ? w / speed : Vector3f::zero();
+        if (limit < speed)
+            speed = (1.0f - dampen) * speed + dampen * limit;
+        particles.velocity[i] = d * speed - a;
+    }
+}
 } // namespace
 
 void ClampVelocityModule::Update(const ParticleSystemSettings& settings,
@@ -525,17 +542,42 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings,
         }
         return;
     }
-    for (uint32_t i = first; i < end; ++i) {
-        const float t = NormalisedAge(particles, i);
-        const float r = ParticleRandom(particles.randomSeed[i] + kRandomConstant, 1);
-        const float limit = magnitude.Evaluate(t, r);
-        const Vector3f a = particles.animatedVelocity[i];
-        const Vector3f w = particles.velocity[i] + a;
-        float speed = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
-        const Vector3f d = speed > 1e-5f ? w / speed : Vector3f::zero();
-        if (limit < speed)
-            speed = (1.0f - dampen) * speed + dampen * limit;
-        particles.velocity[i] = d * speed - a;
+    // The loop is chosen once by the limit curve's state, so the inner loops test no state and
+    // draw a random value only where the state blends.
+    MinMaxCurve& m = magnitude;
+    const auto random = [&particles](uint32_t i) {
+        return ParticleRandom(particles.randomSeed[i] + kRandomConstant, 1);
+    };
+    const auto age = [&particles](uint32_t i) { return NormalisedAge(particles, i); };
+    if (m.minMaxState == MinMaxCurve::kConstant) {
+        const float limit = m.scalar;
+        LimitSpeed(particles, first, end, dampen, [limit](uint32_t) { return limit; });
+    } else if (m.fastFormValid && m.UsesMinCurve()) {
+        LimitSpeed(particles, first, end, dampen, [&](uint32_t i) {
+            const float t = age(i);
+            const float r = random(i);
+            return (1.0f - r) * m.fastMin.Evaluate(t) + r * m.fastMax.Evaluate(t);
+        });
+    } else if (m.fastFormValid) {
+        LimitSpeed(particles, first, end, dampen,
+                   [&](uint32_t i) { return m.fastMax.Evaluate(age(i)); });
+    } else {
+        // An empty curve counts as 0, as in MinMaxCurve::Evaluate.
+        const bool hasMax = m.maxCurve.GetKeyCount() > 0;
+        const auto high = [&](float t) {
+            return hasMax ? m.maxCurve.Evaluate(t) * m.scalar : 0.0f;
+        };
+        if (m.minMaxState == MinMaxCurve::kRandomBetweenCurves) {
+            const bool hasMin = m.minCurve.GetKeyCount() > 0;
+            LimitSpeed(particles, first, end, dampen, [&](uint32_t i) {
+                const float t = age(i);
+                const float r = random(i);
+                const float low = hasMin ? m.minCurve.Evaluate(t) * m.scalar : 0.0f;
+                return r * high(t) + (1.0f - r) * low;
+            });
+        } else {
+            LimitSpeed(particles, first, end, dampen, [&](uint32_t i) { return high(age(i)); });
+        }
     }
 }
 

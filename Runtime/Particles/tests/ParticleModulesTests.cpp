@@ -321,6 +321,104 @@ TEST(ClampVelocityModule, DampsTheExcessSpeed) {
     EXPECT_EQ(p.velocity[0], Vector3f(-1e-6f, 0, 0));
 }
 
+namespace {
+// A straight curve from (0, from) to (1, to), held beyond its ends.
+void Straight(AnimationCurve& curve, float from, float to) {
+    Keyframe keys[2] = {Keyframe(0.0f, from), Keyframe(1.0f, to)};
+    keys[0].inSlope = keys[0].outSlope = keys[1].inSlope = keys[1].outSlope = to - from;
+    curve.Assign(keys, keys + 2);
+    curve.m_PreInfinity = kCurveWrapClamp;
+    curve.m_PostInfinity = kCurveWrapClamp;
+}
+} // namespace
+
+TEST(ClampVelocityModule, TheSpeedLimitFollowsTheCurveState) {
+    // Half-way through its life, scalar 2: the upper curve reads 2 * 4 = 8, the lower 2 * 2 = 4;
+    // their first keys would give 4 and 2. The particle moves at 20 and dampen is 1, so it
+    // leaves at the limit.
+    const uint32_t seed = 7;
+    const float r = ParticleRandom(seed + ClampVelocityModule::kRandomConstant, 1);
+    const struct {
+        int16_t state;
+        bool fast;
+        float limit;
+    } cases[] = {
+        {MinMaxCurve::kConstant, true, 2.0f},
+        {MinMaxCurve::kCurve, true, 8.0f},
+        {MinMaxCurve::kCurve, false, 8.0f},
+        {MinMaxCurve::kRandomBetweenCurves, true, (1.0f - r) * 4.0f + r * 8.0f},
+        {MinMaxCurve::kRandomBetweenCurves, false, r * 8.0f + (1.0f - r) * 4.0f},
+        // Between constants the fast form blends the two curves over the age, and without it
+        // only the upper curve counts.
+        {MinMaxCurve::kRandomBetweenConstants, true, (1.0f - r) * 4.0f + r * 8.0f},
+        {MinMaxCurve::kRandomBetweenConstants, false, 8.0f},
+    };
+    ParticleSystemSettings s;
+    ParticleSystemRuntime rt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << (c.fast ? " fast" : " curves"));
+        ClampVelocityModule m;
+        m.magnitude.scalar = 2.0f;
+        m.magnitude.minMaxState = c.state;
+        Straight(m.magnitude.maxCurve, 2.0f, 6.0f);
+        Straight(m.magnitude.minCurve, 1.0f, 3.0f);
+        ASSERT_TRUE(m.magnitude.BuildFastForm(2.0f, c.state));
+        m.magnitude.fastFormValid = c.fast;
+        ParticleArrays p;
+        p.Resize(1);
+        p.startLifetime[0] = 2.0f;
+        p.lifetime[0] = 1.0f;
+        p.randomSeed[0] = seed;
+        p.velocity[0] = Vector3f(0.0f, 0.0f, 15.0f);
+        p.animatedVelocity[0] = Vector3f(0.0f, 0.0f, 5.0f);
+        m.Update(s, rt, p, 0, 1);
+        EXPECT_NEAR(p.velocity[0].z + p.animatedVelocity[0].z, c.limit, 1e-4f);
+        EXPECT_EQ(p.velocity[0].x, 0.0f);
+    }
+}
+
+TEST(ModuleSpace, MatricesConvertOnlyWhenTheSpacesDiffer) {
+    // A quarter turn about z: local +x is world +y.
+    Matrix4x4f localToWorld;
+    localToWorld.SetTR(Vector3f(4.0f, 5.0f, 6.0f),
+                       Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f));
+    const Vector3f local(1.0f, 0.0f, 0.0f), world(0.0f, 1.0f, 0.0f);
+    const struct {
+        bool simulationInWorld, moduleInWorld, convert;
+        Vector3f in, out; // what the single matrix (and `first`) makes of `in`
+    } cases[] = {
+        {false, false, false, local, local},
+        {true, true, false, local, local},
+        {true, false, true, local, world}, // module values in local space, simulated in world
+        {false, true, true, world, local}, // module values in world space, simulated locally
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "simulation in world " << c.simulationInWorld
+                                        << ", module in world " << c.moduleInWorld);
+        Matrix4x4f one, first, second;
+        EXPECT_EQ(GetModuleSpaceMatrix(one, c.simulationInWorld, c.moduleInWorld, localToWorld),
+                  c.convert);
+        EXPECT_EQ(GetModuleSpaceMatrices(first, second, c.simulationInWorld, c.moduleInWorld,
+                                         localToWorld),
+                  c.convert);
+        for (const Vector3f& got : {one.MultiplyVector3(c.in), first.MultiplyVector3(c.in)}) {
+            EXPECT_NEAR(got.x, c.out.x, 1e-5f);
+            EXPECT_NEAR(got.y, c.out.y, 1e-5f);
+            EXPECT_NEAR(got.z, c.out.z, 1e-5f);
+        }
+        // `second` brings the value back.
+        const Vector3f back = second.MultiplyVector3(first.MultiplyVector3(c.in));
+        EXPECT_NEAR(back.x, c.in.x, 1e-5f);
+        EXPECT_NEAR(back.y, c.in.y, 1e-5f);
+        EXPECT_NEAR(back.z, c.in.z, 1e-5f);
+        if (!c.convert) {
+            // Identity, translation included.
+            EXPECT_EQ(one.MultiplyPoint3(Vector3f::zero()), Vector3f::zero());
+            EXPECT_EQ(second.MultiplyPoint3(Vector3f::zero()), Vector3f::zero());
+        }
+    }
+}
+
 TEST(ClampVelocityModule, SeparateAxesAndValidation) {
     ParticleSystemSettings s;
     ParticleSystemRuntime rt;

@@ -111,8 +111,13 @@ ferrox::Ref<Mailbox> Mailbox::New(
     box->_fetchSize = fetchSize;
     box->_inboxFetched = MailList::New();
     box->_inboxByCategory = ferrox::ArrayRef<ferrox::Ref<MailList>>::New(kMailCategoryCount);
-    for (std::int32_t i = 0; i < kMailCategoryCount; ++i)
+    box->_totalPages = ferrox::ArrayRef<std::int32_t>::New(kMailCategoryCount);
+    box->_inboxUnread = ferrox::ArrayRef<std::int32_t>::New(kMailCategoryCount);
+    box->_inboxReported = ferrox::ArrayRef<std::int32_t>::New(kMailCategoryCount);
+    for (std::int32_t i = 0; i < kMailCategoryCount; ++i) {
         box->_inboxByCategory[i] = MailList::New();
+        box->_totalPages[i] = box->_inboxUnread[i] = box->_inboxReported[i] = 0;
+    }
     if (!useOfflineEmulation) {
         box->_notificationHandler = ::Vorn::Vornon::OnMessageDelegate::Create<
             &Mailbox::HandleVornOnMailMessageNotification>(box);
@@ -179,17 +184,17 @@ ferrox::Ref<MailList> Mailbox::GetInboxByCategory(MailCategory category) {
     return ListOf(category);
 }
 std::int32_t Mailbox::GetInboxUnread() {
-    return m_InboxUnread[Index(MailCategory::Notifications)] +
-           m_InboxUnread[Index(MailCategory::Reports)] + m_InboxUnread[Index(MailCategory::Boss)];
+    return _inboxUnread[Index(MailCategory::Notifications)] +
+           _inboxUnread[Index(MailCategory::Reports)] + _inboxUnread[Index(MailCategory::Boss)];
 }
 std::int32_t Mailbox::GetInboxUnreadByCategory(MailCategory category) {
-    return m_InboxUnread[Index(category)];
+    return _inboxUnread[Index(category)];
 }
 std::int32_t Mailbox::GetInboxReportedByCategory(MailCategory category) {
-    return m_InboxReported[Index(category)];
+    return _inboxReported[Index(category)];
 }
 std::int32_t Mailbox::GetTotalPagesByCategory(MailCategory category) {
-    return m_TotalPages[Index(category)];
+    return _totalPages[Index(category)];
 }
 
 void Mailbox::RaiseMailChanged() {
@@ -223,7 +228,7 @@ void Mailbox::ResetFetching() {
     _inboxFetched->Clear();
     for (std::int32_t i = 0; i < kMailCategoryCount; ++i) {
         _inboxByCategory[i]->Clear();
-        m_TotalPages[i] = 0;
+        _totalPages[i] = 0;
     }
 }
 
@@ -252,8 +257,8 @@ ferrox::Ref<System::Object> Mailbox::FetchInbox(MailCategory category, std::int3
 void Mailbox::OnPageReply(MailCategory category, ::Vorn::Vornon::GetMailResponse* reply) {
     const std::int32_t index = Index(category);
     if (reply) {
-        m_InboxReported[index] = ToCount(reply->totalSize);
-        m_TotalPages[index] = std::max(0, reply->totalPages);
+        _inboxReported[index] = ToCount(reply->totalSize);
+        _totalPages[index] = std::max(0, reply->totalPages);
         if (reply->messages)
             for (const ferrox::Ref<::Vorn::Vornon::MailMessage>& message : *reply->messages)
                 if (message)
@@ -345,8 +350,8 @@ ferrox::Ref<System::Object> Mailbox::FetchInboxStatus(MailCategory category,
 void Mailbox::OnStatusReply(MailCategory category, ::Vorn::Vornon::GetInboxStatusResponse* reply) {
     const std::int32_t before = GetInboxUnread();
     if (reply) {
-        m_InboxReported[Index(category)] = ToCount(reply->totalMailCount);
-        m_InboxUnread[Index(category)] = ToCount(reply->unreadMailCount);
+        _inboxReported[Index(category)] = ToCount(reply->totalMailCount);
+        _inboxUnread[Index(category)] = ToCount(reply->unreadMailCount);
     }
     if (OnNewMail && GetInboxUnread() > before)
         OnNewMail->Invoke();
@@ -369,14 +374,14 @@ void Mailbox::HandleVornOnMailMessageNotification(ferrox::ObjectRef notification
     if (!mail)
         return;
     const MailCategory category = mail->GetCategory();
-    ++m_InboxUnread[Index(category)];
+    ++_inboxUnread[Index(category)];
     if (OnNewMail)
         OnNewMail->Invoke();
     if (category == MailCategory::Private) {
         ForwardPrivateChatMail(mail);
         return;
     }
-    ++m_InboxReported[Index(category)];
+    ++_inboxReported[Index(category)];
     RaiseMailChanged();
 }
 
@@ -413,8 +418,10 @@ void Mailbox::MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mailObject, 
 }
 
 void Mailbox::OnMarkedRead(GameMail& mail) {
+    // A mail that was read already is not counted twice: the unread count held it no more.
+    if (!mail.isRead)
+        --_inboxUnread[Index(mail.GetCategory())];
     mail.isRead = true;
-    --m_InboxUnread[Index(mail.GetCategory())];
     RaiseMailStatusChanged(ferrox::Ref<GameMail>(&mail));
 }
 
@@ -429,7 +436,7 @@ void Mailbox::MarkPrivateChatMailAsRead(ferrox::Ref<GameMail> mail,
     if (!mail || mail->isRead || !mail->CanMarkManually())
         return;
     mail->isRead = true;
-    --m_InboxUnread[Index(mail->GetCategory())];
+    --_inboxUnread[Index(mail->GetCategory())];
     auto call = Call(this, "MarkMailAsRead", std::move(onFinished), std::move(onFail));
     auto reply = MarkMailAsReadReply::Bind(
         call,
@@ -441,7 +448,7 @@ void Mailbox::MarkPrivateChatMailAsRead(ferrox::Ref<GameMail> mail,
 
 void Mailbox::MarkAllAsRead(MailCategory category, ferrox::Ref<MailFinished> onFinished,
                             ferrox::Ref<MailFailed> onFail) {
-    if (_useOfflineEmulation || m_InboxUnread[Index(category)] == 0) {
+    if (_useOfflineEmulation || _inboxUnread[Index(category)] == 0) {
         if (onFinished)
             onFinished->Invoke();
         return;
@@ -494,11 +501,11 @@ void Mailbox::Delete(ferrox::Ref<GameMail> mail, ferrox::Ref<MailFinished> onFin
 void Mailbox::OnDeleted(const ferrox::Ref<GameMail>& mail) {
     const std::int32_t index = Index(mail->GetCategory());
     if (!mail->isRead)
-        --m_InboxUnread[index];
+        --_inboxUnread[index];
     mail->OnDelete();
     _inboxFetched->Remove(mail);
     _inboxByCategory[index]->Remove(mail);
-    --m_InboxReported[index];
+    --_inboxReported[index];
     RaiseMailChanged();
 }
 
@@ -536,7 +543,7 @@ void Mailbox::OnDeletedAllRead(MailCategory category, MailList& copy) {
         mail->OnDelete();
         _inboxFetched->Remove(mail);
         _inboxByCategory[index]->Remove(mail);
-        --m_InboxReported[index];
+        --_inboxReported[index];
     }
     RaiseMailChanged();
 }
@@ -548,7 +555,7 @@ ferrox::Ref<System::Object> Mailbox::FetchPrivateMail(ferrox::Ref<PrivateMailFet
         return ferrox::Ref<System::Object>(EmptyOperation::New().Get());
     }
     _lastPrivateMailPageFetched = 0;
-    m_TotalPages[Index(MailCategory::Private)] = 0;
+    _totalPages[Index(MailCategory::Private)] = 0;
     if (!_operationsQueueFactory)
         ferrox::Throw<System::InvalidOperationException>("The mailbox has no queue factory.");
     ferrox::Ref<::Vorn::ClientKit::Operations::OperationsQueue> queue =
@@ -575,7 +582,7 @@ void Mailbox::FetchPrivatePage(ferrox::Ref<System::Object> queue,
 void Mailbox::AfterPrivatePage(ferrox::Ref<System::Object> queue,
                                ferrox::Ref<PrivateMailFetched> onFinished) {
     ++_lastPrivateMailPageFetched;
-    if (_lastPrivateMailPageFetched < m_TotalPages[Index(MailCategory::Private)]) {
+    if (_lastPrivateMailPageFetched < _totalPages[Index(MailCategory::Private)]) {
         FetchPrivatePage(std::move(queue), std::move(onFinished));
         return;
     }

@@ -17,7 +17,6 @@
 #include "Game/Operators/Mail/MailCommands.h"
 #include "Vornon/Client/VornonClient.h"
 
-#include <array>
 #include <cstdint>
 
 namespace Vorn::Tarnwick::Game::Operators {
@@ -45,6 +44,9 @@ inline constexpr std::int32_t kMailCategoryCount = 4;
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::ArrayRef<ferrox::Ref<::Vorn::Tarnwick::Game::Operators::MailList>>,                  \
       _inboxByCategory, ferrox::kFieldPrivate)                                                     \
+    F(ferrox::ArrayRef<std::int32_t>, _totalPages, ferrox::kFieldPrivate)                          \
+    F(ferrox::ArrayRef<std::int32_t>, _inboxUnread, ferrox::kFieldPrivate)                         \
+    F(ferrox::ArrayRef<std::int32_t>, _inboxReported, ferrox::kFieldPrivate)                       \
     F(std::int32_t, _lastPrivateMailPageFetched, ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::MailStatusHandler>, OnMailStatusChanged,      \
       ferrox::kFieldPrivate)                                                                       \
@@ -169,9 +171,6 @@ private:
     static bool AlreadyExists(MailList& list, const GameMail& mail);
     static void MergeMailIntoList(MailList& list, const ferrox::Ref<GameMail>& mail);
 
-    std::array<std::int32_t, kMailCategoryCount> m_TotalPages{};
-    std::array<std::int32_t, kMailCategoryCount> m_InboxUnread{};
-    std::array<std::int32_t, kMailCategoryCount> m_InboxReported{};
     std::int32_t m_Rejected = 0;
 };
 

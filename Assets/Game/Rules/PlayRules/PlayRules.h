@@ -623,6 +623,8 @@ public:
     StatMap GetAgentStats(AgentState* agent);
     StatMap GetAgentStats(std::int32_t agentId);
     static StatMap GetAgentMaxStats(R::Agents::AgentRef* agentRef, std::int32_t trainingLevel);
+    // Always a new empty table: agents have no initial stats of their own.
+    static StatMap GetAgentInitialStats(AgentState* agent);
     static StatMap GetAgentInitialStats(R::Agents::AgentRef* agentRef);
     std::vector<ferrox::Ref<R::Agents::AgentTalentRef>>
     GetAgentTalents(R::Agents::AgentRef* agentRef, std::int32_t currentLevel);

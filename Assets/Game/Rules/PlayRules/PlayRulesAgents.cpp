@@ -488,6 +488,10 @@ StatMap PlayRules::GetAgentMaxStats(AgentRef* agentRef, std::int32_t trainingLev
     return GetAgentStats(agentRef, trainingLevel, GetAgentMaxXpLevel(agentRef, trainingLevel));
 }
 
+StatMap PlayRules::GetAgentInitialStats(AgentState*) {
+    return NewAgentStatMap();
+}
+
 StatMap PlayRules::GetAgentInitialStats(AgentRef*) {
     return NewAgentStatMap();
 }

@@ -323,6 +323,16 @@ TEST_F(MailboxTest, MarkingReadOneMailAndAllMailOfACategory) {
     EXPECT_EQ(events->Text(), "status:a");
     EXPECT_EQ(outcome->finished, 1);
 
+    // Marked again: the request still goes, but the count held the mail no more.
+    events->seen.clear();
+    box->MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail>(reports[0].Get()), true, outcome->Finished(),
+                    outcome->Failed());
+    EXPECT_EQ(commands->Last()->kind, "MarkMailAsRead");
+    commands->Last()->Reply<MarkMailAsReadReply>(ferrox::New<Vornon::MarkMailAsReadResponse>());
+    EXPECT_EQ(box->GetInboxUnreadByCategory(MailCategory::Reports), 1);
+    EXPECT_EQ(events->Text(), "status:a");
+    EXPECT_EQ(outcome->finished, 2);
+
     // The whole category: the marking, then a status fetch whose reply finishes the call.
     events->seen.clear();
     auto all = ferrox::New<Outcome>();

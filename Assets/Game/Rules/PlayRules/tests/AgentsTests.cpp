@@ -281,6 +281,10 @@ TEST_F(AgentsTest, StatsAndSortByStat) {
     for (const auto& agent : w.rules->GetAgentsSortedByStat(CoreStat::Offense))
         order.push_back(U(agent->agentRef->id));
     EXPECT_EQ(order, (std::vector<std::string>{"gold", "sa", "cheap"}));
+    // No agent has initial stats of its own, by reference or by state.
+    EXPECT_EQ(PlayRules::GetAgentInitialStats(w.Get<AgentRef>("cheap").Get())->get_Count(), 0);
+    EXPECT_EQ(PlayRules::GetAgentInitialStats(w.rules->GetAgentState(S("sa")).Get())->get_Count(),
+              0);
 }
 
 // The XP each agent would receive, by the plain recursion without the guard (for runs that end).

@@ -995,6 +995,38 @@ TEST_F(FacilityViewModelTest, TheMaxedRowHidesItsCostAndTheTutorialDisablesItsBu
     EXPECT_FALSE(row.view->OpenButton->get_isEnabled());
 }
 
+// What the row asked of the texture binding factory.
+struct PictureAsked {
+    std::string icon, folder;
+    UITexture* widget = nullptr;
+};
+std::vector<PictureAsked>& PicturesAsked() {
+    static std::vector<PictureAsked> asked;
+    return asked;
+}
+
+TEST_F(FacilityViewModelTest, TheRowAsksForItsPictureUnderFacilities) {
+    World w;
+    w.Build("mine1", true);
+    Row row;
+    row.view->Icon = row.At("Icon")->AddComponent<UITexture>();
+    row.view->Setup(UIIoC::Game::Common::Asset::TextureBindingFactory::Static(
+        [](ObjectRef value, ferrox::Ref<UITexture> widget, ferrox::StringRef folder) -> ObjectRef {
+            auto* readable =
+                dynamic_cast<UIIoC::Common::ViewModels::IReadableValue<ferrox::StringRef>*>(
+                    value.Get());
+            PicturesAsked().push_back({readable ? Text(readable->get_value()) : std::string("?"),
+                                       Text(folder), widget.Get()});
+            return nullptr;
+        }));
+    PicturesAsked().clear();
+    row.view->set_viewModel(Item(w, "mine"));
+    ASSERT_EQ(1u, PicturesAsked().size());
+    EXPECT_EQ("mine_icon", PicturesAsked()[0].icon);
+    EXPECT_EQ("Facilities/", PicturesAsked()[0].folder);
+    EXPECT_EQ(row.view->Icon.Get(), PicturesAsked()[0].widget);
+}
+
 TEST_F(FacilityViewModelTest, CountsLevelsAndCountdownsReadAsTheScreenWrites) {
     namespace F = FacilityFormats;
     EXPECT_EQ("1,234", Text(F::Count(1234)));

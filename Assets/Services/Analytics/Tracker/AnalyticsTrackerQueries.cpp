@@ -12,11 +12,11 @@
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
-#include "Services/Alliances/PlayerAllianceDigest.h"
 #include "Services/Analytics/AnalyticsContext.h"
 #include "Services/Analytics/Tracker/TrackerSettings.h"
 #include "Services/Analytics/Tracker/TrackerText.h"
@@ -459,7 +459,8 @@ VORN_TRACKER_ALLIANCE_QUERY(GetWarsFailed, GetWarsFailed)
 ferrox::StringRef AnalyticsTracker::GetAllianceRole() {
     if (!AllianceInfoIfValid())
         return nullptr;
-    auto* digest = dynamic_cast<PlayerAllianceDigest*>(_playerDigest.Get());
+    // Any player's alliance digest answers the player's own ally state, not only the cache's class.
+    auto* digest = dynamic_cast<IPlayerAllianceDigest*>(_playerDigest.Get());
     auto player = digest ? digest->GetPlayer() : nullptr;
     return player ? NameOf(player->GetRank()) : ferrox::StringRef();
 }

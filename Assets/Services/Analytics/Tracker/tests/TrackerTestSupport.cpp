@@ -34,6 +34,7 @@ FERROX_DESCRIBE(CountingSettings) {
 FERROX_DESCRIBE(SummaryDigest) {
     builder.AddInterface(ferrox::ClassOf<IAllianceDigest>());
     builder.AddInterface(ferrox::ClassOf<IWarAllianceDigest>());
+    builder.AddInterface(ferrox::ClassOf<IPlayerAllianceDigest>());
 }
 
 } // namespace Vorn::Tarnwick::Services::Analytics::Tests
@@ -57,6 +58,8 @@ void RegisterTrackerTestClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Vorn::Tarnwick::Services::IAllianceDigest>(image,
                                                                          "Vorn.Tarnwick.Services");
     ferrox::RegisterInterface<Vorn::Tarnwick::Services::IWarAllianceDigest>(
+        image, "Vorn.Tarnwick.Services");
+    ferrox::RegisterInterface<Vorn::Tarnwick::Services::IPlayerAllianceDigest>(
         image, "Vorn.Tarnwick.Services");
     constexpr const char* ns = "Vorn.Tarnwick.Services.Analytics.Tests";
     ferrox::RegisterClass<A::Tests::RecordingSender>(image, ns);

@@ -201,10 +201,12 @@ public:
     bool get_isMusicEnabled() override { return music; }
 };
 
-// An alliance digest whose alliance and summary the test sets and whose summary event it raises.
+// An alliance digest whose alliance, summary and own ally state the test sets and whose summary
+// event it raises.
 class SummaryDigest final : public System::Object,
                             public virtual IAllianceDigest,
-                            public virtual IWarAllianceDigest {
+                            public virtual IWarAllianceDigest,
+                            public virtual IPlayerAllianceDigest {
     FERROX_CLASS(SummaryDigest, System::Object)
 public:
     SummaryDigest() = default;
@@ -235,6 +237,13 @@ public:
     void remove_OnRosterSynced(ferrox::Ref<System::Action<>>) override {}
     void add_OnBastionChanged(ferrox::Ref<System::Action<>>) override {}
     void remove_OnBastionChanged(ferrox::Ref<System::Action<>>) override {}
+    ferrox::Ref<Game::Model::Alliances::State::AllyState> player;
+    ferrox::Ref<Game::Model::Alliances::State::AllyState> GetPlayer() override { return player; }
+    void add_OnInviteRemoved(ferrox::Ref<InviteRemovedHandler>) override {}
+    void remove_OnInviteRemoved(ferrox::Ref<InviteRemovedHandler>) override {}
+    bool HasValidInvites() override { return false; }
+    void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return hasAlliance; }
 };
 
 // A keychain in memory over real file writes, counting the copies written.

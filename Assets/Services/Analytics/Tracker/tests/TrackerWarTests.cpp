@@ -376,8 +376,24 @@ TEST_F(WarTest, AllianceQueriesReadTheAllianceOnceItsSummaryIsValid) {
         state.recruitmentPolicy = p.policy;
         EXPECT_EQ(RecordingSender::T(tracker->GetMembersPolicy()), p.text);
     }
+    // The player's rank comes from the digest's own ally state; not yet known: no role.
+    EXPECT_FALSE(tracker->GetAllianceRole());
+    digest->player = ferrox::New<Game::Model::Alliances::State::AllyState>();
+    const struct {
+        Terms::AllyRank rank;
+        const char* text;
+    } ranks[] = {{Terms::AllyRank::Unknown, "Unknown"},
+                 {Terms::AllyRank::Leader, "Leader"},
+                 {Terms::AllyRank::Officer, "Officer"},
+                 {Terms::AllyRank::Member, "Member"},
+                 {Terms::AllyRank::Initiate, "Initiate"}};
+    for (const auto& r : ranks) {
+        digest->player->rank = r.rank;
+        EXPECT_EQ(RecordingSender::T(tracker->GetAllianceRole()), r.text);
+    }
     // Without a valid summary nothing is read.
     digest->validSummary = false;
+    EXPECT_FALSE(tracker->GetAllianceRole());
     EXPECT_FALSE(tracker->GetAllianceID());
     EXPECT_FALSE(tracker->GetMembersPolicy());
     EXPECT_EQ(tracker->GetFourthCurrencyBalance(), 0);

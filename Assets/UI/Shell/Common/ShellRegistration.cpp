@@ -1,6 +1,7 @@
 #include "UI/Shell/Common/ShellRegistration.h"
 
 #include "Foundation/DI/Container.h"
+#include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
@@ -23,6 +24,8 @@ FERROX_DESCRIBE(UIShellRegistration) {
 
 void UIShellRegistration::Register(DI::Container* container) {
     const ferrox::Ref<DI::Container> c(container);
+    // Every view model made through the container gets its timer.
+    ferrox::New<UIIoC::Common::ViewModels::BaseViewModelRegistration>()->Register(c);
     Shell::DialogAppearanceFactoryRegistration::Register(c);
     Shell::ConfirmationDialogRegistration::Register(c);
     Shell::MessageDialogRegistration::Register(c);

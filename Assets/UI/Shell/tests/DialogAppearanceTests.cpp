@@ -6,6 +6,7 @@
 #include "Foundation/DI/Injector.h"
 #include "Foundation/DI/Interfaces.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/InputCommands.h"
@@ -674,6 +675,11 @@ TEST_F(DialogAppearanceTest, TheDefaultRegistrationOffersTheDialogCommandsToTheG
     CRef game = DI::Container::New();
     RegisterBase(game);
     ferrox::New<Registry::UIShellRegistration>()->Register(game.Get());
+    // It files the view models' injection: injecting a view model there asks the container for
+    // the timer (which this world leaves out) instead of finding no injection.
+    auto viewModel = ferrox::New<UIIoC::Common::ViewModels::BaseViewModel>();
+    EXPECT_EQ(Raised([&] { game->TryInject<UIIoC::Common::ViewModels::BaseViewModel>(viewModel); }),
+              "Vorn.DI.ResolutionException: ");
     EXPECT_TRUE(
         game->Resolve<ClientKit::Issues::IssueDialogCommand>(S("openFatalErrorDialogCommand")));
     EXPECT_TRUE(

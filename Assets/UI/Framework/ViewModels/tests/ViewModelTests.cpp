@@ -230,6 +230,28 @@ TEST_F(ViewModelTest, InjectionHandsTheContainersTimer) {
     DI::Injector::ResetForTests();
 }
 
+// Without an ITimer to resolve the injection's failure reaches the maker of the view model.
+TEST_F(ViewModelTest, AnUnresolvableTimerFailsTheMaking) {
+    DI::Injector::ResetForTests();
+    ferrox::New<BaseViewModelRegistration>()->Register(DI::Injector::GetContainerInstance());
+    EXPECT_THROW(BaseViewModel::MakeViewModel<SampleViewModel>(), ferrox::ScriptException);
+    DI::Injector::ResetForTests();
+}
+
+// The destroy protocol: OnDestroying, then the handlers of onDestroyed (one added twice runs
+// twice, one removed not at all), then OnDestroyed.
+TEST_F(ViewModelTest, DestroyRaisesItsEventBetweenTheTwoHooks) {
+    auto vm = Make();
+    auto twice = Testing::Listener("event");
+    vm->add_onDestroyed(twice);
+    vm->add_onDestroyed(twice);
+    auto gone = Testing::Listener("removed");
+    vm->add_onDestroyed(gone);
+    vm->remove_onDestroyed(gone);
+    vm->Destroy();
+    EXPECT_EQ(Log(), (Strings{"destroying", "event", "event", "destroyed"}));
+}
+
 TEST_F(ViewModelTest, DestructionDisposesMappingsAndCollections) {
     auto vm = Make();
     vm->levelMapped();

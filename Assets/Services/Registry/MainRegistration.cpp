@@ -180,9 +180,11 @@ void MainRegistration::Register(DI::Container* container) {
             ferrox::StringRef tag = c->Resolve<System::String>(Name(kBuildTag));
             ObjectRef timer = c->Resolve<CK::Common::ITimer>();
             auto events = c->Resolve<Services::Analytics::GameEvents>();
-            return AsObject(Services::StatusTracker::New(configuration, dispatcher, issues, system,
-                                                         restart, configUrl, tag, timer, events,
-                                                         c->Resolve<CK::Common::ISerializer>()));
+            auto tracker = Services::StatusTracker::New(configuration, dispatcher, issues, system,
+                                                        restart, configUrl, tag, timer, events,
+                                                        c->Resolve<CK::Common::ISerializer>());
+            tracker->SetConfigEventFactory(c->TryResolve<Services::ConfigEventFactory>());
+            return AsObject(tracker);
         })
         ->Scoped(DI::Scope::Hierarchy);
     // The build's identity and the client version record.

@@ -282,6 +282,11 @@ void StartupService::Init() {
         Invoke(initFacebook);
         status->inited_pt1 = true;
     }
+    LoadClientConfiguration();
+}
+
+void StartupService::LoadClientConfiguration() {
+    ferrox::Ref<StartupService> keep(this);
     auto& system = As<Game::Play::ISystemOperations>(systemOperations, "system operations");
     const std::string url = Utf8(clientConfigUrl) + "/client.conf";
     Startup::ReportStep("client configuration");
@@ -290,10 +295,33 @@ void StartupService::Init() {
         System::Action<ferrox::Ref<Configuration::ClientCfg>>::Bind(
             keep,
             [](StartupService* self, ferrox::Ref<Configuration::ClientCfg> cfg) {
+                if (!cfg || !cfg->Status || !cfg->Network)
+                    return self->RefuseClientConfiguration(!cfg ? "it is empty"
+                                                           : !cfg->Status
+                                                               ? "it has no Status section"
+                                                               : "it has no Network section");
                 self->configuration->Apply(std::move(cfg));
                 self->OnClientConfiguration({});
             }),
         false));
+}
+
+// The status check and every service read the Status and Network sections: a document without
+// them is not applied, and the player may fetch it again rather than wait on a stopped start.
+void StartupService::RefuseClientConfiguration(const char* why) {
+    const std::string reason = std::string("The client configuration is refused: ") + why;
+    Startup::ReportStep("client configuration refused");
+    if (const auto& log = Diagnostics::GetEngineLog(); log.debugLog)
+        log.debugLog(Diagnostics::LogType::Error, reason, nullptr);
+    ferrox::Ref<ClientKit::Issues::Issue> issue = issueFactory->Invoke(S("DownloadingFailed"));
+    issue->Details = ferrox::NewString(reason);
+    issue->CanBeRetried = true;
+    issue->OnRetry = ferrox::corlib::Combine(
+        issue->OnRetry,
+        ClientKit::Issues::IssueCallback::Create<&StartupService::LoadClientConfiguration>(
+            ferrox::Ref<StartupService>(this)));
+    As<ClientKit::Issues::IIssueDispatcher>(issueDispatcher, "issue dispatcher")
+        .Dispatch(std::move(issue));
 }
 
 // Phase 2: the client configuration document is in the holder.

@@ -218,6 +218,8 @@ public:
     void OnPlayState(ferrox::Ref<Game::Model::Orders::LoadStateOrderResponse> response);
 
 private:
+    void LoadClientConfiguration();
+    void RefuseClientConfiguration(const char* why);
     void OnReference(ferrox::StringRef text);
     void OnClientAssetsMap(ferrox::StringRef text);
     void OnContentAssetsMap(ferrox::StringRef text);

@@ -8,6 +8,7 @@
 #include "Services/Configuration/ClientConfiguration.h"
 #include "Services/Events/GameEvents.h"
 #include "engine-api/Application/Application.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -109,13 +110,29 @@ void StatusTracker::CheckConfigurationAndStatus() {
             "The system operations are not ISystemOperations");
     const std::string url = ferrox::ToUtf8(_clientConfigUrl.Get()) + "/" + CONFIG_FILE;
     ferrox::Ref<StatusTracker> self(this);
+    // Making the record reports the start of the download.
+    ferrox::ObjectRef event;
+    if (ferrox::Ref<ConfigEventFactory> factory = _configEventFactory)
+        event = factory->Invoke(ferrox::NewString(url));
+    using ::System::Runtime::CompilerServices::Capture;
+    using ::System::Runtime::CompilerServices::Closure;
+    auto onLoaded = Game::Play::BytesHandler::Bind(
+        Capture(self, event), [](Closure* call, ferrox::ArrayRef<std::uint8_t> bytes) {
+            ferrox::Ref<StatusTracker> tracker(call->Get<StatusTracker>(0));
+            tracker->ApplyDocument(std::move(bytes), call->Get<System::Object>(1));
+        });
     // A failed download raises its own issue and leaves the held document in force.
-    system->LoadETaggedFile(ferrox::NewString(url), ferrox::NewString(CONFIG_FILE),
-                            Game::Play::BytesHandler::Create<&StatusTracker::ApplyDocument>(self),
-                            Game::Play::ErrorHandler::Static([](ferrox::ExceptionRef) {}), true);
+    auto onError = Game::Play::ErrorHandler::Bind(
+        Capture(self, event), [](Closure* call, ferrox::ExceptionRef error) {
+            if (auto* record = dynamic_cast<IConfigEvent*>(call->Get<System::Object>(1)))
+                record->Failure(std::move(error));
+        });
+    system->LoadETaggedFile(ferrox::NewString(url), ferrox::NewString(CONFIG_FILE), onLoaded,
+                            onError, true);
 }
 
-void StatusTracker::ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes) {
+void StatusTracker::ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes, System::Object* event) {
+    auto* record = dynamic_cast<IConfigEvent*>(event);
     auto* serializer = dynamic_cast<ClientKit::Common::ISerializer*>(_serializer.Get());
     if (!serializer)
         ferrox::Throw<System::InvalidCastException>("The serializer is not an ISerializer");
@@ -127,6 +144,9 @@ void StatusTracker::ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes) {
         _clientConfiguration->ApplyText(ferrox::NewString(utf8).Get(), *serializer);
     if (!refusal.empty()) {
         Log(Diagnostics::LogType::Error, refusal);
+        if (record)
+            record->Failure(
+                ferrox::CreateException(ferrox::ClassOf<System::FormatException>(), refusal));
         if (_issuePending)
             return;
         ferrox::Ref<Issue> issue = _issueFactory->Invoke(ferrox::NewString("DownloadingFailed"));
@@ -138,6 +158,8 @@ void StatusTracker::ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes) {
         Dispatch(issue);
         return;
     }
+    if (record)
+        record->Success();
     CheckStatus();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ClientKit/Issues/Issue.h"
+#include "Game/Play/SystemOperationsSeams.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Array.h"
 #include "ferrox/runtime/Declare.h"
@@ -54,6 +55,8 @@ using RestartClient = System::Action<>;
     F(ferrox::Ref<::Vorn::Tarnwick::Services::RestartClient>, _restartClient,                      \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _serializer, ferrox::kFieldPrivate)                             \
+    F(ferrox::Ref<::Vorn::Tarnwick::Services::ConfigEventFactory>, _configEventFactory,            \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::StringRef, _clientConfigUrl, ferrox::kFieldPrivate)                                  \
     F(ferrox::StringRef, _buildTag, ferrox::kFieldPrivate)                                         \
     F(bool, _trackingEnabled, ferrox::kFieldPrivate)                                               \
@@ -81,6 +84,11 @@ public:
         ferrox::Ref<System::Object> timer, ferrox::Ref<Analytics::GameEvents> gameEvents,
         ferrox::Ref<System::Object> serializer);
 
+    // The analytics record of each download of the document (none when not given).
+    void SetConfigEventFactory(ferrox::Ref<ConfigEventFactory> factory) {
+        _configEventFactory = std::move(factory);
+    }
+
     bool CheckStatus() override;
     void CheckConfigurationAndStatus() override;
     void Enable() override { _trackingEnabled = true; }
@@ -95,7 +103,8 @@ public:
     static bool IsAllowedUpdateUrl(std::string_view url);
 
 private:
-    void ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes);
+    // `event` is the download's analytics record, told how the document was taken.
+    void ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes, System::Object* event);
     void Dispatch(ferrox::Ref<ClientKit::Issues::Issue> issue);
     void OpenForcedUpdatePage();
     void Restart();

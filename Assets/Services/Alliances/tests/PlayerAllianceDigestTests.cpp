@@ -137,6 +137,54 @@ TEST_F(PlayerAllianceDigestTest, SummaryIsValidWithThePlayerStateAndAskedOnce) {
     }
 }
 
+TEST_F(PlayerAllianceDigestTest, ApplicationsFillInOrderAndAnswersForOtherPlayersAreSkipped) {
+    using ApplicationList =
+        ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<AS::ApplicationState>>;
+    struct Case {
+        std::vector<const char*> applicants;
+        bool asksAttributes;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"a1", "a2"}, true}}) {
+        SCOPED_TRACE(c.applicants.size());
+        PlayerWorld w("abc");
+        w.player->add_OnApplicationsChanged(w.Recorder("applications"));
+        w.Settle(AllyRank::Leader);
+        w.Events();
+        ASSERT_EQ(w.requests->applications.size(), 1u);
+        auto answer = ApplicationList::New();
+        for (const char* id : c.applicants) {
+            auto application = ferrox::New<AS::ApplicationState>();
+            application->playerId = S(id);
+            answer->Add(application);
+        }
+        w.requests->applications[0]->Invoke(answer);
+        ASSERT_EQ(w.requests->playerAttributes.size(), c.asksAttributes ? 1u : 0u);
+        auto list = w.player->GetRules()->GetApplications();
+        ASSERT_EQ(list->Count(), static_cast<std::int32_t>(c.applicants.size()));
+        for (std::size_t i = 0; i < c.applicants.size(); ++i)
+            EXPECT_EQ(U(list->get_Item(static_cast<std::int32_t>(i))->playerId), c.applicants[i]);
+        if (!c.asksAttributes) {
+            EXPECT_TRUE(w.player->HasValidApplications());
+            EXPECT_EQ(w.Events(), "applications");
+            continue;
+        }
+        EXPECT_EQ(w.requests->attributePlayers[0], (std::vector<std::string>{"a1", "a2"}));
+        EXPECT_FALSE(w.player->HasValidApplications()) << "valid only with the attributes";
+        // The backend names a player without an application: skipped, the rest applied.
+        auto attributes = Q::PlayersAttributes::New();
+        for (const char* id : {"ghost", "a2"}) {
+            auto map = Q::AttributeDictionary::New();
+            map->set_Item(S("teamLeaderRefId"), ferrox::ObjectRef(S("tl-9").Get()));
+            attributes->set_Item(S(id), map);
+        }
+        w.requests->playerAttributes[0]->Invoke(attributes);
+        EXPECT_TRUE(w.player->HasValidApplications());
+        EXPECT_EQ(w.Events(), "applications");
+        EXPECT_EQ(U(list->get_Item(1)->teamLeaderRefId), "tl-9");
+        EXPECT_FALSE(list->get_Item(0)->teamLeaderRefId);
+    }
+}
+
 TEST_F(PlayerAllianceDigestTest, APushByBothRoutesIsAppliedOnce) {
     PlayerWorld w("abc");
     auto join = MakePush<P::AllianceJoinPush>("p2", 7);

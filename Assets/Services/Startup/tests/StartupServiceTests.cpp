@@ -634,10 +634,15 @@ protected:
             ClientKit::DLC::Services::IAssetsDownloader::New(downloader),
             ferrox::ObjectRef(transmitter.Get()), {}, {});
     }
-    void AnswerConfiguration() {
+    static ferrox::Ref<Configuration::ClientCfg> SoundConfiguration() {
+        auto cfg = ferrox::New<Configuration::ClientCfg>();
+        cfg->Status = ferrox::New<Configuration::StatusCfg>();
+        cfg->Network = ferrox::New<Configuration::NetworkCfg>();
+        return cfg;
+    }
+    void AnswerConfiguration(ferrox::Ref<Configuration::ClientCfg> cfg = SoundConfiguration()) {
         ASSERT_TRUE(system->onConfiguration);
-        system->onConfiguration->Invoke(
-            ferrox::ObjectRef(ferrox::New<Configuration::ClientCfg>().Get()));
+        system->onConfiguration->Invoke(ferrox::ObjectRef(cfg.Get()));
     }
     void AnswerABTests() {
         ASSERT_TRUE(system->onABTests);
@@ -805,6 +810,48 @@ TEST_F(StartupServiceTest, AStatusThatStopsTheClientEndsTheChain) {
     EXPECT_EQ(Count("port init"), 0);
     EXPECT_EQ(Count("ab tests"), 0);
     EXPECT_TRUE(status->inited_pt2); // the configuration itself was taken
+}
+
+TEST_F(StartupServiceTest, ADocumentWithoutItsSectionsIsRefusedAndMayBeFetchedAgain) {
+    const struct {
+        const char* what;
+        bool status, network;
+    } cases[] = {
+        {"no Status", false, true}, {"no Network", true, false}, {"neither", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_Log.clear();
+        status = ferrox::New<StartupStatus>();
+        configuration = ClientConfiguration::New();
+        static ferrox::Ref<ClientKit::Issues::Issue> s_Shown;
+        s_Shown = nullptr;
+        auto show = ClientKit::Issues::IssueDialogCommand::Static(
+            [](ferrox::Ref<ClientKit::Issues::Issue> issue,
+               ferrox::Ref<ClientKit::Issues::IssueResultHandler>) { s_Shown = issue; });
+        issues = ClientKit::Issues::IssueDispatcher::New(show, show);
+        ferrox::Ref<StartupService> service = Build();
+        Analytics::Raise(events->OnIntroShown);
+        auto cfg = SoundConfiguration();
+        if (!c.status)
+            cfg->Status = nullptr;
+        if (!c.network)
+            cfg->Network = nullptr;
+        AnswerConfiguration(cfg);
+        EXPECT_FALSE(configuration->IsLoaded());
+        EXPECT_EQ(Count("status check"), 0);
+        ferrox::Ref<ClientKit::Issues::Issue> shown = std::move(s_Shown);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(U(shown->IssueName), "DownloadingFailed");
+        EXPECT_TRUE(shown->CanBeRetried);
+        EXPECT_NE(U(shown->Details).find("The client configuration is refused"), std::string::npos);
+        // Retrying fetches the document again; a sound one then carries the start on.
+        system->onConfiguration = nullptr;
+        ASSERT_TRUE(shown->OnRetry);
+        shown->OnRetry->Invoke();
+        AnswerConfiguration();
+        EXPECT_TRUE(configuration->IsLoaded());
+        EXPECT_EQ(Count("status check"), 1);
+    }
 }
 
 TEST_F(StartupServiceTest, AMissingPathInTheAnswerFailsTheStep) {

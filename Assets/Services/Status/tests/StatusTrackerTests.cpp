@@ -2,6 +2,7 @@
 // and maintenance verdicts with their events and issues, the minute of unpaused ticks, resume
 // checks, a pending issue not dispatched twice, a refused document keeping the held one, the
 // forced-update address check, and the key file that only cheat builds honour.
+#include "Services/Analytics/DLC/ContentDeliveryEvents.h"
 #include "Services/Status/StatusTracker.h"
 
 #include "BackendWorld.h"
@@ -14,6 +15,8 @@
 #include "ferrox/runtime/InternalCalls.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +40,7 @@ public:
         std::string url, name;
         bool front;
         ferrox::Ref<BytesHandler> onLoaded;
+        ferrox::Ref<ErrorHandler> onError;
     };
     std::vector<Load> loads;
     ferrox::ObjectRef VornOnAuthenticate(ferrox::Ref<AuthenticatedHandler>) override { return {}; }
@@ -60,9 +64,10 @@ public:
         return {};
     }
     ferrox::ObjectRef LoadETaggedFile(ferrox::StringRef url, ferrox::StringRef name,
-                                      ferrox::Ref<BytesHandler> onLoaded, ferrox::Ref<ErrorHandler>,
-                                      bool front) override {
-        loads.push_back({ferrox::ToUtf8(url.Get()), ferrox::ToUtf8(name.Get()), front, onLoaded});
+                                      ferrox::Ref<BytesHandler> onLoaded,
+                                      ferrox::Ref<ErrorHandler> onError, bool front) override {
+        loads.push_back(
+            {ferrox::ToUtf8(url.Get()), ferrox::ToUtf8(name.Get()), front, onLoaded, onError});
         return {};
     }
     ferrox::ObjectRef LoadPlayState(ferrox::Ref<LoadStateHandler>,
@@ -86,6 +91,9 @@ void RegisterTestClasses(ferrox::Image& image) {
     RegisterClientConfigurationClasses(image);
     Analytics::RegisterGameEventsClasses(image);
     RegisterStatusTrackerClasses(image);
+    RegisterConfigEventClasses(image);
+    ferrox::RegisterInterface<IABTestingEvent>(image, "Vorn.Tarnwick.Services.Analytics.DLC");
+    Analytics::DLC::RegisterContentDeliveryEventClasses(image);
     ferrox::RegisterInterface<ISystemOperations>(image, "Vorn.Tarnwick.Game.Play");
     ferrox::RegisterClass<RecordingSystem>(image, "Vorn.Tarnwick.Services.Tests");
 }
@@ -305,6 +313,46 @@ TEST_F(StatusTrackerTest, ARefusedDocumentKeepsTheHeldOneAndOffersRetry) {
     EXPECT_EQ(g_Shown[0].key, "DownloadingFailed");
     Reply(IssueDialogResult::Retry);
     EXPECT_EQ(system->loads.size(), 2u);
+}
+
+TEST_F(StatusTrackerTest, EachDownloadOfTheDocumentIsReportedForAnalytics) {
+    static std::vector<std::string> s_Reports;
+    s_Reports.clear();
+    events->OnConfigLoadStarted =
+        Analytics::GameEventTypes::OnTwoTexts::Static([](ferrox::StringRef, ferrox::StringRef url) {
+            s_Reports.push_back("start " + ferrox::ToUtf8(url.Get()));
+        });
+    events->OnConfigLoadFinished = Analytics::GameEventTypes::OnTwoTexts::Static(
+        [](ferrox::StringRef, ferrox::StringRef) { s_Reports.push_back("success"); });
+    events->OnConfigLoadFinishedWithError = Analytics::GameEventTypes::OnTwoTextsError::Static(
+        [](ferrox::StringRef, ferrox::StringRef, ferrox::ExceptionRef) {
+            s_Reports.push_back("failure");
+        });
+    tracker->SetConfigEventFactory(Analytics::DLC::MakeConfigEventFactory(events));
+    Apply(kOpen);
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a sound document", [&] { Answer(kOpen); }, "success"},
+        {"a refused document", [&] { Answer(R"({"Status": {}})"); }, "failure"},
+        {"a failed download",
+         [&] {
+             system->loads.back().onError->Invoke(ferrox::CreateException(
+                 ferrox::ClassOf<System::Exception>(), "the connection went"));
+         },
+         "failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_Reports.clear();
+        tracker->CheckConfigurationAndStatus();
+        c.end();
+        EXPECT_EQ(s_Reports,
+                  (std::vector<std::string>{"start https://cfg.example/client.conf", c.report}));
+    }
 }
 
 TEST_F(StatusTrackerTest, TheKeyFilePassesMaintenanceOnlyInCheatBuilds) {

@@ -39,7 +39,8 @@ protected:
     F(ferrox::Ref<UIAnimationCurvesGroup>, _curvesGroup, ferrox::kFieldPrivate)                    \
     F(std::int32_t, _direction, ferrox::kFieldPrivate)
 
-// Its handler stays on the group: the group's end finishes the action whenever it comes.
+// Its handler stays on the group; the group's end finishes the action only while it is still
+// started (an action completed or terminated before the group ended stays as it is).
 class ActionCurvesGroup final : public GameAction {
     FERROX_CLASS(ActionCurvesGroup, GameAction)
 public:
@@ -47,7 +48,10 @@ public:
     static ferrox::Ref<ActionCurvesGroup> New(ferrox::Ref<UIAnimationCurvesGroup> group,
                                               std::int32_t direction);
     void Start() override;
-    void GroupFinished() { Finish(); }
+    void GroupFinished() {
+        if (IsRunning())
+            Finish();
+    }
 };
 
 #define VORN_ACTIONUIANIMATION_FIELDS(F)                                                           \
@@ -58,9 +62,13 @@ class ActionUIAnimation final : public GameAction {
 public:
     VORN_ACTIONUIANIMATION_FIELDS(FERROX_DECLARE_FIELD)
     static ferrox::Ref<ActionUIAnimation> New(ferrox::Ref<::Vorn::UIAnimation::UIAnimation> a);
-    // Replaces the player's onFinish, then plays it.
+    // Replaces the player's onFinish, then plays it; a later end of the player finishes only a
+    // started action.
     void Start() override;
-    void AnimationFinished() { Finish(); }
+    void AnimationFinished() {
+        if (IsRunning())
+            Finish();
+    }
 };
 
 #define VORN_ACTIONUIANIMATIONAUTOPLAY_FIELDS(F)                                                   \
@@ -74,7 +82,10 @@ public:
     static ferrox::Ref<ActionUIAnimatinoAutoPlay>
     New(ferrox::Ref<::Vorn::UIAnimation::UIAnimationAutoPlay> a);
     void Start() override;
-    void AnimationFinished() { Finish(); }
+    void AnimationFinished() {
+        if (IsRunning())
+            Finish();
+    }
 };
 
 // Calls toCall with o on start and finishes; a terminated one still makes its call.

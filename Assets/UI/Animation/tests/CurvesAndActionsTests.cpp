@@ -234,7 +234,9 @@ TEST_F(CurvesTest, AnEndedCurveActionLeavesItsCurvesAndGoesWithItsLastReference)
     EXPECT_EQ(never->actionState(), ActionState::Terminated);
 }
 
-TEST_F(CurvesTest, ACompletedGroupActionFinishesAtOnceAndAgainWhenTheGroupEnds) {
+// The group keeps the action's handler, but its later end neither finishes the completed action
+// a second time nor turns a terminated one into a finished one.
+TEST_F(CurvesTest, AnEndedGroupActionFinishesAtOnceAndNotAgainWhenTheGroupEnds) {
     auto curves = Slide(*go);
     auto members = CurvesArray::New(1);
     members[0] = curves;
@@ -250,8 +252,66 @@ TEST_F(CurvesTest, ACompletedGroupActionFinishesAtOnceAndAgainWhenTheGroupEnds) 
     EXPECT_EQ(Log(), (Strings{"action"}));
     EXPECT_TRUE(curves->get_Playing());
     RunUntil("finish", 0.25);
-    EXPECT_EQ(std::count(Log().begin(), Log().end(), "action"), 2);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "action"), 1);
+    EXPECT_EQ(action->actionState(), ActionState::Finished);
+
+    Log().clear();
+    auto terminated = ActionCurvesGroup::New(group, 1);
+    terminated->add_OnFinish(Note("action"));
+    terminated->Start();
+    terminated->Terminate();
+    RunUntil("finish", 0.25);
+    EXPECT_EQ(Log(), (Strings{"finish"}));
+    EXPECT_EQ(terminated->actionState(), ActionState::Terminated);
     OndraEngine::Object::DestroyImmediate(holder.Get());
+}
+
+// A player's callback outlives its action: an action completed or terminated while the player
+// runs is left as it ended when the player later finishes.
+TEST_F(CurvesTest, APlayerEndAfterItsActionEndedChangesNothing) {
+    struct Case {
+        const char* name;
+        bool autoPlay;
+        bool terminate;
+        ActionState after;
+        long finishes;
+    };
+    const Case cases[] = {
+        {"animation completed", false, false, ActionState::Finished, 1},
+        {"animation terminated", false, true, ActionState::Terminated, 0},
+        {"auto-play completed", true, false, ActionState::Finished, 1},
+        {"auto-play terminated", true, true, ActionState::Terminated, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().clear();
+        auto holder = OndraEngine::GameObject::New(S("Player").Get());
+        auto player = holder->AddComponent<RecordingAnimation>();
+        player->duration = 0.5f;
+        ferrox::Ref<GameAction> action;
+        if (c.autoPlay) {
+            auto set = holder->AddComponent<Vorn::UIAnimation::UIAnimationAutoPlay>();
+            auto animations = ferrox::ArrayRef<ferrox::Ref<Vorn::UIAnimation::UIAnimation>>::New(1);
+            animations[0] = player;
+            set->animations = animations;
+            set->Rescan();
+            action = ActionUIAnimatinoAutoPlay::New(set);
+        } else {
+            action = ActionUIAnimation::New(player);
+        }
+        action->add_OnFinish(Note("action"));
+        action->Start();
+        StepFrame(0.1);
+        if (c.terminate)
+            action->Terminate();
+        else
+            action->Complete();
+        for (int i = 0; i < 10; ++i)
+            StepFrame(0.1);
+        EXPECT_EQ(action->actionState(), c.after);
+        EXPECT_EQ(std::count(Log().begin(), Log().end(), "action"), c.finishes);
+        OndraEngine::Object::DestroyImmediate(holder.Get());
+    }
 }
 
 TEST_F(CurvesTest, PlayerActionsFinishWithTheirPlayersAndMissingOnesRaiseAfterStarting) {

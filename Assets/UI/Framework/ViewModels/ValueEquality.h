@@ -3,8 +3,9 @@
 // by the old object's own equality (texts by their characters); an absent and a present one
 // differ. Optional numbers: two empty ones are equal. Records compare field by field when they
 // expose their fields as `Fields()` (a tuple of references); everything else (durations and
-// dates by their ticks, vectors) uses its own ==; colours compare channel by channel
-// (UI/Framework/Views/ColorValueEquality.h, beside the engine types).
+// dates by their ticks) uses its own ==; colours and vectors compare exactly, component by
+// component (UI/Framework/Views/ColorValueEquality.h and VectorValueEquality.h, beside the
+// engine types).
 #pragma once
 
 #include "ferrox/corlib/System/ObjectOps.h"

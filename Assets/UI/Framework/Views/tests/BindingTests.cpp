@@ -3,12 +3,15 @@
 #include "UI/Framework/Views/Bindings/DisposablesContainer.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/ValueMapper.h"
+#include "UI/Framework/Views/ColorValueEquality.h"
+#include "UI/Framework/Views/VectorValueEquality.h"
 #include "ViewsTestClasses.h"
 #include "ferrox/runtime/CycleCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Common::Views::Tests {
@@ -186,6 +189,45 @@ TEST_F(BindingTest, MapperFollowsTheInnerValueOfTheCurrentViewModel) {
     outer->set_value(b);
     EXPECT_EQ(Log().size(), 6u);
     EXPECT_EQ(mapper->get_value(), 8); // still the last inner value
+    binding->Dispose();
+}
+
+// Vectors and colours change when any component changes at all (the engine's == on vectors
+// would call values a hair apart equal); NaN equals NaN and +0 equals -0.
+TEST_F(BindingTest, VectorAndColourValuesCompareExactlyPerComponent) {
+    using OndraEngine::Color;
+    using OndraEngine::Vector2;
+    using OndraEngine::Vector3;
+    using ViewModels::ValuesEqual;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float hair = 1.000001f;
+    struct Case {
+        const char* name;
+        bool equal;
+        bool got;
+    };
+    const Case cases[] = {
+        {"same vector 2", true, ValuesEqual(Vector2{1, 2}, Vector2{1, 2})},
+        {"vector 2 a hair apart", false, ValuesEqual(Vector2{1, 2}, Vector2{hair, 2})},
+        {"vector 2 with NaN", true, ValuesEqual(Vector2{nan, 2}, Vector2{nan, 2})},
+        {"vector 2 signed zero", true, ValuesEqual(Vector2{-0.0f, 0}, Vector2{0, 0})},
+        {"same vector 3", true, ValuesEqual(Vector3{1, 2, 3}, Vector3{1, 2, 3})},
+        {"vector 3 a hair apart in z", false, ValuesEqual(Vector3{1, 2, 1}, Vector3{1, 2, hair})},
+        {"vector 3 with NaN", true, ValuesEqual(Vector3{1, nan, 3}, Vector3{1, nan, 3})},
+        {"vector 3 NaN against a number", false, ValuesEqual(Vector3{1, nan, 3}, Vector3{1, 0, 3})},
+        {"colour a hair apart", false, ValuesEqual(Color{1, 0.5f, 0, 1}, Color{1, 0.5f, 0, hair})},
+        {"same colour", true, ValuesEqual(Color{1, 0.5f, 0, 1}, Color{1, 0.5f, 0, 1})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.equal) << c.name;
+
+    // So a binding over a vector value gets the small move.
+    auto position = ViewModels::ValueHolder<Vector3>::New(Vector3{1, 0, 0});
+    auto binding = Create(position, System::Action<Vector3>::Static(
+                                        [](Vector3 v) { Log().push_back(std::to_string(v.x)); }));
+    position->set_value(Vector3{hair, 0, 0});
+    position->set_value(Vector3{hair, 0, 0});
+    EXPECT_EQ(Log().size(), 2u);
     binding->Dispose();
 }
 

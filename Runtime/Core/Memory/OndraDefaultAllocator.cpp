@@ -55,27 +55,11 @@ bool OndraDefaultAllocator::InsertCreatingTables(void* user) {
 }
 
 void* OndraDefaultAllocator::AllocateLabelled(size_t size, size_t align, uint32_t label) {
-    if (size > kBytesMask)
-        return nullptr;
-    align = NormalizeAlignment(align);
-    void* block = LowLevelAllocator::Malloc(BlockSizeFor(size, align));
-    if (block == nullptr)
-        return nullptr;
-    const uint32_t stamp = LabelStamp(label);
-    void* user = Write(block, size, align, stamp);
-    if (!RegisterPointer(user, size, stamp)) {
-        LowLevelAllocator::Free(block);
-        return nullptr;
-    }
-    return user;
+    return AllocateStamped(size, align, LabelStamp(label));
 }
 
 bool OndraDefaultAllocator::DeallocateIfOwned(void* p) {
-    if (p == nullptr || !m_Table.RemoveIfPresent(p))
-        return false;
-    Count(0 - (kOneAllocation + GetSize(p)), GetLabelStamp(p));
-    LowLevelAllocator::Free(GetBlock(p));
-    return true;
+    return DeallocateIfOwnedAs<true>(p);
 }
 
 OndraDefaultAllocator::~OndraDefaultAllocator() {

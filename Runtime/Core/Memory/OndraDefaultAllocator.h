@@ -51,27 +51,9 @@ public:
 
     // The entry points' inline path, only while counting by label is off: unstamped blocks.
     [[gnu::always_inline]] void* AllocateInline(size_t size, size_t align) {
-        if (size > kBytesMask)
-            return nullptr; // beyond what the counters (and any machine here) can hold
-        align = NormalizeAlignment(align);
-        void* block = LowLevelAllocator::Malloc(AllocationHeader::BlockSizeFor(size, align));
-        if (block == nullptr)
-            return nullptr;
-        void* user = AllocationHeader::Write(block, size, align);
-        if (!RegisterPointer(user, size, 0)) {
-            LowLevelAllocator::Free(block); // an address the table cannot record
-            return nullptr;
-        }
-        return user;
+        return AllocateStamped(size, align, 0);
     }
-    bool DeallocateIfOwnedInline(void* p) {
-        // One walk of the table answers ownership and clears the entry.
-        if (p == nullptr || !m_Table.RemoveIfPresent(p))
-            return false;
-        Count(0 - (kOneAllocation + AllocationHeader::GetSize(p)), 0);
-        LowLevelAllocator::Free(AllocationHeader::GetBlock(p));
-        return true;
-    }
+    bool DeallocateIfOwnedInline(void* p) { return DeallocateIfOwnedAs<false>(p); }
 
 private:
     // Live bytes in the low 44 bits and live allocations above them, so that one addition
@@ -114,6 +96,31 @@ private:
         Count(kOneAllocation + size, stamp);
         if (size >= kPeakAtOnceSize || ++t_AllocationsSincePeak >= kPeakSampleInterval)
             SamplePeak();
+        return true;
+    }
+    // A block with the given header stamp; 0 (the inline path) folds the label's count away.
+    [[gnu::always_inline]] void* AllocateStamped(size_t size, size_t align, uint32_t stamp) {
+        if (size > kBytesMask)
+            return nullptr; // beyond what the counters (and any machine here) can hold
+        align = NormalizeAlignment(align);
+        void* block = LowLevelAllocator::Malloc(AllocationHeader::BlockSizeFor(size, align));
+        if (block == nullptr)
+            return nullptr;
+        void* user = AllocationHeader::Write(block, size, align, stamp);
+        if (!RegisterPointer(user, size, stamp)) {
+            LowLevelAllocator::Free(block); // an address the table cannot record
+            return nullptr;
+        }
+        return user;
+    }
+    // Stamped: the block may carry a label stamp (read from its header); else it cannot.
+    template <bool Stamped> [[gnu::always_inline]] bool DeallocateIfOwnedAs(void* p) {
+        // One walk of the table answers ownership and clears the entry.
+        if (p == nullptr || !m_Table.RemoveIfPresent(p))
+            return false;
+        Count(0 - (kOneAllocation + AllocationHeader::GetSize(p)),
+              Stamped ? AllocationHeader::GetLabelStamp(p) : 0);
+        LowLevelAllocator::Free(AllocationHeader::GetBlock(p));
         return true;
     }
     bool InsertCreatingTables(void* user);

@@ -111,14 +111,23 @@ ferrox::Ref<OndraEngine::GameObject> ObjectAt(const std::string& path) {
     return found ? found->get_gameObject() : ferrox::Ref<OndraEngine::GameObject>();
 }
 
+// A dialog's own click blocker: the backdrop a blocking dialog (the tutorial's) closes on, so
+// the back key closes it as any tap would.
+bool IsClickBlockerName(const std::string& name) {
+    static const std::string blocker = "ClickBlocker";
+    return name.size() >= blocker.size() &&
+           name.compare(name.size() - blocker.size(), blocker.size(), blocker) == 0;
+}
+
 // The top dialog's close button, as drawn now: among the drawn dialogs the one whose widgets
-// draw last, and in it the close button drawn last. Empty when no dialog shows or the top one
-// has none.
+// draw last, and in it the close button drawn last (or, for a dialog without one, its own click
+// blocker). Empty when no dialog shows, "-" when the top one has neither.
 std::string TopDialogCloseButton() {
     std::istringstream in(Vorn::UI::Widgets::DescribeDrawnWidgets());
     std::vector<std::string> dialogs;
     std::vector<std::pair<int, std::string>> widgets; // order, path
     std::vector<std::string> buttons;
+    std::vector<std::string> taps; // buttons without a face of their own: backdrops, blockers
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() >= 2 && f[0] == "dialog")
@@ -127,6 +136,8 @@ std::string TopDialogCloseButton() {
             widgets.emplace_back(std::atoi(f[1].c_str()), f[3]);
         else if (f.size() >= 4 && f[0] == "button")
             buttons.push_back(f[1]);
+        else if (f.size() >= 3 && f[0] == "tap")
+            taps.push_back(f[1]);
     }
     std::string top;
     int topOrder = -1;
@@ -143,6 +154,12 @@ std::string TopDialogCloseButton() {
         if (button.compare(0, top.size() + 1, top + "/") == 0 &&
             IsCloseName(button.substr(button.rfind('/') + 1)))
             close = button;
+    if (close.empty())
+        for (const std::vector<std::string>* list : {&buttons, &taps})
+            for (const std::string& button : *list)
+                if (button.compare(0, top.size() + 1, top + "/") == 0 &&
+                    IsClickBlockerName(button.substr(button.rfind('/') + 1)))
+                    close = button;
     return close.empty() ? "-" : close;
 }
 

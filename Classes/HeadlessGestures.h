@@ -38,6 +38,7 @@ bool FindWidgetCentre(const std::string& records, const std::string& end, float&
                       std::string& error);
 
 // The back key as the desktop window takes it: it cancels the device keyboard, else takes the
-// focus from the focused text input, else closes the top dialog (a tap on its close button), else
-// runs the back command. Answers what it did: "keyboard", "input", "dialog", "back" or "none".
+// focus from the focused text input, else closes the top dialog (a tap on its close button, or on
+// the click blocker of a dialog that closes on any tap, as the tutorial's), else runs the back
+// command. Answers what it did: "keyboard", "input", "dialog", "back" or "none".
 const char* PressBackKey();

@@ -44,11 +44,23 @@ action="PveDialog(Clone)/DoActionButton"
 played=("${second[@]}" -tap "MapUIState:=$arrow@90" -tap "PveMissionUIState:=$arrow@90"
   -tap "PveMissionUIState:=$action@300" -tap "PveMissionUIState:=$action@300")
 # Back on the map, the arrow on the main bar's home button leads home, where Sorvane's dialog
-# stands over the duels tile's arrow: the back key then goes nowhere (the tutorial's dialog holds
-# the screen), a tap closes the dialog and the arrow opens the duels, whose opponent search needs
-# the network: offline it answers no one, and the screen says so.
-duels=("${played[@]}" -tap "MapUIState:=$arrow@60" -key "HomeUIState:Escape@60"
-  -tap "HomeUIState:=$dialog@10" -tap "HomeUIState:=$arrow@120")
+# stands over the duels tile's arrow: the back key closes the dialog as a tap on it would and
+# leaves the screens as they are (a second press, with no dialog up, would leave home), and the
+# arrow opens the duels, whose opponent search needs the network: offline it answers no one, and
+# the screen says so.
+# On the globe the back key, not a tap, closes the tutorial's first dialog: the one on top, not
+# the level-up dialog under it, whose button the next step taps.
+duels=()
+for step in "${played[@]}"; do
+  case $step in
+  "AgentLvlUpNotificationUIState:=$dialog@40")
+    unset 'duels[-1]'
+    duels+=(-key "AgentLvlUpNotificationUIState:Escape@40")
+    ;;
+  *) duels+=("$step") ;;
+  esac
+done
+duels+=(-tap "MapUIState:=$arrow@60" -key "HomeUIState:Escape@60" -tap "HomeUIState:=$arrow@120")
 journey() { # name, final state, frames to settle, the steps
   local name=$1 final=$2 frames=$3 status=0
   shift 3
@@ -188,8 +200,10 @@ journey tutorial-played MapUIState 300 "${played[@]}"
 [ "$(grep -c '^tap: ' "$work/tutorial-played-stdout.txt")" -eq 20 ] ||
   fail "tutorial-played: not every tap was made"
 journey tutorial-duels PvpMatchmakingUIState 60 "${duels[@]}"
-grep -q '^key: Escape: none$' "$work/tutorial-duels-stdout.txt" ||
-  fail "tutorial-duels: the back key did something under the tutorial's dialog"
+[ "$(grep -c '^key: Escape: dialog$' "$work/tutorial-duels-stdout.txt")" -eq 2 ] ||
+  fail "tutorial-duels: the back key did not close the tutorial's dialogs"
+grep -q '^tap: AgentLvlUpNotification(Clone)/ConfirmButton ' "$work/tutorial-duels-stdout.txt" ||
+  fail "tutorial-duels: the back key closed the level-up dialog under the tutorial's"
 [ "$(grep -c '^screen: HomeUIState$' "$work/tutorial-duels-stdout.txt")" -eq 2 ] &&
   [ "$(grep -c '^screen: MapUIState$' "$work/tutorial-duels-stdout.txt")" -eq 4 ] ||
   fail "tutorial-duels: the back key walked the screens under the tutorial's dialog"

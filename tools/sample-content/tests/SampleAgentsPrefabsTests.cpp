@@ -13,6 +13,7 @@
 #include "SampleAgentsPrefabs.h"
 #include "SampleContent.h"
 #include "SampleReference.h"
+#include "SharedSample.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/APDistribution/APDistributionRegistration.h"
@@ -93,14 +94,12 @@ namespace fs = std::filesystem;
 class SampleAgentsPrefabsTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-agents-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-agents", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void TearDown() override {
         SetCurrentDirectory(std::string());

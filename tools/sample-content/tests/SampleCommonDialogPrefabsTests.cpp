@@ -6,6 +6,7 @@
 #include "SampleCommonDialogPrefabs.h"
 #include "SampleContent.h"
 #include "SampleDialogSlide.h"
+#include "SharedSample.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -71,14 +72,12 @@ namespace common = Vorn::Tarnwick::UIIoC::Game::Common;
 class SampleCommonDialogPrefabsTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-dialogs-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-dialogs", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void TearDown() override {
         SetCurrentDirectory(std::string());

@@ -5,6 +5,7 @@
 #include "SampleContent.h"
 #include "SampleFactionsPrefabs.h"
 #include "SampleHomePrefabs.h"
+#include "SharedSample.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -68,14 +69,12 @@ namespace factions = Vorn::Tarnwick::UIIoC::Game::Factions;
 class SampleFactionsPrefabsTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-faction-dialogs-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-faction-dialogs", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void TearDown() override {
         SetCurrentDirectory(std::string());

@@ -8,6 +8,7 @@
 #include "SampleHomePrefabs.h"
 #include "SampleReference.h"
 #include "SampleScreenLayouts.h"
+#include "SharedSample.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -97,14 +98,12 @@ namespace fs = std::filesystem;
 class SampleHomePrefabsTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-home-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-home", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     static inline fs::path s_Root;
     static inline bool s_Written = false;

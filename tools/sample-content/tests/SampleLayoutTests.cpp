@@ -6,6 +6,7 @@
 #include "SampleContent.h"
 #include "SampleLayout.h"
 #include "ScriptFieldBytes.h"
+#include "SharedSample.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
@@ -78,14 +79,12 @@ namespace scene = Vorn::Tarnwick::UIIoC::Game::Common;
 class SampleLayoutTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-layout-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-layout", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     static inline fs::path s_Root;
     static inline bool s_Written = false;

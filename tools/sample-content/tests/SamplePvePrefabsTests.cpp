@@ -4,6 +4,7 @@
 // the card's view with its widgets bound; its narrative agent panel is nested in it; each PvE
 // dialog carries the appearance its registration opens it with.
 #include "SampleContent.h"
+#include "SharedSample.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -56,14 +57,12 @@ namespace cards = Vorn::Tarnwick::UIIoC::Game::Pve::StepCards;
 class SamplePvePrefabsTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-pve-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-pve", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void TearDown() override {
         SetCurrentDirectory(std::string());

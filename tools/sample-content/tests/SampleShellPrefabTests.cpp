@@ -7,6 +7,7 @@
 #include "SampleContent.h"
 #include "SampleShellPrefabs.h"
 #include "ScriptFieldBytes.h"
+#include "SharedSample.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -136,14 +137,12 @@ using Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
 class SampleShellPrefabTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-shell-prefabs-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-shell-prefabs", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void SetUp() override {
         EngineApiTest::SetUp();

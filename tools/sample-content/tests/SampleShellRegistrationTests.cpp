@@ -4,6 +4,7 @@
 // fill them and report the player's answer.
 #include "SampleContent.h"
 #include "SampleDialogSlide.h"
+#include "SharedSample.h"
 
 #include "ClientKit/Issues/Issue.h"
 #include "ClientKit/Operations/EmptyOperation.h"
@@ -307,14 +308,12 @@ ferrox::Ref<sample_shell_testing::SampleOperation> s_download;
 class SampleShellRegistrationTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-shell-dialogs-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-shell-dialogs", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void SetUp() override {
         EngineApiTest::SetUp();

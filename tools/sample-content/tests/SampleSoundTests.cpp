@@ -8,6 +8,7 @@
 #include "SampleContent.h"
 #include "SampleSound.h"
 #include "SampleSoundEffects.h"
+#include "SharedSample.h"
 
 #include "Audio/AudioClip.h"
 #include "Audio/AudioManager.h"
@@ -57,14 +58,12 @@ namespace sound = Vorn::SoundManager::Internals;
 class SampleSoundTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-sound-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-sound", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     static inline fs::path s_Root;
     static inline bool s_Written = false;

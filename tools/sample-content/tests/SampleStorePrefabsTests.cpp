@@ -4,6 +4,7 @@
 // the field's class.
 #include "SampleContent.h"
 #include "SampleStorePrefabs.h"
+#include "SharedSample.h"
 
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
@@ -71,14 +72,12 @@ namespace fs = std::filesystem;
 class SampleStorePrefabsTest : public EngineApiTest {
 protected:
     static void SetUpTestSuite() {
-        s_Root = fs::temp_directory_path() / ("sample-store-" + std::to_string(getpid()));
-        fs::remove_all(s_Root);
-        s_Written = sample_content::WriteSampleContent(s_Root.string(), s_Error, {});
+        s_Written = sample_content::tests::OpenSample("sample-store", s_Root, s_Error);
         EngineApiTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
         EngineApiTest::TearDownTestSuite();
-        fs::remove_all(s_Root);
+        sample_content::tests::CloseSample(s_Root);
     }
     void TearDown() override {
         SetCurrentDirectory(std::string());

@@ -828,6 +828,16 @@ TEST(ServiceMessageTextTest, GroupStatusAndSubscriptionTexts) {
              return ferrox::ObjectRef(r.Get());
          },
          "SetGroupStatusResponse: \n  groupName: A1\n  groupType: Alliance\n  Status: Success"},
+        {"group attributes to store, standard",
+         [] {
+             auto list = List<ferrox::Ref<GroupAttribute>>::New();
+             list->Add(
+                 ferrox::New<GroupAttribute>(Text("motto"), ferrox::ObjectRef(Text("x").Get())));
+             return ferrox::ObjectRef(
+                 ferrox::New<SetGroupAttributesRequest>(Text("A1"), Text("Alliance"), list).Get());
+         },
+         "SetGroupAttributesRequest: \n  groupName: A1\n  groupType: Alliance\n  attributes: \n"
+         "    name: motto\n    value: x\n\n  passthrough: "},
         {"group attributes stored",
          [] {
              auto r = ferrox::New<SetGroupAttributesResponse>();

@@ -629,6 +629,215 @@ TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
     EXPECT_THROW(facade.GetMail(1, 10, true, raising), ferrox::ScriptException);
 }
 
+// A field of a request as it arrived: "null", "int32:N", "int64:N", "text:T", "list:N" or
+// "absent".
+std::string FieldOnTheWire(const Bytes& document, const char* key) {
+    bson_t doc;
+    bson_iter_t it;
+    if (!bson_init_static(&doc, document.data(), document.size()) ||
+        !bson_iter_init_find(&it, &doc, key))
+        return "absent";
+    if (BSON_ITER_HOLDS_NULL(&it))
+        return "null";
+    if (BSON_ITER_HOLDS_INT32(&it))
+        return "int32:" + std::to_string(bson_iter_int32(&it));
+    if (BSON_ITER_HOLDS_INT64(&it))
+        return "int64:" + std::to_string(bson_iter_int64(&it));
+    if (BSON_ITER_HOLDS_UTF8(&it))
+        return std::string("text:") + bson_iter_utf8(&it, nullptr);
+    if (BSON_ITER_HOLDS_ARRAY(&it)) {
+        bson_iter_t child;
+        int count = 0;
+        if (bson_iter_recurse(&it, &child))
+            while (bson_iter_next(&child))
+                ++count;
+        return "list:" + std::to_string(count);
+    }
+    return "other";
+}
+
+TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
+    EdgePeer peer;
+    std::mutex lock;
+    std::vector<std::pair<std::string, Bytes>> arrived;
+    // The group service answers acceptances and deletions with the identifier it was sent.
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "ajiq" && code != "djiq")
+            return std::nullopt;
+        const std::string id = FieldOnTheWire(request, "invitiationId").substr(5);
+        return EdgePeer::ServiceAnswer{
+            code == "ajiq" ? "ajip" : "djip",
+            Document([&](bson_t* d) { BSON_APPEND_UTF8(d, "invitationId", id.c_str()); }), "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    using Fields = std::vector<std::pair<const char*, std::string>>;
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        const char* code; // null: refused before sending
+        Fields fields;    // the first one tells the case's request from the others of its code
+    };
+    const std::vector<Case> cases = {
+        {"invite without expiry",
+         [&] { return facade.SendJoinGroupInvite(S("A1"), S("Alliance"), S("p-2")); },
+         "sjiq",
+         {{"playerId", "text:p-2"}, {"expirationInMillis", "null"}}},
+        {"invite expiring at 0",
+         [&] { return facade.SendJoinGroupInvite(S("A1"), S("Alliance"), S("p-3"), 0); },
+         "sjiq",
+         {{"playerId", "text:p-3"}, {"expirationInMillis", "int64:0"}}},
+        {"invite without a player",
+         [&] { return facade.SendJoinGroupInvite(S("A1"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"join request without expiry",
+         [&] { return facade.SendJoinGroupRequest(S("A1"), S("Alliance"), 50); },
+         "sjrq",
+         {{"groupName", "text:A1"}, {"maxGroupSize", "int32:50"}, {"expirationInMillis", "null"}}},
+        {"join request expiring",
+         [&] { return facade.SendJoinGroupRequest(S("A2"), S("Alliance"), 50, 3600000); },
+         "sjrq",
+         {{"groupName", "text:A2"}, {"expirationInMillis", "int64:3600000"}}},
+        {"join request without a group type",
+         [&] { return facade.SendJoinGroupRequest(S("A1"), {}, 50, 1); },
+         nullptr,
+         {}},
+        {"accept into a group of no size",
+         [&] { return facade.AcceptJoinGroupInvite(S("inv-0"), 0); },
+         "ajiq",
+         {{"invitiationId", "text:inv-0"}, {"maxGroupSize", "int32:0"}}},
+        {"accept into a group of negative size",
+         [&] { return facade.AcceptJoinGroupInvite(S("inv-1"), -3); },
+         "ajiq",
+         {{"invitiationId", "text:inv-1"}, {"maxGroupSize", "int32:-3"}}},
+        {"accept without an invitation",
+         [&] { return facade.AcceptJoinGroupInvite({}, 10); },
+         nullptr,
+         {}},
+        {"delete an invitation",
+         [&] { return facade.DeleteJoinGroupInvite(S("inv-2")); },
+         "djiq",
+         {{"invitiationId", "text:inv-2"}}},
+        {"delete without an invitation",
+         [&] { return facade.DeleteJoinGroupInvite({}); },
+         nullptr,
+         {}},
+        {"received invitations",
+         [&] { return facade.GetMyReceivedGroupInvites(S("Alliance")); },
+         "griq",
+         {{"groupType", "text:Alliance"}}},
+        {"received invitations of no type",
+         [&] { return facade.GetMyReceivedGroupInvites({}); },
+         nullptr,
+         {}},
+        {"sent invitations of no type",
+         [&] { return facade.GetMySentGroupInvites({}); },
+         nullptr,
+         {}},
+        {"approve",
+         [&] { return facade.ApproveJoinGroupRequest(S("rq-1"), -1); },
+         "ajrq",
+         {{"requestId", "text:rq-1"}, {"maxGroupSize", "int32:-1"}}},
+        {"approve nothing", [&] { return facade.ApproveJoinGroupRequest({}, 5); }, nullptr, {}},
+        {"delete nothing", [&] { return facade.DeleteJoinGroupRequest({}); }, nullptr, {}},
+        {"received join requests of no type",
+         [&] { return facade.GetReceivedJoinGroupRequests({}); },
+         nullptr,
+         {}},
+        {"sent join requests",
+         [&] { return facade.GetSentJoinGroupRequests(S("Alliance")); },
+         "xjrq",
+         {{"groupType", "text:Alliance"}}},
+        {"pending joins of every type",
+         [&] { return facade.RemoveAllPendingGroupJoin(S("p-1"), {}); },
+         "rgjq",
+         {{"playerId", "text:p-1"}, {"groupType", "null"}}},
+        {"pending joins of nobody",
+         [&] { return facade.RemoveAllPendingGroupJoin({}, S("Alliance")); },
+         nullptr,
+         {}},
+        {"received invitations of no groups",
+         [&] { return facade.RemoveAllReceivedGroupInvites(S("p-4"), Texts({})); },
+         "rgiq",
+         {{"playerId", "text:p-4"}, {"groupIds", "list:0"}}},
+        {"received invitations of a null list",
+         [&] { return facade.RemoveAllReceivedGroupInvites(S("p-4"), {}); },
+         nullptr,
+         {}},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.send();
+        ASSERT_TRUE(operation) << c.what;
+        if (!c.code) {
+            EXPECT_TRUE(operation->failed()) << c.what;
+            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
+        operations.push_back(operation);
+    }
+    auto find = [&](const Case& c) -> std::optional<Bytes> {
+        std::lock_guard guard(lock);
+        for (const auto& [code, document] : arrived)
+            if (code == c.code &&
+                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
+                return document;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (c.code && !find(c))
+                return false;
+        return true;
+    }));
+    for (const Case& c : cases) {
+        if (!c.code)
+            continue;
+        const Bytes document = *find(c);
+        for (const auto& [key, value] : c.fields)
+            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
+    }
+    {
+        // Nothing refused reached the backend.
+        std::lock_guard guard(lock);
+        std::size_t sent = 0;
+        for (const Case& c : cases)
+            sent += c.code ? 1 : 0;
+        EXPECT_EQ(arrived.size(), sent);
+    }
+
+    // The identifier goes out as `invitiationId` and comes back as `invitationId`; a time-out of
+    // 0 arms none.
+    std::string accepted;
+    std::string deleted;
+    auto accept = facade.AcceptJoinGroupInvite(
+        S("inv-7"), 10,
+        [&](VornonMessage& m) {
+            accepted = m.Response<AcceptJoinGroupInviteResponse>()->invitationId->ToUtf8();
+        },
+        0.0f);
+    ASSERT_TRUE(accept);
+    EXPECT_EQ(accept->timeout, 0.0f);
+    auto removal = facade.DeleteJoinGroupInvite(S("inv-8"), [&](VornonMessage& m) {
+        deleted = m.Response<DeleteJoinGroupInviteResponse>()->invitationId->ToUtf8();
+    });
+    ASSERT_TRUE(Pump([&] { return !accepted.empty() && !deleted.empty(); }));
+    EXPECT_EQ(accepted, "inv-7");
+    EXPECT_EQ(deleted, "inv-8");
+    EXPECT_TRUE(accept->succeeded());
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+}
+
 TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {
     EdgePeer peer;
     peer.SetAnswer(

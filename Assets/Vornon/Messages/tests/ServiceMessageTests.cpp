@@ -740,6 +740,168 @@ TEST(ServiceMessageTextTest, EachLayoutWritesItsExactText) {
     }
 }
 
+// The member-attribute, status and subscription messages of the group service: the standard
+// layout and each of their departures, null and empty lists included.
+TEST(ServiceMessageTextTest, GroupStatusAndSubscriptionTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    auto attributes = [] {
+        auto list = List<ferrox::Ref<PlayerAttribute>>::New();
+        list->Add(ferrox::New<PlayerAttribute>(Text("rank"), ferrox::ObjectRef(Text("2").Get())));
+        return list;
+    };
+    auto groups = [] {
+        auto list = List<ferrox::Ref<GroupDescriptor>>::New();
+        list->Add(ferrox::New<GroupDescriptor>(Text("Wolves"), Text("Alliance")));
+        return list;
+    };
+    auto withStatus = [] {
+        auto list = List<ferrox::Ref<GroupDescriptorWithStatus>>::New();
+        auto g =
+            ferrox::New<GroupDescriptorWithStatus>(GroupSubscriptionStatus::CANNOT_UNSUBSCRIBE);
+        g->groupName = Text("Wolves");
+        g->groupType = Text("Alliance");
+        list->Add(g);
+        return list;
+    };
+    const std::vector<Case> cases = {
+        {"player ids on their label's line, each followed by a blank",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SetGroupMemberAttributesRequest>(Text("A1"), Text("Alliance"),
+                                                              Texts({"p-1", "p-2"}), attributes())
+                     .Get());
+         },
+         "SetGroupMemberAttributesRequest: \n  groupName: A1\n  groupType: Alliance\n  playerIds: "
+         "p-1 p-2 \n  attributes: \n    name: rank\n    value: 2\n\n  passthrough: "},
+        {"members, standard",
+         [] {
+             auto r = ferrox::New<SetGroupMemberAttributesResponse>();
+             r->groupName = Text("A1");
+             r->members = List<ferrox::Ref<PlayerInfo>>::New();
+             r->members->Add(ferrox::New<PlayerInfo>(Text("p-1"), Text("Rook")));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetGroupMemberAttributesResponse: \n  groupName: A1\n  groupType: \n  members: \n    "
+         "playerId: p-1\n    nickName: Rook\n\n  Status: Success"},
+        {"own attributes, standard, with a passthrough",
+         [&] {
+             return ferrox::ObjectRef(ferrox::New<SetMyGroupMemberAttributesRequest>(
+                                          Text("A1"), Text("Alliance"), attributes(), Text("tx-1"))
+                                          .Get());
+         },
+         "SetMyGroupMemberAttributesRequest: \n  groupName: A1\n  groupType: Alliance\n  "
+         "attributes: \n    name: rank\n    value: 2\n\n  passthrough: tx-1"},
+        {"member record on the group type's line",
+         [] {
+             auto r = ferrox::New<SetMyGroupMemberAttributesResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->memberInfo = ferrox::New<PlayerInfo>(Text("p-1"), Text("Rook"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetMyGroupMemberAttributesResponse: \n  groupName: A1\n  groupType: Alliance  "
+         "memberInfo: \n    playerId: p-1\n    nickName: Rook\n  Status: Success"},
+        {"no member record",
+         [] {
+             auto r = ferrox::New<SetMyGroupMemberAttributesResponse>();
+             r->groupType = Text("Alliance");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetMyGroupMemberAttributesResponse: \n  groupName: \n  groupType: Alliance  "
+         "memberInfo: \n\n  Status: Success"},
+        {"closed group",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SetGroupStatusRequest>(Text("A1"), Text("Alliance"), false).Get());
+         },
+         "SetGroupStatusRequest: \n  groupName: A1\n  groupType: Alliance\n  isGroupOpen: "
+         "False\n  passthrough: "},
+        {"status answer",
+         [] {
+             auto r = ferrox::New<SetGroupStatusResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetGroupStatusResponse: \n  groupName: A1\n  groupType: Alliance\n  Status: Success"},
+        {"group attributes to store, standard",
+         [] {
+             auto list = List<ferrox::Ref<GroupAttribute>>::New();
+             list->Add(
+                 ferrox::New<GroupAttribute>(Text("motto"), ferrox::ObjectRef(Text("x").Get())));
+             return ferrox::ObjectRef(
+                 ferrox::New<SetGroupAttributesRequest>(Text("A1"), Text("Alliance"), list).Get());
+         },
+         "SetGroupAttributesRequest: \n  groupName: A1\n  groupType: Alliance\n  attributes: \n"
+         "    name: motto\n    value: x\n\n  passthrough: "},
+        {"group attributes stored",
+         [] {
+             auto r = ferrox::New<SetGroupAttributesResponse>();
+             r->groupName = Text("A1");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetGroupAttributesResponse: \n  groupName: A1\n  groupType: \n  Status: Success"},
+        {"subscribe, standard list",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SubscribeToGroupNotificationsRequest>(groups(), Text("tx-2")).Get());
+         },
+         "SubscribeToGroupNotificationsRequest: \n  groups: \n    groupName: Wolves\n    "
+         "groupType: Alliance\n\n  passthrough: tx-2"},
+        {"subscribed groups after a line feed and a blank",
+         [&] {
+             auto r = ferrox::New<SubscribeToGroupNotificationsResponse>();
+             r->groupsWithStatus = withStatus();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SubscribeToGroupNotificationsResponse: \n  groupsWithStatus:\n     groupName: Wolves\n"
+         "    groupType: Alliance\n    subscriptionStatus: CANNOT_UNSUBSCRIBE\n\n  Status: "
+         "Success"},
+        {"no subscribed groups (null list)",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<SubscribeToGroupNotificationsResponse>().Get());
+         },
+         "SubscribeToGroupNotificationsResponse: \n  groupsWithStatus:\n \n  Status: Success"},
+        {"no subscribed groups (empty list)",
+         [] {
+             auto r = ferrox::New<SubscribeToGroupNotificationsResponse>();
+             r->groupsWithStatus = List<ferrox::Ref<GroupDescriptorWithStatus>>::New();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SubscribeToGroupNotificationsResponse: \n  groupsWithStatus:\n \n  Status: Success"},
+        {"unsubscribe, groups on their label's line",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<UnsubscribeFromGroupNotificationsRequest>(groups()).Get());
+         },
+         "UnsubscribeFromGroupNotificationsRequest: \n  groups:     groupName: Wolves\n    "
+         "groupType: Alliance\n\n  passthrough: "},
+        {"unsubscribed groups right after the label's line feed",
+         [&] {
+             auto r = ferrox::New<UnsubscribeFromGroupNotificationsResponse>();
+             r->groupsWithStatus = withStatus();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "UnsubscribeFromGroupNotificationsResponse: \n  groupsWithStatus:\n    groupName: Wolves\n"
+         "    groupType: Alliance\n    subscriptionStatus: CANNOT_UNSUBSCRIBE\n\n  Status: "
+         "Success"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+    // The constructors without parameters leave every field null.
+    auto members = ferrox::New<SetGroupMemberAttributesRequest>();
+    EXPECT_FALSE(members->groupName || members->groupType || members->playerIds ||
+                 members->attributes || members->passthrough);
+    auto mine = ferrox::New<SetMyGroupMemberAttributesRequest>();
+    EXPECT_FALSE(mine->groupName || mine->groupType || mine->attributes || mine->passthrough);
+}
+
 TEST(RequestConstructorTest, VersionsAndEmailPasswordHashes) {
     // MD5 of the UTF-8 text "password".
     const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";

@@ -2,6 +2,7 @@
 #include "EngineApiTest.h"
 #include "UI/Framework/Views/OndraUtils.h"
 #include "UI/Widgets/UIControls.h"
+#include "engine-api/Meshes/Renderers.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -86,6 +87,45 @@ TEST_F(OndraUtilsTest, ValuesAndRandomVectors) {
             EXPECT_LE(x, 100.0f);
         }
     }
+}
+
+TEST_F(OndraUtilsTest, PrefabCopiesLayersRaysAndRenderers) {
+    // A copy of a prefab is named, placed under its parent and reset, its own children kept.
+    auto prefab = Root("Prefab");
+    prefab->get_transform()->set_localScale({3, 3, 3});
+    prefab->get_transform()->set_localPosition({4, 5, 6});
+    Child(prefab, "Inner");
+    auto parent = Root("Parent");
+    auto copy = OndraUtils::InstantiatePrefabAsChild(parent.Get(), prefab.Get(), S("Copy").Get());
+    EXPECT_EQ(Text(copy->get_name()), "Copy");
+    EXPECT_EQ(copy->get_transform()->get_parent().Get(), parent->get_transform().Get());
+    EXPECT_EQ(copy->get_transform()->get_localScale().y, 1.0f);
+    EXPECT_EQ(copy->get_transform()->get_localPosition().z, 0.0f);
+    EXPECT_TRUE(OndraUtils::FindChild(copy.Get(), S("Inner").Get()));
+    EXPECT_EQ(Text(OndraUtils::GetPath(copy->get_transform().Get())), "/Parent/Copy");
+
+    EXPECT_FALSE(OndraUtils::GetVisible(copy.Get()));
+    copy->set_layer(5);
+    EXPECT_TRUE(OndraUtils::GetVisible(copy.Get()));
+
+    const auto ray = OndraUtils::LineToRay({1, 1, 1}, {1, 1, 4});
+    EXPECT_EQ(ray.origin().x, 1.0f);
+    EXPECT_EQ(ray.direction().z, 1.0f); // normalised
+    EXPECT_EQ(OndraUtils::VectorCut({1, 2, 3}).y, 2.0f);
+    EXPECT_EQ(OndraUtils::RGB_to_RGBA({0.1f, 0.2f, 0.3f, 1.0f}, 0.5f).a, 0.5f);
+    EXPECT_FALSE(OndraUtils::FindObjectInSceneLong(S("Nowhere").Get()));
+
+    // Mesh renderers first, then skinned ones, of the object and its active descendants.
+    auto model = Root("Model");
+    auto skinned = model->AddComponent<OndraEngine::SkinnedMeshRenderer>();
+    auto mesh = Child(model, "Mesh")->AddComponent<OndraEngine::MeshRenderer>();
+    auto off = Child(model, "Off");
+    off->AddComponent<OndraEngine::MeshRenderer>();
+    off->SetActive(false);
+    auto renderers = OndraUtils::GetAllRenderers(model.Get());
+    ASSERT_EQ(renderers->Count(), 2);
+    EXPECT_EQ((*renderers)[0].Get(), mesh.Get());
+    EXPECT_EQ((*renderers)[1].Get(), skinned.Get());
 }
 
 TEST_F(OndraUtilsTest, UpwardLookupsSkipTheTopLevelObject) {

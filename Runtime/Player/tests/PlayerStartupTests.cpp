@@ -438,6 +438,27 @@ TEST_F(PlayerTest, ReplacingLoadKeepsMarkedObjectsAndAnnounces) {
     EXPECT_EQ(CountSceneObjects(), 5);
 }
 
+// The flag that protects a kept hierarchy through the unload is taken away again only from the
+// objects that did not carry it before.
+TEST_F(PlayerTest, KeptObjectsAlreadyDontSaveKeepTheFlag) {
+    Write(DefaultSpec());
+    Start();
+    GameObject* kept = FindGameObject("Level0Object5"); // a root with four children
+    GameObject* hidden = FindGameObject("Level0Object7");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    hidden->SetHideFlags(hidden->GetHideFlags() | kDontSave);
+    DontDestroyOnLoad(*kept);
+    LoadAndWait("", 2, kLoadLevel);
+    EXPECT_EQ(GetLoadedLevelIndex(), 2);
+    ASSERT_EQ(FindGameObject("Level0Object5"), kept);
+    ASSERT_EQ(FindGameObject("Level0Object7"), hidden);
+    EXPECT_NE(hidden->GetHideFlags() & kDontSave, 0u);
+    EXPECT_EQ(kept->GetHideFlags() & kDontSave, 0u);
+    EXPECT_EQ(FindGameObject("Level0Object9")->GetHideFlags() & kDontSave, 0u);
+    EXPECT_EQ(FindGameObject("Level0Object0"), nullptr);
+}
+
 TEST_F(PlayerTest, AdditiveLoadMergesWithoutAnnouncing) {
     Write(DefaultSpec());
     Start();

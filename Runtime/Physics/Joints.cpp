@@ -92,6 +92,8 @@ template <class T> void SoftJointLimit::Transfer(T& transfer) {
     transfer.Transfer(damper, "damper");
 }
 template <class T> void JointDrive::Transfer(T& transfer) {
+    if constexpr (requires { transfer.EndArrayTransfer(); })
+        transfer.SetVersion(2);
     transfer.Transfer(mode, "mode");
     transfer.Transfer(positionSpring, "positionSpring");
     transfer.Transfer(positionDamper, "positionDamper");

@@ -16,6 +16,8 @@
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "physics/PhysicsKit.h"
@@ -427,6 +429,68 @@ TEST_F(JointTest, ConfigurableProjectionPutsADriftedBodyBack) {
         else
             EXPECT_LE(off, 0.1f + 1e-3f);
     }
+}
+
+// The rotation drive mode replaces the kit's six-axis flags on every creation, and a joint set
+// up in world space keeps its axes where the world has them when its body turns.
+TEST_F(JointTest, ConfigurableDriveFlagsAndWorldSpaceAxes) {
+    GameObject* go = Body("configurable", Vector3f(0, 0, 0), "ConfigurableJoint");
+    auto* cj = Get<ConfigurableJoint>(go);
+    cj->m_RotationDriveMode = 1;
+    cj->Create();
+    EXPECT_EQ(DescOf(*cj).d6Flags, 1u);
+    cj->m_RotationDriveMode = 0;
+    cj->Create();
+    EXPECT_EQ(DescOf(*cj).d6Flags, 0u) << "the read-back slerp flag is cleared";
+
+    struct Case {
+        bool worldSpace;
+        Vector3f worldAxis; // the world side's axis after a quarter turn about y
+    };
+    const Case cases[] = {{true, Vector3f(1, 0, 0)}, {false, Vector3f(0, 0, -1)}};
+    for (const Case& c : cases) {
+        GameObject* turned = Body("turned", Vector3f(5, 0, 0));
+        T(turned).SetRotation(
+            Quaternionf(0, 0.70710678f, 0, 0.70710678f)); // a quarter turn about y
+        auto* joint = static_cast<ConfigurableJoint*>(
+            AddComponentByName(*turned, "ConfigurableJoint", nullptr));
+        // Adding it made a kit joint already: the setting reaches the frames at a new creation.
+        joint->m_ConfiguredInWorldSpace = c.worldSpace;
+        joint->ReleaseKitJoint();
+        joint->Create();
+        const physkit::JointDesc d = DescOf(*joint);
+        EXPECT_NEAR(d.localAxis[1].x, c.worldAxis.x, 1e-5f) << c.worldSpace;
+        EXPECT_NEAR(d.localAxis[1].z, c.worldAxis.z, 1e-5f) << c.worldSpace;
+    }
+}
+
+// A fixed joint serializes only its connected body, so its anchor and axis stay at their reset
+// values whatever was set before the write; the drives' node carries version 2.
+TEST_F(JointTest, FixedJointFramesAreNotStoredAndDrivesAreVersionTwo) {
+    GameObject* go = Body("fixed", Vector3f(0, 0, 0), "FixedJoint");
+    auto* fixed = Get<FixedJoint>(go);
+    fixed->SetAnchor(Vector3f(3, 4, 5));
+    fixed->SetAxis(Vector3f(0, 0, 1));
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, fixed, sizeof(FixedJoint));
+    fixed->TransferTypeTree(builder);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Anchor"), nullptr);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "m_Axis"), nullptr);
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_ConnectedBody"), nullptr);
+    EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_BreakForce"), nullptr);
+
+    GameObject* other = Body("configurable", Vector3f(3, 0, 0), "ConfigurableJoint");
+    auto* cj = Get<ConfigurableJoint>(other);
+    TypeTree drives;
+    TypeTreeBuilder driveBuilder(0, drives, cj, sizeof(ConfigurableJoint));
+    cj->TransferTypeTree(driveBuilder);
+    for (const char* name : {"m_XDrive", "m_AngularYZDrive", "m_SlerpDrive"}) {
+        const TypeTree* node = FindTypeTreeNodeByPath(drives, name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->m_Type, "JointDrive");
+        EXPECT_EQ(node->m_Version, 2) << name;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(drives, "m_LinearLimit")->m_Version, 1);
 }
 
 } // namespace joint_tests

@@ -438,6 +438,27 @@ TEST_F(PlayerTest, ReplacingLoadKeepsMarkedObjectsAndAnnounces) {
     EXPECT_EQ(CountSceneObjects(), 5);
 }
 
+// The flag that protects a kept hierarchy through the unload is taken away again only from the
+// objects that did not carry it before.
+TEST_F(PlayerTest, KeptObjectsAlreadyDontSaveKeepTheFlag) {
+    Write(DefaultSpec());
+    Start();
+    GameObject* kept = FindGameObject("Level0Object5"); // a root with four children
+    GameObject* hidden = FindGameObject("Level0Object7");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    hidden->SetHideFlags(hidden->GetHideFlags() | kDontSave);
+    DontDestroyOnLoad(*kept);
+    LoadAndWait("", 2, kLoadLevel);
+    EXPECT_EQ(GetLoadedLevelIndex(), 2);
+    ASSERT_EQ(FindGameObject("Level0Object5"), kept);
+    ASSERT_EQ(FindGameObject("Level0Object7"), hidden);
+    EXPECT_NE(hidden->GetHideFlags() & kDontSave, 0u);
+    EXPECT_EQ(kept->GetHideFlags() & kDontSave, 0u);
+    EXPECT_EQ(FindGameObject("Level0Object9")->GetHideFlags() & kDontSave, 0u);
+    EXPECT_EQ(FindGameObject("Level0Object0"), nullptr);
+}
+
 TEST_F(PlayerTest, AdditiveLoadMergesWithoutAnnouncing) {
     Write(DefaultSpec());
     Start();
@@ -472,6 +493,48 @@ TEST_F(PlayerTest, AdditiveLightmapsInAnotherModeWarnAndKeepTheCurrentMode) {
     EXPECT_EQ(modules.CallsStartingWith("render.AppendLightmaps").size(), 1u);
     EXPECT_EQ(FindObjectByInstanceIDNoLock(loadedID), nullptr);
     EXPECT_EQ(GetManagerFromContext(kLightmapSettings), current);
+}
+
+// The additive level's lightmapped renderers move past the current lightmaps; an index of 254
+// or more is no lightmap and stays. A level whose lightmap list is empty moves nothing and
+// appends nothing; its settings object goes either way.
+TEST_F(PlayerTest, AdditiveLightmapIndicesMovePastTheCurrentLightmaps) {
+    Write(DefaultSpec());
+    Start();
+    auto* current = static_cast<TestLightmapSettings*>(CreateObjectFromClassID(
+        TestLightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    current->m_Count = 3;
+    SetManagerInContext(kLightmapSettings, current);
+    struct Case {
+        int loadedCount;
+        int index, expected;
+    };
+    const Case cases[] = {{2, 0, 3},     {2, 5, 8},   {2, 250, 253},
+                          {2, 254, 254}, {2, -1, -1}, {0, 5, 5}};
+    for (const Case& c : cases) {
+        auto* loaded = static_cast<TestLightmapSettings*>(CreateObjectFromClassID(
+            TestLightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        loaded->m_Count = c.loadedCount;
+        const int loadedID = loaded->GetInstanceID();
+        auto* renderer = static_cast<TestRenderer*>(CreateObjectFromClassID(
+            TestRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetLightmapIndex(c.index);
+        AwakeFromLoadQueue queue;
+        queue.Add(*loaded);
+        queue.Add(*renderer);
+        modules.calls.clear();
+        IntegrateAdditiveLevel("level9", queue);
+        EXPECT_EQ(renderer->GetLightmapIndex(), c.expected) << c.index;
+        EXPECT_EQ(modules.CallsStartingWith("render.AppendLightmaps").size(),
+                  c.loadedCount > 0 ? 1u : 0u);
+        EXPECT_EQ(FindObjectByInstanceIDNoLock(loadedID), nullptr);
+        DestroySingleObject(renderer);
+    }
+    EXPECT_EQ(log.Count("The loaded level has a different lightmaps mode than the current one. "
+                        "Current: Single Lightmaps. Loaded: Single Lightmaps. Will use: Single "
+                        "Lightmaps."),
+              0);
 }
 
 TEST_F(PlayerTest, BundleLevelFromInMemoryStreams) {

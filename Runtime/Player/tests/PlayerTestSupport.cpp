@@ -213,6 +213,12 @@ void RegisterTestClasses() {
                   sizeof(TestLightmapSettings), &ProduceObject<TestLightmapSettings>, false);
 }
 
+// After the renderer base (class 25), which the player's own modules register.
+void RegisterTestRenderer() {
+    RegisterClass(TestRenderer::kClassID, Renderer::kClassID, "TestRenderer", sizeof(TestRenderer),
+                  &ProduceObject<TestRenderer>, false);
+}
+
 void RegisterRecorders() {
     RegisterMessageHandler(Transform::kClassID, EngineMessages::kOnApplicationPause,
                            &RecordMessage);
@@ -226,6 +232,8 @@ void RegisterTestModuleClasses() {
     // The registry takes classes through callbacks; the recorders ride on the first one's
     // init so that they are in before the handler tables are built.
     RegisterClassCallbacks(TestTexture::kClassID, &RegisterTestClasses, &RegisterRecorders, nullptr,
+                           nullptr);
+    RegisterClassCallbacks(TestRenderer::kClassID, &RegisterTestRenderer, nullptr, nullptr,
                            nullptr);
 }
 

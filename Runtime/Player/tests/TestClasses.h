@@ -1,9 +1,11 @@
 #pragma once
 // Stand-ins for engine classes the player refers to by class ID (built-in resources and the
-// lightmap settings) whose modules are not built: named assets and a level manager.
+// lightmap settings) whose modules are not built: named assets and a level manager; and a
+// renderer of no drawing module, for what level loading does to renderers.
 
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/NamedObject.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Serialize/TransferDeclare.h"
 
 template <int ID> class TestNamedAsset : public NamedObject {
@@ -26,4 +28,11 @@ public:
     DECLARE_OBJECT_SERIALIZE();
     int m_Mode = 0;
     int m_Count = 0;
+};
+
+class TestRenderer : public Renderer {
+public:
+    static constexpr int kClassID = 97; // an ID no module of the player registers
+    TestRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    int GetClassID() const override { return kClassID; }
 };

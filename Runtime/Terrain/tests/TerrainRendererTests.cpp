@@ -269,4 +269,43 @@ TEST(TerrainRenderer, EdgeMasksStitchTowardsCoarserNeighboursAndChangeOnlyTheInd
             EXPECT_EQ(p->flags & (kPatchVerticesDirty | kPatchIndicesDirty), kPatchVerticesDirty);
 }
 
+// What the patch renderer does once it has rebuilt a drawn patch.
+void ClearRebuildFlags(const std::vector<TerrainPatch*>& drawn) {
+    for (TerrainPatch* p : drawn)
+        p->flags = uint8_t(p->flags & ~(kPatchVerticesDirty | kPatchIndicesDirty));
+}
+
+// A view drawn again unchanged rebuilds nothing; heights changed under a drawn patch (its error
+// out of date) rebuild its vertices only; after an unload every drawn patch rebuilds both.
+TEST(TerrainRenderer, OnlyWhatChangedOrWasUnloadedRebuilds) {
+    Heightmap map(nullptr);
+    Fill(map, 2, [](int x, int z) { return (x * 7 + z * 13) % 300; });
+    TerrainRenderer r(map, Vector3f(0, 0, 0));
+    auto draw = [&] {
+        r.UpdateLOD(View(Vector3f(10, 0, 10)), -1, 5.0f, std::numeric_limits<float>::max());
+        r.EnforceNeighbourLevels();
+        return Draw(r);
+    };
+    ClearRebuildFlags(draw());
+    std::vector<TerrainPatch*> drawn = draw();
+    ASSERT_GT(drawn.size(), 1u);
+    for (TerrainPatch* p : drawn)
+        EXPECT_EQ(p->flags, kPatchNear) << p->x << "," << p->y << "," << p->level;
+
+    TerrainPatch* underCamera = r.GetPatch(0, 0, 0);
+    ASSERT_EQ(underCamera->state, 2);
+    underCamera->error = std::numeric_limits<float>::infinity();
+    drawn = draw();
+    for (TerrainPatch* p : drawn)
+        EXPECT_EQ(p->flags, p == underCamera ? kPatchNear | kPatchVerticesDirty : int(kPatchNear));
+    ClearRebuildFlags(drawn);
+
+    r.UnloadFromGfxDevice();
+    EXPECT_EQ(r.GetFreeMeshCount(), 0u);
+    drawn = draw();
+    ASSERT_GT(drawn.size(), 1u);
+    for (TerrainPatch* p : drawn)
+        EXPECT_EQ(p->flags, kPatchNear | kPatchVerticesDirty | kPatchIndicesDirty);
+}
+
 } // namespace TARNWICK_TEST_UNIT

@@ -110,5 +110,58 @@ TEST(RootMotion, OverrideAndAdditiveLayers) {
     EXPECT_EQ(full.m_PrevRootX, before.m_PrevRootX);
 }
 
+// The feet group needs every leg-muscle bit, 19 to 34: a mask missing any one of them leaves the
+// feet transforms alone while the root bit still selects the delta and target groups.
+TEST(RootMotion, EveryLegMuscleBitGuardsTheFeetGroup) {
+    const ClipRootMotion source = Filled(2, 0.75f);
+    for (uint32_t bit = 19; bit <= 34; ++bit) {
+        HumanPoseMask mask = human::FullHumanPoseMask();
+        uint32_t& word = bit < 32 ? mask.word0 : mask.word1;
+        word &= ~(1u << (bit % 32));
+        ClipRootMotion d = Filled(5, 0.25f);
+        const ClipRootMotion before = d;
+        animation::CopyClipRootMotion(d, source, false, true, mask);
+        EXPECT_EQ(d.m_PrevRootX, before.m_PrevRootX) << bit;
+        EXPECT_EQ(d.m_PrevRightFootX, before.m_PrevRightFootX) << bit;
+        EXPECT_EQ(d.m_TargetX, source.m_TargetX) << bit;
+        ClipRootMotion add = before;
+        animation::AddRootMotionLayer(add, source, 0.5f, false, true, mask);
+        EXPECT_EQ(add.m_PrevLeftFootX, before.m_PrevLeftFootX) << bit;
+        EXPECT_NEAR(add.m_GravityWeight, 0.25f + 0.5f * 0.75f, 1e-6f) << bit;
+    }
+}
+
+// A generic avatar with a root-motion bone: the blend leaves the feet and target transforms with
+// step one's zero translation and rotation, and the override and additive layers leave them as
+// they were.
+TEST(RootMotion, GenericAvatarTouchesOnlyTheDeltaAndMotionGroups) {
+    const ClipRootMotion a = Filled(1, 0.5f), b = Filled(3, 1.5f);
+    const ClipRootMotion* records[] = {&a, &b};
+    const float weights[] = {0.5f, 0.5f};
+    ClipRootMotion d = Filled(9, 9);
+    animation::BlendClipRootMotions(d, records, weights, 2, true, false,
+                                    human::FullHumanPoseMask());
+    for (const xform* x : {&d.m_PrevRootX, &d.m_PrevLeftFootX, &d.m_PrevRightFootX, &d.m_TargetX}) {
+        EXPECT_EQ(x->t, float4(0, 0, 0, 0));
+        EXPECT_EQ(x->q, float4(0, 0, 0, 0));
+    }
+    EXPECT_NEAR(d.m_MotionStopX.t.x, 0.5f * a.m_MotionStopX.t.x + 0.5f * b.m_MotionStopX.t.x,
+                1e-6f);
+    EXPECT_NEAR(d.m_GravityWeight, 1.0f, 1e-6f);
+
+    for (int additive = 0; additive < 2; ++additive) {
+        ClipRootMotion layered = a;
+        if (additive != 0)
+            animation::AddRootMotionLayer(layered, b, 0.4f, true, false,
+                                          human::FullHumanPoseMask());
+        else
+            animation::BlendRootMotionLayer(layered, b, 0.4f, true, false,
+                                            human::FullHumanPoseMask());
+        EXPECT_EQ(layered.m_PrevRootX, a.m_PrevRootX) << additive;
+        EXPECT_EQ(layered.m_TargetX, a.m_TargetX) << additive;
+        EXPECT_FALSE(layered.m_MotionX == a.m_MotionX) << additive;
+    }
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -5,6 +5,7 @@
 
 #include "Core/Files/ApplicationFolders.h"
 #include "Device/DeviceProfile.h"
+#include "Player/Player.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
 #include "plugins-ios/NativeMessage/NativeMessageTracker.h"
@@ -47,6 +48,8 @@ void InstallDeviceBridges() {
     backend.operatingSystem = GetOperatingSystemText();
     backend.identifierForVendor = GetVendorIdentifier();
     backend.deviceUniqueIdentifier = GetDeviceUniqueIdentifier();
+    // The vendor identifier is asked of the platform only outside the editors.
+    backend.runtimePlatform = GetRuntimePlatform();
     // The watcher runs from start-up, before any script asks.
     Tarnwick::Plugins::PlatformReachabilityInit(nullptr);
 }

@@ -7,6 +7,8 @@
 #include "Host/MainRunLoop.h"
 #include "Platform/BuildInfo/BuildInfo.h"
 #include "Platform/System/PlatformSystem.h"
+#include "Player/Player.h"
+#include "Vornon/Protocol/VornonSettings.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
 #include "plugins-ios/Networking/NetworkingReachability.h"
 
@@ -47,6 +49,16 @@ TEST_F(DeviceBridgeTest, AdvertisingIdentifierFollowsTracking) {
 
 TEST_F(DeviceBridgeTest, VendorIdentifierIsTheDeviceFacts) {
     EXPECT_EQ(Vorn::Platform::System::IdentifierForVendor(), std::string(GetVendorIdentifier()));
+}
+
+// The backend client is told the engine's platform with the device's identifiers.
+TEST_F(DeviceBridgeTest, BackendSettingsCarryTheEnginePlatformAndTheIdentifiers) {
+    UninstallDeviceBridges();
+    Vorn::Vornon::Settings().runtimePlatform = 7;
+    Vorn::Vornon::Settings().identifierForVendor.clear();
+    InstallDeviceBridges();
+    EXPECT_EQ(Vorn::Vornon::Settings().runtimePlatform, GetRuntimePlatform());
+    EXPECT_EQ(Vorn::Vornon::Settings().identifierForVendor, std::string(GetVendorIdentifier()));
 }
 
 TEST_F(DeviceBridgeTest, EngineReachabilityFollowsTheWatcher) {

@@ -10,21 +10,6 @@
 
 namespace Vorn::Diagnostics {
 
-namespace {
-thread_local std::int32_t t_LockCount = 0;
-}
-
-void OndraLogGuard::Lock() noexcept {
-    ++t_LockCount;
-}
-void OndraLogGuard::Unlock() noexcept {
-    if (t_LockCount > 0)
-        --t_LockCount;
-}
-std::int32_t OndraLogGuard::Count() noexcept {
-    return t_LockCount;
-}
-
 void HandlerBase::Handle(const LogRecord& record) {
     if (record.Level < GetLevel() || !Filter(record))
         return;
@@ -61,14 +46,14 @@ void DebugLogHandler::Emit(const LogRecord& record) {
     const LogType type = record.Level < WARN    ? LogType::Log
                          : record.Level < ERROR ? LogType::Warning
                                                 : LogType::Error;
-    OndraLogGuard::Lock();
+    OndraLogLogger::Lock();
     try {
         engine.debugLog(type, text + "\n", record.Context);
     } catch (...) {
-        OndraLogGuard::Unlock();
+        OndraLogLogger::Unlock();
         throw;
     }
-    OndraLogGuard::Unlock();
+    OndraLogLogger::Unlock();
 }
 
 FileHandler::FileHandler(const std::string& path, Mode mode, std::int64_t maxBytes,

@@ -103,13 +103,4 @@ public:
     static std::string ByteArrayToString(const Plexa::ByteArray& bytes);
 };
 
-// The per-thread count of writes into the engine's log under way, so the engine-log capture
-// ignores this library's own output coming back.
-class OndraLogGuard {
-public:
-    static void Lock() noexcept;
-    static void Unlock() noexcept;
-    static std::int32_t Count() noexcept;
-};
-
 } // namespace Vorn::Diagnostics

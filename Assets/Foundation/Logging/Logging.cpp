@@ -282,7 +282,7 @@ void OndraLogLogger::RegisterLogCallback() {
 
 void OndraLogLogger::LogCallback(const std::string& condition, const std::string& stackTrace,
                                  LogType type) {
-    if (!GetEngineLog().isPlaying() || OndraLogGuard::Count() > 0)
+    if (!GetEngineLog().isPlaying() || OndraLogLogger::lockCount > 0)
         return;
     Logger* log = Logging::GetLogger("OndraLog");
     switch (type) {

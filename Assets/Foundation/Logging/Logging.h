@@ -91,12 +91,23 @@ private:
     static void TearDown();
 };
 
-// The engine-log capture: the logger "OndraLog" receiving the engine's own messages.
+// The engine-log capture: the logger "OndraLog" receiving the engine's own messages, and the
+// guard that keeps this library's own writes into the engine's log from coming back.
 class OndraLogLogger {
 public:
     static void RegisterLogCallback();
     static void LogCallback(const std::string& condition, const std::string& stackTrace,
                             LogType type);
+    // The count of writes into the engine's log under way, per thread: the engine hands its
+    // log callback the messages of a log call on the calling thread, so another thread's
+    // write must not silence this thread's engine messages.
+    static void Lock() noexcept { ++lockCount; }
+    static void Unlock() noexcept {
+        if (lockCount > 0)
+            --lockCount;
+    }
+    static void Initialize() noexcept { lockCount = 0; }
+    static inline thread_local std::int32_t lockCount = 0;
 };
 
 } // namespace Vorn::Diagnostics

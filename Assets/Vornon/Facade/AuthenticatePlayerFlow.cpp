@@ -1,5 +1,6 @@
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
 
+#include "Vornon/Facade/GuardedCall.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
 #include "ferrox/corlib/System/EnumInfo.h"
@@ -105,14 +106,8 @@ void AuthenticatePlayerFlow::StateLine(const std::string& text) {
 
 void AuthenticatePlayerFlow::Report(bool success) {
     OnAuthenticated callback = onAuthenticated;
-    if (!callback)
-        return;
-    try {
-        callback(success);
-    } catch (const ferrox::ScriptException& e) {
-        VornonClient::Instance()->OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
-                                                       FlowText(e.Get()->get_StackTrace()));
-    }
+    if (callback)
+        GuardedCall([&] { callback(success); });
 }
 
 bool AuthenticatePlayerFlow::IsAuthenticated() const {
@@ -315,14 +310,8 @@ void AuthenticatePlayerFlow::OnChangeNickName(VornonMessage& operation) {
     auto* response = operation.Response<ChangeNickNameResponse>();
     auto report = [&](bool success, std::vector<std::string>* names) {
         OnChangedNickName callback = onChangedNickname;
-        if (!callback)
-            return;
-        try {
-            callback(success, names);
-        } catch (const ferrox::ScriptException& e) {
-            VornonClient::Instance()->OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
-                                                           FlowText(e.Get()->get_StackTrace()));
-        }
+        if (callback)
+            GuardedCall([&] { callback(success, names); });
     };
     if (response->status == VornonResponseStatus::SUCCESS) {
         Vornon::Instance()->playerInfo->nickName = ferrox::NewString(m_ProposedName);
@@ -334,11 +323,12 @@ void AuthenticatePlayerFlow::OnChangeNickName(VornonMessage& operation) {
         FlowLog("[AuthenticatePlayerFlow] ChangeNickName failed with PLAYER_ALREADY_EXISTS. We'll "
                 "provide "
                 "suggestedNames to developer callback.");
+        // The backend's list as it came: none stays none.
         std::vector<std::string> names;
         if (response->suggestedNames)
             for (const ferrox::StringRef& name : *response->suggestedNames)
                 names.push_back(FlowText(name));
-        report(false, &names);
+        report(false, response->suggestedNames ? &names : nullptr);
         return;
     }
     FlowLog("[AuthenticatePlayerFlow] ChangeNickName failed!");

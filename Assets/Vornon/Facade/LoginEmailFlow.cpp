@@ -1,6 +1,7 @@
 #include "Vornon/Facade/LoginEmailFlow.h"
 
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
+#include "Vornon/Facade/GuardedCall.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonSettings.h"
@@ -56,12 +57,7 @@ void LoginEmailFlow::TriggerCallersLoginDelegate(bool success) {
     OnEmailLoginCompleteDelegate callback = onEmailLoginComplete;
     if (!callback)
         return;
-    try {
-        callback(success);
-    } catch (const ferrox::ScriptException& e) {
-        VornonClient::Instance()->OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
-                                                       EmailText(e.Get()->get_StackTrace()));
-    }
+    GuardedCall([&] { callback(success); });
 }
 
 void LoginEmailFlow::LoginEmailPlayer(const std::string& email, const std::string& password,

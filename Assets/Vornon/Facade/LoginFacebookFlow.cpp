@@ -1,6 +1,7 @@
 #include "Vornon/Facade/LoginFacebookFlow.h"
 
 #include "Vornon/Facade/AuthenticatePlayerFlow.h"
+#include "Vornon/Facade/GuardedCall.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
@@ -41,12 +42,7 @@ void LoginFacebookFlow::TriggerCallersFBLoginDelegate(bool success) {
     OnFacebookLoginCompleteDelegate callback = onFacebookLoginComplete;
     if (!callback)
         return;
-    try {
-        callback(success);
-    } catch (const ferrox::ScriptException& e) {
-        VornonClient::Instance()->OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
-                                                       SocialText(e.Get()->get_StackTrace()));
-    }
+    GuardedCall([&] { callback(success); });
 }
 
 void LoginFacebookFlow::IdentityStep(const std::string& opening) {

@@ -123,6 +123,7 @@ ByteVector Base64Decode(std::string_view text) {
 
 bool Compression::IsCompressionNeeded(std::span<const std::uint8_t> input,
                                       bool compressionSetting) {
+    EnsureCompressionLog();
     if (!compressionSetting)
         return false;
     return Guarded(
@@ -208,12 +209,12 @@ ByteVector Compression::CompressionPerformanceTest(std::span<const std::uint8_t>
     const double mb = static_cast<double>(input.size()) / 1048576.0;
     const double c = std::chrono::duration<double>(t1 - t0).count();
     const double d = std::chrono::duration<double>(t2 - t1).count();
-    VornonLog("Ratio = " +
-                  std::to_string(static_cast<double>(compressed.size()) /
-                                 static_cast<double>(std::max<std::size_t>(input.size(), 1))),
+    const double ratio = static_cast<double>(compressed.size()) /
+                         static_cast<double>(std::max<std::size_t>(input.size(), 1));
+    VornonLog("Ratio = " + ferrox::corlib::NumberToString(ratio), LogLevel::LOG_LEVEL_DEBUG);
+    VornonLog("Compression Time (MB / sec) = " + ferrox::corlib::NumberToString(mb / c),
               LogLevel::LOG_LEVEL_DEBUG);
-    VornonLog("Compression Time (MB / sec) = " + std::to_string(mb / c), LogLevel::LOG_LEVEL_DEBUG);
-    VornonLog("Uncompression Time (MB / sec) = " + std::to_string(mb / d),
+    VornonLog("Uncompression Time (MB / sec) = " + ferrox::corlib::NumberToString(mb / d),
               LogLevel::LOG_LEVEL_DEBUG);
     return compressed;
 }

@@ -417,5 +417,91 @@ TEST_F(LoggingTest, LoggingWhileTearingDownDoesNotDeadlock) {
     EXPECT_EQ(handlerGeneration.load(), 20001);
 }
 
+// The engine's log types reach the logger "OndraLog" at their level and in their form; a
+// message while the engine is not playing, or while this library's own write is under way,
+// is ignored.
+TEST_F(LoggingTest, EngineLogCaptureByLogType) {
+    auto capture = std::make_shared<CapturingHandler>();
+    Logger* ondra = Logging::GetLogger("OndraLog");
+    ondra->SetLevel(DEBUG);
+    ondra->SetPropagate(false);
+    ondra->AddHandler(capture);
+    struct Case {
+        LogType type;
+        CapturingHandler::Entry expected;
+    };
+    const Case cases[] = {
+        {LogType::Assert, {CRITICAL, nullptr, "Assert: c\nStack:\ns"}},
+        {LogType::Warning, {WARN, nullptr, "c"}},
+        {LogType::Log, {DEBUG, nullptr, "c"}},
+        {LogType::Exception, {ERROR, nullptr, "c\nStack:\ns"}},
+        {LogType::Error, {ERROR, nullptr, "c"}},
+        {static_cast<LogType>(9), {ERROR, nullptr, "c"}},
+    };
+    for (const Case& c : cases) {
+        capture->entries.clear();
+        OndraLogLogger::LogCallback("c", "s", c.type);
+        ASSERT_EQ(capture->entries.size(), 1u) << static_cast<int>(c.type);
+        EXPECT_EQ(capture->entries[0], c.expected) << static_cast<int>(c.type);
+    }
+    capture->entries.clear();
+    OndraLogLogger::Lock();
+    OndraLogLogger::LogCallback("own output", "", LogType::Error);
+    OndraLogLogger::Unlock();
+    OndraLogLogger::Unlock(); // never below 0
+    EXPECT_EQ(OndraLogLogger::lockCount, 0);
+    const EngineLog saved = GetEngineLog();
+    EngineLog stopped = saved;
+    stopped.isPlaying = [] { return false; };
+    SetEngineLog(stopped);
+    OndraLogLogger::LogCallback("not playing", "", LogType::Error);
+    SetEngineLog(saved);
+    EXPECT_TRUE(capture->entries.empty());
+}
+
+// Off the device the console handler writes into the engine's log, whose callback hands the
+// message straight back: it reaches the engine once and the other handlers once, not twice.
+TEST_F(LoggingTest, ConsoleOutputComingBackThroughTheCaptureIsIgnored) {
+    const EngineLog saved = GetEngineLog();
+    static EngineLogCallback s_Callback;
+    static std::vector<std::pair<LogType, std::string>> s_EngineLines;
+    s_Callback = nullptr;
+    s_EngineLines.clear();
+    EngineLog engine = saved;
+    engine.platform = [] { return kPlatformLinuxPlayer; };
+    engine.isPlaying = [] { return true; };
+    engine.registerLogCallback = [](EngineLogCallback callback) { s_Callback = callback; };
+    engine.debugLog = [](LogType type, const std::string& message, const System::Object*) {
+        s_EngineLines.emplace_back(type, message);
+        if (s_Callback)
+            s_Callback(message, "", type);
+    };
+    SetEngineLog(engine);
+    OndraLogLogger::RegisterLogCallback();
+    auto file = std::make_shared<RecordingHandler>();
+    Logger* root = Logging::Root();
+    while (root->GetHandlerCount() > 0) // the shared handlers of the configuration
+        root->RemoveHandler(root->GetHandler(0));
+    root->SetLevel(DEBUG);
+    root->AddHandler(std::make_shared<DebugLogHandler>());
+    root->AddHandler(file);
+    Logging::GetLogger("a.b")->Warn("x");
+    Logging::GetLogger("a.b")->Error("y");
+    Logging::GetLogger("a.b")->Info("z");
+    // An engine message of its own is captured.
+    s_Callback("engine says", "", LogType::Warning);
+    SetEngineLog(saved);
+    const std::vector<std::pair<LogType, std::string>> engineExpected = {
+        {LogType::Warning, "WARN:a.b:x\n"},
+        {LogType::Error, "ERROR:a.b:y\n"},
+        {LogType::Log, "INFO:a.b:z\n"},
+        {LogType::Warning, "WARN:OndraLog:engine says\n"}};
+    EXPECT_EQ(s_EngineLines, engineExpected);
+    const std::vector<std::string> fileExpected = {"WARN:a.b:x", "ERROR:a.b:y", "INFO:a.b:z",
+                                                   "WARN:OndraLog:engine says"};
+    EXPECT_EQ(file->lines, fileExpected);
+    EXPECT_EQ(OndraLogLogger::lockCount, 0);
+}
+
 } // namespace
 } // namespace Vorn::Diagnostics

@@ -432,7 +432,8 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             BSON_APPEND_UTF8(&child, "nickName", "Mailer");
             bson_append_document_end(doc2, &child);
         });
-    } else if (message.code == "cprq" || message.code == "cpnq") {
+    } else if (message.code == "cprq" ||
+               (message.code == "cpnq" && !HasCannedAnswer(message.code))) {
         const bool create = message.code == "cprq";
         Reply(fd, version, create ? "cprp" : "cpnr", [&](void* d) {
             auto* doc2 = static_cast<bson_t*>(d);
@@ -605,10 +606,11 @@ void EdgePeer::PushAnswerOnce(const std::string& requestCode, CannedAnswer answe
 }
 
 void EdgePeer::PushFailureOnce(const std::string& requestCode, const std::string& responseCode,
-                               const std::string& errorType, const std::string& description) {
+                               const std::string& errorType, const std::string& description,
+                               Bytes extra) {
     std::lock_guard guard(m_Lock);
     m_OnceAnswers[requestCode].push_back(
-        OnceAnswer{CannedAnswer{responseCode, {}, {}}, errorType, description});
+        OnceAnswer{CannedAnswer{responseCode, std::move(extra), {}}, errorType, description});
 }
 
 void EdgePeer::Reply(int fd, int version, const char* code,

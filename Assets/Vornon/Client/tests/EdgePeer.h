@@ -82,10 +82,11 @@ public:
     // A custom-game-server request ("cgsq") is echoed unless a canned answer is set for it.
     // An answer used once, before the standing one of SetAnswer (several queue up in order).
     void PushAnswerOnce(const std::string& requestCode, CannedAnswer answer);
-    // A failure answer (status "FAILURE" with the error type's name and the description), used
-    // once before the standing answer.
+    // A failure answer (status "FAILURE" with the error type's name and the description, then
+    // the keys of `extra`, a BSON document, may be empty), used once before the standing answer.
     void PushFailureOnce(const std::string& requestCode, const std::string& responseCode,
-                         const std::string& errorType, const std::string& description);
+                         const std::string& errorType, const std::string& description,
+                         Bytes extra = {});
     // A game server behind the peer: it answers a custom-game-server request ("cgsq") before
     // the canned answers and the echo. It runs on the peer's thread with the id of the player
     // the peer last logged in and the request's payload text, and returns the reply's payload

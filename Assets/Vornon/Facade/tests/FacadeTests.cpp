@@ -16,9 +16,12 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Runtime.h"
+#include "ferrox/runtime/Threads.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <bson/bson.h>
 
 #include <chrono>
 #include <map>
@@ -830,6 +833,162 @@ TEST_F(FacadeTest, FinishedOperationReleasesItsCallback) {
 
 namespace Vorn::VornonTests {
 namespace {
+
+// The BSON document {suggestedNames: [names...]}.
+Bytes SuggestedNames(const std::vector<std::string>& names) {
+    bson_t* doc = bson_new();
+    bson_t list;
+    BSON_APPEND_ARRAY_BEGIN(doc, "suggestedNames", &list);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        bson_append_utf8(&list, std::to_string(i).c_str(), -1, names[i].c_str(), -1);
+    bson_append_array_end(doc, &list);
+    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+// A nickname change passes the backend's suggested names only when the name is taken, and on
+// success takes the proposed name, not one from the response; it never touches the login.
+TEST_F(FacadeTest, NicknameChangeOutcomes) {
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    ASSERT_TRUE(VornonImpl::Instance()->IsAuthenticated());
+    struct Case {
+        const char* name;
+        const char* errorType; // empty: the peer's success
+        std::optional<std::vector<std::string>> sent;
+        bool success;
+        std::optional<std::vector<std::string>> passed;
+        const char* nickName;
+    };
+    const std::vector<std::string> two = {"Agent Nine", "Agent Ten"};
+    const Case cases[] = {
+        {"taken, with names", "PLAYER_ALREADY_EXISTS", two, false, two, "Agent Seven"},
+        {"taken, without names", "PLAYER_ALREADY_EXISTS", std::nullopt, false, std::nullopt,
+         "Agent Seven"},
+        {"refused otherwise", "PLAYER_NOT_FOUND", two, false, std::nullopt, "Agent Seven"},
+        {"accepted", "", std::nullopt, true, std::nullopt, "Agent Eight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.errorType)
+            peer.PushFailureOnce("cpnq", "cpnr", c.errorType, "no",
+                                 c.sent ? SuggestedNames(*c.sent) : Bytes{});
+        int calls = 0;
+        bool success = !c.success;
+        std::optional<std::vector<std::string>> passed;
+        const std::string current = "Agent Seven", proposed = "Agent Eight";
+        VornonImpl::Instance()->ChangeNickName(
+            &current, &proposed, [&](bool ok, std::vector<std::string>* names) {
+                ++calls;
+                success = ok;
+                passed = names ? std::optional(*names) : std::nullopt;
+            });
+        ASSERT_TRUE(Pump([&] { return calls > 0; }));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(success, c.success);
+        EXPECT_EQ(passed, c.passed);
+        EXPECT_EQ(VornonImpl::Instance()->playerInfo->nickName->ToUtf8(), c.nickName);
+        EXPECT_TRUE(VornonImpl::Instance()->IsAuthenticated());
+    }
+}
+
+// A callback that raises is handed to the exception handler with the exception's own frames
+// followed by the current call stack (without the report's own frame); the flow's changes
+// made before it remain.
+TEST_F(FacadeTest, RaisingCallbackIsReportedWithItsFramesAndTheChangeStays) {
+    FERROX_FRAME();
+    m_Prefs.values["PlayerId"] = "player-7";
+    EdgePeer peer;
+    std::vector<std::pair<std::string, std::string>> reported; // message, frames
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", nullptr, nullptr, [](DisconnectReason, std::string) {},
+        [&](ferrox::Ref<System::Exception> ex, std::string frames) {
+            reported.emplace_back(ferrox::ExceptionMessage(ex.Get()), std::move(frames));
+        },
+        "", "APP_STORE", true, true);
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    std::string ownTrace;
+    const std::string current = "Agent Seven", proposed = "Agent Eight";
+    VornonImpl::Instance()->ChangeNickName(
+        &current, &proposed, [&](bool, std::vector<std::string>*) {
+            FERROX_FRAME();
+            try {
+                ferrox::Throw<System::InvalidOperationException>("boom");
+            } catch (const ferrox::ScriptException& e) {
+                ownTrace = e.Get()->get_StackTrace()->ToUtf8();
+                throw;
+            }
+        });
+    ASSERT_TRUE(Pump([&] { return !reported.empty(); }));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first, "boom");
+    // The callback's frame, then this test's; the current stack at the report holds this
+    // test's frame alone.
+    ASSERT_NE(ownTrace.find('\n'), std::string::npos);
+    const std::string testFrame = ownTrace.substr(ownTrace.find('\n') + 1);
+    EXPECT_NE(testFrame.find("TestBody ()"), std::string::npos);
+    EXPECT_EQ(reported[0].second, ownTrace + testFrame);
+    EXPECT_EQ(VornonImpl::Instance()->playerInfo->nickName->ToUtf8(), "Agent Eight");
+}
+
+// The flow's view of the states: authenticated only when Authenticated over a connection that
+// is Connected or Disconnecting.
+TEST_F(FacadeTest, DeviceFlowIsAuthenticatedOnlyInTwoPairsOfStates) {
+    using Flow = AuthenticatePlayerFlow;
+    auto flow = ferrox::New<Flow>();
+    for (int c = 0; c <= 4; ++c) {
+        for (int f = 0; f <= 6; ++f) {
+            flow->m_connection_state = static_cast<Flow::ConnectionState>(c);
+            flow->m_state = static_cast<Flow::AuthenticatePlayerFlowState>(f);
+            const bool expected =
+                f == static_cast<int>(Flow::AuthenticatePlayerFlowState::Authenticated) &&
+                (c == static_cast<int>(Flow::ConnectionState::Connected) ||
+                 c == static_cast<int>(Flow::ConnectionState::Disconnecting));
+            EXPECT_EQ(flow->IsAuthenticated(), expected) << c << " " << f;
+        }
+    }
+    flow->m_connection_state = Flow::ConnectionState::Connected;
+    flow->m_state = Flow::AuthenticatePlayerFlowState::Authenticated;
+    flow->Disconnect(nullptr);
+    EXPECT_FALSE(flow->IsAuthenticated());
+}
+
+// A disconnection while an authentication is under way reports false to the authentication
+// and leaves the disconnect callback alone; once nothing is under way it goes to that callback
+// with the client's reason and description.
+TEST_F(FacadeTest, DisconnectionDuringAnAuthenticationReportsToItAlone) {
+    using Flow = AuthenticatePlayerFlow;
+    auto flow = ferrox::New<Flow>();
+    std::vector<bool> outcomes;
+    std::vector<std::pair<DisconnectReason, std::string>> disconnections;
+    // Without a connection the request fails at once: an unexpected error, which closes the
+    // connection, and the outcome comes with the disconnected event.
+    EXPECT_EQ(flow->AuthenticateDevice([&](bool ok) { outcomes.push_back(ok); }),
+              AuthenticationState::AUTHENTICATING);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(flow->m_connection_state, Flow::ConnectionState::Disconnecting);
+    EXPECT_EQ(flow->m_state, Flow::AuthenticatePlayerFlowState::NotAuthenticated);
+    flow->Disconnect([&](DisconnectReason dr, std::string description) {
+        disconnections.emplace_back(dr, std::move(description));
+    });
+    flow->OnDiscoWithDescription(DisconnectReason::ClientInitiated, "asked");
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_TRUE(disconnections.empty());
+    EXPECT_EQ(flow->m_connection_state, Flow::ConnectionState::NotConnected);
+    EXPECT_EQ(flow->m_state, Flow::AuthenticatePlayerFlowState::NotAuthenticated);
+    flow->OnDiscoWithDescription(DisconnectReason::ServerDisconnected, "gone");
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    ASSERT_EQ(disconnections.size(), 1u);
+    EXPECT_EQ(disconnections[0].first, DisconnectReason::ServerDisconnected);
+    EXPECT_EQ(disconnections[0].second, "gone");
+}
 
 TEST(OndraMocksTest, HooksAndFixedAnswers) {
     using namespace VornonSDK::OndraMocks;

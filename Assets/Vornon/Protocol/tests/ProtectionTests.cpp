@@ -4,6 +4,7 @@
 #include "Vornon/Protocol/Protection.h"
 #include "Vornon/Protocol/VornonLog.h"
 #include "Vornon/Protocol/VornonSettings.h"
+#include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,18 @@ TEST(ProtectionTest, CompressionThresholdsAndRoundTrips) {
         EXPECT_EQ(Compression::Decompress(Compression::Compress(input)), input) << size;
     }
     EXPECT_EQ(Compression::Decompress(Compression::Compress(noise)), noise);
+}
+
+// The diagnostic round trip gives the compressed bytes and logs the ratio and both speeds.
+TEST(ProtectionTest, CompressionPerformanceTestReturnsTheBlockAndLogsItsFigures) {
+    LogCapture log;
+    const ByteVector input(4000, 'r');
+    const ByteVector block = Compression::CompressionPerformanceTest(input);
+    EXPECT_EQ(block, Compression::Compress(input));
+    const double ratio = static_cast<double>(block.size()) / 4000.0;
+    EXPECT_TRUE(log.Has("Ratio = " + ferrox::corlib::NumberToString(ratio)));
+    EXPECT_TRUE(log.Has("Compression Time (MB / sec) = "));
+    EXPECT_TRUE(log.Has("Uncompression Time (MB / sec) = "));
 }
 
 TEST(ProtectionTest, DecompressionIsBoundedByTheFrameLimit) {

@@ -103,10 +103,23 @@ public:
 protected:
     // Stores the value and marks the layout dirty only when it really changed.
     template <class V> void SetProperty(V& currentValue, V newValue) {
-        if (currentValue == newValue)
+        if (SameSetting(currentValue, newValue))
             return;
         currentValue = newValue;
         SetDirty();
+    }
+
+private:
+    // Settings compare as their values' Equals does: exactly, NaN equal to NaN; a vector too,
+    // not by its approximate ==, which would swallow a small change.
+    static bool SameSetting(float a, float b) {
+        return a == b || (a != a && b != b);
+    }
+    static bool SameSetting(const Vector2& a, const Vector2& b) {
+        return a.Equals(b);
+    }
+    template <class V> static bool SameSetting(const V& a, const V& b) {
+        return a == b;
     }
 };
 

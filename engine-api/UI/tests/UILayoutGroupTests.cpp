@@ -1,4 +1,5 @@
-// Layout groups laid out by the update registry's layout stage: row totals with padding and
+// Layout groups laid out by the update registry's layout stage: what queues a layout (exact
+// changes, the padding by reference, enablement, a root group's size), row totals with padding and
 // spacing, force expand sharing the surplus, alignment of a short row, overflow below the min
 // sizes, children left out, grids by column and row count, start corner and axis, the empty
 // flexible grid, and a column or row count far above the number of children.
@@ -8,6 +9,7 @@
 #include "engine-api/UI/LayoutGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -88,6 +90,58 @@ TEST_F(UILayoutGroupTest, RowTotalsCountPaddingAndSpacing) {
     EXPECT_FLOAT_EQ(group->get_flexibleWidth(), 0.0f);
     // The group itself answers the layout utility for whatever contains it.
     EXPECT_FLOAT_EQ(OndraEngine::UI::LayoutUtility::GetPreferredWidth(groupRect.Get()), 125.0f);
+}
+
+// Setters mark the layout only on a real change, and the padding compares by reference; a
+// disabled group marks nothing, enabling it does, and so does a change of a root group's size.
+TEST_F(UILayoutGroupTest, PaddingByReferenceEnablementAndSizeQueueTheLayout) {
+    Group(300.0f, 50.0f);
+    auto group = groupObject->AddComponent<HorizontalLayoutGroup>();
+    group->set_childForceExpandWidth(false);
+    auto a = Item(-1.0f, 50.0f);
+    Layout();
+    EXPECT_NEAR(Where(a.Get()).left, 0.0f, 1e-3);
+
+    // The same offset object, changed in place, is no change.
+    Ref<RectOffset> padding = group->get_padding();
+    padding->set_left(30);
+    group->set_padding(padding.Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Where(a.Get()).left, 0.0f, 1e-3);
+    // Another object with the same numbers is.
+    group->set_padding(Padding(30, 0, 0, 0).Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Where(a.Get()).left, 30.0f, 1e-3);
+
+    group->set_enabled(false);
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    group->set_padding(Padding(60, 0, 0, 0).Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Where(a.Get()).left, 30.0f, 1e-3);
+    group->set_enabled(true);
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Where(a.Get()).left, 60.0f, 1e-3);
+
+    // Trailing alignment: 60 + (300 - 60 - 50); the root group follows its own new width.
+    group->set_childAlignment(TextAnchor::UpperRight);
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Where(a.Get()).left, 250.0f, 1e-3);
+    groupRect->set_sizeDelta(Vector2(200.0f, 50.0f));
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(Where(a.Get()).left, 150.0f, 1e-3);
+}
+
+// A setting that differs below a vector's approximate equality is still a change: it is kept.
+TEST_F(UILayoutGroupTest, AGridKeepsASettingChangeTooSmallForApproximateEquality) {
+    Group(300.0f, 300.0f);
+    auto grid = groupObject->AddComponent<GridLayoutGroup>();
+    const Vector2 nudged(std::nextafter(100.0f, 101.0f), 100.0f);
+    ASSERT_TRUE(nudged == grid->get_cellSize()); // what == alone would call no change
+    grid->set_cellSize(nudged);
+    EXPECT_EQ(grid->get_cellSize().x, nudged.x);
+    const Vector2 gap(std::nextafter(0.0f, 1.0f), 0.0f);
+    grid->set_spacing(gap);
+    EXPECT_EQ(grid->get_spacing().x, gap.x);
 }
 
 struct RowCase {

@@ -18,6 +18,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -42,9 +43,9 @@ using UIIoC::Common::Views::Bindings::UIButtonBinding;
 using Label = ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
 using TextInput = UIIoC::Common::Views::Bindings::UIInputBinding<ferrox::Ref<System::String>>;
 
+// Any Unicode white space, as the typed names are trimmed of.
 bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
-           c == u'\u00a0' || c == u'\u3000';
+    return System::CharInfo::IsWhiteSpace(c);
 }
 
 bool IsProfane(System::Object* filter, const ferrox::StringRef& name) {
@@ -576,21 +577,22 @@ void EditAllianceNameView::Wire() {
         if (ObjectRef texture = _textureBindingFactory->Invoke(vm->banner().Object(), BannerTexture,
                                                                ferrox::NewString("Banners/")))
             AddBinding(std::move(texture));
+    AddBinding(ReadableBinding<std::int32_t>::New(
+        System::Action<std::int32_t>::Create<&EditAllianceNameView::ShowCost>(self), vm->cost()));
+    // The limit is in place before the field shows the name.
+    AddBinding(ReadableBinding<std::int32_t>::New(
+        System::Action<std::int32_t>::Create<&EditAllianceNameView::ShowMaxLength>(self),
+        vm->maxNameLength()));
     ShowInputLiterally(NameInput.Get());
     if (NameInput)
         AddBinding(TextInput::New(vm->editableName(), NameInput, Same(), Same(),
                                   UIIoC::Common::Views::Bindings::UpdateEvent::OnChange));
-    AddBinding(ReadableBinding<std::int32_t>::New(
-        System::Action<std::int32_t>::Create<&EditAllianceNameView::ShowMaxLength>(self),
-        vm->maxNameLength()));
-    AddBinding(ReadableBinding<bool>::New(
-        System::Action<bool>::Create<&EditAllianceNameView::ShowValid>(self), vm->isNameValid()));
     AddBinding(ReadableBinding<bool>::New(
         System::Action<bool>::Create<&EditAllianceNameView::ShowCanApply>(self), vm->canApply()));
     AddBinding(ReadableBinding<bool>::New(
+        System::Action<bool>::Create<&EditAllianceNameView::ShowValid>(self), vm->isNameValid()));
+    AddBinding(ReadableBinding<bool>::New(
         System::Action<bool>::Create<&EditAllianceNameView::ShowCanReset>(self), vm->canReset()));
-    AddBinding(ReadableBinding<std::int32_t>::New(
-        System::Action<std::int32_t>::Create<&EditAllianceNameView::ShowCost>(self), vm->cost()));
     if (ResetNameButton)
         AddBinding(UIButtonBinding::Create(
             ResetNameButton, System::Action<>::Create<&IEditAllianceNameViewModel::ResetName>(vm)));

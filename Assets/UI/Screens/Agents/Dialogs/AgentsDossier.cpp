@@ -464,7 +464,7 @@ void AgentsDossierViewModel::Buy() {
     DossierRef keep(this);
     ferrox::Ref<M::Enums::AnalyticSinkInfo> sink = M::Enums::AnalyticSinkInfo::New();
     sink->itemName = _agentRef->id;
-    sink->itemCategory = ferrox::NewString("AGENT");
+    sink->itemCategory = ferrox::NewString(std::string(M::Enums::ItemCategory::AGENT).c_str());
     dynamic_cast<SpendMoney&>(*_askConfirmation)
         .Invoke(_agentRef->cost_MON, Resource::Money, System::Action<>::Static([] {}),
                 System::Action<>::Create<&AgentsDossierViewModel::PurchaseNow>(keep), sink);

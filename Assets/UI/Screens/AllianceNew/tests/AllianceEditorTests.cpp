@@ -355,8 +355,9 @@ TEST_F(AllianceEditorTest, OnlyARealValidChangeCanBeApplied) {
         const char* name;
         bool apply, reset;
     } const cases[] = {
-        {"  Home_Team ", false, false}, // the same after trimming
-        {"home_team", true, true},      // a change of case is a change
+        {"  Home_Team ", false, false},                // the same after trimming
+        {"\u2003Home_Team\u2009\u00a0", false, false}, // any white space trims
+        {"home_team", true, true},                     // a change of case is a change
         {"Home Team", false, true},
         {"1Home", false, true},
         {"_Home", false, true},
@@ -364,6 +365,7 @@ TEST_F(AllianceEditorTest, OnlyARealValidChangeCanBeApplied) {
         {"Abcdefghijklmnopqrstu", false, true},
         {"Night_Owls", true, true},
         {"", false, true},
+        {"   ", false, true}, // blanks only trim to nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,6 +373,8 @@ TEST_F(AllianceEditorTest, OnlyARealValidChangeCanBeApplied) {
         EXPECT_EQ(vm->canApply()->get_value(), c.apply);
         EXPECT_EQ(vm->canReset()->get_value(), c.reset);
     }
+    vm->editableName()->set_value(S("   "));
+    EXPECT_FALSE(vm->isNameValid()->get_value());
     vm->ResetName();
     EXPECT_EQ(Text(vm->editableName()->get_value()), "Home_Team");
     vm->Destroy();

@@ -84,14 +84,14 @@ void PvpStepCardView::ShowSigned(const ferrox::Ref<UILabel>& label, std::int32_t
 }
 
 void PvpStepCardView::OverrideMaterials() {
-    Override<Vorn::UIAnimation::UISpriteCustom>(*this, RewardMaterial, m_Materials, false);
-    Override<Vorn::UIAnimation::UITextureCustom>(*this, RewardMaterial, m_Materials, true);
-    Override<Vorn::UIAnimation::UILabelCustom>(*this, RewardMaterialText, m_Materials, false);
+    Override<Vorn::UIAnimation::UISpriteCustom>(*this, RewardMaterial, _materials, false);
+    Override<Vorn::UIAnimation::UITextureCustom>(*this, RewardMaterial, _materials, true);
+    Override<Vorn::UIAnimation::UILabelCustom>(*this, RewardMaterialText, _materials, false);
 }
 
 void PvpStepCardView::SetShadeFactor(float factor) {
     const ferrox::StringRef name = ferrox::NewString("_Factor");
-    for (const auto& component : m_Materials) {
+    for (const auto& component : _materials) {
         auto* widget = dynamic_cast<IOverridableMaterial*>(component.Get());
         if (!widget || !OndraEngine::IsAlive(component))
             continue;

@@ -69,14 +69,14 @@ public:
     virtual void SetShadeFactor(float factor);
     void ShowSuccess(bool success);
     static void ShowSigned(const ferrox::Ref<UILabel>& label, std::int32_t value);
-    std::size_t OverriddenCount() const { return m_Materials.size(); }
+    std::size_t OverriddenCount() const { return _materials.size(); }
 
 protected:
     void Wire() override;
 
 private:
     // The widgets whose materials were overridden (components, kept alive by the card).
-    std::vector<ferrox::Ref<OndraEngine::Component>> m_Materials;
+    std::vector<ferrox::Ref<OndraEngine::Component>> _materials;
 };
 
 void RegisterPvpStepCardViewClasses(ferrox::Image& image);

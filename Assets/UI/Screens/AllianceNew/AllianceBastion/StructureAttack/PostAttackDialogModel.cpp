@@ -43,9 +43,10 @@ PostRef PostAttackDialogModel::New(ferrox::Ref<System::Object> playInfo,
     digest.add_OnBastionChanged(
         WarDigestEvent::Create<&PostAttackDialogModel::HandleBastionChanged>(vm));
     digest.add_OnPacketHitsStarted(
-        WarDigestEvent::Create<&PostAttackDialogModel::HandlePacketHitsStarted>(vm));
+        WarDigestEvent::Create<&PostAttackDialogModel::HandleOnPacketHitsStarted>(vm));
     digest.add_OnPacketHitsResponseReceived(
-        PacketHitsResponseReceived::Create<&PostAttackDialogModel::HandlePacketResponse>(vm));
+        PacketHitsResponseReceived::Create<
+            &PostAttackDialogModel::HandleOnPacketHitsResponseReceived>(vm));
     vm->_hitSoldierResult->add_onValueChanged(
         ValueChangedHandler::Create<&PostAttackDialogModel::HandleChanged>(vm));
     vm->DoHit();
@@ -62,9 +63,10 @@ void PostAttackDialogModel::OnDestroyed() {
     digest.remove_OnBastionChanged(
         WarDigestEvent::Create<&PostAttackDialogModel::HandleBastionChanged>(keep));
     digest.remove_OnPacketHitsStarted(
-        WarDigestEvent::Create<&PostAttackDialogModel::HandlePacketHitsStarted>(keep));
+        WarDigestEvent::Create<&PostAttackDialogModel::HandleOnPacketHitsStarted>(keep));
     digest.remove_OnPacketHitsResponseReceived(
-        PacketHitsResponseReceived::Create<&PostAttackDialogModel::HandlePacketResponse>(keep));
+        PacketHitsResponseReceived::Create<
+            &PostAttackDialogModel::HandleOnPacketHitsResponseReceived>(keep));
     _hitSoldierResult->remove_onValueChanged(
         ValueChangedHandler::Create<&PostAttackDialogModel::HandleChanged>(keep));
     BaseViewModel::OnDestroyed();
@@ -92,14 +94,14 @@ void PostAttackDialogModel::HandleBastionChanged() {
     SignalStuffThatChanged();
 }
 
-void PostAttackDialogModel::HandlePacketHitsStarted() {
+void PostAttackDialogModel::HandleOnPacketHitsStarted() {
     if (_disabledScreen)
         return; // one block per packet
     _disabledScreen = true;
     _enableScreenCommand->Invoke(false);
 }
 
-void PostAttackDialogModel::HandlePacketResponse(
+void PostAttackDialogModel::HandleOnPacketHitsResponseReceived(
     ferrox::Ref<OW::PacketHitSoldierOrderResponse> response) {
     PostRef keep(this);
     if (_disabledScreen) {

@@ -109,8 +109,8 @@ public:
     ferrox::StringRef ReadDebugText();
     void DoHit();
     void HandleBastionChanged();
-    void HandlePacketHitsStarted();
-    void HandlePacketResponse(
+    void HandleOnPacketHitsStarted();
+    void HandleOnPacketHitsResponseReceived(
         ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::Warfare::PacketHitSoldierOrderResponse>
             response);
     void HandleChanged() { SignalStuffThatChanged(); }

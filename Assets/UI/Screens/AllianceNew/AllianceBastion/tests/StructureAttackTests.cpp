@@ -2,7 +2,8 @@
 // the selected slot and what it allows, the attack through the select-attack callback with the
 // hit batched by the digest, the result lines, the out-of-tokens refusal, the end of the war,
 // the all-enemies-down dialog, and the screen block of a packet of hits released exactly once
-// whether the answer comes or the screen goes first.
+// whether the answer comes or the screen goes first; the post-attack dialog's text and repeat from
+// the backend's answer, and no hit on a target already down.
 #include "AllianceBastionTestSupport.h"
 
 #include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
@@ -330,6 +331,93 @@ TEST_F(StructureAttackTest,
     EXPECT_FALSE(w.d.digest->GetInfo()->GetOurSoldierPlayerClass(OwnPlayerId(digest)));
     EXPECT_EQ(Text(vm->playerClassName()->get_value()), "");
     EXPECT_EQ(Text(vm->playerClassDesc()->get_value()), "");
+    vm->Destroy();
+}
+
+// The backend's answer replaces the predicted result: its lines (one per entry, heals and area
+// hits silent, then structure damage unless the structure is down, then a critical hit) and
+// whether the same attack can be repeated.
+TEST_F(StructureAttackTest, ThePostAttackDialogsAnswerGivesItsTextAndWhetherItCanRepeat) {
+    using Info = W::HitSoldierAdditionalInfo;
+    struct Case {
+        bool answered; // false: the response carries no result
+        std::vector<Info> info;
+        std::int32_t structureDamage;
+        std::int32_t critical;
+        const char* text; // null: no result
+        bool canRepeat;
+    } cases[] = {
+        {true,
+         {Info::KeycardFound, Info::StructureIsDown},
+         40,
+         0,
+         "IDS_KEYCARD_FOUND\nIDS_STRUCTURE_IS_DOWN\n",
+         true},
+        {true, {}, 40, 12, "IDS_STRUCTURE_TOOK_X_DAMAGE\nIDS_CRITICAL_HIT\n", true},
+        {true, {Info::AttackerIsEliminated}, 0, 0, "IDS_ATTAKER_IS_ELEMINATED\n", true},
+        {true, {Info::DefenderIsEliminated}, 0, 0, "IDS_DEFENDER_IS_ELEMINATED\n", false},
+        {true,
+         {Info::AllOpponentSoldiersKilled},
+         0,
+         0,
+         "IDS_ALL_OPPONENT_SOLDERS_WERE_KILLED\n",
+         false},
+        {true, {Info::AllAllySoldiersKilled}, 0, 0, "IDS_ALL_ALLY_SOLDIERS_WERE_KILLED\n", false},
+        {true, {Info::HealPerformed, Info::AOEPerformed}, 0, 0, "", true},
+        {false, {}, 0, 0, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        BastionWorld w;
+        auto log = ferrox::New<ShellLog>();
+        auto vm = PostAttackDialogModel::New(
+            w.Rules(), w.Digest(), w.d.digest->GetInfo()->GetSoldier(true, S("e1")), nullptr,
+            log->Action("dialog closed"), log->EnableScreen(), log->Action("caller closed"),
+            nullptr);
+        w.d.clock.now += 1.0f;
+        w.d.timer->Frame();
+        ASSERT_EQ(w.d.orders->packets.size(), 1u);
+        auto answer = OW::PacketHitSoldierOrderResponse::New();
+        answer->validationPassed = true;
+        if (c.answered) {
+            answer->hitSoldierResult = ferrox::New<W::HitSoldierResult>();
+            answer->hitSoldierResult->additionalInfo =
+                Plexa::Collections::Generic::LinqList<Info>::New();
+            for (Info i : c.info)
+                answer->hitSoldierResult->additionalInfo->Add(i);
+            answer->hitSoldierResult->structureDamageDealt = c.structureDamage;
+            answer->hitSoldierResult->criticalHitDamage = c.critical;
+        }
+        w.d.orders->packets[0].onResponse->Invoke(answer);
+        const ferrox::StringRef text = vm->additionalInfo()->get_value();
+        if (c.text)
+            EXPECT_EQ(Text(text), c.text);
+        else
+            EXPECT_FALSE(text);
+        EXPECT_EQ(vm->canRepeat()->get_value(), c.canRepeat) << (c.text ? c.text : "no result");
+        vm->Destroy();
+    }
+}
+
+// A target already down is not hit: no result, nothing sent, and Repeat still offered.
+TEST_F(StructureAttackTest, ThePostAttackDialogMakesNoHitOnATargetWithoutHealth) {
+    BastionWorld w;
+    auto log = ferrox::New<ShellLog>();
+    auto target = w.d.digest->GetInfo()->GetSoldier(true, S("e1"));
+    target->currentHp = 0;
+    auto vm = PostAttackDialogModel::New(w.Rules(), w.Digest(), target, nullptr,
+                                         log->Action("dialog closed"), log->EnableScreen(),
+                                         log->Action("caller closed"), nullptr);
+    vm->Repeat();
+    w.d.clock.now += 1.0f;
+    w.d.timer->Frame();
+    EXPECT_TRUE(w.d.orders->packets.empty());
+    EXPECT_FALSE(vm->additionalInfo()->get_value());
+    EXPECT_EQ(vm->damageDealt()->get_value(), 0);
+    EXPECT_EQ(vm->healthReceived()->get_value(), 0);
+    EXPECT_EQ(vm->points()->get_value(), 0);
+    EXPECT_EQ(vm->opponentCurrentHp()->get_value(), 0);
+    EXPECT_TRUE(vm->canRepeat()->get_value());
+    EXPECT_EQ(log->blocks, 0);
     vm->Destroy();
 }
 

@@ -47,9 +47,10 @@ ferrox::corlib::IteratorTask WatchRequest(std::weak_ptr<WWWLoadFromCacheOrDownlo
 
 } // namespace
 
+const bool WWWLoadFromCacheOrDownload::IS_PATH_SEPARATOR_BACKSLASH = CurrentFolderHasBackslash();
+
 std::string WWWLoadFromCacheOrDownload::FixUrlToSupportWWW(const std::string& url) {
-    static const bool backslash = CurrentFolderHasBackslash();
-    return FixUrlToSupportWWW(url, backslash);
+    return FixUrlToSupportWWW(url, IS_PATH_SEPARATOR_BACKSLASH);
 }
 
 std::string WWWLoadFromCacheOrDownload::FixUrlToSupportWWW(const std::string& url,

@@ -39,6 +39,9 @@ public:
                                RealBundleFactory realBundleFactory);
     ~WWWLoadFromCacheOrDownload() override;
 
+    // Whether the process's current folder has "\" separators (a Windows host); read once.
+    static const bool IS_PATH_SEPARATOR_BACKSLASH;
+
     // "\" becomes "/"; on a host whose current folder has "\" separators, a "file://" URL is
     // given in both forms ("file://" + the path with "\", "#", the URL with "/").
     static std::string FixUrlToSupportWWW(const std::string& url);

@@ -110,6 +110,21 @@ protected:
                                                  std::move(www), MakeRealBundleFactory(_starter),
                                                  std::move(expected), std::move(versionOf));
     }
+    // Frames until the operation ends: each waits for the bundle cache's scan and for the
+    // streams whose data has all come, so the course does not depend on the machine's speed.
+    void RunUntilFinished(const Ptr<AOps::IOperation>& operation) {
+        for (int frame = 0; frame < 20000 && !operation->isFinished(); ++frame) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            AwaitBundleCacheScan(deadline);
+            PollCurlRequests();
+            AwaitReceivedWebStreams(deadline);
+            Frame();
+            _starter->Step();
+            if (!operation->isFinished())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(operation->isFinished());
+    }
     fs::path _root;
     std::shared_ptr<SteppedStarter> _starter = std::make_shared<SteppedStarter>();
 };
@@ -415,16 +430,6 @@ TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
     const fs::path file = _root / "dl" / "held.ondra3d";
     Write(file, std::string(bytes.begin(), bytes.end()));
     const std::string url = "file://" + file.string();
-    auto run = [&](const Ptr<WWWLoadFromCacheOrDownload>& operation) {
-        for (int frame = 0; frame < 2000 && !operation->isFinished(); ++frame) {
-            PollWebStreams();
-            PollCurlRequests();
-            Frame();
-            _starter->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(operation->isFinished());
-    };
     const auto factory =
         MakeWWWLoadFromCacheOrDownloadFactory(_starter, MakeRealBundleFactory(_starter));
     OndraCache cache(factory, nullptr,
@@ -434,7 +439,7 @@ TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
 
     auto first =
         WWWLoadFromCacheOrDownload::Start(url, 0, _starter, MakeRealBundleFactory(_starter));
-    run(first);
+    RunUntilFinished(first);
     EXPECT_FALSE(first->wasCachedAlready());
     EXPECT_EQ(Message(first->exception()), "<none>");
     ASSERT_NE(first->result(), nullptr);
@@ -450,7 +455,7 @@ TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
     auto again = std::dynamic_pointer_cast<WWWLoadFromCacheOrDownload>(cache.Load("held.ondra3d"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->url(), url);
-    run(again);
+    RunUntilFinished(again);
     EXPECT_TRUE(again->wasCachedAlready());
     EXPECT_EQ(Message(again->exception()), "<none>");
     ASSERT_NE(again->result(), nullptr);
@@ -465,7 +470,7 @@ TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
     const std::string otherUrl = "file://" + other.string();
     auto refused =
         WWWLoadFromCacheOrDownload::Start(otherUrl, 0, _starter, MakeRealBundleFactory(_starter));
-    run(refused);
+    RunUntilFinished(refused);
     EXPECT_EQ(ClassName(refused->exception()), "OndraException");
     EXPECT_EQ(Message(refused->exception()), "Failed to cache asset bundle " + otherUrl);
     ASSERT_NE(refused->exception(), nullptr);
@@ -492,23 +497,13 @@ TEST_F(EngineBundlesTest, ADownloadedCompressedBundleIsCachedAndThenLoadedFromTh
         std::make_shared<LocalStreamingAssetsRepository>(8, (_root / "app").string(),
                                                          "AssetBundles", none),
         std::make_shared<OndraCache>(www, nullptr, std::vector<std::string>{local->path()}));
-    auto frames = [&](const Ptr<AOps::IOperation>& operation) {
-        for (int frame = 0; frame < 2000 && !operation->isFinished(); ++frame) {
-            PollWebStreams();
-            PollCurlRequests();
-            Frame();
-            _starter->Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(operation->isFinished());
-    };
     EXPECT_EQ(factory.CheckReady("packed.ondra3d")->bundleState(), BundleState::Unknown);
     auto cached = factory.Decompress("packed.ondra3d");
-    frames(cached);
+    RunUntilFinished(cached);
     EXPECT_EQ(Message(cached->exception()), "<none>");
     EXPECT_EQ(factory.CheckReady("packed.ondra3d")->bundleState(), BundleState::Ready);
     auto loaded = factory.Load("packed.ondra3d");
-    frames(loaded);
+    RunUntilFinished(loaded);
     EXPECT_EQ(Message(loaded->exception()), "<none>");
     ASSERT_NE(loaded->result(), nullptr);
     loaded->result()->Unload();

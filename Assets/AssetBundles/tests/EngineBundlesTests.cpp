@@ -94,10 +94,18 @@ protected:
                 ("vorn_bundles_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
+        _keptCacheSettings = GetBundleCacheSettings();
     }
     void TearDown() override {
+        DestroyCachingManager();
+        GetBundleCacheSettings() = _keptCacheSettings;
         fs::remove_all(_root);
         EngineApiTest::TearDown();
+    }
+    // The engine cache below the test's own folder, opened afresh.
+    void UseCacheIn(const fs::path& library) {
+        GetBundleCacheSettings().libraryDirectory = library.string();
+        DestroyCachingManager();
     }
     void Write(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
@@ -126,6 +134,7 @@ protected:
         ASSERT_TRUE(operation->isFinished());
     }
     fs::path _root;
+    BundleCacheSettings _keptCacheSettings;
     std::shared_ptr<SteppedStarter> _starter = std::make_shared<SteppedStarter>();
 };
 
@@ -423,9 +432,7 @@ std::vector<uint8_t> EmptyBundleFile(const std::string& mainName, bool compresse
 }
 
 TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
-    const BundleCacheSettings kept = GetBundleCacheSettings();
-    GetBundleCacheSettings().libraryDirectory = (_root / "Library").string();
-    DestroyCachingManager();
+    UseCacheIn(_root / "Library");
     const std::vector<uint8_t> bytes = EmptyBundleFile("held");
     const fs::path file = _root / "dl" / "held.ondra3d";
     Write(file, std::string(bytes.begin(), bytes.end()));
@@ -462,9 +469,8 @@ TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
     again->result()->Unload();
 
     // A cache that cannot store the bundle: it is loaded, unloaded, and the request fails.
-    GetBundleCacheSettings().libraryDirectory = (_root / "not-a-folder").string();
     Write(_root / "not-a-folder", "a file");
-    DestroyCachingManager();
+    UseCacheIn(_root / "not-a-folder");
     const fs::path other = _root / "dl" / "other.ondra3d";
     Write(other, std::string(bytes.begin(), bytes.end()));
     const std::string otherUrl = "file://" + other.string();
@@ -477,15 +483,10 @@ TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
     EXPECT_EQ(ClassName(ferrox::corlib::GetInnerException(refused->exception().Get())),
               "IOException");
     EXPECT_EQ(refused->result(), nullptr);
-
-    DestroyCachingManager();
-    GetBundleCacheSettings() = kept;
 }
 
 TEST_F(EngineBundlesTest, ADownloadedCompressedBundleIsCachedAndThenLoadedFromTheEngineCache) {
-    const BundleCacheSettings kept = GetBundleCacheSettings();
-    GetBundleCacheSettings().libraryDirectory = (_root / "Library").string();
-    DestroyCachingManager();
+    UseCacheIn(_root / "Library");
     const auto www =
         MakeWWWLoadFromCacheOrDownloadFactory(_starter, MakeRealBundleFactory(_starter));
     std::shared_ptr<LocalRepository> local = Local(nullptr, www);
@@ -507,8 +508,6 @@ TEST_F(EngineBundlesTest, ADownloadedCompressedBundleIsCachedAndThenLoadedFromTh
     EXPECT_EQ(Message(loaded->exception()), "<none>");
     ASSERT_NE(loaded->result(), nullptr);
     loaded->result()->Unload();
-    DestroyCachingManager();
-    GetBundleCacheSettings() = kept;
 }
 
 TEST_F(EngineBundlesTest, RealBundlesNormaliseNamesAndTurnMissesIntoErrors) {

@@ -92,6 +92,8 @@ public:
     Ptr<CacheOperation> Cache(const std::string& name) override;
     Ptr<CacheOperation> Decompress(const std::string& name,
                                    const std::string& destinationFolder) override;
+    // The shipped bundle folder; empty when the application ships none.
+    std::string path() const { return _localRepository->path(); }
 
 private:
     // None when the application ships no bundle folder: every bundle is absent.

@@ -47,9 +47,10 @@ ferrox::corlib::IteratorTask WatchRequest(std::weak_ptr<WWWLoadFromCacheOrDownlo
 
 } // namespace
 
+const bool WWWLoadFromCacheOrDownload::IS_PATH_SEPARATOR_BACKSLASH = CurrentFolderHasBackslash();
+
 std::string WWWLoadFromCacheOrDownload::FixUrlToSupportWWW(const std::string& url) {
-    static const bool backslash = CurrentFolderHasBackslash();
-    return FixUrlToSupportWWW(url, backslash);
+    return FixUrlToSupportWWW(url, IS_PATH_SEPARATOR_BACKSLASH);
 }
 
 std::string WWWLoadFromCacheOrDownload::FixUrlToSupportWWW(const std::string& url,
@@ -178,13 +179,27 @@ std::int32_t OndraCache::VersionOf(const std::string& name) const {
     return _versionOf ? _versionOf(name) : OndraCacheHelper::ONDRA_CACHE_ASSET_BUNDLE_VERSION;
 }
 
+std::optional<std::string> OndraCache::CachedUrl(const std::string& name,
+                                                 std::int32_t version) const {
+    std::vector<std::string> urls;
+    for (const std::string& folder : _cachedFolders)
+        if (!folder.empty())
+            urls.push_back("file://" + folder + "/" + name);
+    urls.push_back("file://" + name);
+    for (const std::string& url : urls)
+        if (IsVersionCached(WWWLoadFromCacheOrDownload::FixUrlToSupportWWW(url), version))
+            return url;
+    return std::nullopt;
+}
+
 bool OndraCache::Check(const std::string& name) {
-    return IsVersionCached(WWWLoadFromCacheOrDownload::FixUrlToSupportWWW("file://" + name),
-                           VersionOf(name));
+    return CachedUrl(name, VersionOf(name)).has_value();
 }
 
 Ptr<LoadOperation> OndraCache::Load(const std::string& name) {
-    return _wwwLoadFromCacheOrDownloadFactory("file://" + name, VersionOf(name));
+    const std::int32_t version = VersionOf(name);
+    return _wwwLoadFromCacheOrDownloadFactory(CachedUrl(name, version).value_or("file://" + name),
+                                              version);
 }
 
 } // namespace Vorn::AssetBundles

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace OndraEngine {
 class WWW;
@@ -38,6 +40,9 @@ public:
     WWWLoadFromCacheOrDownload(std::string url, std::int32_t version,
                                RealBundleFactory realBundleFactory);
     ~WWWLoadFromCacheOrDownload() override;
+
+    // Whether the process's current folder has "\" separators (a Windows host); read once.
+    static const bool IS_PATH_SEPARATOR_BACKSLASH;
 
     // "\" becomes "/"; on a host whose current folder has "\" separators, a "file://" URL is
     // given in both forms ("file://" + the path with "\", "#", the URL with "/").
@@ -81,19 +86,25 @@ MakeWWWLoadFromCacheOrDownloadFactory(CoroutineStarterPtr coroutineStarter,
 
 class OndraCache final : public IOndraCache {
 public:
-    // No lookup: every bundle at version 0.
+    // No lookup: every bundle at version 0. The cache keys an entry by its whole URL, so the
+    // folders whose files the repositories cache ("file://" + folder + "/" + name) are given
+    // to find their entries by file name.
     explicit OndraCache(WWWLoadFromCacheOrDownloadFactory factory,
-                        BundleVersionLookup versionOf = nullptr)
-        : _wwwLoadFromCacheOrDownloadFactory(std::move(factory)), _versionOf(std::move(versionOf)) {
-    }
-    // The entry of "file://" + name at the bundle's version.
+                        BundleVersionLookup versionOf = nullptr,
+                        std::vector<std::string> cachedFolders = {})
+        : _wwwLoadFromCacheOrDownloadFactory(std::move(factory)), _versionOf(std::move(versionOf)),
+          _cachedFolders(std::move(cachedFolders)) {}
+    // An entry at the bundle's version of the name in one of the folders, or of "file://" + name.
     bool Check(const std::string& name) override;
+    // That entry's request; "file://" + name when none is cached.
     Ptr<LoadOperation> Load(const std::string& name) override;
 
 private:
     std::int32_t VersionOf(const std::string& name) const;
+    std::optional<std::string> CachedUrl(const std::string& name, std::int32_t version) const;
     WWWLoadFromCacheOrDownloadFactory _wwwLoadFromCacheOrDownloadFactory;
     BundleVersionLookup _versionOf;
+    std::vector<std::string> _cachedFolders;
 };
 
 } // namespace Vorn::AssetBundles

@@ -11,6 +11,11 @@
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/Async/AOps/Operation.h"
+#include "Persistence/SerializeUtility.h"
+#include "Serialize/TransferFlags.h"
+#include "SerializedFileWriter.h"
+#include "WebStreamWriter.h"
+#include "WebStreams/BundleCache.h"
 #include "WebStreams/WebStreamData.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Resources/TextAsset.h"
@@ -89,10 +94,18 @@ protected:
                 ("vorn_bundles_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
+        _keptCacheSettings = GetBundleCacheSettings();
     }
     void TearDown() override {
+        DestroyCachingManager();
+        GetBundleCacheSettings() = _keptCacheSettings;
         fs::remove_all(_root);
         EngineApiTest::TearDown();
+    }
+    // The engine cache below the test's own folder, opened afresh.
+    void UseCacheIn(const fs::path& library) {
+        GetBundleCacheSettings().libraryDirectory = library.string();
+        DestroyCachingManager();
     }
     void Write(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
@@ -105,7 +118,23 @@ protected:
                                                  std::move(www), MakeRealBundleFactory(_starter),
                                                  std::move(expected), std::move(versionOf));
     }
+    // Frames until the operation ends: each waits for the bundle cache's scan and for the
+    // streams whose data has all come, so the course does not depend on the machine's speed.
+    void RunUntilFinished(const Ptr<AOps::IOperation>& operation) {
+        for (int frame = 0; frame < 20000 && !operation->isFinished(); ++frame) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            AwaitBundleCacheScan(deadline);
+            PollCurlRequests();
+            AwaitReceivedWebStreams(deadline);
+            Frame();
+            _starter->Step();
+            if (!operation->isFinished())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(operation->isFinished());
+    }
     fs::path _root;
+    BundleCacheSettings _keptCacheSettings;
     std::shared_ptr<SteppedStarter> _starter = std::make_shared<SteppedStarter>();
 };
 
@@ -384,6 +413,101 @@ TEST_F(EngineBundlesTest, AMissingFileFailsTheEngineRequestAndACancelEndsOnTheNe
     cancelled->Cancel();
     _starter->Step();
     EXPECT_EQ(cancelCalls, 1);
+}
+
+// A bundle file (stored, or compressed as downloads are): one main file holding just its bundle
+// object.
+std::vector<uint8_t> EmptyBundleFile(const std::string& mainName, bool compressed = false) {
+    auto* bundle = CreateObjectOfClass<::AssetBundle>(::AssetBundle::kClassID);
+    std::vector<uint8_t> object;
+    WriteObjectToBytes(*bundle, object, kTransferReadWriteFromSerializedFile);
+    serialized_file_writer::SerializedFileWriter file;
+    file.AddObject(1, ::AssetBundle::kClassID, std::move(object));
+    webstream_writer::StreamOptions options;
+    options.compressed = compressed;
+    webstream_writer::WrittenStream stream;
+    EXPECT_TRUE(
+        webstream_writer::WriteStream({{"CAB-" + mainName, file.Build()}}, options, stream));
+    return stream.bytes;
+}
+
+TEST_F(EngineBundlesTest, ABundleIsCachedOnceAndThenServedFromTheCacheAlone) {
+    UseCacheIn(_root / "Library");
+    const std::vector<uint8_t> bytes = EmptyBundleFile("held");
+    const fs::path file = _root / "dl" / "held.ondra3d";
+    Write(file, std::string(bytes.begin(), bytes.end()));
+    const std::string url = "file://" + file.string();
+    const auto factory =
+        MakeWWWLoadFromCacheOrDownloadFactory(_starter, MakeRealBundleFactory(_starter));
+    OndraCache cache(factory, nullptr,
+                     {"", (_root / "elsewhere").string(), (_root / "dl").string()});
+    OndraCache byNameOnly(factory);
+    EXPECT_FALSE(cache.Check("held.ondra3d"));
+
+    auto first =
+        WWWLoadFromCacheOrDownload::Start(url, 0, _starter, MakeRealBundleFactory(_starter));
+    RunUntilFinished(first);
+    EXPECT_FALSE(first->wasCachedAlready());
+    EXPECT_EQ(Message(first->exception()), "<none>");
+    ASSERT_NE(first->result(), nullptr);
+    EXPECT_EQ(first->progress()->fraction(), 0.0f); // the request is gone
+    first->result()->Unload();
+    // Found again by the file name, as the operations factory asks for it: the entry is keyed by
+    // the whole URL, so through the folder it was cached from.
+    EXPECT_TRUE(cache.Check("held.ondra3d"));
+    EXPECT_FALSE(byNameOnly.Check("held.ondra3d"));
+    EXPECT_FALSE(cache.Check("other.ondra3d"));
+
+    fs::remove(file);
+    auto again = std::dynamic_pointer_cast<WWWLoadFromCacheOrDownload>(cache.Load("held.ondra3d"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->url(), url);
+    RunUntilFinished(again);
+    EXPECT_TRUE(again->wasCachedAlready());
+    EXPECT_EQ(Message(again->exception()), "<none>");
+    ASSERT_NE(again->result(), nullptr);
+    again->result()->Unload();
+
+    // A cache that cannot store the bundle: it is loaded, unloaded, and the request fails.
+    Write(_root / "not-a-folder", "a file");
+    UseCacheIn(_root / "not-a-folder");
+    const fs::path other = _root / "dl" / "other.ondra3d";
+    Write(other, std::string(bytes.begin(), bytes.end()));
+    const std::string otherUrl = "file://" + other.string();
+    auto refused =
+        WWWLoadFromCacheOrDownload::Start(otherUrl, 0, _starter, MakeRealBundleFactory(_starter));
+    RunUntilFinished(refused);
+    EXPECT_EQ(ClassName(refused->exception()), "OndraException");
+    EXPECT_EQ(Message(refused->exception()), "Failed to cache asset bundle " + otherUrl);
+    ASSERT_NE(refused->exception(), nullptr);
+    EXPECT_EQ(ClassName(ferrox::corlib::GetInnerException(refused->exception().Get())),
+              "IOException");
+    EXPECT_EQ(refused->result(), nullptr);
+}
+
+TEST_F(EngineBundlesTest, ADownloadedCompressedBundleIsCachedAndThenLoadedFromTheEngineCache) {
+    UseCacheIn(_root / "Library");
+    const auto www =
+        MakeWWWLoadFromCacheOrDownloadFactory(_starter, MakeRealBundleFactory(_starter));
+    std::shared_ptr<LocalRepository> local = Local(nullptr, www);
+    const std::vector<uint8_t> bytes = EmptyBundleFile("packed", true);
+    Write(fs::path(local->path()) / "packed.ondra3d", std::string(bytes.begin(), bytes.end()));
+    auto none = [](const std::string&) -> Ptr<ILocalRepository> { return nullptr; };
+    BundleOperationsFactory factory(
+        std::make_shared<OnlineRepository>(nullptr, nullptr), local,
+        std::make_shared<LocalStreamingAssetsRepository>(8, (_root / "app").string(),
+                                                         "AssetBundles", none),
+        std::make_shared<OndraCache>(www, nullptr, std::vector<std::string>{local->path()}));
+    EXPECT_EQ(factory.CheckReady("packed.ondra3d")->bundleState(), BundleState::Unknown);
+    auto cached = factory.Decompress("packed.ondra3d");
+    RunUntilFinished(cached);
+    EXPECT_EQ(Message(cached->exception()), "<none>");
+    EXPECT_EQ(factory.CheckReady("packed.ondra3d")->bundleState(), BundleState::Ready);
+    auto loaded = factory.Load("packed.ondra3d");
+    RunUntilFinished(loaded);
+    EXPECT_EQ(Message(loaded->exception()), "<none>");
+    ASSERT_NE(loaded->result(), nullptr);
+    loaded->result()->Unload();
 }
 
 TEST_F(EngineBundlesTest, RealBundlesNormaliseNamesAndTurnMissesIntoErrors) {

@@ -26,6 +26,13 @@ namespace Vorn::ClientKit::DLC {
 
 using EngineObject = ferrox::Ref<OndraEngine::Object>;
 
+// The typed form of a provider's LoadObject: the object of T's type, or null.
+template <class T, class Provider>
+ferrox::Ref<T> TypedLoad(Provider& provider, const std::string& name) {
+    auto type = ferrox::TypeObjectOf(ferrox::ClassOf<T>());
+    return ferrox::Ref<T>(OndraEngine::As<T>(provider.LoadObject(name, type.Get()).Get()));
+}
+
 // Objects from the loaded packs.
 class PackAssetsProvider : public IPackAssetsProvider {
 public:
@@ -39,6 +46,9 @@ public:
     // Null for a name the map does not resolve or no loaded pack holds;
     // System.InvalidCastException for an object of another type.
     EngineObject LoadObject(const std::string& name, System::Type* type);
+    template <class T> ferrox::Ref<T> Load(const std::string& name) {
+        return TypedLoad<T>(*this, name);
+    }
     void AddPack(const std::shared_ptr<IPack>& pack) override;
     // The remembered answers that name it stay.
     void RemovePack(const std::shared_ptr<IPack>& pack) override;
@@ -67,6 +77,9 @@ class IResourcesProvider {
 public:
     virtual ~IResourcesProvider() = default;
     virtual EngineObject LoadObject(const std::string& name, System::Type* type) = 0;
+    template <class T> ferrox::Ref<T> Load(const std::string& name) {
+        return TypedLoad<T>(*this, name);
+    }
 };
 
 // Objects from the built-in resources.

@@ -56,6 +56,16 @@ ferrox::StringRef BundlesPath(DI::Container* from) {
     return path;
 }
 
+// The folders whose bundles the repositories put in the engine cache by their full URLs: the
+// download folder, then the shipped one.
+std::vector<std::string> CachedBundleFolders(DI::Container* from) {
+    std::vector<std::string> folders{Setting(from, kLocalRepositoryPath)};
+    if (auto shipped = std::dynamic_pointer_cast<AB::LocalStreamingAssetsRepository>(
+            Get<S::IStreamingAssetsRepository>(from)))
+        folders.push_back(shipped->path());
+    return folders;
+}
+
 // The container a kept function resolves from; the functions the container keeps hold it
 // weakly, or it would never be freed.
 ContainerRef Lock(const WeakContainer& weak) {
@@ -366,7 +376,8 @@ void DLCRegistration::Register(DI::Container* container) {
     VORN_NATIVE(
         IOndraCache, nullptr, Scope::Container,
         std::make_shared<AB::OndraCache>(Get<S::WWWLoadFromCacheOrDownloadFactory>(c),
-                                         ABP::BundleFacts::VersionLookup(Get<S::BundleFacts>(c))));
+                                         ABP::BundleFacts::VersionLookup(Get<S::BundleFacts>(c)),
+                                         CachedBundleFolders(c)));
 
     // 35-42: the providers.
     VORN_NATIVE(ResourcesAssetsProvider, nullptr, Scope::Hierarchy,

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-
 #include <string>
 #include <vector>
 
@@ -38,7 +38,13 @@ public:
     void TransferTypeTree(TypeTreeBuilder& transfer) override;
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
-    void AwakeFromLoadThreaded() override { ++threadedAwakeCount; }
+    void AwakeFromLoadThreaded() override {
+        ++threadedAwakeCount;
+        if (s_OnThreadedAwake)
+            s_OnThreadedAwake();
+    }
+    // Run inside every threaded awake (a test holds a read there).
+    static inline std::function<void()> s_OnThreadedAwake;
     // Records how many awake calls came before each check.
     void CheckConsistency() override { checks.push_back(awakeModes.size()); }
 

@@ -315,3 +315,43 @@ TEST_F(ThreadedLoadTest, AnIDListedTwiceIsReadOnce) {
     Manager().IntegrateAllThreadedObjects();
     EXPECT_EQ(AwakeOrder().size(), 3u);
 }
+
+// A read still inside its threaded awake stalls the main thread's integration (reported, the
+// entry kept) until it completes; the waiting thread is released only after that.
+TEST_F(ThreadedLoadTest, AnUnfinishedThreadedReadStallsIntegrationUntilItCompletes) {
+    WriteLevel(1);
+    const int32_t id = LevelIDs(1)[0];
+    std::atomic<bool> inAwake{false};
+    std::atomic<bool> release{false};
+    TestAsset::s_OnThreadedAwake = [&] {
+        inAwake = true;
+        inAwake.notify_all();
+        release.wait(false);
+    };
+    std::thread reader([&] { EXPECT_NE(Manager().ReadObjectThreaded(id), nullptr); });
+    inAwake.wait(false);
+    std::atomic<bool> waited{false};
+    std::thread waiter([&] {
+        Manager().WaitForIntegrationQueue();
+        waited = true;
+    });
+    while (!Manager().CanIntegrateNow()) // the waiter has allowed integration
+        std::this_thread::yield();
+
+    Manager().IntegrateThreadedObjects(0.0f);
+    EXPECT_TRUE(HasLog("Stalling Integration because ThreadAwake for object is not completed"));
+    EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
+    EXPECT_EQ(FindObjectByInstanceIDLocked(id), nullptr);
+    EXPECT_FALSE(waited);
+
+    release = true;
+    release.notify_all();
+    reader.join();
+    TestAsset::s_OnThreadedAwake = nullptr;
+    Manager().IntegrateThreadedObjects(0.0f);
+    waiter.join();
+    EXPECT_TRUE(waited);
+    auto* asset = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(id));
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->awakeModes, std::vector<int>{3});
+}

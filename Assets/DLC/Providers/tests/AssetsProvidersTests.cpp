@@ -84,6 +84,7 @@ TEST_F(ProvidersTest, PacksAnswerInTheOrderAddedAndRememberUntilReset) {
     packs.AddPack(first);
     EXPECT_EQ(packs.loadedPacks().size(), 2u);
     EXPECT_EQ(TextOf(packs.LoadObject("Hello", type.Get())), "first");
+    EXPECT_EQ(TextOf(packs.Load<OndraEngine::TextAsset>("Hello")), "first");
     EXPECT_EQ(packs.LoadObject("Late", type.Get()), nullptr); // the miss is remembered
     EXPECT_EQ(packs.LoadObject("Undeclared", type.Get()), nullptr);
     EXPECT_EQ(Raised([&] {
@@ -121,6 +122,7 @@ TEST_F(ProvidersTest, ResourcePathsAndTheRunTimeOrder) {
     packs->AddPack(pack);
     auto resources = std::make_shared<ResourcesAssetsProvider>();
     EXPECT_EQ(resources->LoadObject("Art/NoSuchThing.png", nullptr), nullptr);
+    EXPECT_EQ(resources->Load<OndraEngine::TextAsset>("Assets/Resources/NoSuchText.txt"), nullptr);
     auto runtime = RuntimeAssetsProvider::New(resources, packs);
     IAssetsProvider& provider = *runtime;
     EXPECT_EQ(TextOf(provider.Load<OndraEngine::TextAsset>(S("Hello").Get())), "from pack");

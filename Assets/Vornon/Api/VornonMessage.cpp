@@ -134,7 +134,7 @@ void VornonMessage::Send() {
     if (complete())
         RenewTransaction();
     LogMessageText(*client, "Sending ", *m_Request);
-    if (m_Validate && !m_Validate(*m_Request)) {
+    if (!ValidateRequest()) {
         static const char* kText = "The value of a parameter in the request was not within an "
                                    "expected range, or was null where a value was needed.";
         client->LogMessage(kText, LogLevel::LOG_LEVEL_ERROR);
@@ -174,6 +174,10 @@ void VornonMessage::Send(OnResponse callback) {
 void VornonMessage::Send(OnResponse callback, float seconds) {
     m_OnResponse = std::move(callback);
     Send(seconds);
+}
+
+bool VornonMessage::ValidateRequest() const {
+    return !m_Validate || m_Validate(*m_Request);
 }
 
 void VornonMessage::CheckTimer() {

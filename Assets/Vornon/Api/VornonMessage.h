@@ -85,6 +85,8 @@ protected:
     void OnVornonResponse(ferrox::ObjectRef message);
 
 private:
+    // Whether the request's required fields are present (the test given at construction).
+    bool ValidateRequest() const;
     void CheckTimer();
     void RenewTransaction();
     void FailLocally(ErrorType type, const char* text, ErrorAction action);

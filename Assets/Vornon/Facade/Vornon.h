@@ -178,7 +178,8 @@ public:
     virtual ferrox::Ref<VornonMessage> RegisterPushNotification(
         ferrox::StringRef pushNotificationToken,
         ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
-        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
+        OnResponse onRegisterPushNotification = nullptr,
+        std::optional<float> timeoutInSeconds = {});
     // The e-mail password requests, sent at once (the implementation waits for a connection
     // when there is none). A null password raises System.ArgumentException.
     virtual ferrox::Ref<VornonMessage>
@@ -230,7 +231,7 @@ protected:
     ferrox::Ref<OnMessageDelegate> m_OnCustomGameServer;
     ferrox::Ref<VornonNotifications> m_Notifications;
     std::optional<System::DateTime> lastServerTime;
-    std::int64_t lastHeartbeatResponseTicks = 0;
+    std::int64_t lastHeartbeatResponseTime = 0;
 };
 
 } // namespace Vorn::Vornon

@@ -102,7 +102,7 @@ std::optional<System::DateTime> Vornon::currentUtc() const {
         return std::nullopt;
     // Elapsed time on the monotonic clock: a change of the device's wall clock or zone does
     // not move the server time.
-    return lastServerTime->AddTicks(MonotonicTicks() - lastHeartbeatResponseTicks);
+    return lastServerTime->AddTicks(MonotonicTicks() - lastHeartbeatResponseTime);
 }
 
 Config& VornonConfig() {
@@ -523,7 +523,7 @@ void VornonImpl::OnConnectedForReset(bool success) {
 
 void VornonImpl::OnUtcHeartbeat(System::DateTime currentTime) {
     lastServerTime = currentTime;
-    lastHeartbeatResponseTicks = MonotonicTicks();
+    lastHeartbeatResponseTime = MonotonicTicks();
 }
 
 std::optional<System::DateTime> VornonImpl::GetUtcTime() {
@@ -1319,10 +1319,11 @@ ferrox::Ref<VornonMessage> Vornon::SendIOSPlayerPushNotification(
 
 ferrox::Ref<VornonMessage> Vornon::RegisterPushNotification(
     ferrox::StringRef pushNotificationToken,
-    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags, OnResponse deleg,
-    std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<System::Collections::Generic::List<ferrox::StringRef>> tags,
+    OnResponse onRegisterPushNotification, std::optional<float> timeoutInSeconds) {
     return VornonAccountRequests::RegisterPushNotification(
-        std::move(pushNotificationToken), std::move(tags), std::move(deleg), timeoutInSeconds);
+        std::move(pushNotificationToken), std::move(tags), std::move(onRegisterPushNotification),
+        timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> Vornon::ForgotEmailPassword(ferrox::StringRef email,

@@ -482,14 +482,17 @@ void GeneralChatRoom::OnChannelAssigned(ferrox::StringRef name, ferrox::Ref<Room
             _oldMessages->Add(m);
         _messages = MessageList::New();
     }
-    if (first || moved) {
-        auto notice = ChatChannelMessage::New(Now());
-        StampLocalSender(*notice);
-        notice->channelNumber = StableHash(_roomName.Get());
-        RecieveMessage(ferrox::Ref<ChatMessage>(notice.Get()));
-    }
+    if (first || moved)
+        SendChatChannelMessage();
     _previousName = _roomName;
     BackendJoin(std::move(onJoined), std::move(onFailed));
+}
+
+void GeneralChatRoom::SendChatChannelMessage() {
+    auto notice = ChatChannelMessage::New(Now());
+    StampLocalSender(*notice);
+    notice->channelNumber = StableHash(_roomName.Get());
+    RecieveMessage(ferrox::Ref<ChatMessage>(notice.Get()));
 }
 
 // ---- PrivateChatRoom ----

@@ -190,6 +190,10 @@ public:
     void OnChannelAssigned(ferrox::StringRef name, ferrox::Ref<RoomCallback> onJoined,
                            ferrox::Ref<ChatFailed> onFailed);
     ferrox::Ref<MessageList> OldMessages() { return _oldMessages; }
+
+private:
+    // The local notice of a new channel (it sends nothing and is not counted as unread).
+    void SendChatChannelMessage();
 };
 
 #define VORN_PRIVATECHATROOM_FIELDS(F)                                                             \

@@ -79,7 +79,7 @@ ferrox::Ref<ChatService> ChatService::New(
     service->OnChatMessageRecieved = ChatMessageEvent::Static([](ferrox::Ref<ChatMessage>) {});
     service->OnUnreadMessagesCountChanged = RoomEvent::Static([] {});
     service->_unreadHandler =
-        RoomEvent::Bind(service, [](ChatService* s) { s->OnUnreadMessagesCountChanged->Invoke(); });
+        RoomEvent::Bind(service, [](ChatService* s) { s->HandleUnreadMessagesCountChange(); });
     if (!useOfflineEmulation) {
         service->_roomMessageHandler =
             ::Vorn::Vornon::OnMessageDelegate::Create<&ChatService::HandleIncomingMessage>(service);
@@ -156,6 +156,10 @@ ferrox::Ref<BaseChatRoom> ChatService::CreateRoom(RoomType type, ferrox::StringR
     if (!room)
         ferrox::corlib::ThrowInvalidOperation("The chat room factory made no room.");
     return room;
+}
+
+void ChatService::HandleUnreadMessagesCountChange() {
+    OnUnreadMessagesCountChanged->Invoke();
 }
 
 void ChatService::AddRoom(const ferrox::Ref<BaseChatRoom>& room) {

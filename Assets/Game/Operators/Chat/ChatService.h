@@ -158,6 +158,8 @@ private:
                                          ferrox::Ref<PlayerShortcut> interlocutor);
     ferrox::Ref<BaseChatRoom> CreatePrivateRoom(ferrox::Ref<PlayerShortcut> interlocutor);
     void AddRoom(const ferrox::Ref<BaseChatRoom>& room);
+    // A visible room's unread count changed: the service raises its own event.
+    void HandleUnreadMessagesCountChange();
     void RemoveRoom(const ferrox::Ref<BaseChatRoom>& room);
     ferrox::Ref<BaseChatRoom> FindPrivateRoom(const System::String* playerId);
     void ForwardMessageToRoom(BaseChatRoom& room, ferrox::Ref<ChatMessage> message,

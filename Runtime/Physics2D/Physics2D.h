@@ -319,7 +319,11 @@ public:
     void WriteSmoothedPose(float alpha, float elapsed);
 
     // The 2D rigid body on the game object or its nearest ancestor (active, with a body).
-    static Rigidbody2D* FindAttached(GameObject& go, Rigidbody2D* exclude);
+    static Rigidbody2D* FindAttachedRigidbody(GameObject& go, Rigidbody2D* exclude);
+    // At the origin with angle 0 and at rest, its joints made again.
+    void ResetBodyPose();
+    // Every joint on the body's game object that has a library joint is made again.
+    void RecreateJoints();
 
 private:
     void CreateBody();

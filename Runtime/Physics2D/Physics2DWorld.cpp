@@ -55,7 +55,7 @@ struct ContactPair {
     Vector2f relativeVelocity{0, 0};
 };
 
-class ContactListener2D final : public b2ContactListener, public b2ContactFilter {
+class CollisionListener2D final : public b2ContactListener, public b2ContactFilter {
 public:
     std::map<std::pair<Collider2D*, Collider2D*>, ContactPair> pairs;
     const Physics2DSettingsValues* settings = nullptr;
@@ -118,7 +118,7 @@ public:
 struct Physics2DManager::Impl {
     std::unique_ptr<b2World> world;
     b2Body* ground = nullptr;
-    ContactListener2D listener;
+    CollisionListener2D listener;
 };
 
 b2World* GetPhysics2DWorld() {
@@ -141,13 +141,13 @@ void DestroyPhysics2DManager() {
 
 namespace {
 
-void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings);
+void CreateWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings);
 
 } // namespace
 
 Physics2DManager::Physics2DManager() : m_Impl(new Impl) {
     m_Impl->listener.settings = &m_Settings;
-    MakeWorld(*m_Impl, m_Settings);
+    CreateWorld(*m_Impl, m_Settings);
 }
 
 void Physics2DManager::ResetEmptyWorld() {
@@ -157,7 +157,7 @@ void Physics2DManager::ResetEmptyWorld() {
         ground->GetFixtureList() != nullptr || ground->GetJointList() != nullptr)
         return;
     m_Impl->listener.pairs.clear();
-    MakeWorld(*m_Impl, m_Settings);
+    CreateWorld(*m_Impl, m_Settings);
 }
 
 namespace {
@@ -170,7 +170,7 @@ public:
 };
 JointGoodbye g_JointGoodbye;
 
-void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
+void CreateWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
     impl.world = std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y));
     impl.world->SetDestructionListener(&g_JointGoodbye);
     impl.world->SetContactListener(&impl.listener);
@@ -407,7 +407,7 @@ void CollectPairGeometries(b2World& world, PairGeometries& out) {
         Collider2D* cb = ColliderOf(c->GetFixtureB());
         if (ca == nullptr || cb == nullptr || ca == cb)
             continue;
-        const auto key = ContactListener2D::Key(ca, cb);
+        const auto key = CollisionListener2D::Key(ca, cb);
         b2WorldManifold m;
         c->GetWorldManifold(&m);
         // Box2D's normal points from A to B.
@@ -520,7 +520,7 @@ void Physics2DManager::SendContactMessages() {
 
 namespace {
 
-class RayQuery final : public b2RayCastCallback {
+class Raycast2DQuery final : public b2RayCastCallback {
 public:
     std::uint32_t mask = 0;
     float minDepth = 0, maxDepth = 0;
@@ -560,7 +560,7 @@ public:
     }
 };
 
-class PointQuery final : public b2QueryCallback {
+class OverlapPointQuery2D final : public b2QueryCallback {
 public:
     b2Vec2 point;
     std::uint32_t mask = 0;
@@ -600,7 +600,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask,
                                       float maxDepth, std::vector<Collider2D*>& colliders) {
     colliders.clear();
     NormalizeDepths(minDepth, maxDepth);
-    PointQuery q;
+    OverlapPointQuery2D q;
     q.point = b2Vec2(point.x, point.y);
     q.mask = mask;
     q.minDepth = minDepth;
@@ -618,7 +618,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask,
 Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, std::uint32_t mask,
                                            float minDepth, float maxDepth) {
     NormalizeDepths(minDepth, maxDepth);
-    PointQuery q;
+    OverlapPointQuery2D q;
     q.point = b2Vec2(point.x, point.y);
     q.mask = mask;
     q.minDepth = minDepth;
@@ -654,7 +654,7 @@ int Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, std::
         }
     }
     if (length2 > kTiny) {
-        RayQuery q;
+        Raycast2DQuery q;
         q.mask = mask;
         q.minDepth = minDepth;
         q.maxDepth = maxDepth;

@@ -165,11 +165,11 @@ void Collider2D::SetIsTrigger(bool trigger) {
         Recreate(nullptr);
 }
 
-void Collider2D::DestroyShapes() {
+void Collider2D::DestroyShapes(bool keepContacts) {
     if (m_Fixtures.empty())
         return;
     if (Physics2DManager* manager = GetPhysics2DManager())
-        manager->ForgetCollider(*this);
+        manager->ForgetCollider(*this, keepContacts);
     Rigidbody2D* body = GetAttachedRigidbody();
     for (b2Fixture* f : m_Fixtures)
         f->GetBody()->DestroyFixture(f);
@@ -179,12 +179,14 @@ void Collider2D::DestroyShapes() {
 }
 
 void Collider2D::Recreate(Rigidbody2D* exclude) {
-    DestroyShapes();
     GameObject* go = GetGameObjectPtr();
     Transform* t = TransformOf(*this);
     b2Body* ground = GetPhysics2DGroundBody();
-    if (go == nullptr || t == nullptr || ground == nullptr || !go->IsActiveInHierarchy() ||
-        !GetEnabled())
+    const bool remade = go != nullptr && t != nullptr && ground != nullptr &&
+                        go->IsActiveInHierarchy() && GetEnabled();
+    // Contacts of shapes made again carry on; those of shapes that go stay silent.
+    DestroyShapes(remade);
+    if (!remade)
         return;
     Rigidbody2D* owner = Rigidbody2D::FindAttachedRigidbody(*go, exclude);
     b2Body* body = owner != nullptr ? owner->GetBody() : ground;

@@ -131,8 +131,10 @@ public:
     void RemoveBody(Rigidbody2D& body);
     bool TransformMessagesEnabled() const { return m_TransformMessages; }
 
-    // A collider's shapes go: its pairs end without messages.
-    void ForgetCollider(const Collider2D& collider);
+    // A collider's shapes go: its pairs end without messages; with `keepContacts` (the shapes
+    // are made again) they go on without a new Enter when the new shapes touch, and end with
+    // an Exit when they do not.
+    void ForgetCollider(const Collider2D& collider, bool keepContacts = false);
     void SendContactMessages();
 
     struct Impl;
@@ -190,7 +192,8 @@ public:
     int GetShapeCount() const { return static_cast<int>(m_Fixtures.size()); }
 
     void Recreate(Rigidbody2D* exclude);
-    void DestroyShapes();
+    // `keepContacts`: the shapes are about to be made again (see ForgetCollider).
+    void DestroyShapes(bool keepContacts = false);
     void TransformChanged(int flags);
 
 protected:

@@ -50,6 +50,9 @@ struct ContactPair {
     bool trigger = false;
     bool began = false;    // during this step
     bool reported = false; // Enter already sent
+    // A collider of the pair made its shapes again: touching again is no new Enter, and not
+    // touching by the next messages is an Exit.
+    bool rebuilding = false;
     // Before the last solve, at the first contact point: the second collider's velocity less
     // the first's (the key's order).
     Vector2f relativeVelocity{0, 0};
@@ -69,8 +72,9 @@ public:
         if (a == nullptr || b == nullptr || a == b)
             return;
         ContactPair& p = pairs[Key(a, b)];
-        if (p.fixtures++ == 0 && !p.reported)
+        if (p.fixtures++ == 0 && !p.reported && !p.rebuilding)
             p.began = true;
+        p.rebuilding = false;
         p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     }
     void EndContact(b2Contact* contact) override {
@@ -326,13 +330,19 @@ void Physics2DManager::RemoveBody(Rigidbody2D& body) {
                    m_Bodies.end());
 }
 
-void Physics2DManager::ForgetCollider(const Collider2D& collider) {
+void Physics2DManager::ForgetCollider(const Collider2D& collider, bool keepContacts) {
     if (m_Sending)
         m_ForgottenWhileSending.push_back(&collider);
     auto& pairs = m_Impl->listener.pairs;
-    for (auto it = pairs.begin(); it != pairs.end();)
-        it = (it->first.first == &collider || it->first.second == &collider) ? pairs.erase(it)
-                                                                             : std::next(it);
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        const bool mine = it->first.first == &collider || it->first.second == &collider;
+        if (mine && keepContacts) {
+            it->second.rebuilding = true;
+            ++it;
+        } else {
+            it = mine ? pairs.erase(it) : std::next(it);
+        }
+    }
 }
 
 void Physics2DManager::FixedUpdate() {

@@ -37,20 +37,24 @@ void AudioFilter::RegisterClass() {
 }
 
 DSP* AudioFilter::GetDSP() {
+    CreateDSP();
+    return m_DSP;
+}
+
+void AudioFilter::CreateDSP() {
     if (m_DSP != nullptr || m_DSPType == kNoDSP)
-        return m_DSP;
+        return;
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->GetFMODSystem() == nullptr ||
         !manager->GetFMODSystem()->IsInitialised())
-        return nullptr;
+        return;
     Result r = manager->GetFMODSystem()->CreateDSPByType(DSPType(m_DSPType), &m_DSP);
     if (r != kOK) {
         ONDRA_ERROR(audiokit::ErrorString(r));
         m_DSP = nullptr;
-        return nullptr;
+        return;
     }
     m_DSP->SetBypass(!GetEnabled());
-    return m_DSP;
 }
 
 void AudioFilter::ReleaseDSP() {

@@ -36,6 +36,9 @@ public:
     virtual void Apply() {}
 
 private:
+    // Nothing when the DSP exists, the type has none or there is no kit.
+    void CreateDSP();
+
     int m_DSPType;
     audiokit::DSP* m_DSP = nullptr;
 };

@@ -217,7 +217,7 @@ bool PackedIntVector::IsConsistent() const {
            m_Data.size() >= PackedByteCount(m_BitSize, m_NumItems);
 }
 
-void PackedQuatVector::PackQuats(const float* quaternions, int count) {
+void PackedQuatVector::PackQuaternions(const float* quaternions, int count) {
     m_NumItems = uint32_t(std::max(count, 0));
     m_Data.assign(size_t{m_NumItems} * 4, 0);
     BitWriter writer(m_Data);
@@ -239,7 +239,7 @@ void PackedQuatVector::PackQuats(const float* quaternions, int count) {
     }
 }
 
-void PackedQuatVector::UnpackQuats(float* destination) const {
+void PackedQuatVector::UnpackQuaternions(float* destination) const {
     BitReader reader(m_Data, 0);
     for (uint32_t q = 0; q < m_NumItems; ++q) {
         const uint32_t flags = reader.Read(3);

@@ -75,8 +75,8 @@ struct PackedQuatVector {
         transfer.Align();
     }
 
-    void PackQuats(const float* quaternions, int count); // x, y, z, w each
-    void UnpackQuats(float* destination) const;
+    void PackQuaternions(const float* quaternions, int count); // x, y, z, w each
+    void UnpackQuaternions(float* destination) const;
     bool IsConsistent() const { return m_Data.size() >= std::size_t{m_NumItems} * 4; }
 };
 

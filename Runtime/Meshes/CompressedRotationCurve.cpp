@@ -71,7 +71,7 @@ void CompressedAnimationCurve::CompressRotationCurve(CompressedAnimationCurve& o
         StoreQuat(&slopes[size_t(count + i) * 4], keys[i].outSlope);
         smooth = smooth && SameSlopes(keys[i]);
     }
-    out.m_Values.PackQuats(values.data(), count);
+    out.m_Values.PackQuaternions(values.data(), count);
     const int slopeCount = smooth ? count * 4 : count * 8;
     out.m_Slopes.PackFloats(slopes.data(), 1, 4, slopeCount, kSlopeBits, false);
     out.m_PreInfinity = in.curve.m_PreInfinity;
@@ -95,7 +95,7 @@ bool CompressedAnimationCurve::DecompressRotationCurve(const CompressedAnimation
     std::vector<KeyframeQuat> keys(count);
     UnpackTimes(in.m_Times, keys.data());
     std::vector<float> values(size_t(count) * 4), slopes(in.m_Slopes.m_NumItems);
-    in.m_Values.UnpackQuats(values.data());
+    in.m_Values.UnpackQuaternions(values.data());
     if (!slopes.empty())
         in.m_Slopes.UnpackFloats(slopes.data(), 1, 4, 0, -1);
     const bool separate = in.m_Slopes.m_NumItems == count * 8;

@@ -187,13 +187,13 @@ void CollisionModule::Update(ParticleSystem& system, ParticleArrays& particles, 
     ParticleSystemRuntime& rt = system.GetRuntime();
     const int budget = rt.rayBudget;
     const uint32_t cursor = uint32_t(std::max(rt.rayCursor, 0));
-    const uint32_t firstRay = cursor < count ? std::max(first, cursor) : first;
+    const uint32_t firstRayParticle = cursor < count ? std::max(first, cursor) : first;
     m_RaycastCount = m_CachedCount = m_PlaneHitCount = 0;
     if (type == 0)
         FindPlaneHits(particles, first);
     else if (ParticlePhysicsServicesSlot().Get().HasRaycaster())
-        FindWorldHits(system, particles, first, firstRay, budget, step);
-    rt.rayCursor = int32_t(firstRay) + budget;
+        FindWorldHits(system, particles, first, firstRayParticle, budget, step);
+    rt.rayCursor = int32_t(firstRayParticle) + budget;
     rt.rayBudget = std::max(0, budget - int(m_RaycastCount));
     if (m_RaycastCount + m_CachedCount + m_PlaneHitCount == 0)
         return;
@@ -319,8 +319,8 @@ void CollisionModule::ApplyCollisions(ParticleSystem& system, ParticleArrays& pa
                                       uint32_t first, float step) {
     const bool world = type != 0;
     const float e = world ? 0.00001f : particleRadius;
-    const float b = 1.0f - bounce;
-    const float a = 1.0f - dampen;
+    const float oneMinusBounce = 1.0f - bounce;
+    const float oneMinusDampen = 1.0f - dampen;
     const float minKillSpeedSquared = minKillSpeed * minKillSpeed;
     const ParticleSystemRuntime& rt = system.GetRuntime();
     const bool local = system.GetSettings().moveWithTransform;
@@ -363,10 +363,10 @@ void CollisionModule::ApplyCollisions(ParticleSystem& system, ParticleArrays& pa
         }
         // Respond: reflect through the surface, damp, and flatten by the bounce.
         const Vector3f r = x - contact;
-        const Vector3f r1 = (r - n * (2.0f * Dot(r, n))) * a;
-        particles.position[i] = contact + r1 - n * (b * Dot(n, r1));
-        const Vector3f v1 = (v - n * (2.0f * Dot(v, n))) * a;
-        const Vector3f v2 = v1 - n * (b * Dot(n, v1));
+        const Vector3f r1 = (r - n * (2.0f * Dot(r, n))) * oneMinusDampen;
+        particles.position[i] = contact + r1 - n * (oneMinusBounce * Dot(n, r1));
+        const Vector3f v1 = (v - n * (2.0f * Dot(v, n))) * oneMinusDampen;
+        const Vector3f v2 = v1 - n * (oneMinusBounce * Dot(n, v1));
         particles.velocity[i] = v2 - particles.animatedVelocity[i];
         for (uint32_t s = 0; s < collisionTargets.size(); ++s) {
             float state[2] = {0.0f, 0.0f};

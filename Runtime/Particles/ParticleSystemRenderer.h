@@ -117,7 +117,7 @@ public:
     static void ComputeBounds(ParticleSystem& system, AABB& box, bool isRoot);
     // From the particle system after its update.
     void SetLocalBounds(const AABB& box);
-    const AABB& GetLocalBounds() const { return m_LocalBounds; }
+    const AABB& GetLocalAABB() const { return m_LocalBounds; }
 
     int GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(int mode) { m_RenderMode = mode; }

@@ -86,7 +86,7 @@ protected:
     virtual bool AllowsStaticActor() { return true; }
     // The collider's pose (centre and kind's turn) in the body's space without scale; the
     // transform's own frame without a body. False, with an error, when it is not finite.
-    bool ComputeLocalPose(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const;
+    bool GetRelativeMatrix(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const;
 
     std::int32_t m_Material = 0;
     bool m_IsTrigger = false;

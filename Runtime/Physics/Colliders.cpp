@@ -172,7 +172,7 @@ Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignore) const {
 
 // The collider's pose (centre and rotation with the kind's turn) in the body's space without
 // scale; the identity frame of the transform itself for a static actor (body null).
-bool Collider::ComputeLocalPose(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const {
+bool Collider::GetRelativeMatrix(Rigidbody* body, Vector3f& position, Quaternionf& rotation) const {
     Transform* own = GetTransform();
     if (own == nullptr)
         return false;
@@ -234,7 +234,7 @@ void Collider::Create(Rigidbody* ignore) {
                         "rigidbodies in your scene?");
             return;
         }
-        if (!ComputeLocalPose(body, localPosition, localRotation))
+        if (!GetRelativeMatrix(body, localPosition, localRotation))
             return;
         desc.local = physics_detail::ToKitPose(localPosition, localRotation);
         m_Shape = actor->CreateShape(desc);
@@ -244,7 +244,7 @@ void Collider::Create(Rigidbody* ignore) {
             ShapeCreated();
         return;
     }
-    if (!AllowsStaticActor() || !ComputeLocalPose(nullptr, localPosition, localRotation))
+    if (!AllowsStaticActor() || !GetRelativeMatrix(nullptr, localPosition, localRotation))
         return;
     desc.local = physics_detail::ToKitPose(localPosition, localRotation);
     m_StaticActor = scene->CreateActor(
@@ -361,7 +361,7 @@ void Collider::FetchPoseFromTransform() {
     m_StaticActor->SetGlobalPose(physics_detail::ToKitPose(t->GetPosition(), t->GetRotation()));
     Vector3f p;
     Quaternionf q;
-    if (ComputeLocalPose(nullptr, p, q))
+    if (GetRelativeMatrix(nullptr, p, q))
         m_Shape->SetLocalPose(physics_detail::ToKitPose(p, q));
 }
 
@@ -381,7 +381,7 @@ void Collider::TransformChanged(int flags) {
     if (body != nullptr) {
         Vector3f p;
         Quaternionf q;
-        if (ComputeLocalPose(body, p, q))
+        if (GetRelativeMatrix(body, p, q))
             m_Shape->SetLocalPose(physics_detail::ToKitPose(p, q));
         if (body->GetGameObjectPtr() != GetGameObjectPtr() || (flags & kScaleChanged) != 0 ||
             (flags & kForcedChange) != 0)

@@ -152,7 +152,7 @@ bool IsLiveKitScene(const physkit::Scene* scene) {
                        [&](const auto& s) { return s.get() == scene; });
 }
 
-void InitializePhysicsKit() {
+void InitializeSDK() {
     g_MainThread = std::this_thread::get_id();
     SizeClothScenes();
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
@@ -193,7 +193,7 @@ void RecreateSceneIfEmpty() {
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
 }
 
-void CleanupPhysicsKit() {
+void CleanupSDK() {
     g_ClothScenes.clear();
     g_Dynamics.reset();
     g_Holding.reset();
@@ -366,7 +366,7 @@ const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const Vector3f& origin
     return m_AllHits;
 }
 
-void PhysicsManager::AddBody(Rigidbody& body, int depth) {
+void PhysicsManager::AddToDepthList(Rigidbody& body, int depth) {
     RemoveBody(body);
     if (depth > 62) {
         ONDRA_ERROR("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might "

@@ -125,7 +125,7 @@ public:
     void SkipInterpolation(Rigidbody& body);
 
     // Depth-ordered write-back list.
-    void AddBody(Rigidbody& body, int depth);
+    void AddToDepthList(Rigidbody& body, int depth);
     void RemoveBody(Rigidbody& body);
 
     // While physics writes poses, colliders and bodies ignore their own transform changes.
@@ -182,8 +182,8 @@ PhysicsManager* GetPhysicsManagerPtr();
 physkit::Scene* GetDynamicsScene();
 physkit::Scene* GetHoldingScene();
 // Start-up and clean-up of the kit ("Couldn't load physics" when it fails).
-void InitializePhysicsKit();
-void CleanupPhysicsKit();
+void InitializeSDK();
+void CleanupSDK();
 // After a scene unload: a dynamics scene left without actors starts afresh.
 void RecreateSceneIfEmpty();
 // The cloth scenes (skinned cloth): 4 slots a processor, at most 32, with one processor 1;

@@ -157,7 +157,7 @@ void UninstallPhysicsServices() {
 }
 
 void InitPhysics() {
-    InitializePhysicsKit();
+    InitializeSDK();
     if (GetDynamicsScene() == nullptr)
         return;
     PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
@@ -182,7 +182,7 @@ void ShutdownPhysics() {
     if (loop.slots[kPhysicsCloth] == &ClothStep)
         loop.slots[kPhysicsCloth] = nullptr;
     GetGlobalEngineCallbacks().didUnloadScene.Unregister(&RecreateSceneIfEmpty);
-    CleanupPhysicsKit();
+    CleanupSDK();
 }
 
 const EngineModuleAccessor kNeeds[] = {&PlayerModule};

@@ -207,7 +207,7 @@ void Rigidbody::AwakeFromLoad(AwakeFromLoadMode mode) {
         manager->RemoveBody(*this);
         m_InBodyList = false;
         if (m_InDynamicsScene && t != nullptr) {
-            manager->AddBody(*this, t->GetHierarchyDepth());
+            manager->AddToDepthList(*this, t->GetHierarchyDepth());
             m_InBodyList = true;
         }
     }

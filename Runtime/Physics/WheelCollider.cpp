@@ -212,7 +212,7 @@ void WheelCollider::TransformChanged(int flags) {
     if (body != nullptr) {
         Vector3f p;
         Quaternionf q;
-        if (ComputeLocalPose(body, p, q))
+        if (GetRelativeMatrix(body, p, q))
             shape->SetLocalPose(physics_detail::ToKitPose(p, q));
     }
     if ((flags & kScaleChanged) != 0)

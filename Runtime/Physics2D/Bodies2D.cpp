@@ -165,11 +165,11 @@ void Collider2D::SetIsTrigger(bool trigger) {
         Recreate(nullptr);
 }
 
-void Collider2D::DestroyShapes() {
+void Collider2D::DestroyShapes(bool keepContacts) {
     if (m_Fixtures.empty())
         return;
     if (Physics2DManager* manager = GetPhysics2DManager())
-        manager->ForgetCollider(*this);
+        manager->ForgetCollider(*this, keepContacts);
     Rigidbody2D* body = GetAttachedRigidbody();
     for (b2Fixture* f : m_Fixtures)
         f->GetBody()->DestroyFixture(f);
@@ -179,14 +179,16 @@ void Collider2D::DestroyShapes() {
 }
 
 void Collider2D::Recreate(Rigidbody2D* exclude) {
-    DestroyShapes();
     GameObject* go = GetGameObjectPtr();
     Transform* t = TransformOf(*this);
     b2Body* ground = GetPhysics2DGroundBody();
-    if (go == nullptr || t == nullptr || ground == nullptr || !go->IsActiveInHierarchy() ||
-        !GetEnabled())
+    const bool remade = go != nullptr && t != nullptr && ground != nullptr &&
+                        go->IsActiveInHierarchy() && GetEnabled();
+    // Contacts of shapes made again carry on; those of shapes that go stay silent.
+    DestroyShapes(remade);
+    if (!remade)
         return;
-    Rigidbody2D* owner = Rigidbody2D::FindAttached(*go, exclude);
+    Rigidbody2D* owner = Rigidbody2D::FindAttachedRigidbody(*go, exclude);
     b2Body* body = owner != nullptr ? owner->GetBody() : ground;
     // Local points go to world space, then into the body's frame (z dropped).
     auto toBody = [&](const Vector2f& local) {
@@ -430,7 +432,7 @@ void Rigidbody2D::Reset() {
     m_CollisionDetection = 0;
 }
 
-Rigidbody2D* Rigidbody2D::FindAttached(GameObject& go, Rigidbody2D* exclude) {
+Rigidbody2D* Rigidbody2D::FindAttachedRigidbody(GameObject& go, Rigidbody2D* exclude) {
     auto* t = static_cast<Transform*>(go.GetTransformComponent());
     while (t != nullptr) {
         GameObject* g = t->GetGameObjectPtr();
@@ -683,6 +685,10 @@ void Rigidbody2D::TransformChanged(int flags) {
     m_CurrentRotation = t->GetRotation();
     m_HasPrevious = false;
     // The joints start again from the new pose, keeping their reference angles.
+    RecreateJoints();
+}
+
+void Rigidbody2D::RecreateJoints() {
     if (GameObject* go = GetGameObjectPtr())
         for (int i = 0; i < go->GetComponentCount(); ++i)
             if (IsDerivedFromClassID(go->GetComponentClassIDAtIndex(i), Joint2D::kClassID)) {
@@ -690,6 +696,17 @@ void Rigidbody2D::TransformChanged(int flags) {
                 if (joint->GetLibraryJoint() != nullptr)
                     joint->Recreate(false);
             }
+}
+
+void Rigidbody2D::ResetBodyPose() {
+    if (m_Body == nullptr)
+        return;
+    m_Body->SetTransform(b2Vec2(0, 0), 0.0f);
+    if (m_Body->GetType() != b2_staticBody) {
+        m_Body->SetLinearVelocity(b2Vec2(0, 0));
+        m_Body->SetAngularVelocity(0.0f);
+    }
+    RecreateJoints();
 }
 
 void Rigidbody2D::WritePose() {
@@ -700,11 +717,9 @@ void Rigidbody2D::WritePose() {
     float angle = m_Body->GetAngle();
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
         // A pose gone bad starts again at the origin, at rest.
-        m_Body->SetTransform(b2Vec2(0, 0), 0.0f);
-        m_Body->SetLinearVelocity(b2Vec2(0, 0));
-        m_Body->SetAngularVelocity(0.0f);
+        ResetBodyPose();
         p = m_Body->GetPosition();
-        angle = 0.0f;
+        angle = m_Body->GetAngle();
     }
     Vector3f position = t->GetPosition();
     Quaternionf q = t->GetRotation();

@@ -131,8 +131,10 @@ public:
     void RemoveBody(Rigidbody2D& body);
     bool TransformMessagesEnabled() const { return m_TransformMessages; }
 
-    // A collider's shapes go: its pairs end without messages.
-    void ForgetCollider(const Collider2D& collider);
+    // A collider's shapes go: its pairs end without messages; with `keepContacts` (the shapes
+    // are made again) they go on without a new Enter when the new shapes touch, and end with
+    // an Exit when they do not.
+    void ForgetCollider(const Collider2D& collider, bool keepContacts = false);
     void SendContactMessages();
 
     struct Impl;
@@ -190,7 +192,8 @@ public:
     int GetShapeCount() const { return static_cast<int>(m_Fixtures.size()); }
 
     void Recreate(Rigidbody2D* exclude);
-    void DestroyShapes();
+    // `keepContacts`: the shapes are about to be made again (see ForgetCollider).
+    void DestroyShapes(bool keepContacts = false);
     void TransformChanged(int flags);
 
 protected:
@@ -319,7 +322,11 @@ public:
     void WriteSmoothedPose(float alpha, float elapsed);
 
     // The 2D rigid body on the game object or its nearest ancestor (active, with a body).
-    static Rigidbody2D* FindAttached(GameObject& go, Rigidbody2D* exclude);
+    static Rigidbody2D* FindAttachedRigidbody(GameObject& go, Rigidbody2D* exclude);
+    // At the origin with angle 0 and at rest, its joints made again.
+    void ResetBodyPose();
+    // Every joint on the body's game object that has a library joint is made again.
+    void RecreateJoints();
 
 private:
     void CreateBody();

@@ -24,14 +24,14 @@ void ResetEmptyWorld2D() {
         manager->ResetEmptyWorld();
 }
 
-void InitPhysics2D() {
+void InitializeModule() {
     CreatePhysics2DManager();
     GetPlayerLoopCallbacks().slots[kPhysics2DFixedStep] = &FixedStep2D;
     GetPlayerLoopCallbacks().slots[kPhysics2DAfterFixedSteps] = &InterpolatePoses2D;
     GetGlobalEngineCallbacks().didUnloadScene.Register(&ResetEmptyWorld2D);
 }
 
-void ShutdownPhysics2D() {
+void CleanupModule() {
     PlayerLoopCallbacks& loop = GetPlayerLoopCallbacks();
     if (loop.slots[kPhysics2DFixedStep] == &FixedStep2D)
         loop.slots[kPhysics2DFixedStep] = nullptr;
@@ -47,8 +47,8 @@ const EngineModule kPhysics2DModule{
     .name = "Physics2D",
     .needs = kNeeds,
     .registerClasses = &RegisterPhysics2DClasses,
-    .init = &InitPhysics2D,
-    .shutdown = &ShutdownPhysics2D,
+    .init = &InitializeModule,
+    .shutdown = &CleanupModule,
 };
 
 } // namespace

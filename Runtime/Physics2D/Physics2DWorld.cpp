@@ -50,12 +50,15 @@ struct ContactPair {
     bool trigger = false;
     bool began = false;    // during this step
     bool reported = false; // Enter already sent
+    // A collider of the pair made its shapes again: touching again is no new Enter, and not
+    // touching by the next messages is an Exit.
+    bool rebuilding = false;
     // Before the last solve, at the first contact point: the second collider's velocity less
     // the first's (the key's order).
     Vector2f relativeVelocity{0, 0};
 };
 
-class ContactListener2D final : public b2ContactListener, public b2ContactFilter {
+class CollisionListener2D final : public b2ContactListener, public b2ContactFilter {
 public:
     std::map<std::pair<Collider2D*, Collider2D*>, ContactPair> pairs;
     const Physics2DSettingsValues* settings = nullptr;
@@ -69,8 +72,9 @@ public:
         if (a == nullptr || b == nullptr || a == b)
             return;
         ContactPair& p = pairs[Key(a, b)];
-        if (p.fixtures++ == 0 && !p.reported)
+        if (p.fixtures++ == 0 && !p.reported && !p.rebuilding)
             p.began = true;
+        p.rebuilding = false;
         p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     }
     void EndContact(b2Contact* contact) override {
@@ -118,7 +122,7 @@ public:
 struct Physics2DManager::Impl {
     std::unique_ptr<b2World> world;
     b2Body* ground = nullptr;
-    ContactListener2D listener;
+    CollisionListener2D listener;
 };
 
 b2World* GetPhysics2DWorld() {
@@ -141,13 +145,13 @@ void DestroyPhysics2DManager() {
 
 namespace {
 
-void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings);
+void CreateWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings);
 
 } // namespace
 
 Physics2DManager::Physics2DManager() : m_Impl(new Impl) {
     m_Impl->listener.settings = &m_Settings;
-    MakeWorld(*m_Impl, m_Settings);
+    CreateWorld(*m_Impl, m_Settings);
 }
 
 void Physics2DManager::ResetEmptyWorld() {
@@ -157,7 +161,7 @@ void Physics2DManager::ResetEmptyWorld() {
         ground->GetFixtureList() != nullptr || ground->GetJointList() != nullptr)
         return;
     m_Impl->listener.pairs.clear();
-    MakeWorld(*m_Impl, m_Settings);
+    CreateWorld(*m_Impl, m_Settings);
 }
 
 namespace {
@@ -170,7 +174,7 @@ public:
 };
 JointGoodbye g_JointGoodbye;
 
-void MakeWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
+void CreateWorld(Physics2DManager::Impl& impl, const Physics2DSettingsValues& settings) {
     impl.world = std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y));
     impl.world->SetDestructionListener(&g_JointGoodbye);
     impl.world->SetContactListener(&impl.listener);
@@ -326,13 +330,19 @@ void Physics2DManager::RemoveBody(Rigidbody2D& body) {
                    m_Bodies.end());
 }
 
-void Physics2DManager::ForgetCollider(const Collider2D& collider) {
+void Physics2DManager::ForgetCollider(const Collider2D& collider, bool keepContacts) {
     if (m_Sending)
         m_ForgottenWhileSending.push_back(&collider);
     auto& pairs = m_Impl->listener.pairs;
-    for (auto it = pairs.begin(); it != pairs.end();)
-        it = (it->first.first == &collider || it->first.second == &collider) ? pairs.erase(it)
-                                                                             : std::next(it);
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        const bool mine = it->first.first == &collider || it->first.second == &collider;
+        if (mine && keepContacts) {
+            it->second.rebuilding = true;
+            ++it;
+        } else {
+            it = mine ? pairs.erase(it) : std::next(it);
+        }
+    }
 }
 
 void Physics2DManager::FixedUpdate() {
@@ -407,7 +417,7 @@ void CollectPairGeometries(b2World& world, PairGeometries& out) {
         Collider2D* cb = ColliderOf(c->GetFixtureB());
         if (ca == nullptr || cb == nullptr || ca == cb)
             continue;
-        const auto key = ContactListener2D::Key(ca, cb);
+        const auto key = CollisionListener2D::Key(ca, cb);
         b2WorldManifold m;
         c->GetWorldManifold(&m);
         // Box2D's normal points from A to B.
@@ -520,7 +530,7 @@ void Physics2DManager::SendContactMessages() {
 
 namespace {
 
-class RayQuery final : public b2RayCastCallback {
+class Raycast2DQuery final : public b2RayCastCallback {
 public:
     std::uint32_t mask = 0;
     float minDepth = 0, maxDepth = 0;
@@ -560,7 +570,7 @@ public:
     }
 };
 
-class PointQuery final : public b2QueryCallback {
+class OverlapPointQuery2D final : public b2QueryCallback {
 public:
     b2Vec2 point;
     std::uint32_t mask = 0;
@@ -600,7 +610,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask,
                                       float maxDepth, std::vector<Collider2D*>& colliders) {
     colliders.clear();
     NormalizeDepths(minDepth, maxDepth);
-    PointQuery q;
+    OverlapPointQuery2D q;
     q.point = b2Vec2(point.x, point.y);
     q.mask = mask;
     q.minDepth = minDepth;
@@ -618,7 +628,7 @@ int Physics2DManager::OverlapPointAll(const Vector2f& point, std::uint32_t mask,
 Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, std::uint32_t mask,
                                            float minDepth, float maxDepth) {
     NormalizeDepths(minDepth, maxDepth);
-    PointQuery q;
+    OverlapPointQuery2D q;
     q.point = b2Vec2(point.x, point.y);
     q.mask = mask;
     q.minDepth = minDepth;
@@ -654,7 +664,7 @@ int Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, std::
         }
     }
     if (length2 > kTiny) {
-        RayQuery q;
+        Raycast2DQuery q;
         q.mask = mask;
         q.minDepth = minDepth;
         q.maxDepth = maxDepth;

@@ -95,12 +95,12 @@ TEST(PackedVectorTest, ANaNPacksAsTheStart) {
 TEST(PackedVectorTest, Quaternions) {
     const float quats[8] = {0.0f, 0.0f, 0.0f, 1.0f, 0.5f, -0.5f, 0.5f, -0.5f};
     PackedQuatVector packed;
-    packed.PackQuats(quats, 2);
+    packed.PackQuaternions(quats, 2);
     ASSERT_EQ(packed.m_Data.size(), 8u);
     EXPECT_EQ(packed.m_Data[0] & 7, 3); // winner w, positive
     EXPECT_EQ(packed.m_Data[4] & 7, 0); // ties keep x
     float back[8];
-    packed.UnpackQuats(back);
+    packed.UnpackQuaternions(back);
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR(back[i], quats[i], 0.01f) << i;
     // Stored components square-summing above 1 give a zero winner, not NaN.
@@ -108,7 +108,7 @@ TEST(PackedVectorTest, Quaternions) {
     bad.m_NumItems = 1;
     bad.m_Data = {0xFB, 0xFF, 0xFF, 0xFF};
     float out[4];
-    bad.UnpackQuats(out);
+    bad.UnpackQuaternions(out);
     EXPECT_EQ(out[3], 0.0f);
 }
 

@@ -443,7 +443,7 @@ TEST_F(ParticleRendererTest, BoundsReachTheRendererAfterAnUpdate) {
     system->GetRuntime().boundsMax = Vector3f(1, 2, 3);
     system->GetSettings().moveWithTransform = true;
     system->FinishUpdate();
-    const AABB& box = RendererOf(*system)->GetLocalBounds();
+    const AABB& box = RendererOf(*system)->GetLocalAABB();
     ExpectVector(box.center, 0, 0, 0, "centre");
     ExpectVector(box.extent, 1, 2, 3, "extent");
     // A world-space system's box is moved into the frame of the object's position.
@@ -451,7 +451,7 @@ TEST_F(ParticleRendererTest, BoundsReachTheRendererAfterAnUpdate) {
     static_cast<Transform*>(system->GetGameObjectPtr()->GetTransformComponent())
         ->SetPosition(Vector3f(5, 0, 0));
     system->FinishUpdate();
-    ExpectVector(RendererOf(*system)->GetLocalBounds().center, -5, 0, 0, "moved centre");
+    ExpectVector(RendererOf(*system)->GetLocalAABB().center, -5, 0, 0, "moved centre");
 }
 
 TEST_F(ParticleRendererTest, InvisibleSystemsSleepAndAreFastForwardedWhenSeenAgain) {

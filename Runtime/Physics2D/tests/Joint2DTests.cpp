@@ -11,6 +11,7 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +93,27 @@ TEST_F(Joint2DTest, MovingAHingedBodyKeepsItsReferenceAngle) {
     EXPECT_NEAR(hinge->GetJointAngle(), -90.0f, 0.5f);
     Steps(120);
     EXPECT_NEAR(hinge->GetJointAngle(), -10.0f, 3.0f);
+}
+
+TEST_F(Joint2DTest, ABodyPoseResetPutsItAtRestAtTheOriginWithItsJointKept) {
+    GameObject* go = Floating("swing", Vector2f(1, 0));
+    AddComponentByName(*go, "HingeJoint2D", nullptr);
+    auto* hinge = Of<HingeJoint2D>(go);
+    hinge->SetAnchor(Vector2f(-1, 0));
+    auto* body = Of<Rigidbody2D>(go);
+    body->SetVelocity(Vector2f(0, 5));
+    Steps(5);
+    body->ResetBodyPose();
+    const b2Body* library = body->GetBody();
+    EXPECT_EQ(library->GetPosition().x, 0.0f);
+    EXPECT_EQ(library->GetPosition().y, 0.0f);
+    EXPECT_EQ(library->GetAngle(), 0.0f);
+    EXPECT_EQ(library->GetLinearVelocity().LengthSquared(), 0.0f);
+    EXPECT_EQ(library->GetAngularVelocity(), 0.0f);
+    // Made again, the hinge still pins the body one unit from the world origin.
+    ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+    Steps(120);
+    EXPECT_NEAR(DistanceFromOrigin(go), 1.0f, 0.05f);
 }
 
 TEST_F(Joint2DTest, AJointOnItsOwnBodyWarnsAndMakesNothing) {

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -328,6 +329,54 @@ TEST_F(Physics2DTest, ACollisionSettingStopsMessagesOfAPairThatLostItsShapes) {
     }
     g_DisableOnEnter = nullptr;
     M().Settings().changeStopsCallbacks = false;
+}
+
+TEST_F(Physics2DTest, ShapesMadeAgainKeepTheirContactsAndShapesGoneStaySilent) {
+    // A crate rests on a floor; then the floor's shapes are made again (or go), and the next
+    // step's messages tell what the pair became.
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* floor, float x)> change;
+        int enters, exits;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"moved a little",
+         [](GameObject* f, float x) { T(f).SetPosition(Vector3f(x + 0.1f, 0, 0)); }, 0, 0, true},
+        {"resized", [](GameObject* f, float) { Get<BoxCollider2D>(f)->SetSize(Vector2f(5, 1)); }, 0,
+         0, true},
+        {"moved away", [](GameObject* f, float x) { T(f).SetPosition(Vector3f(x, -50, 0)); }, 0, 2,
+         false},
+        {"disabled", [](GameObject* f, float) { Get<BoxCollider2D>(f)->SetEnabled(false); }, 0, 0,
+         false},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case's pair lies apart from the others and has names of its own.
+        const std::string floorName = std::string("floor ") + c.what;
+        GameObject* floor = Box(floorName.c_str(), Vector3f(x, 0, 0), Vector2f(4, 1));
+        AddComponentByName(*floor, "Probe2D", nullptr);
+        GameObject* crate = Box("crate", Vector3f(x, 1.0f, 0), Vector2f(1, 1));
+        AddComponentByName(*crate, "Rigidbody2D", nullptr);
+        AddComponentByName(*crate, "Probe2D", nullptr);
+        for (int i = 0; i < 5; ++i)
+            M().FixedUpdate();
+        ASSERT_FALSE(Get<Rigidbody2D>(crate)->IsSleeping());
+        g_Trace.clear();
+        c.change(floor, x);
+        M().FixedUpdate();
+        auto count = [&](const char* message) {
+            return std::count_if(g_Trace.begin(), g_Trace.end(), [&](const std::string& line) {
+                return line.find(message) != std::string::npos &&
+                       line.find(floorName) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(count("OnCollisionEnter2D"), c.enters);
+        EXPECT_EQ(count("OnCollisionExit2D"), c.exits);
+        EXPECT_EQ(count("OnCollisionStay2D") > 0, c.stays);
+        x += 30.0f;
+    }
 }
 
 TEST_F(Physics2DTest, TriggersEnterAndExitAndKinematicPairsStayApart) {

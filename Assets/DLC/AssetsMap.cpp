@@ -116,7 +116,7 @@ std::string JoinPath(const std::string& left, const std::string& right) {
     return left + "/" + right;
 }
 
-bool EndsWith(std::string_view a, std::string_view b) {
+bool CustomEndsWith(std::string_view a, std::string_view b) {
     return b.size() <= a.size() && a.compare(a.size() - b.size(), b.size(), b) == 0;
 }
 
@@ -316,10 +316,11 @@ void AssetsMap::AddEntry(std::shared_ptr<Entry> entry) {
 bool AssetsMap::IsAssetMatchesShortName(Entry& entry, const std::string& shortName) {
     std::string wanted = shortName;
     std::replace(wanted.begin(), wanted.end(), '\\', '/');
-    if (entry.name == wanted || EndsWith(entry.name, wanted))
+    if (entry.name == wanted || CustomEndsWith(entry.name, wanted))
         return true;
     const std::string& full = entry.fullPath();
-    return EndsWith(full, wanted) || EndsWith(full, wanted + entry.extension.value_or(""));
+    return CustomEndsWith(full, wanted) ||
+           CustomEndsWith(full, wanted + entry.extension.value_or(""));
 }
 
 AssetsMap::Entry* AssetsMap::FindAssetDeclaration(AssetType type, const std::string& name,

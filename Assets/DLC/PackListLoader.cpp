@@ -13,11 +13,8 @@ std::shared_ptr<PackListLoader> PackListLoader::Create(const PackNames& packs,
         std::shared_ptr<IAssetsDownloading> child = packLoaderFactory(pack);
         IAssetsDownloading* raw = child.get();
         child->add_onError([weak](const ferrox::ExceptionRef& error) {
-            if (auto alive = weak.lock()) {
-                const auto handlers = alive->onError;
-                for (const auto& [handle, handler] : handlers)
-                    handler(error);
-            }
+            if (auto alive = weak.lock())
+                alive->OnPackLoadError(error);
         });
         loader->_packNames[raw] = pack;
         loader->_packsQueue.push_back(child);
@@ -27,6 +24,12 @@ std::shared_ptr<PackListLoader> PackListLoader::Create(const PackNames& packs,
         });
     }
     return loader;
+}
+
+void PackListLoader::OnPackLoadError(const ferrox::ExceptionRef& error) {
+    const auto handlers = onError;
+    for (const auto& [handle, handler] : handlers)
+        handler(error);
 }
 
 int PackListLoader::add_OnStatusChanged(StatusHandler handler) {

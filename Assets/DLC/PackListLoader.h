@@ -40,6 +40,8 @@ private:
     PackListLoader() = default;
     void ChangeStatus(OperationStatus status);
     void OnChildStatus(IAssetsDownloading* child, OperationStatus status);
+    // A pack's error is the list's error.
+    void OnPackLoadError(const ferrox::ExceptionRef& error);
 
     PackNames _packsRequested;
     PackNames _packsFinalized;

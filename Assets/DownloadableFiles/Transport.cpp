@@ -173,7 +173,7 @@ std::size_t ReadHeaderLine(char* data, std::size_t size, std::size_t count, void
 }
 
 // The options every request shares: no redirects, no connection reuse, time-outs, web schemes.
-void Configure(CURL* curl, const std::string& url, Response* response) {
+void ConfigureRequest(CURL* curl, const std::string& url, Response* response) {
     const TransportSettings settings = GetTransportSettings();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &ReadHeaderLine);
@@ -244,7 +244,7 @@ private:
             ThrowIfCancelled();
             if (curl) {
                 Response response;
-                Configure(curl, WebRequestCommon::SpecializeUrl(_url), &response);
+                ConfigureRequest(curl, WebRequestCommon::SpecializeUrl(_url), &response);
                 curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
                 curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
                 curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -358,7 +358,7 @@ private:
         }
         Response response;
         _maxBodyBytes = GetTransportSettings().maxBodyBytes;
-        Configure(curl, WebRequestCommon::SpecializeUrl(_url), &response);
+        ConfigureRequest(curl, WebRequestCommon::SpecializeUrl(_url), &response);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);

@@ -285,34 +285,35 @@ public:
                               bool autoDispose)
         : SampleEffectInstance(std::move(configuration)), m_AutoDispose(autoDispose) {}
     void Play(StopCallback stopCallback) override {
-        if (m_Scheduler.isSheduled() || isPlaying()) {
+        if (isPlayingOrScheduled()) {
             if (stopCallback)
                 stopCallback(StopReason::AlreadyPlaying);
             return;
         }
         SetStopCallback(std::move(stopCallback));
         m_Scheduled = shared_from_this(); // the pending play keeps the instance alive
-        m_Scheduler.Schedule(
+        m_Sheduler.Schedule(
             m_Configuration->timingSettings.delayBeforePlay,
             [this](StopCallback) { ScheduledPlay(); }, nullptr);
     }
     void Stop() override {
-        m_Scheduler.Schedule(0, nullptr, nullptr);
+        m_Sheduler.Schedule(0, nullptr, nullptr);
         std::shared_ptr<SampleEffectInstance> keep = std::move(m_Scheduled);
         SampleEffectInstance::Stop();
     }
     void Dispose() override {
         std::shared_ptr<SampleEffectInstance> keep = std::move(m_Scheduled);
-        if (m_Scheduler.isSheduled()) {
+        if (m_Sheduler.isSheduled()) {
             CallStopCallback(StopReason::Interrupted);
-            m_Scheduler.Schedule(0, nullptr, nullptr);
+            m_Sheduler.Schedule(0, nullptr, nullptr);
         }
         SampleEffectInstance::Dispose();
     }
     void PollSourcePlaying() override {
-        if (!m_Scheduler.isSheduled())
+        if (!m_Sheduler.isSheduled())
             SampleEffectInstance::PollSourcePlaying();
     }
+    bool isPlayingOrScheduled() const { return m_Sheduler.isSheduled() || isPlaying(); }
 
 private:
     // The delay has passed: start with the stored callback, or report Interrupted once.
@@ -327,7 +328,7 @@ private:
             Dispose();
     }
 
-    ScheduledAction m_Scheduler;
+    ScheduledAction m_Sheduler;
     std::shared_ptr<SampleEffectInstance> m_Scheduled;
     bool m_AutoDispose;
 };
@@ -446,7 +447,8 @@ SoundManagerImplementation::SoundManagerImplementation(
         AddSharedPool(id, m_Config->GetSharedPoolSize(id));
     UpdatePump& pump = UpdatePump::Instance();
     pump.updateEvent().AddHandler(
-        Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::Update>(this));
+        Handler::Of<SoundManagerImplementation,
+                    &SoundManagerImplementation::ReconfigureActiveSources>(this));
     pump.levelLoadedEvent().AddHandler(
         Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::LevelLoaded>(this));
     CreateDisposer();
@@ -455,7 +457,8 @@ SoundManagerImplementation::SoundManagerImplementation(
 SoundManagerImplementation::~SoundManagerImplementation() {
     UpdatePump& pump = UpdatePump::Instance();
     pump.updateEvent().RemoveHandler(
-        Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::Update>(this));
+        Handler::Of<SoundManagerImplementation,
+                    &SoundManagerImplementation::ReconfigureActiveSources>(this));
     pump.levelLoadedEvent().RemoveHandler(
         Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::LevelLoaded>(this));
     for (auto& [id, definition] : m_Providers)
@@ -469,8 +472,14 @@ SoundManagerImplementation::~SoundManagerImplementation() {
         pool->Destroy();
 }
 
+std::unique_ptr<AudioSourcePool>
+SoundManagerImplementation::CreateAudioPool(int size, const std::string& name,
+                                            bool allowInterruption) {
+    return std::make_unique<AudioSourcePool>(size, name, *this, allowInterruption);
+}
+
 void SoundManagerImplementation::AddSharedPool(const std::string& id, int size) {
-    auto pool = std::make_unique<AudioSourcePool>(size, "_" + id, *this, true);
+    std::unique_ptr<AudioSourcePool> pool = CreateAudioPool(size, "_" + id);
     auto it = m_SharedPools.find(id);
     if (it != m_SharedPools.end())
         m_ReplacedPools.push_back(std::move(it->second));
@@ -516,8 +525,7 @@ AudioSourcePool& SoundManagerImplementation::GetSharedAudioSourcePool(const std:
 AudioSourcePool&
 SoundManagerImplementation::GetUniqueAudioSourcePool(int size, bool allowInterruption,
                                                      const std::string& displayedName) {
-    m_UniquePools.push_back(
-        std::make_unique<AudioSourcePool>(size, displayedName, *this, allowInterruption));
+    m_UniquePools.push_back(CreateAudioPool(size, displayedName, allowInterruption));
     return *m_UniquePools.back();
 }
 
@@ -564,7 +572,7 @@ std::vector<AudioSourceWrapper*> SoundManagerImplementation::GetActiveSources() 
     return playing;
 }
 
-void SoundManagerImplementation::Update() {
+void SoundManagerImplementation::ReconfigureActiveSources() {
     if (!m_IsDirty)
         return;
     for (AudioSourceWrapper* source : GetActiveSources())

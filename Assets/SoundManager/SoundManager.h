@@ -206,7 +206,8 @@ public:
     void SetGlobalVolume(AudioType type, float newValue);
     // The sources whose engine source plays; the others leave the active set.
     std::vector<AudioSourceWrapper*> GetActiveSources();
-    void Update();
+    // The pump's per-frame update: a volume change reaches the playing sources once.
+    void ReconfigureActiveSources();
     void LevelLoaded();
     // The scene-bound trigger's destroy message: frees what no effect uses, then the pools
     // marked for disposal.
@@ -218,6 +219,8 @@ public:
     bool isSuspended = false;
 
 private:
+    std::unique_ptr<AudioSourcePool> CreateAudioPool(int size, const std::string& name,
+                                                     bool allowInterruption = true);
     void AddSharedPool(const std::string& id, int size);
     void CreateDisposer();
 

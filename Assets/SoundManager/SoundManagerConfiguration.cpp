@@ -9,7 +9,7 @@ std::optional<std::string> GetResourcePathFromAssetPath(const std::string& path)
     std::vector<std::string> segments;
     size_t start = 0;
     for (;;) {
-        const size_t slash = path.find('/', start);
+        const size_t slash = path.find(ResourceLoader::kSeparator, start);
         segments.push_back(
             path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos)
@@ -20,14 +20,14 @@ std::optional<std::string> GetResourcePathFromAssetPath(const std::string& path)
     bool found = false;
     for (size_t i = 0; i + 1 < segments.size(); ++i) {
         if (found)
-            result += segments[i] + "/";
-        else if (segments[i] == "Resources")
+            result += segments[i] + ResourceLoader::kSeparator;
+        else if (segments[i] == ResourceLoader::kResourcesDir)
             found = true;
     }
     if (!found)
         return std::nullopt;
     const std::string& last = segments.back();
-    const size_t dot = last.rfind('.');
+    const size_t dot = last.rfind(ResourceLoader::kExtensionSepartor);
     return result + (dot == std::string::npos ? last : last.substr(0, dot));
 }
 

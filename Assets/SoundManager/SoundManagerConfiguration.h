@@ -46,6 +46,10 @@ public:
     static std::any LoadWithResources(const std::string& path);
     // Kept for the content packs' loader; finds nothing.
     static std::any LoadWithAssetBundles(const std::string&) { return {}; }
+
+    static constexpr char kSeparator = '/';
+    static constexpr char kExtensionSepartor = '.';
+    static constexpr const char* kResourcesDir = "Resources";
 };
 
 class ISoundManagerConfiguration {

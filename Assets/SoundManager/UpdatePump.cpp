@@ -133,6 +133,15 @@ void UpdatePump::OnApplicationPause(bool isPaused) {
 }
 
 ScheduledAction::~ScheduledAction() {
+    UnSubscribeFromUpdate();
+}
+
+void ScheduledAction::SubscribeToUpdate() {
+    UpdatePump::Instance().updateEvent().AddHandler(
+        Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
+}
+
+void ScheduledAction::UnSubscribeFromUpdate() {
     UpdatePump::Instance().updateEvent().RemoveHandler(
         Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
 }
@@ -141,10 +150,8 @@ void ScheduledAction::Schedule(float time, Callback callback, StopCallback stopC
     m_Callback = std::move(callback);
     m_Args = std::move(stopCallback);
     if (time > 0) {
-        UpdatePump& pump = UpdatePump::Instance();
-        m_TargetTime = pump.realGameTime() + time;
-        pump.updateEvent().AddHandler(
-            Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
+        m_TargetTime = UpdatePump::Instance().realGameTime() + time;
+        SubscribeToUpdate();
     } else {
         FinalizeAction();
     }
@@ -157,8 +164,7 @@ void ScheduledAction::OnUpdate() {
 
 void ScheduledAction::FinalizeAction() {
     // Unsubscribed and cleared before the call, so that the callback may schedule again.
-    UpdatePump::Instance().updateEvent().RemoveHandler(
-        Handler::Of<ScheduledAction, &ScheduledAction::OnUpdate>(this));
+    UnSubscribeFromUpdate();
     if (m_Callback) {
         Callback callback = std::move(m_Callback);
         m_Callback = nullptr;

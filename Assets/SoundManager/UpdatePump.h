@@ -116,6 +116,8 @@ public:
 private:
     void OnUpdate();
     void FinalizeAction();
+    void SubscribeToUpdate();
+    void UnSubscribeFromUpdate();
     float m_TargetTime = 0;
     Callback m_Callback;
     StopCallback m_Args;

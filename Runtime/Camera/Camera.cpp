@@ -1020,14 +1020,10 @@ void Camera::Render(int renderFlags, int replacementShaderID, const std::string&
     services.RenderCanvasesForCamera(*this);
     RenderManager& manager = GetRenderManager();
     GfxDevice& device = GetGfxDevice();
-    Camera* savedCamera = manager.GetCurrentCamera();
-    int savedViewport[4];
-    device.GetViewport(savedViewport);
-    Matrix4x4f world, view, projection;
-    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, world.m_Data);
-    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, view.m_Data);
-    std::copy(device.GetProjectionMatrix(), device.GetProjectionMatrix() + 16, projection.m_Data);
     const bool restore = !(renderFlags & kRenderFlagDontRestoreRenderState);
+    SavedRenderState saved;
+    if (restore)
+        saved = SaveRenderState();
 
     manager.SetCurrentCamera(this);
     RecomputeAspectIfAutomatic();
@@ -1044,18 +1040,46 @@ void Camera::Render(int renderFlags, int replacementShaderID, const std::string&
     RenderWithCullResults(results,
                           renderFlags | kRenderFlagStandalone |
                               (replacementShaderID != 0 ? kRenderFlagReplacementShader : 0));
-    if (restore) {
-        manager.SetCurrentCamera(savedCamera);
-        if (savedCamera != nullptr)
-            savedCamera->SetupRender(0);
-        device.SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-        device.SetProjectionMatrix(projection.m_Data);
-        device.SetViewMatrix(view.m_Data);
-        device.SetWorldMatrix(world.m_Data);
-        SetCameraWorldClipPlanes(device);
-    }
+    if (restore)
+        RestoreRenderState(saved);
     if (beganFrame)
         device.EndFrame();
+}
+
+Camera::SavedRenderState Camera::SaveRenderState() {
+    GfxDevice& device = GetGfxDevice();
+    SavedRenderState state;
+    device.GetViewport(state.viewport);
+    if (Texture* active = ImageFilterTexturesSlot().Get().GetActive())
+        state.activeTexture = active->GetInstanceID();
+    if (Camera* current = GetRenderManager().GetCurrentCamera())
+        state.camera = current->GetInstanceID();
+    std::copy(device.GetWorldMatrix(), device.GetWorldMatrix() + 16, state.world.m_Data);
+    std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, state.view.m_Data);
+    std::copy(device.GetProjectionMatrix(), device.GetProjectionMatrix() + 16,
+              state.projection.m_Data);
+    return state;
+}
+
+void Camera::RestoreRenderState(const SavedRenderState& state) {
+    GfxDevice& device = GetGfxDevice();
+    // Either may have been destroyed by the render: only a live object is put back.
+    auto live = [](int id) { return id != 0 ? FindObjectByInstanceIDNoLock(id) : nullptr; };
+    auto* camera = dynamic_cast<Camera*>(live(state.camera));
+    GetRenderManager().SetCurrentCamera(camera);
+    if (camera != nullptr)
+        camera->SetupRender(0);
+    // Without its texture the back buffer becomes active.
+    auto* texture = dynamic_cast<Texture*>(live(state.activeTexture));
+    ImageFilterTextures& textures = ImageFilterTexturesSlot().Get();
+    RenderSurfaceHandle color = nullptr, depth = nullptr;
+    textures.GetSurfaces(texture, color, depth);
+    textures.SetActiveBuffers(texture, color, depth, 0);
+    device.SetViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    device.SetProjectionMatrix(state.projection.m_Data);
+    device.SetViewMatrix(state.view.m_Data);
+    device.SetWorldMatrix(state.world.m_Data);
+    SetCameraWorldClipPlanes(device);
 }
 
 void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {

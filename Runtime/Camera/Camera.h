@@ -203,6 +203,17 @@ public:
     void RunImageFilters(bool opaqueStage);
 
 private:
+    // What a script render puts back unless it is told not to: the current camera, the active
+    // render texture (both by instance ID: either may be destroyed meanwhile), the viewport and
+    // the world, view and projection matrices.
+    struct SavedRenderState {
+        int camera = 0;
+        int activeTexture = 0;
+        int viewport[4] = {};
+        Matrix4x4f world, view, projection;
+    };
+    static SavedRenderState SaveRenderState();
+    static void RestoreRenderState(const SavedRenderState& state);
     void RecomputeAspectIfAutomatic();
     void ReplaceValuesThatAreNotFinite();
     void ResortInManager();

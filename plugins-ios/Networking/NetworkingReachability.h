@@ -18,7 +18,7 @@ int32_t StatusFromReachabilityFlags(uint32_t flags);
 
 class VornNetworkingReachability {
 public:
-    using Callback = Vorn::Platform::NetworkingPlatform::StatusCallback;
+    using Callback = Vorn::Platform::NetworkingPlatform::StatusChangedCallback;
 
     // Starts the kernel watcher and reads the state once; false (status stays Unknown) when it
     // cannot run.
@@ -82,7 +82,7 @@ ServiceSlot<DownloadEngine>& DownloadEngineSlot();
 
 class HostNetworking final : public Vorn::Platform::NetworkingPlatform {
 public:
-    void PlatformReachabilityInit(StatusCallback callback) override {
+    void PlatformReachabilityInit(StatusChangedCallback callback) override {
         Plugins::PlatformReachabilityInit(callback);
     }
     int32_t PlatformReachabilityStatus() override { return Plugins::PlatformReachabilityStatus(); }

@@ -18,7 +18,8 @@ void EngineAnalyticsLog(const std::string& line) {
 
 struct VornAWSWrapper::Shared {
     std::mutex lock;
-    Platform::Cloud::RecordStreamRecorder* recorder = nullptr; // set once the identity is known
+    Platform::Cloud::RecordStreamRecorder* kinesisRecorder =
+        nullptr; // set once the identity is known
     bool logging = false;
     AnalyticsLogSink log;
     std::shared_ptr<Platform::Cloud::IdentityPoolCredentialsProvider> provider;
@@ -28,7 +29,7 @@ struct VornAWSWrapper::Shared {
 
     Platform::Cloud::RecordStreamRecorder* Recorder() {
         std::lock_guard<std::mutex> guard(lock);
-        return recorder;
+        return kinesisRecorder;
     }
 };
 
@@ -67,7 +68,7 @@ VornAWSWrapper::VornAWSWrapper(VornAWSFeedback* delegate, const VornAWSParameter
         VornAWSFeedback* delegate = nullptr;
         {
             std::lock_guard<std::mutex> guard(shared->lock);
-            shared->recorder = &Platform::Cloud::DefaultRecordStreamRecorder();
+            shared->kinesisRecorder = &Platform::Cloud::DefaultRecordStreamRecorder();
             delegate = shared->delegate;
         }
         if (!delegate || !delegate->AnswersCognitoLoggedIn())

@@ -153,7 +153,7 @@ VornAnalytic::VornAnalytic(VornAnalyticEnvironment environment) : m_Env(std::mov
 }
 
 VornAnalytic::~VornAnalytic() {
-    m_Heartbeat.reset();
+    m_HeartbeatTimer.reset();
     Platform::NotificationCenter& center = Platform::DefaultNotificationCenter();
     for (int token : m_Observers)
         center.RemoveObserver(token);
@@ -274,13 +274,13 @@ const char* VornAnalytic::GetUserID() {
 }
 
 void VornAnalytic::SetHeartbeatPeriod(std::int32_t seconds) {
-    m_Heartbeat.reset();
+    m_HeartbeatTimer.reset();
     if (seconds <= 0) {
         m_Env.log(std::string(kLogTag) + "heartbeat period " + std::to_string(seconds) +
                   " is not positive: no heartbeat");
         return;
     }
-    m_Heartbeat = m_Env.timers(seconds, [this] { TimerFired(); });
+    m_HeartbeatTimer = m_Env.timers(seconds, [this] { TimerFired(); });
 }
 
 void VornAnalytic::TrackRevenue(std::int32_t val) {
@@ -317,7 +317,7 @@ void VornAnalytic::CognitoLoggedIn() {
         LogCustom(nullptr, "APP", "APP_CRASH", nullptr, 0, 0, &crash.Text());
     }
     Resumed();
-    m_Heartbeat = m_Env.timers(30, [this] { TimerFired(); });
+    m_HeartbeatTimer = m_Env.timers(30, [this] { TimerFired(); });
 }
 
 void VornAnalytic::Resumed() {

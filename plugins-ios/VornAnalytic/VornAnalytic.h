@@ -111,7 +111,7 @@ private:
     std::string m_CommonFields;
     std::unique_ptr<VornAWSWrapper> m_Aws;
     std::string m_DefaultStreamName;
-    std::unique_ptr<RepeatingTimer> m_Heartbeat;
+    std::unique_ptr<RepeatingTimer> m_HeartbeatTimer;
     std::int32_t m_MemoryWarnings = 0;
     std::vector<int> m_Observers;
     int m_ProductsObserver = 0;

@@ -8,11 +8,15 @@ namespace Vorn::FlurryAds {
 
 // A callback of the native half (ad opened, closed, reward earned); called on the main thread.
 using AdCallback = void (*)();
+using ViewOpenedCallback = AdCallback;
+using ViewClosedCallback = AdCallback;
+using RewardReceivedCallback = AdCallback;
 
 class FlurryAdsNative {
 public:
     virtual ~FlurryAdsNative() = default;
-    virtual void SetCallbacks(AdCallback opened, AdCallback closed, AdCallback reward) = 0;
+    virtual void SetCallbacks(ViewOpenedCallback opened, ViewClosedCallback closed,
+                              RewardReceivedCallback reward) = 0;
     // Texts are NUL-terminated UTF-8, or null.
     virtual void Initialize(const char* apiKey, const char* adSpaceName) = 0;
     virtual bool IsAvailable() = 0;

@@ -15,9 +15,9 @@ namespace Vorn::Platform {
 // The native entry points.
 class NetworkingPlatform {
 public:
-    using StatusCallback = void (*)(int32_t status);
+    using StatusChangedCallback = void (*)(int32_t status);
     virtual ~NetworkingPlatform() = default;
-    virtual void PlatformReachabilityInit(StatusCallback callback) = 0;
+    virtual void PlatformReachabilityInit(StatusChangedCallback callback) = 0;
     virtual int32_t PlatformReachabilityStatus() = 0;
     virtual void PlatformDownloadFileToPath(const char* url, const char* path) = 0;
     virtual int64_t PlatformGetDownloadProgressForFile(const char* url) = 0;
@@ -33,7 +33,7 @@ public:
 // No network facilities: status unknown, no download ever exists.
 class NullNetworkingPlatform final : public NetworkingPlatform {
 public:
-    void PlatformReachabilityInit(StatusCallback) override {}
+    void PlatformReachabilityInit(StatusChangedCallback) override {}
     int32_t PlatformReachabilityStatus() override { return 0; }
     void PlatformDownloadFileToPath(const char*, const char*) override {}
     int64_t PlatformGetDownloadProgressForFile(const char*) override { return -1; }

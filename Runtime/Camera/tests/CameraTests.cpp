@@ -668,6 +668,76 @@ TEST_F(CameraTest, ScriptRenderAsksForCanvasesAndRestoresTheDevice) {
     EXPECT_FALSE(device.IsInsideFrame());
 }
 
+// A script render puts the active render texture and the current camera back as they were
+// (nothing when told not to restore); a texture destroyed meanwhile leaves the back buffer.
+TEST_F(CameraTest, ScriptRenderRestoresTheActiveTextureAndCamera) {
+    class ActiveTextures final : public NullImageFilterTextures {
+    public:
+        Texture* active = nullptr;
+        Texture* GetActive() override { return active; }
+        void SetActiveBuffers(Texture* texture, RenderSurfaceHandle, RenderSurfaceHandle,
+                              int) override {
+            active = texture;
+        }
+    } textures;
+    ScopedServiceInstall<ImageFilterTextures> installed(ImageFilterTexturesSlot(), textures);
+    auto makeTexture = [] {
+        auto* t = static_cast<Texture2D*>(
+            CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        t->InitTexture(4, 4, kTexFormatARGB32, 0);
+        return t;
+    };
+    class Drawing final : public NullRenderPathLoops {
+    public:
+        ActiveTextures* textures = nullptr;
+        Texture* drawInto = nullptr;
+        Texture2D* destroy = nullptr;
+        int draws = 0;
+        void RenderForward(RenderLoop&, DynamicArray<RenderObjectEntry>&, bool opaque) override {
+            if (!opaque)
+                return;
+            ++draws;
+            textures->SetActiveBuffers(drawInto, nullptr, nullptr, 0);
+            if (destroy != nullptr)
+                DestroySingleObject(destroy);
+        }
+    } loops;
+    ScopedServiceInstall<RenderPathLoops> installedLoops(RenderPathLoopsSlot(), loops);
+    Camera* main = MakeCamera("Main");
+    Camera* script = MakeCamera("Script");
+    struct Case {
+        const char* name;
+        int flags;
+        bool destroySaved;
+    };
+    const Case cases[] = {{"restore", 0, false},
+                          {"no restore", kRenderFlagDontRestoreRenderState, false},
+                          {"saved texture destroyed", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* saved = makeTexture();
+        Texture2D* drawn = makeTexture();
+        textures.active = saved;
+        loops.textures = &textures;
+        loops.drawInto = drawn;
+        loops.destroy = c.destroySaved ? saved : nullptr;
+        loops.draws = 0;
+        GetRenderManager().SetCurrentCamera(main);
+        script->Render(c.flags, 0, std::string());
+        EXPECT_EQ(loops.draws, 1);
+        if (c.flags & kRenderFlagDontRestoreRenderState) {
+            EXPECT_EQ(textures.active, drawn);
+            EXPECT_EQ(GetRenderManager().GetCurrentCamera(), script);
+        } else {
+            EXPECT_EQ(textures.active, c.destroySaved ? nullptr : saved);
+            EXPECT_EQ(GetRenderManager().GetCurrentCamera(), main);
+        }
+        if (!c.destroySaved)
+            DestroySingleObject(saved);
+        DestroySingleObject(drawn);
+    }
+}
+
 TEST_F(CameraTest, TheDeviceAsksForTheCurrentCamerasView) {
     Camera* camera = MakeCamera();
     auto* t = static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent());

@@ -31,7 +31,7 @@ constexpr unsigned kWantsCullCallback = 0x10;
 } // namespace
 
 // The process-wide update list: a circular list around a sentinel.
-struct RendererUpdateListAccess {
+struct RendererUpdateList {
     static Renderer::UpdateListNode& Head() {
         static Renderer::UpdateListNode head = [] {
             Renderer::UpdateListNode h;
@@ -70,7 +70,7 @@ Renderer::Renderer(MemLabelId label, ObjectCreationMode mode, std::uint8_t rende
 void Renderer::Render(int, const ChannelAssigns&) {}
 
 Renderer::~Renderer() {
-    RendererUpdateListAccess::Unlink(m_UpdateNode);
+    RendererUpdateList::Unlink(m_UpdateNode);
     delete m_PropertyBlock;
     m_PropertyBlock = nullptr;
     m_Base.customProperties = nullptr;
@@ -141,9 +141,9 @@ void Renderer::CleanupClass() {
     g_DefaultStaticBatchRoot = 0;
     g_DetachedTransformStandIn = 0;
     // The update list is emptied at exit: every link cleared.
-    Renderer::UpdateListNode& head = RendererUpdateListAccess::Head();
+    Renderer::UpdateListNode& head = RendererUpdateList::Head();
     while (head.next != &head)
-        RendererUpdateListAccess::Unlink(*head.next);
+        RendererUpdateList::Unlink(*head.next);
 }
 
 void RegisterRendererClasses() {
@@ -234,9 +234,9 @@ void Renderer::SetInUpdateList(bool in) {
     if (in == IsInUpdateList())
         return;
     if (in)
-        RendererUpdateListAccess::Link(m_UpdateNode);
+        RendererUpdateList::Link(m_UpdateNode);
     else
-        RendererUpdateListAccess::Unlink(m_UpdateNode);
+        RendererUpdateList::Unlink(m_UpdateNode);
 }
 
 void Renderer::RemoveFromScene() {
@@ -277,10 +277,10 @@ void Renderer::RefreshSceneNode() {
 }
 
 void Renderer::ProcessUpdateList() {
-    Renderer::UpdateListNode& head = RendererUpdateListAccess::Head();
+    Renderer::UpdateListNode& head = RendererUpdateList::Head();
     while (head.next != &head) {
         Renderer* renderer = head.next->owner;
-        RendererUpdateListAccess::Unlink(*head.next);
+        RendererUpdateList::Unlink(*head.next);
         renderer->UpdateSceneRegistration();
     }
 }

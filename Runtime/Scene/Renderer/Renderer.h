@@ -133,7 +133,7 @@ private:
     std::int16_t m_SortingLayer = 0;
     std::int32_t m_RendererDataIndex = -1; // used by the renderer classes of the render side
 
-    friend struct RendererUpdateListAccess;
+    friend struct RendererUpdateList;
 };
 
 // Enters Renderer's class callbacks (register, init with the animation bindings,

@@ -399,16 +399,28 @@ ObjectRef WrapScreenState(const CRef& c, ObjectRef state, MainBarMode mainbarMod
     return MultiState::New(parts);
 }
 
+static void RegisterMainbarUIState(const CRef& c) {
+    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("MainBarDialogsUIState"),
+                                            &Machine<&BuildMainbarDialogs>);
+}
+
+static void RegisterScreenUIState(const CRef& c) {
+    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("Screen3DState"),
+                                            &Machine<&BuildScreens>);
+}
+
+static void RegisterSuperDialogsUIState(const CRef& c) {
+    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("SuperDialogsUIState"),
+                                            &Machine<&BuildSuperDialogs>);
+}
+
 void Register(const CRef& c) {
     RegisterCommands(c);
     c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString(kUINavigation), &BuildRoot)
         ->Scoped(DI::Scope::Hierarchy);
-    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("MainBarDialogsUIState"),
-                                            &Machine<&BuildMainbarDialogs>);
-    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("Screen3DState"),
-                                            &Machine<&BuildScreens>);
-    c->Register<UIIoC::Common::Fsm::IState>(ferrox::NewString("SuperDialogsUIState"),
-                                            &Machine<&BuildSuperDialogs>);
+    RegisterMainbarUIState(c);
+    RegisterScreenUIState(c);
+    RegisterSuperDialogsUIState(c);
 }
 
 void RegisterScreenStandIns(const CRef& c) {

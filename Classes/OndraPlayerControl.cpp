@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +130,10 @@ bool OndraInitApplicationNoGraphics(const char* bundlePath) {
         FailStartup("FERROX intialization failed");
         return false;
     }
+    std::vector<std::string> fontFolders;
+    for (const char* const* folder = GetAppFontFileList(); *folder != nullptr; ++folder)
+        fontFolders.emplace_back(*folder);
+    SetSystemFontFolders(fontFolders);
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle)) {
         FailStartup("engine intialization failed");
         return false;
@@ -299,7 +304,7 @@ bool OndraHasGLExtension(const char* name) {
     return IsGLExtensionSupported(name);
 }
 
-const char* const* OndraGetFontFolders() {
+const char* const* GetAppFontFileList() {
     static const char* const folders[] = {
         "/System/Library/Fonts/Cache", "/System/Library/Fonts/AppFonts",
         "/System/Library/Fonts/Core", "/System/Library/Fonts/Extra", nullptr};

@@ -80,8 +80,8 @@ int OndraGetAccelerometerFrequency();
 // The current quality level's anti-aliasing, else the default; clamped to 0..4.
 int OndraGetDesiredMSAASampleCount(int defaultSampleCount);
 bool OndraHasGLExtension(const char* name);
-// The system font folders, null-terminated.
-const char* const* OndraGetFontFolders();
+// The system font folders, null-terminated; the engine's font scan visits them from the start.
+const char* const* GetAppFontFileList();
 // The launch storyboard's name, "UILaunchStoryboardName" of the app-info file in the application
 // folder the player started from (before a start, the data folder), read on the first call and
 // kept; null when absent.

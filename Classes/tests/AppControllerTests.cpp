@@ -30,6 +30,7 @@
 #include "Core/Files/CommandLineOptions.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/Bindings/ScriptRandom.h"
+#include "Fonts/SystemFonts.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30Module.h"
 #include "Host/MainRunLoop.h"
 #include "Host/NotificationCenter.h"
@@ -751,6 +752,25 @@ TEST_F(LifeCycleTest, NoMainDataEndsWithCodeOne) {
     Launch();
     ASSERT_FALSE(g_ExitCodes.empty());
     EXPECT_EQ(g_ExitCodes.front(), 1);
+}
+
+TEST_F(LifeCycleTest, TheLaunchHandsTheApplicationFontFoldersToTheFontScan) {
+    SetSystemFontFolders({});
+    WriteSample();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const std::vector<std::string> expected = {
+        "/System/Library/Fonts/Cache", "/System/Library/Fonts/AppFonts",
+        "/System/Library/Fonts/Core", "/System/Library/Fonts/Extra"};
+    EXPECT_EQ(GetSystemFontFolders(), expected);
+    const char* const* table = GetAppFontFileList();
+    std::vector<std::string> listed;
+    for (; *table != nullptr; ++table)
+        listed.emplace_back(*table);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {

@@ -19,7 +19,7 @@ namespace {
 
 struct Hooks {
     std::mutex mutex;
-    Assertion::AssertionFilter filter;
+    Assertion::AssertionFilter _assertionFilter;
     Assertion::FailHandler failHandler;
 };
 Hooks& H() {
@@ -105,9 +105,9 @@ void Assertion::TriggerAssertion(const System::Object* context, std::string_view
 Assertion::AssertionFilter Assertion::GetAssertionFilter() {
     Hooks& h = H();
     std::lock_guard lock(h.mutex);
-    if (!h.filter) {
+    if (!h._assertionFilter) {
         if (const ferrox::Method* m = FindHandlerMethod("FilterAssertion", 2)) {
-            h.filter = [m](const std::string& message, const std::vector<Frame>& frames) {
+            h._assertionFilter = [m](const std::string& message, const std::vector<Frame>& frames) {
                 ferrox::StringRef text = ferrox::NewString(message);
                 auto lines = ferrox::ArrayRef<ferrox::StringRef>::New(
                     static_cast<std::int32_t>(frames.size()));
@@ -121,13 +121,13 @@ Assertion::AssertionFilter Assertion::GetAssertionFilter() {
             };
         }
     }
-    return h.filter;
+    return h._assertionFilter;
 }
 
 void Assertion::SetAssertionFilter(AssertionFilter filter) {
     Hooks& h = H();
     std::lock_guard lock(h.mutex);
-    h.filter = std::move(filter);
+    h._assertionFilter = std::move(filter);
 }
 
 Assertion::FailHandler Assertion::GetFailHandler() {

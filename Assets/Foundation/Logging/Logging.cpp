@@ -25,8 +25,8 @@ struct State {
     std::vector<std::function<void()>> destructors;
     std::shared_ptr<IFormatter> defaultFormatter;
     bool registeredOndraLogCallback = false;
-    std::shared_ptr<IHandler> rootDebugLogHandler;
-    std::shared_ptr<IHandler> rootFileHandler;
+    std::shared_ptr<IHandler> _rootDebugLogHandler;
+    std::shared_ptr<IHandler> _rootFileHandler;
     std::shared_ptr<RuntimeConfig> config;
 };
 
@@ -201,8 +201,8 @@ void Logging::TearDown() {
     s.config.reset();
     // The shared handlers were closed with the root; the next initialisation makes new ones
     // rather than attaching closed handlers that would raise on every record.
-    s.rootDebugLogHandler.reset();
-    s.rootFileHandler.reset();
+    s._rootDebugLogHandler.reset();
+    s._rootFileHandler.reset();
 }
 
 std::shared_ptr<IFormatter> Logging::GetDefaultFormatter() {
@@ -249,15 +249,15 @@ std::string Logging::GetLevelName(std::int32_t level) {
 std::shared_ptr<IHandler> Logging::RootDebugLogHandler() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.rootDebugLogHandler)
-        s.rootDebugLogHandler = std::make_shared<DebugLogHandler>();
-    return s.rootDebugLogHandler;
+    if (!s._rootDebugLogHandler)
+        s._rootDebugLogHandler = std::make_shared<DebugLogHandler>();
+    return s._rootDebugLogHandler;
 }
 
 std::shared_ptr<IHandler> Logging::RootFileHandler() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.rootFileHandler) {
+    if (!s._rootFileHandler) {
         std::string folder = GetEngineLog().temporaryCachePath();
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
@@ -270,10 +270,10 @@ std::shared_ptr<IHandler> Logging::RootFileHandler() {
             std::filesystem::copy_file(logPath, backupPath,
                                        std::filesystem::copy_options::overwrite_existing, ec);
         }
-        s.rootFileHandler = std::make_shared<FileHandler>(logPath, FileHandler::Mode::Truncate,
-                                                          kLogFileMaxBytes, backupPath);
+        s._rootFileHandler = std::make_shared<FileHandler>(logPath, FileHandler::Mode::Truncate,
+                                                           kLogFileMaxBytes, backupPath);
     }
-    return s.rootFileHandler;
+    return s._rootFileHandler;
 }
 
 void OndraLogLogger::RegisterLogCallback() {

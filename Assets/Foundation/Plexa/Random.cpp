@@ -99,7 +99,7 @@ std::int32_t Random::Next(std::int32_t minValue, std::int32_t maxValue) {
 }
 
 double Random::Value() {
-    return New()->NextDouble();
+    return NewRandom()->NextDouble();
 }
 
 double Random::Range(double min, double max) {

@@ -39,6 +39,8 @@ public:
     static std::int32_t Range(std::int32_t min, std::int32_t max);
 
 private:
+    // A generator seeded from the clock, as New() is.
+    static ferrox::Ref<Random> NewRandom() { return New(); }
     void Seed(std::int32_t seed);
     double Sample();
 };

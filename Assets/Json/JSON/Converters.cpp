@@ -143,12 +143,12 @@ namespace ClientKit::Serialization::JSON {
 
 ferrox::Ref<PolymorphicConverter>
 PolymorphicConverter::New(const ferrox::Class* baseClass,
-                          const std::vector<const ferrox::Class*>& derived) {
+                          const std::vector<const ferrox::Class*>& derivedTypes) {
     auto converter = ferrox::New<PolymorphicConverter>();
     converter->Init(baseClass, Vorn::JSON::TypeMatching::SameOrDerived);
     converter->_baseType = ferrox::TypeObjectOf(baseClass);
     converter->_derivedTypes = DerivedTypeMap::New();
-    for (const ferrox::Class* cls : derived)
+    for (const ferrox::Class* cls : derivedTypes)
         converter->_derivedTypes->set_Item(
             ferrox::NewStringUtf16(Vorn::JsonSupport::InfoOf(cls).simpleName),
             ferrox::TypeObjectOf(cls));

@@ -67,8 +67,8 @@ class PolymorphicConverter final : public Vorn::JSON::JSONConverter {
 public:
     VORN_POLYMORPHICCONVERTER_FIELDS(FERROX_DECLARE_FIELD)
     PolymorphicConverter() = default;
-    static ferrox::Ref<PolymorphicConverter> New(const ferrox::Class* baseClass,
-                                                 const std::vector<const ferrox::Class*>& derived);
+    static ferrox::Ref<PolymorphicConverter>
+    New(const ferrox::Class* baseClass, const std::vector<const ferrox::Class*>& derivedTypes);
     ferrox::ObjectRef Read(Vorn::JSON::JSONReader* reader, const ferrox::Class* type) override;
     void Write(Vorn::JSON::JSONWriter* writer, System::Object* value) override;
 };

@@ -22,11 +22,11 @@ public:
 
     PolymorphicConverterOf() = default;
     static ferrox::Ref<PolymorphicConverterOf>
-    New(const std::vector<const ferrox::Class*>& derived) {
+    New(const std::vector<const ferrox::Class*>& derivedTypes) {
         auto converter = ferrox::New<PolymorphicConverterOf>();
         converter->Init(ferrox::ClassOf<T>(), TypeMatching::SameOrDerived);
         converter->_derivedTypes = DerivedTypeMap::New();
-        for (const ferrox::Class* cls : derived)
+        for (const ferrox::Class* cls : derivedTypes)
             converter->_derivedTypes->set_Item(
                 ferrox::NewStringUtf16(JsonSupport::InfoOf(cls).simpleName),
                 ferrox::TypeObjectOf(cls));

@@ -30,12 +30,12 @@ public:
 
     // The state the pump coroutine shares with the pump object.
     struct State {
-        std::mutex lock; // guards callbacks
-        std::vector<std::function<void()>> callbacks;
+        std::mutex lock; // guards _callbacks
+        std::vector<std::function<void()>> _callbacks;
         // How many callbacks wait: read by the pump without the lock.
         std::atomic<std::size_t> count{0};
-        std::vector<std::function<void()>> callbacksInProgress; // main thread only
-        std::thread::id mainThread;
+        std::vector<std::function<void()>> _callbacksInProgress; // main thread only
+        std::thread::id _mainThread;
     };
 
 private:

@@ -22,28 +22,28 @@ public:
     explicit IntegratedCatchOperation(Ptr<IOperation> operation)
         : _operation(std::move(operation)) {}
 
-    template <class E> Ptr<Self> On() {
-        return Add<E>([] {});
+    template <class TException> Ptr<Self> On() {
+        return Add<TException>([] {});
     }
-    template <class E, class F> Ptr<Self> OnRethrow(F rethrow) {
-        return Add<E>([this, rethrow] { _exception = rethrow(As<E>()); });
+    template <class TException, class F> Ptr<Self> OnRethrow(F rethrow) {
+        return Add<TException>([this, rethrow] { _exception = rethrow(As<TException>()); });
     }
-    template <class E, class F> Ptr<Self> OnProgress(F progressFunc) {
-        return Add<E>([this, progressFunc] {
-            _progress = progressFunc(As<E>());
+    template <class TException, class F> Ptr<Self> OnProgress(F progressFunc) {
+        return Add<TException>([this, progressFunc] {
+            _progress = progressFunc(As<TException>());
             _exception = {};
         });
     }
-    template <class E, class F> Ptr<Self> OnResult(F resultFunc) {
-        return Add<E>([this, resultFunc] {
-            _result = resultFunc(As<E>());
+    template <class TException, class F> Ptr<Self> OnResult(F resultFunc) {
+        return Add<TException>([this, resultFunc] {
+            _result = resultFunc(As<TException>());
             _exception = {};
         });
     }
-    template <class E, class FP, class FR>
+    template <class TException, class FP, class FR>
     Ptr<Self> OnProgressResult(FP progressFunc, FR resultFunc) {
-        return Add<E>([this, progressFunc, resultFunc] {
-            const ferrox::Ref<E> error = As<E>();
+        return Add<TException>([this, progressFunc, resultFunc] {
+            const ferrox::Ref<TException> error = As<TException>();
             _progress = progressFunc(error);
             _result = resultFunc(error);
             _exception = {};

@@ -52,19 +52,19 @@ public:
     }
     void Cancel() override { Current()->Cancel(); }
 
-    template <class NP>
-    Ptr<IntegratedChainOperation<TFirst, TSecond, NP, TResult>>
-    WithProgress(std::function<NP(const Ptr<TFirst>&, const Ptr<TSecond>&)> progressFactory) {
+    template <class TNewProgress>
+    Ptr<IntegratedChainOperation<TFirst, TSecond, TNewProgress, TResult>> WithProgress(
+        std::function<TNewProgress(const Ptr<TFirst>&, const Ptr<TSecond>&)> progressFactory) {
         Ptr<IntegratedChainOperation> self = this->shared_from_this();
-        return IntegratedChainOperation<TFirst, TSecond, NP, TResult>::Create(
+        return IntegratedChainOperation<TFirst, TSecond, TNewProgress, TResult>::Create(
             _first, [self](const Ptr<TFirst>&) { return self->SecondOrError(); },
             std::move(progressFactory), _resultFactory);
     }
-    template <class NR>
-    Ptr<IntegratedChainOperation<TFirst, TSecond, TProgress, NR>>
-    WithResult(std::function<NR(const Ptr<TFirst>&, const Ptr<TSecond>&)> resultFactory) {
+    template <class TNewResult>
+    Ptr<IntegratedChainOperation<TFirst, TSecond, TProgress, TNewResult>>
+    WithResult(std::function<TNewResult(const Ptr<TFirst>&, const Ptr<TSecond>&)> resultFactory) {
         Ptr<IntegratedChainOperation> self = this->shared_from_this();
-        return IntegratedChainOperation<TFirst, TSecond, TProgress, NR>::Create(
+        return IntegratedChainOperation<TFirst, TSecond, TProgress, TNewResult>::Create(
             _first, [self](const Ptr<TFirst>&) { return self->SecondOrError(); }, _progressFactory,
             std::move(resultFactory));
     }

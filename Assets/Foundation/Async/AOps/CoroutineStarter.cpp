@@ -65,13 +65,13 @@ ferrox::corlib::IteratorTask Pump(std::shared_ptr<CoroutineCallbackPump::State> 
             {
                 // The run list is empty here: taking the queue whole keeps its order.
                 std::lock_guard<std::mutex> guard(state->lock);
-                state->callbacksInProgress.swap(state->callbacks);
+                state->_callbacksInProgress.swap(state->_callbacks);
                 state->count.store(0, std::memory_order_release);
             }
-            for (const auto& callback : state->callbacksInProgress)
+            for (const auto& callback : state->_callbacksInProgress)
                 RunLogged(callback);
         }
-        state->callbacksInProgress.clear();
+        state->_callbacksInProgress.clear();
         co_yield nullptr;
     }
 }
@@ -80,12 +80,12 @@ ferrox::corlib::IteratorTask Pump(std::shared_ptr<CoroutineCallbackPump::State> 
 CoroutineCallbackPump::CoroutineCallbackPump(
     const std::shared_ptr<Coroutines::ICoroutineStarter>& host)
     : _state(std::make_shared<State>()) {
-    _state->mainThread = std::this_thread::get_id();
+    _state->_mainThread = std::this_thread::get_id();
     host->StartCoroutine(Pump(_state));
 }
 
 void CoroutineCallbackPump::CallOnMainThread(std::function<void()> callback) {
-    if (std::this_thread::get_id() == _state->mainThread) {
+    if (std::this_thread::get_id() == _state->_mainThread) {
         if (callback)
             callback();
         return;
@@ -93,8 +93,8 @@ void CoroutineCallbackPump::CallOnMainThread(std::function<void()> callback) {
     if (!callback)
         return;
     std::lock_guard<std::mutex> guard(_state->lock);
-    _state->callbacks.push_back(std::move(callback));
-    _state->count.store(_state->callbacks.size(), std::memory_order_release);
+    _state->_callbacks.push_back(std::move(callback));
+    _state->count.store(_state->_callbacks.size(), std::memory_order_release);
 }
 
 } // namespace MainThreadCallbackPump

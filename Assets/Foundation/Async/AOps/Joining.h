@@ -48,14 +48,16 @@ public:
             FinishWithException(NewOperationCanceled());
     }
 
-    template <class NP>
-    Ptr<IntegratedJoinedOperation<NP, TResult, TOperation>> WithProgress(Func<NP> progressFunc) {
-        return IntegratedJoinedOperation<NP, TResult, TOperation>::Create(
+    template <class TNewProgress>
+    Ptr<IntegratedJoinedOperation<TNewProgress, TResult, TOperation>>
+    WithProgress(Func<TNewProgress> progressFunc) {
+        return IntegratedJoinedOperation<TNewProgress, TResult, TOperation>::Create(
             _operations, std::move(progressFunc), _resultFunc);
     }
-    template <class NR>
-    Ptr<IntegratedJoinedOperation<TProgress, NR, TOperation>> WithResult(Func<NR> resultFunc) {
-        return IntegratedJoinedOperation<TProgress, NR, TOperation>::Create(
+    template <class TNewResult>
+    Ptr<IntegratedJoinedOperation<TProgress, TNewResult, TOperation>>
+    WithResult(Func<TNewResult> resultFunc) {
+        return IntegratedJoinedOperation<TProgress, TNewResult, TOperation>::Create(
             _operations, _progressFunc, std::move(resultFunc));
     }
 

@@ -106,8 +106,7 @@ using MemberRef = ferrox::Ref<MemberViewModel>;
 
 MemberRef MemberViewModel::New(ObjectRef info, ObjectRef vornOnPort, ObjectRef allianceDigest,
                                AllyInfoRef member, SortMode contributionType,
-                               std::int64_t contributionAmount,
-                               ferrox::Ref<System::Action<>> open) {
+                               std::int64_t contribAmount, ferrox::Ref<System::Action<>> open) {
     if (!RulesOf(info))
         ferrox::corlib::ThrowArgumentNull("info");
     if (!dynamic_cast<Services::IAllianceDigest*>(allianceDigest.Get()))
@@ -119,7 +118,7 @@ MemberRef MemberViewModel::New(ObjectRef info, ObjectRef vornOnPort, ObjectRef a
     vm->_vornOnPort = std::move(vornOnPort);
     vm->_member = std::move(member);
     vm->_contributionType = contributionType;
-    vm->_contributionAmount = contributionAmount;
+    vm->_contributionAmount = contribAmount;
     vm->_allianceDigest = std::move(allianceDigest);
     vm->_open = std::move(open);
     DigestOf(vm->_allianceDigest)

@@ -75,7 +75,7 @@ public:
     static ferrox::Ref<MemberViewModel>
     New(ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> vornOnPort,
         ferrox::Ref<System::Object> allianceDigest, AllyInfoRef member, SortMode contributionType,
-        std::int64_t contributionAmount, ferrox::Ref<System::Action<>> open);
+        std::int64_t contribAmount, ferrox::Ref<System::Action<>> open);
 
     Readable<ferrox::StringRef> name() override;
     Readable<ferrox::StringRef> photo() override;

@@ -275,14 +275,14 @@ void MiniChatViewModel::ToggleChatVisible() {
 }
 
 std::int32_t MiniChatViewModel::ReadStoredVisibility() {
-    const ferrox::StringRef key = ferrox::NewString(kMiniChatVisibility);
+    const ferrox::StringRef key = ferrox::NewString(MINI_CHAT_VISIBILITY);
     if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(_prefs.Get()))
         return prefs->GetInt(key);
     return OndraEngine::PlayerPrefs::GetInt(key.Get(), 0);
 }
 
 void MiniChatViewModel::StoreVisibility(bool visible) {
-    const ferrox::StringRef key = ferrox::NewString(kMiniChatVisibility);
+    const ferrox::StringRef key = ferrox::NewString(MINI_CHAT_VISIBILITY);
     if (auto* prefs = dynamic_cast<Services::IPlayerPrefsWrapper*>(_prefs.Get()))
         prefs->SetInt(key, visible ? 1 : 0);
     else

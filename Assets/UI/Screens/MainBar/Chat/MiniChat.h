@@ -22,7 +22,7 @@ class Container;
 namespace Vorn::Tarnwick::UIIoC::Game::Chat {
 
 inline constexpr const char* kChatNamespace = "Vorn.Tarnwick.UIIoC.Game.Chat";
-inline constexpr const char* kMiniChatVisibility = "miniChatVisible";
+inline constexpr const char* MINI_CHAT_VISIBILITY = "miniChatVisible";
 inline constexpr const char* kMiniChatItemPrefab = "MiniChatItem";
 
 using Common::Chat::ChatRoomRef;

@@ -61,11 +61,11 @@ void MiniChatItemView::Wire() {
         vm->name(), vm->text(), vm->isMe()));
 }
 
-void MiniChatItemView::UpdateContentsText(ferrox::StringRef name, ferrox::StringRef text,
+void MiniChatItemView::UpdateContentsText(ferrox::StringRef nicknameWithTag, ferrox::StringRef text,
                                           bool isMe) {
     if (!ContentsLabel)
         return;
-    const ferrox::StringRef entry = MiniChatEntryText(name.Get(), text.Get(), isMe);
+    const ferrox::StringRef entry = MiniChatEntryText(nicknameWithTag.Get(), text.Get(), isMe);
     ContentsLabel->set_text(FitToOneLine(ContentsLabel.Get(), entry.Get()));
 }
 
@@ -247,9 +247,11 @@ void ChatItemView::Wire() {
         vm->name(), vm->text(), vm->isMe()));
 }
 
-void ChatItemView::UpdateContentsText(ferrox::StringRef name, ferrox::StringRef text, bool isMe) {
+void ChatItemView::UpdateContentsText(ferrox::StringRef nicknameWithTag, ferrox::StringRef text,
+                                      bool isMe) {
     if (ContentsLabel)
-        ContentsLabel->set_text(Game::Chat::MiniChatEntryText(name.Get(), text.Get(), isMe));
+        ContentsLabel->set_text(
+            Game::Chat::MiniChatEntryText(nicknameWithTag.Get(), text.Get(), isMe));
 }
 
 FERROX_DESCRIBE(ChatView) {

@@ -28,7 +28,7 @@ class MiniChatItemView final
 public:
     VORN_MINICHATITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     MiniChatItemView() = default;
-    void UpdateContentsText(ferrox::StringRef name, ferrox::StringRef text, bool isMe);
+    void UpdateContentsText(ferrox::StringRef nicknameWithTag, ferrox::StringRef text, bool isMe);
 
 protected:
     void Wire() override;
@@ -98,7 +98,7 @@ class ChatItemView final : public UIIoC::Common::Views::FerroxBehaviourView<ICha
 public:
     VORN_MAINBARCHATITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     ChatItemView() = default;
-    void UpdateContentsText(ferrox::StringRef name, ferrox::StringRef text, bool isMe);
+    void UpdateContentsText(ferrox::StringRef nicknameWithTag, ferrox::StringRef text, bool isMe);
 
 protected:
     void Wire() override;

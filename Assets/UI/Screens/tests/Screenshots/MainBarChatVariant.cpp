@@ -50,7 +50,7 @@ std::function<void()> ShowMainBarChat(Bar::MainBarView& view, SpawnView spawn) {
     general->RecieveMessage(shown->chat.Say("p4", "[FF0000]Eve", "[b]On my way[/b]", 2));
     // The bar's registration makes its mini chat over the container's chat service; the strip
     // shows as the player last left it: open.
-    shown->bar.prefs->ints[MiniChat::kMiniChatVisibility] = 1;
+    shown->bar.prefs->ints[MiniChat::MINI_CHAT_VISIBILITY] = 1;
     shown->bar.container->Register<Ops::IChatService>(
         [](ferrox::Ref<Vorn::DI::Container>) -> ferrox::Ref<System::Object> {
             return Current()->chat.service;

@@ -83,20 +83,42 @@ ferrox::StringRef StructureAttackSlotViewModel::ReadPlayerName() {
 }
 
 namespace {
-std::pair<W::PlayerClassRefHandle, bool> VisibleClass(IWarfareDigest& digest,
-                                                      const SoldierInfoRef& target) {
+// The player's own soldier on the own side; null without war information.
+SoldierInfoRef GetOurSoldierInfo(IWarfareDigest& digest) {
+    W::IWarfareInfo* info = digest.GetInfo();
+    ferrox::StringRef player = info ? OwnPlayerId(digest) : ferrox::StringRef();
+    return player ? info->GetSoldier(false, player) : SoldierInfoRef();
+}
+
+W::PlayerClassRefHandle GetOurPlayerClass(IWarfareDigest& digest) {
+    W::IWarfareInfo* info = digest.GetInfo();
+    ferrox::StringRef player = info ? OwnPlayerId(digest) : ferrox::StringRef();
+    return player ? info->GetOurSoldierPlayerClass(player) : nullptr;
+}
+
+// The target's class as the player sees it, and whether it is confirmed.
+std::pair<W::PlayerClassRefHandle, bool> GetVisiblePlayerClass(IWarfareDigest& digest,
+                                                               const SoldierInfoRef& target) {
     W::IWarfareInfo* info = digest.GetInfo();
     if (!target || !info)
         return {nullptr, false};
-    ferrox::StringRef player = OwnPlayerId(digest);
-    SoldierInfoRef own = player ? info->GetSoldier(false, player) : SoldierInfoRef();
+    SoldierInfoRef own = GetOurSoldierInfo(digest);
     return info->GetTargetSoldierVisiblePlayerClass(own.Get(), target.Get());
+}
+
+// Attack abilities against an opponent, buff abilities for an ally.
+bool HaveClassPowersForTarget(IWarfareDigest& digest, const SoldierInfoRef& target) {
+    auto own = target ? GetOurPlayerClass(digest) : nullptr;
+    if (!own)
+        return false;
+    const auto& powers = target->isOpponent ? own->attackAbilityRefs : own->buffAbilityRefs;
+    return powers && powers->Count() != 0;
 }
 } // namespace
 
 ferrox::StringRef StructureAttackSlotViewModel::ReadPlayerClass() {
     auto [playerClass, confirmed] =
-        VisibleClass(WarDigestOf(_warfareDigest.Get()), _targetSoldierInfo);
+        GetVisiblePlayerClass(WarDigestOf(_warfareDigest.Get()), _targetSoldierInfo);
     if (!playerClass)
         return ferrox::NewString("Undefined class");
     auto name = playerClass->get_name();
@@ -105,7 +127,7 @@ ferrox::StringRef StructureAttackSlotViewModel::ReadPlayerClass() {
 }
 ferrox::StringRef StructureAttackSlotViewModel::ReadPlayerClassIcon() {
     auto [playerClass, confirmed] =
-        VisibleClass(WarDigestOf(_warfareDigest.Get()), _targetSoldierInfo);
+        GetVisiblePlayerClass(WarDigestOf(_warfareDigest.Get()), _targetSoldierInfo);
     (void)confirmed;
     return playerClass && playerClass->icon ? playerClass->icon : SlotBlank();
 }
@@ -136,15 +158,7 @@ bool StructureAttackSlotViewModel::ReadCanAttack() {
         return false;
     if (_isOpponent)
         return true;
-    IWarfareDigest& digest = WarDigestOf(_warfareDigest.Get());
-    W::IWarfareInfo* info = digest.GetInfo();
-    ferrox::StringRef player = OwnPlayerId(digest);
-    auto own = info && player ? info->GetOurSoldierPlayerClass(player) : nullptr;
-    if (!own)
-        return false;
-    const auto& powers =
-        _targetSoldierInfo->isOpponent ? own->attackAbilityRefs : own->buffAbilityRefs;
-    return powers && powers->Count() != 0;
+    return HaveClassPowersForTarget(WarDigestOf(_warfareDigest.Get()), _targetSoldierInfo);
 }
 ferrox::StringRef StructureAttackSlotViewModel::ReadAttackResult() {
     if (!_hit)

@@ -108,7 +108,7 @@ TEST_F(MiniChatTest, TheStripStartsHiddenAndATogglePersistsAtOnce) {
     EXPECT_FALSE(chat->chatVisible()->get_value());
     chat->ToggleChatVisible();
     EXPECT_TRUE(chat->chatVisible()->get_value());
-    EXPECT_EQ(w.prefs->ints.at(Mini::kMiniChatVisibility), 1);
+    EXPECT_EQ(w.prefs->ints.at(Mini::MINI_CHAT_VISIBILITY), 1);
     chat->Destroy();
     // A new bar reads it back.
     auto again = Make(w);
@@ -118,7 +118,7 @@ TEST_F(MiniChatTest, TheStripStartsHiddenAndATogglePersistsAtOnce) {
     EXPECT_FALSE(again->chatVisible()->get_value());
     again->ToggleChatVisible();
     EXPECT_FALSE(again->chatVisible()->get_value());
-    EXPECT_EQ(w.prefs->ints.at(Mini::kMiniChatVisibility), 0);
+    EXPECT_EQ(w.prefs->ints.at(Mini::MINI_CHAT_VISIBILITY), 0);
     again->Destroy();
 }
 
@@ -173,7 +173,7 @@ TEST_F(MiniChatTest, TheStripsBadgeFollowsTheCountAndAClickDuringTheSlideIsIgnor
     view->OnTweenFinished();
     view->HandleHideClicked();
     EXPECT_TRUE(chat->chatVisible()->get_value());
-    EXPECT_EQ(w.prefs->ints.at(Mini::kMiniChatVisibility), 1);
+    EXPECT_EQ(w.prefs->ints.at(Mini::MINI_CHAT_VISIBILITY), 1);
     // The toggle starts the next slide.
     EXPECT_TRUE(view->IsTweenPlaying());
     view->set_viewModel(nullptr);

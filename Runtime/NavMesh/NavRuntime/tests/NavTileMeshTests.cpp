@@ -385,4 +385,35 @@ TEST(NavRuntimeLinks, OneWayLinkAndTileLinkControls) {
     EXPECT_EQ(mesh->setOffMeshLinkActive(mesh->encodeTileId(a) | 1, 0), NAV_FAILED);
 }
 
+// A second removal, or the removal of an id never handed out, leaves the pools as they were:
+// the next two links get two records of their own, both live.
+TEST(NavRuntimeLinks, RepeatedRemovalsKeepThePoolsSound) {
+    MeshPtr mesh = load(fixtureSet());
+    const float inA[3] = {7.5f, 0, 7.5f}, inC[3] = {7.5f, 0, 12.5f};
+    const dtPolyId first = mesh->addRuntimeOffMeshLink(inA, inC, 1, 1, 0);
+    ASSERT_NE(first, 0u);
+    const dtPolyId unused = first + 1; // a free record of the same pool
+    ASSERT_NE(mesh->findRuntimeOffMeshLink(unused), nullptr);
+    const uint32_t rev = mesh->revision();
+    mesh->removeRuntimeOffMeshLink(unused);
+    EXPECT_EQ(mesh->revision(), rev) << "no link: nothing happens";
+    mesh->removeRuntimeOffMeshLink(first);
+    mesh->removeRuntimeOffMeshLink(first);
+    EXPECT_EQ(mesh->revision(), rev + 1);
+    const dtPolyId x = mesh->addRuntimeOffMeshLink(inA, inC, 2, 1, 0);
+    const dtPolyId y = mesh->addRuntimeOffMeshLink(inA, inC, 3, 1, 0);
+    ASSERT_NE(x, 0u);
+    ASSERT_NE(y, 0u);
+    EXPECT_NE(x, y);
+    uint32_t ux = 0, uy = 0;
+    ASSERT_EQ(mesh->getOffMeshLinkUserId(x, ux), NAV_SUCCEEDED);
+    ASSERT_EQ(mesh->getOffMeshLinkUserId(y, uy), NAV_SUCCEEDED);
+    EXPECT_EQ(ux, 2u);
+    EXPECT_EQ(uy, 3u);
+    const dtMeshTile* a = mesh->lookupTile(0, 0, 0);
+    const dtPolyId startPoly = mesh->encodeTileId(a) | 3;
+    EXPECT_TRUE(mesh->isLinkedToRuntimeOffMeshLink(startPoly, x));
+    EXPECT_TRUE(mesh->isLinkedToRuntimeOffMeshLink(startPoly, y));
+}
+
 } // namespace TARNWICK_TEST_UNIT

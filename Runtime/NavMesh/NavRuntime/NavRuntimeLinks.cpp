@@ -184,6 +184,11 @@ dtPolyId dtNavMesh::addRuntimeOffMeshLink(const float* start, const float* end, 
     const int startSlot = static_cast<int>(startTile - m_tiles);
     const int endSlot = static_cast<int>(endTile - m_tiles);
     dtTileRuntimeLinks& rec = m_runtime[startSlot];
+    // The record taken next is the free head, or the first of a grown pool; its polygon index
+    // must fit the identifier, else the id would name a polygon of another tile.
+    const int32_t nextIndex = rec.offMeshFree != -1 ? rec.offMeshFree : rec.offMeshCapacity;
+    if (uint32_t(sh->polyCount) + uint32_t(nextIndex) > m_polyMask)
+        return 0;
     const int32_t oi = takeRuntimeOffMesh(rec);
     if (oi < 0)
         return 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../NavRuntime/tests/NavTestMeshes.h"
+#include "Core/Math/Rotation.h"
 #include "NavMesh/NavMesh.h"
 #include "NavMesh/NavMeshAgent.h"
 #include "NavMesh/NavMeshManager.h"
@@ -193,6 +194,46 @@ TEST_F(AgentWorld, PausedFramesAndASecondMesh) {
     EXPECT_EQ(manager.GetCrowd(), crowd);
     DestroySingleObject(second);
     EXPECT_EQ(manager.GetCrowd(), nullptr);
+}
+
+// Without a stopping distance the agent walks to its goal and never counts as arrived; a goal
+// off the mesh is refused quietly; a turn made by script while it stands is where its heading
+// starts again, not overwritten by the heading it walked with.
+TEST_F(AgentWorld, NoStoppingDistanceNoArrivalAndScriptTurnsAreKept) {
+    EngineLogCapture log;
+    NavMesh* mesh = MakeMesh();
+    NavMeshManager& manager = *GetNavMeshManager();
+    manager.LoadNavMesh(mesh->GetNavMesh(), mesh->GetHeightMeshQuery());
+    NavMeshAgent* a = AgentAt(2, 2);
+    ASSERT_GE(a->GetCrowdHandle(), 0);
+    const float goal[3] = {17, 0, 8};
+    ASSERT_TRUE(a->SetDestination(goal));
+    bool everArrived = false;
+    for (int i = 0; i < 500; ++i) {
+        manager.Step(1.0f / 30.0f);
+        everArrived = everArrived || a->IsArrived();
+    }
+    EXPECT_FALSE(everArrived);
+    Transform* t = static_cast<Transform*>(a->GetGameObjectPtr()->GetTransformComponent());
+    EXPECT_LT(std::hypot(t->GetPosition().x - 17.0f, t->GetPosition().z - 8.0f), 0.3f);
+    const float* v = manager.GetCrowd()->member(a->GetCrowdHandle()).nvel;
+    ASSERT_LT(v[0] * v[0] + v[2] * v[2], 0.001f) << "standing: the heading is not steered";
+
+    const float offMesh[3] = {100, 0, 100};
+    EXPECT_FALSE(a->SetDestination(offMesh));
+    EXPECT_EQ(log.CountExact("\"SetDestination\" can only be called on an active agent that has "
+                             "been placed on a NavMesh."),
+              0);
+
+    Quaternionf turned;
+    EulerToQuaternion(Vector3f(0, -0.5f, 0), turned);
+    t->SetRotation(turned);
+    manager.Step(1.0f / 30.0f);
+    Vector3f euler;
+    QuaternionToEuler(t->GetRotation(), euler);
+    const float twoPi = 6.2831853f;
+    EXPECT_NEAR(std::remainder(euler.y - (-0.5f), twoPi), 0.0f, 1e-4f);
+    DestroySingleObject(mesh);
 }
 
 } // namespace TARNWICK_TEST_UNIT

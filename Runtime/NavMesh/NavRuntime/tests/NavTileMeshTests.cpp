@@ -385,4 +385,63 @@ TEST(NavRuntimeLinks, OneWayLinkAndTileLinkControls) {
     EXPECT_EQ(mesh->setOffMeshLinkActive(mesh->encodeTileId(a) | 1, 0), NAV_FAILED);
 }
 
+// A second removal, or the removal of an id never handed out, leaves the pools as they were:
+// the next two links get two records of their own, both live.
+TEST(NavRuntimeLinks, RepeatedRemovalsKeepThePoolsSound) {
+    MeshPtr mesh = load(fixtureSet());
+    const float inA[3] = {7.5f, 0, 7.5f}, inC[3] = {7.5f, 0, 12.5f};
+    const dtPolyId first = mesh->addRuntimeOffMeshLink(inA, inC, 1, 1, 0);
+    ASSERT_NE(first, 0u);
+    const dtPolyId unused = first + 1; // a free record of the same pool
+    ASSERT_NE(mesh->findRuntimeOffMeshLink(unused), nullptr);
+    const uint32_t rev = mesh->revision();
+    mesh->removeRuntimeOffMeshLink(unused);
+    EXPECT_EQ(mesh->revision(), rev) << "no link: nothing happens";
+    mesh->removeRuntimeOffMeshLink(first);
+    mesh->removeRuntimeOffMeshLink(first);
+    EXPECT_EQ(mesh->revision(), rev + 1);
+    const dtPolyId x = mesh->addRuntimeOffMeshLink(inA, inC, 2, 1, 0);
+    const dtPolyId y = mesh->addRuntimeOffMeshLink(inA, inC, 3, 1, 0);
+    ASSERT_NE(x, 0u);
+    ASSERT_NE(y, 0u);
+    EXPECT_NE(x, y);
+    uint32_t ux = 0, uy = 0;
+    ASSERT_EQ(mesh->getOffMeshLinkUserId(x, ux), NAV_SUCCEEDED);
+    ASSERT_EQ(mesh->getOffMeshLinkUserId(y, uy), NAV_SUCCEEDED);
+    EXPECT_EQ(ux, 2u);
+    EXPECT_EQ(uy, 3u);
+    const dtMeshTile* a = mesh->lookupTile(0, 0, 0);
+    const dtPolyId startPoly = mesh->encodeTileId(a) | 3;
+    EXPECT_TRUE(mesh->isLinkedToRuntimeOffMeshLink(startPoly, x));
+    EXPECT_TRUE(mesh->isLinkedToRuntimeOffMeshLink(startPoly, y));
+}
+
+// Run-time links get polygon indices after the tile's polygons: once those would not fit the
+// identifier's polygon bits, an addition fails and changes nothing; a removal makes room again.
+TEST(NavRuntimeLinks, LinksBeyondThePolygonBitsAreRefused) {
+    SetSpec spec;
+    spec.maxPolys = 8; // three polygon bits
+    MeshPtr mesh = load(navtest::buildTileSet(
+        spec, {navtest::buildTile(tileAt(0, 0)), navtest::buildTile(tileAt(1, 0)),
+               navtest::buildTile(tileAt(0, 1)), navtest::buildTile(tileAt(1, 1))}));
+    ASSERT_EQ(mesh->polyBits(), 3);
+    const dtMeshTile* a = mesh->lookupTile(0, 0, 0);
+    const uint32_t slot = mesh->decodeTileIndex(mesh->encodeTileId(a));
+    const int room = 8 - a->header->polyCount;
+    ASSERT_GT(room, 0);
+    const float inA[3] = {7.5f, 0, 7.5f}, inC[3] = {7.5f, 0, 12.5f};
+    std::vector<dtPolyId> ids;
+    for (int i = 0; i < room; ++i) {
+        ids.push_back(mesh->addRuntimeOffMeshLink(inA, inC, uint32_t(i), 1, 0));
+        ASSERT_NE(ids.back(), 0u);
+        EXPECT_EQ(mesh->decodeTileIndex(ids.back()), slot);
+    }
+    const uint32_t rev = mesh->revision();
+    EXPECT_EQ(mesh->addRuntimeOffMeshLink(inA, inC, 99, 1, 0), 0u);
+    EXPECT_EQ(mesh->revision(), rev);
+    mesh->removeRuntimeOffMeshLink(ids[1]);
+    const dtPolyId again = mesh->addRuntimeOffMeshLink(inA, inC, 5, 1, 0);
+    EXPECT_EQ(again, ids[1]) << "the freed record is taken again";
+}
+
 } // namespace TARNWICK_TEST_UNIT

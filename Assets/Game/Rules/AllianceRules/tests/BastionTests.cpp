@@ -7,6 +7,9 @@
 #include "Game/Model/Reference/Effects/EffectRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
 
+#include <functional>
+#include <utility>
+
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
 namespace {
 
@@ -192,6 +195,28 @@ TEST_F(BastionTest, UpgradeRefusalsAndRankLines) {
     stale->structureId = S("nowhere");
     stale->upgradeRank = w.Get<W::StructureUpgradeRankRef>("vaultLineA_2");
     w.alliance->HandleUpgradeRankDone(stale);
+}
+
+// An id that names no reference entity is an error in the checks and the actions, never an answer
+// or a crash; nothing is paid and no job starts.
+TEST_F(BastionTest, UnknownReferenceIdsRaiseAndChangeNothing) {
+    AllianceWorld w;
+    const std::pair<const char*, std::function<void(AllianceRules&)>> cases[] = {
+        {"check specialization",
+         [](AllianceRules& r) { r.CanStructureBeSpecialized(S("str_1"), S("no_type")); }},
+        {"specialize", [](AllianceRules& r) { r.SpecializeStructure(S("str_1"), S("no_type")); }},
+        {"check upgrade",
+         [](AllianceRules& r) { r.CanStructureBeUpgraded(S("hq"), S("no_rank")); }},
+        {"upgrade", [](AllianceRules& r) { r.UpgradeStructure(S("hq"), S("no_rank")); }},
+        {"cap of none", [](AllianceRules& r) { r.IsSpecializedStructureCapReached(nullptr); }},
+        {"neighbours of none", [](AllianceRules& r) { r.GetStructureNeighbours(nullptr); }},
+        {"name of none", [](AllianceRules& r) { r.GetStructureFullName(nullptr); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageOf([&] { c.second(*w.alliance); }).rfind("NullReferenceException", 0), 0u)
+            << c.first;
+    EXPECT_EQ(w.A().funds, 100);
+    EXPECT_FALSE(w.alliance->IsBastionUpgrading());
 }
 
 TEST_F(BastionTest, DurableChecks) {

@@ -219,6 +219,44 @@ TEST_F(BastionTest, UnknownReferenceIdsRaiseAndChangeNothing) {
     EXPECT_FALSE(w.alliance->IsBastionUpgrading());
 }
 
+// A completion for a structure that is gone, or whose lines do not hold the reached rank's line,
+// changes nothing and raises nothing.
+TEST_F(BastionTest, StaleCompletionsDoNothing) {
+    AllianceWorld w;
+    auto log = ferrox::New<UpgradeLog>();
+    w.alliance->add_OnStructureUpgradeDone(
+        Rules::AllianceRulesTypes::StructureHandler::Create<&UpgradeLog::Done>(log));
+    namespace Act = Model::State::Activities;
+    struct Case {
+        const char* structure;
+        const char* rank; // an upgrade completion; none: a specialization into the vault
+    };
+    const Case cases[] = {
+        {"nowhere", "hqLineA_2"},
+        {"str_1", "vaultLineA_2"}, // a warehouse holds no vault line
+        {"hq", "vaultLineA_2"},
+        {"nowhere", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.rank) {
+            auto done = ferrox::New<Act::UpgradeStructureRankActivity>();
+            done->structureId = S(c.structure);
+            done->upgradeRank = w.Get<W::StructureUpgradeRankRef>(c.rank);
+            w.alliance->HandleUpgradeRankDone(done);
+        } else {
+            auto done = ferrox::New<Act::SpecializeStructureActivity>();
+            done->structureId = S(c.structure);
+            done->newStructure = w.Get<W::StructureRef>("vault");
+            w.alliance->HandleSpecializationDone(done);
+        }
+    }
+    EXPECT_TRUE(log->done.empty());
+    EXPECT_EQ(w.Str("str_1")->structureRef.Get(), w.Get<W::StructureRef>("wh").Get());
+    EXPECT_EQ(U(w.Str("hq")->upgradeRanks->get_Item(0)->id), "hqLineA_1");
+    EXPECT_EQ(w.alliance->GetBuiltSpecializedStructuresCount(w.Get<W::StructureRef>("vault").Get()),
+              0);
+}
+
 TEST_F(BastionTest, DurableChecks) {
     AllianceWorld w;
     auto log = ferrox::New<UpgradeLog>();

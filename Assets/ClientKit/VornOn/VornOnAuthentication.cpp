@@ -18,13 +18,14 @@ using UI::GameActions::ActionPredicate;
 using UI::GameActions::ActionSequence;
 using UI::GameActions::ActionState;
 
-namespace {
-
-class AuthenticationLogger : public Diagnostics::LoggerSingleton<AuthenticationLogger> {
+class VornOnAuthenticationFlow::Logger
+    : public Diagnostics::LoggerSingleton<VornOnAuthenticationFlow::Logger> {
 public:
     static constexpr std::string_view kClassName = "Authentication";
-    AuthenticationLogger() { SetLoggerName("Authentication"); }
+    Logger() { SetLoggerName("Authentication"); }
 };
+
+namespace {
 
 void Call(const ferrox::Ref<AuthenticationCallback>& callback) {
     if (callback)
@@ -113,7 +114,7 @@ void VornOnAuthenticationFlow::Terminate() {
 
 void VornOnAuthenticationFlow::Attempt() {
     ferrox::Ref<VornOnAuthenticationFlow> self(this);
-    AuthenticationLogger::Debug("Authentication attempt {0}", _attemptCount + 1);
+    Logger::Debug("Authentication attempt {0}", _attemptCount + 1);
     ferrox::Ref<ActionSequence> sequence = ActionSequence::New(
         {VornOnAuthenticationAttempt::New(
              _vornon,
@@ -149,7 +150,7 @@ void VornOnAuthenticationFlow::AfterFailureWait() {
         Attempt();
         return;
     }
-    AuthenticationLogger::Warn("Authentication failed after {0} attempts", _attemptCount);
+    Logger::Warn("Authentication failed after {0} attempts", _attemptCount);
     Call(_onAuthenticaionFailed);
     if (_state == ActionState::Started)
         Finish();

@@ -65,6 +65,9 @@ public:
 
     std::int32_t AttemptCount() const { return _attemptCount; }
 
+    // The class logger, named "Authentication".
+    class Logger;
+
 private:
     void Attempt();
     void AttemptSucceeded() { _authenticated = true; }

@@ -4,16 +4,24 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/InitCallbacks.h"
 #include "Core/Log/LogMessage.h"
+#include "Core/Memory/LabelAllocator.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
+// The tables live from start-up to shutdown: their nodes go under the permanent label.
+template <class Key, class Value>
+using PermanentMap = std::map<Key, Value, std::less<Key>,
+                              LabelAllocator<std::pair<const Key, Value>, kMemPermanent>>;
+
 struct TagTables {
-    std::map<std::string, std::uint32_t> tagNameToNumber;
-    std::map<std::uint32_t, std::string> tagNumberToName;
-    std::map<std::string, int> layerNameToNumber;
+    PermanentMap<std::string, std::uint32_t> tagNameToNumber;
+    PermanentMap<std::uint32_t, std::string> tagNumberToName;
+    PermanentMap<std::string, int> layerNameToNumber;
 };
 
 TagTables* g_Tables = nullptr;

@@ -64,6 +64,8 @@ bool AllianceRules::SameColStructures(W::StructureState* a, W::StructureState* b
 std::vector<ferrox::Ref<W::StructureState>>
 AllianceRules::GetStructureNeighbours(W::StructureState* structure) {
     std::vector<ferrox::Ref<W::StructureState>> neighbours;
+    if (!structure)
+        ferrox::RaiseNullReference();
     if (!S().bastion || structure->structureRef->category == W::StructureCategory::HQ)
         return neighbours;
     for (std::int32_t dx = -1; dx <= 1; ++dx)
@@ -80,6 +82,8 @@ AllianceRules::GetStructureNeighbours(W::StructureState* structure) {
 }
 
 ferrox::StringRef AllianceRules::GetStructureFullName(W::StructureState* structure) {
+    if (!structure)
+        ferrox::RaiseNullReference();
     std::string name = U(structure->structureRef->get_name());
     if (structure->posX == 0 && structure->posY == 0)
         return ferrox::NewString(name);
@@ -94,6 +98,8 @@ ferrox::StringRef AllianceRules::GetStructureFullName(W::StructureState* structu
 std::vector<ferrox::Ref<W::StructureRef>>
 AllianceRules::GetAvailableSpecializations(W::StructureState* structure) {
     std::vector<ferrox::Ref<W::StructureRef>> list;
+    if (!structure)
+        ferrox::RaiseNullReference();
     if (structure->structureRef->category != W::StructureCategory::Warehouse)
         return list;
     for (const auto& type : AllOf<W::StructureRef>())
@@ -113,6 +119,9 @@ std::int32_t AllianceRules::GetBuiltSpecializedStructuresCount(W::StructureRef* 
 }
 
 bool AllianceRules::IsSpecializedStructureCapReached(W::StructureRef* specialized) {
+    // An id that names no structure type is an error, not an answer.
+    if (!specialized)
+        ferrox::RaiseNullReference();
     return GetBuiltSpecializedStructuresCount(specialized) >= specialized->countCap;
 }
 
@@ -189,6 +198,8 @@ AllianceRules::GetUpgrades(W::StructureState* structure) {
 
 std::int32_t AllianceRules::GetCurrentUpgradeRank(W::StructureState* structure,
                                                   W::StructureUpgradeRef* grade) {
+    if (!structure)
+        ferrox::RaiseNullReference();
     for (const auto& entry : *structure->upgradeRanks)
         if (entry->grade.Get() == grade)
             return entry->rank;

@@ -72,6 +72,19 @@ TEST_F(TagManagerTest, LayersComeFromDefaultsAndUserLayers) {
     EXPECT_EQ(written.layers[10], "Agents");
 }
 
+TEST_F(TagManagerTest, TablesAreEmptyUntilATagManagerIsRead) {
+    CleanupTagManagerGlobals();
+    InitializeTagManagerGlobals();
+    for (const char* name : {"", "Default", "Water"})
+        EXPECT_EQ(TagManager::NameToLayer(name), -1) << name;
+    EXPECT_EQ(TagManager::LayerToName(0), "");
+    EXPECT_EQ(TagNameToNumber("Untagged"), -1);
+    TagManagerSerializedData data = Read({});
+    manager->ReadSerializedData(data); // layer 8 is unnamed in the file
+    EXPECT_EQ(TagManager::NameToLayer(""), 8);
+    EXPECT_EQ(TagManager::NameToLayer("Default"), 0);
+}
+
 TEST_F(TagManagerTest, LayerToNameOutOfRangeLogsAndAnswersEmpty) {
     for (int layer : {32, -1}) {
         EXPECT_EQ(TagManager::LayerToName(static_cast<std::uint32_t>(layer)), "");

@@ -7,6 +7,9 @@
 #include "Game/Model/Reference/Effects/EffectRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
 
+#include <functional>
+#include <utility>
+
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
 namespace {
 
@@ -192,6 +195,66 @@ TEST_F(BastionTest, UpgradeRefusalsAndRankLines) {
     stale->structureId = S("nowhere");
     stale->upgradeRank = w.Get<W::StructureUpgradeRankRef>("vaultLineA_2");
     w.alliance->HandleUpgradeRankDone(stale);
+}
+
+// An id that names no reference entity is an error in the checks and the actions, never an answer
+// or a crash; nothing is paid and no job starts.
+TEST_F(BastionTest, UnknownReferenceIdsRaiseAndChangeNothing) {
+    AllianceWorld w;
+    const std::pair<const char*, std::function<void(AllianceRules&)>> cases[] = {
+        {"check specialization",
+         [](AllianceRules& r) { r.CanStructureBeSpecialized(S("str_1"), S("no_type")); }},
+        {"specialize", [](AllianceRules& r) { r.SpecializeStructure(S("str_1"), S("no_type")); }},
+        {"check upgrade",
+         [](AllianceRules& r) { r.CanStructureBeUpgraded(S("hq"), S("no_rank")); }},
+        {"upgrade", [](AllianceRules& r) { r.UpgradeStructure(S("hq"), S("no_rank")); }},
+        {"cap of none", [](AllianceRules& r) { r.IsSpecializedStructureCapReached(nullptr); }},
+        {"neighbours of none", [](AllianceRules& r) { r.GetStructureNeighbours(nullptr); }},
+        {"name of none", [](AllianceRules& r) { r.GetStructureFullName(nullptr); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageOf([&] { c.second(*w.alliance); }).rfind("NullReferenceException", 0), 0u)
+            << c.first;
+    EXPECT_EQ(w.A().funds, 100);
+    EXPECT_FALSE(w.alliance->IsBastionUpgrading());
+}
+
+// A completion for a structure that is gone, or whose lines do not hold the reached rank's line,
+// changes nothing and raises nothing.
+TEST_F(BastionTest, StaleCompletionsDoNothing) {
+    AllianceWorld w;
+    auto log = ferrox::New<UpgradeLog>();
+    w.alliance->add_OnStructureUpgradeDone(
+        Rules::AllianceRulesTypes::StructureHandler::Create<&UpgradeLog::Done>(log));
+    namespace Act = Model::State::Activities;
+    struct Case {
+        const char* structure;
+        const char* rank; // an upgrade completion; none: a specialization into the vault
+    };
+    const Case cases[] = {
+        {"nowhere", "hqLineA_2"},
+        {"str_1", "vaultLineA_2"}, // a warehouse holds no vault line
+        {"hq", "vaultLineA_2"},
+        {"nowhere", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.rank) {
+            auto done = ferrox::New<Act::UpgradeStructureRankActivity>();
+            done->structureId = S(c.structure);
+            done->upgradeRank = w.Get<W::StructureUpgradeRankRef>(c.rank);
+            w.alliance->HandleUpgradeRankDone(done);
+        } else {
+            auto done = ferrox::New<Act::SpecializeStructureActivity>();
+            done->structureId = S(c.structure);
+            done->newStructure = w.Get<W::StructureRef>("vault");
+            w.alliance->HandleSpecializationDone(done);
+        }
+    }
+    EXPECT_TRUE(log->done.empty());
+    EXPECT_EQ(w.Str("str_1")->structureRef.Get(), w.Get<W::StructureRef>("wh").Get());
+    EXPECT_EQ(U(w.Str("hq")->upgradeRanks->get_Item(0)->id), "hqLineA_1");
+    EXPECT_EQ(w.alliance->GetBuiltSpecializedStructuresCount(w.Get<W::StructureRef>("vault").Get()),
+              0);
 }
 
 TEST_F(BastionTest, DurableChecks) {

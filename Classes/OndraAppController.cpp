@@ -140,7 +140,7 @@ void OndraAppController::WillEnterForeground() {
 
 void OndraAppController::DidReceiveMemoryWarning() {
     Say("WARNING -> applicationDidReceiveMemoryWarning()");
-    DefaultNotificationCenter().Post("UIApplicationDidReceiveMemoryWarningNotification");
+    DefaultNotificationCenter().Post(kApplicationDidReceiveMemoryWarningNotification);
 }
 
 void OndraAppController::HandleEventsForBackgroundURLSession(

@@ -19,17 +19,6 @@
 #include <optional>
 #include <string>
 
-// Notification names posted on the default centre.
-inline constexpr const char* kOndraDidReceiveLocalNotification =
-    "kOndraDidReceiveLocalNotification";
-inline constexpr const char* kOndraDidReceiveRemoteNotification =
-    "kOndraDidReceiveRemoteNotification";
-inline constexpr const char* kOndraDidRegisterForRemoteNotificationsWithDeviceToken =
-    "kOndraDidRegisterForRemoteNotificationsWithDeviceToken";
-inline constexpr const char* kOndraDidFailToRegisterForRemoteNotificationsWithError =
-    "kOndraDidFailToRegisterForRemoteNotificationsWithError";
-inline constexpr const char* kOndraOnOpenURL = "kOndraOnOpenURL";
-
 // The creation steps of the rendering API candidates (tests replace them).
 class RenderingAPIFactory {
 public:

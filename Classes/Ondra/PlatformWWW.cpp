@@ -10,7 +10,7 @@ iPhoneWWWBackend g_Backend;
 
 } // namespace
 
-double EstimateDownloadTimeLeft(size_t received, uint32_t expected, double startTime, double now) {
+double EstimateTimeLeft(size_t received, uint32_t expected, double startTime, double now) {
     if (received == 0 || expected == 0 || received >= expected)
         return 0.0;
     const double elapsed = now - startTime;
@@ -130,8 +130,8 @@ void iPhoneWWW::OnStatusError(int status, const char* text) {
 }
 
 void iPhoneWWW::OnData(size_t received, int expectedLength) {
-    m_SecondsLeft = EstimateDownloadTimeLeft(received, static_cast<uint32_t>(expectedLength),
-                                             m_StartTime, GetTimeSinceStartup());
+    m_SecondsLeft = EstimateTimeLeft(received, static_cast<uint32_t>(expectedLength), m_StartTime,
+                                     GetTimeSinceStartup());
     ProcessStreamData(false);
 }
 

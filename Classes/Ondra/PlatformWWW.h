@@ -79,4 +79,4 @@ iPhoneWWWBackend& GetPlatformWWWBackend();
 
 // Seconds still to go for `received` of `expected` bytes begun at `startTime` (engine clock);
 // 0 while nothing or everything arrived.
-double EstimateDownloadTimeLeft(size_t received, uint32_t expected, double startTime, double now);
+double EstimateTimeLeft(size_t received, uint32_t expected, double startTime, double now);

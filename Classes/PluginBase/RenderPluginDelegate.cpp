@@ -16,6 +16,24 @@ constexpr EventName kEventNames[] = {
     {LifeCycleEvent::kWillEnterForeground, kApplicationWillEnterForegroundNotification},
     {LifeCycleEvent::kWillTerminate, kApplicationWillTerminateNotification}};
 
+struct AppDelegateName {
+    AppDelegateEvent event;
+    const char* name;
+};
+constexpr AppDelegateName kAppDelegateNames[] = {
+    {AppDelegateEvent::kDidRegisterForRemoteNotificationsWithDeviceToken,
+     kOndraDidRegisterForRemoteNotificationsWithDeviceToken},
+    {AppDelegateEvent::kDidFailToRegisterForRemoteNotificationsWithError,
+     kOndraDidFailToRegisterForRemoteNotificationsWithError},
+    {AppDelegateEvent::kDidReceiveRemoteNotification, kOndraDidReceiveRemoteNotification},
+    {AppDelegateEvent::kDidReceiveLocalNotification, kOndraDidReceiveLocalNotification},
+    {AppDelegateEvent::kOnOpenURL, kOndraOnOpenURL},
+    {AppDelegateEvent::kDidReceiveMemoryWarning, kApplicationDidReceiveMemoryWarningNotification},
+    {AppDelegateEvent::kSignificantTimeChange, kApplicationSignificantTimeChangeNotification},
+    {AppDelegateEvent::kWillChangeStatusBarFrame, kApplicationWillChangeStatusBarFrameNotification},
+    {AppDelegateEvent::kWillChangeStatusBarOrientation,
+     kApplicationWillChangeStatusBarOrientationNotification}};
+
 } // namespace
 
 LifeCycleListener::~LifeCycleListener() {
@@ -37,6 +55,22 @@ void OndraRegisterLifeCycleListener(LifeCycleListener* listener) {
                     listener->OnLifeCycleEvent(event, info);
                 }));
     }
+}
+
+void AppDelegateListener::Observe(const char* name, AppDelegateEvent event) {
+    m_ObserverTokens.push_back(Tarnwick::Platform::DefaultNotificationCenter().AddValueObserver(
+        name, [this, event](const std::string&, const Tarnwick::Platform::PlatformValue& info) {
+            OnAppDelegateEvent(event, info);
+        }));
+}
+
+void OndraRegisterAppDelegateListener(AppDelegateListener* listener) {
+    if (listener == nullptr)
+        return;
+    OndraRegisterLifeCycleListener(listener);
+    for (const AppDelegateName& entry : kAppDelegateNames)
+        if (listener->HandlesAppDelegateEvent(entry.event))
+            listener->Observe(entry.name, entry.event);
 }
 
 void RenderPluginDelegate::MainDisplayInited(const OndraDisplaySurfaceGLES* surface) {

@@ -1,10 +1,11 @@
 // Native rendering plug-ins: the render delegate the application controller may hold (it
 // follows the main display's surface, its recreation, orientation changes and each resolved
 // frame), a fan-out delegate forwarding to several, and the registration of application
-// life-cycle listeners on the default notification centre.
+// life-cycle and application-delegate listeners on the default notification centre.
 #pragma once
 
 #include "Host/NotificationCenter.h"
+#include "Host/PlatformValue.h"
 
 #include <vector>
 
@@ -23,6 +24,26 @@ inline constexpr const char* kApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* kApplicationWillTerminateNotification =
     "UIApplicationWillTerminateNotification";
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
+// The host posts none of these three.
+inline constexpr const char* kApplicationSignificantTimeChangeNotification =
+    "UIApplicationSignificantTimeChangeNotification";
+inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification =
+    "UIApplicationWillChangeStatusBarFrameNotification";
+inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotification =
+    "UIApplicationWillChangeStatusBarOrientationNotification";
+
+// What the application controller passes on (the user information is the object it received).
+inline constexpr const char* kOndraDidReceiveLocalNotification =
+    "kOndraDidReceiveLocalNotification";
+inline constexpr const char* kOndraDidReceiveRemoteNotification =
+    "kOndraDidReceiveRemoteNotification";
+inline constexpr const char* kOndraDidRegisterForRemoteNotificationsWithDeviceToken =
+    "kOndraDidRegisterForRemoteNotificationsWithDeviceToken";
+inline constexpr const char* kOndraDidFailToRegisterForRemoteNotificationsWithError =
+    "kOndraDidFailToRegisterForRemoteNotificationsWithError";
+inline constexpr const char* kOndraOnOpenURL = "kOndraOnOpenURL";
 
 enum class LifeCycleEvent {
     kDidFinishLaunching,
@@ -42,10 +63,39 @@ public:
 
 private:
     friend void OndraRegisterLifeCycleListener(LifeCycleListener* listener);
+    friend class AppDelegateListener;
     std::vector<int> m_ObserverTokens;
 };
 // Observes the application notifications of every event the listener handles.
 void OndraRegisterLifeCycleListener(LifeCycleListener* listener);
+
+enum class AppDelegateEvent {
+    kDidRegisterForRemoteNotificationsWithDeviceToken,
+    kDidFailToRegisterForRemoteNotificationsWithError,
+    kDidReceiveRemoteNotification,
+    kDidReceiveLocalNotification,
+    kOnOpenURL,
+    kDidReceiveMemoryWarning,
+    kSignificantTimeChange,
+    kWillChangeStatusBarFrame,
+    kWillChangeStatusBarOrientation,
+};
+
+// A native plug-in's listener of the application delegate: the life-cycle events and these
+// (all optional), each with the object the controller received (the token's data, the error's
+// text, the payload, the notification's fields, the URL's fields).
+class AppDelegateListener : public LifeCycleListener {
+public:
+    virtual bool HandlesAppDelegateEvent(AppDelegateEvent) const { return false; }
+    virtual void OnAppDelegateEvent(AppDelegateEvent, const Tarnwick::Platform::PlatformValue&) {}
+
+private:
+    friend void OndraRegisterAppDelegateListener(AppDelegateListener* listener);
+    void Observe(const char* name, AppDelegateEvent event);
+};
+// Registers the life-cycle events, then observes the notification of every other event the
+// listener handles; the listener is taken out when destroyed.
+void OndraRegisterAppDelegateListener(AppDelegateListener* listener);
 
 enum class RenderEvent {
     kBeforeMainDisplaySurfaceRecreate,

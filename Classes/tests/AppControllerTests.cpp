@@ -1904,6 +1904,64 @@ TEST_F(LifeCycleTest, OpenURLPostsOnlyTheGivenKeys) {
     EXPECT_EQ(plain.SupportedInterfaceOrientations(), 30);
 }
 
+// A plug-in's application-delegate listener hears the events it handles, each with what the
+// controller received, and nothing once it is gone.
+class RecordingAppDelegateListener final : public AppDelegateListener {
+public:
+    std::vector<std::pair<AppDelegateEvent, PlatformValue>> heard;
+    std::vector<LifeCycleEvent> lifeCycle;
+    bool Handles(LifeCycleEvent event) const override {
+        return event == LifeCycleEvent::kDidEnterBackground;
+    }
+    void OnLifeCycleEvent(LifeCycleEvent event, const UserInfo&) override {
+        lifeCycle.push_back(event);
+    }
+    bool HandlesAppDelegateEvent(AppDelegateEvent event) const override {
+        return event != AppDelegateEvent::kDidReceiveLocalNotification;
+    }
+    void OnAppDelegateEvent(AppDelegateEvent event, const PlatformValue& info) override {
+        heard.emplace_back(event, info);
+    }
+};
+
+TEST_F(LifeCycleTest, AnAppDelegateListenerHearsTheEventsItHandles) {
+    ClearReceivedNotifications();
+    OndraAppController plain(folder.string());
+    std::vector<std::pair<AppDelegateEvent, PlatformValue>> heard;
+    {
+        RecordingAppDelegateListener listener;
+        OndraRegisterAppDelegateListener(&listener);
+        plain.DidRegisterForRemoteNotificationsWithDeviceToken(std::string("\x01\x00\xff", 3));
+        plain.DidFailToRegisterForRemoteNotificationsWithError("no network");
+        ASSERT_TRUE(plain.DidReceiveRemoteNotification(R"({"aps":{"alert":"hi"},"gift":"gold"})"));
+        plain.DidReceiveLocalNotification(UserInfo{{"alertBody", "wake up"}});
+        plain.OpenURL(std::string("game://x"), std::nullopt, std::nullopt);
+        plain.DidReceiveMemoryWarning();
+        plain.DidEnterBackground();
+        heard = listener.heard;
+        EXPECT_EQ(listener.lifeCycle,
+                  (std::vector<LifeCycleEvent>{LifeCycleEvent::kDidEnterBackground}));
+    }
+    ASSERT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard[0].first, AppDelegateEvent::kDidRegisterForRemoteNotificationsWithDeviceToken);
+    EXPECT_EQ(heard[0].second.kind, PlatformValue::kData);
+    EXPECT_EQ(heard[0].second.text, std::string("\x01\x00\xff", 3));
+    EXPECT_EQ(heard[1].first, AppDelegateEvent::kDidFailToRegisterForRemoteNotificationsWithError);
+    EXPECT_EQ(heard[1].second.text, "no network");
+    EXPECT_EQ(heard[2].first, AppDelegateEvent::kDidReceiveRemoteNotification);
+    ASSERT_NE(heard[2].second.Find("gift"), nullptr);
+    EXPECT_EQ(heard[2].second.Find("gift")->text, "gold");
+    EXPECT_NE(heard[2].second.Find("aps"), nullptr);
+    EXPECT_EQ(heard[3].first, AppDelegateEvent::kOnOpenURL);
+    ASSERT_NE(heard[3].second.Find("url"), nullptr);
+    EXPECT_EQ(heard[3].second.Find("url")->text, "game://x");
+    EXPECT_EQ(heard[4].first, AppDelegateEvent::kDidReceiveMemoryWarning);
+    // Gone, its observers with it: a post reaching the freed listener would fail the sanitizer.
+    plain.DidReceiveMemoryWarning();
+    plain.DidEnterBackground();
+    ClearReceivedNotifications();
+}
+
 // A launch for a notification hands it to the engine's store before anything else runs; the
 // centre hears nothing of it.
 TEST_F(LifeCycleTest, LaunchOptionsReachTheStoreWithoutPosts) {

@@ -197,7 +197,7 @@ TEST(PlatformWWW, ReportsSetProgressAndEstimate) {
         {10, 100, 1.0, 1.0, 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(EstimateDownloadTimeLeft(c.received, c.expected, c.start, c.now), c.left)
+        EXPECT_DOUBLE_EQ(EstimateTimeLeft(c.received, c.expected, c.start, c.now), c.left)
             << c.received << "/" << c.expected;
 }
 

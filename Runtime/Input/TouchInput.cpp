@@ -161,7 +161,7 @@ void TouchInput::UpdateTouchFrame(InputManager* input) {
     m_FrameCount = m_LiveCount;
     ++m_FrameNumber;
     if (input != nullptr)
-        EmulateMouse(*input);
+        EmulateMouseFromTouches(*input);
     if (m_FrameEndHook)
         m_FrameEndHook();
 }
@@ -211,7 +211,7 @@ void TouchInput::FillEmulatedMouseEvent(InputEvent& event, const InputManager& i
     }
 }
 
-void TouchInput::EmulateMouse(InputManager& input) {
+void TouchInput::EmulateMouseFromTouches(InputManager& input) {
     const int active = GetActiveTouchCount();
     bool down[3];
     for (int b = 0; b < 3; ++b) {

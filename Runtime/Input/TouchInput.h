@@ -103,7 +103,7 @@ public:
 
 private:
     bool ViewPointToScreenPoint(const Vector2f& point, const void* view, Vector2f& out) const;
-    void EmulateMouse(InputManager& input);
+    void EmulateMouseFromTouches(InputManager& input);
     void FillEmulatedMouseEvent(InputEvent& event, const InputManager& input, int active) const;
 
     TouchSlot m_Live[kMaxTouches] = {};

@@ -249,12 +249,12 @@ WarfareRules::GetHitValues(bool isOpponent, const ferrox::Ref<SoldierState>& sou
         points.sourcePoints, points.targetPoints);
 
     // 7. Core exchange.
-    const auto dmgToLoser = [&](std::int32_t x) {
+    const auto getDmgToLoser = [&](std::int32_t x) {
         return Math::RoundToInt(
             static_cast<float>(GetRandomInt(cfg.aw_damage_min, cfg.aw_damage_max)) +
             cfg.aw_damage_coeff * static_cast<float>(x));
     };
-    const auto dmgToWinner = [&](std::int32_t x) {
+    const auto getDmgToWinner = [&](std::int32_t x) {
         return Math::RoundToInt(
             static_cast<float>(GetRandomInt(cfg.aw_counter_min, cfg.aw_counter_max)) +
             cfg.aw_counter_coeff * static_cast<float>(x));
@@ -268,18 +268,18 @@ WarfareRules::GetHitValues(bool isOpponent, const ferrox::Ref<SoldierState>& sou
     std::int32_t take = 0;
     if (GetRandomInt(1, 100) <= winChance) {
         LogHitValue0("HitValuesCoreStep", "guaranteedWin");
-        deal = dmgToLoser(0);
-        take = dmgToWinner(0);
+        deal = getDmgToLoser(0);
+        take = getDmgToWinner(0);
         core.attackerWin = true;
     } else if (points.sourcePoints >= points.targetPoints) {
         const std::int32_t d = points.sourcePoints - points.targetPoints;
-        deal = dmgToLoser(d);
-        take = dmgToWinner(d);
+        deal = getDmgToLoser(d);
+        take = getDmgToWinner(d);
         core.attackerWin = true;
     } else {
         const std::int32_t d = points.targetPoints - points.sourcePoints;
-        deal = dmgToWinner(d);
-        take = dmgToLoser(d);
+        deal = getDmgToWinner(d);
+        take = getDmgToLoser(d);
         core.attackerWin = false;
     }
     LogHitValue2("HitValuesCoreStep", "damageToDeal/Take(1)", deal, take);

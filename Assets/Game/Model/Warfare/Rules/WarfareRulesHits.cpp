@@ -427,21 +427,22 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
     PlayRulesT& requester = Requester();
     const bool alertedBefore = requester.GetAlerted();
     total.numAttacks = 0;
-    ferrox::Ref<HitSoldierResult> last;
+    ferrox::Ref<HitSoldierResult> hitResult;
     for (std::int32_t i = 0; i < hitCount; ++i) {
         // Each tap costs war energy, and the client makes none below 1: the packet ends there
         // (the energy clamps at 0, so the hits would go on for nothing).
         if (requester.GetEffectiveCoreCurStat(CoreStat::EAW) < 1)
             break;
-        last = PacketHitSoldier(isOpponent, pair.source, pair.target, pair.structure, classPower);
-        result->warPointsEarned += last->pointsReceived;
-        total.numAttackerWins += last->numAttackerWins;
+        hitResult =
+            PacketHitSoldier(isOpponent, pair.source, pair.target, pair.structure, classPower);
+        result->warPointsEarned += hitResult->pointsReceived;
+        total.numAttackerWins += hitResult->numAttackerWins;
         total.numAttacks += 1;
-        total.structureThresholdReached |= last->structureThresholdReached;
-        total.opponentThresholdReached |= last->opponentThresholdReached;
-        total.attackerThresholdReached |= last->attackerThresholdReached;
+        total.structureThresholdReached |= hitResult->structureThresholdReached;
+        total.opponentThresholdReached |= hitResult->opponentThresholdReached;
+        total.attackerThresholdReached |= hitResult->attackerThresholdReached;
         bool added = false;
-        for (const Info info : *last->additionalInfo)
+        for (const Info info : *hitResult->additionalInfo)
             if (!HoldsInfo(total, info)) {
                 AddInfo(total, info);
                 added = true;
@@ -449,23 +450,23 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
         if (added)
             break;
     }
-    if (!last) // no energy for a first hit: nothing was replayed or written
+    if (!hitResult) // no energy for a first hit: nothing was replayed or written
         return result;
-    total.criticalHitDamage = last->criticalHitDamage;
-    total.healthReceived = last->healthReceived;
-    total.damageDealt = last->damageDealt;
-    total.damageReceived = last->damageReceived;
-    total.pointsReceived = last->pointsReceived;
-    total.structureDamageDealt = last->structureDamageDealt;
-    total.attackerWin = last->attackerWin;
+    total.criticalHitDamage = hitResult->criticalHitDamage;
+    total.healthReceived = hitResult->healthReceived;
+    total.damageDealt = hitResult->damageDealt;
+    total.damageReceived = hitResult->damageReceived;
+    total.pointsReceived = hitResult->pointsReceived;
+    total.structureDamageDealt = hitResult->structureDamageDealt;
+    total.attackerWin = hitResult->attackerWin;
 
     total.energyFinal = requester.GetEffectiveCoreCurStat(CoreStat::EAW);
     total.seed = requester.GetPlayState()->seed;
     total.alertedStatusChanged = requester.GetAlerted() != alertedBefore;
     total.values = OwnDynamics().GetValues();
     total.valuesOfTarget = targetDynamics->GetValues();
-    if (last->dbgValues)
-        for (auto pair : *last->dbgValues)
+    if (hitResult->dbgValues)
+        for (auto pair : *hitResult->dbgValues)
             total.dbgValues->set_Item(pair.Key, pair.Value);
 
     auto push = Alliances::Pushes::AllianceBastionDynamicsPush::New(attackerId);

@@ -338,8 +338,12 @@ TEST_F(ThreadedLoadTest, AnUnfinishedThreadedReadStallsIntegrationUntilItComplet
     while (!Manager().CanIntegrateNow()) // the waiter has allowed integration
         std::this_thread::yield();
 
-    Manager().IntegrateThreadedObjects(0.0f);
-    EXPECT_TRUE(HasLog("Stalling Integration because ThreadAwake for object is not completed"));
+    // Integration only tries the lock the waiting thread takes now and then, and does nothing
+    // while it is held: try until the stall is reported.
+    while (!HasLog("Stalling Integration because ThreadAwake for object is not completed")) {
+        Manager().IntegrateThreadedObjects(0.0f);
+        std::this_thread::yield();
+    }
     EXPECT_TRUE(Manager().HasObjectsAwaitingIntegration());
     EXPECT_EQ(FindObjectByInstanceIDLocked(id), nullptr);
     EXPECT_FALSE(waited);
@@ -348,7 +352,10 @@ TEST_F(ThreadedLoadTest, AnUnfinishedThreadedReadStallsIntegrationUntilItComplet
     release.notify_all();
     reader.join();
     TestAsset::s_OnThreadedAwake = nullptr;
-    Manager().IntegrateThreadedObjects(0.0f);
+    while (Manager().HasObjectsAwaitingIntegration()) {
+        Manager().IntegrateThreadedObjects(0.0f);
+        std::this_thread::yield();
+    }
     waiter.join();
     EXPECT_TRUE(waited);
     auto* asset = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(id));

@@ -7,6 +7,8 @@
 #include "ClientKit/Operations/IOperation.h"
 #include "Game/Model/Chat/ChatMessages.h"
 #include "Game/Model/Chat/ChatRules.h"
+#include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Play/ValidationResultToLocalizedString.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
@@ -94,6 +96,33 @@ public:
     bool get_HasAlliance() override { return hasAlliance; }
 };
 
+// The alliance orders of the invitation: records each invitation and keeps its answer and
+// its unanswered callback for the test to call; `offline` refuses as the facade does offline.
+class InviteOrdersDouble final : public System::Object, public Ops::IAllianceOrders {
+    FERROX_CLASS(InviteOrdersDouble, System::Object)
+public:
+    InviteOrdersDouble() = default;
+    bool offline = false;
+    std::vector<std::string> sent;
+    ferrox::Ref<Ops::ValidationAnswer> answer;
+    ferrox::Ref<OrderFailed> unanswered;
+    void AllianceRejectInvite(ferrox::StringRef,
+                              ferrox::Ref<Ops::ValidationResultCallback>) override {}
+    void AllianceSendInviteOrFail(ferrox::StringRef allianceId, ferrox::StringRef target,
+                                  ferrox::Ref<Ops::ValidationAnswer> onAnswer,
+                                  ferrox::Ref<OrderFailed> onUnanswered) override {
+        if (offline)
+            ferrox::corlib::ThrowInvalidOperation("offline");
+        sent.push_back(ferrox::ToUtf8(allianceId.Get()) + ">" + ferrox::ToUtf8(target.Get()));
+        answer = std::move(onAnswer);
+        unanswered = std::move(onUnanswered);
+    }
+};
+
+FERROX_DESCRIBE(InviteOrdersDouble) {
+    builder.AddInterface(ferrox::ClassOf<Ops::IAllianceOrders>());
+}
+
 FERROX_DESCRIBE(SummaryOperation) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Operations::IOperation>());
 }
@@ -114,6 +143,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image, "Vorn.Tarnwick.UIIoC.Game.Common.Chat.Testing");
             ferrox::RegisterClass<T::DigestDouble>(image,
                                                    "Vorn.Tarnwick.UIIoC.Game.Common.Chat.Testing");
+            ferrox::RegisterClass<T::InviteOrdersDouble>(
+                image, "Vorn.Tarnwick.UIIoC.Game.Common.Chat.Testing");
         },
         nullptr};
     return image;
@@ -587,6 +618,67 @@ TEST_F(ChatTest, InvitingNeedsAnAllianceARecordAnotherSenderAndTheRank) {
                                             nullptr, w.Say(c.sender, "Bob", "x"), nullptr);
         EXPECT_EQ(vm->canSendInvite()->get_value(), c.canInvite)
             << c.alliance << c.record << c.sender << static_cast<int>(c.rank);
+        vm->Destroy();
+    }
+}
+
+// The invitation goes out under a block that every ending lifts: a passed answer says so, a
+// refusal shows its reason, a command that ends unanswered and the offline refusal show theirs;
+// the action dialog stays open in every case.
+TEST_F(ChatTest, AnInvitationIsAnsweredRefusedOrLostAndTheDialogStaysOpen) {
+    World w;
+    namespace AS = Tarnwick::Game::Model::Alliances::State;
+    using Tarnwick::Game::Model::Orders::ValidatedResponse;
+    using Tarnwick::Game::Model::Terms::ValidationResult;
+    auto state = ferrox::New<AS::AllianceState>();
+    state->name = S("abc");
+    auto rules =
+        Tarnwick::Game::Model::Alliances::Rules::AllianceRules::New(state, w.reference.Get());
+    auto ally = ferrox::New<AS::AllyState>();
+    ally->playerId = S("me");
+    ally->rank = Tarnwick::Game::Model::Alliances::Terms::AllyRank::Officer;
+    const std::string refusal = U8(Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
+        ValidationResult::RequesterIsNotInAlliance));
+    enum class Ending { Passed, Refused, Unanswered, Offline };
+    struct Case {
+        Ending ending;
+        const char* sent;
+        std::string seen;
+    } cases[] = {
+        {Ending::Passed, "abc>p2", "screen:0,screen:1,message:IDS_SUCCESS|IDS_PLAYER_WAS_INVITED"},
+        {Ending::Refused, "abc>p2", "screen:0,screen:1,message:IDS_ORDER_FAILED|" + refusal},
+        {Ending::Unanswered, "abc>p2", "screen:0,screen:1,message:IDS_ORDER_FAILED|IDS_ERROR"},
+        {Ending::Offline, "", "screen:0,screen:1,message:IDS_ORDER_FAILED|IDS_NETWORK_NEEDED"},
+    };
+    auto closed = System::Action<>::Static([] { World::s_World->seen.push_back("close"); });
+    for (const Case& c : cases) {
+        w.seen.clear();
+        auto digest = ferrox::New<DigestDouble>();
+        digest->validSummary = true;
+        digest->info = rules;
+        digest->player = ally;
+        auto orders = ferrox::New<InviteOrdersDouble>();
+        orders->offline = c.ending == Ending::Offline;
+        auto vm = ChatActionsViewModel::New(S("me"), w.service, nullptr, digest, orders,
+                                            w.container->Resolve<EnableScreenCommand>(),
+                                            w.container->Resolve<MessageDialogCommand>(),
+                                            w.Say("p2", "Bob", "x"), closed);
+        ASSERT_TRUE(vm->canSendInvite()->get_value());
+        vm->SendInvite();
+        EXPECT_EQ(orders->sent.empty() ? "" : orders->sent.front(), std::string(c.sent));
+        auto response = ferrox::New<ValidatedResponse>();
+        response->validationResult = c.ending == Ending::Passed
+                                         ? ValidationResult::Passed
+                                         : ValidationResult::RequesterIsNotInAlliance;
+        response->validationPassed = c.ending == Ending::Passed;
+        if (c.ending == Ending::Passed || c.ending == Ending::Refused) {
+            orders->answer->Invoke(response);
+            orders->unanswered->Invoke(); // an answered order lifts nothing more
+        } else if (c.ending == Ending::Unanswered) {
+            orders->unanswered->Invoke();
+        }
+        EXPECT_EQ(w.Seen(), c.seen) << static_cast<int>(c.ending);
+        EXPECT_FALSE(vm->IsScreenBlocked());
         vm->Destroy();
     }
 }

@@ -683,6 +683,71 @@ TEST_F(ChatTest, AnInvitationIsAnsweredRefusedOrLostAndTheDialogStaysOpen) {
     }
 }
 
+// The message dialog's view: the nickname, "BLOCK" or "UNBLOCK" by the blocked list, the buttons
+// enabled by the sender; the private room dialog's view shows the name upper-cased. A tap on a
+// button runs its command.
+TEST_F(ChatTest, TheActionViewsShowTheSenderAndTheRoomAndRunTheirButtons) {
+    World w;
+    using ChatActions::ChatActionsView;
+    using ChatPrivateRoomActions::ChatPrivateRoomActionsView;
+    using ChatPrivateRoomActions::ChatPrivateRoomActionsViewModel;
+    auto shortcut = ferrox::New<Model::PlayerShortcut>();
+    shortcut->playerId = S("p3");
+    w.state->blockedUsers->Add(shortcut);
+    auto go = OndraEngine::GameObject::New(S("ChatActionsDialog").Get());
+    auto view = go->AddComponent<ChatActionsView>();
+    view->NicknameLabel = Child(go, "Nickname")->AddComponent<UILabel>();
+    view->BlockButtonLabel = Child(go, "BlockLabel")->AddComponent<UILabel>();
+    view->CloseButton = Child(go, "Close")->AddComponent<UIButton>();
+    view->PrivateMessageButton = Child(go, "Private")->AddComponent<UIButton>();
+    view->BlockButton = Child(go, "Block")->AddComponent<UIButton>();
+    view->CopyButton = Child(go, "Copy")->AddComponent<UIButton>();
+    view->InviteButton = Child(go, "Invite")->AddComponent<UIButton>();
+    auto quote = System::Action<>::Static([] { World::s_World->seen.push_back("quote"); });
+    auto closed = System::Action<>::Static([] { World::s_World->seen.push_back("close"); });
+    struct Case {
+        const char* sender;
+        const char* label;
+        bool other;
+    } cases[] = {{"p3", "UNBLOCK", true}, {"p2", "BLOCK", true}, {"me", "BLOCK", false}};
+    for (const Case& c : cases) {
+        auto vm = ChatActionsViewModel::New(S("me"), w.service, quote, nullptr, nullptr, nullptr,
+                                            nullptr, w.Say(c.sender, "Bob", "x"), closed);
+        view->set_viewModel(vm);
+        EXPECT_EQ(Text(view->NicknameLabel->get_text()), "Bob");
+        EXPECT_EQ(Text(view->BlockButtonLabel->get_text()), c.label) << c.sender;
+        EXPECT_EQ(view->PrivateMessageButton->get_isEnabled(), c.other) << c.sender;
+        EXPECT_EQ(view->BlockButton->get_isEnabled(), c.other) << c.sender;
+        EXPECT_TRUE(view->CopyButton->get_isEnabled());
+        EXPECT_FALSE(view->InviteButton->get_isEnabled()); // no alliance
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+    }
+    auto vm = ChatActionsViewModel::New(S("me"), w.service, quote, nullptr, nullptr, nullptr,
+                                        nullptr, w.Say("p2", "Bob", "x"), closed);
+    view->set_viewModel(vm);
+    view->CopyButton->OnClick();
+    view->CloseButton->OnClick();
+    EXPECT_EQ(w.Seen(), "quote,close,close");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::Destroy(go.Get());
+
+    w.seen.clear();
+    auto roomGo = OndraEngine::GameObject::New(S("ChatPrivateRoomActionsDialog").Get());
+    auto roomView = roomGo->AddComponent<ChatPrivateRoomActionsView>();
+    roomView->NameLabel = Child(roomGo, "Name")->AddComponent<UILabel>();
+    roomView->CloseButton = Child(roomGo, "Close")->AddComponent<UIButton>();
+    auto room = ChatPrivateRoomActionsViewModel::New(w.service, nullptr, S("Bob [b]"), closed);
+    roomView->set_viewModel(room);
+    EXPECT_EQ(Text(roomView->NameLabel->get_text()), "BOB [[]B]");
+    roomView->CloseButton->OnClick();
+    EXPECT_EQ(w.Seen(), "close");
+    roomView->set_viewModel(nullptr);
+    room->Destroy();
+    OndraEngine::Object::Destroy(roomGo.Get());
+}
+
 TEST_F(ChatTest, QuotingFromTheActionsAppendsAndCloses) {
     World w;
     w.JoinGeneral();

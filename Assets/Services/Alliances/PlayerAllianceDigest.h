@@ -307,7 +307,7 @@ public:
                                    ferrox::Ref<ApplicationState> applicationState,
                                    ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceSendInvite(ferrox::StringRef allianceId, ferrox::StringRef targetPlayerId,
-                            ferrox::Ref<ValidationAnswer> onValidationResult);
+                            ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceAcceptInvite(ferrox::Ref<InviteState> inviteState,
                               ferrox::Ref<ValidationAnswer> onValidationResult) override;
     void AllianceLeave(ferrox::StringRef allianceId,
@@ -339,6 +339,9 @@ public:
                                          ferrox::Ref<ApplicationState> applicationState,
                                          ferrox::Ref<ValidationAnswer> onValidationResult,
                                          ferrox::Ref<OrderFailed> onFail) override;
+    void AllianceSendInviteOrFail(ferrox::StringRef allianceId, ferrox::StringRef targetPlayerId,
+                                  ferrox::Ref<ValidationAnswer> onValidationResult,
+                                  ferrox::Ref<OrderFailed> onFail) override;
     void ChangeAllianceSummaryOrderOrFail(ferrox::StringRef banner, ferrox::StringRef description,
                                           ferrox::Ref<ValidationAnswer> onValidationResult,
                                           ferrox::Ref<OrderFailed> onFail) override;

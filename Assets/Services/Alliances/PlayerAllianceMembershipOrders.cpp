@@ -366,11 +366,21 @@ void PlayerAllianceDigest::AllianceRejectApplicationOrFail(
 void PlayerAllianceDigest::AllianceSendInvite(ferrox::StringRef allianceId,
                                               ferrox::StringRef targetPlayerId,
                                               ferrox::Ref<Answer> onValidationResult) {
+    AllianceSendInviteOrFail(std::move(allianceId), std::move(targetPlayerId),
+                             std::move(onValidationResult), nullptr);
+}
+
+void PlayerAllianceDigest::AllianceSendInviteOrFail(ferrox::StringRef allianceId,
+                                                    ferrox::StringRef targetPlayerId,
+                                                    ferrox::Ref<Answer> onValidationResult,
+                                                    ferrox::Ref<OrderFailed> onFail) {
     auto order = OA::AllianceSendInviteOrder::New();
     order->args->allianceId = std::move(allianceId);
     order->args->targetPlayerId = std::move(targetPlayerId);
-    ExecuteAllianceOrder(order, Reply<&AllianceSendInviteAnswered, CallbackAt::First>(
-                                    this, std::move(onValidationResult)));
+    ExecuteAllianceOrder(
+        order,
+        Reply<&AllianceSendInviteAnswered, CallbackAt::First>(this, std::move(onValidationResult)),
+        std::move(onFail));
 }
 
 void PlayerAllianceDigest::AllianceAcceptInvite(ferrox::Ref<InviteState> inviteState,

@@ -164,6 +164,10 @@ public:
     virtual void AllianceSendApplication(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) {
         Unsupported();
     }
+    virtual void AllianceSendInvite(ferrox::StringRef, ferrox::StringRef,
+                                    ferrox::Ref<ValidationAnswer>) {
+        Unsupported();
+    }
     virtual void AllianceAcceptInvite(InviteRef, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
     virtual void AllianceLeave(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) { Unsupported(); }
     virtual void AllianceDisband(ferrox::StringRef, ferrox::Ref<ValidationAnswer>) {
@@ -219,6 +223,12 @@ public:
                                                  ferrox::Ref<ValidationAnswer> answer,
                                                  ferrox::Ref<OrderFailed>) {
         AllianceRejectApplication(std::move(allianceId), std::move(application), std::move(answer));
+    }
+    virtual void AllianceSendInviteOrFail(ferrox::StringRef allianceId,
+                                          ferrox::StringRef targetPlayerId,
+                                          ferrox::Ref<ValidationAnswer> answer,
+                                          ferrox::Ref<OrderFailed>) {
+        AllianceSendInvite(std::move(allianceId), std::move(targetPlayerId), std::move(answer));
     }
     virtual void AllianceDonateOrFail(std::int32_t donationSC, ferrox::Ref<ValidationAnswer> answer,
                                       ferrox::Ref<OrderFailed>) {

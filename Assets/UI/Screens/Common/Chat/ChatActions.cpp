@@ -16,6 +16,7 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::ChatActions {
 
@@ -57,7 +58,6 @@ void EnableButton(const ferrox::Ref<UIButton>& button, bool enabled) {
 
 VORN_DESCRIBE_SHELL_DELEGATE(ShowChatActionsCommand)
 VORN_DESCRIBE_SHELL_DELEGATE(ExitFromChatActionsCommand)
-VORN_DESCRIBE_SHELL_DELEGATE(SendAllianceInviteCommand)
 
 FERROX_DESCRIBE(EvtShowChatActions){
     VORN_EVTSHOWCHATACTIONS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtExitFromChatActions) {}
@@ -85,11 +85,12 @@ FERROX_DESCRIBE(ChatActionsViewModel) {
     FERROX_METHOD(builder, HandleBlocked);
     FERROX_METHOD(builder, HandleBlockFailed);
     FERROX_METHOD(builder, HandleInviteAnswer);
+    FERROX_METHOD(builder, HandleInviteUnanswered);
 }
 
 ferrox::Ref<ChatActionsViewModel> ChatActionsViewModel::New(
     ferrox::StringRef playerId, ChatServiceRef chatService, ferrox::Ref<System::Action<>> quote,
-    ferrox::Ref<System::Object> playerDigest, ferrox::Ref<SendAllianceInviteCommand> allianceOrders,
+    ferrox::Ref<System::Object> playerDigest, ferrox::Ref<System::Object> allianceOrders,
     ferrox::Ref<EnableScreenCommand> enableScreen, ferrox::Ref<MessageDialogCommand> messageDialog,
     TextMessageRef textMessage, ferrox::Ref<System::Action<>> onClose) {
     if (!chatService)
@@ -99,7 +100,9 @@ ferrox::Ref<ChatActionsViewModel> ChatActionsViewModel::New(
     ferrox::Ref<ChatActionsViewModel> vm = ferrox::New<ChatActionsViewModel>();
     vm->_chatService = std::move(chatService);
     vm->_playerDigest = DigestOf(playerDigest) ? std::move(playerDigest) : nullptr;
-    vm->_allianceOrders = std::move(allianceOrders);
+    vm->_allianceOrders = dynamic_cast<Ops::IAllianceOrders*>(allianceOrders.Get())
+                              ? std::move(allianceOrders)
+                              : nullptr;
     vm->_playerId = std::move(playerId);
     vm->_textMessage = std::move(textMessage);
     vm->_enableScreen = std::move(enableScreen);
@@ -298,12 +301,33 @@ void ChatActionsViewModel::SendInvite() {
     const ferrox::Ref<ChatActionsViewModel> keep(this);
     Services::IPlayerAllianceDigest* digest = DigestOf(_playerDigest);
     const ferrox::Ref<Services::AllianceInfo> info = digest ? digest->GetInfo() : nullptr;
-    if (!info || !_allianceOrders)
+    auto* orders = dynamic_cast<Ops::IAllianceOrders*>(_allianceOrders.Get());
+    if (!info || !orders)
         return;
     if (_enableScreen)
         m_OrderBlock = Common::ScreenBlock::Take(_enableScreen);
-    _allianceOrders->Invoke(info->GetName(), _textMessage->senderId,
-                            InviteAnswer::Create<&ChatActionsViewModel::HandleInviteAnswer>(keep));
+    try {
+        orders->AllianceSendInviteOrFail(
+            info->GetName(), _textMessage->senderId,
+            InviteAnswer::Create<&ChatActionsViewModel::HandleInviteAnswer>(keep),
+            System::Action<>::Create<&ChatActionsViewModel::HandleInviteUnanswered>(keep));
+    } catch (const ferrox::ScriptException& e) {
+        // Refused before anything went out (offline emulation): no answer will come, so the
+        // screen must not stay blocked.
+        m_OrderBlock.Release();
+        const bool offline = dynamic_cast<System::InvalidOperationException*>(e.Get()) != nullptr;
+        ShowMessage("IDS_ORDER_FAILED", offline   ? Strings::GetString("IDS_NETWORK_NEEDED")
+                                        : e.Get() ? e.Get()->get_Message()
+                                                  : Strings::GetString("IDS_ERROR"));
+    }
+}
+
+void ChatActionsViewModel::HandleInviteUnanswered() {
+    const ferrox::Ref<ChatActionsViewModel> keep(this);
+    if (!m_OrderBlock.IsHeld())
+        return; // answered already
+    m_OrderBlock.Release();
+    ShowMessage("IDS_ORDER_FAILED", Strings::GetString("IDS_ERROR"));
 }
 
 void ChatActionsViewModel::HandleInviteAnswer(ferrox::Ref<ValidatedResponse> response) {
@@ -426,16 +450,6 @@ void ChatActionsRegistration::Register(DI::Container* container) {
                 ferrox::New<EvtExitFromChatActions>());
         });
     });
-    container->Register<SendAllianceInviteCommand>([](CRef c) {
-        return SendAllianceInviteCommand::Bind(
-            c, [](DI::Container* from, ferrox::StringRef allianceId, ferrox::StringRef target,
-                  ferrox::Ref<InviteAnswer> answer) {
-                ObjectRef digest = from->Resolve<Services::IPlayerAllianceDigest>();
-                if (auto* orders = dynamic_cast<Services::PlayerAllianceDigest*>(digest.Get()))
-                    orders->AllianceSendInvite(std::move(allianceId), std::move(target),
-                                               std::move(answer));
-            });
-    });
     container->Register<UIIoC::Common::Fsm::IState>(
         ferrox::NewString(kChatActionsState), [](CRef c) -> ObjectRef {
             auto viewModels =
@@ -449,7 +463,7 @@ void ChatActionsRegistration::Register(DI::Container* container) {
                         return ChatActionsViewModel::New(
                             PlayerIdOf(from), Chat::ResolveChatService(*from), evt->quote,
                             from->TryResolve<Services::IPlayerAllianceDigest>(),
-                            from->Resolve<SendAllianceInviteCommand>(),
+                            from->TryResolve<Ops::IAllianceOrders>(),
                             from->TryResolve<EnableScreenCommand>(),
                             from->TryResolve<MessageDialogCommand>(), evt->textMessage,
                             std::move(close));
@@ -466,7 +480,6 @@ void RegisterChatActionsClasses(ferrox::Image& image) {
     ferrox::RegisterClass<EvtExitFromChatActions>(image, kChatActionsNamespace);
     ferrox::RegisterClass<ShowChatActionsCommand>(image, kChatActionsNamespace);
     ferrox::RegisterClass<ExitFromChatActionsCommand>(image, kChatActionsNamespace);
-    ferrox::RegisterClass<SendAllianceInviteCommand>(image, kChatActionsNamespace);
     ferrox::RegisterClass<IChatActionsViewModel>(image, kChatActionsNamespace);
     ferrox::RegisterClass<ChatActionsViewModel>(image, kChatActionsNamespace);
     ferrox::RegisterClass<ChatActionsView>(image, kChatActionsNamespace);

@@ -57,10 +57,6 @@ public:
 VORN_SHELL_DELEGATE(ShowChatActionsCommand, void, TextMessageRef, bool,
                     ferrox::Ref<System::Action<>>)
 VORN_SHELL_DELEGATE(ExitFromChatActionsCommand, void)
-// (allianceId, targetPlayerId, answer): the alliance order inviting the player; the registration
-// sends it through the player's alliance digest.
-VORN_SHELL_DELEGATE(SendAllianceInviteCommand, void, ferrox::StringRef, ferrox::StringRef,
-                    ferrox::Ref<InviteAnswer>)
 
 class IChatActionsViewModel : public UIIoC::Common::ViewModels::BaseViewModel {
     FERROX_CLASS(IChatActionsViewModel, UIIoC::Common::ViewModels::BaseViewModel)
@@ -84,8 +80,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Operators::ChatService>, _chatService,                   \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _playerDigest, ferrox::kFieldPrivate)                           \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::ChatActions::SendAllianceInviteCommand>,  \
-      _allianceOrders, ferrox::kFieldPrivate)                                                      \
+    F(ferrox::Ref<System::Object>, _allianceOrders, ferrox::kFieldPrivate)                         \
     F(ferrox::StringRef, _playerId, ferrox::kFieldPrivate)                                         \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Chat::TextMessage>, _textMessage,                 \
       ferrox::kFieldPrivate)                                                                       \
@@ -104,12 +99,12 @@ public:
     ChatActionsViewModel() = default;
     // chatService and textMessage are required (ArgumentNullException). playerDigest: the
     // player's alliance digest (a Services::IPlayerAllianceDigest; its alliance-change event
-    // when it also is an IWarPlayerAllianceDigest); none: no alliance, no invite. The other
+    // when it also is an IWarPlayerAllianceDigest); none: no alliance, no invite. allianceOrders:
+    // the IAllianceOrders the invitation goes through; none: no invite is sent. The other
     // arguments may be null.
     static ferrox::Ref<ChatActionsViewModel>
     New(ferrox::StringRef playerId, ChatServiceRef chatService, ferrox::Ref<System::Action<>> quote,
-        ferrox::Ref<System::Object> playerDigest,
-        ferrox::Ref<SendAllianceInviteCommand> allianceOrders,
+        ferrox::Ref<System::Object> playerDigest, ferrox::Ref<System::Object> allianceOrders,
         ferrox::Ref<EnableScreenCommand> enableScreen,
         ferrox::Ref<MessageDialogCommand> messageDialog, TextMessageRef textMessage,
         ferrox::Ref<System::Action<>> onClose);
@@ -144,6 +139,8 @@ public:
     void HandleBlocked(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Chat::PlayerShortcut> blocked);
     void HandleBlockFailed();
     void HandleInviteAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse>);
+    // The invitation's command ended without an answer: the block goes and the refusal shows.
+    void HandleInviteUnanswered();
     bool IsScreenBlocked() const { return m_SummaryBlock.IsHeld() || m_OrderBlock.IsHeld(); }
 
 protected:

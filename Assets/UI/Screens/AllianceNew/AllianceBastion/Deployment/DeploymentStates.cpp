@@ -80,6 +80,7 @@ void SetupStructureScreen(DI::Container* c, ferrox::Ref<StructureDeploymentView>
 
 void SetupHQScreen(DI::Container* c, ferrox::Ref<HQDeploymentView> view) {
     view->Setup(DeploymentUpgradeSlotViewsOf(c),
+                c->TryResolve<UIIoC::Game::Common::Asset::AgentIconBindingFactory>(),
                 c->TryResolve<UIIoC::Game::Common::Asset::TextureBindingFactory>());
 }
 

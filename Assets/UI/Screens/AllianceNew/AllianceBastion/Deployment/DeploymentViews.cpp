@@ -217,6 +217,7 @@ FERROX_DESCRIBE(HQDeploymentView) {
 }
 
 void HQDeploymentView::Setup(ferrox::Ref<StructureUpgradeSlotViewFactory> itemViewFactoryUpgrade,
+                             ferrox::Ref<System::Object> /*iconBindingFactory*/,
                              ferrox::Ref<System::Object> textureBindingFactory) {
     if (structureUpgradesListView)
         structureUpgradesListView->Setup(std::move(itemViewFactoryUpgrade),

@@ -132,8 +132,9 @@ class HQDeploymentView final
 public:
     VORN_HQDEPLOYMENTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     HQDeploymentView() : _first(true) {}
-    // The headquarters shows no agent, so it takes no icon binding factory.
+    // The headquarters shows no agent: the icon binding factory is taken and not used.
     void Setup(ferrox::Ref<StructureUpgradeSlotViewFactory> itemViewFactoryUpgrade,
+               ferrox::Ref<System::Object> iconBindingFactory,
                ferrox::Ref<System::Object> textureBindingFactory);
     void SetEnabled(bool enabled);
     void SetSubView(ferrox::Ref<IDeploymentListViewModel> list);

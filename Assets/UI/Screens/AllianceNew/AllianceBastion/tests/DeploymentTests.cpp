@@ -239,5 +239,37 @@ TEST_F(DeploymentTest, TheHeadquartersShowsOnlyItsUpgradeList) {
     vm->Destroy();
 }
 
+// The header reads the own alliance only while its summary is valid; else the fallbacks.
+TEST_F(DeploymentTest, TheHeadquartersHeaderFallsBackWhileTheSummaryIsNotValid) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto vm = HQDeploymentViewModel::New(S("hq"), w.Digest(), log->Action("landing page"), nullptr,
+                                         log->Action("bastion"), log->Action("profile"),
+                                         log->Action("back"), w.Rules());
+    auto& rules = *w.d.player->rules;
+    struct Case {
+        bool valid;
+        std::string name;
+        std::int32_t rank, xp, xpMax, level, funds;
+    } cases[] = {
+        {true, Text(rules.GetDisplayName()), rules.GetBattleRank(), rules.GetXP(), rules.GetMaxXP(),
+         rules.GetLevel(), rules.GetFunds()},
+        {false, "", 1, 0, 0, 1, 0},
+    };
+    ASSERT_FALSE(cases[0].name.empty());
+    for (const Case& c : cases) {
+        w.d.player->validSummary = c.valid;
+        w.d.player->summarySynced.Raise();
+        EXPECT_EQ(Text(vm->allianceName()->get_value()), c.name) << c.valid;
+        EXPECT_EQ(vm->battleRank()->get_value(), c.rank) << c.valid;
+        EXPECT_EQ(vm->xp()->get_value(), c.xp) << c.valid;
+        EXPECT_EQ(vm->xpMax()->get_value(), c.xpMax) << c.valid;
+        EXPECT_EQ(vm->level()->get_value(), c.level) << c.valid;
+        EXPECT_EQ(vm->funds()->get_value(), c.funds) << c.valid;
+    }
+    EXPECT_TRUE(log->calls.empty());
+    vm->Destroy();
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests

@@ -7,6 +7,8 @@
 #include "ClientKit/Operations/IOperation.h"
 #include "Game/Model/Chat/ChatMessages.h"
 #include "Game/Model/Chat/ChatRules.h"
+#include "Game/Model/Orders/OrderKinds.h"
+#include "Game/Model/Play/ValidationResultToLocalizedString.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
@@ -94,6 +96,33 @@ public:
     bool get_HasAlliance() override { return hasAlliance; }
 };
 
+// The alliance orders of the invitation: records each invitation and keeps its answer and
+// its unanswered callback for the test to call; `offline` refuses as the facade does offline.
+class InviteOrdersDouble final : public System::Object, public Ops::IAllianceOrders {
+    FERROX_CLASS(InviteOrdersDouble, System::Object)
+public:
+    InviteOrdersDouble() = default;
+    bool offline = false;
+    std::vector<std::string> sent;
+    ferrox::Ref<Ops::ValidationAnswer> answer;
+    ferrox::Ref<OrderFailed> unanswered;
+    void AllianceRejectInvite(ferrox::StringRef,
+                              ferrox::Ref<Ops::ValidationResultCallback>) override {}
+    void AllianceSendInviteOrFail(ferrox::StringRef allianceId, ferrox::StringRef target,
+                                  ferrox::Ref<Ops::ValidationAnswer> onAnswer,
+                                  ferrox::Ref<OrderFailed> onUnanswered) override {
+        if (offline)
+            ferrox::corlib::ThrowInvalidOperation("offline");
+        sent.push_back(ferrox::ToUtf8(allianceId.Get()) + ">" + ferrox::ToUtf8(target.Get()));
+        answer = std::move(onAnswer);
+        unanswered = std::move(onUnanswered);
+    }
+};
+
+FERROX_DESCRIBE(InviteOrdersDouble) {
+    builder.AddInterface(ferrox::ClassOf<Ops::IAllianceOrders>());
+}
+
 FERROX_DESCRIBE(SummaryOperation) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Operations::IOperation>());
 }
@@ -114,6 +143,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                 image, "Vorn.Tarnwick.UIIoC.Game.Common.Chat.Testing");
             ferrox::RegisterClass<T::DigestDouble>(image,
                                                    "Vorn.Tarnwick.UIIoC.Game.Common.Chat.Testing");
+            ferrox::RegisterClass<T::InviteOrdersDouble>(
+                image, "Vorn.Tarnwick.UIIoC.Game.Common.Chat.Testing");
         },
         nullptr};
     return image;
@@ -589,6 +620,132 @@ TEST_F(ChatTest, InvitingNeedsAnAllianceARecordAnotherSenderAndTheRank) {
             << c.alliance << c.record << c.sender << static_cast<int>(c.rank);
         vm->Destroy();
     }
+}
+
+// The invitation goes out under a block that every ending lifts: a passed answer says so, a
+// refusal shows its reason, a command that ends unanswered and the offline refusal show theirs;
+// the action dialog stays open in every case.
+TEST_F(ChatTest, AnInvitationIsAnsweredRefusedOrLostAndTheDialogStaysOpen) {
+    World w;
+    namespace AS = Tarnwick::Game::Model::Alliances::State;
+    using Tarnwick::Game::Model::Orders::ValidatedResponse;
+    using Tarnwick::Game::Model::Terms::ValidationResult;
+    auto state = ferrox::New<AS::AllianceState>();
+    state->name = S("abc");
+    auto rules =
+        Tarnwick::Game::Model::Alliances::Rules::AllianceRules::New(state, w.reference.Get());
+    auto ally = ferrox::New<AS::AllyState>();
+    ally->playerId = S("me");
+    ally->rank = Tarnwick::Game::Model::Alliances::Terms::AllyRank::Officer;
+    const std::string refusal = U8(Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
+        ValidationResult::RequesterIsNotInAlliance));
+    enum class Ending { Passed, Refused, Unanswered, Offline };
+    struct Case {
+        Ending ending;
+        const char* sent;
+        std::string seen;
+    } cases[] = {
+        {Ending::Passed, "abc>p2", "screen:0,screen:1,message:IDS_SUCCESS|IDS_PLAYER_WAS_INVITED"},
+        {Ending::Refused, "abc>p2", "screen:0,screen:1,message:IDS_ORDER_FAILED|" + refusal},
+        {Ending::Unanswered, "abc>p2", "screen:0,screen:1,message:IDS_ORDER_FAILED|IDS_ERROR"},
+        {Ending::Offline, "", "screen:0,screen:1,message:IDS_ORDER_FAILED|IDS_NETWORK_NEEDED"},
+    };
+    auto closed = System::Action<>::Static([] { World::s_World->seen.push_back("close"); });
+    for (const Case& c : cases) {
+        w.seen.clear();
+        auto digest = ferrox::New<DigestDouble>();
+        digest->validSummary = true;
+        digest->info = rules;
+        digest->player = ally;
+        auto orders = ferrox::New<InviteOrdersDouble>();
+        orders->offline = c.ending == Ending::Offline;
+        auto vm = ChatActionsViewModel::New(S("me"), w.service, nullptr, digest, orders,
+                                            w.container->Resolve<EnableScreenCommand>(),
+                                            w.container->Resolve<MessageDialogCommand>(),
+                                            w.Say("p2", "Bob", "x"), closed);
+        ASSERT_TRUE(vm->canSendInvite()->get_value());
+        vm->SendInvite();
+        EXPECT_EQ(orders->sent.empty() ? "" : orders->sent.front(), std::string(c.sent));
+        auto response = ferrox::New<ValidatedResponse>();
+        response->validationResult = c.ending == Ending::Passed
+                                         ? ValidationResult::Passed
+                                         : ValidationResult::RequesterIsNotInAlliance;
+        response->validationPassed = c.ending == Ending::Passed;
+        if (c.ending == Ending::Passed || c.ending == Ending::Refused) {
+            orders->answer->Invoke(response);
+            orders->unanswered->Invoke(); // an answered order lifts nothing more
+        } else if (c.ending == Ending::Unanswered) {
+            orders->unanswered->Invoke();
+        }
+        EXPECT_EQ(w.Seen(), c.seen) << static_cast<int>(c.ending);
+        EXPECT_FALSE(vm->IsScreenBlocked());
+        vm->Destroy();
+    }
+}
+
+// The message dialog's view: the nickname, "BLOCK" or "UNBLOCK" by the blocked list, the buttons
+// enabled by the sender; the private room dialog's view shows the name upper-cased. A tap on a
+// button runs its command.
+TEST_F(ChatTest, TheActionViewsShowTheSenderAndTheRoomAndRunTheirButtons) {
+    World w;
+    using ChatActions::ChatActionsView;
+    using ChatPrivateRoomActions::ChatPrivateRoomActionsView;
+    using ChatPrivateRoomActions::ChatPrivateRoomActionsViewModel;
+    auto shortcut = ferrox::New<Model::PlayerShortcut>();
+    shortcut->playerId = S("p3");
+    w.state->blockedUsers->Add(shortcut);
+    auto go = OndraEngine::GameObject::New(S("ChatActionsDialog").Get());
+    auto view = go->AddComponent<ChatActionsView>();
+    view->NicknameLabel = Child(go, "Nickname")->AddComponent<UILabel>();
+    view->BlockButtonLabel = Child(go, "BlockLabel")->AddComponent<UILabel>();
+    view->CloseButton = Child(go, "Close")->AddComponent<UIButton>();
+    view->PrivateMessageButton = Child(go, "Private")->AddComponent<UIButton>();
+    view->BlockButton = Child(go, "Block")->AddComponent<UIButton>();
+    view->CopyButton = Child(go, "Copy")->AddComponent<UIButton>();
+    view->InviteButton = Child(go, "Invite")->AddComponent<UIButton>();
+    auto quote = System::Action<>::Static([] { World::s_World->seen.push_back("quote"); });
+    auto closed = System::Action<>::Static([] { World::s_World->seen.push_back("close"); });
+    struct Case {
+        const char* sender;
+        const char* label;
+        bool other;
+    } cases[] = {{"p3", "UNBLOCK", true}, {"p2", "BLOCK", true}, {"me", "BLOCK", false}};
+    for (const Case& c : cases) {
+        auto vm = ChatActionsViewModel::New(S("me"), w.service, quote, nullptr, nullptr, nullptr,
+                                            nullptr, w.Say(c.sender, "Bob", "x"), closed);
+        view->set_viewModel(vm);
+        EXPECT_EQ(Text(view->NicknameLabel->get_text()), "Bob");
+        EXPECT_EQ(Text(view->BlockButtonLabel->get_text()), c.label) << c.sender;
+        EXPECT_EQ(view->PrivateMessageButton->get_isEnabled(), c.other) << c.sender;
+        EXPECT_EQ(view->BlockButton->get_isEnabled(), c.other) << c.sender;
+        EXPECT_TRUE(view->CopyButton->get_isEnabled());
+        EXPECT_FALSE(view->InviteButton->get_isEnabled()); // no alliance
+        view->set_viewModel(nullptr);
+        vm->Destroy();
+    }
+    auto vm = ChatActionsViewModel::New(S("me"), w.service, quote, nullptr, nullptr, nullptr,
+                                        nullptr, w.Say("p2", "Bob", "x"), closed);
+    view->set_viewModel(vm);
+    view->CopyButton->OnClick();
+    view->CloseButton->OnClick();
+    EXPECT_EQ(w.Seen(), "quote,close,close");
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+    OndraEngine::Object::Destroy(go.Get());
+
+    w.seen.clear();
+    auto roomGo = OndraEngine::GameObject::New(S("ChatPrivateRoomActionsDialog").Get());
+    auto roomView = roomGo->AddComponent<ChatPrivateRoomActionsView>();
+    roomView->NameLabel = Child(roomGo, "Name")->AddComponent<UILabel>();
+    roomView->CloseButton = Child(roomGo, "Close")->AddComponent<UIButton>();
+    auto room = ChatPrivateRoomActionsViewModel::New(w.service, nullptr, S("Bob [b]"), closed);
+    roomView->set_viewModel(room);
+    EXPECT_EQ(Text(roomView->NameLabel->get_text()), "BOB [[]B]");
+    roomView->CloseButton->OnClick();
+    EXPECT_EQ(w.Seen(), "close");
+    roomView->set_viewModel(nullptr);
+    room->Destroy();
+    OndraEngine::Object::Destroy(roomGo.Get());
 }
 
 TEST_F(ChatTest, QuotingFromTheActionsAppendsAndCloses) {

@@ -421,7 +421,7 @@ TEST_F(DeploymentViewTest, TheHeadquartersAnimatesItsFirstFourUpgradesInAfterThe
     GoRef list = Node(root, "UpgradesList");
     view->structureUpgradesListView = list->AddComponent<StructureUpgradesListView>();
     view->structureUpgradesListView->itemsRoot = Node(list, "Grid")->AddComponent<UIWidgetGrid>();
-    view->Setup(StructureUpgradeSlotViewFactory::Static(&MakeUpgradeSlotView), nullptr);
+    view->Setup(StructureUpgradeSlotViewFactory::Static(&MakeUpgradeSlotView), nullptr, nullptr);
     auto vm = ferrox::New<TestHQ>();
     vm->xpMaxValue->set_value(500);
     auto upgrades = ferrox::New<TestUpgradesList>();

@@ -33,20 +33,26 @@ private:
     bool m_Pushed;
 };
 
-// The functor sees the ID under the current meta flags; the answer is stored only when the
+// The functor sees the ID under the field's meta flags; the answer is stored only when the
 // transfer remaps read references (the transfer's own reference visit does exactly that).
-void RemapInstanceID(RemapPPtrTransfer& transfer, int32_t& instanceID) {
+void RemapInstanceID(RemapPPtrTransfer& transfer, int32_t& instanceID, uint32_t metaFlags) {
+    ScopedMetaFlags scope(transfer, metaFlags);
     transfer.TransferPPtr(instanceID, "", "", 0);
+}
+
+// The flags are pushed once around the whole vector.
+void RemapInstanceIDVector(RemapPPtrTransfer& transfer, std::vector<int32_t>& ids,
+                           uint32_t metaFlags) {
+    ScopedMetaFlags scope(transfer, metaFlags);
+    for (int32_t& id : ids)
+        RemapInstanceID(transfer, id, 0);
 }
 
 void RemapObjectReferenceField(const ScriptFieldCommandData& data, ScriptFieldRunContext& context) {
     RemapPPtrTransfer& transfer = RemapperOf(context);
     void* slot = ScriptFieldAddress(data, context);
     int32_t instanceID = GetScriptingObjectInstanceID(GetReferenceSlot(slot));
-    {
-        ScopedMetaFlags scope(transfer, data.metaFlags);
-        RemapInstanceID(transfer, instanceID);
-    }
+    RemapInstanceID(transfer, instanceID, data.metaFlags);
     SetReferenceSlot(slot, InstanceIDToScriptingObject(instanceID, transfer.GetFlags()));
 }
 
@@ -56,11 +62,7 @@ void RemapObjectReferenceArray(const ScriptFieldCommandData& data, ScriptFieldRu
     std::vector<int32_t> ids(static_cast<size_t>(value.length));
     for (int32_t i = 0; i < value.length; ++i)
         ids[i] = GetScriptingObjectInstanceID(GetScriptingArrayElement(value.array, i));
-    {
-        ScopedMetaFlags scope(transfer, data.metaFlags);
-        for (int32_t& id : ids)
-            RemapInstanceID(transfer, id);
-    }
+    RemapInstanceIDVector(transfer, ids, data.metaFlags);
     for (int32_t i = 0; i < value.length; ++i)
         SetScriptingArrayObjectElement(value.array, i,
                                        InstanceIDToScriptingObject(ids[i], transfer.GetFlags()));

@@ -249,7 +249,9 @@ void BuildVariantLocationMap(unsigned from, unsigned to, std::vector<int>& map) 
         GLenum type = 0;
         gGL.glGetActiveUniform(from, GLuint(i), 1024, &length, &size, &type, buffer);
         std::string name(buffer, size_t(std::max(length, 0)));
-        if (name.size() >= 3 && name.compare(name.size() - 3, 3, "[0]") == 0)
+        bool endsWithZero = false;
+        IsArrayUniformName(name.c_str(), int(name.size()), size, &endsWithZero);
+        if (endsWithZero)
             name.resize(name.size() - 3);
         for (int element = 0; element < std::max(size, 1); ++element) {
             const std::string elementName =
@@ -566,9 +568,8 @@ void DiscoverProgramUniforms(unsigned program, GpuProgramParameters& params,
         if (glslName == "_ondra_FogParams" || glslName == "_ondra_FogColor" ||
             glslName.compare(0, 3, "gl_") == 0)
             continue;
-        const bool endsWithZero =
-            glslName.size() >= 3 && glslName.compare(glslName.size() - 3, 3, "[0]") == 0;
-        if (size <= 1 && !endsWithZero) {
+        bool endsWithZero = false;
+        if (!IsArrayUniformName(glslName.c_str(), int(glslName.size()), size, &endsWithZero)) {
             const char* alias = AliasOf(glslName);
             GLint location = gGL.glGetUniformLocation(program, glslName.c_str());
             GLint block = -1;

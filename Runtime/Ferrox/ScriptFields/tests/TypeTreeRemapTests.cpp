@@ -160,6 +160,39 @@ TEST_F(TypeTreeRemapTest, RemappingRunStoresTheNewReferences) {
     EXPECT_EQ(a->m_ItemList->Count(), 0);
 }
 
+// Records the meta flags the transfer holds at each visit.
+class FlagsFunctor : public GenerateIDFunctor {
+public:
+    std::vector<uint32_t> flags;
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override {
+        flags.push_back(metaFlags);
+        return instanceID == 10 ? 20 : instanceID;
+    }
+};
+
+// A single reference and one inside a nested class are remapped under the field's meta flags,
+// each push matched by a pop.
+TEST_F(TypeTreeRemapTest, SingleReferencesAreRemappedUnderTheFieldsMetaFlags) {
+    Ref<Transform> ten = MakeTransform(10);
+    Ref<Transform> twenty = MakeTransform(20);
+    Ref<Singles> s = Make<Singles>();
+    s->m_Target = ten;
+    s->m_Item = Make<Item>();
+    s->m_Item->m_Target = ten;
+    FlagsFunctor functor;
+    RemapPPtrTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    TransferScriptFieldsRemap(transfer, s.Get(), ferrox::ClassOf<Singles>(),
+                              &RecordOf(ferrox::ClassOf<Singles>()));
+    EXPECT_EQ(s->m_Target.Get(), twenty.Get());
+    EXPECT_EQ(s->m_Item->m_Target.Get(), twenty.Get());
+    ASSERT_EQ(functor.flags.size(), 2u);
+    for (uint32_t flags : functor.flags)
+        EXPECT_EQ(flags & kScriptFieldMetaFlag, kScriptFieldMetaFlag) << std::hex << flags;
+    EXPECT_EQ(transfer.GetMetaFlagDepth(), 1u);
+    EXPECT_EQ(transfer.GetMetaFlags(), 0u);
+}
+
 TEST_F(TypeTreeRemapTest, CollectingRunReportsAndReResolvesWithoutStoring) {
     Ref<Singles> s = Make<Singles>();
     s->m_Target = MakeTransform(10);

@@ -160,8 +160,11 @@ ferrox::Ref<PlayState> PlayRules::BuildState(R::Pvp::BotGameRef* bot) {
         s.playerLevel = bot->level;
         s.battlePoints = bot->influence;
         ferrox::Ref<R::Pvp::InfluenceRankRef> rank = GetInfluenceRank(bot->influence);
+        // Influence below every rank of the catalogue: refused by name, not a bare null.
         if (!rank)
-            ferrox::RaiseNullReference();
+            Plexa::Exceptions::ThrowRuntime(operation + ": bot " + ferrox::ToUtf8(bot->id.Get()) +
+                                            " has influence " + std::to_string(bot->influence) +
+                                            " below every influence rank");
         s.battleRank = rank->rank;
     } else {
         s.playerLevel = 1;

@@ -838,6 +838,204 @@ TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
             operation->Cancel();
 }
 
+TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
+    EdgePeer peer;
+    std::mutex lock;
+    std::vector<std::pair<std::string, Bytes>> arrived;
+    // The group service answers a read of the group "answered" with two attributes of one name.
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "ggxq" || FieldOnTheWire(request, "groupName") != "text:answered")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"ggxp", Document([](bson_t* d) {
+                                           bson_t list, first, second;
+                                           BSON_APPEND_UTF8(d, "groupName", "answered");
+                                           BSON_APPEND_ARRAY_BEGIN(d, "attributes", &list);
+                                           BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &first);
+                                           BSON_APPEND_UTF8(&first, "name", "motto");
+                                           BSON_APPEND_UTF8(&first, "value", "later");
+                                           bson_append_document_end(&list, &first);
+                                           BSON_APPEND_DOCUMENT_BEGIN(&list, "1", &second);
+                                           BSON_APPEND_UTF8(&second, "name", "motto");
+                                           BSON_APPEND_UTF8(&second, "value", "earlier");
+                                           bson_append_document_end(&list, &second);
+                                           bson_append_array_end(d, &list);
+                                       }),
+                                       "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto noAttributes = [] { return List<ferrox::Ref<GroupAttribute>>::New(); };
+    auto noGroups = [] { return List<ferrox::Ref<GroupAttributes>>::New(); };
+    using Fields = std::vector<std::pair<const char*, std::string>>;
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        const char* code; // null: refused before sending
+        Fields fields;    // the first one tells the case's request from the others of its code
+    };
+    const std::vector<Case> cases = {
+        {"set an empty attribute list",
+         [&] { return facade.SetGroupAttributes(S("G1"), S("Alliance"), noAttributes()); },
+         "sgxq",
+         {{"groupName", "text:G1"}, {"groupType", "text:Alliance"}, {"attributes", "list:0"}}},
+        {"set a null attribute list",
+         [&] { return facade.SetGroupAttributes(S("G1"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"read no names",
+         [&] { return facade.GetGroupAttributes(S("G2"), S("Alliance"), Texts({})); },
+         "ggxq",
+         {{"groupName", "text:G2"}, {"attributeNames", "list:0"}}},
+        {"read a null name list",
+         [&] { return facade.GetGroupAttributes(S("G2"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"delta of 0",
+         [&] { return facade.ApplyDeltaToGroupAttribute(S("G3"), S("Alliance"), S("zero"), 0); },
+         "gadq",
+         {{"attributeName", "text:zero"}, {"groupName", "text:G3"}, {"delta", "int64:0"}}},
+        {"negative delta",
+         [&] { return facade.ApplyDeltaToGroupAttribute(S("G3"), S("Alliance"), S("down"), -7); },
+         "gadq",
+         {{"attributeName", "text:down"}, {"delta", "int64:-7"}}},
+        {"delta beyond 32 bits",
+         [&] {
+             return facade.ApplyDeltaToGroupAttribute(S("G3"), S("Alliance"), S("big"), 1LL << 40);
+         },
+         "gadq",
+         {{"attributeName", "text:big"}, {"delta", "int64:1099511627776"}}},
+        {"delta without a name",
+         [&] { return facade.ApplyDeltaToGroupAttribute(S("G3"), S("Alliance"), {}, 5); },
+         nullptr,
+         {}},
+        {"by id",
+         [&] { return facade.GetGroupsAttributesById(Texts({"g-1"}), Texts({"motto"})); },
+         "gaiq",
+         {{"groupIds", "list:1"}, {"attributeNames", "list:1"}}},
+        {"by id without a name list",
+         [&] { return facade.GetGroupsAttributesById(Texts({"g-1"}), {}); },
+         nullptr,
+         {}},
+        {"delete all of an empty name and type",
+         [&] { return facade.DeleteAllGroupAttributes(S(""), S("")); },
+         "dagq",
+         {{"groupName", "text:"}, {"groupType", "text:"}}},
+        {"delete all without a type",
+         [&] { return facade.DeleteAllGroupAttributes(S("G4"), {}); },
+         nullptr,
+         {}},
+        {"delete named",
+         [&] {
+             return facade.DeleteGroupAttributes(S("G5"), S("Alliance"), Texts({"a", "a"}));
+         },
+         "dgxq",
+         {{"groupName", "text:G5"}, {"attributeNames", "list:2"}}},
+        {"delete a null name list",
+         [&] { return facade.DeleteGroupAttributes(S("G5"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"read all",
+         [&] { return facade.GetAllGroupAttributes(S("G6"), S("Alliance")); },
+         "gagq",
+         {{"groupName", "text:G6"}, {"groupType", "text:Alliance"}}},
+        {"read all without a name",
+         [&] { return facade.GetAllGroupAttributes({}, S("Alliance")); },
+         nullptr,
+         {}},
+        {"read no groups",
+         [&] { return facade.GetGroupsAttributes(List<ferrox::Ref<GroupDescriptor>>::New()); },
+         "gxxq",
+         {{"groups", "list:0"}}},
+        {"read a null group list", [&] { return facade.GetGroupsAttributes({}); }, nullptr, {}},
+        {"set for no groups",
+         [&] { return facade.SetGroupAttributesForGroups(noGroups()); },
+         "sgaq",
+         {{"groupsAndAttributes", "list:0"}}},
+        {"set for a null group list",
+         [&] { return facade.SetGroupAttributesForGroups({}); },
+         nullptr,
+         {}},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.send();
+        ASSERT_TRUE(operation) << c.what;
+        if (!c.code) {
+            EXPECT_TRUE(operation->failed()) << c.what;
+            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
+        operations.push_back(operation);
+    }
+    auto find = [&](const Case& c) -> std::optional<Bytes> {
+        std::lock_guard guard(lock);
+        for (const auto& [code, document] : arrived)
+            if (code == c.code &&
+                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
+                return document;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (c.code && !find(c))
+                return false;
+        return true;
+    }));
+    for (const Case& c : cases) {
+        if (!c.code)
+            continue;
+        const Bytes document = *find(c);
+        for (const auto& [key, value] : c.fields)
+            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
+    }
+    {
+        // Nothing refused reached the backend.
+        std::lock_guard guard(lock);
+        std::size_t sent = 0;
+        for (const Case& c : cases)
+            sent += c.code ? 1 : 0;
+        EXPECT_EQ(arrived.size(), sent);
+    }
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // A refused request hands its callback the operation itself, at once.
+    VornonMessage* refused = nullptr;
+    auto invalid = facade.SetGroupAttributes(S("G7"), S("Alliance"), {},
+                                             [&](VornonMessage& m) { refused = &m; });
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(refused, invalid.Get());
+    EXPECT_EQ(invalid->response()->errorType, ErrorType::INVALID_PARAMETERS);
+
+    // The answer's attributes come back as a list in the backend's order, a repeated name kept.
+    std::vector<std::pair<std::string, std::string>> read;
+    bool answered = false;
+    auto get = facade.GetGroupAttributes(
+        S("answered"), S("Alliance"), Texts({"motto"}), [&](VornonMessage& m) {
+            answered = true;
+            auto* response = m.Response<GetGroupAttributesResponse>();
+            if (!response || !response->attributes)
+                return;
+            for (const auto& attribute : *response->attributes) {
+                auto* text = dynamic_cast<System::String*>(attribute->value.Get());
+                read.emplace_back(attribute->name->ToUtf8(), text ? text->ToUtf8() : "?");
+            }
+        });
+    ASSERT_TRUE(get);
+    ASSERT_TRUE(Pump([&] { return answered; }));
+    EXPECT_TRUE(get->succeeded());
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"motto", "later"},
+                                                                      {"motto", "earlier"}}));
+}
+
 TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {
     EdgePeer peer;
     peer.SetAnswer(

@@ -200,6 +200,17 @@ TEST_F(DefaultsTest, ACatalogueThatCannotStartANewPlayerIsRefusedByName) {
     }
 }
 
+TEST_F(DefaultsTest, ABotBelowEveryInfluenceRankIsRefusedByName) {
+    World w(std::string(kNewGame) +
+            R"(<r refClass="BotGameRef" id="weak" influence="-5" agentIds="x:1"/>)");
+    auto rules = PlayRules::New(w.Get<Reference::Game::GameRef>("newgame"), w.reference.Get(),
+                                w.clock.Get(), nullptr);
+    EXPECT_EQ(
+        MessageOf([&] { rules->AssignBotPlayState(w.Get<Reference::Pvp::BotGameRef>("weak")); }),
+        "RuntimeException: PlayRules.AssignBotPlayState: bot weak has influence -5 below "
+        "every influence rank");
+}
+
 TEST_F(DefaultsTest, AGameWithoutPresetsKeepsTheBoundState) {
     World w(std::string(kNewGame) + R"(<r refClass="GameRef" id="g" newgame_FCLT=""/>)");
     auto rules = PlayRules::New(w.Get<Reference::Game::GameRef>("g"), w.reference.Get(),

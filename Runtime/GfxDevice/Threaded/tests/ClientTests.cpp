@@ -271,6 +271,8 @@ TEST_F(ClientTest, ExtendedOperationsKeepTheStreamInStepAndRefuseLongLists) {
     client->ExtendedOperation8(handle);
     EXPECT_EQ(handle, 0);
     client->ExtendedOperation10(2, cells);
+    EXPECT_EQ(cells[0], 0); // the freed cells leave no handle behind
+    EXPECT_EQ(cells[1], 0);
     client->SetViewport(0, 0, 3, 3);
     client->Publish();
     Step();

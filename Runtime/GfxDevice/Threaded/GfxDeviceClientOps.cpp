@@ -231,6 +231,8 @@ void GfxDeviceClient::SetWorldMatrix(const float matrix[16]) {
 void GfxDeviceClient::SetViewMatrix(const float matrix[16]) {
     m_DirtyBits |= 3;
     std::memcpy(m_View, matrix, sizeof(m_View));
+    // The client's lights are placed in this view, as the devices place theirs.
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
     Multiply(m_DeviceProjection, m_View, m_ViewProjection);
     std::memcpy(m_World, kClientIdentity, sizeof(m_World));
     if (!m_SerializeCommands) {

@@ -134,8 +134,9 @@ TEST_F(ClientTest, LightCallsKeepTheClientsBuiltInValues) {
     auto colorOf = [](GfxDevice& device, int light) {
         return device.GetBuiltinParamValues().GetVectorParam(kShaderVecLightColor0 + light);
     };
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    client->GetBuiltinParamValues().SetMatrixParam(kShaderMatView, identity);
+    // The view moves everything 10 along x: the point light below lands at x 11.
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    client->SetViewMatrix(view);
     GfxVertexLight light{};
     light.position = Vector4f(0, 0, 1, 0);
     light.type = kLightTypeDirectional;
@@ -172,6 +173,17 @@ TEST_F(ClientTest, LightCallsKeepTheClientsBuiltInValues) {
     // A directional light points against its direction in view space.
     EXPECT_EQ(client->GetBuiltinParamValues().GetVectorParam(kShaderVecLightPosition0 + 2).z,
               -1.0f);
+
+    light.type = 0;
+    light.position = Vector4f(1, 2, 3, 1);
+    client->SetLight(3, light);
+    const Vector4f& placed =
+        client->GetBuiltinParamValues().GetVectorParam(kShaderVecLightPosition0 + 3);
+    EXPECT_EQ(placed.x, 11.0f);
+    EXPECT_EQ(placed.y, 2.0f);
+    EXPECT_EQ(placed.w, 1.0f);
+    client->Publish();
+    Step();
 }
 
 TEST_F(ClientTest, TargetChangesMarkUsedSurfacesStored) {

@@ -286,7 +286,7 @@ public:
     virtual intptr_t ExtendedOperation7(const void*, int) { return 0; }
     virtual void ExtendedOperation8(intptr_t&) {}
     virtual void ExtendedOperation9(int, const int*, intptr_t*) {}
-    virtual void ExtendedOperation10(int, const intptr_t*) {}
+    virtual void ExtendedOperation10(int, intptr_t*) {}
     virtual void ExtendedOperation11(int, int, int, int) {}
     virtual void ExtendedOperation12(int) {}
     virtual void ExtendedOperation13(int, const intptr_t*, int, const void*, const int*, const int*,

@@ -328,7 +328,8 @@ public:
     intptr_t ExtendedOperation7(const void* data, int size) override;
     void ExtendedOperation8(intptr_t& handle) override;
     void ExtendedOperation9(int count, const int* ids, intptr_t* outCells) override;
-    void ExtendedOperation10(int count, const intptr_t* cells) override;
+    // Frees the cells (the worker does, when threaded) and clears the caller's array.
+    void ExtendedOperation10(int count, intptr_t* cells) override;
     void ExtendedOperation11(int a, int b, int c, int d) override;
     void ExtendedOperation12(int value) override;
     void ExtendedOperation13(int count, const intptr_t* cells, int second, const void* data,

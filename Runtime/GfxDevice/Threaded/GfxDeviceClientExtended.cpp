@@ -101,7 +101,7 @@ void GfxDeviceClient::ExtendedOperation9(int count, const int* ids, intptr_t* ou
         WriteStreamPtr(*m_CurrentStream, cell);
 }
 
-void GfxDeviceClient::ExtendedOperation10(int count, const intptr_t* cells) {
+void GfxDeviceClient::ExtendedOperation10(int count, intptr_t* cells) {
     if (!ListFits(count, "ExtendedOperation10") || cells == nullptr)
         return;
     if (!m_SerializeCommands) {
@@ -112,12 +112,15 @@ void GfxDeviceClient::ExtendedOperation10(int count, const intptr_t* cells) {
             delete cell;
         }
         m_RealDevice->ExtendedOperation10(count, handles);
-        return;
+    } else {
+        WriteCommand(DeviceCmd_ExtendedOperation10);
+        WriteStreamI32(*m_CurrentStream, count);
+        for (int i = 0; i < count; ++i)
+            WriteStreamPtr(*m_CurrentStream, reinterpret_cast<const void*>(cells[i]));
     }
-    WriteCommand(DeviceCmd_ExtendedOperation10);
-    WriteStreamI32(*m_CurrentStream, count);
+    // The cells are gone (or going, on the worker): the caller keeps no handle to them.
     for (int i = 0; i < count; ++i)
-        WriteStreamPtr(*m_CurrentStream, reinterpret_cast<const void*>(cells[i]));
+        cells[i] = 0;
 }
 
 void GfxDeviceClient::ExtendedOperation13(int count, const intptr_t* cells, int second,

@@ -12,6 +12,7 @@
 #include "GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -230,6 +231,8 @@ void GfxDeviceClient::SetWorldMatrix(const float matrix[16]) {
 void GfxDeviceClient::SetViewMatrix(const float matrix[16]) {
     m_DirtyBits |= 3;
     std::memcpy(m_View, matrix, sizeof(m_View));
+    // The client's lights are placed in this view, as the devices place theirs.
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatView, matrix);
     Multiply(m_DeviceProjection, m_View, m_ViewProjection);
     std::memcpy(m_World, kClientIdentity, sizeof(m_World));
     if (!m_SerializeCommands) {
@@ -398,6 +401,10 @@ TextureCombinersHandle GfxDeviceClient::CreateTextureCombiners(int count,
                                                                bool usesAddSpecular) {
     TextureCombinersHandle none;
     if (count < 0 || count > gGraphicsCaps.maxTexUnits || (count > 0 && stages == nullptr))
+        return none;
+    // A threadable device may refuse combiners it can not set up from the worker.
+    if (count > 0 && m_RealDevice->IsThreadable() &&
+        !static_cast<GfxThreadableDevice*>(m_RealDevice)->ThreadableQuery())
         return none;
     for (int i = 0; i < count; ++i) {
         if (sheet == nullptr)
@@ -696,13 +703,17 @@ int GfxDeviceClient::RegisterConstantBuffer(int nameID, int size) {
 
 // ---- Lights and fog ----
 
+// The client keeps its own built-in light values: programs prepared on this thread read them.
 void GfxDeviceClient::DisableLights(int startLight) {
+    for (int i = std::max(startLight, 0); i < kMaxSupportedVertexLights; ++i)
+        m_BuiltinParamValues.SetVectorParam(kShaderVecLightColor0 + i, Vector4f(0, 0, 0, 0));
     ONDRA_CLIENT_SERIALIZE_I32(DisableLights(startLight), DeviceCmd_DisableLights, startLight)
 }
 
 void GfxDeviceClient::SetLight(int light, const GfxVertexLight& data) {
-    if (light < 0 || light > 7)
+    if (light < 0 || light >= kMaxSupportedVertexLights)
         return;
+    SetupVertexLight(*this, light, data);
     if (!m_SerializeCommands) {
         m_RealDevice->SetLight(light, data);
         return;
@@ -713,6 +724,8 @@ void GfxDeviceClient::SetLight(int light, const GfxVertexLight& data) {
 }
 
 void GfxDeviceClient::SetAmbient(const float ambient[4]) {
+    m_BuiltinParamValues.SetVectorParam(kShaderVecLightModelAmbient,
+                                        Vector4f(ambient[0], ambient[1], ambient[2], ambient[3]));
     if (!m_SerializeCommands) {
         m_RealDevice->SetAmbient(ambient);
         return;

@@ -97,7 +97,8 @@ ferrox::Ref<OndraEngine::Material> UILabelCustom::get_dynamicMaterial() {
 }
 
 bool UILabelCustom::get_isValid() {
-    return OndraEngine::IsAlive(mTrueTypeFont);
+    // A label without a font of its own lays its text out in the built-in one, as every label.
+    return OndraEngine::IsAlive(get_drawingFont());
 }
 
 // --- UISpriteCustom

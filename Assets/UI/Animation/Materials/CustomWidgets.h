@@ -28,7 +28,7 @@ public:
     ferrox::Ref<OndraEngine::Material> get_material() override;
     void set_material(ferrox::Ref<OndraEngine::Material> value) override;
     ferrox::Ref<OndraEngine::Material> get_dynamicMaterial() override;
-    // The label can lay out text: it has a font.
+    // The label can lay out text: it has a font to draw with (its own or the built-in one).
     bool get_isValid();
 };
 

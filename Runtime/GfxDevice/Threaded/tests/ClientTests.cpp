@@ -128,6 +128,64 @@ TEST_F(ClientTest, MirrorsAnswerWithoutTheWorker) {
     Step();
 }
 
+// Programs prepared on the client's thread read the client's built-in light values, so they
+// follow the light calls as the real device's do.
+TEST_F(ClientTest, LightCallsKeepTheClientsBuiltInValues) {
+    auto colorOf = [](GfxDevice& device, int light) {
+        return device.GetBuiltinParamValues().GetVectorParam(kShaderVecLightColor0 + light);
+    };
+    // The view moves everything 10 along x: the point light below lands at x 11.
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    client->SetViewMatrix(view);
+    GfxVertexLight light{};
+    light.position = Vector4f(0, 0, 1, 0);
+    light.type = kLightTypeDirectional;
+    for (int i = 0; i < kMaxSupportedVertexLights; ++i) {
+        light.color = Vector4f(float(i + 1), 0.5f, 0.25f, 1.0f);
+        client->SetLight(i, light);
+    }
+    const float ambient[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    client->SetAmbient(ambient);
+    client->DisableLights(5);
+    const uint32_t before = WriterPosition();
+    light.color = Vector4f(9, 9, 9, 9);
+    client->SetLight(8, light); // beyond the eight lights: ignored, nothing written
+    client->SetLight(-1, light);
+    EXPECT_EQ(WriterPosition(), before);
+    client->Publish();
+    Step();
+
+    struct Case {
+        int light;
+        float red;
+    };
+    for (const Case& c : {Case{0, 1.0f}, Case{4, 5.0f}, Case{5, 0.0f}, Case{7, 0.0f}}) {
+        SCOPED_TRACE(c.light);
+        EXPECT_EQ(colorOf(*client, c.light).x, c.red);
+    }
+    EXPECT_EQ(colorOf(*real, 4).x, 5.0f); // the worker replayed the lights as well
+    EXPECT_EQ(colorOf(*client, 4).y, 0.5f);
+    EXPECT_EQ(colorOf(*client, 5).w, 0.0f);
+    const Vector4f& mirrored =
+        client->GetBuiltinParamValues().GetVectorParam(kShaderVecLightModelAmbient);
+    EXPECT_EQ(mirrored.x, 0.1f);
+    EXPECT_EQ(mirrored.w, 0.4f);
+    // A directional light points against its direction in view space.
+    EXPECT_EQ(client->GetBuiltinParamValues().GetVectorParam(kShaderVecLightPosition0 + 2).z,
+              -1.0f);
+
+    light.type = 0;
+    light.position = Vector4f(1, 2, 3, 1);
+    client->SetLight(3, light);
+    const Vector4f& placed =
+        client->GetBuiltinParamValues().GetVectorParam(kShaderVecLightPosition0 + 3);
+    EXPECT_EQ(placed.x, 11.0f);
+    EXPECT_EQ(placed.y, 2.0f);
+    EXPECT_EQ(placed.w, 1.0f);
+    client->Publish();
+    Step();
+}
+
 TEST_F(ClientTest, TargetChangesMarkUsedSurfacesStored) {
     RenderSurfaceHandle colors[4];
     for (auto& color : colors)
@@ -225,6 +283,8 @@ TEST_F(ClientTest, ExtendedOperationsKeepTheStreamInStepAndRefuseLongLists) {
     client->ExtendedOperation8(handle);
     EXPECT_EQ(handle, 0);
     client->ExtendedOperation10(2, cells);
+    EXPECT_EQ(cells[0], 0); // the freed cells leave no handle behind
+    EXPECT_EQ(cells[1], 0);
     client->SetViewport(0, 0, 3, 3);
     client->Publish();
     Step();

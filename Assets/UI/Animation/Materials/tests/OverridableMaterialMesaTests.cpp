@@ -483,7 +483,7 @@ TEST_F(OverridableMaterialMesaTest, ATexturedLabelRampsGreenFromItsLeftEdgeToIts
         if (got.verts[i].x == maxX) // the right edge of the B
             EXPECT_EQ(int(got.cols[i].g), 255);
     }
-    // Without a font the label fills nothing.
+    // Without a font to draw with (none of its own, no built-in one here) it fills nothing.
     auto empty = Child("Empty")->AddComponent<UILabelTexturedCustom>();
     empty->set_text(S("AB"));
     UIGeometry none;

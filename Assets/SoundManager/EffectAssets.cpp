@@ -99,6 +99,7 @@ std::shared_ptr<ISoundFilterConfiguration> ReadFilter(OndraEngine::ScriptableObj
 std::shared_ptr<Vorn::SoundManager::SampleEffectConfiguration>
 ReadEffect(SampleEffectConfiguration& asset) {
     auto effect = std::make_shared<Vorn::SoundManager::SampleEffectConfiguration>();
+    effect->OnEnable(); // the engine enables a scripted data object as it loads
     effect->name = EffectText(asset.get_name());
     const ferrox::Ref<AudioClipProvider> clip = OrNew(asset.clip);
     if (clip->clips)

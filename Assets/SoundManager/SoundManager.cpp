@@ -359,6 +359,8 @@ std::shared_ptr<ISoundEffect> SampleEffectConfiguration::GetEffect(ISoundManager
 }
 
 void SampleEffectConfiguration::CreateProvider() {
+    if (!m_SoundManager)
+        throw std::logic_error("Effect " + name + " has no sound manager to take its pool from");
     if (concurrencySettings.useUniquePool) {
         AudioSourcePool& pool = m_SoundManager->GetUniqueAudioSourcePool(
             concurrencySettings.uniquePoolSize, concurrencySettings.isInterruptable, name);

@@ -151,8 +151,11 @@ public:
     AudioClipRef TheClip() const { return clip.GetClip(); }
     void ConfigureAudioSource(AudioSourceWrapper& source);
     void ReconfigureAudioSource(AudioSourceWrapper& source);
+    // Made on first use; std::logic_error before any manager asked for an effect.
     IAudioSourceProvider& GetAudioSourceProvider();
     bool IsPlayAllowed() const { return TimePassed() && RandomPlay(); }
+    // The definition was loaded: its first play always passes the interval test.
+    void OnEnable() { m_LastPlayedTime = -FLT_MAX; }
     // The manager is going away: its pools go with it (plays find no source until a manager
     // asks for an effect again).
     void DetachManager(const ISoundManagerInternal* manager);

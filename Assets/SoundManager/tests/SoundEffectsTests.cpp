@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -45,8 +46,20 @@ struct Source final : EngineAudioSource {
     void set_clip(AudioClipRef clip) override { clp = std::move(clip); }
     bool loop() const override { return lp; }
     void set_loop(bool value) override { lp = value; }
-    bool bypassEffects() const override { return false; }
-    void set_bypassEffects(bool) override {}
+    bool bypassEffects() const override { return bypass; }
+    void set_bypassEffects(bool value) override { bypass = value; }
+    // The 3D settings in the order they arrive, values in hundredths.
+    void set_dopplerLevel(float v) override { Setting("doppler", v); }
+    void set_rolloffMode(int v) override { Setting("rolloff", float(v)); }
+    void set_minDistance(float v) override { Setting("min", v); }
+    void set_panLevel(float v) override { Setting("pan", v); }
+    void set_spread(float v) override { Setting("spread", v); }
+    void set_maxDistance(float v) override { Setting("max", v); }
+    void Setting(const char* name, float v) {
+        settings.push_back(std::string(name) + " " + std::to_string(int(v * 100)));
+    }
+    std::vector<std::string> settings;
+    bool bypass = false;
     bool isPlaying() const override { return playing; }
     Vector3 position() const override { return pos; }
     void set_position(Vector3 value) override { pos = value; }
@@ -444,6 +457,140 @@ TEST_F(EffectsTest, NoConfigurationRunsWithTheDefaultPool) {
     auto manager = Start();
     EXPECT_EQ(engine.byPool["_Default"].size(), 1u);
     EXPECT_EQ(manager->GetEffect("click"), nullptr);
+}
+
+TEST_F(EffectsTest, PlayPermissionDrawsOnlyBelowCertaintyAndAfterTheInterval) {
+    struct Case {
+        float probability, draw, minInterval, sinceLastPlay;
+        bool allowed;
+        int draws;
+    };
+    const Case cases[] = {
+        {1.0f, 0.9f, 0, 0, true, 0}, // certain: no draw
+        {1.5f, 1.0f, 0, 0, true, 0}, // above certainty: no draw
+        {0.0f, 0.0f, 0, 0, true, 1}, // never, unless the draw is exactly 0
+        {0.0f, 0.01f, 0, 0, false, 1},
+        {0.5f, 0.5f, 0, 0, true, 1}, // a draw equal to the chance passes
+        {0.5f, 0.51f, 0, 0, false, 1},
+        {1.0f, 0.5f, 1, 0.5f, false, 0}, // within the interval: refused before any draw
+        {0.5f, 0.1f, 1, 0.5f, false, 0},
+        {1.0f, 0.5f, 1, 1.0f, true, 0}, // the interval itself has passed
+    };
+    for (const Case& c : cases) {
+        SampleEffectConfiguration definition;
+        definition.playProbability = c.probability;
+        definition.timingSettings.minInterval = c.minInterval;
+        int draws = 0;
+        SoundRandom::Set([&] {
+            ++draws;
+            return c.draw;
+        });
+        definition.OnPlay();
+        now += c.sinceLastPlay;
+        EXPECT_EQ(definition.IsPlayAllowed(), c.allowed)
+            << c.probability << " " << c.draw << " " << c.sinceLastPlay;
+        EXPECT_EQ(draws, c.draws) << c.probability << " " << c.draw << " " << c.sinceLastPlay;
+    }
+    SoundRandom::Set([this] { return draw; });
+    // Enabling (loading) the definition forgets its last play: the interval never refuses.
+    SampleEffectConfiguration definition;
+    definition.timingSettings.minInterval = 1000;
+    definition.OnPlay();
+    EXPECT_FALSE(definition.TimePassed());
+    definition.OnEnable();
+    EXPECT_TRUE(definition.TimePassed());
+    EXPECT_THROW(definition.GetAudioSourceProvider(), std::logic_error);
+}
+
+TEST_F(EffectsTest, SourcesAreConfiguredInOrderWhenTheirOwnPoolIsMade) {
+    auto click = Define("click");
+    click->loop = true;
+    click->volume = 0.5f;
+    click->ignoreFilters = true;
+    click->sound3DSettings = {2.0f, 0, 3.0f, 0.5f, 0.25f, 40.0f};
+    click->concurrencySettings.uniquePoolSize = 2;
+    auto manager = Start();
+    auto effect = manager->GetEffect("click");
+    ASSERT_EQ(engine.byPool["click"].size(), 2u);
+    for (Source* source : engine.byPool["click"]) {
+        EXPECT_EQ(source->clp->name, "a");
+        EXPECT_TRUE(source->lp);
+        EXPECT_TRUE(source->bypass);
+        EXPECT_EQ(source->settings, (std::vector<std::string>{"doppler 200", "rolloff 0", "min 300",
+                                                              "pan 50", "spread 25", "max 4000"}));
+    }
+    effect->Play();
+    EXPECT_EQ(engine.byPool["click"][0]->vol, 0.5f); // the effect's own volume, full fade
+}
+
+TEST_F(EffectsTest, PitchAndClipAreFixedOnAnOwnPoolUnlessRandomAndFreshOnASharedOne) {
+    // An own pool with a fixed pitch and clip: set once, when the pool is made.
+    auto fixed = Define("fixed");
+    // An own pool with a random pitch but a fixed clip: a fresh pitch every play, same clip.
+    auto pitched = Define("pitched");
+    pitched->pitch.isRandom = true;
+    pitched->pitch.minValue = 0.5f;
+    pitched->pitch.maxValue = 1.5f;
+    // A shared pool: everything afresh every play, filters included.
+    auto shared = Define("shared");
+    shared->concurrencySettings.useUniquePool = false;
+    shared->concurrencySettings.sharedPoolID = "ui";
+    shared->filters = {std::make_shared<HighPassFilterConfiguration>()};
+    auto manager = Start();
+    draw = 0;
+    auto fixedEffect = manager->GetEffect("fixed");
+    auto pitchedEffect = manager->GetEffect("pitched");
+    auto sharedEffect = manager->GetEffect("shared");
+    Source* fixedSource = engine.byPool["fixed"][0];
+    Source* pitchedSource = engine.byPool["pitched"][0];
+    EXPECT_EQ(pitchedSource->pit, 0.5f); // drawn when the pool was made
+
+    fixed->pitch.maxValue = 2.0f;
+    fixedEffect->Play();
+    EXPECT_EQ(fixedSource->pit, 1.0f);
+    draw = 1;
+    pitchedEffect->Play();
+    EXPECT_EQ(pitchedSource->pit, 1.5f);
+    EXPECT_EQ(pitchedSource->clp->name, "a");
+
+    Source* first = engine.byPool["_ui"][0];
+    EXPECT_TRUE(first->filterLog.empty()); // nothing until a play takes the source
+    sharedEffect->Play();
+    EXPECT_EQ(first->filterLog, (std::vector<std::string>{"high 5000", "q 10"}));
+    first->playing = false;
+    shared->pitch.maxValue = 1.25f;
+    sharedEffect->Play(); // the rotation's second source
+    first->playing = false;
+    engine.byPool["_ui"][1]->playing = false;
+    sharedEffect->Play(); // the first again: its old filter goes, a new one comes
+    EXPECT_EQ(first->filterLog,
+              (std::vector<std::string>{"high 5000", "q 10", "destroyed", "high 5000", "q 10"}));
+    EXPECT_EQ(first->pit, 1.25f);
+}
+
+TEST_F(EffectsTest, AnyNonZeroDelayMakesTheTimedKind) {
+    // A positive delay waits on the pump; a negative one has nothing to wait for, yet its
+    // effect is still of the timed kind.
+    const float delays[] = {0.0f, 0.5f, -1.0f, 1e-6f};
+    for (int i = 0; i < 4; ++i)
+        Define("d" + std::to_string(i))->timingSettings.delayBeforePlay = delays[i];
+    auto manager = Start();
+    std::vector<std::shared_ptr<ISoundEffect>> effects;
+    for (int i = 0; i < 4; ++i)
+        effects.push_back(manager->GetEffect("d" + std::to_string(i)));
+    std::vector<const std::type_info*> kinds;
+    for (const auto& effect : effects) {
+        const ISoundEffect& made = *effect;
+        kinds.push_back(&typeid(made));
+    }
+    EXPECT_NE(*kinds[0], *kinds[1]);
+    EXPECT_EQ(*kinds[2], *kinds[1]);
+    EXPECT_EQ(*kinds[3], *kinds[1]);
+    effects[1]->Play();
+    Source* later = engine.byPool["d1"][0];
+    EXPECT_EQ(later->plays, 0);
+    Frame(0.5f);
+    EXPECT_EQ(later->plays, 1);
 }
 
 } // namespace TARNWICK_TEST_UNIT

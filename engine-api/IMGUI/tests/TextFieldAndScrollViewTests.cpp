@@ -145,7 +145,8 @@ TEST_F(GUITextFieldTest, PasswordFieldsMaskAndReturnTheRealText) {
     EXPECT_EQ(keyboardDevice.text, "pw12");
     s_Renderer.Clear();
     EXPECT_EQ(Field(InputEvent::kRepaint, 10, 506, content, -1, "pw12"), "pw12");
-    EXPECT_EQ(s_Renderer.texts.size(), 1u);
+    ASSERT_EQ(s_Renderer.texts.size(), 1u);
+    EXPECT_EQ(s_Renderer.texts[0].text, "****"); // one mask character per character
     std::string shown[3];
     const int types[3] = {InputEvent::kRepaint, InputEvent::kMouseDown, InputEvent::kLayout};
     for (int i = 0; i < 3; ++i)

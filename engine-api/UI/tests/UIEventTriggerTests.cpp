@@ -112,6 +112,18 @@ TEST_F(UIEventTriggerTest, TheTriggerObjectReceivesEveryEventOfItsChildren) {
         go.Get());
     EXPECT_EQ(ExecuteEvents::GetEventHandler<ICancelHandler>(child.Get()).Get(), go.Get());
     EXPECT_EQ(g_Fired, (std::vector<std::string>{"first"}));
+    // A press on the child stops at the trigger's object even without a pointer-down entry,
+    // and a click on the child (no click receiver of its own) goes to the trigger's object.
+    Add(EventTriggerType::PointerClick, Logger("second"));
+    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(child.Get(), data.Get(),
+                                                                   &ExecuteEvents::PointerDown)
+                  .Get(),
+              go.Get());
+    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(child.Get(), data.Get(),
+                                                                    &ExecuteEvents::PointerClick)
+                  .Get(),
+              go.Get());
+    EXPECT_EQ(g_Fired, (std::vector<std::string>{"first", "second"}));
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -749,8 +749,9 @@ void ParticleSystem::EndUpdateAll() {
     SetDisableImmediateDestruction(true);
     for (uint32_t i = 0; i < list.systems.size(); ++i) {
         ParticleSystem* system = list.systems[i];
-        if (!system->IsGameObjectActive() || !system->m_CollisionModule->enabled ||
-            !system->m_CollisionModule->collisionMessages)
+        // Not gated on the module's enabled flag: events gathered before it was turned off are
+        // still sent this frame and never linger into a later one.
+        if (!system->IsGameObjectActive() || !system->m_CollisionModule->collisionMessages)
             continue;
         system->m_CollisionEvents.Swap();
         if (GameObject* go = system->GetGameObjectPtr())

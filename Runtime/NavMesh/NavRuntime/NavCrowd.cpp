@@ -149,6 +149,7 @@ void dtAgentCrowd::setHeightQuery(const dtHeightQuery* heights) {
     for (dtNavMeshQuery* q : m_jobQueries)
         if (q)
             q->setHeightQuery(heights);
+    m_pathQueue.setHeightQuery(heights);
 }
 
 void dtAgentCrowd::setAvoidanceParams(int level, const dtAvoidanceParams& params) {
@@ -615,9 +616,11 @@ void dtAgentCrowd::stageNeighbours(int begin, int end, int job) {
     for (int a = begin; a < end; ++a) {
         const int idx = m_active[a];
         dtCrowdMember& m = m_members[idx];
+        // Cleared for every member: one that stopped avoiding must not separate from or collide
+        // with the neighbours (indices into last frame's lists) it found while it avoided.
+        m.neighbourCount = 0;
         if (m.state == MEMBER_ON_LINK || !(m.params.updateFlags & MEMBER_AVOID))
             continue;
-        m.neighbourCount = 0;
         const float r = m.params.radius;
         const float x0 = std::fmin(m.npos[0], m.npos[0] + 2 * m.nvel[0]) - r;
         const float x1 = std::fmax(m.npos[0], m.npos[0] + 2 * m.nvel[0]) + r;

@@ -153,6 +153,7 @@ public:
     const dtCrowdObstacle& obstacle(int handle) const { return m_obstacles[handle]; }
     const dtQueryFilter& filter(int handle) const { return m_filters[handle]; }
     const dtNavMeshQuery* query() const { return m_query; }
+    const dtPathRequestQueue& pathQueue() const { return m_pathQueue; }
     const float* extents() const { return m_extents; }
     int capacity() const { return m_capacity; }
     int activeCount() const { return m_activeCount; }

@@ -41,6 +41,7 @@ public:
     static void destroy(dtNavMeshQuery* query);
 
     void setHeightQuery(const dtHeightQuery* heights) { m_heights = heights; }
+    const dtHeightQuery* heightQuery() const { return m_heights; }
     const dtNavMesh* mesh() const { return m_mesh; }
 
     dtStatus findNearestPoly(const float* center, const float* halfExtents,

@@ -490,6 +490,10 @@ dtStatus dtNavMesh::insertTile(unsigned char* data, int dataSize, int flags, dtT
         return NAV_FAILED | NAV_BAD_PARAM;
     if (!m_tiles || lookupTile(header->x, header->y, header->layer))
         return NAV_FAILED;
+    // Every polygon index must fit the identifier's polygon bits, else an id of this tile would
+    // name a polygon of another tile.
+    if (static_cast<uint64_t>(header->polyCount) > static_cast<uint64_t>(m_polyMask) + 1u)
+        return NAV_FAILED | NAV_BAD_PARAM;
 
     dtMeshTile* tile = nullptr;
     if (wantedId) {

@@ -22,6 +22,11 @@ bool dtPathRequestQueue::init(int maxPath, int maxSearchNodes, const dtNavMesh* 
     return true;
 }
 
+void dtPathRequestQueue::setHeightQuery(const dtHeightQuery* heights) {
+    if (m_query)
+        m_query->setHeightQuery(heights);
+}
+
 void dtPathRequestQueue::purge() {
     dtNavMeshQuery::destroy(m_query);
     m_query = nullptr;

@@ -26,6 +26,9 @@ public:
     dtStatus getPathResult(uint32_t handle, dtPolyId* path, int* count, uint32_t* revision,
                            int maxPath);
     void markStale(uint32_t handle);
+    // The height provider of the queue's own search query.
+    void setHeightQuery(const dtHeightQuery* heights);
+    const dtNavMeshQuery* query() const { return m_query; }
     // The handle issued next (tests set it to check the wrap past the largest value).
     void setNextHandle(uint32_t h) { m_nextHandle = h ? h : 1; }
 

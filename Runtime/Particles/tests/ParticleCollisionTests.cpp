@@ -313,6 +313,28 @@ TEST_F(CollisionTest, EachColliderHearsOnceAFrameInInstanceIDOrder) {
     EXPECT_TRUE(g_Trace.empty());
 }
 
+// The frame's end is gated by "collisionMessages" alone: a module switched off after its hits
+// still delivers them at that frame's end, and they never come back in a later frame.
+TEST_F(CollisionTest, AModuleSwitchedOffStillSendsItsFramesEventsOnce) {
+    ParticleSystem* system = MakeSystem("Sparks");
+    system->GetCollisionModule().type = 1;
+    system->GetCollisionModule().collisionMessages = true;
+    GameObject* a = CreateGameObject("A", "Transform", "ParticleProbe", nullptr);
+    const int idA = a->GetTransformComponent()->GetInstanceID();
+    system->GetCollisionEvents().Add({Vector3f::zero(), Vector3f(0, 1, 0), Vector3f::zero(), idA});
+    system->GetCollisionModule().enabled = false;
+    system->GetRuntime().playing = true;
+    system->AddToManager();
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"Sparks<-A", "A<-Sparks"}));
+    g_Trace.clear();
+    system->GetCollisionModule().enabled = true;
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_TRUE(g_Trace.empty());
+}
+
 TEST_F(CollisionTest, ReceiversCannotDestroyObjectsWhileMessagesAreSent) {
     ParticleSystem* system = MakeSystem("Sparks");
     system->GetCollisionModule().type = 1;

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -306,6 +307,33 @@ TEST_F(WheelColliderTest, MassFloorAndPushesThatWakeASleepingBody) {
     wheels[1]->SetSidewaysFriction(curve);
     EXPECT_EQ(wheels[1]->GetSidewaysFriction(), curve);
     EXPECT_FALSE(BodyOf(car)->IsSleeping());
+}
+
+// Values that are not finite never reach the stored wheel nor the kit's.
+TEST_F(WheelColliderTest, SettersIgnoreValuesThatAreNotFinite) {
+    Floor();
+    GameObject* car = Chassis(0.95f, 50);
+    WheelCollider* w = Wheel(car, Vector3f(0.8f, -0.2f, 1.5f));
+    w->SetRadius(0.3f);
+    w->SetSuspensionDistance(0.5f);
+    w->SetMass(4.0f);
+    const physkit::WheelDesc before = w->GetShape()->GetWheel();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, inf, -inf}) {
+        w->SetCenter(Vector3f(bad, 0, 0));
+        w->SetRadius(bad);
+        w->SetSuspensionDistance(bad);
+        w->SetMass(bad);
+        EXPECT_EQ(w->GetWheelCenter(), Vector3f(0, 0, 0)) << bad;
+        EXPECT_EQ(w->GetRadius(), 0.3f) << bad;
+        EXPECT_EQ(w->GetSuspensionDistance(), 0.5f) << bad;
+        EXPECT_EQ(w->GetMass(), 4.0f) << bad;
+        const physkit::WheelDesc now = w->GetShape()->GetWheel();
+        EXPECT_EQ(now.radius, before.radius) << bad;
+        EXPECT_EQ(now.suspensionTravel, before.suspensionTravel) << bad;
+        EXPECT_EQ(now.inverseWheelMass, before.inverseWheelMass) << bad;
+    }
 }
 
 TEST_F(WheelColliderTest, WithoutABodyTheErrorIsLoggedOncePerAttemptAndNoShapeIsMade) {

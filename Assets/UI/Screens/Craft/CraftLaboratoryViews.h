@@ -144,6 +144,9 @@ class CraftLaboratoryView final
     FERROX_CLASS(CraftLaboratoryView,
                  UIIoC::Common::Views::FerroxBehaviourView<ICraftLaboratoryViewModel>)
 public:
+    // The card factories under the screen's own names.
+    using AssemblyFactory = AssemblyViewFactory;
+    using ComponentFactory = ComponentViewFactory;
     VORN_CRAFTLABORATORYVIEW_FIELDS(FERROX_DECLARE_FIELD)
     CraftLaboratoryView() = default;
     // textureBindingFactory: the shell's TextureBindingFactory (kept for the cards' set-up).

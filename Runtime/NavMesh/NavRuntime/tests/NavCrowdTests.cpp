@@ -130,6 +130,40 @@ TEST(NavCrowd, PriorityDecidesNeighbours) {
     EXPECT_TRUE(sawObstacle);
 }
 
+// Only avoiding members look for neighbours: one that stops avoiding drops the ones it had, so
+// it neither separates from nor collides with them any more.
+TEST(NavCrowd, AMemberThatStopsAvoidingHasNoNeighbours) {
+    Field f;
+    const int a = f.add(10, 10);
+    const int b = f.add(10.6f, 10);
+    f.target(a, 30, 30);
+    f.target(b, 30, 30);
+    f.crowd.update(0.02f, nullptr);
+    ASSERT_GT(f.crowd.member(a).neighbourCount, 0);
+    dtMemberParams still = f.crowd.member(a).params;
+    still.updateFlags = MEMBER_TRAVERSE_LINKS;
+    f.crowd.updateMemberParams(a, still);
+    f.crowd.update(0.02f, nullptr);
+    EXPECT_EQ(f.crowd.member(a).neighbourCount, 0);
+    EXPECT_GT(f.crowd.member(b).neighbourCount, 0);
+}
+
+// The height provider reaches the crowd's query and the path queue's search query alike.
+TEST(NavCrowd, TheHeightQueryReachesThePathQueue) {
+    struct Flat : dtHeightQuery {
+        dtStatus getHeight(const dtMeshTile*, const dtTilePoly*, const float*,
+                           float* height) const override {
+            *height = 0.0f;
+            return NAV_SUCCEEDED;
+        }
+    } flat;
+    Field f;
+    f.crowd.setHeightQuery(&flat);
+    EXPECT_EQ(f.crowd.query()->heightQuery(), &flat);
+    ASSERT_NE(f.crowd.pathQueue().query(), nullptr);
+    EXPECT_EQ(f.crowd.pathQueue().query()->heightQuery(), &flat);
+}
+
 TEST(NavCrowd, EqualPositionsArePushedApartSideways) {
     Field f;
     dtMemberParams p;

@@ -195,6 +195,32 @@ TEST(NavTileMesh, ValidationRefusesOutOfRangeCountsAndIndices) {
     EXPECT_FALSE(navValidateTileData(copy.data(), copy.size() - 4));
 }
 
+// A tile's polygon indices must fit the set's polygon bits: a tile with more polygons than they
+// hold is refused (and nothing of it is left in the mesh); exactly as many as they hold loads.
+TEST(NavTileMesh, TilesWithMorePolygonsThanThePolygonBitsHoldAreRefused) {
+    struct Case {
+        int x; // tile (0, 0): 4 cells and its off-mesh link; (1, 0): 4 cells
+        int polys;
+        int maxPolys;
+        dtStatus want;
+    } cases[] = {
+        {1, 4, 4, NAV_SUCCEEDED},
+        {1, 4, 2, NAV_FAILED | NAV_BAD_PARAM},
+        {0, 5, 8, NAV_SUCCEEDED},
+        {0, 5, 4, NAV_FAILED | NAV_BAD_PARAM},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> tile = navtest::buildTile(tileAt(c.x, 0));
+        ASSERT_EQ(reinterpret_cast<const dtTileHeader*>(tile.data())->polyCount, c.polys);
+        SetSpec spec;
+        spec.maxPolys = c.maxPolys;
+        dtStatus status;
+        MeshPtr mesh = load(navtest::buildTileSet(spec, {tile}), &status);
+        EXPECT_EQ(status, c.want) << c.x << " " << c.maxPolys;
+        EXPECT_EQ(mesh->lookupTile(c.x, 0, 0) != nullptr, c.want == NAV_SUCCEEDED) << c.maxPolys;
+    }
+}
+
 TEST(NavTileMesh, DuplicateTileAndOccupiedWantedSlot) {
     MeshPtr mesh = load(fixtureSet());
     std::vector<uint8_t> again = navtest::buildTile(tileAt(0, 0));

@@ -146,9 +146,9 @@ ScriptingObjectPtr CreateScriptingString(const char* utf8) {
     return ferrox::NewString(utf8).Detach();
 }
 
+// Every byte of the given length counts, a NUL among them: a managed string holds NULs, and a
+// serialized string with one kept its whole text.
 ScriptingObjectPtr CreateScriptingStringWithLength(const char* utf8, size_t length) {
-    if (const void* nul = std::memchr(utf8, 0, length))
-        length = static_cast<size_t>(static_cast<const char*>(nul) - utf8);
     // Short ASCII texts (most serialized strings) widen without the general UTF-8 decoder.
     constexpr size_t kShort = 256;
     if (length <= kShort) {

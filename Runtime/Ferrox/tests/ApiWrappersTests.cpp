@@ -5,6 +5,7 @@
 #include "BridgeTestImage.h"
 #include "Ferrox/ScriptingApiWrappers.h"
 #include "Ferrox/ScriptingInvocation.h"
+#include "Ferrox/ScriptingWrappers.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Corlib.h"
 #include "ferrox/runtime/Invoke.h"
@@ -120,6 +121,21 @@ TEST_F(BridgeTest, FieldAndMethodQueriesReadTheClassRecords) {
     EXPECT_TRUE(ScriptingMethodHasAttribute(OwnMethod(painter, "OnRenderImage"), opaque));
     EXPECT_FALSE(ScriptingMethodHasAttribute(OwnMethod(painter, "OnGUI"), opaque));
     EXPECT_FALSE(ScriptingMethodHasAttribute(OwnMethod(painter, "OnRenderImage"), nullptr));
+}
+
+// A string made from bytes and a length keeps every one of them, a NUL among them, on the short
+// ASCII path and on the general one alike.
+TEST_F(BridgeTest, AStringFromBytesAndALengthKeepsEveryByte) {
+    const std::string cases[] = {std::string(), std::string("plain"), std::string("a\0b", 3),
+                                 std::string("\xc3\xa9\0z", 4),
+                                 std::string(300, 'x') + std::string("\0y", 2)};
+    for (const std::string& bytes : cases) {
+        const ferrox::ObjectRef made =
+            ferrox::ObjectRef::Adopt(CreateScriptingStringWithLength(bytes.data(), bytes.size()));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(ScriptingStringToStdString(static_cast<const System::String*>(made.Get())), bytes)
+            << bytes.size() << " bytes";
+    }
 }
 
 TEST_F(BridgeTest, ObjectsBoxesArraysAndInvocationForwardToTheRunTime) {

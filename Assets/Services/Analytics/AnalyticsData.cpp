@@ -89,6 +89,8 @@ private:
 FERROX_DESCRIBE(AnalyticsData) {
     VORN_ANALYTICSDATA_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&AnalyticsData::Ctor>();
+    builder.Def<static_cast<ParameterSetRef (*)(const ferrox::ArrayRef<ParameterSetRef>&)>(
+        &AnalyticsData::Merge)>("Merge");
     FERROX_METHOD(builder, GetStdData);
     FERROX_METHOD(builder, GetCommonData);
     FERROX_METHOD(builder, GetIAPData);

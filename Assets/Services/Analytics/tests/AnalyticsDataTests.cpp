@@ -14,6 +14,7 @@
 #include "Services/Analytics/AnalyticsInterfaces.h"
 #include "Services/Events/GameEvents.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,29 @@ TEST_F(AnalyticsContextTest, MergeKeepsTheFirstSetsValueAndOrder) {
     EXPECT_EQ(AnalyticsData::Merge(ferrox::ArrayRef<ParameterSetRef>())->get_Count(), 0);
     EXPECT_EQ(AnalyticsData::Merge(std::initializer_list<ParameterSetRef>{})->get_Count(), 0);
     EXPECT_THROW(AnalyticsData::Merge({SetOf({{"a", "1"}}), nullptr}), ferrox::ScriptException);
+}
+
+// Scripts reach the static Merge by its method record: the same first-wins merge, a null set
+// in the array an argument error raised to the caller.
+TEST_F(AnalyticsContextTest, ScriptsMergeThroughTheStaticMethod) {
+    const ferrox::Method* merge =
+        ferrox::FindMethod(ferrox::ClassOf<AnalyticsData>(), "Merge", 1, 0);
+    ASSERT_NE(merge, nullptr);
+    EXPECT_FALSE(merge->IsInstance());
+    auto sets = ferrox::ArrayRef<ParameterSetRef>::New(2);
+    sets[0] = SetOf({{"a", "1"}, {"b", "first"}});
+    sets[1] = SetOf({{"b", "second"}, {"c", "3"}});
+    void* args[] = {sets.Get()};
+    ferrox::ExceptionRef error;
+    ferrox::ObjectRef result = ferrox::Invoke(merge, nullptr, args, &error);
+    ASSERT_FALSE(error);
+    auto merged = ParameterSetRef(dynamic_cast<ParameterSet*>(result.Get()));
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(KeysOf(merged), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(ValueOf(merged, "b"), "first");
+    sets[1] = nullptr;
+    EXPECT_FALSE(ferrox::Invoke(merge, nullptr, args, &error));
+    EXPECT_TRUE(error);
 }
 
 TEST_F(AnalyticsContextTest, ListTexts) {

@@ -83,6 +83,34 @@ TEST_F(ScriptMapperTest, DependenciesBakedAndNot) {
     EXPECT_TRUE(empty.empty());
 }
 
+// An entry whose shader no longer resolves counts as absent: a dead later entry replaces
+// nothing, and a dead entry under an old name lets the old name reach its current one.
+TEST_F(ScriptMapperTest, EntriesThatNoLongerResolveCountAsAbsent) {
+    ScriptMapper* mapper = MakeMapper();
+    EXPECT_TRUE(mapper->IsContainerLike());
+    Shader* diffuse = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    Shader* specular = MakeShader("Shader \"Specular\" { SubShader { Pass { } } }");
+    Shader* laterDiffuse = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    Shader* gone = MakeShader("Shader \"Gone\" { SubShader { Pass { } } }");
+    Shader* oldGlossy = MakeShader("Shader \"Old\" { SubShader { Pass { } } }");
+    mapper->AddShader(diffuse, "Diffuse");
+    mapper->AddShader(specular, "Specular");
+    mapper->AddShader(laterDiffuse, "Diffuse");
+    mapper->AddShader(gone, "Gone");
+    mapper->AddShader(oldGlossy, " Glossy");
+    ASSERT_EQ(mapper->FindShader(" Glossy"), oldGlossy);
+    DestroySingleObject(laterDiffuse);
+    DestroySingleObject(gone);
+    DestroySingleObject(oldGlossy);
+    const struct {
+        const char* name;
+        Shader* expected;
+    } cases[] = {
+        {"Diffuse", diffuse}, {"Gone", nullptr}, {" Glossy", specular}, {"Specular", specular}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mapper->FindShader(c.name), c.expected) << c.name;
+}
+
 // The engine's built-in shaders answer by the names their texts give them when the main data
 // lists no shader of that name; a listed one comes first, old names reach them by their
 // current names, and a name neither knows gives null.

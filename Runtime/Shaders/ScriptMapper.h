@@ -20,6 +20,7 @@ public:
 
     ScriptMapper(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     int GetClassID() const override { return kClassID; }
+    bool IsContainerLike() const override { return true; }
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 

@@ -30,6 +30,14 @@ float AABBSqrDistance(const Vector3f& point, const AABB& box) {
     return sum;
 }
 
+bool AABB::Contains(const Vector3f& point) const {
+    return AABBContains(*this, point);
+}
+
+float AABB::SqrDistance(const Vector3f& point) const {
+    return AABBSqrDistance(point, *this);
+}
+
 bool IntersectRayAABBDistance(const Vector3f& origin, const Vector3f& direction, const AABB& box,
                               float& distance) {
     float enter = 0.0f;

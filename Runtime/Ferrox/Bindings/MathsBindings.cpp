@@ -135,11 +135,11 @@ void Matrix4x4_Perspective(float fov, float aspect, float zNear, float zFar,
 }
 
 bool Bounds_INTERNAL_CALL_Internal_Contains(const AABB* bounds, const Vector3f* point) {
-    return AABBContains(*bounds, *point);
+    return bounds->Contains(*point);
 }
 
 float Bounds_INTERNAL_CALL_Internal_SqrDistance(const AABB* bounds, const Vector3f* point) {
-    return AABBSqrDistance(*point, *bounds);
+    return bounds->SqrDistance(*point);
 }
 
 bool Bounds_INTERNAL_CALL_Internal_IntersectRay(const ScriptRay* ray, const AABB* bounds,

@@ -68,6 +68,37 @@ TEST_F(ScriptMapperTest, SerializedFormInKeyOrder) {
     EXPECT_EQ(copy->FindShader("A"), a);
 }
 
+// Reading replaces what the mapper held; a reference read twice keeps its first name, and the
+// index is rebuilt from what was read.
+TEST_F(ScriptMapperTest, ReadingReplacesTheEntriesAndKeepsFirstNames) {
+    ScriptMapper* mapper = MakeMapper();
+    Shader* before = MakeShader("Shader \"Before\" { SubShader { Pass { } } }");
+    Shader* a = MakeShader("Shader \"A\" { SubShader { Pass { } } }");
+    mapper->AddShader(before, "Before");
+    std::vector<uint8_t> bytes;
+    const auto word = [&bytes](int32_t value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + 4);
+    };
+    word(2);
+    for (const char* name : {"First", "Second"}) {
+        word(a->GetInstanceID()); // file ID: the instance ID with plain transfers
+        word(0);
+        const size_t length = std::strlen(name);
+        word(int32_t(length));
+        bytes.insert(bytes.end(), name, name + length);
+        bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+    }
+    Read(*mapper, bytes);
+    EXPECT_EQ(mapper->GetShaderCount(), 1u);
+    const struct {
+        const char* name;
+        Shader* expected;
+    } cases[] = {{"First", a}, {"Second", nullptr}, {"Before", nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mapper->FindShader(c.name), c.expected) << c.name;
+}
+
 TEST_F(ScriptMapperTest, DependenciesBakedAndNot) {
     ScriptMapper* mapper = MakeMapper();
     Shader* specular = MakeShader("Shader \"Specular\" { SubShader { Pass { } } }");
@@ -81,6 +112,34 @@ TEST_F(ScriptMapperTest, DependenciesBakedAndNot) {
     std::vector<PPtr<Shader>> empty;
     EXPECT_EQ(FindShaderForDependency("Specular", empty, true), nullptr);
     EXPECT_TRUE(empty.empty());
+}
+
+// An entry whose shader no longer resolves counts as absent: a dead later entry replaces
+// nothing, and a dead entry under an old name lets the old name reach its current one.
+TEST_F(ScriptMapperTest, EntriesThatNoLongerResolveCountAsAbsent) {
+    ScriptMapper* mapper = MakeMapper();
+    EXPECT_TRUE(mapper->IsContainerLike());
+    Shader* diffuse = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    Shader* specular = MakeShader("Shader \"Specular\" { SubShader { Pass { } } }");
+    Shader* laterDiffuse = MakeShader("Shader \"Diffuse\" { SubShader { Pass { } } }");
+    Shader* gone = MakeShader("Shader \"Gone\" { SubShader { Pass { } } }");
+    Shader* oldGlossy = MakeShader("Shader \"Old\" { SubShader { Pass { } } }");
+    mapper->AddShader(diffuse, "Diffuse");
+    mapper->AddShader(specular, "Specular");
+    mapper->AddShader(laterDiffuse, "Diffuse");
+    mapper->AddShader(gone, "Gone");
+    mapper->AddShader(oldGlossy, " Glossy");
+    ASSERT_EQ(mapper->FindShader(" Glossy"), oldGlossy);
+    DestroySingleObject(laterDiffuse);
+    DestroySingleObject(gone);
+    DestroySingleObject(oldGlossy);
+    const struct {
+        const char* name;
+        Shader* expected;
+    } cases[] = {
+        {"Diffuse", diffuse}, {"Gone", nullptr}, {" Glossy", specular}, {"Specular", specular}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mapper->FindShader(c.name), c.expected) << c.name;
 }
 
 // The engine's built-in shaders answer by the names their texts give them when the main data

@@ -10,6 +10,7 @@
 #include "Procedural/ProceduralTexture.h"
 #include "Procedural/SubstanceKit.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -36,6 +37,18 @@ uint32_t Low(uint64_t uid) {
 }
 uint64_t WithLow(uint64_t uid, uint32_t low) {
     return (uid & 0xFFFFFFFF00000000ull) | low;
+}
+
+// Truncated toward zero; a value past int32's range (or not a number) would be undefined in a
+// plain cast, so it saturates (not a number gives 0).
+int32_t TruncatedInt32(float value) {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 uint8_t* CopyBinary(const uint8_t* binary, std::size_t size) {
@@ -339,10 +352,9 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
             for (const SubstanceInput& input : inputs) {
                 if (!IsSubstanceFixedInputName(input.name))
                     continue;
-                const int32_t values[4] = {static_cast<int32_t>(input.value.scalar[0]),
-                                           static_cast<int32_t>(input.value.scalar[1]),
-                                           static_cast<int32_t>(input.value.scalar[2]),
-                                           static_cast<int32_t>(input.value.scalar[3])};
+                const int32_t values[4] = {
+                    TruncatedInt32(input.value.scalar[0]), TruncatedInt32(input.value.scalar[1]),
+                    TruncatedInt32(input.value.scalar[2]), TruncatedInt32(input.value.scalar[3])};
                 if (kit.FixInput(session.handle, input.linkedIdentifier, values) != 0)
                     break;
             }

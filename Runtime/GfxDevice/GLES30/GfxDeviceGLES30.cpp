@@ -105,6 +105,7 @@ void GfxDeviceGLES30::InvalidateState() {
     // reach GL at once.
     m_TargetBound = true;
     m_Active = nullptr;
+    m_NoneActive = true;
     m_Immediate.clear();
     m_ImmediateCurrent = ImmediateVertexGLES30{};
     if (m_QuadIndices != nullptr) {
@@ -603,6 +604,7 @@ void GfxDeviceGLES30::BindAndActivate(FramebufferGLES30* framebuffer) {
     }
     ++m_Stats.counterBlockA[kStatRenderTargetChanges];
     m_Active = framebuffer == m_BackBuffer ? nullptr : framebuffer;
+    m_NoneActive = framebuffer == nullptr;
 }
 
 void GfxDeviceGLES30::ActivateBackBufferFramebuffer() {
@@ -639,7 +641,7 @@ void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceHandle* colors,
         GLint bound = 0;
         gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
         const GLuint backName = m_BackBuffer != nullptr ? m_BackBuffer->name : 0;
-        if (m_Active == nullptr && GLuint(bound) == backName)
+        if (m_Active == nullptr && !m_NoneActive && GLuint(bound) == backName)
             return;
         ActivateBackBufferFramebuffer();
         return;
@@ -761,6 +763,8 @@ void GfxDeviceGLES30::BeginFrame() {
         return;
     if (m_Active != nullptr)
         ActivateBackBufferFramebuffer();
+    else
+        m_NoneActive = m_BackBuffer == nullptr;
     const bool scissor = gGL.glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     if (scissor)
         gGL.glDisable(GL_SCISSOR_TEST);
@@ -777,7 +781,7 @@ void GfxDeviceGLES30::BeginFrame() {
 
 void GfxDeviceGLES30::EndFrame() {
     ForgetClearedBuffers();
-    if (m_Active == nullptr) {
+    if (m_Active == nullptr && m_NoneActive) {
         const GLenum depth = m_BackBuffer != nullptr && m_BackBuffer->name != 0
                                  ? GLenum(GL_DEPTH_ATTACHMENT)
                                  : GLenum(GL_DEPTH);

@@ -148,7 +148,10 @@ private:
 
     std::unique_ptr<FramebufferCacheGLES30> m_Cache;
     std::unique_ptr<DynamicVBO> m_DynamicGLES3VBO;
-    FramebufferGLES30* m_Active = nullptr;     // null: the back buffer
+    FramebufferGLES30* m_Active = nullptr; // null: the back buffer
+    // No framebuffer at all made active since the GL state was forgotten (not even the back
+    // buffer's): only then does the frame's end invalidate the bound depth.
+    bool m_NoneActive = true;
     FramebufferGLES30* m_BackBuffer = nullptr; // the display's framebuffer
     DummyRenderSurfaceGLES30 m_BackColor{0, 0};
     DummyRenderSurfaceGLES30 m_BackDepth{0, 0};

@@ -5,6 +5,10 @@
 
 #include "Testing/LogCapture.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // The library's kit, counting pushes and links, keeping the shuffles, failing on request.
@@ -31,8 +35,14 @@ public:
         ++links;
         return failLink ? 6 : BuiltinSubstanceKit::Link(handle, binary, size);
     }
+    int FixInput(SubstanceLinkerHandle* handle, uint32_t inputUID,
+                 const int32_t values[4]) override {
+        fixed.emplace_back(values, values + 4);
+        return BuiltinSubstanceKit::FixInput(handle, inputUID, values);
+    }
     int pushes = 0;
     int links = 0;
+    std::vector<std::vector<int32_t>> fixed;
     bool failPush = false;
     bool failLink = false;
     uint32_t refusedSelection = 0xFFFFFFFFu;
@@ -184,6 +194,18 @@ TEST_F(SubstanceLinkerTest, FixedInputsNeedNoIndexOnlyUnderBit0x20) {
             EXPECT_EQ(material->FindInput("$randomseed")->internalIndex, 0xFFFFFFFFu);
         }
     }
+}
+
+TEST_F(SubstanceLinkerTest, FixedInputValuesAreTruncatedTowardZeroAndSaturate) {
+    SubstanceArchive* package = MakePackage({1}, {{11, 4}});
+    SubstanceInput seed = Input("$randomseed", 11, 4, 0);
+    const float values[4] = {-2.9f, 7.9f, 1e20f, std::numeric_limits<float>::quiet_NaN()};
+    std::copy(values, values + 4, seed.value.scalar);
+    ProceduralMaterial* material = MakeMaterial(package, {MakeTexture(1)}, {seed},
+                                                ProceduralMaterial::kFixedOutputSizeAndSeed);
+    PackSubstances({material});
+    ASSERT_EQ(kit.fixed.size(), 1u);
+    EXPECT_EQ(kit.fixed[0], (std::vector<int32_t>{-2, 7, INT32_MAX, 0}));
 }
 
 TEST_F(SubstanceLinkerTest, LinkerFailuresBreakTheBatch) {

@@ -164,17 +164,46 @@ TEST_F(GLES30DeviceTest, DepthOnlyTargetsClearOnlyDepth) {
     device->DestroyRenderSurface(depth);
 }
 
-TEST_F(GLES30DeviceTest, EndFrameInvalidatesBackBufferDepthOnlyWithoutATarget) {
-    GLES3CallCounter::Get().calls.clear();
-    device->BeginFrame();
-    device->EndFrame();
-    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 1);
-    RenderSurfaceHandle color = device->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 0, 0);
-    device->SetRenderTargets(1, &color, nullptr, 0, -1);
-    GLES3CallCounter::Get().calls.clear();
-    device->EndFrame();
-    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 0);
-    device->DestroyRenderSurface(color);
+TEST_F(GLES30DeviceTest, EndFrameInvalidatesTheBoundDepthOnlyWithNoFramebufferActive) {
+    // The fixture's display makes the back-buffer framebuffer active.
+    enum class Before { kNothing, kForgetState, kForgetStateThenBeginFrame, kRenderTexture };
+    const struct {
+        const char* name;
+        Before before;
+        int invalidations;
+    } cases[] = {
+        {"back-buffer framebuffer active", Before::kNothing, 0},
+        {"nothing active since the state was forgotten", Before::kForgetState, 1},
+        {"frame start makes the back buffer active", Before::kForgetStateThenBeginFrame, 0},
+        {"render texture active", Before::kRenderTexture, 0},
+    };
+    for (const auto& c : cases) {
+        RenderSurfaceHandle color = nullptr;
+        if (c.before == Before::kForgetState || c.before == Before::kForgetStateThenBeginFrame)
+            device->InvalidateState();
+        if (c.before == Before::kForgetStateThenBeginFrame)
+            device->BeginFrame();
+        if (c.before == Before::kRenderTexture) {
+            color = device->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 0, 0);
+            device->SetRenderTargets(1, &color, nullptr, 0, -1);
+        }
+        GLES3CallCounter::Get().calls.clear();
+        device->EndFrame();
+        EXPECT_EQ(Calls("glInvalidateFramebuffer"), c.invalidations) << c.name;
+        if (color != nullptr)
+            device->DestroyRenderSurface(color);
+        RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+        device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    }
+}
+
+TEST_F(GLES30DeviceTest, BackBufferTargetsAfterForgottenStateBindOnce) {
+    device->InvalidateState();
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    const int before = device->GetFrameStats().counterBlockA[kStatRenderTargetChanges];
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    EXPECT_EQ(device->GetFrameStats().counterBlockA[kStatRenderTargetChanges], before + 1);
 }
 
 TEST_F(GLES30DeviceTest, SetTextureWithoutAGLNameLeavesTheUnit) {

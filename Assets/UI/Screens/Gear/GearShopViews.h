@@ -78,6 +78,8 @@ public:
 
 using ItemPool = UIIoC::Common::Views::Pool::Pool<ferrox::Ref<GearShopItemView>>;
 
+class GearShopCategoryImaginaryView;
+
 #define VORN_GEARSHOPCATEGORYVIEW_FIELDS(F)                                                        \
     F(ferrox::Ref<UIButton>, button, ferrox::kFieldPublic)                                         \
     F(ferrox::Ref<VORN_GS_LABEL>, label, ferrox::kFieldPublic)                                     \
@@ -92,6 +94,8 @@ class GearShopCategoryView final
     FERROX_CLASS(GearShopCategoryView,
                  UIIoC::Common::Views::FerroxBehaviourView<IGearShopCategoryViewModel>)
 public:
+    // The nested name of the placeholder, declared beside the class as the script image holds it.
+    using ImaginaryView = GearShopCategoryImaginaryView;
     static constexpr std::int32_t HeaderHeight = 108;
     static constexpr std::int32_t ItemHeight = 320;
     static constexpr std::int32_t FooterHeight = 16;
@@ -178,6 +182,8 @@ class GearShopScreenView final
     FERROX_CLASS(GearShopScreenView,
                  UIIoC::Common::Views::FerroxBehaviourView<IGearShopScreenViewModel>)
 public:
+    // The nested name of the factory, declared beside the class as the script image holds it.
+    using CategoryFactory = ::Vorn::Tarnwick::UIIoC::Game::Gear::CategoryFactory;
     VORN_GEARSHOPSCREENVIEW_FIELDS(FERROX_DECLARE_FIELD)
     GearShopScreenView()
         : autoScrollOffsetFromTop(100), _firstTime(true), _categoryIndexDelay(0),

@@ -1,7 +1,7 @@
 // The structure deployment screen's view model over the real digest: the structure's values,
 // a health bar never divided by a zero maximum, the two tabs' list view models made on demand
-// and destroyed when the tab changes, the screen leaving when a war starts, and the tutorial's
-// close after more than 0.2 s of ticks.
+// and destroyed when the tab changes, the structure read again when its own upgrade ends, the
+// screen leaving when a war starts, and the tutorial's close after more than 0.2 s of ticks.
 #include "AllianceBastionTestSupport.h"
 
 #include "Game/Model/Warfare/Rules/WarfareInfo.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
@@ -96,6 +97,40 @@ TEST_F(DeploymentTest,
     EXPECT_EQ(screen.log->calls.size(), 1u);
     w.d.StartWar();
     EXPECT_EQ(screen.log->calls.back(), "bastion");
+    screen.vm->Destroy();
+}
+
+TEST_F(DeploymentTest, TheStructureIsReadAgainOnlyWhenItsOwnUpgradeEnds) {
+    BastionWorld w(false);
+    Deployment screen(w, "str_1");
+    // Each reading of the bastion makes a new record of the structure: a record replaced is a
+    // structure read again. (The digest also re-syncs the whole bastion on an upgrade's news,
+    // which reads every structure again; the handler's own filter is held here.)
+    const auto held = screen.vm->_structureInfo;
+    ASSERT_TRUE(held);
+    struct Case {
+        const char* structure;
+        bool started;
+        bool reread;
+    } cases[] = {{"str_2", false, false}, {"str_1", true, false}, {"str_1", false, true}};
+    for (const Case& c : cases) {
+        screen.vm->HandleOnStructureUpgradeStatusChanged(S(c.structure), c.started);
+        EXPECT_EQ(screen.vm->_structureInfo.Get() != held.Get(), c.reread)
+            << c.structure << (c.started ? " started" : " done");
+    }
+    EXPECT_EQ(Text(screen.vm->structureName()->get_value()), Text(held->name));
+    EXPECT_TRUE(screen.log->calls.empty());
+    screen.vm->Destroy();
+}
+
+TEST_F(DeploymentTest, AWarStateChangeWithoutAWarLeavesTheScreenOpen) {
+    BastionWorld w(false);
+    Deployment screen(w, "str_1");
+    w.d.Record();
+    w.d.AnswerWarState(Tarnwick::Game::Operators::Tests::PassedSync());
+    const auto& events = w.d.Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "WarStateChanged"), events.end());
+    EXPECT_TRUE(screen.log->calls.empty());
     screen.vm->Destroy();
 }
 

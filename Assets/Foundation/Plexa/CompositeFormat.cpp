@@ -76,8 +76,13 @@ ClassArg ToClassArg(const FormatArg& arg) {
 
 std::string FormatGeneral(double value, int precision) {
     // Seven digits is a single's precision: format it as one so it is rounded only once.
-    return precision == 7 ? ferrox::corlib::FormatSingle(static_cast<float>(value), "")
-                          : ferrox::corlib::FormatDouble(value, "G" + std::to_string(precision));
+    if (precision == 7)
+        return ferrox::corlib::FormatSingle(static_cast<float>(value), "");
+    // Built by appending: GCC's optimiser reads "G" + std::to_string(...) as a memcpy that may
+    // overlap (a false -Wrestrict in release builds).
+    std::string format = "G";
+    format += std::to_string(precision);
+    return ferrox::corlib::FormatDouble(value, format);
 }
 
 std::string ArgumentText(const FormatArg& arg) {

@@ -1,5 +1,6 @@
 #include "Services/Startup/StartupService.h"
 
+#include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Issues/ExceptionsFilter.h"
 #include "ClientKit/Issues/IssueDispatcher.h"
 #include "ClientKit/Notifications/NotificationDigest.h"
@@ -131,7 +132,7 @@ ferrox::Ref<StartupService> StartupService::New(
     ferrox::Ref<System::Object> issueDispatcher, ferrox::Ref<System::Object> timeProvider,
     ferrox::Ref<System::Object> chatService, ferrox::Ref<System::Object> iapService,
     ferrox::Ref<Game::Play::Tutorial> tutorial, ferrox::Ref<System::Object> reference,
-    ferrox::Ref<System::Object> referenceWriter, ferrox::Ref<System::Object>,
+    ferrox::Ref<System::Object> referenceWriter, ferrox::Ref<System::Object> serializer,
     StartupTypes::PlayRulesRef playerRules,
     ferrox::Ref<StartupTypes::ObjectFactory> playerAllianceFactory,
     ferrox::Ref<StartupTypes::ObjectFactory> warfareFactory, ferrox::Ref<System::Object> mailbox,
@@ -180,6 +181,7 @@ ferrox::Ref<StartupService> StartupService::New(
     self->tutorial = std::move(tutorial);
     self->reference = std::move(reference);
     self->referenceWriter = std::move(referenceWriter);
+    self->serializer = std::move(serializer);
     self->playerRules = std::move(playerRules);
     self->playerAllianceFactory = std::move(playerAllianceFactory);
     self->warfareFactory = std::move(warfareFactory);
@@ -285,36 +287,33 @@ void StartupService::Init() {
     LoadClientConfiguration();
 }
 
+// The document is read as text, with the checks the status tracker applies to its reloads: a
+// document the serializer cannot read, or without its Status or Network section, is refused
+// with a retryable issue instead of being dropped by the typed load's swallowed error.
 void StartupService::LoadClientConfiguration() {
     ferrox::Ref<StartupService> keep(this);
     auto& system = As<Game::Play::ISystemOperations>(systemOperations, "system operations");
     const std::string url = Utf8(clientConfigUrl) + "/client.conf";
     Startup::ReportStep("client configuration");
-    AddToChain(system.LoadConfiguration<Configuration::ClientCfg>(
+    AddToChain(system.LoadConfiguration(
         ferrox::NewString(url), S("client.conf"),
-        System::Action<ferrox::Ref<Configuration::ClientCfg>>::Bind(
-            keep,
-            [](StartupService* self, ferrox::Ref<Configuration::ClientCfg> cfg) {
-                if (!cfg || !cfg->Status || !cfg->Network)
-                    return self->RefuseClientConfiguration(!cfg ? "it is empty"
-                                                           : !cfg->Status
-                                                               ? "it has no Status section"
-                                                               : "it has no Network section");
-                self->configuration->Apply(std::move(cfg));
-                self->OnClientConfiguration({});
-            }),
-        false));
+        Game::Play::TextHandler::Bind(keep, [](StartupService* self, ferrox::StringRef text) {
+            auto& reader = As<ClientKit::Common::ISerializer>(self->serializer, "serializer");
+            const std::string refusal = self->configuration->ApplyText(text.Get(), reader);
+            if (!refusal.empty())
+                return self->RefuseClientConfiguration(refusal);
+            self->OnClientConfiguration({});
+        })));
 }
 
-// The status check and every service read the Status and Network sections: a document without
-// them is not applied, and the player may fetch it again rather than wait on a stopped start.
-void StartupService::RefuseClientConfiguration(const char* why) {
-    const std::string reason = std::string("The client configuration is refused: ") + why;
+// The status check and every service read the document: one that is not applied is refused,
+// and the player may fetch it again rather than wait on a stopped start.
+void StartupService::RefuseClientConfiguration(const std::string& refusal) {
     Startup::ReportStep("client configuration refused");
     if (const auto& log = Diagnostics::GetEngineLog(); log.debugLog)
-        log.debugLog(Diagnostics::LogType::Error, reason, nullptr);
+        log.debugLog(Diagnostics::LogType::Error, refusal, nullptr);
     ferrox::Ref<ClientKit::Issues::Issue> issue = issueFactory->Invoke(S("DownloadingFailed"));
-    issue->Details = ferrox::NewString(reason);
+    issue->Details = ferrox::NewString(refusal);
     issue->CanBeRetried = true;
     issue->OnRetry = ferrox::corlib::Combine(
         issue->OnRetry,

@@ -108,6 +108,7 @@ using PlayRulesRef = ferrox::Ref<::Vorn::Tarnwick::Game::Model::Rules::PlayRules
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Play::Tutorial>, tutorial, ferrox::kFieldPrivate)        \
     F(ferrox::Ref<System::Object>, reference, ferrox::kFieldPrivate)                               \
     F(ferrox::Ref<System::Object>, referenceWriter, ferrox::kFieldPrivate)                         \
+    F(ferrox::Ref<System::Object>, serializer, ferrox::kFieldPrivate)                              \
     F(::Vorn::Tarnwick::Services::StartupTypes::PlayRulesRef, playerRules, ferrox::kFieldPrivate)  \
     F(ferrox::Ref<::Vorn::Tarnwick::Services::StartupTypes::ObjectFactory>, playerAllianceFactory, \
       ferrox::kFieldPrivate)                                                                       \
@@ -155,8 +156,8 @@ public:
     // service, IReference, IReferenceWriter, ISerializer, IMailbox, INotificationDigest, the
     // three notification factories, IPlayOrders, IVornOnRequests, IVornOnPort,
     // IPlayerPrefsWrapper, DelegateOperationFactory, IAssetsProvider, IClientPushTransmitter).
-    // The serializer, the local configuration, the help desk's initialisation, "TestAM" and the
-    // downloading-screen action are accepted and not kept: the start-up does not use them.
+    // The local configuration, the help desk's initialisation, "TestAM" and the downloading-screen
+    // action are accepted and not kept: the start-up does not use them.
     // Freezes the time synchronisation and waits for the intro-shown event.
     static ferrox::Ref<StartupService>
     New(ferrox::Ref<Status> status, ferrox::Ref<ClientKit::Operations::OperationSet> startupChain,
@@ -219,7 +220,7 @@ public:
 
 private:
     void LoadClientConfiguration();
-    void RefuseClientConfiguration(const char* why);
+    void RefuseClientConfiguration(const std::string& refusal);
     void OnReference(ferrox::StringRef text);
     void OnClientAssetsMap(ferrox::StringRef text);
     void OnContentAssetsMap(ferrox::StringRef text);

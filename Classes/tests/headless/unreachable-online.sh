@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The online start as the desktop's scripts/play --online runs it, headless: against the loopback
-# backend a new device reaches home; with the backend stopped (its port left with nothing
-# listening), the same device's start shows the network-error dialog instead, says why on
-# standard error and the run exits 5 (the start-up stopped), not 0.
+# backend a new device reaches home; a served configuration it cannot read stops its start at the
+# network-error dialog, whose Retry fetches the document again; with the backend stopped (its
+# port left with nothing listening), the same device's start shows the network-error dialog
+# instead, says why on standard error and the run exits 5 (the start-up stopped), not 0.
 # Arguments: tarnwick, a work folder, the sample tool's folder (see common.sh).
 set -euo pipefail
 # shellcheck source=common.sh
@@ -12,6 +13,38 @@ source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
 online_run home HomeUIState@60 -tap FactionSelectionUIState:667,151@30
 grep -q '^startup: started$' "$work/home-stdout.txt" || backend_failed "no online step: started"
+
+# A served configuration the player cannot read stops the start at a dialog whose Retry fetches it
+# again: with the sound document back in place, the same tap carries the start on to home.
+conf="$work/online/served/client.conf"
+cp "$conf" "$work/client.conf.sound"
+printf '{"Status": {"Maintenance": ' >"$conf"
+status=0
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+  -frames 900 >"$work/refused-stdout.txt" 2>"$work/refused-stderr.txt") || status=$?
+cat "$work/refused-stderr.txt" >>"$work/stderr.txt"
+[ "$status" -eq 5 ] || fail "refused configuration: the start exited $status, not 5"
+grep -q '^startup: client configuration refused$' "$work/refused-stdout.txt" ||
+  fail "refused configuration: the start-up did not refuse it"
+grep -q '^screen: NetworkErrorDialog$' "$work/refused-stdout.txt" ||
+  fail "refused configuration: no dialog"
+! grep -q '^screen: HomeUIState$' "$work/refused-stdout.txt" ||
+  fail "refused configuration: home showed"
+# The sound document goes back once the dialog shows (the player's -await on that step waits for
+# it), before Retry is tapped.
+(for _ in $(seq 1 6000); do
+  if grep -q '^screen: NetworkErrorDialog$' "$work/retry-stdout.txt" 2>/dev/null; then
+    cp "$work/client.conf.sound" "$conf" && echo restored >"$work/restored.txt"
+    break
+  fi
+  sleep 0.1
+done) &
+(cd "$work" && "$player" -datafolder online -documentsfolder "$work/online-documents" -online \
+  -frames 20000 -await "$work/retry-stdout.txt=screen: NetworkErrorDialog@30" \
+  -await "$work/restored.txt=restored@1" -tap 'StartupUIState:#RetryButton@1' \
+  -until HomeUIState@30 >"$work/retry-stdout.txt" 2>>"$work/stderr.txt") ||
+  backend_failed "refused configuration: the retry did not reach home"
+grep -q '^touch: RetryButton at ' "$work/retry-stdout.txt" || fail "refused configuration: Retry not tapped"
 
 stop_backend_cleanly
 edge=$(sed -n 's/^edge //p' "$work/ports.txt")

@@ -93,7 +93,6 @@ class RecordingSystem final : public System::Object, public ISystemOperations {
     FERROX_CLASS(RecordingSystem, System::Object)
 public:
     RecordingSystem() = default;
-    ferrox::Ref<ValueHandler> onConfiguration;
     ferrox::Ref<TextMapHandler> onABTests;
     ferrox::Ref<LoadStateHandler> onState;
     std::vector<std::pair<std::string, ferrox::Ref<TextHandler>>> texts;
@@ -125,11 +124,10 @@ public:
         return Op();
     }
     ferrox::ObjectRef LoadConfigurationOf(ferrox::StringRef url, ferrox::StringRef name,
-                                          const ferrox::Class* type,
-                                          ferrox::Ref<ValueHandler> onLoaded, bool front) override {
+                                          const ferrox::Class* type, ferrox::Ref<ValueHandler>,
+                                          bool front) override {
         g_Log.push_back("load " + U(name) + " " + U(url) + " as " + type->name +
                         (front ? " at the front" : ""));
-        onConfiguration = onLoaded;
         return Op();
     }
     ferrox::ObjectRef LoadETaggedFile(ferrox::StringRef, ferrox::StringRef,
@@ -555,6 +553,8 @@ int Count(const std::string& entry) {
     return static_cast<int>(std::count(g_Log.begin(), g_Log.end(), entry));
 }
 
+const std::string kSoundConfiguration = R"({"Status": {"Maintenance": "OFF"}, "Network": {}})";
+
 class StartupServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -568,6 +568,8 @@ protected:
         mainQueue = ferrox::New<RecordingQueue>();
         version = ferrox::New<ClientKit::VornOn::ClientVersion>();
         configuration = ClientConfiguration::New();
+        serializer = ClientKit::Serialization::MarlJSONSerializer::New(
+            {}, std::vector<const ferrox::Class*>{});
         system = ferrox::New<RecordingSystem>();
         tracker = ferrox::New<FakeTracker>();
         answers = StringMap::New();
@@ -625,7 +627,8 @@ protected:
             ferrox::ObjectRef(issues.Get()), ferrox::ObjectRef(time.Get()), none,
             ferrox::ObjectRef(ferrox::New<FakeStore>().Get()), {},
             ferrox::ObjectRef(world.reference.Get()),
-            writer ? writer : ferrox::ObjectRef(world.reference.Get()), none, world.rules, {}, {},
+            writer ? writer : ferrox::ObjectRef(world.reference.Get()),
+            ferrox::ObjectRef(serializer.Get()), world.rules, {}, {},
             ferrox::ObjectRef(ferrox::New<FakeMailbox>().Get()), ferrox::ObjectRef(digest.Get()),
             ferrox::ObjectRef(notifications.Get()), none, none, ferrox::ObjectRef(time.Get()),
             ferrox::ObjectRef(ferrox::New<FakeOrders>().Get()), ferrox::ObjectRef(requests.Get()),
@@ -634,15 +637,14 @@ protected:
             ClientKit::DLC::Services::IAssetsDownloader::New(downloader),
             ferrox::ObjectRef(transmitter.Get()), {}, {});
     }
-    static ferrox::Ref<Configuration::ClientCfg> SoundConfiguration() {
-        auto cfg = ferrox::New<Configuration::ClientCfg>();
-        cfg->Status = ferrox::New<Configuration::StatusCfg>();
-        cfg->Network = ferrox::New<Configuration::NetworkCfg>();
-        return cfg;
-    }
-    void AnswerConfiguration(ferrox::Ref<Configuration::ClientCfg> cfg = SoundConfiguration()) {
-        ASSERT_TRUE(system->onConfiguration);
-        system->onConfiguration->Invoke(ferrox::ObjectRef(cfg.Get()));
+    // Answers the newest load of "client.conf" with `text`.
+    void AnswerConfiguration(const std::string& text = kSoundConfiguration) {
+        for (auto it = system->texts.rbegin(); it != system->texts.rend(); ++it)
+            if (it->first == "client.conf") {
+                it->second->Invoke(S(text));
+                return;
+            }
+        FAIL() << "nothing asked for client.conf";
     }
     void AnswerABTests() {
         ASSERT_TRUE(system->onABTests);
@@ -683,6 +685,7 @@ protected:
     ferrox::Ref<RecordingQueue> mainQueue;
     ferrox::Ref<ClientKit::VornOn::ClientVersion> version;
     ferrox::Ref<ClientConfiguration> configuration;
+    ferrox::Ref<ClientKit::Serialization::MarlJSONSerializer> serializer;
     ferrox::Ref<RecordingSystem> system;
     ferrox::Ref<FakeTracker> tracker;
     ferrox::Ref<StringMap> answers;
@@ -710,16 +713,15 @@ TEST_F(StartupServiceTest, TheChainAsksForEachStepInItsOrder) {
     Analytics::Raise(events->OnIntroShown);
     AnswerConfiguration();
     AnswerABTests();
-    EXPECT_EQ(
-        g_Log,
-        (std::vector<std::string>{
-            "time frozen", "init facebook",
-            "load client.conf https://cfg.example/Clients/tag/client.conf as ClientCfg",
-            "init analytics", "status check", "status tracking on", "port init", "authenticate",
-            "ab tests", "unzip reference.lzh https://ref.example/reference/1.4.2/reference.lzh",
-            "load clientAssetsMap.xml https://dlc.example/client/c-7/assetsMap.xml",
-            "load contentAssetsMap.xml https://dlc.example/content/k-9/assetsMap.xml",
-            "main queue: PackCacher", "player state"}));
+    EXPECT_EQ(g_Log,
+              (std::vector<std::string>{
+                  "time frozen", "init facebook",
+                  "load client.conf https://cfg.example/Clients/tag/client.conf", "init analytics",
+                  "status check", "status tracking on", "port init", "authenticate", "ab tests",
+                  "unzip reference.lzh https://ref.example/reference/1.4.2/reference.lzh",
+                  "load clientAssetsMap.xml https://dlc.example/client/c-7/assetsMap.xml",
+                  "load contentAssetsMap.xml https://dlc.example/content/k-9/assetsMap.xml",
+                  "main queue: PackCacher", "player state"}));
     EXPECT_TRUE(status->inited_pt1);
     EXPECT_TRUE(status->inited_pt2);
     EXPECT_FALSE(status->inited_pt3);
@@ -812,17 +814,27 @@ TEST_F(StartupServiceTest, AStatusThatStopsTheClientEndsTheChain) {
     EXPECT_TRUE(status->inited_pt2); // the configuration itself was taken
 }
 
-TEST_F(StartupServiceTest, ADocumentWithoutItsSectionsIsRefusedAndMayBeFetchedAgain) {
+TEST_F(StartupServiceTest, AnUnsoundDocumentIsRefusedAndMayBeFetchedAgain) {
     const struct {
         const char* what;
-        bool status, network;
-    } cases[] = {
-        {"no Status", false, true}, {"no Network", true, false}, {"neither", false, false}};
+        const char* text;
+        const char* why;
+    } cases[] = {{"no Status", R"({"Network": {}})", "no Status section"},
+                 {"no Network", R"({"Status": {}})", "no Network section"},
+                 {"neither", "{}", "no Status section"},
+                 {"empty", "", "client.conf refused"},
+                 {"cut short", R"({"Status": {"Maintenance": )", "client.conf refused"},
+                 {"not a document", "<html>502</html>", "client.conf refused"},
+                 {"a switch neither ON nor OFF",
+                  R"({"Status": {"Maintenance": "YES"}, "Network": {}})",
+                  "Status.Maintenance is not ON or OFF"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         g_Log.clear();
+        steps.clear();
         status = ferrox::New<StartupStatus>();
         configuration = ClientConfiguration::New();
+        system = ferrox::New<RecordingSystem>();
         static ferrox::Ref<ClientKit::Issues::Issue> s_Shown;
         s_Shown = nullptr;
         auto show = ClientKit::Issues::IssueDialogCommand::Static(
@@ -831,21 +843,18 @@ TEST_F(StartupServiceTest, ADocumentWithoutItsSectionsIsRefusedAndMayBeFetchedAg
         issues = ClientKit::Issues::IssueDispatcher::New(show, show);
         ferrox::Ref<StartupService> service = Build();
         Analytics::Raise(events->OnIntroShown);
-        auto cfg = SoundConfiguration();
-        if (!c.status)
-            cfg->Status = nullptr;
-        if (!c.network)
-            cfg->Network = nullptr;
-        AnswerConfiguration(cfg);
+        AnswerConfiguration(c.text);
         EXPECT_FALSE(configuration->IsLoaded());
         EXPECT_EQ(Count("status check"), 0);
+        EXPECT_NE(std::find(steps.begin(), steps.end(), "client configuration refused"),
+                  steps.end());
         ferrox::Ref<ClientKit::Issues::Issue> shown = std::move(s_Shown);
         ASSERT_TRUE(shown);
         EXPECT_EQ(U(shown->IssueName), "DownloadingFailed");
         EXPECT_TRUE(shown->CanBeRetried);
-        EXPECT_NE(U(shown->Details).find("The client configuration is refused"), std::string::npos);
+        EXPECT_NE(U(shown->Details).find(c.why), std::string::npos) << U(shown->Details);
         // Retrying fetches the document again; a sound one then carries the start on.
-        system->onConfiguration = nullptr;
+        system->texts.clear();
         ASSERT_TRUE(shown->OnRetry);
         shown->OnRetry->Invoke();
         AnswerConfiguration();
@@ -881,8 +890,8 @@ TEST_F(StartupServiceTest, ARestartRepeatsThePhasesWithoutInitialisingAgain) {
          {"inventory shown", "player alliance", "queue mailboxChain", "inbox status Boss"})
         EXPECT_EQ(Count(once), 0) << once;
     for (const char* again :
-         {"load client.conf https://cfg.example/Clients/tag/client.conf as ClientCfg",
-          "status check", "port init", "authenticate", "ab tests",
+         {"load client.conf https://cfg.example/Clients/tag/client.conf", "status check",
+          "port init", "authenticate", "ab tests",
           "unzip reference.lzh https://ref.example/reference/1.4.2/reference.lzh",
           "main queue: PackCacher", "player state", "utc time", "queue postStartupChain",
           "sync pushes", "time unfrozen", "store open"})

@@ -274,6 +274,20 @@ TEST(NavQuery, HeightsNearestPointsAndPortals) {
     EXPECT_EQ(w.query->portalBetween(from, w.polyAt(2.5f, 2.5f) + 0, l, r, ft, tt), NAV_SUCCEEDED);
     EXPECT_EQ(w.query->portalBetween(w.polyAt(2.5f, 2.5f), to, l, r, ft, tt),
               NAV_FAILED | NAV_BAD_PARAM);
+
+    // The nearest polygon in a box: found with every area admitted, none (id 0, still a
+    // success) with a mask that admits no polygon.
+    const float center[3] = {2.5f, 0.5f, 2.5f}, extents[3] = {1.0f, 2.0f, 1.0f};
+    dtQueryFilter all;
+    dtPolyId nearest = 0;
+    float at[3];
+    EXPECT_FALSE(navFailed(w.query->findNearestPoly(center, extents, all, &nearest, at)));
+    EXPECT_EQ(nearest, w.polyAt(2.5f, 2.5f));
+    dtQueryFilter none;
+    none.includeMask = 0;
+    nearest = 1;
+    EXPECT_FALSE(navFailed(w.query->findNearestPoly(center, extents, none, &nearest, at)));
+    EXPECT_EQ(nearest, 0u);
 }
 
 } // namespace TARNWICK_TEST_UNIT

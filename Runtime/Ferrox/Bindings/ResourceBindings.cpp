@@ -18,6 +18,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Player/BuiltinResourceManager.h"
 #include "Player/ResourceManager.h"
+#include "RenderTextures/RenderTexture.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <cstring>
@@ -76,7 +77,7 @@ bool SystemInfo_SupportsRenderTextureFormat(std::int32_t format) {
     if (format < 0 || format >= kScriptRenderTextureFormatEnd)
         RaiseArgumentException(
             "Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat");
-    if (!gGraphicsCaps.hasRenderToTexture)
+    if (!RenderTexture::IsEnabled())
         return false;
     return gGraphicsCaps.supportsRenderTextureFormat[format];
 }
@@ -151,18 +152,19 @@ ObjectRef Resources_GetBuiltinResource(ScriptingObjectPtr type, ScriptingObjectP
         GetBuiltinResource(ScriptingClassFromSystemTypeImpl(type), ScriptingStringArgument(path)));
 }
 
+// In the order the module registers them.
 const InternalCallEntry kResourceCalls[] = {
     {"OndraEngine.LayerMask::LayerToName", &LayerMask_LayerToName},
     {"OndraEngine.LayerMask::NameToLayer", &LayerMask_NameToLayer},
-    {"OndraEngine.SystemInfo::get_processorCount", &SystemInfo_get_processorCount},
     {"OndraEngine.SystemInfo::get_operatingSystem", &SystemInfo_get_operatingSystem},
+    {"OndraEngine.SystemInfo::get_processorCount", &SystemInfo_get_processorCount},
+    {"OndraEngine.SystemInfo::get_graphicsShaderLevel", &SystemInfo_get_graphicsShaderLevel},
+    {"OndraEngine.SystemInfo::SupportsRenderTextureFormat",
+     &SystemInfo_SupportsRenderTextureFormat},
     {"OndraEngine.SystemInfo::get_deviceUniqueIdentifier", &SystemInfo_get_deviceUniqueIdentifier},
     {"OndraEngine.SystemInfo::get_deviceName", &SystemInfo_get_deviceName},
     {"OndraEngine.SystemInfo::get_deviceModel", &SystemInfo_get_deviceModel},
     {"OndraEngine.SystemInfo::get_supportsGyroscope", &SystemInfo_get_supportsGyroscope},
-    {"OndraEngine.SystemInfo::get_graphicsShaderLevel", &SystemInfo_get_graphicsShaderLevel},
-    {"OndraEngine.SystemInfo::SupportsRenderTextureFormat",
-     &SystemInfo_SupportsRenderTextureFormat},
     {"OndraEngine.Coroutine::ReleaseCoroutine", &Coroutine_ReleaseCoroutine},
     {"OndraEngine.ScriptableObject::Internal_CreateScriptableObject",
      &ScriptableObject_Internal_CreateScriptableObject},

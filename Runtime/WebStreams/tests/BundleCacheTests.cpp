@@ -23,6 +23,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -97,6 +98,20 @@ WriteWithDirectory(const std::vector<std::tuple<std::string, uint32_t, uint32_t>
     stream.content = content;
     stream.bytes = webstream_writer::WrapContent(content, options, directorySize);
     return stream;
+}
+
+// A stream whose directory alone is longer than the first 262,144 content bytes: 20,000 one-byte
+// entries after it.
+WrittenStream WriteWithLongDirectory(bool compressed) {
+    constexpr uint32_t kCount = 20000;
+    constexpr uint32_t kDirectorySize = 4 + kCount * (6 + 1 + 8);
+    std::vector<std::tuple<std::string, uint32_t, uint32_t>> list;
+    char name[8];
+    for (uint32_t i = 0; i < kCount; ++i) {
+        std::snprintf(name, sizeof(name), "f%05u", i);
+        list.emplace_back(name, kDirectorySize + i, 1);
+    }
+    return WriteWithDirectory(list, kDirectorySize + kCount, compressed);
 }
 
 class BundleCacheTest : public ::testing::Test {
@@ -406,6 +421,51 @@ TEST_F(BundleCacheTest, ACacheThatCannotTakeTheDownloadLeavesItInMemory) {
         std::set<std::string> outside;
         ListDirectory(m_Folder, outside);
         EXPECT_EQ(outside.size(), 1u);
+        ShutdownWebStreams();
+        DestroyCachingManager();
+        DeleteFileOrDirectory(GetBundleCacheSettings().libraryDirectory);
+    }
+}
+
+TEST_F(BundleCacheTest, ADirectoryLongerThanTheFirstPieceGoesOnInMemory) {
+    for (bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "OndraWeb" : "OndraRaw");
+        const std::string url = "http://host/long-directory";
+        WebStreamData* data = Download(url, 0, WriteWithLongDirectory(compressed));
+        // The first chunk fails the disk cache; the in-memory reader then reads its directory
+        // from its first block, which cannot hold it either.
+        EXPECT_FALSE(data->IsCaching());
+        ASSERT_NE(data->GetReader(), nullptr);
+        const int kind = data->GetReader()->GetKind();
+        EXPECT_TRUE(kind == kCompressedFileStreamMemory || kind == kUncompressedFileStream);
+        EXPECT_EQ(data->GetError(), "Invalid Ondra Web File (Can't read Directory).");
+        EXPECT_FALSE(GetCachingManager().IsVersionCached(url, 0));
+        EXPECT_TRUE(TempEntries().empty());
+        data->Release();
+    }
+}
+
+TEST_F(BundleCacheTest, ContentNoEntryCoversIsWrittenNowhere) {
+    for (bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "OndraWeb" : "OndraRaw");
+        // The directory, the gap between the two files and the tail belong to no file.
+        const WrittenStream stream =
+            WriteWithDirectory({{"a", 64, 10}, {"b", 200, 30}}, 400, compressed);
+        const std::string url = "http://host/gaps";
+        WebStreamData* data = Download(url, 2, stream, 7);
+        EXPECT_EQ(data->GetError(), "");
+        EXPECT_TRUE(data->IsCaching());
+        data->Release();
+        const std::string folder = CachedFolder(url, 2);
+        std::set<std::string> listed;
+        ListDirectory(folder, listed);
+        std::set<std::string> names;
+        for (const std::string& path : listed)
+            names.insert(GetLastPathNameComponent(path));
+        EXPECT_EQ(names, (std::set<std::string>{"__info", "a", "b"}));
+        const std::string content(stream.content.begin(), stream.content.end());
+        EXPECT_EQ(ReadAll(AppendPathName(folder, "a")), content.substr(64, 10));
+        EXPECT_EQ(ReadAll(AppendPathName(folder, "b")), content.substr(200, 30));
         ShutdownWebStreams();
         DestroyCachingManager();
         DeleteFileOrDirectory(GetBundleCacheSettings().libraryDirectory);

@@ -9,6 +9,7 @@
 #include "Ferrox/ScriptingWrappers.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Input/TouchInput.h"
+#include "RenderTextures/RenderTexture.h"
 #include "ferrox/runtime/String.h"
 #include "seams/ServiceSlot.h"
 
@@ -151,7 +152,7 @@ TEST_F(BindingTest, GraphicsShaderLevelAndRenderTextureFormats) {
     auto supports = Body<bool(std::int32_t)>("OndraEngine.SystemInfo::SupportsRenderTextureFormat");
     gGraphicsCaps.shaderLevel = 30;
     EXPECT_EQ(level(), 30);
-    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.hasRenderTextures = true;
     for (int format = 0; format < kRTFormatTableSize; ++format)
         gGraphicsCaps.supportsRenderTextureFormat[format] = false;
     gGraphicsCaps.supportsRenderTextureFormat[0] = true;  // ARGB32
@@ -159,8 +160,22 @@ TEST_F(BindingTest, GraphicsShaderLevelAndRenderTextureFormats) {
     EXPECT_TRUE(supports(0));
     EXPECT_FALSE(supports(1));
     EXPECT_TRUE(supports(20));
-    gGraphicsCaps.hasRenderToTexture = false;
-    EXPECT_FALSE(supports(0));
+    // The answer follows whether render textures can be used at all (RenderTexture::IsEnabled),
+    // not the device's other render-to-texture flag.
+    struct EnabledCase {
+        bool renderTextures;
+        bool renderToTexture;
+        bool expected;
+    };
+    for (const EnabledCase& c : {EnabledCase{true, false, true}, EnabledCase{false, true, false},
+                                 EnabledCase{false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.renderTextures << " " << c.renderToTexture);
+        gGraphicsCaps.hasRenderTextures = c.renderTextures;
+        gGraphicsCaps.hasRenderToTexture = c.renderToTexture;
+        EXPECT_EQ(RenderTexture::IsEnabled(), c.renderTextures);
+        EXPECT_EQ(supports(0), c.expected);
+        EXPECT_FALSE(supports(1));
+    }
 
     std::vector<RaiseCase> cases;
     for (std::int32_t format : {21, 31, -1})

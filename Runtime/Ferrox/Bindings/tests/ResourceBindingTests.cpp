@@ -5,6 +5,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/TagManager.h"
 #include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/InternalCallRegistration.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "Player/ResourceManager.h"
@@ -14,7 +15,9 @@
 #include "ferrox/runtime/String.h"
 #include "seams/ServiceSlot.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -77,6 +80,17 @@ TEST_F(ResourceBindingTest, LoadByCaseTypeAndComponent) {
     EXPECT_TRUE(log->Logs().empty());
 }
 
+TEST_F(ResourceBindingTest, TheFirstEntryInTableOrderThatPassesTheTypeTestIsTheResult) {
+    Object* transform = second->QueryComponentOfClass(ClassID_Transform);
+    resources->m_Container.emplace("mixed", ObjectReference{transform->GetInstanceID()});
+    resources->m_Container.emplace("mixed", ObjectReference{first->GetInstanceID()});
+    // The transform entry is neither a game object nor one: the second entry is the answer.
+    EXPECT_EQ(Load("Mixed", Type("OndraEngine", "GameObject")), first);
+    // Every object passes the base class: the first entry.
+    EXPECT_EQ(Load("MIXED", Type("OndraEngine", "Object")), transform);
+    EXPECT_EQ(Load("mixed", Type("OndraEngine", "Component")), transform);
+}
+
 TEST_F(ResourceBindingTest, MisuseRaises) {
     ExpectRaises({
         {"OndraEngine.Resources::Load",
@@ -89,6 +103,34 @@ TEST_F(ResourceBindingTest, MisuseRaises) {
          [](const char* n) { Body<ObjectRef(Self)>(n)(nullptr); },
          "System.NullReferenceException: (null)"},
     });
+}
+
+TEST_F(BindingTest, TheModulesCallsAreRegisteredInTheirTableOrder) {
+    const std::vector<std::string> expected = {
+        "OndraEngine.LayerMask::LayerToName",
+        "OndraEngine.LayerMask::NameToLayer",
+        "OndraEngine.SystemInfo::get_operatingSystem",
+        "OndraEngine.SystemInfo::get_processorCount",
+        "OndraEngine.SystemInfo::get_graphicsShaderLevel",
+        "OndraEngine.SystemInfo::SupportsRenderTextureFormat",
+        "OndraEngine.SystemInfo::get_deviceUniqueIdentifier",
+        "OndraEngine.SystemInfo::get_deviceName",
+        "OndraEngine.SystemInfo::get_deviceModel",
+        "OndraEngine.SystemInfo::get_supportsGyroscope",
+        "OndraEngine.Coroutine::ReleaseCoroutine",
+        "OndraEngine.ScriptableObject::Internal_CreateScriptableObject",
+        "OndraEngine.ScriptableObject::CreateInstance",
+        "OndraEngine.ScriptableObject::CreateInstanceFromType",
+        "OndraEngine.Resources::FindObjectsOfTypeAll",
+        "OndraEngine.Resources::Load",
+        "OndraEngine.Resources::GetBuiltinResource",
+    };
+    const auto& registered = RegisteredInternalCallNames();
+    auto first = std::find(registered.begin(), registered.end(), expected.front());
+    ASSERT_NE(first, registered.end());
+    ASSERT_GE(registered.end() - first, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
 }
 
 TEST_F(BindingTest, LayersAndSystemInformation) {

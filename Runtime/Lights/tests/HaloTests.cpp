@@ -87,6 +87,24 @@ TEST_F(HaloTest, StripFadesNearTheCameraAndSkipsOtherLayers) {
     }
 }
 
+// Only the first 3120 entries can be drawn, whatever the others' visibility: a visible
+// 3121st halo behind 3120 hidden ones is never written.
+TEST_F(HaloTest, EntriesBeyondTheFirst3120AreNeverDrawn) {
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    for (int i = 0; i <= kMaxHalos; ++i) {
+        const int h = m_Halos->AddHalo();
+        const std::uint32_t layer = i < kMaxHalos ? 1u << 3 : 1u << 4;
+        m_Halos->UpdateHalo(h, Vector3f(0, 0, -5), 0xFFFFFFFFu, 1.0f, layer);
+    }
+    std::vector<HaloVertex> strip(std::size_t(kMaxHalos) * 21);
+    EXPECT_EQ(m_Halos->BuildHaloStrip(identity, 1u << 4, strip.data()), 0);
+    EXPECT_EQ(m_Halos->BuildHaloStrip(identity, 1u << 3, strip.data()), kMaxHalos);
+    // Once an earlier one goes, the last entry moves into the drawn range.
+    m_Halos->DeleteHalo(1);
+    EXPECT_EQ(m_Halos->BuildHaloStrip(identity, 1u << 4, strip.data()), 1);
+}
+
 TEST_F(HaloTest, LightsOwnAHaloWithTheirColourAndSize) {
     auto* settings = static_cast<RenderSettings*>(
         CreateObjectFromClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

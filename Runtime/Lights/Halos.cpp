@@ -5,6 +5,7 @@
 #include "Camera/ShaderServices.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Math/MatrixKernels.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/VertexBuffer.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -143,8 +143,8 @@ void HaloManager::RenderHalos(const CullResults& results) {
                                        static_cast<HaloVertex*>(vertices));
     vbo.ReleaseChunk(std::uint32_t(written * 21), 0);
     float view[16], world[16];
-    std::memcpy(view, device.GetViewMatrix(), sizeof(view));
-    std::memcpy(world, device.GetWorldMatrix(), sizeof(world));
+    CopyMatrix4x4(device.GetViewMatrix(), view);
+    CopyMatrix4x4(device.GetWorldMatrix(), world);
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity.m_Data);

@@ -11,7 +11,6 @@
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -77,14 +76,12 @@ void RenderSkybox(int materialID, Camera& camera) {
         for (int face = 0; face < 6; ++face) {
             void* vertices = nullptr;
             void* indices = nullptr;
-            if (!vbo.GetChunk(kSkyChannels, 4, 6, kDrawIndexedTriangles, &vertices, &indices))
+            if (!vbo.GetChunk(kSkyChannels, 4, 0, kDrawIndexedQuads, &vertices, &indices))
                 continue;
             auto* out = static_cast<SkyVertex*>(vertices);
             for (int k = 0; k < 4; ++k)
                 out[k] = kFaces[face][k];
-            const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-            std::copy(quad, quad + 6, static_cast<std::uint16_t*>(indices));
-            vbo.ReleaseChunk(4, 6);
+            vbo.ReleaseChunk(4, 0);
             const ChannelAssigns* channels = material->SetPassWithShader(face, shader, sub);
             if (channels != nullptr)
                 vbo.DrawChunk(*channels);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Particles/ParticleCollision.h"
+
 namespace {
 
 template <class T> void ResizeExact(DynamicArray<T>& array, uint32_t n) {
@@ -133,10 +135,12 @@ void ParticleArrays::SetEmitAccumulatorCount(int n) {
     emitAccumulatorCount = n;
 }
 
-void ParticleArrays::SetCollisionEventsEnabled(bool enabled) {
-    // The event lists themselves belong to the collision-event code, which clears them when
-    // this turns off.
+void ParticleArrays::SetCollisionEventsEnabled(bool enabled, ParticleCollisionEventBuffer& events) {
+    if (enabled == usesCollisionEvents)
+        return;
     usesCollisionEvents = enabled;
+    if (!enabled)
+        events.Clear();
 }
 
 void ParticleArrays::BorrowStorage(void* block, uint32_t n) {

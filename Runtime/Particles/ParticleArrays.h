@@ -9,6 +9,8 @@
 #include "Core/Containers/DynamicArray.h"
 #include "Core/Math/Vector3.h"
 
+class ParticleCollisionEventBuffer;
+
 class ParticleArrays {
 public:
     static constexpr int kMaxEmitAccumulators = 2;
@@ -33,7 +35,9 @@ public:
     // Existing particles get speed 0; the flag stays set.
     void EnsureRotationalSpeed();
     void SetEmitAccumulatorCount(int n);
-    void SetCollisionEventsEnabled(bool enabled);
+    // The event lists are the owning system's, passed in; turning events off clears them, so
+    // hits of a frame whose messages were switched off are never sent later.
+    void SetCollisionEventsEnabled(bool enabled, ParticleCollisionEventBuffer& events);
     bool GetCollisionEventsEnabled() const { return usesCollisionEvents; }
     // Points every array at its section of a caller-owned block of room for n particles
     // (at most MaxBytesPerParticle() each); the arrays own nothing afterwards.

@@ -183,7 +183,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleArrays& particles, 
     const uint32_t count = particles.GetCount();
     if (first >= count)
         return;
-    particles.SetCollisionEventsEnabled(collisionMessages);
+    particles.SetCollisionEventsEnabled(collisionMessages, system.GetCollisionEvents());
     ParticleSystemRuntime& rt = system.GetRuntime();
     const int budget = rt.rayBudget;
     const uint32_t cursor = uint32_t(std::max(rt.rayCursor, 0));

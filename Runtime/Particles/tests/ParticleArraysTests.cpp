@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Particles/ParticleArrays.h"
+#include "Particles/ParticleCollision.h"
 
 namespace {
 
@@ -177,4 +179,30 @@ TEST(ParticleArrays, BorrowedStorageLaysOutSectionsAndGrowsIntoOwnMemory) {
     EXPECT_TRUE(p.position.owns_data());
     for (uint32_t i = 0; i < n; ++i)
         ExpectParticle(p, i, float(i));
+}
+
+TEST(ParticleArrays, TurningCollisionEventsOffClearsTheSystemsEvents) {
+    struct Case {
+        bool before, after;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {true, false, true},   // off: both lists are emptied
+        {false, true, false},  // on: what is there stays
+        {true, true, false},   // unchanged
+        {false, false, false}, // already off: nothing to clear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.after));
+        ParticleArrays p;
+        ParticleCollisionEventBuffer events;
+        p.SetCollisionEventsEnabled(c.before, events);
+        events.Add({Vector3f(1, 2, 3), Vector3f(0, 1, 0), Vector3f::zero(), 7});
+        events.Swap();
+        events.Add({Vector3f(4, 5, 6), Vector3f(0, 1, 0), Vector3f::zero(), 8});
+        p.SetCollisionEventsEnabled(c.after, events);
+        EXPECT_EQ(p.GetCollisionEventsEnabled(), c.after);
+        EXPECT_EQ(events.Current().empty(), c.cleared);
+        EXPECT_EQ(events.Previous().empty(), c.cleared);
+    }
 }

@@ -335,6 +335,35 @@ TEST_F(CollisionTest, AModuleSwitchedOffStillSendsItsFramesEventsOnce) {
     EXPECT_TRUE(g_Trace.empty());
 }
 
+// Hits of a frame whose messages were switched off before its end are dropped by the next
+// pass of the module: switching messages on again later never sends them.
+TEST_F(CollisionTest, HitsKeptWhileMessagesAreOffAreNeverSentLater) {
+    ParticleSystem* system = MakeSystem("Sparks");
+    CollisionModule& module = system->GetCollisionModule();
+    module.type = 1;
+    module.collisionMessages = true;
+    Fill(*system, 1, Vector3f::zero(), Vector3f::zero());
+    GameObject* a = CreateGameObject("A", "Transform", "ParticleProbe", nullptr);
+    const int idA = a->GetTransformComponent()->GetInstanceID();
+    system->GetRuntime().playing = true;
+    system->AddToManager();
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ASSERT_TRUE(system->GetParticles().GetCollisionEventsEnabled());
+    // A hit of this frame, then a script turns the messages off before the frame's end.
+    system->GetCollisionEvents().Add({Vector3f::zero(), Vector3f(0, 1, 0), Vector3f::zero(), idA});
+    module.collisionMessages = false;
+    ParticleSystem::EndUpdateAll();
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_FALSE(system->GetParticles().GetCollisionEventsEnabled());
+    EXPECT_TRUE(system->GetCollisionEvents().Current().empty());
+    module.collisionMessages = true;
+    ParticleSystem::BeginUpdateAll(0.02f);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_TRUE(g_Trace.empty());
+    ASSERT_EQ(system->GetParticles().GetCount(), 1u); // the pass did run on the particle
+}
+
 TEST_F(CollisionTest, ReceiversCannotDestroyObjectsWhileMessagesAreSent) {
     ParticleSystem* system = MakeSystem("Sparks");
     system->GetCollisionModule().type = 1;

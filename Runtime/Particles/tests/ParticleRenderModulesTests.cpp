@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "Particles/ParticleArrays.h"
@@ -153,6 +155,31 @@ TEST(SizeBySpeedModule, SpeedsMapThroughTheRange) {
     SizeBySpeedModule back;
     RoundTrip(stored, back);
     EXPECT_FLOAT_EQ(back.rangeX, 4.999f);
+}
+
+// Reading a stored range never leaves it empty, and a bound that is not a finite number
+// becomes its default before that (else every particle would take the curve's end).
+TEST(SizeBySpeedModule, StoredRangesAreRepairedAfterReading) {
+    struct Case {
+        float x, y;
+        float wantX, wantY;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {5.0f, 5.0f, 4.999f, 5.0f}, {7.0f, 2.0f, 1.999f, 2.0f}, {nan, 5.0f, 0.0f, 5.0f},
+        {2.0f, inf, 0.999f, 1.0f},  {0.0f, 10.0f, 0.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        SizeBySpeedModule stored;
+        stored.rangeX = c.x;
+        stored.rangeY = c.y;
+        SizeBySpeedModule back;
+        RoundTrip(stored, back);
+        EXPECT_FLOAT_EQ(back.rangeX, c.wantX);
+        EXPECT_FLOAT_EQ(back.rangeY, c.wantY);
+    }
 }
 
 TEST(ParticleRenderData, SwapEntriesSwapsFramesOnlyWhenKept) {

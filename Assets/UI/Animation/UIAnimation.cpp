@@ -1,6 +1,7 @@
 #include "UI/Animation/UIAnimation.h"
 
 #include "engine-api/Objects/Component.h"
+#include "engine-api/Shaders/Material.h"
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -582,6 +583,7 @@ FERROX_DESCRIBE(UIAnimationUtil) {
     FERROX_METHOD(builder, GetUIAnimationById);
     FERROX_METHOD(builder, GetAllUIAnimationsById);
     FERROX_METHOD(builder, ForEachUIAnimation);
+    FERROX_METHOD(builder, ToggleKeyword);
 }
 
 } // namespace Vorn::UIAnimation

@@ -14,6 +14,10 @@
 #include <climits>
 #include <cstdint>
 
+namespace OndraEngine {
+class Material;
+}
+
 namespace Vorn::UIAnimation {
 
 using AnimationCallback = System::Action<>;
@@ -218,6 +222,9 @@ public:
                                        ferrox::Ref<UIAnimationAction> action);
     static void ForEachUIAnimation(OndraEngine::Component* component,
                                    ferrox::Ref<UIAnimationAction> action);
+    // The material's keywords as a set: turnOffKeyword removed, turnOnKeyword added.
+    static void ToggleKeyword(OndraEngine::Material* m, System::String* turnOnKeyword,
+                              System::String* turnOffKeyword);
 };
 
 // The game object of a component, or the run time's null-reference error for a missing one.

@@ -29,7 +29,7 @@ float CurveAt(const ferrox::Ref<OndraEngine::AnimationCurve>& curve, float f) {
 
 } // namespace
 
-void ToggleKeyword(Material* m, System::String* turnOn, System::String* turnOff) {
+void UIAnimationUtil::ToggleKeyword(Material* m, System::String* turnOn, System::String* turnOff) {
     if (!m)
         ferrox::RaiseNullReference();
     std::vector<std::u16string> words;
@@ -85,7 +85,7 @@ void UIAnimationShader::OnStop() {
     _changedObjects.clear();
 }
 
-std::vector<ferrox::Ref<Material>> UIAnimationShader::Materials() const {
+std::vector<ferrox::Ref<Material>> UIAnimationShader::GetEnumerator() const {
     std::vector<ferrox::Ref<Material>> out;
     for (const auto& [component, target] : _changedObjects) {
         if (!IsAlive(component))
@@ -108,7 +108,7 @@ FERROX_DESCRIBE(UIAnimationShader) {
 void UIAnimationShaderHighlight::OnUpdate(float f) {
     const auto mult = Name("_Multiplier"), dx = Name("_TimeDelayX"), dy = Name("_TimeDelayY"),
                shift = Name("_TimeShift"), col = Name("_Color");
-    for (const auto& m : Materials()) {
+    for (const auto& m : GetEnumerator()) {
         m->SetFloat(mult.Get(), multiplier);
         m->SetFloat(dx.Get(), timeDelay.x);
         m->SetFloat(dy.Get(), timeDelay.y);
@@ -125,7 +125,7 @@ void UIAnimationShaderHighlightAnimated::OnUpdate(float) {
     const auto mult = Name("_Multiplier"), dx = Name("_TimeDelayX"), dy = Name("_TimeDelayY"),
                shift = Name("_TimeShift"), dur = Name("_Duration"), blink = Name("_BlinkDuration"),
                col = Name("_Color");
-    for (const auto& m : Materials()) {
+    for (const auto& m : GetEnumerator()) {
         m->SetFloat(mult.Get(), multiplier);
         m->SetFloat(dx.Get(), timeDelay.x);
         m->SetFloat(dy.Get(), timeDelay.y);
@@ -152,7 +152,7 @@ ferrox::Ref<UIAnimationShaderSelflum> UIAnimationShaderSelflum::Setup(float from
 
 void UIAnimationShaderSelflum::OnUpdate(float f) {
     const auto mult = Name("_Multiplier");
-    for (const auto& m : Materials())
+    for (const auto& m : GetEnumerator())
         m->SetFloat(mult.Get(), f * multiplierTo + (1.0f - f) * multiplierFrom);
 }
 
@@ -166,14 +166,14 @@ FERROX_DESCRIBE(UIAnimationShaderSelflum) {
 void UIAnimationShaderMaskTransition::OnPlay() {
     UIAnimationShader::OnPlay();
     const auto mask = Name("_MaskTex");
-    for (const auto& m : Materials())
+    for (const auto& m : GetEnumerator())
         m->SetTexture(mask.Get(), maskTexture.Get());
 }
 
 void UIAnimationShaderMaskTransition::OnUpdate(float f) {
     const auto f1 = Name("_Factor1"), f2 = Name("_Factor2"), proj = Name("_TextureProjection");
     const float c = std::clamp(f, 0.0f, 1.0f);
-    for (const auto& m : Materials()) {
+    for (const auto& m : GetEnumerator()) {
         m->SetFloat(f1.Get(), factor1From + (factor1To - factor1From) * c);
         m->SetFloat(f2.Get(), factor2);
         m->SetVector(proj.Get(), {textureProjection.x, textureProjection.y, 0.0f, 0.0f});
@@ -196,9 +196,9 @@ void UIAnimationShaderDistortionTexture::OnPlay() {
     UIAnimationShader::OnPlay();
     const auto tex = Name("_DistortionTex"), on = Name("DISTORTION_ON"),
                off = Name("DISTORTION_OFF");
-    for (const auto& m : Materials()) {
+    for (const auto& m : GetEnumerator()) {
         m->SetTexture(tex.Get(), distortionTexture.Get());
-        ToggleKeyword(m.Get(), on.Get(), off.Get());
+        UIAnimationUtil::ToggleKeyword(m.Get(), on.Get(), off.Get());
     }
 }
 
@@ -220,7 +220,7 @@ void UIAnimationShaderDistortionTexture::OnUpdate(float f) {
     const float amount = CurveAt(textureShiftCurve, f) * textureShiftFactor;
     const auto factor = Name("_DistortionFactor"), shift = Name("_TextureShift"),
                proj = Name("_TextureProjection"), rot = Name("_TextureRotation");
-    for (const auto& m : Materials()) {
+    for (const auto& m : GetEnumerator()) {
         m->SetVector(factor.Get(), _distortion);
         m->SetVector(shift.Get(), {dx * amount, dy * amount, 0.0f, 0.0f});
         m->SetVector(proj.Get(), {textureProjection.x, textureProjection.y, 0.0f, 0.0f});
@@ -230,8 +230,8 @@ void UIAnimationShaderDistortionTexture::OnUpdate(float f) {
 
 void UIAnimationShaderDistortionTexture::OnStop() {
     const auto on = Name("DISTORTION_ON"), off = Name("DISTORTION_OFF");
-    for (const auto& m : Materials())
-        ToggleKeyword(m.Get(), off.Get(), on.Get());
+    for (const auto& m : GetEnumerator())
+        UIAnimationUtil::ToggleKeyword(m.Get(), off.Get(), on.Get());
     UIAnimationShader::OnStop();
 }
 
@@ -243,20 +243,20 @@ FERROX_DESCRIBE(UIAnimationShaderDistortionTextureLabel) {}
 // Dissolve
 
 void UIAnimationWeaponModelDissolve::OnPlay() {
-    m_Materials.clear();
+    _materials.clear();
     for (const auto& r : get_gameObject()->GetComponentsInChildren<OndraEngine::Renderer>(true))
         if (auto m = r->get_material();
-            IsAlive(m) && std::find_if(m_Materials.begin(), m_Materials.end(), [&](const auto& x) {
+            IsAlive(m) && std::find_if(_materials.begin(), _materials.end(), [&](const auto& x) {
                               return x.Get() == m.Get();
-                          }) == m_Materials.end())
-            m_Materials.push_back(m);
+                          }) == _materials.end())
+            _materials.push_back(m);
 }
 
 void UIAnimationWeaponModelDissolve::OnUpdate(float f) {
     const float v = (1.0f - f) * dissolveFrom + f * dissolveTo;
     const auto threshold = Name("DissolveThreshold"), border = Name("DissolveBorder"),
                borderColor = Name("DissolveBorderColor");
-    for (const auto& m : m_Materials) {
+    for (const auto& m : _materials) {
         if (!IsAlive(m))
             continue;
         m->SetFloat(threshold.Get(), v);

@@ -29,8 +29,9 @@ public:
     virtual const char* GetShaderName() const = 0;
     // Found by name on the first read, and again while none was found.
     ferrox::Ref<OndraEngine::Shader> get_shader();
-    // The override, then the draw material, of every widget changed at the last play.
-    std::vector<ferrox::Ref<OndraEngine::Material>> Materials() const;
+    // The materials the players write to: the override, then the draw material, of every
+    // widget changed at the last play.
+    std::vector<ferrox::Ref<OndraEngine::Material>> GetEnumerator() const;
 
 protected:
     void OnPlay() override;
@@ -169,12 +170,8 @@ protected:
     void OnUpdate(float factor) override;
 
 private:
-    std::vector<ferrox::Ref<OndraEngine::Material>> m_Materials;
+    std::vector<ferrox::Ref<OndraEngine::Material>> _materials; // a set: each material once
 };
-
-// The material's keywords as a set: turnOff removed, turnOn added.
-void ToggleKeyword(OndraEngine::Material* m, System::String* turnOnKeyword,
-                   System::String* turnOffKeyword);
 
 void RegisterShaderPlayerClasses(ferrox::Image& image, const char* ns);
 

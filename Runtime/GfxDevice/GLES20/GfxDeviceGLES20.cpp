@@ -698,11 +698,13 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     TextureUnitStateGLES& u = s.units[unit];
     if (unit < s.activeUnitCount && u.texture == name && u.dimension == dimension)
         return;
+    // OpenGL ES 2.0 has no 3D textures: such a unit is recorded and nothing is bound (the ES 3
+    // entry points may well be loaded on an ES 2 context, so only the ES 3 device binds them).
     if (dimension == 4)
         gGL.glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == 2)
         gGL.glBindTexture(GL_TEXTURE_2D, name);
-    else if (dimension == 3 && gGL.glTexImage3D != nullptr)
+    else if (dimension == 3 && m_Renderer == kGfxRendererGLES30 && gGL.glTexImage3D != nullptr)
         gGL.glBindTexture(0x806F /* GL_TEXTURE_3D */, name);
     s.activeUnitCount = std::max(s.activeUnitCount, unit + 1);
     u.texture = name;
@@ -769,7 +771,8 @@ bool GfxDeviceGLES20::IsShaderActive(int) const {
 }
 
 void GfxDeviceGLES20::DestroySubProgram(ShaderLab_SubProgram*) {
-    // Sub-programs belong to the shader system, which frees them (not built yet).
+    // The shader program that owns the sub-program deletes it right after this call; the
+    // device keeps nothing of it.
 }
 
 void GfxDeviceGLES20::DisableLights(int startLight) {

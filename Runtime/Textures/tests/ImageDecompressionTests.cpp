@@ -297,6 +297,39 @@ TEST(Decompression, PVRTC) {
         EXPECT_EQ(p, RGBA(0, 255, 0, 255));
 }
 
+// Words are stored in twiddled order: row and column bits interleaved up to the smaller side,
+// the longer side's higher bits above them. Each word's colour B is read back at the pixel
+// where only that word counts (u = v = 0, full modulation).
+TEST(Decompression, PVRTCWordOrder) {
+    struct Case {
+        int width, height;
+        int offsets[4][4]; // byte offset / 8 of the word at [row][column]
+    };
+    const Case cases[] = {
+        {16, 8, {{0, 2, 4, 6}, {1, 3, 5, 7}}},     // more columns: their high bit at bit 2
+        {8, 16, {{0, 2}, {1, 3}, {4, 6}, {5, 7}}}, // more rows: their high bit at bit 2
+    };
+    const auto widen = [](int v) { return 8 * v + (8 * v >> 5); };
+    for (const Case& c : cases) {
+        const int columns = c.width / 4, rows = c.height / 4;
+        std::vector<uint8_t> data(64);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < columns; ++col) {
+                const uint32_t k = uint32_t(r * columns + col);
+                const uint32_t b = 0x8000u | (k << 10) | ((31 - k) << 5) | ((k * 3) & 31);
+                PutWord(data, size_t(c.offsets[r][col]), 0xFFFFFFFFu, 0x8000u | (b << 16));
+            }
+        const Pixels out = Decode(kTexFormatPVRTC_RGB4, c.width, c.height, data, c.width, c.height);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < columns; ++col) {
+                const int k = r * columns + col;
+                EXPECT_EQ(out[size_t((4 * r + 2) * c.width + 4 * col + 2)],
+                          RGBA(widen(k), widen(31 - k), widen(k * 3 & 31), 255))
+                    << c.width << " x " << c.height << " word " << r << ", " << col;
+            }
+    }
+}
+
 TEST(Decompression, ATC) {
     // Method 0: colour 0 (555) red, colour 1 (565) blue; indices 0..3 per row.
     std::vector<uint8_t> atc = {0x00, 0x7C, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};

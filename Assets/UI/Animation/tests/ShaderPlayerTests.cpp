@@ -143,6 +143,58 @@ TEST_F(ShaderTest, DistortionShiftsAlongItsUnitDirectionAndSwitchesItsKeywords) 
     EXPECT_EQ(std::find(words.begin(), words.end(), "DISTORTION_ON"), words.end());
 }
 
+// Every property a player drives reaches both the override and the material the widget draws
+// with.
+TEST_F(ShaderTest, AnimatedHighlightAndMaskTransitionWriteTheirProperties) {
+    ASSERT_EQ(Raised([] {
+                  LoadShader("UI-Colored-HighlightAnimated.shader",
+                             "Pelt/UI/UI-Colored-HighlightAnimated");
+                  LoadShader("UI-MaskTransition.shader", "Pelt/UI/UI-MaskTransition");
+              }),
+              "");
+    auto blink = go->AddComponent<UIAnimationShaderHighlightAnimated>();
+    blink->timeShift = 0.3f;
+    blink->blinkDuration = 0.7f;
+    blink->multiplier = 2.0f;
+    blink->timeDelay = {0.4f, 0.6f};
+    blink->duration = 1.0f;
+    blink->delayAfterStart = 0.5f; // the shader's duration counts it
+    blink->Play();
+    struct Case {
+        const char* name;
+        float expected;
+    };
+    const Case blinkCases[] = {{"_TimeShift", 0.3f},  {"_BlinkDuration", 0.7f},
+                               {"_Duration", 1.5f},   {"_Multiplier", 2.0f},
+                               {"_TimeDelayX", 0.4f}, {"_TimeDelayY", 0.6f}};
+    for (const auto& material : {sprite->get_overrideMaterial(), sprite->get_dynamicMaterial()}) {
+        ASSERT_TRUE(OndraEngine::IsAlive(material));
+        for (const Case& c : blinkCases)
+            EXPECT_FLOAT_EQ(Float(material, c.name), c.expected) << c.name;
+    }
+    blink->Stop();
+    EXPECT_FALSE(OndraEngine::IsAlive(sprite->get_overrideMaterial()));
+
+    auto mask = go->AddComponent<UIAnimationShaderMaskTransition>();
+    mask->factor1From = 0.2f;
+    mask->factor1To = 1.2f;
+    mask->factor2 = 0.5f;
+    mask->textureProjection = {2.0f, 3.0f};
+    mask->duration = 1.0f;
+    mask->Play(); // first step at a quarter of the run
+    for (const auto& material : {sprite->get_overrideMaterial(), sprite->get_dynamicMaterial()}) {
+        ASSERT_TRUE(OndraEngine::IsAlive(material));
+        EXPECT_NEAR(Float(material, "_Factor1"), 0.45f, 1e-5f);
+        EXPECT_FLOAT_EQ(Float(material, "_Factor2"), 0.5f);
+        const ColorRGBAf projection = Vector(material, "_TextureProjection");
+        EXPECT_EQ(projection.r, 2.0f);
+        EXPECT_EQ(projection.g, 3.0f);
+        EXPECT_EQ(projection.b, 0.0f);
+        EXPECT_EQ(projection.a, 0.0f);
+    }
+    mask->Stop();
+}
+
 TEST_F(ShaderTest, ToggleKeywordKeepsTheOtherKeywords) {
     auto m =
         Material::New(OndraEngine::Shader::Find(S("Pelt/UI/UI-Colored-Highlight").Get()).Get());
@@ -150,7 +202,7 @@ TEST_F(ShaderTest, ToggleKeywordKeepsTheOtherKeywords) {
     start[0] = S("KEEP_ME");
     start[1] = S("DISTORTION_OFF");
     m->set_shaderKeywords(start);
-    ToggleKeyword(m.Get(), S("DISTORTION_ON").Get(), S("DISTORTION_OFF").Get());
+    UIAnimationUtil::ToggleKeyword(m.Get(), S("DISTORTION_ON").Get(), S("DISTORTION_OFF").Get());
     EXPECT_EQ(Keywords(m), (std::vector<std::string>{"KEEP_ME", "DISTORTION_ON"}));
 }
 

@@ -318,6 +318,27 @@ TEST_F(StateTest, DisableLightsZeroesTheRest) {
     EXPECT_EQ(log.Count("3D textures are not supported by OpenGLES!"), 1);
 }
 
+// OpenGL ES 2.0 has no 3D textures: the unit records one, binds nothing and stays usable.
+TEST_F(StateTest, A3DTextureIsRecordedButNotBound) {
+    const TextureID texture = device->CreateTextureID();
+    GLuint name = 0;
+    gGL.glGenTextures(1, &name);
+    GfxDeviceGLES20::SetGLTextureName(texture, name);
+    GLCallCounter::Get().Install();
+    device->SetTexture(kShaderFragment, 1, 1, texture, 3, 0.0f);
+    EXPECT_EQ(GLCallCounter::Get().Count("glBindTexture"), 0);
+    EXPECT_EQ(device->State().units[1].texture, name);
+    EXPECT_EQ(device->State().units[1].dimension, 3);
+    EXPECT_EQ(device->State().activeUnitCount, 2);
+    EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+    // The same name as a 2D texture on that unit is bound.
+    device->SetTexture(kShaderFragment, 1, 1, texture, 2, 0.0f);
+    EXPECT_EQ(GLCallCounter::Get().Count("glBindTexture"), 1);
+    EXPECT_EQ(GetInt(GL_TEXTURE_BINDING_2D), GLint(name));
+    device->SetTexture(kShaderFragment, 1, 1, 0, 2, 0.0f);
+    gGL.glDeleteTextures(1, &name);
+}
+
 } // namespace
 
 namespace {

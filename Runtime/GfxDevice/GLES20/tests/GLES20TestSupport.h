@@ -80,7 +80,12 @@ struct GLCallCounter {
         ++Get().calls["glCompileShader"];
         Real().glCompileShader(shader);
     }
+    static void GL_APIENTRY BindTexture(GLenum target, GLuint texture) {
+        ++Get().calls["glBindTexture"];
+        Real().glBindTexture(target, texture);
+    }
     void Install() {
+        gGL.glBindTexture = &BindTexture;
         gGL.glBindFramebuffer = &BindFramebuffer;
         gGL.glGenFramebuffers = &GenFramebuffers;
         gGL.glBlendFuncSeparate = &BlendFuncSeparate;

@@ -377,6 +377,32 @@ TEST_F(AssignEntryTest, AnAssignmentShowsItsPromptsAndPickingAnAgentLocksTheCaro
     }
 }
 
+// A picked agent (the dossier's assign) brings the list back to its start; a slot's tap leaves
+// it where it is.
+TEST_F(AssignEntryTest, PickingASlotForTheDossiersAgentScrollsTheListBackToItsStart) {
+    // A window of half a row over the list's full width: the list can scroll.
+    view->ItemsScrollView->get_gameObject()->GetComponent<UIPanel>()->set_baseClipRegion(
+        {0.0f, 0.0f, 900.0f, 150.0f});
+    view->ItemsScrollView->expandOnLeft = 450;
+    view->ItemsScrollView->expandOnRight = 450;
+    view->set_viewModel(vm);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const auto listY = [&] {
+        return view->ItemsScrollView->get_transform()->get_localPosition().y;
+    };
+    view->ItemsScrollView->ResetPosition();
+    const float start = listY();
+    view->ItemsScrollView->MoveRelative({0.0f, 100.0f, 0.0f});
+    const float scrolled = listY();
+    ASSERT_NE(scrolled, start);
+    vm->mode()->set_value(AssignAgentMode::New(Tarnwick::Game::Model::Enums::TeamSlot::Slot2, 0));
+    EXPECT_FLOAT_EQ(listY(), scrolled);
+    vm->CancelAssign();
+    vm->mode()->set_value(AssignSlotMode::New(Agent("a1")));
+    EXPECT_FLOAT_EQ(listY(), start);
+}
+
 } // namespace
 } // namespace AssignEntry
 } // namespace Vorn::Tarnwick::UIIoC::Game::Agents::Testing

@@ -378,8 +378,12 @@ void AgentAssignView::Setup(ferrox::Ref<AgentAssignGroupViewFactory> groups,
                             ferrox::Ref<UIWidget> host) {
     _groupFactory = std::move(groups);
     _teamPresetViewFactory = std::move(presets);
-    if (host)
+    if (host) {
         get_transform()->SetParent(host->get_transform().Get(), false);
+        // The tab's root spans the host's rectangle (the kit's anchor follows it every frame).
+        if (RootWidget)
+            RootWidget->SetAnchor(host->get_transform());
+    }
     // The carousel's centring: the prefab's, or one of the kit's on the presets' grid.
     if (!TeamPresetsCenterOnChild && TeamPresetsGrid) {
         ferrox::Ref<OndraEngine::GameObject> grid = TeamPresetsGrid->get_gameObject();

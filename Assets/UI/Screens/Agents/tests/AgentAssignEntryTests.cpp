@@ -17,6 +17,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,71 @@ TEST_F(AssignEntryTest, TheCentringHoldsTheViewOnlyWhileTheViewIsWired) {
     view->set_viewModel(vm);
     view->Destroy();
     EXPECT_EQ(view->TeamPresetsCenterOnChild->onFinished, nullptr);
+}
+
+// The prompts and the carousel's drag lock in each mode an assignment goes through, the tab
+// wired as the screen wires it.
+TEST_F(AssignEntryTest, AnAssignmentShowsItsPromptsAndPickingAnAgentLocksTheCarousel) {
+    GoRef carousel = Child(root, "Carousel");
+    carousel->AddComponent<UIPanel>();
+    view->TeamPresetsScroll = carousel->AddComponent<UIScrollView>();
+    view->AssignGroup = Child(root, "Assign");
+    view->AssignSlotGroup = Child(root, "AssignSlot");
+    view->AssignAgentGroup = Child(root, "AssignAgent");
+    view->CancelAssignButton = Child(root, "Cancel")->AddComponent<UIButton>();
+    view->set_viewModel(vm);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool assign, slot, agent, carouselDrags;
+    };
+    const Case cases[] = {
+        {"the default mode", [] {}, false, false, false, true},
+        {"a slot tapped: pick an agent",
+         [&] {
+             vm->mode()->set_value(
+                 AssignAgentMode::New(Tarnwick::Game::Model::Enums::TeamSlot::Slot2, 0));
+         },
+         true, false, true, false},
+        {"cancelled", [&] { view->CancelAssignButton->OnClick(); }, false, false, false, true},
+        {"the dossier's agent: pick a slot",
+         [&] { vm->mode()->set_value(AssignSlotMode::New(Agent("a1"))); }, true, true, false, true},
+        {"cancelled again", [&] { view->CancelAssignButton->OnClick(); }, false, false, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(view->AssignGroup->get_activeSelf(), c.assign) << c.what;
+        EXPECT_EQ(view->AssignSlotGroup->get_activeSelf(), c.slot) << c.what;
+        EXPECT_EQ(view->AssignAgentGroup->get_activeSelf(), c.agent) << c.what;
+        EXPECT_EQ(view->TeamPresetsScroll->get_enabled(), c.carouselDrags) << c.what;
+    }
+}
+
+// A picked agent (the dossier's assign) brings the list back to its start; a slot's tap leaves
+// it where it is.
+TEST_F(AssignEntryTest, PickingASlotForTheDossiersAgentScrollsTheListBackToItsStart) {
+    // A window of half a row over the list's full width: the list can scroll.
+    view->ItemsScrollView->get_gameObject()->GetComponent<UIPanel>()->set_baseClipRegion(
+        {0.0f, 0.0f, 900.0f, 150.0f});
+    view->ItemsScrollView->expandOnLeft = 450;
+    view->ItemsScrollView->expandOnRight = 450;
+    view->set_viewModel(vm);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    const auto listY = [&] {
+        return view->ItemsScrollView->get_transform()->get_localPosition().y;
+    };
+    view->ItemsScrollView->ResetPosition();
+    const float start = listY();
+    view->ItemsScrollView->MoveRelative({0.0f, 100.0f, 0.0f});
+    const float scrolled = listY();
+    ASSERT_NE(scrolled, start);
+    vm->mode()->set_value(AssignAgentMode::New(Tarnwick::Game::Model::Enums::TeamSlot::Slot2, 0));
+    EXPECT_FLOAT_EQ(listY(), scrolled);
+    vm->CancelAssign();
+    vm->mode()->set_value(AssignSlotMode::New(Agent("a1")));
+    EXPECT_FLOAT_EQ(listY(), start);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Shell/Navigation/GameSeams.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -253,6 +254,27 @@ TEST_F(ScreenViewTest, TheTabPagesPresetsShowsPromptsAndTheActiveTeamMark) {
     EXPECT_FALSE(view->AssignSlotGroup->get_activeSelf());
     view->set_viewModel(nullptr);
     vm->Destroy();
+}
+
+TEST_F(ScreenViewTest, TheTabGoesUnderItsHostAndItsRootSpansTheHost) {
+    GoRef hostGo = Child(root, "container");
+    ferrox::Ref<UIWidget> host = hostGo->AddComponent<UIWidget>();
+    host->SetDimensions(1240, 446);
+    hostGo->get_transform()->set_localPosition({0.0f, -35.0f, 0.0f});
+    GoRef tabGo = OndraEngine::GameObject::New(S("AgentAssignView").Get());
+    auto view = tabGo->AddComponent<AgentAssignView>();
+    view->RootWidget = Child(tabGo, "RootWidget")->AddComponent<UIWidget>();
+    view->RootWidget->SetDimensions(1200, 400);
+    view->Setup(nullptr, nullptr, host);
+    EXPECT_EQ(tabGo->get_transform()->get_parent().Get(), hostGo->get_transform().Get());
+    EXPECT_EQ(UIWidgetAnchor::TargetOf(*view->RootWidget).Get(), hostGo->get_transform().Get());
+    EXPECT_EQ(view->RootWidget->get_width(), 1240);
+    EXPECT_EQ(view->RootWidget->get_height(), 446);
+    // It follows the host when the host changes size.
+    host->SetDimensions(1000, 300);
+    view->RootWidget->UpdateAnchors();
+    EXPECT_EQ(view->RootWidget->get_width(), 1000);
+    EXPECT_EQ(view->RootWidget->get_height(), 300);
 }
 
 TEST_F(ScreenViewTest, TheScreenSwapsItsSubViewByTabAndBadgesTheTrainTab) {

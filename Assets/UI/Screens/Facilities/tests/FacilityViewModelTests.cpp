@@ -1534,6 +1534,42 @@ TEST_F(FacilityDetailsTest, TheDetailsViewShowsTheSectionsTheViewModelOffers) {
     OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
+TEST_F(FacilityDetailsTest, AHiddenDialogLaysNothingOutUntilItIsEnabled) {
+    Row widgets;
+    GoRef root = OndraEngine::GameObject::New(S("FacilityDetailsDialog").Get());
+    root->SetActive(false);
+    auto view = root->AddComponent<D::DetailsView>();
+    view->BusyGroup = ferrox::ArrayRef<GoRef>::New(1);
+    view->BusyGroup[0] = widgets.At("BusyGroup");
+    view->LockedGroup = ferrox::ArrayRef<GoRef>::New(2);
+    view->LockedGroup[0] = widgets.At("LockedGroup0");
+    view->LockedGroup[1] = widgets.At("LockedGroup1");
+    view->NextLevelGroup = widgets.At("NextLevelGroup");
+    // Hidden: the groups change, no layout is started.
+    view->ShowBusy(true);
+    view->ShowLocked(true);
+    view->ShowNextLevel(false);
+    EXPECT_TRUE(view->BusyGroup[0]->get_activeSelf());
+    EXPECT_TRUE(view->LockedGroup[1]->get_activeSelf());
+    EXPECT_FALSE(view->NextLevelGroup->get_activeSelf());
+    EXPECT_EQ(view->RepositionsStarted(), 0);
+    EXPECT_EQ(view->ScheduledCount(), 0);
+    // Enabling lays the table out once, a frame later.
+    root->SetActive(true);
+    EXPECT_EQ(view->RepositionsStarted(), 1);
+    EXPECT_EQ(view->ScheduledCount(), 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(view->ScheduledCount(), 0);
+    // Shown: one layout per busy change, one per locked group.
+    view->ShowBusy(false);
+    EXPECT_EQ(view->RepositionsStarted(), 2);
+    view->ShowLocked(false);
+    EXPECT_EQ(view->RepositionsStarted(), 4);
+    EXPECT_FALSE(view->LockedGroup[0]->get_activeSelf());
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
 TEST_F(FacilityDetailsTest, TheDetailsStateShowsAndHidesTheNotificationOverTheDialog) {
     World w;
     CRef c = DI::Container::New();

@@ -143,7 +143,7 @@ BannerRef NotificationCenterViewModel::CreateNotification(ObjectRef n) {
     }
     BannerRef banner = _notificationFactory->Invoke(n);
     if (banner && banner->isAutoClosing()) {
-        _time = kDelay;
+        _time = _delay;
         _notificationToClose = n;
     }
     return banner;

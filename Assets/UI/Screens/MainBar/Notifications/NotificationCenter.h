@@ -38,7 +38,7 @@ class NotificationCenterViewModel final : public INotificationCenterViewModel {
     FERROX_CLASS(NotificationCenterViewModel, INotificationCenterViewModel)
 public:
     // Seconds a text banner stays up.
-    static constexpr float kDelay = 5.0f;
+    static constexpr float _delay = 5.0f;
     VORN_NOTIFICATIONCENTERVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     NotificationCenterViewModel() = default;
 

@@ -21,11 +21,7 @@ FERROX_DESCRIBE(NotificationCenterView) {
 void NotificationView::Wire() {
     const ferrox::Ref<NotificationView> self(this);
     const ferrox::Ref<INotificationViewModel> vm = get_viewModel();
-    // The banner's own wiring: a tap opens it.
-    if (OpenButton)
-        AddBinding(Bindings::UIButtonBinding::Create(
-            OpenButton, System::Action<>::Create<&IBaseNotificationViewModel::Open>(
-                            ferrox::Ref<IBaseNotificationViewModel>(vm))));
+    BaseNotificationView<INotificationViewModel>::Wire();
     AddBinding(Bindings::ReadableBinding<ferrox::StringRef>::New(
         System::Action<ferrox::StringRef>::Create<&NotificationView::ShowMessage>(self),
         vm->message()));

@@ -3,6 +3,7 @@
 // centre offers one and hides it otherwise.
 #pragma once
 
+#include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Widgets/UIControls.h"
@@ -31,6 +32,16 @@ public:
         return UIIoC::Common::Views::detail::MakeAbstractClosedClass<BaseNotificationView,
                                                                      ferrox::Ref<TViewModel>>(
             kNotificationsNamespace, "BaseNotificationView`1");
+    }
+
+protected:
+    // A tap on the open button opens the banner.
+    void Wire() override {
+        if (!OpenButton)
+            return;
+        const ferrox::Ref<IBaseNotificationViewModel> vm(this->get_viewModel());
+        this->AddBinding(UIIoC::Common::Views::Bindings::UIButtonBinding::Create(
+            OpenButton, System::Action<>::Create<&IBaseNotificationViewModel::Open>(vm)));
     }
 };
 

@@ -1,8 +1,11 @@
 #include "AssetBundles/BundleHandler.h"
 
 #include "Foundation/Async/AOps/Operation.h"
+#include "ferrox/corlib/System/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace Vorn::AssetBundles::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -143,6 +146,73 @@ TEST_F(BundleHandlerTest, OnlineCheckAsksTheServerOnlyWithoutALocalCopy) {
     EXPECT_EQ(other->CheckReady()->bundleState(), BundleState::Ready);
     again->ready = BundleState::Unknown;
     EXPECT_EQ(other->CheckReady()->bundleState(), BundleState::Ready);
+}
+
+// A run that ends with an error: both callers sharing it get the error, the kept state stays,
+// and the next request starts a new run.
+TEST_F(BundleHandlerTest, AFailedRunReachesEveryCallerKeepsTheStateAndIsRunAnew) {
+    const AOps::Error failure = ferrox::CreateException(
+        ferrox::ClassOf<System::InvalidOperationException>(), "the server went away");
+    struct Case {
+        const char* step;
+        BundleState before;
+        // The step's reference, from the handler.
+        std::function<Ptr<AOps::IOperation>(BundleHandler&)> ask;
+        // Ends the current run of the step with the error.
+        std::function<void(FakeOperations&, const AOps::Error&)> fail;
+        std::function<std::size_t(FakeOperations&)> runs;
+    };
+    const Case cases[] = {
+        {"compressed check", BundleState::Unknown,
+         [](BundleHandler& h) { return Ptr<AOps::IOperation>(h.CheckCompressed()); },
+         [](FakeOperations& o, const AOps::Error& e) { o.compressed.back()->Finish(nullptr, e); },
+         [](FakeOperations& o) { return o.compressed.size(); }},
+        {"online check", BundleState::Unknown,
+         [](BundleHandler& h) { return Ptr<AOps::IOperation>(h.CheckOnline("http://h/a.bundle")); },
+         [](FakeOperations& o, const AOps::Error& e) {
+             o.compressed.back()->Finish(Result(BundleState::Unknown));
+             o.online.back()->Finish(nullptr, e);
+         },
+         [](FakeOperations& o) { return o.compressed.size(); }},
+        {"download", BundleState::AvailableOnline,
+         [](BundleHandler& h) { return Ptr<AOps::IOperation>(h.Download("http://h/a.bundle")); },
+         [](FakeOperations& o, const AOps::Error& e) { o.downloads.back()->Finish(nullptr, e); },
+         [](FakeOperations& o) { return o.downloads.size(); }},
+        {"decompression", BundleState::Compressed,
+         [](BundleHandler& h) { return Ptr<AOps::IOperation>(h.Decompress()); },
+         [](FakeOperations& o, const AOps::Error& e) {
+             o.decompressions.back()->Finish(AOps::None{}, e);
+         },
+         [](FakeOperations& o) { return o.decompressions.size(); }},
+    };
+    for (const Case& k : cases) {
+        auto ops = std::make_shared<FakeOperations>();
+        auto h = BundleHandler::Create("a.bundle", ops);
+        if (k.before == BundleState::AvailableOnline) {
+            auto online = h->CheckOnline("http://h/a.bundle");
+            ops->compressed.back()->Finish(Result(BundleState::Unknown));
+            ops->online.back()->Finish(Result(BundleState::AvailableOnline, 10));
+        } else if (k.before == BundleState::Compressed) {
+            auto check = h->CheckCompressed();
+            ops->compressed.back()->Finish(Result(BundleState::Compressed, 10));
+        }
+        ASSERT_EQ(h->KeptResult()->bundleState(), k.before) << k.step;
+        const std::size_t runs = k.runs(*ops);
+
+        auto first = k.ask(*h);
+        auto second = k.ask(*h);
+        EXPECT_EQ(k.runs(*ops), runs + 1) << k.step; // one shared run
+        EXPECT_TRUE(h->isBusy()) << k.step;
+        k.fail(*ops, failure);
+        EXPECT_EQ(ClassName(first->exception()), "InvalidOperationException") << k.step;
+        EXPECT_EQ(ClassName(second->exception()), "InvalidOperationException") << k.step;
+        EXPECT_EQ(h->KeptResult()->bundleState(), k.before) << k.step;
+        EXPECT_FALSE(h->isBusy()) << k.step;
+
+        auto again = k.ask(*h);
+        EXPECT_EQ(k.runs(*ops), runs + 2) << k.step; // a new run
+        EXPECT_FALSE(again->isFinished()) << k.step;
+    }
 }
 
 TEST_F(BundleHandlerTest, LoadsShareOneBundleUntilTheLastHandleIsUnloaded) {

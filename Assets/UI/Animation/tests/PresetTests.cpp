@@ -79,6 +79,29 @@ TEST_F(PresetTest, AProgressBarSlidesWithAnEaseOut) {
     EXPECT_GT(values[3] - values[2], values[6] - values[5]);
 }
 
+TEST_F(PresetTest, TheTextPresetPutsTheTextAndTypesItInEndingARunningTyping) {
+    auto localization = go->AddComponent<LabelLocalization>();
+    StepFrame(0.05);
+    auto a = P::SetTextAndAnimate(localization.Get(), S("Agent ready"), 0.5f, 0.1f, 0.4f);
+    EXPECT_FLOAT_EQ(a->typingPart, 0.5f);
+    EXPECT_FLOAT_EQ(a->stickingCharChangePeriod, 0.2f);
+    EXPECT_FLOAT_EQ(a->delayAfterStart, 0.1f);
+    EXPECT_FLOAT_EQ(a->duration, 0.4f);
+    EXPECT_EQ(a->easingType, EasingType::Linear);
+    EXPECT_EQ(a->skipFramesAfterStart, 2);
+    EXPECT_EQ(a->lod, 1);
+    EXPECT_TRUE(a->get_isPlaying());
+    for (int i = 0; i < 5; ++i)
+        StepFrame(0.05);
+    ASSERT_TRUE(a->get_isPlaying());
+    // A second text while the first is typing: the same player, its run ended and started anew.
+    auto again = P::SetTextAndAnimate(localization.Get(), S("Mission over"), 0.5f, 0.0f, 0.4f);
+    EXPECT_EQ(again.Get(), a.Get());
+    EXPECT_TRUE(a->get_isPlaying());
+    Settle(*a);
+    EXPECT_EQ(Shown(), "Mission over");
+}
+
 TEST_F(PresetTest, TheTutorialBlinkIsMadeOnceActivatesItsWidgetAndStopsAtItsRecordedAlpha) {
     auto sprite = go->AddComponent<UISprite>();
     auto made = P::StopTutorialBlinking(sprite.Get());

@@ -312,7 +312,7 @@ void Register(const CRef& c) {
                    std::int32_t hcAmount, ferrox::StringRef hcLabel, ferrox::StringRef cancelLabel,
                    DialogCallback onClickInstant, DialogCallback onClickCancel) {
                     ObjectRef appearance =
-                        c->Resolve<NotEnoughResourcesAppearanceFactory>(
+                        c->Resolve<AppearanceFactory>(
                              ferrox::NewString("NotEnoughResourcesDialogFactory"))
                             ->Invoke(std::move(caption), std::move(message), hcAmount,
                                      std::move(hcLabel), std::move(cancelLabel),
@@ -320,21 +320,17 @@ void Register(const CRef& c) {
                     DialogAppearanceOf(std::move(appearance))->Open();
                 });
         });
-    c->Register<NotEnoughResourcesAppearanceFactory>(
-         ferrox::NewString("NotEnoughResourcesDialogFactory"),
-         [](CRef c) {
-             return NotEnoughResourcesAppearanceFactory::Bind(
-                 c,
-                 [](Container* c, ferrox::StringRef caption, ferrox::StringRef message,
-                    std::int32_t hcAmount, ferrox::StringRef hcLabel, ferrox::StringRef cancelLabel,
-                    DialogCallback onClickInstant, DialogCallback onClickCancel) {
-                     return NotEnoughResourcesAppearance(
-                         c, std::move(caption), std::move(message), hcAmount, std::move(hcLabel),
-                         std::move(cancelLabel), std::move(onClickInstant),
-                         std::move(onClickCancel));
-                 });
-         })
-        ->Scoped(DI::Scope::Hierarchy);
+    c->Register<AppearanceFactory>(ferrox::NewString("NotEnoughResourcesDialogFactory"), [](CRef
+                                                                                                c) {
+         return AppearanceFactory::Bind(
+             c, [](Container* c, ferrox::StringRef caption, ferrox::StringRef message,
+                   std::int32_t hcAmount, ferrox::StringRef hcLabel, ferrox::StringRef cancelLabel,
+                   DialogCallback onClickInstant, DialogCallback onClickCancel) {
+                 return NotEnoughResourcesAppearance(
+                     c, std::move(caption), std::move(message), hcAmount, std::move(hcLabel),
+                     std::move(cancelLabel), std::move(onClickInstant), std::move(onClickCancel));
+             });
+     })->Scoped(DI::Scope::Hierarchy);
     c->Register<OndraEngine::GameObject>(ferrox::NewString("NotEnoughResourcesDialog"), [](CRef c) {
         return RegistrationDetail::Instantiate(*c,
                                                ferrox::NewString("NotEnoughResourcesDialog").Get());

@@ -93,6 +93,8 @@ void Register(const ferrox::Ref<DI::Container>& container);
 } // namespace MessageDialogRegistration
 
 namespace NotEnoughResourcesDialogRegistration {
+// The type of "NotEnoughResourcesDialogFactory".
+using AppearanceFactory = NotEnoughResourcesAppearanceFactory;
 // NotEnoughResourcesDialogCommand (unnamed, and as "openNotEnoughResourcesDialogCommand"),
 // "NotEnoughResourcesDialogFactory" (one shared instance) and "NotEnoughResourcesDialog".
 void Register(const ferrox::Ref<DI::Container>& container);

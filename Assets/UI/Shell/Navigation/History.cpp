@@ -57,8 +57,11 @@ bool SamePlace(System::Object* recorded, System::Object* other) {
     if (!recorded)
         ferrox::RaiseNullReference();
     const ferrox::Class* cls = recorded->GetClass();
-    const ferrox::Method* equals = ferrox::FindMethod(cls, "Equals", 1, ferrox::kFindInstanceOnly);
-    if (equals && equals->parent != ferrox::ClassOf<System::Object>())
+    // Only an Equals the event's own class declares counts: a subclass of an event with its own
+    // equality is the same place as any other of that subclass.
+    const ferrox::Method* equals = ferrox::FindMethod(
+        cls, "Equals", 1, ferrox::kFindInstanceOnly | ferrox::kFindThisClassOnly);
+    if (equals)
         return ferrox::corlib::ObjectEquals(recorded, other);
     return other && other->GetClass() == cls;
 }

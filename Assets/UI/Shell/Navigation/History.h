@@ -74,7 +74,8 @@ public:
 };
 
 // Whether `other` denotes the same place as the recorded event: the event's own Equals when
-// its class declares one, else whether both are of exactly the same class.
+// its class itself declares one (an inherited one does not count), else whether both are of
+// exactly the same class.
 bool SamePlace(System::Object* recorded, System::Object* other);
 
 void RegisterHistoryClasses(ferrox::Image& image);

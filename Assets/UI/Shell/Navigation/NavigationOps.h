@@ -32,6 +32,10 @@ void Record(const ferrox::Ref<DI::Container>& c, EventKind kind,
 // The back stack of the container (IHistory).
 IHistory& HistoryOf(DI::Container* c);
 
+// The navigation's static operations belong to the navigation registration; the shell's own code
+// names them unqualified (the using-declarations below).
+namespace UINavigationRegistration {
+
 template <class E> void DispatchToHistory(const ferrox::Ref<DI::Container>& c, ferrox::Ref<E> evt) {
     NavigationDetail::Record(c, EventKindOf<E>(), std::move(evt), {}, true);
 }
@@ -51,6 +55,12 @@ template <class E> void PushToHistory(const ferrox::Ref<DI::Container>& c, ferro
 template <class E> void Dispatch(const ferrox::Ref<DI::Container>& c, ferrox::Ref<E> evt) {
     NavigationDetail::Dispatch(c.Get(), EventKindOf<E>(), std::move(evt));
 }
+
+} // namespace UINavigationRegistration
+
+using UINavigationRegistration::Dispatch;
+using UINavigationRegistration::DispatchToHistory;
+using UINavigationRegistration::PushToHistory;
 
 void RegisterNavigationOpsClasses(ferrox::Image& image);
 

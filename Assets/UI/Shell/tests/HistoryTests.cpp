@@ -61,6 +61,27 @@ FERROX_DESCRIBE(Battle) {
     FERROX_METHOD(builder, Equals);
 }
 
+// A duel has its own equality (the same opponent); a rematch only inherits it.
+struct Duel : System::Object {
+    FERROX_CLASS(Duel, System::Object)
+public:
+    Duel() = default;
+    ferrox::Ref<Opponent> opponent;
+    bool Equals(ferrox::Ref<System::Object> other) {
+        auto* d = dynamic_cast<Duel*>(other.Get());
+        return d && d->opponent.Get() == opponent.Get();
+    }
+};
+FERROX_DESCRIBE(Duel) {
+    FERROX_METHOD(builder, Equals);
+}
+struct Rematch final : Duel {
+    FERROX_CLASS(Rematch, Duel)
+public:
+    Rematch() = default;
+};
+FERROX_DESCRIBE(Rematch) {}
+
 bool RecordingNavigation::DispatchEvent(EventKind kind, const ferrox::Ref<System::Object>&) {
     if (kind == EventKindOf<Home>())
         log += "home ";
@@ -209,6 +230,39 @@ TEST_F(HistoryTest, WhenEverythingRefusesOnlyTheBottomStays) {
     EXPECT_EQ(Tags(), "globe ");
 }
 
+// The back stack's same-place test: an event class's own Equals decides; without one (an
+// inherited one does not count) two events are the same place exactly when of the same class.
+TEST_F(HistoryTest, TheSamePlaceIsTheEventClassesOwnEqualityElseItsExactClass) {
+    auto one = ferrox::New<Opponent>();
+    auto two = ferrox::New<Opponent>();
+    auto duel = [](ferrox::Ref<Opponent> o) -> ferrox::Ref<System::Object> {
+        auto d = ferrox::New<Duel>();
+        d->opponent = std::move(o);
+        return d;
+    };
+    auto rematch = [](ferrox::Ref<Opponent> o) -> ferrox::Ref<System::Object> {
+        auto r = ferrox::New<Rematch>();
+        r->opponent = std::move(o);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        ferrox::Ref<System::Object> recorded, other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"home, home", Make<Home>(), Make<Home>(), true},
+        {"home, globe", Make<Home>(), Make<Globe>(), false},
+        {"home, null", Make<Home>(), nullptr, false},
+        {"duel, duel with the same opponent", duel(one), duel(one), true},
+        {"duel, duel with another opponent", duel(one), duel(two), false},
+        {"rematch, rematch with another opponent", rematch(one), rematch(two), true},
+        {"rematch, duel with the same opponent", rematch(one), duel(one), false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(SamePlace(k.recorded.Get(), k.other.Get()), k.same) << k.what;
+}
+
 TEST_F(HistoryTest, DispatchRecordsNothing) {
     Dispatch(c, Make<Globe>());
     EXPECT_EQ(nav->log, "globe ");
@@ -227,6 +281,8 @@ void RegisterHistoryTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Mailbox>(image, "Tests");
     ferrox::RegisterClass<Matchmaking>(image, "Tests");
     ferrox::RegisterClass<Battle>(image, "Tests");
+    ferrox::RegisterClass<Duel>(image, "Tests");
+    ferrox::RegisterClass<Rematch>(image, "Tests");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

@@ -264,6 +264,38 @@ TEST_F(SystemDialogsTest, TheNetworkErrorDialogsRestartRestartsTheClientAfterThe
     }
 }
 
+// Each showing makes its own dialog object; closing one reports that dialog's answer and leaves
+// the other up.
+TEST_F(SystemDialogsTest, TwoNetworkErrorDialogsAreTwoObjectsEachAnsweringForItself) {
+    auto open = [&] {
+        auto issue = Issue::New();
+        issue->CanBeRetried = true;
+        issue->justWarning = true;
+        c->Resolve<IssueDialogCommand>(ferrox::NewString("openNetworkErrorDialogCommand"))
+            ->Invoke(issue, Handler());
+        ferrox::Ref<NetworkErrorDialog> shown = s_network;
+        s_network = nullptr;
+        return shown;
+    };
+    ferrox::Ref<NetworkErrorDialog> first = open();
+    ferrox::Ref<NetworkErrorDialog> second = open();
+    ASSERT_TRUE(first && second);
+    auto firstObject = first->get_gameObject();
+    auto secondObject = second->get_gameObject();
+    EXPECT_NE(firstObject.Get(), secondObject.Get());
+    EXPECT_TRUE(firstObject->get_activeSelf());
+    EXPECT_TRUE(secondObject->get_activeSelf());
+
+    EventDelegate::Execute(second->RestartButton->onClick.Get());
+    EXPECT_EQ(s_log, "answer:2 ");
+    EXPECT_FALSE(OndraEngine::IsAlive(secondObject) && secondObject->get_activeSelf());
+    EXPECT_TRUE(OndraEngine::IsAlive(firstObject) && firstObject->get_activeSelf());
+    s_log.clear();
+    EventDelegate::Execute(first->RetryButton->onClick.Get());
+    EXPECT_EQ(s_log, "answer:0 ");
+    EXPECT_FALSE(OndraEngine::IsAlive(firstObject) && firstObject->get_activeSelf());
+}
+
 TEST_F(SystemDialogsTest, AMissingResultCallbackIsRefusedAtTheCommand) {
     EXPECT_THROW(c->Resolve<IssueDialogCommand>(ferrox::NewString("openFatalErrorDialogCommand"))
                      ->Invoke(Issue::New(), nullptr),

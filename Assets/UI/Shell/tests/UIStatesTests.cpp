@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
@@ -310,6 +311,104 @@ TEST_F(UIStatesTest, ARegisteredDialogStateIsOneObjectUnderItsNameAndUsesTheDial
     EXPECT_EQ(a.Get(), b.Get());
     UIIoC::Common::Fsm::AsState(a.Get()).Enter();
     EXPECT_EQ(Take(), "spawn wire s dialog-look open d ");
+}
+
+// Which appearance each create operation wraps its view in: the unnamed dialog delegate, the
+// one named "Fullscreen", the pop-up delegate, or a plain screen appearance.
+TEST_F(UIStatesTest, EachCreateOperationWrapsItsViewInItsKindOfAppearance) {
+    auto look = [](const char* tag) {
+        s_log += std::string(tag) + " ";
+        s_lastLook = ferrox::New<SlowLook>();
+        s_lastLook->name = tag;
+        return ObjectRef(s_lastLook);
+    };
+    static decltype(look) s_look = look;
+    c->Register<DialogAppearanceFactory>([](ferrox::Ref<DI::Container>) {
+        return DialogAppearanceFactory::Static(
+            [](ferrox::Ref<OndraEngine::GameObject>) { return s_look("dialog-look"); });
+    });
+    c->Register<DialogAppearanceFactory>(
+        ferrox::NewString("Fullscreen"), [](ferrox::Ref<DI::Container>) {
+            return DialogAppearanceFactory::Static(
+                [](ferrox::Ref<OndraEngine::GameObject>) { return s_look("fullscreen-look"); });
+        });
+    c->Register<PopupAppearanceFactory>([](ferrox::Ref<DI::Container>) {
+        return PopupAppearanceFactory::Static(
+            [](ferrox::Ref<OndraEngine::GameObject>) { return s_look("popup-look"); });
+    });
+    using RegistrationTools::Factory;
+    using RegistrationTools::StartedFactory;
+    using RegistrationTools::ViewSetup;
+    auto plain = Factory<Vm>::Static([]() -> ferrox::Ref<Vm> { return MakeVm("vm"); });
+    auto started = StartedFactory<Vm, StartEvent>::Static(
+        [](ferrox::Ref<StartEvent> e) -> ferrox::Ref<Vm> { return MakeVm(e->label); });
+    auto setup = ViewSetup<VmView>::Static([](ferrox::Ref<VmView>) { s_log += "setup "; });
+    auto view = ferrox::NewString("View");
+    struct Case {
+        const char* form;
+        std::function<ObjectRef()> make;
+        bool startable;
+        const char* log;
+    };
+    namespace T = RegistrationTools;
+    const Case cases[] = {
+        {"screen", [&] { return ObjectRef(T::CreateScreenUIState<Vm, VmView>(c, view, plain)); },
+         false, "spawn wire vm "},
+        {"startable screen",
+         [&] {
+             return ObjectRef(
+                 T::CreateScreenStartableUIState<Vm, VmView, StartEvent>(c, view, started));
+         },
+         true, "spawn wire go "},
+        {"dialog", [&] { return ObjectRef(T::CreateDialogUIState<Vm, VmView>(c, view, plain)); },
+         false, "spawn wire vm dialog-look open dialog-look "},
+        {"startable dialog",
+         [&] {
+             return ObjectRef(
+                 T::CreateDialogStartableUIState<Vm, VmView, StartEvent>(c, view, started));
+         },
+         true, "spawn wire go dialog-look open dialog-look "},
+        {"full-screen dialog",
+         [&] {
+             return ObjectRef(T::CreateFullscreenDialogUIState<Vm, VmView>(c, view, plain, setup));
+         },
+         false, "spawn setup wire vm fullscreen-look open fullscreen-look "},
+        {"startable full-screen dialog",
+         [&] {
+             return ObjectRef(T::CreateFullscreenDialogStartableUIState<Vm, VmView, StartEvent>(
+                 c, view, started, setup));
+         },
+         true, "spawn setup wire go fullscreen-look open fullscreen-look "},
+        {"startable pop-up",
+         [&] {
+             return ObjectRef(
+                 T::CreateStartablePopupUIState<Vm, VmView, StartEvent>(c, view, started));
+         },
+         true, "spawn wire go popup-look open popup-look "},
+    };
+    for (const Case& k : cases) {
+        ObjectRef state = k.make();
+        EXPECT_EQ(Take(), "") << k.form; // building instantiates nothing
+        auto& s = UIIoC::Common::Fsm::AsState(state.Get());
+        s.Enter();
+        if (k.startable) {
+            EXPECT_EQ(Take(), "") << k.form; // idle until started
+            auto start = ferrox::New<StartEvent>();
+            start->label = "go";
+            s.Dispatch<StartEvent>(start);
+        }
+        EXPECT_EQ(Take(), k.log) << k.form;
+        s.Exit();
+        if (s_lastLook)
+            s_lastLook->FinishClose();
+        s_lastLook = nullptr;
+        Take();
+    }
+}
+
+TEST_F(UIStatesTest, LeavingAStateNeverEnteredIsANullReference) {
+    auto state = UIState::New(VmFactory(), LookFactory());
+    EXPECT_THROW(state->Exit(), ferrox::ScriptException);
 }
 
 } // namespace StateTesting

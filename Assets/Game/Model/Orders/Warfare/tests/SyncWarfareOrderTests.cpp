@@ -61,7 +61,7 @@ struct MemberHost : WarHost {
 
 // Two alliances in the debug grid: p1 (keycard) in abc's str_1, e1 (keycard) in xyz's str_4.
 struct DebugWar : WarHost {
-    DebugWar() : WarHost(Fixed(1000)) {
+    explicit DebugWar(const std::string& attributes = "") : WarHost(Fixed(1000) + attributes) {
         W().Post(false, "p1", "str_1", true);
         W().Post(true, "e1", "str_4", true);
         W().A().GetState()->roster->Add(
@@ -168,6 +168,35 @@ TEST_F(WarfareOrdersTest, AWarOfTwoAlliancesRunsOverSeveralSyncs) {
     EXPECT_EQ(reply->numAwWars, 2);
     EXPECT_EQ(reply->warState->warResult, AllianceWarResult::Pending);
     EXPECT_EQ(reply->nextCheckTime, At(2026, 3, 1, 12, 6, 0));
+}
+
+// A reward without funds (cf 0) and with 30 class XP books only the two XP contribution
+// leaderboards, each by 30.
+TEST_F(WarfareOrdersTest, ARewardWithoutFundsBooksOnlyTheXPLeaderboards) {
+    DebugWar h(R"( aw_ally_war_win_classXP="30" aw_ally_cf_win="0" aw_ally_CF_per_war_point="0")");
+    h.At(12, 0, 30);
+    ASSERT_TRUE(Reply(h.Sync())->newWarStarted);
+    ASSERT_TRUE(h.Run(PacketHitSoldierOrder::New(true, S("abc"), S("e1"), 5)).validated);
+    h.At(12, 1, 20);
+    HostRun run = h.Sync();
+    auto reply = Reply(run);
+    ASSERT_TRUE(reply->reward);
+    EXPECT_EQ(reply->reward->cf, 0);
+    EXPECT_EQ(reply->reward->classXP, 30);
+    std::vector<std::pair<std::string, std::string>> deltas;
+    for (std::size_t i = 0; i < run.targets.size(); ++i)
+        if (run.targets[i].manifest == "ApplyDeltaToLeaderboardEntryManifest")
+            deltas.emplace_back(Param(run, i, "leaderboard"), Param(run, i, "delta"));
+    ASSERT_EQ(deltas.size(), 2u);
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(deltas[0].first, "XPNoDonations")) << deltas[0].first;
+    EXPECT_TRUE(endsWith(deltas[1].first, "XP") && !endsWith(deltas[1].first, "NoDonations"))
+        << deltas[1].first;
+    EXPECT_EQ(deltas[0].second, "30");
+    EXPECT_EQ(deltas[1].second, "30");
 }
 
 TEST_F(WarfareOrdersTest, SyncWithoutAnOpponentRecordsNoOpponent) {

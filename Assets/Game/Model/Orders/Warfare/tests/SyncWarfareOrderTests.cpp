@@ -287,6 +287,57 @@ TEST_F(WarfareOrdersTest, SyncKeepsTheSeasonLeaderboardEntries) {
     }
 }
 
+// With both entries on the boards: a change of league moves the war entry to the new league's
+// board with the full battle points; a change of season moves both entries to the new season's
+// boards and tells the alliance's channel.
+TEST_F(WarfareOrdersTest, ASeasonOrLeagueChangeMovesTheLeaderboardEntries) {
+    struct Case {
+        const char* what;
+        int battlePoints;
+        int day; // of March 2026; the first season ends on the 10th
+        std::vector<std::string> targets;
+        std::vector<std::pair<std::size_t, std::pair<const char*, std::string>>> params;
+    };
+    const std::vector<Case> cases = {
+        {"league changed",
+         150,
+         1,
+         {"RemoveLeaderboardEntryManifest", "SetLeaderboardEntryManifest", "ResponseManifest"},
+         {{0, {"leaderboard", "s1_bronze_AW_V3"}},
+          {1, {"leaderboard", "s1_silver_AW_V3"}},
+          {1, {"score", "150"}}}},
+        {"season changed",
+         150,
+         11,
+         {"RemoveLeaderboardEntryManifest", "SetLeaderboardEntryManifest",
+          "RemoveLeaderboardEntryManifest", "SetLeaderboardEntryManifest",
+          "BroadcastNotificationManifest", "ResponseManifest"},
+         {{0, {"leaderboard", "s1_bronze_AW_V3"}},
+          {1, {"leaderboard", "s2_bronze_AW_V3"}},
+          {1, {"score", "0"}},
+          {2, {"leaderboard", "s1_VILL_V3"}},
+          {3, {"leaderboard", "s2_VILL_V3"}},
+          {4, {"groupId", "AllianceNotifications@abc"}}}},
+    };
+    for (const Case& c : cases) {
+        MemberHost h;
+        h.W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
+                                  TimeGrid::None);
+        h.W().A().GetState()->allianceSeasonState->battlePoints = c.battlePoints;
+        h.W().world.player.clock->now = At(2026, 3, c.day, 12, 0, 0);
+        auto entry = ferrox::New<ClientKit::Leaderboards::GroupLeaderboardEntry>();
+        entry->score = c.battlePoints;
+        entry->rank = 4;
+        h.host->ScriptGroupLeaderboardEntry("s1_bronze_AW_V3", "abc", entry);
+        h.host->ScriptGroupLeaderboardEntry("s1_VILL_V3", "abc", entry);
+        HostRun run = h.Run(SyncWarfareOrder::New(S("abc")));
+        ASSERT_TRUE(run.validated) << c.what;
+        EXPECT_EQ(TargetNames(run), c.targets) << c.what;
+        for (const auto& [target, param] : c.params)
+            EXPECT_EQ(Param(run, target, param.first), param.second) << c.what << ": " << target;
+    }
+}
+
 TEST_F(WarfareOrdersTest, SyncOfAnUnknownAllianceIsRefused) {
     WarHost h;
     HostRun run = h.Run(SyncWarfareOrder::New(S("nope")));

@@ -1,4 +1,5 @@
-// Type codes, the code table, the outcome block and the text forms of the messages.
+// Type codes, the code table, the outcome block, the session messages' constructors and the
+// text forms of the messages.
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"

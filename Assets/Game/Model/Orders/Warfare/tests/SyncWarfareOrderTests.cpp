@@ -1,8 +1,9 @@
 // The war synchronisation order on the host: a war of two alliances over several syncs across
 // debug slot boundaries (waiting, launch with the opponent search and both bastions' starting
 // counters, a second sync in the same slot, a packet that wipes out the opponent, the early
-// decision, the close and the reward, the next launch), the retry without the soft lock, the
-// alliance without a time grid, and its refusal.
+// decision, the close and the reward, the next launch), a reward booked only to the XP boards,
+// the retry without the soft lock, the alliance without a time grid, the leaderboard entries
+// kept, corrected or moved on a change of league or season, and its refusal.
 #include "WarfareOrdersTestSupport.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"

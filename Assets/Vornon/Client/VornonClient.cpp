@@ -731,8 +731,7 @@ void VornonClient::CheckTimeouts() {
 bool VornonClient::SendHeartbeat() {
     m_LastHeartbeatSentTime = MonotonicTicks();
     m_WaitingForHeartbeatResponse = true;
-    auto request = ferrox::New<GetCurrentUTCTimeRequest>();
-    request->passthrough = ferrox::NewString(heartbeatPassthrough);
+    auto request = ferrox::New<GetCurrentUTCTimeRequest>(ferrox::NewString(heartbeatPassthrough));
     return Send(request.Get());
 }
 

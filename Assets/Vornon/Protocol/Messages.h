@@ -283,14 +283,29 @@ VORN_DECLARE_MESSAGE(NewSessionRequest, AbstractVornonMessage, VORN_NEWSESSIONRE
                                        ferrox::StringRef passthroughText = {});)
 VORN_DECLARE_MESSAGE(NewSessionResponse, AbstractVornonResponseMessage,
                      VORN_NEWSESSIONRESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(GetCurrentUTCTimeRequest, AbstractVornonMessage, VORN_NO_FIELDS)
+VORN_DECLARE_MESSAGE(
+    GetCurrentUTCTimeRequest, AbstractVornonMessage, VORN_NO_FIELDS,
+    explicit GetCurrentUTCTimeRequest(ferrox::StringRef passthroughText) {
+        passthrough = std::move(passthroughText);
+    })
 VORN_DECLARE_MESSAGE(GetCurrentUTCTimeResponse, AbstractVornonResponseMessage,
                      VORN_GETCURRENTUTCTIMERESPONSE_FIELDS)
-VORN_DECLARE_MESSAGE(ServiceAttached, AbstractVornonMessage, VORN_SERVICEATTACHED_FIELDS)
-VORN_DECLARE_MESSAGE(SessionNotification, AbstractVornonMessage, VORN_SESSIONNOTIFICATION_FIELDS)
-VORN_DECLARE_MESSAGE(PlayerAuthorized, AbstractVornonMessage, VORN_PLAYERAUTHORIZED_FIELDS)
+// The connection notifications: each also made from its members in order.
+VORN_DECLARE_MESSAGE(ServiceAttached, AbstractVornonMessage, VORN_SERVICEATTACHED_FIELDS,
+                     explicit ServiceAttached(ServiceType serviceType_)
+                     : serviceType(serviceType_){})
+VORN_DECLARE_MESSAGE(SessionNotification, AbstractVornonMessage, VORN_SESSIONNOTIFICATION_FIELDS,
+                     explicit SessionNotification(ferrox::StringRef session_)
+                     : session(std::move(session_)){})
+VORN_DECLARE_MESSAGE(PlayerAuthorized, AbstractVornonMessage, VORN_PLAYERAUTHORIZED_FIELDS,
+                     PlayerAuthorized(ferrox::StringRef playerId_,
+                                      ferrox::StringRef edgeServerAddress_)
+                     : playerId(std::move(playerId_)),
+                       edgeServerAddress(std::move(edgeServerAddress_)){})
 VORN_DECLARE_MESSAGE(DisconnectionNotification, AbstractVornonMessage,
-                     VORN_DISCONNECTIONNOTIFICATION_FIELDS)
+                     VORN_DISCONNECTIONNOTIFICATION_FIELDS,
+                     explicit DisconnectionNotification(ferrox::StringRef reason_)
+                     : reason(std::move(reason_)){})
 
 // Custom game server: the game's own commands, answers and pushes; the payload is any value
 // (a document that names its class under "@customType").

@@ -631,11 +631,13 @@ TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
 
 // A field of a request as it arrived: "null", "int32:N", "int64:N", "text:T", "list:N" or
 // "absent".
+// A field of the document, or one nested in it by a dotted path ("attributes.0.value").
 std::string FieldOnTheWire(const Bytes& document, const char* key) {
     bson_t doc;
+    bson_iter_t root;
     bson_iter_t it;
-    if (!bson_init_static(&doc, document.data(), document.size()) ||
-        !bson_iter_init_find(&it, &doc, key))
+    if (!bson_init_static(&doc, document.data(), document.size()) || !bson_iter_init(&root, &doc) ||
+        !bson_iter_find_descendant(&root, key, &it))
         return "absent";
     if (BSON_ITER_HOLDS_NULL(&it))
         return "null";
@@ -1034,6 +1036,158 @@ TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGiv
     EXPECT_TRUE(get->succeeded());
     EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"motto", "later"},
                                                                       {"motto", "earlier"}}));
+}
+
+// The player attribute requests refuse only a missing list or identifier; empty lists and
+// identifiers, attributes without a value and players without an attribute list are sent as
+// they were given, with the default time-out.
+TEST_F(ApiTest, PlayerAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
+    EdgePeer peer;
+    std::mutex lock;
+    std::vector<std::pair<std::string, Bytes>> arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto attributes = [](std::initializer_list<const char*> names) {
+        auto list = List<ferrox::Ref<PlayerAttribute>>::New();
+        for (const char* name : names) {
+            auto attribute = ferrox::New<PlayerAttribute>();
+            attribute->name = ferrox::NewString(name);
+            list->Add(attribute);
+        }
+        return list;
+    };
+    auto players = [](ferrox::Ref<List<ferrox::Ref<PlayerAttribute>>> list) {
+        auto player = ferrox::New<PlayerAndAttributes>();
+        player->playerInfo = ferrox::New<PlayerInfo>(ferrox::NewString("p-9"));
+        player->attributes = std::move(list);
+        auto all = List<ferrox::Ref<PlayerAndAttributes>>::New();
+        all->Add(player);
+        return all;
+    };
+    using Fields = std::vector<std::pair<const char*, std::string>>;
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> send;
+        const char* code; // null: refused before sending
+        Fields fields;    // the first one tells the case's request from the others of its code
+    };
+    const std::vector<Case> cases = {
+        {"read no names",
+         [&] { return facade.GetAttributes(S("p-1"), Texts({})); },
+         "gsrq",
+         {{"playerId", "text:p-1"}, {"attributeNames", "list:0"}}},
+        {"read a null name list", [&] { return facade.GetAttributes(S("p-1"), {}); }, nullptr, {}},
+        {"read without a player",
+         [&] { return facade.GetAttributes({}, Texts({"a"})); },
+         nullptr,
+         {}},
+        {"delete no names",
+         [&] { return facade.DeleteAttributes(S("p-2"), Texts({})); },
+         "datr",
+         {{"playerId", "text:p-2"}, {"attributeNames", "list:0"}}},
+        {"delete a null name list",
+         [&] { return facade.DeleteAttributes(S("p-2"), {}); },
+         nullptr,
+         {}},
+        {"set an attribute without a value",
+         [&] { return facade.SetAttributes(S("p-3"), attributes({"rank"})); },
+         "sasq",
+         {{"playerId", "text:p-3"},
+          {"attributes", "list:1"},
+          {"attributes.0.name", "text:rank"},
+          {"attributes.0.value", "null"}}},
+        {"set a null attribute list",
+         [&] { return facade.SetAttributes(S("p-3"), {}); },
+         nullptr,
+         {}},
+        {"read for no players",
+         [&] { return facade.GetAttributesForPlayers(Texts({}), Texts({"a"})); },
+         "gasq",
+         {{"playerIds", "list:0"}, {"attributeNames", "list:1"}}},
+        {"read for a null player list",
+         [&] { return facade.GetAttributesForPlayers({}, Texts({"a"})); },
+         nullptr,
+         {}},
+        {"read for players without a name list",
+         [&] { return facade.GetAttributesForPlayers(Texts({"p-4"}), {}); },
+         nullptr,
+         {}},
+        {"set for a player without an attribute list",
+         [&] { return facade.SetAttributesForPlayers(players({})); },
+         "safq",
+         {{"playerAndAttributes", "list:1"},
+          {"playerAndAttributes.0.playerInfo.playerId", "text:p-9"},
+          {"playerAndAttributes.0.attributes", "null"}}},
+        {"set for a null player list",
+         [&] { return facade.SetAttributesForPlayers({}); },
+         nullptr,
+         {}},
+        {"delete all of an empty identifier",
+         [&] { return facade.DeleteAllAttributes(S("")); },
+         "daar",
+         {{"playerId", "text:"}}},
+        {"delete all without a player",
+         [&] { return facade.DeleteAllAttributes({}); },
+         nullptr,
+         {}},
+        {"read all of an empty identifier",
+         [&] { return facade.GetAllAttributes(S("")); },
+         "gaar",
+         {{"playerId", "text:"}}},
+        {"read all without a player", [&] { return facade.GetAllAttributes({}); }, nullptr, {}},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.send();
+        ASSERT_TRUE(operation) << c.what;
+        if (!c.code) {
+            EXPECT_TRUE(operation->failed()) << c.what;
+            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
+            EXPECT_EQ(operation->response()->action, ErrorAction::FIX_AND_RESEND) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
+        operations.push_back(operation);
+    }
+    auto find = [&](const Case& c) -> std::optional<Bytes> {
+        std::lock_guard guard(lock);
+        for (const auto& [code, document] : arrived)
+            if (code == c.code &&
+                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
+                return document;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(Pump([&] {
+        for (const Case& c : cases)
+            if (c.code && !find(c))
+                return false;
+        return true;
+    }));
+    for (const Case& c : cases) {
+        if (!c.code)
+            continue;
+        const Bytes document = *find(c);
+        for (const auto& [key, value] : c.fields)
+            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
+    }
+    {
+        // Nothing refused reached the backend.
+        std::lock_guard guard(lock);
+        std::size_t sent = 0;
+        for (const Case& c : cases)
+            sent += c.code ? 1 : 0;
+        EXPECT_EQ(arrived.size(), sent);
+    }
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
 }
 
 TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {

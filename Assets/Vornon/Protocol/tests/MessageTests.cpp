@@ -1,4 +1,5 @@
-// Type codes, the code table, the outcome block and the text forms of the messages.
+// Type codes, the code table, the outcome block, the session messages' constructors and the
+// text forms of the messages.
 #include "Vornon/Protocol/EdgeMessageTypes.h"
 #include "Vornon/Protocol/Frames.h"
 #include "Vornon/Protocol/Messages.h"
@@ -179,6 +180,89 @@ TEST(MessageTextTest, TheGameServersPayloadLines) {
     push->payload = ferrox::NewString("tick");
     EXPECT_EQ(push->ToString()->ToUtf8(),
               "CustomGameServerNotification: \n  payload: tick\n  Status: Success");
+}
+
+// The session, time and game-server requests: the passthrough only where it is given; the
+// connection notifications made from their members, without a text form of their own.
+TEST(SessionMessageTest, ConstructorsSetWhatTheyAreGiven) {
+    auto S = [](const char* text) { return ferrox::NewString(text); };
+    EXPECT_FALSE(ferrox::New<GetCurrentUTCTimeRequest>()->passthrough);
+    EXPECT_EQ(ferrox::New<GetCurrentUTCTimeRequest>(S("hb-1"))->passthrough->ToUtf8(), "hb-1");
+    auto key = ferrox::New<GetPublicKeyRequest>(S("2.1.9"));
+    EXPECT_EQ(key->clientSdkVersion->ToUtf8(), "2.1.9");
+    EXPECT_FALSE(key->passthrough);
+    auto session = ferrox::New<NewSessionRequest>(S("2.1.9"), S("key"), S("p-3"));
+    EXPECT_EQ(session->s->ToUtf8(), "key");
+    EXPECT_EQ(session->passthrough->ToUtf8(), "p-3");
+    auto command = ferrox::New<CustomGameServerMessageRequest>(ferrox::ObjectRef(S("{}")), S("c"));
+    EXPECT_EQ(command->cgsId->ToUtf8(), "c");
+    EXPECT_FALSE(command->passthrough);
+
+    auto attached = ferrox::New<ServiceAttached>(ServiceType::MAIL_SERVICE);
+    auto notified = ferrox::New<SessionNotification>(S("s-9"));
+    auto authorized = ferrox::New<PlayerAuthorized>(S("p-1"), S("edge:9000"));
+    auto gone = ferrox::New<DisconnectionNotification>(S("kicked"));
+    EXPECT_EQ(attached->serviceType, ServiceType::MAIL_SERVICE);
+    EXPECT_EQ(notified->session->ToUtf8(), "s-9");
+    EXPECT_EQ(authorized->playerId->ToUtf8(), "p-1");
+    EXPECT_EQ(authorized->edgeServerAddress->ToUtf8(), "edge:9000");
+    EXPECT_EQ(gone->reason->ToUtf8(), "kicked");
+    EXPECT_FALSE(gone->passthrough);
+    const std::vector<std::pair<ferrox::ObjectRef, const char*>> plain = {
+        {ferrox::ObjectRef(attached.Get()), "vorn.Vornon.ServiceAttached"},
+        {ferrox::ObjectRef(notified.Get()), "vorn.Vornon.SessionNotification"},
+        {ferrox::ObjectRef(authorized.Get()), "vorn.Vornon.PlayerAuthorized"},
+        {ferrox::ObjectRef(gone.Get()), "vorn.Vornon.DisconnectionNotification"},
+    };
+    for (const auto& [message, name] : plain)
+        EXPECT_EQ(ferrox::corlib::ObjectToString(message.Get())->ToUtf8(), name);
+
+    // The service travels as its member's name and comes back from it.
+    auto back = CoreLib::Serialization::Bson::DeserializeFromBson(
+        CoreLib::Serialization::Bson::SerializeToByteArray(attached.Get()),
+        ferrox::ClassOf<ServiceAttached>());
+    EXPECT_EQ(static_cast<ServiceAttached*>(back.Get())->serviceType, ServiceType::MAIL_SERVICE);
+}
+
+TEST(SessionMessageTest, HandshakeAndTimeTexts) {
+    auto S = [](const char* text) { return ferrox::NewString(text); };
+    auto publicKey = ferrox::New<GetPublicKeyResponse>();
+    publicKey->p = S("MIIBIjAN");
+    auto time = ferrox::New<GetCurrentUTCTimeResponse>();
+    time->SetFailure(ErrorType::TIMEOUT, "late", ErrorAction::HOLD_AND_RESEND);
+    auto answer = ferrox::New<CustomGameServerMessageResponse>();
+    answer->payload = S("done");
+    const std::vector<std::pair<ferrox::ObjectRef, const char*>> cases = {
+        {ferrox::ObjectRef(ferrox::New<GetPublicKeyRequest>(S("2.1.9"), S("p-1")).Get()),
+         "GetPublicKeyRequest: \n  clientSdkVersion: 2.1.9\n  passthrough: p-1"},
+        // The keys of the handshake stay out of the log: their labels stand alone.
+        {ferrox::ObjectRef(publicKey.Get()),
+         "GetPublicKeyResponse: \n  p (publicKey): \n  Status: Success"},
+        {ferrox::ObjectRef(ferrox::New<NewSessionRequest>(S("2.1.9"), S("key"), S("p-2")).Get()),
+         "NewSessionRequest: \n  clientSdkVersion: 2.1.9\n  s (sessionKey): \n  passthrough: p-2"},
+        {ferrox::ObjectRef(ferrox::New<GetCurrentUTCTimeRequest>(S("hb")).Get()),
+         "GetCurrentUTCTimeRequest: \n  passthrough: hb"},
+        {ferrox::ObjectRef(time.Get()),
+         "GetCurrentUTCTimeResponse: \n  time: 01/01/0001 00:00:00\n  Status: Failure\n    "
+         "errorType: TIMEOUT\n    description: late\n    action: HOLD_AND_RESEND"},
+        {ferrox::ObjectRef(answer.Get()),
+         "CustomGameServerMessageResponse: \n  payload: \ndone\n  Status: Success"},
+    };
+    for (const auto& [message, text] : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectToString(message.Get())->ToUtf8(), text);
+
+    // A game-server push carries the outcome block of a response on the wire.
+    auto push = ferrox::New<CustomGameServerNotification>();
+    push->payload = S("tick");
+    push->SetFailure(ErrorType::CGS_ERROR, "boom", ErrorAction::FIX_AND_RESEND);
+    auto back = CoreLib::Serialization::Bson::DeserializeFromBson(
+        CoreLib::Serialization::Bson::SerializeToByteArray(push.Get()),
+        ferrox::ClassOf<CustomGameServerNotification>());
+    auto* read = static_cast<CustomGameServerNotification*>(back.Get());
+    EXPECT_EQ(read->status, VornonResponseStatus::FAILURE);
+    EXPECT_EQ(read->errorType, ErrorType::CGS_ERROR);
+    EXPECT_EQ(read->description->ToUtf8(), "boom");
+    EXPECT_EQ(read->action, ErrorAction::FIX_AND_RESEND);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The war synchronisation order on the host: a war of two alliances over several syncs across
 // debug slot boundaries (waiting, launch with the opponent search and both bastions' starting
 // counters, a second sync in the same slot, a packet that wipes out the opponent, the early
-// decision, the close and the reward, the next launch), the retry without the soft lock, the
-// alliance without a time grid, and its refusal.
+// decision, the close and the reward, the next launch), a reward booked only to the XP boards,
+// the retry without the soft lock, the alliance without a time grid, the leaderboard entries
+// kept, corrected or moved on a change of league or season, and its refusal.
 #include "WarfareOrdersTestSupport.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -61,7 +62,7 @@ struct MemberHost : WarHost {
 
 // Two alliances in the debug grid: p1 (keycard) in abc's str_1, e1 (keycard) in xyz's str_4.
 struct DebugWar : WarHost {
-    DebugWar() : WarHost(Fixed(1000)) {
+    explicit DebugWar(const std::string& attributes = "") : WarHost(Fixed(1000) + attributes) {
         W().Post(false, "p1", "str_1", true);
         W().Post(true, "e1", "str_4", true);
         W().A().GetState()->roster->Add(
@@ -170,6 +171,35 @@ TEST_F(WarfareOrdersTest, AWarOfTwoAlliancesRunsOverSeveralSyncs) {
     EXPECT_EQ(reply->nextCheckTime, At(2026, 3, 1, 12, 6, 0));
 }
 
+// A reward without funds (cf 0) and with 30 class XP books only the two XP contribution
+// leaderboards, each by 30.
+TEST_F(WarfareOrdersTest, ARewardWithoutFundsBooksOnlyTheXPLeaderboards) {
+    DebugWar h(R"( aw_ally_war_win_classXP="30" aw_ally_cf_win="0" aw_ally_CF_per_war_point="0")");
+    h.At(12, 0, 30);
+    ASSERT_TRUE(Reply(h.Sync())->newWarStarted);
+    ASSERT_TRUE(h.Run(PacketHitSoldierOrder::New(true, S("abc"), S("e1"), 5)).validated);
+    h.At(12, 1, 20);
+    HostRun run = h.Sync();
+    auto reply = Reply(run);
+    ASSERT_TRUE(reply->reward);
+    EXPECT_EQ(reply->reward->cf, 0);
+    EXPECT_EQ(reply->reward->classXP, 30);
+    std::vector<std::pair<std::string, std::string>> deltas;
+    for (std::size_t i = 0; i < run.targets.size(); ++i)
+        if (run.targets[i].manifest == "ApplyDeltaToLeaderboardEntryManifest")
+            deltas.emplace_back(Param(run, i, "leaderboard"), Param(run, i, "delta"));
+    ASSERT_EQ(deltas.size(), 2u);
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(endsWith(deltas[0].first, "XPNoDonations")) << deltas[0].first;
+    EXPECT_TRUE(endsWith(deltas[1].first, "XP") && !endsWith(deltas[1].first, "NoDonations"))
+        << deltas[1].first;
+    EXPECT_EQ(deltas[0].second, "30");
+    EXPECT_EQ(deltas[1].second, "30");
+}
+
 TEST_F(WarfareOrdersTest, SyncWithoutAnOpponentRecordsNoOpponent) {
     DebugWar h;
     h.host->ScriptOpponent("abc", {});
@@ -255,6 +285,57 @@ TEST_F(WarfareOrdersTest, SyncKeepsTheSeasonLeaderboardEntries) {
                 order, "[SyncWarfareOrder] villainsLeaderboardGroupEntry: s1_VILL_V3, null"));
         }
         EXPECT_TRUE(Logged(order, "[SyncWarfareOrder] MyAllianceStateManifest: abc softLock=true"));
+    }
+}
+
+// With both entries on the boards: a change of league moves the war entry to the new league's
+// board with the full battle points; a change of season moves both entries to the new season's
+// boards and tells the alliance's channel.
+TEST_F(WarfareOrdersTest, ASeasonOrLeagueChangeMovesTheLeaderboardEntries) {
+    struct Case {
+        const char* what;
+        int battlePoints;
+        int day; // of March 2026; the first season ends on the 10th
+        std::vector<std::string> targets;
+        std::vector<std::pair<std::size_t, std::pair<const char*, std::string>>> params;
+    };
+    const std::vector<Case> cases = {
+        {"league changed",
+         150,
+         1,
+         {"RemoveLeaderboardEntryManifest", "SetLeaderboardEntryManifest", "ResponseManifest"},
+         {{0, {"leaderboard", "s1_bronze_AW_V3"}},
+          {1, {"leaderboard", "s1_silver_AW_V3"}},
+          {1, {"score", "150"}}}},
+        {"season changed",
+         150,
+         11,
+         {"RemoveLeaderboardEntryManifest", "SetLeaderboardEntryManifest",
+          "RemoveLeaderboardEntryManifest", "SetLeaderboardEntryManifest",
+          "BroadcastNotificationManifest", "ResponseManifest"},
+         {{0, {"leaderboard", "s1_bronze_AW_V3"}},
+          {1, {"leaderboard", "s2_bronze_AW_V3"}},
+          {1, {"score", "0"}},
+          {2, {"leaderboard", "s1_VILL_V3"}},
+          {3, {"leaderboard", "s2_VILL_V3"}},
+          {4, {"groupId", "AllianceNotifications@abc"}}}},
+    };
+    for (const Case& c : cases) {
+        MemberHost h;
+        h.W().A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),
+                                  TimeGrid::None);
+        h.W().A().GetState()->allianceSeasonState->battlePoints = c.battlePoints;
+        h.W().world.player.clock->now = At(2026, 3, c.day, 12, 0, 0);
+        auto entry = ferrox::New<ClientKit::Leaderboards::GroupLeaderboardEntry>();
+        entry->score = c.battlePoints;
+        entry->rank = 4;
+        h.host->ScriptGroupLeaderboardEntry("s1_bronze_AW_V3", "abc", entry);
+        h.host->ScriptGroupLeaderboardEntry("s1_VILL_V3", "abc", entry);
+        HostRun run = h.Run(SyncWarfareOrder::New(S("abc")));
+        ASSERT_TRUE(run.validated) << c.what;
+        EXPECT_EQ(TargetNames(run), c.targets) << c.what;
+        for (const auto& [target, param] : c.params)
+            EXPECT_EQ(Param(run, target, param.first), param.second) << c.what << ": " << target;
     }
 }
 

@@ -42,13 +42,14 @@ TEST_F(ResourceAndUtilityTest, SystemInfoAsksTheDeviceAboutRenderTextureFormats)
     using OndraEngine::SystemInfo;
     const GraphicsCapabilities saved = gGraphicsCaps;
     gGraphicsCaps.shaderLevel = 30;
-    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.hasRenderTextures = true;
     gGraphicsCaps.supportsRenderTextureFormat[static_cast<int>(RenderTextureFormat::Depth)] = true;
     gGraphicsCaps.supportsRenderTextureFormat[static_cast<int>(RenderTextureFormat::RInt)] = false;
     EXPECT_EQ(SystemInfo::get_graphicsShaderLevel(), 30);
     EXPECT_TRUE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::Depth));
     EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::RInt));
-    gGraphicsCaps.hasRenderToTexture = false;
+    // Render textures switched off answer no for every format.
+    gGraphicsCaps.hasRenderTextures = false;
     EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::Depth));
     EXPECT_EQ(Raised([] { SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat(21)); }),
               "System.ArgumentException: Failed SupportsRenderTextureFormat; format is not a "

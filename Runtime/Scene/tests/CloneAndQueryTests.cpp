@@ -61,11 +61,14 @@ TEST_F(CloneTest, AssetClonesAlone) {
         CreateObjectFromClassID(kMaterial, 0, kMemBaseObject, kCreateObjectDefault));
     Track(material);
     material->SetName("Mat");
+    material->SetHideFlags(kHideInHierarchy);
     Object* copy = CloneObject(*material);
     ASSERT_NE(copy, nullptr);
     Track(copy);
     EXPECT_NE(copy, material);
     EXPECT_STREQ(copy->GetName(), "Mat(Clone)");
+    EXPECT_EQ(copy->GetHideFlags(), 0u); // a hidden source gives a clone that is not
+    EXPECT_EQ(material->GetHideFlags(), uint32_t(kHideInHierarchy));
 }
 
 TEST_F(CloneTest, NameLayerTagAndActiveFlagTravelInTheStreamCopy) {

@@ -2,7 +2,7 @@
 
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
-#include "Scene/SceneAwakeQueue.h"
+#include "Persistence/AwakeFromLoadQueue.h"
 #include "Scene/SceneScripting.h"
 #include "Scene/Transform.h"
 #include "Serialize/GenerateIDFunctor.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr AwakeFromLoadMode kCloneAwake = static_cast<AwakeFromLoadMode>(4);
+constexpr int kCloneAwake = 4; // the load mode of cloned objects
 
 class RemapFunctorTempRemapTable : public GenerateIDFunctor {
 public:
@@ -145,8 +145,11 @@ Object* CloneAndCopyObjects(Object& source, TempRemapTable& table) {
     return cloneID != source.GetInstanceID() ? FindObjectByInstanceIDNoLock(cloneID) : nullptr;
 }
 
+// The awake queue of file loads: scripts by execution order (the larger instance ID first on a
+// tie), and each clone looked up again before its awake, so one destroyed by an earlier clone's
+// awake is skipped.
 void AwakeClones(TempRemapTable& table) {
-    SceneAwakeQueue queue;
+    AwakeFromLoadQueue queue;
     queue.Reserve(table.Pairs().size());
     for (const auto& pair : table.Pairs()) {
         Object* clone = FindObjectByInstanceIDNoLock(pair.second);
@@ -156,6 +159,7 @@ void AwakeClones(TempRemapTable& table) {
         queue.Add(*clone);
     }
     queue.AwakeFromLoad(kCloneAwake);
+    queue.ClearAll();
 }
 
 Object* CloneObject(Object& source) {

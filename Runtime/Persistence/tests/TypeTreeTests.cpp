@@ -3,6 +3,8 @@
 #include "Core/BaseObject/ObjectTypeTree.h"
 #include "Serialize/TypeTreeBuilder.h"
 
+#include <cstddef>
+
 namespace {
 using TypeTreeTest = PersistenceTest;
 
@@ -142,4 +144,126 @@ TEST_F(TypeTreeTest, GeneratedTreeOfAnObjectDescribesReferencesAndTypelessData) 
     EXPECT_EQ(name->m_ByteOffset,
               int32_t(reinterpret_cast<char*>(&static_cast<TestAsset*>(object)->m_Name) -
                       reinterpret_cast<char*>(object)));
+}
+
+// Debug properties go unnumbered only when the transfer asks for it; their descendants take
+// on the flag and go unnumbered with them, and the running number skips none of its values.
+TEST_F(TypeTreeTest, IndexesSkipDebugPropertiesOnlyUnderTheirTransferFlag) {
+    struct Case {
+        uint32_t fieldFlags;
+        uint32_t transferFlags;
+        int32_t fieldIndex;
+        int32_t memberIndex;
+        int32_t nextIndex; // of the field opened after it
+    };
+    const Case cases[] = {
+        {kMetaDebugProperty, kTransferIgnoreDebugPropertiesForIndex, -1, -1, 1},
+        {kMetaDebugProperty, 0, 1, 2, 4},
+        {0, kTransferIgnoreDebugPropertiesForIndex, 1, 2, 4},
+    };
+    for (const Case& c : cases) {
+        IntAndByte data;
+        TypeTree tree;
+        TypeTreeBuilder builder(c.transferFlags, tree, &data, sizeof data);
+        builder.BeginTransfer("Base", "Holder", &data, 0);
+        builder.Transfer(data, "debug", c.fieldFlags);
+        builder.Transfer(data.value, "after");
+        builder.EndTransfer();
+        const TypeTree* field = FindTypeTreeNodeByPath(tree, "debug");
+        const TypeTree* member = FindTypeTreeNodeByPath(tree, "debug.value");
+        const TypeTree* after = FindTypeTreeNodeByPath(tree, "after");
+        ASSERT_TRUE(field && member && after);
+        EXPECT_EQ(tree.m_Index, 0);
+        EXPECT_EQ(field->m_Index, c.fieldIndex) << c.fieldFlags << " " << c.transferFlags;
+        EXPECT_EQ(member->m_Index, c.memberIndex) << c.fieldFlags << " " << c.transferFlags;
+        EXPECT_EQ(after->m_Index, c.nextIndex) << c.fieldFlags << " " << c.transferFlags;
+    }
+}
+
+// A byte offset only for a field inside the object the builder was given.
+TEST_F(TypeTreeTest, ByteOffsetsOnlyForFieldsInsideTheObject) {
+    IntAndByte data;
+    int32_t outside = 0;
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, &data, sizeof data);
+    builder.BeginTransfer("Base", "IntAndByte", &data, 0);
+    builder.Transfer(data.flag, "inside");
+    builder.Transfer(outside, "outside");
+    builder.EndTransfer();
+    EXPECT_EQ(tree.m_ByteOffset, 0);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "inside")->m_ByteOffset,
+              int32_t(offsetof(IntAndByte, flag)));
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "outside")->m_ByteOffset, -1);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "outside")->m_DirectPtr, &outside);
+
+    TypeTree withoutObject;
+    TypeTreeBuilder noObject(0, withoutObject, nullptr, 0);
+    noObject.BeginTransfer("Base", "IntAndByte", &data, 0);
+    noObject.Transfer(data.value, "value");
+    noObject.EndTransfer();
+    EXPECT_EQ(withoutObject.m_ByteOffset, -1);
+    EXPECT_EQ(withoutObject.m_Children.front().m_ByteOffset, -1);
+}
+
+TEST_F(TypeTreeTest, TypelessDataIsAnAlignedByteArrayWithTheGivenFlags) {
+    int32_t size = 3;
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, nullptr, 0);
+    builder.BeginTransfer("Base", "Blob", nullptr, 0);
+    builder.SetVersion(2);
+    builder.TransferTypeless(&size, "m_Data", kMetaHidden);
+    builder.TransferTypelessData(size, nullptr);
+    builder.EndTransfer();
+    EXPECT_EQ(tree.m_Version, 2);
+    EXPECT_EQ(tree.m_ByteSize, -1);
+    EXPECT_TRUE(tree.m_MetaFlag & kMetaAnyChildAligns);
+    ASSERT_EQ(tree.m_Children.size(), 1u); // the typeless data itself adds nothing
+    const TypeTree& array = tree.m_Children.front();
+    EXPECT_EQ(array.m_Type, "TypelessData");
+    EXPECT_EQ(array.m_IsArray, 1);
+    EXPECT_EQ(array.m_ByteSize, -1);
+    EXPECT_TRUE(array.m_MetaFlag & kMetaAlignBytes);
+    ASSERT_EQ(array.m_Children.size(), 2u);
+    const TypeTree& count = array.m_Children.front();
+    EXPECT_EQ(count.m_Name, "size");
+    EXPECT_EQ(count.m_Type, "int");
+    EXPECT_EQ(count.m_ByteSize, 4);
+    EXPECT_EQ(count.m_MetaFlag, 0u);
+    EXPECT_EQ(count.m_DirectPtr, &size);
+    const TypeTree& element = array.m_Children.back();
+    EXPECT_EQ(element.m_Name, "data");
+    EXPECT_EQ(element.m_Type, "UInt8");
+    EXPECT_EQ(element.m_ByteSize, 1);
+    EXPECT_EQ(element.m_MetaFlag, uint32_t(kMetaHidden));
+}
+
+// Assign copies the node and its children but keeps the target's own place: its father,
+// byte offset and field address.
+TEST_F(TypeTreeTest, AssignKeepsTheTargetsFatherOffsetAndAddress) {
+    WithArray data;
+    TypeTree source;
+    BuildTree(data, source);
+    TypeTree holder;
+    TypeTree& target = holder.m_Children.emplace_back();
+    target.m_Father = &holder;
+    target.m_ByteOffset = 12;
+    int32_t marker = 0;
+    target.m_DirectPtr = &marker;
+    target.m_Children.emplace_back().m_Name = "stale";
+    TypeTree::Assign(target, source);
+    EXPECT_EQ(target.m_Father, &holder);
+    EXPECT_EQ(target.m_ByteOffset, 12);
+    EXPECT_EQ(target.m_DirectPtr, &marker);
+    EXPECT_EQ(target.m_Name, "Base");
+    EXPECT_EQ(target.m_Type, "WithArray");
+    EXPECT_EQ(target.m_Index, 0);
+    EXPECT_EQ(target.m_MetaFlag, source.m_MetaFlag);
+    EXPECT_TRUE(TypeTree::IsEqual(target, source));
+    const TypeTree* array = FindTypeTreeNodeByPath(target, "list.Array");
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->m_IsArray, 1);
+    EXPECT_EQ(array->m_Father, FindTypeTreeNodeByPath(target, "list"));
+    EXPECT_EQ(FindTypeTreeNodeByPath(target, "stale"), nullptr);
+    target.ClearChildren();
+    EXPECT_TRUE(target.m_Children.empty());
 }

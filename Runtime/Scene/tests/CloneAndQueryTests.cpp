@@ -61,11 +61,14 @@ TEST_F(CloneTest, AssetClonesAlone) {
         CreateObjectFromClassID(kMaterial, 0, kMemBaseObject, kCreateObjectDefault));
     Track(material);
     material->SetName("Mat");
+    material->SetHideFlags(kHideInHierarchy);
     Object* copy = CloneObject(*material);
     ASSERT_NE(copy, nullptr);
     Track(copy);
     EXPECT_NE(copy, material);
     EXPECT_STREQ(copy->GetName(), "Mat(Clone)");
+    EXPECT_EQ(copy->GetHideFlags(), 0u); // a hidden source gives a clone that is not
+    EXPECT_EQ(material->GetHideFlags(), uint32_t(kHideInHierarchy));
 }
 
 TEST_F(CloneTest, NameLayerTagAndActiveFlagTravelInTheStreamCopy) {
@@ -126,6 +129,82 @@ TEST_F(CloneTest, ScriptBehavioursAwakeLastByExecutionOrder) {
     ASSERT_NE(rigid, Trace().end());
     ASSERT_NE(filter, Trace().end());
     EXPECT_LT(rigid, filter);
+}
+
+// The awake lines of one cloned game object, in the order they were traced.
+std::vector<std::string> AwakeLinesOf(const std::string& name) {
+    std::vector<std::string> lines;
+    for (const std::string& line : Trace())
+        if (line.rfind("awake " + name + "/", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// Script behaviours awake after every other component, by their scripts' execution order,
+// and of two with the same order the one with the larger instance ID first.
+TEST_F(CloneTest, ClonedScriptsAwakeLastByExecutionOrderThenLargerInstanceID) {
+    TestScriptClass late{"Late", "Game"};
+    late.executionOrder = 7;
+    TestScriptClass same{"Same", "Game"};
+    TestScriptClass early{"Early", "Game"};
+    early.executionOrder = -5;
+    GameObject* go = MakeObject("s", {Transform::kClassID});
+    for (const TestScriptClass* klass : {&late, &same, &same}) {
+        Component* script = AddRaw(*go, ClassID_FerroxBehaviour);
+        Bridge().CreateScriptInstance(*script, Handle(klass));
+    }
+    AddRaw(*go, kRigidbody);
+    AddRaw(*go, kMeshFilter);
+    Bridge().CreateScriptInstance(*AddRaw(*go, ClassID_FerroxBehaviour), Handle(&early));
+    int made = 0;
+    Bridge().onCreateInstance = [&](Component& component) {
+        auto& behaviour = static_cast<TestBehaviour&>(component);
+        behaviour.traceAwake = true;
+        behaviour.tag = reinterpret_cast<const TestScriptClass*>(behaviour.scriptClass)->name +
+                        std::to_string(made++);
+    };
+    Trace().clear();
+
+    auto* clone = static_cast<GameObject*>(CloneObject(*go));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->GetComponentCount(), 7);
+    const bool secondFirst = clone->GetComponentAtIndex(3)->GetInstanceID() >
+                             clone->GetComponentAtIndex(2)->GetInstanceID();
+    const std::vector<std::string> expected = {
+        "awake s(Clone)/54 4",
+        "awake s(Clone)/33 4",
+        "awake s(Clone)/Early3 4",
+        secondFirst ? "awake s(Clone)/Same2 4" : "awake s(Clone)/Same1 4",
+        secondFirst ? "awake s(Clone)/Same1 4" : "awake s(Clone)/Same2 4",
+        "awake s(Clone)/Late0 4",
+    };
+    EXPECT_EQ(AwakeLinesOf("s(Clone)"), expected);
+}
+
+// A clone destroyed by an earlier clone's awake is not awoken.
+TEST_F(CloneTest, ACloneDestroyedByAnEarlierClonesAwakeIsNotWoken) {
+    TestScriptClass early{"Early", "Game"};
+    early.executionOrder = -1;
+    TestScriptClass late{"Late", "Game"};
+    late.executionOrder = 1;
+    GameObject* go = MakeObject("d", {Transform::kClassID});
+    Bridge().CreateScriptInstance(*AddRaw(*go, ClassID_FerroxBehaviour), Handle(&late));
+    Bridge().CreateScriptInstance(*AddRaw(*go, ClassID_FerroxBehaviour), Handle(&early));
+    std::vector<TestBehaviour*> clones;
+    Bridge().onCreateInstance = [&](Component& component) {
+        auto& behaviour = static_cast<TestBehaviour&>(component);
+        behaviour.traceAwake = true;
+        behaviour.tag = clones.empty() ? "late" : "early";
+        clones.push_back(&behaviour);
+        if (clones.size() == 2)
+            clones[1]->onAwake = [&clones] { DestroyObjectHighLevel(clones[0]); };
+    };
+    Trace().clear();
+
+    auto* clone = static_cast<GameObject*>(CloneObject(*go));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(AwakeLinesOf("d(Clone)"), std::vector<std::string>{"awake d(Clone)/early 4"});
+    EXPECT_EQ(clone->GetComponentCount(), 2);
 }
 
 TEST_F(CloneTest, RemapTableStaysSortedAndAnswersUnknownAsItself) {

@@ -5,6 +5,7 @@
 // time-stamp texts.
 #include "ClientKit/Common/ISerializer.h"
 #include "ClientKit/Issues/Issue.h"
+#include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/DelegateOperation.h"
 #include "ClientKit/Operations/OperationSet.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -27,6 +28,7 @@
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Reference/Game/GameRef.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Operators/Chat/ChatService.h"
 #include "Game/Operators/Mail/Mailbox.h"
 #include "Game/Operators/WarDigest/WarDigestServices.h"
@@ -696,6 +698,27 @@ TEST_F(CompositionTest, EveryScreenTheNavigationNamesIsInTheGame) {
     EXPECT_EQ(Raised([&] { EXPECT_TRUE(c->Resolve<Nav::Name_>()); }), "") << #Name_;
     VORN_STATE_FACTORIES(VORN_CHECK_FACTORY)
 #undef VORN_CHECK_FACTORY
+}
+
+// Over the game's own image the manifest lists all thirteen model classes in order, the game
+// records among them, and the registered serializer marks a game record's derived class.
+TEST_F(CompositionTest, TheManifestListsItsThirteenModelClassesOverTheGame) {
+    auto classes = ::Assets::Scripts::Model::GameManifest::polymorphicClasses();
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < classes.Length(); ++i)
+        names.push_back(ferrox::ClassFromTypeObject(classes[i].Get())->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Durable", "StatePatch", "Order", "OrderResponse",
+                                               "Mail", "MailAttachment", "AllianceOperationEntry",
+                                               "ClientPush", "ChatMessage", "Notification",
+                                               "IObjective", "ObjectiveState", "PendingPush"}));
+    auto held = Game()->Resolve<CK::Common::ISerializer>();
+    auto* serializer = dynamic_cast<CK::Common::ISerializer*>(held.Get());
+    ASSERT_NE(serializer, nullptr);
+    namespace Notifications = Game::Model::State::Notifications;
+    auto levelUp = ferrox::New<Notifications::LevelUpNotification>();
+    const std::string text = ferrox::ToUtf8(
+        serializer->Serialize(ferrox::Ref<Notifications::Notification>(levelUp)).Get());
+    EXPECT_EQ(text.rfind(R"({"@type":"LevelUpNotification")", 0), 0u) << text;
 }
 
 } // namespace

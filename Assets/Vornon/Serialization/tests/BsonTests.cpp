@@ -384,6 +384,20 @@ TEST_F(BsonTest, CustomTypeIsAppendedAndResolvedOnlyForRegisteredClasses) {
     CoreLib::Serialization::UnregisterCustomType(ferrox::ClassOf<GamePayload>());
 }
 
+// The text entry point writes the bare UTF-8 bytes at the writer's position; the epoch is
+// 1970-01-01 00:00:00 UTC and converts to 0 milliseconds.
+TEST_F(BsonTest, BareTextAndTheEpoch) {
+    CoreLib::Serialization::BsonWriter writer;
+    writer.WriteByte(0xAA);
+    Bson::SerializeBase64String("h\xC3\xA9", writer);
+    EXPECT_EQ(writer.Bytes(), (Bytes{0xAA, 0x68, 0xC3, 0xA9}));
+    EXPECT_EQ(writer.Position(), 4u);
+    const System::DateTime epoch = Bson::GetUnixTimestampDateTime();
+    EXPECT_EQ(epoch.Ticks(), System::DateTime::UnixEpochTicks);
+    EXPECT_EQ(epoch.Kind(), System::DateTimeKind::Utc);
+    EXPECT_EQ(Bson::ConvertDateTimeToUnixTimestamp(epoch), 0);
+}
+
 // The length field of a document is skipped, not checked: the document ends at its terminator.
 TEST_F(BsonTest, TheLengthFieldIsNotChecked) {
     for (const std::int64_t length : {0LL, 3LL, 0x7fffffffLL, -1LL}) {

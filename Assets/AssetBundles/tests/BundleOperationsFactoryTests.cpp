@@ -30,6 +30,7 @@ struct Places final : ILocalRepository {
     std::map<std::string, bool> cached;
     std::map<std::string, const ferrox::Class*> refused; // the check raises this class
     std::vector<std::string> log;
+    RemoteBundleState remote = RemoteBundleState::NotAvailable; // what the server answers
     Ptr<AOps::StubOperation::StubOperation<Ptr<DownloadableFiles::IDownloadProgress>, AOps::None>>
         download;
 
@@ -85,7 +86,7 @@ struct Online final : IOnlineRepository {
     Ptr<AOps::IFunc<Ptr<IRemoteCheckResult>>> Check(const std::string& url) override {
         p.log.push_back("online check " + url);
         return AOps::Operation::ConstantFunc<Ptr<IRemoteCheckResult>>(
-            std::make_shared<RemoteCheckResult>(RemoteBundleState::NotAvailable, std::nullopt), {});
+            std::make_shared<RemoteCheckResult>(p.remote, std::nullopt), {});
     }
     Ptr<AOps::IAction<Ptr<DownloadableFiles::IDownloadProgress>>>
     DownloadToLocalFolder(const std::string& url, const std::string& folder) override {
@@ -221,6 +222,34 @@ TEST_F(BundleOperationsFactoryTest, OnlineStepsAndTheCheckAfterADownload) {
 
     places->shipped["s"] = LocalBundleState::RequiresCaching;
     EXPECT_EQ(factory.CheckCompressed("s")->result()->bundleState(), BundleState::Compressed);
+}
+
+TEST_F(BundleOperationsFactoryTest, TheServersAnswerBecomesTheBundleState) {
+    const std::pair<RemoteBundleState, BundleState> cases[] = {
+        {RemoteBundleState::Available, BundleState::AvailableOnline},
+        {RemoteBundleState::NotAvailable, BundleState::Absent},
+        {RemoteBundleState::NoConnection, BundleState::Unknown},
+    };
+    for (const auto& [remote, expected] : cases) {
+        places->remote = remote;
+        auto check = factory.CheckOnline("http://cdn/b/a.bundle");
+        ASSERT_TRUE(check->isFinished());
+        EXPECT_EQ(check->result()->bundleState(), expected) << static_cast<int>(remote);
+    }
+}
+
+// The check after a download runs only once it has finished: a downloaded file that is no
+// bundle fails the download, and nothing was raised to the caller that started it.
+TEST_F(BundleOperationsFactoryTest, ADownloadedFileThatIsNoBundleFailsTheDownload) {
+    places->refused["a.bundle"] = ferrox::ClassOf<System::IO::IOException>();
+    Ptr<DownloadOperation> download;
+    ASSERT_FALSE(AOps::Capture([&] { download = factory.Download("http://cdn/x/a.bundle"); }));
+    EXPECT_FALSE(download->isFinished());
+    places->download->Finish(AOps::None{});
+    ASSERT_TRUE(download->isFinished());
+    ASSERT_TRUE(download->exception());
+    EXPECT_EQ(ferrox::ExceptionMessage(download->exception().Get()), "File a.bundle differs");
+    EXPECT_FALSE(download->result());
 }
 
 TEST(OnlineRepositoryTest, ChecksAndDownloadsIntoTheFolderByTheLastPathComponent) {

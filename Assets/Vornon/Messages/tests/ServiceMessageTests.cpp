@@ -902,6 +902,106 @@ TEST(ServiceMessageTextTest, GroupStatusAndSubscriptionTexts) {
     EXPECT_FALSE(mine->groupName || mine->groupType || mine->attributes || mine->passthrough);
 }
 
+// The push-notification messages: each request's own order of pieces, the record nested in the
+// iOS request, the separators of lists and entries, and the responses' status line.
+TEST(ServiceMessageTextTest, PushNotificationTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        std::string text;
+    };
+    const System::DateTime when = System::DateTime::Create(2026, 3, 4, 5, 6, 7);
+    auto dates = [when] {
+        auto list = List<System::DateTime>::New();
+        list->Add(when);
+        return list;
+    };
+    auto values = [] {
+        auto map = ferrox::New<ValueMap>();
+        map->Add(Text("k"), ferrox::ObjectRef(Text("v").Get()));
+        return map;
+    };
+    auto notification = [] {
+        return ferrox::New<IOSNotification>(Text("hi"), Text("view"), Text("key"), Texts({"a"}),
+                                            Text("img"));
+    };
+    const std::vector<Case> cases = {
+        {"the iOS record, its fields four blanks in",
+         [&] { return ferrox::ObjectRef(notification().Get()); },
+         "    message: hi\n    localizedViewButtonKey: view\n    localizedMessageKey: key\n    "
+         "localizedMessageKeyArgs: a \n    launchImage: img"},
+        {"the iOS record built empty writes its labels alone",
+         [] { return ferrox::ObjectRef(ferrox::New<IOSNotification>().Get()); },
+         "    message: \n    localizedViewButtonKey: \n    localizedMessageKey: \n    "
+         "localizedMessageKeyArgs: \n    launchImage: "},
+        {"Android: the message on the line after its label",
+         [&] {
+             return ferrox::ObjectRef(ferrox::New<SendAndroidPlayerPushNotificationRequest>(
+                                          Texts({"p-1", "p-2"}), Text("hello"), Texts({"t"}),
+                                          values(), dates(), Text("tx-1"))
+                                          .Get());
+         },
+         "SendAndroidPlayerPushNotificationRequest: \n  playerIds: p-1 p-2 \n  message: \nhello"
+         "\n  tags: t  \n  customData: [k, v] \n  scheduledTime: " +
+             when.Format() + " \n  passthrough: tx-1"},
+        {"iOS: the record after its label, the sound before the number",
+         [&] {
+             return ferrox::ObjectRef(ferrox::New<SendIOSPlayerPushNotificationRequest>(
+                                          Texts({"p-1"}), notification(), 3, Text("ping"),
+                                          Texts({"a", "b"}), values(), dates())
+                                          .Get());
+         },
+         "SendIOSPlayerPushNotificationRequest: \n  playerIds: p-1 \n  notification: \n    "
+         "message: hi\n    localizedViewButtonKey: view\n    localizedMessageKey: key\n    "
+         "localizedMessageKeyArgs: a \n    launchImage: img\n  soundFileName: ping\n  "
+         "displayNumber: 3\n  tags: a  b  \n  customData: [k, v] \n  scheduledTime: " +
+             when.Format() + " \n  passthrough: "},
+        {"the general request leaves out the view key, the key, the image, number and sound",
+         [&] {
+             auto map = ferrox::New<TextMap>();
+             map->Add(Text("k"), Text("v"));
+             return ferrox::ObjectRef(ferrox::New<SendPlayerPushNotificationRequest>(
+                                          Texts({"p-1"}), Text("hello"), Text("view"), Text("key"),
+                                          Texts({"a"}), Text("img"), 7, Text("ping"), Texts({"t"}),
+                                          map, List<System::DateTime>::New())
+                                          .Get());
+         },
+         "SendPlayerPushNotificationRequest: \n  playerIds: p-1 \n  message: \nhello\n  "
+         "localizedMessageKeyArgs: \na \n  tags: t  \n  customData: [k, v] \n  scheduledTime: "
+         "\n  passthrough: "},
+        {"null and empty lists: each label straight before the next piece",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<SendAndroidPlayerPushNotificationRequest>(
+                                          List<ferrox::StringRef>::New(), ferrox::StringRef(),
+                                          ferrox::Ref<List<ferrox::StringRef>>(),
+                                          ferrox::New<ValueMap>(),
+                                          ferrox::Ref<List<System::DateTime>>())
+                                          .Get());
+         },
+         "SendAndroidPlayerPushNotificationRequest: \n  playerIds: \n  message: \n\n  tags: \n  "
+         "customData: \n  scheduledTime: \n  passthrough: "},
+        {"a response: its class name and the status",
+         [] { return ferrox::ObjectRef(ferrox::New<SendPlayerPushNotificationResponse>().Get()); },
+         "SendPlayerPushNotificationResponse: \n  Status: Success"},
+        {"the registration's response",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<RegisterPushNotificationTokenResponse>().Get());
+         },
+         "RegisterPushNotificationTokenResponse: \n  Status: Success"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+    // A passthrough given to the constructor is kept until the request operation replaces it.
+    auto registration = ferrox::New<RegisterPushNotificationTokenRequest>(
+        Text("udid"), Text("token"), Texts({"t"}), Text("tx-2"));
+    EXPECT_EQ(registration->passthrough->ToUtf8(), "tx-2");
+    EXPECT_FALSE(
+        ferrox::New<RegisterPushNotificationTokenRequest>(Text("udid"), Text("token"), Texts({}))
+            ->passthrough);
+}
+
 TEST(RequestConstructorTest, VersionsAndEmailPasswordHashes) {
     // MD5 of the UTF-8 text "password".
     const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";

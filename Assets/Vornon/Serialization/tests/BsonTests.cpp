@@ -384,6 +384,92 @@ TEST_F(BsonTest, CustomTypeIsAppendedAndResolvedOnlyForRegisteredClasses) {
     CoreLib::Serialization::UnregisterCustomType(ferrox::ClassOf<GamePayload>());
 }
 
+// The text entry point writes the bare UTF-8 bytes at the writer's position; the epoch is
+// 1970-01-01 00:00:00 UTC and converts to 0 milliseconds.
+TEST_F(BsonTest, BareTextAndTheEpoch) {
+    CoreLib::Serialization::BsonWriter writer;
+    writer.WriteByte(0xAA);
+    Bson::SerializeBase64String("h\xC3\xA9", writer);
+    EXPECT_EQ(writer.Bytes(), (Bytes{0xAA, 0x68, 0xC3, 0xA9}));
+    EXPECT_EQ(writer.Position(), 4u);
+    const System::DateTime epoch = Bson::GetUnixTimestampDateTime();
+    EXPECT_EQ(epoch.Ticks(), System::DateTime::UnixEpochTicks);
+    EXPECT_EQ(epoch.Kind(), System::DateTimeKind::Utc);
+    EXPECT_EQ(Bson::ConvertDateTimeToUnixTimestamp(epoch), 0);
+}
+
+// The length field of a document is skipped, not checked: the document ends at its terminator.
+TEST_F(BsonTest, TheLengthFieldIsNotChecked) {
+    for (const std::int64_t length : {0LL, 3LL, 0x7fffffffLL, -1LL}) {
+        Bytes bytes = Doc().Int32("i32", 9).Sub(3, "map", Doc().Int32("k", 1)).Build();
+        const Bytes wrong = Doc::Le(length, 4);
+        std::copy(wrong.begin(), wrong.end(), bytes.begin());
+        auto back = Decode<AllKinds>(bytes);
+        EXPECT_EQ(back->i32, 9) << length;
+        ASSERT_TRUE(back->map) << length;
+        EXPECT_EQ(back->map->Count(), 1) << length;
+    }
+}
+
+std::vector<std::string> g_BsonLines;
+void CaptureBsonLine(std::string_view text, std::int32_t level) {
+    g_BsonLines.push_back(std::to_string(level) + " " + std::string(text));
+}
+
+// The codec's log lines while it writes a "@customType" and finds the class a document names.
+TEST_F(BsonTest, CustomTypeLogLines) {
+    CoreLib::Serialization::RegisterCustomType(ferrox::ClassOf<GamePayload>());
+    CoreLib::Serialization::SetBsonLog(&CaptureBsonLine);
+    g_BsonLines.clear();
+    Bson::SerializeToByteArray(ferrox::New<GamePayload>().Get());
+    EXPECT_EQ(g_BsonLines, std::vector<std::string>{"0 [BsonSerializer] @customType appended to "
+                                                    "request (for CGS use): GamePayload"});
+    const std::string found = "0 [BsonDeserializer] @customType included in response (for "
+                              "deserialization from Dictionary): ";
+    const std::string checking =
+        "0 [BsonDeserializer] Checking type to assembly mapping for (CGS) registered types";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    CoreLib::Serialization::SetCustomTypeMapping("Alias", "Vorn.BsonTests.GamePayload");
+    const Case cases[] = {
+        {"Alias",
+         {found + "Alias", checking,
+          "0 [BsonDeserializer] found the type in assembly mapping: Vorn.BsonTests.GamePayload"}},
+        {"Vorn.BsonTests.GamePayload",
+         {found + "Vorn.BsonTests.GamePayload", checking,
+          "0 [BsonDeserializer] found the type directly from @customType string."}},
+        {"GamePayload",
+         {found + "GamePayload", checking,
+          "2 [BsonDeserializer] type not found in assembly mapping or directly from "
+          "@customType, checking registered types..",
+          "0 [BsonDeserializer] found the type in the registered types: "
+          "Vorn.BsonTests.GamePayload",
+          "0 [BsonDeserializer] Checked for @customType in *"}},
+    };
+    for (const Case& c : cases) {
+        g_BsonLines.clear();
+        auto back =
+            Decode<Holder>(Doc().Sub(3, "payload", Doc().Str("@customType", c.name)).Build());
+        EXPECT_EQ(back->payload->GetClass(), ferrox::ClassOf<GamePayload>()) << c.name;
+        // A line ending in "*" stands for its beginning (the count of registered types).
+        ASSERT_EQ(g_BsonLines.size(), c.lines.size()) << c.name;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const std::string& want = c.lines[i];
+            if (want.ends_with('*'))
+                EXPECT_TRUE(g_BsonLines[i].starts_with(want.substr(0, want.size() - 1)) &&
+                            g_BsonLines[i].ends_with(" registered types"))
+                    << g_BsonLines[i];
+            else
+                EXPECT_EQ(g_BsonLines[i], want) << c.name;
+        }
+    }
+    CoreLib::Serialization::SetBsonLog(nullptr);
+    CoreLib::Serialization::ClearCustomTypeMappings();
+    CoreLib::Serialization::UnregisterCustomType(ferrox::ClassOf<GamePayload>());
+}
+
 TEST_F(BsonTest, MalformedInputIsAnErrorNeverACrash) {
     const Bytes good = Doc().Str("text", "abc").Int32("i32", 1).Build();
     for (std::size_t cut = 0; cut < good.size() - 1; ++cut) {

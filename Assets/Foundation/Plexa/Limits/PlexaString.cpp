@@ -5,6 +5,7 @@
 #include "Foundation/Plexa/CompositeFormat.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/ObjectOps.h"
+#include "ferrox/corlib/System/Strings.h"
 
 #include <string>
 
@@ -95,19 +96,14 @@ ferrox::StringRef PlexaString::Replace(S target, S what, S with) {
     out += v.substr(pos);
     return Make(out);
 }
+// The game's one case rule (the corlib's invariant mapping), also for letters beyond ASCII.
 ferrox::StringRef PlexaString::ToLower(S target) {
-    std::u16string s(Need(target));
-    for (char16_t& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    return Make(s);
+    Need(target);
+    return System::Strings::ToLowerInvariant(target);
 }
 ferrox::StringRef PlexaString::ToUpper(S target) {
-    std::u16string s(Need(target));
-    for (char16_t& c : s)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - 32);
-    return Make(s);
+    Need(target);
+    return System::Strings::ToUpperInvariant(target);
 }
 ferrox::ArrayRef<char16_t> PlexaString::ToArray(S target) {
     const auto v = Need(target);

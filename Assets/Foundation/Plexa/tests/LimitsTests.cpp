@@ -140,6 +140,34 @@ TEST_F(LimitsTest, StringFunctions) {
     EXPECT_THROW(PlexaString::Format(S("{2}").Get(), {1}), ferrox::ScriptException);
 }
 
+// Case mapping follows the game's one rule beyond ASCII too; the floating types' infinities
+// compare and print as such.
+TEST_F(LimitsTest, CaseMappingAndInfinities) {
+    const struct {
+        const char* text;
+        const char* lower;
+        const char* upper;
+    } cases[] = {
+        {"aZ1", "az1", "AZ1"},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89"},
+        {"\xc3\x80\xc3\x9f\xc3\x97", "\xc3\xa0\xc3\x9f\xc3\x97", "\xc3\x80\xc3\x9f\xc3\x97"},
+        {"", "", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(U8(PlexaString::ToLower(S(c.text).Get())), c.lower) << c.text;
+        EXPECT_EQ(U8(PlexaString::ToUpper(S(c.text).Get())), c.upper) << c.text;
+    }
+    EXPECT_THROW(PlexaString::ToUpper(nullptr), ferrox::ScriptException);
+    EXPECT_THROW(PlexaString::ToLower(nullptr), ferrox::ScriptException);
+
+    EXPECT_EQ(PlexaDouble::CompareTo(INFINITY, INFINITY), 0);
+    EXPECT_EQ(PlexaFloat::CompareTo(-INFINITY, -INFINITY), 0);
+    EXPECT_EQ(PlexaFloat::CompareTo(NAN, -INFINITY), -1);
+    EXPECT_EQ(PlexaDouble::CompareTo(PlexaDouble::GetMinValue(), -INFINITY), 1);
+    EXPECT_EQ(U8(PlexaString::ValueOf(static_cast<float>(INFINITY))), "Infinity");
+    EXPECT_EQ(U8(PlexaString::ValueOf(-static_cast<double>(INFINITY))), "-Infinity");
+    EXPECT_EQ(U8(PlexaString::ValueOf(static_cast<float>(NAN))), "NaN");
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

@@ -275,6 +275,9 @@ public:
     virtual ~IAllianceDigest() = default;
     // The current alliance information, or null without an alliance.
     virtual ferrox::Ref<AllianceInfo> GetInfo() = 0;
+    // The alliance's group name, its key, known before its summary arrives (the alliance digest
+    // overrides it); a cache that keeps no name of its own answers null.
+    virtual ferrox::StringRef GetName() { return {}; }
     virtual void add_OnSummarySynced(ferrox::Ref<System::Action<>> handler) = 0;
     virtual void remove_OnSummarySynced(ferrox::Ref<System::Action<>> handler) = 0;
     // The roster and summary as the home screen's war plate reads them. A cache that keeps

@@ -45,9 +45,15 @@ constexpr const char* kDigestFactoryName = "AllianceDigestFactory";
 Services::IAllianceDigest* DigestOf(System::Object* digest) {
     return dynamic_cast<Services::IAllianceDigest*>(digest);
 }
+// The digest's group name: a found alliance is known by it before its summary (and with it the
+// information's name) arrives, so one repeated on a later page is still listed once.
 ferrox::StringRef NameOf(System::Object* digest) {
     auto* d = DigestOf(digest);
-    auto info = d ? d->GetInfo() : nullptr;
+    if (!d)
+        return {};
+    if (ferrox::StringRef name = d->GetName(); name && name->GetLength() > 0)
+        return name;
+    auto info = d->GetInfo();
     return info ? info->GetName() : ferrox::StringRef();
 }
 bool SameName(ObjectRef a, ObjectRef b) {

@@ -514,6 +514,47 @@ TEST_F(SearchAllianceTest, RankResultsBecomeDigestsByTheirGroupName) {
     vm->Destroy();
 }
 
+// A found alliance is known by its group name before its summary (and with it the name in its
+// information) arrives: the same alliance on a later page, through a digest of its own, is listed
+// once and asked for its summary once.
+TEST_F(SearchAllianceTest, AnAllianceIsKnownByItsGroupNameBeforeItsSummary) {
+    auto unsynced = [this](const char* id) {
+        auto d = Listed(id, Policy::Applications, Status::Open);
+        d->groupName = S(id);
+        d->rules->GetState()->name = nullptr;
+        d->validSummary = false;
+        return d;
+    };
+    auto sync = [](const ferrox::Ref<TestDigest>& d) {
+        d->rules->GetState()->name = d->groupName;
+        d->SyncSummary();
+    };
+    auto vm = MakeSearch();
+    vm->allianceName()->set_value(S("Ni"));
+    vm->Search();
+    auto first = unsynced("Night_Owls"), again = unsynced("Night_Owls"), other = unsynced("Nimble");
+    auto page = DigestLinqList::New();
+    page->Add(first);
+    requests->answer->Invoke(page);
+    vm->LoadMoreResults();
+    ASSERT_EQ(requests->finds.size(), 2u);
+    auto next = DigestLinqList::New();
+    next->Add(again);
+    next->Add(other);
+    requests->answer->Invoke(next);
+    EXPECT_EQ(first->summaryRequests, 1);
+    EXPECT_EQ(again->summaryRequests, 0);
+    EXPECT_EQ(other->summaryRequests, 1);
+    EXPECT_EQ(vm->results()->get_Count(), 0);
+    for (const auto& d : {first, other, again})
+        sync(d);
+    auto items = vm->results();
+    ASSERT_EQ(items->get_Count(), 2);
+    EXPECT_EQ(Text(items->get_Item(0)->allianceName()->get_value()), "Night_Owls");
+    EXPECT_EQ(Text(items->get_Item(1)->allianceName()->get_value()), "Nimble");
+    vm->Destroy();
+}
+
 // A range search's page that ends without an answer ends its wait as an answer does: the first
 // page frees the screen, a further one hides the busy mark, and the next search or page goes out.
 // A page stopped with the screen changes nothing more.

@@ -75,7 +75,11 @@ public:
     std::int32_t summaryRequests = 0;
     std::vector<ferrox::Ref<System::Action<>>> summaryHandlers;
 
+    // The group name a found alliance is known by before its summary; null: none of its own.
+    ferrox::StringRef groupName;
+
     ferrox::Ref<AllianceRules> GetInfo() override { return rules; }
+    ferrox::StringRef GetName() override { return groupName; }
     void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override;
     void remove_OnSummarySynced(ferrox::Ref<System::Action<>> h) override;
     bool HasValidSummary() override { return validSummary; }

@@ -1,5 +1,7 @@
 #include "ChatTestWorld.h"
 
+#include "ClientKit/Common/ISerializer.h"
+#include "ClientKit/Common/SerializerRegistration.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -123,8 +125,12 @@ World::World(bool offlineRooms, std::int32_t playerLevel, const std::string& ext
     services->vornOnPort = port;
     services->timeProvider = clock;
     services->useOfflineEmulation = offlineRooms;
+    json = DI::Container::New();
+    ClientKit::Common::RegisterSerializers(json.Get(), ClientKit::Common::SerializerSetup{});
+    const ObjectRef serializer =
+        json->Resolve<ClientKit::Common::ISerializer>(ferrox::NewString("JSON_1_0_0"));
     service =
-        Ops::ChatService::New(rules, backend, ferrox::New<NoMail>(), nullptr, port, clock,
+        Ops::ChatService::New(rules, backend, ferrox::New<NoMail>(), serializer, port, clock,
                               services->RoomFactory(), services->HistoryFactory(), offlineService);
     services->chatService = ObjectRef(service.Get());
 
@@ -173,6 +179,8 @@ World::~World() {
     container->Dispose();
     container = nullptr;
     service->Dispose();
+    json->Dispose();
+    json = nullptr;
     s_World = nullptr;
 }
 

@@ -147,6 +147,8 @@ struct World {
     ferrox::Ref<Ops::ChatRoomServices> services;
     ferrox::Ref<Ops::ChatService> service;
     ferrox::Ref<DI::Container> container;
+    // Holds the service's JSON serializer (the private rooms it saves).
+    ferrox::Ref<DI::Container> json;
     // What the shell's commands were asked, in order: "screen:0"/"screen:1",
     // "message:<caption>|<text>", "confirm:<caption>|<text>", "hide", "nav:<event>".
     std::vector<std::string> seen;

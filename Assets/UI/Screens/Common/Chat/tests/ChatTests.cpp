@@ -14,6 +14,7 @@
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Screens/Common/Chat/ChatActions.h"
 #include "UI/Screens/Common/Chat/ChatScreen.h"
 #include "UI/Widgets/LabelMarkup.h"
@@ -822,6 +823,68 @@ TEST_F(ChatTest, ALongRoomOpensWithViewsForTheVisibleRowsOnly) {
     for (int step = 0; step < 100; ++step)
         scroll->MoveRelative({0.0f, 1310.0f, 0.0f});
     EXPECT_LE(s_made, 7);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(go.Get());
+    chat->Destroy();
+}
+
+// The private rooms are the tabs of their category, in the order of their names, their views
+// named "000", "001" in that order under the grid; a tab's long tap opens the actions of a
+// private room only; a tab whose room the service leaves is destroyed and the rest renamed.
+TEST_F(ChatTest, PrivateRoomsAreTabsInNameOrderAndOnlyTheirLongTapOpensTheirActions) {
+    World w;
+    w.JoinGeneral();
+    auto zed = w.service->JoinPrivateRoom(S("p3"), S("Zed"), nullptr, nullptr);
+    auto amy = w.service->JoinPrivateRoom(S("p2"), S("Amy"), nullptr, nullptr);
+    static std::vector<std::string> s_opened;
+    s_opened.clear();
+    auto chat = ChatViewModel::New(
+        w.rules, ferrox::Ref<System::Object>(w.container->Resolve<Model::ChatRules>()), w.service,
+        nullptr, w.container->Resolve<MessageFactory>(),
+        ChatPrivateRoomActions::ShowChatPrivateRoomActionsCommand::Static(
+            [](ChatRoomRef room, ferrox::StringRef name) {
+                s_opened.push_back(U8(room->GetId()) + "|" + U8(name));
+            }),
+        w.container->Resolve<EnableScreenCommand>(), w.container->Resolve<MessageDialogCommand>(),
+        w.container->Resolve<ConfirmationDialogCommand>(), nullptr);
+    ASSERT_EQ(chat->mode()->get_value(), Mode::General);
+    ASSERT_EQ(chat->rooms()->get_Count(), 1);
+    EXPECT_FALSE(chat->roomListVisible()->get_value());
+    chat->rooms()->get_Item(0)->ShowMenu();
+    EXPECT_TRUE(s_opened.empty());
+
+    auto go = OndraEngine::GameObject::New(S("ChatDialog").Get());
+    auto grid = Child(go, "Tabs")->AddComponent<UIWidgetGrid>();
+    auto view = go->AddComponent<ChatView>();
+    view->InterlocutorsGrid = grid;
+    view->Setup(
+        ChatViewMessageFactory::Static([] { return MakeRowView(); }),
+        ChatViewInterlocutorFactory::Static([] {
+            return OndraEngine::GameObject::New(S("Tab").Get())->AddComponent<ChatRoomButtonView>();
+        }));
+    view->set_viewModel(chat);
+    const auto tabs = [&] {
+        std::string out;
+        ferrox::Ref<OndraEngine::Transform> under = grid->get_transform();
+        for (std::int32_t i = 0; i < under->get_childCount(); ++i) {
+            auto tab = under->GetChild(i)->get_gameObject()->GetComponent<ChatRoomButtonView>();
+            out += (out.empty() ? "" : ",") + U8(tab->get_gameObject()->get_name()) + ":" +
+                   U8(tab->get_viewModel()->name()->get_value());
+        }
+        return out;
+    };
+    chat->mode()->set_value(Mode::Private);
+    EXPECT_EQ(chat->mode()->get_value(), Mode::Private);
+    EXPECT_TRUE(chat->roomListVisible()->get_value());
+    EXPECT_EQ(tabs(), "000:Amy,001:Zed");
+    // A tap selects the room; a long tap opens its actions with its name.
+    chat->rooms()->get_Item(0)->Select();
+    EXPECT_EQ(w.service->GetCurrentRoom().Get(), amy.Get());
+    chat->rooms()->get_Item(1)->ShowMenu();
+    EXPECT_EQ(s_opened, std::vector<std::string>{U8(zed->GetId()) + "|Zed"});
+    w.service->LeaveRoom(amy, nullptr, nullptr);
+    chat->mode()->set_value(Mode::Private);
+    EXPECT_EQ(tabs(), "000:Zed");
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(go.Get());
     chat->Destroy();

@@ -224,6 +224,10 @@ TEST_F(PortTest, ThePortUsesTheFacadeTheFactoryGives) {
     shipped->loginId = "shipped-login";
     const int shippedLogins = LoginCalls();
     auto standIn = ferrox::New<StandInFacade>();
+    // A new facade: not logged in, no platform yet, and no server time before a report.
+    EXPECT_EQ(standIn->loginType, Vornon::LoginType::NONE);
+    EXPECT_EQ(standIn->platform, Vornon::PlatformType::UNKNOWN);
+    EXPECT_FALSE(standIn->currentUtc());
     standIn->playerInfo = ferrox::New<Vornon::PlayerInfo>();
     standIn->playerInfo->playerId = ferrox::NewString("stand-in-player");
     const auto factory = std::make_shared<FixedFacadeFactory>(standIn.Get());

@@ -74,7 +74,7 @@ public:
     void add_onAuthenticated(ferrox::Ref<Vorn::ClientKit::VornOn::AuthenticatedHandler>) override {}
     void
     remove_onAuthenticated(ferrox::Ref<Vorn::ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vorn::Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vorn::Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<Vorn::ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return Vorn::ClientKit::VornOn::VornOnPlayerInfo::New(ferrox::NewString("me"),
                                                               ferrox::NewString("Me"));

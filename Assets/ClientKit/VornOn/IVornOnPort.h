@@ -10,7 +10,7 @@
 #include "ferrox/runtime/String.h"
 
 namespace Vorn::Vornon {
-class VornonImpl;
+class Vornon;
 }
 
 namespace Vorn::ClientKit::VornOn {
@@ -54,8 +54,8 @@ public:
     // Raised after every successful authentication.
     virtual void add_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) = 0;
     virtual void remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) = 0;
-    // The backend facade (Vornon/Facade/VornonImpl.h).
-    virtual Vornon::VornonImpl* VornOn() = 0;
+    // The backend facade (Vornon/Facade/Vornon.h): the one its factory gives.
+    virtual Vornon::Vornon* VornOn() = 0;
     virtual ferrox::Ref<VornOnPlayerInfo> PlayerInfo() = 0;
     virtual bool Authenticated() = 0;
     // Starts the backend client and authenticates.

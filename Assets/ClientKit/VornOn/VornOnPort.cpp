@@ -100,8 +100,8 @@ void VornOnPort::remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value)
     onAuthenticated = ferrox::corlib::Remove(onAuthenticated, value);
 }
 
-Vornon::VornonImpl* VornOnPort::VornOn() {
-    return Vornon::VornonImpl::Instance();
+Vornon::Vornon* VornOnPort::VornOn() {
+    return Vornon::Vornon::Instance();
 }
 
 ferrox::Ref<VornOnPlayerInfo> VornOnPort::PlayerInfo() {
@@ -138,11 +138,12 @@ float VornOnPort::CycleDelay() const {
 }
 
 void VornOnPort::InitializeVornOn() {
-    Vornon::VornonImpl* facade = VornOn();
+    Vornon::Vornon* facade = VornOn();
     // Never two clients at once: the connection of the one started before is shut down first
-    // (the internal form, which does not report back as a disconnect of the player).
-    if (_inited)
-        facade->DisconnectInternal([] {});
+    // (the internal form of the shipped facade, which does not report back as a disconnect of
+    // the player).
+    if (auto* shipped = dynamic_cast<Vornon::VornonImpl*>(facade); shipped && _inited)
+        shipped->DisconnectInternal([] {});
     const ferrox::Ref<VornOnEnvironment> forGame = _credentials->Invoke();
     const std::string gameId = Utf8(forGame->GameId);
     const std::string edgeUri = Utf8(_credentials->Invoke()->EdgeUri);
@@ -239,7 +240,7 @@ void VornOnPortOffline::remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler>
     onAuthenticated = ferrox::corlib::Remove(onAuthenticated, value);
 }
 
-Vornon::VornonImpl* VornOnPortOffline::VornOn() {
+Vornon::Vornon* VornOnPortOffline::VornOn() {
     ferrox::corlib::ThrowInvalidOperation("You should not use VornOn service while emulation");
 }
 

@@ -50,7 +50,7 @@ public:
 
     void add_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) override;
     void remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) override;
-    Vornon::VornonImpl* VornOn() override;
+    Vornon::Vornon* VornOn() override;
     ferrox::Ref<VornOnPlayerInfo> PlayerInfo() override;
     bool Authenticated() override;
     void Init() override;
@@ -96,7 +96,7 @@ public:
     void add_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) override;
     void remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler> value) override;
     // InvalidOperationException "You should not use VornOn service while emulation".
-    Vornon::VornonImpl* VornOn() override;
+    Vornon::Vornon* VornOn() override;
     ferrox::Ref<VornOnPlayerInfo> PlayerInfo() override;
     bool Authenticated() override { return true; }
     void Init() override {}

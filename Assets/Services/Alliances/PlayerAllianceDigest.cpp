@@ -199,7 +199,7 @@ void PlayerAllianceDigest::CloseAllianceConnections() {
 
 namespace {
 
-Vornon::VornonImpl* FacadeOf(const ferrox::Ref<System::Object>& port) {
+Vornon::Vornon* FacadeOf(const ferrox::Ref<System::Object>& port) {
     return port ? ClientKit::VornOn::AsPort(port.Get()).VornOn() : nullptr;
 }
 
@@ -210,7 +210,7 @@ template <class Handler> Handler* HandlerOf(const ferrox::Ref<System::Object>& h
 } // namespace
 
 void PlayerAllianceDigest::AddGroupCallbacks() {
-    Vornon::VornonImpl* facade = FacadeOf(_vornOnPort);
+    Vornon::Vornon* facade = FacadeOf(_vornOnPort);
     if (!facade)
         return;
     RemoveGroupCallbacks();
@@ -243,7 +243,7 @@ void PlayerAllianceDigest::AddGroupCallbacks() {
 
 void PlayerAllianceDigest::RemoveGroupCallbacks() {
     using Vornon::OnMessageDelegate;
-    Vornon::VornonImpl* facade = FacadeOf(_vornOnPort);
+    Vornon::Vornon* facade = FacadeOf(_vornOnPort);
     if (facade) {
         if (auto* state = HandlerOf<OnMessageDelegate>(_groupStateHandler))
             facade->RemoveGroupStateModifiedCallback(ferrox::Ref<OnMessageDelegate>(state));

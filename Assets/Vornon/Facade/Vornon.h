@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Vorn::Vornon {
 
@@ -75,6 +76,8 @@ using OnLogoutDelegate = std::function<void()>;
 using OnDisconnectedCallback = std::function<void(DisconnectReason, std::string)>;
 using OnLogCallback = std::function<void(std::string, LogLevel, std::int32_t)>;
 using OnExceptionCallback = std::function<void(ferrox::Ref<System::Exception>, std::string)>;
+// A nickname change's outcome with the backend's suggested names (null when it gave none).
+using OnChangedNickNameDelegate = std::function<void(bool, std::vector<std::string>*)>;
 
 class Vornon;
 
@@ -123,8 +126,52 @@ class Vornon : public System::Object, public VornonFacadeRequests {
 public:
     Vornon() = default;
 
+    // The factory's facade, asked on every call: a factory set later takes effect at once.
     static Vornon* Instance();
+    // Null sets the shipped factory back.
     static void SetVornonFactory(std::shared_ptr<VornonFactory> factory);
+    static std::shared_ptr<VornonFactory> GetVornonFactory();
+
+    // What the game asks of the backend, in the implementation (VornonImpl).
+    virtual bool UseWebSockets() const = 0;
+    virtual void set_UseWebSockets(bool value) = 0;
+    virtual void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                            OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                            OnExceptionCallback onException, Endpoint endpoint,
+                            std::int32_t environmentNum, const char* storeName,
+                            bool enableEncryption, bool enableCompression) = 0;
+    virtual void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
+                            OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
+                            OnExceptionCallback onException, const std::string& loadBalancerUrl,
+                            const char* storeName, bool enableEncryption,
+                            bool enableCompression) = 0;
+    virtual void TestSetEdgeUri(const std::string& testUri, std::int32_t testPort) = 0;
+    virtual void ClearLastLoginHistory() = 0;
+    virtual void Think() = 0;
+    virtual LoginState Login(OnLoginDelegate onLogin) = 0;
+    virtual LoginState Login(const std::string& login, OnLoginDelegate onLogin) = 0;
+    virtual void ChangeNickName(const std::string* currentName, const std::string* proposedName,
+                                OnChangedNickNameDelegate onChangedNickName,
+                                std::optional<float> timeoutInSeconds = {}) = 0;
+    virtual void RegisterCGSType(const ferrox::Class* type) = 0;
+    virtual std::optional<System::DateTime> GetUtcTime() = 0;
+    virtual void Disconnect() = 0;
+    virtual std::string GetFacebookName() = 0;
+    virtual LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete) = 0;
+    virtual LoginState RegisterFacebook(OnLoginDelegate onFacebookLoginComplete) = 0;
+    virtual LoginState
+    AssociateFacebookToAdditionalPlayer(OnLoginDelegate onFacebookLoginComplete) = 0;
+    virtual LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
+                                        OnLoginDelegate onEmailLoginComplete) = 0;
+    virtual LoginState RegisterEmail(const std::string& email, const std::string& emailPassword,
+                                     OnLoginDelegate onEmailLoginComplete) = 0;
+    virtual LoginState AssociateEmailToAdditionalPlayer(const std::string& email,
+                                                        const std::string& emailPassword,
+                                                        OnLoginDelegate onEmailLoginComplete) = 0;
+    virtual bool Logout(OnLogoutDelegate onLogout) = 0;
+    virtual ferrox::Ref<VornonMessage>
+    GetCurrentUTCTime(VornonMessage::OnResponse deleg,
+                      std::optional<float> timeoutInSeconds = {}) = 0;
 
     // The custom game server: a command with its answer, and the pushes of the server (the
     // callbacks combine: one added twice runs twice; removing takes its last registration).
@@ -215,11 +262,11 @@ public:
     const std::string& loginErrorDescription() const;
     void SetLoginError(ErrorType type, std::string description);
 
-    const std::string& LoginId() const {
+    virtual const std::string& LoginId() const {
         return loginId;
     }
-    bool encryption() const;
-    bool compression() const;
+    virtual bool encryption() const;
+    virtual bool compression() const;
     virtual void set_encryption(bool value) = 0;
     virtual void set_compression(bool value) = 0;
 

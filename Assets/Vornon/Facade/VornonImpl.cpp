@@ -77,6 +77,10 @@ void Vornon::SetVornonFactory(std::shared_ptr<VornonFactory> factory) {
     s_Factory = factory ? std::move(factory) : std::make_shared<DefaultVornonFactory>();
 }
 
+std::shared_ptr<VornonFactory> Vornon::GetVornonFactory() {
+    return s_Factory;
+}
+
 ErrorType Vornon::loginError() const {
     return VornonClient::Instance()->facts.loginError;
 }

@@ -30,29 +30,31 @@ public:
     void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
                     OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
                     OnExceptionCallback onException, Endpoint endpoint, std::int32_t environmentNum,
-                    const char* storeName, bool enableEncryption, bool enableCompression);
+                    const char* storeName, bool enableEncryption, bool enableCompression) override;
     void InitVornon(const std::string& gameIdentifier, FacebookWrapper* wrapper,
                     OnLogCallback onLogMessage, OnDisconnectedCallback onDisconnected,
                     OnExceptionCallback onException, const std::string& loadBalancerUrl,
-                    const char* storeName, bool enableEncryption, bool enableCompression);
-    void TestSetEdgeUri(const std::string& testUri, std::int32_t testPort);
-    void set_UseWebSockets(bool value);
+                    const char* storeName, bool enableEncryption, bool enableCompression) override;
+    void TestSetEdgeUri(const std::string& testUri, std::int32_t testPort) override;
+    bool UseWebSockets() const override { return m_UseWebSockets; }
+    void set_UseWebSockets(bool value) override;
     void set_encryption(bool value) override;
     void set_compression(bool value) override;
-    void Think();
-    void Disconnect();
-    std::optional<System::DateTime> GetUtcTime();
-    ferrox::Ref<VornonMessage> GetCurrentUTCTime(VornonMessage::OnResponse deleg,
-                                                 std::optional<float> timeoutInSeconds = {});
+    void Think() override;
+    void Disconnect() override;
+    std::optional<System::DateTime> GetUtcTime() override;
+    ferrox::Ref<VornonMessage>
+    GetCurrentUTCTime(VornonMessage::OnResponse deleg,
+                      std::optional<float> timeoutInSeconds = {}) override;
 
-    LoginState Login(OnLoginDelegate onLogin);
-    LoginState Login(const std::string& login, OnLoginDelegate onLogin);
-    bool Logout(OnLogoutDelegate onLogout);
-    void ClearLastLoginHistory();
+    LoginState Login(OnLoginDelegate onLogin) override;
+    LoginState Login(const std::string& login, OnLoginDelegate onLogin) override;
+    bool Logout(OnLogoutDelegate onLogout) override;
+    void ClearLastLoginHistory() override;
     void ChangeNickName(const std::string* currentName, const std::string* proposedName,
                         AuthenticatePlayerFlow::OnChangedNickName onChangedNickName,
-                        std::optional<float> timeoutInSeconds = {});
-    void RegisterCGSType(const ferrox::Class* type);
+                        std::optional<float> timeoutInSeconds = {}) override;
+    void RegisterCGSType(const ferrox::Class* type) override;
     // The custom game server's requests and pushes, the chat, group and mail pushes and the
     // player requests written by hand are the facade's (Vornon).
     // The e-mail password requests. Connected, they are sent at once; otherwise the operation
@@ -76,16 +78,17 @@ public:
     void OnConnectedForForgotEmailPassword(bool success);
     void OnConnectedForUpdateEmailPassword(bool success);
     LoginState LoginEmailPlayer(const std::string& email, const std::string& emailPassword,
-                                OnLoginDelegate onEmailLoginComplete);
-    LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete);
-    LoginState RegisterFacebook(OnLoginDelegate onFacebookLoginComplete);
-    LoginState AssociateFacebookToAdditionalPlayer(OnLoginDelegate onFacebookLoginComplete);
-    std::string GetFacebookName();
+                                OnLoginDelegate onEmailLoginComplete) override;
+    LoginState LoginFacebookPlayer(OnLoginDelegate onFacebookLoginComplete) override;
+    LoginState RegisterFacebook(OnLoginDelegate onFacebookLoginComplete) override;
+    LoginState
+    AssociateFacebookToAdditionalPlayer(OnLoginDelegate onFacebookLoginComplete) override;
+    std::string GetFacebookName() override;
     LoginState RegisterEmail(const std::string& email, const std::string& emailPassword,
-                             OnLoginDelegate onEmailLoginComplete);
+                             OnLoginDelegate onEmailLoginComplete) override;
     LoginState AssociateEmailToAdditionalPlayer(const std::string& email,
                                                 const std::string& emailPassword,
-                                                OnLoginDelegate onEmailLoginComplete);
+                                                OnLoginDelegate onEmailLoginComplete) override;
 
     bool IsAuthenticated() const { return loginType != LoginType::NONE; }
     bool IsLoggedInToFacebook() const { return loginType == LoginType::FACEBOOK; }

@@ -3,6 +3,7 @@
 // wait, two failures, a flow terminated during its login, the port's authentication with its
 // event and queue gate, the back-off between failed cycles, and the offline port.
 #include "BackendWorld.h"
+#include "StandInFacade.h"
 #include "TestOperations.h"
 
 #include "ClientKit/VornOn/VornOnAuthentication.h"
@@ -212,6 +213,47 @@ TEST_F(PortTest, BackendExceptionsAreLoggedAndARestartShutsThePreviousClientDown
     port->Reset();
     EXPECT_FALSE(port->Authenticated());
     ASSERT_TRUE(PumpUntil([this] { return peer->ClosedByClient() == 1; }));
+}
+
+// The port takes the facade its factory gives, asked anew on every use: with another factory
+// set, the port's initialisation, per-frame Think, login and player record all go to that
+// facade and none to the shipped one, which keeps its state and serves again once the factory
+// is set back.
+TEST_F(PortTest, ThePortUsesTheFacadeTheFactoryGives) {
+    Vornon::VornonImpl* shipped = Vornon::VornonImpl::Instance();
+    shipped->loginId = "shipped-login";
+    const int shippedLogins = LoginCalls();
+    auto standIn = ferrox::New<StandInFacade>();
+    // A new facade: not logged in, no platform yet, and no server time before a report.
+    EXPECT_EQ(standIn->loginType, Vornon::LoginType::NONE);
+    EXPECT_EQ(standIn->platform, Vornon::PlatformType::UNKNOWN);
+    EXPECT_FALSE(standIn->currentUtc());
+    standIn->playerInfo = ferrox::New<Vornon::PlayerInfo>();
+    standIn->playerInfo->playerId = ferrox::NewString("stand-in-player");
+    const auto factory = std::make_shared<FixedFacadeFactory>(standIn.Get());
+    Vornon::Vornon::SetVornonFactory(factory);
+    struct Restore {
+        ~Restore() { Vornon::Vornon::SetVornonFactory(nullptr); }
+    } restore;
+    EXPECT_EQ(Vornon::Vornon::GetVornonFactory(), factory);
+    EXPECT_EQ(Vornon::Vornon::Instance(), standIn.Get());
+    port = MakePort();
+    EXPECT_EQ(port->VornOn(), standIn.Get());
+    port->Init();
+    EXPECT_EQ(standIn->inits, 1);
+    EXPECT_EQ(standIn->initGameId, "com.maker.spyagency.ios");
+    Frame(1.0f); // the delay before the flow's login
+    Frame();
+    EXPECT_GE(standIn->thinks, 1);
+    EXPECT_EQ(standIn->logins, 1);
+    EXPECT_TRUE(port->Authenticated());
+    EXPECT_EQ(ferrox::ToUtf8(port->PlayerInfo()->PlayerId.Get()), "stand-in-player");
+    EXPECT_EQ(LoginCalls(), shippedLogins);
+    Vornon::Vornon::SetVornonFactory(nullptr);
+    EXPECT_NE(Vornon::Vornon::GetVornonFactory(), factory);
+    EXPECT_EQ(port->VornOn(), shipped);
+    EXPECT_EQ(shipped->loginId, "shipped-login");
+    EXPECT_EQ(shipped->LoginId(), shipped->loginId);
 }
 
 TEST_F(PortTest, TheOfflinePortIsAlwaysReadyAndRefusesTheFacade) {

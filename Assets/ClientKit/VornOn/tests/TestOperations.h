@@ -90,7 +90,7 @@ public:
     GatePort() = default;
     void add_onAuthenticated(ferrox::Ref<AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<VornOnPlayerInfo> PlayerInfo() override { return {}; }
     bool Authenticated() override { return authenticated; }
     void Init() override { initialized = true; }

@@ -1,4 +1,5 @@
 #include "BackendWorld.h"
+#include "StandInFacade.h"
 #include "TestCommand.h"
 #include "TestOperations.h"
 
@@ -18,6 +19,7 @@ FERROX_DESCRIBE(GatePort) {
     VORN_GATEPORT_FIELDS(FERROX_RECORD_FIELD)
 }
 FERROX_DESCRIBE(TestCommand) {}
+FERROX_DESCRIBE(StandInFacade) {}
 
 void RegisterVornOnTestClasses(ferrox::Image& image) {
     constexpr const char* ns = "Vorn.ClientKit.VornOn.Tests";
@@ -25,6 +27,7 @@ void RegisterVornOnTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<EmulatedStepOperation>(image, ns);
     ferrox::RegisterClass<GatePort>(image, ns);
     ferrox::RegisterClass<TestCommand>(image, ns);
+    ferrox::RegisterClass<StandInFacade>(image, ns);
 }
 
 namespace {

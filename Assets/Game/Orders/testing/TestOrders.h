@@ -125,7 +125,7 @@ public:
     ferrox::StringRef playerId;
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return ClientKit::VornOn::VornOnPlayerInfo::New(playerId, playerId);
     }

@@ -24,8 +24,8 @@ FERROX_DESCRIBE(Channels) {
 FERROX_DESCRIBE(FacadePort) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::VornOn::IVornOnPort>());
 }
-Vornon::VornonImpl* FacadePort::VornOn() {
-    return Vornon::VornonImpl::Instance();
+Vornon::Vornon* FacadePort::VornOn() {
+    return Vornon::Vornon::Instance();
 }
 FERROX_DESCRIBE(Transmitter) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Pushes::IClientPushTransmitter>());

@@ -264,8 +264,8 @@ public:
     FacadePort() = default;
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    // The process's backend facade (Vornon/Facade/VornonImpl.h).
-    Vornon::VornonImpl* VornOn() override;
+    // The process's backend facade (Vornon/Facade/Vornon.h).
+    Vornon::Vornon* VornOn() override;
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return ClientKit::VornOn::VornOnPlayerInfo::New(S("p1"), S("p1"));
     }

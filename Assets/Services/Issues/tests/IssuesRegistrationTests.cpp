@@ -42,7 +42,7 @@ public:
     PlayerPort() = default;
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<VornOnPlayerInfo> PlayerInfo() override {
         return VornOnPlayerInfo::New(playerId, ferrox::NewString("nick"));
     }

@@ -46,7 +46,7 @@ public:
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> player;
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override { return player; }
     bool Authenticated() override { return player != nullptr; }
     void Init() override {}

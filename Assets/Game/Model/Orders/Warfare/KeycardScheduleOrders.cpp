@@ -166,8 +166,6 @@ namespace {
 // Every time slot a client names is one the reference data holds, and none is named twice.
 bool SlotsKnownOnce(const ::Vorn::ClientKit::Reference::StringList& slotIds,
                     ClientKit::Reference::IReference* reference) {
-    if (!slotIds)
-        return true;
     std::set<std::string> seen;
     for (const auto& id : *slotIds) {
         if (!id || !seen.insert(id->ToUtf8()).second)
@@ -204,8 +202,9 @@ bool SetWarTimeslotsOrder::Validate() {
     }
     const bool anySlot = args->slotIds && args->slotIds->Count() > 0;
     // No schedule with slots named is no request the rules can keep: the schedule queries of
-    // the execution know no slot of that grid.
-    if (args->timeGridMode == W::TimeGrid::None)
+    // the execution know no slot of that grid. A request without its list (not an empty one)
+    // would leave the alliance, and every member its push reaches, without a slot list.
+    if (args->timeGridMode == W::TimeGrid::None || !args->slotIds)
         return Answer(ValidationResult::InvalidArgs);
     if (!(anySlot || debug) || !SlotsKnownOnce(args->slotIds, states.reference))
         return Answer(ValidationResult::InvalidArgs);

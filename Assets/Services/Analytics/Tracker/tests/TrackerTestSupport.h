@@ -179,7 +179,7 @@ public:
     std::string playerId = "p1";
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return ClientKit::VornOn::VornOnPlayerInfo::New(ferrox::NewString(playerId),
                                                         ferrox::NewString("Nick"));

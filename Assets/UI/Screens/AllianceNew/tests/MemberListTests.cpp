@@ -60,7 +60,7 @@ public:
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> info;
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override { return info; }
     bool Authenticated() override { return true; }
     void Init() override {}

@@ -261,7 +261,7 @@ public:
     std::string playerId = "me", nickname = "Me";
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return ClientKit::VornOn::VornOnPlayerInfo::New(S(playerId.c_str()), S(nickname.c_str()));
     }

@@ -59,7 +59,7 @@ public:
     PicturePort() = default;
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
     void remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler>) override {}
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override {
         return ClientKit::VornOn::VornOnPlayerInfo::New(ferrox::NewString("me"),
                                                         ferrox::NewString("Agent Vale"));

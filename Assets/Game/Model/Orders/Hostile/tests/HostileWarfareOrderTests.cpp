@@ -106,6 +106,13 @@ std::vector<Case> Cases() {
                  SetWarTimeslotsOrder::New(S("abc"), {"slot_a"}, static_cast<TimeGrid>(9)));
          },
          V::InvalidArgs},
+        {"schedule: the debug grid without a slot list",
+         [] {
+             auto order = SetWarTimeslotsOrder::New(S("abc"), {}, TimeGrid::Debug_Mode);
+             order->args->slotIds = nullptr;
+             return OrderRef(order);
+         },
+         V::InvalidArgs},
     };
 }
 
@@ -118,10 +125,10 @@ const bool kTable = ::Vorn::Tarnwick::Game::Orders::Tests::Hostile::AddTable("wa
 
 // A hostile client on the warfare orders: another alliance's bastion, targets that are no
 // members or stand elsewhere, a member posted onto himself, upgrades and specialisations the
-// reference data does not hold, a keycard handed from a member who holds none, orders on an
-// alliance the requester is not in. Each is refused before the rules run (several used to end
-// the host on a missing record), nothing goes out but the response, and both alliances' states
-// are, byte for byte in their JSON form, what they were.
+// reference data does not hold, a keycard handed from a member who holds none, a schedule
+// without its slot list, orders on an alliance the requester is not in. Each is refused before the
+// rules run (several used to end the host on a missing record), nothing goes out but the response,
+// and both alliances' states are, byte for byte in their JSON form, what they were.
 TEST_F(WarfareOrdersTest, ForgedArgumentsAreRefusedAndChangeNothing) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ public:
     void add_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler> value) override;
     void
     remove_onAuthenticated(ferrox::Ref<ClientKit::VornOn::AuthenticatedHandler> value) override;
-    Vornon::VornonImpl* VornOn() override { return nullptr; }
+    Vornon::Vornon* VornOn() override { return nullptr; }
     ferrox::Ref<ClientKit::VornOn::VornOnPlayerInfo> PlayerInfo() override;
     bool Authenticated() override { return bool(playerId); }
     void Init() override {}

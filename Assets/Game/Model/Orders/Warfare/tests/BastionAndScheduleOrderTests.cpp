@@ -264,6 +264,53 @@ TEST_F(WarfareOrdersTest, KeycardsRefuseInOrder) {
     }
 }
 
+// A card moves freely within its column, also when that column's card is the one moving; it
+// does not move into a column that holds another card (nothing changes); a holder given a card
+// again keeps his one, and only the broadcast goes out.
+TEST_F(WarfareOrdersTest, KeycardsMoveWithinAColumnButNotIntoATakenOne) {
+    struct Case {
+        const char* label;
+        const char* holder;
+        const char* previous;
+        V code;
+        std::vector<std::string> holdersAfter;
+    };
+    const Case cases[] = {
+        {"within the column", "p1", "k0", V::Passed, {"p1", "k1"}},
+        {"into a column with a card", "p1", "k1", V::StructureRowAlreadyHasKeycard, {"k0", "k1"}},
+        {"to a holder again", "k0", "", V::Passed, {"k0", "k1"}},
+    };
+    for (const Case& c : cases) {
+        Bastion h;
+        // p1 stands in str_1; k0 holds a card in str_1's column, k1 one in another column.
+        auto& alliance = h.W().A();
+        const std::int32_t column = alliance.GetStructure(S("str_1"))->posX;
+        ferrox::StringRef sameColumn, otherColumn;
+        for (const auto& structure : *alliance.GetBastion()->structures) {
+            if (structure->posX == 0 || U(structure->structureId) == "str_1")
+                continue;
+            if (structure->posX == column && !sameColumn)
+                sameColumn = structure->structureId;
+            if (structure->posX != column && !otherColumn)
+                otherColumn = structure->structureId;
+        }
+        ASSERT_TRUE(sameColumn && otherColumn);
+        h.W().Post(false, "k0", U(sameColumn).c_str(), true);
+        h.W().Post(false, "k1", U(otherColumn).c_str(), true);
+        HostRun run = h.Run(AssignKeycardOrder::New(S("abc"), S(c.holder), S(c.previous)));
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
+        if (c.code == V::Passed)
+            ExpectBroadcast(run, c.label);
+        else
+            EXPECT_EQ(TargetNames(run), kRefused) << c.label;
+        std::vector<std::string> holders;
+        for (const char* id : {"p1", "k0", "k1"})
+            if (alliance.GetSoldier(S(id))->hasKeycard)
+                holders.push_back(id);
+        EXPECT_EQ(holders, c.holdersAfter) << c.label;
+    }
+}
+
 TEST_F(WarfareOrdersTest, WarScheduleRefusesInOrder) {
     struct Case {
         const char* label;

@@ -85,6 +85,43 @@ TEST_F(WarInfoTest, SoldierViewsReadTheirCounters) {
     EXPECT_EQ(w.rules->GetAWPoints(false), 0);
 }
 
+// A soldier's team leader comes from his member record; the local player's from his own
+// player state, which the roster may not have caught up with; a soldier without a member
+// record has none (training level -1).
+TEST_F(WarInfoTest, SoldierViewsTakeTheMembersTeamLeader) {
+    using Alliances::Terms::AllyRank;
+    WarWorld w;
+    auto& roster = *w.A().GetState()->roster;
+    auto me = Alliances::Tests::Ally("p1", AllyRank::Leader);
+    me->isLocalPlayer = true;
+    me->teamLeaderRefId = S("roster_leader");
+    me->teamLeaderTrainingLevel = 2;
+    roster.Add(me);
+    auto mate = Alliances::Tests::Ally("p2", AllyRank::Member);
+    mate->teamLeaderRefId = S("mate_leader");
+    mate->teamLeaderTrainingLevel = 4;
+    roster.Add(mate);
+    w.world.player.state->teamLeaderRefId = S("own_leader");
+    w.world.player.state->teamLeaderTrainingLevel = 7;
+    w.Post(false, "p1", "str_1");
+    w.Post(false, "p2", "str_2");
+    w.Post(false, "p3", "str_3");
+    const struct {
+        const char* playerId;
+        const char* leader; // null: none
+        int trainingLevel;
+    } cases[] = {{"p1", "own_leader", 7}, {"p2", "mate_leader", 4}, {"p3", nullptr, -1}};
+    for (const auto& c : cases) {
+        auto view = w.rules->GetSoldier(false, S(c.playerId));
+        ASSERT_TRUE(view) << c.playerId;
+        if (c.leader)
+            EXPECT_EQ(U(view->teamLeaderRefId), c.leader) << c.playerId;
+        else
+            EXPECT_FALSE(view->teamLeaderRefId) << c.playerId;
+        EXPECT_EQ(view->teamLeaderTrainingLevel, c.trainingLevel) << c.playerId;
+    }
+}
+
 TEST_F(WarInfoTest, GuardDogsSeeThroughRubberMasks) {
     const char* effects =
         R"(<r refClass="EffectRef" id="dogs" target="GuardDogsChance" operation="DeltaFixed" impact="Persistent" domainsIds="AW" stacked="true" values="1:1,2:2,3:3"/>

@@ -14,6 +14,16 @@ FERROX_DESCRIBE(IMenu) {}
 FERROX_DESCRIBE(ITweener) {}
 FERROX_DESCRIBE(ITweenedMenuItem) {}
 
+#define VORN_DESCRIBE_MENU_DELEGATE(Name_)                                                         \
+    FERROX_DESCRIBE(Name_) {                                                                       \
+        builder.AddFlags(ferrox::kClassSealed);                                                    \
+        DescribeInvoke(builder);                                                                   \
+    }
+VORN_DESCRIBE_MENU_DELEGATE(MenuItemFactory)
+VORN_DESCRIBE_MENU_DELEGATE(TweenedMenuItemFactory)
+VORN_DESCRIBE_MENU_DELEGATE(MenuFactory)
+#undef VORN_DESCRIBE_MENU_DELEGATE
+
 // --- Menu
 
 FERROX_DESCRIBE(Menu) {
@@ -139,6 +149,9 @@ void RegisterMenuClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<IMenu>(image, kMenuNamespace);
     ferrox::RegisterInterface<ITweener>(image, kMenuNamespace);
     ferrox::RegisterInterface<ITweenedMenuItem>(image, kMenuNamespace);
+    ferrox::RegisterClass<MenuItemFactory>(image, kMenuNamespace);
+    ferrox::RegisterClass<TweenedMenuItemFactory>(image, kMenuNamespace);
+    ferrox::RegisterClass<MenuFactory>(image, kMenuNamespace);
     ferrox::RegisterClass<Menu>(image, kMenuNamespace);
     ferrox::RegisterClass<TweenedMenu>(image, kMenuNamespace);
     ferrox::RegisterClass<TweenedMenuItem>(image, kMenuNamespace);

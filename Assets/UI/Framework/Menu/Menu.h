@@ -48,12 +48,36 @@ class ITweenedMenuItem : public IMenuItem, public ITweener {
     FERROX_INTERFACE(ITweenedMenuItem)
 };
 
-// The factories answer objects that are an IMenuItem, an ITweenedMenuItem or an IMenu.
-using MenuItemFactory =
-    System::Func<ferrox::Ref<System::Object>, ferrox::Ref<OndraEngine::Transform>>;
-using TweenedMenuItemFactory =
-    System::Func<ferrox::Ref<System::Object>, ferrox::Ref<OndraEngine::Transform>>;
-using MenuFactory = System::Func<ferrox::Ref<System::Object>, ferrox::Ref<MenuItemFactory>>;
+// The factories' own delegate types, so that a screen's container tells them apart. Each answers
+// an object that is an IMenuItem, an ITweenedMenuItem or an IMenu; the menus check it on use.
+
+// (parent) -> an IMenuItem under parent.
+class MenuItemFactory final
+    : public ferrox::corlib::DelegateImpl<MenuItemFactory, ferrox::Ref<System::Object>,
+                                          ferrox::Ref<OndraEngine::Transform>> {
+    FERROX_CLASS(MenuItemFactory, System::MulticastDelegate)
+public:
+    MenuItemFactory() = default;
+};
+
+// (parent) -> an ITweenedMenuItem under parent.
+class TweenedMenuItemFactory final
+    : public ferrox::corlib::DelegateImpl<TweenedMenuItemFactory, ferrox::Ref<System::Object>,
+                                          ferrox::Ref<OndraEngine::Transform>> {
+    FERROX_CLASS(TweenedMenuItemFactory, System::MulticastDelegate)
+public:
+    TweenedMenuItemFactory() = default;
+};
+
+// (menuItemFactory) -> an IMenu whose items that factory makes.
+class MenuFactory final
+    : public ferrox::corlib::DelegateImpl<MenuFactory, ferrox::Ref<System::Object>,
+                                          ferrox::Ref<MenuItemFactory>> {
+    FERROX_CLASS(MenuFactory, System::MulticastDelegate)
+public:
+    MenuFactory() = default;
+};
+
 using AppearanceFactory =
     System::Func<ferrox::Ref<System::Object>, ferrox::Ref<OndraEngine::GameObject>>;
 

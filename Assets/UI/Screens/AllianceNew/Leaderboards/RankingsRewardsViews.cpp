@@ -10,6 +10,7 @@
 #include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <cstdio>
 #include <string>
@@ -150,7 +151,8 @@ void RankingsRewardsView::Wire() {
 
 LineViewRef RankingsRewardsView::CreateItem(LineRef line) {
     if (!dynamic_cast<LeagueRewardsViewModel*>(line.Get()))
-        ferrox::corlib::ThrowNotSupported("The rewards list shows only its own lines.");
+        ferrox::Throw<System::NotImplementedException>(
+            "The rewards list shows only its own lines.");
     ObjectRef made = _leagueRewardsViewFactory ? _leagueRewardsViewFactory->Invoke() : nullptr;
     LineViewRef view(dynamic_cast<LeagueRewardsView*>(made.Get()));
     if (!view)

@@ -22,6 +22,7 @@ FERROX_DESCRIBE(HeldOperation) {
 FERROX_DESCRIBE(BoardDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
 }
+FERROX_DESCRIBE(ForeignRewardLine) {}
 FERROX_DESCRIBE(BoardOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
@@ -31,6 +32,7 @@ void RegisterBoardTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<HeldOperation>(image, ns);
     ferrox::RegisterClass<BoardDigest>(image, ns);
     ferrox::RegisterClass<BoardOrders>(image, ns);
+    ferrox::RegisterClass<ForeignRewardLine>(image, ns);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing

@@ -9,6 +9,7 @@
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
+#include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "ferrox/corlib/System/Delegate.h"
 
 #include <string>
@@ -109,6 +110,21 @@ public:
         operation = ferrox::New<HeldOperation>();
         return operation;
     }
+};
+
+// A rewards line of another class than the dialog's own; it is never read.
+class ForeignRewardLine final : public RankingsRewards::ILeagueRewardsViewModel {
+    FERROX_CLASS(ForeignRewardLine, RankingsRewards::ILeagueRewardsViewModel)
+public:
+    ForeignRewardLine() = default;
+    template <class T> using Value = RankingsRewards::Readable<T>;
+    Value<RankingsRewards::LeagueRewardViewModelType> type() override { return {}; }
+    Value<std::int32_t> rank() override { return {}; }
+    Value<std::int32_t> rankFrom() override { return {}; }
+    Value<std::int32_t> rankTo() override { return {}; }
+    Value<std::int32_t> count() override { return {}; }
+    Value<ferrox::StringRef> itemName() override { return {}; }
+    Value<RankingsRewards::ItemCurrency> currency() override { return {}; }
 };
 
 // Three leagues listed out of index order, and a season that ends on 10 March 2026 with a

@@ -549,6 +549,24 @@ TEST_F(LeaderboardTest, TheRewardsDialogShowsEachLineInItsGroup) {
     vm->Destroy();
 }
 
+TEST_F(LeaderboardTest, TheRewardsListRefusesALineOfAnotherKindBeforeMakingItsView) {
+    static std::int32_t madeViews = 0;
+    madeViews = 0;
+    auto go = OndraEngine::GameObject::New(S("RankingsRewardsView").Get());
+    auto view = go->AddComponent<RankingsRewards::RankingsRewardsView>();
+    view->LeagueRewardsListGrid = Part(go, "Grid")->AddComponent<UIWidgetGrid>();
+    view->Setup(RankingsRewards::LeagueRewardsViewFactory::Static([]() -> ObjectRef {
+        ++madeViews;
+        auto line = OndraEngine::GameObject::New(S("LeagueRewardsView").Get());
+        return ObjectRef(line->AddComponent<RankingsRewards::LeagueRewardsView>());
+    }));
+    EXPECT_EQ(Raised([&] { view->CreateItem(ferrox::New<ForeignRewardLine>()); }),
+              "System.NotImplementedException: The rewards list shows only its own lines.");
+    EXPECT_EQ(madeViews, 0);
+    EXPECT_EQ(view->LeagueRewardsListGrid->get_transform()->get_childCount(), 0);
+    OndraEngine::Object::Destroy(go.Get());
+}
+
 // --- the league choice
 
 class LeaderboardSortTest : public LeaderboardTest {

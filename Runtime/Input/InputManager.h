@@ -21,8 +21,10 @@ public:
     static constexpr int kWordCount = 18;
     static_assert(kWordCount * 32 >= kKeyCodeCount && (kWordCount - 1) * 32 < kKeyCodeCount,
                   "one word more would be wasted");
+    // A code outside 0 to 569 (an axis's key field set by hand) is never held.
     bool Test(int code) const {
-        return (m_Words[static_cast<unsigned>(code) >> 5] >> (code & 31)) & 1u;
+        return static_cast<unsigned>(code) < static_cast<unsigned>(kKeyCodeCount) &&
+               ((m_Words[static_cast<unsigned>(code) >> 5] >> (code & 31)) & 1u);
     }
     void Set(int code) { m_Words[static_cast<unsigned>(code) >> 5] |= 1u << (code & 31); }
     void Clear(int code) { m_Words[static_cast<unsigned>(code) >> 5] &= ~(1u << (code & 31)); }

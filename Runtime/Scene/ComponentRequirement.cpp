@@ -1,6 +1,7 @@
 #include "Scene/ComponentRequirement.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/Log/InitCallbacks.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -68,6 +69,10 @@ const std::vector<int>& Lookup(const std::map<int, std::vector<int>>& table, int
     auto it = table.find(classID);
     return it != table.end() ? it->second : kNoClasses;
 }
+
+// The empty tables exist before any module registers its classes and go at final shutdown.
+const int s_RuleTableCallbacks =
+    RegisterInitAndCleanupCallbacks(0, &AllocateComponentRuleTables, &FreeComponentRuleTables, 0);
 
 } // namespace
 

@@ -75,9 +75,7 @@ void RegisterBehaviourClass() {
     Behaviour::RegisterClass();
 }
 
-// The rule tables exist before any class registers its rules.
 void RegisterSceneModuleClasses() {
-    AllocateComponentRuleTables();
     RegisterSceneClasses();
 }
 
@@ -87,10 +85,6 @@ void InstallSceneServices() {
 
 void UninstallSceneServices() {
     InstallSceneHooks(false);
-}
-
-void ShutdownScene() {
-    FreeComponentRuleTables();
 }
 
 } // namespace
@@ -114,7 +108,6 @@ const EngineModule& SceneModule() {
                                      .needs = needs,
                                      .registerClasses = &RegisterSceneModuleClasses,
                                      .installServices = &InstallSceneServices,
-                                     .uninstallServices = &UninstallSceneServices,
-                                     .shutdown = &ShutdownScene};
+                                     .uninstallServices = &UninstallSceneServices};
     return module;
 }

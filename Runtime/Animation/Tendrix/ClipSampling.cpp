@@ -98,7 +98,9 @@ void DeferFrame(ClipMemory& memory, uint32_t at) {
 void SeekStreamedClip(const animation::StreamedClip& streamed, float t, ClipMemory& memory) {
     if (t == memory.m_Time)
         return;
-    if (t < memory.m_Time) {
+    // Earlier than the cache, or either time NaN: the cache restarts, so a NaN time once
+    // sampled does not keep later frames for every earlier time after it.
+    if (!(t > memory.m_Time)) {
         memory.m_Time = -INFINITY;
         memory.m_ReadPosition = 0;
     }
@@ -237,12 +239,13 @@ bool LocateDenseClipFrames(const animation::DenseClip& dense, float t, uint32_t&
     if (frames <= 0 || dense.m_CurveCount == 0 || dense.m_SampleArray.IsNull() ||
         uint64_t(frames) * dense.m_CurveCount > dense.m_SampleArraySize)
         return false;
-    // Clamped before the conversion, so no time overflows the frame number.
+    // Clamped before the conversion, so no time overflows the frame number; a NaN time
+    // keeps its NaN fraction over frame 0 rather than converting NaN to a frame.
     const float f =
         std::clamp((t - dense.m_BeginTime) * dense.m_SampleRate, -2.0f, float(frames) + 1.0f);
     const float whole = std::trunc(f);
     r = f - whole;
-    const int32_t n = static_cast<int32_t>(whole);
+    const int32_t n = std::isnan(whole) ? 0 : static_cast<int32_t>(whole);
     i0 = static_cast<uint32_t>(std::clamp(n, 0, frames - 1));
     i1 = static_cast<uint32_t>(std::clamp(n + 1, 0, frames - 1));
     return true;

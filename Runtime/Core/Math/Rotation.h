@@ -12,7 +12,7 @@ class Matrix3x3f;
 // The quaternion of a rotation matrix, normalised.
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& q);
 void EulerToQuaternion(const Vector3f& euler, Quaternionf& q);
-// Returns 1 when the angles are unique, 0 at the poles. Angles lie in [0, 2 pi).
+// Returns 1 when the angles are unique, 0 at the poles. Angles lie in [-0.0001, 2 pi - 0.0001].
 int MatrixToEuler(const Matrix3x3f& m, Vector3f& euler);
 int QuaternionToEuler(const Quaternionf& q, Vector3f& euler);
 

@@ -204,6 +204,28 @@ TEST_F(InputTest, DefaultHorizontalCombinesKeyboardAndJoystick) {
     EXPECT_EQ(input->GetAxisRaw("Horizontal"), 1.0f);
 }
 
+// Key fields outside the key codes read as never held: the axis falls back by gravity and
+// the key queries answer false, reading nothing outside the key sets.
+TEST_F(InputTest, KeyCodesOutsideTheTableAreNeverHeld) {
+    input->GetAxes().clear();
+    for (int code : {-1, kKeyCodeCount, 1 << 30}) {
+        SCOPED_TRACE(code);
+        InputAxis axis("Stray");
+        axis.SetupKeyAxis(code, 0, 0, 0);
+        axis.value = 0.5f;
+        input->GetAxes().assign(1, axis);
+        input->SetKeyState(code, true);
+        EXPECT_FALSE(input->GetKey(code));
+        EXPECT_FALSE(input->GetKeyDown(code));
+        EXPECT_FALSE(input->GetKeyUp(code));
+        Frame(0.1f);
+        EXPECT_NEAR(input->GetAxis("Stray"), 0.2f, kTolerance);
+        EXPECT_EQ(input->GetAxisRaw("Stray"), 0.0f);
+        EXPECT_FALSE(input->GetButtonDown("Stray"));
+    }
+    EXPECT_FALSE(input->GetCurrentKeyState().Any());
+}
+
 TEST_F(InputTest, DefaultJoystickVerticalIsInverted) {
     input->SetJoystickAxis(1, 1, 1.0f);
     Frame(0.02f);

@@ -123,6 +123,35 @@ TEST_F(ClipSampling, StreamedForwardCacheAndRestart) {
     EXPECT_FLOAT_EQ(SampleClipCurve(*f.clip, 1.25f, *memory, 0), 1.5f);
 }
 
+// A NaN time gives NaN values and no frame from the stream; the cache is not left behind
+// it: the next time samples as if it came first.
+TEST_F(ClipSampling, NaNTimeLeavesTheCacheFreshForTheNextTime) {
+    ClipFixture f;
+    f.Streamed(2, kFrames);
+    f.Dense(2, 3, 2.0f, {0, 10, 1, 20, 2, 30});
+    f.Constants({7});
+    Make(*f.clip);
+    SampleClip(*f.clip, 1.5f, *memory, *output);
+    ASSERT_FLOAT_EQ(output->m_Values[0], 2.0f);
+    SampleClip(*f.clip, NAN, *memory, *output);
+    EXPECT_TRUE(std::isnan(output->m_Values[0]));
+    EXPECT_TRUE(std::isnan(output->m_Values[2]));
+    EXPECT_TRUE(std::isnan(SampleClipCurve(*f.clip, NAN, *memory, 3)));
+    EXPECT_EQ(output->m_Values[4], 7.0f);
+    EXPECT_EQ(memory->m_ReadPosition, 0u);
+    for (float t : {0.25f, 1.25f}) {
+        SampleClip(*f.clip, t, *memory, *output);
+        ClipMemory* fresh = CreateClipMemory(*f.clip, 5, allocator);
+        ClipOutput* expected = CreateClipOutput(5, allocator);
+        SampleClip(*f.clip, t, *fresh, *expected);
+        for (uint32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(output->m_Values[i], expected->m_Values[i]) << t << " curve " << i;
+        DestroyClipOutput(expected, allocator);
+        DestroyClipMemory(fresh, allocator);
+        SampleClip(*f.clip, NAN, *memory, *output);
+    }
+}
+
 TEST_F(ClipSampling, DamagedStreamsStopAtTheirEnd) {
     ClipFixture f;
     // No closing frame, then a key count running past the data and a key naming no curve.

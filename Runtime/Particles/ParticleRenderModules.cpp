@@ -297,7 +297,8 @@ void UVModule::Validate() {
 void UVModule::Update(const ParticleArrays& particles, float* frames, uint32_t first,
                       uint32_t end) {
     auto frac = [](float x) { return x - std::floor(x); };
-    const float h = float(tilesX) * (1.0f / float(tilesX * tilesY));
+    // The tile count in float: the product of two large counts overflows an int.
+    const float h = float(tilesX) * (1.0f / (float(tilesX) * float(tilesY)));
     const float fixedStart = h * std::floor(float(tilesY) * (h * float(rowIndex)));
     for (uint32_t i = first; i < end; ++i) {
         const float r = ParticleRandom(particles.randomSeed[i] + kFrameRandom, 1);

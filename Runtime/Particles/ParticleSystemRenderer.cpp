@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -116,10 +117,11 @@ void GatherParticles(ParticleSystem& system, ParticleArrays& target, ParticleRen
     });
 }
 
-// Texture coordinates of tile t: u0, u1, vBottom, vTop.
-void TileCoordinates(const ParticleRenderParams& p, int t, float out[4]) {
-    const int column = t % p.tilesX;
-    const int row = t / p.tilesX;
+// Texture coordinates of tile t: u0, u1, vBottom, vTop. 64-bit: a sheet may hold more tiles
+// than an int counts.
+void TileCoordinates(const ParticleRenderParams& p, std::int64_t t, float out[4]) {
+    const std::int64_t column = t % p.tilesX;
+    const std::int64_t row = t / p.tilesX;
     out[0] = float(column) * p.invTilesX;
     out[1] = out[0] + p.invTilesX;
     out[2] = (1.0f - p.invTilesY) - float(row) * p.invTilesY;
@@ -155,7 +157,7 @@ void GenerateQuads(const ParticleRenderParams& p, const ParticleArrays& particle
             uvs = uv;
             tangents = tangent;
             const float f = renderData.frame[i] * p.tileCount;
-            const int t = int(f);
+            const std::int64_t t = std::int64_t(f);
             const float blend = f - float(t);
             float a[4], b[4];
             TileCoordinates(p, t, a);
@@ -634,7 +636,7 @@ void ParticleSystemRenderer::RenderParticles(ParticleSystem& system, std::uint32
     system.GetTextureSheetTiles(params.tilesX, params.tilesY);
     params.tilesX = std::max(1, params.tilesX);
     params.tilesY = std::max(1, params.tilesY);
-    params.tileCount = float(params.tilesX * params.tilesY);
+    params.tileCount = float(params.tilesX) * float(params.tilesY);
     params.invTilesX = 1.0f / float(params.tilesX);
     params.invTilesY = 1.0f / float(params.tilesY);
     params.hasFrames = hasFrames;

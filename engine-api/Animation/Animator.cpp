@@ -79,6 +79,12 @@ FERROX_DESCRIBE(Animator) {
     FERROX_METHOD(builder, SetTriggerString);
     FERROX_METHOD(builder, ResetTriggerString);
     FERROX_METHOD(builder, get_runtimeAnimatorController);
+    FERROX_METHOD(builder, StringToHash, ferrox::kMethodStatic);
+    builder.Def<static_cast<void (Animator::*)(System::String*, std::int32_t, float)>(
+        &Animator::Play)>("Play");
+    builder
+        .Def<static_cast<void (Animator::*)(std::int32_t, std::int32_t, float)>(&Animator::Play)>(
+            "Play");
     FERROX_METHOD(builder, GetCurrentAnimatorStateInfo);
     FERROX_METHOD(builder, Update);
 }

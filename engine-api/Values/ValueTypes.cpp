@@ -71,7 +71,6 @@ void RegisterEngineValueTypes(ferrox::Image& image) {
         FERROX_VALUE_FIELD(b, Keyframe, m_Value)
         FERROX_VALUE_FIELD(b, Keyframe, m_InTangent)
         FERROX_VALUE_FIELD(b, Keyframe, m_OutTangent)
-        FERROX_VALUE_FIELD(b, Keyframe, m_TangentMode)
     });
     ferrox::RegisterValueType<ReferenceData>(image, "OndraEngine", [](ClassBuilder& b) {
         FERROX_VALUE_FIELD(b, ReferenceData, instanceID)

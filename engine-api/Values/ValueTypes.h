@@ -46,7 +46,7 @@ static_assert(sizeof(Bounds) == 24);
 static_assert(sizeof(Matrix4x4) == 64);
 static_assert(sizeof(Ray) == 24);
 static_assert(sizeof(Plane) == 16);
-static_assert(sizeof(Keyframe) == 20);
+static_assert(sizeof(Keyframe) == 16);
 static_assert(sizeof(GradientColorKey) == 20);
 static_assert(sizeof(GradientAlphaKey) == 8);
 static_assert(sizeof(ReferenceData) == 16 && offsetof(ReferenceData, cachedPtr) == 8);

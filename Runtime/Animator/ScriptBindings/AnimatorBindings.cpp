@@ -63,13 +63,19 @@ std::int32_t Animator_StringToHash(ScriptingObjectPtr name) {
 void Animator_Play(ScriptingObjectPtr self, std::int32_t hash, std::int32_t layer, float time) {
     AnimatorOrRaise(self).GotoState(layer, hash, time, 0.0f, 0.0f);
 }
-// The record is zero unless the layer has a current state (the animator logs a bad index).
+// The record is zero unless the layer has a current state. The animator logs a bad index of
+// its controller; a script asking an animator without one hears the same message, as no index
+// can be valid there.
 void Animator_GetCurrentAnimatorStateInfo(ScriptingObjectPtr self, std::int32_t layer,
                                           AnimatorStateInfo* result) {
     Animator& animator = AnimatorOrRaise(self);
     if (result == nullptr)
         return;
     *result = AnimatorStateInfo{};
+    if (animator.GetRuntimeAnimatorController() == nullptr) {
+        LogMessage("Invalid Layer Index", 0, "", __LINE__, kLogModeError, 0);
+        return;
+    }
     animator.GetCurrentStateInfo(layer, true, *result);
 }
 // Any engine object, without class test; 0 or an unknown ID gives null.

@@ -245,6 +245,26 @@ TEST(UVModule, FramesOverTheSheetAndOneRow) {
     EXPECT_TRUE(differ);
 }
 
+// A sheet whose tile count does not fit an int still keeps a row's frames within that row.
+TEST(UVModule, HugeSheetsKeepARowWithinItself) {
+    UVModule m;
+    m.tilesX = m.tilesY = 65536;
+    m.animationType = 1;
+    m.randomRow = false;
+    m.rowIndex = 2;
+    SetLinear(m.frameOverTime, 0.0f, 1.0f);
+    ParticleArrays p;
+    Make(p, {0.0f, 0.5f, 0.99f}, {});
+    float frames[3];
+    m.Update(p, frames, 0, 3);
+    const float row = 1.0f / 65536.0f;
+    for (float f : frames) {
+        EXPECT_GE(f, 2.0f * row);
+        EXPECT_LT(f, 3.0f * row);
+    }
+    EXPECT_NEAR(frames[1], 2.5f * row, 1e-9f);
+}
+
 TEST(UVModule, ValidationWholeCyclesAndRanges) {
     struct Case {
         float cycles;

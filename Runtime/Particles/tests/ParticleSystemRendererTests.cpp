@@ -287,6 +287,41 @@ TEST(ParticleQuads, TextureSheetFramesPickThisAndTheNextTile) {
     }
 }
 
+// A sheet of 65536 x 65536 tiles counts past an int: half-way is tile 2^31, the first column of
+// row 32768, below the sheet's middle.
+TEST(ParticleQuads, SheetsOfMoreTilesThanAnIntCountsKeepTheirRows) {
+    ParticleArrays particles;
+    particles.Resize(1);
+    particles.position[0] = Vector3f(0, 0, -5);
+    particles.velocity[0] = particles.animatedVelocity[0] = Vector3f(0, 0, 0);
+    particles.rotation[0] = 0.0f;
+    ParticleRenderData data;
+    data.color.ResizeUninitialized(1);
+    data.size.ResizeUninitialized(1);
+    data.frame.ResizeUninitialized(1);
+    data.color[0] = 0xFFFFFFFFu;
+    data.size[0] = 1.0f;
+    data.frame[0] = 0.5f;
+    ParticleRenderParams params;
+    params.particleToCamera.SetIdentity();
+    params.cameraToWorldRot.SetIdentity();
+    params.maxSizeConstant = 100.0f;
+    params.tilesX = params.tilesY = 65536;
+    params.tileCount = 65536.0f * 65536.0f;
+    params.invTilesX = params.invTilesY = 1.0f / 65536.0f;
+    params.hasFrames = true;
+    ParticleVertex v[4];
+    GenerateParticleQuads(params, particles, data, 0, 1, v);
+    const float step = 1.0f / 65536.0f;
+    const float bottom = 0.5f - step;
+    const float uv[4][2] = {
+        {0.0f, bottom + step}, {step, bottom + step}, {step, bottom}, {0.0f, bottom}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(v[k].uv[0], uv[k][0]) << k;
+        EXPECT_FLOAT_EQ(v[k].uv[1], uv[k][1]) << k;
+    }
+}
+
 TEST(ParticleSorting, ModesOrderByDepthAndAge) {
     struct Case {
         int mode;

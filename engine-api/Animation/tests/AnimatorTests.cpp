@@ -7,6 +7,7 @@
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/InternalCalls.h"
+#include "ferrox/runtime/Invoke.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
 #include <gtest/gtest.h>
@@ -91,6 +92,44 @@ TEST_F(AnimatorTest, PlayHashesNamesAndFillsItsDefaults) {
     EXPECT_EQ(g_Self, animator.Get());
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"hash Run", "play 77 -1 -inf", "play 5 1 0.500000",
                                                  "update 0.250000"}));
+}
+
+// Scripts reach the name hash and both Play forms by reflection, as they reach the others.
+TEST_F(AnimatorTest, ScriptsFindTheHashAndBothPlayForms) {
+    ferrox::AddInternalCall("OndraEngine.Animator::StringToHash(System.String)", &Hash);
+    ferrox::AddInternalCall("OndraEngine.Animator::Play(System.Int32,System.Int32,System.Single)",
+                            &RecordPlay);
+    g_Calls.clear();
+    const ferrox::Class* cls = ferrox::ClassOf<OndraEngine::Animator>();
+    const ferrox::Method* hash = ferrox::FindMethod(cls, "StringToHash", 1);
+    ASSERT_NE(hash, nullptr);
+    EXPECT_FALSE(hash->IsInstance());
+    ferrox::Ref<System::String> abc = ferrox::NewString("abc");
+    void* hashArgs[] = {abc.Get()};
+    std::int32_t hashed = 0;
+    ASSERT_TRUE(ferrox::InvokeValue(hash, nullptr, hashArgs, &hashed, nullptr));
+    EXPECT_EQ(hashed, 891568578);
+
+    auto animator = ferrox::New<OndraEngine::Animator>();
+    std::int32_t layer = 2;
+    float time = 0.5f;
+    std::int32_t byHash = 5;
+    ferrox::Ref<System::String> run = ferrox::NewString("Run");
+    int forms = 0;
+    for (const ferrox::Method& method : cls->methods) {
+        if (method.name != "Play")
+            continue;
+        ++forms;
+        ASSERT_EQ(method.params.size(), 3u);
+        void* args[] = {method.params[0].code == ferrox::TypeCode::I4
+                            ? static_cast<void*>(&byHash)
+                            : static_cast<void*>(run.Get()),
+                        &layer, &time};
+        ASSERT_TRUE(ferrox::InvokeValue(&method, animator.Get(), args, nullptr, nullptr));
+    }
+    EXPECT_EQ(forms, 2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"hash abc", "hash Run", "play 77 2 0.500000",
+                                                 "play 5 2 0.500000"}));
 }
 
 void FillStateInfo(System::Object* self, std::int32_t layer, OndraEngine::AnimatorStateInfo* info) {

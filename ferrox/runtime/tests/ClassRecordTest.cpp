@@ -211,7 +211,7 @@ TEST_F(ClassRecordTest, EngineValueTypesMatchTheirStructs) {
         {ClassOf<OndraEngine::Vector3>(), "z", 16 + 8, TypeCode::R4},
         {ClassOf<OndraEngine::Color32>(), "a", 16 + 3, TypeCode::U1},
         {ClassOf<OndraEngine::Bounds>(), "m_Extents", 16 + 12, TypeCode::ValueType},
-        {ClassOf<OndraEngine::Keyframe>(), "m_TangentMode", 16 + 16, TypeCode::I4},
+        {ClassOf<OndraEngine::Keyframe>(), "m_OutTangent", 16 + 12, TypeCode::R4},
         {ClassOf<OndraEngine::ReferenceData>(), "cachedPtr", 16 + 8, TypeCode::IntPtr},
     };
     for (const Case& c : cases) {

@@ -248,7 +248,7 @@ TEST_F(AnimatorBindingsTest, StateInfoIsTheLayersCurrentStateOrAllZero) {
     auto* animator = static_cast<::Animator*>(go->QueryComponentExactClass(ClassID_Animator));
     ObjectRef self(GetScriptingWrapperForObject(animator));
 
-    // Without a controller: zero, silently; garbage in the record is cleared.
+    // Without a controller: zero and the message; garbage in the record is cleared.
     StateInfo record{1, 2, 3.0f, 4.0f, 5, 6};
     info(self.Get(), 0, &record);
     EXPECT_EQ(record.m_Name, 0);
@@ -257,7 +257,7 @@ TEST_F(AnimatorBindingsTest, StateInfoIsTheLayersCurrentStateOrAllZero) {
     EXPECT_EQ(record.m_Length, 0.0f);
     EXPECT_EQ(record.m_Tag, 0);
     EXPECT_EQ(record.m_Loop, 0);
-    EXPECT_EQ(log->Count("Invalid Layer Index"), 0);
+    EXPECT_EQ(log->CountExact("Invalid Layer Index"), 1);
 
     animator->SetController(asset->GetInstanceID());
     ASSERT_TRUE(animator->EnsureBound());
@@ -275,7 +275,7 @@ TEST_F(AnimatorBindingsTest, StateInfoIsTheLayersCurrentStateOrAllZero) {
     EXPECT_EQ(record.m_Length, 0.0f);
     EXPECT_EQ(record.m_Tag, 0);
     EXPECT_EQ(record.m_Loop, 0);
-    EXPECT_EQ(log->CountExact("Invalid Layer Index"), 1);
+    EXPECT_EQ(log->CountExact("Invalid Layer Index"), 2);
 }
 
 TEST_F(AnimatorBindingsTest, AnimationInfoClipsResolveAnyEngineObjectOrNull) {

@@ -1,7 +1,8 @@
 // The agent screens' prefabs read back on the booted engine with the game's classes: each loads
 // by the path its registration asks for without a layout complaint, the view on its root holds
-// its widgets on the children named after its fields, and the parts the sample lays out no
-// children for (lists, kit parts without a layout) read back as empty.
+// its widgets on the children named after its fields, the parts the sample lays out no
+// children for (lists, kit parts without a layout) read back as empty, and the tabs' lists scroll
+// back to their start.
 #include "ClientKit/Compression/Lz4Decoder.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"

@@ -1,7 +1,8 @@
 // The agent screens' prefabs read back on the booted engine with the game's classes: each loads
 // by the path its registration asks for without a layout complaint, the view on its root holds
-// its widgets on the children named after its fields, and the parts the sample lays out no
-// children for (lists, kit parts without a layout) read back as empty.
+// its widgets on the children named after its fields, the parts the sample lays out no
+// children for (lists, kit parts without a layout) read back as empty, and the tabs' lists scroll
+// back to their start.
 #include "ClientKit/Compression/Lz4Decoder.h"
 #include "ClientKit/Manifest/GameManifest.h"
 #include "ClientKit/Operations/TimeProvider.h"
@@ -49,6 +50,8 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
 #include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
@@ -381,6 +384,49 @@ TEST_F(SampleAgentsPrefabsTest, TheTabsAnchorsDrawNothing) {
         auto* sprite = dynamic_cast<UISprite*>(anchor);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(Text(sprite->get_spriteName().Get()), "Clear");
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// The buy and assign tab's and the train tab's lists: the view's scroll view is the one beside
+// the grid scroll (whose extent it takes), and its content box spans the panel's window across
+// the list, so its reset brings a scrolled list back to its start. Without side margins a
+// vertical box has no width, and the reset leaves the list where it is.
+TEST_F(SampleAgentsPrefabsTest, TheTabsListsScrollBackToTheirStart) {
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const char* path : {"AgentAssignView", "AgentTrainingView"}) {
+        SCOPED_TRACE(path);
+        GameObject* made = LoadInstance(s_Root, path);
+        ASSERT_NE(made, nullptr);
+        UICustomScrollView* scroll = nullptr;
+        UIVirtualGridScroll* grid = nullptr;
+        if (auto* assign =
+                dynamic_cast<agents::AgentAssignView*>(ViewOn(*made, "AgentAssignView"))) {
+            scroll = assign->ItemsScrollView.Get();
+            grid = assign->ItemsScrollGrid.Get();
+        } else if (auto* training = dynamic_cast<agents::AgentTraining::AgentTrainingView*>(
+                       ViewOn(*made, "AgentTrainingView"))) {
+            scroll = training->ItemsScroll.Get();
+            grid = training->VisibilityProvider.Get();
+        }
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(scroll->get_gameObject().Get(), grid->get_gameObject().Get());
+        ferrox::Ref<UIPanel> panel = scroll->get_gameObject()->GetComponent<UIPanel>();
+        ASSERT_TRUE(panel);
+        // A list of a few rows, laid downwards from the view's top.
+        scroll->set_StartCoord(-2000);
+        scroll->set_EndCoord(0);
+        const OndraEngine::Vector4 window = panel->get_finalClipRegion();
+        EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
+        EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
+        const auto listY = [&] { return scroll->get_transform()->get_localPosition().y; };
+        scroll->ResetPosition();
+        const float start = listY();
+        scroll->MoveRelative({0.0f, 300.0f, 0.0f});
+        ASSERT_NE(listY(), start);
+        scroll->ResetPosition();
+        EXPECT_FLOAT_EQ(listY(), start);
         DestroyObjectHighLevel(made);
     }
 }

@@ -85,8 +85,12 @@ void AgentEvolutionView::Setup(ferrox::Ref<Common::Asset::AgentIconBindingFactor
                                ferrox::Ref<UIWidget> parent) {
     _iconBindingFactory = std::move(icons);
     _textureBindingFactory = std::move(textures);
-    if (parent)
+    if (parent) {
         get_transform()->SetParent(parent->get_transform().Get(), false);
+        // The tab's anchor spans the screen's container (the kit's anchor follows it every frame).
+        if (AnchoringRoot)
+            AnchoringRoot->SetAnchor(parent->get_transform());
+    }
 }
 
 // The pre-placed view at the slot's position takes it.

@@ -99,7 +99,7 @@ class AgentEvolutionView final
 public:
     VORN_AGENTEVOLUTIONVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentEvolutionView() = default;
-    // The parent widget becomes the view's parent.
+    // The parent widget becomes the view's parent and `AnchoringRoot` spans it.
     void Setup(ferrox::Ref<Common::Asset::AgentIconBindingFactory> icons,
                ferrox::Ref<Common::Asset::TextureBindingFactory> textures,
                ferrox::Ref<UIWidget> parent);

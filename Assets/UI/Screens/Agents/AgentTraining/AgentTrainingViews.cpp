@@ -83,8 +83,12 @@ void AgentTrainingView::Setup(ferrox::Ref<AgentForTrainingItemViewFactory> entri
                               ferrox::Ref<UIWidget> parent) {
     _itemViewFactory = std::move(entries);
     _itemViewDisposer = std::move(disposer);
-    if (parent)
+    if (parent) {
         get_transform()->SetParent(parent->get_transform().Get(), false);
+        // The tab's anchor spans the screen's container (the kit's anchor follows it every frame).
+        if (AnchoringRoot)
+            AnchoringRoot->SetAnchor(parent->get_transform());
+    }
 }
 
 EntryViewRef AgentTrainingView::CreateEntry() {

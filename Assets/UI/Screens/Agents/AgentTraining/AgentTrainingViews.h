@@ -103,7 +103,7 @@ class AgentTrainingView final
 public:
     VORN_AGENTTRAININGVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentTrainingView() = default;
-    // The parent widget becomes the view's parent.
+    // The parent widget becomes the view's parent and `AnchoringRoot` spans it.
     void Setup(ferrox::Ref<AgentForTrainingItemViewFactory> entries,
                ferrox::Ref<EntryViewDisposer> disposer, ferrox::Ref<UIWidget> parent);
     EntryViewRef CreateEntry();

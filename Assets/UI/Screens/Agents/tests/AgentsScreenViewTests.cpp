@@ -13,6 +13,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,51 @@ TEST_F(ScreenViewTest, TheTabGoesUnderItsHostAndItsRootSpansTheHost) {
     view->RootWidget->UpdateAnchors();
     EXPECT_EQ(view->RootWidget->get_width(), 1000);
     EXPECT_EQ(view->RootWidget->get_height(), 300);
+}
+
+// The train and evolve tabs: each goes under the screen's container and its anchoring root spans
+// the container, following it when it changes size.
+TEST_F(ScreenViewTest, TheTrainAndEvolveTabsGoUnderTheirHostAndTheirAnchorSpansTheHost) {
+    struct Case {
+        const char* tab;
+        std::function<ferrox::Ref<UIWidget>(const GoRef&, const ferrox::Ref<UIWidget>&)> place;
+    };
+    const Case cases[] = {
+        {"AgentTrainingView",
+         [](const GoRef& tabGo, const ferrox::Ref<UIWidget>& host) {
+             auto view = tabGo->AddComponent<AgentTraining::AgentTrainingView>();
+             view->AnchoringRoot = Child(tabGo, "AnchoringRoot")->AddComponent<UIWidget>();
+             view->AnchoringRoot->SetDimensions(10, 10);
+             view->Setup(nullptr, nullptr, host);
+             return view->AnchoringRoot;
+         }},
+        {"AgentEvolutionView",
+         [](const GoRef& tabGo, const ferrox::Ref<UIWidget>& host) {
+             auto view = tabGo->AddComponent<AgentEvolutionView>();
+             view->AnchoringRoot = Child(tabGo, "AnchoringRoot")->AddComponent<UIWidget>();
+             view->AnchoringRoot->SetDimensions(10, 10);
+             view->Setup(nullptr, nullptr, host);
+             return view->AnchoringRoot;
+         }},
+    };
+    for (const Case& tab : cases) {
+        GoRef hostGo = Child(root, "container");
+        ferrox::Ref<UIWidget> host = hostGo->AddComponent<UIWidget>();
+        host->SetDimensions(1240, 446);
+        hostGo->get_transform()->set_localPosition({0.0f, -35.0f, 0.0f});
+        GoRef tabGo = OndraEngine::GameObject::New(S(tab.tab).Get());
+        ferrox::Ref<UIWidget> anchored = tab.place(tabGo, host);
+        EXPECT_EQ(tabGo->get_transform()->get_parent().Get(), hostGo->get_transform().Get())
+            << tab.tab;
+        EXPECT_EQ(UIWidgetAnchor::TargetOf(*anchored).Get(), hostGo->get_transform().Get())
+            << tab.tab;
+        EXPECT_EQ(anchored->get_width(), 1240) << tab.tab;
+        EXPECT_EQ(anchored->get_height(), 446) << tab.tab;
+        host->SetDimensions(1000, 300);
+        anchored->UpdateAnchors();
+        EXPECT_EQ(anchored->get_width(), 1000) << tab.tab;
+        EXPECT_EQ(anchored->get_height(), 300) << tab.tab;
+    }
 }
 
 TEST_F(ScreenViewTest, TheScreenSwapsItsSubViewByTabAndBadgesTheTrainTab) {

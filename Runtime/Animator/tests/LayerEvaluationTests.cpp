@@ -566,6 +566,14 @@ TEST_F(LayerEvaluationTest, AnInterruptedBlendEntersAsALeafOfWhatItWrote) {
     EXPECT_FLOAT_EQ(p0.z, 3.0f);
     EXPECT_FLOAT_EQ(p1.x, 30.0f);
     EXPECT_FLOAT_EQ(p1.y, 30.0f);
+
+    // Not interrupted and the current state plays nothing: the next state weighs 1.
+    memory.m_InInterruptedTransition = false;
+    EXPECT_EQ(EvaluateLayerStates(binding, *input, 0, *record, *scratch, nullptr, *clips, direct),
+              1u);
+    EXPECT_FLOAT_EQ(cs.m_BlendSlots->m_Weights[0], 1.0f);
+    EXPECT_EQ(cs.m_Masks[1]->m_PositionValues[1], 0);
+    EXPECT_FLOAT_EQ(cs.m_Values->m_PositionValues[0].y, 4.0f);
 }
 
 TEST_F(LayerEvaluationTest, LoopBlendShiftsValuesByTheCoveredPartOfTheLoop) {

@@ -1713,6 +1713,7 @@ TEST_F(ApiTest, TheCurrentTimeIsAnsweredAndANullPayloadIsSent) {
     int calls = 0;
     ferrox::Ref<VornonMessage> now =
         VornonInternal::GetCurrentUTCTime([&](VornonMessage&) { ++calls; });
+    EXPECT_EQ(now->timeout, VornonMessage::DEFAULT_TIMEOUT);
     ASSERT_TRUE(Pump([&] { return now->complete(); }));
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(now->succeeded());

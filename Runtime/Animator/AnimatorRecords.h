@@ -130,6 +130,7 @@ struct alignas(16) AvatarScratch {
     human::HumanPose* m_HumanPose = nullptr;
     ControllerScratch* m_ControllerScratch = nullptr;
     math::xform m_X;
+    // The feet speeds LeftFootSpeedT, LeftFootSpeedQ, RightFootSpeedT, RightFootSpeedQ.
     math::float4 m_FeetValues;
     bool m_StateMachineOutput = false;
 };

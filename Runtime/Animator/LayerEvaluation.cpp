@@ -495,10 +495,24 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
         // The interrupted blend stands for the current state.
         if (slots.m_Weights != nullptr)
             slots.m_Weights[0] = 1.0f - b;
-        if (!blending.m_DynamicValuesBlending.IsNull() && slots.m_Values[0] != nullptr)
-            ValueArrayCopy(*blending.m_DynamicValuesBlending, *slots.m_Values[0]);
-        if (!blending.m_DynamicValuesBlendingMask.IsNull() && cs->m_Masks[2] != nullptr)
-            CopyValueArrayMask(*cs->m_Masks[2], *blending.m_DynamicValuesBlendingMask);
+        // It enters as a clip's leaf does: defaults where it wrote nothing, and what it wrote
+        // stays written by the layer, so that the values only the interrupted states animated
+        // keep blending out instead of jumping to their defaults.
+        ValueArray* first = slots.m_Values[0];
+        const ValueArrayMask* snapshotMask = blending.m_DynamicValuesBlendingMask.Get();
+        if (!blending.m_DynamicValuesBlending.IsNull() && first != nullptr) {
+            ValueArrayCopy(*blending.m_DynamicValuesBlending, *first);
+            if (snapshotMask != nullptr && binding.defaultValues != nullptr &&
+                cs->m_Masks[2] != nullptr) {
+                CopyValueArrayMask(*cs->m_Masks[2], *snapshotMask);
+                InvertValueArrayMask(*cs->m_Masks[2]);
+                ValueArrayCopyMasked(*binding.defaultValues, *first, *cs->m_Masks[2]);
+            }
+        }
+        if (snapshotMask != nullptr && cs->m_Masks[2] != nullptr)
+            CopyValueArrayMask(*cs->m_Masks[2], *snapshotMask);
+        if (snapshotMask != nullptr && written != nullptr)
+            OrValueArrayMask(*written, *snapshotMask);
         if ((human || rootBone) && !blending.m_MotionBlending.IsNull() &&
             slots.m_Motions != nullptr && slots.m_Motions[0] != nullptr)
             CopyClipRootMotion(*slots.m_Motions[0], *blending.m_MotionBlending, rootBone, human,
@@ -526,11 +540,13 @@ uint32_t EvaluateLayerStates(const AnimatorEvaluationBindings& binding,
         if (firstInOutput && slots.m_Count != 0)
             slots.m_Values[0] = first;
     }
-    if ((human || rootBone) && cs->m_Motion != nullptr && slots.m_Motions != nullptr && n != 0)
+    // No leaves blend to the neutral motion and pose: the layer records are shared by the
+    // layers, and what the layer before left in them is not this layer's.
+    if ((human || rootBone) && cs->m_Motion != nullptr && slots.m_Motions != nullptr)
         BlendMotionResults(slots.m_Motions, slots.m_Weights, n, *cs->m_Motion,
                            inTransition ? blending.m_MotionBlending.Get() : nullptr, rootBone,
                            human, layer->m_BodyMask);
-    if (human && cs->m_Pose != nullptr && slots.m_Poses != nullptr && n != 0)
+    if (human && cs->m_Pose != nullptr && slots.m_Poses != nullptr)
         BlendHumanPoses(slots.m_Poses, slots.m_Weights, n, *cs->m_Pose,
                         inTransition ? blending.m_HumanPoseBlending.Get() : nullptr);
     // The feet speeds that move the pivot, the largest over every leaf of every layer.

@@ -450,9 +450,30 @@ ferrox::Ref<VornonMessage> VornonInternal::AssociateFacebookToAdditionalPlayer(
 }
 
 ferrox::Ref<VornonMessage>
+MakeSessionRequestOperation(const ferrox::Ref<AbstractVornonMessage>& request) {
+    const ferrox::Class* cls = request ? request->GetClass() : nullptr;
+    if (cls == ferrox::ClassOf<GetCurrentUTCTimeRequest>())
+        return VornonMessage::Make(request, ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    if (cls == ferrox::ClassOf<GetPublicKeyRequest>())
+        return VornonMessage::Make(
+            request, ferrox::ClassOf<GetPublicKeyResponse>(), [](System::Object& r) {
+                return Present(static_cast<GetPublicKeyRequest&>(r).clientSdkVersion);
+            });
+    if (cls == ferrox::ClassOf<NewSessionRequest>())
+        return VornonMessage::Make(request, ferrox::ClassOf<NewSessionResponse>(),
+                                   [](System::Object& r) {
+                                       auto& q = static_cast<NewSessionRequest&>(r);
+                                       return Present(q.clientSdkVersion) && Present(q.s);
+                                   });
+    if (cls == ferrox::ClassOf<CustomGameServerMessageRequest>())
+        return CustomGameServerMessageMessage::New(ferrox::Ref<CustomGameServerMessageRequest>(
+            static_cast<CustomGameServerMessageRequest*>(request.Get())));
+    return {};
+}
+
+ferrox::Ref<VornonMessage>
 VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto operation = VornonMessage::Make(ferrox::New<GetCurrentUTCTimeRequest>(),
-                                         ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    auto operation = MakeSessionRequestOperation(ferrox::New<GetCurrentUTCTimeRequest>());
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
@@ -460,11 +481,8 @@ VornonInternal::GetCurrentUTCTime(OnResponse deleg, std::optional<float> timeout
 ferrox::Ref<VornonMessage> VornonInternal::GetPublicKey(ferrox::StringRef clientSdkVersion,
                                                         OnResponse deleg,
                                                         std::optional<float> timeoutInSeconds) {
-    auto operation = VornonMessage::Make(
-        ferrox::New<GetPublicKeyRequest>(std::move(clientSdkVersion)),
-        ferrox::ClassOf<GetPublicKeyResponse>(), [](System::Object& r) {
-            return Present(static_cast<GetPublicKeyRequest&>(r).clientSdkVersion);
-        });
+    auto operation =
+        MakeSessionRequestOperation(ferrox::New<GetPublicKeyRequest>(std::move(clientSdkVersion)));
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
@@ -472,12 +490,8 @@ ferrox::Ref<VornonMessage> VornonInternal::GetPublicKey(ferrox::StringRef client
 ferrox::Ref<VornonMessage> VornonInternal::NewSession(ferrox::StringRef clientSdkVersion,
                                                       ferrox::StringRef s, OnResponse deleg,
                                                       std::optional<float> timeoutInSeconds) {
-    auto operation = VornonMessage::Make(
-        ferrox::New<NewSessionRequest>(std::move(clientSdkVersion), std::move(s)),
-        ferrox::ClassOf<NewSessionResponse>(), [](System::Object& r) {
-            auto& q = static_cast<NewSessionRequest&>(r);
-            return Present(q.clientSdkVersion) && Present(q.s);
-        });
+    auto operation = MakeSessionRequestOperation(
+        ferrox::New<NewSessionRequest>(std::move(clientSdkVersion), std::move(s)));
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }

@@ -190,6 +190,12 @@ struct VornonInternal {
                             std::optional<float> timeoutInSeconds);
 };
 
+// The operation of a ready request of the current time, the public key, a new session or the
+// custom game server (these are not service requests of the schema), or null for another
+// class.
+ferrox::Ref<VornonMessage>
+MakeSessionRequestOperation(const ferrox::Ref<AbstractVornonMessage>& request);
+
 // A new GUID in its 36-character lower-case text form.
 std::string NewGuidText();
 

@@ -52,8 +52,11 @@ ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessag
     if (!request)
         ferrox::RaiseArgument("A request operation needs a request");
     const ferrox::Class* responseClass = ResponseClassOf(request->GetClass());
-    if (!responseClass)
+    if (!responseClass) {
+        if (ferrox::Ref<VornonMessage> session = MakeSessionRequestOperation(request))
+            return session;
         ferrox::RaiseArgument("Not a service request: " + request->GetClass()->name);
+    }
     return VornonMessage::Make(std::move(request), responseClass, [](System::Object& message) {
         return FirstMissingField(&message).empty();
     });

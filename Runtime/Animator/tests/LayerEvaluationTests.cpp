@@ -415,6 +415,167 @@ TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     EXPECT_EQ(result->m_DynamicValues->m_PositionValues[1], math::float4(9, 9, 9, 0));
 }
 
+TEST_F(LayerEvaluationTest, ALayerWithoutLeavesBlendsToTheNeutralMotionAndPose) {
+    // The layer records are shared by the layers: what an earlier layer left in them must
+    // not pass for the motion and pose of a layer whose state plays nothing.
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    auto* human = Make<human::Human>();
+    human::Human::Construct(*human);
+    human->m_Skeleton.Set(skeleton);
+    const struct {
+        const char* what;
+        human::Human* human;
+        int32_t rootBone;
+    } cases[] = {{"human", human, -1}, {"generic root bone", nullptr, 0}};
+    for (const auto& k : cases) {
+        auto* machine = Make<StateMachineConstant>();
+        machine->m_MotionSetCount = 1;
+        auto* c = Make<ControllerConstant>();
+        c->m_StateMachineCount = 1;
+        c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+        c->m_StateMachineArray[0].Set(machine);
+        c->m_LayerCount = 1;
+        c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+        c->m_LayerArray[0].Set(Make<LayerConstant>());
+        c->m_LayerArray[0]->m_StateMachineIndex = 0;
+        c->m_LayerArray[0]->m_BodyMask.word0 = c->m_LayerArray[0]->m_BodyMask.word1 = ~0u;
+        ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+        set->m_BlendCapacity = 2;
+        ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 1, m_Chain);
+        set->m_ValueConstant = slots;
+        AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, k.human, nullptr,
+                                                     k.rootBone, math::xform{}, m_Chain);
+        AnimatorEvaluationBindings binding;
+        binding.valueConstant = slots;
+        binding.defaultValues = CreateValueArray(slots, m_Chain);
+        binding.avatar = avatar;
+        binding.controller = c;
+        binding.animationSet = set;
+        AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+        scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+        ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+        AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+        memory::ChainedAllocator block(4096);
+        block.AddBlock(StateBlockSize(*c, slots));
+        AvatarStateRecord* record = NewAvatarStateRecord(block);
+        record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+        record->m_ControllerMemory->m_StateMachineMemory[0]->m_InTransition = true;
+
+        ControllerScratch& cs = *scratch->m_ControllerScratch;
+        ASSERT_NE(cs.m_Motion, nullptr) << k.what;
+        cs.m_Motion->m_DX.t = math::float4(1, 0, 0, 0); // an earlier layer's step
+        if (k.human != nullptr) {
+            ASSERT_NE(cs.m_Pose, nullptr);
+            cs.m_Pose->m_DoFArray[3] = 0.25f;
+        }
+        bool direct = false;
+        EXPECT_EQ(
+            EvaluateLayerStates(binding, *input, 0, *record, *scratch, nullptr, *clips, direct), 0u)
+            << k.what;
+        EXPECT_EQ(cs.m_Motion->m_DX.t, math::float4(0, 0, 0, 0)) << k.what;
+        EXPECT_EQ(cs.m_Motion->m_DX.q, math::float4(0, 0, 0, 1)) << k.what;
+        const LayerBlendState& snapshot =
+            record->m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+        ASSERT_FALSE(snapshot.m_MotionBlending.IsNull()) << k.what;
+        EXPECT_EQ(snapshot.m_MotionBlending->m_DX.t, math::float4(0, 0, 0, 0)) << k.what;
+        if (k.human != nullptr) {
+            EXPECT_EQ(cs.m_Pose->m_DoFArray[3], 0.0f);
+            ASSERT_FALSE(snapshot.m_HumanPoseBlending.IsNull());
+            EXPECT_EQ(snapshot.m_HumanPoseBlending->m_DoFArray[3], 0.0f);
+        }
+    }
+}
+
+TEST_F(LayerEvaluationTest, AnInterruptedBlendEntersAsALeafOfWhatItWrote) {
+    // Two positions: the interrupted blend wrote position 1 only, the next state's clip
+    // animates position 0 only. Position 1 blends out from the snapshot toward its default;
+    // position 0 blends in from its default, not from what the snapshot array held there.
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 1;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 1;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+    c->m_LayerArray[0].Set(Make<LayerConstant>());
+    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 2, m_Chain);
+    set->m_ValueConstant = slots;
+    int16_t positions[] = {0, -1};
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 3;
+    clip->m_ConstantClip.data.Set(Make<float>(3));
+    for (uint32_t k = 0; k < 3; ++k)
+        clip->m_ConstantClip.data[k] = float(2 * k + 2);
+    muscle->m_Clip.Set(clip);
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 3;
+    set->m_ClipMaps[0].m_PositionIndex = positions;
+    AvatarConstant* avatar = BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.defaultValues->m_PositionValues[1] = math::float4(10, 10, 10, 0);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*c, slots));
+    AvatarStateRecord* record = NewAvatarStateRecord(block);
+    record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+    StateMachineMemory& memory = *record->m_ControllerMemory->m_StateMachineMemory[0];
+    memory.m_InInterruptedTransition = true;
+    LayerBlendState& snapshot =
+        record->m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0];
+    ASSERT_FALSE(snapshot.m_DynamicValuesBlending.IsNull());
+    ASSERT_FALSE(snapshot.m_DynamicValuesBlendingMask.IsNull());
+    snapshot.m_DynamicValuesBlending->m_PositionValues[0] = math::float4(100, 100, 100, 0);
+    snapshot.m_DynamicValuesBlending->m_PositionValues[1] = math::float4(50, 50, 50, 0);
+    snapshot.m_DynamicValuesBlendingMask->m_PositionValues[0] = 0;
+    snapshot.m_DynamicValuesBlendingMask->m_PositionValues[1] = 1;
+    StateMachineOutput& out = *scratch->m_ControllerScratch->m_Outputs[0];
+    out.m_BlendFactor = 0.5f;
+    MotionSetOutput& next = out.m_NextStateOutput.m_MotionSetOutputArray[0];
+    next.m_LeafCount = 1;
+    next.m_Leaves[0] = {0, 1.0f, false, false, 0.0f};
+
+    bool direct = false;
+    EXPECT_EQ(EvaluateLayerStates(binding, *input, 0, *record, *scratch, nullptr, *clips, direct),
+              2u);
+    const ControllerScratch& cs = *scratch->m_ControllerScratch;
+    EXPECT_EQ(cs.m_Masks[1]->m_PositionValues[0], 1);
+    EXPECT_EQ(cs.m_Masks[1]->m_PositionValues[1], 1);
+    EXPECT_EQ(cs.m_Masks[2]->m_PositionValues[1], 1); // the snapshot mask, as stored
+    const math::float4 p0 = cs.m_Values->m_PositionValues[0];
+    const math::float4 p1 = cs.m_Values->m_PositionValues[1];
+    EXPECT_FLOAT_EQ(p0.x, 1.0f);
+    EXPECT_FLOAT_EQ(p0.z, 3.0f);
+    EXPECT_FLOAT_EQ(p1.x, 30.0f);
+    EXPECT_FLOAT_EQ(p1.y, 30.0f);
+
+    // Not interrupted and the current state plays nothing: the next state weighs 1.
+    memory.m_InInterruptedTransition = false;
+    EXPECT_EQ(EvaluateLayerStates(binding, *input, 0, *record, *scratch, nullptr, *clips, direct),
+              1u);
+    EXPECT_FLOAT_EQ(cs.m_BlendSlots->m_Weights[0], 1.0f);
+    EXPECT_EQ(cs.m_Masks[1]->m_PositionValues[1], 0);
+    EXPECT_FLOAT_EQ(cs.m_Values->m_PositionValues[0].y, 4.0f);
+}
+
 TEST_F(LayerEvaluationTest, LoopBlendShiftsValuesByTheCoveredPartOfTheLoop) {
     // One clip holding a position at (1, 2, 3) whose value deltas run from (0, 0, 0) to
     // (4, 0, 8): with loop blending, a quarter into the loop it lies a quarter of the

@@ -1656,5 +1656,87 @@ TEST_F(ApiTest, OnlyAnAnswerOfItsClassUnderItsPassthroughCompletesTheOperation) 
     client.OnException = {};
 }
 
+TEST_F(ApiTest, SessionRequestsMakeTheirOperationsFromAReadyRequest) {
+    // Not connected: a request that passes its test is refused by the client.
+    struct Case {
+        const char* what;
+        ferrox::Ref<AbstractVornonMessage> request;
+        const ferrox::Class* response;
+        ErrorType error;
+    };
+    auto key = [](ferrox::StringRef version) {
+        return ferrox::Ref<AbstractVornonMessage>(ferrox::New<GetPublicKeyRequest>(version));
+    };
+    auto session = [](ferrox::StringRef version, ferrox::StringRef s) {
+        return ferrox::Ref<AbstractVornonMessage>(ferrox::New<NewSessionRequest>(version, s));
+    };
+    auto custom = [](ferrox::StringRef cgsId) {
+        auto request = ferrox::New<CustomGameServerMessageRequest>();
+        request->cgsId = cgsId;
+        return ferrox::Ref<AbstractVornonMessage>(request);
+    };
+    const std::vector<Case> cases = {
+        {"current time", ferrox::New<GetCurrentUTCTimeRequest>(),
+         ferrox::ClassOf<GetCurrentUTCTimeResponse>(), ErrorType::SEND_ERROR},
+        {"public key", key(S("2.1.9")), ferrox::ClassOf<GetPublicKeyResponse>(),
+         ErrorType::SEND_ERROR},
+        {"public key without a version", key({}), ferrox::ClassOf<GetPublicKeyResponse>(),
+         ErrorType::INVALID_PARAMETERS},
+        {"session", session(S("2.1.9"), S("key")), ferrox::ClassOf<NewSessionResponse>(),
+         ErrorType::SEND_ERROR},
+        {"session without a key", session(S("2.1.9"), {}), ferrox::ClassOf<NewSessionResponse>(),
+         ErrorType::INVALID_PARAMETERS},
+        {"custom game server", custom(S("cgs-1")),
+         ferrox::ClassOf<CustomGameServerMessageResponse>(), ErrorType::SEND_ERROR},
+        {"custom game server without an id", custom({}),
+         ferrox::ClassOf<CustomGameServerMessageResponse>(), ErrorType::INVALID_PARAMETERS},
+    };
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(c.request);
+        ASSERT_TRUE(operation) << c.what;
+        EXPECT_EQ(operation->request(), c.request.Get()) << c.what;
+        EXPECT_EQ(c.request->passthrough->ToUtf8(), operation->transaction()) << c.what;
+        EXPECT_EQ(operation->response()->GetClass(), c.response) << c.what;
+        operation->Send();
+        EXPECT_TRUE(operation->failed()) << c.what;
+        EXPECT_EQ(operation->response()->errorType, c.error) << c.what;
+    }
+    EXPECT_EQ(MakeRequestOperation(custom(S("cgs-1")))->GetClass(),
+              ferrox::ClassOf<CustomGameServerMessageMessage>());
+    EXPECT_THROW(MakeRequestOperation(ferrox::New<GetPublicKeyResponse>()),
+                 ferrox::ScriptException);
+}
+
+TEST_F(ApiTest, TheCurrentTimeIsAnsweredAndANullPayloadIsSent) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    int calls = 0;
+    ferrox::Ref<VornonMessage> now =
+        VornonInternal::GetCurrentUTCTime([&](VornonMessage&) { ++calls; });
+    EXPECT_EQ(now->timeout, VornonMessage::DEFAULT_TIMEOUT);
+    ASSERT_TRUE(Pump([&] { return now->complete(); }));
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(now->succeeded());
+    ASSERT_EQ(now->response()->GetClass(), ferrox::ClassOf<GetCurrentUTCTimeResponse>());
+    EXPECT_EQ(CoreLib::Serialization::Bson::ConvertDateTimeToUnixTimestamp(
+                  now->Response<GetCurrentUTCTimeResponse>()->time),
+              1700000001000);
+
+    // A null payload travels as BSON null and the request is answered.
+    ferrox::Ref<CustomGameServerMessageMessage> empty =
+        CustomGameServerMessageMessage::New(ferrox::ObjectRef(), S("cgs-1"));
+    EXPECT_EQ(FieldOnTheWire(CoreLib::Serialization::Bson::SerializeToByteArray(empty->Request()),
+                             "payload"),
+              "null");
+    empty->Send(30.0f);
+    ASSERT_TRUE(Pump([&] { return empty->complete(); }));
+    EXPECT_TRUE(empty->succeeded());
+    EXPECT_EQ(empty->Response()->payload.Get(), nullptr);
+    const std::vector<PeerMessage> sent = ReceivedWithCode(peer, "cgsq");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].strings.at("cgsId"), "cgs-1");
+    EXPECT_EQ(sent[0].strings.count("payload"), 0u);
+}
+
 } // namespace
 } // namespace Vorn::VornonTests

@@ -360,7 +360,7 @@ TEST_F(PostProcessManagerTest, TheHostedManagerWithoutReferencesIsOffUntilSwitch
 
 TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAndStop) {
     Run();
-    manager->debugOutput = DebugOutput::Alpha;
+    manager->debugOutput = PostProcessProgram::DebugOutput::Alpha;
     manager->OnPostRender();
     PostProcessProgram* program = manager->postProcessProgram();
     ASSERT_NE(program->DebugMaterial(), nullptr);

@@ -134,6 +134,40 @@ TEST_F(TexturePixelsTest, Blocks) {
     EXPECT_FLOAT_EQ(out[0].b, 0.0f);
 }
 
+// Single writes by format: bytes below 0 saturate to 0, above 1 to the field's maximum, else
+// round; formats the table does not write are refused and keep their bytes.
+TEST_F(TexturePixelsTest, SingleWritesByFormat) {
+    const ColorRGBAf color(-0.5f, 0.5f, 2.0f, 0.2f);
+    struct Case {
+        TextureFormat format;
+        std::vector<uint8_t> bytes; // of the pixel, from 0xAA
+        bool refused;
+    } cases[] = {
+        {kTexFormatAlpha8, {51}, false},
+        {kTexFormatRGB24, {0, 128, 255}, false},
+        {kTexFormatRGBA32, {0, 128, 255, 51}, false},
+        {kTexFormatARGB32, {51, 0, 128, 255}, false},
+        // r 0, g (int)(0.5 x 63 + 0.5) = 32, b 0x1F: 0x041F.
+        {kTexFormatRGB565, {0x1F, 0x04}, false},
+        {kTexFormatBGRA32, {0xAA, 0xAA, 0xAA, 0xAA}, true},
+        {kTexFormatARGB4444, {0xAA, 0xAA}, true},
+        {kTexFormatRGBA4444, {0xAA, 0xAA}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<uint8_t> pixels(16, 0xAA);
+        ImageReference image(1, 1, GetBytesFromTextureFormat(c.format), c.format, pixels.data());
+        EngineLogCapture log;
+        SetImagePixel(image, 5, -3, true, color);
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + long(c.bytes.size())),
+                  c.bytes);
+        EXPECT_EQ(
+            log.CountExact("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or "
+                           "Alpha8"),
+            c.refused ? 1 : 0);
+    }
+}
+
 // Block reads check the size first, then write one message per failing bound in the order
 // x, y, right, bottom: the last one written is logged.
 TEST_F(TexturePixelsTest, BlockReadRefusalsLogTheLastFailingBound) {

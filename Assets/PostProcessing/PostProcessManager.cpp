@@ -169,6 +169,21 @@ void PostProcessManager::Interpolate(PostProcessConfiguration* target, float tim
         return;
     if (_currentConfiguration == nullptr)
         ferrox::RaiseNullReference();
+    // The blend and the program after it read the target's settings of every effect the
+    // current configuration holds: a target without one would raise in every later Update.
+    if (target == nullptr) {
+        Log(Vorn::Diagnostics::LogType::Error,
+            std::string(ClassName()) + ": no target configuration - blend ignored");
+        return;
+    }
+    for (const std::string& type : _currentConfiguration->GetPostEffectTypes()) {
+        if (target->GetSettings(type) == nullptr) {
+            Log(Vorn::Diagnostics::LogType::Error, std::string(ClassName()) +
+                                                       ": target configuration has no " + type +
+                                                       " settings - blend ignored");
+            return;
+        }
+    }
     _fromConfiguration = _currentConfiguration;
     _blendClone = _fromConfiguration->Clone();
     _currentConfiguration = _blendClone.Get();

@@ -23,6 +23,7 @@ namespace PostProcessing {
 
 class PostProcessProgram {
 public:
+    using DebugOutput = PostProcessing::DebugOutput;
     static constexpr const char* DEBUG_OUTPUT_SHADER = "Kelmira/Post Effect/Debug Output";
 
     PostProcessProgram(OndraEngine::Shader* composeShader, PostProcessConfiguration* config,

@@ -244,6 +244,80 @@ TEST_F(PostProcessManagerTest, MissingReferencesAndFailedBuffersDisableTheManage
     EXPECT_EQ(manager->TargetTexture(), nullptr);
 }
 
+// A separate depth texture that cannot be made fails the camera's targets but keeps the
+// colour buffer; the manager then switches itself off.
+TEST_F(PostProcessManagerTest, AFailedDepthTextureKeepsTheColourBufferAndDisables) {
+    gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    device.failColorFormat = kRTFormatDepth;
+    manager->captureDepth = true;
+    manager->Awake(ScriptCamera(camera));
+    manager->OnEnable();
+    const auto colorBefore = camera->GetTargetColorBuffer(0);
+    const auto depthBefore = camera->GetTargetDepthBuffer();
+    EngineLogCapture log;
+    EXPECT_FALSE(manager->SetTargetBuffers(ScriptCamera(camera)));
+    EXPECT_EQ(log.CountExact("PostProcessManager: failed to allocate screen size depth texture"),
+              1);
+    ASSERT_NE(manager->TargetTexture(), nullptr);
+    EXPECT_EQ(manager->TargetDepthTexture(), nullptr);
+    // The camera keeps its previous targets.
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), colorBefore);
+    EXPECT_EQ(camera->GetTargetDepthBuffer(), depthBefore);
+
+    manager->Start();
+    manager->Update(0.0f);
+    EXPECT_EQ(log.CountExact("PostProcessManager: disabling"), 1);
+    EXPECT_FALSE(manager->IsEnabled());
+    EXPECT_EQ(manager->postProcessProgram(), nullptr);
+    EXPECT_EQ(manager->TargetTexture(), nullptr);
+}
+
+// A blend reads the target's settings of every effect the current configuration holds: a
+// target without them is refused with nothing changed, a complete one blends.
+TEST_F(PostProcessManagerTest, ABlendTowardsAnIncompleteTargetIsRefused) {
+    HeldScriptObjects held;
+    PostProcessConfiguration& partial = held.Make<PostProcessConfiguration>("partial");
+    partial.AddComponent<VignettingPostEffectSettings>();
+    PostProcessConfiguration& complete = held.Make<PostProcessConfiguration>("complete");
+    complete.AddComponent<VignettingPostEffectSettings>();
+    complete.AddComponent<BloomPostEffectSettings>();
+    complete.AddComponent<BlurPostEffectSettings>(); // more than the current holds is fine
+    Run();
+    struct Case {
+        PostProcessConfiguration* target;
+        float time;
+        const char* error; // null: accepted
+    } cases[] = {
+        {nullptr, 1.0f, "PostProcessManager: no target configuration - blend ignored"},
+        {&partial, 1.0f,
+         "PostProcessManager: target configuration has no BloomPostEffect settings - blend "
+         "ignored"},
+        {&partial, 0.0f,
+         "PostProcessManager: target configuration has no BloomPostEffect settings - blend "
+         "ignored"},
+        {&complete, 0.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error != nullptr ? c.error : "accepted");
+        manager->SetCurrentConfiguration(config.Get());
+        EngineLogCapture log;
+        manager->Interpolate(c.target, c.time);
+        if (c.error != nullptr) {
+            EXPECT_EQ(log.CountExact(c.error), 1);
+            EXPECT_FALSE(manager->IsBlending());
+            EXPECT_EQ(manager->CurrentConfiguration(), config.Get());
+            manager->Update(0.5f);
+            EXPECT_EQ(manager->CurrentConfiguration(), config.Get());
+            continue;
+        }
+        EXPECT_TRUE(log.Logs().empty());
+        EXPECT_TRUE(manager->IsBlending());
+        manager->Update(0.0f);
+        EXPECT_FALSE(manager->IsBlending());
+        EXPECT_EQ(manager->CurrentConfiguration(), c.target);
+    }
+}
+
 // On an object without a camera the engine's Awake finds nothing to process: the error, and
 // the component is switched off. The derived manager inherits the callbacks.
 TEST_F(PostProcessManagerTest, TheHostedManagerWithoutACameraSwitchesItselfOff) {
@@ -286,7 +360,7 @@ TEST_F(PostProcessManagerTest, TheHostedManagerWithoutReferencesIsOffUntilSwitch
 
 TEST_F(PostProcessManagerTest, TheDebugOutputDrawsTheDebugViewAndEffectsStartAndStop) {
     Run();
-    manager->debugOutput = DebugOutput::Alpha;
+    manager->debugOutput = PostProcessProgram::DebugOutput::Alpha;
     manager->OnPostRender();
     PostProcessProgram* program = manager->postProcessProgram();
     ASSERT_NE(program->DebugMaterial(), nullptr);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -341,6 +342,69 @@ TEST_F(MeshRendererTest, RunsBatchDynamicallyStaticallyOrSingly) {
     MeshRenderer::Render(items, 3, channels);
     EXPECT_EQ(g_Device->Count("DrawVBO"), 3);
     build.settings->enableDynamicBatching = true;
+}
+
+// Strips count their indices + 1 when they start a dynamic run and + 3 after against the
+// 32,000 summed indices; the item that would pass the limit starts the next run.
+TEST_F(MeshRendererTest, StripJoinsCountAgainstTheDynamicIndexLimit) {
+    ScopedBuildSettings build;
+    const ChannelAssigns channels = Channels(kVertexChannelMaskPosition);
+    struct Case {
+        std::vector<int> stripIndices; // per item, each over 300 vertices
+        int chunks, singles;
+    };
+    const Case cases[] = {
+        {{15998, 15998}, 1, 0},        // 15,999 + 16,001 = 32,000
+        {{15998, 15999}, 0, 2},        // 32,001: two runs of one
+        {{10664, 10664, 10664}, 1, 0}, // 10,665 + 2 x 10,667 = 31,999
+        {{10665, 10665, 10665}, 1, 1}, // 32,002 with the third: it is drawn by itself
+    };
+    for (const Case& c : cases) {
+        std::vector<Drawn> drawn;
+        std::vector<BatchItem> items;
+        for (int n : c.stripIndices) {
+            auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+            std::vector<Vector3f> v(300);
+            for (int i = 0; i < 300; ++i)
+                v[size_t(i)] = Vector3f(float(i), float(i % 2), 0);
+            ASSERT_TRUE(mesh->SetVertices(v.data(), 300));
+            std::vector<uint32_t> indices(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                indices[size_t(i)] = uint32_t(i % 300);
+            ASSERT_TRUE(mesh->SetTriangles(indices.data(), n, 0, kMeshTopologyTriangleStrip));
+            drawn.push_back(MakeRendered("Strip", mesh));
+        }
+        for (size_t i = 0; i < drawn.size(); ++i)
+            items.push_back(Item(*drawn[i].renderer, 0, 0, float(i)));
+        g_Device->ClearCalls();
+        MeshRenderer::Render(items.data(), int(items.size()), channels);
+        SCOPED_TRACE(c.stripIndices.size());
+        EXPECT_EQ(g_Device->Count("DrawChunk"), c.chunks) << c.stripIndices.back();
+        EXPECT_EQ(g_Device->Count("DrawVBO"), c.singles) << c.stripIndices.back();
+    }
+}
+
+// Pre-transformed vertices of uniformly scaled items are renormalised: the batch ends with the
+// non-uniform bit in place of the uniform one, the odd-negative bit kept.
+TEST_F(MeshRendererTest, ADynamicBatchOfUniformlyScaledItemsEndsNonUniform) {
+    ScopedBuildSettings build;
+    const ChannelAssigns channels = Channels(kVertexChannelMaskPosition);
+    Mesh* small = MakeQuad(0, 0, 1, 1);
+    Drawn a = MakeRendered("A", small), b = MakeRendered("B", small);
+    auto endType = [&](int transformType) {
+        BatchItem items[2] = {Item(*a.renderer, 0, transformType),
+                              Item(*b.renderer, 0, transformType, 2)};
+        g_Device->ClearCalls();
+        MeshRenderer::Render(items, 2, channels);
+        EXPECT_EQ(g_Device->Count("DrawChunk"), 1) << transformType;
+        const auto calls = g_Device->CallsNamed("SetWorldTransformType");
+        return calls.empty() ? std::string("none") : calls.back().arguments;
+    };
+    const int cases[][2] = {{1, 2}, {5, 6}, {3, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(endType(c[0]), endType(c[1])) << c[0] << " ends as " << c[1];
+    EXPECT_NE(endType(2), endType(0));
+    EXPECT_NE(endType(6), endType(2));
 }
 
 TEST_F(MeshRendererTest, StaticBatchesShareTheCombinedMesh) {

@@ -33,6 +33,7 @@ public:
     std::vector<Created> created;
     std::vector<std::unique_ptr<int>> storage;
     bool failColor = false;
+    int failColorFormat = -1; // colour surfaces of this render-texture format fail
     bool noFlip = true;
     int defaultRT = 0;
 
@@ -42,7 +43,7 @@ public:
         RecordingGfxDevice::CreateRenderColorSurface(texture, width, height, samples, depth,
                                                      dimension, format, flags);
         created.push_back({true, texture, width, height, samples, dimension, format, flags});
-        return failColor ? nullptr : Make();
+        return failColor || format == failColorFormat ? nullptr : Make();
     }
     RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height,
                                                  int samples, int dimension, int depthFormat,

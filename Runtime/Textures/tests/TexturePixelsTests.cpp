@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -131,6 +132,104 @@ TEST_F(TexturePixelsTest, Blocks) {
     t->SetPixels(0, 0, 4, 4, 16, colors.data(), 1);
     ASSERT_TRUE(t->GetPixels(3, 3, 1, 1, 1, 0, out.data()));
     EXPECT_FLOAT_EQ(out[0].b, 0.0f);
+}
+
+// Single writes by format: bytes below 0 saturate to 0, above 1 to the field's maximum, else
+// round; formats the table does not write are refused and keep their bytes.
+TEST_F(TexturePixelsTest, SingleWritesByFormat) {
+    const ColorRGBAf color(-0.5f, 0.5f, 2.0f, 0.2f);
+    struct Case {
+        TextureFormat format;
+        std::vector<uint8_t> bytes; // of the pixel, from 0xAA
+        bool refused;
+    } cases[] = {
+        {kTexFormatAlpha8, {51}, false},
+        {kTexFormatRGB24, {0, 128, 255}, false},
+        {kTexFormatRGBA32, {0, 128, 255, 51}, false},
+        {kTexFormatARGB32, {51, 0, 128, 255}, false},
+        // r 0, g (int)(0.5 x 63 + 0.5) = 32, b 0x1F: 0x041F.
+        {kTexFormatRGB565, {0x1F, 0x04}, false},
+        {kTexFormatBGRA32, {0xAA, 0xAA, 0xAA, 0xAA}, true},
+        {kTexFormatARGB4444, {0xAA, 0xAA}, true},
+        {kTexFormatRGBA4444, {0xAA, 0xAA}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<uint8_t> pixels(16, 0xAA);
+        ImageReference image(1, 1, GetBytesFromTextureFormat(c.format), c.format, pixels.data());
+        EngineLogCapture log;
+        SetImagePixel(image, 5, -3, true, color);
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + long(c.bytes.size())),
+                  c.bytes);
+        EXPECT_EQ(
+            log.CountExact("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or "
+                           "Alpha8"),
+            c.refused ? 1 : 0);
+    }
+}
+
+// Block reads check the size first, then write one message per failing bound in the order
+// x, y, right, bottom: the last one written is logged.
+TEST_F(TexturePixelsTest, BlockReadRefusalsLogTheLastFailingBound) {
+    const std::vector<uint8_t> pixels(8 * 4 * 4, 0);
+    struct Case {
+        TextureFormat format;
+        int x, y, w, h;
+        const char* message;
+    } cases[] = {
+        {kTexFormatRGBA32, 0, 0, 0, 1, "Width and height must be positive"},
+        {kTexFormatRGBA32, -9, -9, 0, 1, "Width and height must be positive"},
+        {kTexFormatRGBA32, -1, 0, 1, 1, "Texture rectangle is out of bounds (-1 < 0)"},
+        {kTexFormatRGBA32, -1, -2, 1, 1, "Texture rectangle is out of bounds (-2 < 0)"},
+        {kTexFormatRGBA32, -1, -2, 10, 1, "Texture rectangle is out of bounds (-1 + 10 > 8)"},
+        {kTexFormatRGBA32, 7, 3, 2, 2, "Texture rectangle is out of bounds (3 + 2 > 4)"},
+        {kTexFormatARGB4444, 0, 0, 1, 1,
+         "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT"},
+        {kTexFormatPVRTC_RGBA4, 0, 0, 1, 1,
+         "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<ColorRGBAf> out(4, ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+        EngineLogCapture log;
+        EXPECT_FALSE(
+            GetImagePixelBlock(pixels.data(), 8, 4, c.format, c.x, c.y, c.w, c.h, out.data()));
+        EXPECT_EQ(log.Logs().size(), 1u);
+        EXPECT_EQ(log.CountExact(c.message), 1);
+        EXPECT_FLOAT_EQ(out[0].r, 0.5f); // output untouched
+    }
+}
+
+// Block writes refuse a compressed format before anything else, then the size, the colour
+// count and the bounds, and change nothing when they refuse.
+TEST_F(TexturePixelsTest, BlockWriteRefusalsComeInOrder) {
+    const char* unsupported = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or "
+                              "Alpha8";
+    struct Case {
+        TextureFormat format;
+        int x, y, w, h, count;
+        const char* message;
+    } cases[] = {
+        {kTexFormatDXT1, -1, 0, 0, 1, 0, unsupported},
+        {kTexFormatRGBA32, -1, 0, 0, 1, 0, "Width and height must be positive"},
+        {kTexFormatRGBA32, -1, 0, 2, 2, 3, "Array size must be at least width*height"},
+        {kTexFormatRGBA32, -1, 0, 2, 2, 4, "Texture rectangle is out of bounds"},
+        {kTexFormatRGBA32, 7, 0, 2, 1, 2, "Texture rectangle is out of bounds"},
+        {kTexFormatRGBA32, 0, 3, 1, 2, 2, "Texture rectangle is out of bounds"},
+        {kTexFormatBGRA32, 0, 0, 1, 1, 1, unsupported},
+        {kTexFormatARGB4444, 0, 0, 1, 1, 1, unsupported},
+    };
+    const std::vector<ColorRGBAf> colors(4, ColorRGBAf(1, 1, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<uint8_t> pixels(8 * 4 * 4, 0);
+        EngineLogCapture log;
+        EXPECT_FALSE(SetImagePixelBlock(pixels.data(), 8, 4, c.format, c.x, c.y, c.w, c.h, c.count,
+                                        colors.data()));
+        EXPECT_EQ(log.Logs().size(), 1u);
+        EXPECT_EQ(log.CountExact(c.message), 1);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ptrdiff_t(pixels.size()));
+    }
 }
 
 TEST_F(TexturePixelsTest, Pixels32) {

@@ -31,6 +31,21 @@ class LayerEvaluationTest : public ::testing::Test {
 protected:
     template <class T> T* Make(uint32_t n = 1) { return memory::ConstructArray<T>(m_Chain, n, 16); }
 
+    // One layer over a state machine of one motion set and no states.
+    ControllerConstant& OneLayerController() {
+        auto* machine = Make<StateMachineConstant>();
+        machine->m_MotionSetCount = 1;
+        auto* c = Make<ControllerConstant>();
+        c->m_StateMachineCount = 1;
+        c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+        c->m_StateMachineArray[0].Set(machine);
+        c->m_LayerCount = 1;
+        c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
+        c->m_LayerArray[0].Set(Make<LayerConstant>());
+        c->m_LayerArray[0]->m_StateMachineIndex = 0;
+        return *c;
+    }
+
     // One state machine of three motion sets: state 0 goes to state 1 on the trigger at
     // once; layers own set 0, play set 2 (timing not affected) and set 1 (affected, 0.7).
     ControllerConstant& Controller() {
@@ -277,16 +292,7 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
 TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {
     // One layer over a machine of one motion set; two clips of three constant curves each
     // (a position) and an entry without muscle data between them.
-    auto* machine = Make<StateMachineConstant>();
-    machine->m_MotionSetCount = 1;
-    auto* c = Make<ControllerConstant>();
-    c->m_StateMachineCount = 1;
-    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
-    c->m_StateMachineArray[0].Set(machine);
-    c->m_LayerCount = 1;
-    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
-    c->m_LayerArray[0].Set(Make<LayerConstant>());
-    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerConstant* c = &OneLayerController();
 
     ControllerAnimationSet* set = CreateAnimationSet(*c, 3, m_Chain);
     set->m_BlendCapacity = 4;
@@ -494,16 +500,7 @@ TEST_F(LayerEvaluationTest, AnInterruptedBlendEntersAsALeafOfWhatItWrote) {
     // Two positions: the interrupted blend wrote position 1 only, the next state's clip
     // animates position 0 only. Position 1 blends out from the snapshot toward its default;
     // position 0 blends in from its default, not from what the snapshot array held there.
-    auto* machine = Make<StateMachineConstant>();
-    machine->m_MotionSetCount = 1;
-    auto* c = Make<ControllerConstant>();
-    c->m_StateMachineCount = 1;
-    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
-    c->m_StateMachineArray[0].Set(machine);
-    c->m_LayerCount = 1;
-    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
-    c->m_LayerArray[0].Set(Make<LayerConstant>());
-    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerConstant* c = &OneLayerController();
     ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
     set->m_BlendCapacity = 2;
     ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 2, m_Chain);
@@ -580,16 +577,7 @@ TEST_F(LayerEvaluationTest, LoopBlendShiftsValuesByTheCoveredPartOfTheLoop) {
     // One clip holding a position at (1, 2, 3) whose value deltas run from (0, 0, 0) to
     // (4, 0, 8): with loop blending, a quarter into the loop it lies a quarter of the
     // difference back; without, it is left alone.
-    auto* machine = Make<StateMachineConstant>();
-    machine->m_MotionSetCount = 1;
-    auto* c = Make<ControllerConstant>();
-    c->m_StateMachineCount = 1;
-    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
-    c->m_StateMachineArray[0].Set(machine);
-    c->m_LayerCount = 1;
-    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
-    c->m_LayerArray[0].Set(Make<LayerConstant>());
-    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerConstant* c = &OneLayerController();
     ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
     set->m_BlendCapacity = 2;
     ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);
@@ -651,16 +639,7 @@ TEST_F(LayerEvaluationTest, LoopBlendShiftsValuesByTheCoveredPartOfTheLoop) {
 TEST_F(LayerEvaluationTest, SlotsTakeTheGravityWeightCurveOrTheLoopFlag) {
     // A generic avatar with a root motion bone; clip 0 has a gravity-weight curve (0.25),
     // clip 1 none but blends its vertical loop position.
-    auto* machine = Make<StateMachineConstant>();
-    machine->m_MotionSetCount = 1;
-    auto* c = Make<ControllerConstant>();
-    c->m_StateMachineCount = 1;
-    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
-    c->m_StateMachineArray[0].Set(machine);
-    c->m_LayerCount = 1;
-    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
-    c->m_LayerArray[0].Set(Make<LayerConstant>());
-    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerConstant* c = &OneLayerController();
     ControllerAnimationSet* set = CreateAnimationSet(*c, 2, m_Chain);
     set->m_BlendCapacity = 2;
     ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 1, m_Chain);
@@ -819,16 +798,7 @@ TEST_F(LayerEvaluationTest, RootMotionBoneFollowsTheLayersBlendingMode) {
     // A generic avatar: root, hips, and the root motion bone below the hips. The clip holds
     // the bone at (2, 0, 1) and its motion at (1, 0, 0); its value deltas start the bone at
     // (0.5, 0, 0.25) and stop it at (4, 0, 8).
-    auto* machine = Make<StateMachineConstant>();
-    machine->m_MotionSetCount = 1;
-    auto* c = Make<ControllerConstant>();
-    c->m_StateMachineCount = 1;
-    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
-    c->m_StateMachineArray[0].Set(machine);
-    c->m_LayerCount = 1;
-    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(1));
-    c->m_LayerArray[0].Set(Make<LayerConstant>());
-    c->m_LayerArray[0]->m_StateMachineIndex = 0;
+    ControllerConstant* c = &OneLayerController();
     ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
     set->m_BlendCapacity = 2;
     ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);

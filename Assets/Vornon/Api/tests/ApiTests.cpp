@@ -629,9 +629,8 @@ TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
     EXPECT_THROW(facade.GetMail(1, 10, true, raising), ferrox::ScriptException);
 }
 
-// A field of a request as it arrived: "null", "int32:N", "int64:N", "text:T", "list:N" or
-// "absent".
-// A field of the document, or one nested in it by a dotted path ("attributes.0.value").
+// A field of a request as it arrived, or one nested in it by a dotted path
+// ("attributes.0.value"): "null", "int32:N", "int64:N", "text:T", "list:N" or "absent".
 std::string FieldOnTheWire(const Bytes& document, const char* key) {
     bson_t doc;
     bson_iter_t root;
@@ -658,6 +657,71 @@ std::string FieldOnTheWire(const Bytes& document, const char* key) {
     return "other";
 }
 
+// What a facade call sends: its request's code and fields, or no code for a call refused
+// before anything is sent.
+using WireFields = std::vector<std::pair<const char*, std::string>>;
+struct WireCase {
+    const char* what;
+    std::function<ferrox::Ref<VornonMessage>()> send;
+    const char* code;  // null: refused before sending
+    WireFields fields; // the first one tells the case's request from the others of its code
+};
+using Arrivals = std::vector<std::pair<std::string, Bytes>>;
+
+// Sends every case: a refused one fails at once with INVALID_PARAMETERS and FIX_AND_RESEND;
+// the others wait with the default time-out until the backend has seen each of them with its
+// fields, and nothing refused reaches it. Returns the operations sent, for the caller to end.
+std::vector<ferrox::Ref<VornonMessage>>
+ExpectOnTheWire(const std::vector<WireCase>& cases, std::mutex& lock, const Arrivals& arrived,
+                const std::function<bool(const std::function<bool()>&)>& pump) {
+    std::vector<ferrox::Ref<VornonMessage>> operations;
+    for (const WireCase& c : cases) {
+        ferrox::Ref<VornonMessage> operation = c.send();
+        EXPECT_TRUE(operation) << c.what;
+        if (!operation)
+            continue;
+        if (!c.code) {
+            EXPECT_TRUE(operation->failed()) << c.what;
+            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
+            EXPECT_EQ(operation->response()->action, ErrorAction::FIX_AND_RESEND) << c.what;
+            continue;
+        }
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
+        operations.push_back(operation);
+    }
+    auto find = [&](const WireCase& c) -> std::optional<Bytes> {
+        std::lock_guard guard(lock);
+        for (const auto& [code, document] : arrived)
+            if (code == c.code &&
+                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
+                return document;
+        return std::nullopt;
+    };
+    const bool seen = pump([&] {
+        for (const WireCase& c : cases)
+            if (c.code && !find(c))
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(seen) << "the backend did not see every request";
+    if (!seen)
+        return operations;
+    for (const WireCase& c : cases) {
+        if (!c.code)
+            continue;
+        const Bytes document = *find(c);
+        for (const auto& [key, value] : c.fields)
+            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
+    }
+    std::lock_guard guard(lock);
+    std::size_t sent = 0;
+    for (const WireCase& c : cases)
+        sent += c.code ? 1 : 0;
+    EXPECT_EQ(arrived.size(), sent) << "a refused request reached the backend";
+    return operations;
+}
+
 TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
     EdgePeer peer;
     std::mutex lock;
@@ -678,14 +742,7 @@ TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
     });
     ConnectTo(peer);
     VornonImpl& facade = *VornonImpl::Instance();
-    using Fields = std::vector<std::pair<const char*, std::string>>;
-    struct Case {
-        const char* what;
-        std::function<ferrox::Ref<VornonMessage>()> send;
-        const char* code; // null: refused before sending
-        Fields fields;    // the first one tells the case's request from the others of its code
-    };
-    const std::vector<Case> cases = {
+    const std::vector<WireCase> cases = {
         {"invite without expiry",
          [&] { return facade.SendJoinGroupInvite(S("A1"), S("Alliance"), S("p-2")); },
          "sjiq",
@@ -773,48 +830,8 @@ TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
          nullptr,
          {}},
     };
-    std::vector<ferrox::Ref<VornonMessage>> operations;
-    for (const Case& c : cases) {
-        ferrox::Ref<VornonMessage> operation = c.send();
-        ASSERT_TRUE(operation) << c.what;
-        if (!c.code) {
-            EXPECT_TRUE(operation->failed()) << c.what;
-            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
-            continue;
-        }
-        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
-        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
-        operations.push_back(operation);
-    }
-    auto find = [&](const Case& c) -> std::optional<Bytes> {
-        std::lock_guard guard(lock);
-        for (const auto& [code, document] : arrived)
-            if (code == c.code &&
-                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
-                return document;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(Pump([&] {
-        for (const Case& c : cases)
-            if (c.code && !find(c))
-                return false;
-        return true;
-    }));
-    for (const Case& c : cases) {
-        if (!c.code)
-            continue;
-        const Bytes document = *find(c);
-        for (const auto& [key, value] : c.fields)
-            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
-    }
-    {
-        // Nothing refused reached the backend.
-        std::lock_guard guard(lock);
-        std::size_t sent = 0;
-        for (const Case& c : cases)
-            sent += c.code ? 1 : 0;
-        EXPECT_EQ(arrived.size(), sent);
-    }
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
 
     // The identifier goes out as `invitiationId` and comes back as `invitationId`; a time-out of
     // 0 arms none.
@@ -873,14 +890,7 @@ TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGiv
     VornonImpl& facade = *VornonImpl::Instance();
     auto noAttributes = [] { return List<ferrox::Ref<GroupAttribute>>::New(); };
     auto noGroups = [] { return List<ferrox::Ref<GroupAttributes>>::New(); };
-    using Fields = std::vector<std::pair<const char*, std::string>>;
-    struct Case {
-        const char* what;
-        std::function<ferrox::Ref<VornonMessage>()> send;
-        const char* code; // null: refused before sending
-        Fields fields;    // the first one tells the case's request from the others of its code
-    };
-    const std::vector<Case> cases = {
+    const std::vector<WireCase> cases = {
         {"set an empty attribute list",
          [&] { return facade.SetGroupAttributes(S("G1"), S("Alliance"), noAttributes()); },
          "sgxq",
@@ -963,48 +973,8 @@ TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGiv
          nullptr,
          {}},
     };
-    std::vector<ferrox::Ref<VornonMessage>> operations;
-    for (const Case& c : cases) {
-        ferrox::Ref<VornonMessage> operation = c.send();
-        ASSERT_TRUE(operation) << c.what;
-        if (!c.code) {
-            EXPECT_TRUE(operation->failed()) << c.what;
-            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
-            continue;
-        }
-        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
-        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
-        operations.push_back(operation);
-    }
-    auto find = [&](const Case& c) -> std::optional<Bytes> {
-        std::lock_guard guard(lock);
-        for (const auto& [code, document] : arrived)
-            if (code == c.code &&
-                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
-                return document;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(Pump([&] {
-        for (const Case& c : cases)
-            if (c.code && !find(c))
-                return false;
-        return true;
-    }));
-    for (const Case& c : cases) {
-        if (!c.code)
-            continue;
-        const Bytes document = *find(c);
-        for (const auto& [key, value] : c.fields)
-            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
-    }
-    {
-        // Nothing refused reached the backend.
-        std::lock_guard guard(lock);
-        std::size_t sent = 0;
-        for (const Case& c : cases)
-            sent += c.code ? 1 : 0;
-        EXPECT_EQ(arrived.size(), sent);
-    }
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
     for (const auto& operation : operations)
         if (!operation->complete())
             operation->Cancel();
@@ -1070,14 +1040,7 @@ TEST_F(ApiTest, PlayerAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGi
         all->Add(player);
         return all;
     };
-    using Fields = std::vector<std::pair<const char*, std::string>>;
-    struct Case {
-        const char* what;
-        std::function<ferrox::Ref<VornonMessage>()> send;
-        const char* code; // null: refused before sending
-        Fields fields;    // the first one tells the case's request from the others of its code
-    };
-    const std::vector<Case> cases = {
+    const std::vector<WireCase> cases = {
         {"read no names",
          [&] { return facade.GetAttributes(S("p-1"), Texts({})); },
          "gsrq",
@@ -1142,49 +1105,8 @@ TEST_F(ApiTest, PlayerAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGi
          {{"playerId", "text:"}}},
         {"read all without a player", [&] { return facade.GetAllAttributes({}); }, nullptr, {}},
     };
-    std::vector<ferrox::Ref<VornonMessage>> operations;
-    for (const Case& c : cases) {
-        ferrox::Ref<VornonMessage> operation = c.send();
-        ASSERT_TRUE(operation) << c.what;
-        if (!c.code) {
-            EXPECT_TRUE(operation->failed()) << c.what;
-            EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS) << c.what;
-            EXPECT_EQ(operation->response()->action, ErrorAction::FIX_AND_RESEND) << c.what;
-            continue;
-        }
-        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
-        EXPECT_EQ(operation->timeout, VornonMessage::DEFAULT_TIMEOUT) << c.what;
-        operations.push_back(operation);
-    }
-    auto find = [&](const Case& c) -> std::optional<Bytes> {
-        std::lock_guard guard(lock);
-        for (const auto& [code, document] : arrived)
-            if (code == c.code &&
-                FieldOnTheWire(document, c.fields.front().first) == c.fields.front().second)
-                return document;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(Pump([&] {
-        for (const Case& c : cases)
-            if (c.code && !find(c))
-                return false;
-        return true;
-    }));
-    for (const Case& c : cases) {
-        if (!c.code)
-            continue;
-        const Bytes document = *find(c);
-        for (const auto& [key, value] : c.fields)
-            EXPECT_EQ(FieldOnTheWire(document, key), value) << c.what << ": " << key;
-    }
-    {
-        // Nothing refused reached the backend.
-        std::lock_guard guard(lock);
-        std::size_t sent = 0;
-        for (const Case& c : cases)
-            sent += c.code ? 1 : 0;
-        EXPECT_EQ(arrived.size(), sent);
-    }
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
     for (const auto& operation : operations)
         if (!operation->complete())
             operation->Cancel();

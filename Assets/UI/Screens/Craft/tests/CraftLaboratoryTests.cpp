@@ -605,6 +605,11 @@ TEST_F(CraftViewTest, TheDetailsRowsAreNamedInListOrderAndSayWhatIsNeeded) {
     EXPECT_TRUE(Same(row(0)->BackgroundSprite->get_color(), row(0)->NotEnoughBackgroundColor));
     EXPECT_EQ(Text(row(1)->NeededLabel->get_nonLocalizedText()), MessageKey("IDS_OWNED"));
     EXPECT_TRUE(Same(row(1)->BackgroundSprite->get_color(), row(1)->EnoughBackgroundColor));
+    // Once the player holds enough lenses the row says so at the next state change.
+    Give("lens", 2);
+    rules->ThrowEvent();
+    EXPECT_EQ(Text(row(0)->NeededLabel->get_nonLocalizedText()), MessageKey("IDS_OWNED"));
+    EXPECT_TRUE(Same(row(0)->BackgroundSprite->get_color(), row(0)->EnoughBackgroundColor));
     // Not crafting: the craft button, no timer.
     EXPECT_TRUE(view->CraftButton->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->SpeedUpButton->get_gameObject()->get_activeSelf());
@@ -613,6 +618,54 @@ TEST_F(CraftViewTest, TheDetailsRowsAreNamedInListOrderAndSayWhatIsNeeded) {
     s_table = nullptr;
     OndraEngine::Object::DestroyImmediate(root.Get());
     scope->Destroy();
+}
+
+TEST_F(CraftViewTest, TheDetailsSwapCraftForSpeedUpWhileCraftingAndShowALockedRecipesLock) {
+    ferrox::Ref<OndraEngine::GameObject> root = OndraEngine::GameObject::New(S("dialog").Get());
+    auto view = root->AddComponent<AD::AssemblyDetailsView>();
+    view->CraftButton = Child(root, "CraftButton")->AddComponent<UIButton>();
+    view->SpeedUpButton = Child(root, "SpeedUpButton")->AddComponent<UIButton>();
+    view->SpeedUpPriceLabel = LabelOn(root, "SpeedUpPriceLabel");
+    view->DurationLabel = LabelOn(root, "DurationLabel");
+    view->TimerGroup = Child(root, "TimerGroup");
+    view->NormalGroup = Child(root, "NormalGroup");
+    view->LockedGroup = Child(root, "LockedGroup");
+    static ferrox::Ref<OndraEngine::GameObject> s_rows;
+    s_rows = Child(root, "Rows");
+    view->Setup(nullptr, AD::AssemblyDetailsView::ComponentFactory::Static([] {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        OndraEngine::GameObject::New(S("row").Get());
+                    go->get_transform()->SetParent(s_rows->get_transform().Get(), false);
+                    return go->AddComponent<AD::RequiredComponentView>();
+                }),
+                nullptr);
+    // shown: craft, speed-up, timer, normal, locked
+    auto look = [&] {
+        std::string s;
+        for (auto* go : {view->CraftButton->get_gameObject().Get(),
+                         view->SpeedUpButton->get_gameObject().Get(), view->TimerGroup.Get(),
+                         view->NormalGroup.Get(), view->LockedGroup.Get()})
+            s += go->get_activeSelf() ? '1' : '0';
+        return s;
+    };
+    auto drone = Details("drone");
+    view->set_viewModel(drone);
+    EXPECT_EQ(look(), "10010");
+    EXPECT_NE(Text(view->DurationLabel->get_nonLocalizedText()).find(":[/b][-] 00:01:00"),
+              std::string::npos);
+    drone->Craft();
+    EXPECT_EQ(look(), "01100");
+    const std::int32_t price = drone->speedUpPrice()->get_value();
+    EXPECT_GT(price, 0);
+    EXPECT_EQ(Text(view->SpeedUpPriceLabel->get_nonLocalizedText()), std::to_string(price));
+    auto tank = Details("tank"); // needs level 9
+    view->set_viewModel(tank);
+    EXPECT_EQ(look(), "10001");
+    view->set_viewModel(nullptr);
+    s_rows = nullptr;
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    tank->Destroy();
+    drone->Destroy();
 }
 
 // ---- the machines

@@ -25,6 +25,7 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsRegistration.h"
 #include "UI/Screens/Craft/CraftLaboratoryRegistration.h"
@@ -666,6 +667,42 @@ TEST_F(CraftViewTest, TheDetailsSwapCraftForSpeedUpWhileCraftingAndShowALockedRe
     OndraEngine::Object::DestroyImmediate(root.Get());
     tank->Destroy();
     drone->Destroy();
+}
+
+TEST_F(CraftViewTest, TheDetailsTableIsLaidOutAFrameAfterItsRowsChangeAndOnEnable) {
+    ferrox::Ref<OndraEngine::GameObject> root = OndraEngine::GameObject::New(S("dialog").Get());
+    auto view = root->AddComponent<AD::AssemblyDetailsView>();
+    static ferrox::Ref<OndraEngine::GameObject> s_table;
+    static int s_layouts;
+    s_table = Child(root, "Table");
+    view->LayoutTable = s_table->AddComponent<UIWidgetTable>();
+    view->LayoutTable->onReposition = System::Action<>::Static([] { ++s_layouts; });
+    view->Setup(nullptr, AD::AssemblyDetailsView::ComponentFactory::Static([] {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        OndraEngine::GameObject::New(S("row").Get());
+                    go->get_transform()->SetParent(s_table->get_transform().Get(), false);
+                    return go->AddComponent<AD::RequiredComponentView>();
+                }),
+                nullptr);
+    Frame(); // the layout of the view's own start
+    s_layouts = 0;
+    auto scope = Details("scope");
+    view->set_viewModel(scope);
+    ASSERT_EQ(s_table->get_transform()->get_childCount(), 2);
+    EXPECT_EQ(s_layouts, 0); // not in the frame of the change
+    Frame();
+    EXPECT_GE(s_layouts, 1);
+    root->SetActive(false);
+    Frame();
+    s_layouts = 0;
+    root->SetActive(true); // enabled again
+    EXPECT_EQ(s_layouts, 0);
+    Frame();
+    EXPECT_EQ(s_layouts, 1);
+    view->set_viewModel(nullptr);
+    s_table = nullptr;
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    scope->Destroy();
 }
 
 // ---- the machines

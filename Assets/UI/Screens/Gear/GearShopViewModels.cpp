@@ -165,7 +165,7 @@ VORN_GEARITEM_CACHED(ferrox::StringRef, lockReasonString, ReadLockReason)
 VORN_GEARITEM_CACHED(bool, isPriceVisible, ReadPriceVisible)
 VORN_GEARITEM_CACHED(bool, isDelivering, ReadDelivering)
 VORN_GEARITEM_VOLATILE(float, deliveryProgress, ReadProgress)
-VORN_GEARITEM_VOLATILE(std::int64_t, remainingTime, ReadRemaining)
+VORN_GEARITEM_VOLATILE(System::TimeSpan, remainingTime, ReadRemaining)
 VORN_GEARITEM_CACHED(std::int32_t, afterDeliveryAmount, ReadAfterDelivery)
 #undef VORN_GEARITEM_CACHED
 #undef VORN_GEARITEM_VOLATILE
@@ -232,10 +232,14 @@ float GearShopItemViewModel::ReadProgress() {
     return Details::DeliveryProgress(rules.GetActivityRemainingSeconds(d.Get()),
                                      PlayRules::GetActivityDurationSeconds(d.Get()));
 }
-std::int64_t GearShopItemViewModel::ReadRemaining() {
+System::TimeSpan GearShopItemViewModel::ReadRemaining() {
     PlayRules& rules = Rules(_info);
     ferrox::Ref<Delivery> d = rules.GetGearDelivery(_gearRef.Get());
-    return d ? rules.GetActivityRemainingSeconds(d.Get()) : 0;
+    if (!d)
+        return System::TimeSpan::Zero();
+    return System::TimeSpan::FromTicks(
+        static_cast<std::int64_t>(rules.GetActivityRemainingSeconds(d.Get())) *
+        System::TimeSpan::TicksPerSecond);
 }
 std::int32_t GearShopItemViewModel::ReadAfterDelivery() {
     PlayRules& rules = Rules(_info);

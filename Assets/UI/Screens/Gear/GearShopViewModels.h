@@ -9,6 +9,7 @@
 #include "UI/Framework/ViewModels/Collections.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Screens/Base/BaseScreenDelegates.h"
+#include "ferrox/corlib/System/TimeSpan.h"
 #include "ferrox/runtime/String.h"
 
 #include <array>
@@ -43,8 +44,7 @@ public:
     virtual Readable<bool> isPriceVisible() = 0;
     virtual Readable<bool> isDelivering() = 0;
     virtual Readable<float> deliveryProgress() = 0;
-    // Whole seconds.
-    virtual Readable<std::int64_t> remainingTime() = 0;
+    virtual Readable<System::TimeSpan> remainingTime() = 0;
     virtual Readable<std::int32_t> afterDeliveryAmount() = 0;
     virtual void Click() = 0;
 };
@@ -127,7 +127,7 @@ public:
     Readable<bool> isPriceVisible() override;
     Readable<bool> isDelivering() override;
     Readable<float> deliveryProgress() override;
-    Readable<std::int64_t> remainingTime() override;
+    Readable<System::TimeSpan> remainingTime() override;
     Readable<std::int32_t> afterDeliveryAmount() override;
     void Click() override;
 
@@ -144,7 +144,7 @@ public:
     bool ReadDelivering();
     bool ReadCachedDelivering();
     float ReadProgress();
-    std::int64_t ReadRemaining();
+    System::TimeSpan ReadRemaining();
     std::int32_t ReadAfterDelivery();
     void HandleChanged() { SignalStuffThatChanged(); }
 

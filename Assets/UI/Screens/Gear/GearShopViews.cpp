@@ -195,8 +195,9 @@ void GearShopItemView::Wire() {
             if (v->openButton)
                 v->openButton->set_isEnabled(!locked);
         });
-    Bind<GearShopItemView, std::int64_t>(
-        *this, vm->remainingTime(), +[](GearShopItemView* v, std::int64_t s) {
+    Bind<GearShopItemView, System::TimeSpan>(
+        *this, vm->remainingTime(), +[](GearShopItemView* v, System::TimeSpan left) {
+            const std::int64_t s = left.Ticks() / System::TimeSpan::TicksPerSecond;
             SetText(v->remainingTime, Strings::GetStringFormat(
                                           "IDS_BUILDING", {Details::DeliveryClock(s)->ToUtf8()}));
         });

@@ -100,10 +100,12 @@ class AssemblyDetailsView final
     FERROX_CLASS(AssemblyDetailsView,
                  UIIoC::Common::Views::FerroxBehaviourView<IAssemblyDetailsViewModel>)
 public:
+    // The row factory under the dialog's own name.
+    using ComponentFactory = RequiredComponentViewFactory;
     VORN_ASSEMBLYDETAILSVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AssemblyDetailsView() = default;
     void Setup(ferrox::Ref<System::Object> textureBindingFactory,
-               ferrox::Ref<RequiredComponentViewFactory> componentFactory,
+               ferrox::Ref<ComponentFactory> componentFactory,
                ferrox::Ref<System::Object> rarityToColor);
     void OnEnable();
 

@@ -25,6 +25,7 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsRegistration.h"
 #include "UI/Screens/Craft/CraftLaboratoryRegistration.h"
@@ -605,10 +606,99 @@ TEST_F(CraftViewTest, TheDetailsRowsAreNamedInListOrderAndSayWhatIsNeeded) {
     EXPECT_TRUE(Same(row(0)->BackgroundSprite->get_color(), row(0)->NotEnoughBackgroundColor));
     EXPECT_EQ(Text(row(1)->NeededLabel->get_nonLocalizedText()), MessageKey("IDS_OWNED"));
     EXPECT_TRUE(Same(row(1)->BackgroundSprite->get_color(), row(1)->EnoughBackgroundColor));
+    // Once the player holds enough lenses the row says so at the next state change.
+    Give("lens", 2);
+    rules->ThrowEvent();
+    EXPECT_EQ(Text(row(0)->NeededLabel->get_nonLocalizedText()), MessageKey("IDS_OWNED"));
+    EXPECT_TRUE(Same(row(0)->BackgroundSprite->get_color(), row(0)->EnoughBackgroundColor));
     // Not crafting: the craft button, no timer.
     EXPECT_TRUE(view->CraftButton->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->SpeedUpButton->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->TimerGroup->get_activeSelf());
+    view->set_viewModel(nullptr);
+    s_table = nullptr;
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    scope->Destroy();
+}
+
+TEST_F(CraftViewTest, TheDetailsSwapCraftForSpeedUpWhileCraftingAndShowALockedRecipesLock) {
+    ferrox::Ref<OndraEngine::GameObject> root = OndraEngine::GameObject::New(S("dialog").Get());
+    auto view = root->AddComponent<AD::AssemblyDetailsView>();
+    view->CraftButton = Child(root, "CraftButton")->AddComponent<UIButton>();
+    view->SpeedUpButton = Child(root, "SpeedUpButton")->AddComponent<UIButton>();
+    view->SpeedUpPriceLabel = LabelOn(root, "SpeedUpPriceLabel");
+    view->DurationLabel = LabelOn(root, "DurationLabel");
+    view->TimerGroup = Child(root, "TimerGroup");
+    view->NormalGroup = Child(root, "NormalGroup");
+    view->LockedGroup = Child(root, "LockedGroup");
+    static ferrox::Ref<OndraEngine::GameObject> s_rows;
+    s_rows = Child(root, "Rows");
+    view->Setup(nullptr, AD::AssemblyDetailsView::ComponentFactory::Static([] {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        OndraEngine::GameObject::New(S("row").Get());
+                    go->get_transform()->SetParent(s_rows->get_transform().Get(), false);
+                    return go->AddComponent<AD::RequiredComponentView>();
+                }),
+                nullptr);
+    // shown: craft, speed-up, timer, normal, locked
+    auto look = [&] {
+        std::string s;
+        for (auto* go : {view->CraftButton->get_gameObject().Get(),
+                         view->SpeedUpButton->get_gameObject().Get(), view->TimerGroup.Get(),
+                         view->NormalGroup.Get(), view->LockedGroup.Get()})
+            s += go->get_activeSelf() ? '1' : '0';
+        return s;
+    };
+    auto drone = Details("drone");
+    view->set_viewModel(drone);
+    EXPECT_EQ(look(), "10010");
+    EXPECT_NE(Text(view->DurationLabel->get_nonLocalizedText()).find(":[/b][-] 00:01:00"),
+              std::string::npos);
+    drone->Craft();
+    EXPECT_EQ(look(), "01100");
+    const std::int32_t price = drone->speedUpPrice()->get_value();
+    EXPECT_GT(price, 0);
+    EXPECT_EQ(Text(view->SpeedUpPriceLabel->get_nonLocalizedText()), std::to_string(price));
+    auto tank = Details("tank"); // needs level 9
+    view->set_viewModel(tank);
+    EXPECT_EQ(look(), "10001");
+    view->set_viewModel(nullptr);
+    s_rows = nullptr;
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    tank->Destroy();
+    drone->Destroy();
+}
+
+TEST_F(CraftViewTest, TheDetailsTableIsLaidOutAFrameAfterItsRowsChangeAndOnEnable) {
+    ferrox::Ref<OndraEngine::GameObject> root = OndraEngine::GameObject::New(S("dialog").Get());
+    auto view = root->AddComponent<AD::AssemblyDetailsView>();
+    static ferrox::Ref<OndraEngine::GameObject> s_table;
+    static int s_layouts;
+    s_table = Child(root, "Table");
+    view->LayoutTable = s_table->AddComponent<UIWidgetTable>();
+    view->LayoutTable->onReposition = System::Action<>::Static([] { ++s_layouts; });
+    view->Setup(nullptr, AD::AssemblyDetailsView::ComponentFactory::Static([] {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        OndraEngine::GameObject::New(S("row").Get());
+                    go->get_transform()->SetParent(s_table->get_transform().Get(), false);
+                    return go->AddComponent<AD::RequiredComponentView>();
+                }),
+                nullptr);
+    Frame(); // the layout of the view's own start
+    s_layouts = 0;
+    auto scope = Details("scope");
+    view->set_viewModel(scope);
+    ASSERT_EQ(s_table->get_transform()->get_childCount(), 2);
+    EXPECT_EQ(s_layouts, 0); // not in the frame of the change
+    Frame();
+    EXPECT_GE(s_layouts, 1);
+    root->SetActive(false);
+    Frame();
+    s_layouts = 0;
+    root->SetActive(true); // enabled again
+    EXPECT_EQ(s_layouts, 0);
+    Frame();
+    EXPECT_EQ(s_layouts, 1);
     view->set_viewModel(nullptr);
     s_table = nullptr;
     OndraEngine::Object::DestroyImmediate(root.Get());

@@ -15,11 +15,13 @@
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
+#include "Game/Model/Reference/Pve/PveRefs.h"
 #include "Game/Model/State/Durables/Durables.h"
 #include "Game/Orders/PipelineSteps.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Game/Rules/State/Miner.h"
+#include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Localization/Strings.h"
@@ -191,7 +193,8 @@ namespace Vorn::Tarnwick::UIIoC::Game::Gear::Testing {
 namespace {
 
 // Gear of every class and type (the player is at level 6). "pen" costs 250 money and takes 60 s;
-// "lock7" and "lock12" need those levels, "rank" a PvP rating of 900 and no level.
+// "lock7" and "lock12" need those levels, "rank" a PvP rating of 900 and no level, "cape" the
+// mission "m1".
 const char* kGear =
     R"(<r refClass="GearRef" id="pen" nameId="Pen" gearClass="Gadgets" gearType="Regular" priceSC="250" priceHC="0" purchaseDurationSec="60" statBoostAttack="4" statBoostDefence="2" rarity="Legendary"/>
     <r refClass="GearRef" id="cheap" nameId="Cheap" gearClass="Gadgets" gearType="Regular" priceSC="10" priceHC="0" purchaseDurationSec="30"/>
@@ -206,6 +209,8 @@ const char* kGear =
     <r refClass="GearRef" id="rep" nameId="Rep" gearClass="Gadgets" gearType="Reputation" priceSC="10" priceHC="0"/>
     <r refClass="GearRef" id="gift" nameId="Gift" gearClass="Gadgets" gearType="Gift" priceSC="10" priceHC="0"/>
     <r refClass="GearRef" id="coat" nameId="Coat" gearClass="Clothes" gearType="Regular" priceSC="10" priceHC="0"/>
+    <r refClass="GearRef" id="cape" nameId="Cape" gearClass="Clothes" gearType="Regular" priceSC="10" priceHC="0" missionIdlock="m1"/>
+    <r refClass="PveMissionRef" id="m1" actionsNum="1" actionRewardId="rank1Reward"/>
     <r refClass="GearRef" id="car" nameId="Car" gearClass="Vehicles" gearType="Regular" priceSC="10" priceHC="0"/>
     <r refClass="GearRef" id="knife" nameId="Knife" gearClass="Melee" gearType="Regular" priceSC="10" priceHC="0"/>
     <r refClass="GearRef" id="gun" nameId="Gun" gearClass="Handguns" gearType="Regular" priceSC="10" priceHC="0"/>
@@ -626,15 +631,50 @@ TEST_F(GearTest, ALevelLockedSecretIsNotShownLockedYetSortsAmongTheLocked) {
     shop->Destroy();
 }
 
+TEST_F(GearTest, AGearLockedOnlyByItsMissionIsLockedWithoutAReasonUntilTheMissionIsDone) {
+    auto shop = Shop();
+    auto cape = GearShopItemViewModel::New(Gear("cape"), rules, System::Action<>::Static([] {}));
+    struct Case {
+        const char* what;
+        std::int32_t completedTimes; // -1: the mission was never started
+        bool locked;
+    };
+    const Case cases[] = {{"never started", -1, true}, {"started", 0, true}, {"done", 1, false}};
+    ferrox::Ref<M::State::Pve::PveMissionState> record;
+    for (const Case& c : cases) {
+        if (c.completedTimes >= 0) {
+            if (!record) {
+                record = ferrox::New<M::State::Pve::PveMissionState>();
+                record->missionRef = reference->Get<M::Reference::Pve::PveMissionRef>(S("m1"));
+                state->pveMissions->Add(record);
+            }
+            record->completedTimes = c.completedTimes;
+            rules->ThrowEvent();
+        }
+        EXPECT_EQ(cape->isLocked()->get_value(), c.locked) << c.what;
+        EXPECT_EQ(Text(cape->lockReasonString()->get_value()), "") << c.what;
+        EXPECT_EQ(shop->clothesBadgeCountLabel()->get_value(), c.locked ? 1 : 2) << c.what;
+    }
+    cape->Destroy();
+    shop->Destroy();
+}
+
 TEST_F(GearTest, AnItemFollowsItsDelivery) {
     auto shop = Shop();
     auto item = GearShopItemViewModel::New(
         Gear("pen"), rules, System::Action<>::Static([] { Log().push_back("tap"); }));
     EXPECT_FALSE(item->isDelivering()->get_value());
+    EXPECT_EQ(item->remainingTime()->get_value(), System::TimeSpan::Zero());
     EXPECT_EQ(item->price()->get_value(), 250);
     rules->PurchaseGear(Gear("pen"), 2, false);
     EXPECT_TRUE(item->isDelivering()->get_value());
     EXPECT_EQ(item->afterDeliveryAmount()->get_value(), 2);
+    auto delivery = rules->GetGearDelivery(Gear("pen").Get());
+    ASSERT_TRUE(delivery);
+    const std::int32_t left = rules->GetActivityRemainingSeconds(delivery.Get());
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(item->remainingTime()->get_value(),
+              System::TimeSpan::FromTicks(left * System::TimeSpan::TicksPerSecond));
     item->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{"open", "tap"}));
     item->Destroy();

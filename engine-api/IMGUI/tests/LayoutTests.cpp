@@ -277,6 +277,77 @@ TEST_F(GUILayoutTest, WordWrapSizerMeasuresAtItsWidthUnlessHeightIsForced) {
     EXPECT_EQ(forced->maxHeight, 40.0f);
 }
 
+TEST_F(GUILayoutTest, WrappedTextIsMeasuredAgainBesideTheVerticalScrollbar) {
+    auto wrapping = Style::New();
+    wrapping->set_wordWrap(true);
+    // Words enough that the text wraps to more lines at 82 than at 100.
+    ferrox::Ref<OndraEngine::GUIContent> text;
+    std::string words;
+    for (int n = 0; n < 60; ++n) {
+        words += n ? " word" : "word";
+        text = OndraEngine::GUIContent::New(S(words.c_str()).Get());
+        if (wrapping->CalcHeight(text.Get(), 82) > wrapping->CalcHeight(text.Get(), 100))
+            break;
+    }
+    ASSERT_GT(wrapping->CalcHeight(text.Get(), 82), wrapping->CalcHeight(text.Get(), 100));
+    auto bar = Style::New();
+    Native(bar).m_FixedWidth = 15;
+    Native(bar).m_Margin = {3, 0, 0, 0};
+    // In a column 100 wide the text is measured at 100.
+    auto column = ferrox::New<GUILayoutGroup>();
+    column->Ctor();
+    auto alone = ferrox::New<GUIWordWrapSizer>();
+    alone->Ctor(wrapping.Get(), text.Get(), nullptr);
+    column->Add(alone.Get());
+    column->CalcWidth();
+    column->SetHorizontal(0, 100);
+    column->CalcHeight();
+    EXPECT_EQ(alone->rect.width(), 100.0f);
+    EXPECT_EQ(alone->minHeight, wrapping->CalcHeight(text.Get(), 100));
+    // In a scroll view 100 wide whose contents overflow vertically only: again at 100 - 15 - 3.
+    auto group = ferrox::New<GUIScrollGroup>();
+    group->Ctor();
+    group->horizontalScrollbar = Style::New();
+    group->verticalScrollbar = bar;
+    auto sizer = ferrox::New<GUIWordWrapSizer>();
+    sizer->Ctor(wrapping.Get(), text.Get(), nullptr);
+    group->Add(sizer.Get());
+    group->Add(Fixed(20, 800, Style::New()).Get());
+    group->CalcWidth();
+    group->SetHorizontal(0, 100);
+    group->CalcHeight();
+    EXPECT_EQ(sizer->minHeight, wrapping->CalcHeight(text.Get(), 100));
+    group->SetVertical(0, 400);
+    EXPECT_FALSE(group->needsHorizontalScrollbar);
+    EXPECT_EQ(group->clientWidth, 82.0f);
+    EXPECT_EQ(sizer->rect.width(), 82.0f);
+    EXPECT_EQ(sizer->minHeight, wrapping->CalcHeight(text.Get(), 82));
+    EXPECT_EQ(group->rect.width(), 100.0f);
+    EXPECT_EQ(group->rect.height(), 400.0f);
+}
+
+TEST_F(GUILayoutTest, AScrollGroupWithoutItsScrollbarStyleFailsWhenItMustMakeRoom) {
+    auto group = ferrox::New<GUIScrollGroup>();
+    group->Ctor();
+    group->Add(Fixed(500, 800, Style::New()).Get());
+    group->CalcWidth();
+    // Room for the horizontal bar is asked of a missing style.
+    group->SetHorizontal(0, 300);
+    EXPECT_TRUE(group->needsHorizontalScrollbar);
+    const std::string height = Raised([&] { group->CalcHeight(); });
+    EXPECT_EQ(height.rfind("System.NullReferenceException", 0), 0u) << height;
+    // And room for the vertical bar, when the contents must scroll only vertically.
+    auto tall = ferrox::New<GUIScrollGroup>();
+    tall->Ctor();
+    tall->horizontalScrollbar = Style::New();
+    tall->Add(Fixed(50, 800, Style::New()).Get());
+    tall->CalcWidth();
+    tall->SetHorizontal(0, 300);
+    tall->CalcHeight();
+    const std::string vertical = Raised([&] { tall->SetVertical(0, 400); });
+    EXPECT_EQ(vertical.rfind("System.NullReferenceException", 0), 0u) << vertical;
+}
+
 TEST_F(GUILayoutTest, TwoPassesPlaceControlsFromTheTopOfTheScreen) {
     std::vector<Rect> rects;
     auto body = [&] {

@@ -19,6 +19,7 @@
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Resources/Resources.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -506,8 +507,9 @@ ObjectRef SpecialStoreView::SpawnFactory(const StoreItemViewModelRef& item) {
         view->set_viewModel(ferrox::Ref<IStoreEnergyItemViewModel>(energy));
         return view;
     }
-    ferrox::Throw<System::NotImplementedException>(
-        std::string(item ? item->GetClass()->FullName() : std::string("null")));
+    // An item of no known view: named by its text form.
+    ferrox::Throw<System::NotImplementedException>(item ? ferrox::corlib::ObjectToUtf8(item.Get())
+                                                        : std::string("null"));
 }
 
 namespace {

@@ -197,6 +197,77 @@ TEST_F(StoreTest, AcquiringABoxGrantsTheWholePackageWithoutADraw) {
     EXPECT_EQ(w.state->seed, 5);
 }
 
+// One entity of each kind the analytics categories tell apart.
+const char* kKinds = R"(<r refClass="InfusionRef" id="inf" eventType="Boss" stageIds="s1"/>
+    <r refClass="FacilityUpgradeRef" id="fac1" tag="fac" level="1"/>
+    <r refClass="GearRef" id="gear" gearClass="Melee" gearType="Regular"/>
+    <r refClass="AgentRarityRef" id="common" rarity="Common" t1_cap="5" t2_cap="7"/>
+    <r refClass="AgentRef" id="agent" tDelta_O="1:1,2:2" tDelta_D="1:1,2:2"/>
+    <r refClass="PrizeRef" id="prize"/>
+    <r refClass="RewardRef" id="reward"/>
+    <r refClass="StoreItemRef" id="sBundle" type="Bundle"/>
+    <r refClass="StoreItemRef" id="sBank" type="Bank"/>
+    <r refClass="StoreItemRef" id="sMoney" type="MoneyRefill"/>
+    <r refClass="StoreItemRef" id="sMboxGear" type="MboxGear"/>
+    <r refClass="StoreItemRef" id="sMboxAgent" type="MboxAgent"/>
+    <r refClass="StoreItemRef" id="sGear" type="Gear"/>
+    <r refClass="StoreItemRef" id="sPvp" type="PvpEnergyRefill"/>
+    <r refClass="StoreItemRef" id="sNone" type="Undefined"/>
+    <r refClass="AgentUpsellRef" id="aUp" agentId="agent" minLevel="1" maxLevel="5"/>
+    <r refClass="AgentUpsellRef" id="aUp2" agentId="agent" minLevel="5" maxLevel="9"/>
+    <r refClass="GearUpsellRef" id="gUp" gearId="gear" minLevel="3" maxLevel="3"/>
+    <r refClass="RecombinatorRef" id="evo"/>)";
+
+TEST_F(StoreTest, EveryKindOfEntityHasItsAnalyticsCategory) {
+    World w(std::string(kStore) + kKinds, R"(energyRefillMax="25")");
+    const struct {
+        const char* id;
+        const char* category; // null: none
+    } cases[] = {
+        {"inf", "BOSS"},          {"fac1", "FACILITY"},
+        {"gear", "CONSUMABLES"},  {"agent", "AGENT"},
+        {"half", "MB"},           {"prize", "REWARD"},
+        {"reward", "REWARD"},     {"sBundle", "PACK"},
+        {"sBank", "CURRENCY"},    {"sMoney", "CURRENCY"},
+        {"sMboxGear", "MB"},      {"sMboxAgent", "MB"},
+        {"sGear", "CONSUMABLES"}, {"refill", "CONSUMABLES"},
+        {"sPvp", "CONSUMABLES"},  {"sNone", nullptr},
+        {"aUp", "CONSUMABLES"},   {"evo", "CONSUMABLES"},
+        {"gUp", nullptr},         {"gem", nullptr},
+        {"h1", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto entity = w.Get<ClientKit::Reference::EntityRef>(c.id);
+        ASSERT_TRUE(entity) << c.id;
+        const ferrox::StringRef category = w.rules->GetEntityCategory(entity.Get());
+        if (c.category)
+            EXPECT_EQ(U(category), c.category) << c.id;
+        else
+            EXPECT_FALSE(category) << c.id << " gives " << U(category);
+    }
+}
+
+TEST_F(StoreTest, TheUpsellIsTheFirstWhoseLevelsHoldThePlayerBothBoundsIncluded) {
+    World w(std::string(kStore) + kKinds, R"(energyRefillMax="25")");
+    const struct {
+        int level;
+        const char* agent; // null: none
+        const char* gear;
+    } cases[] = {
+        {0, nullptr, nullptr}, {1, "aUp", nullptr},  {3, "aUp", "gUp"},      {5, "aUp", nullptr},
+        {6, "aUp2", nullptr},  {9, "aUp2", nullptr}, {10, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        w.state->playerLevel = c.level;
+        auto agent = w.rules->GetAgentUpsell();
+        auto gear = w.rules->GetGearUpsell();
+        EXPECT_EQ(agent ? U(agent->id) : "-", c.agent ? c.agent : "-") << c.level;
+        EXPECT_EQ(gear ? U(gear->id) : "-", c.gear ? c.gear : "-") << c.level;
+        auto forStore = w.rules->GetAgentForStore();
+        EXPECT_EQ(forStore ? U(forStore->id) : "-", c.agent ? "agent" : "-") << c.level;
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests
 

@@ -45,6 +45,7 @@
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
+#include "UI/Screens/Common/SpendMoney/SpendMoneyRegistration.h"
 #include "UI/Screens/Map/MapItemViewModels.h"
 #include "UI/Screens/Map/MapRegistration.h"
 #include "UI/Screens/Map/MapScreenRegistration.h"
@@ -1739,6 +1740,62 @@ TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
     vm->Destroy();
     s_navigation = nullptr;
     s_info = nullptr;
+}
+
+// The heal through the real spend-money command: short of money it only opens the
+// not-enough-money dialog, whose purchase sends the order; with the price in hand it pays at once.
+TEST_F(PveTest, TheHealShortOfMoneyIsOrderedOnlyThroughTheNotEnoughMoneyDialog) {
+    auto c = DI::Container::New();
+    static ferrox::Ref<RecordingNavigation> s_navigation;
+    static ferrox::Ref<Rules::PlayRules> s_info;
+    static ferrox::Ref<LocalOrders> s_orders;
+    s_navigation = ferrox::New<RecordingNavigation>();
+    s_info = rules;
+    s_orders = orders;
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("UINavigation"), [](ferrox::Ref<DI::Container>) -> ObjectRef { return s_navigation; });
+    c->Register<Rules::IPlayInfo>([](ferrox::Ref<DI::Container>) -> ObjectRef { return s_info; });
+    c->Register<Tarnwick::Game::Play::IPlayOrders>(
+        [](ferrox::Ref<DI::Container>) -> ObjectRef { return s_orders; });
+    c->Register<Common::HideSuperDialog>([](ferrox::Ref<DI::Container>) {
+        return Common::HideSuperDialog::Static([] { Log().push_back("hide super dialog"); });
+    });
+    Common::NotEnoughMoney::NotEnoughMoneyRegistration::Register(c);
+    ferrox::New<PveDialogsRegistration>()->Register(c.Get());
+    rules->IncapacitateAgent(leader);
+    auto show = ferrox::New<HealLeader::EvtShowHealLeader>();
+    show->agentState = leader;
+    auto vm = c->Resolve<HealLeader::HealLeaderViewModelFactory>()->Invoke(show);
+    const std::int32_t price = vm->healingPrice()->get_value();
+    ASSERT_GT(price, 0);
+    const std::string healed = "heal order " + std::to_string(leader->passport);
+    auto& money = *rules->GetPlayState()->resources;
+
+    money.set_Item(Tarnwick::Game::Model::Enums::Resource::Money, price - 1);
+    Log().clear();
+    vm->Heal();
+    EXPECT_EQ(Log(), std::vector<std::string>{"event EvtShowNotEnoughMoney"});
+    auto* dialog = dynamic_cast<Common::EvtShowNotEnoughMoney*>(s_navigation->last.Get());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->amount, price);
+    auto* sink = dynamic_cast<Tarnwick::Game::Model::Enums::AnalyticSinkInfo*>(
+        dialog->itemForPurchase.Get());
+    ASSERT_TRUE(sink);
+    EXPECT_EQ(Text(sink->itemName), "HEAL");
+    EXPECT_EQ(Text(sink->itemCategory), "AGENT");
+    Log().clear();
+    dialog->onPurchase->Invoke();
+    EXPECT_EQ(Log(), (std::vector<std::string>{healed, "event EvtExitFromShowHealLeader"}));
+
+    money.set_Item(Tarnwick::Game::Model::Enums::Resource::Money, price);
+    Log().clear();
+    vm->Heal();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"hide super dialog", healed,
+                                               "event EvtExitFromShowHealLeader"}));
+    vm->Destroy();
+    s_navigation = nullptr;
+    s_info = nullptr;
+    s_orders = nullptr;
 }
 
 // ---- the gear requirement dialog

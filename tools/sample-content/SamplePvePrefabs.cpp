@@ -1,6 +1,7 @@
 #include "SamplePvePrefabs.h"
 
 #include "SampleArt.h"
+#include "SampleGridScrolledLists.h"
 #include "SampleViewParts.h"
 #include "SampleWidgetLook.h"
 #include "ScriptFieldBytes.h"
@@ -655,7 +656,8 @@ bool SamplePvePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error, size
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SamplePvePrefabDeclarations()) {
         prefabs.emplace_back();
-        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error) ||
+            !ScrollTheGridsList(prefabs.back(), error))
             return false;
         if (declared.path == kSampleRegionMap &&
             (!SpliceRegionAreas(prefabs.back(), ViewPrefabKitClassFields(), error) ||

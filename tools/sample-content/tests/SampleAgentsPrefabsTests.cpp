@@ -52,11 +52,13 @@
 #include "Textures/TexturesModule.h"
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentEvolutionViews.h"
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
+#include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIGeometry.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -415,6 +417,65 @@ TEST_F(SampleAgentsPrefabsTest, TheTabsListsScrollBackToTheirStart) {
         ferrox::Ref<UIPanel> panel = scroll->get_gameObject()->GetComponent<UIPanel>();
         ASSERT_TRUE(panel);
         // A list of a few rows, laid downwards from the view's top.
+        scroll->set_StartCoord(-2000);
+        scroll->set_EndCoord(0);
+        const OndraEngine::Vector4 window = panel->get_finalClipRegion();
+        EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
+        EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
+        const auto listY = [&] { return scroll->get_transform()->get_localPosition().y; };
+        scroll->ResetPosition();
+        const float start = listY();
+        scroll->MoveRelative({0.0f, 300.0f, 0.0f});
+        ASSERT_NE(listY(), start);
+        scroll->ResetPosition();
+        EXPECT_FLOAT_EQ(listY(), start);
+        DestroyObjectHighLevel(made);
+    }
+}
+
+// A list's view and its two parts: the scroll view the view resets and the grid scroll.
+struct GridListParts {
+    UICustomScrollView* scroll = nullptr;
+    UIVirtualGridScroll* grid = nullptr;
+};
+template <class View, ferrox::Ref<UICustomScrollView> View::*Scroll,
+          ferrox::Ref<UIVirtualGridScroll> View::*Grid>
+GridListParts GridListPartsOf(System::Object* view) {
+    auto* typed = dynamic_cast<View*>(view);
+    return typed ? GridListParts{(typed->*Scroll).Get(), (typed->*Grid).Get()} : GridListParts{};
+}
+
+// The agent choices dialog's and the objectives' lists, as the tabs' above: the view's scroll
+// view is the grid scroll's own, spanning its window, so the view's reset brings a scrolled list
+// back to its start.
+TEST_F(SampleAgentsPrefabsTest, TheDialogsGridListsScrollBackToTheirStart) {
+    namespace choices = agents::AgentChoicesList;
+    namespace objectives = Vorn::Tarnwick::UIIoC::Game::Objectives;
+    struct Case {
+        const char* path;
+        const char* view;
+        GridListParts (*parts)(System::Object*);
+    };
+    const Case cases[] = {
+        {"AgentChoicesDialog", "AgentChoicesListView",
+         GridListPartsOf<choices::AgentChoicesListView, &choices::AgentChoicesListView::ScrollView,
+                         &choices::AgentChoicesListView::VisibilityProvider>},
+        {"ObjectivesView", "ObjectivesView",
+         GridListPartsOf<objectives::ObjectivesView, &objectives::ObjectivesView::ItemsScroll,
+                         &objectives::ObjectivesView::ItemsGridScroll>},
+    };
+    ASSERT_TRUE(s_Written) << s_Error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GameObject* made = LoadInstance(s_Root, c.path);
+        ASSERT_NE(made, nullptr);
+        const GridListParts parts = c.parts(ViewOn(*made, c.view));
+        UICustomScrollView* scroll = parts.scroll;
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_NE(parts.grid, nullptr);
+        EXPECT_EQ(scroll->get_gameObject().Get(), parts.grid->get_gameObject().Get());
+        ferrox::Ref<UIPanel> panel = scroll->get_gameObject()->GetComponent<UIPanel>();
+        ASSERT_TRUE(panel);
         scroll->set_StartCoord(-2000);
         scroll->set_EndCoord(0);
         const OndraEngine::Vector4 window = panel->get_finalClipRegion();

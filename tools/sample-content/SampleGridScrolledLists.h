@@ -1,0 +1,27 @@
+#pragma once
+// The sample's lists laid out by a grid scroll: the view's custom scroll view field is the
+// scroll view on the grid scroll's own object (the one whose extent the grid scroll sets), its
+// content box spanning the grid's window across the list, so the view's reset brings the list
+// back to its start.
+#include "SampleViewPrefab.h"
+
+#include <string>
+#include <vector>
+
+namespace sample_content {
+
+// A list: the prefab's path, the view's scroll view field and its grid scroll field.
+struct GridScrolledList {
+    const char* path;
+    const char* scroll;
+    const char* grid;
+};
+const std::vector<GridScrolledList>& GridScrolledLists();
+
+// For a prefab of the table: points its view's scroll view field at the grid scroll's own
+// scroll view, gives that one side margins spanning the grid's window and drops the scroll
+// field's own object. Other prefabs are left as they are. False with the error when a listed
+// prefab lacks its parts.
+bool ScrollTheGridsList(ViewPrefab& prefab, std::string& error);
+
+} // namespace sample_content

@@ -399,8 +399,12 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, int style) {
     // texture could hold (or a negative one) places no glyph, and nothing overflows.
     const int64_t cellWidth = int64_t(w) + m_CharacterSpacing + 2 * int64_t(m_CharacterPadding);
     const int64_t cellHeight = int64_t(h) + m_CharacterSpacing + 2 * int64_t(m_CharacterPadding);
+    // Padding and spacing each within a texture too: a huge padding that a huge negative
+    // spacing cancels would still overflow the glyph's rectangle below.
     if (cellWidth < 0 || cellHeight < 0 || cellWidth > kLargestFontTexture ||
-        cellHeight > kLargestFontTexture)
+        cellHeight > kLargestFontTexture || m_CharacterPadding < -kLargestFontTexture ||
+        m_CharacterPadding > kLargestFontTexture || m_CharacterSpacing < -kLargestFontTexture ||
+        m_CharacterSpacing > kLargestFontTexture)
         return false;
     const int pad = m_CharacterPadding;
     v.x -= float(pad);

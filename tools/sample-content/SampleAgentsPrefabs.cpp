@@ -107,6 +107,8 @@ std::vector<PlacedField> TrainingPlaces() {
         {"AnchoringRoot", 0.0f, 0.0f, 10, 10, LookPivot::Center, 20, 0, 2, "Clear"},
         {"VisibilityProvider", 0.0f, kTrainingEntryHeight - 10.0f, 1200, kTrainingEntryHeight},
         {"ItemsRoot", 0.0f, 0.0f, 1200, kTrainingEntryHeight},
+        // At the panel's top right, clear of the entries' train buttons.
+        {"HelpButton", 520.0f, 186.0f, 140, 44},
     };
 }
 
@@ -149,21 +151,37 @@ std::shared_ptr<const ViewPrefabDeclaration> TeamSlotDeclaration() {
     return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 
-// An evolution slot about its centre: its frame, name and the portrait with the button over it,
-// the description under it.
+// An evolution slot about its centre: its frame, name, the slot's button as the portrait's frame
+// reading "Choose" under the portrait, the training level on a plate over the portrait's corner
+// (its group shown only while an agent is in the slot, so stored hidden: the slots start empty),
+// the description under it. The slot's name and description are the evolution tab's captions
+// (each slot its own, layouts/AgentEvolutionView.layout).
 std::shared_ptr<const ViewPrefabDeclaration> EvolutionSlotDeclaration() {
-    return std::make_shared<const ViewPrefabDeclaration>(WithPlaced(
+    ViewPrefabDeclaration declared = WithPlaced(
         SAMPLE_AGENTS_PREFAB("AgentForEvolutionSlot", "AgentForEvolutionSlotView",
                              agents::kAgentsNamespace, VORN_AGENTFOREVOLUTIONSLOTVIEW_FIELDS,
                              180.0f, 220.0f, false),
         {
             {"FrameSprite", 0.0f, 0.0f, 176, 216, LookPivot::Center, 20, 0, 2, "Panel"},
             {"SlotNameLabel", 0.0f, 90.0f, 160, 24, LookPivot::Center, 18},
-            {"agentImage", 0.0f, 20.0f, 120, 120},
-            {"itemButton", 0.0f, 20.0f},
-            {"trainingLevelLabel", 60.0f, 70.0f, 36, 24, LookPivot::Center, 18},
-            {"DescriptionLabel", 0.0f, -70.0f, 160, 44, LookPivot::Center, 14},
-        }));
+            {.field = "itemButton",
+             .y = 16.0f,
+             .width = 128,
+             .height = 128,
+             .sprite = "Bar",
+             .sizesButton = true},
+            // Over the button's face and its caption.
+            {.field = "agentImage", .y = 16.0f, .width = 120, .height = 120, .depth = 14},
+            {"trainigLevelGroup", 52.0f, 66.0f, 10, 10},
+            {"trainingLevelLabel", 0.0f, 0.0f, 32, 24, LookPivot::Center, 18, 0, 2, "",
+             "trainigLevelGroup", 16},
+            {"DescriptionLabel", 0.0f, -76.0f, 160, 44, LookPivot::Center, 14},
+        });
+    const ButtonCaption choose = CaptionOfField("ChooseButton");
+    declared.captions = {{"itemButton", choose.key, choose.english, 0.0f, 0.0f, 120, 24, 18}};
+    declared.icons = {{"trainigLevelGroup", "ButtonRed", 0.0f, 0.0f, 32, 26, 15}};
+    declared.hidden = {"trainigLevelGroup"};
+    return std::make_shared<const ViewPrefabDeclaration>(std::move(declared));
 }
 
 // What the shell opens as dialogs over the agents screen and the profile.
@@ -351,7 +369,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAgentsPrefabDeclarations() {
                                           1200.0f, 600.0f, false),
                                       {{"AnchoringRoot", 0.0f, 0.0f, 10, 10, LookPivot::Center, 20,
                                         0, 2, "Clear"},
-                                       {"AgentSlots", -220.0f, 120.0f}}),
+                                       {"AgentSlots", -220.0f, 100.0f}}),
                            {{"AgentSlots", EvolutionSlotDeclaration(), 3, 220.0f}}),
                 SAMPLE_AGENTS_PREFAB("AgentsDossierView", "AgentsDossierView",
                                      agents::kAgentsNamespace, VORN_AGENTSDOSSIERVIEW_FIELDS,

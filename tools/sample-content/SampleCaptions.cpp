@@ -139,6 +139,7 @@ const char* const kCaptionedFields[] = {
     "ChangePolicyButton",
     "Choice1Button",
     "Choice2Button",
+    "ChooseButton",
     "ClaimRewardButton",
     "ClickButton",
     "CloseButton",

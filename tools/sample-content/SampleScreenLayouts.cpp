@@ -99,13 +99,19 @@ bool HasFieldOrElement(const ViewPrefabDeclaration& declared, const std::string&
     const bool whole = !index.empty() && std::all_of(index.begin(), index.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
     });
+    // An array of nested views pre-placed as copies (the evolution tab's slots) has elements too.
+    const bool nestedCopies =
+        std::any_of(declared.nested.begin(), declared.nested.end(),
+                    [&](const NestedViewPrefab& n) { return array == n.field && n.count > 0; });
     return whole &&
-           std::any_of(declared.fields.begin(), declared.fields.end(), [&](const ViewPartField& f) {
-               return array == f.name &&
-                      (f.part == ViewPart::Objects || f.part == ViewPart::Transforms ||
-                       f.part == ViewPart::Textures || f.part == ViewPart::Sprites ||
-                       f.part == ViewPart::Widgets || f.part == ViewPart::LocalizedLabels);
-           });
+           (nestedCopies ||
+            std::any_of(
+                declared.fields.begin(), declared.fields.end(), [&](const ViewPartField& f) {
+                    return array == f.name &&
+                           (f.part == ViewPart::Objects || f.part == ViewPart::Transforms ||
+                            f.part == ViewPart::Textures || f.part == ViewPart::Sprites ||
+                            f.part == ViewPart::Widgets || f.part == ViewPart::LocalizedLabels);
+                }));
 }
 
 // The caption's key: the prefab's and the field's words.

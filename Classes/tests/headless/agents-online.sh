@@ -59,7 +59,7 @@ choices=AgentChoicesListUIState
 online_run agents-evolved AgentEvolutionSuccessUIState@300 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:1257,154@60 -tap AgentsScreenUIState:438,266@60 \
   -tap "$choices:667,323@30" -tap "$choices:667,266@60" -tap "$choices:667,226@60" \
-  -tap "$choices:896,266@60" -tap "$choices:667,226@60" -tap "$choices:667,453@60"
+  -tap "$choices:896,266@60" -tap "$choices:667,226@60" -tap "$choices:#EvolveButton@60"
 order_passed "$player_id" EvolveAgentOrder
 # Last (the runs above see the first agent untrained): the tab's train toggle (beside the main
 # bar's title), then the first agent's train button (two of its copies at
@@ -69,7 +69,7 @@ order_passed "$player_id" EvolveAgentOrder
 # the layout record) closes it, so that the main bar's back button, which the dim covered, leads
 # home.
 online_run agents-trained-closed HomeUIState@30 -tap "HomeUIState:$agents_button@40" \
-  -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:938,341@60 \
+  -tap AgentsScreenUIState:1121,154@60 -tap AgentsScreenUIState:#TrainButton@60 \
   -tap 'AgentTrainingSuccessUIState:#UI2D/ClickBlocker@120' \
   -tap 'AgentTrainingSuccessUIState:#MainBar(Clone)/BackButton@40'
 order_passed "$player_id" TrainAgentOrder

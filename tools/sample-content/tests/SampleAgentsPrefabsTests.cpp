@@ -559,6 +559,36 @@ TEST_F(SampleAgentsPrefabsTest, TheScreenCardAndDossierHoldTheirWidgets) {
     ASSERT_EQ(evolve->AgentSlots.Length(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(evolve->AgentSlots[i] && evolve->AgentSlots[i]->itemButton) << i;
+    // Each slot is named by its caption; what shows only once the main slot holds an agent (a
+    // slot's training level, the recombinator's line) is stored hidden, as the slots start
+    // empty (an empty slot showed a level of 0, the line read " required").
+    GameObject* slots = FindChild(*evolveGo, "AgentSlots");
+    ASSERT_NE(slots, nullptr);
+    const struct {
+        const char* element;
+        const char* english;
+        const char* key;
+    } names[] = {{"0", "Agent", "IDS_CAPTION_AGENT_EVOLUTION_VIEW_AGENT_SLOTS/0"},
+                 {"1", "Copy", "IDS_CAPTION_AGENT_EVOLUTION_VIEW_AGENT_SLOTS/1"},
+                 {"2", "Copy", "IDS_CAPTION_AGENT_EVOLUTION_VIEW_AGENT_SLOTS/2"}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.element);
+        GameObject* slot = FindChild(*slots, name.element);
+        ASSERT_NE(slot, nullptr);
+        GameObject* caption = FindChild(*slot, "Caption");
+        ASSERT_NE(caption, nullptr);
+        auto* label = dynamic_cast<UILabel*>(ScriptOn<UIWidget>(*caption));
+        ASSERT_NE(label, nullptr);
+        // The English text, or its key where the label's localization woke without a catalogue.
+        const std::string text = Text(label->get_text().Get());
+        EXPECT_TRUE(text == name.english || text == name.key) << text;
+        GameObject* level = FindChild(*slot, "trainigLevelGroup");
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(level->IsSelfActive());
+    }
+    GameObject* details = FindChild(*evolveGo, "DetailsGroup");
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->IsSelfActive());
     DestroyObjectHighLevel(evolveGo);
 
     GameObject* dossier = LoadInstance(s_Root, "AgentsDossierView");

@@ -99,14 +99,14 @@ void AudioSourceWrapper::Play(float fadeInTime) {
         m_Source->Play();
     }
     m_State = State::Playing;
-    Fade(nullptr, fadeInTime, 1.0f);
+    FadeIn(nullptr, fadeInTime);
 }
 
 void AudioSourceWrapper::Stop(float fadeOutTime) {
     if (m_State == State::Paused)
         StopImplementation();
     else
-        Fade(&AudioSourceWrapper::StopImplementation, fadeOutTime, 0.0f);
+        FadeOut(&AudioSourceWrapper::StopImplementation, fadeOutTime);
     m_State = State::Stopped;
 }
 
@@ -115,7 +115,7 @@ void AudioSourceWrapper::Pause(float fadeOutTime) {
         return;
     if (m_SoundManager)
         m_SoundManager->OnPause(*this);
-    Fade(&AudioSourceWrapper::PauseImplementation, fadeOutTime, 0.0f);
+    FadeOut(&AudioSourceWrapper::PauseImplementation, fadeOutTime);
     m_State = State::Paused;
 }
 

@@ -85,6 +85,8 @@ public:
 private:
     using FadeAction = void (AudioSourceWrapper::*)();
     void Fade(FadeAction onFade, float fadeTime, float target);
+    void FadeIn(FadeAction onFade, float fadeInTime) { Fade(onFade, fadeInTime, 1.0f); }
+    void FadeOut(FadeAction onFade, float fadeOutTime) { Fade(onFade, fadeOutTime, 0.0f); }
     void FinalizeFade();
     void ResetFade();
     void onFadeUpdate();

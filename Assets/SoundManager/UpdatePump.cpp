@@ -8,18 +8,18 @@
 namespace Vorn::SoundManager {
 
 HandlerSet::~HandlerSet() {
-    for (Node* node = m_Head; node;) {
-        Node* next = node->next;
+    for (SetItem* node = m_Head; node;) {
+        SetItem* next = node->m_Next;
         delete node;
         node = next;
     }
-    for (Node* node : m_Unlinked)
+    for (SetItem* node : m_Unlinked)
         delete node;
 }
 
 bool HandlerSet::Contains(Handler handler) const {
-    for (const Node* node = m_Head; node; node = node->next)
-        if (node->handler == handler)
+    for (const SetItem* node = GetFirst(); node; node = node->next())
+        if (node->current() == handler)
             return true;
     return false;
 }
@@ -27,24 +27,24 @@ bool HandlerSet::Contains(Handler handler) const {
 bool HandlerSet::Add(Handler handler) {
     if (Contains(handler))
         return false;
-    Node* node = new Node{handler, m_Head, nullptr};
+    SetItem* node = new SetItem(handler, m_Head, nullptr);
     if (m_Head)
-        m_Head->prev = node;
+        m_Head->m_Prev = node;
     m_Head = node;
     return true;
 }
 
 void HandlerSet::Remove(Handler handler) {
-    for (Node* node = m_Head; node;) {
-        Node* next = node->next;
-        if (node->handler == handler) {
+    for (SetItem* node = m_Head; node;) {
+        SetItem* next = node->m_Next;
+        if (node->m_Current == handler) {
             if (next)
-                next->prev = node->prev;
-            if (node->prev)
-                node->prev->next = next;
+                next->m_Prev = node->m_Prev;
+            if (node->m_Prev)
+                node->m_Prev->m_Next = next;
             else
                 m_Head = next;
-            node->handler.call = nullptr; // a walk that reaches it later skips it
+            node->m_Current.call = nullptr; // a walk that reaches it later skips it
             if (m_Walking > 0)
                 m_Unlinked.push_back(node);
             else
@@ -56,11 +56,12 @@ void HandlerSet::Remove(Handler handler) {
 
 void HandlerSet::CallHandlers() {
     ++m_Walking;
-    for (Node* node = m_Head; node; node = node->next) // next read after the call returned
-        if (node->handler.call)
-            node->handler.call(node->handler.target);
+    // next read after the call returned
+    for (const SetItem* node = GetFirst(); node; node = node->next())
+        if (const Handler handler = node->current(); handler.call)
+            handler.call(handler.target);
     if (--m_Walking == 0 && !m_Unlinked.empty()) {
-        for (Node* node : m_Unlinked)
+        for (SetItem* node : m_Unlinked)
             delete node;
         m_Unlinked.clear();
     }
@@ -122,7 +123,7 @@ void UpdatePump::Update() {
         ~Pass() { --pump.m_Passes; }
         UpdatePump& pump;
     } pass(*this);
-    m_Update.handlers.CallHandlers();
+    m_Update.CallHandlers();
 }
 
 void UpdatePump::OnApplicationPause(bool isPaused) {

@@ -38,17 +38,28 @@ public:
     void CallHandlers();
     bool Empty() const { return m_Head == nullptr; }
 
-private:
-    struct Node {
-        Handler handler;
-        Node* next = nullptr;
-        Node* prev = nullptr;
+    // A node of the set, newest first; `next` is none after the last.
+    class SetItem {
+    public:
+        const Handler& current() const { return m_Current; }
+        const SetItem* next() const { return m_Next; }
+
+    private:
+        friend class HandlerSet;
+        SetItem(Handler current, SetItem* next, SetItem* prev)
+            : m_Current(current), m_Next(next), m_Prev(prev) {}
+        Handler m_Current;
+        SetItem* m_Next;
+        SetItem* m_Prev;
     };
-    Node* m_Head = nullptr;
+    const SetItem* GetFirst() const { return m_Head; }
+
+private:
+    SetItem* m_Head = nullptr;
     // Nodes unlinked during a pass are freed after it: a walk standing on one goes on with the
     // node that followed it.
     int m_Walking = 0;
-    std::vector<Node*> m_Unlinked;
+    std::vector<SetItem*> m_Unlinked;
 };
 
 class IEvent {
@@ -79,13 +90,14 @@ public:
 
     // The engine's messages.
     void Update();
-    void OnLevelWasLoaded(int) { m_LevelLoaded.handlers.CallHandlers(); }
+    void OnLevelWasLoaded(int) { m_LevelLoaded.CallHandlers(); }
     void OnApplicationPause(bool isPaused);
 
 private:
     struct Event final : IEvent {
         void AddHandler(Handler handler) override { handlers.Add(handler); }
         void RemoveHandler(Handler handler) override { handlers.Remove(handler); }
+        void CallHandlers() { handlers.CallHandlers(); }
         HandlerSet handlers;
     };
     static UpdatePump& MakeDefault();

@@ -145,7 +145,11 @@ void CaptureScreenshot() {
         const int y = static_cast<int>(window.y);
         const int width = static_cast<int>(window.width);
         const int height = static_cast<int>(window.height);
-        if (width > 0 && height > 0) {
+        // A factor past the bound would overflow the image's size or render for ever.
+        const bool fits =
+            n < 2 || (n <= kMaxScreenshotSuperSize && width <= kMaxScreenshotSide / n &&
+                      height <= kMaxScreenshotSide / n);
+        if (width > 0 && height > 0 && fits) {
             if (n < 2) {
                 image = std::make_unique<CaptureImage>(width, height, CaptureImage::kRGBA32);
                 if (!backend.ReadbackPixels(x, y, width, height, image->GetPixels()))

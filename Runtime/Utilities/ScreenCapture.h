@@ -82,6 +82,11 @@ public:
 };
 ServiceSlot<ScreenCaptureBackend>& ScreenCaptureBackendSlot();
 
+// The largest super-size factor and output side a capture takes; past them it fails with its
+// error (n * n renders, an image of n * width by n * height).
+constexpr int kMaxScreenshotSuperSize = 16;
+constexpr int kMaxScreenshotSide = 16384;
+
 // Places a request: a heap copy of the path and the factor (replacing any pending one).
 void QueueScreenshot(const char* path, int superSize);
 bool HasPendingScreenshot();

@@ -147,6 +147,62 @@ TEST_F(SoundTest, RealGameTimeLeavesPausesOut) {
     EXPECT_EQ(pump.realGameTime(), 11);
 }
 
+TEST_F(SoundTest, TheSetKeepsOneEntryPerHandlerNewestFirst) {
+    Calls calls;
+    HandlerSet set;
+    EXPECT_EQ(set.GetFirst(), nullptr);
+    EXPECT_TRUE(set.Add(Handler::Of<Calls, &Calls::A>(&calls)));
+    EXPECT_TRUE(set.Add(Handler::Of<Calls, &Calls::B>(&calls)));
+    Calls other;
+    EXPECT_TRUE(set.Add(Handler::Of<Calls, &Calls::A>(&other)));  // same operation, other object
+    EXPECT_FALSE(set.Add(Handler::Of<Calls, &Calls::B>(&calls))); // a fresh handler, same call
+    std::vector<Handler> walked;
+    for (const HandlerSet::SetItem* item = set.GetFirst(); item; item = item->next())
+        walked.push_back(item->current());
+    EXPECT_EQ(walked, (std::vector<Handler>{Handler::Of<Calls, &Calls::A>(&other),
+                                            Handler::Of<Calls, &Calls::B>(&calls),
+                                            Handler::Of<Calls, &Calls::A>(&calls)}));
+    set.Remove(Handler::Of<Calls, &Calls::B>(&calls));
+    EXPECT_FALSE(set.Contains(Handler::Of<Calls, &Calls::B>(&calls)));
+    EXPECT_TRUE(set.Contains(Handler::Of<Calls, &Calls::A>(&calls)));
+    set.CallHandlers();
+    EXPECT_EQ(calls.log, std::vector<std::string>{"A"});
+    EXPECT_EQ(other.log, std::vector<std::string>{"A"});
+}
+
+TEST_F(SoundTest, PausedTimeIsLeftOutOfRealGameTime) {
+    struct Message {
+        float at;
+        bool isPaused;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Message> messages;
+        float readAt;
+        float expected;
+    };
+    const Case cases[] = {
+        {"no pause", {}, 12, 12},
+        {"one pause", {{10, true}, {25, false}}, 26, 11},
+        {"still paused", {{10, true}}, 30, 30},
+        {"two pauses", {{2, true}, {4, false}, {6, true}, {9, false}}, 10, 5},
+        // The pause start is still 0: the whole time up to the resume is left out.
+        {"a resume without a pause", {{7, false}}, 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        now = 0;
+        UpdatePump::SetInstance(std::make_unique<UpdatePump>([this] { return now; }));
+        UpdatePump& pump = UpdatePump::Instance();
+        for (const Message& message : c.messages) {
+            now = message.at;
+            pump.OnApplicationPause(message.isPaused);
+        }
+        now = c.readAt;
+        EXPECT_FLOAT_EQ(pump.realGameTime(), c.expected);
+    }
+}
+
 struct ClockReader {
     void Read() { seen.push_back(UpdatePump::Instance().realGameTime()); }
     std::vector<float> seen;
@@ -199,6 +255,33 @@ TEST_F(SoundTest, ScheduledActions) {
     action.Schedule(0, nullptr, nullptr);
     Frame(2);
     EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(SoundTest, SchedulingWhilePendingReplacesAndRestartsTheWait) {
+    std::vector<std::string> log;
+    ScheduledAction action;
+    action.Schedule(
+        1, [&log](StopCallback) { log.push_back("first"); }, nullptr);
+    Frame(0.5f);
+    action.Schedule(
+        1, [&log](StopCallback) { log.push_back("second"); }, nullptr);
+    Frame(0.5f); // the first one's time: nothing, it was replaced
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(action.isSheduled());
+    Frame(0.25f);
+    EXPECT_TRUE(log.empty());
+    Frame(0.25f); // one second after the second schedule
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    Frame(5);
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    // A schedule of no time replacing a pending one calls the new callback at once.
+    action.Schedule(
+        1, [&log](StopCallback) { log.push_back("never"); }, nullptr);
+    action.Schedule(
+        -1, [&log](StopCallback) { log.push_back("now"); }, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "now"}));
+    Frame(2);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST(SoundManagerConfiguration, PathsPoolsAndIds) {
@@ -279,6 +362,22 @@ TEST_F(SoundTest, PoolWithoutRevokingOrSourcesGivesNone) {
     engine.sources[0]->playing = false;
     pool.GetNextAudioSource(owner);
     EXPECT_FALSE(pool.toDispose); // used again
+}
+
+TEST_F(SoundTest, APlainSearchGoesOnJustAfterWhereTheLastOneBegan) {
+    Manager manager;
+    int revoked = 0;
+    auto owner = std::make_shared<Owner>(revoked);
+    AudioSourcePool pool(3, "own", manager, false);
+    for (int i = 0; i < 3; ++i)
+        pool.GetNextAudioSource(owner)->Play();
+    EXPECT_EQ(pool.GetNextAudioSource(owner), nullptr); // began at source 0, came back to it
+    engine.sources[0]->playing = false;
+    engine.sources[2]->playing = false;
+    // The walk goes on from source 1: source 2 is the first free one it meets.
+    EXPECT_EQ(pool.GetNextAudioSource(owner).get(), &pool[2]);
+    EXPECT_EQ(pool.GetNextAudioSource(owner).get(), &pool[0]);
+    EXPECT_EQ(revoked, 0);
 }
 
 TEST_F(SoundTest, VolumesAndFades) {

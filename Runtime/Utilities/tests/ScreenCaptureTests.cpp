@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -285,6 +286,43 @@ TEST_F(ScreenCaptureTest, ReadbackFailureLogsAndConsumesTheRequest) {
     EXPECT_FALSE(HasPendingScreenshot());
     EXPECT_EQ(CountLogs("Failed to capture screen shot"), 1);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(ScreenCaptureTest, AFactorPastTheBoundFailsWithoutRendering) {
+    struct Case {
+        float width, height;
+        int factor;
+        bool captured;
+    };
+    const Case cases[] = {
+        {3, 2, kMaxScreenshotSuperSize, true},
+        {3, 2, kMaxScreenshotSuperSize + 1, false},
+        {3, 2, std::numeric_limits<int>::max(), false}, // n * n and n * width overflow
+        {2048, 1, 8, true},                             // exactly the widest side
+        {2049, 1, 8, false},
+        {1, 2049, 8, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        const std::string path = PathOf(("bound" + std::to_string(index++) + ".png").c_str());
+        backend.window = Rectf(0.0f, 0.0f, c.width, c.height);
+        backend.passes = 0;
+        const int failures = CountLogs("Failed to capture screen shot");
+        QueueScreenshot(path.c_str(), c.factor);
+        CaptureScreenshot();
+        WaitForScreenCaptureThread();
+        EXPECT_FALSE(HasPendingScreenshot()); // consumed either way
+        EXPECT_EQ(CountLogs("Failed to capture screen shot"), failures + (c.captured ? 0 : 1));
+        EXPECT_EQ(backend.passes, c.captured ? c.factor * c.factor : 0);
+        const PngPixels png = ReadPng(path);
+        EXPECT_EQ(png.ok, c.captured);
+        if (c.captured) {
+            EXPECT_EQ(png.width, static_cast<unsigned>(c.width) * static_cast<unsigned>(c.factor));
+            EXPECT_EQ(png.height,
+                      static_cast<unsigned>(c.height) * static_cast<unsigned>(c.factor));
+        }
+    }
 }
 
 TEST_F(ScreenCaptureTest, UnwritablePathLogsOnTheWriterThread) {

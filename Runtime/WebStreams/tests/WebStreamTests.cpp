@@ -110,7 +110,7 @@ TEST(WebStreamHeaderTest, InvalidHeadersAndEdgeCases) {
     noLevels.levelsBeforeReady = 0;
     noLevels.levelEnds = {};
     HeaderSpec other;
-    other.signature = "UnityWeb";
+    other.signature = "OndraZip";
     const std::vector<Case> cases = {
         {"signature with more characters", longSignature, kWebStreamHeaderInvalid, false},
         {"fewer levels than before ready", fewerLevels, kWebStreamHeaderInvalid, false},
@@ -428,6 +428,61 @@ TEST(FileStreamTest, AnEntryEndingPastTheContentIsNeverListed) {
     reader.Finish();
     ASSERT_EQ(reader.GetEntries().size(), 1u);
     EXPECT_EQ(reader.GetEntries()[0].name, "CAB-a");
+}
+
+TEST(FileStreamTest, TheChecksumRunsOverEachEntryInDirectoryOrderOverlapsAndAll) {
+    // Two entries listed out of content order whose ranges overlap by four bytes.
+    std::vector<uint8_t> bytes;
+    PutU32(bytes, 2);
+    const uint32_t first = 4 + 2 * (6 + 8);
+    PutText(bytes, "CAB-b");
+    PutU32(bytes, first + 4);
+    PutU32(bytes, 8);
+    PutText(bytes, "CAB-a");
+    PutU32(bytes, first);
+    PutU32(bytes, 8);
+    ASSERT_EQ(bytes.size(), first);
+    for (uint8_t b = 0; b < 12; ++b)
+        bytes.push_back(static_cast<uint8_t>('a' + b));
+    const uint8_t* data = bytes.data() + first;
+    auto crcOf = [data](std::initializer_list<std::pair<uint32_t, uint32_t>> ranges) {
+        uint32_t crc = Crc32Begin();
+        for (const auto& [at, size] : ranges)
+            crc = Crc32Update(crc, data + at, size);
+        return Crc32Finish(crc);
+    };
+    struct Case {
+        const char* label;
+        uint32_t expected;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"directory order, each range whole", crcOf({{4, 8}, {0, 8}}), true},
+        {"content order", crcOf({{0, 8}, {4, 8}}), false},
+        {"the covered bytes once", crcOf({{0, 12}}), false},
+        {"the whole content", Crc32Finish(Crc32Update(Crc32Begin(), bytes.data(), bytes.size())),
+         false},
+    };
+    const std::vector<uint8_t> compressed = CompressWithLiblzma(bytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UncompressedFileStream stored;
+        stored.SetExpectedSize(static_cast<uint32_t>(bytes.size()));
+        CompressedFileStreamMemory packed;
+        FileStream* readers[] = {&stored, &packed};
+        for (FileStream* reader : readers) {
+            reader->SetExpectedCrc(c.expected);
+            if (reader == &stored)
+                reader->Feed(bytes.data(), bytes.size());
+            else
+                reader->Feed(compressed.data(), compressed.size());
+            reader->Finish();
+            EXPECT_EQ(reader->GetEntries().size(), 2u);
+            EXPECT_EQ(reader->GetError().empty(), c.matches) << reader->GetError();
+            if (!c.matches)
+                EXPECT_EQ(reader->GetError().rfind("CRC Mismatch.", 0), 0u);
+        }
+    }
 }
 
 TEST(FileStreamTest, TheDictionaryBlockIsSharedOneStreamAtATime) {

@@ -1404,13 +1404,13 @@ TEST_F(ApiTest, MailRequestsTestOnlyPresenceAndSendPagesTagsAndExpiryAsGiven) {
     });
     ConnectTo(peer);
     VornonImpl& facade = *VornonImpl::Instance();
-    const ferrox::ObjectRef past =
-        ferrox::Box(System::DateTime::Create(2000, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc));
+    const System::DateTime past =
+        System::DateTime::Create(2000, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc);
     const std::vector<WireCase> cases = {
         {"send with no expiry date",
          [&] {
              return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({"alliance"}),
-                                    ferrox::ObjectRef());
+                                    std::nullopt);
          },
          "smmg",
          {{"fromPlayerId", "text:p-1"},
@@ -1567,8 +1567,8 @@ TEST_F(ApiTest, TheShorterOverloadsLetAnErrorReachTheirCaller) {
          [&] { return facade.GetSentMailMessages(0, 20, raising); }},
         {"SendMail",
          [&] {
-             return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}),
-                                    ferrox::ObjectRef(), raising);
+             return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}), std::nullopt,
+                                    raising);
          },
          [&] { return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}), raising); }},
     };

@@ -18,7 +18,8 @@ Schema lines (a '#' starts a comment):
                                      passwords, fill client fields or warn)
     facade METHOD REQUEST PARAM...   a request method of the facade whose parameters are not the
                                      request's fields in declared order: PARAMs are field names,
-                                     `field:type` for a plain value filling a nullable field;
+                                     `field:type` for a plain value filling a nullable field,
+                                     `field:type?` for an optional one (unset stays null);
                                      fields not named keep their defaults. `facade!` marks a
                                      shorter overload, whose errors reach its caller
     deprecated METHOD INSTEAD        the facade method logs that INSTEAD should be used
@@ -462,6 +463,7 @@ def render_api(families, enums, records):
 
 
 BOXED_OVERRIDE = {"bool": "bool", "int64": "std::int64_t", "date": "System::DateTime"}
+OPTIONAL_OVERRIDE = {kind + "?": f"std::optional<{plain}>" for kind, plain in BOXED_OVERRIDE.items()}
 
 
 def render_facade(families, enums, records):
@@ -513,9 +515,10 @@ def render_facade(families, enums, records):
         decl = []
         for key, kind, boxed in params:
             if boxed:
-                if kind not in BOXED_OVERRIDE:
+                plain = BOXED_OVERRIDE.get(kind) or OPTIONAL_OVERRIDE.get(kind)
+                if not plain:
                     sys.exit(f"messages.schema: facade {method}: no plain type {kind}")
-                decl.append(f"{BOXED_OVERRIDE[kind]} {key}")
+                decl.append(f"{plain} {key}")
             else:
                 decl.append(f"{param_type(kind, enums, records)} {key}")
         sig_h = ", ".join(decl + ["OnResponse deleg = nullptr",
@@ -530,7 +533,9 @@ def render_facade(families, enums, records):
                      f'{DEPRECATED[method]}() should be used instead", LogLevel::LOG_LEVEL_WARN);\n')
         c.append(f"    auto request = ferrox::New<{item['name']}>();\n")
         for key, kind, boxed in params:
-            if boxed:
+            if boxed and kind in OPTIONAL_OVERRIDE:
+                c.append(f"    if ({key})\n        request->{key} = ferrox::Box(*{key});\n")
+            elif boxed:
                 c.append(f"    request->{key} = ferrox::Box({key});\n")
             else:
                 c.append(f"    request->{key} = std::move({key});\n")

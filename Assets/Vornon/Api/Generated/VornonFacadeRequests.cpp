@@ -988,14 +988,16 @@ ferrox::Ref<VornonMessage> VornonFacadeRequests::SendMail(
     ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
     ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
     ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-    ferrox::ObjectRef expiryDate, OnResponse deleg, std::optional<float> timeoutInSeconds) {
+    std::optional<System::DateTime> expiryDate, OnResponse deleg,
+    std::optional<float> timeoutInSeconds) {
     auto request = ferrox::New<SendMailRequest>();
     request->fromPlayerId = std::move(fromPlayerId);
     request->toPlayerId = std::move(toPlayerId);
     request->subject = std::move(subject);
     request->body = std::move(body);
     request->tags = std::move(tags);
-    request->expiryDate = std::move(expiryDate);
+    if (expiryDate)
+        request->expiryDate = ferrox::Box(*expiryDate);
     return SendRequest(std::move(request), std::move(deleg), timeoutInSeconds);
 }
 

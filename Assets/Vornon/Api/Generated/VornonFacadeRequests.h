@@ -407,7 +407,7 @@ public:
     SendMail(ferrox::Ref<System::String> fromPlayerId, ferrox::Ref<System::String> toPlayerId,
              ferrox::Ref<System::String> subject, ferrox::Ref<System::String> body,
              ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-             ferrox::ObjectRef expiryDate, OnResponse deleg = nullptr,
+             std::optional<System::DateTime> expiryDate, OnResponse deleg = nullptr,
              std::optional<float> timeoutInSeconds = {});
     // Shorter overload: errors reach the caller.
     virtual ferrox::Ref<VornonMessage>

@@ -630,7 +630,8 @@ TEST_F(ApiTest, TheFacadeSendsEveryKindOfRequestMethod) {
 }
 
 // A field of a request as it arrived, or one nested in it by a dotted path
-// ("attributes.0.value"): "null", "int32:N", "int64:N", "text:T", "list:N" or "absent".
+// ("attributes.0.value"): "null", "int32:N", "int64:N", "bool:true" or "bool:false", "date:N"
+// (milliseconds since 1970), "text:T", "list:N" or "absent".
 std::string FieldOnTheWire(const Bytes& document, const char* key) {
     bson_t doc;
     bson_iter_t root;
@@ -644,6 +645,10 @@ std::string FieldOnTheWire(const Bytes& document, const char* key) {
         return "int32:" + std::to_string(bson_iter_int32(&it));
     if (BSON_ITER_HOLDS_INT64(&it))
         return "int64:" + std::to_string(bson_iter_int64(&it));
+    if (BSON_ITER_HOLDS_BOOL(&it))
+        return bson_iter_bool(&it) ? "bool:true" : "bool:false";
+    if (BSON_ITER_HOLDS_DATE_TIME(&it))
+        return "date:" + std::to_string(bson_iter_date_time(&it));
     if (BSON_ITER_HOLDS_UTF8(&it))
         return std::string("text:") + bson_iter_utf8(&it, nullptr);
     if (BSON_ITER_HOLDS_ARRAY(&it)) {
@@ -1110,6 +1115,467 @@ TEST_F(ApiTest, PlayerAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGi
     for (const auto& operation : operations)
         if (!operation->complete())
             operation->Cancel();
+}
+
+// Counts the log lines of that level holding the text.
+int LoggedCount(const std::string& part, LogLevel level) {
+    std::lock_guard guard(LoggedLock());
+    int count = 0;
+    for (const LoggedLine& line : Logged())
+        count += line.level == level && line.text.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// The calendar and catalog requests refuse only a missing name or a missing list of those they
+// test (the tag filter is not one); the two deprecated ones warn on every call, also when the
+// request is then refused.
+TEST_F(ApiTest, CalendarAndCatalogRequestsTestTheirListsAndTheDeprecatedOnesAlwaysWarn) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ClearLogged();
+    ConnectTo(peer, &RecordLine);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto active = [] {
+        auto states = List<CalendarEventState>::New();
+        states->Add(CalendarEventState::ACTIVE);
+        return states;
+    };
+    auto sorting = [](std::initializer_list<CatalogSort> orders) {
+        auto list = List<CatalogSort>::New();
+        for (CatalogSort order : orders)
+            list->Add(order);
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"event",
+         [&] { return facade.GetCalendarEvent(S("events"), S("spring"), -60); },
+         "gceq",
+         {{"eventName", "text:spring"},
+          {"calendarName", "text:events"},
+          {"timezone", "int32:-60"}}},
+        {"event without a name",
+         [&] { return facade.GetCalendarEvent(S("events"), {}, 0); },
+         nullptr,
+         {}},
+        {"events without a tag filter",
+         [&] { return facade.GetCalendarEvents(Texts({"events"}), 100, 200, 1, {}, active()); },
+         "gcsq",
+         {{"tagsFilter", "null"},
+          {"calendarNames", "list:1"},
+          {"startTime", "int64:100"},
+          {"endTime", "int64:200"},
+          {"timezone", "int32:1"},
+          {"stateFilter.0", "text:ACTIVE"}}},
+        {"events without a state filter",
+         [&] { return facade.GetCalendarEvents(Texts({"events"}), 100, 200, 1, Texts({"t"}), {}); },
+         nullptr,
+         {}},
+        {"events without calendars",
+         [&] { return facade.GetCalendarEvents({}, 100, 200, 1, Texts({"t"}), active()); },
+         nullptr,
+         {}},
+        {"summaries",
+         [&] {
+             return facade.GetCalendarEventSummaries(Texts({"events"}), Texts({"spring", "fall"}),
+                                                     300, 400, 2);
+         },
+         "crsq",
+         {{"eventNames", "list:2"},
+          {"startTime", "int64:300"},
+          {"endTime", "int64:400"},
+          {"timezone", "int32:2"}}},
+        {"summaries without event names",
+         [&] { return facade.GetCalendarEventSummaries(Texts({"events"}), {}, 300, 400, 2); },
+         nullptr,
+         {}},
+        {"summary",
+         [&] { return facade.GetCalendarEventSummary(S("events"), S("winter"), 0); },
+         "csrq",
+         {{"eventName", "text:winter"}, {"calendarName", "text:events"}}},
+        {"summary without a calendar",
+         [&] { return facade.GetCalendarEventSummary({}, S("winter"), 0); },
+         nullptr,
+         {}},
+        {"catalog in no order",
+         [&] { return facade.GetCatalog(S("base"), Texts({}), sorting({}), 0, 25); },
+         "gctq",
+         {{"baseCatalogName", "text:base"},
+          {"variantCatalogNames", "list:0"},
+          {"sorting", "list:0"},
+          {"productsPerPage", "int32:25"}}},
+        {"catalog by price",
+         [&] {
+             return facade.GetCatalog(S("prices"), Texts({"v"}), sorting({CatalogSort::PRICE_DESC}),
+                                      2, 10);
+         },
+         "gctq",
+         {{"baseCatalogName", "text:prices"},
+          {"sorting.0", "text:PRICE_DESC"},
+          {"pageIndex", "int32:2"}}},
+        {"catalog without a sorting list",
+         [&] { return facade.GetCatalog(S("base"), Texts({}), {}, 0, 25); },
+         nullptr,
+         {}},
+        {"catalog without variants",
+         [&] { return facade.GetCatalog(S("base"), {}, sorting({}), 0, 25); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+    // One warning a call of a deprecated method, sent or refused: GetCalendarEvent was called
+    // twice, GetCalendarEvents three times.
+    EXPECT_EQ(LoggedCount("[VornonImpl] DEPRECATED - GetCalendarEventSummary() should be used "
+                          "instead",
+                          LogLevel::LOG_LEVEL_WARN),
+              2);
+    EXPECT_EQ(LoggedCount("[VornonImpl] DEPRECATED - GetCalendarEventSummaries() should be used "
+                          "instead",
+                          LogLevel::LOG_LEVEL_WARN),
+              3);
+    EXPECT_EQ(LoggedCount("DEPRECATED", LogLevel::LOG_LEVEL_WARN), 5);
+}
+
+// The requests that create, check, rename, hand over, open or close and delete a group refuse
+// only a missing name, type, attribute list, new name or player; the short creation leaves the
+// two uniqueness flags unset (null on the wire), the full one sends them as given, false too.
+TEST_F(ApiTest, GroupLifecycleRequestsTestOnlyPresenceAndTheShortCreationLeavesTheFlagsUnset) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto attributes = [](std::initializer_list<const char*> names) {
+        auto list = List<ferrox::Ref<GroupAttribute>>::New();
+        for (const char* name : names) {
+            auto attribute = ferrox::New<GroupAttribute>();
+            attribute->name = ferrox::NewString(name);
+            list->Add(attribute);
+        }
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"create with both flags false",
+         [&] {
+             return facade.CreateGroup(S("G1"), S("Alliance"), attributes({}), false,
+                                       CreateGroupRequest::OwnerAbandonBehaviour::FORBID, false,
+                                       false);
+         },
+         "cgrq",
+         {{"groupName", "text:G1"},
+          {"groupType", "text:Alliance"},
+          {"attributes", "list:0"},
+          {"isGroupOpen", "bool:false"},
+          {"ownerAbandonBehaviour", "text:FORBID"},
+          {"uniqueInvitesOnly", "bool:false"},
+          {"uniqueJoinRequestsOnly", "bool:false"}}},
+        {"create, short",
+         [&] {
+             return facade.CreateGroup(S("G2"), S("Alliance"), attributes({"motto"}), true,
+                                       OwnerAbandonBehaviour::DELETE_GROUP);
+         },
+         "cgrq",
+         {{"groupName", "text:G2"},
+          {"attributes", "list:1"},
+          {"isGroupOpen", "bool:true"},
+          {"ownerAbandonBehaviour", "text:DELETE_GROUP"},
+          {"uniqueInvitesOnly", "null"},
+          {"uniqueJoinRequestsOnly", "null"}}},
+        {"create without attributes",
+         [&] {
+             return facade.CreateGroup(S("G1"), S("Alliance"), {}, true,
+                                       OwnerAbandonBehaviour::PROMOTE_ELDEST, true, true);
+         },
+         nullptr,
+         {}},
+        {"create without attributes, short",
+         [&] {
+             return facade.CreateGroup(S("G1"), S("Alliance"), {}, true,
+                                       OwnerAbandonBehaviour::PROMOTE_ELDEST);
+         },
+         nullptr,
+         {}},
+        {"create without a type",
+         [&] {
+             return facade.CreateGroup(S("G1"), {}, attributes({}), true,
+                                       OwnerAbandonBehaviour::PROMOTE_ELDEST);
+         },
+         nullptr,
+         {}},
+        {"check an empty name and type",
+         [&] { return facade.CheckGroupName(S(""), S("")); },
+         "cgnq",
+         {{"groupName", "text:"}, {"groupType", "text:"}}},
+        {"check without a type", [&] { return facade.CheckGroupName(S("G3"), {}); }, nullptr, {}},
+        {"rename",
+         [&] { return facade.ChangeGroupName(S("G3"), S("Alliance"), S("G4")); },
+         "cgxq",
+         {{"newGroupName", "text:G4"}, {"groupName", "text:G3"}, {"groupType", "text:Alliance"}}},
+        {"rename without a new name",
+         [&] { return facade.ChangeGroupName(S("G3"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"hand over",
+         [&] { return facade.ChangeGroupOwner(S("G5"), S("Alliance"), S("p-9")); },
+         "cgoq",
+         {{"playerId", "text:p-9"}, {"groupName", "text:G5"}}},
+        {"hand over to nobody",
+         [&] { return facade.ChangeGroupOwner(S("G5"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"close",
+         [&] { return facade.SetGroupStatus(S("G6"), S("Alliance"), false); },
+         "sgsq",
+         {{"groupName", "text:G6"}, {"isGroupOpen", "bool:false"}}},
+        {"open a group without a name",
+         [&] { return facade.SetGroupStatus({}, S("Alliance"), true); },
+         nullptr,
+         {}},
+        {"read the status",
+         [&] { return facade.GetGroupStatus(S("G7"), S("Alliance")); },
+         "ggsq",
+         {{"groupName", "text:G7"}, {"groupType", "text:Alliance"}}},
+        {"read the status without a type",
+         [&] { return facade.GetGroupStatus(S("G7"), {}); },
+         nullptr,
+         {}},
+        {"delete",
+         [&] { return facade.DeleteGroup(S("G8"), S("Alliance")); },
+         "dgrq",
+         {{"groupName", "text:G8"}, {"groupType", "text:Alliance"}}},
+        {"delete without a name",
+         [&] { return facade.DeleteGroup({}, S("Alliance")); },
+         nullptr,
+         {}},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    // The default time-out is armed; a time-out of 0 arms none, and the request still goes out.
+    VornonClient& client = *VornonClient::Instance();
+    ASSERT_FALSE(operations.empty());
+    EXPECT_TRUE(client.HasTimeout(operations.front()->transaction()));
+    ferrox::Ref<VornonMessage> untimed =
+        facade.SetGroupStatus(S("G9"), S("Alliance"), true, nullptr, 0.0f);
+    ASSERT_TRUE(untimed);
+    EXPECT_EQ(untimed->state(), VornonMessage::State::WAITING);
+    EXPECT_EQ(untimed->timeout, 0.0f);
+    EXPECT_FALSE(client.HasTimeout(untimed->transaction()));
+    operations.push_back(untimed);
+    EXPECT_TRUE(Pump([&] {
+        std::lock_guard guard(lock);
+        for (const auto& [code, document] : arrived)
+            if (code == "sgsq" && FieldOnTheWire(document, "groupName") == "text:G9")
+                return true;
+        return false;
+    }));
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+}
+
+// The mail requests refuse only a missing identifier, sender, recipient, subject or body, the
+// first missing in that order; pages, sizes, tags and expiry dates go out as given, and the
+// shorter overloads send null tags and no expiry date.
+TEST_F(ApiTest, MailRequestsTestOnlyPresenceAndSendPagesTagsAndExpiryAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    const System::DateTime past =
+        System::DateTime::Create(2000, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc);
+    const std::vector<WireCase> cases = {
+        {"send with no expiry date",
+         [&] {
+             return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({"alliance"}),
+                                    std::nullopt);
+         },
+         "smmg",
+         {{"fromPlayerId", "text:p-1"},
+          {"toPlayerId", "text:p-2"},
+          {"subject", "text:s"},
+          {"body", "text:b"},
+          {"tags", "list:1"},
+          {"expiryDate", "null"}}},
+        {"send, short, without tags",
+         [&] { return facade.SendMail(S("p-3"), S("p-2"), S("s"), S("b"), {}); },
+         "smmg",
+         {{"fromPlayerId", "text:p-3"}, {"tags", "null"}, {"expiryDate", "null"}}},
+        {"send expiring in the past",
+         [&] { return facade.SendMail(S("p-4"), S("p-2"), S("s"), S("b"), Texts({}), past); },
+         "smmg",
+         {{"fromPlayerId", "text:p-4"}, {"expiryDate", "date:946684800000"}}},
+        {"send an empty subject and body",
+         [&] { return facade.SendMail(S("p-5"), S("p-2"), S(""), S(""), Texts({})); },
+         "smmg",
+         {{"fromPlayerId", "text:p-5"}, {"subject", "text:"}, {"body", "text:"}}},
+        {"send without a sender",
+         [&] { return facade.SendMail({}, S("p-2"), S("s"), S("b"), Texts({})); },
+         nullptr,
+         {}},
+        {"send to nobody",
+         [&] { return facade.SendMail(S("p-1"), {}, S("s"), S("b"), Texts({}), past); },
+         nullptr,
+         {}},
+        {"send without a subject",
+         [&] { return facade.SendMail(S("p-1"), S("p-2"), {}, S("b"), Texts({})); },
+         nullptr,
+         {}},
+        {"send without a body",
+         [&] { return facade.SendMail(S("p-1"), S("p-2"), S("s"), {}, Texts({}), past); },
+         nullptr,
+         {}},
+        {"delete the read mail, no tags",
+         [&] { return facade.DeleteReadMailMessages(S("p-1"), {}); },
+         "drmq",
+         {{"recipientPlayerId", "text:p-1"}, {"tags", "null"}}},
+        {"delete the read mail of nobody",
+         [&] { return facade.DeleteReadMailMessages({}, Texts({"alliance"})); },
+         nullptr,
+         {}},
+        {"mark all read, no tags",
+         [&] { return facade.MarkMailMessagesAsRead(S("p-1"), {}); },
+         "mmrq",
+         {{"recipientPlayerId", "text:p-1"}, {"tags", "null"}}},
+        {"mark all read of nobody",
+         [&] { return facade.MarkMailMessagesAsRead({}, Texts({"alliance"})); },
+         nullptr,
+         {}},
+        {"a page before the first, short",
+         [&] { return facade.GetMail(-1, 0, true); },
+         "gmmg",
+         {{"page", "int32:-1"},
+          {"size", "int32:0"},
+          {"unreadMessagesOnly", "bool:true"},
+          {"tags", "null"}}},
+        {"a page with tags",
+         [&] { return facade.GetMail(2, 20, false, Texts({"alliance"})); },
+         "gmmg",
+         {{"page", "int32:2"},
+          {"size", "int32:20"},
+          {"unreadMessagesOnly", "bool:false"},
+          {"tags", "list:1"}}},
+        {"sent mail, short",
+         [&] { return facade.GetSentMailMessages(-3, -1); },
+         "gsmq",
+         {{"page", "int32:-3"}, {"size", "int32:-1"}, {"tags", "null"}}},
+        {"sent mail with tags",
+         [&] {
+             return facade.GetSentMailMessages(0, 20, Texts({"a", "b"}));
+         },
+         "gsmq",
+         {{"page", "int32:0"}, {"tags", "list:2"}}},
+        {"inbox status, short",
+         [&] { return facade.GetInboxStatus(); },
+         "gisq",
+         {{"tags", "null"}}},
+        {"inbox status with tags",
+         [&] { return facade.GetInboxStatus(Texts({"alliance"})); },
+         "gisq",
+         {{"tags", "list:1"}}},
+        {"delete an empty id", [&] { return facade.DeleteMail(S("")); }, "dmmg", {{"id", "text:"}}},
+        {"delete without an id", [&] { return facade.DeleteMail({}); }, nullptr, {}},
+        {"mark read an empty id",
+         [&] { return facade.MarkMailAsRead(S("")); },
+         "mmmr",
+         {{"id", "text:"}}},
+        {"mark read without an id", [&] { return facade.MarkMailAsRead({}); }, nullptr, {}},
+        {"read an empty id",
+         [&] { return facade.GetMailMessageById(S("")); },
+         "gmiq",
+         {{"id", "text:"}}},
+        {"read without an id", [&] { return facade.GetMailMessageById({}); }, nullptr, {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // With several fields missing, the first in the order sender, recipient, subject, body is
+    // the one reported.
+    struct Missing {
+        const char* from;
+        const char* to;
+        const char* subject;
+        const char* first;
+    };
+    const Missing missing[] = {
+        {nullptr, nullptr, nullptr, "fromPlayerId"},
+        {"p-1", nullptr, nullptr, "toPlayerId"},
+        {"p-1", "p-2", nullptr, "subject"},
+        {"p-1", "p-2", "s", "body"},
+    };
+    auto text = [](const char* value) { return value ? S(value) : ferrox::StringRef(); };
+    for (const Missing& m : missing) {
+        auto request = ferrox::New<SendMailRequest>(text(m.from), text(m.to), text(m.subject),
+                                                    ferrox::StringRef());
+        EXPECT_EQ(FirstMissingField(request.Get()), m.first);
+    }
+}
+
+// Every shorter overload lets an error reach its caller; its full form reports the error and
+// answers null. A request that fails at once while disconnected runs its raising callback
+// inside the call.
+TEST_F(ApiTest, TheShorterOverloadsLetAnErrorReachTheirCaller) {
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto raising = [](VornonMessage&) { ferrox::RaiseArgument("a callback that fails"); };
+    auto attributes = [] { return List<ferrox::Ref<GroupAttribute>>::New(); };
+    struct Case {
+        const char* what;
+        std::function<ferrox::Ref<VornonMessage>()> full;
+        std::function<ferrox::Ref<VornonMessage>()> shorter;
+    };
+    const Case cases[] = {
+        {"CreateGroup",
+         [&] {
+             return facade.CreateGroup(S("G1"), S("Alliance"), attributes(), true,
+                                       OwnerAbandonBehaviour::FORBID, true, false, raising);
+         },
+         [&] {
+             return facade.CreateGroup(S("G1"), S("Alliance"), attributes(), true,
+                                       OwnerAbandonBehaviour::FORBID, raising);
+         }},
+        {"GetInboxStatus", [&] { return facade.GetInboxStatus(Texts({"a"}), raising); },
+         [&] { return facade.GetInboxStatus(raising); }},
+        {"GetMail", [&] { return facade.GetMail(0, 20, false, Texts({"a"}), raising); },
+         [&] { return facade.GetMail(0, 20, false, raising); }},
+        {"GetSentMailMessages",
+         [&] { return facade.GetSentMailMessages(0, 20, Texts({}), raising); },
+         [&] { return facade.GetSentMailMessages(0, 20, raising); }},
+        {"SendMail",
+         [&] {
+             return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}), std::nullopt,
+                                    raising);
+         },
+         [&] { return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}), raising); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.full(), nullptr) << c.what;
+        EXPECT_THROW(c.shorter(), ferrox::ScriptException) << c.what;
+    }
 }
 
 TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {

@@ -24,6 +24,7 @@ public:
     explicit EscrowAccount(Vorn::Vornon::EscrowOwnerType ownerType,
                            ferrox::Ref<System::String> ownerId)
         : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)) {}
+    using EscrowOwnerType = Vorn::Vornon::EscrowOwnerType;
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

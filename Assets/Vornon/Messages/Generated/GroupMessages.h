@@ -254,6 +254,7 @@ public:
                              std::move(uniqueInvitesOnly), std::move(uniqueJoinRequestsOnly)) {
         passthrough = std::move(passthroughText);
     }
+    using OwnerAbandonBehaviour = Vorn::Vornon::OwnerAbandonBehaviour;
 };
 
 class CreateGroupResponse final : public AbstractVornonResponseMessage {

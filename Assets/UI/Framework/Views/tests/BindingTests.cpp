@@ -192,6 +192,32 @@ TEST_F(BindingTest, MapperFollowsTheInnerValueOfTheCurrentViewModel) {
     binding->Dispose();
 }
 
+// A new view model whose inner value is the one already followed: the mapper takes its listener
+// off and puts it on again (so it now hears after a listener added since) and raises once; the
+// inner value's next change raises it once, not twice.
+TEST_F(BindingTest, MapperGivenTheSameInnerValueAgainFollowsItOnce) {
+    auto a = ItemViewModel::New("A"), b = ItemViewModel::New("B");
+    auto shared = a->count;
+    shared->set_value(1);
+    b->count = shared;
+    auto outer = ViewModels::ValueHolder<ferrox::Ref<ItemViewModel>>::New(a);
+    using Mapper = Bindings::ValueMapper<ferrox::Ref<ItemViewModel>, std::int32_t>;
+    auto mapper = Mapper::Create(outer, Mapper::Mapper::Static([](ferrox::Ref<ItemViewModel> vm) {
+                                     return ferrox::Ref<System::Object>(vm->count.Get());
+                                 }));
+    mapper->add_onValueChanged(
+        ViewModels::ValueChangedHandler::Static([] { Log().push_back("mapper"); }));
+    shared->add_onValueChanged(
+        ViewModels::ValueChangedHandler::Static([] { Log().push_back("direct"); }));
+    outer->set_value(b);
+    EXPECT_EQ(Log(), (Strings{"mapper"}));
+    Log().clear();
+    shared->set_value(2);
+    EXPECT_EQ(Log(), (Strings{"direct", "mapper"}));
+    EXPECT_EQ(mapper->get_value(), 2);
+    mapper->Dispose();
+}
+
 // Vectors and colours change when any component changes at all (the engine's == on vectors
 // would call values a hair apart equal); NaN equals NaN and +0 equals -0.
 TEST_F(BindingTest, VectorAndColourValuesCompareExactlyPerComponent) {

@@ -20,6 +20,11 @@ template <class T> void TransferForceVector(T& transfer, Vector3f& v, const char
     transfer.Transfer(v.z, "z");
     if constexpr (kTree)
         transfer.EndTransfer();
+    // A stored value that is not finite is read as none, as the setters refuse it: not-a-number
+    // pushed into the body would spread to its pose and to every body it touches.
+    if constexpr (T::IsReading())
+        if (!IsFiniteValue(v))
+            v = Vector3f(0, 0, 0);
 }
 
 } // namespace

@@ -125,7 +125,8 @@ TEST_F(MuscleClip, FilledClipRoundTrip) {
     clip.m_ConstantClip.data.Set(constants);
     tendrix::ValueConstant* entries =
         tendrix::memory::ConstructArray<tendrix::ValueConstant>(m_Chain, 1, 4);
-    entries[0] = {77, 0, tendrix::kFloatType, 2};
+    // Every word differs from a fresh entry's (0, 0, 10, 0).
+    entries[0] = {77, 5, tendrix::kFloatType, 2};
     clip.m_Binding->m_Count = 1;
     clip.m_Binding->m_ValueArray.Set(entries);
     source.m_IndexArray[5] = 2;
@@ -138,7 +139,11 @@ TEST_F(MuscleClip, FilledClipRoundTrip) {
     EXPECT_TRUE(back.ValidateIndexArray());
     ASSERT_EQ(back.m_Clip->m_ConstantClip.dataSize, 3u);
     EXPECT_EQ(back.m_Clip->m_ConstantClip.data[2], -2.0f);
-    EXPECT_EQ(back.m_Clip->m_Binding->m_ValueArray[0].m_ID, 77u);
+    const tendrix::ValueConstant& entry = back.m_Clip->m_Binding->m_ValueArray[0];
+    EXPECT_EQ(entry.m_ID, 77u);
+    EXPECT_EQ(entry.m_TypeID, 5u);
+    EXPECT_EQ(entry.m_Type, uint32_t(tendrix::kFloatType));
+    EXPECT_EQ(entry.m_Index, 2u);
     EXPECT_EQ(back.m_IndexArray[5], 2);
     EXPECT_TRUE(back.m_Mirror);
     EXPECT_EQ(Write(back), std::vector<uint8_t>(bytes.begin(), bytes.end() - 4));

@@ -334,3 +334,29 @@ TEST(MinMaxGradient, FewerThanTwoKeysIsWhite) {
     one.m_Keys[0] = ColorRGBA32(10, 20, 30, 40);
     EXPECT_EQ(EvaluateGradientDirect(one, 1234), 0xFFFFFFFFu);
 }
+
+// The direct alpha steps between two alpha keys in 16-bit fixed point: falling alphas round
+// up, rising ones take the wrapped difference, both landing on the keys at the ends.
+TEST(MinMaxGradient, AlphaBetweenTwoKeys) {
+    struct Case {
+        uint8_t a0, a1;
+        uint32_t time;
+        uint32_t alpha;
+    };
+    const Case cases[] = {
+        {255, 0, 0, 255},     {255, 0, 32768, 127}, {255, 0, 65535, 0},   {0, 255, 16384, 63},
+        {0, 255, 32768, 127}, {0, 255, 65535, 255}, {100, 50, 32768, 75},
+    };
+    for (const Case& c : cases) {
+        GradientNEW g;
+        g.m_NumColorKeys = 2;
+        g.m_Keys[0] = ColorRGBA32(10, 20, 30, c.a0);
+        g.m_Keys[1] = ColorRGBA32(10, 20, 30, c.a1);
+        g.m_ColorTimes[0] = g.m_AlphaTimes[0] = 0;
+        g.m_ColorTimes[1] = g.m_AlphaTimes[1] = 65535;
+        g.m_NumAlphaKeys = 2;
+        const uint32_t colour = EvaluateGradientDirect(g, c.time);
+        EXPECT_EQ(colour >> 24, c.alpha) << int(c.a0) << " to " << int(c.a1) << " at " << c.time;
+        EXPECT_EQ(colour & 0xFFFFFFu, ColorRGBA32(10, 20, 30, 0).AsUInt32() & 0xFFFFFFu);
+    }
+}

@@ -1,6 +1,6 @@
 // Constant forces on real Bullet bodies: F / m per second of fixed steps on a dynamic body,
 // nothing on a kinematic one, body-space forces turned with the body, and the error every
-// step once its body is removed.
+// step once its body is removed; stored values that are not finite read as none.
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -13,7 +13,9 @@
 #include "Scene/BehaviourManager.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -147,6 +150,55 @@ TEST_F(ConstantForceTest, WithoutABodyEveryStepLogsUntilDisabled) {
     std::memcpy(torque, bytes.data() + 12 + 24, 12);
     EXPECT_EQ(torque[0], 7.0f);
     EXPECT_EQ(torque[2], 9.0f);
+}
+
+std::vector<std::uint8_t> WriteBytes(ConstantForce& c) {
+    std::vector<std::uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    c.TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+void ReadBytes(ConstantForce& c, const std::vector<std::uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    c.TransferRead(read);
+    read.GetCachedReader().End();
+}
+
+void ExpectVector(const Vector3f& v, float x, float y, float z, float bad) {
+    EXPECT_EQ(v.x, x) << bad;
+    EXPECT_EQ(v.y, y) << bad;
+    EXPECT_EQ(v.z, z) << bad;
+}
+
+// A stored force or torque with a part that is not finite is read as none and the finite ones
+// are kept, so the body they push stays finite.
+TEST_F(ConstantForceTest, StoredValuesThatAreNotFiniteReadAsNone) {
+    GameObject* go = Pushed("stored", false);
+    ConstantForce* c = ForceOf(go);
+    for (const float bad : {NAN, INFINITY, -INFINITY}) {
+        c->SetForce(Vector3f(1, 2, 3));
+        c->SetRelativeForce(Vector3f(4, 5, 6));
+        c->SetTorque(Vector3f(7, 8, 9));
+        c->SetRelativeTorque(Vector3f(1, 1, 1));
+        std::vector<std::uint8_t> bytes = WriteBytes(*c);
+        ASSERT_EQ(bytes.size(), 12u + 48u);
+        std::memcpy(bytes.data() + 12, &bad, 4);      // the force's x
+        std::memcpy(bytes.data() + 12 + 44, &bad, 4); // the relative torque's z
+        ReadBytes(*c, bytes);
+        ExpectVector(c->GetForce(), 0, 0, 0, bad);
+        ExpectVector(c->GetRelativeForce(), 4, 5, 6, bad);
+        ExpectVector(c->GetTorque(), 7, 8, 9, bad);
+        ExpectVector(c->GetRelativeTorque(), 0, 0, 0, bad);
+        Step(2);
+        const Vector3f v = BodyOf(go)->GetVelocity();
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << bad;
+    }
 }
 
 } // namespace

@@ -209,6 +209,32 @@ TEST_F(ClipSampling, DenseAndConstantCurves) {
     }
 }
 
+// Dense frames after a begin time: the frame number is cut toward zero, so a time just before
+// the first frame extrapolates from frames 0 and 1, one far before it gives frame 0, and from
+// the last frame on its values come back.
+TEST_F(ClipSampling, DenseFramesAfterABeginTime) {
+    ClipFixture f;
+    f.Dense(1, 3, 10.0f, {2.0f, 6.0f, 10.0f});
+    f.clip->m_DenseClip.m_BeginTime = 1.0f;
+    Make(*f.clip);
+    struct Case {
+        float t, value;
+    };
+    const Case cases[] = {
+        {1.15f, 8.0f}, // halfway between frames 1 and 2
+        {2.0f, 10.0f}, // past the last frame
+        {1.2f, 10.0f}, // on the last frame
+        {0.95f, 0.0f}, // frame 0 - 0.5 x (frame 1 - frame 0)
+        {1.0f, 2.0f},  // on frame 0
+        {0.0f, 2.0f},  // ten frames before: both frames clamp to 0
+    };
+    for (const Case& c : cases) {
+        SampleClip(*f.clip, c.t, *memory, *output);
+        EXPECT_NEAR(output->m_Values[0], c.value, 1e-4) << c.t;
+        EXPECT_NEAR(SampleClipCurve(*f.clip, c.t, *memory, 0), c.value, 1e-4) << c.t;
+    }
+}
+
 // The streamed cache as plainly as it can be written: every frame due is copied key by key
 // into one entry per curve, each value evaluated from its entry.
 struct PlainStreamedCache {

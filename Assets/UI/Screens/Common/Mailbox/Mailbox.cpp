@@ -334,6 +334,7 @@ FERROX_DESCRIBE(MailboxViewModel) {
     FERROX_METHOD(builder, HandleBulkDone);
     FERROX_METHOD(builder, HandleMarkFailed);
     FERROX_METHOD(builder, HandleDeleteFailed);
+    FERROX_METHOD(builder, HandleOperationsTerminated);
 }
 
 ferrox::Ref<MailboxViewModel> MailboxViewModel::New(
@@ -382,13 +383,21 @@ void MailboxViewModel::OnDestroyed() {
         MailboxOf(_mailbox).remove_OnMailStatusChanged(
             Ops::MailStatusHandler::Create<&MailboxViewModel::HandleMailStatusChanged>(self));
     }
-    // Fetches still out are stopped; the blocks of bulk requests still out are given back.
+    // Fetches still out are stopped, the screen held until they have; the blocks of bulk
+    // requests still out are given back.
     auto* operations = dynamic_cast<ClientKit::Operations::OperationSet*>(_operations.Get());
-    if (operations && operations->Status() != ClientKit::Operations::OperationStatus::Finalized)
-        operations->Terminate(
-            ClientKit::Operations::TerminatedHandler::Static([](ferrox::Ref<System::Object>) {}));
+    if (operations && operations->Status() != ClientKit::Operations::OperationStatus::Finalized) {
+        if (_enableScreen)
+            m_TerminationBlock = Common::ScreenBlock::Take(_enableScreen);
+        operations->Terminate(ClientKit::Operations::TerminatedHandler::Create<
+                              &MailboxViewModel::HandleOperationsTerminated>(self));
+    }
     m_Blocks.clear();
     IMailboxViewModel::OnDestroyed();
+}
+
+void MailboxViewModel::HandleOperationsTerminated(ferrox::Ref<System::Object>) {
+    m_TerminationBlock.Release();
 }
 
 void MailboxViewModel::HandleChanged() {

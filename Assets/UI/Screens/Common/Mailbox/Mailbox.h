@@ -250,6 +250,8 @@ public:
     void HandleBulkDone();
     void HandleMarkFailed(ferrox::Ref<System::Exception> error);
     void HandleDeleteFailed(ferrox::Ref<System::Exception> error);
+    // The fetches still out when the screen went have stopped: the screen is given back.
+    void HandleOperationsTerminated(ferrox::Ref<System::Object> operations);
     std::int32_t HeldBlocks() const;
 
 protected:
@@ -258,6 +260,7 @@ protected:
 private:
     void ReleaseOneBlock();
     std::vector<Common::ScreenBlock> m_Blocks;
+    Common::ScreenBlock m_TerminationBlock;
 };
 
 #define VORN_MAILBOXITEMVIEW_FIELDS(F)                                                             \

@@ -1,8 +1,9 @@
 // The mailbox screen and the mail message screen over the real play rules, the real mail
 // grouping and an in-memory mailbox whose requests the test answers: grouping and report sums,
 // opening and marking, the bulk actions in their order with the screen given back, paging one
-// fetch at a time, deletion of a group (closing only when every deletion succeeded), and the
-// defence report's totals, texts and revenge, and the notification's texts.
+// fetch at a time (a screen closed mid-fetch held until the fetch stops), deletion of a group
+// (closing only when every deletion succeeded), and the defence report's totals, texts and revenge,
+// and the notification's texts.
 #include "ChatTestWorld.h"
 #include "MemoryMailbox.h"
 
@@ -389,6 +390,34 @@ TEST_F(MailboxTest, OnlyOneFetchAtATimeOfTheSelectedCategory) {
     mailbox->calls[1].fail->Invoke(nullptr);
     EXPECT_FALSE(screen->isFetching()->get_value());
     screen->Destroy();
+}
+
+// A screen closed while a page fetch is out stops the fetch and keeps the screen blocked until
+// the fetch has stopped; a screen whose fetch was answered stops nothing and blocks nothing.
+TEST_F(MailboxTest, ClosingWithAFetchOutHoldsTheScreenUntilTheFetchHasStopped) {
+    s_Test = this;
+    auto fetch = ferrox::New<HeldOperation>();
+    mailbox->fetchOperation = fetch;
+    auto screen = Screen();
+    screen->FetchMoreMessages();
+    ASSERT_EQ(mailbox->Names(), "fetch:0");
+    screen->Destroy();
+    EXPECT_EQ(fetch->terminations, 1);
+    EXPECT_EQ(world->Seen(), "screen:0");
+    fetch->FinishTermination();
+    EXPECT_EQ(world->Seen(), "screen:0,screen:1");
+
+    world->seen.clear();
+    mailbox->calls.clear();
+    auto answered = ferrox::New<HeldOperation>();
+    mailbox->fetchOperation = answered;
+    auto second = Screen();
+    second->FetchMoreMessages();
+    answered->status = HeldOperation::Status_::Finalized;
+    mailbox->calls[0].done->Invoke();
+    second->Destroy();
+    EXPECT_EQ(answered->terminations, 0);
+    EXPECT_EQ(world->Seen(), "");
 }
 
 TEST_F(MailboxTest, CategoriesMapToTheModel) {

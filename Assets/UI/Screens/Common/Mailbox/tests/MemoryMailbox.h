@@ -2,6 +2,7 @@
 // per category, and every request kept for the test to answer.
 #pragma once
 
+#include "ClientKit/Operations/IOperation.h"
 #include "EngineApiTest.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
@@ -16,6 +17,40 @@ namespace Vorn::Tarnwick::UIIoC::Game::Common::Mailbox::Testing {
 
 namespace Mailing = Tarnwick::Game::Model::Mailing;
 namespace Ops = Tarnwick::Game::Operators;
+
+// A page fetch the test stops: it runs until it is terminated, and its termination ends only when
+// the test finishes it.
+class HeldOperation final : public System::Object, public ClientKit::Operations::IOperation {
+    FERROX_CLASS(HeldOperation, System::Object)
+public:
+    using Status_ = ClientKit::Operations::OperationStatus;
+    HeldOperation() = default;
+    Status_ status = Status_::Executing;
+    std::int32_t terminations = 0;
+    ferrox::Ref<ClientKit::Operations::TerminatedHandler> pending;
+
+    void add_OnStatusChanged(ferrox::Ref<ClientKit::Operations::StatusChangedHandler>) override {}
+    void remove_OnStatusChanged(ferrox::Ref<ClientKit::Operations::StatusChangedHandler>) override {
+    }
+    void Execute() override {}
+    void Terminate(ferrox::Ref<ClientKit::Operations::TerminatedHandler> onTerminated) override {
+        ++terminations;
+        pending = std::move(onTerminated);
+    }
+    void FinishTermination() {
+        status = Status_::Finalized;
+        if (ferrox::Ref<ClientKit::Operations::TerminatedHandler> done = std::move(pending))
+            done->Invoke(ferrox::Ref<System::Object>(this));
+    }
+    void Assign(ferrox::Ref<System::Object>) override {}
+    Status_ Status() override { return status; }
+    ferrox::StringRef Name() override { return ferrox::NewString("fetch"); }
+    ferrox::StringRef Code() override { return ferrox::NewString("FETCH"); }
+    ferrox::Ref<System::Object> Queue() override { return nullptr; }
+    std::int64_t TotalSize() override { return 0; }
+    float Progress() override { return 0.0f; }
+    ferrox::StringRef ProgressLabelLocalized() override { return ferrox::NewString(""); }
+};
 
 struct MailCall {
     std::string name;
@@ -33,6 +68,8 @@ public:
     std::vector<MailCall> calls;
     ferrox::Ref<Ops::MailChangedHandler> changed;
     ferrox::Ref<Ops::MailStatusHandler> status;
+    // What a page fetch gives back (none: the request is answered through its callbacks only).
+    ferrox::Ref<System::Object> fetchOperation;
 
     void add_OnMailChanged(ferrox::Ref<Ops::MailChangedHandler> h) override {
         changed = ferrox::corlib::Combine(changed, h);
@@ -62,7 +99,7 @@ public:
                                                ferrox::Ref<Ops::MailFinished> done,
                                                ferrox::Ref<Ops::MailFailed> fail) override {
         calls.push_back({"fetch:" + std::to_string(static_cast<int>(category)), done, fail});
-        return nullptr;
+        return fetchOperation;
     }
     void MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail> mail, bool manual,
                     ferrox::Ref<Ops::MailFinished> done,

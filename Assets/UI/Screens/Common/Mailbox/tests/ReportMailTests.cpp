@@ -1,14 +1,16 @@
 // The leaderboard result and boss share mails over the real play rules: the reward's lines, the
 // claim (an unread mail whose reward waits in the player's state; a read one or one whose reward
-// went is not claimable), a deletion that claims a waiting reward first, and the boss share's
-// portrait and its way to the boss screen.
+// went is not claimable), a deletion that claims a waiting reward first (also of the mailbox's
+// entry), and the boss share's portrait and its way to the boss screen.
 #include "ChatTestWorld.h"
+#include "MemoryMailbox.h"
 
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/State/PlayState.h"
+#include "UI/Screens/Common/Mailbox/Mailbox.h"
 #include "UI/Screens/Common/Mailbox/ReportMails.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -142,6 +144,60 @@ TEST_F(ReportMailTest, DeletingAnUnclaimedResultClaimsItFirst) {
     claimed->DeleteMessage();
     EXPECT_TRUE(orders->claimed.empty());
     claimed->Destroy();
+}
+
+// The mailbox's entry deletes its first mail with the screen blocked until the answer, claiming
+// a leaderboard reward that still waits first; a second deletion while the first is out sends
+// nothing.
+TEST_F(ReportMailTest, AnEntryDeletesItsFirstMailAndClaimsAWaitingRewardFirst) {
+    struct Case {
+        const char* name;
+        bool leaderboard, waiting, succeeds;
+        size_t claims;
+    };
+    const Case cases[] = {
+        {"waiting reward", true, true, true, 1},
+        {"claimed reward", true, false, false, 0},
+        {"report", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        world->state->leaderboardRewards->Clear();
+        orders->claimed.clear();
+        world->seen.clear();
+        auto& recorded = dynamic_cast<MemoryMailbox&>(*mailbox);
+        recorded.calls.clear();
+        if (c.waiting)
+            world->state->leaderboardRewards->Add(reward);
+        auto mails = Message::GameMailList::New();
+        if (c.leaderboard) {
+            auto mail = Mailing::LeaderboardMail::New(world->clock->now);
+            mail->messageId = S("first");
+            mail->reward = reward;
+            mails->Add(mail);
+        } else {
+            auto newest = Mailing::PvPReportMail::New(world->clock->now);
+            newest->messageId = S("first");
+            auto older = Mailing::PvPReportMail::New(world->clock->now.AddMinutes(-5));
+            older->messageId = S("older");
+            mails->Add(newest);
+            mails->Add(older);
+        }
+        auto entry =
+            MailboxItemViewModel::New(mailbox, mails, world->rules, orders, nullptr,
+                                      world->container->Resolve<EnableScreenCommand>(), nullptr);
+        entry->Delete();
+        EXPECT_EQ(orders->claimed.size(), c.claims) << c.name;
+        EXPECT_EQ(recorded.Names(), "delete:first") << c.name;
+        EXPECT_EQ(world->Seen(), "screen:0") << c.name;
+        entry->Delete();
+        EXPECT_EQ(recorded.Names(), "delete:first") << c.name;
+        if (c.succeeds)
+            recorded.calls[0].done->Invoke();
+        else
+            recorded.calls[0].fail->Invoke(nullptr);
+        EXPECT_EQ(world->Seen(), "screen:0,screen:1") << c.name;
+        entry->Destroy();
+    }
 }
 
 ferrox::Ref<OndraEngine::GameObject> ReportPart(const ferrox::Ref<OndraEngine::GameObject>& parent,

@@ -98,6 +98,46 @@ TEST_F(HitTest, HitValuesSplitTheDealBetweenStructureTargetAndNeighbours) {
     }
 }
 
+// An unalerted target takes the deal and returns the counter scaled by their coefficients; an
+// attacker without hit points deals the dead coefficient's share on top (both rounded down).
+TEST_F(HitTest, AlertAndTheAttackersHitPointsScaleTheExchange) {
+    const std::string attributes =
+        R"(aw_stat_random_roll="1" aw_damage_min="20" aw_damage_max="20" aw_damage_coeff="0")"
+        R"( aw_counter_min="8" aw_counter_max="8" aw_counter_coeff="0" aw_crit_chance="0")"
+        R"( aw_unalerted_player_damage_coef="0.5" aw_unalerted_player_counter_coef="0.25")"
+        R"( aw_dead_player_damage_coef="0.5")";
+    struct Case {
+        const char* label;
+        bool alerted;
+        bool attackerDown;
+        int deal, take;
+    };
+    const Case cases[] = {
+        {"an alerted target", true, false, 20, 8},
+        {"an unalerted target", false, false, 10, 2},
+        {"an attacker without hit points", true, true, 10, 8},
+        {"both", false, true, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WarWorld w(attributes);
+        auto attacker = w.Post(false, "p1", "str_1");
+        auto target = w.Post(true, "e1", "str_2");
+        w.Launch();
+        w.Start();
+        if (c.alerted)
+            w.opp->AddSetAlert(true, S("e1"));
+        if (c.attackerDown)
+            w.own->SetSoldierHP(S("p1"), 0);
+        auto structure = w.O().GetStructure(S("str_2"));
+        structure->destroyed = true; // the whole deal reaches the soldier
+        HitValues hit = w.rules->GetHitValues(true, attacker, target, structure, nullptr);
+        EXPECT_TRUE(hit.attackerWin);
+        EXPECT_EQ(hit.targetDamage, c.deal);
+        EXPECT_EQ(hit.takeDamage, c.take);
+    }
+}
+
 TEST_F(HitTest, EveryRandomNumberTakesOneSeed) {
     WarWorld w(Fixed(9));
     auto attacker = w.Post(false, "p1", "str_1");

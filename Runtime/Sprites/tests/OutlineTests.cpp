@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -338,15 +338,17 @@ TEST_F(OutlineTest, SettingsReachTheGeneratorMapped) {
         unsigned extrude;
         float mappedDetail;
         int mappedExtrude;
-    } cases[] = {{0.25f, 0, 0.75f, 1}, {0.25f, 1, 0.75f, 1}, {1.5f, 40, 0.0f, 32},
-                 {0.0f, 32, 1.0f, 32}, {-1.0f, 3, -1.0f, 3}};
+    } cases[] = {{0.25f, 0, 0.75f, 1},
+                 {0.25f, 1, 0.75f, 1},
+                 {1.5f, 40, 0.0f, 32},
+                 {0.0f, 32, 1.0f, 32},
+                 {-1.0f, 3, -1.0f, 3}};
     for (const auto& c : cases) {
         std::vector<std::vector<Vector2f>> paths;
         std::vector<SpriteVertex> vertices;
         std::vector<uint16_t> indices;
-        GenerateSpriteOutline(texture, 2.0f, Rectf(0, 0, kSize, kSize), Vector2f(0, 0), c.detail,
-                              0, true, c.extrude, 1, &paths, &vertices, &indices, nullptr,
-                              nullptr);
+        GenerateSpriteOutline(texture, 2.0f, Rectf(0, 0, kSize, kSize), Vector2f(0, 0), c.detail, 0,
+                              true, c.extrude, 1, &paths, &vertices, &indices, nullptr, nullptr);
         OutlineGenerator direct;
         direct.Generate(rgba.data(), kSize, kSize, c.mappedDetail, 0, true, c.mappedExtrude, 1.0f,
                         1);

@@ -366,6 +366,30 @@ TEST_F(ShaderBuild, TooManyTexturesRejectTheProgram) {
     SetGlslProgramMaker(nullptr);
 }
 
+// A shader whose own sub-shader can not run ends with its fallback's sub-shaders only, sharing
+// their passes.
+TEST_F(ShaderBuild, UnsupportedSubShaderLeavesTheFallbacks) {
+    CombinerDevice gles;
+    gles.SetRenderer(kGfxRendererGLES20);
+    ScopedServiceInstall<GfxDevice> over{GfxDeviceSlot(), gles};
+    SetGlslProgramMaker(&MakeStubGlslProgram);
+    gGraphicsCaps.maxTexUnits = 1;
+    TextLookup lookup;
+    lookup.texts["Base"] = "Shader \"Base\" { SubShader { Pass { Name \"B\" } } }";
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"U\" { SubShader { Pass { Program \"vp\" { SubProgram { "
+              "\"!!GLES\nvertex\n#ifdef FRAGMENT\nf\n#endif\n\" SetTexture 0 [_A] 2D "
+              "SetTexture 1 [_B] 2D } } } } Fallback \"Base\" }",
+              errors, &lookup));
+    SetGlslProgramMaker(nullptr);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->GetSubShaderCount(), 1);
+    RuntimeShader* base = lookup.FindShader("Base");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(shader->GetSubShader(0).GetPass(0), base->GetSubShader(0).GetPass(0));
+}
+
 // Each parsed constant buffer is made known to the device with its size rounded up to 16.
 TEST_F(ShaderBuild, ConstantBuffersAreRegisteredWithTheDevice) {
     struct BufferDevice : CombinerDevice {

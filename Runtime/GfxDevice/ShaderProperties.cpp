@@ -925,3 +925,45 @@ const TexEnv& PropertySheet::DefaultTexEnv(int dimension) {
     }();
     return kDefaults[dimension >= 0 && dimension <= 5 ? dimension : kTexDimAny];
 }
+
+namespace {
+
+// Errors first, then line, platform and message (byte-wise); the keep flag takes no part.
+bool ErrorRecordLess(const ShaderErrors::Entry& a, const ShaderErrors::Entry& b) {
+    if (a.warning != b.warning)
+        return !a.warning;
+    if (a.line != b.line)
+        return a.line < b.line;
+    if (a.platform != b.platform)
+        return a.platform < b.platform;
+    return a.message.compare(b.message) < 0;
+}
+
+} // namespace
+
+void ShaderErrors::Insert(const Entry& entry) {
+    auto at = std::lower_bound(m_Entries.begin(), m_Entries.end(), entry, ErrorRecordLess);
+    if (at != m_Entries.end() && !ErrorRecordLess(entry, *at))
+        return; // an equal record is held already
+    m_Entries.insert(at, entry);
+}
+
+void ShaderErrors::AddError(const std::string& message, int line, bool warning, bool keep) {
+    Entry entry;
+    entry.message = message;
+    entry.line = line;
+    entry.warning = warning;
+    entry.keep = keep;
+    Insert(entry);
+}
+
+void ShaderErrors::Append(const ShaderErrors& other) {
+    for (const Entry& entry : other.m_Entries)
+        Insert(entry);
+}
+
+void ShaderErrors::ClearUnkept() {
+    m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(),
+                                   [](const Entry& entry) { return !entry.keep; }),
+                    m_Entries.end());
+}

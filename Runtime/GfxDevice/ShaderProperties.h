@@ -438,25 +438,28 @@ private:
     PropertySheetOwner* m_Owner = nullptr;
 };
 
-// Errors and warnings of shader compilation.
+// Errors and warnings of shader compilation: an ordered set (errors before warnings, then by
+// line, platform and message), so a record equal to one already held is not added again.
 class ShaderErrors {
 public:
     struct Entry {
         std::string message;
         int line = -1;
         bool warning = false;
-        int platform = 0;
+        int platform = -1;
+        // Survives ClearUnkept (the start of a build); nothing this program adds sets it.
+        bool keep = false;
     };
-    void AddError(const std::string& message, int line, bool warning, int platform) {
-        m_Entries.push_back(Entry{message, line, warning, platform});
-    }
-    void Append(const ShaderErrors& other) {
-        m_Entries.insert(m_Entries.end(), other.m_Entries.begin(), other.m_Entries.end());
-    }
+    void AddError(const std::string& message, int line, bool warning, bool keep = false);
+    // Adds every record of the other list (the order and identity rule applies).
+    void Append(const ShaderErrors& other);
     bool HasErrors() const { return !m_Entries.empty(); }
     const std::vector<Entry>& Entries() const { return m_Entries; }
     void Clear() { m_Entries.clear(); }
+    // Removes every record whose keep flag is clear.
+    void ClearUnkept();
 
 private:
+    void Insert(const Entry& entry);
     std::vector<Entry> m_Entries;
 };

@@ -42,6 +42,10 @@ public:
         Shader* shader = FindShaderForDependency(name, m_List, m_UseListOnly);
         return shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     }
+    void ResetShaderList() override {
+        if (!m_UseListOnly)
+            m_List.clear();
+    }
 
 private:
     std::vector<PPtr<Shader>>& m_List;

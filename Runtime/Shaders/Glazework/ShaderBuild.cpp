@@ -145,10 +145,7 @@ bool HasErrorRecords(const ShaderErrors& errors) {
 }
 
 void AddErrorOnce(ShaderErrors& errors, const std::string& message, int line, bool warning) {
-    for (const ShaderErrors::Entry& entry : errors.Entries())
-        if (entry.message == message && entry.line == line && entry.warning == warning)
-            return;
-    errors.AddError(message, line, warning, 0);
+    errors.AddError(message, line, warning, false);
 }
 
 std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, int target,
@@ -163,7 +160,7 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, i
     }
     SetCurrentShaderName(std::string());
     if (length > kMaxShaderTextLength) {
-        errors.AddError("Parse error: memory exhausted", 0, false, 0);
+        errors.AddError("Parse error: memory exhausted", 0, false, false);
         return nullptr;
     }
     SavedParseContext saved;
@@ -199,6 +196,8 @@ void AddParsedParameterList(GpuProgramParameters& params, const ParserSubProgram
                 bind = b.index;
         const int size = cb.size <= 0 ? 0 : int((int64_t(cb.size) + 15) / 16 * 16);
         const int index = params.AddConstantBuffer(cb.name.c_str(), size, bind);
+        GetGfxDevice().RegisterConstantBuffer(params.GetConstantBuffers()[size_t(index)].nameID,
+                                              size);
         for (const ParserVectorParam& v : cb.vectorParams)
             params.AddVectorParam(v.index, v.type, v.dimension, v.name.c_str(), index, references);
         for (const ParserMatrixParam& m : cb.matrixParams)
@@ -242,6 +241,10 @@ void AddParsedParameters(SubProgram& sub, const ParserSubProgram& parsed,
             lists.push_back(&sub.GetParams(fog));
     for (GpuProgramParameters* params : lists)
         AddParsedParameterList(*params, parsed, references);
+    // A program binding more textures than the device has units can not run.
+    GpuProgram* gpu = sub.GetGpuProgram();
+    if (gpu != nullptr && int(parsed.textureParams.size()) > gGraphicsCaps.maxTexUnits)
+        gpu->notSupported = true;
 }
 
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
@@ -432,6 +435,8 @@ SubShader* BuildSubShaders(const ParserSubShader& parsed, ShaderLookup* lookup,
 
 RuntimeShader* BuildShaderFromParseTree(const ParserShader& tree, ShaderLookup* lookup,
                                         ShaderErrors& errors) {
+    if (lookup != nullptr)
+        lookup->ResetShaderList();
     auto* shader = new RuntimeShader();
     if (tree.fallback.empty() || tree.fallback != tree.name) {
         shader->fallbackName = tree.fallback;
@@ -520,7 +525,7 @@ RuntimeShader* BuildShaderFromParseTree(const ParserShader& tree, ShaderLookup* 
 RuntimeShader* CreateRuntimeShaderFromText(const char* text, size_t length, ShaderLookup* lookup,
                                            std::unique_ptr<ParserShader>* outTree,
                                            ShaderErrors& errors, int target) {
-    errors.Clear();
+    errors.ClearUnkept();
     std::unique_ptr<ParserShader> tree = ParseShaderText(text, length, target, errors);
     if (tree == nullptr) {
         if (outTree != nullptr)

@@ -27,11 +27,14 @@ public:
     virtual ~ShaderLookup() = default;
     // The run-time shader of the named shader, or null when there is none.
     virtual RuntimeShader* FindShader(const std::string& name) = 0;
+    // Called as a build starts: a lookup that adds the shaders it finds to a list empties it
+    // (unless only that list is searched), so the list holds this build's shaders only.
+    virtual void ResetShaderList() {}
 };
 
 // Whether the list holds an error (warnings do not count).
 bool HasErrorRecords(const ShaderErrors& errors);
-// Adds a record unless an equal one (message, line, warning) is already there.
+// Adds a record (the list keeps one of equal records).
 void AddErrorOnce(ShaderErrors& errors, const std::string& message, int line, bool warning);
 
 // Parses a text (a leading UTF-8 byte-order mark is skipped) for renderer `target`; null

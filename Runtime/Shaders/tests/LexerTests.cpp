@@ -122,12 +122,13 @@ TEST(Lexer, LinesCommentsAndDirectives) {
     const int lines[] = {1, 2, 3, 4, 5, 6, 8, 8, 42, 44, 45};
     for (size_t i = 0; i < s.size(); ++i)
         EXPECT_EQ(s[i].line, lines[i]) << s[i].text;
+    // The list holds errors before warnings.
     ASSERT_EQ(errors.Entries().size(), 2u);
-    EXPECT_EQ(errors.Entries()[0].message, "careful");
-    EXPECT_TRUE(errors.Entries()[0].warning);
-    EXPECT_EQ(errors.Entries()[0].line, 43);
-    EXPECT_EQ(errors.Entries()[1].message, "bad thing");
-    EXPECT_FALSE(errors.Entries()[1].warning);
+    EXPECT_EQ(errors.Entries()[0].message, "bad thing");
+    EXPECT_FALSE(errors.Entries()[0].warning);
+    EXPECT_EQ(errors.Entries()[1].message, "careful");
+    EXPECT_TRUE(errors.Entries()[1].warning);
+    EXPECT_EQ(errors.Entries()[1].line, 43);
 }
 
 // A "#line" at the largest count (or past it) holds the count there through later line breaks

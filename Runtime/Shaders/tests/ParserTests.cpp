@@ -297,8 +297,9 @@ TEST(Parser, ProgramsAndSubPrograms) {
     std::vector<std::string> messages;
     for (const auto& e : errors.Entries())
         messages.push_back(e.message);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Shader program of type 'vp' already exists",
-                                                  "Shader program had errors"}));
+    // Both errors, ordered by line and then by message.
+    EXPECT_EQ(messages, (std::vector<std::string>{"Shader program had errors",
+                                                  "Shader program of type 'vp' already exists"}));
     // The same text for another target keeps the d3d9 sub-program and drops the gles one.
     ShaderErrors other;
     auto d3d = Parse(InSubShader("Pass { Program \"vp\" { SubProgram \"gles \" { \"a\" } "

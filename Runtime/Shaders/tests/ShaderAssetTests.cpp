@@ -113,6 +113,18 @@ TEST_F(ShaderAsset, FallbackAndDependencyByName) {
     EXPECT_EQ(user->GetDependencies()[0].GetInstanceID(), base->GetInstanceID());
 }
 
+// A shader whose list is not baked starts each build with an empty list, so a text without its
+// old fallback no longer keeps that shader.
+TEST_F(ShaderAsset, RebuildListsOnlyTheShadersItFinds) {
+    Shader* base = MakeShader("Shader \"Base\" { SubShader { Pass { } } }");
+    Shader* user = MakeShader("Shader \"User\" { SubShader { Pass { } } Fallback \"Base\" }");
+    ASSERT_FALSE(user->IsBaked());
+    ASSERT_EQ(user->GetDependencies().size(), 1u);
+    EXPECT_EQ(user->GetDependencies()[0].GetInstanceID(), base->GetInstanceID());
+    ASSERT_TRUE(user->SetScript("Shader \"User\" { SubShader { Pass { } } }"));
+    EXPECT_TRUE(user->GetDependencies().empty());
+}
+
 TEST_F(ShaderAsset, SerializedFormWritesBakedTrue) {
     Shader* shader = MakeShader("Shader \"X\" { SubShader { Pass { } } }");
     shader->SetName("x");

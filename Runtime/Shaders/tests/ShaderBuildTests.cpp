@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -284,6 +288,129 @@ TEST(ShaderErrorList, ErrorsAreRecordedOnce) {
     ShaderErrors warnings;
     AddErrorOnce(warnings, "w", 1, true);
     EXPECT_FALSE(HasErrorRecords(warnings));
+}
+
+// The list is an ordered set: errors before warnings, then by line, then by message; an equal
+// record (the keep flag aside) is held once, whichever way it arrives.
+TEST(ShaderErrorList, OrderAndIdentity) {
+    struct Added {
+        const char* message;
+        int line;
+        bool warning;
+    };
+    const Added added[] = {{"b", 5, true},  {"a", 5, false}, {"z", 2, false},
+                           {"a", 5, false}, {"m", 2, false}, {"a", 5, true}};
+    ShaderErrors errors;
+    for (const Added& a : added)
+        errors.AddError(a.message, a.line, a.warning);
+    ShaderErrors more;
+    more.AddError("z", 2, false, true); // equal to a held record: the keep flag is no part
+    more.AddError("c", 0, false);
+    errors.Append(more);
+    const Added expected[] = {{"c", 0, false}, {"m", 2, false}, {"z", 2, false},
+                              {"a", 5, false}, {"a", 5, true},  {"b", 5, true}};
+    ASSERT_EQ(errors.Entries().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const ShaderErrors::Entry& entry = errors.Entries()[i];
+        EXPECT_EQ(entry.message, expected[i].message) << i;
+        EXPECT_EQ(entry.line, expected[i].line) << i;
+        EXPECT_EQ(entry.warning, expected[i].warning) << i;
+        EXPECT_EQ(entry.platform, -1) << i;
+        EXPECT_FALSE(entry.keep) << i;
+    }
+}
+
+// A build starts by removing the records whose keep flag is clear; a kept error still stops it.
+TEST_F(ShaderBuild, BuildKeepsOnlyKeptRecords) {
+    const std::string text = "Shader \"K\" { SubShader { Pass { } } }";
+    ShaderErrors errors;
+    errors.AddError("kept warning", 1, true, true);
+    errors.AddError("stale error", 1, false);
+    std::unique_ptr<RuntimeShader> shader(Build(text, errors));
+    EXPECT_NE(shader, nullptr);
+    ASSERT_EQ(errors.Entries().size(), 1u);
+    EXPECT_EQ(errors.Entries()[0].message, "kept warning");
+
+    ShaderErrors kept;
+    kept.AddError("kept error", 1, false, true);
+    std::unique_ptr<ParserShader> tree;
+    EXPECT_EQ(CreateRuntimeShaderFromText(text.data(), text.size(), nullptr, &tree, kept, 4),
+              nullptr);
+    EXPECT_NE(tree, nullptr);
+    ASSERT_EQ(kept.Entries().size(), 1u);
+}
+
+// A variant whose parsed texture parameters need more units than the device has can not run:
+// its program is rejected, so its sub-shader is pruned and the plain one after it is left.
+TEST_F(ShaderBuild, TooManyTexturesRejectTheProgram) {
+    CombinerDevice gles;
+    gles.SetRenderer(kGfxRendererGLES20);
+    ScopedServiceInstall<GfxDevice> over{GfxDeviceSlot(), gles};
+    SetGlslProgramMaker(&MakeStubGlslProgram);
+    gGraphicsCaps.maxTexUnits = 2;
+    for (const int textures : {1, 2, 3}) {
+        std::string text = "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram { "
+                           "\"!!GLES\nvertex\n#ifdef FRAGMENT\nf\n#endif\n\"";
+        for (int t = 0; t < textures; ++t)
+            text += " SetTexture " + std::to_string(t) + " [_T" + std::to_string(t) + "] 2D";
+        text += " } } } } SubShader { Pass { } } }";
+        ShaderErrors errors;
+        std::unique_ptr<RuntimeShader> shader(Build(text, errors));
+        ASSERT_NE(shader, nullptr) << textures;
+        const bool fits = textures <= 2;
+        ASSERT_EQ(shader->GetSubShaderCount(), fits ? 2 : 1) << textures;
+        const Pass& pass = *shader->GetSubShader(0).GetPass(0);
+        EXPECT_EQ(pass.state.GetProgram(kProgramVertex) != nullptr, fits) << textures;
+        EXPECT_FALSE(pass.state.programRejected) << textures;
+    }
+    SetGlslProgramMaker(nullptr);
+}
+
+// A shader whose own sub-shader can not run ends with its fallback's sub-shaders only, sharing
+// their passes.
+TEST_F(ShaderBuild, UnsupportedSubShaderLeavesTheFallbacks) {
+    CombinerDevice gles;
+    gles.SetRenderer(kGfxRendererGLES20);
+    ScopedServiceInstall<GfxDevice> over{GfxDeviceSlot(), gles};
+    SetGlslProgramMaker(&MakeStubGlslProgram);
+    gGraphicsCaps.maxTexUnits = 1;
+    TextLookup lookup;
+    lookup.texts["Base"] = "Shader \"Base\" { SubShader { Pass { Name \"B\" } } }";
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"U\" { SubShader { Pass { Program \"vp\" { SubProgram { "
+              "\"!!GLES\nvertex\n#ifdef FRAGMENT\nf\n#endif\n\" SetTexture 0 [_A] 2D "
+              "SetTexture 1 [_B] 2D } } } } Fallback \"Base\" }",
+              errors, &lookup));
+    SetGlslProgramMaker(nullptr);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->GetSubShaderCount(), 1);
+    RuntimeShader* base = lookup.FindShader("Base");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(shader->GetSubShader(0).GetPass(0), base->GetSubShader(0).GetPass(0));
+}
+
+// Each parsed constant buffer is made known to the device with its size rounded up to 16.
+TEST_F(ShaderBuild, ConstantBuffersAreRegisteredWithTheDevice) {
+    struct BufferDevice : CombinerDevice {
+        std::vector<std::pair<int, int>> registered;
+        int RegisterConstantBuffer(int nameID, int size) override {
+            registered.emplace_back(nameID, size);
+            return CombinerDevice::RegisterConstantBuffer(nameID, size);
+        }
+    } recording;
+    ScopedServiceInstall<GfxDevice> over{GfxDeviceSlot(), recording};
+    ShaderErrors errors;
+    std::unique_ptr<RuntimeShader> shader(
+        Build("Shader \"C\" { SubShader { Pass { Program \"vp\" { SubProgram { \"a\" "
+              "ConstBuffer \"Lights\" 20 BindCB \"Lights\" 3 ConstBuffer \"Tint\" 32 } } } } }",
+              errors));
+    ASSERT_NE(shader, nullptr);
+    ASSERT_FALSE(recording.registered.empty());
+    const std::set<std::pair<int, int>> seen(recording.registered.begin(),
+                                             recording.registered.end());
+    const std::set<std::pair<int, int>> expected = {{ID("Lights"), 32}, {ID("Tint"), 32}};
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -314,6 +315,82 @@ TEST_F(OutlineTest, RectangleThatIsNotFiniteGivesNoOutline) {
             EXPECT_EQ(bounds.width, 3.0f) << bad << field;
         }
     }
+}
+
+// The settings reach the generator mapped: a detail d of 0 or more as 1 - min(1, d), a negative
+// one unchanged (automatic detail); extrusion 0 as 1 and anything past 32 as 32. The mesh is the
+// tessellation's index list reversed end to end.
+TEST_F(OutlineTest, SettingsReachTheGeneratorMapped) {
+    constexpr int kSize = 24;
+    // A cross with a hole, so detail and extrusion both shape the outline.
+    auto alpha = [](int x, int y) {
+        const bool cross = (x >= 8 && x < 16) || (y >= 8 && y < 16);
+        const bool hole = x >= 11 && x < 13 && y >= 11 && y < 13;
+        return cross && !hole ? 255 : 0;
+    };
+    Texture2D* texture = MakeTexture(kSize, kSize, alpha);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            rgba[(static_cast<size_t>(y) * kSize + x) * 4 + 3] = static_cast<uint8_t>(alpha(x, y));
+    const struct {
+        float detail;
+        unsigned extrude;
+        float mappedDetail;
+        int mappedExtrude;
+    } cases[] = {{0.25f, 0, 0.75f, 1},
+                 {0.25f, 1, 0.75f, 1},
+                 {1.5f, 40, 0.0f, 32},
+                 {0.0f, 32, 1.0f, 32},
+                 {-1.0f, 3, -1.0f, 3}};
+    for (const auto& c : cases) {
+        std::vector<std::vector<Vector2f>> paths;
+        std::vector<SpriteVertex> vertices;
+        std::vector<uint16_t> indices;
+        GenerateSpriteOutline(texture, 2.0f, Rectf(0, 0, kSize, kSize), Vector2f(0, 0), c.detail, 0,
+                              true, c.extrude, 1, &paths, &vertices, &indices, nullptr, nullptr);
+        OutlineGenerator direct;
+        direct.Generate(rgba.data(), kSize, kSize, c.mappedDetail, 0, true, c.mappedExtrude, 1.0f,
+                        1);
+        ASSERT_EQ(paths.size(), direct.Contours().size()) << c.detail << " " << c.extrude;
+        std::vector<OutlinePoint> points;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            direct.GetContourPoints(static_cast<int>(i), points);
+            ASSERT_EQ(paths[i].size(), points.size()) << c.detail << " " << c.extrude << " " << i;
+            for (size_t k = 0; k < points.size(); ++k) {
+                EXPECT_EQ(paths[i][k].x, (points[k].x - kSize / 2) / 2.0f) << c.detail << " " << k;
+                EXPECT_EQ(paths[i][k].y, (points[k].y - kSize / 2) / 2.0f) << c.detail << " " << k;
+            }
+        }
+        std::vector<Vector2f> tessVertices;
+        std::vector<int32_t> tessIndices;
+        direct.Tessellate(tessVertices, tessIndices);
+        ASSERT_FALSE(tessIndices.empty());
+        ASSERT_EQ(vertices.size(), tessVertices.size());
+        std::vector<uint16_t> reversed(tessIndices.rbegin(), tessIndices.rend());
+        EXPECT_EQ(indices, reversed) << c.detail << " " << c.extrude;
+        for (size_t k = 0; k < vertices.size(); ++k)
+            EXPECT_EQ(vertices[k].pos.x, (tessVertices[k].x - kSize / 2) / 2.0f) << k;
+    }
+}
+
+// A rectangle without width has no texels: the paths are emptied, the mesh keeps what it held
+// and the rectangle is the empty region.
+TEST_F(OutlineTest, EmptyRegionEmptiesThePathsOnly) {
+    Texture2D* texture = MakeTexture(16, 16, [](int, int) { return 255; });
+    std::vector<std::vector<Vector2f>> paths(3);
+    std::vector<SpriteVertex> vertices(1);
+    std::vector<uint16_t> indices{7};
+    Rectf bounds(1, 2, 3, 4);
+    GenerateSpriteOutline(texture, 1.0f, Rectf(4, 4, 0, 8), Vector2f(0, 0), 0.5f, 0, true, 0, 1,
+                          &paths, &vertices, &indices, &bounds, nullptr);
+    EXPECT_TRUE(paths.empty());
+    EXPECT_EQ(vertices.size(), 1u);
+    EXPECT_EQ(indices, std::vector<uint16_t>{7});
+    EXPECT_EQ(bounds.x, 0.0f);
+    EXPECT_EQ(bounds.y, 0.0f);
+    EXPECT_EQ(bounds.width, 0.0f);
+    EXPECT_EQ(bounds.height, 8.0f);
 }
 
 TEST_F(OutlineTest, PolygonPathsFromSpriteAndEditing) {

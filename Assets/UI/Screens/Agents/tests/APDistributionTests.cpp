@@ -12,6 +12,7 @@
 #include "Game/Rules/State/TutorialState.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Screens/APDistribution/APDistributionRegistration.h"
 #include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
@@ -209,9 +210,17 @@ TEST_F(APDistributionTest, TheInGameDialogClosesAfterTheLastPointAndOnlyThen) {
     stats->get_Item(0)->Spend(); // one of two points
     EXPECT_EQ(dialog->availableAp()->get_value(), 1);
     EXPECT_EQ(Log(), std::vector<std::string>{"spend 7x1"});
+    // The points shown follow the last spend before the dialog closes.
+    auto shown = UIIoC::Common::Views::Bindings::ReadableBinding<std::int32_t>::New(
+        System::Action<std::int32_t>::Static(
+            [](std::int32_t points) { Log().push_back("points " + std::to_string(points)); }),
+        dialog->availableAp());
     stats->get_Item(1)->Spend(); // the last point
     EXPECT_EQ(dialog->availableAp()->get_value(), 0);
-    EXPECT_EQ(Log().back(), "close");
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(Log().end() - 2, Log().end()),
+              (std::vector<std::string>{"points 0", "close"}));
+    shown->Dispose();
     dialog->ShowHelp();
     EXPECT_EQ(Log().back(), "help");
     dialog->Destroy();

@@ -2,6 +2,7 @@
 
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -12,8 +13,11 @@ using OndraEngine::IsAlive;
 
 namespace {
 
+// Ids are the map's keys: a node without one is refused, as a map refuses a none key.
 std::u16string Key(System::String* id) {
-    return id ? std::u16string(id->View()) : std::u16string();
+    if (!id)
+        ferrox::corlib::ThrowArgumentNull("key");
+    return std::u16string(id->View());
 }
 
 UIAnimation& Require(const ferrox::Ref<UIAnimation>& a) {
@@ -120,6 +124,10 @@ void UIAnimationComposer::Stop() {
 
 ferrox::Ref<UIAnimationComposerNode> UIAnimationComposer::AddNode(ferrox::Ref<Node> node,
                                                                   NodeIds afterNodes) {
+    if (!node)
+        ferrox::corlib::ThrowArgumentNull("node");
+    if (!node->id)
+        ferrox::corlib::ThrowArgumentNull("key");
     if (ferrox::Ref<Node> existing = FindNode(node->id.Get()))
         return existing;
     if (afterNodes)
@@ -219,14 +227,13 @@ void UIAnimationComposer::Update() {
     }
     ferrox::Ref<UIAnimationComposer> keep(this);
     const float dt = OndraEngine::Time::get_deltaTime();
-    const std::vector<ferrox::Ref<Node>> order = nodes(); // nodes may be added meanwhile
-    bool allCompleted = true;
-    for (const auto& node : order) {
+    // A node added by a completion callback waits for the next frame, but keeps the run going.
+    for (const auto& node : std::vector<ferrox::Ref<Node>>(nodes()))
         node->Update(dt);
-        allCompleted = allCompleted && node->IsCompleted();
-    }
-    if (allCompleted)
-        set_isPlaying(false);
+    for (const auto& node : nodes())
+        if (!node->IsCompleted())
+            return;
+    set_isPlaying(false);
 }
 
 FERROX_DESCRIBE(UIAnimationComposer) {

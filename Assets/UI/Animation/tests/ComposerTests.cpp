@@ -1,7 +1,9 @@
 // The composer's graph on frames of scaled time: roots, delays, a child of two parents, chains,
-// duplicates and repeated plays.
+// duplicates, repeated plays, stopping, nodes added while running and bad graphs.
 #include "AnimationTestSupport.h"
 #include "UI/Animation/UIAnimationComposer.h"
+
+#include <functional>
 
 namespace AnimationTests {
 namespace {
@@ -107,6 +109,97 @@ TEST_F(ComposerTest, NodesListedTwiceUnderOneIdAreAnError) {
     }
     EXPECT_EQ(Raised([&] { composer->nodes(); }),
               "System.ArgumentException: An item with the same key has already been added.");
+}
+
+// The engine's frames always move the clock a little: the node's own update shows a still one.
+TEST_F(ComposerTest, ANodeWithoutDelayWaitsForAnUpdateThatMovesTheClock) {
+    auto node = composer->AddNode(S("A"), Players(0.3f));
+    for (int i = 0; i < 3; ++i) {
+        node->Update(0.0f);
+        EXPECT_EQ(node->state(), State::Delaying) << "update " << i;
+    }
+    EXPECT_TRUE(Log().empty());
+    node->Update(0.25f);
+    EXPECT_EQ(node->state(), State::Playing);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front(), "play");
+}
+
+TEST_F(ComposerTest, StopEndsRunningPlayersAndKeepsNodeStatesUntilTheNextRun) {
+    auto node = composer->AddNode(S("A"), Players(1.0f));
+    StepFrame(0.25);
+    composer->Play();
+    StepFrame(0.25);
+    ASSERT_EQ(node->state(), State::Playing);
+    Log().clear();
+    composer->Stop();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"1.00", "stop"})); // the player's end state
+    EXPECT_FALSE(composer->get_isPlaying());
+    EXPECT_EQ(node->state(), State::Playing);
+    composer->Stop(); // nothing left to end
+    EXPECT_EQ(Log().size(), 2u);
+    composer->Play();
+    StepFrame(0.25);
+    EXPECT_TRUE(node->IsCompleted());
+    EXPECT_FALSE(composer->get_isPlaying());
+    EXPECT_EQ(Log().size(), 2u); // completed without playing again
+}
+
+// A completion callback that extends the graph: the new node keeps the run going and starts in
+// the next frame.
+TEST_F(ComposerTest, ANodeAddedByACompletionCallbackKeepsTheRunGoing) {
+    auto first = composer->AddNode(S("A"), Players(0.0f));
+    first->onNodeComplete =
+        NodeCompleted::Bind(composer, [](UIAnimationComposer* c, ferrox::Ref<System::String> id) {
+            Log().push_back("done " + Text(id));
+            auto array = AnimationArray::New(0);
+            c->AddNextNode(S("B"), array)->onNodeComplete = NodeCompleted::Static(
+                [](ferrox::Ref<System::String> done) { Log().push_back("done " + Text(done)); });
+        });
+    StepFrame(0.25);
+    composer->Play();
+    StepFrame(0.25);
+    EXPECT_EQ(Log().back(), "done A");
+    ASSERT_EQ(composer->nodes().size(), 2u);
+    EXPECT_TRUE(composer->get_isPlaying());
+    StepFrame(0.25);
+    EXPECT_EQ(Log().back(), "done B");
+    EXPECT_FALSE(composer->get_isPlaying());
+}
+
+TEST_F(ComposerTest, AMissingPlayerOrIdIsAClearError) {
+    auto holes = AnimationArray::New(1); // an unset player
+    struct Case {
+        const char* what;
+        std::function<void(UIAnimationComposer&)> run;
+        const char* error;
+    } const cases[] = {
+        {"an unset player, at stop",
+         [&](UIAnimationComposer& c) {
+             c.AddNode(S("A"), holes);
+             c.Stop();
+         },
+         "System.NullReferenceException"},
+        {"an unset player, when its node plays",
+         [&](UIAnimationComposer& c) { c.AddNode(S("A"), holes)->Update(0.25f); },
+         "System.NullReferenceException"},
+        {"a node without id",
+         [](UIAnimationComposer& c) { c.AddNode(nullptr, AnimationArray::New(0)); },
+         "System.ArgumentNullException"},
+        {"a laid-out node without id",
+         [](UIAnimationComposer& c) {
+             c.nodesList->Add(ferrox::New<UIAnimationComposerNode>());
+             c.nodes();
+         },
+         "System.ArgumentNullException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto holder = OndraEngine::GameObject::New(S("Bad").Get());
+        holders.push_back(holder);
+        auto bad = holder->AddComponent<UIAnimationComposer>();
+        EXPECT_EQ(Raised([&] { c.run(*bad); }).rfind(c.error, 0), 0u);
+    }
 }
 
 } // namespace

@@ -81,6 +81,16 @@ void InGameDistributionViewModel::OnDestroyed() {
         rules->remove_OnSomeStateChanged(
             System::Action<>::Create<&InGameDistributionViewModel::HandleStateChanged>(keep));
     IInGameDistributionViewModel::OnDestroyed();
+    auto* rules = dynamic_cast<PlayRules*>(_info.Get());
+    if (!rules)
+        return;
+    ferrox::Ref<Ex::UI_OnScreenDestroyed> destroyed =
+        rules->GetExclusions()->Get<Ex::UI_OnScreenDestroyed>(
+            [](const Ex::UI_OnScreenDestroyed& e) {
+                return e.screen == UIScreen::IngameDistribution;
+            });
+    if (destroyed && destroyed->onDestroyed)
+        destroyed->onDestroyed->Invoke(UIScreen::IngameDistribution);
 }
 
 ferrox::Ref<StatList> InGameDistributionViewModel::ReadStats() {

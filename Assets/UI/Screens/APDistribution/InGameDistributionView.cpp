@@ -24,13 +24,15 @@ FERROX_DESCRIBE(InGameDistributionView) {
     FERROX_METHOD(builder, Start);
 }
 
-void InGameDistributionView::Setup(ferrox::Ref<System::Object> generalInfoFactory,
-                                   ferrox::Ref<InGameStatViewFactory> statFactory) {
+InGameDistributionView*
+InGameDistributionView::Setup(ferrox::Ref<GeneralPlayerInfoFactory> generalInfoFactory,
+                              ferrox::Ref<InGameStatViewFactory> statFactory) {
     _generalInfoFactory = std::move(generalInfoFactory);
     _statFactory = std::move(statFactory);
+    return this;
 }
 
-ferrox::Ref<StatView> InGameDistributionView::CreateStat(InGameStatRef row) {
+ferrox::Ref<StatView> InGameDistributionView::CreateSlotStat(InGameStatRef row) {
     if (!_statFactory)
         ferrox::RaiseNullReference();
     ferrox::Ref<StatView> view = _statFactory->Invoke();
@@ -45,7 +47,7 @@ ferrox::Ref<StatView> InGameDistributionView::CreateStat(InGameStatRef row) {
         place->set_localScale(OndraEngine::Vector3::one());
     }
     view->set_viewModel(ferrox::Ref<IStatRowViewModel>(row.Get()));
-    items.push_back(view);
+    _items.push_back(view);
     return view;
 }
 
@@ -83,7 +85,7 @@ void InGameDistributionView::BuildAnimationIn() {
     ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
     ferrox::Ref<GA::ActionAccord> accord = GA::ActionAccord::New();
     float delay = 0.25f;
-    for (const ferrox::Ref<StatView>& view : items) {
+    for (const ferrox::Ref<StatView>& view : _items) {
         if (OndraEngine::IsAlive(view))
             view->AddEntrance(*accord, delay);
         delay += 0.05f;
@@ -96,8 +98,11 @@ void InGameDistributionView::Wire() {
     const DialogViewRef self(this);
     const ferrox::Ref<IInGameDistributionViewModel> vm = get_viewModel();
     using Binding = Bindings::ObservableCollectionBinding<InGameStatRef, ferrox::Ref<StatView>>;
+    if (CloseButton)
+        AddBinding(Bindings::UIButtonBinding::Create(
+            CloseButton, System::Action<>::Create<&IInGameDistributionViewModel::Close>(vm)));
     AddBinding(Binding::Create(
-        vm->stats(), Binding::Factory::Create<&InGameDistributionView::CreateStat>(self),
+        vm->stats(), Binding::Factory::Create<&InGameDistributionView::CreateSlotStat>(self),
         Binding::Placer::Static(&InGameDistributionView::PlaceStat),
         Binding::Remover::Create<&InGameDistributionView::RemoveStat>(self),
         System::Action<>::Create<&InGameDistributionView::Reposition>(self)));
@@ -107,9 +112,6 @@ void InGameDistributionView::Wire() {
     AddBinding(Bindings::ReadableBinding<bool>::New(
         System::Action<bool>::Create<&InGameDistributionView::ShowHelpButton>(self),
         vm->isHelpButtonVisible()));
-    if (CloseButton)
-        AddBinding(Bindings::UIButtonBinding::Create(
-            CloseButton, System::Action<>::Create<&IInGameDistributionViewModel::Close>(vm)));
     if (HelpButton)
         AddBinding(Bindings::UIButtonBinding::Create(
             HelpButton, System::Action<>::Create<&IInGameDistributionViewModel::ShowHelp>(vm)));

@@ -5,6 +5,7 @@
 
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Screens/APDistribution/InGameDistribution.h"
 #include "UI/Screens/APDistribution/StatViews.h"
 #include "UI/Shell/Common/ShellDelegate.h"
@@ -29,7 +30,8 @@ VORN_SHELL_DELEGATE(InGameStatViewFactory,
     F(ferrox::Ref<UITable>, table, ferrox::kFieldPublic)                                           \
     F(ferrox::Ref<UIButton>, CloseButton, ferrox::kFieldPublic)                                    \
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
-    F(ferrox::Ref<System::Object>, _generalInfoFactory, ferrox::kFieldPrivate)                     \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::GeneralPlayerInfoFactory>,        \
+      _generalInfoFactory, ferrox::kFieldPrivate)                                                  \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::APDistribution::InGameStatViewFactory>,           \
       _statFactory, ferrox::kFieldPrivate)
 
@@ -41,9 +43,9 @@ public:
     VORN_INGAMEDISTRIBUTIONVIEW_FIELDS(FERROX_DECLARE_FIELD)
     InGameDistributionView() = default;
     // generalInfoFactory is kept but not used (the dialog shows no general information).
-    void Setup(ferrox::Ref<System::Object> generalInfoFactory,
-               ferrox::Ref<InGameStatViewFactory> statFactory);
-    ferrox::Ref<StatView> CreateStat(InGameStatRef row);
+    InGameDistributionView* Setup(ferrox::Ref<GeneralPlayerInfoFactory> generalInfoFactory,
+                                  ferrox::Ref<InGameStatViewFactory> statFactory);
+    ferrox::Ref<StatView> CreateSlotStat(InGameStatRef row);
     static void PlaceStat(ferrox::Ref<StatView> view, std::int32_t index);
     void RemoveStat(ferrox::Ref<StatView> view, std::int32_t index);
     void Reposition();
@@ -53,7 +55,7 @@ public:
     void BuildAnimationIn();
     void Start();
     // The rows made, in the order they were made.
-    std::vector<ferrox::Ref<StatView>> items;
+    std::vector<ferrox::Ref<StatView>> _items;
 
 protected:
     void Wire() override;

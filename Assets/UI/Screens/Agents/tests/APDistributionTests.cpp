@@ -12,6 +12,7 @@
 #include "Game/Rules/State/TutorialState.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Screens/APDistribution/APDistributionRegistration.h"
 #include "UI/Screens/APDistribution/Distribution.h"
 #include "UI/Screens/APDistribution/GeneralPlayerInfo.h"
@@ -209,9 +210,17 @@ TEST_F(APDistributionTest, TheInGameDialogClosesAfterTheLastPointAndOnlyThen) {
     stats->get_Item(0)->Spend(); // one of two points
     EXPECT_EQ(dialog->availableAp()->get_value(), 1);
     EXPECT_EQ(Log(), std::vector<std::string>{"spend 7x1"});
+    // The points shown follow the last spend before the dialog closes.
+    auto shown = UIIoC::Common::Views::Bindings::ReadableBinding<std::int32_t>::New(
+        System::Action<std::int32_t>::Static(
+            [](std::int32_t points) { Log().push_back("points " + std::to_string(points)); }),
+        dialog->availableAp());
     stats->get_Item(1)->Spend(); // the last point
     EXPECT_EQ(dialog->availableAp()->get_value(), 0);
-    EXPECT_EQ(Log().back(), "close");
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(Log().end() - 2, Log().end()),
+              (std::vector<std::string>{"points 0", "close"}));
+    shown->Dispose();
     dialog->ShowHelp();
     EXPECT_EQ(Log().back(), "help");
     dialog->Destroy();
@@ -431,6 +440,74 @@ TEST_F(APDistributionTest, TheInGameDialogsViewListsFiveRowsInOrderAndShowsThePo
     // The EPvE row (first) spends a point; the label follows.
     dialog->stats()->get_Item(0)->Spend();
     EXPECT_EQ(Text(view->availablePoints->get_nonLocalizedText()), "2");
+    view->set_viewModel(nullptr);
+    dialog->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+// The tutorial hears the dialog's creation and destruction only through exclusions naming it.
+TEST_F(APDistributionTest, TheInGameDialogCallsTheTutorialHooksThatNameIt) {
+    namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using Screen = Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
+    auto heard = [](const char* what) {
+        return System::Action<Screen>::Bind(S(what), [](System::String* tag, Screen screen) {
+            Log().push_back(tag->ToUtf8() + " " + std::to_string(static_cast<int>(screen)));
+        });
+    };
+    struct Case {
+        const char* what;
+        Screen created, destroyed; // the screens the exclusions name
+        std::vector<std::string> log;
+    } const cases[] = {
+        {"both hooks name the dialog",
+         Screen::IngameDistribution,
+         Screen::IngameDistribution,
+         {"created 23", "destroyed 23"}},
+        {"only the creation names it", Screen::IngameDistribution, Screen::Globe, {"created 23"}},
+        {"only the destruction names it",
+         Screen::Globe,
+         Screen::IngameDistribution,
+         {"destroyed 23"}},
+        {"neither names it", Screen::Globe, Screen::Globe, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log().clear();
+        auto created = Ex::UI_OnScreenCreated::Create(c.created, heard("created"));
+        auto destroyed = Ex::UI_OnScreenDestroyed::Create(c.destroyed, heard("destroyed"));
+        rules->AddExclusion(created);
+        rules->AddExclusion(destroyed);
+        auto dialog = AP::InGameDistributionViewModel::New(
+            rules,
+            AP::InGameStatViewModelFactory::Static([](CoreStat) { return AP::InGameStatRef(); }),
+            System::Action<>::Static([] {}), System::Action<>::Static([] {}));
+        dialog->Destroy();
+        rules->RemoveExclusion(created);
+        rules->RemoveExclusion(destroyed);
+        EXPECT_EQ(Log(), c.log);
+    }
+}
+
+TEST_F(APDistributionTest, TheInGameHelpButtonFollowsTheTutorialsHiding) {
+    namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
+    using Element = Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    auto hide = Ex::UI_HideElement::Create(Element::HelpButton);
+    rules->AddExclusion(hide);
+    auto dialog = AP::InGameDistributionViewModel::New(
+        rules, AP::InGameStatViewModelFactory::Static([](CoreStat) { return AP::InGameStatRef(); }),
+        System::Action<>::Static([] {}), System::Action<>::Static([] { Log().push_back("help"); }));
+    auto root = OndraEngine::GameObject::New(S("InGameDistributionDialog").Get());
+    auto view = root->AddComponent<AP::InGameDistributionView>();
+    view->HelpButton = Under(root, "Help")->AddComponent<UIButton>();
+    view->Setup(
+        nullptr, AP::InGameStatViewFactory::Static([] {
+            return OndraEngine::GameObject::New(S("Row").Get())->AddComponent<AP::StatView>();
+        }));
+    view->set_viewModel(dialog);
+    EXPECT_FALSE(view->HelpButton->get_gameObject()->get_activeSelf());
+    rules->RemoveExclusion(hide);
+    rules->ThrowEvent();
+    EXPECT_TRUE(view->HelpButton->get_gameObject()->get_activeSelf());
     view->set_viewModel(nullptr);
     dialog->Destroy();
     OndraEngine::Object::DestroyImmediate(root.Get());

@@ -260,12 +260,12 @@ TEST_F(ProfileViewTest, TheInGameRowsComeInFiveHundredthsApart) {
     view->table = ProfileChild(go, "Table")->AddComponent<UITable>();
     view->Setup(nullptr, AP::InGameStatViewFactory::Static([] { return ProfileRowView("row"); }));
     view->set_viewModel(dialog);
-    ASSERT_EQ(view->items.size(), 5u);
+    ASSERT_EQ(view->_items.size(), 5u);
     const float backgrounds[] = {0.25f, 0.30f, 0.35f, 0.40f, 0.45f};
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_FLOAT_EQ(view->items[i]->BackgroundScaleCurve->Delay, backgrounds[i]) << i;
-        EXPECT_FLOAT_EQ(view->items[i]->ButtonAlphaCurve->Delay, backgrounds[i] + 0.1f) << i;
-        EXPECT_FLOAT_EQ(view->items[i]->BonusLabelAlphaCurve->Delay, backgrounds[i] + 0.15f) << i;
+        EXPECT_FLOAT_EQ(view->_items[i]->BackgroundScaleCurve->Delay, backgrounds[i]) << i;
+        EXPECT_FLOAT_EQ(view->_items[i]->ButtonAlphaCurve->Delay, backgrounds[i] + 0.1f) << i;
+        EXPECT_FLOAT_EQ(view->_items[i]->BonusLabelAlphaCurve->Delay, backgrounds[i] + 0.15f) << i;
     }
     view->set_viewModel(nullptr);
     dialog->Destroy();

@@ -211,6 +211,73 @@ TEST_F(PvpTest, SoloAndSocialMissionCreation) {
     EXPECT_FALSE(attacker.state->pvpMission);
 }
 
+// "hunter" fights with one handgun; "prey" is countered by "hunter", whose defenders then
+// gain 50 offence.
+const char* kCounterClasses = R"(
+    <r refClass="EffectRef" id="counter50" target="CounterClassBonusOffence" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:50"/>
+    <r refClass="PlayerClassRef" id="hunter" battleGearClassesIds="Handguns"/>
+    <r refClass="PlayerClassRef" id="prey" counterClassId="hunter" defaultEffectIds="counter50" descriptionId="Prey {e1value}"/>
+    <r refClass="GearRef" id="gun" gearClass="Handguns" statBoostAttack="1" statBoostDefence="0"/>)";
+
+TEST_F(PvpTest, ClassesChooseTheSoloGearAndTheCounterClassRaisesTheDefence) {
+    struct Case {
+        const char* name;
+        const char* attackerClass; // none when null
+        const char* defenderClass;
+        PvpType type;
+        const char* gear;  // the attacker's gear ids
+        bool counterBonus; // the defender's offence gains 50, logged before and after
+    };
+    const Case cases[] = {
+        {"no classes, solo: the strongest gear", nullptr, nullptr, PvpType::SOLO, "g9", false},
+        {"a class, solo: its battle gear alone", "hunter", nullptr, PvpType::SOLO, "gun", false},
+        {"a class, social: the plain gear", "hunter", nullptr, PvpType::SOCIAL, "g9", false},
+        {"the countering class", "hunter", "prey", PvpType::SOLO, "gun", true},
+        {"another class meets prey", "prey", "prey", PvpType::SOLO, "", false},
+        {"no attacker class meets prey", nullptr, "prey", PvpType::SOLO, "g9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string records = std::string(kPvp) + kCounterClasses;
+        World attacker(records);
+        World defender(records);
+        attacker.Seat(0, attacker.AddAgent("spy")->passport);
+        defender.Seat(0, defender.AddAgent("ace")->passport);
+        for (const char* id : {"g2", "g9", "gun"})
+            attacker.state->inventory->set_Item(attacker.Get<Reference::Items::ItemRef>(id), 1);
+        // In the game both engines read one reference store: the classes are the same objects.
+        using ClassRef = Reference::PlayerClasses::PlayerClassRef;
+        if (c.attackerClass)
+            attacker.state->activePlayerClassRef = defender.Get<ClassRef>(c.attackerClass);
+        if (c.defenderClass)
+            defender.state->activePlayerClassRef = defender.Get<ClassRef>(c.defenderClass);
+        auto log = ClientKit::Orders::ServerOrderLogger::New();
+        auto mission = PvpRules::CreatePvpMission(c.type, attacker.rules.Get(),
+                                                  defender.rules.Get(), 0, 0, log.Get());
+        std::string gear;
+        for (const auto& item : *mission->attackerGear)
+            gear += (gear.empty() ? "" : ",") + U(item->id);
+        EXPECT_EQ(gear, c.gear);
+
+        const auto pvp = Effects::EffectDomain::PvP;
+        const int o = defender.rules->GetEffectiveTotalOffence(pvp, false, c.type);
+        const int d = defender.rules->GetEffectiveTotalDefence(pvp, false, c.type);
+        const int offence = o + (c.counterBonus ? 50 : 0);
+        EXPECT_EQ(
+            mission->defenderStatToCompare,
+            Plexa::Math::RoundToInt(static_cast<float>(offence) + static_cast<float>(d) * 0.5f));
+        std::vector<std::string> lines;
+        for (const auto& entry : *log->GetLogEntries())
+            lines.push_back(U(entry));
+        std::vector<std::string> expected;
+        if (c.counterBonus)
+            expected = {"[PvpRules] CreatePvpMission(): defenderOffence(1): " + std::to_string(o),
+                        "[PvpRules] CreatePvpMission(): defenderOffence(2): " +
+                            std::to_string(offence)};
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 TEST_F(PvpTest, AnAttackRollsFiveDiceOnTheSeedTrace) {
     for (int seed : {0, 31, 999}) {
         PvpWorld attacker;

@@ -1190,6 +1190,14 @@ public:
         if (handler)
             handler->Invoke(std::forward<A>(args)...);
     }
+    // Invokes the action when someone subscribes.
+    static void ThrowEvent(const ferrox::Ref<System::Action<>>& action) {
+        Raise(action);
+    }
+    // Invokes every subscriber of the event.
+    static void ThrowEvent(CustomEvent<ferrox::Ref<StateChangedHandler>>& e) {
+        e.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
+    }
 
 private:
     // The bound state; misuse before binding raises NullReferenceException.

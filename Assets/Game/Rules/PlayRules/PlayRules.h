@@ -309,7 +309,7 @@ public:
     void EnableAnalytics(bool on) { analyticsIsOn = on; }
     bool IsAnalyticsEnabled() const { return analyticsIsOn; }
     virtual System::DateTime DateTimeUtcNow();
-    // The clock the rules read (none: the system clock).
+    // The clock the rules read; without one DateTimeUtcNow raises NullReferenceException.
     ClientKit::Common::ITimeProvider* GetTimeProvider() const { return timeProvider; }
 
     // ---- Names ----

@@ -278,6 +278,75 @@ TEST_F(PvpTest, ClassesChooseTheSoloGearAndTheCounterClassRaisesTheDefence) {
     }
 }
 
+// Two attacks' outcomes into the running total: amounts add up, flags and the latest results are
+// the last attack's, stats add key by key (a key the total lacks is added).
+TEST_F(PvpTest, OutcomesAddUpIntoTheFinalOutcomeAndTheLastIsMadeOnRead) {
+    PvpWorld attacker;
+    PvpWorld defender;
+    auto mission = PvpRules::CreatePvpMission(attacker.rules.Get(), defender.rules.Get(), nullptr);
+    auto pvp = PvpRules::New(attacker.rules.Get(), mission, nullptr);
+    auto loot = attacker.Get<Reference::Prizes::RewardRef>("loot")->Info();
+    struct Step {
+        float points;
+        int energy, money, xp, stamina, offence;
+        bool defenderDead;
+        WardogRole winner;
+    };
+    const Step steps[] = {{10.5f, 3, 40, 7, 5, 2, false, WardogRole::Defender},
+                          {4.0f, 2, 15, 1, 6, 0, true, WardogRole::Attacker}};
+    for (const Step& step : steps) {
+        auto outcome = PvpRules::CreateOutcome();
+        outcome->attackerPoints = step.points;
+        outcome->defenderPoints = step.points * 2;
+        outcome->energyConsumed = step.energy;
+        outcome->isDefenderIsDead = step.defenderDead;
+        outcome->isAttackerIsDead = !step.defenderDead;
+        outcome->isExecutionSuccess = step.defenderDead;
+        outcome->executionReward = step.defenderDead ? loot : nullptr;
+        outcome->successRateUp = step.points / 100;
+        outcome->winner = step.winner;
+        outcome->staminaLoss->set_Item(WardogRole::Attacker, step.stamina);
+        outcome->staminaLoss->set_Item(WardogRole::Defender, step.stamina * 10);
+        auto mine = outcome->statChanges->get_Item(WardogRole::Attacker);
+        mine->money = step.money;
+        mine->xp = step.xp;
+        mine->stats->set_Item(CoreStat::Influence, 1);
+        if (step.offence)
+            mine->stats->set_Item(CoreStat::Offense, step.offence);
+        outcome->statChanges->get_Item(WardogRole::Defender)->money = -step.money;
+        pvp->AddToFinalOutcome(outcome);
+    }
+    const auto& total = *mission->finalOutcome;
+    EXPECT_EQ(total.attackerPoints, 14.5f);
+    EXPECT_EQ(total.defenderPoints, 29.0f);
+    EXPECT_EQ(total.energyConsumed, 5);
+    EXPECT_TRUE(total.isDefenderIsDead);
+    EXPECT_FALSE(total.isAttackerIsDead);
+    EXPECT_TRUE(total.isExecutionSuccess);
+    EXPECT_EQ(total.executionReward.Get(), loot.Get());
+    EXPECT_EQ(total.successRateUp, 0.04f);
+    EXPECT_EQ(total.winner, WardogRole::Attacker);
+    EXPECT_EQ(total.staminaLoss->get_Item(WardogRole::Attacker), 11);
+    EXPECT_EQ(total.staminaLoss->get_Item(WardogRole::Defender), 110);
+    auto mine = total.statChanges->get_Item(WardogRole::Attacker);
+    EXPECT_EQ(mine->money, 55);
+    EXPECT_EQ(mine->xp, 8);
+    EXPECT_EQ(mine->stats->get_Item(CoreStat::Influence), 2);
+    EXPECT_EQ(mine->stats->get_Item(CoreStat::Offense), 2);
+    EXPECT_EQ(total.statChanges->get_Item(WardogRole::Defender)->money, -55);
+
+    // The last outcome is made and kept on the first read; without a mission a fresh one is
+    // given each time and kept nowhere.
+    EXPECT_FALSE(mission->lastOutcome);
+    auto last = pvp->GetLastOutcome();
+    EXPECT_EQ(mission->lastOutcome.Get(), last.Get());
+    EXPECT_EQ(pvp->GetLastOutcome().Get(), last.Get());
+    auto none = PvpRules::New(attacker.rules.Get(), nullptr, nullptr);
+    auto fresh = none->GetLastOutcome();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(none->GetLastOutcome().Get(), fresh.Get());
+}
+
 TEST_F(PvpTest, AnAttackRollsFiveDiceOnTheSeedTrace) {
     for (int seed : {0, 31, 999}) {
         PvpWorld attacker;

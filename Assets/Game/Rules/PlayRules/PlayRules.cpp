@@ -165,7 +165,7 @@ void PlayRules::ThrowEvent() {
         _raiseOncePending = true;
         return;
     }
-    _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
+    ThrowEvent(_onSomeStateChanged);
 }
 
 void PlayRules::EndRaisingOnce() {
@@ -177,45 +177,45 @@ void PlayRules::EndRaisingOnce() {
         ++_defferedEvents;
         return;
     }
-    _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
+    ThrowEvent(_onSomeStateChanged);
 }
 
 void PlayRules::ThrowEvent(EventListType type) {
-    _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
-    Raise(m_OnSomeListChanged);
+    ThrowEvent(_onSomeStateChanged);
+    ThrowEvent(m_OnSomeListChanged);
     switch (type) {
     case EventListType::Agents:
-        Raise(m_OnAgentsListChanged);
+        ThrowEvent(m_OnAgentsListChanged);
         break;
     case EventListType::Contacts:
-        Raise(m_OnContactsListChanged);
+        ThrowEvent(m_OnContactsListChanged);
         break;
     case EventListType::GearRecipies:
-        Raise(m_OnGearRecipiesListChanged);
+        ThrowEvent(m_OnGearRecipiesListChanged);
         break;
     case EventListType::GearOwned:
-        Raise(m_OnGearOwnedListChanged);
+        ThrowEvent(m_OnGearOwnedListChanged);
         break;
     case EventListType::Schematics:
-        Raise(m_OnSchematicsListChanged);
+        ThrowEvent(m_OnSchematicsListChanged);
         break;
     case EventListType::Operatives:
-        Raise(m_OnOperativesListChanged);
+        ThrowEvent(m_OnOperativesListChanged);
         break;
     case EventListType::Inventory:
-        Raise(m_OnInventoryListChanged);
+        ThrowEvent(m_OnInventoryListChanged);
         break;
     case EventListType::Structures:
-        Raise(m_OnStructuresListChanged);
+        ThrowEvent(m_OnStructuresListChanged);
         break;
     case EventListType::Missions:
-        Raise(m_OnMissionsListChanged);
+        ThrowEvent(m_OnMissionsListChanged);
         break;
     }
 }
 
 void PlayRules::ThrowResourceChangeEvent() {
-    _onSomeStateChanged.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
+    ThrowEvent(_onSomeStateChanged);
 }
 
 PlayRules* PlayRules::EnableDefferentEventRaising() {

@@ -309,7 +309,7 @@ public:
     void EnableAnalytics(bool on) { analyticsIsOn = on; }
     bool IsAnalyticsEnabled() const { return analyticsIsOn; }
     virtual System::DateTime DateTimeUtcNow();
-    // The clock the rules read (none: the system clock).
+    // The clock the rules read; without one DateTimeUtcNow raises NullReferenceException.
     ClientKit::Common::ITimeProvider* GetTimeProvider() const { return timeProvider; }
 
     // ---- Names ----
@@ -1189,6 +1189,14 @@ public:
     template <class D, class... A> static void Raise(const ferrox::Ref<D>& handler, A&&... args) {
         if (handler)
             handler->Invoke(std::forward<A>(args)...);
+    }
+    // Invokes the action when someone subscribes.
+    static void ThrowEvent(const ferrox::Ref<System::Action<>>& action) {
+        Raise(action);
+    }
+    // Invokes every subscriber of the event.
+    static void ThrowEvent(CustomEvent<ferrox::Ref<StateChangedHandler>>& e) {
+        e.Invoke([](const ferrox::Ref<StateChangedHandler>& h) { h->Invoke(); });
     }
 
 private:

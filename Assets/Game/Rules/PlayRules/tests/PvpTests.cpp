@@ -211,6 +211,142 @@ TEST_F(PvpTest, SoloAndSocialMissionCreation) {
     EXPECT_FALSE(attacker.state->pvpMission);
 }
 
+// "hunter" fights with one handgun; "prey" is countered by "hunter", whose defenders then
+// gain 50 offence.
+const char* kCounterClasses = R"(
+    <r refClass="EffectRef" id="counter50" target="CounterClassBonusOffence" operation="DeltaFixed" impact="Persistent" domainsIds="None" stacked="true" values="1:50"/>
+    <r refClass="PlayerClassRef" id="hunter" battleGearClassesIds="Handguns"/>
+    <r refClass="PlayerClassRef" id="prey" counterClassId="hunter" defaultEffectIds="counter50" descriptionId="Prey {e1value}"/>
+    <r refClass="GearRef" id="gun" gearClass="Handguns" statBoostAttack="1" statBoostDefence="0"/>)";
+
+TEST_F(PvpTest, ClassesChooseTheSoloGearAndTheCounterClassRaisesTheDefence) {
+    struct Case {
+        const char* name;
+        const char* attackerClass; // none when null
+        const char* defenderClass;
+        PvpType type;
+        const char* gear;  // the attacker's gear ids
+        bool counterBonus; // the defender's offence gains 50, logged before and after
+    };
+    const Case cases[] = {
+        {"no classes, solo: the strongest gear", nullptr, nullptr, PvpType::SOLO, "g9", false},
+        {"a class, solo: its battle gear alone", "hunter", nullptr, PvpType::SOLO, "gun", false},
+        {"a class, social: the plain gear", "hunter", nullptr, PvpType::SOCIAL, "g9", false},
+        {"the countering class", "hunter", "prey", PvpType::SOLO, "gun", true},
+        {"another class meets prey", "prey", "prey", PvpType::SOLO, "", false},
+        {"no attacker class meets prey", nullptr, "prey", PvpType::SOLO, "g9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string records = std::string(kPvp) + kCounterClasses;
+        World attacker(records);
+        World defender(records);
+        attacker.Seat(0, attacker.AddAgent("spy")->passport);
+        defender.Seat(0, defender.AddAgent("ace")->passport);
+        for (const char* id : {"g2", "g9", "gun"})
+            attacker.state->inventory->set_Item(attacker.Get<Reference::Items::ItemRef>(id), 1);
+        // In the game both engines read one reference store: the classes are the same objects.
+        using ClassRef = Reference::PlayerClasses::PlayerClassRef;
+        if (c.attackerClass)
+            attacker.state->activePlayerClassRef = defender.Get<ClassRef>(c.attackerClass);
+        if (c.defenderClass)
+            defender.state->activePlayerClassRef = defender.Get<ClassRef>(c.defenderClass);
+        auto log = ClientKit::Orders::ServerOrderLogger::New();
+        auto mission = PvpRules::CreatePvpMission(c.type, attacker.rules.Get(),
+                                                  defender.rules.Get(), 0, 0, log.Get());
+        std::string gear;
+        for (const auto& item : *mission->attackerGear)
+            gear += (gear.empty() ? "" : ",") + U(item->id);
+        EXPECT_EQ(gear, c.gear);
+
+        const auto pvp = Effects::EffectDomain::PvP;
+        const int o = defender.rules->GetEffectiveTotalOffence(pvp, false, c.type);
+        const int d = defender.rules->GetEffectiveTotalDefence(pvp, false, c.type);
+        const int offence = o + (c.counterBonus ? 50 : 0);
+        EXPECT_EQ(
+            mission->defenderStatToCompare,
+            Plexa::Math::RoundToInt(static_cast<float>(offence) + static_cast<float>(d) * 0.5f));
+        std::vector<std::string> lines;
+        for (const auto& entry : *log->GetLogEntries())
+            lines.push_back(U(entry));
+        std::vector<std::string> expected;
+        if (c.counterBonus)
+            expected = {"[PvpRules] CreatePvpMission(): defenderOffence(1): " + std::to_string(o),
+                        "[PvpRules] CreatePvpMission(): defenderOffence(2): " +
+                            std::to_string(offence)};
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+// Two attacks' outcomes into the running total: amounts add up, flags and the latest results are
+// the last attack's, stats add key by key (a key the total lacks is added).
+TEST_F(PvpTest, OutcomesAddUpIntoTheFinalOutcomeAndTheLastIsMadeOnRead) {
+    PvpWorld attacker;
+    PvpWorld defender;
+    auto mission = PvpRules::CreatePvpMission(attacker.rules.Get(), defender.rules.Get(), nullptr);
+    auto pvp = PvpRules::New(attacker.rules.Get(), mission, nullptr);
+    auto loot = attacker.Get<Reference::Prizes::RewardRef>("loot")->Info();
+    struct Step {
+        float points;
+        int energy, money, xp, stamina, offence;
+        bool defenderDead;
+        WardogRole winner;
+    };
+    const Step steps[] = {{10.5f, 3, 40, 7, 5, 2, false, WardogRole::Defender},
+                          {4.0f, 2, 15, 1, 6, 0, true, WardogRole::Attacker}};
+    for (const Step& step : steps) {
+        auto outcome = PvpRules::CreateOutcome();
+        outcome->attackerPoints = step.points;
+        outcome->defenderPoints = step.points * 2;
+        outcome->energyConsumed = step.energy;
+        outcome->isDefenderIsDead = step.defenderDead;
+        outcome->isAttackerIsDead = !step.defenderDead;
+        outcome->isExecutionSuccess = step.defenderDead;
+        outcome->executionReward = step.defenderDead ? loot : nullptr;
+        outcome->successRateUp = step.points / 100;
+        outcome->winner = step.winner;
+        outcome->staminaLoss->set_Item(WardogRole::Attacker, step.stamina);
+        outcome->staminaLoss->set_Item(WardogRole::Defender, step.stamina * 10);
+        auto mine = outcome->statChanges->get_Item(WardogRole::Attacker);
+        mine->money = step.money;
+        mine->xp = step.xp;
+        mine->stats->set_Item(CoreStat::Influence, 1);
+        if (step.offence)
+            mine->stats->set_Item(CoreStat::Offense, step.offence);
+        outcome->statChanges->get_Item(WardogRole::Defender)->money = -step.money;
+        pvp->AddToFinalOutcome(outcome);
+    }
+    const auto& total = *mission->finalOutcome;
+    EXPECT_EQ(total.attackerPoints, 14.5f);
+    EXPECT_EQ(total.defenderPoints, 29.0f);
+    EXPECT_EQ(total.energyConsumed, 5);
+    EXPECT_TRUE(total.isDefenderIsDead);
+    EXPECT_FALSE(total.isAttackerIsDead);
+    EXPECT_TRUE(total.isExecutionSuccess);
+    EXPECT_EQ(total.executionReward.Get(), loot.Get());
+    EXPECT_EQ(total.successRateUp, 0.04f);
+    EXPECT_EQ(total.winner, WardogRole::Attacker);
+    EXPECT_EQ(total.staminaLoss->get_Item(WardogRole::Attacker), 11);
+    EXPECT_EQ(total.staminaLoss->get_Item(WardogRole::Defender), 110);
+    auto mine = total.statChanges->get_Item(WardogRole::Attacker);
+    EXPECT_EQ(mine->money, 55);
+    EXPECT_EQ(mine->xp, 8);
+    EXPECT_EQ(mine->stats->get_Item(CoreStat::Influence), 2);
+    EXPECT_EQ(mine->stats->get_Item(CoreStat::Offense), 2);
+    EXPECT_EQ(total.statChanges->get_Item(WardogRole::Defender)->money, -55);
+
+    // The last outcome is made and kept on the first read; without a mission a fresh one is
+    // given each time and kept nowhere.
+    EXPECT_FALSE(mission->lastOutcome);
+    auto last = pvp->GetLastOutcome();
+    EXPECT_EQ(mission->lastOutcome.Get(), last.Get());
+    EXPECT_EQ(pvp->GetLastOutcome().Get(), last.Get());
+    auto none = PvpRules::New(attacker.rules.Get(), nullptr, nullptr);
+    auto fresh = none->GetLastOutcome();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(none->GetLastOutcome().Get(), fresh.Get());
+}
+
 TEST_F(PvpTest, AnAttackRollsFiveDiceOnTheSeedTrace) {
     for (int seed : {0, 31, 999}) {
         PvpWorld attacker;

@@ -626,6 +626,74 @@ TEST_F(BossDigestTest, TheBareOfflineAnswerToAPersonalHitMovesTheFightOn) {
         << "the player's state knows the boss is beaten: its reward may be collected";
 }
 
+// The tap that beats the boss goes out at once and tells the fight nothing; the backend's
+// answer reports the hits and the defeat, the defeat once however many answers report it.
+TEST_F(BossDigestTest, TheFinishingTapSendsAtOnceAndItsAnswerReportsTheDefeatOnce) {
+    BossScene scene(R"(maxPoints="1")");
+    auto digest = scene.PersonalFight();
+    auto changed = ferrox::New<ScreenCounter>();
+    digest->add_onSomeStateChanged(
+        System::Action<>::Bind(changed, [](ScreenCounter* c) { ++c->taken; }));
+    auto defeated = ferrox::New<ScreenCounter>();
+    scene.events->OnBossDefeated = Services::Analytics::GameEventTypes::OnInfusionState::Bind(
+        defeated, [](ScreenCounter* c, ferrox::Ref<SI::InfusionState>) { ++c->taken; });
+    // taken: the reports; blocked: their outcomes, and 1000 for a report without the boss.
+    auto actions = ferrox::New<ScreenCounter>();
+    scene.events->OnBossMissionAction = Services::Analytics::GameEventTypes::OnBossAction::Bind(
+        actions, [](ScreenCounter* c, ferrox::ArrayRef<ferrox::Ref<MI::InfusionOutcome>> outcomes,
+                    ferrox::Ref<SI::InfusionState> state) {
+            ++c->taken;
+            c->blocked += outcomes.Length() + (state ? 0 : 1000);
+        });
+
+    // Every attack but the finishing one is acknowledged as offline, which moves the fight on.
+    std::size_t answered = 0;
+    for (std::int32_t taps = 0; digest->get_status() == Status::Active && taps < 40; ++taps) {
+        const int changesBefore = changed->taken;
+        const auto sentBefore = scene.journal->Count("PerformInfusionOrder");
+        digest->FakeInfuse();
+        if (digest->get_status() != Status::Active) {
+            EXPECT_EQ(changed->taken, changesBefore) << "the finishing tap raises no change";
+            EXPECT_EQ(scene.journal->Count("PerformInfusionOrder"), sentBefore + 1)
+                << "the finishing tap is sent at once";
+            break;
+        }
+        while (answered < scene.journal->orders.size()) {
+            const SentOrder sent = scene.journal->orders[answered++];
+            auto ack = ClientKit::Orders::OrderResponse::New();
+            ack->validationPassed = true;
+            if (sent.Name() == "PerformInfusionOrder")
+                sent.onResponse->Invoke(ack);
+        }
+    }
+    ASSERT_EQ(digest->get_status(), Status::Beaten);
+    EXPECT_EQ(digest->FakeHitCount(), 0);
+    EXPECT_EQ(defeated->taken, 0) << "only the answer reports the defeat";
+
+    auto answer = [&](bool beaten) {
+        auto hit = ferrox::New<MI::PerformInfusionOrderResponse>();
+        hit->wasHit = true;
+        hit->dict = ::Vorn::Plexa::Collections::Generic::LinqDictionary<ferrox::StringRef,
+                                                                        ferrox::StringRef>::New();
+        hit->outcomeList = MI::OutcomeList::New();
+        for (int i = 0; i < 2; ++i) {
+            auto outcome = ferrox::New<MI::InfusionOutcome>();
+            outcome->defeated = beaten && i == 1;
+            hit->outcomeList->Add(outcome);
+        }
+        return hit;
+    };
+    auto finishing = scene.journal->Of("PerformInfusionOrder").back();
+    finishing->onResponse->Invoke(answer(false));
+    finishing->onResponse->Invoke(answer(true));
+    finishing->onResponse->Invoke(answer(true));
+    EXPECT_EQ(defeated->taken, 1);
+    // Reported for each answer until the defeat is known, each with all its outcomes.
+    EXPECT_EQ(actions->taken, 2);
+    EXPECT_EQ(actions->blocked, 4);
+    EXPECT_EQ(scene.screen->blocked, 0);
+}
+
 TEST_F(BossDigestTest, ATapOnABossThatIsNotRunningSendsNothing) {
     BossScene scene;
     auto digest = scene.PersonalFight();

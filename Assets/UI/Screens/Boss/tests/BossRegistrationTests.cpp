@@ -6,11 +6,14 @@
 #include "ClientKit/Orders/OrderLoggers.h"
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Model/Play/IPlayOrders.h"
+#include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Screens/Boss/BossNavigation.h"
+#include "UI/Screens/Boss/BossRunningItems.h"
 #include "UI/Screens/Boss/BossScreenRegistration.h"
 #include "UI/Screens/Boss/BossScreenViewModel.h"
+#include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 
 #include <typeindex>
@@ -35,6 +38,16 @@ public:
 };
 FERROX_DESCRIBE(RecordingNavigation) {}
 
+// The message dialogs opened: "title | text", and what closing the last one would run.
+class RecordingMessages final : public System::Object {
+    FERROX_CLASS(RecordingMessages, System::Object)
+public:
+    RecordingMessages() = default;
+    std::vector<std::string> shown;
+    ferrox::Ref<System::Action<>> onClosed;
+};
+FERROX_DESCRIBE(RecordingMessages) {}
+
 void RegisterBossRegistrationTestClasses(ferrox::Image& image) {
     // The container keys its services by their script interfaces.
     ferrox::RegisterInterface<ClientKit::Common::IFactoryFactory>(image, "Vorn.ClientKit.Common");
@@ -44,6 +57,7 @@ void RegisterBossRegistrationTestClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<ClientKit::VornOn::IVornOnPort>(image, "Vorn.ClientKit.VornOn");
     Tarnwick::Game::Play::RegisterPlayOrdersInterface(image);
     ferrox::RegisterClass<RecordingNavigation>(image, "BossTests");
+    ferrox::RegisterClass<RecordingMessages>(image, "BossTests");
 }
 
 namespace {
@@ -157,6 +171,45 @@ TEST_F(BossRegistrationTest, EveryExitAndPlainShowCommandDispatchesItsOwnEvent) 
     auto* creation = dynamic_cast<EvtShowBossCreation*>(r.navigation->events.back().Get());
     ASSERT_TRUE(creation);
     EXPECT_EQ(creation->boss.Get(), infRef.Get());
+}
+
+TEST_F(BossRegistrationTest, AFailedJoinShowsTheJoinFailedMessageAndReloadsTheJoinList) {
+    Registered r;
+    auto messages = ferrox::New<RecordingMessages>();
+    using Message = UIIoC::Game::Common::MessageDialogCommand;
+    auto command = Message::Bind(messages, [](RecordingMessages* m, ferrox::StringRef title,
+                                              ferrox::StringRef text,
+                                              UIIoC::Game::Common::DialogCallback closed) {
+        m->shown.push_back(U(title) + " | " + U(text));
+        m->onClosed = closed;
+        return UIIoC::Game::Common::DialogCallback();
+    });
+    r.c->Register<Message>(DI::Factory<Message>::Bind(
+        command, [](Message* m, CRef) { return ferrox::Ref<Message>(m); }));
+    auto digest = r.c->Resolve<BossDigestFactory>()->Invoke(
+        r.scene.Info(SI::InfusionScope::Public, "boss", r.scene.Now(), -1, "x"));
+    auto item = r.c->Resolve<BossJoinItemViewModelFactory>()->Invoke(digest);
+    ASSERT_TRUE(item);
+    const auto finds = r.scene.journal->Count("FindBossOrder");
+    item->Click();
+    auto joins = r.scene.journal->Of("JoinInfusionOrder");
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_TRUE(messages->shown.empty()) << "nothing shown before the answer";
+    joins[0]->onResponse->Invoke(ferrox::New<MI::JoinInfusionOrderResponse>());
+    const std::string title = U(Localization::Strings::GetString("IDS_BOSS_JOIN_FAILED_TITLE"));
+    const std::string text = U(Localization::Strings::GetString("IDS_BOSS_JOIN_FAILED_MESSAGE"));
+    ASSERT_NE(title, text);
+    const std::string expected = title + " | " + text;
+    EXPECT_EQ(messages->shown, (std::vector<std::string>{expected}));
+    EXPECT_TRUE(r.navigation->events.empty()) << "a failed join opens no fight";
+    EXPECT_EQ(r.scene.journal->Count("FindBossOrder"), finds + 1) << "the join list reloads";
+    // Closing the message does nothing more.
+    ASSERT_TRUE(messages->onClosed);
+    const auto sent = r.scene.journal->orders.size();
+    messages->onClosed->Invoke();
+    EXPECT_EQ(r.scene.journal->orders.size(), sent);
+    EXPECT_TRUE(r.navigation->events.empty());
+    EXPECT_EQ(messages->shown.size(), 1u);
 }
 
 // --- the boss screen, made by its registration

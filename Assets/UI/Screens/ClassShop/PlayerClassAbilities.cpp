@@ -401,14 +401,14 @@ void PlayerClassAbilityViewModel::PurchaseUpgrade(AbilityRefPtr ability) {
     PlayRules& rules = AbilityRules(_playInfo);
     if (!rules.GetPlayerClassAbilityNextUpgrade(ability.Get()))
         return;
-    // One upgrade at a time: the rules would refuse this one, so nothing is sent.
-    if (rules.IsAnyClassAbilityUpgrading()) {
-        OndraEngine::Debug::LogWarning(
-            ferrox::NewString("ClassShop: another ability is upgrading; nothing sent").Get());
-        return;
-    }
     const std::int32_t cost = rules.GetPlayerClassAbilityUpgradeCostCF(ability.Get());
     if (rules.IsEnoughResource(Resource::CF, cost)) {
+        // One upgrade at a time: the rules would refuse this one, so nothing is sent.
+        if (rules.IsAnyClassAbilityUpgrading()) {
+            OndraEngine::Debug::LogWarning(
+                ferrox::NewString("ClassShop: another ability is upgrading; nothing sent").Get());
+            return;
+        }
         dynamic_cast<Tarnwick::Game::Play::IPlayOrders&>(*_playOrders)
             .UpgradePlayerClassAbility(ability, false);
         return;

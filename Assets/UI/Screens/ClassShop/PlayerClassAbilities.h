@@ -150,10 +150,14 @@ protected:
     void OnDestroyed() override;
 };
 
+// The shared values' fields with the dialog's own, in their declared order.
 #define VORN_PLAYERCLASSABILITYVIEWMODEL_FIELDS(F)                                                 \
-    VORN_PLAYERCLASSABILITYBASE_FIELDS(F)                                                          \
+    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
     F(ferrox::Ref<System::Object>, _playOrders, ferrox::kFieldPrivate)                             \
+    F(::Vorn::Tarnwick::UIIoC::Game::ClassShop::ClassRefPtr, _playerClassRef,                      \
+      ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Action<>>, _onClose, ferrox::kFieldPrivate)                              \
+    F(::Vorn::Tarnwick::UIIoC::Game::ClassShop::AbilityRefPtr, _abilityRef, ferrox::kFieldPrivate) \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>, _messageDialog,    \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Action<>>, _showHelp, ferrox::kFieldPrivate)
@@ -170,8 +174,8 @@ public:
         ferrox::Ref<Common::MessageDialogCommand> messageDialog, AbilityRefPtr ability,
         ferrox::Ref<System::Action<>> onClose, ferrox::Ref<System::Action<>> showHelp);
     VORN_PLAYERCLASSABILITY_SHARED_MEMBERS
-    // Buys or upgrades the next level when the funds cover it, else says what it costs; sends
-    // nothing while another ability's upgrade runs.
+    // Buys or upgrades the next level when the funds cover it, else says what it costs; funds
+    // that cover it send nothing while another ability's upgrade runs (the rules refuse it).
     void ClickPurchase() override;
     void PurchaseUpgrade(AbilityRefPtr ability);
     Readable<ferrox::StringRef> playerClassName() override;

@@ -1,5 +1,6 @@
 #include "UI/Screens/Store/StoreItems.h"
 
+#include "ClientKit/Reference/IReference.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Game/Model/Play/IPlayOrders.h"
@@ -44,6 +45,14 @@ std::string Localized(const char* key) {
     return ferrox::ToUtf8(Localization::Strings::GetString(key).Get());
 }
 
+// The rules the item reads: `_playInfo` of the agent item, `_info` of the others.
+template <class VM> ObjectRef& InfoOf(VM& vm) {
+    if constexpr (requires { vm._playInfo; })
+        return vm._playInfo;
+    else
+        return vm._info;
+}
+
 // The common checks and fields of the three item view models.
 template <class VM>
 ferrox::Ref<VM> MakeItem(ObjectRef info, ObjectRef orders,
@@ -56,19 +65,19 @@ ferrox::Ref<VM> MakeItem(ObjectRef info, ObjectRef orders,
         ferrox::corlib::ThrowArgumentNull("spendDialog");
     ferrox::Ref<VM> vm = ferrox::New<VM>();
     vm->_isFocused = Holder<bool>::New(false);
-    vm->_info = std::move(info);
+    InfoOf(*vm) = std::move(info);
     vm->_orders = std::move(orders);
     vm->_spendDialog = std::move(spendDialog);
     return vm;
 }
 
 template <class VM> void Follow(const ferrox::Ref<VM>& vm) {
-    Rules(vm->_info).add_OnSomeStateChanged(
-        System::Action<>::template Create<&VM::HandleStateChanged>(vm));
+    Rules(InfoOf(*vm))
+        .add_OnSomeStateChanged(System::Action<>::template Create<&VM::HandleStateChanged>(vm));
 }
 
 template <class VM> void Unfollow(VM* vm) {
-    if (auto* rules = dynamic_cast<PlayRules*>(vm->_info.Get()))
+    if (auto* rules = dynamic_cast<PlayRules*>(InfoOf(*vm).Get()))
         rules->remove_OnSomeStateChanged(
             System::Action<>::template Create<&VM::HandleStateChanged>(ferrox::Ref<VM>(vm)));
 }
@@ -239,7 +248,7 @@ std::int32_t StoreAgentItemViewModel::ReadPrice() {
     return _upsell->agentRef->cost_HC;
 }
 std::int32_t StoreAgentItemViewModel::ReadPossessionCur() {
-    return Rules(_info).GetOwnedAgentCount(_upsell->agentRef.Get());
+    return Rules(_playInfo).GetOwnedAgentCount(_upsell->agentRef.Get());
 }
 std::int32_t StoreAgentItemViewModel::ReadPossesionMax() {
     return _upsell->maxCount;
@@ -434,15 +443,19 @@ FERROX_DESCRIBE(StoreEnergyItemViewModel) {
 }
 
 ferrox::Ref<StoreEnergyItemViewModel>
-StoreEnergyItemViewModel::New(ObjectRef info, ObjectRef orders, StoreItemRefPtr storeItem,
-                              CoreStat coreStat,
+StoreEnergyItemViewModel::New(ObjectRef reference, ObjectRef info, ObjectRef orders,
+                              StoreItemRefPtr storeItem, CoreStat coreStat,
                               ferrox::Ref<Common::SpendGoldDialogCommand> spendDialog) {
+    auto* entities = dynamic_cast<ClientKit::Reference::IReference*>(reference.Get());
+    if (!entities)
+        ferrox::corlib::ThrowArgumentNull("reference");
     if (!storeItem)
         ferrox::corlib::ThrowArgumentNull("storeItem");
     auto vm = MakeItem<StoreEnergyItemViewModel>(std::move(info), std::move(orders),
                                                  std::move(spendDialog));
     vm->_storeItem = std::move(storeItem);
     vm->_coreStat = coreStat;
+    vm->_gameRef = entities->Get<R::Game::GameRef>(ferrox::NewString("default"));
     Follow(vm);
     return vm;
 }
@@ -505,8 +518,8 @@ ferrox::StringRef StoreEnergyItemViewModel::ReadItemDescription() {
     return OrEmpty(_storeItem->get_description());
 }
 ferrox::StringRef StoreEnergyItemViewModel::ReadRefillAmount() {
-    ferrox::Ref<R::Game::GameRef> game = Rules(_info).GetConfig();
-    const std::int32_t points = game ? game->energyRefillMax : 0;
+    // A reference without the game entity "default" offers no points.
+    const std::int32_t points = _gameRef ? _gameRef->energyRefillMax : 0;
     return ferrox::NewString(("[00f990]" + Localized("IDS_REFILL") + "[-] " +
                               std::to_string(points) + " " + Localized("IDS_PTS"))
                                  .c_str());
@@ -568,8 +581,9 @@ void Register(DI::Container* container) {
                         info, orders, gear->gearUpsell, spend,
                         from->TryResolve<Common::MessageDialogCommand>());
                 if (auto* energy = dynamic_cast<StoreEnergyItem*>(record.Get()))
-                    return StoreEnergyItemViewModel::New(info, orders, energy->storeItemRef,
-                                                         energy->coreStat, spend);
+                    return StoreEnergyItemViewModel::New(
+                        from->Resolve<ClientKit::Reference::IReference>(), info, orders,
+                        energy->storeItemRef, energy->coreStat, spend);
                 ferrox::Throw<System::NotImplementedException>(
                     std::string("SpecialStoreItemViewModelFactory: ") +
                     (record ? record->GetClass()->name : "null"));

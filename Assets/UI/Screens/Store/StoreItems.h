@@ -28,6 +28,9 @@ class AgentUpsellRef;
 namespace Gear {
 class GearUpsellRef;
 }
+namespace Game {
+class GameRef;
+}
 namespace Items {
 class StoreItemRef;
 }
@@ -44,6 +47,7 @@ using Rarity = Tarnwick::Game::Model::Enums::Rarity;
 using AgentUpsellRefPtr = ferrox::Ref<Tarnwick::Game::Model::Reference::Agents::AgentUpsellRef>;
 using GearUpsellRefPtr = ferrox::Ref<Tarnwick::Game::Model::Reference::Gear::GearUpsellRef>;
 using StoreItemRefPtr = ferrox::Ref<Tarnwick::Game::Model::Reference::Items::StoreItemRef>;
+using GameRefPtr = ferrox::Ref<Tarnwick::Game::Model::Reference::Game::GameRef>;
 
 // --- records: plain values the list compares by id
 
@@ -162,20 +166,17 @@ public:
     virtual void ClickFill() = 0;
 };
 
-// What every item view model keeps: the rules, the orders and the spend-gold command; each
-// follows the rules' state changes until it is destroyed.
-#define VORN_STOREITEMVIEWMODEL_COMMON_FIELDS(F)                                                   \
+// Each item view model keeps the rules, the orders and the spend-gold command, and follows the
+// rules' state changes until it is destroyed. Fields in their declared order.
+#define VORN_STOREAGENTITEMVIEWMODEL_FIELDS(F)                                                     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Store::Holder<bool>>, _isFocused,                 \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
+    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
     F(ferrox::Ref<System::Object>, _orders, ferrox::kFieldPrivate)                                 \
-    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommand>, _spendDialog,    \
-      ferrox::kFieldPrivate)
-
-#define VORN_STOREAGENTITEMVIEWMODEL_FIELDS(F)                                                     \
-    VORN_STOREITEMVIEWMODEL_COMMON_FIELDS(F)                                                       \
     F(::Vorn::Tarnwick::UIIoC::Game::Store::AgentUpsellRefPtr, _upsell, ferrox::kFieldPrivate)     \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>, _msgDlgCmd,        \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommand>, _spendDialog,    \
       ferrox::kFieldPrivate)
 
 class StoreAgentItemViewModel final : public IStoreAgentItemViewModel {
@@ -237,9 +238,14 @@ protected:
 };
 
 #define VORN_STOREGEARITEMVIEWMODEL_FIELDS(F)                                                      \
-    VORN_STOREITEMVIEWMODEL_COMMON_FIELDS(F)                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Store::Holder<bool>>, _isFocused,                 \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
+    F(ferrox::Ref<System::Object>, _orders, ferrox::kFieldPrivate)                                 \
     F(::Vorn::Tarnwick::UIIoC::Game::Store::GearUpsellRefPtr, _gearUpsell, ferrox::kFieldPrivate)  \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>, _msgDlgCmd,        \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommand>, _spendDialog,    \
       ferrox::kFieldPrivate)
 
 class StoreGearItemViewModel final : public IStoreGearItemViewModel {
@@ -291,18 +297,26 @@ protected:
 };
 
 #define VORN_STOREENERGYITEMVIEWMODEL_FIELDS(F)                                                    \
-    VORN_STOREITEMVIEWMODEL_COMMON_FIELDS(F)                                                       \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Store::Holder<bool>>, _isFocused,                 \
+      ferrox::kFieldPrivate)                                                                       \
+    F(ferrox::Ref<System::Object>, _info, ferrox::kFieldPrivate)                                   \
+    F(ferrox::Ref<System::Object>, _orders, ferrox::kFieldPrivate)                                 \
     F(::Vorn::Tarnwick::UIIoC::Game::Store::StoreItemRefPtr, _storeItem, ferrox::kFieldPrivate)    \
-    F(::Vorn::Tarnwick::UIIoC::Game::Store::CoreStat, _coreStat, ferrox::kFieldPrivate)
+    F(::Vorn::Tarnwick::UIIoC::Game::Store::CoreStat, _coreStat, ferrox::kFieldPrivate)            \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::SpendGoldDialogCommand>, _spendDialog,    \
+      ferrox::kFieldPrivate)                                                                       \
+    F(::Vorn::Tarnwick::UIIoC::Game::Store::GameRefPtr, _gameRef, ferrox::kFieldPrivate)
 
 class StoreEnergyItemViewModel final : public IStoreEnergyItemViewModel {
     FERROX_CLASS(StoreEnergyItemViewModel, IStoreEnergyItemViewModel)
 public:
     VORN_STOREENERGYITEMVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     StoreEnergyItemViewModel() = default;
+    // reference: an IReference, whose game reference "default" gives the refill's points
+    // (ArgumentNullException without it, the rules, the orders, the store item or spendDialog).
     static ferrox::Ref<StoreEnergyItemViewModel>
-    New(ferrox::Ref<System::Object> info, ferrox::Ref<System::Object> orders,
-        StoreItemRefPtr storeItem, CoreStat coreStat,
+    New(ferrox::Ref<System::Object> reference, ferrox::Ref<System::Object> info,
+        ferrox::Ref<System::Object> orders, StoreItemRefPtr storeItem, CoreStat coreStat,
         ferrox::Ref<Common::SpendGoldDialogCommand> spendDialog);
 
     ferrox::Ref<Holder<bool>> isFocused() override { return _isFocused; }

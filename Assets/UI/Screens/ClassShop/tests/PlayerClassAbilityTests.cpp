@@ -1,8 +1,9 @@
 // The class shop's abilities over the real rules and the real upgrade order run through the
 // executor: an ability not bought yet, its purchase (the funds paid, the upgrade running with
 // its countdown and progress, re-read as the clock moves), nothing sent while another ability
-// upgrades, the message when funds are short, the locked texts, the last level, an upgrade of no
-// duration, the countdown format, and the item opening the dialog through the navigation.
+// upgrades, the message when funds are short (while another upgrades too), the locked texts, the
+// last level, an upgrade of no duration, the countdown format, and the item opening the dialog
+// through the navigation.
 #include "EngineApiTest.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -165,6 +166,21 @@ TEST_F(AbilityTest, ShortOfFundsItSaysWhatTheLevelCostsAndSendsNothing) {
     EXPECT_EQ(Seen(), (Strings{"message Can't purchase: 100 class funds required"}));
     EXPECT_EQ(vm->currentCF()->get_value(), 99);
     vm->Destroy();
+}
+
+TEST_F(AbilityTest, ShortOfFundsWhileAnotherAbilityUpgradesItStillSaysWhatTheLevelCosts) {
+    World w(kClasses);
+    Prepare(w, 105);
+    auto first = Dialog(w, "ab");
+    first->ClickPurchase();
+    auto other = Dialog(w, "cc");
+    Seen().clear();
+    other->ClickPurchase();
+    EXPECT_EQ(Seen(), (Strings{"message Can't purchase: 10 class funds required"}));
+    EXPECT_EQ(other->currentCF()->get_value(), 5);
+    EXPECT_FALSE(other->isPurchased()->get_value());
+    first->Destroy();
+    other->Destroy();
 }
 
 TEST_F(AbilityTest, LockedLevelsNameWhatTheyNeed) {

@@ -246,6 +246,23 @@ TEST_F(SpecialStoreTest, TheFactoryRefusesARecordOfAnotherKind) {
                  ferrox::ScriptException);
 }
 
+TEST_F(SpecialStoreTest, AnEnergyItemWithoutTheReferenceIsRefused) {
+    World w(kUpsells);
+    Compose(w);
+    auto refill =
+        w.reference->Get<Tarnwick::Game::Model::Reference::Items::StoreItemRef>(S("pveRefill"));
+    auto spend = w.container->Resolve<Common::SpendGoldDialogCommand>();
+    EXPECT_THROW(StoreEnergyItemViewModel::New(nullptr, ObjectRef(w.rules),
+                                               ObjectRef(w.orders.Get()), refill, CoreStat::EPvE,
+                                               spend),
+                 ferrox::ScriptException);
+    auto item =
+        StoreEnergyItemViewModel::New(ObjectRef(w.reference.Get()), ObjectRef(w.rules),
+                                      ObjectRef(w.orders.Get()), refill, CoreStat::EPvE, spend);
+    EXPECT_EQ(Text(item->refillAmount()->get_value()), "[00f990]Refill[-] 50 pts");
+    item->Destroy();
+}
+
 TEST_F(SpecialStoreTest, TheEnergyViewShowsTheFreeGroupThePoolAndDisablesAFullFill) {
     World w(kUpsells);
     Compose(w);

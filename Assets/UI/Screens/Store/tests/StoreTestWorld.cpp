@@ -237,6 +237,8 @@ World::World(const std::string& extraRecords) {
     CRef c = container;
     c->Register<M::Rules::PlayRules>([](CRef) { return World::s_World->rules; });
     c->Register<M::Rules::IPlayInfo>([](CRef) -> ObjectRef { return World::s_World->rules; });
+    c->Register<ClientKit::Reference::IReference>(
+        [](CRef) -> ObjectRef { return ObjectRef(World::s_World->reference.Get()); });
     c->Register<Tarnwick::Game::Play::IPlayOrders>(
         [](CRef) -> ObjectRef { return World::s_World->orders; });
     c->Register<UIIoC::Common::Fsm::IState>(

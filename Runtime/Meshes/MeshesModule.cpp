@@ -13,6 +13,7 @@
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/SkinnedMeshRenderer.h"
 #include "Player/PlayerSeams.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
 #include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Renderer/SceneRendererModule.h"
 
@@ -57,6 +58,29 @@ public:
     bool GetSpriteRendererBounds(Component&, AABB&) override { return false; }
 };
 
+// A mesh filter's mesh for the unused-asset collector, which marks it through here alone; the
+// rest goes to what was installed before.
+class MeshAssetHooks final : public UnusedAssetCollectorHooks {
+public:
+    UnusedAssetCollectorHooks* next = nullptr;
+    UnusedAssetCollectorHooks& Next() { return next != nullptr ? *next : m_Fallback; }
+    int GetMeshFilterMesh(Component& meshFilter) override {
+        if (auto* filter = dynamic_cast<MeshFilter*>(&meshFilter))
+            return filter->GetSharedMesh();
+        return Next().GetMeshFilterMesh(meshFilter);
+    }
+    int GetColliderMaterial(Component& collider) override {
+        return Next().GetColliderMaterial(collider);
+    }
+    int GetMeshColliderMesh(Component& meshCollider) override {
+        return Next().GetMeshColliderMesh(meshCollider);
+    }
+    void UnloadUnusedStreams() override { Next().UnloadUnusedStreams(); }
+
+private:
+    NullUnusedAssetCollectorHooks m_Fallback;
+};
+
 // The player's render steps as installed before this module, with the per-frame skinning of
 // the skin list added.
 class SkinningPlayerRenderModule final : public PlayerRenderModule {
@@ -89,6 +113,7 @@ MeshIntermediateServices g_IntermediateServices;
 SkinningPlayerRenderModule g_PlayerRenderModule;
 MeshDrawServices g_DrawServices;
 MeshBoundsSources g_BoundsSources;
+MeshAssetHooks g_AssetHooks;
 GfxDrawServices* g_PreviousDrawServices = nullptr;
 
 void RegisterMeshClasses() {
@@ -107,8 +132,12 @@ void InstallMeshServices() {
     BatchRenderServicesSlot().Install(&GetMeshBatchRenderServices());
     GameObjectBoundsSourcesSlot().Install(&g_BoundsSources);
     g_PlayerRenderModule.next = PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
+    g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
 }
 void UninstallMeshServices() {
+    if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)
+        UnusedAssetCollectorHooksSlot().Install(g_AssetHooks.next);
+    g_AssetHooks.next = nullptr;
     if (&PlayerRenderModuleSlot().Get() == &g_PlayerRenderModule)
         PlayerRenderModuleSlot().Install(g_PlayerRenderModule.next);
     g_PlayerRenderModule.next = nullptr;

@@ -250,12 +250,24 @@ void DestroyGameObjectHierarchy(GameObject& go) {
     PrepareHierarchyForDestruction(go, count);
     if (Transform* transform = TransformOf(go))
         transform->RemoveFromParent(1);
-    std::vector<Object*> destroyList;
-    destroyList.reserve(static_cast<std::size_t>(count));
+    ObjectBatch destroyList = AllocateObjectBatch(count);
     CollectHierarchyForDestruction(go, destroyList);
-    ObjectIDMapLock lock;
-    for (Object* object : destroyList) {
-        UnregisterObject(object);
-        DestroyAndFreeObject(object);
+    DeleteObjectBatch(destroyList);
+}
+
+ObjectBatch AllocateObjectBatch(int count) {
+    ObjectBatch batch;
+    batch.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    return batch;
+}
+
+void DeleteObjectBatch(ObjectBatch& batch) {
+    {
+        ObjectIDMapLock lock;
+        for (Object* object : batch) {
+            UnregisterObject(object);
+            DestroyAndFreeObject(object);
+        }
     }
+    ObjectBatch().swap(batch);
 }

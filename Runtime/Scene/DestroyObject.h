@@ -21,3 +21,10 @@ void DestroyGameObjectHierarchy(GameObject& go);
 void PrepareHierarchyForDestruction(GameObject& go, int& count);
 void CollectHierarchyForDestruction(GameObject& go, std::vector<Object*>& destroyList);
 void AddObjectToDestroyList(Object& object, std::vector<Object*>& destroyList);
+
+// Objects deleted together under one hold of the instance-ID map's lock (a game-object
+// hierarchy, the collector's unused assets).
+using ObjectBatch = std::vector<Object*>;
+ObjectBatch AllocateObjectBatch(int count);
+// Unregisters, destroys and frees every object of the batch in order, then empties it.
+void DeleteObjectBatch(ObjectBatch& batch);

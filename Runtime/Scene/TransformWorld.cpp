@@ -330,7 +330,13 @@ Vector3f Transform::WorldToLocalPosition(const Vector3f& world) const {
 
 Quaternionf Transform::WorldToLocalRotation(const Quaternionf& world) const {
     const Transform* parent = ParentOf();
-    return parent != nullptr ? Conjugate(parent->GetRotation()) * world : world;
+    if (parent == nullptr)
+        return world;
+    // The true inverse: an ancestor stored without normalising (SetRotationSafe) is not unit.
+    const Quaternionf q = parent->GetRotation();
+    const float sqr = SqrLength(q);
+    const Quaternionf inverse = sqr > 0.0f ? Conjugate(q) / sqr : Conjugate(q);
+    return inverse * world;
 }
 
 void Transform::SetLocalPosition(const Vector3f& position) {

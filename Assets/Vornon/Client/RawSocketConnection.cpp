@@ -134,19 +134,18 @@ void RawSocketConnection::ConnectAndReceive() {
             return;
         }
     }
-    // 2. The socket connect.
+    // 2. The socket: no address or no socket fails the beginning of the connect.
+    ferrox::Ref<Sockets::Socket> socket;
     try {
         if (!address)
             ferrox::Throw<Sockets::SocketException>("No address to connect to for " + m_Host);
-        auto socket = ferrox::New<Sockets::Socket>(
+        socket = ferrox::New<Sockets::Socket>(
             address->get_AddressFamily(), Sockets::SocketType::Stream, Sockets::ProtocolType::Tcp);
         {
             std::lock_guard guard(m_SocketLock);
             m_Socket = socket;
         }
         SetState(ConnectionState::Connecting);
-        socket->Connect(address, m_Port);
-        socket->set_NoDelay(true);
     } catch (const ferrox::ScriptException& e) {
         if (m_Exit.load())
             return;
@@ -154,11 +153,15 @@ void RawSocketConnection::ConnectAndReceive() {
         EnqueueEvent(Event::Connected(false));
         return;
     }
-    if (m_Exit.load())
-        return;
-    // 3. Connected: the send thread, the event, then the frame reader.
-    SetState(ConnectionState::Connected);
+    // 3. Completing the connect, the send thread, the event, then the frame reader. An edge
+    // server that refuses or cannot be reached is forgotten, so that the next connect asks the
+    // load balancer for another.
     try {
+        socket->Connect(address, m_Port);
+        socket->set_NoDelay(true);
+        if (m_Exit.load())
+            return;
+        SetState(ConnectionState::Connected);
         m_SendThread = ferrox::New<System::Threading::Thread>(
             &SendThreadProc, ferrox::Ref<RawSocketConnection>(this));
         m_SendThread->set_IsBackground(true);
@@ -166,6 +169,8 @@ void RawSocketConnection::ConnectAndReceive() {
         m_SendThread->Start();
         m_SendThreadStarted.store(true);
     } catch (const ferrox::ScriptException& e) {
+        if (m_Exit.load())
+            return;
         Owner()->SetEdgeAddress("", -1);
         QueueWrappedException(e, "Exception completing connection to Vornon services");
         EnqueueEvent(Event::Connected(false));
@@ -213,8 +218,13 @@ void RawSocketConnection::ReceiveLoop() {
         // The length prefix.
         try {
             if (!ReadExactly(header, sizeof header)) {
-                if (Stopping())
+                if (Stopping()) {
+                    // Our own disconnect shut the socket down under the pending receive.
+                    Log("[RawSocketConnection] Socket receive callback triggered, but socket is "
+                        "null or not connected",
+                        LogLevel::LOG_LEVEL_DEBUG);
                     return;
+                }
                 Log("[RawSocketConnection] 0 bytes read on the socket in ReadHeaderCallback - this "
                     "implies that the backend shutdown/closed the socket",
                     LogLevel::LOG_LEVEL_DEBUG);

@@ -1,10 +1,14 @@
-// The meshes module: the mesh class is registered and the one-frame renderers reach meshes
-// through the installed services.
+// The meshes module: the mesh class is registered, the one-frame renderers reach meshes
+// through the installed services, and the collector of unused assets keeps a mesh filter's mesh.
 #include "Camera/IntermediateRenderer.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Modules/EngineModule.h"
 #include "Meshes/Mesh.h"
+#include "Meshes/MeshRenderer.h"
 #include "Meshes/MeshesModule.h"
+#include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/Renderer/CollectUnusedAssets.h"
 #include "Testing/EngineWorld.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,27 @@ TEST(MeshesModuleTest, OneFrameRenderersSeeMeshes) {
     mesh->SetBounds(bounds);
     EXPECT_EQ(services.GetLocalBounds(*mesh).center.y, 2.0f);
     EXPECT_EQ(services.GetUserList(*mesh), &mesh->GetIntermediateUsers());
+}
+
+TEST(MeshesModuleTest, TheCollectorKeepsTheMeshOfASceneMeshFilter) {
+    EngineWorldOptions options;
+    options.modules = {&MeshesModule()};
+    EngineWorld world(options);
+    auto* held = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    const int heldID = held->GetInstanceID();
+    const int strayID = CreateObjectOfClass<Mesh>(ClassID_Mesh)->GetInstanceID();
+    GameObject* go = CreateGameObject("filtered", "Transform", "MeshFilter", nullptr);
+    auto* filter = static_cast<MeshFilter*>(go->QueryComponentExactClass(MeshFilter::kClassID));
+    filter->SetSharedMesh(heldID);
+
+    CollectUnusedAssets(false);
+    EXPECT_NE(FindObjectByInstanceIDNoLock(heldID), nullptr);
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(strayID), nullptr);
+
+    // Without the filter nothing holds the mesh any more.
+    DestroyObjectHighLevel(go);
+    CollectUnusedAssets(false);
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(heldID), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Core/Seams/ScriptingBridge.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
 #include "Serialize/GenerateIDFunctor.h"
@@ -215,6 +216,12 @@ private:
         return it != m_HashMap.end() ? it->second : -1;
     }
 
+    // A collider holds its game object and its physic material.
+    void MarkCollider(Component& collider) {
+        MarkObject(collider.GetGameObjectPtr());
+        MarkInstanceID(Hooks().GetColliderMaterial(collider));
+    }
+
     void MarkObjectReferences(int index) {
         Object* object = m_Candidates[static_cast<std::size_t>(index)].object;
         const int classID = m_Candidates[static_cast<std::size_t>(index)].ClassID();
@@ -248,12 +255,12 @@ private:
             return;
         }
         case kBoxColliderClassID:
+            MarkCollider(*static_cast<Component*>(object));
+            return;
         case kMeshColliderClassID: {
             auto* c = static_cast<Component*>(object);
-            MarkObject(c->GetGameObjectPtr());
-            MarkInstanceID(Hooks().GetColliderMaterial(*c));
-            if (classID == kMeshColliderClassID)
-                MarkInstanceID(Hooks().GetMeshColliderMesh(*c));
+            MarkCollider(*c);
+            MarkInstanceID(Hooks().GetMeshColliderMesh(*c));
             return;
         }
         case ClassID_FerroxBehaviour:
@@ -303,18 +310,12 @@ void NullUnusedAssetCollectorHooks::UnloadUnusedStreams() {
 }
 
 void DeleteObjectsByInstanceID(const int* instanceIDs, int count) {
-    std::vector<Object*> batch;
-    batch.reserve(static_cast<std::size_t>(count));
-    {
-        ObjectIDMapLock lock;
-        for (int i = 0; i < count; ++i)
-            if (Object* object = FindObjectByInstanceIDNoLock(instanceIDs[i]))
-                batch.push_back(object);
-        for (Object* object : batch) {
-            UnregisterObject(object);
-            DestroyAndFreeObject(object);
-        }
-    }
+    ObjectBatch batch = AllocateObjectBatch(count);
+    ObjectIDMapLock lock; // the lookups and the deletion see one state of the map
+    for (int i = 0; i < count; ++i)
+        if (Object* object = FindObjectByInstanceIDNoLock(instanceIDs[i]))
+            batch.push_back(object);
+    DeleteObjectBatch(batch);
 }
 
 void CollectUnusedAssets(bool scriptPass) {
@@ -322,9 +323,11 @@ void CollectUnusedAssets(bool scriptPass) {
     const int loadedAtStart = CountLoadedObjects();
     GarbageCollectorState state(scriptPass);
 
+    const std::uint64_t gathering = GetMonotonicTicks();
     state.GatherCandidates(loadedAtStart);
-    state.ChooseRoots();
     const std::uint64_t found = GetMonotonicTicks();
+    state.ChooseRoots();
+    const std::uint64_t mapping = GetMonotonicTicks();
     state.CreateObjectMapping();
     const std::uint64_t mapped = GetMonotonicTicks();
     state.Mark();
@@ -351,6 +354,7 @@ void CollectUnusedAssets(bool scriptPass) {
                  loadedAtStart - loadedAfterDelete, CountLoadedObjects());
     PrintConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f "
                  "ms  DeleteObjects: %f ms)\n\n",
-                 Milliseconds(start, end), Milliseconds(start, found), Milliseconds(found, mapped),
-                 Milliseconds(mapped, marked), Milliseconds(marked, deleted));
+                 Milliseconds(start, end), Milliseconds(gathering, found),
+                 Milliseconds(mapping, mapped), Milliseconds(mapped, marked),
+                 Milliseconds(marked, deleted));
 }

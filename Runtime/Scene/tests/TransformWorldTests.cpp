@@ -163,6 +163,33 @@ TEST_F(TransformWorldTest, RotationSettersNormaliseOrNot) {
     EXPECT_TRUE(Trace().empty());
 }
 
+TEST_F(TransformWorldTest, WorldRotationSettersUndoANonUnitParentByItsInverse) {
+    // The parent keeps a rotation of length 2 (stored unnormalised); the child's local rotation
+    // is inverse(parent) * world, so the parent's length is divided out, not squared in.
+    struct Row {
+        const char* name;
+        void (Transform::*set)(const Quaternionf&);
+        Quaternionf world;
+        float expectW;
+    };
+    const Row rows[] = {
+        {"safe", &Transform::SetRotationSafe, {0, 0, 0, 2}, 1.0f},
+        {"silent", &Transform::SetRotationWithoutNotification, {0, 0, 0, 4}, 2.0f},
+        {"normalised", &Transform::SetRotation, {0, 0, 0, 4}, 1.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameObject* p = MakeObject("p", {Transform::kClassID});
+        GameObject* c = MakeObject("c", {Transform::kClassID});
+        TransformOf(c)->SetParent(TransformOf(p), kDisableTransformMessage);
+        TransformOf(p)->SetRotationSafe(Quaternionf(0, 0, 0, 2));
+        Transform* child = TransformOf(c);
+        (child->*row.set)(row.world);
+        EXPECT_FLOAT_EQ(child->GetLocalRotation().w, row.expectW);
+        EXPECT_EQ(child->GetLocalRotation().x, 0.0f);
+    }
+}
+
 TEST_F(TransformWorldTest, EulerAnglesUseTheEngineConstant) {
     GameObject* go = MakeObject("e", {Transform::kClassID});
     TransformOf(go)->SetLocalEulerAngles(Vector3f(90, 0, 0));

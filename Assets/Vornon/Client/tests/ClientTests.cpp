@@ -423,7 +423,8 @@ TEST_F(ClientTest, AConnectThatThrowsForgetsTheEdge) {
 
 TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
     // The failed connect is announced after its reason: a handler of the event finds the
-    // reason already logged.
+    // reason already logged. The refusing edge server is forgotten, so that the next connect
+    // asks the load balancer for another.
     static std::vector<bool> reasonLoggedFirst;
     reasonLoggedFirst.clear();
     client->OnConnected = OnConnectedDelegate::Static([](bool ok) {
@@ -431,8 +432,8 @@ TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
         Events().connected.push_back(ok);
         bool logged = false;
         for (const std::string& line : Events().logs)
-            logged = logged ||
-                     line.find("Exception trying to begin socket connection") != std::string::npos;
+            logged = logged || line.find("Exception completing connection to Vornon services") !=
+                                   std::string::npos;
         reasonLoggedFirst.push_back(logged);
     });
     client->SetRedBlackLoginComplete(true);
@@ -445,14 +446,17 @@ TEST_F(ClientTest, UnreachableEdgeReportsAFailedConnect) {
     EXPECT_FALSE(Events().connected[0]);
     EXPECT_TRUE(reasonLoggedFirst.at(0));
     EXPECT_TRUE(Events().HasLog("[VornonClient] Unable to connect to Edge"));
-    EXPECT_TRUE(Events().HasLog("*Exception trying to begin socket connection*"));
+    EXPECT_TRUE(Events().HasLog("*Exception completing connection to Vornon services*"));
+    EXPECT_FALSE(Events().HasLog("*Exception trying to begin socket connection*"));
+    EXPECT_EQ(client->host(), "");
+    EXPECT_EQ(client->port(), -1);
 }
 
 // The load balancer's answers, served over real HTTP.
 TEST_F(ClientTest, LoadBalancerAnswers) {
     struct Case {
         std::string body;
-        std::int32_t port;       // expected port afterwards (-1: unchanged)
+        std::int32_t port;       // port taken from the answer (-1: none)
         ErrorType error;         // expected login error (NO_ERROR: none)
         std::string description; // expected description when an error is expected
     };
@@ -480,7 +484,13 @@ TEST_F(ClientTest, LoadBalancerAnswers) {
             std::lock_guard guard(Events().lock);
             return !Events().connected.empty();
         })) << c.body;
-        EXPECT_EQ(client->port(), c.port) << c.body;
+        if (c.port >= 0)
+            EXPECT_TRUE(Events().HasLog("[EdgeConnection] Successfully retrieved host: 127.0.0.1 "
+                                        "and port: " +
+                                        std::to_string(c.port) + " from EdgeLB. Connecting..."))
+                << c.body;
+        // Nothing listens there: the refusing edge is forgotten again.
+        EXPECT_EQ(client->port(), -1) << c.body;
         EXPECT_EQ(client->facts.loginError, c.error) << c.body;
         if (c.error != ErrorType::NO_ERROR) {
             EXPECT_EQ(client->facts.loginErrorDescription, c.description) << c.body;

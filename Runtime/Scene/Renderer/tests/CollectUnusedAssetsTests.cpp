@@ -3,6 +3,7 @@
 #include "RendererTestWorld.h"
 
 #include "Core/BaseObject/GameManager.h"
+#include "Scene/DestroyObject.h"
 
 #include <algorithm>
 
@@ -133,6 +134,53 @@ TEST_F(CollectorTest, DirectTableAndHashMapAgree) {
         (void)unused;
         (void)low;
     }
+}
+
+TEST_F(CollectorTest, TheLargestInstanceIDIsFoundOnBothSidesOfTheDirectTableLimit) {
+    // The referenced asset holds the largest positive ID: 63999 is the last slot of a 64000-slot
+    // direct table, 64000 goes through the hash map. Either way it must be found and kept.
+    for (int largest : {63999, 64000, 64001}) {
+        SCOPED_TRACE(largest);
+        GameObject* go = MakeGameObject("holder");
+        auto* collider = static_cast<TestReferenceComponent*>(Add(*go, kTestBoxCollider));
+        Persistent(kTestMaterial, "unused", largest - 1);
+        collider->reference = Persistent(kTestMaterial, "used", largest)->GetInstanceID();
+        CollectUnusedAssets(false);
+        EXPECT_TRUE(Alive(largest));
+        EXPECT_FALSE(Alive(largest - 1));
+        DestroyObjectHighLevel(go);
+        CollectUnusedAssets(false);
+        EXPECT_FALSE(Alive(largest));
+    }
+}
+
+TEST_F(CollectorTest, AnObjectLoadedWhileMarkingIsReportedAndSurvives) {
+    // Visiting a held asset's references reads another object in (as resolving a reference
+    // from its file does): the collection reports it and goes on; the newcomer is no candidate.
+    GameObject* go = MakeGameObject("holder");
+    auto* collider = static_cast<TestReferenceComponent*>(Add(*go, kTestBoxCollider));
+    TestAsset* held = Persistent(kTestMaterial, "held");
+    collider->reference = held->GetInstanceID();
+    int loadedID = 0;
+    held->onRemap = [&loadedID] {
+        if (loadedID == 0)
+            loadedID = MakeAsset(kTestTexture2D, "read while marking")->GetInstanceID();
+    };
+    const int unusedID = Persistent(kTestMaterial, "unused")->GetInstanceID();
+    CollectUnusedAssets(false);
+    ASSERT_NE(loadedID, 0);
+    EXPECT_TRUE(Alive(loadedID));
+    EXPECT_TRUE(Alive(held->GetInstanceID()));
+    EXPECT_FALSE(Alive(unusedID));
+    EXPECT_NE(std::find(Logs().begin(), Logs().end(),
+                        "UnloadUnusedAssets incorrect caused some assets to load. This can easily "
+                        "cause deadlocks or crashes."),
+              Logs().end());
+    // A collection that loads nothing reports nothing.
+    Logs().clear();
+    held->onRemap = nullptr;
+    CollectUnusedAssets(false);
+    EXPECT_TRUE(Logs().empty());
 }
 
 TEST_F(CollectorTest, GameObjectsAndTransformsOfTheSceneAreNeverCandidates) {

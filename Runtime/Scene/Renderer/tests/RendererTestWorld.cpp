@@ -148,6 +148,8 @@ void TestReferenceComponent::TransferRemap(RemapPPtrTransfer& transfer) {
 }
 
 void TestAsset::TransferRemap(RemapPPtrTransfer& transfer) {
+    if (onRemap)
+        onRemap();
     for (int& reference : references)
         transfer.TransferPPtr(reference, "PPtr<Object>", "data", 0);
 }

@@ -82,6 +82,8 @@ public:
     std::vector<int> references;
     std::map<int, std::array<float, 4>> properties;
     int instanceOwner = 0; // the renderer whose private copy this is
+    // Runs when the asset's references are visited (as a reference read from its file would).
+    std::function<void()> onRemap;
 };
 
 class TestFerroxBehaviour : public Behaviour {

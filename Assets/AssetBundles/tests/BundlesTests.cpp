@@ -51,6 +51,41 @@ TEST(BundleStatesTest, ConversionsAndCheckResults) {
     EXPECT_EQ(PresetProgress(1.0f).fraction(), 1.0f);
 }
 
+// A file check's status becomes the remote state of the same name, and through it the bundle
+// state; the size passes unchanged, absent included.
+TEST(BundleStatesTest, FileChecksCarryTheirStatusAndSizeToTheBundleCheck) {
+    using DownloadableFiles::FileStatus;
+    struct Case {
+        FileStatus status;
+        std::optional<std::int64_t> size;
+        RemoteBundleState remote;
+        BundleState bundle;
+    };
+    const Case cases[] = {
+        {FileStatus::NoConnection, std::nullopt, RemoteBundleState::NoConnection,
+         BundleState::Unknown},
+        {FileStatus::NotAvailable, 0, RemoteBundleState::NotAvailable, BundleState::Absent},
+        {FileStatus::Available, 1234567890123, RemoteBundleState::Available,
+         BundleState::AvailableOnline},
+    };
+    for (const Case& c : cases) {
+        DownloadableFiles::FileCheckResult file(c.status, c.size, std::nullopt);
+        RemoteCheckResult remote(file);
+        EXPECT_EQ(remote.remoteBundleState(), c.remote) << int(c.status);
+        EXPECT_EQ(remote.remoteBundleSize(), c.size) << int(c.status);
+        BundleCheckResult bundle(remote);
+        EXPECT_EQ(bundle.bundleState(), c.bundle) << int(c.status);
+        EXPECT_EQ(bundle.bundleSize(), c.size) << int(c.status);
+    }
+    // The remote result's setters change what it answers, and what a check made from it carries.
+    RemoteCheckResult changed(RemoteBundleState::NoConnection, std::nullopt);
+    changed.set_remoteBundleState(RemoteBundleState::Available);
+    changed.set_remoteBundleSize(7);
+    BundleCheckResult after(changed);
+    EXPECT_EQ(after.bundleState(), BundleState::AvailableOnline);
+    EXPECT_EQ(after.bundleSize(), 7);
+}
+
 TEST(BundleStatesTest, StateErrorsCarryTheirStateAndKind) {
     auto load = MakeBundleStateException<LoadBundleStateException>(BundleState::Compressed);
     EXPECT_EQ(ClassName(load), "LoadBundleStateException");

@@ -247,6 +247,21 @@ TEST_F(ReadWriteTest, ReadingTheSameLengthKeepsTheArrayObject) {
     EXPECT_EQ(copy->m_Floats.Length(), 0); // any other length gets a new array
 }
 
+TEST_F(ReadWriteTest, AReferenceToAnObjectThatIsGoneReadsAsNullInItsPlace) {
+    Ref<Arrays> a = Make<Arrays>();
+    a->m_Targets = Arr<Ref<Transform>>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        a->m_Targets[i] = MakeTransform(30 + i);
+    const std::vector<uint8_t> bytes = Write(a);
+    ObjectsByID().erase(31);
+    Ref<Arrays> copy = Make<Arrays>();
+    EXPECT_EQ(Read(bytes, copy), bytes.size());
+    ASSERT_EQ(copy->m_Targets.Length(), 3);
+    EXPECT_EQ(copy->m_Targets[0].Get(), a->m_Targets[0].Get());
+    EXPECT_FALSE(copy->m_Targets[1]);
+    EXPECT_EQ(copy->m_Targets[2].Get(), a->m_Targets[2].Get());
+}
+
 TEST_F(ReadWriteTest, ListOfTheSameCountKeepsItsItemsAndSpareCapacity) {
     Ref<Arrays> a = Make<Arrays>();
     a->m_FloatList = List<float>::From({1, 2, 3});

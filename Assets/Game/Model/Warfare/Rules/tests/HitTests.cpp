@@ -202,6 +202,45 @@ TEST_F(HitTest, HitPointBandsReportDropsIntoALowerFifth) {
     }
 }
 
+// The target's and the neighbours' damage: the plain amounts while the structure had hit points
+// before this hit (also when this hit brings it down), the amounts for a structure that is down
+// once it had none left.
+TEST_F(HitTest, AStructureAlreadyDownLetsTheDamageForADownStructureThrough) {
+    struct Case {
+        const char* label;
+        int structureBefore;
+        int target, splash; // the amounts expected to land
+        int structureDealt;
+        bool structureIsDown;
+    };
+    const Case cases[] = {
+        {"standing", 50, 10, 4, 5, false},
+        {"brought down by this hit", 3, 10, 4, 3, true},
+        {"down before the hit", 0, 25, 8, 0, false},
+        {"below zero before the hit", -7, 25, 8, 0, false},
+    };
+    for (const Case& c : cases) {
+        Applied a;
+        a.w.Post(true, "e3", "str_2");
+        a.w.opp->SetSoldierHP(S("e3"), 100);
+        a.w.opp->SetStructureHP(S("str_2"), c.structureBefore);
+        HitValues hit = a.Hit(10, 0, 5);
+        hit.targetDamageSD = 25;
+        hit.splashDamage = 4;
+        hit.splashDamageSD = 8;
+        auto result = a.w.rules->ApplyHitValues(hit);
+        EXPECT_EQ(a.w.Opp("e1_hp"), 100 - c.target) << c.label;
+        EXPECT_EQ(a.w.Opp("e3_hp"), 100 - c.splash) << c.label;
+        EXPECT_EQ(a.w.Opp("e2_hp"), 100) << c.label; // posted in another structure
+        EXPECT_EQ(result->damageDealt, c.target) << c.label;
+        EXPECT_EQ(result->aoeDamageDealt, c.splash) << c.label;
+        EXPECT_EQ(result->structureDamageDealt, c.structureDealt) << c.label;
+        EXPECT_EQ(Has(*result, Info::StructureIsDown), c.structureIsDown) << c.label;
+        EXPECT_EQ(a.w.Opp("str_2_hp"), c.structureBefore - 5) << c.label;
+        EXPECT_EQ(result->pointsReceived, 100 + 10 * c.target) << c.label;
+    }
+}
+
 TEST_F(HitTest, DamageToAnEliminatedSoldierDealsNothing) {
     Applied a;
     std::int32_t hp = 30;

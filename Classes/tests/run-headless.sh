@@ -34,7 +34,7 @@ help_status=0
   fail "--help: exit $help_status"
 grep -q -- '-online ' "$work/help.txt" || fail "--help does not list -online"
 # The one option table, a section a layer: the engine's options are listed under its heading.
-sed -n '/^The engine/,$p' "$work/help.txt" | grep -q -- '^  -batchmode ' ||
+sed -n '/^The engine/,$p' "$work/help.txt" | has -- '^  -batchmode ' ||
   fail "--help does not list the engine's -batchmode under the engine"
 # The game image's classes all register (a class registered twice stops the run time).
 ! grep -q 'registered twice\|interface not registered' "$work/stdout.txt" "$work/stderr.txt" ||

@@ -18,7 +18,7 @@ run() { # name, the player's options
     -frames 4000 "$@" -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") ||
     status=$?
   [ "$status" -eq 0 ] || fail "$name: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "$name: the run raised"
 }
 # The middle of a widget (by the end of its path) in a run's record of a state: where to tap.

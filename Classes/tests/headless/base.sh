@@ -30,7 +30,7 @@ for command in NavigateToFacilitiesCommand NavigateToGearShopCommand \
 done
 # (A picture the sample lacks logs "Cannot find asset declaration", which the layout check's
 # missing-asset rule fails on; here only other exceptions count.)
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "opening the screens raised"
 # The factions screen, the settings' about dialog (its button's command), the agents check and the
 # sample agent box on sale (raised by name, the box with its record id as the store's box list
@@ -54,7 +54,7 @@ for command in NavigateToFactionsCommand NavigateToSettings ShowAbout ShowAgents
   ShowMysteryBox=mbox_agents; do
   grep -q "^command: $command\$" "$work/dialog-stdout.txt" || fail "not run: $command"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "opening the dialogs raised"
 # The settings dialog once it has slid in (the about dialog it opens takes its place).
 mkdir -p "$work/settings-documents"
@@ -90,6 +90,6 @@ tile_status=0
   -frames 3000 -tap FactionSelectionUIState:667,151@30 -tap HomeUIState:508,256@60 \
   -until GlobeUIState >"$work/tile-stdout.txt" 2>"$work/stderr.txt") || tile_status=$?
 [ "$tile_status" -eq 0 ] || fail "home's missions tile did not open the globe: exit $tile_status"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the missions tile raised"
 echo "headless run (base): ok"

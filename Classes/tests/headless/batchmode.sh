@@ -24,7 +24,7 @@ grep -q '^No graphics device: frames run in batch mode' "$work/batch-stdout.txt"
   fail "the batch-mode run tried to make a rendering API"
 # Without a device the post-processing has no screen texture to make (it says so and stays off).
 ! grep -v 'Cannot find asset declaration\|PostProcessManager: failed to allocate screen size' \
-  "$work/stderr.txt" | grep -q 'Exception\|failed' || fail "the batch-mode run raised"
+  "$work/stderr.txt" | has 'Exception\|failed' || fail "the batch-mode run raised"
 # The stage sums are each frame's own times added up: together no more than the run's frame time
 # (the mean frame time over the frames run), and no more fixed steps than the clock could give.
 awk '

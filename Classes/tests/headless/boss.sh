@@ -60,6 +60,6 @@ row='itemsScroll/itemsRoot/00/button'
 [ "$(sed -n '/^screen: BossCreationUIState$/,$s/^screen: //p' "$work/boss-listed-stdout.txt" |
   tr '\n' ' ')" = "BossCreationUIState BossFightUIState BossScreenUIState BossFightUIState " ] ||
   fail "boss-listed: the screens were: $(sed -n 's/^screen: //p' "$work/boss-listed-stdout.txt")"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "boss-listed: the run raised"
 echo "headless run (boss): ok"

@@ -66,6 +66,6 @@ for state in GearShopScreenUIState GearDetailsUIState PurchaseStartedNotificatio
   PurchaseFinishedNotificationUIState; do
   grep -q "^screen: $state\$" "$work/gear-stdout.txt" || fail "no screen: $state"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the gear purchase raised"
 echo "headless run (commands): ok"

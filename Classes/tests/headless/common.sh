@@ -8,6 +8,10 @@ tarnwick=$1 work=$2 sample_folder=$3
 # also records its drawn widgets (-layoutcheck) and keeps its standard error beside them, as
 # DIR/<work folder>.<n>.log and .log.layout; its standard error still goes where the caller sends it,
 # as it is written.
+# `grep -q` at the end of a pipeline, but reading its whole input: `grep -q` leaves at the first
+# match, so a writer still writing takes a SIGPIPE, which pipefail reports as the pipeline's
+# failure (a check that fails when its match comes early, and under `!` one that passes).
+has() { grep "$@" >/dev/null; }
 with_layout_record() {
   if [ -z "${TARNWICK_LAYOUT_DIR:-}" ]; then
     "$@"
@@ -89,7 +93,7 @@ open_screen() { # name, final state (STATE[@FRAMES]), the -command options
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: $until did not show: exit $status"
   grep -q "^screen: $until\$" "$work/$name-stdout.txt" || fail "$name: no screen: $until"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "opening $until raised"
 }
 # The level-up dialog the rules queue for the new player's agent opens over the first screen

@@ -37,7 +37,7 @@ status=0
   -screenshot home.png >"$work/home-stdout.txt" 2>>"$work/stderr.txt") || status=$?
 [ "$status" -eq 0 ] && [ -s "$work/home.png" ] || backend_failed "home: exit $status"
 grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "home: no HomeUIState"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   backend_failed "home: the run raised online"
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"

@@ -87,7 +87,7 @@ settled_run() { # name, the player's options
     -documentsfolder "$work/$name-documents" -frames 3000 "$@" -screenshot "$name.png" \
     >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "$name: the run raised"
 }
 settled_run blocked-taps -command HomeUIState:ShowAgentPicker@10 \

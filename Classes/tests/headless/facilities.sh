@@ -20,7 +20,7 @@ lab_status=0
 for state in CraftLaboratoryViewUIState AgentLvlUpNotificationUIState AssemblyDetailsUIState; do
   grep -q "^screen: $state\$" "$work/lab-stdout.txt" || fail "no screen: $state"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "opening the assembly details raised"
 # The facilities list's first visit opens the safe category: a tap on its row's button opens
 # the facility's details over the rules (before, the details raised for want of a timer, and
@@ -36,7 +36,7 @@ facility_status=0
 [ "$facility_status" -eq 0 ] || fail "the facility's details did not show: exit $facility_status"
 grep -q '^screen: FacilityDetailsUIState$' "$work/facility-stdout.txt" ||
   fail "no screen: FacilityDetailsUIState"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "opening the facility's details raised"
 # Dialogs slide up under the main bar, so taps reach their buttons. A facility's details: the
 # action at the bottom left (build, upgrade or speed up: one shows at a time) starts the safe's
@@ -64,7 +64,7 @@ ribbons=$(grep -c '^screen: UpgradeNotificationUIState$' "$work/upgrade-stdout.t
 [ "$ribbons" -eq 3 ] || fail "the upgrade ribbon showed $ribbons times, not 3"
 sounds=$(grep -c 'no sound effect "ConstructionBuild"' "$work/stderr.txt" || true)
 [ "$sounds" -eq 3 ] || fail "two starts and a speed-up: $sounds build sounds, not 3"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the upgrade raised"
 # The scope's assembly details: the craft button starts the craft (a new player holds its two
 # lenses), and its ribbon follows.
@@ -80,7 +80,7 @@ craft_status=0
 for state in AssemblyDetailsUIState CraftStartedNotificationUIState; do
   grep -q "^screen: $state\$" "$work/craft-stdout.txt" || fail "no screen: $state"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the craft raised"
 # The category list driven by a finger (a settled player, its tiles open; every place read from
 # the layout record of the frame the finger goes down in): closing the open category ("Safe",
@@ -100,7 +100,7 @@ header() { echo "FacilitiesUIState:#itemsRoot/$1/ExpandButton@$2"; }
 [ "$collapse_status" -eq 0 ] || fail "collapse: the income facility's details did not show: exit $collapse_status"
 [ "$(sed -n 's/^screen: //p' "$work/collapse-stdout.txt" | tail -2 | tr '\n' ' ')" = \
   "FacilitiesUIState FacilityDetailsUIState " ] || fail "collapse: the details did not open"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "collapse: the run raised"
 # The last category opened instead (the list scrolls to it) and its first facility's details:
 # the row "Safe" gave back waits in the rows' pool, which draws nothing (before, it stood over
@@ -145,7 +145,7 @@ for way in "drag -drag FacilitiesUIState:#$row_picture:0,-250@60" \
   [ "$status" -eq 0 ] || fail "$name: the list did not scroll to the next header: exit $status"
   grep -q "^touch: $next_header at " "$work/$name-stdout.txt" ||
     fail "$name: the next category's header was not tapped"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "$name: the run raised"
 done
 echo "headless run (facilities): ok"

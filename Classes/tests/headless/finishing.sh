@@ -25,6 +25,6 @@ crafted_status=0
 for state in CraftStartedNotificationUIState CraftFinishedNotificationUIState; do
   grep -q "^screen: $state\$" "$work/crafted-stdout.txt" || fail "no screen: $state"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the craft's speed-up raised"
 echo "headless run (finishing): ok"

@@ -18,7 +18,7 @@ online_run() { # name, final state (STATE[@FRAMES]), the player's other options
     2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || backend_failed "$name: $until did not show online: exit $status"
   grep -q "^screen: $until\$" "$work/$name-stdout.txt" || backend_failed "$name: no screen: $until"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     backend_failed "$name: the run raised online"
 }
 # The player the backend saw log in last.

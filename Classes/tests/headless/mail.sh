@@ -19,7 +19,7 @@ online_run() { # name, the player's options
   (cd "$work" && "$player" -datafolder online -documentsfolder "$work/documents" -online "$@" \
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || backend_failed "$name: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     backend_failed "$name raised"
 }
 

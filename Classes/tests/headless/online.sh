@@ -26,7 +26,7 @@ for step in authentication "ab tests" "player state loaded" started; do
   grep -q "^startup: $step\$" "$work/home-stdout.txt" || backend_failed "no online step: $step"
 done
 grep -q '^screen: HomeUIState$' "$work/home-stdout.txt" || backend_failed "no screen: HomeUIState"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   backend_failed "the online start raised"
 player_id=$(sed -n 's/^login //p' "$work/backend-stdout.txt" | tail -1)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
@@ -58,7 +58,7 @@ grep -q '^screen: AllianceNonMemberUIState$' "$work/landing-stdout.txt" ||
 for code in grgq ggxq gmdq; do
   grep -q "^message $code\$" "$work/backend-stdout.txt" || backend_failed "no query: $code"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   backend_failed "the landing page raised online"
 
 # Joining the backend's alliance from the landing page (no level-up dialog over it: the landing
@@ -76,7 +76,7 @@ grep -q '^screen: AllianceScreenUIState$' "$work/join-stdout.txt" ||
   backend_failed "no screen: AllianceScreenUIState (the visitor's page)"
 grep -q "^request $player_id AllianceJoinOrder passed\$" "$work/backend-stdout.txt" ||
   backend_failed "the backend passed no join"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   backend_failed "the join raised online"
 
 # A member's start: the landing command opens the member's alliance page, which asks for the
@@ -92,7 +92,7 @@ grep -q '^screen: AllianceScreenUIState$' "$work/member-stdout.txt" ||
 ! grep -q '^screen: AllianceNonMemberUIState$' "$work/member-stdout.txt" ||
   backend_failed "the member start showed the landing page of a player without an alliance"
 grep -q '^message gmmg$' "$work/backend-stdout.txt" || backend_failed "no query: gmmg"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   backend_failed "the member's page raised online"
 
 # SIGTERM stops it cleanly.

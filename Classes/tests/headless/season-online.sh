@@ -58,7 +58,7 @@ board_run() { # name, settle frames, the player's other options
     >"$work/$name-stdout.txt" 2>>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] && [ -s "$work/$name.png" ] || backend_failed "$name: exit $status"
   grep -q "^screen: $board\$" "$work/$name-stdout.txt" || backend_failed "$name: no $board"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     backend_failed "$name: the run raised online"
 }
 push="$log=push $player_id AllianceSeasonChangedPush"

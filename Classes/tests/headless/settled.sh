@@ -65,7 +65,7 @@ screens=$(sed -n '/^screen: FactionSelectionUIState$/,$s/^screen: //p' "$work/ta
 for output in home taps; do
   grep -q '^startup: offline$' "$work/$output-stdout.txt" || fail "$output: not the offline start"
 done
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the taps raised"
 
 # The host's -settled: the offline start settles its new player past the tutorial, home first
@@ -94,7 +94,7 @@ settled_status=0
 [ "$settled_status" -eq 0 ] || fail "settled-start: the bank did not show: exit $settled_status"
 ! grep -q '^screen: FactionSelectionUIState$' "$work/settled-start-stdout.txt" ||
   fail "settled-start: the settled player was asked for a faction"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "settled-start: the run raised"
 home=$(labels settled-start HomeUIState)
 money=$(label "$home" MoneyCountLabel | tr -d ,)

@@ -107,9 +107,9 @@ buy() { # run name, the first pack's outcome, what the store's end logs ("" for 
     -until StoreUIState@60 -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>"$work/$name-stderr.txt") || status=$?
   [ "$status" -eq 0 ] || backend_failed "$name: the purchase did not end over the store: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/$name-stderr.txt" | grep -q 'Exception' ||
+  ! grep -v 'Cannot find asset declaration' "$work/$name-stderr.txt" | has 'Exception' ||
     backend_failed "$name: the run raised: $(grep -v 'Cannot find' "$work/$name-stderr.txt")"
-  [ -z "$3" ] || grep -qF -- "$3" "$work/$name-stderr.txt" ||
+  [ -z "$3" ] || has -F -- "$3" "$work/$name-stderr.txt" ||
     backend_failed "$name: the store did not end the purchase with \"$3\""
 }
 buy cancelled cancelled "The payment was cancelled (2)"

@@ -16,7 +16,7 @@ box_status=0
   >"$work/box-stdout.txt" 2>"$work/stderr.txt") || box_status=$?
 [ "$box_status" -eq 0 ] || fail "the box's buy did not ask for gold: exit $box_status"
 grep -q '^screen: MysteryBoxUIState$' "$work/box-stdout.txt" || fail "no screen: MysteryBoxUIState"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "the box's buy raised"
 # The store on each tab: the bank and the mystery boxes from the commands that take a focus item,
 # the special and events stores from the store's own tab commands. The lists' pictures are taken
@@ -63,7 +63,7 @@ bank_status=0
   -screenshot bank-offline.png >"$work/bank-offline-stdout.txt" 2>"$work/stderr.txt") ||
   bank_status=$?
 [ "$bank_status" -eq 0 ] || fail "bank-offline: the bank did not show: exit $bank_status"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
   fail "bank-offline: the run raised"
 bank_labels=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
   $1 == "state" && $2 != "bank-offline" { inside = 0; next }
@@ -71,9 +71,9 @@ bank_labels=$(cat "$layouts/$(basename "$work")".*.layout | awk -F'\t' '
   inside && $3 == "UILabel" { last = last $4 "=" $NF "\n" }
   END { printf "%s", last }')
 for row in "00 \$0.99" "01 \$4.99" "02 \$9.99"; do
-  printf '%b' "$bank_labels" | grep -qF "ItemsRoot/${row% *}/ButtonGroup/Price=${row#* }" ||
+  printf '%b' "$bank_labels" | has -F "ItemsRoot/${row% *}/ButtonGroup/Price=${row#* }" ||
     fail "bank-offline: row ${row% *} shows no price ${row#* }: $(printf '%b' "$bank_labels")"
-  printf '%b' "$bank_labels" | grep -qF "ItemsRoot/${row% *}/ButtonGroup/BuyButton/Caption=Buy" ||
+  printf '%b' "$bank_labels" | has -F "ItemsRoot/${row% *}/ButtonGroup/BuyButton/Caption=Buy" ||
     fail "bank-offline: row ${row% *} has no buy button"
 done
 
@@ -102,7 +102,7 @@ buy_offline() { # run name, the first pack's outcome in a products file of the d
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/$name-stderr.txt") || status=$?
   cp "$work/$name-stderr.txt" "$work/stderr.txt"
   [ "$status" -eq 0 ] || fail "$name: the purchase did not end over the store: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception' ||
     fail "$name: the run raised"
   grep -qF -- "$4" "$work/stderr.txt" || fail "$name: the log holds no \"$4\""
 }
@@ -164,6 +164,6 @@ grep -qF "The store is not available: $work/bad-products-documents/Store/product
   "$work/stderr.txt" || fail "bad-products: the bad line was not named"
 grep -qF 'IAP: products validation failed with error: No store is available' "$work/stderr.txt" ||
   fail "bad-products: the products request did not fail"
-! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception' ||
+! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception' ||
   fail "bad-products: the run raised"
 echo "headless run (store): ok"

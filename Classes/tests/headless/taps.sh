@@ -18,7 +18,7 @@ tap_run() { # name, final state (STATE[@FRAMES]), the player's options
     -frames 8000 "$@" -until "$final" -screenshot "$name.png" >"$work/$name-stdout.txt" \
     2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: ${final%@*} did not show: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "$name: the run raised"
 }
 screens_of() { # the screens a run showed after the start-up, on one line
@@ -74,7 +74,7 @@ map_run() { # name, the steps after the introduction
     -await "$work/$name-stdout.txt=screen: NarrativeDialogUIState@600" "$@" \
     >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: the map did not settle: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "$name: the run raised"
 }
 up=(-drag "NarrativeDialogUIState:#areaRoot/c/Building/button:0,-100@10")

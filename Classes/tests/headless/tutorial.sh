@@ -70,7 +70,7 @@ journey() { # name, final state, frames to settle, the steps
     -await "$work/$name-stdout.txt=screen: $final@$frames" -until "$final" \
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/stderr.txt") || status=$?
   [ "$status" -eq 0 ] || fail "$name: $final did not show after the taps: exit $status"
-  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | grep -q 'Exception\|failed' ||
+  ! grep -v 'Cannot find asset declaration' "$work/stderr.txt" | has 'Exception\|failed' ||
     fail "$name: the run raised"
 }
 # The catalogue's text of a key.
@@ -210,6 +210,6 @@ grep -q '^tap: AgentLvlUpNotification(Clone)/ConfirmButton ' "$work/tutorial-due
 grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 723,' "$work/tutorial-duels-stdout.txt" ||
   fail "tutorial-duels: the arrow was not on the duels tile"
 record=$(last_record tutorial-duels)
-printf '%s\n' "$record" | cut -f2,4 | grep -q "$(catalogue_text IDS_NETWORK_NEEDED)" ||
+printf '%s\n' "$record" | cut -f2,4 | has "$(catalogue_text IDS_NETWORK_NEEDED)" ||
   fail "tutorial-duels: the duels do not say they need the network"
 echo "headless run (tutorial): ok"

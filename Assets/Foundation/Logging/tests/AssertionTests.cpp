@@ -102,6 +102,16 @@ TEST_F(AssertionTest, BadFormatGivesAnEmptyMessage) {
     EXPECT_NE(handler->lines[0].find("(at "), std::string::npos);
 }
 
+TEST_F(AssertionTest, TheReportIsLoggedAsFinishedText) {
+    // An argument that looks like a placeholder must reach the log as it is, not be formatted a
+    // second time (which would drop the message or the whole report).
+    VORN_FAIL("left {0} right", "{1}");
+    ASSERT_EQ(handler->lines.size(), 1u);
+    const std::string expected = "40|Assertion|left {1} right\n\n";
+    EXPECT_EQ(handler->lines[0].substr(0, expected.size()), expected);
+    EXPECT_EQ(lastMessage, "left {1} right");
+}
+
 TEST_F(AssertionTest, FatalFilterRunsTheHandlerOncePerAssertion) {
     filterAnswer = true;
     VORN_FAIL();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 
 namespace Diagnostics {
 // The application's hooks as the assertion facility finds them by name.
@@ -110,6 +111,19 @@ TEST_F(AssertionTest, TheReportIsLoggedAsFinishedText) {
     const std::string expected = "40|Assertion|left {1} right\n\n";
     EXPECT_EQ(handler->lines[0].substr(0, expected.size()), expected);
     EXPECT_EQ(lastMessage, "left {1} right");
+}
+
+TEST_F(AssertionTest, AHandlersErrorReachesTheCallerBeforeTheFilter) {
+    class Throwing : public HandlerBase {
+    public:
+        void Emit(const LogRecord&) override { throw std::runtime_error("disk full"); }
+    };
+    auto throwing = std::make_shared<Throwing>();
+    Logging::GetLogger("Assertion")->AddHandler(throwing);
+    EXPECT_THROW(VORN_FAIL("lost"), std::runtime_error);
+    EXPECT_EQ(filterCalls, 0);
+    EXPECT_EQ(failCalls, 0);
+    Logging::GetLogger("Assertion")->RemoveHandler(throwing);
 }
 
 TEST_F(AssertionTest, FatalFilterRunsTheHandlerOncePerAssertion) {

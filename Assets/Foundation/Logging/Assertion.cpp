@@ -20,7 +20,7 @@ namespace {
 struct Hooks {
     std::mutex mutex;
     Assertion::AssertionFilter _assertionFilter;
-    Assertion::FailHandler failHandler;
+    Assertion::FailHandler _failHandler;
 };
 Hooks& H() {
     static Hooks* hooks = new Hooks;
@@ -133,22 +133,22 @@ void Assertion::SetAssertionFilter(AssertionFilter filter) {
 Assertion::FailHandler Assertion::GetFailHandler() {
     Hooks& h = H();
     std::lock_guard lock(h.mutex);
-    if (!h.failHandler) {
+    if (!h._failHandler) {
         if (const ferrox::Method* m = FindHandlerMethod("FailAssertion", 0)) {
-            h.failHandler = [m] {
+            h._failHandler = [m] {
                 ferrox::ExceptionRef error;
                 ferrox::Invoke(m, nullptr, nullptr, &error);
                 RaiseIfFailed(error);
             };
         }
     }
-    return h.failHandler;
+    return h._failHandler;
 }
 
 void Assertion::SetFailHandler(FailHandler handler) {
     Hooks& h = H();
     std::lock_guard lock(h.mutex);
-    h.failHandler = std::move(handler);
+    h._failHandler = std::move(handler);
 }
 
 void Assertion::DefaultFailedAssertionHandler() {

@@ -27,6 +27,7 @@ FERROX_DECLARE_EXCEPTION(AssertionException, System::Exception)
 
 class Assertion {
 public:
+    using Exception = AssertionException;
     // A frame of the reported stack, innermost (the caller of the check) first.
     struct Frame {
         std::string declaringType; // full name; empty for a native function frame

@@ -10,6 +10,7 @@
 #include "ferrox/runtime/Exception.h"
 
 #include <string>
+#include <string_view>
 
 namespace Vorn::Tarnwick::Services {
 
@@ -18,14 +19,20 @@ namespace {
 namespace Types = Analytics::GameEventTypes;
 using Facade = ::Vorn::PlayHavenInterface;
 
-std::string Fill(std::string pattern, const std::string& first, const std::string& second = "") {
-    auto put = [&pattern](const std::string& slot, const std::string& value) {
-        if (const auto at = pattern.find(slot); at != std::string::npos)
-            pattern.replace(at, slot.size(), value);
-    };
-    put("{0}", first);
-    put("{1}", second);
-    return pattern;
+// One pass over the pattern: a mission id that holds "{1}" itself is copied, not filled again.
+std::string Fill(std::string_view pattern, const std::string& first,
+                 const std::string& second = "") {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::string_view rest = pattern.substr(i);
+        if (rest.substr(0, 3) == "{0}" || rest.substr(0, 3) == "{1}") {
+            text += rest[1] == '0' ? first : second;
+            i += 2;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
 }
 
 } // namespace

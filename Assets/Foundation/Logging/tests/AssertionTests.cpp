@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 
 namespace Diagnostics {
 // The application's hooks as the assertion facility finds them by name.
@@ -100,6 +101,29 @@ TEST_F(AssertionTest, BadFormatGivesAnEmptyMessage) {
     EXPECT_EQ(handler->lines[0].substr(0, 13), "40|Assertion|");
     EXPECT_EQ(handler->lines[0].substr(13, 2), "\n\n");
     EXPECT_NE(handler->lines[0].find("(at "), std::string::npos);
+}
+
+TEST_F(AssertionTest, TheReportIsLoggedAsFinishedText) {
+    // An argument that looks like a placeholder must reach the log as it is, not be formatted a
+    // second time (which would drop the message or the whole report).
+    VORN_FAIL("left {0} right", "{1}");
+    ASSERT_EQ(handler->lines.size(), 1u);
+    const std::string expected = "40|Assertion|left {1} right\n\n";
+    EXPECT_EQ(handler->lines[0].substr(0, expected.size()), expected);
+    EXPECT_EQ(lastMessage, "left {1} right");
+}
+
+TEST_F(AssertionTest, AHandlersErrorReachesTheCallerBeforeTheFilter) {
+    class Throwing : public HandlerBase {
+    public:
+        void Emit(const LogRecord&) override { throw std::runtime_error("disk full"); }
+    };
+    auto throwing = std::make_shared<Throwing>();
+    Logging::GetLogger("Assertion")->AddHandler(throwing);
+    EXPECT_THROW(VORN_FAIL("lost"), std::runtime_error);
+    EXPECT_EQ(filterCalls, 0);
+    EXPECT_EQ(failCalls, 0);
+    Logging::GetLogger("Assertion")->RemoveHandler(throwing);
 }
 
 TEST_F(AssertionTest, FatalFilterRunsTheHandlerOncePerAssertion) {

@@ -265,6 +265,11 @@ TEST_F(AdServicesTest, MissionCompletionsCountUpToTheLimitAndPersist) {
     relaunched->MissionCompleted(S("m7"));
     relaunched->MissionCompleted(S("m8"));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mission_m8_completed_1"}));
+    // An id that looks like a placeholder is the id, in the key and in the placement.
+    relaunched->MissionCompleted(S("x{1}{0}"));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"mission_m8_completed_1", "mission_x{1}{0}_completed_1"}));
+    EXPECT_EQ(prefs->ints["mission_x{1}{0}_completed"], 1);
 }
 
 TEST_F(AdServicesTest, DisplayedContentIsReportedWhenItIsDismissed) {

@@ -142,5 +142,36 @@ TEST_F(OnScreenLogGuiTest, ClickingTheButtonsTogglesAutoScrollAndCloses) {
     EXPECT_FALSE(log->get_Visible());
 }
 
+// A drag upwards of 4 pixels (as the delta source reports it) moves the view 20 pixels on,
+// consumes the event and stops following the newest line; other events leave the view where it
+// is once auto-scroll is off.
+TEST_F(OnScreenLogGuiTest, ADragScrollsFiveTimesTheDeltaAndStopsAutoScroll) {
+    static int asked = 0;
+    asked = 0;
+    log->mouseDeltaDelegate = MouseDeltaSource::Static([] {
+        ++asked;
+        return OndraEngine::Vector2(3, -4);
+    });
+    for (int i = 0; i < 400; ++i)
+        log->Log(S(("line " + std::to_string(i)).c_str()));
+    log->Update();
+    log->set_AutoScroll(false);
+    Draw();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FLOAT_EQ(log->scroll.y, 0.0f);
+    Draw(InputEvent::kMouseDrag);
+    EXPECT_EQ(asked, 1) << "the delta is asked once, on the drag only";
+    EXPECT_EQ(LastEventType(), InputEvent::kUsed);
+    EXPECT_FALSE(log->get_AutoScroll());
+    EXPECT_FLOAT_EQ(log->scroll.y, 20.0f);
+    EXPECT_FLOAT_EQ(log->scroll.x, 0.0f);
+    Draw();
+    EXPECT_FLOAT_EQ(log->scroll.y, 20.0f);
+    // Auto-scroll on: the view jumps to the end, past the first line.
+    log->set_AutoScroll(true);
+    Draw();
+    EXPECT_GT(log->scroll.y, 20.0f);
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::DiagnosticsHooks::Tests

@@ -1,13 +1,15 @@
-// The order loggers: pattern conversion and formatting, and the two log files across runs and at
-// their caps.
+// The order loggers: pattern conversion and formatting, and the two log files across runs, at
+// their caps and when a write fails.
 #include "ClientKit/Orders/OrderExecutor.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Logging/EngineLog.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -148,6 +150,39 @@ TEST_F(FileLoggerTest, AFileThatCannotBeOpenedIsReportedOnceAndIgnored) {
     logger->WriteLogEntry(ferrox::NewString("x"));
     logger->WriteLogEntries(Lines({"y"}));
     EXPECT_EQ(engineLog.size(), 1u);
+}
+
+// A write that fails after the file opened reaches the caller (the order command's reply
+// handler or the action log) as an IOException; the device that is always full stands in for
+// a full disk.
+TEST_F(FileLoggerTest, AWriteThatFailsAfterOpeningReachesTheCaller) {
+    struct Case {
+        const char* what;
+        bool append;
+        std::function<void(FileOrderReponseLogger&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"one entry", false,
+         [](FileOrderReponseLogger& l) { l.WriteLogEntry(ferrox::NewString("x")); }},
+        {"a block of entries", false,
+         [](FileOrderReponseLogger& l) {
+             l.WriteLogEntries(Lines({"a", "b"}));
+         }},
+        {"one entry, appending", true,
+         [](FileOrderReponseLogger& l) { l.WriteLogEntry(ferrox::NewString("x")); }},
+    };
+    for (const Case& c : cases) {
+        auto logger = FileOrderReponseLogger::New("/dev/full", c.append);
+        ASSERT_TRUE(logger->IsOpen()) << c.what;
+        std::string thrown;
+        try {
+            c.write(*logger);
+        } catch (const ferrox::ScriptException& e) {
+            thrown = e.Get()->GetClass()->name;
+        }
+        EXPECT_EQ(thrown, "IOException") << c.what;
+    }
+    EXPECT_TRUE(engineLog.empty());
 }
 
 TEST(ClientOrderLoggerTest, DropsEverything) {

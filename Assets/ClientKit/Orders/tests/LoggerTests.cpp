@@ -41,13 +41,15 @@ TEST(ServerOrderLoggerTest, PatternsBecomeFormattedLines) {
     logger->Log("%s took %d of %s", ferrox::NewString("A"), 2, ferrox::NewString("B"));
     logger->Log("no markers", 1);
     logger->Log("ratio %f, 100%% sure, %x kept", 0.5f);
-    logger->Log("{brace} %d", 1);   // cannot be formatted: kept raw with its arguments
-    ASSERT_EQ(entries->Count(), 5); // the same list grows
+    logger->Log("{brace} %d", 1); // cannot be formatted: kept raw with its arguments
+    logger->Log("%f then %d then %f", 2.25, true, -1.5f); // each argument in its default form
+    ASSERT_EQ(entries->Count(), 6);                       // the same list grows
     EXPECT_EQ((*entries)[0]->ToUtf8(), "E:3 K:4");
     EXPECT_EQ((*entries)[1]->ToUtf8(), "A took 2 of B");
     EXPECT_EQ((*entries)[2]->ToUtf8(), "no markers");
     EXPECT_EQ((*entries)[3]->ToUtf8(), "ratio 0.5, 100%% sure, %x kept");
     EXPECT_EQ((*entries)[4]->ToUtf8(), "{brace} %d | 1");
+    EXPECT_EQ((*entries)[5]->ToUtf8(), "2.25 then True then -1.5");
     EXPECT_EQ(ServerOrderLogger::ConvertPattern("%s%d%s"), "{0}{1}{2}");
 }
 

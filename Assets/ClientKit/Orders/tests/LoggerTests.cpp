@@ -1,13 +1,15 @@
-// The order loggers: pattern conversion and formatting, and the two log files across runs and at
-// their caps.
+// The order loggers: pattern conversion and formatting, and the two log files across runs, at
+// their caps and when a write fails.
 #include "ClientKit/Orders/OrderExecutor.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Logging/EngineLog.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -39,13 +41,15 @@ TEST(ServerOrderLoggerTest, PatternsBecomeFormattedLines) {
     logger->Log("%s took %d of %s", ferrox::NewString("A"), 2, ferrox::NewString("B"));
     logger->Log("no markers", 1);
     logger->Log("ratio %f, 100%% sure, %x kept", 0.5f);
-    logger->Log("{brace} %d", 1);   // cannot be formatted: kept raw with its arguments
-    ASSERT_EQ(entries->Count(), 5); // the same list grows
+    logger->Log("{brace} %d", 1); // cannot be formatted: kept raw with its arguments
+    logger->Log("%f then %d then %f", 2.25, true, -1.5f); // each argument in its default form
+    ASSERT_EQ(entries->Count(), 6);                       // the same list grows
     EXPECT_EQ((*entries)[0]->ToUtf8(), "E:3 K:4");
     EXPECT_EQ((*entries)[1]->ToUtf8(), "A took 2 of B");
     EXPECT_EQ((*entries)[2]->ToUtf8(), "no markers");
     EXPECT_EQ((*entries)[3]->ToUtf8(), "ratio 0.5, 100%% sure, %x kept");
     EXPECT_EQ((*entries)[4]->ToUtf8(), "{brace} %d | 1");
+    EXPECT_EQ((*entries)[5]->ToUtf8(), "2.25 then True then -1.5");
     EXPECT_EQ(ServerOrderLogger::ConvertPattern("%s%d%s"), "{0}{1}{2}");
 }
 
@@ -148,6 +152,39 @@ TEST_F(FileLoggerTest, AFileThatCannotBeOpenedIsReportedOnceAndIgnored) {
     logger->WriteLogEntry(ferrox::NewString("x"));
     logger->WriteLogEntries(Lines({"y"}));
     EXPECT_EQ(engineLog.size(), 1u);
+}
+
+// A write that fails after the file opened reaches the caller (the order command's reply
+// handler or the action log) as an IOException; the device that is always full stands in for
+// a full disk.
+TEST_F(FileLoggerTest, AWriteThatFailsAfterOpeningReachesTheCaller) {
+    struct Case {
+        const char* what;
+        bool append;
+        std::function<void(FileOrderReponseLogger&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"one entry", false,
+         [](FileOrderReponseLogger& l) { l.WriteLogEntry(ferrox::NewString("x")); }},
+        {"a block of entries", false,
+         [](FileOrderReponseLogger& l) {
+             l.WriteLogEntries(Lines({"a", "b"}));
+         }},
+        {"one entry, appending", true,
+         [](FileOrderReponseLogger& l) { l.WriteLogEntry(ferrox::NewString("x")); }},
+    };
+    for (const Case& c : cases) {
+        auto logger = FileOrderReponseLogger::New("/dev/full", c.append);
+        ASSERT_TRUE(logger->IsOpen()) << c.what;
+        std::string thrown;
+        try {
+            c.write(*logger);
+        } catch (const ferrox::ScriptException& e) {
+            thrown = e.Get()->GetClass()->name;
+        }
+        EXPECT_EQ(thrown, "IOException") << c.what;
+    }
+    EXPECT_TRUE(engineLog.empty());
 }
 
 TEST(ClientOrderLoggerTest, DropsEverything) {

@@ -10,6 +10,7 @@
 #include "Animator/AnimationBindingCache.h"
 #include "Animator/AnimationSet.h"
 #include "Animator/AnimationSetBindings.h"
+#include "Animator/AvatarOutput.h"
 #include "Animator/SkeletonPathHash.h"
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
@@ -495,16 +496,10 @@ GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
             continue;
         if (node >= 0 && uint32_t(node) < eval.nodeCount)
             eval.nodeValueIndices[3 * uint32_t(node) + kind] = static_cast<int32_t>(k);
-        const math::xform* x = poseAt(node);
-        if (x == nullptr || defaults == nullptr)
-            continue;
-        if (kind == 0 && k < defaults->m_PositionCount)
-            defaults->m_PositionValues[k] = x->t;
-        else if (kind == 1 && k < defaults->m_QuaternionCount)
-            defaults->m_QuaternionValues[k] = x->q;
-        else if (kind == 2 && k < defaults->m_ScaleCount)
-            defaults->m_ScaleValues[k] = x->s;
     }
+    // No transforms to read the defaults from: the avatar's default pose gives them.
+    if (pose != nullptr && defaults != nullptr)
+        CopyDefaultTransformValues(eval.nodeCount, *pose, eval.nodeValueIndices, *defaults);
     // Float curves on a bone reach the exposed transform standing for that bone; the root's
     // own (path 0) reach the root.
     std::vector<TransformPathEntry> exposed;

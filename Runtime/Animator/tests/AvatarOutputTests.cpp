@@ -3,6 +3,7 @@
 // transforms into the bound values, IK at zero weight still keeping the feet, and the human
 // skeleton placed below the avatar's path to the human root.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,77 @@ TEST_F(AvatarOutputTest, HumanoidRetargetsSolvesAndWritesItsPose) {
         EXPECT_NEAR(a.x, b.x, 1e-5f) << i;
         EXPECT_NEAR(a.y, b.y, 1e-5f) << i;
         EXPECT_NEAR(a.z, b.z, 1e-5f) << i;
+    }
+}
+
+// The upper layers' pose overrides the base only with two layers or more; the full-pose-to-base
+// flag makes the pose the base and passes no override.
+TEST_F(AvatarOutputTest, RetargetPassesTheOverrideOnlyForSeveralLayers) {
+    skeleton::Skeleton* s = Chain(kHumanoidCount);
+    skeleton::SkeletonPose* defaults = Pose(*s);
+    auto* h = Make<human::Human>();
+    human::Human::Construct(*h);
+    for (uint32_t i = 0; i < kHumanoidCount; ++i) {
+        s->m_Node[i].m_ParentId = kHumanoid[i].parent;
+        defaults->m_X[i].t = kHumanoid[i].t;
+        if (kHumanoid[i].bone >= 0)
+            h->m_HumanBoneIndex[kHumanoid[i].bone] = int32_t(i);
+    }
+    h->m_Skeleton.Set(s);
+    h->m_SkeletonPose.Set(defaults);
+    AvatarConstant* avatar =
+        BuildAvatarConstant(s, defaults, nullptr, h, nullptr, -1, math::xform{}, m_Chain);
+    AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+    AvatarStateRecord* state = NewAvatarStateRecord(m_Chain);
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    human::HumanPose& base = *result->m_HumanPoses[0];
+    human::HumanPose& pose = *result->m_HumanPoses[1];
+    const skeleton::SkeletonPose& local = *scratch->m_HumanSkeletonPoses[0];
+
+    // The local pose of the base's zero muscles, to tell whether the upper pose took effect.
+    ControllerConstant controller;
+    controller.m_LayerCount = 1;
+    RetargetHumanPose(*avatar, *input, *result, *state, *scratch, &controller);
+    std::vector<math::float4> zeroRotations;
+    for (uint32_t i = 0; i < local.m_Count; ++i)
+        zeroRotations.push_back(local.m_X[i].q);
+
+    // A muscle of a bone the humanoid has (those of missing bones are folded away).
+    int32_t muscle = -1;
+    for (uint32_t axis = 0; axis < 3 && muscle < 0; ++axis)
+        muscle = human::GetBoneMuscle(human::kLeftUpperLeg, axis);
+    ASSERT_GE(muscle, 0);
+
+    struct Case {
+        uint32_t layers;
+        bool fullPoseToBase;
+        float poseMuscle; // what the pose's muscles read afterwards
+        float baseMuscle; // and the base's
+        bool bent;        // the upper pose's muscles reached the human skeleton
+    };
+    const Case cases[] = {
+        {1, false, 0.0f, 0.0f, false}, {2, false, 0.5f, 0.0f, true}, {3, false, 0.5f, 0.0f, true},
+        {1, true, 0.5f, 0.5f, true},   {2, true, 0.5f, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t m = 0; m < human::kHumanDoFCount; ++m) {
+            base.m_DoFArray[m] = 0.0f;
+            pose.m_DoFArray[m] = 0.5f;
+        }
+        controller.m_LayerCount = c.layers;
+        input->m_FullPoseToBase = c.fullPoseToBase;
+        RetargetHumanPose(*avatar, *input, *result, *state, *scratch, &controller);
+        EXPECT_EQ(pose.m_DoFArray[muscle], c.poseMuscle) << c.layers << c.fullPoseToBase;
+        EXPECT_EQ(base.m_DoFArray[muscle], c.baseMuscle) << c.layers << c.fullPoseToBase;
+        bool bent = false;
+        for (uint32_t i = 0; i < local.m_Count; ++i) {
+            const math::float4 a = local.m_X[i].q, b = zeroRotations[i];
+            bent = bent || std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z) +
+                                   std::fabs(a.w - b.w) >
+                               1e-4f;
+        }
+        EXPECT_EQ(bent, c.bent) << c.layers << c.fullPoseToBase;
     }
 }
 

@@ -201,6 +201,9 @@ TEST_F(HierarchyBindingsTest, OptimisedRigsTakeTheAvatarPose) {
         EXPECT_EQ(b->evaluation.nodeValueIndices[3 * 1 + 0], 1); // a's position slot
         EXPECT_EQ(b->evaluation.nodeValueIndices[3 * 2 + 1], matches ? -1 : 0);
         EXPECT_EQ(b->evaluation.defaultValues->m_PositionValues[1], math::float4(0, 2, 0, 0));
+        if (!matches) // b's rotation has a slot: its default is the pose's
+            EXPECT_EQ(b->evaluation.defaultValues->m_QuaternionValues[0],
+                      math::float4(0.0f, 0.6f, 0.0f, 0.8f));
         GenericBindings::Destroy(b, m_Heap);
     }
 }

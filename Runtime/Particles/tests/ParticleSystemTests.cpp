@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -354,6 +355,92 @@ TEST_F(ParticleSystemTest, RotationModulesAddSpeeds) {
     bySpeed.rangeY = bySpeed.rangeX = 5.0f;
     bySpeed.Validate();
     EXPECT_FLOAT_EQ(bySpeed.rangeY, 5.001f);
+}
+
+// The angular speeds a step adds depend on the particle's seed and the curve's state only: a
+// random pair of constants picks each particle's speed once for its whole life, a constant adds
+// the same speed whatever the particle's speed, and with both modules off nothing turns.
+TEST_F(ParticleSystemTest, RotationSpeedsFollowTheSeedAndTheCurveState) {
+    ParticleArrays p;
+    p.EnsureRotationalSpeed();
+    p.Resize(8);
+    for (uint32_t i = 0; i < 8; ++i) {
+        p.randomSeed[i] = 1000u + 7919u * i;
+        p.startLifetime[i] = 4.0f;
+        p.lifetime[i] = 4.0f - 0.5f * float(i);
+        p.velocity[i] = Vector3f(float(i) * 3.0f, 0, 0);
+        p.animatedVelocity[i] = Vector3f::zero();
+    }
+    // Two steps, each from a rotational speed of 0 as the initial module leaves it, with the
+    // particles a little older in the second.
+    auto twoSteps = [&p](const auto& update) {
+        std::vector<float> speeds[2];
+        for (std::vector<float>& step : speeds) {
+            for (uint32_t i = 0; i < 8; ++i)
+                p.rotationalSpeed[i] = 0.0f;
+            update();
+            for (uint32_t i = 0; i < 8; ++i)
+                step.push_back(p.rotationalSpeed[i]);
+            for (uint32_t i = 0; i < 8; ++i)
+                p.lifetime[i] -= 0.1f;
+        }
+        return std::make_pair(speeds[0], speeds[1]);
+    };
+
+    struct Case {
+        const char* what;
+        bool bySpeed;
+        int16_t state;
+        float scalar;
+        float low, high; // every speed lies in [low, high]
+        bool varies;     // particles differ from each other
+    };
+    const Case cases[] = {
+        {"random constants", false, MinMaxCurve::kRandomBetweenConstants, 3.0f, 0.0f, 3.0f, true},
+        {"constant", false, MinMaxCurve::kConstant, 2.0f, 2.0f, 2.0f, false},
+        {"by speed, random constants", true, MinMaxCurve::kRandomBetweenConstants, 3.0f, 0.0f, 3.0f,
+         true},
+        {"by speed, constant", true, MinMaxCurve::kConstant, 2.0f, 2.0f, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        RotationModule rotation;
+        RotationBySpeedModule bySpeed;
+        bySpeed.rangeX = 0.0f;
+        bySpeed.rangeY = 10.0f;
+        MinMaxCurve& curve = c.bySpeed ? bySpeed.curve : rotation.curve;
+        curve.minMaxState = c.state;
+        curve.scalar = c.scalar;
+        curve.fastFormValid = curve.BuildFastForm(c.scalar, c.state);
+        const auto [first, second] = twoSteps([&] {
+            if (c.bySpeed)
+                bySpeed.UpdateIncremental(p, 0, 8);
+            else
+                rotation.UpdateIncremental(p, 0, 8);
+        });
+        for (uint32_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(first[i], second[i]) << c.what << " " << i;
+            EXPECT_GE(first[i], c.low) << c.what << " " << i;
+            EXPECT_LE(first[i], c.high) << c.what << " " << i;
+        }
+        EXPECT_EQ(*std::min_element(first.begin(), first.end()) <
+                      *std::max_element(first.begin(), first.end()),
+                  c.varies)
+            << c.what;
+    }
+
+    ParticleSystem* s = MakeSystem();
+    s->GetInitialModule().startLifetime.scalar = 10.0f;
+    s->GetInitialModule().startRotation.scalar = 0.5f;
+    EmissionModule& e = s->GetEmissionModule();
+    e.rate.scalar = 0.0f;
+    e.burstCountUsed = 1;
+    e.burstCount[0] = 3;
+    s->Play(true);
+    RunFrames(10, 0.05f);
+    const ParticleArrays& still = s->GetParticles();
+    ASSERT_EQ(still.GetCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(still.rotation[i], 0.5f) << i;
 }
 
 TEST_F(ParticleSystemTest, BoundsAreEmptyWithoutParticlesAndCarryTheMargin) {

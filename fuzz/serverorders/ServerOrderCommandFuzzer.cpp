@@ -1,15 +1,19 @@
-// Fuzzes the order host with hostile warfare, boss-event and PvP order commands: an input is the
-// command's name, a newline, and the order's JSON text. A boss-event command (its name holds
-// "Infusion" or "Boss") runs for "p1" of alliance "abc", who runs a personal boss, over the boss
-// world (matchmaking tables, boards, logs, mails) of the boss orders' tests; a PvP command (its
-// name holds "Pvp" or "PvP", or the team slot's) runs for "me" with a solo mission against
-// "rival" open, over the battle of the PvP orders' tests; any other runs for "p1" in the war of
-// "abc" and "xyz" of the warfare orders' tests. The host must answer or refuse it with a script
-// error, never crash, and an order it refuses at validation must leave the requester's state,
-// both alliances' states, the boss world and both fighters' states (and their mails and pushes)
-// unchanged.
+// Fuzzes the order host with hostile warfare, boss-event, PvP and alliance order commands: an
+// input is the command's name, a newline, and the order's JSON text. A boss-event command (its
+// name holds "Infusion" or "Boss") runs for "p1" of alliance "abc", who runs a personal boss, over
+// the boss world (matchmaking tables, boards, logs, mails) of the boss orders' tests; a PvP
+// command (its name holds "Pvp" or "PvP", or the team slot's) runs for "me" with a solo mission
+// against "rival" open, over the battle of the PvP orders' tests; an alliance command (its name
+// holds "Alliance") runs for the officer "p2" of "abc" over the two alliances and eight players
+// of the alliance orders' tests, with the host's alliance processors; any other runs for "p1" in
+// the war of "abc" and "xyz" of the warfare orders' tests. The host must answer or refuse it with
+// a script error, never crash, and an order it refuses at validation must leave the requester's
+// state, the alliances' states, every player's state, the boss world and both fighters' states
+// (and their mails and pushes) unchanged.
+#include "AllianceOrdersTestSupport.h"
 #include "Game/Model/Chat/ChatRules.h"
 #include "Game/Model/Mail/MailReader.h"
+#include "Game/Model/Orders/Alliances/AllianceOrders.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
 #include "Game/Model/Orders/Infusions/InfusionOrders.h"
 #include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
@@ -46,7 +50,7 @@ void RegisterWarfareRedisTestClasses(ferrox::Image&) {}
 void RegisterPvpReportMailboxClasses(ferrox::Image&) {}
 
 // The order test classes, the warfare rules and orders, the boss rules and orders with the
-// mails they write, the directive and PvP orders.
+// mails they write, the directive, PvP and alliance orders.
 void RegisterServerOrderFuzzClasses(ferrox::Image& image) {
     namespace G = Vorn::Tarnwick::Game::Model;
     RegisterOrdersTestClasses(image);
@@ -58,6 +62,7 @@ void RegisterServerOrderFuzzClasses(ferrox::Image& image) {
     G::Orders::Infusions::RegisterInfusionOrderClasses(image);
     G::Orders::RegisterDirectiveOrderClasses(image);
     G::Orders::RegisterPvpOrderClasses(image);
+    G::Orders::Alliances::RegisterAllianceOrderClasses(image);
 }
 
 namespace {
@@ -130,6 +135,28 @@ struct Pvp {
     }
 };
 
+// The two alliances of the alliance orders' tests: "abc" (p1 its leader, p2 an officer, p3 and
+// p4) and "xyz" (q1, q2), and f1, f2 of none; the requester is the officer p2.
+struct Alliances {
+    Model::Orders::Alliances::Tests::AllianceOrdersWorld w;
+    Alliances() { w.host.SetRequester("p2", w.P("p2")); }
+    System::Object* Reference() { return w.base.player.reference.Get(); }
+    std::string Snapshot() {
+        std::string text = JsonOf(w.abc->GetState().Get()) + "|" + JsonOf(w.xyz->GetState().Get());
+        for (const auto& [id, rules] : w.players)
+            text += "|" + id + ":" + JsonOf(rules->GetPlayState().Get());
+        return text;
+    }
+    Orders::Host::HostRun Run(const std::string& command, const std::string& text) {
+        return Orders::Host::RunOrderCommand(w.host, *Model::Rules::Tests::Json(Reference()),
+                                             command, text);
+    }
+};
+
+bool IsAllianceCommand(const std::string& command) {
+    return command.find("Alliance") != std::string::npos;
+}
+
 bool IsPvpCommand(const std::string& command) {
     return command.find("Pvp") != std::string::npos || command.find("PvP") != std::string::npos ||
            command == "AssignAgentToSlotOrder";
@@ -195,6 +222,44 @@ void WriteSeeds(const std::string& directory) {
                Model::Orders::SendShareInfusionMailOrder::New(S("abc"), 0.5f, 60, w.Boss(w.p1))});
     }
     {
+        Alliances alliances;
+        namespace MOA = Model::Orders::Alliances;
+        auto join = MOA::AllianceJoinOrder::New();
+        join->args->allianceId = S("xyz");
+        auto kick = MOA::AllianceKickOrder::New();
+        kick->args->allianceId = S("abc");
+        kick->args->targetAllyId = S("p3");
+        auto rank = MOA::AllianceChangeRankOrder::New();
+        rank->args->allianceId = S("abc");
+        rank->args->targetAllyId = S("p4");
+        rank->args->newRank = MOA::AllyRank::Member;
+        auto donate = MOA::AllianceDonationOrder::New();
+        donate->args->allianceId = S("abc");
+        donate->args->donationSC = 40;
+        auto rename = MOA::ChangeAllianceNameOrder::New();
+        rename->args->allianceId = S("abc");
+        rename->args->displayName = S("Night Owls");
+        auto summary = MOA::ChangeAllianceSummaryOrder::New();
+        summary->args->allianceId = S("abc");
+        summary->args->banner = S("banner2");
+        summary->args->description = S("We meet at dusk.");
+        auto apply = MOA::AllianceSendApplicationOrder::New();
+        apply->args->allianceId = S("xyz");
+        auto invite = MOA::AllianceSendInviteOrder::New();
+        invite->args->allianceId = S("abc");
+        invite->args->targetPlayerId = S("f1");
+        auto history = MOA::AllianceHistoryOrder::New();
+        history->args->allianceId = S("abc");
+        history->args->pageIndex = 0;
+        history->args->pageSize = 10;
+        auto leave = MOA::AllianceLeaveOrder::New();
+        leave->args->allianceId = S("abc");
+        auto disband = MOA::AllianceDisbandOrder::New();
+        disband->args->allianceId = S("abc");
+        Write(directory, index, alliances,
+              {join, kick, rank, donate, rename, summary, apply, invite, history, leave, disband});
+    }
+    {
         Pvp pvp;
         namespace MO = Model::Orders;
         auto start = MO::StartPvpMissionOrder::New();
@@ -250,6 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string command = input.substr(0, newline);
     if (IsBossCommand(command))
         RunOne<Bosses>(command, input.substr(newline + 1));
+    else if (IsAllianceCommand(command))
+        RunOne<Alliances>(command, input.substr(newline + 1));
     else if (IsPvpCommand(command))
         RunOne<Pvp>(command, input.substr(newline + 1));
     else

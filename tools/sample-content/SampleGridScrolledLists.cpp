@@ -16,10 +16,15 @@ namespace sample_content {
 // it (a scroll view of an object of its own would scroll nothing).
 const std::vector<GridScrolledList>& GridScrolledLists() {
     static const std::vector<GridScrolledList> lists = {
-        {"AgentAssignView", "ItemsScrollView", "ItemsScrollGrid"},
-        {"AgentTrainingView", "ItemsScroll", "VisibilityProvider"},
-        {"AgentChoicesDialog", "ScrollView", "VisibilityProvider"},
-        {"ObjectivesView", "ItemsScroll", "ItemsGridScroll"},
+        {"AgentAssignView", "ItemsScrollView", "ItemsScrollGrid", false},
+        {"AgentTrainingView", "ItemsScroll", "VisibilityProvider", false},
+        {"AgentChoicesDialog", "ScrollView", "VisibilityProvider", false},
+        {"ObjectivesView", "ItemsScroll", "ItemsGridScroll", false},
+        // The check springs its panel back to the saved place when it opens.
+        {"AgentsCheckView", "AgentsScroll", "AgentsScrollGrid", true},
+        {"AllianceNonMemberView", "ItemsScroll", "ItemVisibilityProvider", false},
+        {"SearchAllianceScreen", "ScrollView", "VisibilityProvider", false},
+        {"AssignSoldierView", "itemsScroll", "itemsVirtualScroll", false},
     };
     return lists;
 }
@@ -68,6 +73,28 @@ std::vector<LayoutComponent>::iterator ComponentNamed(LayoutNode& node, const ch
     return std::find_if(
         node.components.begin(), node.components.end(),
         [className](const LayoutComponent& c) { return std::strcmp(c.className, className) == 0; });
+}
+
+void FollowTheHolder(LayoutNode& node, const std::string& from, const std::string& to) {
+    for (LayoutComponent& component : node.components)
+        for (LayoutReference& reference : component.references)
+            if (reference.node == from || reference.node.rfind(from + "/", 0) == 0)
+                reference.node = to + reference.node.substr(from.size());
+    for (LayoutNode& child : node.children)
+        FollowTheHolder(child, from, to);
+}
+
+// A spring to the view's saved place counts from the panel's parent: on the root, hung below the
+// screen with the rest of a sliding screen, the panel would spring the rows a slide away.
+void HoldAtRest(ViewPrefab& prefab, LayoutNode& grid) {
+    const std::string name = grid.name;
+    LayoutNode holder{name + "Place", {}, {}};
+    holder.position = grid.position;
+    holder.active = grid.active;
+    grid.position = {};
+    holder.children.push_back(std::move(grid));
+    grid = std::move(holder);
+    FollowTheHolder(prefab.root, name, name + "Place/" + name);
 }
 
 } // namespace
@@ -122,6 +149,12 @@ bool ScrollTheGridsList(ViewPrefab& prefab, std::string& error) {
             std::remove_if(children.begin(), children.end(),
                            [&list](const LayoutNode& n) { return n.name == list.scroll; }),
             children.end());
+        if (list.heldAtRest) {
+            const auto held =
+                std::find_if(children.begin(), children.end(),
+                             [&list](const LayoutNode& n) { return n.name == list.grid; });
+            HoldAtRest(prefab, *held);
+        }
     }
     return true;
 }

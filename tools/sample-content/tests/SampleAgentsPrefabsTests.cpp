@@ -426,8 +426,14 @@ TEST_F(SampleAgentsPrefabsTest, TheTabsListsScrollBackToTheirStart) {
         EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
         EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
         const auto listY = [&] { return scroll->get_transform()->get_localPosition().y; };
+        const float placed = listY();
+        const float placedWindow = panel->get_finalClipRegion().y;
         scroll->ResetPosition();
         const float start = listY();
+        // The list stands at its start before the view resets it: the rows do not move when it
+        // does.
+        EXPECT_FLOAT_EQ(start, placed);
+        EXPECT_FLOAT_EQ(panel->get_finalClipRegion().y, placedWindow);
         scroll->MoveRelative({0.0f, 300.0f, 0.0f});
         ASSERT_NE(listY(), start);
         scroll->ResetPosition();
@@ -498,8 +504,14 @@ TEST_F(SampleAgentsPrefabsTest, TheDialogsGridListsScrollBackToTheirStart) {
         EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
         EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
         const auto listY = [&] { return scroll->get_transform()->get_localPosition().y; };
+        const float placed = listY();
+        const float placedWindow = panel->get_finalClipRegion().y;
         scroll->ResetPosition();
         const float start = listY();
+        // The list stands at its start before the view resets it: the rows do not move when it
+        // does.
+        EXPECT_FLOAT_EQ(start, placed);
+        EXPECT_FLOAT_EQ(panel->get_finalClipRegion().y, placedWindow);
         scroll->MoveRelative({0.0f, 300.0f, 0.0f});
         ASSERT_NE(listY(), start);
         scroll->ResetPosition();

@@ -23,8 +23,10 @@ const std::vector<GridScrolledList>& GridScrolledLists();
 
 // For a prefab of the table: points its view's scroll view field at the grid scroll's own
 // scroll view, gives that one side margins spanning the grid's window, drops the scroll field's
-// own object and holds the grid scroll's at rest where the list asks it. Other prefabs are left as
-// they are. False with the error when a listed prefab lacks its parts.
+// own object and either holds the grid scroll's at rest where the list asks it or starts the list
+// where the view's reset puts it (its first line a soft edge below the window's top, the window
+// where it was placed). Other prefabs are left as they are. False with the error when a listed
+// prefab lacks its parts.
 bool ScrollTheGridsList(ViewPrefab& prefab, std::string& error);
 
 } // namespace sample_content

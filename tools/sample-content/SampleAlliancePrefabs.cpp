@@ -1,5 +1,6 @@
 #include "SampleAlliancePrefabs.h"
 
+#include "SampleGridScrolledLists.h"
 #include "SampleLayout.h"
 #include "SampleTextInputs.h"
 #include "SampleViewParts.h"
@@ -296,9 +297,7 @@ const std::vector<ViewPrefabDeclaration>& SampleAlliancePrefabDeclarations() {
                                        1280.0f, 720.0f, true),
             },
             {"AllyActionsView", "ApplicantsActionsView"}),
-        {{"AllianceNonMemberView", "ItemsRoot", "ItemVisibilityProvider"},
-         {"SearchAllianceScreen", "ItemsLayout", "VisibilityProvider"},
-         {"AllianceMemberListScreen", "MembersLayout", "MembersVisibilityProvider"}});
+        {{"AllianceMemberListScreen", "MembersLayout", "MembersVisibilityProvider"}});
     return declarations;
 }
 #undef SAMPLE_ALLIANCE_PREFAB
@@ -315,7 +314,8 @@ bool SampleAlliancePrefabs(std::vector<ViewPrefab>& prefabs, std::string& error)
     prefabs.clear();
     for (const ViewPrefabDeclaration& declared : SampleAlliancePrefabDeclarations()) {
         prefabs.emplace_back();
-        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error) ||
+            !ScrollTheGridsList(prefabs.back(), error))
             return false;
         ShowInputsOnTheirLabels(prefabs.back().root, "");
         if (!MakeInputsFocusable(prefabs.back(), declared, error))

@@ -1,5 +1,6 @@
 #include "SampleBastionPrefabs.h"
 
+#include "SampleGridScrolledLists.h"
 #include "SampleScreenLayouts.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
@@ -317,7 +318,8 @@ bool SampleBastionPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) 
     }
     for (const ViewPrefabDeclaration& declared : SampleBastionPrefabDeclarations()) {
         prefabs.emplace_back();
-        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error) ||
+            !ScrollTheGridsList(prefabs.back(), error))
             return false;
     }
     // Stored hidden: the attack screen's sidebar line (the template its lines are copied from),

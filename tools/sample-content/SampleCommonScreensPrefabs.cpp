@@ -1,5 +1,6 @@
 #include "SampleCommonScreensPrefabs.h"
 
+#include "SampleGridScrolledLists.h"
 #include "SampleLayout.h"
 #include "SampleScreenLayouts.h"
 #include "SampleTextInputs.h"
@@ -367,7 +368,8 @@ bool SampleCommonScreensPrefabs(std::vector<ViewPrefab>& prefabs, std::string& e
     }
     for (const ViewPrefabDeclaration& declared : SampleCommonScreensPrefabDeclarations()) {
         prefabs.emplace_back();
-        if (!BuildViewPrefab(declared, classes, prefabs.back(), error))
+        if (!BuildViewPrefab(declared, classes, prefabs.back(), error) ||
+            !ScrollTheGridsList(prefabs.back(), error))
             return false;
         if (declared.path == "AgentsCheckView" && !HoldCheckPicturesInPlace(prefabs.back(), error))
             return false;

@@ -16,10 +16,15 @@ namespace sample_content {
 // it (a scroll view of an object of its own would scroll nothing).
 const std::vector<GridScrolledList>& GridScrolledLists() {
     static const std::vector<GridScrolledList> lists = {
-        {"AgentAssignView", "ItemsScrollView", "ItemsScrollGrid"},
-        {"AgentTrainingView", "ItemsScroll", "VisibilityProvider"},
-        {"AgentChoicesDialog", "ScrollView", "VisibilityProvider"},
-        {"ObjectivesView", "ItemsScroll", "ItemsGridScroll"},
+        {"AgentAssignView", "ItemsScrollView", "ItemsScrollGrid", false},
+        {"AgentTrainingView", "ItemsScroll", "VisibilityProvider", false},
+        {"AgentChoicesDialog", "ScrollView", "VisibilityProvider", false},
+        {"ObjectivesView", "ItemsScroll", "ItemsGridScroll", false},
+        // The check springs its panel back to the saved place when it opens.
+        {"AgentsCheckView", "AgentsScroll", "AgentsScrollGrid", true},
+        {"AllianceNonMemberView", "ItemsScroll", "ItemVisibilityProvider", false},
+        {"SearchAllianceScreen", "ScrollView", "VisibilityProvider", false},
+        {"AssignSoldierView", "itemsScroll", "itemsVirtualScroll", false},
     };
     return lists;
 }
@@ -64,10 +69,38 @@ float FloatAt(const std::vector<uint8_t>& bytes, size_t at) {
     return value;
 }
 
+void SetFloatAt(std::vector<uint8_t>& bytes, size_t at, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    SetInt32At(bytes, at, bits);
+}
+
 std::vector<LayoutComponent>::iterator ComponentNamed(LayoutNode& node, const char* className) {
     return std::find_if(
         node.components.begin(), node.components.end(),
         [className](const LayoutComponent& c) { return std::strcmp(c.className, className) == 0; });
+}
+
+void FollowTheHolder(LayoutNode& node, const std::string& from, const std::string& to) {
+    for (LayoutComponent& component : node.components)
+        for (LayoutReference& reference : component.references)
+            if (reference.node == from || reference.node.rfind(from + "/", 0) == 0)
+                reference.node = to + reference.node.substr(from.size());
+    for (LayoutNode& child : node.children)
+        FollowTheHolder(child, from, to);
+}
+
+// A spring to the view's saved place counts from the panel's parent: on the root, hung below the
+// screen with the rest of a sliding screen, the panel would spring the rows a slide away.
+void HoldAtRest(ViewPrefab& prefab, LayoutNode& grid) {
+    const std::string name = grid.name;
+    LayoutNode holder{name + "Place", {}, {}};
+    holder.position = grid.position;
+    holder.active = grid.active;
+    grid.position = {};
+    holder.children.push_back(std::move(grid));
+    grid = std::move(holder);
+    FollowTheHolder(prefab.root, name, name + "Place/" + name);
 }
 
 } // namespace
@@ -99,10 +132,12 @@ bool ScrollTheGridsList(ViewPrefab& prefab, std::string& error) {
         const auto panel = ComponentNamed(*gridNode, "UIPanel");
         const auto view = ComponentNamed(*gridNode, "UICustomScrollView");
         size_t leftAt = 0, rightAt = 0, total = 0;
-        // The panel's record opens with its clipping, then its window's centre and size.
-        constexpr size_t kWindowX = 4, kWindowWidth = 12;
+        // The panel's record opens with its clipping, then its window's centre and size, then
+        // its soft edges.
+        constexpr size_t kWindowX = 4, kWindowY = 8, kWindowWidth = 12, kWindowHeight = 16,
+                         kSoftnessY = 24;
         if (panel == gridNode->components.end() || view == gridNode->components.end() ||
-            panel->fields.size() < kWindowWidth + 4 ||
+            panel->fields.size() < kSoftnessY + 4 ||
             !CustomScrollFieldAt("expandOnLeft", leftAt, total) ||
             !CustomScrollFieldAt("expandOnRight", rightAt, total) || view->fields.size() != total) {
             error =
@@ -115,6 +150,16 @@ bool ScrollTheGridsList(ViewPrefab& prefab, std::string& error) {
                    static_cast<uint32_t>(static_cast<int32_t>(std::lround(halfWidth - x))));
         SetInt32At(view->fields, rightAt,
                    static_cast<uint32_t>(static_cast<int32_t>(std::lround(halfWidth + x))));
+        // The list starts where the view's reset puts it, the top of its first line (the grid
+        // scroll's object) its soft edge below the window's top, so the rows stand there before
+        // the reset comes too; the window stays where it was placed.
+        if (!list.heldAtRest) {
+            const float windowTop =
+                FloatAt(panel->fields, kWindowY) + FloatAt(panel->fields, kWindowHeight) / 2.0f;
+            const float shift = windowTop - FloatAt(panel->fields, kSoftnessY);
+            gridNode->position.y += shift;
+            SetFloatAt(panel->fields, kWindowY, FloatAt(panel->fields, kWindowY) - shift);
+        }
         scroll->node = grid->node;
         scroll->component = static_cast<size_t>(view - gridNode->components.begin());
         auto& children = prefab.root.children;
@@ -122,6 +167,12 @@ bool ScrollTheGridsList(ViewPrefab& prefab, std::string& error) {
             std::remove_if(children.begin(), children.end(),
                            [&list](const LayoutNode& n) { return n.name == list.scroll; }),
             children.end());
+        if (list.heldAtRest) {
+            const auto held =
+                std::find_if(children.begin(), children.end(),
+                             [&list](const LayoutNode& n) { return n.name == list.grid; });
+            HoldAtRest(prefab, *held);
+        }
     }
     return true;
 }

@@ -58,6 +58,9 @@
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViews.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Screens/Agents/Dialogs/AgentsDossierView.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
+#include "UI/Screens/AllianceNew/AllianceNonMember.h"
+#include "UI/Screens/AllianceNew/SearchAlliance/SearchAlliance.h"
 #include "UI/Screens/Objectives/ObjectivesViews.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIGeometry.h"
@@ -423,8 +426,14 @@ TEST_F(SampleAgentsPrefabsTest, TheTabsListsScrollBackToTheirStart) {
         EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
         EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
         const auto listY = [&] { return scroll->get_transform()->get_localPosition().y; };
+        const float placed = listY();
+        const float placedWindow = panel->get_finalClipRegion().y;
         scroll->ResetPosition();
         const float start = listY();
+        // The list stands at its start before the view resets it: the rows do not move when it
+        // does.
+        EXPECT_FLOAT_EQ(start, placed);
+        EXPECT_FLOAT_EQ(panel->get_finalClipRegion().y, placedWindow);
         scroll->MoveRelative({0.0f, 300.0f, 0.0f});
         ASSERT_NE(listY(), start);
         scroll->ResetPosition();
@@ -445,12 +454,15 @@ GridListParts GridListPartsOf(System::Object* view) {
     return typed ? GridListParts{(typed->*Scroll).Get(), (typed->*Grid).Get()} : GridListParts{};
 }
 
-// The agent choices dialog's and the objectives' lists, as the tabs' above: the view's scroll
-// view is the grid scroll's own, spanning its window, so the view's reset brings a scrolled list
-// back to its start.
+// The agent choices dialog's, the objectives', the alliance landing page's, the alliance
+// search's and the assign-soldiers lists, as the tabs' above: the view's scroll view is the grid
+// scroll's own, spanning its window, so the view's reset brings a scrolled list back to its start.
 TEST_F(SampleAgentsPrefabsTest, TheDialogsGridListsScrollBackToTheirStart) {
     namespace choices = agents::AgentChoicesList;
     namespace objectives = Vorn::Tarnwick::UIIoC::Game::Objectives;
+    namespace alliance = Vorn::Tarnwick::UIIoC::Game::AllianceNew;
+    namespace search = alliance::SearchAlliance;
+    namespace bastion = alliance::AllianceBastion;
     struct Case {
         const char* path;
         const char* view;
@@ -463,6 +475,16 @@ TEST_F(SampleAgentsPrefabsTest, TheDialogsGridListsScrollBackToTheirStart) {
         {"ObjectivesView", "ObjectivesView",
          GridListPartsOf<objectives::ObjectivesView, &objectives::ObjectivesView::ItemsScroll,
                          &objectives::ObjectivesView::ItemsGridScroll>},
+        {"AllianceNonMemberView", "AllianceNonMemberView",
+         GridListPartsOf<alliance::AllianceNonMemberView,
+                         &alliance::AllianceNonMemberView::ItemsScroll,
+                         &alliance::AllianceNonMemberView::ItemVisibilityProvider>},
+        {"SearchAllianceScreen", "SearchAllianceView",
+         GridListPartsOf<search::SearchAllianceView, &search::SearchAllianceView::ScrollView,
+                         &search::SearchAllianceView::VisibilityProvider>},
+        {"AssignSoldierView", "AssignSoldierView",
+         GridListPartsOf<bastion::AssignSoldierView, &bastion::AssignSoldierView::itemsScroll,
+                         &bastion::AssignSoldierView::itemsVirtualScroll>},
     };
     ASSERT_TRUE(s_Written) << s_Error;
     for (const Case& c : cases) {
@@ -482,8 +504,14 @@ TEST_F(SampleAgentsPrefabsTest, TheDialogsGridListsScrollBackToTheirStart) {
         EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
         EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
         const auto listY = [&] { return scroll->get_transform()->get_localPosition().y; };
+        const float placed = listY();
+        const float placedWindow = panel->get_finalClipRegion().y;
         scroll->ResetPosition();
         const float start = listY();
+        // The list stands at its start before the view resets it: the rows do not move when it
+        // does.
+        EXPECT_FLOAT_EQ(start, placed);
+        EXPECT_FLOAT_EQ(panel->get_finalClipRegion().y, placedWindow);
         scroll->MoveRelative({0.0f, 300.0f, 0.0f});
         ASSERT_NE(listY(), start);
         scroll->ResetPosition();

@@ -9,6 +9,7 @@
 #include "SampleDialogSlide.h"
 #include "SampleFacilitiesPrefabs.h"
 #include "SampleGearPrefabs.h"
+#include "SampleGridScrolledLists.h"
 #include "SampleLayout.h"
 #include "SharedSample.h"
 
@@ -35,6 +36,9 @@
 #include "Text/ScriptBindings/TextBindings.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Screens/Common/AgentsCheck/AgentsCheck.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxOpenView.h"
 #include "UI/Screens/Facilities/Details/DetailsView.h"
 #include "UI/Screens/Facilities/FacilityItemView.h"
@@ -183,9 +187,11 @@ Bound BoundObject(System::Object* value, const ferrox::Class* wanted) {
 }
 
 // Every stored reference of the view names an object of the instance of the field's class, on
-// the child named after the field (an array's one element on that child's child "0"); the
-// textures the sample has no pictures for stay empty.
-void ExpectEveryFieldBound(System::Object& view, GameObject& made, int atLeast) {
+// the child named after the field (an array's one element on that child's child "0"; a grid
+// scrolled list's scroll view on its grid scroll's object); the textures the sample has no
+// pictures for stay empty.
+void ExpectEveryFieldBound(const std::string& path, System::Object& view, GameObject& made,
+                           int atLeast) {
     int bound = 0;
     for (const ferrox::Field& field : view.GetClass()->fields) {
         if ((field.flags & ferrox::kFieldAccessMask) != ferrox::kFieldPublic || field.IsStatic() ||
@@ -219,6 +225,9 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made, int atLeast) 
         } else {
             found = BoundObject(value, ferrox::ClassFromType(field.type));
         }
+        for (const sample_content::GridScrolledList& list : sample_content::GridScrolledLists())
+            if (path == list.path && field.name == std::string(list.scroll))
+                ownerName = list.grid;
         ASSERT_NE(found.owner, nullptr);
         EXPECT_EQ(Text(found.owner->get_name()), ownerName);
         EXPECT_EQ(RootID(*found.owner), made.GetInstanceID());
@@ -281,7 +290,7 @@ TEST_F(SampleGearFacilitiesPrefabsTest, EveryPrefabInstantiatesWithItsViewsWidge
             EXPECT_EQ(line.find("serialization layout"), std::string::npos) << line;
         System::Object* view = ViewOn(*made, expected.viewClass);
         ASSERT_NE(view, nullptr);
-        ExpectEveryFieldBound(*view, *made, expected.bound);
+        ExpectEveryFieldBound(expected.path, *view, *made, expected.bound);
         DestroyObjectHighLevel(made);
     }
 }
@@ -388,7 +397,9 @@ TEST_F(SampleGearFacilitiesPrefabsTest,
     auto localPosition = [](GameObject& go) {
         return static_cast<Transform*>(go.GetTransformComponent())->GetLocalPosition();
     };
-    GameObject* scroll = FindChild(*check, "AgentsScrollGrid");
+    GameObject* holder = FindChild(*check, "AgentsScrollGridPlace");
+    ASSERT_NE(holder, nullptr);
+    GameObject* scroll = FindChild(*holder, "AgentsScrollGrid");
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(FindChild(*check, "AgentsRoot"), nullptr);
     EXPECT_NE(FindChild(*scroll, "AgentsRoot"), nullptr);
@@ -400,7 +411,10 @@ TEST_F(SampleGearFacilitiesPrefabsTest,
     GameObject* backdrop = FindChild(*check, "Backdrop");
     ASSERT_NE(backdrop, nullptr);
     const auto middle = localPosition(*backdrop);
-    const auto at = localPosition(*scroll);
+    // The grid scroll's object rests at its holder's origin, the holder where the layout put it.
+    EXPECT_EQ(localPosition(*scroll).x, 0.0f);
+    EXPECT_EQ(localPosition(*scroll).y, 0.0f);
+    const auto at = localPosition(*holder);
     const float left =
         at.x - middle.x + panel->mClipOffset.x + panel->mClipRange.x - panel->mClipRange.z / 2;
     const float right = left + panel->mClipRange.z;
@@ -436,6 +450,37 @@ TEST_F(SampleGearFacilitiesPrefabsTest,
         EXPECT_LE(previousRight, 610.0f); // inside the 1220-unit row
     }
     DestroyObjectHighLevel(check);
+}
+
+// The check's view springs its scroll view's panel to the saved place (none saved: the panel's
+// parent's origin) when it opens: that scroll view is the grid scroll's own, whose content box
+// spans the window across the list, and its panel rests at its holder's origin, so a scrolled
+// list springs back to its start (an empty scroll view of its own would move nothing).
+TEST_F(SampleGearFacilitiesPrefabsTest, TheAgentsCheckSpringsAScrolledListBackToItsStart) {
+    namespace check = Vorn::Tarnwick::UIIoC::Game::Common::AgentsCheck;
+    ASSERT_TRUE(s_Written) << s_Error;
+    GameObject* made = LoadInstance(s_Root, "AgentsCheckView");
+    ASSERT_NE(made, nullptr);
+    auto* view = dynamic_cast<check::AgentsCheckView*>(ViewOn(*made, "AgentsCheckView"));
+    ASSERT_NE(view, nullptr);
+    UICustomScrollView* scroll = view->AgentsScroll.Get();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(view->AgentsScrollGrid.Get(), nullptr);
+    EXPECT_EQ(scroll->get_gameObject().Get(), view->AgentsScrollGrid->get_gameObject().Get());
+    ferrox::Ref<UIPanel> panel = scroll->get_gameObject()->GetComponent<UIPanel>();
+    ASSERT_TRUE(panel);
+    scroll->set_StartCoord(-2000);
+    scroll->set_EndCoord(0);
+    const OndraEngine::Vector4 window = panel->get_finalClipRegion();
+    EXPECT_FLOAT_EQ(scroll->GetLeft(), window.x - window.z / 2.0f);
+    EXPECT_FLOAT_EQ(scroll->GetRight(), window.x + window.z / 2.0f);
+    // The panel stands where the spring sends it with nothing saved; a drag moves that panel.
+    const auto listAt = [&] { return panel->get_transform()->get_localPosition(); };
+    EXPECT_FLOAT_EQ(listAt().x, 0.0f);
+    EXPECT_FLOAT_EQ(listAt().y, 0.0f);
+    scroll->MoveRelative({0.0f, 300.0f, 0.0f});
+    EXPECT_NE(listAt().y, 0.0f);
+    DestroyObjectHighLevel(made);
 }
 
 // Panels number their draw calls' render queues from their own start: a list panel starting
@@ -588,7 +633,8 @@ TEST_F(SampleGearFacilitiesPrefabsTest, NestedViewsCarryTheirOwnWidgets) {
         {"AgentPicker", "ItemPrefab", "AgentView", 8},
     };
     for (const Nested& nested : kNested) {
-        SCOPED_TRACE(std::string(nested.path) + "/" + nested.field);
+        const std::string at = std::string(nested.path) + "/" + nested.field;
+        SCOPED_TRACE(at);
         GameObject* made = LoadInstance(s_Root, nested.path);
         ASSERT_NE(made, nullptr);
         for (const std::string& line : Complaints())
@@ -597,7 +643,7 @@ TEST_F(SampleGearFacilitiesPrefabsTest, NestedViewsCarryTheirOwnWidgets) {
         ASSERT_NE(holder, nullptr);
         System::Object* view = ViewOn(*holder, nested.viewClass);
         ASSERT_NE(view, nullptr);
-        ExpectEveryFieldBound(*view, *made, nested.bound);
+        ExpectEveryFieldBound(at, *view, *made, nested.bound);
         // The outer view's field holds the nested object (or its view).
         System::Object* outer = nullptr;
         for (int i = 0; i < made->GetComponentCount() && outer == nullptr; ++i)
@@ -623,7 +669,7 @@ TEST_F(SampleGearFacilitiesPrefabsTest, NestedViewsCarryTheirOwnWidgets) {
         ASSERT_NE(copy, nullptr);
         System::Object* copied = ViewOn(*copy, nested.viewClass);
         ASSERT_NE(copied, nullptr);
-        ExpectEveryFieldBound(*copied, *copy, nested.bound);
+        ExpectEveryFieldBound(at, *copied, *copy, nested.bound);
         DestroyObjectHighLevel(copy);
         DestroyObjectHighLevel(made);
     }

@@ -2,6 +2,7 @@
 // markers and the PvP battle's squad window, read from the prefabs' declarations with their
 // layout files: each stays in the frame between the main bar's strips and reads as what it is.
 #include "SampleAlliancePrefabs.h"
+#include "SampleLayout.h"
 #include "SamplePvePrefabs.h"
 #include "SamplePvpPrefabs.h"
 #include "SampleScreenLayouts.h"
@@ -105,24 +106,34 @@ TEST(SampleScreenWindows, AnAllianceActionRowIsItsButton) {
 }
 
 // The suggested alliances: four whole rows from just under the bar's title down to the bottom
-// bar, the fifth wholly below it (the list's window is the frame), so no row is cut by an edge.
+// bar in a window of whole rows, the fifth wholly below it, so no row is cut by an edge.
 TEST(SampleScreenWindows, TheSuggestedAlliancesShowWholeRows) {
     const ViewPrefabDeclaration view = LaidOut("AllianceNonMemberView");
     const PlacedField* provider = PlaceOf(view, "ItemVisibilityProvider");
     const PlacedField* rows = PlaceOf(view, "ItemsRoot");
     ASSERT_NE(provider, nullptr);
     ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(provider->clipsToPlace);
+    ASSERT_EQ(provider->step, rows->step);
     ASSERT_GT(rows->step, static_cast<float>(rows->height));
+    EXPECT_EQ(static_cast<float>(provider->height), 4.0f * rows->step);
     const float half = static_cast<float>(rows->height) / 2.0f;
-    // The rows hang one a line below the list's origin.
+    const float windowTop = provider->y + static_cast<float>(provider->height) / 2.0f;
+    const float windowBottom = windowTop - static_cast<float>(provider->height);
+    EXPECT_GE(windowBottom, kOverTheBottomBar + 10.0f);
+    // The rows' grid hangs from the window's top edge, one a line down from a line below its
+    // origin; the reset puts the list's start the window's soft edge below that top.
+    const float softEdge = PanelWindow{}.softness;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const float middle = provider->y - rows->step * static_cast<float>(i + 1);
+        const float middle =
+            windowTop + rows->y - rows->step * static_cast<float>(i + 1) - softEdge;
         if (i < 4) {
             EXPECT_LE(middle + half, 190.0f); // under the bar's title
             EXPECT_GE(middle - half, kOverTheBottomBar + 10.0f);
+            EXPECT_GE(middle - half, windowBottom - softEdge);
         } else {
-            EXPECT_LE(middle + half, kOverTheBottomBar + 10.0f);
+            EXPECT_LE(middle + half, windowBottom);
         }
     }
 }

@@ -28,10 +28,14 @@ void BindClick(V& view, const ferrox::Ref<UIButton>& button, const ferrox::Ref<V
                         ferrox::Ref<IBossBaseItemViewModel>(vm.Get()))));
 }
 
-// What the active and the joinable items show alike.
-template <class V> void WireRunning(V& view, const ferrox::Ref<IBossRunningItemViewModel>& vm) {
+// What the active and the joinable items show alike: the pictures (bound before the time) and
+// the counts (after it).
+template <class V> void WirePictures(V& view, const ferrox::Ref<IBossRunningItemViewModel>& vm) {
     BindPicture(view, view._iconBindingFactory, vm->icon().Object(), view.icon, "bcreate");
     BindPicture(view, view._backgroundBindingFactory, vm->back().Object(), view.back, "dossier");
+}
+
+template <class V> void WireCounts(V& view, const ferrox::Ref<IBossRunningItemViewModel>& vm) {
     Bind<V, std::int32_t>(
         view, vm->curParticipate(),
         +[](V* v, std::int32_t n) { SetText(v->participationText, std::to_string(n)); });
@@ -83,10 +87,11 @@ void BossItemView::Wire() {
         +[](V* v, StringRef n, StringRef c, InfusionScope s) {
             SetText(v->nameLabel, BossItemTitle(n, c, s));
         });
+    WirePictures(*this, vm);
     Bind<V, std::int32_t, InfusionStatus>(
         *this, vm->timeLeft(), vm->status(),
         +[](V* v, std::int32_t t, InfusionStatus s) { SetText(v->timeLeft, BossItemTime(t, s)); });
-    WireRunning(*this, vm);
+    WireCounts(*this, vm);
     Bind<V, InfusionStatus>(
         *this, vm->status(), +[](V* v, InfusionStatus s) { v->OnStatusChanged(s); });
     BindClick(*this, button, vm);
@@ -140,13 +145,14 @@ void BossJoinItemView::Wire() {
         +[](V* v, StringRef n, StringRef c, InfusionScope s) {
             SetText(v->name, BossItemTitle(n, c, s));
         });
+    WirePictures(*this, vm);
     Bind<V, std::int32_t>(
         *this, vm->timeLeft(), +[](V* v, std::int32_t t) {
             SetText(v->timeLeft, BossClock(t));
             SetActive(v->normalGroup, t > 0);
             SetActive(v->lockedGroup, t <= 0);
         });
-    WireRunning(*this, vm);
+    WireCounts(*this, vm);
     Bind<V, InfusionStatus>(
         *this, vm->status(), +[](V* v, InfusionStatus s) {
             if (s == InfusionStatus::ToBeRemoved)

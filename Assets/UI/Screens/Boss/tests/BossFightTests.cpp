@@ -86,42 +86,6 @@ public:
     void OnDestroyed() override {}
 };
 
-class SteppedTimer final : public System::Object, public ClientKit::Common::ITimer {
-    FERROX_CLASS(SteppedTimer, System::Object)
-    using TickHandler = ClientKit::Common::TickHandler;
-    using UpdateHandler = ClientKit::Common::UpdateHandler;
-    using PauseHandler = ClientKit::Common::PauseHandler;
-
-public:
-    SteppedTimer() = default;
-    std::vector<ferrox::Ref<UpdateHandler>> updates;
-    void Step() {
-        auto now = updates;
-        for (auto& handler : now)
-            handler->Invoke();
-    }
-    void add_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
-    void remove_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
-    void add_OnTick(ferrox::Ref<TickHandler>) override {}
-    void remove_OnTick(ferrox::Ref<TickHandler>) override {}
-    void add_OnLateTick(ferrox::Ref<TickHandler>) override {}
-    void remove_OnLateTick(ferrox::Ref<TickHandler>) override {}
-    void add_OnEarlyUpdate(ferrox::Ref<UpdateHandler>) override {}
-    void remove_OnEarlyUpdate(ferrox::Ref<UpdateHandler>) override {}
-    void add_OnUpdate(ferrox::Ref<UpdateHandler> value) override { updates.push_back(value); }
-    void remove_OnUpdate(ferrox::Ref<UpdateHandler> value) override {
-        for (auto it = updates.begin(); it != updates.end(); ++it)
-            if ((*it)->Equals(value.Get())) {
-                updates.erase(it);
-                return;
-            }
-    }
-    void add_OnLateUpdate(ferrox::Ref<UpdateHandler>) override {}
-    void remove_OnLateUpdate(ferrox::Ref<UpdateHandler>) override {}
-    void add_OnPause(ferrox::Ref<PauseHandler>) override {}
-    void remove_OnPause(ferrox::Ref<PauseHandler>) override {}
-};
-
 // Records "music X", "stop", "sound X".
 class RecordingAudio final : public System::Object, public Audio::IAudioManager {
     FERROX_CLASS(RecordingAudio, System::Object)

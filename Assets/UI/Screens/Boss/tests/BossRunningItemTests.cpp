@@ -1,6 +1,7 @@
 // The active-boss and join entries of the boss screen over real digests, the real lobby and the
 // play rules: the creator's name by scope, the taps by status, the reloads, the end of the
 // entry's requests.
+#include "BossHostSupport.h"
 #include "BossTestSupport.h"
 
 #include "Game/Model/Mail/MailServices.h"
@@ -9,7 +10,7 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
 
-// An alliance cache that counts the summary asks; it knows no alliance (GetInfo is null).
+// An alliance cache that counts the summary asks; it knows `info` (none at first).
 class SilentAlliance final : public System::Object, public Services::IAllianceDigest {
     FERROX_CLASS(SilentAlliance, System::Object)
 public:
@@ -17,7 +18,8 @@ public:
     int asks = 0;
     ferrox::Ref<System::Action<>> synced;
     ferrox::Ref<Op> request = ferrox::New<Op>();
-    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return nullptr; }
+    ferrox::Ref<Services::AllianceInfo> info;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
     void add_OnSummarySynced(ferrox::Ref<System::Action<>> h) override {
         synced = ferrox::corlib::Combine(synced, h);
     }
@@ -100,6 +102,61 @@ TEST_F(BossRunningItemTest, TheCreatorIsThePlayerTheAllianceOrTheNicknameTheBack
     // An answer without the nickname keeps it.
     scene.requests->asks[0].onResponse->Invoke(Q::PlayersAttributes::New());
     EXPECT_EQ(U(open->ReadCreatorName()), "[ff0000]Rival");
+}
+
+// An alliance boss names the alliance once its summary arrives, and shows it on the next tick
+// without a signal; the join entry does the same.
+TEST_F(BossRunningItemTest, AnAllianceBossShowsTheAlliancesDisplayNameOnceItsSummaryArrives) {
+    BossScene scene;
+    auto lobby = scene.Lobby();
+    Tarnwick::Game::Model::Alliances::Tests::AllianceWorld guild;
+    guild.alliance->ChangeSummary(S("Night Owls"), nullptr, nullptr);
+    auto timer = ferrox::New<SteppedTimer>();
+    for (bool join : {false, true}) {
+        SCOPED_TRACE(join ? "join" : "active");
+        auto alliance = ferrox::New<SilentAlliance>();
+        auto digest = scene.Digest(
+            scene.Info(SI::InfusionScope::Alliance, "boss", scene.Now(), -1, "creator"));
+        ferrox::Ref<BossRunningItemViewModel> vm;
+        if (join)
+            vm = BossJoinItemViewModel::New(digest, lobby, Factory(alliance), scene.requests,
+                                            nullptr, nullptr, scene.world.rules, timer);
+        else
+            vm = BossItemViewModel::New(digest, lobby, Factory(alliance), scene.requests, nullptr,
+                                        nullptr, scene.events, scene.world.rules, timer);
+        auto shown = vm->creatorName();
+        EXPECT_EQ(U(shown->get_value()), "");
+        alliance->info = guild.alliance;
+        alliance->synced->Invoke();
+        timer->Step();
+        EXPECT_EQ(U(shown->get_value()), "Night Owls");
+        EXPECT_TRUE(scene.requests->asks.empty()) << "no player is asked for";
+        vm->Destroy();
+    }
+}
+
+// Destroying an entry while the creator's nickname is still asked for ends that request.
+TEST_F(BossRunningItemTest, DestroyingAnEntryEndsTheNicknameRequestStillRunning) {
+    BossScene scene;
+    auto lobby = scene.Lobby();
+    for (bool join : {false, true}) {
+        SCOPED_TRACE(join ? "join" : "active");
+        auto digest =
+            scene.Digest(scene.Info(SI::InfusionScope::Public, "boss", scene.Now(), -1, "x"));
+        ferrox::Ref<BossRunningItemViewModel> vm;
+        if (join)
+            vm = BossJoinItemViewModel::New(digest, lobby, nullptr, scene.requests, nullptr,
+                                            nullptr, scene.world.rules, nullptr);
+        else
+            vm = BossItemViewModel::New(digest, lobby, nullptr, scene.requests, nullptr, nullptr,
+                                        scene.events, scene.world.rules, nullptr);
+        ASSERT_FALSE(scene.requests->asks.empty());
+        auto request = scene.requests->asks.back().request;
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->status, OperationStatus::Executing);
+        vm->Destroy();
+        EXPECT_EQ(request->status, OperationStatus::Finalized);
+    }
 }
 
 TEST_F(BossRunningItemTest, ATapOpensTheFightOfARunningBossAndTheRewardOfABeatenOne) {

@@ -9,6 +9,7 @@
 #include "ClientKit/Pushes/BroadcastsListener.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Timer/FactoryFactory.h"
+#include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "Foundation/DI/Container.h"
@@ -59,10 +60,49 @@ public:
     ferrox::StringRef ProgressLabelLocalized() override { return S(""); }
 };
 
+// A client-kit timer whose update runs only when the test steps it.
+class SteppedTimer final : public System::Object, public ClientKit::Common::ITimer {
+    FERROX_CLASS(SteppedTimer, System::Object)
+    using TickHandler = ClientKit::Common::TickHandler;
+    using UpdateHandler = ClientKit::Common::UpdateHandler;
+    using PauseHandler = ClientKit::Common::PauseHandler;
+
+public:
+    SteppedTimer() = default;
+    std::vector<ferrox::Ref<UpdateHandler>> updates;
+    void Step() {
+        auto now = updates;
+        for (auto& handler : now)
+            handler->Invoke();
+    }
+    void add_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
+    void remove_OnEarlyTick(ferrox::Ref<TickHandler>) override {}
+    void add_OnTick(ferrox::Ref<TickHandler>) override {}
+    void remove_OnTick(ferrox::Ref<TickHandler>) override {}
+    void add_OnLateTick(ferrox::Ref<TickHandler>) override {}
+    void remove_OnLateTick(ferrox::Ref<TickHandler>) override {}
+    void add_OnEarlyUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void remove_OnEarlyUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void add_OnUpdate(ferrox::Ref<UpdateHandler> value) override { updates.push_back(value); }
+    void remove_OnUpdate(ferrox::Ref<UpdateHandler> value) override {
+        for (auto it = updates.begin(); it != updates.end(); ++it)
+            if ((*it)->Equals(value.Get())) {
+                updates.erase(it);
+                return;
+            }
+    }
+    void add_OnLateUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void remove_OnLateUpdate(ferrox::Ref<UpdateHandler>) override {}
+    void add_OnPause(ferrox::Ref<PauseHandler>) override {}
+    void remove_OnPause(ferrox::Ref<PauseHandler>) override {}
+};
+
 // The backend queries: only the players' attribute asks are recorded (each with its answer).
 struct AttributeAsk {
     std::vector<std::string> players, keys;
     ferrox::Ref<Q::PlayersAttributesHandler> onResponse;
+    // The operation handed back for the ask.
+    ferrox::Ref<Op> request;
 };
 
 class Requests final : public System::Object, public Q::IVornOnRequests {
@@ -80,8 +120,9 @@ public:
         for (std::int32_t i = 0; keys && i < keys->Count(); ++i)
             ask.keys.push_back(U(keys->get_Item(i)));
         ask.onResponse = onResponse;
+        ask.request = ferrox::New<Op>();
         asks.push_back(ask);
-        return ferrox::New<Op>();
+        return ask.request;
     }
     ferrox::Ref<System::Object> FindAlliances(std::int32_t, std::int32_t, ferrox::StringRef,
                                               ferrox::Ref<Q::DigestListHandler>,

@@ -677,7 +677,7 @@ protected:
         PvpBattleTest::SetUp();
         state->pvpMission = mission;
     }
-    ferrox::Ref<EX::ExecutionViewModel> Dialog() {
+    ferrox::Ref<EX::ExecutionViewModel> Dialog(ferrox::Ref<System::Object> events = nullptr) {
         using namespace UIIoC::Game::Common;
         return EX::ExecutionViewModel::New(
             rules, orders,
@@ -696,7 +696,7 @@ protected:
                         (outcome && outcome->isExecutionSuccess ? " won" : " failed") + " tries " +
                         std::to_string(tries));
                 }),
-            Note("close"), Note("help"), nullptr);
+            Note("close"), Note("help"), std::move(events));
     }
     ferrox::Ref<EX::IMoveViewModel> MoveAt(ferrox::Ref<EX::ExecutionViewModel> dialog, int i) {
         return dialog->moves()->get_Item(i);
@@ -779,6 +779,104 @@ TEST_F(ExecutionTest, TriesRunOutAndLeavingFinishesTheMission) {
     EXPECT_EQ(BattleLog(), std::vector<std::string>{"execute ex_a_slap"});
     again->Destroy();
     EXPECT_EQ(BattleLog().back(), "finish");
+}
+
+// The analytics event of a move says whether another try is left after it.
+TEST_F(ExecutionTest, EachMoveReportsWhetherTriesAreLeft) {
+    auto events = Services::Analytics::GameEvents::New();
+    events->OnPvPMissionExecution = Services::Analytics::GameEventTypes::OnPvpExecution::Static(
+        [](ferrox::Ref<M::State::Pvp::PvpMissionState> m, bool left) {
+            BattleLog().push_back(std::string(m ? "mission " : "none ") + (left ? "left" : "none"));
+        });
+    auto dialog = Dialog(events);
+    auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
+    std::vector<std::string> reports;
+    for (int i = 0; i < 3; ++i) {
+        BattleLog().clear();
+        dialog->PerformExecution(slap);
+        for (const std::string& line : BattleLog())
+            if (line.rfind("mission ", 0) == 0 || line.rfind("none ", 0) == 0)
+                reports.push_back(line);
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"mission left", "mission left", "mission none"}));
+    EXPECT_EQ(BattleLog().back(), "result ex_a_slap failed tries 0");
+    dialog->Destroy();
+}
+
+// The bonus kinds in their order of precedence: the first kind granted names the bonus.
+TEST(ExecutionBonusType, TheFirstKindGrantedNamesTheBonus) {
+    using M::Reference::Prizes::RewardRef;
+    using BoxList =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<M::Reference::Prizes::MysteryBoxRef>>;
+    struct Case {
+        const char* name;
+        std::int32_t hc, mon, pvp, xp, pve, hp;
+        bool boxes;
+        EX::BonusType type;
+    } cases[] = {
+        {"hard currency only", 5, 0, 0, 0, 0, 0, false, EX::BonusType::SC},
+        {"money over energy", 0, 5, 5, 5, 5, 5, true, EX::BonusType::SC},
+        {"PvP energy over XP", 0, 0, 5, 5, 5, 5, true, EX::BonusType::PvpEnergy},
+        {"XP over PvE energy", 0, 0, 0, 5, 5, 5, true, EX::BonusType::XP},
+        {"PvE energy over HP", 0, 0, 0, 0, 5, 5, true, EX::BonusType::PveEnergy},
+        {"HP over boxes", 0, 0, 0, 0, 0, 5, true, EX::BonusType::HP},
+        {"boxes alone", 0, 0, 0, 0, 0, 0, true, EX::BonusType::Ingredient},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reward = ferrox::New<RewardRef>();
+        reward->rewardHC = c.hc;
+        reward->rewardMON = c.mon;
+        reward->rewardPvpEnergy = c.pvp;
+        reward->rewardXP = c.xp;
+        reward->rewardPveEnergy = c.pve;
+        reward->rewardHP = c.hp;
+        if (c.boxes) {
+            reward->mysteryBoxes = BoxList::New();
+            reward->mysteryBoxes->Add(ferrox::New<M::Reference::Prizes::MysteryBoxRef>());
+        }
+        EXPECT_EQ(EX::BonusTypeOf(ferrox::Ref<System::Object>(reward.Get())), c.type);
+    }
+    // An empty list of boxes grants nothing: a fault of the configuration.
+    auto none = ferrox::New<RewardRef>();
+    none->mysteryBoxes = BoxList::New();
+    try {
+        EX::BonusTypeOf(ferrox::Ref<System::Object>(none.Get()));
+        ADD_FAILURE() << "no error";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), "Unknown reward type");
+    }
+}
+
+// The tutorial hears of the dialog's creation and end, and may disable its buttons and hide its
+// help button.
+TEST_F(ExecutionTest, TheTutorialHearsOfTheDialogAndMayLockItsButtons) {
+    namespace TE = M::Tutorial::Exclusions;
+    using M::Tutorial::Enums::UIElement;
+    using M::Tutorial::Enums::UIScreen;
+    rules->AddExclusion(TE::UI_OnScreenCreated::Create(
+        UIScreen::PvpExecution, System::Action<UIScreen>::Static([](UIScreen screen) {
+            BattleLog().push_back("created " + std::to_string(static_cast<int>(screen)));
+        })));
+    rules->AddExclusion(TE::UI_OnScreenDestroyed::Create(
+        UIScreen::PvpExecution, System::Action<UIScreen>::Static([](UIScreen screen) {
+            BattleLog().push_back("destroyed " + std::to_string(static_cast<int>(screen)));
+        })));
+    BattleLog().clear();
+    auto open = Dialog();
+    EXPECT_EQ(BattleLog(), std::vector<std::string>{"created 9"});
+    EXPECT_TRUE(open->isButtonsEnabled()->get_value());
+    EXPECT_TRUE(open->isHelpButtonVisible()->get_value());
+    BattleLog().clear();
+    open->Destroy();
+    EXPECT_EQ(BattleLog(), (std::vector<std::string>{"destroyed 9", "finish"}));
+
+    rules->AddExclusion(TE::UI_DisableElement::Create(UIElement::PvpExecutionButtons));
+    rules->AddExclusion(TE::UI_HideElement::Create(UIElement::HelpButton));
+    auto locked = Dialog();
+    EXPECT_FALSE(locked->isButtonsEnabled()->get_value());
+    EXPECT_FALSE(locked->isHelpButtonVisible()->get_value());
+    locked->Destroy();
 }
 
 // ---- the result of a move

@@ -86,11 +86,11 @@ SoldierDeploymentSlotViewModel::New(ferrox::Ref<System::Object> playInfo,
     IWarfareDigest& digest = WarDigestOf(vm->_warfareDigest.Get());
     vm->_playerDigest = digest.GetPlayerAllianceDigest();
     digest.add_OnBastionChanged(
-        WarDigestEvent::Create<&SoldierDeploymentSlotViewModel::HandleBastionChanged>(vm));
+        WarDigestEvent::Create<&SoldierDeploymentSlotViewModel::HandleOnBastionChanged>(vm));
     if (auto* own = dynamic_cast<Services::IWarAllianceDigest*>(vm->_playerDigest.Get()))
         own->add_OnRosterSynced(
-            System::Action<>::Create<&SoldierDeploymentSlotViewModel::HandleChanged>(vm));
-    vm->HandleBastionChanged();
+            System::Action<>::Create<&SoldierDeploymentSlotViewModel::HandleOnRosterSynced>(vm));
+    vm->HandleOnBastionChanged();
     return vm;
 }
 
@@ -98,14 +98,14 @@ void SoldierDeploymentSlotViewModel::OnDestroyed() {
     DeploySlotRef keep(this);
     WarDigestOf(_warfareDigest.Get())
         .remove_OnBastionChanged(
-            WarDigestEvent::Create<&SoldierDeploymentSlotViewModel::HandleBastionChanged>(keep));
+            WarDigestEvent::Create<&SoldierDeploymentSlotViewModel::HandleOnBastionChanged>(keep));
     if (auto* own = dynamic_cast<Services::IWarAllianceDigest*>(_playerDigest.Get()))
         own->remove_OnRosterSynced(
-            System::Action<>::Create<&SoldierDeploymentSlotViewModel::HandleChanged>(keep));
+            System::Action<>::Create<&SoldierDeploymentSlotViewModel::HandleOnRosterSynced>(keep));
     BaseViewModel::OnDestroyed();
 }
 
-void SoldierDeploymentSlotViewModel::HandleBastionChanged() {
+void SoldierDeploymentSlotViewModel::HandleOnBastionChanged() {
     W::IWarfareInfo* info = WarDigestOf(_warfareDigest.Get()).GetInfo();
     _soldierInfo =
         info && _playerId ? info->GetSoldier(false, _structureId, _playerId) : SoldierInfoRef();

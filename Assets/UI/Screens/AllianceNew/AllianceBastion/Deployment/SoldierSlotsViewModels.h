@@ -85,8 +85,10 @@ public:
     bool ReadIsAssignCardButtonEnabled();
     std::int32_t ReadPower();
     std::int32_t ReadPowerMax();
-    void HandleBastionChanged();
-    void HandleChanged() { SignalStuffThatChanged(); }
+    // Reads the slot's soldier again, then signals.
+    void HandleOnBastionChanged();
+    // Only signals: the keycard permission may have changed.
+    void HandleOnRosterSynced() { SignalStuffThatChanged(); }
 
 protected:
     void OnDestroyed() override;

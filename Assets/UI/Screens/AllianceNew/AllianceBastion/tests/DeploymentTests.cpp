@@ -174,7 +174,8 @@ TEST_F(DeploymentTest, AStructuresSlotsAreItsSoldiersThenEmptyPlacesUpToItsCap) 
         {"str_1", {"p1", "<null>", "<null>"}}, // a warehouse holds three in this alliance
         {"str_2", {"p2", "<null>", "<null>"}},
         {"str_4", {"<null>", "<null>", "<null>"}},
-        {"hq", {}}, // the headquarters has no places
+        {"hq", {}},     // the headquarters has no places
+        {"str_99", {}}, // nor has a structure the bastion does not hold
     };
     for (const Case& c : cases) {
         std::vector<std::string> ids;
@@ -218,6 +219,130 @@ TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"keycard str_1 p1", "soldier str_1 <null>"}));
     filled->Destroy();
     empty->Destroy();
+}
+
+// Slots are matched by player id, all empty places alike: a soldier's slot stays the same view
+// model while the others come and go, and only the ids that are new get a view model made.
+TEST_F(DeploymentTest, TheSlotListKeepsASoldiersSlotWhileOthersComeAndGo) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    log->context = &w;
+    auto factory = SoldierDeploymentSlotViewModelFactory::Bind(
+        log, [](ShellLog* l, ferrox::StringRef structureId, ferrox::StringRef playerId) {
+            l->calls.push_back("make " + Text(playerId));
+            auto* world = static_cast<BastionWorld*>(l->context);
+            return ferrox::Ref<ISoldierDeploymentSlotViewModel>(SoldierDeploymentSlotViewModel::New(
+                world->Rules(), structureId, playerId, world->Digest(), nullptr, nullptr));
+        });
+    auto list = StructureSlotsListViewModel::New(S("str_1"), w.Digest(), factory);
+    auto items = list->items();
+    ASSERT_EQ(items->get_Count(), 3);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"make p1", "make <null>", "make <null>"}));
+
+    w.d.war.Post(false, "p3", "str_1");
+    w.d.Rules().ApplyBastionState(false);
+    list->HandleBastionChanged();
+    ASSERT_EQ(items->get_Count(), 3);
+    EXPECT_EQ(log->calls.size(), 4u) << "only p3 is new";
+    EXPECT_EQ(log->calls.back(), "make p3");
+    ferrox::Ref<ISoldierDeploymentSlotViewModel> p3 = items->get_Item(1);
+
+    // p1 leaves: p3 keeps its view model, one more empty place is made.
+    w.d.war.ClearSoldiers();
+    w.d.war.Post(false, "p3", "str_1");
+    w.d.Rules().ApplyBastionState(false);
+    list->HandleBastionChanged();
+    ASSERT_EQ(items->get_Count(), 3);
+    EXPECT_EQ(items->get_Item(0).Get(), p3.Get());
+    EXPECT_EQ(log->calls.size(), 5u);
+    EXPECT_EQ(log->calls.back(), "make <null>");
+    EXPECT_FALSE(items->get_Item(0)->isEmpty()->get_value());
+    EXPECT_TRUE(items->get_Item(1)->isEmpty()->get_value());
+    EXPECT_TRUE(items->get_Item(2)->isEmpty()->get_value());
+    list->Destroy();
+}
+
+// A soldier the war information does not hold shows as an empty place, yet its id still goes to
+// the dialogs.
+TEST_F(DeploymentTest, ASlotWhoseSoldierIsUnknownIsEmptyButKeepsItsId) {
+    BastionWorld w(false);
+    auto log = ferrox::New<ShellLog>();
+    auto soldiers =
+        AssignSoldier::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
+            l->calls.push_back("soldier " + Text(s) + " " + Text(p));
+        });
+    auto keycards =
+        AssignKeycard::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
+            l->calls.push_back("keycard " + Text(s) + " " + Text(p));
+        });
+    auto ghost = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), S("ghost"), w.Digest(),
+                                                     soldiers, keycards);
+    EXPECT_TRUE(ghost->isEmpty()->get_value());
+    EXPECT_EQ(Text(ghost->playerName()->get_value()), "");
+    EXPECT_EQ(Text(ghost->playerClassIcon()->get_value()), "");
+    EXPECT_EQ(ghost->playerTrainingLevel()->get_value(), 0);
+    EXPECT_FALSE(ghost->isKeycardAssigned()->get_value());
+    ghost->AssignSoldier();
+    ghost->AssignKeycard();
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"soldier str_1 ghost", "keycard str_1 ghost"}));
+    ghost->Destroy();
+}
+
+TEST_F(DeploymentTest, ASlotsPortraitAndTrainingFollowItsTeamLeader) {
+    BastionWorld w(false);
+    auto slot = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), S("p1"), w.Digest(),
+                                                    nullptr, nullptr);
+    struct Case {
+        const char* leader; // null: no team leader at all
+        std::int32_t training;
+        std::int32_t shownTraining;
+    } cases[] = {{nullptr, -1, 0}, {"", 0, 0}, {"ag_nobody", 4, 4}, {"", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leader ? c.leader : "<null>");
+        auto soldier = Tarnwick::Game::Model::Warfare::SoldierInfo::New();
+        soldier->playerId = S("p1");
+        soldier->teamLeaderRefId = c.leader ? S(c.leader) : ferrox::StringRef();
+        soldier->teamLeaderTrainingLevel = c.training;
+        slot->_soldierInfo = soldier;
+        slot->HandleOnRosterSynced();
+        EXPECT_FALSE(slot->isEmpty()->get_value());
+        EXPECT_EQ(Text(slot->playerIcon()->get_value()), "") << "no agent of that id";
+        EXPECT_EQ(slot->playerTrainingLevel()->get_value(), c.shownTraining);
+    }
+    slot->Destroy();
+}
+
+// The tutorial can disable the slot's buttons while it keeps the keycard button usable.
+TEST_F(DeploymentTest, TheTutorialDisablesTheSlotsButtonsAndMayKeepItsKeycardButton) {
+    BastionWorld w(false);
+    using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+    auto slot = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), S("p1"), w.Digest(),
+                                                    nullptr, nullptr);
+    auto& exclusions = *w.d.war.world.player.rules->GetExclusions();
+    struct Case {
+        bool disableDeploy, enableKeycard;
+        bool buttons, keycardButton;
+    } cases[] = {{false, false, true, true},
+                 {true, false, false, false},
+                 {true, true, false, true},
+                 {false, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.disableDeploy) + std::to_string(c.enableKeycard));
+        ferrox::Ref<Ex::Exclusion> disable =
+            Ex::UI_DisableElement::Create(UIElement::SoldierDeployButtons);
+        ferrox::Ref<Ex::Exclusion> enable =
+            Ex::UI_EnableElement::Create(UIElement::AssignKeycardButton);
+        if (c.disableDeploy)
+            exclusions.AddExclusion(disable);
+        if (c.enableKeycard)
+            exclusions.AddExclusion(enable);
+        slot->HandleOnRosterSynced();
+        EXPECT_EQ(slot->isButtonsEnabled()->get_value(), c.buttons);
+        EXPECT_EQ(slot->isAssignCardButtonEnabled()->get_value(), c.keycardButton);
+        exclusions.RemoveExclusion(disable);
+        exclusions.RemoveExclusion(enable);
+    }
+    slot->Destroy();
 }
 
 TEST_F(DeploymentTest, TheHeadquartersIsReadAgainWhenItsUpgradeEndsNotWhenItStarts) {

@@ -2371,6 +2371,125 @@ TEST_F(PveViewTest, TheChecksStopTheCardsOnlyOnceAStopWasAsked) {
     EXPECT_EQ(target->actionState(), UI::GameActions::ActionState::Terminated);
 }
 
+// The step card's groups: a special assignment shows only its own group, a wound hides the
+// narrative; the strip is behind any of them. The narrative label keeps its first text.
+TEST_F(PveViewTest, TheStepCardsGroupsFollowSpecialThenWoundThenNarrative) {
+    GORef go = Root("StepCard");
+    auto card = go->AddComponent<StepCards::StepCardView>();
+    card->SpecialGroup = Child(go, "Special");
+    card->IncapacitatedGroup = Child(go, "Incapacitated");
+    card->NarrativeBackground = Child(go, "Strip");
+    card->NarrativeGroup = Child(go, "Narrative");
+    card->NarrativeLabel = LabelOn(go, "NarrativeText");
+    struct Case {
+        bool incapacitated, narrative, special;
+        bool specialShown, incapacitatedShown, stripShown, narrativeShown;
+    };
+    for (const Case& c : {Case{false, false, false, false, false, false, false},
+                          Case{true, false, false, false, true, true, false},
+                          Case{false, true, false, false, false, true, true},
+                          Case{true, false, true, true, false, true, false},
+                          Case{false, true, true, true, false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.incapacitated) + std::to_string(c.narrative) +
+                     std::to_string(c.special));
+        card->ShowGroups(c.incapacitated, c.narrative, c.special);
+        EXPECT_EQ(Shown(card->SpecialGroup), c.specialShown);
+        EXPECT_EQ(Shown(card->IncapacitatedGroup), c.incapacitatedShown);
+        EXPECT_EQ(Shown(card->NarrativeBackground), c.stripShown);
+        EXPECT_EQ(Shown(card->NarrativeGroup), c.narrativeShown);
+    }
+    card->ShowNarrative(S("the docks are quiet"));
+    card->ShowNarrative(S("a later line"));
+    EXPECT_EQ(TextOf(card->NarrativeLabel), "THE DOCKS ARE QUIET");
+}
+
+// The follow-up cards of one step, in their order of kinds: one card per kind, shown by its
+// first sequence; every sequence spawns the card's effect and gives it its subject. A tap skips
+// the closing pause of a level-up or mission card but never of a region card.
+TEST_F(PveViewTest, EachKindOfFollowUpCardIsOneCardFedPerUpdateAndOnlyRegionsIgnoreATap) {
+    auto second = AddAgent("t_spy");
+    second->xpLevel = 7;
+    static std::vector<std::int32_t> s_levelUps;
+    s_levelUps = {leader->passport, second->passport};
+    // The rules' step unlocks t_next and Milan; two agents levelled up on the way.
+    rules->add_OnRightAfterPveTap(System::Action<>::Bind(rules, [](Rules::PlayRules* r) {
+        auto updates = r->GetLastPlayedPveMission()->lastOutcome->statusUpdates;
+        for (std::int32_t passport : s_levelUps) {
+            auto update = ferrox::New<Refs::Pve::PveStatusUpdate>(
+                Tarnwick::Game::Model::Enums::PveStatusUpdateType::AgentLevelup);
+            update->agentPassport = passport;
+            updates->Add(update);
+        }
+    }));
+    auto vm = Open("t_o3");
+    auto v = MakeView();
+    // A card template with an effect to spawn, and a label of its own.
+    auto cardTemplate = [&](const char* name, auto* tag, const char* labelName) {
+        using V = std::remove_pointer_t<decltype(tag)>;
+        GORef go = Root(name);
+        auto card = go->template AddComponent<V>();
+        card->EffectRoot = Child(go, "Effects");
+        card->EffectPrefab = Root("Effect");
+        return std::make_pair(go, LabelOn(go, labelName));
+    };
+    auto [levelUpGo, levelLabel] =
+        cardTemplate("LevelUpCard", (StepCards::AgentLevelUpCardView*)nullptr, "Level");
+    levelUpGo->GetComponent<StepCards::AgentLevelUpCardView>()->LevelNewLabel = levelLabel;
+    auto [missionGo, missionLabel] =
+        cardTemplate("MissionCard", (StepCards::MissionUnlockedCardView*)nullptr, "Region");
+    missionGo->GetComponent<StepCards::MissionUnlockedCardView>()->RegionName = missionLabel;
+    auto [regionGo, regionLabel] =
+        cardTemplate("RegionCard", (StepCards::RegionUnlockedCardView*)nullptr, "Region");
+    regionGo->GetComponent<StepCards::RegionUnlockedCardView>()->RegionName = regionLabel;
+    v->AgentLevelUpCardViewPrefab = levelUpGo;
+    v->MissionUnlockedCardViewPrefab = missionGo;
+    v->RegionUnlockedCardViewPrefab = regionGo;
+    v->ChoiceCardViewPrefab = nullptr; // the loyalty choice's wait is another test's
+    v->set_viewModel(vm);
+    v->DoActionClick();
+    auto others = ShownCard()->SpawnOtherRoot->get_transform();
+    // The mission-complete card, then one card of each kind, all hidden until their turn.
+    ASSERT_EQ(others->get_childCount(), 4);
+    auto levelUp = others->GetChild(1)->GetComponent<StepCards::AgentLevelUpCardView>();
+    auto mission = others->GetChild(2)->GetComponent<StepCards::MissionUnlockedCardView>();
+    auto region = others->GetChild(3)->GetComponent<StepCards::RegionUnlockedCardView>();
+    ASSERT_TRUE(levelUp && mission && region);
+    auto effects = [](const auto& card) {
+        return card->EffectRoot->get_transform()->get_childCount();
+    };
+    EXPECT_FALSE(levelUp->get_gameObject()->get_activeSelf());
+    // Main card and fade (1.2 s), the mission-complete card (3 s), then the first level-up.
+    Frames(5.0f);
+    EXPECT_TRUE(levelUp->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "1");
+    EXPECT_EQ(effects(levelUp), 1);
+    // The tap ends the pause: the second sequence flips the same card to the second agent.
+    v->CardButtonClick();
+    EXPECT_TRUE(levelUp->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "7");
+    EXPECT_EQ(effects(levelUp), 2);
+    Frames(1.0f);
+    EXPECT_EQ(effects(mission), 0); // the second level-up still pauses
+    v->CardButtonClick();
+    EXPECT_TRUE(mission->get_gameObject()->get_activeSelf());
+    EXPECT_NE(TextOf(mission->RegionName).find("TURIN"), std::string::npos);
+    EXPECT_EQ(effects(mission), 1);
+    v->CardButtonClick();
+    EXPECT_TRUE(region->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(region->RegionName), "MILAN");
+    // The region's pause plays out whatever the taps.
+    v->CardButtonClick();
+    Frames(2.5f);
+    v->CardButtonClick();
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value());
+    Log().clear();
+    Frames(0.6f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_EQ(Log(), std::vector<std::string>{"map t_turin"});
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
 // ---- the mission screen's registration
 
 class PveRegistrationTest : public PveTest {

@@ -2035,6 +2035,31 @@ protected:
         auto frame = spawn->GetChild(spawn->get_childCount() - 1)->get_gameObject();
         return frame->GetComponentInChildren<StepCards::StepCardView>().Get();
     }
+    // A follow-up card's template with an effect to spawn under its effect root.
+    template <class V> ferrox::Ref<V> FollowUpTemplate(const char* name) {
+        GORef go = Root(name);
+        auto card = go->AddComponent<V>();
+        card->EffectRoot = Child(go, "Effects");
+        card->EffectPrefab = Root("Effect");
+        return card;
+    }
+    // Every tap from now on also levels up these agents, in this order.
+    void LevelUpOnEachTap(std::vector<std::int32_t> passports) {
+        s_levelUps = std::move(passports);
+        rules->add_OnRightAfterPveTap(System::Action<>::Bind(rules, [](Rules::PlayRules* r) {
+            auto updates = r->GetLastPlayedPveMission()->lastOutcome->statusUpdates;
+            for (std::int32_t passport : s_levelUps) {
+                auto update = ferrox::New<Refs::Pve::PveStatusUpdate>(
+                    Tarnwick::Game::Model::Enums::PveStatusUpdateType::AgentLevelup);
+                update->agentPassport = passport;
+                updates->Add(update);
+            }
+        }));
+    }
+    static std::int32_t Effects(const GORef& effectRoot) {
+        return effectRoot->get_transform()->get_childCount();
+    }
+    static inline std::vector<std::int32_t> s_levelUps;
     UI::GameActions::Testing::FakeEngineTime clock;
     ferrox::Ref<PveView> view;
     std::vector<GORef> roots;
@@ -2409,41 +2434,19 @@ TEST_F(PveViewTest, TheStepCardsGroupsFollowSpecialThenWoundThenNarrative) {
 TEST_F(PveViewTest, EachKindOfFollowUpCardIsOneCardFedPerUpdateAndOnlyRegionsIgnoreATap) {
     auto second = AddAgent("t_spy");
     second->xpLevel = 7;
-    static std::vector<std::int32_t> s_levelUps;
-    s_levelUps = {leader->passport, second->passport};
     // The rules' step unlocks t_next and Milan; two agents levelled up on the way.
-    rules->add_OnRightAfterPveTap(System::Action<>::Bind(rules, [](Rules::PlayRules* r) {
-        auto updates = r->GetLastPlayedPveMission()->lastOutcome->statusUpdates;
-        for (std::int32_t passport : s_levelUps) {
-            auto update = ferrox::New<Refs::Pve::PveStatusUpdate>(
-                Tarnwick::Game::Model::Enums::PveStatusUpdateType::AgentLevelup);
-            update->agentPassport = passport;
-            updates->Add(update);
-        }
-    }));
+    LevelUpOnEachTap({leader->passport, second->passport});
     auto vm = Open("t_o3");
     auto v = MakeView();
-    // A card template with an effect to spawn, and a label of its own.
-    auto cardTemplate = [&](const char* name, auto* tag, const char* labelName) {
-        using V = std::remove_pointer_t<decltype(tag)>;
-        GORef go = Root(name);
-        auto card = go->template AddComponent<V>();
-        card->EffectRoot = Child(go, "Effects");
-        card->EffectPrefab = Root("Effect");
-        return std::make_pair(go, LabelOn(go, labelName));
-    };
-    auto [levelUpGo, levelLabel] =
-        cardTemplate("LevelUpCard", (StepCards::AgentLevelUpCardView*)nullptr, "Level");
-    levelUpGo->GetComponent<StepCards::AgentLevelUpCardView>()->LevelNewLabel = levelLabel;
-    auto [missionGo, missionLabel] =
-        cardTemplate("MissionCard", (StepCards::MissionUnlockedCardView*)nullptr, "Region");
-    missionGo->GetComponent<StepCards::MissionUnlockedCardView>()->RegionName = missionLabel;
-    auto [regionGo, regionLabel] =
-        cardTemplate("RegionCard", (StepCards::RegionUnlockedCardView*)nullptr, "Region");
-    regionGo->GetComponent<StepCards::RegionUnlockedCardView>()->RegionName = regionLabel;
-    v->AgentLevelUpCardViewPrefab = levelUpGo;
-    v->MissionUnlockedCardViewPrefab = missionGo;
-    v->RegionUnlockedCardViewPrefab = regionGo;
+    auto levelUpTemplate = FollowUpTemplate<StepCards::AgentLevelUpCardView>("LevelUpCard");
+    levelUpTemplate->LevelNewLabel = LabelOn(levelUpTemplate->get_gameObject(), "Level");
+    auto missionTemplate = FollowUpTemplate<StepCards::MissionUnlockedCardView>("MissionCard");
+    missionTemplate->RegionName = LabelOn(missionTemplate->get_gameObject(), "Region");
+    auto regionTemplate = FollowUpTemplate<StepCards::RegionUnlockedCardView>("RegionCard");
+    regionTemplate->RegionName = LabelOn(regionTemplate->get_gameObject(), "Region");
+    v->AgentLevelUpCardViewPrefab = levelUpTemplate->get_gameObject();
+    v->MissionUnlockedCardViewPrefab = missionTemplate->get_gameObject();
+    v->RegionUnlockedCardViewPrefab = regionTemplate->get_gameObject();
     v->ChoiceCardViewPrefab = nullptr; // the loyalty choice's wait is another test's
     v->set_viewModel(vm);
     v->DoActionClick();
@@ -2454,26 +2457,23 @@ TEST_F(PveViewTest, EachKindOfFollowUpCardIsOneCardFedPerUpdateAndOnlyRegionsIgn
     auto mission = others->GetChild(2)->GetComponent<StepCards::MissionUnlockedCardView>();
     auto region = others->GetChild(3)->GetComponent<StepCards::RegionUnlockedCardView>();
     ASSERT_TRUE(levelUp && mission && region);
-    auto effects = [](const auto& card) {
-        return card->EffectRoot->get_transform()->get_childCount();
-    };
     EXPECT_FALSE(levelUp->get_gameObject()->get_activeSelf());
     // Main card and fade (1.2 s), the mission-complete card (3 s), then the first level-up.
     Frames(5.0f);
     EXPECT_TRUE(levelUp->get_gameObject()->get_activeSelf());
     EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "1");
-    EXPECT_EQ(effects(levelUp), 1);
+    EXPECT_EQ(Effects(levelUp->EffectRoot), 1);
     // The tap ends the pause: the second sequence flips the same card to the second agent.
     v->CardButtonClick();
     EXPECT_TRUE(levelUp->get_gameObject()->get_activeSelf());
     EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "7");
-    EXPECT_EQ(effects(levelUp), 2);
+    EXPECT_EQ(Effects(levelUp->EffectRoot), 2);
     Frames(1.0f);
-    EXPECT_EQ(effects(mission), 0); // the second level-up still pauses
+    EXPECT_EQ(Effects(mission->EffectRoot), 0); // the second level-up still pauses
     v->CardButtonClick();
     EXPECT_TRUE(mission->get_gameObject()->get_activeSelf());
     EXPECT_NE(TextOf(mission->RegionName).find("TURIN"), std::string::npos);
-    EXPECT_EQ(effects(mission), 1);
+    EXPECT_EQ(Effects(mission->EffectRoot), 1);
     v->CardButtonClick();
     EXPECT_TRUE(region->get_gameObject()->get_activeSelf());
     EXPECT_EQ(TextOf(region->RegionName), "MILAN");
@@ -2486,6 +2486,45 @@ TEST_F(PveViewTest, EachKindOfFollowUpCardIsOneCardFedPerUpdateAndOnlyRegionsIgn
     Frames(0.6f);
     EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
     EXPECT_EQ(Log(), std::vector<std::string>{"map t_turin"});
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// A press during the pause of the first of two level-up cards on a middle step: the pause ends,
+// the check after it passes (the stop is asked only after the completion), the second card
+// plays in full, the check after it ends the cards, and the press is replayed once.
+TEST_F(PveViewTest, APressDuringTheFirstOfTwoLevelUpsStopsTheCardsAfterTheSecond) {
+    auto second = AddAgent("t_spy");
+    second->xpLevel = 7;
+    LevelUpOnEachTap({leader->passport, second->passport});
+    auto vm = Open("t_long");
+    auto v = MakeView();
+    auto levelUpTemplate = FollowUpTemplate<StepCards::AgentLevelUpCardView>("LevelUpCard");
+    levelUpTemplate->LevelNewLabel = LabelOn(levelUpTemplate->get_gameObject(), "Level");
+    v->AgentLevelUpCardViewPrefab = levelUpTemplate->get_gameObject();
+    v->set_viewModel(vm);
+    v->DoActionClick();
+    auto others = ShownCard()->SpawnOtherRoot->get_transform();
+    ASSERT_EQ(others->get_childCount(), 1);
+    auto levelUp = others->GetChild(0)->GetComponent<StepCards::AgentLevelUpCardView>();
+    // Main card and fade (1.2 s), then the first level-up.
+    Frames(1.5f);
+    ASSERT_TRUE(levelUp->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "1");
+    v->DoActionClick();
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "7");
+    EXPECT_EQ(Effects(levelUp->EffectRoot), 2);
+    EXPECT_EQ(Orders(), std::vector<std::string>{"tap t_long"});
+    Frames(2.9f);
+    EXPECT_EQ(Orders().size(), 1u); // the second card still pauses
+    Frames(0.2f);
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_long", "tap t_long"}));
+    EXPECT_FALSE(vm->terminateCardsAnimation()->get_value());
+    // The replayed tap's show plays to its end and asks for nothing more.
+    Frames(8.0f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_EQ(Orders().size(), 2u);
     v->set_viewModel(nullptr);
     vm->Destroy();
 }

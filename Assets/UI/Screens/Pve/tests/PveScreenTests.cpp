@@ -2529,6 +2529,40 @@ TEST_F(PveViewTest, APressDuringTheFirstOfTwoLevelUpsStopsTheCardsAfterTheSecond
     vm->Destroy();
 }
 
+// A special mission's prizes: both prize cards are made once a prize is won, the gear on the item
+// card; the agent card, with no agent won, is never shown. Without a prize neither is made.
+TEST_F(PveViewTest, AWonPrizeMakesBothPrizeCardsAndShowsTheItemsOnly) {
+    auto vm = Open("t_sp", true);
+    auto v = MakeView();
+    auto itemTemplate = FollowUpTemplate<StepCards::ItemGainedCardView>("ItemCard");
+    itemTemplate->ItemName = Child(itemTemplate->get_gameObject(), "Name")->AddComponent<UILabel>();
+    auto agentTemplate = FollowUpTemplate<StepCards::AgentGainedCardView>("AgentCard");
+    v->ItemGainedCardViewPrefab = itemTemplate->get_gameObject();
+    v->AgentGainedCardViewPrefab = agentTemplate->get_gameObject();
+    v->set_viewModel(vm);
+    // t_sp's chance starts at 0 and gains 1 a tap: the first tap wins nothing.
+    v->DoActionClick();
+    EXPECT_EQ(ShownCard()->SpawnOtherRoot->get_transform()->get_childCount(), 0);
+    Frames(1.4f);
+    ASSERT_FALSE(vm->cardsAnimationRunning()->get_value());
+    v->DoActionClick();
+    auto others = ShownCard()->SpawnOtherRoot->get_transform();
+    ASSERT_EQ(others->get_childCount(), 2);
+    auto item = others->GetChild(0)->GetComponent<StepCards::ItemGainedCardView>();
+    auto agent = others->GetChild(1)->GetComponent<StepCards::AgentGainedCardView>();
+    ASSERT_TRUE(item && agent);
+    Frames(1.5f);
+    EXPECT_TRUE(item->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(item->ItemName->get_text()), "KNIFE");
+    EXPECT_EQ(Effects(item->EffectRoot), 1);
+    EXPECT_FALSE(agent->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Effects(agent->EffectRoot), 0);
+    Frames(3.0f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
 // ---- the mission screen's registration
 
 class PveRegistrationTest : public PveTest {

@@ -126,10 +126,10 @@ FERROX_DESCRIBE(PveOutcomeCall) {
 
 namespace {
 
-// A card's data: the view model's setter with the subject of one sequence.
+// A card's data: the view model's setter, called with the subject of one sequence (the
+// level-up card takes the passport instead).
 #define VORN_PVECARDDATA_FIELDS(F)                                                                 \
     F(ferrox::Ref<System::Object>, viewModel, ferrox::kFieldPublic)                                \
-    F(ferrox::Ref<System::Object>, subject, ferrox::kFieldPublic)                                  \
     F(std::int32_t, passport, ferrox::kFieldPublic)
 } // namespace
 class PveCardData final : public System::Object {
@@ -137,7 +137,7 @@ class PveCardData final : public System::Object {
 public:
     VORN_PVECARDDATA_FIELDS(FERROX_DECLARE_FIELD)
     PveCardData() = default;
-    void Run() {
+    void Run(ferrox::Ref<System::Object> subject) {
         ObjectRef keep = viewModel;
         if (auto* item = dynamic_cast<SC::ItemGainedCardViewModel*>(viewModel.Get()))
             item->SetItem(ferrox::Ref<Refs::Items::ItemRef>(
@@ -238,6 +238,12 @@ template <class TView> ferrox::Ref<TView> CreateCard(SC::StepCardView& card, con
     go->SetActive(false);
     return view;
 }
+
+// One follow-up sequence's data call: the setter and the subject it is called with.
+struct CardData {
+    ferrox::Ref<PveCardData> data;
+    ObjectRef subject;
+};
 
 template <class TView> GORef EffectPrefabOf(const ferrox::Ref<TView>& view) {
     return view ? view->EffectPrefab : GORef();
@@ -411,27 +417,27 @@ void PveView::PlayOutcome(bool hasOutcome) {
     // A follow-up card's sequence: flip out, its effect, shown on the first, its data, flip in,
     // the pause.
     auto followUp = [&](const ObjectRef& cardView, const GORef& cardObject, const GORef& effectRoot,
-                        const GORef& effectPrefab, bool first, ObjectRef data) {
+                        const GORef& effectPrefab, bool first, const CardData& data) {
         auto sequence = b.Sequence({b.FlipOut(*card)});
         if (effectRoot && effectPrefab)
             Builder::Append(*sequence,
                             {b.Call(show, ShowStep::SpawnEffect, effectRoot, effectPrefab)});
         if (first)
             Builder::Append(*sequence, {b.Call(show, ShowStep::ShowCard, cardObject)});
-        if (data)
-            Builder::Append(
-                *sequence, {GA::ActionCallCustom::New(GA::ActionCallback::Create<&PveCardData::Run>(
-                               ferrox::Ref<PveCardData>(static_cast<PveCardData*>(data.Get()))))});
+        if (data.data)
+            Builder::Append(*sequence,
+                            {GA::ActionCallObject<ObjectRef>::New(
+                                data.subject,
+                                System::Action<ObjectRef>::Create<&PveCardData::Run>(data.data))});
         Builder::Append(*sequence, {b.FlipIn(*card), b.Delay(OtherCardsDelay)});
         (void)cardView;
         return sequence;
     };
     auto dataOf = [](ObjectRef viewModel, ObjectRef subject, std::int32_t passport) {
-        ferrox::Ref<PveCardData> data = ferrox::New<PveCardData>();
-        data->viewModel = std::move(viewModel);
-        data->subject = std::move(subject);
-        data->passport = passport;
-        return ObjectRef(data);
+        CardData data{ferrox::New<PveCardData>(), std::move(subject)};
+        data.data->viewModel = std::move(viewModel);
+        data.data->passport = passport;
+        return data;
     };
 
     // The wounded agent.
@@ -463,32 +469,31 @@ void PveView::PlayOutcome(bool hasOutcome) {
             else if (dynamic_cast<Refs::Agents::AgentRef*>(item.Get()))
                 agents.push_back(item);
         }
-        if (!items.empty())
-            if (auto view = CreateCard<SC::ItemGainedCardView>(*card, ItemGainedCardViewPrefab)) {
-                view->Setup(_textureBindingFactory);
-                view->set_viewModel(vm->itemGainedCardViewModel()->get_value());
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    auto sequence =
-                        followUp(view, view->get_gameObject(), view->EffectRoot, view->EffectPrefab,
-                                 i == 0, dataOf(ObjectRef(view->get_viewModel()), items[i], 0));
-                    completable.push_back(sequence);
-                    cards->Add(sequence);
-                    cards->Add(check());
-                }
+        // Each card is made once the prizes are shown, whether or not a prize of its kind came.
+        if (auto view = CreateCard<SC::ItemGainedCardView>(*card, ItemGainedCardViewPrefab)) {
+            view->Setup(_textureBindingFactory);
+            view->set_viewModel(vm->itemGainedCardViewModel()->get_value());
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                auto sequence =
+                    followUp(view, view->get_gameObject(), view->EffectRoot, view->EffectPrefab,
+                             i == 0, dataOf(ObjectRef(view->get_viewModel()), items[i], 0));
+                completable.push_back(sequence);
+                cards->Add(sequence);
+                cards->Add(check());
             }
-        if (!agents.empty())
-            if (auto view = CreateCard<SC::AgentGainedCardView>(*card, AgentGainedCardViewPrefab)) {
-                view->Setup(_iconBindingFactory, _backBindingFactory);
-                view->set_viewModel(vm->agentGainedCardViewModel()->get_value());
-                for (std::size_t i = 0; i < agents.size(); ++i) {
-                    auto sequence =
-                        followUp(view, view->get_gameObject(), view->EffectRoot, view->EffectPrefab,
-                                 i == 0, dataOf(ObjectRef(view->get_viewModel()), agents[i], 0));
-                    completable.push_back(sequence);
-                    cards->Add(sequence);
-                    cards->Add(check());
-                }
+        }
+        if (auto view = CreateCard<SC::AgentGainedCardView>(*card, AgentGainedCardViewPrefab)) {
+            view->Setup(_iconBindingFactory, _backBindingFactory);
+            view->set_viewModel(vm->agentGainedCardViewModel()->get_value());
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                auto sequence =
+                    followUp(view, view->get_gameObject(), view->EffectRoot, view->EffectPrefab,
+                             i == 0, dataOf(ObjectRef(view->get_viewModel()), agents[i], 0));
+                completable.push_back(sequence);
+                cards->Add(sequence);
+                cards->Add(check());
             }
+        }
     }
 
     // The mission's end: the complete card, then the loyalty choice when one is due.

@@ -2035,6 +2035,31 @@ protected:
         auto frame = spawn->GetChild(spawn->get_childCount() - 1)->get_gameObject();
         return frame->GetComponentInChildren<StepCards::StepCardView>().Get();
     }
+    // A follow-up card's template with an effect to spawn under its effect root.
+    template <class V> ferrox::Ref<V> FollowUpTemplate(const char* name) {
+        GORef go = Root(name);
+        auto card = go->AddComponent<V>();
+        card->EffectRoot = Child(go, "Effects");
+        card->EffectPrefab = Root("Effect");
+        return card;
+    }
+    // Every tap from now on also levels up these agents, in this order.
+    void LevelUpOnEachTap(std::vector<std::int32_t> passports) {
+        s_levelUps = std::move(passports);
+        rules->add_OnRightAfterPveTap(System::Action<>::Bind(rules, [](Rules::PlayRules* r) {
+            auto updates = r->GetLastPlayedPveMission()->lastOutcome->statusUpdates;
+            for (std::int32_t passport : s_levelUps) {
+                auto update = ferrox::New<Refs::Pve::PveStatusUpdate>(
+                    Tarnwick::Game::Model::Enums::PveStatusUpdateType::AgentLevelup);
+                update->agentPassport = passport;
+                updates->Add(update);
+            }
+        }));
+    }
+    static std::int32_t Effects(const GORef& effectRoot) {
+        return effectRoot->get_transform()->get_childCount();
+    }
+    static inline std::vector<std::int32_t> s_levelUps;
     UI::GameActions::Testing::FakeEngineTime clock;
     ferrox::Ref<PveView> view;
     std::vector<GORef> roots;
@@ -2369,6 +2394,173 @@ TEST_F(PveViewTest, TheChecksStopTheCardsOnlyOnceAStopWasAsked) {
     target->Start();
     EXPECT_EQ(Log(), std::vector<std::string>{"after pass"});
     EXPECT_EQ(target->actionState(), UI::GameActions::ActionState::Terminated);
+}
+
+// The step card's groups: a special assignment shows only its own group, a wound hides the
+// narrative; the strip is behind any of them. The narrative label keeps its first text.
+TEST_F(PveViewTest, TheStepCardsGroupsFollowSpecialThenWoundThenNarrative) {
+    GORef go = Root("StepCard");
+    auto card = go->AddComponent<StepCards::StepCardView>();
+    card->SpecialGroup = Child(go, "Special");
+    card->IncapacitatedGroup = Child(go, "Incapacitated");
+    card->NarrativeBackground = Child(go, "Strip");
+    card->NarrativeGroup = Child(go, "Narrative");
+    card->NarrativeLabel = LabelOn(go, "NarrativeText");
+    struct Case {
+        bool incapacitated, narrative, special;
+        bool specialShown, incapacitatedShown, stripShown, narrativeShown;
+    };
+    for (const Case& c : {Case{false, false, false, false, false, false, false},
+                          Case{true, false, false, false, true, true, false},
+                          Case{false, true, false, false, false, true, true},
+                          Case{true, false, true, true, false, true, false},
+                          Case{false, true, true, true, false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.incapacitated) + std::to_string(c.narrative) +
+                     std::to_string(c.special));
+        card->ShowGroups(c.incapacitated, c.narrative, c.special);
+        EXPECT_EQ(Shown(card->SpecialGroup), c.specialShown);
+        EXPECT_EQ(Shown(card->IncapacitatedGroup), c.incapacitatedShown);
+        EXPECT_EQ(Shown(card->NarrativeBackground), c.stripShown);
+        EXPECT_EQ(Shown(card->NarrativeGroup), c.narrativeShown);
+    }
+    card->ShowNarrative(S("the docks are quiet"));
+    card->ShowNarrative(S("a later line"));
+    EXPECT_EQ(TextOf(card->NarrativeLabel), "THE DOCKS ARE QUIET");
+}
+
+// The follow-up cards of one step, in their order of kinds: one card per kind, shown by its
+// first sequence; every sequence spawns the card's effect and gives it its subject. A tap skips
+// the closing pause of a level-up or mission card but never of a region card.
+TEST_F(PveViewTest, EachKindOfFollowUpCardIsOneCardFedPerUpdateAndOnlyRegionsIgnoreATap) {
+    auto second = AddAgent("t_spy");
+    second->xpLevel = 7;
+    // The rules' step unlocks t_next and Milan; two agents levelled up on the way.
+    LevelUpOnEachTap({leader->passport, second->passport});
+    auto vm = Open("t_o3");
+    auto v = MakeView();
+    auto levelUpTemplate = FollowUpTemplate<StepCards::AgentLevelUpCardView>("LevelUpCard");
+    levelUpTemplate->LevelNewLabel = LabelOn(levelUpTemplate->get_gameObject(), "Level");
+    auto missionTemplate = FollowUpTemplate<StepCards::MissionUnlockedCardView>("MissionCard");
+    missionTemplate->RegionName = LabelOn(missionTemplate->get_gameObject(), "Region");
+    auto regionTemplate = FollowUpTemplate<StepCards::RegionUnlockedCardView>("RegionCard");
+    regionTemplate->RegionName = LabelOn(regionTemplate->get_gameObject(), "Region");
+    v->AgentLevelUpCardViewPrefab = levelUpTemplate->get_gameObject();
+    v->MissionUnlockedCardViewPrefab = missionTemplate->get_gameObject();
+    v->RegionUnlockedCardViewPrefab = regionTemplate->get_gameObject();
+    v->ChoiceCardViewPrefab = nullptr; // the loyalty choice's wait is another test's
+    v->set_viewModel(vm);
+    v->DoActionClick();
+    auto others = ShownCard()->SpawnOtherRoot->get_transform();
+    // The mission-complete card, then one card of each kind, all hidden until their turn.
+    ASSERT_EQ(others->get_childCount(), 4);
+    auto levelUp = others->GetChild(1)->GetComponent<StepCards::AgentLevelUpCardView>();
+    auto mission = others->GetChild(2)->GetComponent<StepCards::MissionUnlockedCardView>();
+    auto region = others->GetChild(3)->GetComponent<StepCards::RegionUnlockedCardView>();
+    ASSERT_TRUE(levelUp && mission && region);
+    EXPECT_FALSE(levelUp->get_gameObject()->get_activeSelf());
+    // Main card and fade (1.2 s), the mission-complete card (3 s), then the first level-up.
+    Frames(5.0f);
+    EXPECT_TRUE(levelUp->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "1");
+    EXPECT_EQ(Effects(levelUp->EffectRoot), 1);
+    // The tap ends the pause: the second sequence flips the same card to the second agent.
+    v->CardButtonClick();
+    EXPECT_TRUE(levelUp->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "7");
+    EXPECT_EQ(Effects(levelUp->EffectRoot), 2);
+    Frames(1.0f);
+    EXPECT_EQ(Effects(mission->EffectRoot), 0); // the second level-up still pauses
+    v->CardButtonClick();
+    EXPECT_TRUE(mission->get_gameObject()->get_activeSelf());
+    EXPECT_NE(TextOf(mission->RegionName).find("TURIN"), std::string::npos);
+    EXPECT_EQ(Effects(mission->EffectRoot), 1);
+    v->CardButtonClick();
+    EXPECT_TRUE(region->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(region->RegionName), "MILAN");
+    // The region's pause plays out whatever the taps.
+    v->CardButtonClick();
+    Frames(2.5f);
+    v->CardButtonClick();
+    EXPECT_TRUE(vm->cardsAnimationRunning()->get_value());
+    Log().clear();
+    Frames(0.6f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_EQ(Log(), std::vector<std::string>{"map t_turin"});
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// A press during the pause of the first of two level-up cards on a middle step: the pause ends,
+// the check after it passes (the stop is asked only after the completion), the second card
+// plays in full, the check after it ends the cards, and the press is replayed once.
+TEST_F(PveViewTest, APressDuringTheFirstOfTwoLevelUpsStopsTheCardsAfterTheSecond) {
+    auto second = AddAgent("t_spy");
+    second->xpLevel = 7;
+    LevelUpOnEachTap({leader->passport, second->passport});
+    auto vm = Open("t_long");
+    auto v = MakeView();
+    auto levelUpTemplate = FollowUpTemplate<StepCards::AgentLevelUpCardView>("LevelUpCard");
+    levelUpTemplate->LevelNewLabel = LabelOn(levelUpTemplate->get_gameObject(), "Level");
+    v->AgentLevelUpCardViewPrefab = levelUpTemplate->get_gameObject();
+    v->set_viewModel(vm);
+    v->DoActionClick();
+    auto others = ShownCard()->SpawnOtherRoot->get_transform();
+    ASSERT_EQ(others->get_childCount(), 1);
+    auto levelUp = others->GetChild(0)->GetComponent<StepCards::AgentLevelUpCardView>();
+    // Main card and fade (1.2 s), then the first level-up.
+    Frames(1.5f);
+    ASSERT_TRUE(levelUp->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "1");
+    v->DoActionClick();
+    EXPECT_TRUE(vm->terminateCardsAnimation()->get_value());
+    EXPECT_EQ(TextOf(levelUp->LevelNewLabel), "7");
+    EXPECT_EQ(Effects(levelUp->EffectRoot), 2);
+    EXPECT_EQ(Orders(), std::vector<std::string>{"tap t_long"});
+    Frames(2.9f);
+    EXPECT_EQ(Orders().size(), 1u); // the second card still pauses
+    Frames(0.2f);
+    EXPECT_EQ(Orders(), (std::vector<std::string>{"tap t_long", "tap t_long"}));
+    EXPECT_FALSE(vm->terminateCardsAnimation()->get_value());
+    // The replayed tap's show plays to its end and asks for nothing more.
+    Frames(8.0f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    EXPECT_EQ(Orders().size(), 2u);
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// A special mission's prizes: both prize cards are made once a prize is won, the gear on the item
+// card; the agent card, with no agent won, is never shown. Without a prize neither is made.
+TEST_F(PveViewTest, AWonPrizeMakesBothPrizeCardsAndShowsTheItemsOnly) {
+    auto vm = Open("t_sp", true);
+    auto v = MakeView();
+    auto itemTemplate = FollowUpTemplate<StepCards::ItemGainedCardView>("ItemCard");
+    itemTemplate->ItemName = Child(itemTemplate->get_gameObject(), "Name")->AddComponent<UILabel>();
+    auto agentTemplate = FollowUpTemplate<StepCards::AgentGainedCardView>("AgentCard");
+    v->ItemGainedCardViewPrefab = itemTemplate->get_gameObject();
+    v->AgentGainedCardViewPrefab = agentTemplate->get_gameObject();
+    v->set_viewModel(vm);
+    // t_sp's chance starts at 0 and gains 1 a tap: the first tap wins nothing.
+    v->DoActionClick();
+    EXPECT_EQ(ShownCard()->SpawnOtherRoot->get_transform()->get_childCount(), 0);
+    Frames(1.4f);
+    ASSERT_FALSE(vm->cardsAnimationRunning()->get_value());
+    v->DoActionClick();
+    auto others = ShownCard()->SpawnOtherRoot->get_transform();
+    ASSERT_EQ(others->get_childCount(), 2);
+    auto item = others->GetChild(0)->GetComponent<StepCards::ItemGainedCardView>();
+    auto agent = others->GetChild(1)->GetComponent<StepCards::AgentGainedCardView>();
+    ASSERT_TRUE(item && agent);
+    Frames(1.5f);
+    EXPECT_TRUE(item->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(item->ItemName->get_text()), "KNIFE");
+    EXPECT_EQ(Effects(item->EffectRoot), 1);
+    EXPECT_FALSE(agent->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Effects(agent->EffectRoot), 0);
+    Frames(3.0f);
+    EXPECT_FALSE(vm->cardsAnimationRunning()->get_value());
+    v->set_viewModel(nullptr);
+    vm->Destroy();
 }
 
 // ---- the mission screen's registration

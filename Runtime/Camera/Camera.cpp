@@ -14,6 +14,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Player/QualitySettings.h"
 #include "Scene/Transform.h"
@@ -54,6 +55,12 @@ void SetMatrix(BuiltinShaderParamValues& values, const char* name, const Matrix4
     int index = -1;
     if (FindBuiltinMatrixParam(name, index))
         values.SetMatrixParam(index, m.m_Data);
+}
+
+int ReflectionPropertyID() {
+    FastPropertyName name;
+    name.Init("_Reflection");
+    return name.index;
 }
 
 } // namespace
@@ -171,8 +178,10 @@ void Camera::Reset() {
     m_CullingMask = 0xFFFFFFFFu;
     m_RenderingPath = kRenderPathDefault;
     m_TargetTexture = 0;
+    m_TargetDisplay = 0;
     m_HDR = 0;
     SetDirty();
+    m_DirtyProjection = true;
 }
 
 void Camera::CheckConsistency() {
@@ -187,6 +196,9 @@ void Camera::CheckConsistency() {
 
 void Camera::AwakeFromLoad(AwakeFromLoadMode mode) {
     Behaviour::AwakeFromLoad(mode);
+    // A camera changed in place (not read from a file) may have a new depth.
+    if ((mode & kDidLoadFromDisk) == 0 && IsAddedToManager())
+        ResortInManager();
     SetDirty();
     m_DirtyProjection = true;
     RecomputeAspectIfAutomatic();
@@ -871,6 +883,11 @@ void Camera::SetCameraShaderProps() {
     }
     SetMatrix(values, "_WorldToCamera", worldToLocal);
     SetMatrix(values, "_CameraToWorld", localToWorld);
+    Matrix4x4f flipY;
+    flipY.SetScale(Vector3f(1, -1, 1));
+    Matrix4x4f reflection = localToWorld;
+    reflection *= flipY;
+    PropertySheet::Global().SetValueArray(ReflectionPropertyID(), 16, reflection.m_Data);
     SetCameraWorldClipPlanes(device);
 
     const TimeManager* time = GetTimeManagerPtr();
@@ -886,7 +903,9 @@ void Camera::SetCameraShaderProps() {
               Vector4f(std::fmod(now, kPi), std::fmod(2.0f * now, kPi), std::fmod(3.0f * now, kPi),
                        std::fmod(4.0f * now, kPi)));
     const float dt = std::clamp(time != nullptr ? time->GetDeltaTime() : 0.0f, 0.005f, 0.2f);
-    SetVector(values, "ondra_DeltaTime", Vector4f(dt, 1.0f / dt, dt, 1.0f / dt));
+    const float sdt =
+        std::clamp(time != nullptr ? time->GetActiveTime().smoothDeltaTime : 0.0f, 0.005f, 0.2f);
+    SetVector(values, "ondra_DeltaTime", Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
 
     const float n = GetProjectionNear(), f = GetProjectionFar();
     SetVector(values, "_ProjectionParams",

@@ -13,6 +13,7 @@
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -25,6 +26,8 @@
 #include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 
 #include "CameraTestWorld.h"
 
@@ -643,6 +646,115 @@ TEST_F(CameraTest, ShaderValuesOfTheCamera) {
     GetGfxDevice().GetViewport(viewport);
     EXPECT_EQ(viewport[2], 200);
     EXPECT_EQ(GetRenderManager().GetCurrentViewport(), (RectInt{0, 0, 200, 100}));
+}
+
+// Reset puts back every table default and makes the next projection a fresh one.
+TEST_F(CameraTest, ResetRestoresTheDefaultsAndDirtiesTheProjection) {
+    Camera* camera = MakeCamera();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    camera->WindowSizeChanged();
+    camera->SetFov(30.0f);
+    camera->SetTargetDisplay(3);
+    camera->GetProjectionMatrix(); // computed and clean with the field of view 30
+    camera->Reset();
+    EXPECT_EQ(camera->GetTargetDisplay(), 0u);
+    EXPECT_FLOAT_EQ(camera->GetFov(), 60.0f);
+    Matrix4x4f expected;
+    expected.SetPerspective(60.0f, camera->GetAspect(), 0.3f, 1000.0f);
+    EXPECT_EQ(std::memcmp(camera->GetProjectionMatrix().m_Data, expected.m_Data, 64), 0);
+}
+
+// A camera changed in place and awoken takes its place by its new depth; one read from a file
+// is placed by the manager when it joins.
+TEST_F(CameraTest, AwakeningAChangedCameraSortsItByItsNewDepth) {
+    struct Case {
+        AwakeFromLoadMode mode;
+        bool resorted;
+    };
+    for (const Case c :
+         {Case{kDefaultAwakeFromLoad, true}, Case{kInstantiateOrCreateFromCodeAwakeFromLoad, true},
+          Case{kDidLoadFromDisk, false}}) {
+        Camera* a = MakeCamera("A");
+        Camera* b = MakeCamera("B");
+        b->SetDepth(1.0f);
+        a->SetDepth(5.0f);
+        const std::vector<std::uint8_t> deep = Write(*a);
+        a->SetDepth(0.0f);
+        RenderManager& manager = GetRenderManager();
+        ASSERT_EQ(manager.GetOnscreenCameras().front(), a->GetInstanceID());
+        Read(*a, deep); // depth 5, the manager's order untouched
+        a->AwakeFromLoad(c.mode);
+        EXPECT_EQ(manager.GetOnscreenCameras().front(), (c.resorted ? b : a)->GetInstanceID())
+            << c.mode;
+        DestroyObjectHighLevel(a->GetGameObjectPtr());
+        DestroyObjectHighLevel(b->GetGameObjectPtr());
+    }
+}
+
+// The camera's shader values that need the clock and the transform: the smoothed delta time
+// has its own pair, and the global "_Reflection" mirrors the camera's frame in y.
+class CameraClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&CameraModule(), &TimeModule()};
+        options.init = [] {
+            SetManagerInContext(kTimeManager,
+                                CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        };
+        options.shutdown = [] {
+            Object* time = GetManagerFromContext(kTimeManager);
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        };
+        m_World = std::make_unique<EngineWorld>(options);
+    }
+    void TearDown() override { m_World.reset(); }
+
+private:
+    std::unique_ptr<EngineWorld> m_World;
+};
+
+TEST_F(CameraClockTest, DeltaTimesAndTheReflectionMatrix) {
+    GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    auto* transform = static_cast<Transform*>(go->GetTransformComponent());
+    // A quarter turn about y, then a scale the no-scale matrices leave out.
+    const float half = std::sqrt(0.5f);
+    transform->SetPositionAndRotation(Vector3f(1, 2, 3), Quaternionf(0, half, 0, half));
+    transform->SetLocalScale(Vector3f(2, 2, 2));
+    // Frames of 0.1 s then 0.05 s: the smoothed delta is 0.1 x 4/9 + 0.05 x 5/9.
+    GetTimeManager().SetTime(0.1);
+    GetTimeManager().SetTime(0.15);
+    camera->SetCameraShaderProps();
+
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("ondra_DeltaTime", index));
+    const Vector4f delta = values.GetVectorParam(index);
+    const float smooth = 0.1f * 4.0f / 9.0f + 0.05f * 5.0f / 9.0f;
+    EXPECT_NEAR(delta.x, 0.05f, 1e-5f);
+    EXPECT_NEAR(delta.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(delta.z, smooth, 1e-5f);
+    EXPECT_NEAR(delta.w, 1.0f / smooth, 1e-3f);
+    ASSERT_TRUE(FindBuiltinVectorParam("_Time", index));
+    EXPECT_NEAR(values.GetVectorParam(index).y, 0.15f, 1e-6f);
+
+    FastPropertyName name;
+    name.Init("_Reflection");
+    int count = 0;
+    const float* reflection = PropertySheet::Global().FindArray(name.index, count);
+    ASSERT_NE(reflection, nullptr);
+    ASSERT_EQ(count, 16);
+    const Matrix4x4f frame = transform->GetLocalToWorldMatrixNoScale();
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(reflection[column * 4 + row],
+                        (column == 1 ? -1.0f : 1.0f) * frame.m_Data[column * 4 + row], 1e-6f)
+                << row << "," << column;
+    EXPECT_NEAR(reflection[12], 1.0f, 1e-6f); // the position is kept
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(CameraTest, ScriptRenderAsksForCanvasesAndRestoresTheDevice) {

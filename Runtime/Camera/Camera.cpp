@@ -614,6 +614,9 @@ void Camera::CopyFrom(Camera& other) {
     m_NoExplicitCopy = other.m_NoExplicitCopy;
     m_ImplicitAspect = other.m_ImplicitAspect;
     m_TargetTexture = other.m_TargetTexture;
+    std::copy(other.m_TargetColors, other.m_TargetColors + 4, m_TargetColors);
+    m_TargetColorCount = other.m_TargetColorCount;
+    m_TargetDepth = other.m_TargetDepth;
     m_LastRenderTarget = other.m_LastRenderTarget;
     m_ReplacementShader = other.m_ReplacementShader;
     m_ReplacementTag = other.m_ReplacementTag;

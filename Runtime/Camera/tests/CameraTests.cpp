@@ -691,6 +691,35 @@ TEST_F(CameraTest, AwakeningAChangedCameraSortsItByItsNewDepth) {
     }
 }
 
+// A copy takes the other camera's view, its target buffers and its cached matrices.
+TEST_F(CameraTest, CopyFromTakesTheTargetBuffersAndTheView) {
+    Camera* source = MakeCamera("Source");
+    Camera* copy = MakeCamera("Copy");
+    // Opaque surface handles: the camera only stores and compares them.
+    int surfaces[3] = {};
+    RenderSurfaceBase* colors[2] = {reinterpret_cast<RenderSurfaceBase*>(&surfaces[0]),
+                                    reinterpret_cast<RenderSurfaceBase*>(&surfaces[1])};
+    auto* depth = reinterpret_cast<RenderSurfaceBase*>(&surfaces[2]);
+    ASSERT_TRUE(source->SetTargetBuffers(colors, 2, depth));
+    source->SetFov(35.0f);
+    source->SetOrthographicSize(2.5f);
+    source->SetClearFlags(kClearDepthOnly);
+    source->SetCullingMask(0x0Fu);
+    source->SetTargetDisplay(0);
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->GetTargetColorBufferCount(), 2);
+    EXPECT_EQ(copy->GetTargetColorBuffer(0), colors[0]);
+    EXPECT_EQ(copy->GetTargetColorBuffer(1), colors[1]);
+    EXPECT_EQ(copy->GetTargetDepthBuffer(), depth);
+    EXPECT_FLOAT_EQ(copy->GetFov(), 35.0f);
+    EXPECT_FLOAT_EQ(copy->GetOrthographicSize(), 2.5f);
+    EXPECT_EQ(copy->GetClearFlags(), int(kClearDepthOnly));
+    EXPECT_EQ(copy->GetCullingMask(), 0x0Fu);
+    EXPECT_EQ(
+        std::memcmp(copy->GetProjectionMatrix().m_Data, source->GetProjectionMatrix().m_Data, 64),
+        0);
+}
+
 // The camera's shader values that need the clock and the transform: the smoothed delta time
 // has its own pair, and the global "_Reflection" mirrors the camera's frame in y.
 class CameraClockTest : public ::testing::Test {

@@ -507,13 +507,32 @@ void Camera::SetDepth(float depth) {
         ResortInManager();
 }
 
-void Camera::SetTargetTexture(int renderTextureID) {
-    if (renderTextureID == m_TargetTexture)
-        return;
+// The common target update: nothing when nothing changes; else the new target, the aspect
+// and (for an active camera) its place among the on-screen or off-screen cameras.
+void Camera::UpdateTarget(int renderTextureID, RenderSurfaceBase* const* colors, int count,
+                          RenderSurfaceBase* depth) {
+    bool changed =
+        renderTextureID != m_TargetTexture || count != m_TargetColorCount || depth != m_TargetDepth;
+    for (int i = 0; i < 4; ++i) {
+        RenderSurfaceBase* value = i < count ? colors[i] : nullptr;
+        changed |= value != m_TargetColors[i];
+        m_TargetColors[i] = value;
+    }
     m_TargetTexture = renderTextureID;
+    m_TargetColorCount = count;
+    m_TargetDepth = depth;
+    if (!changed)
+        return;
     RecomputeAspectIfAutomatic();
     if (IsActiveAndEnabled())
         ResortInManager();
+}
+
+// The texture's own surfaces are reached through the texture; buffers set before go back to
+// the back buffer's, so that a camera given no texture draws on the screen again.
+void Camera::SetTargetTexture(int renderTextureID) {
+    RenderSurfaceBase* const backBuffer[1] = {nullptr};
+    UpdateTarget(renderTextureID, backBuffer, 1, nullptr);
 }
 
 bool Camera::SetTargetBuffers(RenderSurfaceBase* const* colors, int count,
@@ -547,19 +566,8 @@ bool Camera::SetTargetBuffers(RenderSurfaceBase* const* colors, int count,
             }
         }
     }
-    bool changed = count != m_TargetColorCount || depth != m_TargetDepth;
-    for (int i = 0; i < 4; ++i) {
-        RenderSurfaceBase* value = i < count ? colors[i] : nullptr;
-        changed |= value != m_TargetColors[i];
-        m_TargetColors[i] = value;
-    }
-    m_TargetColorCount = count;
-    m_TargetDepth = depth;
-    if (changed) {
-        RecomputeAspectIfAutomatic();
-        if (IsActiveAndEnabled())
-            ResortInManager();
-    }
+    // The buffers replace a target texture set before.
+    UpdateTarget(0, colors, count, depth);
     return true;
 }
 

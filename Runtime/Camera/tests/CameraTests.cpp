@@ -691,6 +691,46 @@ TEST_F(CameraTest, AwakeningAChangedCameraSortsItByItsNewDepth) {
     }
 }
 
+// The target texture and the target buffers replace each other: the last one set is drawn
+// into, and a texture of none puts the camera back on the screen.
+TEST_F(CameraTest, TargetTextureAndTargetBuffersReplaceEachOther) {
+    int surfaces[2] = {};
+    RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(&surfaces[0]);
+    RenderSurfaceBase* depth = reinterpret_cast<RenderSurfaceBase*>(&surfaces[1]);
+    enum Step { kTexture, kBuffers, kNoTexture };
+    struct Case {
+        std::vector<Step> steps;
+        int texture; // 0 none, else the texture set
+        bool buffers;
+    };
+    const int kTextureID = 12345;
+    const Case cases[] = {
+        {{kBuffers}, 0, true},
+        {{kTexture}, kTextureID, false},
+        {{kBuffers, kTexture}, kTextureID, false},
+        {{kTexture, kBuffers}, 0, true},
+        {{kBuffers, kNoTexture}, 0, false},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        Camera* camera = MakeCamera();
+        for (Step step : c.steps) {
+            if (step == kBuffers)
+                ASSERT_TRUE(camera->SetTargetBuffers(&color, 1, depth));
+            else
+                camera->SetTargetTexture(step == kTexture ? kTextureID : 0);
+        }
+        EXPECT_EQ(camera->GetTargetTexture(), c.texture) << index;
+        EXPECT_EQ(camera->GetTargetColorBuffer(0), c.buffers ? color : nullptr) << index;
+        EXPECT_EQ(camera->GetTargetDepthBuffer(), c.buffers ? depth : nullptr) << index;
+        const std::vector<int>& offscreen = GetRenderManager().GetOffscreenCameras();
+        EXPECT_EQ(std::count(offscreen.begin(), offscreen.end(), camera->GetInstanceID()),
+                  c.texture != 0 ? 1 : 0)
+            << index;
+        DestroyObjectHighLevel(camera->GetGameObjectPtr());
+    }
+}
+
 // A copy takes the other camera's view, its target buffers and its cached matrices.
 TEST_F(CameraTest, CopyFromTakesTheTargetBuffersAndTheView) {
     Camera* source = MakeCamera("Source");

@@ -83,6 +83,8 @@ public:
     Rectf GetRenderRectangle() const;
     bool IsValidToRender() const;
     void WindowSizeChanged();
+    // WindowSizeChanged unless a script set the aspect.
+    void RecomputeAspectIfAutomatic();
     void SetAspect(float aspect);
     float GetAspect() const { return m_Aspect; }
 
@@ -214,7 +216,6 @@ private:
     };
     static SavedRenderState SaveRenderState();
     static void RestoreRenderState(const SavedRenderState& state);
-    void RecomputeAspectIfAutomatic();
     void UpdateTarget(int renderTextureID, RenderSurfaceBase* const* colors, int count,
                       RenderSurfaceBase* depth);
     void ReplaceValuesThatAreNotFinite();

@@ -731,6 +731,19 @@ TEST_F(CameraTest, TargetTextureAndTargetBuffersReplaceEachOther) {
     }
 }
 
+// A new window size gives automatic cameras its aspect; an aspect set by a script stays.
+TEST_F(CameraTest, WindowSizeChangesOnlyTheAutomaticAspect) {
+    Camera* automatic = MakeCamera("Automatic");
+    Camera* fixed = MakeCamera("Fixed");
+    fixed->SetAspect(2.0f);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 300, 100));
+    EXPECT_FLOAT_EQ(automatic->GetAspect(), 3.0f);
+    EXPECT_FLOAT_EQ(fixed->GetAspect(), 2.0f);
+    Matrix4x4f expected;
+    expected.SetPerspective(60.0f, 2.0f, 0.3f, 1000.0f);
+    EXPECT_EQ(std::memcmp(fixed->GetProjectionMatrix().m_Data, expected.m_Data, 64), 0);
+}
+
 // A copy takes the other camera's view, its target buffers and its cached matrices.
 TEST_F(CameraTest, CopyFromTakesTheTargetBuffersAndTheView) {
     Camera* source = MakeCamera("Source");

@@ -14,6 +14,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Player/QualitySettings.h"
 #include "Scene/Transform.h"
@@ -54,6 +55,12 @@ void SetMatrix(BuiltinShaderParamValues& values, const char* name, const Matrix4
     int index = -1;
     if (FindBuiltinMatrixParam(name, index))
         values.SetMatrixParam(index, m.m_Data);
+}
+
+int ReflectionPropertyID() {
+    FastPropertyName name;
+    name.Init("_Reflection");
+    return name.index;
 }
 
 } // namespace
@@ -171,8 +178,10 @@ void Camera::Reset() {
     m_CullingMask = 0xFFFFFFFFu;
     m_RenderingPath = kRenderPathDefault;
     m_TargetTexture = 0;
+    m_TargetDisplay = 0;
     m_HDR = 0;
     SetDirty();
+    m_DirtyProjection = true;
 }
 
 void Camera::CheckConsistency() {
@@ -187,6 +196,9 @@ void Camera::CheckConsistency() {
 
 void Camera::AwakeFromLoad(AwakeFromLoadMode mode) {
     Behaviour::AwakeFromLoad(mode);
+    // A camera changed in place (not read from a file) may have a new depth.
+    if ((mode & kDidLoadFromDisk) == 0 && IsAddedToManager())
+        ResortInManager();
     SetDirty();
     m_DirtyProjection = true;
     RecomputeAspectIfAutomatic();
@@ -495,13 +507,32 @@ void Camera::SetDepth(float depth) {
         ResortInManager();
 }
 
-void Camera::SetTargetTexture(int renderTextureID) {
-    if (renderTextureID == m_TargetTexture)
-        return;
+// The common target update: nothing when nothing changes; else the new target, the aspect
+// and (for an active camera) its place among the on-screen or off-screen cameras.
+void Camera::UpdateTarget(int renderTextureID, RenderSurfaceBase* const* colors, int count,
+                          RenderSurfaceBase* depth) {
+    bool changed =
+        renderTextureID != m_TargetTexture || count != m_TargetColorCount || depth != m_TargetDepth;
+    for (int i = 0; i < 4; ++i) {
+        RenderSurfaceBase* value = i < count ? colors[i] : nullptr;
+        changed |= value != m_TargetColors[i];
+        m_TargetColors[i] = value;
+    }
     m_TargetTexture = renderTextureID;
+    m_TargetColorCount = count;
+    m_TargetDepth = depth;
+    if (!changed)
+        return;
     RecomputeAspectIfAutomatic();
     if (IsActiveAndEnabled())
         ResortInManager();
+}
+
+// The texture's own surfaces are reached through the texture; buffers set before go back to
+// the back buffer's, so that a camera given no texture draws on the screen again.
+void Camera::SetTargetTexture(int renderTextureID) {
+    RenderSurfaceBase* const backBuffer[1] = {nullptr};
+    UpdateTarget(renderTextureID, backBuffer, 1, nullptr);
 }
 
 bool Camera::SetTargetBuffers(RenderSurfaceBase* const* colors, int count,
@@ -535,19 +566,8 @@ bool Camera::SetTargetBuffers(RenderSurfaceBase* const* colors, int count,
             }
         }
     }
-    bool changed = count != m_TargetColorCount || depth != m_TargetDepth;
-    for (int i = 0; i < 4; ++i) {
-        RenderSurfaceBase* value = i < count ? colors[i] : nullptr;
-        changed |= value != m_TargetColors[i];
-        m_TargetColors[i] = value;
-    }
-    m_TargetColorCount = count;
-    m_TargetDepth = depth;
-    if (changed) {
-        RecomputeAspectIfAutomatic();
-        if (IsActiveAndEnabled())
-            ResortInManager();
-    }
+    // The buffers replace a target texture set before.
+    UpdateTarget(0, colors, count, depth);
     return true;
 }
 
@@ -602,6 +622,9 @@ void Camera::CopyFrom(Camera& other) {
     m_NoExplicitCopy = other.m_NoExplicitCopy;
     m_ImplicitAspect = other.m_ImplicitAspect;
     m_TargetTexture = other.m_TargetTexture;
+    std::copy(other.m_TargetColors, other.m_TargetColors + 4, m_TargetColors);
+    m_TargetColorCount = other.m_TargetColorCount;
+    m_TargetDepth = other.m_TargetDepth;
     m_LastRenderTarget = other.m_LastRenderTarget;
     m_ReplacementShader = other.m_ReplacementShader;
     m_ReplacementTag = other.m_ReplacementTag;
@@ -871,6 +894,11 @@ void Camera::SetCameraShaderProps() {
     }
     SetMatrix(values, "_WorldToCamera", worldToLocal);
     SetMatrix(values, "_CameraToWorld", localToWorld);
+    Matrix4x4f flipY;
+    flipY.SetScale(Vector3f(1, -1, 1));
+    Matrix4x4f reflection = localToWorld;
+    reflection *= flipY;
+    PropertySheet::Global().SetValueArray(ReflectionPropertyID(), 16, reflection.m_Data);
     SetCameraWorldClipPlanes(device);
 
     const TimeManager* time = GetTimeManagerPtr();
@@ -886,7 +914,9 @@ void Camera::SetCameraShaderProps() {
               Vector4f(std::fmod(now, kPi), std::fmod(2.0f * now, kPi), std::fmod(3.0f * now, kPi),
                        std::fmod(4.0f * now, kPi)));
     const float dt = std::clamp(time != nullptr ? time->GetDeltaTime() : 0.0f, 0.005f, 0.2f);
-    SetVector(values, "ondra_DeltaTime", Vector4f(dt, 1.0f / dt, dt, 1.0f / dt));
+    const float sdt =
+        std::clamp(time != nullptr ? time->GetActiveTime().smoothDeltaTime : 0.0f, 0.005f, 0.2f);
+    SetVector(values, "ondra_DeltaTime", Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
 
     const float n = GetProjectionNear(), f = GetProjectionFar();
     SetVector(values, "_ProjectionParams",

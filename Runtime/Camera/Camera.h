@@ -83,6 +83,8 @@ public:
     Rectf GetRenderRectangle() const;
     bool IsValidToRender() const;
     void WindowSizeChanged();
+    // WindowSizeChanged unless a script set the aspect.
+    void RecomputeAspectIfAutomatic();
     void SetAspect(float aspect);
     float GetAspect() const { return m_Aspect; }
 
@@ -113,12 +115,12 @@ public:
     int GetRenderingPathSetting() const { return m_RenderingPath; }
     void SetRenderingPathSetting(int path) { m_RenderingPath = path; }
     int GetTargetTexture() const { return m_TargetTexture; }
-    // A render texture (instance ID, 0 = the back buffer); moves the camera between the
-    // on-screen and off-screen lists.
+    // A render texture (instance ID, 0 = the back buffer) in place of any target buffers;
+    // moves the camera between the on-screen and off-screen lists.
     void SetTargetTexture(int renderTextureID);
     // Colour buffers (1 to 4; null: the back buffer's) and the depth buffer the camera draws
-    // into. Mixed render-texture and screen buffers, or buffers of different sizes, are
-    // refused with an error and change nothing.
+    // into, in place of any target texture. Mixed render-texture and screen buffers, or
+    // buffers of different sizes, are refused with an error and change nothing.
     bool SetTargetBuffers(RenderSurfaceBase* const* colors, int count, RenderSurfaceBase* depth);
     int GetTargetColorBufferCount() const { return m_TargetColorCount; }
     RenderSurfaceBase* GetTargetColorBuffer(int index) const { return m_TargetColors[index]; }
@@ -214,7 +216,8 @@ private:
     };
     static SavedRenderState SaveRenderState();
     static void RestoreRenderState(const SavedRenderState& state);
-    void RecomputeAspectIfAutomatic();
+    void UpdateTarget(int renderTextureID, RenderSurfaceBase* const* colors, int count,
+                      RenderSurfaceBase* depth);
     void ReplaceValuesThatAreNotFinite();
     void ResortInManager();
 

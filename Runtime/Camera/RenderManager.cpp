@@ -257,7 +257,7 @@ void RenderManager::SetWindowRect(const Rectf& rect) {
     m_WindowRect = rect;
     for (const int id : m_Onscreen)
         if (Camera* camera = ResolveCamera(id))
-            camera->WindowSizeChanged();
+            camera->RecomputeAspectIfAutomatic();
 }
 
 void RenderManager::AddCameraRenderable(int order, CameraRenderable* renderable) {

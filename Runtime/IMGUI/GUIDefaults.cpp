@@ -25,8 +25,14 @@ namespace {
 int32_t g_BuiltinFont = 0;
 int32_t g_BuiltinSkins[3] = {0, 0, 0};
 int32_t g_ClipTexture = 0;
-int32_t g_ClipMaterial = 0;
-int32_t g_ClipTextMaterial = 0;
+// A clip material and whether its shader was looked up: a missing shader is looked up once, not
+// again at every clipped draw.
+struct ClipMaterial {
+    int32_t id = 0;
+    bool looked = false;
+};
+ClipMaterial g_ClipMaterial;
+ClipMaterial g_ClipTextMaterial;
 constexpr int kClassIDFerroxBehaviour = 114;
 
 template <class T> T* Resolve(int32_t id) {
@@ -37,14 +43,17 @@ void ClipPixel(Texture2D&, uint8_t* pixel, int x, int y, int width, int height) 
     *pixel = (x != 0 && y != 0 && x != width - 1 && y != height - 1) ? 255 : 0;
 }
 
-Ondra::Material* MakeClipMaterial(int32_t& cache, const char* shaderName) {
-    if (auto* material = Resolve<Ondra::Material>(cache))
+Ondra::Material* MakeClipMaterial(ClipMaterial& cache, const char* shaderName) {
+    if (auto* material = Resolve<Ondra::Material>(cache.id))
         return material;
+    if (cache.looked && cache.id == 0)
+        return nullptr; // the shader is missing: drawing goes on without the material
+    cache.looked = true;
     auto* shader = dynamic_cast<Shader*>(
         GetBuiltinResourceManager().GetResource(Shader::kClassID, shaderName));
     Ondra::Material* material =
         shader != nullptr ? Ondra::Material::CreateMaterial(*shader, 13) : nullptr;
-    cache = material != nullptr ? material->GetInstanceID() : 0;
+    cache.id = material != nullptr ? material->GetInstanceID() : 0;
     GetGUIClipTexture();
     return material;
 }
@@ -197,7 +206,9 @@ Ondra::Material* GetGUIClipTextMaterial() {
 void ResetGUIDefaults() {
     g_BuiltinFont = 0;
     g_BuiltinSkins[0] = g_BuiltinSkins[1] = g_BuiltinSkins[2] = 0;
-    g_ClipTexture = g_ClipMaterial = g_ClipTextMaterial = 0;
+    g_ClipTexture = 0;
+    g_ClipMaterial = ClipMaterial();
+    g_ClipTextMaterial = ClipMaterial();
 }
 
 void InstallDefaultGUIRenderServices() {

@@ -13,6 +13,7 @@
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -25,6 +26,8 @@
 #include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 
 #include "CameraTestWorld.h"
 
@@ -643,6 +646,197 @@ TEST_F(CameraTest, ShaderValuesOfTheCamera) {
     GetGfxDevice().GetViewport(viewport);
     EXPECT_EQ(viewport[2], 200);
     EXPECT_EQ(GetRenderManager().GetCurrentViewport(), (RectInt{0, 0, 200, 100}));
+}
+
+// Reset puts back every table default and makes the next projection a fresh one.
+TEST_F(CameraTest, ResetRestoresTheDefaultsAndDirtiesTheProjection) {
+    Camera* camera = MakeCamera();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    camera->WindowSizeChanged();
+    camera->SetFov(30.0f);
+    camera->SetTargetDisplay(3);
+    camera->GetProjectionMatrix(); // computed and clean with the field of view 30
+    camera->Reset();
+    EXPECT_EQ(camera->GetTargetDisplay(), 0u);
+    EXPECT_FLOAT_EQ(camera->GetFov(), 60.0f);
+    Matrix4x4f expected;
+    expected.SetPerspective(60.0f, camera->GetAspect(), 0.3f, 1000.0f);
+    EXPECT_EQ(std::memcmp(camera->GetProjectionMatrix().m_Data, expected.m_Data, 64), 0);
+}
+
+// A camera changed in place and awoken takes its place by its new depth; one read from a file
+// is placed by the manager when it joins.
+TEST_F(CameraTest, AwakeningAChangedCameraSortsItByItsNewDepth) {
+    struct Case {
+        AwakeFromLoadMode mode;
+        bool resorted;
+    };
+    for (const Case c :
+         {Case{kDefaultAwakeFromLoad, true}, Case{kInstantiateOrCreateFromCodeAwakeFromLoad, true},
+          Case{kDidLoadFromDisk, false}}) {
+        Camera* a = MakeCamera("A");
+        Camera* b = MakeCamera("B");
+        b->SetDepth(1.0f);
+        a->SetDepth(5.0f);
+        const std::vector<std::uint8_t> deep = Write(*a);
+        a->SetDepth(0.0f);
+        RenderManager& manager = GetRenderManager();
+        ASSERT_EQ(manager.GetOnscreenCameras().front(), a->GetInstanceID());
+        Read(*a, deep); // depth 5, the manager's order untouched
+        a->AwakeFromLoad(c.mode);
+        EXPECT_EQ(manager.GetOnscreenCameras().front(), (c.resorted ? b : a)->GetInstanceID())
+            << c.mode;
+        DestroyObjectHighLevel(a->GetGameObjectPtr());
+        DestroyObjectHighLevel(b->GetGameObjectPtr());
+    }
+}
+
+// The target texture and the target buffers replace each other: the last one set is drawn
+// into, and a texture of none puts the camera back on the screen.
+TEST_F(CameraTest, TargetTextureAndTargetBuffersReplaceEachOther) {
+    int surfaces[2] = {};
+    RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(&surfaces[0]);
+    RenderSurfaceBase* depth = reinterpret_cast<RenderSurfaceBase*>(&surfaces[1]);
+    enum Step { kTexture, kBuffers, kNoTexture };
+    struct Case {
+        std::vector<Step> steps;
+        int texture; // 0 none, else the texture set
+        bool buffers;
+    };
+    const int kTextureID = 12345;
+    const Case cases[] = {
+        {{kBuffers}, 0, true},
+        {{kTexture}, kTextureID, false},
+        {{kBuffers, kTexture}, kTextureID, false},
+        {{kTexture, kBuffers}, 0, true},
+        {{kBuffers, kNoTexture}, 0, false},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        Camera* camera = MakeCamera();
+        for (Step step : c.steps) {
+            if (step == kBuffers)
+                ASSERT_TRUE(camera->SetTargetBuffers(&color, 1, depth));
+            else
+                camera->SetTargetTexture(step == kTexture ? kTextureID : 0);
+        }
+        EXPECT_EQ(camera->GetTargetTexture(), c.texture) << index;
+        EXPECT_EQ(camera->GetTargetColorBuffer(0), c.buffers ? color : nullptr) << index;
+        EXPECT_EQ(camera->GetTargetDepthBuffer(), c.buffers ? depth : nullptr) << index;
+        const std::vector<int>& offscreen = GetRenderManager().GetOffscreenCameras();
+        EXPECT_EQ(std::count(offscreen.begin(), offscreen.end(), camera->GetInstanceID()),
+                  c.texture != 0 ? 1 : 0)
+            << index;
+        DestroyObjectHighLevel(camera->GetGameObjectPtr());
+    }
+}
+
+// A new window size gives automatic cameras its aspect; an aspect set by a script stays.
+TEST_F(CameraTest, WindowSizeChangesOnlyTheAutomaticAspect) {
+    Camera* automatic = MakeCamera("Automatic");
+    Camera* fixed = MakeCamera("Fixed");
+    fixed->SetAspect(2.0f);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 300, 100));
+    EXPECT_FLOAT_EQ(automatic->GetAspect(), 3.0f);
+    EXPECT_FLOAT_EQ(fixed->GetAspect(), 2.0f);
+    Matrix4x4f expected;
+    expected.SetPerspective(60.0f, 2.0f, 0.3f, 1000.0f);
+    EXPECT_EQ(std::memcmp(fixed->GetProjectionMatrix().m_Data, expected.m_Data, 64), 0);
+}
+
+// A copy takes the other camera's view, its target buffers and its cached matrices.
+TEST_F(CameraTest, CopyFromTakesTheTargetBuffersAndTheView) {
+    Camera* source = MakeCamera("Source");
+    Camera* copy = MakeCamera("Copy");
+    // Opaque surface handles: the camera only stores and compares them.
+    int surfaces[3] = {};
+    RenderSurfaceBase* colors[2] = {reinterpret_cast<RenderSurfaceBase*>(&surfaces[0]),
+                                    reinterpret_cast<RenderSurfaceBase*>(&surfaces[1])};
+    auto* depth = reinterpret_cast<RenderSurfaceBase*>(&surfaces[2]);
+    ASSERT_TRUE(source->SetTargetBuffers(colors, 2, depth));
+    source->SetFov(35.0f);
+    source->SetOrthographicSize(2.5f);
+    source->SetClearFlags(kClearDepthOnly);
+    source->SetCullingMask(0x0Fu);
+    source->SetTargetDisplay(0);
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->GetTargetColorBufferCount(), 2);
+    EXPECT_EQ(copy->GetTargetColorBuffer(0), colors[0]);
+    EXPECT_EQ(copy->GetTargetColorBuffer(1), colors[1]);
+    EXPECT_EQ(copy->GetTargetDepthBuffer(), depth);
+    EXPECT_FLOAT_EQ(copy->GetFov(), 35.0f);
+    EXPECT_FLOAT_EQ(copy->GetOrthographicSize(), 2.5f);
+    EXPECT_EQ(copy->GetClearFlags(), int(kClearDepthOnly));
+    EXPECT_EQ(copy->GetCullingMask(), 0x0Fu);
+    EXPECT_EQ(
+        std::memcmp(copy->GetProjectionMatrix().m_Data, source->GetProjectionMatrix().m_Data, 64),
+        0);
+}
+
+// The camera's shader values that need the clock and the transform: the smoothed delta time
+// has its own pair, and the global "_Reflection" mirrors the camera's frame in y.
+class CameraClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineWorldOptions options;
+        options.modules = {&CameraModule(), &TimeModule()};
+        options.init = [] {
+            SetManagerInContext(kTimeManager,
+                                CreateObjectFromClassID(TimeManager::kClassID, 0, kMemBaseObject,
+                                                        kCreateObjectDefault));
+        };
+        options.shutdown = [] {
+            Object* time = GetManagerFromContext(kTimeManager);
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        };
+        m_World = std::make_unique<EngineWorld>(options);
+    }
+    void TearDown() override { m_World.reset(); }
+
+private:
+    std::unique_ptr<EngineWorld> m_World;
+};
+
+TEST_F(CameraClockTest, DeltaTimesAndTheReflectionMatrix) {
+    GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    auto* transform = static_cast<Transform*>(go->GetTransformComponent());
+    // A quarter turn about y, then a scale the no-scale matrices leave out.
+    const float half = std::sqrt(0.5f);
+    transform->SetPositionAndRotation(Vector3f(1, 2, 3), Quaternionf(0, half, 0, half));
+    transform->SetLocalScale(Vector3f(2, 2, 2));
+    // Frames of 0.1 s then 0.05 s: the smoothed delta is 0.1 x 4/9 + 0.05 x 5/9.
+    GetTimeManager().SetTime(0.1);
+    GetTimeManager().SetTime(0.15);
+    camera->SetCameraShaderProps();
+
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("ondra_DeltaTime", index));
+    const Vector4f delta = values.GetVectorParam(index);
+    const float smooth = 0.1f * 4.0f / 9.0f + 0.05f * 5.0f / 9.0f;
+    EXPECT_NEAR(delta.x, 0.05f, 1e-5f);
+    EXPECT_NEAR(delta.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(delta.z, smooth, 1e-5f);
+    EXPECT_NEAR(delta.w, 1.0f / smooth, 1e-3f);
+    ASSERT_TRUE(FindBuiltinVectorParam("_Time", index));
+    EXPECT_NEAR(values.GetVectorParam(index).y, 0.15f, 1e-6f);
+
+    FastPropertyName name;
+    name.Init("_Reflection");
+    int count = 0;
+    const float* reflection = PropertySheet::Global().FindArray(name.index, count);
+    ASSERT_NE(reflection, nullptr);
+    ASSERT_EQ(count, 16);
+    const Matrix4x4f frame = transform->GetLocalToWorldMatrixNoScale();
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_NEAR(reflection[column * 4 + row],
+                        (column == 1 ? -1.0f : 1.0f) * frame.m_Data[column * 4 + row], 1e-6f)
+                << row << "," << column;
+    EXPECT_NEAR(reflection[12], 1.0f, 1e-6f); // the position is kept
+    DestroyObjectHighLevel(go);
 }
 
 TEST_F(CameraTest, ScriptRenderAsksForCanvasesAndRestoresTheDevice) {

@@ -5,6 +5,7 @@
 #include "IMGUI/GUIDefaults.h"
 #include "IMGUI/GUIStyle.h"
 #include "IMGUI/IMGUIModule.h"
+#include "Player/BuiltinResourceManager.h"
 #include "Testing/EngineWorldTest.h"
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
@@ -80,4 +81,26 @@ TEST_F(GUIDefaultsTest, FontChainWithoutTheBuiltinFont) {
     EXPECT_EQ(GetDefaultGUIFont(), nullptr);
     EXPECT_EQ(GetDefaultGUISkin(), nullptr);
     EXPECT_EQ(GetBuiltinSkin(7), nullptr);
+}
+
+// A listed clip shader that cannot be loaded: each clip material asks the resource list once
+// (one logged failure each), gives none at every later draw, and the clip texture still exists.
+TEST_F(GUIDefaultsTest, MissingClipShadersAreLookedUpOnce) {
+    BuiltinResourceManager& resources = GetBuiltinResourceManager();
+    resources.RegisterBuiltinResources();
+    EngineLogCapture log;
+    struct Case {
+        Ondra::Material* (*get)();
+        const char* shader;
+    };
+    for (const Case c : {Case{&GetGUIClipMaterial, "Internal-GUITextureClip.shader"},
+                         Case{&GetGUIClipTextMaterial, "Internal-GUITextureClipText.shader"}}) {
+        const std::string failure = std::string("The resource ") + c.shader +
+                                    " could not be loaded from the resource file!";
+        for (int draw = 0; draw < 3; ++draw)
+            EXPECT_EQ(c.get(), nullptr) << c.shader;
+        EXPECT_EQ(log.CountExact(failure), 1) << c.shader;
+    }
+    EXPECT_NE(GetGUIClipTexture(), nullptr);
+    resources.Clear();
 }

@@ -49,7 +49,7 @@ public:
     GUIKeyboardState* GetKeyboardState(Behaviour* behaviour) override {
         return &Script(behaviour).keyboard;
     }
-    Behaviour* GetAuthorizationDialog() override { return nullptr; }
+    Behaviour* GetAuthorizationDialog() override { return dialog; }
 
     static RecordingScript& Script(Behaviour* behaviour) {
         return *reinterpret_cast<RecordingScript*>(behaviour);
@@ -58,6 +58,7 @@ public:
         return reinterpret_cast<Behaviour*>(&script);
     }
     std::vector<std::string> log;
+    Behaviour* dialog = nullptr; // the pending authorization dialog's script
 };
 
 class GUIManagerTest : public ::testing::Test {
@@ -186,4 +187,49 @@ TEST_F(GUIManagerTest, ScriptsRemovedDuringThePassAreNotCalled) {
     m_Calls.log.clear();
     Dispatch(InputEvent::kMouseDown);
     EXPECT_EQ(m_Calls.log, (std::vector<std::string>{"a:0D"}));
+}
+
+TEST_F(GUIManagerTest, APendingAuthorizationDialogIsTheOnlyScriptCalled) {
+    Add("layout").useTypes = {InputEvent::kMouseDown};
+    Add("direct", false).useTypes = {InputEvent::kMouseDown};
+    RecordingScript dialog;
+    dialog.name = "dialog";
+    m_Calls.dialog = RecordingCalls::AsBehaviour(dialog);
+    EXPECT_EQ(Dispatch(InputEvent::kMouseDown).type, InputEvent::kMouseDown);
+    EXPECT_EQ(m_Calls.log, (std::vector<std::string>{"dialog:8L", "dialog:0L"}));
+    m_Calls.log.clear();
+    Dispatch(InputEvent::kRepaint);
+    EXPECT_EQ(m_Calls.log, (std::vector<std::string>{"dialog:8L", "dialog:7L"}));
+
+    // With no script in the list the dialog is still called.
+    m_Scripts.at("layout").node.RemoveFromList();
+    m_Scripts.at("direct").node.RemoveFromList();
+    m_Calls.log.clear();
+    Dispatch(InputEvent::kMouseUp);
+    EXPECT_EQ(m_Calls.log, (std::vector<std::string>{"dialog:8L", "dialog:1L"}));
+
+    // Once the request is answered the scripts are called again.
+    m_Calls.dialog = nullptr;
+    m_Calls.log.clear();
+    Add("after");
+    Dispatch(InputEvent::kMouseUp);
+    EXPECT_EQ(m_Calls.log, (std::vector<std::string>{"after:8L", "after:1L"}));
+}
+
+TEST_F(GUIManagerTest, ARepaintBeforeAnyQueuedEventCarriesZeroPointerAndModifiers) {
+    Add("a");
+    // A dispatched event that never went through the queue leaves no template behind.
+    InputEvent direct;
+    direct.type = InputEvent::kMouseDown;
+    direct.mousePosition = Vector2f(40, 50);
+    direct.modifiers = InputEvent::kShift;
+    m_Manager->DoGUIEvent(direct, 1);
+    m_Calls.log.clear();
+    m_Manager->Repaint();
+    EXPECT_EQ(m_Calls.log, (std::vector<std::string>{"a:8L", "a:7L"}));
+    const InputEvent& repaint = *GetGUIState().currentEvent;
+    EXPECT_EQ(repaint.type, InputEvent::kRepaint);
+    EXPECT_EQ(repaint.mousePosition.x, 0.0f);
+    EXPECT_EQ(repaint.mousePosition.y, 0.0f);
+    EXPECT_EQ(repaint.modifiers, 0);
 }

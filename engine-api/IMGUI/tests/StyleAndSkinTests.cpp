@@ -1,14 +1,18 @@
 // Script-side GUI styles and skins: wrappers over the native style, lookups, the error style.
 #include "IMGUITest.h"
 
+#include "Core/BaseObject/Object.h"
+#include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptFields/ScriptFieldCommands.h"
 #include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
+#include "Fonts/Font.h"
 #include "IMGUI/GUIContent.h"
 #include "IMGUI/GUIStyle.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Textures/Texture2D.h"
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
 #include "engine-api/IMGUI/GUIContent.h"
@@ -148,6 +152,52 @@ TEST_F(GUIStyleTest, HeightDependsOnWidthOnlyForWrappedTextWithoutFixedHeight) {
 TEST_F(GUIStyleTest, LineHeightIsTheFontsRounded) {
     auto style = OndraEngine::GUIStyle::New();
     EXPECT_EQ(style->get_lineHeight(), std::round(Native(style).GetLineHeight()));
+
+    // Halves go away from zero.
+    ::Font* font = NewGridFont();
+    Native(style).m_Font.SetInstanceID(font->GetInstanceID());
+    const struct {
+        float spacing;
+        float expected;
+    } cases[] = {{12.5f, 13}, {13.5f, 14}, {14.5f, 15}, {13.4f, 13}, {13.6f, 14}, {0, 0}};
+    for (const auto& c : cases) {
+        font->SetLineSpacingValue(c.spacing);
+        EXPECT_EQ(style->get_lineHeight(), c.expected) << c.spacing;
+    }
+    DestroySingleObject(font);
+}
+
+// What a loaded style refers to natively becomes script references, state by state.
+TEST_F(GUIStyleTest, ObjectReferencesFollowTheNativeStyle) {
+    ::Font* font = NewGridFont();
+    auto* texture = static_cast<::Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(4, 4, kTexFormatARGB32, 0);
+    auto style = OndraEngine::GUIStyle::New();
+    auto hover = style->get_hover(); // made before the native references are set
+    Native(style).m_Font.SetInstanceID(font->GetInstanceID());
+    Native(style).m_Hover.m_Background.SetInstanceID(texture->GetInstanceID());
+    Native(style).m_OnFocused.m_Background.SetInstanceID(texture->GetInstanceID());
+    EXPECT_EQ(hover->get_background(), nullptr);
+
+    style->CreateObjectReferences();
+    System::Object* fontWrapper = GetScriptingWrapperForObject(font);
+    System::Object* textureWrapper = GetScriptingWrapperForObject(texture);
+    EXPECT_EQ(static_cast<System::Object*>(style->m_FontInternal.Get()), fontWrapper);
+    EXPECT_EQ(static_cast<System::Object*>(hover->get_background().Get()), textureWrapper);
+    EXPECT_EQ(static_cast<System::Object*>(style->get_onFocused()->get_background().Get()),
+              textureWrapper);
+    EXPECT_EQ(style->get_normal()->get_background(), nullptr);
+
+    // Setting a background writes the native reference and the script one.
+    hover->set_background(nullptr);
+    EXPECT_EQ(Native(style).m_Hover.m_Background.GetInstanceID(), 0);
+    EXPECT_EQ(hover->get_background(), nullptr);
+    style->get_normal()->set_background(As<OndraEngine::Texture2D>(textureWrapper).Get());
+    EXPECT_EQ(Native(style).m_Normal.m_Background.GetInstanceID(), texture->GetInstanceID());
+
+    DestroySingleObject(texture);
+    DestroySingleObject(font);
 }
 
 TEST_F(GUIStyleTest, MeasuresThroughTheNativeStyle) {

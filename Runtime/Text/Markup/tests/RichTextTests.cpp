@@ -154,3 +154,41 @@ TEST(RichText, FormatStackPushesAndPops) {
     EXPECT_EQ(stack.Current().style, 0);
     EXPECT_EQ(stack.Current().color, (ColorRGBA32{1, 2, 3, 4}));
 }
+
+TEST(RichText, QuadAttributes) {
+    struct Case {
+        const char* text;
+        int32_t flags;
+        ColorRGBA32 color;
+        float x, width;
+        int32_t length;
+    } cases[] = {
+        // A colour inside a quad stops at the blank.
+        {"[quad color=#ff0000 width=0.25]",
+         kFormatQuad | kFormatColor,
+         {255, 0, 0, 255},
+         0,
+         0.25f,
+         31},
+        {"[quad color=light blue]", kFormatQuad | kFormatColor, {255, 255, 255, 255}, 0, 1, 23},
+        // A value that does not read as a number keeps the default.
+        {"[quad x=abc width=]", kFormatQuad, {255, 255, 255, 255}, 0, 1, 19},
+        // b, i and quad as attributes are ignored; their values are skipped.
+        {"[quad b=1 i=2 quad=3 x=0.75]", kFormatQuad, {255, 255, 255, 255}, 0.75f, 1, 28},
+        // Unknown words move the reading on one character at a time.
+        {"[quad big x=0.5 junk]", kFormatQuad, {255, 255, 255, 255}, 0.5f, 1, 21},
+        // A quad that runs to the end of the text covers up to its last character.
+        {"ab[quad x=0.5", kFormatQuad, {255, 255, 255, 255}, 0.5f, 1, 11},
+    };
+    for (const Case& test : cases) {
+        const TextFormatChanges c = Parse(test.text);
+        ASSERT_EQ(c.size(), 2u) << test.text;
+        EXPECT_EQ(c[0].flags, test.flags) << test.text;
+        EXPECT_EQ(c[0].color, test.color) << test.text;
+        EXPECT_FLOAT_EQ(c[0].x, test.x) << test.text;
+        EXPECT_FLOAT_EQ(c[0].width, test.width) << test.text;
+        EXPECT_EQ(c[0].length, test.length) << test.text;
+        EXPECT_EQ(c[1].flags, test.flags | kFormatClosing) << test.text;
+        EXPECT_EQ(c[1].length, 0) << test.text;
+    }
+}

@@ -4,6 +4,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
 #include "Foundation/Plexa/Math.h"
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Effects/EffectRules.h"
 #include "Game/Model/Effects/EffectsStack.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
@@ -156,8 +157,9 @@ std::int32_t PlayRules::GetEffectiveIncome(std::int32_t baseIncome, EffectDomain
                                            const TagList& sourceTags, bool canProc) {
     const std::int32_t value = Effective(GetPlayerEffectsAll(), EffectTarget::Income, context,
                                          static_cast<float>(baseIncome), sourceTags, canProc);
+    // The alliance's part never rolls chances: the player's roll alone decides a chance.
     if (alliance && context == EffectDomain::Facilities)
-        return alliance->GetEffectiveAllianceFacilityIncome(value, canProc);
+        return alliance->GetEffectiveAllianceFacilityIncome(value, false);
     return value;
 }
 
@@ -245,10 +247,11 @@ std::int32_t PlayRules::GetEffectivePlayerClassAbilityUpgradeCost(
 }
 
 std::int32_t PlayRules::GetEffectiveDonationLimit() {
+    // What is left of today's limit; a handle without an alliance state answers below 0.
     if (alliance) {
         const std::int32_t limit = alliance->GetEffectiveDonationLimit();
         if (limit >= 0)
-            return limit;
+            return Plexa::WrapSub(limit, S().donatedToday);
     }
     return Cfg().alliance_base_donation_limit;
 }
@@ -358,17 +361,23 @@ ferrox::StringRef PlayRules::GetFacilityBonusDescription(R::Facilities::Facility
         ++k;
         const std::u16string current = Text::Utf16("{e" + std::to_string(k) + "_1}");
         const std::u16string next = Text::Utf16("{e" + std::to_string(k) + "_2}");
-        if (!text)
+        if (!effect)
             ferrox::RaiseNullReference();
+        // A missing template fails only where there is something to put into it.
+        auto replace = [&](const std::u16string& placeholder, const std::u16string& with) {
+            if (!text)
+                ferrox::RaiseNullReference();
+            Text::ReplaceAll(result, placeholder, with);
+        };
         if (rank == 0)
-            Text::ReplaceAll(result, current, u"0");
+            replace(current, u"0");
         std::int32_t value = 0;
         if (effect->rankedValues && effect->rankedValues->TryGetValue(rank, &value))
-            Text::ReplaceAll(result, current, Text::Utf16(Signed(value)));
+            replace(current, Text::Utf16(Signed(value)));
         if (effect->rankedValues &&
             effect->rankedValues->TryGetValue(
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(rank) + 1u), &value))
-            Text::ReplaceAll(result, next, Text::Utf16(Signed(value)));
+            replace(next, Text::Utf16(Signed(value)));
     }
     return text ? ferrox::NewStringUtf16(result) : text;
 }

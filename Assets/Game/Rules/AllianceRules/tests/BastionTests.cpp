@@ -332,9 +332,10 @@ TEST_F(BastionTest, DonationsConvertThroughTheAllianceEffects) {
     w.player.rules->SpendDonationSC(10);
     EXPECT_EQ(w.player.state->donatedToday, 10);
     EXPECT_EQ(w.player.Res(Model::Enums::Resource::Money), 90);
-    // The player's donation limit and facility income read the assigned alliance.
+    // The player's donation limit (less what he donated today) and facility income read the
+    // assigned alliance.
     w.player.rules->AssignAlliance(w.alliance);
-    EXPECT_EQ(w.player.rules->GetEffectiveDonationLimit(), 10000);
+    EXPECT_EQ(w.player.rules->GetEffectiveDonationLimit(), 10000 - 10);
     EXPECT_EQ(U(w.alliance->GetAllianceId()), "abc");
 }
 

@@ -392,6 +392,50 @@ TEST_F(EffectsTest, DescriptionsAndContributors) {
     EXPECT_EQ(w.rules->GetClassPowerEffects(nullptr, true)->effects->Count(), 0);
 }
 
+TEST_F(EffectsTest, DonationLimitLeftTodayAndTheAlliancesFacilityIncome) {
+    EffectsWorld w;
+    w.rules->GetGameRef()->alliance_base_donation_limit = 300;
+    w.state->donatedToday = 30;
+    auto alliance = ferrox::New<TestAlliance>();
+    struct Case {
+        bool assigned;
+        std::int32_t limit;
+        std::int32_t left;
+    } const cases[] = {
+        {false, 0, 300},  // no alliance rules: the base, whatever was donated
+        {true, 500, 470}, // the alliance's limit less today's donations
+        {true, -1, 300},  // a handle without an alliance state
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        alliance->limit = c.limit;
+        w.rules->AssignAlliance(c.assigned ? alliance : nullptr);
+        EXPECT_EQ(w.rules->GetEffectiveDonationLimit(), c.left);
+    }
+    // Facility income goes through the alliance, which never rolls chances; other income does not.
+    EXPECT_EQ(w.rules->GetEffectiveIncome(100, Effects::EffectDomain::Facilities, nullptr, true),
+              101);
+    EXPECT_EQ(alliance->incomeCalls, 1);
+    EXPECT_FALSE(alliance->incomeCanProc);
+    EXPECT_EQ(w.rules->GetEffectiveIncome(100, Effects::EffectDomain::Gear, nullptr, true), 100);
+    EXPECT_EQ(alliance->incomeCalls, 1);
+    w.rules->AssignAlliance(nullptr);
+}
+
+TEST_F(EffectsTest, FacilityBonusWithoutATemplateFailsOnlyWhereSomethingIsFilledIn) {
+    EffectsWorld w;
+    auto gym = w.Get<Reference::Facilities::FacilityRef>("gym");
+    gym->effectDescriptionId = nullptr;
+    EXPECT_EQ(w.rules->GetFacilityBonusDescription(gym.Get(), 7).Get(), nullptr);
+    for (const std::int32_t rank : {0, 1, 3}) {
+        SCOPED_TRACE(rank);
+        EXPECT_EQ(MessageOf([&] {
+                      w.rules->GetFacilityBonusDescription(gym.Get(), rank);
+                  }).rfind("NullReferenceException", 0),
+                  0u);
+    }
+}
+
 // Every entry with all its fields, as a fresh gathering of the same scope would make it.
 std::vector<std::string> Entries(const ferrox::Ref<Effects::EffectsStack>& stack) {
     std::vector<std::string> entries;

@@ -40,6 +40,7 @@ namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 FERROX_DESCRIBE(TestClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
+FERROX_DESCRIBE(TestAlliance) {}
 FERROX_DESCRIBE(EventLog) {}
 FERROX_DESCRIBE(TutorialDriver) {}
 
@@ -59,6 +60,7 @@ void RegisterAll(ferrox::Image& image) {
     State::RegisterPlayStateClasses(image);
     RegisterPlayRulesClasses(image);
     ferrox::RegisterClass<TestClock>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
+    ferrox::RegisterClass<TestAlliance>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
     ferrox::RegisterClass<EventLog>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
     ferrox::RegisterClass<TutorialDriver>(image, "Vorn.Tarnwick.Game.Model.Rules.Tests");
 #ifdef VORN_RULES_TESTS_EXTRA_REGISTRATION

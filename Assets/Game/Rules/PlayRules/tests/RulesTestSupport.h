@@ -62,6 +62,24 @@ public:
     void AddSeconds(int seconds);
 };
 
+// An alliance handle answering the donation limit the test sets (below 0: no alliance state) and
+// a facility income one above its base; it keeps the chance flag of the last income call.
+class TestAlliance final : public AllianceRules {
+    FERROX_CLASS(TestAlliance, AllianceRules)
+public:
+    TestAlliance() = default;
+    std::int32_t limit = -1;
+    std::int32_t incomeCalls = 0;
+    bool incomeCanProc = false;
+    std::int32_t GetEffectiveAllianceFacilityIncome(std::int32_t baseIncome,
+                                                    bool canProc) override {
+        ++incomeCalls;
+        incomeCanProc = canProc;
+        return baseIncome + 1;
+    }
+    std::int32_t GetEffectiveDonationLimit() override { return limit; }
+};
+
 // Counts calls of the parameterless events and keeps the payloads of the others.
 class EventLog final : public System::Object {
     FERROX_CLASS(EventLog, System::Object)

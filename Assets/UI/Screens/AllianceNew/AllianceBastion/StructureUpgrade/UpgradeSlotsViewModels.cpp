@@ -36,6 +36,10 @@ bool SameCandidate(EntityRefRef a, EntityRefRef b) {
     return a.Get() == b.Get();
 }
 
+Services::IWarPlayerAllianceDigest* StatusEvents(System::Object* playerDigest) {
+    return dynamic_cast<Services::IWarPlayerAllianceDigest*>(playerDigest);
+}
+
 void DestroyUpgradeSlot(ferrox::Ref<IStructureUpgradeSlotViewModel> slot) {
     if (slot)
         slot->Destroy();
@@ -57,7 +61,25 @@ UpgradeSlotRef StructureUpgradeSlotViewModel::New(ferrox::StringRef structureId,
         vm->_specializedStructureRef = StructureRefRef(spec);
     vm->_playerDigest = std::move(playerDigest);
     vm->_showUpgrade = std::move(showUpgrade);
+    if (auto* events = StatusEvents(vm->_playerDigest.Get()))
+        events->add_OnStructureUpgradeStatusChanged(
+            Services::StructureUpgradeStatusChanged::Create<
+                &StructureUpgradeSlotViewModel::HandleStructureUpgradeStatusChanged>(vm));
     return vm;
+}
+
+void StructureUpgradeSlotViewModel::OnDestroyed() {
+    UpgradeSlotRef keep(this);
+    if (auto* events = StatusEvents(_playerDigest.Get()))
+        events->remove_OnStructureUpgradeStatusChanged(
+            Services::StructureUpgradeStatusChanged::Create<
+                &StructureUpgradeSlotViewModel::HandleStructureUpgradeStatusChanged>(keep));
+    IStructureUpgradeSlotViewModel::OnDestroyed();
+}
+
+// Any structure's change: a build elsewhere can change what this candidate's lock and status read.
+void StructureUpgradeSlotViewModel::HandleStructureUpgradeStatusChanged(ferrox::StringRef, bool) {
+    SignalStuffThatChanged();
 }
 
 ferrox::StringRef StructureUpgradeSlotViewModel::ReadIcon() {
@@ -228,6 +250,10 @@ StructureUpgradesListViewModel::New(ferrox::StringRef structureId,
     if (auto* own = dynamic_cast<Services::IWarAllianceDigest*>(vm->_playerDigest.Get()))
         own->add_OnBastionChanged(
             System::Action<>::Create<&StructureUpgradesListViewModel::HandleBastionChanged>(vm));
+    if (auto* events = StatusEvents(vm->_playerDigest.Get()))
+        events->add_OnStructureUpgradeStatusChanged(
+            Services::StructureUpgradeStatusChanged::Create<
+                &StructureUpgradesListViewModel::HandleStructureUpgradeStatusChanged>(vm));
     vm->HandleBastionChanged();
     return vm;
 }
@@ -237,7 +263,17 @@ void StructureUpgradesListViewModel::OnDestroyed() {
     if (auto* own = dynamic_cast<Services::IWarAllianceDigest*>(_playerDigest.Get()))
         own->remove_OnBastionChanged(
             System::Action<>::Create<&StructureUpgradesListViewModel::HandleBastionChanged>(keep));
+    if (auto* events = StatusEvents(_playerDigest.Get()))
+        events->remove_OnStructureUpgradeStatusChanged(
+            Services::StructureUpgradeStatusChanged::Create<
+                &StructureUpgradesListViewModel::HandleStructureUpgradeStatusChanged>(keep));
     BaseViewModel::OnDestroyed();
+}
+
+void StructureUpgradesListViewModel::HandleStructureUpgradeStatusChanged(
+    ferrox::StringRef structureId, bool) {
+    if (structureId && _structureId && structureId->View() == _structureId->View())
+        SignalStuffThatChanged();
 }
 
 void StructureUpgradesListViewModel::HandleBastionChanged() {

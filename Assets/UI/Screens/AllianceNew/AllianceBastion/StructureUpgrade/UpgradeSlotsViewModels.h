@@ -37,7 +37,7 @@ public:
     virtual void ShowUpgrade() = 0;
 };
 
-// `_playerDigest` the own alliance digest; the orders, block and message commands are held only.
+// `_playerDigest` the own alliance digest.
 #define VORN_STRUCTUREUPGRADESLOTVIEWMODEL_FIELDS(F)                                               \
     F(::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::UpgradeRankRef,                 \
       _upgradeRankRef, ferrox::kFieldPrivate)                                                      \
@@ -84,6 +84,10 @@ public:
     LockType ReadLockType();
     std::int32_t ReadLockLevel();
     bool Always() { return true; }
+    void HandleStructureUpgradeStatusChanged(ferrox::StringRef structureId, bool started);
+
+protected:
+    void OnDestroyed() override;
 };
 
 #define VORN_STRUCTUREUPGRADESLISTVIEWMODEL_FIELDS(F)                                              \
@@ -108,6 +112,7 @@ public:
     ferrox::Ref<System::Collections::Generic::List<EntityRefRef>> ReadCandidates();
     ferrox::Ref<IStructureUpgradeSlotViewModel> MakeSlot(EntityRefRef candidate);
     void HandleBastionChanged();
+    void HandleStructureUpgradeStatusChanged(ferrox::StringRef structureId, bool started);
 
 protected:
     void OnDestroyed() override;

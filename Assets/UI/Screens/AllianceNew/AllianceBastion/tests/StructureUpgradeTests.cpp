@@ -1,7 +1,7 @@
 // The structure upgrade screen's view model over the real alliance rules: effect values with
 // their signs, the candidate's level, cost and lock, the purchase's order with its screen block
 // lifted once by every end of it, the analytics event raised only for an accepted purchase, and
-// the upgrade notifications of the structure's status changes.
+// the upgrade notifications of the structure's status changes; the upgrades list and its slots.
 #include "AllianceBastionTestSupport.h"
 
 #include "Game/Model/Warfare/WarfareRefs.h"
@@ -236,6 +236,47 @@ TEST_F(StructureUpgradeTest, ASlotsStatusAndTexts) {
     EXPECT_EQ(spec->upgradeCost()->get_value(), 50);
     for (auto& slot : {next, complete, spec})
         slot->Destroy();
+}
+
+std::size_t Listeners(BastionWorld& w) {
+    auto& handlers = w.d.player->structure.handlers;
+    return handlers ? handlers->GetInvocationList().size() : 0;
+}
+
+TEST_F(StructureUpgradeTest, StatusEventsRefreshTheListOfThatStructureAndEverySlot) {
+    BastionWorld w(false);
+    auto rank = w.d.war.world.Get<W::StructureUpgradeRankRef>("hqLineA_2");
+    const std::int32_t lock = rank->levelLock;
+    const std::size_t listeners = Listeners(w);
+    auto list = StructureUpgradesListViewModel::New(S("hq"), w.d.player, Slots(w));
+    auto slot = StructureUpgradeSlotViewModel::New(S("hq"), EntityRefRef(rank.Get()), w.d.player,
+                                                   System::Action<>::Static([] {}));
+    ASSERT_EQ(list->items()->get_Count(), 2);
+    ASSERT_EQ(slot->lockType()->get_value(), LockType::AllianceLevelRequirement);
+    // The structure loses a grade and the rank's lock goes, with no bastion event between.
+    auto ranks = w.d.war.A().GetStructure(S("hq"))->upgradeRanks;
+    ranks->RemoveAt(ranks->Count() - 1);
+    rank->levelLock = 0;
+    struct Case {
+        const char* structure;
+        bool started;
+        std::int32_t items;
+    } const cases[] = {
+        {"str_3", true, 2}, // another structure: the list stays, the slot refreshes
+        {"hq", false, 1},   // this structure, whether started or finished
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.structure);
+        w.d.player->structure.Raise(S(c.structure), c.started);
+        EXPECT_EQ(list->items()->get_Count(), c.items);
+        EXPECT_EQ(slot->lockType()->get_value(), LockType::None);
+    }
+    slot->Destroy();
+    list->Destroy();
+    rank->levelLock = lock;
+    // The list and every slot left the event; a later one reaches none of them.
+    EXPECT_EQ(Listeners(w), listeners);
+    w.d.player->structure.Raise(S("hq"), true);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -673,6 +673,23 @@ TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
     EXPECT_EQ(rig.root->GetPosition(), Vector3f(7, 0, -2));
 }
 
+// A generic animator without a root motion bone whose clip animates its own transform: the
+// root takes the evaluated values whether root motion is applied or not, and the avatar root
+// follows the transform.
+TEST_F(AnimatorTest, RootValuesOfAGenericClipMoveTheAnimatorsTransform) {
+    for (bool applyRootMotion : {false, true}) {
+        SCOPED_TRACE(applyRootMotion);
+        Rig rig =
+            MakeRig(1, kAnimatorUpdateNormal, PositionClip(Vector3f(4, 5, 6), false, 0.0f, ""));
+        rig.animator->SetApplyRootMotion(applyRootMotion);
+        rig.animator->UpdateWithDelta(0.1f);
+        EXPECT_EQ(rig.root->GetLocalPosition(), Vector3f(4, 5, 6));
+        EXPECT_EQ(rig.animator->GetStateRecord()->m_AvatarX.t, math::float4(4, 5, 6, 0));
+        EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0));
+        DestroyObjectHighLevel(rig.go);
+    }
+}
+
 // Many animators evaluated and written as jobs on the scheduler's workers, each on its own
 // hierarchy: 40 make three slices of animators (an uneven last one). Every fifth runs on
 // unscaled time: a batch with a longer unscaled step moves those five times as far.

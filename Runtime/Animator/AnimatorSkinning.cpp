@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Animation/Tendrix/SkeletonPose.h"
+#include "Animation/Tendrix/XformMath.h"
 #include "Animator/Animator.h"
 #include "Animator/Avatar.h"
 #include "Core/BaseObject/GameObject.h"
@@ -21,13 +22,14 @@ Animator* AsAnimator(Object& object) {
 }
 
 // The node's matrix with its rotation normalised (poses written by blending drift from unit
-// length).
+// length) the kernels' way: reciprocal square root estimate and two Newton steps.
 Matrix4x4f NodeMatrix(const math::xform& x) {
-    float len2 = x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w;
-    const float inv = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
-    const Quaternionf q = inv > 0.0f
-                              ? Quaternionf(x.q.x * inv, x.q.y * inv, x.q.z * inv, x.q.w * inv)
-                              : Quaternionf::identity();
+    const float len2 = x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w;
+    Quaternionf q = Quaternionf::identity();
+    if (len2 > 0.0f && std::isfinite(len2)) {
+        const math::float4 u = math::QuatNormalize(x.q);
+        q = Quaternionf(u.x, u.y, u.z, u.w);
+    }
     Matrix4x4f m;
     m.SetTRS(Vector3f(x.t.x, x.t.y, x.t.z), q, Vector3f(x.s.x, x.s.y, x.s.z));
     return m;

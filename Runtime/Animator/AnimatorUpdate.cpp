@@ -9,6 +9,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/Tendrix/SkeletonPose.h"
 #include "Animation/Tendrix/ValueArray.h"
+#include "Animation/Tendrix/XformMath.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/Animator.h"
 #include "Animator/AnimatorRecords.h"
@@ -37,12 +38,13 @@ Transform* OwnTransform(GameObject* go) {
                          : nullptr;
 }
 
+// The kernels' normalisation (reciprocal square root estimate and two Newton steps), so the
+// root motion matches what the evaluation integrated; a zero rotation is the identity.
 math::float4 UnitQuaternion(const math::float4& q) {
     const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (!(n > 0.0f))
-        return math::float4(0.0f, 0.0f, 0.0f, 1.0f);
-    const float r = 1.0f / std::sqrt(n);
-    return math::float4(q.x * r, q.y * r, q.z * r, q.w * r);
+    if (!(n > 0.0f) || !std::isfinite(n))
+        return math::Identity();
+    return math::QuatNormalize(q);
 }
 
 // v + 2w (q × v) + 2 q × (q × v)

@@ -336,6 +336,34 @@ TEST_F(AnimatorControllerTest, ClipChangesAndDestructionReachTheUsers) {
     EXPECT_GE(g_Heard, 3);
     EXPECT_FALSE(listener->node.IsInList());
     EXPECT_EQ(clip->GetUserList().size(), 0u);
+    // The destroyed controller's side was detached: the clip's messages reach nobody now.
+    const int heard = g_Heard;
+    clip->NotifyObjectUsers(EngineMessages::kOnDidModifyMotion);
+    EXPECT_EQ(g_Heard, heard);
+}
+
+// A motion nobody uses sends nothing and is destroyed without touching another object: the
+// controller playing another clip stays linked and still hears that clip.
+TEST_F(AnimatorControllerTest, MotionWithoutUsersSendsNothingAndDestroysAlone) {
+    auto* lonely = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    auto* used = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    AnimatorController* controller = Make("c");
+    Read(*controller, HandMadeController().data);
+    controller->SetAnimationClips({used->GetInstanceID(), 0});
+    controller->AwakeFromLoad(kDidLoadFromDisk);
+    auto* listener = CreateObjectOfClass<ControllerListener>(kListenerClassID);
+    controller->GetUserList().AddUser(listener->node);
+    EXPECT_EQ(lonely->GetUserList().size(), 0u);
+
+    lonely->NotifyObjectUsers(EngineMessages::kOnDidModifyMotion);
+    EXPECT_EQ(g_Heard, 0);
+    DestroySingleObject(lonely);
+    EXPECT_EQ(g_Heard, 0);
+    EXPECT_EQ(used->GetUserList().size(), 1u);
+    EXPECT_EQ(controller->GetDependencyList().size(), 1u);
+    used->NotifyObjectUsers(EngineMessages::kOnDidModifyMotion);
+    EXPECT_EQ(g_Heard, 1);
+    DestroySingleObject(controller);
 }
 
 TEST_F(AnimatorControllerTest, TypeTreeDeclaresTheNesting) {

@@ -50,7 +50,8 @@ AnimationClip* ClipFromMuscle(animation::ClipMuscleConstant& muscle,
     return result;
 }
 
-AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float active) {
+AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float active,
+                            const char* path) {
     memory::ChainedAllocator chain(8192);
     auto* muscle = memory::Construct<animation::ClipMuscleConstant>(chain, 16);
     auto* clip = memory::Construct<animation::Clip>(chain, 4);
@@ -65,7 +66,7 @@ AnimationClip* PositionClip(const Vector3f& position, bool activeCurve, float ac
     muscle->m_Clip.Set(clip);
     muscle->m_StopTime = 1.0f;
     GenericBinding binding;
-    binding.path = PathHash("a");
+    binding.path = PathHash(path);
     binding.attribute = kBindPosition;
     binding.classID = 4;
     GenericBinding bindings[2] = {binding, binding};

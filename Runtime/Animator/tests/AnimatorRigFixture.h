@@ -53,10 +53,11 @@ template <class T> size_t Read(T& object, const std::vector<uint8_t>& bytes) {
 AnimationClip* ClipFromMuscle(tendrix::animation::ClipMuscleConstant& muscle,
                               tendrix::memory::ChainedAllocator& chain,
                               const GenericBinding* bindings, size_t bindingCount);
-// A generic clip holding the position of "a" constant at `position` and, with
-// `activeCurve`, a float curve on the active state of "a" constant at `active`.
-AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false,
-                            float active = 0.0f);
+// A generic clip holding the position of "a" (or of the transform at `path`; "" is the
+// animated root) constant at `position` and, with `activeCurve`, a float curve on the active
+// state of that transform constant at `active`.
+AnimationClip* PositionClip(const Vector3f& position, bool activeCurve = false, float active = 0.0f,
+                            const char* path = "a");
 // The test controller stream of `layers` layers, playing `clip`; a full human body mask when
 // `wholeBody`.
 AnimatorController* ControllerPlaying(uint32_t layers, AnimationClip* clip, bool wholeBody = false);

@@ -71,20 +71,38 @@ void HearMove(Object*, int, MessageData&) {
     ++g_Moves;
 }
 
+// Hears "OnAnimatorIK" and keeps the layer indices in the order they came.
+constexpr int kLookerClassID = 1097;
+std::vector<int> g_IKLayers;
+
+class Looker : public Component {
+public:
+    using Component::Component;
+    int GetClassID() const override { return kLookerClassID; }
+};
+
+void HearIK(Object*, int, MessageData& data) {
+    g_IKLayers.push_back(data.GetInt());
+}
+
 class AnimatorTest : public EngineWorldTest {
 protected:
     EngineWorldOptions WorldOptions() override {
         EngineWorldOptions options;
         options.modules = {&AnimatorModule(), &TimeModule()};
         g_Moves = 0;
+        g_IKLayers.clear();
         options.registerClasses = [] {
             if (FindClassRecord(ClassID_Component) == nullptr)
                 Component::RegisterClass();
             ::RegisterClass(kMoverClassID, ClassID_Component, "Mover", sizeof(Mover),
                             &ProduceObject<Mover>, false);
+            ::RegisterClass(kLookerClassID, ClassID_Component, "Looker", sizeof(Looker),
+                            &ProduceObject<Looker>, false);
         };
         options.registerMessageHandlers = [] {
             RegisterMessageHandler(kMoverClassID, EngineMessages::kOnAnimatorMove, &HearMove);
+            RegisterMessageHandler(kLookerClassID, EngineMessages::kOnAnimatorIK, &HearIK);
         };
         options.init = [] {
             SetManagerInContext(kTimeManager,
@@ -341,8 +359,9 @@ TEST_F(AnimatorTest, OptimisedRigEvaluatesItsSkeletonAndPlacesTheExposedChild) {
 // A human rig read from its written stream: the controller's generic curve still moves the
 // prop below the animator, the human skeleton evaluates every frame without an error, and
 // the state info reports the playing state.
-TEST_F(AnimatorTest, HumanRigFromAWrittenAvatarAnimatesFrameByFrame) {
-    memory::ChainedAllocator chain(8192);
+// A human avatar over three nodes (root, "hips" and the prop "a"), every human bone on the
+// hips.
+Avatar* SmallHumanAvatar(memory::ChainedAllocator& chain) {
     auto* c = memory::Construct<animation::AvatarConstant>(chain, 16);
     auto skeletonOf = [&chain](std::initializer_list<uint32_t> ids) {
         auto* s = memory::Construct<skeleton::Skeleton>(chain);
@@ -376,8 +395,16 @@ TEST_F(AnimatorTest, HumanRigFromAWrittenAvatarAnimatesFrameByFrame) {
         index = 1;
     c->m_Human.Set(human);
     Avatar* avatar = AvatarFromConstant(*c, chain);
-    ASSERT_NE(avatar->GetConstant(), nullptr);
+    EXPECT_NE(avatar->GetConstant(), nullptr);
     avatar->CheckConsistency();
+    EXPECT_TRUE(avatar->IsHuman());
+    return avatar;
+}
+
+TEST_F(AnimatorTest, HumanRigFromAWrittenAvatarAnimatesFrameByFrame) {
+    memory::ChainedAllocator chain(8192);
+    Avatar* avatar = SmallHumanAvatar(chain);
+    ASSERT_NE(avatar->GetConstant(), nullptr);
     ASSERT_TRUE(avatar->IsHuman());
 
     GameObject* go = CreateGameObject("walker", "Transform", nullptr);
@@ -407,6 +434,93 @@ TEST_F(AnimatorTest, HumanRigFromAWrittenAvatarAnimatesFrameByFrame) {
     ASSERT_TRUE(animator->GetCurrentStateInfo(0, true, info));
     EXPECT_EQ(info.m_Name, int32_t(kStateName));
     EXPECT_EQ(log.Logs().size(), 0u);
+}
+
+// Each output pass of a human animator sends "OnAnimatorIK" once for every layer that asks
+// for an IK pass, in layer order, with the layer's index; other layers send nothing.
+TEST_F(AnimatorTest, HumanAnimatorHearsOnAnimatorIKForEachLayerWithAnIKPass) {
+    struct Case {
+        bool layer0, layer1;
+        std::vector<int> perPass;
+    };
+    const Case cases[] = {
+        {false, true, {1}},
+        {true, true, {0, 1}},
+        {false, false, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.layer0 << test.layer1);
+        memory::ChainedAllocator chain(8192);
+        Avatar* avatar = SmallHumanAvatar(chain);
+        ASSERT_TRUE(avatar->IsHuman());
+        GameObject* go = CreateGameObject("walker", "Transform", nullptr);
+        auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+        static_cast<Transform*>(CreateGameObject("hips", "Transform", nullptr)
+                                    ->QueryComponentExactClass(Transform::kClassID))
+            ->SetParent(root);
+        go->AddComponentInternal(CreateObjectOfClass<Looker>(kLookerClassID));
+        m_Clip = PositionClip(Vector3f(1, 2, 3));
+        m_Controller = Controller(2, m_Clip);
+        const animation::ControllerConstant* constant = m_Controller->GetControllerConstant();
+        ASSERT_EQ(constant->m_LayerCount, 2u);
+        const_cast<animation::LayerConstant&>(*constant->m_LayerArray[0]).m_IKPass = test.layer0;
+        const_cast<animation::LayerConstant&>(*constant->m_LayerArray[1]).m_IKPass = test.layer1;
+        auto* animator =
+            static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+        animator->SetAvatar(avatar->GetInstanceID());
+        animator->SetController(m_Controller->GetInstanceID());
+        animator->SetEnabled(true);
+        animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_TRUE(animator->EnsureBound());
+        g_IKLayers.clear();
+        std::vector<int> expected;
+        for (int pass = 0; pass < 2; ++pass) {
+            animator->UpdateWithDelta(0.1f);
+            expected.insert(expected.end(), test.perPass.begin(), test.perPass.end());
+        }
+        EXPECT_EQ(g_IKLayers, expected);
+        DestroyObjectHighLevel(go);
+    }
+}
+
+// The step an animator is evaluated with, by update mode: the batch's delta, or its unscaled
+// delta for unscaled-time animators while the world plays. A single update gives the batch
+// no unscaled delta, so an unscaled-time animator stands still there; a batch at time scale 0
+// (delta 0, unscaled delta above 0) moves only the unscaled-time ones.
+TEST_F(AnimatorTest, EachUpdateModeTakesItsOwnStep) {
+    ASSERT_TRUE(GetPlayStateFlag());
+    struct Case {
+        int32_t mode;
+        bool single;
+        float delta, unscaled;
+        float expectedSeconds;
+    };
+    const Case cases[] = {
+        {kAnimatorUpdateNormal, true, 0.1f, 0.0f, 0.1f},
+        {kAnimatorUpdatePhysics, true, 0.1f, 0.0f, 0.1f},
+        {kAnimatorUpdateUnscaledTime, true, 0.1f, 0.0f, 0.0f},
+        {kAnimatorUpdateNormal, false, 0.0f, 0.2f, 0.0f},
+        {kAnimatorUpdateUnscaledTime, false, 0.0f, 0.2f, 0.2f},
+        {kAnimatorUpdatePhysics, false, 0.05f, 0.2f, 0.05f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << test.mode << " single " << test.single
+                                          << " delta " << test.delta);
+        Rig rig = MakeRig(1, test.mode);
+        AnimatorStateInfo before;
+        ASSERT_TRUE(rig.animator->GetCurrentStateInfo(0, true, before));
+        if (test.single) {
+            rig.animator->UpdateWithDelta(test.delta);
+        } else {
+            Animator* animators[] = {rig.animator};
+            Animator::BatchUpdate(animators, 1, test.delta, true, true, test.unscaled);
+        }
+        AnimatorStateInfo after;
+        ASSERT_TRUE(rig.animator->GetCurrentStateInfo(0, true, after));
+        // The clip lasts one second at speed 1: normalised time is seconds.
+        EXPECT_NEAR(after.m_NormalizedTime - before.m_NormalizedTime, test.expectedSeconds, 1e-5f);
+        DestroyObjectHighLevel(rig.go);
+    }
 }
 
 TEST_F(AnimatorTest, PlayerLoopSlotsRunTheNormalListWhenTimeAdvances) {
@@ -557,6 +671,23 @@ TEST_F(AnimatorTest, OnAnimatorMoveTakesOverAndTheAvatarFollowsTheTransform) {
     EXPECT_EQ(g_Moves, 1);
     EXPECT_EQ(rig.animator->GetStateRecord()->m_AvatarX.t, math::float4(7, 0, -2, 0));
     EXPECT_EQ(rig.root->GetPosition(), Vector3f(7, 0, -2));
+}
+
+// A generic animator without a root motion bone whose clip animates its own transform: the
+// root takes the evaluated values whether root motion is applied or not, and the avatar root
+// follows the transform.
+TEST_F(AnimatorTest, RootValuesOfAGenericClipMoveTheAnimatorsTransform) {
+    for (bool applyRootMotion : {false, true}) {
+        SCOPED_TRACE(applyRootMotion);
+        Rig rig =
+            MakeRig(1, kAnimatorUpdateNormal, PositionClip(Vector3f(4, 5, 6), false, 0.0f, ""));
+        rig.animator->SetApplyRootMotion(applyRootMotion);
+        rig.animator->UpdateWithDelta(0.1f);
+        EXPECT_EQ(rig.root->GetLocalPosition(), Vector3f(4, 5, 6));
+        EXPECT_EQ(rig.animator->GetStateRecord()->m_AvatarX.t, math::float4(4, 5, 6, 0));
+        EXPECT_EQ(rig.a->GetLocalPosition(), Vector3f(0, 0, 0));
+        DestroyObjectHighLevel(rig.go);
+    }
 }
 
 // Many animators evaluated and written as jobs on the scheduler's workers, each on its own

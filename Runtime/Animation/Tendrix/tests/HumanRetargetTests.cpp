@@ -221,6 +221,51 @@ TEST_F(Humanoid, LookAtAndGoalIK) {
     DestroySkeletonPose(work, allocator);
 }
 
+// Goal weights are clamped to 0..1: above 1 a goal acts as at 1, at or below 0 it is skipped
+// (the pose comes out as with no goal at all).
+TEST_F(Humanoid, GoalWeightsOutsideZeroToOneActAsTheirBounds) {
+    SkeletonPose* work = CreateSkeletonPose(*skeleton, allocator);
+    SkeletonPose* start = CreateSkeletonPose(*skeleton, allocator);
+    SkeletonPose* result = CreateSkeletonPose(*skeleton, allocator);
+    SkeletonPose* reference = CreateSkeletonPose(*skeleton, allocator);
+    HumanPoseToSkeletonPose(*human, pose, nullptr, xform(), output, *local, *global);
+    local->m_X[4].q = math::QuatNormalize(float4(0.15f, 0, 0, 1));
+    CopySkeletonPose(*local, *start);
+    LocalToGlobalPose(*skeleton, *start, *global);
+    const float4 hip = global->m_X[2].t;
+    HumanGoal& goal = output.m_GoalArray[kLeftFootGoal];
+    goal.m_X.t = float4(hip.x + 0.1f, hip.y - 0.7f, hip.z + 0.2f, 0);
+    goal.m_X.q = math::QuatNormalize(float4(0.1f, 0.3f, 0, 1));
+    auto run = [&](float weightT, float weightR, SkeletonPose& into) {
+        CopySkeletonPose(*start, *local);
+        LocalToGlobalPose(*skeleton, *local, *global);
+        goal.m_WeightT = weightT;
+        goal.m_WeightR = weightR;
+        ApplyLookAtAndGoals(*human, output, *local, *global, *work);
+        CopySkeletonPose(*local, into);
+    };
+    const struct {
+        float weightT, weightR, sameAsT, sameAsR;
+    } cases[] = {
+        {2.0f, 0.0f, 1.0f, 0.0f},  {0.0f, 3.0f, 0.0f, 1.0f},  {1.5f, 1.5f, 1.0f, 1.0f},
+        {-0.5f, 0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f, 0.0f}, {-2.0f, -2.0f, 0.0f, 0.0f},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.weightT << " " << test.weightR);
+        run(test.weightT, test.weightR, *result);
+        run(test.sameAsT, test.sameAsR, *reference);
+        for (uint32_t i = 0; i < kCount; ++i)
+            EXPECT_EQ(result->m_X[i], reference->m_X[i]) << i;
+    }
+    // Without any goal nothing moved: the skipped goals left the start pose.
+    for (uint32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(result->m_X[i], start->m_X[i]) << i;
+    DestroySkeletonPose(reference, allocator);
+    DestroySkeletonPose(result, allocator);
+    DestroySkeletonPose(start, allocator);
+    DestroySkeletonPose(work, allocator);
+}
+
 TEST(HumanIKParts, LookAtBoneRotationTurnsTheLook) {
     // A bone at the origin looking along +x (axis given negated) toward a target on +y.
     xform bone;

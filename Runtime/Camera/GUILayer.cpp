@@ -112,6 +112,10 @@ void GUILayer::RenderGUILayer() {
             entry.second->DrawForCamera(rect);
 }
 
+bool RectContainsPoint(GUIElement& element, const Vector2f& point, const Rectf& cameraRect) {
+    return RectContainsPoint(element.GetScreenRectForCamera(cameraRect), point);
+}
+
 GUIElement* GUILayer::HitTest(float screenX, float screenY) {
     Camera* camera = LayerCamera(*this);
     if (camera == nullptr || g_Registry == nullptr)
@@ -129,7 +133,7 @@ GUIElement* GUILayer::HitTest(float screenX, float screenY) {
         GUIElement* element = ResolveElement(id);
         if (element == nullptr || !(mask & (1u << (ElementLayer(*element) & 31))))
             continue;
-        if (!RectContainsPoint(element->GetScreenRectForCamera(rect), point))
+        if (!RectContainsPoint(*element, point, rect))
             continue;
         const float z = element->GetDepthKey();
         if (z > bestZ) {

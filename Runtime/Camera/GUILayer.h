@@ -29,6 +29,10 @@ public:
     float GetDepthKey();
 };
 
+// True when the point lies in the element's screen rectangle for that camera pixel rectangle
+// (left and bottom edges inside, right and top edges outside).
+bool RectContainsPoint(GUIElement& element, const Vector2f& point, const Rectf& cameraRect);
+
 class GUIElementRegistry {
 public:
     void QueueAdd(int instanceID) { m_Pending.push_back({1, instanceID}); }

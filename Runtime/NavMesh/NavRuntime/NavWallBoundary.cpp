@@ -54,14 +54,13 @@ void dtWallBoundary::update(dtPolyId startPoly, const float* pos, float range,
         int nsegs = 0;
         query.collectPolyEdges(local[i], filter, segs, refs, &nsegs, kMaxEdges);
         for (int k = 0; k < nsegs; ++k) {
-            bool wall = refs[k] == 0;
+            // A neighbour that does not resolve cannot be entered either.
+            bool wall = refs[k] == 0 || !mesh->isPolyIdValid(refs[k]);
             if (!wall) {
-                if (mesh->isPolyIdValid(refs[k])) {
-                    const dtMeshTile* tile;
-                    const dtTilePoly* poly;
-                    mesh->resolvePolyUnchecked(refs[k], &tile, &poly);
-                    wall = (poly->flags & filter.includeMask) == 0;
-                }
+                const dtMeshTile* tile;
+                const dtTilePoly* poly;
+                mesh->resolvePolyUnchecked(refs[k], &tile, &poly);
+                wall = (poly->flags & filter.includeMask) == 0;
             }
             if (!wall)
                 continue;

@@ -14,6 +14,8 @@
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "Player/ResourceManager.h"
+#include "Serialize/TypeTree.h"
+#include "Serialize/TypeTreeBuilder.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/TextureServices.h"
@@ -23,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -327,6 +332,56 @@ TEST_F(SettingsTest, QualityApplyAndTextureLimit) {
     EXPECT_EQ(Write(*read), bytes);
     DeleteObjectInternal(quality);
     DeleteObjectInternal(read);
+}
+
+TEST_F(SettingsTest, QualityStreamAndTypeTree) {
+    QualitySettings* quality = Make<QualitySettings>();
+    quality->m_QualitySettings = {QualitySettings::GetDefaultLevel(3)};
+    quality->m_StrippedMaximumLODLevel = 2;
+    Bytes expected;
+    expected.Int(0).Int(1).String("Good");
+    expected.Int(2).Int(2).Int(1).Int(1).Int(2).Float(40.0f).Int(2).Int(0).Int(1).Int(0);
+    expected.Bools({0, 1}).Align(); // softParticles, softVegetation
+    expected.Int(1).Float(1.0f).Int(0).Int(256).Align();
+    expected.Int(2); // m_StrippedMaximumLODLevel
+    EXPECT_EQ(Write(*quality), expected.data);
+
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, quality, sizeof(QualitySettings));
+    quality->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Version, 5);
+    std::vector<std::pair<std::string, uint32_t>> top;
+    for (const TypeTree& child : tree.m_Children)
+        top.emplace_back(child.m_Name, child.m_MetaFlag & 0x801u);
+    EXPECT_EQ(top,
+              (std::vector<std::pair<std::string, uint32_t>>{{"m_CurrentQuality", 0x800u},
+                                                             {"m_QualitySettings", 0x800u},
+                                                             {"m_StrippedMaximumLODLevel", 0u}}));
+    const TypeTree* record = nullptr;
+    std::vector<const TypeTree*> open{&tree};
+    while (!open.empty() && record == nullptr) {
+        const TypeTree* node = open.back();
+        open.pop_back();
+        if (node->m_Type == "QualitySetting")
+            record = node;
+        for (const TypeTree& child : node->m_Children)
+            open.push_back(&child);
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_Version, 2);
+    std::vector<std::string> names;
+    for (const TypeTree& child : record->m_Children) {
+        names.push_back(child.m_Name);
+        EXPECT_EQ(child.m_MetaFlag & 0x801u, child.m_Name == "softVegetation" ? 0x801u : 0x800u)
+            << child.m_Name;
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "name", "pixelLightCount", "shadows", "shadowResolution", "shadowProjection",
+                  "shadowCascades", "shadowDistance", "blendWeights", "textureQuality",
+                  "anisotropicTextures", "antiAliasing", "softParticles", "softVegetation",
+                  "vSyncCount", "lodBias", "maximumLODLevel", "particleRaycastBudget"}));
+    DeleteObjectInternal(quality);
 }
 
 TEST_F(SettingsTest, ResourcePathsAndDependencies) {

@@ -175,8 +175,22 @@ TEST(NavWallBoundary, KeepsTheNearestEight) {
         if (b.segment(i)[0] == 2.5f && b.segment(i)[3] == 2.5f)
             sawExcludedPortal = true;
     EXPECT_TRUE(sawExcludedPortal);
+    for (int i = 0; i < b.segmentCount(); ++i) {
+        EXPECT_LE(b.segmentDistance(i), 3.0f * 3.0f); // farther walls are skipped
+        if (i > 0)
+            EXPECT_LE(b.segmentDistance(i - 1), b.segmentDistance(i));
+    }
+    // Every wall of the member's 2.5-wide cell is 1.25 away: a range of 1 keeps none of them.
+    b.update(m.at(1.25f, 1.25f), pos, 1.0f, *m.query, f);
+    EXPECT_EQ(b.segmentCount(), 0);
+    b.update(m.at(1.25f, 1.25f), pos, 1.3f, *m.query, f);
+    EXPECT_GT(b.segmentCount(), 0);
+    EXPECT_EQ(b.center()[0], pos[0]);
     b.update(0, pos, 3.0f, *m.query, f);
     EXPECT_EQ(b.segmentCount(), 0);
+    // A reset centre is so far away that any member's next distance test rebuilds.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(b.center()[i], FLT_MAX);
 }
 
 TEST(NavNeighbourGrid, ItemsCellsAndLimits) {

@@ -99,7 +99,7 @@ VMRef MapViewModel::New(ferrox::Ref<System::Object> playInfo,
     vm->_audioManager = std::move(audioManager);
     if (auto* audio = dynamic_cast<UIIoC::Game::Audio::IAudioManager*>(vm->_audioManager.Get()))
         audio->PlayMusic(ferrox::NewString("Gameplay_PVE"));
-    vm->ShowIntro(false);
+    vm->ShowNarrativeDialog(false);
     return vm;
 }
 
@@ -110,7 +110,7 @@ void MapViewModel::OnDestroyed() {
     BaseViewModel::OnDestroyed();
 }
 
-void MapViewModel::ShowIntro(bool forced) {
+void MapViewModel::ShowNarrativeDialog(bool forced) {
     if (_playInfo->GetExclusions()->Has<Ex::UI_DisableNarrativeDialog>())
         return;
     if (Blank(_location->introId) || !_location->intro)
@@ -124,7 +124,7 @@ void MapViewModel::ShowIntro(bool forced) {
 }
 
 void MapViewModel::ShowNarrative() {
-    ShowIntro(true);
+    ShowNarrativeDialog(true);
 }
 void MapViewModel::ShowHelp() {
     if (_showHelp)

@@ -112,7 +112,8 @@ protected:
     void OnDestroyed() override;
 
 private:
-    void ShowIntro(bool forced);
+    // The intro rule: shown once per intro id unless forced, never while the tutorial forbids it.
+    void ShowNarrativeDialog(bool forced);
 };
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Map

@@ -38,6 +38,7 @@
 #include "UI/Screens/Gear/PurchaseNotification/PurchaseNotification.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
+#include "UI/Shell/Views/Mappers.h"
 #include "UI/Widgets/UITweens.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/Box.h"
@@ -897,6 +898,51 @@ protected:
     }
     std::vector<ferrox::Ref<OndraEngine::GameObject>> objects;
 };
+
+TEST_F(GearViewTest, TheRibbonShowsItsOperationNameAndRarityAndClosesOnATap) {
+    namespace Mappers = UIIoC::Game::Common::Mappers;
+    const std::string cross = Text(Localization::Strings::GetString("IDS_CROSS"));
+    struct Case {
+        PN::EventType type;
+        std::int32_t count;
+        std::string name;
+        const char* operation;
+    };
+    for (const Case& c :
+         {Case{PN::EventType::Started, 0, "PEN", "IDS_INITIATED_PURCHASE_OF"},
+          Case{PN::EventType::Finished, 2, "PEN " + cross + "2", "IDS_YOU_NOW_HAVE"}}) {
+        auto go = Object("GearPurchaseNotificationDialog");
+        ferrox::Ref<PN::PurchaseNotificationView> view =
+            go->AddComponent<PN::PurchaseNotificationView>();
+        view->OperationLabel = Label("Operation");
+        view->GearNameLabel = Label("Name");
+        view->RaritySprite = Object("Rarity")->AddComponent<UISprite>();
+        view->RarityBackground = Object("RarityBack")->AddComponent<UISprite>();
+        view->CloseButton = Button("Close");
+        view->Setup(nullptr, Mappers::RarityToColor::Static(&Mappers::RarityColor));
+        view->set_viewModel(PN::PurchaseNotificationViewModel::New(
+            Gear("pen"), c.type, c.count,
+            System::Action<>::Static([] { Log().push_back("ribbon closed"); })));
+        EXPECT_EQ(Shown(view->GearNameLabel), c.name);
+        EXPECT_EQ(Shown(view->OperationLabel), Text(Localization::Strings::GetString(c.operation)));
+        // The pen is legendary: its colour, and white moved a fifth of the way towards it.
+        const OndraEngine::Color legendary = Mappers::RarityColor(M::Enums::Rarity::Legendary);
+        const OndraEngine::Color tint = view->RaritySprite->get_color();
+        const OndraEngine::Color back = view->RarityBackground->get_color();
+        EXPECT_FLOAT_EQ(tint.r, legendary.r);
+        EXPECT_FLOAT_EQ(tint.g, legendary.g);
+        EXPECT_FLOAT_EQ(tint.b, legendary.b);
+        EXPECT_FLOAT_EQ(back.r, 1.0f + (legendary.r - 1.0f) * 0.2f);
+        EXPECT_FLOAT_EQ(back.g, 1.0f + (legendary.g - 1.0f) * 0.2f);
+        EXPECT_FLOAT_EQ(back.b, 1.0f + (legendary.b - 1.0f) * 0.2f);
+        // Without curves the sequence has already closed it once; a tap closes it again at once.
+        Log().clear();
+        view->CloseButton->OnClick();
+        EXPECT_EQ(Log(), (std::vector<std::string>{"ribbon closed"}));
+        view->set_viewModel(nullptr);
+        Log().clear();
+    }
+}
 
 TEST_F(GearViewTest, TheDetailsShowOwnedPriceAndHintByTheirRules) {
     auto go = Object("GearDetailsDialog");

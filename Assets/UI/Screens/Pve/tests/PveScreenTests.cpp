@@ -2108,6 +2108,53 @@ TEST_F(PveViewTest, TheScreenShowsTheMissionItsStepAndItsRequirementRowsInOrder)
     vm->Destroy();
 }
 
+TEST_F(PveViewTest, AGearRowTurnsWhiteOnlyOnceNoneIsMissingWithoutReopening) {
+    auto vm = Open("t_req");
+    auto v = MakeView();
+    v->set_viewModel(vm);
+    auto gear = v->RequirementsGrid->get_transform()
+                    ->GetChild(1)
+                    ->get_gameObject()
+                    ->GetComponent<GearRequirementView>();
+    ASSERT_TRUE(gear);
+    gear->Icon = Child(gear->get_gameObject(), "Icon")->AddComponent<UITexture>();
+    gear->Background = Child(gear->get_gameObject(), "Back")->AddComponent<UISprite>();
+    // Rewired with all three widgets, so each takes the unmet tint.
+    auto row = gear->get_viewModel();
+    gear->set_viewModel(nullptr);
+    gear->set_viewModel(row);
+    auto knife = reference->Get<Refs::Gear::GearRef>(S("t_knife"));
+    // Two knives are needed: one still leaves the row unmet, the second meets it.
+    struct Step {
+        std::int32_t delivered;
+        bool met;
+    };
+    for (const Step& step : {Step{1, false}, Step{1, true}}) {
+        rules->HandleGearDelivery(knife, step.delivered);
+        rules->ThrowEvent();
+        const OndraEngine::Color want = RequirementTint(step.met);
+        for (UIWidget* widget :
+             {static_cast<UIWidget*>(gear->Icon.Get()), static_cast<UIWidget*>(gear->Frame.Get()),
+              static_cast<UIWidget*>(gear->Background.Get())}) {
+            EXPECT_FLOAT_EQ(widget->get_color().r, want.r) << step.met;
+            EXPECT_FLOAT_EQ(widget->get_color().g, want.g) << step.met;
+            EXPECT_FLOAT_EQ(widget->get_color().b, want.b) << step.met;
+        }
+        EXPECT_EQ(gear->PlusIcon->get_activeSelf(), !step.met);
+    }
+    v->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+TEST_F(PveTest, AnAgentRowWithoutAnAgentIsEmptyAndMet) {
+    auto row = Requirements::AgentRequirementViewModel::New(ObjectRef(rules.Get()), nullptr,
+                                                            Mission("t_req"));
+    EXPECT_TRUE(row->isStatisfied()->get_value());
+    for (auto text : {row->icon(), row->background(), row->agentName(), row->agentRarity()})
+        EXPECT_EQ(Text(text->get_value()), "");
+    row->Destroy();
+}
+
 TEST_F(PveViewTest, AMissionWithoutRequirementsSaysSoAndTheProgressBarsCreepBehind) {
     auto vm = Open("t_m1");
     auto v = MakeView();

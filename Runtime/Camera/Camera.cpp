@@ -566,8 +566,8 @@ bool Camera::SetTargetBuffers(RenderSurfaceBase* const* colors, int count,
             }
         }
     }
-    // The buffers replace a target texture set before.
-    UpdateTarget(0, colors, count, depth);
+    // A target texture set before stays: its own buffers are what a caller gives here.
+    UpdateTarget(m_TargetTexture, colors, count, depth);
     return true;
 }
 

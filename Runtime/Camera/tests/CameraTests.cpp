@@ -693,7 +693,7 @@ TEST_F(CameraTest, AwakeningAChangedCameraSortsItByItsNewDepth) {
 
 // The target texture and the target buffers replace each other: the last one set is drawn
 // into, and a texture of none puts the camera back on the screen.
-TEST_F(CameraTest, TargetTextureAndTargetBuffersReplaceEachOther) {
+TEST_F(CameraTest, ATargetTextureReplacesTargetBuffersAndBuffersKeepTheTexture) {
     int surfaces[2] = {};
     RenderSurfaceBase* color = reinterpret_cast<RenderSurfaceBase*>(&surfaces[0]);
     RenderSurfaceBase* depth = reinterpret_cast<RenderSurfaceBase*>(&surfaces[1]);
@@ -708,7 +708,7 @@ TEST_F(CameraTest, TargetTextureAndTargetBuffersReplaceEachOther) {
         {{kBuffers}, 0, true},
         {{kTexture}, kTextureID, false},
         {{kBuffers, kTexture}, kTextureID, false},
-        {{kTexture, kBuffers}, 0, true},
+        {{kTexture, kBuffers}, kTextureID, true},
         {{kBuffers, kNoTexture}, 0, false},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {

@@ -139,6 +139,16 @@ public:
     }
 };
 
+// Its one field is left out of the written object while it holds null.
+#define VORN_TEST_SPARSE_FIELDS(F) F(ferrox::Ref<System::String>, note, ferrox::kFieldPublic)
+
+class Sparse final : public System::Object {
+    FERROX_CLASS(Sparse, System::Object)
+public:
+    VORN_TEST_SPARSE_FIELDS(FERROX_DECLARE_FIELD)
+    Sparse() = default;
+};
+
 // Starts the run time once with the codecs' classes, `extra` and the classes above.
 void EnsureRuntime(void (*extra)(ferrox::Image&));
 

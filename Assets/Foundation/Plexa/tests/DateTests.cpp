@@ -35,6 +35,15 @@ TEST_F(DateTest, WholeUnitDifferencesCutTowardZero) {
     EXPECT_EQ(DateAndTime::GetMinutesDifferenceBetween(start, t), 119);
 }
 
+// Beyond the 32-bit range a difference saturates rather than wrapping to a wrong sign.
+TEST_F(DateTest, WholeUnitDifferencesSaturateBeyondTheIntRange) {
+    const auto first = DateAndTime::CreateDate(1, 1, 1, 0, 0, 0);
+    const auto last = DateAndTime::CreateDate(9999, 12, 31, 23, 59, 59);
+    EXPECT_EQ(DateAndTime::GetSecondsDifferenceBetween(first, last), INT32_MAX);
+    EXPECT_EQ(DateAndTime::GetSecondsDifferenceBetween(last, first), INT32_MIN);
+    EXPECT_EQ(DateAndTime::GetDaysDifferenceBetween(first, last), 3652058);
+}
+
 TEST_F(DateTest, ComponentsAndComparisons) {
     const auto d =
         DateAndTime::AddMilliseconds(DateAndTime::CreateDate(2024, 12, 31, 23, 59, 58), 1250);
@@ -101,6 +110,8 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_EQ(t->Minutes(), 15);
     EXPECT_EQ(DateTime::Time::MaxValue()->Ticks(), 0);
     EXPECT_EQ(DateTime::Time::MaxValue().Get(), DateTime::Time::MaxValue().Get());
+    EXPECT_EQ(DateTime::Duration::Zero()->Ticks(), 0);
+    EXPECT_EQ(DateTime::Duration::Zero().Get(), DateTime::Duration::Zero().Get());
     EXPECT_TRUE(
         DateTime::Duration::FromHours(2)->Equals(DateTime::Duration::FromMinutes(120).Get()));
     auto m = DateTime::Duration::FromMinutes(150);

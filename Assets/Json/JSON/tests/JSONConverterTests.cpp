@@ -80,6 +80,20 @@ TEST_F(JsonLibraryTest, PolymorphicConverterAcceptsItsBaseAndDerivedClasses) {
     EXPECT_FALSE(converter->CanConvert(ferrox::ClassOf<Record>()));
 }
 
+// Classes are kept by simple name: of two with the same one, the one listed later is read.
+TEST_F(JsonLibraryTest, PolymorphicConverterKeepsTheLaterOfTwoSameSimpleNames) {
+    auto settings = JSON::JSONSettings::New();
+    auto converter =
+        PolymorphicConverter::New(ferrox::ClassOf<Order>(), {ferrox::ClassOf<SellOrder>(),
+                                                             ferrox::ClassOf<Other::SellOrder>()});
+    EXPECT_EQ(converter->_derivedTypes->Count(), 1);
+    settings->AddConverter(converter);
+    auto read =
+        Decode("{\"@type\":\"SellOrder\",\"amount\":2}", ferrox::ClassOf<Order>(), settings);
+    ASSERT_EQ(read->GetClass(), ferrox::ClassOf<Other::SellOrder>());
+    EXPECT_EQ(static_cast<Order*>(read.Get())->amount, 2);
+}
+
 TEST_F(JsonLibraryTest, GenericPolymorphicConverterUsesItsTypeArgument) {
     auto settings = JSON::JSONSettings::New();
     settings->AddConverter(

@@ -28,6 +28,7 @@ FERROX_DESCRIBE(Basket){
     FERROX_METHOD(builder, get_level);
     FERROX_METHOD(builder, set_level);
 }
+FERROX_DESCRIBE(Other::SellOrder) {}
 FERROX_DESCRIBE(Sparse) {
     VORN_TEST_SPARSE_FIELDS(FERROX_RECORD_FIELD)
     for (ferrox::Field& field : builder.GetClass().fields)
@@ -70,6 +71,7 @@ void RegisterTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Basket>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<WithProperty>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<Sparse>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Other::SellOrder>(image, "Vorn.JsonTests.Other");
 }
 } // namespace
 

@@ -149,6 +149,15 @@ public:
     Sparse() = default;
 };
 
+// A class of the same simple name as `SellOrder`, in another namespace.
+namespace Other {
+class SellOrder final : public Order {
+    FERROX_CLASS(SellOrder, Order)
+public:
+    SellOrder() = default;
+};
+} // namespace Other
+
 // Starts the run time once with the codecs' classes, `extra` and the classes above.
 void EnsureRuntime(void (*extra)(ferrox::Image&));
 

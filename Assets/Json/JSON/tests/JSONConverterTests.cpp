@@ -88,10 +88,9 @@ TEST_F(JsonLibraryTest, PolymorphicConverterKeepsTheLaterOfTwoSameSimpleNames) {
                                                              ferrox::ClassOf<Other::SellOrder>()});
     EXPECT_EQ(converter->_derivedTypes->Count(), 1);
     settings->AddConverter(converter);
-    auto read =
-        Decode("{\"@type\":\"SellOrder\",\"amount\":2}", ferrox::ClassOf<Order>(), settings);
+    auto read = Decode("{\"@type\":\"SellOrder\",\"units\":2}", ferrox::ClassOf<Order>(), settings);
     ASSERT_EQ(read->GetClass(), ferrox::ClassOf<Other::SellOrder>());
-    EXPECT_EQ(static_cast<Order*>(read.Get())->amount, 2);
+    EXPECT_EQ(static_cast<Other::SellOrder*>(read.Get())->units, 2);
 }
 
 TEST_F(JsonLibraryTest, GenericPolymorphicConverterUsesItsTypeArgument) {

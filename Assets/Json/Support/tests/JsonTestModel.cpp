@@ -28,8 +28,8 @@ FERROX_DESCRIBE(Basket){
     FERROX_METHOD(builder, get_level);
     FERROX_METHOD(builder, set_level);
 }
-FERROX_DESCRIBE(Other::SellOrder) {}
-FERROX_DESCRIBE(Sparse) {
+FERROX_DESCRIBE(Other::SellOrder){
+    VORN_TEST_OTHER_SELLORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Sparse) {
     VORN_TEST_SPARSE_FIELDS(FERROX_RECORD_FIELD)
     for (ferrox::Field& field : builder.GetClass().fields)
         if (field.name == "note")

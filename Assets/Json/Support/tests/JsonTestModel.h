@@ -149,11 +149,14 @@ public:
     Sparse() = default;
 };
 
-// A class of the same simple name as `SellOrder`, in another namespace.
+// A class of the same simple name as `SellOrder`, in another namespace (not an `Order`, so the
+// lists of classes derived from `Order` stay as they are).
+#define VORN_TEST_OTHER_SELLORDER_FIELDS(F) F(std::int32_t, units, ferrox::kFieldPublic)
 namespace Other {
-class SellOrder final : public Order {
-    FERROX_CLASS(SellOrder, Order)
+class SellOrder final : public System::Object {
+    FERROX_CLASS(SellOrder, System::Object)
 public:
+    VORN_TEST_OTHER_SELLORDER_FIELDS(FERROX_DECLARE_FIELD)
     SellOrder() = default;
 };
 } // namespace Other

@@ -20,6 +20,9 @@ std::mutex s_ZeroMutex;
 FERROX_DESCRIBE(Duration) {
     VORN_DURATION_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, GetHashCode);
+    // The object-wide equality, so that run-time comparisons (a dictionary's keys) go by span.
+    builder.Def<static_cast<bool (Duration::*)(const System::Object*) const noexcept>(
+        &Duration::Equals)>("Equals");
     builder.AddStaticField("Zero", &s_Zero);
 }
 

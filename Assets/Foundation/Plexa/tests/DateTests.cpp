@@ -4,6 +4,7 @@
 #include "Foundation/Plexa/DateTime/DateAndTime.h"
 #include "Foundation/Plexa/DateTime/Duration.h"
 #include "Foundation/Plexa/DateTime/Time.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Plexa::Tests {
@@ -121,6 +122,26 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_EQ(DateTime::Duration::FromSeconds(1)->CompareTo(m.Get()), -1);
     EXPECT_FALSE(m->Equals(static_cast<const DateTime::Duration*>(nullptr)));
     EXPECT_THROW(DateTime::Duration::FromMilliseconds(INT64_MAX), ferrox::ScriptException);
+}
+
+// The run time's object-wide equality and hash go by the span, as the typed ones do.
+TEST_F(DateTest, DurationsEqualByTheirSpanForTheRunTime) {
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef other;
+        bool equal;
+    };
+    const auto two = DateTime::Duration::FromHours(2);
+    const Case cases[] = {
+        {"the same span made otherwise", DateTime::Duration::FromMinutes(120), true},
+        {"another span", DateTime::Duration::FromMinutes(121), false},
+        {"a time of the same span", DateTime::Time::New(2, 0, 0), false},
+        {"nothing", ferrox::ObjectRef(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectEquals(two.Get(), c.other.Get()), c.equal) << c.what;
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(two.Get()),
+              ferrox::corlib::ObjectHashCode(DateTime::Duration::FromMinutes(120).Get()));
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -87,10 +87,16 @@ void KeyValueConverter::Write(JSONWriter* writer, System::Object* value) {
 namespace detail {
 
 namespace {
-bool HasMembers(const JsonSupport::TypeInfo& info) {
-    for (const JsonSupport::Member& m : info.fields)
-        if (!m.isStatic && !m.notSerialized)
-            return true;
+// Whether the object body writes any member: the same members `WriteObjectBody` skips are
+// skipped here, so a body that writes nothing gets no comma before it.
+bool HasMembers(const JsonSupport::TypeInfo& info, System::Object* value) {
+    for (const JsonSupport::Member& m : info.fields) {
+        if (m.isStatic || m.notSerialized)
+            continue;
+        if (m.omittedWhenNull && !JsonSupport::GetMemberValue(m, value))
+            continue;
+        return true;
+    }
     for (const JsonSupport::Member& m : info.properties)
         if (m.getter && m.setter)
             return true;
@@ -103,7 +109,7 @@ void WritePolymorphic(JSONWriter* writer, System::Object* value) {
     writer->WriteObjectStart();
     ferrox::StringRef name = ferrox::NewStringUtf16(info.simpleName);
     writer->WriteKeyValuePair(u"@type", name.Get());
-    if (HasMembers(info))
+    if (HasMembers(info, value))
         writer->WriteComma();
     writer->WriteObjectBody(value);
     writer->WriteObjectEnd();

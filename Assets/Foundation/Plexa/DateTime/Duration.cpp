@@ -6,11 +6,24 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <mutex>
+
 namespace Vorn::Plexa::DateTime {
+
+namespace {
+// The one shared Zero, made at first use (a static root of the class); no operation changes a
+// duration, so sharing it is safe.
+ferrox::Ref<Duration> s_Zero;
+std::mutex s_ZeroMutex;
+} // namespace
 
 FERROX_DESCRIBE(Duration) {
     VORN_DURATION_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, GetHashCode);
+    // The object-wide equality, so that run-time comparisons (a dictionary's keys) go by span.
+    builder.Def<static_cast<bool (Duration::*)(const System::Object*) const noexcept>(
+        &Duration::Equals)>("Equals");
+    builder.AddStaticField("Zero", &s_Zero);
 }
 
 ferrox::Ref<Duration> Duration::FromTicks(std::int64_t span) {
@@ -34,7 +47,10 @@ ferrox::Ref<Duration> Duration::New(const Duration* other) {
     return FromTicks(other->time);
 }
 ferrox::Ref<Duration> Duration::Zero() {
-    return FromTicks(0);
+    std::lock_guard lock(s_ZeroMutex);
+    if (!s_Zero)
+        s_Zero = FromTicks(0);
+    return s_Zero;
 }
 
 ferrox::Ref<Duration> Duration::FromMilliseconds(std::int64_t n) {

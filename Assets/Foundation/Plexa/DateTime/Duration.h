@@ -22,6 +22,7 @@ public:
     static ferrox::Ref<Duration> New(const Time* start, const Time* end);
     static ferrox::Ref<Duration> New(const Duration* other);
     static ferrox::Ref<Duration> FromTicks(std::int64_t span);
+    // The one shared value of zero length, the same object at every call.
     static ferrox::Ref<Duration> Zero();
 
     static ferrox::Ref<Duration> FromMilliseconds(std::int64_t n);

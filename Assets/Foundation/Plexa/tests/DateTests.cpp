@@ -4,6 +4,7 @@
 #include "Foundation/Plexa/DateTime/DateAndTime.h"
 #include "Foundation/Plexa/DateTime/Duration.h"
 #include "Foundation/Plexa/DateTime/Time.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Plexa::Tests {
@@ -33,6 +34,15 @@ TEST_F(DateTest, WholeUnitDifferencesCutTowardZero) {
     EXPECT_EQ(DateAndTime::GetHourDifferenceBetween(start, t), 1);
     EXPECT_EQ(DateAndTime::GetHourDifferenceBetween(t, start), -1);
     EXPECT_EQ(DateAndTime::GetMinutesDifferenceBetween(start, t), 119);
+}
+
+// Beyond the 32-bit range a difference saturates rather than wrapping to a wrong sign.
+TEST_F(DateTest, WholeUnitDifferencesSaturateBeyondTheIntRange) {
+    const auto first = DateAndTime::CreateDate(1, 1, 1, 0, 0, 0);
+    const auto last = DateAndTime::CreateDate(9999, 12, 31, 23, 59, 59);
+    EXPECT_EQ(DateAndTime::GetSecondsDifferenceBetween(first, last), INT32_MAX);
+    EXPECT_EQ(DateAndTime::GetSecondsDifferenceBetween(last, first), INT32_MIN);
+    EXPECT_EQ(DateAndTime::GetDaysDifferenceBetween(first, last), 3652058);
 }
 
 TEST_F(DateTest, ComponentsAndComparisons) {
@@ -101,6 +111,8 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_EQ(t->Minutes(), 15);
     EXPECT_EQ(DateTime::Time::MaxValue()->Ticks(), 0);
     EXPECT_EQ(DateTime::Time::MaxValue().Get(), DateTime::Time::MaxValue().Get());
+    EXPECT_EQ(DateTime::Duration::Zero()->Ticks(), 0);
+    EXPECT_EQ(DateTime::Duration::Zero().Get(), DateTime::Duration::Zero().Get());
     EXPECT_TRUE(
         DateTime::Duration::FromHours(2)->Equals(DateTime::Duration::FromMinutes(120).Get()));
     auto m = DateTime::Duration::FromMinutes(150);
@@ -110,6 +122,26 @@ TEST_F(DateTest, TimeAndDuration) {
     EXPECT_EQ(DateTime::Duration::FromSeconds(1)->CompareTo(m.Get()), -1);
     EXPECT_FALSE(m->Equals(static_cast<const DateTime::Duration*>(nullptr)));
     EXPECT_THROW(DateTime::Duration::FromMilliseconds(INT64_MAX), ferrox::ScriptException);
+}
+
+// The run time's object-wide equality and hash go by the span, as the typed ones do.
+TEST_F(DateTest, DurationsEqualByTheirSpanForTheRunTime) {
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef other;
+        bool equal;
+    };
+    const auto two = DateTime::Duration::FromHours(2);
+    const Case cases[] = {
+        {"the same span made otherwise", DateTime::Duration::FromMinutes(120), true},
+        {"another span", DateTime::Duration::FromMinutes(121), false},
+        {"a time of the same span", DateTime::Time::New(2, 0, 0), false},
+        {"nothing", ferrox::ObjectRef(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ferrox::corlib::ObjectEquals(two.Get(), c.other.Get()), c.equal) << c.what;
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(two.Get()),
+              ferrox::corlib::ObjectHashCode(DateTime::Duration::FromMinutes(120).Get()));
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -42,6 +42,35 @@ TEST_F(JsonLibraryTest, PolymorphicObjectWithoutMembersHasNoComma) {
     EXPECT_EQ(Encode(empty.Get(), only), "{\"@type\":\"TestRegistry\"}");
 }
 
+// A comma follows "@type" only when the body writes a member: a field left out while null
+// counts as none, or the object would end in a dangling comma.
+TEST_F(JsonLibraryTest, PolymorphicCommaOnlyBeforeAWrittenMember) {
+    struct Case {
+        const char* name;
+        const char* note; // null: the field stays null
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"omitted field only", nullptr, "{\"@type\":\"Sparse\"}"},
+        {"omitted field set", "x", "{\"@type\":\"Sparse\",\"note\":\"x\"}"},
+    };
+    auto only = JSON::JSONSettings::New();
+    only->AddConverter(PolymorphicConverter::New(ferrox::ClassOf<Sparse>(), {}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sparse = ferrox::New<Sparse>();
+        if (c.note)
+            sparse->note = S(c.note);
+        const std::string text = Encode(sparse.Get(), only);
+        EXPECT_EQ(text, c.expected);
+        auto read = Decode(text, ferrox::ClassOf<Sparse>(), only);
+        ASSERT_EQ(read->GetClass(), ferrox::ClassOf<Sparse>());
+        EXPECT_EQ(static_cast<Sparse*>(read.Get())->note ? U(static_cast<Sparse*>(read.Get())->note)
+                                                         : std::string("<null>"),
+                  c.note ? c.note : "<null>");
+    }
+}
+
 TEST_F(JsonLibraryTest, PolymorphicConverterAcceptsItsBaseAndDerivedClasses) {
     auto converter = PolymorphicConverter::New(
         ferrox::ClassOf<Order>(), {ferrox::ClassOf<SellOrder>(), ferrox::ClassOf<BuyOrder>()});
@@ -49,6 +78,19 @@ TEST_F(JsonLibraryTest, PolymorphicConverterAcceptsItsBaseAndDerivedClasses) {
     EXPECT_TRUE(converter->CanConvert(ferrox::ClassOf<BuyOrder>()));
     EXPECT_TRUE(converter->CanConvert(ferrox::ClassOf<Order>()));
     EXPECT_FALSE(converter->CanConvert(ferrox::ClassOf<Record>()));
+}
+
+// Classes are kept by simple name: of two with the same one, the one listed later is read.
+TEST_F(JsonLibraryTest, PolymorphicConverterKeepsTheLaterOfTwoSameSimpleNames) {
+    auto settings = JSON::JSONSettings::New();
+    auto converter =
+        PolymorphicConverter::New(ferrox::ClassOf<Order>(), {ferrox::ClassOf<SellOrder>(),
+                                                             ferrox::ClassOf<Other::SellOrder>()});
+    EXPECT_EQ(converter->_derivedTypes->Count(), 1);
+    settings->AddConverter(converter);
+    auto read = Decode("{\"@type\":\"SellOrder\",\"units\":2}", ferrox::ClassOf<Order>(), settings);
+    ASSERT_EQ(read->GetClass(), ferrox::ClassOf<Other::SellOrder>());
+    EXPECT_EQ(static_cast<Other::SellOrder*>(read.Get())->units, 2);
 }
 
 TEST_F(JsonLibraryTest, GenericPolymorphicConverterUsesItsTypeArgument) {

@@ -4,6 +4,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Runtime.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "Json/Support/FieldFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,13 @@ FERROX_DESCRIBE(Basket){
     VORN_TEST_WITHPROPERTY_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, get_level);
     FERROX_METHOD(builder, set_level);
+}
+FERROX_DESCRIBE(Other::SellOrder){
+    VORN_TEST_OTHER_SELLORDER_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Sparse) {
+    VORN_TEST_SPARSE_FIELDS(FERROX_RECORD_FIELD)
+    for (ferrox::Field& field : builder.GetClass().fields)
+        if (field.name == "note")
+            field.flags |= JsonSupport::kFieldOmittedWhenNull;
 }
 
 Ref<TestEntity> TestRegistry::Add(const char* id, std::int32_t power) {
@@ -62,6 +70,8 @@ void RegisterTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<SellOrder>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<Basket>(image, "Vorn.JsonTests");
     ferrox::RegisterClass<WithProperty>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Sparse>(image, "Vorn.JsonTests");
+    ferrox::RegisterClass<Other::SellOrder>(image, "Vorn.JsonTests.Other");
 }
 } // namespace
 

@@ -139,6 +139,28 @@ public:
     }
 };
 
+// Its one field is left out of the written object while it holds null.
+#define VORN_TEST_SPARSE_FIELDS(F) F(ferrox::Ref<System::String>, note, ferrox::kFieldPublic)
+
+class Sparse final : public System::Object {
+    FERROX_CLASS(Sparse, System::Object)
+public:
+    VORN_TEST_SPARSE_FIELDS(FERROX_DECLARE_FIELD)
+    Sparse() = default;
+};
+
+// A class of the same simple name as `SellOrder`, in another namespace (not an `Order`, so the
+// lists of classes derived from `Order` stay as they are).
+#define VORN_TEST_OTHER_SELLORDER_FIELDS(F) F(std::int32_t, units, ferrox::kFieldPublic)
+namespace Other {
+class SellOrder final : public System::Object {
+    FERROX_CLASS(SellOrder, System::Object)
+public:
+    VORN_TEST_OTHER_SELLORDER_FIELDS(FERROX_DECLARE_FIELD)
+    SellOrder() = default;
+};
+} // namespace Other
+
 // Starts the run time once with the codecs' classes, `extra` and the classes above.
 void EnsureRuntime(void (*extra)(ferrox::Image&));
 

@@ -740,6 +740,114 @@ TEST(ServiceMessageTextTest, EachLayoutWritesItsExactText) {
     }
 }
 
+// The invitation and join-request messages: the notification's identifier below its label, the
+// records' own four-blank layout, lists of records, the misspelt request key and empty lists.
+TEST(ServiceMessageTextTest, GroupInvitationAndJoinRequestTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    auto player = [] { return ferrox::New<PlayerInfo>(Text("p-1"), Text("Rook")); };
+    const Case cases[] = {
+        {"notification: identifier, player and group each below their label",
+         [&] {
+             auto n = ferrox::New<GroupInviteNotification>();
+             n->invitationId = Text("inv-1");
+             n->senderPlayerInfo = player();
+             n->group = ferrox::New<GroupMetaData>();
+             n->group->name = Text("Wolves");
+             n->group->groupSize = 3;
+             n->passthrough = Text("p-9");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "GroupInviteNotification: \n  invitationId: \ninv-1\n  senderPlayerInfo: \n    "
+         "playerId: p-1\n    nickName: Rook\n  group: \n  name: Wolves\n   groupId: \n   "
+         "type: \n   ownerPlayerId: \n   groupSize: 3\n   isOpen: False\n   lastUpdatedDate: "
+         "01/01/0001 00:00:00\n   attributeLastUpdatedDate: 01/01/0001 00:00:00\n   "
+         "ownerPlayerNickName: "},
+        {"received invitations: each record below the list's label",
+         [&] {
+             auto r = ferrox::New<GetMyReceivedGroupInvitesResponse>();
+             r->receivedGroupInvites = List<ferrox::Ref<ReceivedGroupInvite>>::New();
+             r->receivedGroupInvites->Add(ferrox::New<ReceivedGroupInvite>(
+                 Text("inv-1"), player(), Text("A1"), Text("Alliance"), System::DateTime(),
+                 std::int64_t{5000}));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetMyReceivedGroupInvitesResponse: \n  receivedGroupInvites: \n    invitationId: "
+         "inv-1\n    senderPlayerInfo: \n    playerId: p-1\n    nickName: Rook\n    groupName: "
+         "A1\n    groupType: Alliance\n    createDate: 01/01/0001 00:00:00\n    "
+         "expirationInMillis: 5000\n\n  Status: Success"},
+        {"sent invitation record: the recipient below its label",
+         [&] {
+             return ferrox::ObjectRef(ferrox::New<SentGroupInvite>(Text("inv-2"), player(),
+                                                                   Text("A1"), Text("Alliance"),
+                                                                   System::DateTime())
+                                          .Get());
+         },
+         "    invitationId: inv-2\n    recipientPlayerInfo: \n    playerId: p-1\n    nickName: "
+         "Rook\n    groupName: A1\n    groupType: Alliance\n    createDate: 01/01/0001 "
+         "00:00:00\n    expirationInMillis: "},
+        {"received join request record: the asking player below its label",
+         [&] {
+             return ferrox::ObjectRef(ferrox::New<ReceivedJoinGroupRequest>(
+                                          Text("rq-1"), player(), Text("A1"), Text("Alliance"),
+                                          System::DateTime(), std::int64_t{0})
+                                          .Get());
+         },
+         "    requestId: rq-1\n    playerInfo: \n    playerId: p-1\n    nickName: Rook\n    "
+         "groupName: A1\n    groupType: Alliance\n    createDate: 01/01/0001 00:00:00\n    "
+         "expirationInMillis: 0"},
+        {"sent join request record without an expiry",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<SentJoinGroupRequest>(Text("rq-2"), Text("A1"),
+                                                                        Text("Alliance"),
+                                                                        System::DateTime())
+                                          .Get());
+         },
+         "    requestId: rq-2\n    groupName: A1\n    groupType: Alliance\n    createDate: "
+         "01/01/0001 00:00:00\n    expirationInMillis: "},
+        {"the invitation request's key as the backend spells it",
+         [] {
+             auto r = ferrox::New<DeleteJoinGroupInviteRequest>(Text("inv-1"), Text("p-2"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "DeleteJoinGroupInviteRequest: \n  invitiationId: inv-1\n  passthrough: p-2"},
+        {"join answer: the status by its member's name",
+         [] {
+             auto r = ferrox::New<SendJoinGroupRequestResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->requestStatus = JoinGroupRequestStatus::ACCEPTED;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SendJoinGroupRequestResponse: \n  groupName: A1\n  groupType: Alliance\n  "
+         "requestStatus: ACCEPTED\n  Status: Success"},
+        {"a response without fields: the status alone",
+         [] { return ferrox::ObjectRef(ferrox::New<RemoveAllPendingGroupJoinResponse>().Get()); },
+         "RemoveAllPendingGroupJoinResponse: \n  Status: Success"},
+        {"a null list of groups writes nothing behind its label",
+         [] {
+             auto r = ferrox::New<RemoveAllReceivedGroupInvitesRequest>(Text("p-1"), nullptr);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "RemoveAllReceivedGroupInvitesRequest: \n  playerId: p-1\n  groupIds: \n  "
+         "passthrough: "},
+        {"a one-element list of groups writes the element alone",
+         [] {
+             auto r = ferrox::New<RemoveAllReceivedGroupInvitesRequest>(Text("p-1"), Texts({"g1"}));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "RemoveAllReceivedGroupInvitesRequest: \n  playerId: p-1\n  groupIds: g1\n  "
+         "passthrough: "},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+}
+
 // The member-attribute, status and subscription messages of the group service: the standard
 // layout and each of their departures, null and empty lists included.
 TEST(ServiceMessageTextTest, GroupStatusAndSubscriptionTexts) {

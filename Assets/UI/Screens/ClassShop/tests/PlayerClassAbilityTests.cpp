@@ -143,19 +143,32 @@ TEST_F(AbilityTest, BuyingTheFirstLevelPaysAndRunsTheUpgradeWithItsCountdown) {
     vm->Destroy();
 }
 
-TEST_F(AbilityTest, WhileAnotherAbilityUpgradesNothingIsSent) {
-    World w(kClasses);
-    Prepare(w, 500);
-    auto first = Dialog(w, "ab");
-    first->ClickPurchase();
-    auto other = Dialog(w, "cc");
-    Seen().clear();
-    other->ClickPurchase();
-    EXPECT_EQ(Seen(), Strings{});
-    EXPECT_EQ(other->currentCF()->get_value(), 400);
-    EXPECT_FALSE(other->isPurchased()->get_value());
-    first->Destroy();
-    other->Destroy();
+// A second ability bought while the first upgrades: with the funds it sends nothing; short of
+// them it still says what the level costs.
+TEST_F(AbilityTest, WhileAnotherAbilityUpgradesNothingIsSentAndShortFundsAreStillTold) {
+    const struct {
+        int funds;
+        Strings seen;
+        int fundsAfter;
+    } cases[] = {
+        {500, {}, 400},
+        {105, {"message Can't purchase: 10 class funds required"}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.funds);
+        World w(kClasses);
+        Prepare(w, c.funds);
+        auto first = Dialog(w, "ab");
+        first->ClickPurchase();
+        auto other = Dialog(w, "cc");
+        Seen().clear();
+        other->ClickPurchase();
+        EXPECT_EQ(Seen(), c.seen);
+        EXPECT_EQ(other->currentCF()->get_value(), c.fundsAfter);
+        EXPECT_FALSE(other->isPurchased()->get_value());
+        first->Destroy();
+        other->Destroy();
+    }
 }
 
 TEST_F(AbilityTest, ShortOfFundsItSaysWhatTheLevelCostsAndSendsNothing) {
@@ -166,21 +179,6 @@ TEST_F(AbilityTest, ShortOfFundsItSaysWhatTheLevelCostsAndSendsNothing) {
     EXPECT_EQ(Seen(), (Strings{"message Can't purchase: 100 class funds required"}));
     EXPECT_EQ(vm->currentCF()->get_value(), 99);
     vm->Destroy();
-}
-
-TEST_F(AbilityTest, ShortOfFundsWhileAnotherAbilityUpgradesItStillSaysWhatTheLevelCosts) {
-    World w(kClasses);
-    Prepare(w, 105);
-    auto first = Dialog(w, "ab");
-    first->ClickPurchase();
-    auto other = Dialog(w, "cc");
-    Seen().clear();
-    other->ClickPurchase();
-    EXPECT_EQ(Seen(), (Strings{"message Can't purchase: 10 class funds required"}));
-    EXPECT_EQ(other->currentCF()->get_value(), 5);
-    EXPECT_FALSE(other->isPurchased()->get_value());
-    first->Destroy();
-    other->Destroy();
 }
 
 TEST_F(AbilityTest, LockedLevelsNameWhatTheyNeed) {

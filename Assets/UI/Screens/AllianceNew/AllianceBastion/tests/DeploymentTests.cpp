@@ -191,17 +191,25 @@ TEST_F(DeploymentTest, AStructuresSlotsAreItsSoldiersThenEmptyPlacesUpToItsCap) 
     EXPECT_EQ(SlotIds(w.Digest().Get(), S("str_1")).size(), 4u);
 }
 
-TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
-    BastionWorld w(false);
-    auto log = ferrox::New<ShellLog>();
-    auto soldiers =
+// The soldier and keycard dialogs a slot opens, each call written into the log.
+struct LoggedDialogs {
+    ferrox::Ref<ShellLog> log = ferrox::New<ShellLog>();
+    ferrox::Ref<AssignSoldier> soldiers =
         AssignSoldier::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
             l->calls.push_back("soldier " + Text(s) + " " + Text(p));
         });
-    auto keycards =
+    ferrox::Ref<AssignKeycard> keycards =
         AssignKeycard::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
             l->calls.push_back("keycard " + Text(s) + " " + Text(p));
         });
+};
+
+TEST_F(DeploymentTest, ASlotShowsItsSoldierAndOpensTheDialogsForItsPlace) {
+    BastionWorld w(false);
+    LoggedDialogs dialogs;
+    auto& log = dialogs.log;
+    auto& soldiers = dialogs.soldiers;
+    auto& keycards = dialogs.keycards;
     auto filled = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), S("p1"), w.Digest(),
                                                       soldiers, keycards);
     EXPECT_FALSE(filled->isEmpty()->get_value());
@@ -266,15 +274,10 @@ TEST_F(DeploymentTest, TheSlotListKeepsASoldiersSlotWhileOthersComeAndGo) {
 // the dialogs.
 TEST_F(DeploymentTest, ASlotWhoseSoldierIsUnknownIsEmptyButKeepsItsId) {
     BastionWorld w(false);
-    auto log = ferrox::New<ShellLog>();
-    auto soldiers =
-        AssignSoldier::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
-            l->calls.push_back("soldier " + Text(s) + " " + Text(p));
-        });
-    auto keycards =
-        AssignKeycard::Bind(log, [](ShellLog* l, ferrox::StringRef s, ferrox::StringRef p) {
-            l->calls.push_back("keycard " + Text(s) + " " + Text(p));
-        });
+    LoggedDialogs dialogs;
+    auto& log = dialogs.log;
+    auto& soldiers = dialogs.soldiers;
+    auto& keycards = dialogs.keycards;
     auto ghost = SoldierDeploymentSlotViewModel::New(w.Rules(), S("str_1"), S("ghost"), w.Digest(),
                                                      soldiers, keycards);
     EXPECT_TRUE(ghost->isEmpty()->get_value());

@@ -346,11 +346,12 @@ void ProceduralMaterial::ApplyInputValue(const std::string& name, const Substanc
             float& v = value.scalar[i];
             if (integer) {
                 // The integer part of (value + 0.5), toward zero.
-                int rounded = static_cast<int>(v + 0.5f);
+                int32_t rounded = SubstanceTruncatedInt32(v + 0.5f);
                 if ((input->flags & SubstanceInput::kClamp) != 0) {
-                    const int low = static_cast<int>(input->minimum);
-                    rounded =
-                        rounded < low ? low : std::min(static_cast<int>(input->maximum), rounded);
+                    const int32_t low = SubstanceTruncatedInt32(input->minimum);
+                    rounded = rounded < low
+                                  ? low
+                                  : std::min(SubstanceTruncatedInt32(input->maximum), rounded);
                 }
                 v = static_cast<float>(rounded);
             } else if ((input->flags & SubstanceInput::kClamp) != 0) {

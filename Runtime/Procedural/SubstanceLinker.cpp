@@ -39,18 +39,6 @@ uint64_t WithLow(uint64_t uid, uint32_t low) {
     return (uid & 0xFFFFFFFF00000000ull) | low;
 }
 
-// Truncated toward zero; a value past int32's range (or not a number) would be undefined in a
-// plain cast, so it saturates (not a number gives 0).
-int32_t TruncatedInt32(float value) {
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 uint8_t* CopyBinary(const uint8_t* binary, std::size_t size) {
     auto* copy = static_cast<uint8_t*>(
         MallocWithLabel(size == 0 ? 1 : size, kMemSubstance, kLinkedAlignment));
@@ -134,6 +122,16 @@ bool LookUpInputIdentifiers(SubstanceKit& kit, ProceduralMaterial& material,
 }
 
 } // namespace
+
+int32_t SubstanceTruncatedInt32(float value) {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 void FreeSubstanceLinkedData(SubstanceLinkedData* data) {
     if (data == nullptr)
@@ -353,8 +351,8 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
                 if (!IsSubstanceFixedInputName(input.name))
                     continue;
                 const int32_t values[4] = {
-                    TruncatedInt32(input.value.scalar[0]), TruncatedInt32(input.value.scalar[1]),
-                    TruncatedInt32(input.value.scalar[2]), TruncatedInt32(input.value.scalar[3])};
+                    SubstanceTruncatedInt32(input.value.scalar[0]), SubstanceTruncatedInt32(input.value.scalar[1]),
+                    SubstanceTruncatedInt32(input.value.scalar[2]), SubstanceTruncatedInt32(input.value.scalar[3])};
                 if (kit.FixInput(session.handle, input.linkedIdentifier, values) != 0)
                     break;
             }

@@ -69,6 +69,10 @@ private:
 
 // Links the materials in one batch.
 void PackSubstances(const std::vector<ProceduralMaterial*>& materials);
+
+// An input value as an int32, truncated toward zero; a value past int32's range saturates and
+// not a number gives 0 (a plain cast of either is undefined).
+int32_t SubstanceTruncatedInt32(float value);
 // Declares every texture's output in its format and channel layout; the kit's status.
 int ShuffleOutputs(SubstanceLinkerHandle* handle, const std::vector<ProceduralTexture*>& textures,
                    std::vector<SubstanceInput>& inputs);

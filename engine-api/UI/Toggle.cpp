@@ -164,8 +164,11 @@ FERROX_DESCRIBE(Toggle) {
     builder.AddInterface(ferrox::ClassOf<ICanvasElement>());
     FERROX_METHOD(builder, get_isOn);
     FERROX_METHOD(builder, set_isOn);
+    builder.Def<static_cast<void (Toggle::*)(bool)>(&Toggle::Set)>("Set");
+    builder.Def<static_cast<void (Toggle::*)(bool, bool)>(&Toggle::Set)>("Set");
     FERROX_METHOD(builder, get_group);
     FERROX_METHOD(builder, set_group);
+    FERROX_METHOD(builder, SetToggleGroup);
     FERROX_METHOD(builder, PlayEffect);
     FERROX_METHOD(builder, OnPointerClick, kMethodVirtual);
     FERROX_METHOD(builder, OnSubmit, kMethodVirtual);
@@ -183,6 +186,7 @@ FERROX_DESCRIBE(ToggleGroup) {
     FERROX_METHOD(builder, UnregisterToggle);
     FERROX_METHOD(builder, NotifyToggleOn);
     FERROX_METHOD(builder, AnyTogglesOn);
+    FERROX_METHOD(builder, ActiveToggles);
     FERROX_METHOD(builder, SetAllTogglesOff);
 }
 

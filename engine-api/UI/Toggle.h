@@ -43,6 +43,9 @@ public:
     void set_isOn(bool value) {
         Set(value, true);
     }
+    void Set(bool value) {
+        Set(value, true);
+    }
     void Set(bool value, bool sendCallback);
     ferrox::Ref<ToggleGroup> get_group() {
         return m_Group;

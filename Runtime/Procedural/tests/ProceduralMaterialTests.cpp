@@ -4,6 +4,7 @@
 #include "ProceduralTestSupport.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -96,6 +97,12 @@ TEST_F(ProceduralMaterialTest, InputValuesAreRoundedClampedAndChosen) {
         {"ci", {10.6f, 0, 0, 0}, {10, 0, 0, 0}}, {"ci", {-3.2f, 0, 0, 0}, {0, 0, 0, 0}},
         {"fi", {2.5f, 0, 0, 0}, {3, 0, 0, 0}},   {"fi", {-2.6f, 0, 0, 0}, {-2, 0, 0, 0}},
         {"cf", {1.5f, -1, 5, 5}, {1, 0, 7, 8}},
+        // Values past int32's range saturate, and not a number counts as 0, rather than a cast
+        // that is undefined.
+        {"ci", {1e20f, 0, 0, 0}, {10, 0, 0, 0}},
+        {"ci", {-1e20f, 0, 0, 0}, {0, 0, 0, 0}},
+        {"fi", {1e20f, 0, 0, 0}, {2147483647.0f, 0, 0, 0}},
+        {"fi", {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         material->SetInput(c.name, c.given);

@@ -350,9 +350,10 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials) {
             for (const SubstanceInput& input : inputs) {
                 if (!IsSubstanceFixedInputName(input.name))
                     continue;
-                const int32_t values[4] = {
-                    SubstanceTruncatedInt32(input.value.scalar[0]), SubstanceTruncatedInt32(input.value.scalar[1]),
-                    SubstanceTruncatedInt32(input.value.scalar[2]), SubstanceTruncatedInt32(input.value.scalar[3])};
+                const int32_t values[4] = {SubstanceTruncatedInt32(input.value.scalar[0]),
+                                           SubstanceTruncatedInt32(input.value.scalar[1]),
+                                           SubstanceTruncatedInt32(input.value.scalar[2]),
+                                           SubstanceTruncatedInt32(input.value.scalar[3])};
                 if (kit.FixInput(session.handle, input.linkedIdentifier, values) != 0)
                     break;
             }

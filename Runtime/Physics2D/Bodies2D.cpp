@@ -199,8 +199,7 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
     ResolveMaterial2D(m_Material, def.friction, def.restitution);
     if (Physics2DManager* manager = GetPhysics2DManager())
         def.restitutionThreshold = manager->Settings().velocityThreshold;
-    // Triggers stay out of the body's mass.
-    def.density = m_IsTrigger ? 0.0f : 1.0f;
+    def.density = 1.0f;
     def.isSensor = m_IsTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     b2PolygonShape polygon;
@@ -222,8 +221,9 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
         GetLocalCircle(center, radius);
         Vector3f s = t->GetWorldScaleLossy();
         circle.m_p = toBody(center);
-        circle.m_radius =
-            std::max(1e-5f, std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y)));
+        const float scaled = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));
+        // Written so that a scale that is not a number also ends at the minimum.
+        circle.m_radius = scaled >= 0.0001f ? std::min(scaled, 1000000.0f) : 0.0001f;
         def.shape = &circle;
     } else {
         Vector2f corners[4];
@@ -231,34 +231,18 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
         b2Vec2 points[4];
         for (int i = 0; i < 4; ++i)
             points[i] = toBody(corners[i]);
-        // A box with no area has no polygon; a tiny one stands in so that it still exists.
-        b2Vec2 lo = points[0], hi = points[0];
-        for (const b2Vec2& p : points) {
-            lo = b2Min(lo, p);
-            hi = b2Max(hi, p);
-        }
-        b2Vec2 extent = hi - lo;
-        const float area = std::fabs(b2Cross(points[1] - points[0], points[3] - points[0]));
-        // The library gets only points the validity test kept (it asserts on the others).
+        // Four points that are no valid polygon (a box of no area, say, under a zero scale)
+        // make no fixture and no error.
         Vector2f corners2[4], kept[8];
         for (int i = 0; i < 4; ++i)
             corners2[i] = Vector2f(points[i].x, points[i].y);
         const int valid = ValidPolygonPoints(corners2, 4, kept);
-        if (area > 1e-6f && extent.x > 2.0f * b2_linearSlop && extent.y > 2.0f * b2_linearSlop &&
-            valid != 0) {
-            b2Vec2 keptPoints[8];
-            for (int i = 0; i < valid; ++i)
-                keptPoints[i] = b2Vec2(kept[i].x, kept[i].y);
-            polygon.Set(keptPoints, valid);
-        } else {
-            // Written so that a half extent that is not a number also ends at the slop.
-            const float hx = extent.x * 0.5f > b2_linearSlop ? extent.x * 0.5f : b2_linearSlop;
-            const float hy = extent.y * 0.5f > b2_linearSlop ? extent.y * 0.5f : b2_linearSlop;
-            const b2Vec2 middle = 0.5f * (lo + hi);
-            polygon.SetAsBox(
-                std::isfinite(hx) ? hx : b2_linearSlop, std::isfinite(hy) ? hy : b2_linearSlop,
-                std::isfinite(middle.x) && std::isfinite(middle.y) ? middle : b2Vec2(0, 0), 0.0f);
-        }
+        if (valid == 0)
+            return;
+        b2Vec2 keptPoints[8];
+        for (int i = 0; i < valid; ++i)
+            keptPoints[i] = b2Vec2(kept[i].x, kept[i].y);
+        polygon.Set(keptPoints, valid);
         if (Physics2DManager* manager = GetPhysics2DManager())
             polygon.m_radius = manager->Settings().polygonRadius;
         def.shape = &polygon;
@@ -303,6 +287,15 @@ void BoxCollider2D::GetLocalBox(Vector2f corners[4]) const {
     corners[2] = Vector2f(center.x + hx, center.y + hy);
     corners[3] = Vector2f(center.x - hx, center.y + hy);
 }
+void BoxCollider2D::CheckConsistency() {
+    Collider2D::CheckConsistency();
+    if (!IsFiniteValue(m_Size))
+        m_Size = Vector2f(1, 1);
+    else
+        m_Size = Vector2f(std::max(m_Size.x, 0.0001f), std::max(m_Size.y, 0.0001f));
+    if (!IsFiniteValue(m_Center))
+        m_Center = Vector2f(0, 0);
+}
 void BoxCollider2D::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
@@ -313,21 +306,21 @@ void BoxCollider2D::ResetWithContext() {
         m_Size = Vector2f(1, 1);
         m_Center = Vector2f(0, 0);
     }
-    if (HasShapes())
+    if (IsAddedToManager())
         Recreate(nullptr);
 }
 void BoxCollider2D::SetSize(const Vector2f& size) {
     if (!IsFiniteValue(size))
         return; // refused: the box keeps its size
     m_Size = size;
-    if (HasShapes())
+    if (IsAddedToManager())
         Recreate(nullptr);
 }
 void BoxCollider2D::SetCenter(const Vector2f& center) {
     if (!IsFiniteValue(center))
         return;
     m_Center = center;
-    if (HasShapes())
+    if (IsAddedToManager())
         Recreate(nullptr);
 }
 
@@ -351,6 +344,13 @@ void CircleCollider2D::GetLocalCircle(Vector2f& center, float& radius) const {
     center = FiniteOr(m_Center, Vector2f(0, 0));
     radius = FiniteOr(m_Radius, 0.5f);
 }
+void CircleCollider2D::CheckConsistency() {
+    Collider2D::CheckConsistency();
+    // Written so that a radius that is not a number also ends at the minimum.
+    m_Radius = m_Radius >= 0.0001f ? std::min(m_Radius, 1000000.0f) : 0.0001f;
+    if (!IsFiniteValue(m_Center))
+        m_Center = Vector2f(0, 0);
+}
 void CircleCollider2D::ResetWithContext() {
     AABB bounds;
     GameObject* go = GetGameObjectPtr();
@@ -363,21 +363,21 @@ void CircleCollider2D::ResetWithContext() {
         m_Radius = 0.5f;
         m_Center = Vector2f(0, 0);
     }
-    if (HasShapes())
+    if (IsAddedToManager())
         Recreate(nullptr);
 }
 void CircleCollider2D::SetRadius(float radius) {
     if (!IsFiniteValue(radius))
         return;
     m_Radius = radius;
-    if (HasShapes())
+    if (IsAddedToManager())
         Recreate(nullptr);
 }
 void CircleCollider2D::SetCenter(const Vector2f& center) {
     if (!IsFiniteValue(center))
         return;
     m_Center = center;
-    if (HasShapes())
+    if (IsAddedToManager())
         Recreate(nullptr);
 }
 

@@ -233,6 +233,9 @@ public:
     void SetSize(const Vector2f& size);
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
+    // A size that is not finite becomes (1, 1), a side below 0.0001 that minimum; a centre that is
+    // not finite becomes (0, 0).
+    void CheckConsistency() override;
     // Fits the box to the renderer's local bounds, or takes the reset size without them.
     void ResetWithContext() override;
 
@@ -257,6 +260,9 @@ public:
     void SetRadius(float radius);
     const Vector2f& GetCenter() const { return m_Center; }
     void SetCenter(const Vector2f& center);
+    // The radius held to [0.0001, 1000000] (not a number gives the minimum); a centre that is not
+    // finite becomes (0, 0).
+    void CheckConsistency() override;
     // Fits the circle to the renderer's local bounds, or takes the reset size without them.
     void ResetWithContext() override;
 

@@ -931,6 +931,98 @@ TEST_F(Physics2DTest, AddingAColliderFitsItToTheObject) {
     DestroyObjectHighLevel(go);
 }
 
+TEST_F(Physics2DTest, ADegenerateBoxHasNoFixtureUntilItsScaleComesBack) {
+    GameObject* go = Box("flat", Vector3f(0, 0, 0), Vector2f(2, 2));
+    auto* box = Get<BoxCollider2D>(go);
+    ASSERT_TRUE(box->HasShapes());
+    T(go).SetLocalScale(Vector3f(1, 0, 1));
+    EXPECT_FALSE(box->HasShapes());
+    EXPECT_FALSE(box->OverlapPoint(Vector2f(0, 0)));
+    EXPECT_EQ(M().OverlapPoint(Vector2f(0, 0), ~0u, -kInf, kInf), nullptr);
+    T(go).SetLocalScale(Vector3f(1, 1, 1));
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(0.9f, 0.9f)));
+    // A size of no area while the transform is whole: the same, and a size again remakes it.
+    box->SetSize(Vector2f(0, 2));
+    EXPECT_FALSE(box->HasShapes());
+    box->SetSize(Vector2f(1, 1));
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(0.4f, -0.4f)));
+}
+
+TEST_F(Physics2DTest, CircleRadiiFollowTheAbsoluteScaleWithinTheirBounds) {
+    GameObject* go = CreateGameObject("ball", "Transform", nullptr);
+    AddComponentByName(*go, "CircleCollider2D", nullptr);
+    auto* circle = Get<CircleCollider2D>(go);
+    const struct {
+        Vector3f scale;
+        float radius;
+        Vector2f inside, outside;
+    } cases[] = {
+        {Vector3f(-2, 1, 1), 0.5f, Vector2f(0.95f, 0), Vector2f(1.05f, 0)},
+        {Vector3f(1, -3, 1), 0.5f, Vector2f(0, 1.45f), Vector2f(0, 1.55f)},
+        {Vector3f(1, 1, 1), 4e6f, Vector2f(999000, 0), Vector2f(1001000, 0)},
+    };
+    for (const auto& c : cases) {
+        T(go).SetLocalScale(c.scale);
+        circle->SetRadius(c.radius);
+        EXPECT_TRUE(circle->OverlapPoint(c.inside)) << c.scale.x << " " << c.radius;
+        EXPECT_FALSE(circle->OverlapPoint(c.outside)) << c.scale.x << " " << c.radius;
+    }
+}
+
+// Writes a collider, lets `edit` change the bytes, reads them back and runs the load's check.
+template <class C, class F> void ReloadChecked(C& collider, F&& edit) {
+    std::vector<std::uint8_t> bytes;
+    {
+        MemoryCacheWriter sink(bytes);
+        StreamedBinaryWrite write(0);
+        write.GetCachedWriter().InitWrite(sink);
+        collider.TransferWrite(write);
+        write.GetCachedWriter().CompleteWriting();
+    }
+    edit(bytes);
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    collider.TransferRead(reader);
+    reader.GetCachedReader().End();
+    collider.CheckConsistency();
+}
+
+TEST_F(Physics2DTest, ConsistencyChecksRepairStoredBoxesAndCircles) {
+    GameObject* go = CreateGameObject("stored", "Transform", nullptr);
+    AddComponentByName(*go, "BoxCollider2D", nullptr);
+    AddComponentByName(*go, "CircleCollider2D", nullptr);
+    auto* box = Get<BoxCollider2D>(go);
+    auto* circle = Get<CircleCollider2D>(go);
+    const struct {
+        Vector2f size, center, checkedSize, checkedCenter;
+        float radius, checkedRadius;
+    } cases[] = {
+        {Vector2f(NAN, 2), Vector2f(1, 2), Vector2f(1, 1), Vector2f(1, 2), NAN, 0.0001f},
+        {Vector2f(0, -3), Vector2f(INFINITY, 0), Vector2f(0.0001f, 0.0001f), Vector2f(0, 0), 2e6f,
+         1000000.0f},
+        {Vector2f(2, 3), Vector2f(0, NAN), Vector2f(2, 3), Vector2f(0, 0), 0.0f, 0.0001f},
+    };
+    for (const auto& c : cases) {
+        // The size and centre end the box's bytes, the radius and centre the circle's.
+        ReloadChecked(*box, [&](std::vector<std::uint8_t>& bytes) {
+            std::memcpy(bytes.data() + bytes.size() - 16, &c.size, 8);
+            std::memcpy(bytes.data() + bytes.size() - 8, &c.center, 8);
+        });
+        ReloadChecked(*circle, [&](std::vector<std::uint8_t>& bytes) {
+            std::memcpy(bytes.data() + bytes.size() - 12, &c.radius, 4);
+            std::memcpy(bytes.data() + bytes.size() - 8, &c.center, 8);
+        });
+        EXPECT_EQ(box->GetSize().x, c.checkedSize.x) << c.size.x;
+        EXPECT_EQ(box->GetSize().y, c.checkedSize.y) << c.size.y;
+        EXPECT_EQ(box->GetCenter().x, c.checkedCenter.x) << c.center.x;
+        EXPECT_EQ(box->GetCenter().y, c.checkedCenter.y) << c.center.y;
+        EXPECT_EQ(circle->GetRadius(), c.checkedRadius) << c.radius;
+        EXPECT_EQ(circle->GetCenter().x, c.checkedCenter.x) << c.center.x;
+        EXPECT_EQ(circle->GetCenter().y, c.checkedCenter.y) << c.center.y;
+    }
+}
+
 TEST_F(Physics2DTest, CollidersFitThemselvesToTheRendererBounds) {
     FixedBounds bounds;
     ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);

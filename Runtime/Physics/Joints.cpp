@@ -10,6 +10,7 @@
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
+#include "Scene/Renderer/GameObjectBounds.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 
@@ -143,8 +144,12 @@ void Joint::ReleaseKitJoint() {
 
 void Joint::Reset() {
     Component::Reset();
-    // Without renderer bounds in this layer the anchor starts at the origin.
-    m_Anchor = Vector3f(0, 0, 0);
+    // The top centre of the renderer's local bounds, or the origin without them.
+    AABB bounds;
+    GameObject* go = GetGameObjectPtr();
+    m_Anchor = go != nullptr && CalculateLocalAABBFromRenderer(*go, bounds) != 0
+                   ? Vector3f(0, bounds.center.y + bounds.extent.y, 0)
+                   : Vector3f(0, 0, 0);
     m_ConnectedAnchor = Vector3f(0, 0, 0);
     m_AutoConfigureConnectedAnchor = true;
     m_Axis = Vector3f(1, 0, 0);

@@ -10,6 +10,7 @@
 #include "Lights/Flares.h"
 #include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
+#include "Physics/Joints.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -1018,6 +1019,24 @@ TEST_F(PhysicsWorldTest, AddingAColliderFitsItToTheObject) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->GetSize().y, 1.0f);
     EXPECT_FLOAT_EQ(plain->GetCenter().y, 0.0f);
+    DestroyObjectHighLevel(bare);
+    DestroyObjectHighLevel(go);
+}
+
+// A joint added to an object anchors at the top centre of its bounds; without bounds at the
+// origin.
+TEST_F(PhysicsWorldTest, AddingAJointAnchorsItAtTheTopOfTheObject) {
+    FixedMeshBounds bounds;
+    ScopedServiceInstall<GameObjectBoundsSources> install(GameObjectBoundsSourcesSlot(), bounds);
+    bounds.box = AABB{Vector3f(1, 2, 3), Vector3f(0.5f, 1.5f, 0.25f)};
+    GameObject* go = CreateGameObject("hinged", "Transform", "MeshFilter", "Rigidbody", nullptr);
+    auto* hinge = static_cast<Joint*>(AddComponentByName(*go, "HingeJoint", nullptr));
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_EQ(hinge->GetAnchor(), Vector3f(0, 3.5f, 0));
+    GameObject* bare = CreateGameObject("bare", "Transform", "Rigidbody", nullptr);
+    auto* spring = static_cast<Joint*>(AddComponentByName(*bare, "SpringJoint", nullptr));
+    ASSERT_NE(spring, nullptr);
+    EXPECT_EQ(spring->GetAnchor(), Vector3f(0, 0, 0));
     DestroyObjectHighLevel(bare);
     DestroyObjectHighLevel(go);
 }

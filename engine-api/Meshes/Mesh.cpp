@@ -1,8 +1,11 @@
 #include "engine-api/Meshes/Mesh.h"
 
+#include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/MethodThunk.h"
+
+#include <bit>
 
 namespace OndraEngine {
 
@@ -61,6 +64,43 @@ template <class T> Mesh::Values<T> Adopt(Array array) {
 } // namespace
 
 using namespace MeshCalls;
+
+namespace {
+std::int32_t HashOf(float value) {
+    return std::bit_cast<std::int32_t>(value);
+}
+// Wrapping left shift and arithmetic right shift, as script integer arithmetic has them.
+std::int32_t Left(std::int32_t value, int count) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << count);
+}
+std::int32_t Right(std::int32_t value, int count) {
+    return value >> count;
+}
+} // namespace
+
+bool BoneWeight::Equals(const System::Object* other) const {
+    if (other == nullptr || other->GetClass() != ferrox::ClassOf<BoneWeight>())
+        return false;
+    return Equals(
+        *static_cast<const BoneWeight*>(ferrox::Unbox(const_cast<System::Object*>(other))));
+}
+
+bool BoneWeight::Equals(const BoneWeight& other) const {
+    return SameBones(other) && Weights().Equals(other.Weights());
+}
+
+std::int32_t BoneWeight::GetHashCode() const {
+    return m_BoneIndex0 ^ Left(m_BoneIndex1, 2) ^ Right(m_BoneIndex2, 2) ^ Right(m_BoneIndex3, 1) ^
+           Left(HashOf(m_Weight0), 5) ^ Left(HashOf(m_Weight1), 4) ^ Right(HashOf(m_Weight2), 4) ^
+           Right(HashOf(m_Weight3), 3);
+}
+
+bool operator==(const BoneWeight& lhs, const BoneWeight& rhs) {
+    return lhs.SameBones(rhs) && lhs.Weights() == rhs.Weights();
+}
+bool operator!=(const BoneWeight& lhs, const BoneWeight& rhs) {
+    return !(lhs == rhs);
+}
 
 ferrox::Ref<Mesh> CombineInstance::get_mesh() const {
     return As<Mesh>(s_CombineGetMesh(m_MeshInstanceID));

@@ -35,6 +35,38 @@ static_assert(sizeof(CombineInstance) == 72);
 struct BoneWeight {
     float m_Weight0, m_Weight1, m_Weight2, m_Weight3;
     std::int32_t m_BoneIndex0, m_BoneIndex1, m_BoneIndex2, m_BoneIndex3;
+
+    float get_weight0() const { return m_Weight0; }
+    void set_weight0(float value) { m_Weight0 = value; }
+    float get_weight1() const { return m_Weight1; }
+    void set_weight1(float value) { m_Weight1 = value; }
+    float get_weight2() const { return m_Weight2; }
+    void set_weight2(float value) { m_Weight2 = value; }
+    float get_weight3() const { return m_Weight3; }
+    void set_weight3(float value) { m_Weight3 = value; }
+    std::int32_t get_boneIndex0() const { return m_BoneIndex0; }
+    void set_boneIndex0(std::int32_t value) { m_BoneIndex0 = value; }
+    std::int32_t get_boneIndex1() const { return m_BoneIndex1; }
+    void set_boneIndex1(std::int32_t value) { m_BoneIndex1 = value; }
+    std::int32_t get_boneIndex2() const { return m_BoneIndex2; }
+    void set_boneIndex2(std::int32_t value) { m_BoneIndex2 = value; }
+    std::int32_t get_boneIndex3() const { return m_BoneIndex3; }
+    void set_boneIndex3(std::int32_t value) { m_BoneIndex3 = value; }
+
+    // Exact: the bone indices, then the weights as a Vector4 (NaN equals NaN, +0 equals -0).
+    bool Equals(const System::Object* other) const;
+    bool Equals(const BoneWeight& other) const;
+    std::int32_t GetHashCode() const;
+    // Equal bone indices and weights within the Vector4 tolerance.
+    friend bool operator==(const BoneWeight& lhs, const BoneWeight& rhs);
+    friend bool operator!=(const BoneWeight& lhs, const BoneWeight& rhs);
+
+private:
+    Vector4 Weights() const { return {m_Weight0, m_Weight1, m_Weight2, m_Weight3}; }
+    bool SameBones(const BoneWeight& o) const {
+        return m_BoneIndex0 == o.m_BoneIndex0 && m_BoneIndex1 == o.m_BoneIndex1 &&
+               m_BoneIndex2 == o.m_BoneIndex2 && m_BoneIndex3 == o.m_BoneIndex3;
+    }
 };
 FERROX_VALUE_TYPE(BoneWeight);
 

@@ -94,8 +94,10 @@ TEST_F(ProceduralMaterialTest, InputValuesAreRoundedClampedAndChosen) {
         float given[4];
         float stored[4];
     } cases[] = {
-        {"ci", {10.6f, 0, 0, 0}, {10, 0, 0, 0}}, {"ci", {-3.2f, 0, 0, 0}, {0, 0, 0, 0}},
-        {"fi", {2.5f, 0, 0, 0}, {3, 0, 0, 0}},   {"fi", {-2.6f, 0, 0, 0}, {-2, 0, 0, 0}},
+        {"ci", {10.6f, 0, 0, 0}, {10, 0, 0, 0}},
+        {"ci", {-3.2f, 0, 0, 0}, {0, 0, 0, 0}},
+        {"fi", {2.5f, 0, 0, 0}, {3, 0, 0, 0}},
+        {"fi", {-2.6f, 0, 0, 0}, {-2, 0, 0, 0}},
         {"cf", {1.5f, -1, 5, 5}, {1, 0, 7, 8}},
         // Values past int32's range saturate, and not a number counts as 0, rather than a cast
         // that is undefined.

@@ -1110,6 +1110,164 @@ TEST(ServiceMessageTextTest, PushNotificationTexts) {
             ->passthrough);
 }
 
+// The chat, escrow and group membership messages: lists of players and items, records below
+// their labels, the notifications without a passthrough line and the one response with it.
+TEST(ServiceMessageTextTest, ChatEscrowAndGroupMembershipTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    auto player = [](const char* id, const char* nick) {
+        return ferrox::New<PlayerInfo>(Text(id), Text(nick));
+    };
+    auto account = [](EscrowOwnerType type, const char* owner) {
+        return ferrox::New<EscrowAccount>(type, Text(owner));
+    };
+    auto item = [](const char* id,
+                   std::initializer_list<std::pair<const char*, const char*>> attrs) {
+        auto list = List<ferrox::Ref<EscrowAttribute>>::New();
+        for (const auto& [name, value] : attrs)
+            list->Add(ferrox::New<EscrowAttribute>(Text(name), Text(value)));
+        return ferrox::New<EscrowItem>(Text(id), 2, Text("gem"), 5, System::DateTime(), list);
+    };
+    const Case cases[] = {
+        {"no rooms: the label straight before the line break",
+         [] { return ferrox::ObjectRef(ferrox::New<GetJoinedRoomsResponse>().Get()); },
+         "GetJoinedRoomsResponse: \n  rooms: \n  Status: Success"},
+        {"players on the label's line, the last followed by two line breaks",
+         [&] {
+             auto r = ferrox::New<GetPlayersInRoomResponse>();
+             r->roomName = Text("lobby");
+             r->players = List<ferrox::Ref<PlayerInfo>>::New();
+             r->players->Add(player("p-1", "Rook"));
+             r->players->Add(player("p-2", "Ada"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetPlayersInRoomResponse: \n  roomName: lobby\n  players:     playerId: p-1\n    "
+         "nickName: Rook\n    playerId: p-2\n    nickName: Ada\n\n  Status: Success"},
+        {"a join built with the room alone has no passthrough yet",
+         [] { return ferrox::ObjectRef(ferrox::New<JoinRoomRequest>(Text("lobby")).Get()); },
+         "JoinRoomRequest: \n  roomName: lobby\n  passthrough: "},
+        {"a private message with its passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SendPrivateMessageRequest>(Text("p-2"), Text("hi"), Text("tx-1"))
+                     .Get());
+         },
+         "SendPrivateMessageRequest: \n  to: p-2\n  message: hi\n  passthrough: tx-1"},
+        {"a room message pushed: no passthrough line, even with one set",
+         [&] {
+             auto n = ferrox::New<ReceiveRoomMessageNotification>();
+             n->fromPlayerInfo = player("p-1", "Rook");
+             n->room = Text("lobby");
+             n->message = Text("hello");
+             n->passthrough = Text("p-9");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "ReceiveRoomMessageNotification: \n  fromPlayerInfo:     playerId: p-1\n    nickName: "
+         "Rook\n  room: lobby\n  message: hello\n  timestamp: 01/01/0001 00:00:00"},
+        {"the muted player on the label's line, then the status",
+         [&] {
+             auto n = ferrox::New<PlayerMutedNotification>();
+             n->playerInfo = player("p-3", "Mole");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "PlayerMutedNotification: \n  playerInfo:     playerId: p-3\n    nickName: Mole\n  "
+         "Status: Success"},
+        {"accounts and items below their labels, attributes each followed by a blank",
+         [&] {
+             auto items = List<ferrox::Ref<EscrowItem>>::New();
+             items->Add(item("i-1", {{"colour", "red"}, {"size", "L"}}));
+             return ferrox::ObjectRef(
+                 ferrox::New<AddQueuedItemsRequest>(account(EscrowOwnerType::PLAYER, "p-1"),
+                                                    account(EscrowOwnerType::GROUP, "g-1"), items,
+                                                    Text("gifts"), 40)
+                     .Get());
+         },
+         "AddQueuedItemsRequest: \n  ownerId: \n    ownerType: PLAYER\n    ownerId: p-1\n  "
+         "targetId: \n    ownerType: GROUP\n    ownerId: g-1\n  items: \n    id: i-1\n    "
+         "weight: 2\n    type: gem\n    count: 5\n    expirationDate: 01/01/0001 00:00:00\n    "
+         "attributes: \n    name: colour\n    value: red     name: size\n    value: L \n\n  "
+         "queueName: gifts\n  queueMaxWeight: 40\n  passthrough: "},
+        {"an absent account and list: their labels alone",
+         [] { return ferrox::ObjectRef(ferrox::New<GetQueuedItemsRequest>().Get()); },
+         "GetQueuedItemsRequest: \n  accountId: \n\n  filter: ALL\n  queueName: \n  "
+         "passthrough: "},
+        {"item identifiers after their label's line break, each followed by a blank",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<ClaimQueuedItemsRollbackRequest>(
+                     account(EscrowOwnerType::GROUP, "g-1"), Texts({"i-1", "i-2"}), Text("tx-2"))
+                     .Get());
+         },
+         "ClaimQueuedItemsRollbackRequest: \n  accountId: \n    ownerType: GROUP\n    ownerId: "
+         "g-1\n  itemIds: \ni-1 i-2 \n  passthrough: tx-2"},
+        {"pending items, each followed by a line break",
+         [&] {
+             auto r = ferrox::New<ClaimQueuedItemsBeginResponse>();
+             r->pendingItemIds = List<ferrox::Ref<EscrowItem>>::New();
+             r->pendingItemIds->Add(item("i-1", {}));
+             r->pendingItemIds->Add(item("i-2", {}));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ClaimQueuedItemsBeginResponse: \n  pendingItemIds: \n    id: i-1\n    weight: 2\n    "
+         "type: gem\n    count: 5\n    expirationDate: 01/01/0001 00:00:00\n    attributes: \n\n"
+         "    id: i-2\n    weight: 2\n    type: gem\n    count: 5\n    expirationDate: 01/01/0001 "
+         "00:00:00\n    attributes: \n\n\n  Status: Success"},
+        {"a claim answer without fields",
+         [] { return ferrox::ObjectRef(ferrox::New<ClaimQueuedItemsCommitResponse>().Get()); },
+         "ClaimQueuedItemsCommitResponse: \n  Status: Success"},
+        {"the deletion's answer carries its passthrough line",
+         [] {
+             auto r = ferrox::New<DeleteGroupResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->passthrough = Text("tx-3");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "DeleteGroupResponse: \n  groupName: A1\n  groupType: Alliance\n  passthrough: tx-3\n  "
+         "Status: Success"},
+        {"leaving's answer with the same values does not",
+         [] {
+             auto r = ferrox::New<LeaveGroupResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->passthrough = Text("tx-3");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "LeaveGroupResponse: \n  groupName: A1\n  groupType: Alliance\n  Status: Success"},
+        {"members below their label, permissions each followed by a blank",
+         [&] {
+             auto r = ferrox::New<GetMyGroupMembersResponse>();
+             r->totalMemberSize = std::int64_t{1} << 33;
+             r->members = List<ferrox::Ref<MyGroupMember>>::New();
+             r->members->Add(ferrox::New<MyGroupMember>(player("p-1", "Rook"), Text("owner"),
+                                                        Texts({"kick", "invite"})));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetMyGroupMembersResponse: \n  group: \n\n  pageIndex: 0\n  memberSize: 0\n  "
+         "totalPages: 0\n  totalMemberSize: 8589934592\n  members: \n    playerInfo: \n    "
+         "playerId: p-1\n    nickName: Rook\n    role: owner\n    permissions: kick invite \n\n  "
+         "Status: Success"},
+        {"a state push: no passthrough, the change by its member's name",
+         [] {
+             auto n = ferrox::New<GroupStateModifiedNotification>();
+             n->currentValue = Text("Wolves II");
+             n->oldValue = Text("Wolves");
+             n->modificationType = GroupStateModificationType::NAME_CHANGED;
+             n->passthrough = Text("p-9");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "GroupStateModifiedNotification: \n  currentValue: Wolves II\n  oldValue: Wolves\n  "
+         "group: \n\n  modificationType: NAME_CHANGED"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+}
+
 TEST(RequestConstructorTest, VersionsAndEmailPasswordHashes) {
     // MD5 of the UTF-8 text "password".
     const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";

@@ -6,6 +6,7 @@
 #include "Game/Model/Chat/ChatMessages.h"
 #include "Game/Operators/Queries/QueueAccess.h"
 #include "Game/Play/Commands/BackendCommands.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -17,8 +18,10 @@ using Play::Commands::CommandFail;
 template <class T> using List = Generic::LinqList<T>;
 
 namespace {
-constexpr const char* kAllianceGroupType = "Alliance";
-constexpr std::int32_t kAllianceGroupSizeMax = 1024;
+// An alliance is a backend group of the rules' type, its size bounded by the rules' limit.
+using AllianceRules = Model::Alliances::Rules::AllianceRules;
+constexpr const char* kAllianceGroupType = AllianceRules::ALLIANCE_GROUP_TYPE;
+constexpr std::int32_t kAllianceGroupSizeMax = AllianceRules::ALLIANCE_GROUP_SIZE_MAX;
 } // namespace
 
 // The state of one query: the caller's callbacks and what the answers build up.

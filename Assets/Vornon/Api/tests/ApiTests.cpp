@@ -1389,6 +1389,156 @@ TEST_F(ApiTest, GroupLifecycleRequestsTestOnlyPresenceAndTheShortCreationLeavesT
             operation->Cancel();
 }
 
+// The chat requests and the group requests of membership, search and listing test only that
+// their texts and lists are present: empty texts and lists, negative pages and a minimum above
+// the maximum go out as given, the search's page size before its page index.
+TEST_F(ApiTest, ChatAndGroupListingRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    const std::vector<WireCase> cases = {
+        {"joined rooms, without arguments",
+         [&] { return facade.GetJoinedRooms(); },
+         "gjrq",
+         {{"roomName", "absent"}}},
+        {"players in a room",
+         [&] { return facade.GetPlayersInRoom(S("lobby")); },
+         "gurq",
+         {{"roomName", "text:lobby"}}},
+        {"players in no room", [&] { return facade.GetPlayersInRoom({}); }, nullptr, {}},
+        {"join a room of an empty name",
+         [&] { return facade.JoinRoom(S("")); },
+         "jrm",
+         {{"roomName", "text:"}}},
+        {"join no room", [&] { return facade.JoinRoom({}); }, nullptr, {}},
+        {"leave a room",
+         [&] { return facade.LeaveRoom(S("trade")); },
+         "lrm",
+         {{"roomName", "text:trade"}}},
+        {"leave no room", [&] { return facade.LeaveRoom({}); }, nullptr, {}},
+        {"an empty room message",
+         [&] { return facade.SendRoomMessage(S("lobby"), S("")); },
+         "srmg",
+         {{"room", "text:lobby"}, {"message", "text:"}}},
+        {"a room message without its text",
+         [&] { return facade.SendRoomMessage(S("lobby"), {}); },
+         nullptr,
+         {}},
+        {"a room message to no room",
+         [&] { return facade.SendRoomMessage({}, S("hi")); },
+         nullptr,
+         {}},
+        {"a private message",
+         [&] { return facade.SendPrivateMessage(S("p-2"), S("hi")); },
+         "spmg",
+         {{"to", "text:p-2"}, {"message", "text:hi"}}},
+        {"a private message to nobody",
+         [&] { return facade.SendPrivateMessage({}, S("hi")); },
+         nullptr,
+         {}},
+        {"a private message without its text",
+         [&] { return facade.SendPrivateMessage(S("p-2"), {}); },
+         nullptr,
+         {}},
+        {"metadata of no groups (an empty list)",
+         [&] { return facade.GetGroupsMetaData(List<ferrox::Ref<GroupDescriptor>>::New()); },
+         "gmdq",
+         {{"groups", "list:0"}}},
+        {"metadata without a list", [&] { return facade.GetGroupsMetaData({}); }, nullptr, {}},
+        {"a page of members",
+         [&] { return facade.GetMyGroupMembers(S("A1"), S("Alliance"), 2, 50); },
+         "ggmq",
+         {{"groupName", "text:A1"},
+          {"groupType", "text:Alliance"},
+          {"pageIndex", "int32:2"},
+          {"memberSize", "int32:50"}}},
+        {"members of a group without a type",
+         [&] { return facade.GetMyGroupMembers(S("A1"), {}, 0, 10); },
+         nullptr,
+         {}},
+        {"the own groups' metadata, a negative page",
+         [&] { return facade.GetMyGroupsMetaData(-1, 0); },
+         "mgmq",
+         {{"pageIndex", "int32:-1"}, {"pageSize", "int32:0"}}},
+        {"the own groups of a type",
+         [&] { return facade.GetMyGroups(S("Alliance")); },
+         "gmgq",
+         {{"groupType", "text:Alliance"}}},
+        {"the own groups of no type", [&] { return facade.GetMyGroups({}); }, nullptr, {}},
+        {"random groups, the minimum above the maximum",
+         [&] { return facade.GetRandomGroups(S("Alliance"), 10, 1, 5); },
+         "grgq",
+         {{"groupType", "text:Alliance"},
+          {"groupSizeMin", "int32:10"},
+          {"groupSizeMax", "int32:1"},
+          {"maxGroupsReturned", "int32:5"}}},
+        {"random groups of no type",
+         [&] { return facade.GetRandomGroups({}, 1, 1024, 5); },
+         nullptr,
+         {}},
+        {"leave a group",
+         [&] { return facade.LeaveGroup(S("A1"), S("Alliance")); },
+         "lgpq",
+         {{"groupName", "text:A1"}, {"groupType", "text:Alliance"}}},
+        {"leave a group without a name",
+         [&] { return facade.LeaveGroup({}, S("Alliance")); },
+         nullptr,
+         {}},
+        {"remove a member",
+         [&] { return facade.RemovePlayerFromGroup(S("A1"), S("Alliance"), S("p-9")); },
+         "rpgq",
+         {{"playerId", "text:p-9"}, {"groupName", "text:A1"}}},
+        {"remove nobody",
+         [&] { return facade.RemovePlayerFromGroup(S("A1"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"search by an empty text, the page size given before the page",
+         [&] {
+             return facade.SearchForGroups(SearchForGroupsRequest::SearchType::STARTS_WITH, S(""),
+                                           S("Alliance"), 20, 0);
+         },
+         "sfgq",
+         {{"searchString", "text:"},
+          {"searchType", "text:STARTS_WITH"},
+          {"groupType", "text:Alliance"},
+          {"pageSize", "int32:20"},
+          {"pageIndex", "int32:0"}}},
+        {"search without a text",
+         [&] {
+             return facade.SearchForGroups(SearchForGroupsRequest::SearchType::CONTAINS, {},
+                                           S("Alliance"), 20, 0);
+         },
+         nullptr,
+         {}},
+        {"search without a type",
+         [&] {
+             return facade.SearchForGroups(SearchForGroupsRequest::SearchType::CONTAINS, S("wo"),
+                                           {}, 20, 0);
+         },
+         nullptr,
+         {}},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    // A time-out of 0 arms none, and the request still waits for its answer.
+    ferrox::Ref<VornonMessage> untimed = facade.GetMyGroups(S("Guild"), nullptr, 0.0f);
+    ASSERT_TRUE(untimed);
+    EXPECT_EQ(untimed->state(), VornonMessage::State::WAITING);
+    EXPECT_FALSE(VornonClient::Instance()->HasTimeout(untimed->transaction()));
+    operations.push_back(untimed);
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+}
+
 // The mail requests refuse only a missing identifier, sender, recipient, subject or body, the
 // first missing in that order; pages, sizes, tags and expiry dates go out as given, and the
 // shorter overloads send null tags and no expiry date.

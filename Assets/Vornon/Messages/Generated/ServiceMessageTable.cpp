@@ -784,8 +784,8 @@ void RegisterServiceMessageClasses(ferrox::Image& image) {
         "{localizedMessageKeyArgs| }\n    launchImage: {launchImage}");
     RegisterTextForm(ferrox::ClassOf<ForgotEmailPasswordRequest>(),
                      "ForgotEmailPasswordRequest: \n  email: {email}\n  gameId: {gameId}\n  "
-                     "languageCode: {languageCode}\n  protocolVersion: {protocolVersion}\n  "
-                     "clientSdkVersion: {clientSdkVersion}\n  passthrough: {passthrough}");
+                     "protocolVersion: {protocolVersion}\n  clientSdkVersion: {clientSdkVersion}\n "
+                     " languageCode: {languageCode}\n  passthrough: {passthrough}");
     RegisterTextForm(ferrox::ClassOf<ForgotEmailPasswordResponse>(),
                      "ForgotEmailPasswordResponse: \n  {status}");
     RegisterTextForm(

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace Vorn::Vornon {
@@ -527,6 +528,122 @@ TEST(ServiceMessageBsonTest, LibbsonDocumentsDecodeIntoTheMessages) {
     bson_iter_t it;
     ASSERT_TRUE(bson_iter_init_find(&it, &read, "searchType"));
     EXPECT_STREQ(bson_iter_utf8(&it, nullptr), "CONTAINS");
+}
+
+// Enumerations of the queued item, group, matchmaking and wallet requests travel as their
+// members' names; the backend's answers decode into whole records, enumerations whatever their
+// letter case, and keys a class does not have are skipped.
+TEST(ServiceMessageBsonTest, EnumerationNamesOnTheWireAndAnswersDecodedWhole) {
+    struct Written {
+        ferrox::ObjectRef message;
+        const char* key;
+        const char* name;
+    };
+    auto queued = ferrox::New<GetQueuedItemsRequest>();
+    queued->filter = QueuedItemsFilter::UNCLAIMED;
+    auto group = ferrox::New<CreateGroupRequest>();
+    group->ownerAbandonBehaviour = OwnerAbandonBehaviour::PROMOTE_ELDEST;
+    auto matches = ferrox::New<GetMatchesByScoreRangeRequest>();
+    matches->presenceType = PresenceType::EITHER;
+    auto receipt = ferrox::New<CreateWalletReceiptRequest>();
+    receipt->initialState = ReceiptState::SENT;
+    const Written written[] = {
+        {ferrox::ObjectRef(queued.Get()), "filter", "UNCLAIMED"},
+        {ferrox::ObjectRef(group.Get()), "ownerAbandonBehaviour", "PROMOTE_ELDEST"},
+        {ferrox::ObjectRef(matches.Get()), "presenceType", "EITHER"},
+        {ferrox::ObjectRef(receipt.Get()), "initialState", "SENT"},
+    };
+    for (const Written& w : written) {
+        const Bytes bytes = Bson::SerializeToByteArray(w.message.Get());
+        bson_t doc;
+        ASSERT_TRUE(bson_init_static(&doc, bytes.data(), bytes.size()));
+        bson_iter_t it;
+        ASSERT_TRUE(bson_iter_init_find(&it, &doc, w.key)) << w.key;
+        ASSERT_TRUE(BSON_ITER_HOLDS_UTF8(&it)) << w.key;
+        EXPECT_STREQ(bson_iter_utf8(&it, nullptr), w.name);
+    }
+
+    auto decode = [](bson_t* doc, const ferrox::Class* cls) {
+        Bytes bytes(bson_get_data(doc), bson_get_data(doc) + doc->len);
+        bson_destroy(doc);
+        return Bson::DeserializeFromBson(bytes, cls);
+    };
+    // Pending items: whole items despite the key's name.
+    bson_t* pending = bson_new();
+    bson_t items, item, attrs, attr;
+    BSON_APPEND_ARRAY_BEGIN(pending, "pendingItemIds", &items);
+    BSON_APPEND_DOCUMENT_BEGIN(&items, "0", &item);
+    BSON_APPEND_UTF8(&item, "id", "i-1");
+    BSON_APPEND_INT32(&item, "weight", 2);
+    BSON_APPEND_UTF8(&item, "type", "gem");
+    BSON_APPEND_INT32(&item, "count", 5);
+    BSON_APPEND_DATE_TIME(&item, "expirationDate", 1700000000000LL);
+    BSON_APPEND_ARRAY_BEGIN(&item, "attributes", &attrs);
+    BSON_APPEND_DOCUMENT_BEGIN(&attrs, "0", &attr);
+    BSON_APPEND_UTF8(&attr, "name", "colour");
+    BSON_APPEND_UTF8(&attr, "value", "red");
+    bson_append_document_end(&attrs, &attr);
+    bson_append_array_end(&item, &attrs);
+    bson_append_document_end(&items, &item);
+    bson_append_array_end(pending, &items);
+    auto claimed = decode(pending, ferrox::ClassOf<ClaimQueuedItemsBeginResponse>());
+    auto* begun = static_cast<ClaimQueuedItemsBeginResponse*>(claimed.Get());
+    ASSERT_TRUE(begun && begun->pendingItemIds);
+    ASSERT_EQ(begun->pendingItemIds->Count(), 1);
+    EscrowItem* got = begun->pendingItemIds->get_Item(0).Get();
+    EXPECT_EQ(got->id->ToUtf8(), "i-1");
+    EXPECT_EQ(got->weight, 2);
+    EXPECT_EQ(got->type->ToUtf8(), "gem");
+    EXPECT_EQ(got->count, 5);
+    EXPECT_EQ(
+        got->expirationDate.ToUniversalTime().Ticks(),
+        System::DateTime::Create(2023, 11, 14, 22, 13, 20, 0, System::DateTimeKind::Utc).Ticks());
+    ASSERT_TRUE(got->attributes);
+    ASSERT_EQ(got->attributes->Count(), 1);
+    EXPECT_EQ(got->attributes->get_Item(0)->value->ToUtf8(), "red");
+
+    // An activity status in another letter case.
+    bson_t* active = bson_new();
+    bson_t statuses, status;
+    BSON_APPEND_ARRAY_BEGIN(active, "activatedPlayerIds", &statuses);
+    BSON_APPEND_DOCUMENT_BEGIN(&statuses, "0", &status);
+    BSON_APPEND_UTF8(&status, "playerId", "p-1");
+    BSON_APPEND_UTF8(&status, "errorStatus", "active_pid_not_found");
+    bson_append_document_end(&statuses, &status);
+    bson_append_array_end(active, &statuses);
+    auto activated = decode(active, ferrox::ClassOf<SetMatchmakingPlayersActiveResponse>());
+    auto* answer = static_cast<SetMatchmakingPlayersActiveResponse*>(activated.Get());
+    ASSERT_TRUE(answer && answer->activatedPlayerIds);
+    ASSERT_EQ(answer->activatedPlayerIds->Count(), 1);
+    EXPECT_EQ(answer->activatedPlayerIds->get_Item(0)->errorStatus,
+              MatchmakingErrorType::ACTIVE_PID_NOT_FOUND);
+
+    // An amount beyond 32 bits, and a player's creation answered with keys it does not have.
+    bson_t* wallet = bson_new();
+    bson_t currencies, currency;
+    BSON_APPEND_ARRAY_BEGIN(wallet, "currencies", &currencies);
+    BSON_APPEND_DOCUMENT_BEGIN(&currencies, "0", &currency);
+    BSON_APPEND_INT32(&currency, "type", 2);
+    BSON_APPEND_INT64(&currency, "value", std::int64_t{1} << 40);
+    bson_append_document_end(&currencies, &currency);
+    bson_append_array_end(wallet, &currencies);
+    auto amounts = decode(wallet, ferrox::ClassOf<GetCurrenciesResponse>());
+    auto* held = static_cast<GetCurrenciesResponse*>(amounts.Get());
+    ASSERT_TRUE(held && held->currencies);
+    EXPECT_EQ(held->currencies->get_Item(0)->value, std::int64_t{1} << 40);
+    EXPECT_EQ(Bson::SerializeToByteArray(held->currencies->get_Item(0).Get()),
+              Bson::SerializeToByteArray(ferrox::New<Currency>(2, std::int64_t{1} << 40).Get()));
+
+    bson_t* created = bson_new();
+    BSON_APPEND_UTF8(created, "vornId", "v-1");
+    BSON_APPEND_UTF8(created, "session", "s-1");
+    BSON_APPEND_UTF8(created, "loginId", "l-1");
+    BSON_APPEND_UTF8(created, "status", "FAILURE");
+    auto player = decode(created, ferrox::ClassOf<CreatePlayerResponse>());
+    auto* made = static_cast<CreatePlayerResponse*>(player.Get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->session->ToUtf8(), "s-1");
+    EXPECT_EQ(made->status, VornonResponseStatus::FAILURE);
 }
 
 template <class T> using List = System::Collections::Generic::List<T>;
@@ -1108,6 +1225,426 @@ TEST(ServiceMessageTextTest, PushNotificationTexts) {
     EXPECT_FALSE(
         ferrox::New<RegisterPushNotificationTokenRequest>(Text("udid"), Text("token"), Texts({}))
             ->passthrough);
+}
+
+// The chat, escrow and group membership messages: lists of players and items, records below
+// their labels, the notifications without a passthrough line and the one response with it.
+TEST(ServiceMessageTextTest, ChatEscrowAndGroupMembershipTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    auto player = [](const char* id, const char* nick) {
+        return ferrox::New<PlayerInfo>(Text(id), Text(nick));
+    };
+    auto account = [](EscrowOwnerType type, const char* owner) {
+        return ferrox::New<EscrowAccount>(type, Text(owner));
+    };
+    auto item = [](const char* id,
+                   std::initializer_list<std::pair<const char*, const char*>> attrs) {
+        auto list = List<ferrox::Ref<EscrowAttribute>>::New();
+        for (const auto& [name, value] : attrs)
+            list->Add(ferrox::New<EscrowAttribute>(Text(name), Text(value)));
+        return ferrox::New<EscrowItem>(Text(id), 2, Text("gem"), 5, System::DateTime(), list);
+    };
+    const Case cases[] = {
+        {"no rooms: the label straight before the line break",
+         [] { return ferrox::ObjectRef(ferrox::New<GetJoinedRoomsResponse>().Get()); },
+         "GetJoinedRoomsResponse: \n  rooms: \n  Status: Success"},
+        {"players on the label's line, the last followed by two line breaks",
+         [&] {
+             auto r = ferrox::New<GetPlayersInRoomResponse>();
+             r->roomName = Text("lobby");
+             r->players = List<ferrox::Ref<PlayerInfo>>::New();
+             r->players->Add(player("p-1", "Rook"));
+             r->players->Add(player("p-2", "Ada"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetPlayersInRoomResponse: \n  roomName: lobby\n  players:     playerId: p-1\n    "
+         "nickName: Rook\n    playerId: p-2\n    nickName: Ada\n\n  Status: Success"},
+        {"a join built with the room alone has no passthrough yet",
+         [] { return ferrox::ObjectRef(ferrox::New<JoinRoomRequest>(Text("lobby")).Get()); },
+         "JoinRoomRequest: \n  roomName: lobby\n  passthrough: "},
+        {"a private message with its passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SendPrivateMessageRequest>(Text("p-2"), Text("hi"), Text("tx-1"))
+                     .Get());
+         },
+         "SendPrivateMessageRequest: \n  to: p-2\n  message: hi\n  passthrough: tx-1"},
+        {"a room message pushed: no passthrough line, even with one set",
+         [&] {
+             auto n = ferrox::New<ReceiveRoomMessageNotification>();
+             n->fromPlayerInfo = player("p-1", "Rook");
+             n->room = Text("lobby");
+             n->message = Text("hello");
+             n->passthrough = Text("p-9");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "ReceiveRoomMessageNotification: \n  fromPlayerInfo:     playerId: p-1\n    nickName: "
+         "Rook\n  room: lobby\n  message: hello\n  timestamp: 01/01/0001 00:00:00"},
+        {"the muted player on the label's line, then the status",
+         [&] {
+             auto n = ferrox::New<PlayerMutedNotification>();
+             n->playerInfo = player("p-3", "Mole");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "PlayerMutedNotification: \n  playerInfo:     playerId: p-3\n    nickName: Mole\n  "
+         "Status: Success"},
+        {"accounts and items below their labels, attributes each followed by a blank",
+         [&] {
+             auto items = List<ferrox::Ref<EscrowItem>>::New();
+             items->Add(item("i-1", {{"colour", "red"}, {"size", "L"}}));
+             return ferrox::ObjectRef(
+                 ferrox::New<AddQueuedItemsRequest>(account(EscrowOwnerType::PLAYER, "p-1"),
+                                                    account(EscrowOwnerType::GROUP, "g-1"), items,
+                                                    Text("gifts"), 40)
+                     .Get());
+         },
+         "AddQueuedItemsRequest: \n  ownerId: \n    ownerType: PLAYER\n    ownerId: p-1\n  "
+         "targetId: \n    ownerType: GROUP\n    ownerId: g-1\n  items: \n    id: i-1\n    "
+         "weight: 2\n    type: gem\n    count: 5\n    expirationDate: 01/01/0001 00:00:00\n    "
+         "attributes: \n    name: colour\n    value: red     name: size\n    value: L \n\n  "
+         "queueName: gifts\n  queueMaxWeight: 40\n  passthrough: "},
+        {"an absent account and list: their labels alone",
+         [] { return ferrox::ObjectRef(ferrox::New<GetQueuedItemsRequest>().Get()); },
+         "GetQueuedItemsRequest: \n  accountId: \n\n  filter: ALL\n  queueName: \n  "
+         "passthrough: "},
+        {"item identifiers after their label's line break, each followed by a blank",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<ClaimQueuedItemsRollbackRequest>(
+                     account(EscrowOwnerType::GROUP, "g-1"), Texts({"i-1", "i-2"}), Text("tx-2"))
+                     .Get());
+         },
+         "ClaimQueuedItemsRollbackRequest: \n  accountId: \n    ownerType: GROUP\n    ownerId: "
+         "g-1\n  itemIds: \ni-1 i-2 \n  passthrough: tx-2"},
+        {"pending items, each followed by a line break",
+         [&] {
+             auto r = ferrox::New<ClaimQueuedItemsBeginResponse>();
+             r->pendingItemIds = List<ferrox::Ref<EscrowItem>>::New();
+             r->pendingItemIds->Add(item("i-1", {}));
+             r->pendingItemIds->Add(item("i-2", {}));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ClaimQueuedItemsBeginResponse: \n  pendingItemIds: \n    id: i-1\n    weight: 2\n    "
+         "type: gem\n    count: 5\n    expirationDate: 01/01/0001 00:00:00\n    attributes: \n\n"
+         "    id: i-2\n    weight: 2\n    type: gem\n    count: 5\n    expirationDate: 01/01/0001 "
+         "00:00:00\n    attributes: \n\n\n  Status: Success"},
+        {"a claim answer without fields",
+         [] { return ferrox::ObjectRef(ferrox::New<ClaimQueuedItemsCommitResponse>().Get()); },
+         "ClaimQueuedItemsCommitResponse: \n  Status: Success"},
+        {"the deletion's answer carries its passthrough line",
+         [] {
+             auto r = ferrox::New<DeleteGroupResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->passthrough = Text("tx-3");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "DeleteGroupResponse: \n  groupName: A1\n  groupType: Alliance\n  passthrough: tx-3\n  "
+         "Status: Success"},
+        {"leaving's answer with the same values does not",
+         [] {
+             auto r = ferrox::New<LeaveGroupResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->passthrough = Text("tx-3");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "LeaveGroupResponse: \n  groupName: A1\n  groupType: Alliance\n  Status: Success"},
+        {"members below their label, permissions each followed by a blank",
+         [&] {
+             auto r = ferrox::New<GetMyGroupMembersResponse>();
+             r->totalMemberSize = std::int64_t{1} << 33;
+             r->members = List<ferrox::Ref<MyGroupMember>>::New();
+             r->members->Add(ferrox::New<MyGroupMember>(player("p-1", "Rook"), Text("owner"),
+                                                        Texts({"kick", "invite"})));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetMyGroupMembersResponse: \n  group: \n\n  pageIndex: 0\n  memberSize: 0\n  "
+         "totalPages: 0\n  totalMemberSize: 8589934592\n  members: \n    playerInfo: \n    "
+         "playerId: p-1\n    nickName: Rook\n    role: owner\n    permissions: kick invite \n\n  "
+         "Status: Success"},
+        {"a state push: no passthrough, the change by its member's name",
+         [] {
+             auto n = ferrox::New<GroupStateModifiedNotification>();
+             n->currentValue = Text("Wolves II");
+             n->oldValue = Text("Wolves");
+             n->modificationType = GroupStateModificationType::NAME_CHANGED;
+             n->passthrough = Text("p-9");
+             return ferrox::ObjectRef(n.Get());
+         },
+         "GroupStateModifiedNotification: \n  currentValue: Wolves II\n  oldValue: Wolves\n  "
+         "group: \n\n  modificationType: NAME_CHANGED"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+}
+
+// The matchmaking, lock, member attribute, currency and e-mail password messages, whose
+// lists and closing lines each have a layout of their own.
+TEST(ServiceMessageTextTest, MatchmakingLockMemberAttributeAndCurrencyTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        std::string text;
+    };
+    auto player = [](const char* id, const char* nick) {
+        return ferrox::New<PlayerInfo>(Text(id), Text(nick));
+    };
+    const std::string emptyLock = "    playerInfo: \n    whenLocked: 01/01/0001 00:00:00\n    "
+                                  "attributesModifiedWhenLocked: \n    lockerAttributes: \n    "
+                                  "reverseLockTime: 01/01/0001 00:00:00\n";
+    const std::vector<Case> cases = {
+        {"a forgotten password: the language after the versions",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<ForgotEmailPasswordRequest>(Text("a@b.c"), Text("g"), Text("de"))
+                     .Get());
+         },
+         "ForgotEmailPasswordRequest: \n  email: a@b.c\n  gameId: g\n  protocolVersion: 1\n  "
+         "clientSdkVersion: 2.1.9\n  languageCode: de\n  passthrough: "},
+        {"a forgotten password without a language",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<ForgotEmailPasswordRequest>(Text("a@b.c"), Text("g")).Get());
+         },
+         "ForgotEmailPasswordRequest: \n  email: a@b.c\n  gameId: g\n  protocolVersion: 1\n  "
+         "clientSdkVersion: 2.1.9\n  languageCode: \n  passthrough: "},
+        {"the password answers: the status alone",
+         [] { return ferrox::ObjectRef(ferrox::New<UpdateEmailPasswordResponse>().Get()); },
+         "UpdateEmailPasswordResponse: \n  Status: Success"},
+        {"the nickname check with its versions",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<CheckNickNameRequest>(Text("Rook"), Text("g"), Text("tx-1")).Get());
+         },
+         "CheckNickNameRequest: \n  nickName: Rook\n  gameId: g\n  protocolVersion: 1\n  "
+         "clientSdkVersion: 2.1.9\n  passthrough: tx-1"},
+        {"scores closing the request: the passthrough right after the last line break",
+         [] {
+             auto scores = List<ferrox::Ref<MatchmakingScore>>::New();
+             scores->Add(ferrox::New<MatchmakingScore>(Text("b1"), Text("p-1"),
+                                                       std::numeric_limits<std::int64_t>::max()));
+             scores->Add(ferrox::New<MatchmakingScore>(Text("b2"), Text("p-2"),
+                                                       std::numeric_limits<std::int64_t>::min()));
+             return ferrox::ObjectRef(ferrox::New<SetMatchmakingScoresRequest>(scores).Get());
+         },
+         "SetMatchmakingScoresRequest: \n  matchmakingScores: \n    matchmakingId: b1\n    "
+         "playerId: p-1\n    score: 9223372036854775807\n    matchmakingId: b2\n    playerId: "
+         "p-2\n    score: -9223372036854775808\n  passthrough: "},
+        {"boards changed, each on its own line, the status right after",
+         [] {
+             auto r = ferrox::New<ApplyDeltaToMatchmakingScoresResponse>();
+             r->matchmakingIds = Texts({"b1", "b2"});
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ApplyDeltaToMatchmakingScoresResponse: \n  matchmakingIds: \nb1\nb2\n  Status: Success"},
+        {"players made active: boards on lines of their own, players on one line",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<SetMatchmakingPlayersActiveRequest>(
+                                          Texts({"b1", "b2"}), Texts({"p-1", "p-2"}))
+                                          .Get());
+         },
+         "SetMatchmakingPlayerActiveRequest: \n  listMatchmakingIds: \nb1\nb2\n  playerIdsString: "
+         "p-1 p-2 \n  passthrough: "},
+        {"players made inactive, a time to live beyond 32 bits kept whole",
+         [] {
+             auto ttls = List<ferrox::Ref<PlayerAndTTL>>::New();
+             ttls->Add(ferrox::New<PlayerAndTTL>(Text("p-1"), std::int64_t{3000000000}));
+             return ferrox::ObjectRef(
+                 ferrox::New<SetMatchmakingPlayersInactiveRequest>(Texts({"b1"}), ttls).Get());
+         },
+         "SetMatchmakingPlayersInactiveRequest: \n  listMatchmakingIds: \nb1\n  "
+         "listPlayersAndTTLs: \n    playerId: p-1\n    timeToLiveInSeconds: 3000000000\n\n  "
+         "passthrough: "},
+        {"statuses each ending in a line break and a blank",
+         [] {
+             auto r = ferrox::New<SetMatchmakingPlayersInactiveResponse>();
+             r->inactivePlayerIds = List<ferrox::Ref<PlayerAndStatus>>::New();
+             r->inactivePlayerIds->Add(
+                 ferrox::New<PlayerAndStatus>(Text("p-1"), MatchmakingErrorType::INVALID_TTL));
+             r->inactivePlayerIds->Add(ferrox::New<PlayerAndStatus>(
+                 Text("p-2"), MatchmakingErrorType::ACTIVE_PID_NOT_FOUND));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetMatchmakingPlayerInactiveResponse: \n  inactivePlayerIds:     playerId: p-1\n    "
+         "errorStatus: INVALID_TTL\n     playerId: p-2\n    errorStatus: ACTIVE_PID_NOT_FOUND\n "
+         "\n  Status: Success"},
+        {"board sizes asked: boards each followed by two blanks",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetMatchmakingBoardsSizeRequest>(
+                                          Texts({"b1", "b2"}), PresenceType::EITHER)
+                                          .Get());
+         },
+         "GetMatchmakingBoardsSizeRequest: \n  matchmakingIds: b1  b2  \n  type: EITHER\n  "
+         "passthrough: "},
+        {"matches asked: the standard layout",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetMatchesByScoreRangeRequest>(Text("b1"), PresenceType::EITHER,
+                                                            Text("p-1"), -5, 5, 3, Text("tx-4"))
+                     .Get());
+         },
+         "GetMatchesByScoreRangeRequest: \n  matchmakingId: b1\n  presenceType: EITHER\n  "
+         "playerId: p-1\n  minScore: -5\n  maxScore: 5\n  numMatches: 3\n  passthrough: tx-4"},
+        {"matches found: entries on the label's line, each followed by a line break",
+         [] {
+             auto r = ferrox::New<GetMatchesByScoreRangeResponse>();
+             r->matchmakingId = Text("b1");
+             r->entries = List<ferrox::Ref<RankedMatchmakingScore>>::New();
+             r->entries->Add(
+                 ferrox::New<RankedMatchmakingScore>(Text("b1"), Text("p-2"), 10, 4, Text("Ada")));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetMatchesByScoreRangeResponse: \n  matchmakingId: b1\n  entries:     matchmakingId: "
+         "b1\n    playerId: p-2\n    score: 10\n    rank: 4\n    nickname: Ada\n\n  Status: "
+         "Success"},
+        {"board sizes: the status right after the last line break",
+         [] {
+             auto r = ferrox::New<GetMatchmakingBoardsSizeResponse>();
+             r->matchmakingIdsAndSize = List<ferrox::Ref<MatchmakingIdAndSize>>::New();
+             r->matchmakingIdsAndSize->Add(ferrox::New<MatchmakingIdAndSize>(Text("b1"), 12));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetMatchmakingBoardsSizeResponse: \n  matchmakingIdsAndSize: \n    matchmakingId: b1\n  "
+         "  size: 12\n  Status: Success"},
+        {"locks asked: attribute names each followed by a blank",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetPlayersWhoLockedMeRequest>(10, 0, Texts({"a", "b"})).Get());
+         },
+         "GetPlayersWhoLockedMeRequest: \n  maxResultsToReturn: 10\n  firstResult: 0\n  "
+         "attributeNames: a b \n  passthrough: "},
+        {"a lock that is not optimistic",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<LockAndGetAttributesRequest>(Texts({"a"}), 30, false, Texts({"p-1"}))
+                     .Get());
+         },
+         "LockAndGetAttributesRequest: \n  attributeNames: a \n  lockDurationSeconds: 30\n  "
+         "optimisticLocking: False\n  playerIds: p-1 \n  passthrough: "},
+        {"two empty locks separated by an empty line",
+         [] {
+             auto r = ferrox::New<GetPlayersWhoLockedMeResponse>();
+             r->lockDetails = List<ferrox::Ref<LockDetail>>::New();
+             r->lockDetails->Add(ferrox::New<LockDetail>());
+             r->lockDetails->Add(ferrox::New<LockDetail>());
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetPlayersWhoLockedMeResponse: \n  lockDetails: " + emptyLock + "\n" + emptyLock +
+             "\n\n  Status: Success"},
+        {"no locked players: the label straight before the status line",
+         [] {
+             auto r = ferrox::New<LockAndGetAttributesResponse>();
+             r->playerAndAttributes = List<ferrox::Ref<PlayerAndAttributes>>::New();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "LockAndGetAttributesResponse: \n  playerAndAttributes: \n  Status: Success"},
+        {"the own attributes deleted: the group alone",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<DeleteAllMyGroupMemberAttributesRequest>(Text("A1"), Text("Alliance"))
+                     .Get());
+         },
+         "DeleteAllMyGroupMemberAttributesRequest: \n  groupName: A1\n  groupType: Alliance\n  "
+         "passthrough: "},
+        {"a null list writes nothing after its label",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<DeleteGroupMemberAttributesRequest>(
+                                          Text("A1"), Text("Alliance"),
+                                          ferrox::Ref<List<ferrox::StringRef>>(), Texts({"rank"}))
+                                          .Get());
+         },
+         "DeleteGroupMemberAttributesRequest: \n  groupName: A1\n  groupType: Alliance\n  "
+         "playerIds: \n  attributeNames: rank \n  passthrough: "},
+        {"the one member below its label",
+         [&] {
+             auto r = ferrox::New<DeleteMyGroupMemberAttributesResponse>();
+             r->memberInfo = player("p-1", "Rook");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "DeleteMyGroupMemberAttributesResponse: \n  groupName: \n  groupType: \n  memberInfo: "
+         "\n    playerId: p-1\n    nickName: Rook\n  Status: Success"},
+        {"members below their label, each followed by a line break",
+         [&] {
+             auto r = ferrox::New<DeleteAllGroupMemberAttributesResponse>();
+             r->members = List<ferrox::Ref<PlayerInfo>>::New();
+             r->members->Add(player("p-1", "Rook"));
+             r->members->Add(player("p-2", "Ada"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "DeleteAllGroupMemberAttributesResponse: \n  groupName: \n  groupType: \n  members: \n  "
+         "  playerId: p-1\n    nickName: Rook\n    playerId: p-2\n    nickName: Ada\n\n  Status: "
+         "Success"},
+        {"attributes for players: two blanks before the status",
+         [] {
+             auto r = ferrox::New<GetGroupMemberAttributesForPlayersResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetGroupMemberAttributesForPlayersResponse: \n  groupName: A1\n  groupType: Alliance\n  "
+         "playersAndAttributes: \n  Status: Success"},
+        {"a page of attributes: the totals after the list, no line break ahead of them",
+         [] {
+             auto r = ferrox::New<GetPaginatedGroupMemberAttributesResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->totalSize = 3;
+             r->totalPages = 1;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetPaginatedGroupMemberAttributesResponse: \n  groupName: A1\n  groupType: Alliance\n  "
+         "playersAndAttributes: \n  totalSize: 3\n  totalPages: 1\n  Status: Success"},
+        {"currencies asked: the passthrough alone",
+         [] { return ferrox::ObjectRef(ferrox::New<GetCurrenciesRequest>().Get()); },
+         "GetCurrenciesRequest: \n  passthrough: "},
+        {"no currencies to store: the label's line break, then the passthrough",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SetCurrenciesRequest>(List<ferrox::Ref<Currency>>::New()).Get());
+         },
+         "SetCurrenciesRequest: \n  currencies: \n  passthrough: "},
+        {"a receipt filed as sent, its data left out",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<CreateWalletReceiptRequest>(
+                                          1, Text("apple"), Text("data"), ReceiptState::SENT)
+                                          .Get());
+         },
+         "CreateWalletReceiptRequest: \n  currencyType: 1\n  providerType: apple\n  receiptData: "
+         "\n  initialState: SENT\n  passthrough: "},
+        {"a purchase not consumed",
+         [] { return ferrox::ObjectRef(ferrox::New<ConsumeInAppPurchaseResponse>().Get()); },
+         "ConsumeInAppPurchaseResponse: \n  consumed: False\n  whenConsumed: 01/01/0001 "
+         "00:00:00\n  playerInfo: \n\n  productId: \n  Status: Success"},
+        {"a validated purchase: the player before the product",
+         [&] {
+             auto r = ferrox::New<ValidateInAppPurchaseResponse>();
+             r->valid = true;
+             r->productId = Text("gems");
+             r->playerInfo = player("p-1", "Rook");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ValidateInAppPurchaseResponse: \n  valid: True\n  playerInfo: \n    playerId: p-1\n    "
+         "nickName: Rook\n  productId: gems\n  Status: Success"},
+        {"a currency beyond 32 bits below its label",
+         [] {
+             auto r = ferrox::New<ApplyCurrencyDeltaResponse>();
+             r->currency = ferrox::New<Currency>(2, std::int64_t{1} << 40);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ApplyCurrencyDeltaResponse: \n  playerInfo: \n\n  currency: \n    type: 2\n    value: "
+         "1099511627776\n  Status: Success"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
 }
 
 TEST(RequestConstructorTest, VersionsAndEmailPasswordHashes) {

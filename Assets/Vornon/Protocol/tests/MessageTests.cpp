@@ -6,6 +6,7 @@
 #include "Vornon/Serialization/Bson.h"
 #include "ferrox/corlib/System/ObjectOps.h"
 
+#include <bson/bson.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -166,6 +167,94 @@ TEST(MessageTextTest, LoginAndHandshakeTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ferrox::corlib::ObjectToString(c.make().Get())->ToUtf8(), c.text) << c.what;
+}
+
+// The registration, association and creation requests: what each constructor stores, the keys
+// each sends, and their texts without the credentials' values.
+TEST(MessageTextTest, RegistrationAndCreationRequests) {
+    auto S = [](const char* text) { return ferrox::NewString(text); };
+    const std::string hash = "5F-4D-CC-3B-5A-A7-65-D6-1D-83-27-DE-B8-82-CF-99";
+    auto email =
+        ferrox::New<RegisterEmailPlayerRequest>(S("l-1"), S("a@b.c"), S("password"), S("g"));
+    EXPECT_EQ(email->password->ToUtf8(), hash);
+    EXPECT_FALSE(email->passthrough);
+    auto facebook = ferrox::New<AssociateFacebookToAdditionalPlayerRequest>(
+        S("l-1"), S("token-1"), S("app-1"), S("secret-1"), S("g"), S("ANDROID"), S("GOOGLE_PLAY"));
+    auto facebookSent = ferrox::New<AssociateFacebookToAdditionalPlayerRequest>(
+        S("l-1"), S("token-1"), S("app-1"), S("secret-1"), S("g"), S("ANDROID"), S("GOOGLE_PLAY"),
+        S("tx-1"));
+    for (const auto* r : {facebook.Get(), facebookSent.Get()}) {
+        EXPECT_EQ(r->accessToken->ToUtf8(), "token-1");
+        EXPECT_EQ(r->clientId->ToUtf8(), "app-1");
+        EXPECT_EQ(r->clientSecret->ToUtf8(), "secret-1");
+        EXPECT_EQ(r->platform->ToUtf8(), "ANDROID");
+        EXPECT_EQ(r->store->ToUtf8(), "GOOGLE_PLAY");
+    }
+    EXPECT_FALSE(facebook->passthrough);
+    EXPECT_EQ(facebookSent->passthrough->ToUtf8(), "tx-1");
+    auto created =
+        ferrox::New<CreatePlayerRequest>(S("l-1"), S("pw-1"), S("g"), S("IOS"), S("APP_STORE"));
+    EXPECT_EQ(created->password->ToUtf8(), "pw-1");
+    EXPECT_EQ(created->protocolVersion, 1);
+
+    struct Case {
+        const char* what;
+        ferrox::ObjectRef message;
+        const char* keys; // the keys on the wire besides the passthrough
+        const char* text;
+    };
+    auto response = ferrox::New<CreatePlayerResponse>();
+    response->session = S("s-1");
+    const Case cases[] = {
+        {"e-mail registration: no platform, no store", ferrox::ObjectRef(email.Get()),
+         "loginId email password gameId protocolVersion clientSdkVersion",
+         "RegisterEmailPlayerRequest: \n  loginId: \n  email: a@b.c\n  password: \n  gameId: g\n  "
+         "protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  passthrough: "},
+        {"Facebook registration: no platform, no store",
+         ferrox::ObjectRef(ferrox::New<RegisterFacebookPlayerRequest>(
+                               S("l-1"), S("token-1"), S("app-1"), S("secret-1"), S("g"))
+                               .Get()),
+         "loginId accessToken clientId clientSecret gameId protocolVersion clientSdkVersion",
+         "RegisterFacebookPlayerRequest: \n  loginId: \n  accessToken: \n  clientId: app-1\n  "
+         "clientSecret: \n  gameId: g\n  protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  "
+         "passthrough: "},
+        {"Facebook association: the game before the platform and store in the text",
+         ferrox::ObjectRef(facebookSent.Get()),
+         "loginId accessToken clientId clientSecret platform store gameId protocolVersion "
+         "clientSdkVersion",
+         "AssociateFacebookToAdditionalPlayerRequest: \n  loginId: \n  accessToken: \n  "
+         "clientId: app-1\n  clientSecret: \n  gameId: g\n  platform: ANDROID\n  store: "
+         "GOOGLE_PLAY\n  protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  passthrough: tx-1"},
+        {"creation: the password's label alone", ferrox::ObjectRef(created.Get()),
+         "loginId password gameId platform store protocolVersion clientSdkVersion",
+         "CreatePlayerRequest: \n  loginId: \n  password: \n  gameId: g\n  platform: IOS\n  "
+         "store: APP_STORE\n  protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  passthrough: "},
+        {"a nickname change: no client fields",
+         ferrox::ObjectRef(ferrox::New<ChangeNickNameRequest>(S("Rook"), S("Ada")).Get()),
+         "currentName proposedName",
+         "ChangeNickNameRequest: \n  currentName: Rook\n  proposedName: Ada\n  passthrough: "},
+        {"creation's answer: no player identifier of the backend, no login identifier",
+         ferrox::ObjectRef(response.Get()),
+         "session playerInfo expireTime status errorType description action",
+         "CreatePlayerResponse: \n  session: \n  playerInfo: \n\n  expireTime: 01/01/0001 "
+         "00:00:00\n  Status: Success"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ferrox::corlib::ObjectToString(c.message.Get())->ToUtf8(), c.text) << c.what;
+        const std::vector<std::uint8_t> bytes =
+            CoreLib::Serialization::Bson::SerializeToByteArray(c.message.Get());
+        bson_t doc;
+        ASSERT_TRUE(bson_init_static(&doc, bytes.data(), bytes.size()));
+        bson_iter_t it;
+        ASSERT_TRUE(bson_iter_init(&it, &doc));
+        std::string keys;
+        while (bson_iter_next(&it)) {
+            const std::string key = bson_iter_key(&it);
+            if (key != "passthrough")
+                keys += (keys.empty() ? "" : " ") + key;
+        }
+        EXPECT_EQ(keys, c.keys) << c.what;
+    }
 }
 
 TEST(MessageTextTest, TheGameServersPayloadLines) {

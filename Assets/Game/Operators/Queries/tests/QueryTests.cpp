@@ -385,6 +385,29 @@ TEST_F(QueryTest, ThePlayersAllianceIsTheFirstGroupOrNone) {
                                 Fail());
     ASSERT_TRUE(PumpUntil([] { return !g_Seen.empty(); }));
     EXPECT_EQ(g_Seen, std::vector<std::string>{"(null)"});
+    EXPECT_EQ(Sent("gmgq"), std::vector<std::string>{"groupType=Alliance"});
+
+    // Of several groups only the first one's name is the player's alliance.
+    g_Seen.clear();
+    peer->PushAnswerOnce("gmgq", {"gmgp",
+                                  Bson([](bson_t* d) {
+                                      bson_t list, one, two;
+                                      BSON_APPEND_ARRAY_BEGIN(d, "groups", &list);
+                                      BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &one);
+                                      BSON_APPEND_UTF8(&one, "name", "ally-1");
+                                      bson_append_document_end(&list, &one);
+                                      BSON_APPEND_DOCUMENT_BEGIN(&list, "1", &two);
+                                      BSON_APPEND_UTF8(&two, "name", "ally-2");
+                                      bson_append_document_end(&list, &two);
+                                      bson_append_array_end(d, &list);
+                                  }),
+                                  {}});
+    requests->GetPlayerAlliance(TextHandler::Static([](ferrox::StringRef id) {
+                                    g_Seen.push_back(id ? ferrox::ToUtf8(id.Get()) : "(null)");
+                                }),
+                                Fail());
+    ASSERT_TRUE(PumpUntil([] { return !g_Seen.empty(); }));
+    EXPECT_EQ(g_Seen, std::vector<std::string>{"ally-1"});
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "Foundation/Plexa/Collections/Generic/Matrix.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <string>
+#include <utility>
+
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
 namespace TARNWICK_TEST_UNIT {
@@ -64,6 +67,26 @@ TEST_F(MatrixTest, SizesAndCopies) {
     EXPECT_EQ(m.GetSize().GetColumnCount(), 2);
     Array2D<std::int32_t> small(1, 1);
     EXPECT_THROW(m.CopyTo(small), ferrox::ScriptException);
+}
+
+// A size with a negative count passes the size check (rows + cols > 0): the matrix has no cells,
+// its whole-matrix operations do nothing and every access is an error, not a huge allocation.
+template <class M> void CheckNegativeCounts(std::int32_t rows, std::int32_t cols) {
+    M m(rows, cols);
+    EXPECT_EQ(m.GetSize().GetRowCount(), rows);
+    EXPECT_EQ(m.GetSize().GetColumnCount(), cols);
+    EXPECT_TRUE(Ints(*m.ToList()).empty());
+    EXPECT_THROW(m.get_Item(0, 0), ferrox::ScriptException);
+    EXPECT_THROW(m.set_Item(0, 0, 1), ferrox::ScriptException);
+}
+
+TEST_F(MatrixTest, NegativeCountsMakeNoCells) {
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {{-1, 3}, {4, -2}, {-5, 2000000000}};
+    for (const auto& [rows, cols] : sizes) {
+        SCOPED_TRACE(std::to_string(rows) + " by " + std::to_string(cols));
+        CheckNegativeCounts<Matrix<std::int32_t>>(rows, cols);
+        CheckNegativeCounts<MatrixOrigin<std::int32_t>>(rows, cols);
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -124,9 +124,12 @@ protected:
 
 template <class T> class Matrix : public MatrixOps<Matrix<T>, T> {
 public:
+    // A negative count (a size such as -1 by 3 passes the size check) makes no rows or no
+    // columns rather than a storage of a wrapped-round, enormous count.
     Matrix(std::int32_t rows, std::int32_t cols) : MatrixOps<Matrix<T>, T>(MatrixSize(rows, cols)) {
-        _matrix.assign(static_cast<std::size_t>(rows),
-                       std::vector<T>(static_cast<std::size_t>(cols)));
+        _matrix.resize(static_cast<std::size_t>(rows < 0 ? 0 : rows));
+        for (std::vector<T>& row : _matrix)
+            row.resize(static_cast<std::size_t>(cols < 0 ? 0 : cols));
     }
     Matrix(const Array2D<T>& array, std::int32_t rows, std::int32_t cols) : Matrix(rows, cols) {
         this->CopyFrom(array, rows, cols);

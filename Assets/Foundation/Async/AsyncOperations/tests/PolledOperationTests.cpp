@@ -227,6 +227,22 @@ TEST(WrapperTest, UpcastWrapperOverAnOperationFinishedInsideItsFactory) {
     EXPECT_EQ(wrapper->progress(), 3);
 }
 
+// A factory that gives no operation is refused when the wrapper is made, with a clear error,
+// rather than leaving a wrapper whose every read would follow a null operation.
+TEST(WrapperTest, UpcastWrapperRefusesAFactoryThatGivesNoOperation) {
+    using Upcast =
+        AsyncOperationWrappers::AsyncProgressFuncUpcastWrapper<int, int, Func, IAsyncFunc<int>>;
+    int calls = 0;
+    try {
+        Upcast::Create([](FinishCallback<Func>) -> Ptr<Func> { return nullptr; },
+                       [&](const Ptr<IAsyncFunc<int>>&) { ++calls; });
+        FAIL() << "no error";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(ClassOf(e.GetRef()), "InvalidOperationException");
+    }
+    EXPECT_EQ(calls, 0);
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::AsyncOperations::Tests

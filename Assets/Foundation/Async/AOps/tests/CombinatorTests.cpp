@@ -76,6 +76,40 @@ TEST(CatchTest, AFinishedOperationIsCaughtInsideDoneAndAThrowingHandlerSetsTheEr
     EXPECT_EQ(ClassOf(c2->exception()), "OperationCanceledException");
 }
 
+// The handlers that turn an error into values clear the error and set only what they compute:
+// the wrapped operation's progress and result are not copied.
+TEST(CatchTest, ValueHandlersClearTheErrorAndSetTheirValues) {
+    struct Case {
+        const char* name;
+        bool progressOnly;
+        int expectedProgress;
+        int expectedResult;
+    };
+    const Case cases[] = {
+        {"progress", true, 40, 0},
+        {"progress and result", false, 40, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stub = Stub(7);
+        Ptr<IProgressFunc<int, int>> func = stub;
+        auto toProgress = [](const ferrox::Ref<System::FormatException>& e) {
+            return e ? 40 : -1; // the handler sees the error
+        };
+        auto toResult = [](const ferrox::Ref<System::FormatException>& e) { return e ? 41 : -1; };
+        auto caught = c.progressOnly
+                          ? Catching::Catch(func)->OnProgress<System::FormatException>(toProgress)
+                          : Catching::Catch(func)->OnProgressResult<System::FormatException>(
+                                toProgress, toResult);
+        caught->Done();
+        stub->Finish(5, Make<System::FormatException>());
+        EXPECT_TRUE(caught->isFinished());
+        EXPECT_EQ(ClassOf(caught->exception()), "none");
+        EXPECT_EQ(caught->progress(), c.expectedProgress);
+        EXPECT_EQ(caught->result(), c.expectedResult);
+    }
+}
+
 // A handler registered after Done takes part while the wrapped operation runs.
 TEST(CatchTest, AHandlerRegisteredAfterDoneTakesPart) {
     auto stub = Stub();

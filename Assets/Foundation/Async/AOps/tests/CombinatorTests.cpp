@@ -3,10 +3,12 @@
 #include "Foundation/Async/AOps/Catching.h"
 #include "Foundation/Async/AOps/Chaining.h"
 #include "Foundation/Async/AOps/Joining.h"
+#include "Foundation/Async/AOps/RefCounting.h"
 #include "Foundation/Async/AOps/Transformation.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,35 @@ TEST(ProgressReadTest, AFailingLiveReadEndsTheOperation) {
     EXPECT_EQ(ClassOf(stub->exception()), "OperationCanceledException");
     EXPECT_TRUE(view->isFinished());
     EXPECT_EQ(ClassOf(view->exception()), "FormatException"); // the first error is kept
+}
+
+// A combinator over no operation is refused when it is made, with NullReferenceException,
+// rather than failing on a null operation at its first read or subscription.
+TEST(CombinatorTest, NoOperationIsRefusedWhenTheCombinatorIsMade) {
+    const Ptr<Stub2> none;
+    const Ptr<IOperation> noOperation;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"catch", [&] { Catching::Catch(noOperation); }},
+        {"chain", [&] { Chaining::Chain(none, [](const Ptr<Stub2>&) { return Stub(); }); }},
+        {"join with a missing operation",
+         [&] {
+             Joining::JoinOps<Stub2>({Stub(), none});
+         }},
+        {"transformation", [&] { Transformation::Do(noOperation, [](const Ptr<IOperation>&) {}); }},
+        {"reference counter", [&] { RefCounting::RefCount(noOperation); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.make();
+            ADD_FAILURE() << "no error";
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(ClassOf(e.GetRef()), "NullReferenceException");
+        }
+    }
 }
 
 } // namespace

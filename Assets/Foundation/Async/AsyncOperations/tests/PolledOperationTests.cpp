@@ -109,6 +109,17 @@ TEST(DelayedOperationTest, CancelledWhileWaitingFinishesAtOnceAndIgnoresTheStart
     seen.reset();
 }
 
+// A start whose factory gives no operation is an error, not a placeholder that waits for ever.
+TEST(DelayedOperationTest, AStartWithoutARealOperationIsAnError) {
+    auto delayed = std::make_shared<ProxyOperations::DelayedAsyncFunc<Func, int>>(nullptr);
+    try {
+        delayed->StartOperation([](FinishCallback<Func>) -> Ptr<Func> { return nullptr; });
+        FAIL() << "no error";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(ClassOf(e.GetRef()), "InvalidOperationException");
+    }
+}
+
 // A wrapper over a manual operation that copies its error and doubles its result.
 class Doubler final : public AsyncOperationWrappers::AsyncFuncWrapper<int, Func> {
 public:

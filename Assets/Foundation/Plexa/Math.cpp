@@ -173,7 +173,9 @@ double Math::Round(double value, std::int32_t digits, std::int32_t mode) {
         ferrox::corlib::ThrowArgumentOutOfRange("digits", "Value is too small or too big.");
     if (mode != 0 && mode != 1)
         ferrox::RaiseArgument("The value of the midpoint mode is not valid.");
-    if (!std::isfinite(value))
+    // From 1e16 on a double has no decimals left to round, and scaling it by 10^digits could
+    // overflow to infinity.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e16)
         return value;
     const double power = std::pow(10.0, digits);
     const double scaled = value * power;

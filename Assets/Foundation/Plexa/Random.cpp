@@ -112,6 +112,10 @@ float Random::Range(float min, float max) {
 }
 
 std::int32_t Random::Range(std::int32_t min, std::int32_t max) {
+    return RandomRangeInt(min, max);
+}
+
+std::int32_t Random::RandomRangeInt(std::int32_t min, std::int32_t max) {
     return static_cast<std::int32_t>(
         static_cast<double>(min) + (static_cast<double>(max) - static_cast<double>(min)) * Value());
 }

@@ -41,6 +41,8 @@ public:
 private:
     // A generator seeded from the clock, as New() is.
     static ferrox::Ref<Random> NewRandom() { return New(); }
+    // The int form of Range.
+    static std::int32_t RandomRangeInt(std::int32_t min, std::int32_t max);
     void Seed(std::int32_t seed);
     double Sample();
 };

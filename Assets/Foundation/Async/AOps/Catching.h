@@ -20,7 +20,7 @@ class IntegratedCatchOperation final
 public:
     using Self = IntegratedCatchOperation;
     explicit IntegratedCatchOperation(Ptr<IOperation> operation)
-        : _operation(std::move(operation)) {}
+        : _operation(Required(std::move(operation))) {}
 
     template <class TException> Ptr<Self> On() {
         return Add<TException>([] {});

@@ -33,7 +33,7 @@ public:
                                                 ProgressFactory<TProgress> progressFactory,
                                                 ProgressFactory<TResult> resultFactory) {
         auto chain = std::make_shared<IntegratedChainOperation>();
-        chain->_first = std::move(first);
+        chain->_first = Required(std::move(first));
         chain->_secondFactory = std::move(secondFactory);
         chain->_progressFactory = std::move(progressFactory);
         chain->_resultFactory = std::move(resultFactory);

@@ -22,6 +22,8 @@ public:
 
     static Ptr<IntegratedJoinedOperation>
     Create(Operations operations, Func<TProgress> progressFunc, Func<TResult> resultFunc) {
+        for (const Ptr<TOperation>& op : operations)
+            Required(op);
         auto join = std::make_shared<IntegratedJoinedOperation>();
         join->_operations = std::move(operations);
         join->_progressFunc =

@@ -10,6 +10,7 @@
 
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Ref.h"
 
 #include <algorithm>
 #include <functional>
@@ -117,6 +118,14 @@ private:
     std::vector<Callback> m_Callbacks;
     bool m_Finished = false;
 };
+
+// The operation itself; none raises NullReferenceException (a combinator over no operation
+// would have nothing to follow and would fail on its first read instead).
+template <class T> Ptr<T> Required(Ptr<T> operation) {
+    if (!operation)
+        ferrox::RaiseNullReference();
+    return operation;
+}
 
 // A new System.OperationCanceledException.
 Error NewOperationCanceled();

@@ -58,7 +58,7 @@ public:
     static Ptr<IntegratedRefOperation> Create(Ptr<TOperation> operation,
                                               std::function<void()> onCancel) {
         auto ref = std::make_shared<IntegratedRefOperation>();
-        ref->_operation = std::move(operation);
+        ref->_operation = Required(std::move(operation));
         ref->_onCancel = std::move(onCancel);
         Ptr<IntegratedRefOperation> self = ref;
         static_cast<IOperation&>(*ref->_operation).add_finished([self] {
@@ -98,6 +98,7 @@ private:
 
 template <class P, class R, class T>
 Ptr<RefCounter::RefCounter<T>> MakeRefCounter(const Ptr<T>& operation) {
+    Required(operation); // refused here, before any reference is counted
     return std::make_shared<RefCounter::RefCounter<T>>(
         [operation](std::function<void()> dereference) -> Ptr<T> {
             return IntegratedRefOperation<P, R, T>::Create(operation, std::move(dereference));

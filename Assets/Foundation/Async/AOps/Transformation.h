@@ -24,7 +24,7 @@ public:
     static Ptr<IntegratedTransformationImpl>
     Create(Ptr<TOperation> operation, Func<TProgress> progressFunc, Func<TResult> resultFunc) {
         auto t = std::make_shared<IntegratedTransformationImpl>();
-        t->_operation = std::move(operation);
+        t->_operation = Required(std::move(operation));
         t->_progressFunc = progressFunc ? std::move(progressFunc)
                                         : [](const Ptr<TOperation>&) { return TProgress{}; };
         t->_resultFunc =

@@ -6,6 +6,8 @@
 
 #include "Foundation/Async/AsyncOperations/AsyncOperations.h"
 
+#include "ferrox/corlib/System/Exceptions.h"
+
 namespace Vorn::AsyncOperations::ProxyOperations {
 
 // DelayedAsyncOperation, DelayedAsyncAction (TProgress given), DelayedAsyncFunc (TResult given)
@@ -32,6 +34,9 @@ public:
         FinishCallback<TOperation> callback = std::move(_onOperationFinishedCallback);
         _onOperationFinishedCallback = nullptr;
         Operation = factory(std::move(callback));
+        // Without a real operation the placeholder would wait for ever.
+        if (!Operation)
+            ferrox::corlib::ThrowInvalidOperation("The operation factory returned no operation");
     }
     void Cancel() override {
         if (Operation) {

@@ -5,6 +5,8 @@
 
 #include "Foundation/Async/AsyncOperations/AsyncOperations.h"
 
+#include "ferrox/corlib/System/Exceptions.h"
+
 namespace Vorn::AsyncOperations::AsyncOperationWrappers {
 
 template <class TWrappedOperation>
@@ -123,6 +125,9 @@ public:
             factory([self](const Ptr<TWrappedOperation>& op) { self->OnFinished(op); });
         if (!wrapper->operation)
             wrapper->operation = std::move(made);
+        // Every read forwards to the operation: a wrapper over none would fail on its first.
+        if (!wrapper->operation)
+            ferrox::corlib::ThrowInvalidOperation("The operation factory returned no operation");
         return wrapper;
     }
 

@@ -130,6 +130,43 @@ TEST_F(MathTest, RoundWithAMidpointMode) {
     EXPECT_THROW(Math::Round(1.0, static_cast<MidpointRounding>(2)), ferrox::ScriptException);
 }
 
+// Values too large to have decimals come back as they are, in either mode, instead of
+// overflowing when scaled by 10^digits.
+TEST_F(MathTest, RoundingALargeValueToDigitsKeepsIt) {
+    const double values[] = {1e16, -1e20, 1.5e300, -1.7e308};
+    for (double v : values)
+        for (std::int32_t mode : {0, 1}) {
+            EXPECT_EQ(Math::Round(v, 15, mode), v) << v << " mode " << mode;
+            EXPECT_EQ(Math::Round(v, 2, mode), v) << v << " mode " << mode;
+        }
+}
+
+TEST_F(MathTest, IeeeRemainderRoundsTheQuotientHalfToEven) {
+    const struct {
+        double x, y, expected;
+        bool signBit; // tells +0 from -0
+    } cases[] = {{5, 3, -1, true}, {3, 2, -1, true}, {5, 2, 1, false},
+                 {4, 2, 0, false}, {-4, 2, 0, true}, {0, 2, 0, true}};
+    for (const auto& c : cases) {
+        const double r = Math::IeeeRemainder(c.x, c.y);
+        EXPECT_EQ(r, c.expected) << c.x << " rem " << c.y;
+        EXPECT_EQ(std::signbit(r), c.signBit) << c.x << " rem " << c.y;
+    }
+    EXPECT_TRUE(std::isnan(Math::IeeeRemainder(1, 0)));
+}
+
+// Overshooting the target within one step lands exactly on it and stops.
+TEST_F(MathTest, SmoothDampStopsAtTheTargetWhenItWouldOvershoot) {
+    float velocity = 100;
+    EXPECT_EQ(Math::SmoothDamp(0, 1, velocity, 0.1f, Math::Infinity, 1), 1.0f);
+    EXPECT_EQ(velocity, 0.0f);
+    velocity = 0;
+    const float next = Math::SmoothDamp(0, 10, velocity, 1, Math::Infinity, 0.1f);
+    EXPECT_GT(next, 0.0f);
+    EXPECT_LT(next, 10.0f);
+    EXPECT_GT(velocity, 0.0f);
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Plexa::Tests

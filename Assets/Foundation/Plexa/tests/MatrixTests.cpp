@@ -3,6 +3,9 @@
 #include "Foundation/Plexa/Collections/Generic/Matrix.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <string>
+#include <utility>
+
 namespace Vorn::Plexa::Tests {
 namespace TARNWICK_TEST_UNIT {
 namespace TARNWICK_TEST_UNIT {
@@ -64,6 +67,64 @@ TEST_F(MatrixTest, SizesAndCopies) {
     EXPECT_EQ(m.GetSize().GetColumnCount(), 2);
     Array2D<std::int32_t> small(1, 1);
     EXPECT_THROW(m.CopyTo(small), ferrox::ScriptException);
+}
+
+// A size with a negative count passes the size check (rows + cols > 0): the matrix has no cells,
+// its whole-matrix operations do nothing and every access is an error, not a huge allocation.
+template <class M> void CheckNegativeCounts(std::int32_t rows, std::int32_t cols) {
+    M m(rows, cols);
+    EXPECT_EQ(m.GetSize().GetRowCount(), rows);
+    EXPECT_EQ(m.GetSize().GetColumnCount(), cols);
+    EXPECT_TRUE(Ints(*m.ToList()).empty());
+    EXPECT_THROW(m.get_Item(0, 0), ferrox::ScriptException);
+    EXPECT_THROW(m.set_Item(0, 0, 1), ferrox::ScriptException);
+}
+
+// A copy that cannot be done whole fails before it changes anything: the matrix keeps its size
+// and cells, and a too small target array keeps its cells.
+template <class M> void CheckFailedCopiesChangeNothing() {
+    struct Case {
+        const char* name;
+        std::int32_t arrayRows, arrayCols, rows, cols, rowsOffset, colOffset;
+    };
+    const Case cases[] = {
+        {"block past the storage's rows", 2, 2, 2, 2, 1, 0},
+        {"block past the storage's columns", 1, 3, 1, 3, 0, 1},
+        {"negative offset", 1, 1, 1, 1, -1, 0},
+        {"array smaller than the block", 1, 1, 2, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M m(2, 3);
+        m.Fill([](std::int32_t r, std::int32_t col) { return r * 10 + col + 1; });
+        Array2D<std::int32_t> array(c.arrayRows, c.arrayCols);
+        EXPECT_THROW(m.CopyFrom(array, c.rows, c.cols, c.rowsOffset, c.colOffset),
+                     ferrox::ScriptException);
+        EXPECT_EQ(m.GetSize().GetRowCount(), 2);
+        EXPECT_EQ(m.GetSize().GetColumnCount(), 3);
+        EXPECT_EQ(Ints(*m.ToList()), (std::vector<std::int32_t>{1, 2, 3, 11, 12, 13}));
+    }
+    M m(2, 3);
+    Array2D<std::int32_t> small(2, 2);
+    small.At(0, 0) = 7;
+    small.At(1, 1) = 8;
+    EXPECT_THROW(m.CopyTo(small), ferrox::ScriptException);
+    EXPECT_EQ(small.At(0, 0), 7);
+    EXPECT_EQ(small.At(1, 1), 8);
+}
+
+TEST_F(MatrixTest, FailedCopiesChangeNothing) {
+    CheckFailedCopiesChangeNothing<Matrix<std::int32_t>>();
+    CheckFailedCopiesChangeNothing<MatrixOrigin<std::int32_t>>();
+}
+
+TEST_F(MatrixTest, NegativeCountsMakeNoCells) {
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {{-1, 3}, {4, -2}, {-5, 2000000000}};
+    for (const auto& [rows, cols] : sizes) {
+        SCOPED_TRACE(std::to_string(rows) + " by " + std::to_string(cols));
+        CheckNegativeCounts<Matrix<std::int32_t>>(rows, cols);
+        CheckNegativeCounts<MatrixOrigin<std::int32_t>>(rows, cols);
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -1,7 +1,9 @@
 #include "PlexaTestRuntime.h"
 
+#include "Foundation/Plexa/DateTime/DateTimeValue.h"
 #include "Foundation/Plexa/Random.h"
 #include "Foundation/Plexa/Randomizer.h"
+#include "ferrox/corlib/System/DateTimeSource.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <vector>
@@ -110,6 +112,24 @@ TEST_F(RandomTest, StaticRangesStayInBounds) {
         EXPECT_GE(d, 1.0);
         EXPECT_LT(d, 2.0);
     }
+}
+
+// The static members seed a fresh generator from the clock on every call: within one tick they
+// repeat themselves, and they are the first draw of a generator seeded with the tick's low bits.
+TEST_F(RandomTest, StaticMembersSeedFromTheClockOnEveryCall) {
+    struct FixedClock {
+        static std::int64_t Ticks() { return 638000000000000000LL + 123456789LL; }
+    };
+    System::SetUtcNowSource(&FixedClock::Ticks);
+    const auto seed = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(DateTimeValue::LocalNow().Ticks() & 0xffffffffLL));
+    const double first = Random::New(seed)->NextDouble();
+    EXPECT_EQ(Random::Value(), first);
+    EXPECT_EQ(Random::Value(), first);
+    EXPECT_EQ(Random::New()->Next(), Random::New(seed)->Next());
+    EXPECT_EQ(Random::Range(2.0, 4.0), 2.0 * first + 2.0);
+    EXPECT_EQ(Random::Range(-5, 5), static_cast<std::int32_t>(-5.0 + 10.0 * first));
+    System::SetUtcNowSource(nullptr);
 }
 
 } // namespace TARNWICK_TEST_UNIT

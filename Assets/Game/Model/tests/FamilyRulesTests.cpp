@@ -16,6 +16,7 @@
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/Infusions/InfusionRefs.h"
 #include "Game/Model/Reference/Leaderboards/LeaderboardRef.h"
+#include "Game/Model/Reference/Missions/StoryRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/Reference/Pve/PveRefs.h"
@@ -223,6 +224,60 @@ TEST_F(FamilyRulesTest, ClassesAndPvp) {
         LoadError(
             R"(<r refClass="RewardRef" id="x"/><r refClass="PvpRewardRef" id="p" winRewardIds="x"/>)"),
         "");
+}
+
+// Each text property reads its own id (no localization here, so the text is the id): a
+// property that read a sibling's id would show the wrong name or text.
+TEST_F(FamilyRulesTest, TextPropertiesReadTheirOwnIds) {
+    auto r = Load(kRarities + R"(
+        <r refClass="AgentRef" id="ag" tDelta_O="" tDelta_D="" nickNameId="IDS_NICK"
+           firstNameId="IDS_FIRST" lastNameId="IDS_LAST" fancyTextId="IDS_FANCY"/>
+        <r refClass="PveDialogActorRef" id="actor" firstNameId="IDS_AF" lastNameId="IDS_AL"/>
+        <r refClass="TargetRef" id="target" firstNameId="IDS_TF" lastNameId="IDS_TL"/>
+        <r refClass="StatusUpdateRef" id="su" actionTextId="IDS_SA" updateTextId="IDS_SU"/>
+        <r refClass="PveMissionRef" id="m" actionTextId="IDS_MA" choice1TextId="IDS_C1"
+           choice2TextId="IDS_C2" choiceTextId="IDS_C"/>
+        <r refClass="PveDialogPhraseRef" id="ph" textId="IDS_PH"/>
+        <r refClass="ObjectiveRef" id="obj" earnedDescriptionId="IDS_OBJ"/>)");
+    auto agent = Get<Refs::Agents::AgentRef>(r, "ag");
+    auto actor = Get<Refs::Pve::PveDialogActorRef>(r, "actor");
+    auto target = Get<Refs::Missions::TargetRef>(r, "target");
+    auto su = Get<Refs::Pve::StatusUpdateRef>(r, "su");
+    auto mission = Get<Refs::Pve::PveMissionRef>(r, "m");
+    auto phrase = Get<Refs::Pve::PveDialogPhraseRef>(r, "ph");
+    auto objective = Get<Refs::Objectives::ObjectiveRef>(r, "obj");
+    const struct {
+        const char* property;
+        ClientKit::Reference::RString text;
+        const char* expected;
+    } cases[] = {
+        {"agent nickName", agent->get_nickName(), "IDS_NICK"},
+        {"agent firstName", agent->get_firstName(), "IDS_FIRST"},
+        {"agent lastName", agent->get_lastName(), "IDS_LAST"},
+        {"agent fancyText", agent->get_fancyText(), "IDS_FANCY"},
+        {"actor firstName", actor->get_firstName(), "IDS_AF"},
+        {"actor lastName", actor->get_lastName(), "IDS_AL"},
+        {"target firstName", target->get_firstName(), "IDS_TF"},
+        {"target lastName", target->get_lastName(), "IDS_TL"},
+        {"status actionText", su->get_actionText(), "IDS_SA"},
+        {"status updateText", su->get_updateText(), "IDS_SU"},
+        {"mission actionText", mission->get_actionText(), "IDS_MA"},
+        {"mission choice1Text", mission->get_choice1Text(), "IDS_C1"},
+        {"mission choice2Text", mission->get_choice2Text(), "IDS_C2"},
+        {"mission choiceText", mission->get_choiceText(), "IDS_C"},
+        {"phrase text", phrase->get_text(), "IDS_PH"},
+        {"objective earnedDescription", objective->get_earnedDescription(), "IDS_OBJ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ferrox::ToUtf8(c.text.Get()), c.expected) << c.property;
+
+    // The setters store into their own id and leave the siblings alone.
+    mission->set_choice2Text(ferrox::NewString("IDS_NEW"));
+    EXPECT_EQ(ferrox::ToUtf8(mission->choice2TextId.Get()), "IDS_NEW");
+    EXPECT_EQ(ferrox::ToUtf8(mission->choice1TextId.Get()), "IDS_C1");
+    EXPECT_EQ(ferrox::ToUtf8(mission->choiceTextId.Get()), "IDS_C");
+    phrase->set_text(ferrox::NewString("IDS_PH2"));
+    EXPECT_EQ(ferrox::ToUtf8(phrase->get_text().Get()), "IDS_PH2");
 }
 
 TEST_F(FamilyRulesTest, AlliancesLeaderboardsAndBossEvents) {

@@ -3,10 +3,12 @@
 #include "Foundation/Async/AOps/Catching.h"
 #include "Foundation/Async/AOps/Chaining.h"
 #include "Foundation/Async/AOps/Joining.h"
+#include "Foundation/Async/AOps/RefCounting.h"
 #include "Foundation/Async/AOps/Transformation.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,40 @@ TEST(CatchTest, AFinishedOperationIsCaughtInsideDoneAndAThrowingHandlerSetsTheEr
     c2->Cancel();
     EXPECT_TRUE(c2->isFinished());
     EXPECT_EQ(ClassOf(c2->exception()), "OperationCanceledException");
+}
+
+// The handlers that turn an error into values clear the error and set only what they compute:
+// the wrapped operation's progress and result are not copied.
+TEST(CatchTest, ValueHandlersClearTheErrorAndSetTheirValues) {
+    struct Case {
+        const char* name;
+        bool progressOnly;
+        int expectedProgress;
+        int expectedResult;
+    };
+    const Case cases[] = {
+        {"progress", true, 40, 0},
+        {"progress and result", false, 40, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stub = Stub(7);
+        Ptr<IProgressFunc<int, int>> func = stub;
+        auto toProgress = [](const ferrox::Ref<System::FormatException>& e) {
+            return e ? 40 : -1; // the handler sees the error
+        };
+        auto toResult = [](const ferrox::Ref<System::FormatException>& e) { return e ? 41 : -1; };
+        auto caught = c.progressOnly
+                          ? Catching::Catch(func)->OnProgress<System::FormatException>(toProgress)
+                          : Catching::Catch(func)->OnProgressResult<System::FormatException>(
+                                toProgress, toResult);
+        caught->Done();
+        stub->Finish(5, Make<System::FormatException>());
+        EXPECT_TRUE(caught->isFinished());
+        EXPECT_EQ(ClassOf(caught->exception()), "none");
+        EXPECT_EQ(caught->progress(), c.expectedProgress);
+        EXPECT_EQ(caught->result(), c.expectedResult);
+    }
 }
 
 // A handler registered after Done takes part while the wrapped operation runs.
@@ -303,6 +339,35 @@ TEST(ProgressReadTest, AFailingLiveReadEndsTheOperation) {
     EXPECT_EQ(ClassOf(stub->exception()), "OperationCanceledException");
     EXPECT_TRUE(view->isFinished());
     EXPECT_EQ(ClassOf(view->exception()), "FormatException"); // the first error is kept
+}
+
+// A combinator over no operation is refused when it is made, with NullReferenceException,
+// rather than failing on a null operation at its first read or subscription.
+TEST(CombinatorTest, NoOperationIsRefusedWhenTheCombinatorIsMade) {
+    const Ptr<Stub2> none;
+    const Ptr<IOperation> noOperation;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"catch", [&] { Catching::Catch(noOperation); }},
+        {"chain", [&] { Chaining::Chain(none, [](const Ptr<Stub2>&) { return Stub(); }); }},
+        {"join with a missing operation",
+         [&] {
+             Joining::JoinOps<Stub2>({Stub(), none});
+         }},
+        {"transformation", [&] { Transformation::Do(noOperation, [](const Ptr<IOperation>&) {}); }},
+        {"reference counter", [&] { RefCounting::RefCount(noOperation); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.make();
+            ADD_FAILURE() << "no error";
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(ClassOf(e.GetRef()), "NullReferenceException");
+        }
+    }
 }
 
 } // namespace

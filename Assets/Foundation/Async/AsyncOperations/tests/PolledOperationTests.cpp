@@ -109,6 +109,17 @@ TEST(DelayedOperationTest, CancelledWhileWaitingFinishesAtOnceAndIgnoresTheStart
     seen.reset();
 }
 
+// A start whose factory gives no operation is an error, not a placeholder that waits for ever.
+TEST(DelayedOperationTest, AStartWithoutARealOperationIsAnError) {
+    auto delayed = std::make_shared<ProxyOperations::DelayedAsyncFunc<Func, int>>(nullptr);
+    try {
+        delayed->StartOperation([](FinishCallback<Func>) -> Ptr<Func> { return nullptr; });
+        FAIL() << "no error";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(ClassOf(e.GetRef()), "InvalidOperationException");
+    }
+}
+
 // A wrapper over a manual operation that copies its error and doubles its result.
 class Doubler final : public AsyncOperationWrappers::AsyncFuncWrapper<int, Func> {
 public:
@@ -225,6 +236,22 @@ TEST(WrapperTest, UpcastWrapperOverAnOperationFinishedInsideItsFactory) {
     EXPECT_TRUE(wrapper->isFinished());
     EXPECT_EQ(wrapper->result(), 8);
     EXPECT_EQ(wrapper->progress(), 3);
+}
+
+// A factory that gives no operation is refused when the wrapper is made, with a clear error,
+// rather than leaving a wrapper whose every read would follow a null operation.
+TEST(WrapperTest, UpcastWrapperRefusesAFactoryThatGivesNoOperation) {
+    using Upcast =
+        AsyncOperationWrappers::AsyncProgressFuncUpcastWrapper<int, int, Func, IAsyncFunc<int>>;
+    int calls = 0;
+    try {
+        Upcast::Create([](FinishCallback<Func>) -> Ptr<Func> { return nullptr; },
+                       [&](const Ptr<IAsyncFunc<int>>&) { ++calls; });
+        FAIL() << "no error";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(ClassOf(e.GetRef()), "InvalidOperationException");
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -87,12 +87,22 @@ public:
             };
         });
     }
+    // A too small array fails before any of its cells is written.
     void CopyTo(Array2D<T>& array) {
+        if (!Covers(array.Rows(), array.Cols(), _size.GetRowCount(), _size.GetColumnCount(), 0, 0))
+            detail::ThrowCell();
         ForEach([&](std::int32_t r, std::int32_t c) { array.At(r, c) = Cell(r, c); });
     }
+    // A block that the array or the storage cannot hold fails before the size or any cell
+    // changes.
     void CopyFrom(const Array2D<T>& array, std::int32_t rows, std::int32_t cols,
                   std::int32_t rowsOffset = 0, std::int32_t colOffset = 0) {
-        _size = MatrixSize(rows, cols);
+        const MatrixSize size(rows, cols);
+        Self* self = static_cast<Self*>(this);
+        if (!Covers(array.Rows(), array.Cols(), rows, cols, 0, 0) ||
+            !Covers(self->StorageRows(), self->StorageCols(), rows, cols, rowsOffset, colOffset))
+            detail::ThrowCell();
+        _size = size;
         ForEach([&](std::int32_t r, std::int32_t c) {
             Cell(rowsOffset + r, colOffset + c) = array.At(r, c);
         });
@@ -114,6 +124,16 @@ public:
 protected:
     explicit MatrixOps(MatrixSize size) : _size(size) {}
     T& Cell(std::int32_t r, std::int32_t c) { return static_cast<Self*>(this)->CellAt(r, c); }
+    // Whether a block of rows by cols at the offsets lies inside an area of the given counts
+    // (an empty block always does: nothing is copied).
+    static bool Covers(std::int32_t areaRows, std::int32_t areaCols, std::int32_t rows,
+                       std::int32_t cols, std::int32_t rowsOffset, std::int32_t colOffset) {
+        if (rows <= 0 || cols <= 0)
+            return true;
+        return rowsOffset >= 0 && colOffset >= 0 &&
+               static_cast<std::int64_t>(rowsOffset) + rows <= areaRows &&
+               static_cast<std::int64_t>(colOffset) + cols <= areaCols;
+    }
     template <class F> void ForEach(F f) {
         for (std::int32_t r = 0; r < _size.GetRowCount(); ++r)
             for (std::int32_t c = 0; c < _size.GetColumnCount(); ++c)
@@ -124,9 +144,12 @@ protected:
 
 template <class T> class Matrix : public MatrixOps<Matrix<T>, T> {
 public:
+    // A negative count (a size such as -1 by 3 passes the size check) makes no rows or no
+    // columns rather than a storage of a wrapped-round, enormous count.
     Matrix(std::int32_t rows, std::int32_t cols) : MatrixOps<Matrix<T>, T>(MatrixSize(rows, cols)) {
-        _matrix.assign(static_cast<std::size_t>(rows),
-                       std::vector<T>(static_cast<std::size_t>(cols)));
+        _matrix.resize(static_cast<std::size_t>(rows < 0 ? 0 : rows));
+        for (std::vector<T>& row : _matrix)
+            row.resize(static_cast<std::size_t>(cols < 0 ? 0 : cols));
     }
     Matrix(const Array2D<T>& array, std::int32_t rows, std::int32_t cols) : Matrix(rows, cols) {
         this->CopyFrom(array, rows, cols);
@@ -137,6 +160,10 @@ public:
             detail::ThrowCell();
         this->_size = MatrixSize(static_cast<std::int32_t>(_matrix.size()),
                                  static_cast<std::int32_t>(_matrix[0].size()));
+    }
+    std::int32_t StorageRows() const { return static_cast<std::int32_t>(_matrix.size()); }
+    std::int32_t StorageCols() const {
+        return _matrix.empty() ? 0 : static_cast<std::int32_t>(_matrix[0].size());
     }
     T& CellAt(std::int32_t r, std::int32_t c) {
         if (r < 0 || c < 0 || static_cast<std::size_t>(r) >= _matrix.size() ||
@@ -163,6 +190,8 @@ public:
           _matrix(other._size.GetRowCount(), other._size.GetColumnCount()) {
         this->CopyFrom(other._matrix, other._size.GetRowCount(), other._size.GetColumnCount());
     }
+    std::int32_t StorageRows() const { return _matrix.Rows(); }
+    std::int32_t StorageCols() const { return _matrix.Cols(); }
     T& CellAt(std::int32_t r, std::int32_t c) { return _matrix.At(r, c); }
 
 private:

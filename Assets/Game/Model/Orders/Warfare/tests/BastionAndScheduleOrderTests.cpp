@@ -124,6 +124,89 @@ TEST_F(WarfareOrdersTest, SoldierPostingStepsAndRefusals) {
     }
 }
 
+// Where each soldier stands, structure by structure ("str_1:p1,;str_2:;...").
+std::string Postings(Model::Alliances::Rules::AllianceRules& alliance) {
+    std::string text;
+    for (const auto& structure : *alliance.GetStructures()) {
+        text += U(structure->structureId) + ":";
+        for (const auto& soldier : *structure->soldiers)
+            text += U(soldier->playerId) + (soldier->hasKeycard ? "*," : ",");
+        text += ";";
+    }
+    return text;
+}
+
+// An empty structure whose column differs from str_1's.
+ferrox::StringRef OtherColumnThanFirst(Model::Alliances::Rules::AllianceRules& alliance) {
+    const auto first = alliance.GetStructure(S("str_1"));
+    for (const auto& structure : *alliance.GetStructures())
+        if (structure->posX != first->posX && structure->soldiers->Count() == 0 &&
+            structure->structureRef->category != Model::Warfare::StructureCategory::HQ)
+            return structure->structureId;
+    return {};
+}
+
+// The placement checks on the host, in order; a refused posting leaves every soldier where he
+// stood and broadcasts nothing. p1 (leader, str_1) and p2 (str_3) are posted; p3 is a member
+// without a soldier; "ghost" is no member.
+TEST_F(WarfareOrdersTest, SoldierPostingPlacementRefusalsChangeNothing) {
+    struct Case {
+        const char* label;
+        const char* replacement;
+        const char* target;
+        const char* structure; // "<other column>": one whose column differs from str_1's
+        V code;
+    };
+    const Case cases[] = {
+        {"target is the one posted", "p2", "p2", "str_1", V::InvalidArgs},
+        {"all three the requester", "p1", "p1", "str_1", V::InvalidArgs},
+        {"target not a member", "p2", "ghost", "str_1", V::TargetIsNotInAlliance},
+        {"replacement not a member", "ghost", "", "str_2", V::TargetIsNotInAlliance},
+        {"unknown structure", "p2", "", "str_99", V::InvalidStructureId},
+        {"full structure", "p2", "", "str_5", V::StructureSoldiersCapReached},
+        {"keycard into a carded column", "p1", "", "<other column>",
+         V::StructureRowAlreadyHasKeycard},
+        {"into his own structure", "p2", "", "str_3", V::InvalidArgs},
+        {"target stands elsewhere", "p2", "p1", "str_2", V::InvalidArgs},
+        {"replacement without a soldier", "p3", "", "str_2", V::InvalidArgs},
+        {"exchange", "p2", "p1", "str_1", V::Passed},
+        {"free place", "p2", "", "str_2", V::Passed},
+    };
+    for (const Case& c : cases) {
+        Bastion h;
+        auto& alliance = h.W().A();
+        alliance.GetState()->roster->Add(Model::Alliances::Tests::Ally("p3", AllyRank::Member));
+        h.host->AddPlayer("p3", h.W().world.player.rules);
+        h.W().Post(false, "p2", "str_3");
+        // str_5 is filled to its cap.
+        const auto full = alliance.GetStructure(S("str_5"));
+        for (int i = 0;
+             full->soldiers->Count() < alliance.GetEffectiveStructureSolidersCap(full.Get()); ++i)
+            h.W().Post(false, ("f" + std::to_string(i)).c_str(), "str_5");
+        const ferrox::StringRef structure = std::string(c.structure) == "<other column>"
+                                                ? OtherColumnThanFirst(alliance)
+                                                : S(c.structure);
+        if (c.code == V::StructureRowAlreadyHasKeycard) {
+            alliance.GetSoldier(S("p1"))->hasKeycard = true;
+            h.W().Post(false, "carded", U(structure).c_str(), true);
+        }
+        const std::string before = Postings(alliance);
+        HostRun run = h.Run(SetupBastionSlotOrder::New(S("p1"), S("abc"), S(c.replacement),
+                                                       S(c.target), structure));
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
+        if (c.code != V::Passed) {
+            EXPECT_EQ(TargetNames(run), kRefused) << c.label;
+            EXPECT_EQ(Postings(alliance), before) << c.label;
+            continue;
+        }
+        ExpectBroadcast(run, c.label);
+        EXPECT_TRUE(alliance.GetSoldier(structure, S(c.replacement))) << c.label;
+        EXPECT_FALSE(alliance.GetSoldier(S("str_3"), S(c.replacement))) << c.label;
+        if (*c.target)
+            EXPECT_TRUE(alliance.GetSoldier(S("str_3"), S(c.target))) << c.label;
+    }
+}
+
 TEST_F(WarfareOrdersTest, RefreshingOnesSoldierRefusesInOrder) {
     struct Case {
         const char* label;

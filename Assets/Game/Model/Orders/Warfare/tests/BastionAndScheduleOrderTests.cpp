@@ -245,10 +245,34 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
         int level, funds;
         AllyRank rank;
         V code;
+        bool vaultBuilt = false; // str_3 is a vault already (the kind's cap is 1)
+        bool member = true;      // the requester is on the roster
+        int seconds = 0;         // the activity's length when the purchase passes
     };
     const Case cases[] = {
+        {"not a member", false, "hq", "hqLineA_2", 2, 30, AllyRank::Leader,
+         V::RequesterIsNotInAlliance, false, false},
+        {"specialise, not a member", true, "str_2", "vault", 2, 50, AllyRank::Leader,
+         V::RequesterIsNotInAlliance, false, false},
         {"no permission", false, "hq", "hqLineA_2", 2, 30, AllyRank::Member,
          V::RankDoesntHavePermissionToUpgradeStructure},
+        {"specialise, no permission", true, "str_2", "vault", 2, 50, AllyRank::Member,
+         V::RankDoesntHavePermissionToUpgradeStructure},
+        {"unknown upgrade id", false, "hq", "nope", 2, 100, AllyRank::Leader, V::InvalidArgs},
+        {"unknown structure", false, "str_99", "hqLineA_2", 2, 100, AllyRank::Leader,
+         V::StructureDoesNotExist},
+        {"specialise an unknown structure", true, "str_99", "vault", 2, 100, AllyRank::Leader,
+         V::StructureDoesNotExist},
+        {"specialise into a warehouse", true, "str_2", "wh", 2, 100, AllyRank::Leader,
+         V::InvalidArgs},
+        {"specialise into an unknown kind", true, "str_2", "nope", 2, 100, AllyRank::Leader,
+         V::InvalidArgs},
+        {"specialise a specialised one", true, "str_3", "tower", 2, 1000, AllyRank::Leader,
+         V::CanSpecializeWarehouseOnly, true},
+        {"kind's cap before funds", true, "str_2", "vault", 2, 0, AllyRank::Leader,
+         V::StructureCapReached, true},
+        {"specialise, funds short", true, "str_2", "vault", 2, 49, AllyRank::Leader,
+         V::NotEnoughFundsForUpgrade},
         {"level before funds", false, "hq", "hqLineA_2", 1, 0, AllyRank::Leader,
          V::UpgradeLockedByLevel},
         {"skipped rank", false, "hq", "hqLineA_3", 2, 100, AllyRank::Leader,
@@ -257,14 +281,23 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
          V::CantUpgradeWarehouse},
         {"funds short", false, "hq", "hqLineA_2", 2, 29, AllyRank::Leader,
          V::NotEnoughFundsForUpgrade},
-        {"exact funds", false, "hq", "hqLineA_2", 2, 30, AllyRank::Leader, V::Passed},
+        {"exact funds", false, "hq", "hqLineA_2", 2, 30, AllyRank::Leader, V::Passed, false, true,
+         120},
         {"specialise the headquarters", true, "hq", "vault", 2, 100, AllyRank::Leader,
          V::CanSpecializeWarehouseOnly},
-        {"specialise a warehouse", true, "str_2", "vault", 2, 50, AllyRank::Leader, V::Passed},
+        {"specialise a warehouse", true, "str_2", "vault", 2, 50, AllyRank::Leader, V::Passed,
+         false, true, 60},
     };
     for (const Case& c : cases) {
         Bastion h;
         h.Rank(c.rank);
+        if (c.vaultBuilt)
+            h.W().A().GetStructure(S("str_3"))->structureRef =
+                h.W().world.player.reference->Get<Model::Warfare::StructureRef>(S("vault"));
+        if (!c.member)
+            h.W().A().GetState()->roster->RemoveAll(
+                [](const auto& ally) { return U(ally->playerId) == "p1"; });
+        const auto activities = h.W().A().GetState()->durables->Count();
         h.W().A().GetState()->level = c.level;
         h.W().A().GetState()->funds = c.funds;
         ferrox::Ref<ClientKit::Orders::Order> order;
@@ -283,8 +316,17 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
         if (c.code != V::Passed) {
             EXPECT_EQ(TargetNames(run), kRefused) << c.label;
             EXPECT_EQ(h.W().A().GetState()->funds, c.funds) << c.label;
+            EXPECT_EQ(h.W().A().GetState()->durables->Count(), activities) << c.label;
             continue;
         }
+        auto& durables = *h.W().A().GetState()->durables;
+        ASSERT_EQ(durables.Count(), activities + 1) << c.label;
+        auto* started = dynamic_cast<Model::State::Durables::Abstracts::TimeDurable*>(
+            durables.get_Item(durables.Count() - 1).Get());
+        ASSERT_TRUE(started) << c.label;
+        EXPECT_EQ(started->durableToBeFinished, started->durableStarted.AddSeconds(c.seconds))
+            << c.label;
+        EXPECT_EQ(started->durableStarted, h.W().world.player.clock->now) << c.label;
         ExpectBroadcast(run, c.label);
         ASSERT_TRUE(states->upgradeStartPush) << c.label;
         EXPECT_EQ(states->upgradeStartPush->currentFunds, 0) << c.label;
@@ -313,6 +355,30 @@ TEST_F(WarfareOrdersTest, ActivityCheckBroadcastsOnlyWithoutTheSoftLock) {
         } else {
             EXPECT_EQ(TargetNames(run), kRefused);
         }
+    }
+}
+
+// Only a member may have the alliance's channel told that its bastion changed.
+TEST_F(WarfareOrdersTest, ActivityCheckRefusesOutsiders) {
+    struct Case {
+        const char* label;
+        const char* alliance;
+        bool member;
+        V code;
+    };
+    const Case cases[] = {
+        {"no alliance", "nope", true, V::AllianceDoesNotExist},
+        {"not on the roster", "abc", false, V::RequesterIsNotInAlliance},
+    };
+    for (const Case& c : cases) {
+        Bastion h;
+        h.host->Alliance("abc")->lockHeldElsewhere = true;
+        if (!c.member)
+            h.W().A().GetState()->roster->RemoveAll(
+                [](const auto& ally) { return U(ally->playerId) == "p1"; });
+        HostRun run = h.Run(CheckDurablesOrder::New(S(c.alliance)));
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
+        EXPECT_EQ(TargetNames(run), kRefused) << c.label;
     }
 }
 

@@ -291,6 +291,10 @@ bool SetupBastionSlotOrder::Validate() {
     if (states.targetAllyState &&
         !alliance.GetSoldier(args->structureId, states.targetAllyState->GetPlayerId()))
         return Answer(ValidationResult::InvalidArgs);
+    // The rules move only a posted soldier: a member without one would be answered as posted.
+    if (states.replacementAllyState &&
+        !alliance.GetStructureWithSoldier(states.replacementAllyState->GetPlayerId()))
+        return Answer(ValidationResult::InvalidArgs);
     if (!states.replacementPlayerRules || (states.targetAllyState && !states.targetPlayerRules))
         return Answer(ValidationResult::InvalidArgs);
     return Answer(ValidationResult::Passed);

@@ -124,6 +124,89 @@ TEST_F(WarfareOrdersTest, SoldierPostingStepsAndRefusals) {
     }
 }
 
+// Where each soldier stands, structure by structure ("str_1:p1,;str_2:;...").
+std::string Postings(Model::Alliances::Rules::AllianceRules& alliance) {
+    std::string text;
+    for (const auto& structure : *alliance.GetStructures()) {
+        text += U(structure->structureId) + ":";
+        for (const auto& soldier : *structure->soldiers)
+            text += U(soldier->playerId) + (soldier->hasKeycard ? "*," : ",");
+        text += ";";
+    }
+    return text;
+}
+
+// An empty structure whose column differs from str_1's.
+ferrox::StringRef OtherColumnThanFirst(Model::Alliances::Rules::AllianceRules& alliance) {
+    const auto first = alliance.GetStructure(S("str_1"));
+    for (const auto& structure : *alliance.GetStructures())
+        if (structure->posX != first->posX && structure->soldiers->Count() == 0 &&
+            structure->structureRef->category != Model::Warfare::StructureCategory::HQ)
+            return structure->structureId;
+    return {};
+}
+
+// The placement checks on the host, in order; a refused posting leaves every soldier where he
+// stood and broadcasts nothing. p1 (leader, str_1) and p2 (str_3) are posted; p3 is a member
+// without a soldier; "ghost" is no member.
+TEST_F(WarfareOrdersTest, SoldierPostingPlacementRefusalsChangeNothing) {
+    struct Case {
+        const char* label;
+        const char* replacement;
+        const char* target;
+        const char* structure; // "<other column>": one whose column differs from str_1's
+        V code;
+    };
+    const Case cases[] = {
+        {"target is the one posted", "p2", "p2", "str_1", V::InvalidArgs},
+        {"all three the requester", "p1", "p1", "str_1", V::InvalidArgs},
+        {"target not a member", "p2", "ghost", "str_1", V::TargetIsNotInAlliance},
+        {"replacement not a member", "ghost", "", "str_2", V::TargetIsNotInAlliance},
+        {"unknown structure", "p2", "", "str_99", V::InvalidStructureId},
+        {"full structure", "p2", "", "str_5", V::StructureSoldiersCapReached},
+        {"keycard into a carded column", "p1", "", "<other column>",
+         V::StructureRowAlreadyHasKeycard},
+        {"into his own structure", "p2", "", "str_3", V::InvalidArgs},
+        {"target stands elsewhere", "p2", "p1", "str_2", V::InvalidArgs},
+        {"replacement without a soldier", "p3", "", "str_2", V::InvalidArgs},
+        {"exchange", "p2", "p1", "str_1", V::Passed},
+        {"free place", "p2", "", "str_2", V::Passed},
+    };
+    for (const Case& c : cases) {
+        Bastion h;
+        auto& alliance = h.W().A();
+        alliance.GetState()->roster->Add(Model::Alliances::Tests::Ally("p3", AllyRank::Member));
+        h.host->AddPlayer("p3", h.W().world.player.rules);
+        h.W().Post(false, "p2", "str_3");
+        // str_5 is filled to its cap.
+        const auto full = alliance.GetStructure(S("str_5"));
+        for (int i = 0;
+             full->soldiers->Count() < alliance.GetEffectiveStructureSolidersCap(full.Get()); ++i)
+            h.W().Post(false, ("f" + std::to_string(i)).c_str(), "str_5");
+        const ferrox::StringRef structure = std::string(c.structure) == "<other column>"
+                                                ? OtherColumnThanFirst(alliance)
+                                                : S(c.structure);
+        if (c.code == V::StructureRowAlreadyHasKeycard) {
+            alliance.GetSoldier(S("p1"))->hasKeycard = true;
+            h.W().Post(false, "carded", U(structure).c_str(), true);
+        }
+        const std::string before = Postings(alliance);
+        HostRun run = h.Run(SetupBastionSlotOrder::New(S("p1"), S("abc"), S(c.replacement),
+                                                       S(c.target), structure));
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
+        if (c.code != V::Passed) {
+            EXPECT_EQ(TargetNames(run), kRefused) << c.label;
+            EXPECT_EQ(Postings(alliance), before) << c.label;
+            continue;
+        }
+        ExpectBroadcast(run, c.label);
+        EXPECT_TRUE(alliance.GetSoldier(structure, S(c.replacement))) << c.label;
+        EXPECT_FALSE(alliance.GetSoldier(S("str_3"), S(c.replacement))) << c.label;
+        if (*c.target)
+            EXPECT_TRUE(alliance.GetSoldier(S("str_3"), S(c.target))) << c.label;
+    }
+}
+
 TEST_F(WarfareOrdersTest, RefreshingOnesSoldierRefusesInOrder) {
     struct Case {
         const char* label;
@@ -162,10 +245,34 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
         int level, funds;
         AllyRank rank;
         V code;
+        bool vaultBuilt = false; // str_3 is a vault already (the kind's cap is 1)
+        bool member = true;      // the requester is on the roster
+        int seconds = 0;         // the activity's length when the purchase passes
     };
     const Case cases[] = {
+        {"not a member", false, "hq", "hqLineA_2", 2, 30, AllyRank::Leader,
+         V::RequesterIsNotInAlliance, false, false},
+        {"specialise, not a member", true, "str_2", "vault", 2, 50, AllyRank::Leader,
+         V::RequesterIsNotInAlliance, false, false},
         {"no permission", false, "hq", "hqLineA_2", 2, 30, AllyRank::Member,
          V::RankDoesntHavePermissionToUpgradeStructure},
+        {"specialise, no permission", true, "str_2", "vault", 2, 50, AllyRank::Member,
+         V::RankDoesntHavePermissionToUpgradeStructure},
+        {"unknown upgrade id", false, "hq", "nope", 2, 100, AllyRank::Leader, V::InvalidArgs},
+        {"unknown structure", false, "str_99", "hqLineA_2", 2, 100, AllyRank::Leader,
+         V::StructureDoesNotExist},
+        {"specialise an unknown structure", true, "str_99", "vault", 2, 100, AllyRank::Leader,
+         V::StructureDoesNotExist},
+        {"specialise into a warehouse", true, "str_2", "wh", 2, 100, AllyRank::Leader,
+         V::InvalidArgs},
+        {"specialise into an unknown kind", true, "str_2", "nope", 2, 100, AllyRank::Leader,
+         V::InvalidArgs},
+        {"specialise a specialised one", true, "str_3", "tower", 2, 1000, AllyRank::Leader,
+         V::CanSpecializeWarehouseOnly, true},
+        {"kind's cap before funds", true, "str_2", "vault", 2, 0, AllyRank::Leader,
+         V::StructureCapReached, true},
+        {"specialise, funds short", true, "str_2", "vault", 2, 49, AllyRank::Leader,
+         V::NotEnoughFundsForUpgrade},
         {"level before funds", false, "hq", "hqLineA_2", 1, 0, AllyRank::Leader,
          V::UpgradeLockedByLevel},
         {"skipped rank", false, "hq", "hqLineA_3", 2, 100, AllyRank::Leader,
@@ -174,14 +281,23 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
          V::CantUpgradeWarehouse},
         {"funds short", false, "hq", "hqLineA_2", 2, 29, AllyRank::Leader,
          V::NotEnoughFundsForUpgrade},
-        {"exact funds", false, "hq", "hqLineA_2", 2, 30, AllyRank::Leader, V::Passed},
+        {"exact funds", false, "hq", "hqLineA_2", 2, 30, AllyRank::Leader, V::Passed, false, true,
+         120},
         {"specialise the headquarters", true, "hq", "vault", 2, 100, AllyRank::Leader,
          V::CanSpecializeWarehouseOnly},
-        {"specialise a warehouse", true, "str_2", "vault", 2, 50, AllyRank::Leader, V::Passed},
+        {"specialise a warehouse", true, "str_2", "vault", 2, 50, AllyRank::Leader, V::Passed,
+         false, true, 60},
     };
     for (const Case& c : cases) {
         Bastion h;
         h.Rank(c.rank);
+        if (c.vaultBuilt)
+            h.W().A().GetStructure(S("str_3"))->structureRef =
+                h.W().world.player.reference->Get<Model::Warfare::StructureRef>(S("vault"));
+        if (!c.member)
+            h.W().A().GetState()->roster->RemoveAll(
+                [](const auto& ally) { return U(ally->playerId) == "p1"; });
+        const auto activities = h.W().A().GetState()->durables->Count();
         h.W().A().GetState()->level = c.level;
         h.W().A().GetState()->funds = c.funds;
         ferrox::Ref<ClientKit::Orders::Order> order;
@@ -200,8 +316,17 @@ TEST_F(WarfareOrdersTest, StructurePurchasesRefuseInOrderAndReportTheFundsLeft) 
         if (c.code != V::Passed) {
             EXPECT_EQ(TargetNames(run), kRefused) << c.label;
             EXPECT_EQ(h.W().A().GetState()->funds, c.funds) << c.label;
+            EXPECT_EQ(h.W().A().GetState()->durables->Count(), activities) << c.label;
             continue;
         }
+        auto& durables = *h.W().A().GetState()->durables;
+        ASSERT_EQ(durables.Count(), activities + 1) << c.label;
+        auto* started = dynamic_cast<Model::State::Durables::Abstracts::TimeDurable*>(
+            durables.get_Item(durables.Count() - 1).Get());
+        ASSERT_TRUE(started) << c.label;
+        EXPECT_EQ(started->durableToBeFinished, started->durableStarted.AddSeconds(c.seconds))
+            << c.label;
+        EXPECT_EQ(started->durableStarted, h.W().world.player.clock->now) << c.label;
         ExpectBroadcast(run, c.label);
         ASSERT_TRUE(states->upgradeStartPush) << c.label;
         EXPECT_EQ(states->upgradeStartPush->currentFunds, 0) << c.label;
@@ -230,6 +355,30 @@ TEST_F(WarfareOrdersTest, ActivityCheckBroadcastsOnlyWithoutTheSoftLock) {
         } else {
             EXPECT_EQ(TargetNames(run), kRefused);
         }
+    }
+}
+
+// Only a member may have the alliance's channel told that its bastion changed.
+TEST_F(WarfareOrdersTest, ActivityCheckRefusesOutsiders) {
+    struct Case {
+        const char* label;
+        const char* alliance;
+        bool member;
+        V code;
+    };
+    const Case cases[] = {
+        {"no alliance", "nope", true, V::AllianceDoesNotExist},
+        {"not on the roster", "abc", false, V::RequesterIsNotInAlliance},
+    };
+    for (const Case& c : cases) {
+        Bastion h;
+        h.host->Alliance("abc")->lockHeldElsewhere = true;
+        if (!c.member)
+            h.W().A().GetState()->roster->RemoveAll(
+                [](const auto& ally) { return U(ally->playerId) == "p1"; });
+        HostRun run = h.Run(CheckDurablesOrder::New(S(c.alliance)));
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
+        EXPECT_EQ(TargetNames(run), kRefused) << c.label;
     }
 }
 

@@ -6,8 +6,12 @@
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Rules/State/PlayState.h"
 
+#include <algorithm>
+
 namespace Vorn::Tarnwick::Game::Model::Warfare::Tests {
 namespace {
+
+using Model::Rules::Resource;
 
 class WarInfoTest : public WarfareTest {};
 
@@ -175,7 +179,9 @@ TEST_F(WarInfoTest, GuardDogsSeeThroughRubberMasks) {
 struct Judged {
     WarWorld w;
     ferrox::Ref<TimeSlotState> war;
-    explicit Judged(bool victory, int warPoints, bool alerted = true) {
+    explicit Judged(bool victory, int warPoints, bool alerted = true,
+                    const std::string& gameAttributes = "")
+        : w(gameAttributes) {
         w.Launch();
         war = w.A().GetWarState()->launchedWar;
         w.Player().SetLastParticipatedWar(war->Clone());
@@ -219,6 +225,37 @@ TEST_F(WarInfoTest, RewardsFollowTheResultAndTheWarPoints) {
     }
 }
 
+// Fractional rates: the soft currency's share is floored, the funds' share rounded with halves
+// away from zero; the reward reaches the player's resources and the log.
+TEST_F(WarInfoTest, RewardRatesRoundAndTheRewardIsGranted) {
+    struct Case {
+        int points;
+        int sc, cf;
+    };
+    const Case cases[] = {{1, 1000, 101}, {3, 1001, 102}, {4, 1002, 102}};
+    for (const Case& c : cases) {
+        Judged j(true, c.points, true,
+                 R"(aw_ally_SC_per_war_point="0.5" aw_ally_CF_per_war_point="0.5")");
+        const auto money = j.w.world.player.Res(Resource::Money);
+        const auto funds = j.w.world.player.Res(Resource::CF);
+        auto reward = j.w.rules->TryGetReward();
+        ASSERT_TRUE(reward) << c.points;
+        EXPECT_EQ(reward->sc, c.sc) << c.points;
+        EXPECT_EQ(reward->cf, c.cf) << c.points;
+        EXPECT_EQ(j.w.world.player.Res(Resource::Money) - money, c.sc) << c.points;
+        EXPECT_EQ(j.w.world.player.Res(Resource::CF) - funds, c.cf) << c.points;
+        const std::string line = "[WarfareRules] GetWarReward(): sc:" + std::to_string(c.sc) +
+                                 ", cf:" + std::to_string(c.cf) +
+                                 ", bp:" + std::to_string(reward->alliancePoints) +
+                                 ", warPoints:" + std::to_string(c.points);
+        const auto log = j.w.Log();
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            std::string("[WarfareRules] GetWarReward(): classXP:1000 (1000)")),
+                  log.end());
+    }
+}
+
 TEST_F(WarInfoTest, NoRewardForMembersWhoNeverAttackedOrMissedTheWar) {
     {
         Judged j(true, 5, false);
@@ -232,6 +269,15 @@ TEST_F(WarInfoTest, NoRewardForMembersWhoNeverAttackedOrMissedTheWar) {
         auto older = j.war->Clone();
         older->timeStamp = older->timeStamp.AddDays(-1);
         j.w.Player().GetPlayState()->lastParticipatedWar = older;
+        EXPECT_FALSE(j.w.rules->TryGetReward());
+        EXPECT_FALSE(j.w.Player().GetLastRewardedWar());
+    }
+    {
+        // Another slot of the same day is another war.
+        Judged j(true, 5);
+        auto other = j.war->Clone();
+        other->timeSlotIndex += 1;
+        j.w.Player().GetPlayState()->lastParticipatedWar = other;
         EXPECT_FALSE(j.w.rules->TryGetReward());
         EXPECT_FALSE(j.w.Player().GetLastRewardedWar());
     }

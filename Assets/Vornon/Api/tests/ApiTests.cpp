@@ -19,6 +19,7 @@
 #include <bson/bson.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -2124,6 +2125,192 @@ TEST_F(ApiTest, TheCurrentTimeIsAnsweredAndANullPayloadIsSent) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].strings.at("cgsId"), "cgs-1");
     EXPECT_EQ(sent[0].strings.count("payload"), 0u);
+}
+
+// The client's clock stepped by hand from where the steady clock stood, for as long as it
+// lives: time-outs then fire only when a test moves the clock past them.
+std::atomic<std::int64_t> g_SteppedTicks{0};
+std::int64_t SteppedTicks() {
+    return g_SteppedTicks.load();
+}
+struct SteppedClock {
+    SteppedClock() {
+        g_SteppedTicks.store(MonotonicTicks());
+        SetMonotonicSource(&SteppedTicks);
+    }
+    ~SteppedClock() { SetMonotonicSource(nullptr); }
+    static void Advance(double seconds) {
+        g_SteppedTicks += static_cast<std::int64_t>(seconds * 10'000'000);
+    }
+};
+
+ferrox::Ref<List<ferrox::Ref<GroupDescriptor>>> Groups(std::initializer_list<const char*> names) {
+    auto list = List<ferrox::Ref<GroupDescriptor>>::New();
+    for (const char* name : names)
+        list->Add(ferrox::New<GroupDescriptor>(S(name), S("Alliance")));
+    return list;
+}
+
+// Subscribing and unsubscribing test only their group list, a group push its list and its
+// message; the short push leaves the localized texts, the launch image and the sound unset and
+// the number 0. The per-group statuses reach the callback in the backend's order, and the
+// caller's time-out is the one that runs.
+TEST_F(ApiTest, GroupSubscriptionsAndPushesTestOnlyTheirListsAndMessage) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "sgrq" || FieldOnTheWire(request, "groups.0.groupName") != "text:answered")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{
+            "sgrp", Document([](bson_t* d) {
+                bson_t list, first, second;
+                BSON_APPEND_ARRAY_BEGIN(d, "groupsWithStatus", &list);
+                BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &first);
+                BSON_APPEND_UTF8(&first, "groupName", "answered");
+                BSON_APPEND_UTF8(&first, "subscriptionStatus", "CANNOT_UNSUBSCRIBE");
+                bson_append_document_end(&list, &first);
+                BSON_APPEND_DOCUMENT_BEGIN(&list, "1", &second);
+                BSON_APPEND_UTF8(&second, "groupName", "other");
+                BSON_APPEND_UTF8(&second, "subscriptionStatus", "SUBSCRIBED");
+                bson_append_document_end(&list, &second);
+                bson_append_array_end(d, &list);
+            }),
+            "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto data = [] {
+        auto map = TextMap::New();
+        map->Add(S("mission"), S("m-7"));
+        return map;
+    };
+    auto times = [] {
+        auto list = List<System::DateTime>::New();
+        list->Add(System::DateTime::Create(2000, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"subscribe to no groups",
+         [&] { return facade.SubscribeToGroupNotifications(Groups({})); },
+         "sgrq",
+         {{"groups", "list:0"}}},
+        {"subscribe to a null list",
+         [&] { return facade.SubscribeToGroupNotifications({}); },
+         nullptr,
+         {}},
+        {"unsubscribe from one group",
+         [&] { return facade.UnsubscribeFromGroupNotifications(Groups({"A1"})); },
+         "ugrq",
+         {{"groups", "list:1"},
+          {"groups.0.groupName", "text:A1"},
+          {"groups.0.groupType", "text:Alliance"},
+          {"groups.0.groupId", "null"}}},
+        {"unsubscribe from a null list",
+         [&] { return facade.UnsubscribeFromGroupNotifications({}); },
+         nullptr,
+         {}},
+        {"short push",
+         [&] { return facade.SendGroupPushNotification(Groups({"A1"}), S("short"), {}, {}, {}); },
+         "gpnq",
+         {{"message", "text:short"},
+          {"groups", "list:1"},
+          {"localizedViewButtonKey", "null"},
+          {"localizedMessageKey", "null"},
+          {"localizedMessageKeyArgs", "null"},
+          {"launchImage", "null"},
+          {"displayNumber", "int32:0"},
+          {"soundFileName", "null"},
+          {"tags", "null"},
+          {"customData", "null"},
+          {"scheduledTime", "null"}}},
+        {"full push",
+         [&] {
+             return facade.SendGroupPushNotification(
+                 Groups({"A1", "A2"}), S("full"), S("view"), S("msg.key"), Texts({"a", "b"}),
+                 S("launch.png"), 7, S("ping.caf"), Texts({"t"}), data(), times());
+         },
+         "gpnq",
+         {{"message", "text:full"},
+          {"groups", "list:2"},
+          {"localizedViewButtonKey", "text:view"},
+          {"localizedMessageKey", "text:msg.key"},
+          {"localizedMessageKeyArgs", "list:2"},
+          {"launchImage", "text:launch.png"},
+          {"displayNumber", "int32:7"},
+          {"soundFileName", "text:ping.caf"},
+          {"tags", "list:1"},
+          {"customData.mission", "text:m-7"},
+          {"scheduledTime.0", "date:946684800000"}}},
+        {"short push of an empty message to no groups",
+         [&] { return facade.SendGroupPushNotification(Groups({}), S(""), {}, {}, {}); },
+         "gpnq",
+         {{"message", "text:"}, {"groups", "list:0"}}},
+        {"full push with a localisation key but no message",
+         [&] {
+             return facade.SendGroupPushNotification(Groups({"A1"}), {}, {}, S("msg.key"), {}, {},
+                                                     0, {}, {}, {}, {});
+         },
+         nullptr,
+         {}},
+        {"short push to a null list",
+         [&] { return facade.SendGroupPushNotification({}, S("m"), {}, {}, {}); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // The statuses come back per group, in the backend's order.
+    std::vector<std::pair<std::string, GroupDescriptorWithStatus::GroupSubscriptionStatus>>
+        statuses;
+    bool answered = false;
+    auto subscribed =
+        facade.SubscribeToGroupNotifications(Groups({"answered", "other"}), [&](VornonMessage& m) {
+            answered = true;
+            auto* response = m.Response<SubscribeToGroupNotificationsResponse>();
+            if (!response || !response->groupsWithStatus)
+                return;
+            for (const auto& group : *response->groupsWithStatus)
+                statuses.emplace_back(group->groupName->ToUtf8(), group->subscriptionStatus);
+        });
+    ASSERT_TRUE(subscribed);
+    ASSERT_TRUE(Pump([&] { return answered; }));
+    EXPECT_TRUE(subscribed->succeeded());
+    EXPECT_EQ(statuses, (std::vector<std::pair<std::string, GroupSubscriptionStatus>>{
+                            {"answered", GroupSubscriptionStatus::CANNOT_UNSUBSCRIBE},
+                            {"other", GroupSubscriptionStatus::SUBSCRIBED}}));
+
+    // A caller's 30 seconds run instead of the default 7.5; a time-out of 0 arms none.
+    SteppedClock clock;
+    int completions = 0;
+    auto unanswered = facade.SubscribeToGroupNotifications(
+        Groups({"silent"}), [&](VornonMessage&) { ++completions; }, 30.0f);
+    auto untimed = facade.UnsubscribeFromGroupNotifications(Groups({"silent"}), nullptr, 0.0f);
+    ASSERT_TRUE(unanswered && untimed);
+    EXPECT_EQ(unanswered->timeout, 30.0f);
+    EXPECT_TRUE(VornonClient::Instance()->HasTimeout(unanswered->transaction()));
+    EXPECT_FALSE(VornonClient::Instance()->HasTimeout(untimed->transaction()));
+    SteppedClock::Advance(8.0);
+    for (int frame = 0; frame < 5; ++frame)
+        facade.Think();
+    EXPECT_EQ(unanswered->state(), VornonMessage::State::WAITING);
+    SteppedClock::Advance(22.5);
+    for (int frame = 0; frame < 5 && !unanswered->complete(); ++frame)
+        facade.Think();
+    EXPECT_TRUE(unanswered->failed());
+    EXPECT_EQ(unanswered->response()->errorType, ErrorType::TIMEOUT);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(untimed->state(), VornonMessage::State::WAITING);
+    untimed->Cancel();
 }
 
 } // namespace

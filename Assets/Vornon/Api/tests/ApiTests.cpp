@@ -2313,5 +2313,296 @@ TEST_F(ApiTest, GroupSubscriptionsAndPushesTestOnlyTheirListsAndMessage) {
     untimed->Cancel();
 }
 
+ferrox::Ref<List<ferrox::Ref<PlayerAttribute>>>
+NamedAttributes(std::initializer_list<const char*> names) {
+    auto list = List<ferrox::Ref<PlayerAttribute>>::New();
+    for (const char* name : names) {
+        auto attribute = ferrox::New<PlayerAttribute>();
+        attribute->name = S(name);
+        attribute->value = ferrox::ObjectRef(S("v").Get());
+        list->Add(attribute);
+    }
+    return list;
+}
+
+// The member attribute requests test only that their strings and lists are there, in their
+// order; page numbers and sizes go out as given. An operation over an empty request refuses
+// to send until its request is filled in. A roster page keeps the backend's order, and a
+// group that does not exist reaches the callback as the backend's failure.
+TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "pgmq")
+            return std::nullopt;
+        const std::string group = FieldOnTheWire(request, "groupName");
+        if (group == "text:gone")
+            return EdgePeer::ServiceAnswer{"pgmr", {}, "GROUP_DOES_NOT_EXIST", "no such group"};
+        if (group != "text:roster")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{
+            "pgmr", Document([](bson_t* d) {
+                bson_t list, player, info, attributes, attribute;
+                BSON_APPEND_INT32(d, "totalSize", 2);
+                BSON_APPEND_INT32(d, "totalPages", 1);
+                BSON_APPEND_ARRAY_BEGIN(d, "playersAndAttributes", &list);
+                for (const char* id : {"p-9", "p-1"}) {
+                    BSON_APPEND_DOCUMENT_BEGIN(&list, id[2] == '9' ? "0" : "1", &player);
+                    BSON_APPEND_DOCUMENT_BEGIN(&player, "playerInfo", &info);
+                    BSON_APPEND_UTF8(&info, "playerId", id);
+                    bson_append_document_end(&player, &info);
+                    BSON_APPEND_ARRAY_BEGIN(&player, "attributes", &attributes);
+                    BSON_APPEND_DOCUMENT_BEGIN(&attributes, "0", &attribute);
+                    BSON_APPEND_UTF8(&attribute, "name", "rank");
+                    BSON_APPEND_INT64(&attribute, "value", id[2] == '9' ? 3 : 1);
+                    bson_append_document_end(&attributes, &attribute);
+                    bson_append_array_end(&player, &attributes);
+                    bson_append_document_end(&list, &player);
+                }
+                bson_append_array_end(d, &list);
+            }),
+            "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    const std::vector<WireCase> cases = {
+        {"roster page of no names",
+         [&] {
+             return facade.GetPaginatedGroupMemberAttributes(S("G1"), S("Alliance"), Texts({}), 0,
+                                                             0);
+         },
+         "pgmq",
+         {{"groupName", "text:G1"},
+          {"groupType", "text:Alliance"},
+          {"attributeNames", "list:0"},
+          {"pageNumber", "int32:0"},
+          {"pageSize", "int32:0"}}},
+        {"roster page of a null name list",
+         [&] {
+             return facade.GetPaginatedGroupMemberAttributes(S("G1"), S("Alliance"), {}, 1, 20);
+         },
+         nullptr,
+         {}},
+        {"all of my attributes, page 0 of size 0",
+         [&] { return facade.GetAllMyGroupMemberAttributes(S("G2"), S("Alliance"), 0, 0); },
+         "gamq",
+         {{"groupName", "text:G2"}, {"pageIndex", "int32:0"}, {"attributeSize", "int32:0"}}},
+        {"all of my attributes without a type",
+         [&] { return facade.GetAllMyGroupMemberAttributes(S("G2"), {}, 0, 10); },
+         nullptr,
+         {}},
+        {"all attributes of the members, a negative page",
+         [&] {
+             return facade.GetAllGroupMemberAttributes(S("G3"), S("Alliance"), Texts({"p-1"}), -1,
+                                                       -5);
+         },
+         "galq",
+         {{"groupName", "text:G3"},
+          {"playerIds", "list:1"},
+          {"pageIndex", "int32:-1"},
+          {"memberSize", "int32:-5"}}},
+        {"all attributes of a null member list",
+         [&] { return facade.GetAllGroupMemberAttributes(S("G3"), S("Alliance"), {}, 0, 10); },
+         nullptr,
+         {}},
+        {"set none of mine",
+         [&] {
+             return facade.SetMyGroupMemberAttributes(S("G4"), S("Alliance"), NamedAttributes({}));
+         },
+         "smpq",
+         {{"groupName", "text:G4"}, {"attributes", "list:0"}}},
+        {"set a null list of mine",
+         [&] { return facade.SetMyGroupMemberAttributes(S("G4"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"set for members",
+         [&] {
+             return facade.SetGroupMemberAttributes(S("G5"), S("Alliance"), Texts({"p-1", "p-2"}),
+                                                    NamedAttributes({"rank"}));
+         },
+         "sgpq",
+         {{"groupName", "text:G5"},
+          {"playerIds", "list:2"},
+          {"attributes.0.name", "text:rank"},
+          {"attributes.0.value", "text:v"}}},
+        {"set for a null member list",
+         [&] {
+             return facade.SetGroupMemberAttributes(S("G5"), S("Alliance"), {},
+                                                    NamedAttributes({"rank"}));
+         },
+         nullptr,
+         {}},
+        {"delete for members without a name list",
+         [&] {
+             return facade.DeleteGroupMemberAttributes(S("G6"), S("Alliance"), Texts({"p-1"}), {});
+         },
+         nullptr,
+         {}},
+        {"delete for members",
+         [&] {
+             return facade.DeleteGroupMemberAttributes(S("G6"), S("Alliance"), Texts({}),
+                                                       Texts({"rank"}));
+         },
+         "dgpq",
+         {{"groupName", "text:G6"}, {"playerIds", "list:0"}, {"attributeNames", "list:1"}}},
+        {"delete for every member",
+         [&] {
+             return facade.DeleteGroupMemberAttributesForAllMembers(S("G7"), S("Alliance"),
+                                                                    Texts({"rank"}));
+         },
+         "dpaq",
+         {{"groupName", "text:G7"}, {"attributeNames", "list:1"}}},
+        {"delete for every member without a group",
+         [&] {
+             return facade.DeleteGroupMemberAttributesForAllMembers({}, S("Alliance"),
+                                                                    Texts({"rank"}));
+         },
+         nullptr,
+         {}},
+        {"delete some of mine",
+         [&] { return facade.DeleteMyGroupMemberAttributes(S("G8"), S("Alliance"), Texts({"a"})); },
+         "dmpq",
+         {{"groupName", "text:G8"}, {"attributeNames", "list:1"}}},
+        {"delete a null list of mine",
+         [&] { return facade.DeleteMyGroupMemberAttributes(S("G8"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"delete all of mine, empty names",
+         [&] { return facade.DeleteAllMyGroupMemberAttributes(S(""), S("")); },
+         "damq",
+         {{"groupName", "text:"}, {"groupType", "text:"}}},
+        {"delete all of mine without a type",
+         [&] { return facade.DeleteAllMyGroupMemberAttributes(S("G9"), {}); },
+         nullptr,
+         {}},
+        {"delete all of members",
+         [&] {
+             return facade.DeleteAllGroupMemberAttributes(S("G10"), S("Alliance"), Texts({"p-1"}));
+         },
+         "dapq",
+         {{"groupName", "text:G10"}, {"playerIds", "list:1"}}},
+        {"delete all of a null member list",
+         [&] { return facade.DeleteAllGroupMemberAttributes(S("G10"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"read mine",
+         [&] {
+             return facade.GetMyGroupMemberAttributes(S("G11"), S("Alliance"), Texts({"rank"}));
+         },
+         "gmpq",
+         {{"groupName", "text:G11"}, {"attributeNames", "list:1"}}},
+        {"read mine of a null name list",
+         [&] { return facade.GetMyGroupMemberAttributes(S("G11"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"read members",
+         [&] {
+             return facade.GetGroupMemberAttributes(S("G12"), S("Alliance"), Texts({"p-1"}),
+                                                    Texts({"rank"}));
+         },
+         "ggpq",
+         {{"groupName", "text:G12"}, {"playerIds", "list:1"}, {"attributeNames", "list:1"}}},
+        {"read members for players",
+         [&] {
+             return facade.GetGroupMemberAttributesForPlayers(S("G13"), S("Alliance"),
+                                                              Texts({"p-1", "p-2"}), Texts({}));
+         },
+         "gmaq",
+         {{"groupName", "text:G13"}, {"playerIds", "list:2"}, {"attributeNames", "list:0"}}},
+        {"read members for a null player list",
+         [&] {
+             return facade.GetGroupMemberAttributesForPlayers(S("G13"), S("Alliance"), {},
+                                                              Texts({"rank"}));
+         },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // Over a request made empty every field is null: the operation refuses to send.
+    const std::vector<std::function<ferrox::Ref<AbstractVornonMessage>()>> empty = {
+        [] { return ferrox::New<DeleteAllGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<DeleteAllMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<DeleteGroupMemberAttributesForAllMembersRequest>(); },
+        [] { return ferrox::New<DeleteGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<DeleteMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetAllGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetAllMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetGroupMemberAttributesForPlayersRequest>(); },
+        [] { return ferrox::New<GetGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetPaginatedGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<SetGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<SetMyGroupMemberAttributesRequest>(); },
+    };
+    std::size_t before = 0;
+    {
+        std::lock_guard guard(lock);
+        before = arrived.size();
+    }
+    for (const auto& make : empty) {
+        ferrox::Ref<AbstractVornonMessage> request = make();
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(request);
+        operation->Send();
+        EXPECT_TRUE(operation->failed()) << request->GetClass()->name;
+        EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS)
+            << request->GetClass()->name;
+    }
+    // Filled in through its request, the same kind of operation is sent.
+    ferrox::Ref<VornonMessage> filled =
+        MakeRequestOperation(ferrox::New<GetMyGroupMemberAttributesRequest>());
+    filled->set_request(ferrox::New<GetMyGroupMemberAttributesRequest>(S("roster"), S("Alliance"),
+                                                                       Texts({"rank"})));
+    filled->Send();
+    EXPECT_EQ(filled->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] {
+        std::lock_guard guard(lock);
+        return arrived.size() == before + 1;
+    }));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(arrived.back().first, "gmpq");
+    }
+    filled->Cancel();
+
+    // A roster page as the alliance roster reads it, and a group that does not exist.
+    std::vector<std::pair<std::string, std::int64_t>> roster;
+    ErrorType goneError = ErrorType::NO_ERROR;
+    int answers = 0;
+    auto page = facade.GetPaginatedGroupMemberAttributes(
+        S("roster"), S("Alliance"), Texts({"rank"}), 1, 20, [&](VornonMessage& m) {
+            ++answers;
+            auto* response = m.Response<GetPaginatedGroupMemberAttributesResponse>();
+            if (!response || !response->playersAndAttributes)
+                return;
+            for (const auto& player : *response->playersAndAttributes) {
+                auto* value = player->attributes->get_Item(0)->value.Get();
+                roster.emplace_back(player->playerInfo->playerId->ToUtf8(),
+                                    ferrox::UnboxAs<std::int64_t>(value));
+            }
+        });
+    auto gone = facade.GetPaginatedGroupMemberAttributes(S("gone"), S("Alliance"), Texts({"rank"}),
+                                                         1, 20, [&](VornonMessage& m) {
+                                                             ++answers;
+                                                             goneError = m.response()->errorType;
+                                                         });
+    ASSERT_TRUE(page && gone);
+    ASSERT_TRUE(Pump([&] { return answers == 2; }));
+    EXPECT_TRUE(page->succeeded());
+    EXPECT_EQ(roster, (std::vector<std::pair<std::string, std::int64_t>>{{"p-9", 3}, {"p-1", 1}}));
+    EXPECT_TRUE(gone->failed());
+    EXPECT_EQ(goneError, ErrorType::GROUP_DOES_NOT_EXIST);
+}
+
 } // namespace
 } // namespace Vorn::VornonTests

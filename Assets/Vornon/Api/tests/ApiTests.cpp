@@ -98,6 +98,13 @@ ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);
 }
 
+ferrox::Ref<List<ferrox::Ref<GroupDescriptor>>> Groups(std::initializer_list<const char*> names) {
+    auto list = List<ferrox::Ref<GroupDescriptor>>::New();
+    for (const char* name : names)
+        list->Add(ferrox::New<GroupDescriptor>(S(name), S("Alliance")));
+    return list;
+}
+
 class ApiTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetWorld(); }
@@ -1572,6 +1579,32 @@ TEST_F(ApiTest, TheShorterOverloadsLetAnErrorReachTheirCaller) {
                                     raising);
          },
          [&] { return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}), raising); }},
+        {"GetLeaderboardEntriesByScoreRange",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(
+                 S("power"), 0, 10, 0, 10, EntityType::PLAYER, LeaderboardSortingOrder::DEFAULT,
+                 raising);
+         },
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(S("power"), 0, 10, 0, 10,
+                                                             EntityType::PLAYER, raising);
+         }},
+        {"SendGroupPushNotification",
+         [&] {
+             return facade.SendGroupPushNotification(Groups({"A1"}), S("m"), {}, {}, {}, {}, 0, {},
+                                                     {}, {}, {}, raising);
+         },
+         [&] {
+             return facade.SendGroupPushNotification(Groups({"A1"}), S("m"), {}, {}, {}, raising);
+         }},
+        {"SendPlayerPushNotification",
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), S("m"), {}, {}, {}, {}, 0, {},
+                                                      {}, {}, {}, raising);
+         },
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), S("m"), {}, {}, {}, raising);
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.full(), nullptr) << c.what;
@@ -2144,13 +2177,6 @@ struct SteppedClock {
     }
 };
 
-ferrox::Ref<List<ferrox::Ref<GroupDescriptor>>> Groups(std::initializer_list<const char*> names) {
-    auto list = List<ferrox::Ref<GroupDescriptor>>::New();
-    for (const char* name : names)
-        list->Add(ferrox::New<GroupDescriptor>(S(name), S("Alliance")));
-    return list;
-}
-
 // Subscribing and unsubscribing test only their group list, a group push its list and its
 // message; the short push leaves the localized texts, the launch image and the sound unset and
 // the number 0. The per-group statuses reach the callback in the backend's order, and the
@@ -2602,6 +2628,185 @@ TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
     EXPECT_EQ(roster, (std::vector<std::pair<std::string, std::int64_t>>{{"p-9", 3}, {"p-1", 1}}));
     EXPECT_TRUE(gone->failed());
     EXPECT_EQ(goneError, ErrorType::GROUP_DOES_NOT_EXIST);
+}
+
+// The leaderboard requests test only that their strings and lists are there; ranges, pages,
+// entity types and sort orders go out as given (a minimum above the maximum too), the short
+// score range sends the default order, and a board entry alone is sent even when missing.
+TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "glxq" || FieldOnTheWire(request, "leaderboardName") != "text:empty")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"glxp", {}, "LEADERBOARD_NO_DATA", "nothing on the board"};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto entries = [](std::initializer_list<const char*> owners) {
+        auto list = List<ferrox::Ref<LeaderboardEntry>>::New();
+        for (const char* owner : owners)
+            list->Add(ferrox::New<LeaderboardEntry>(S("power"), S(owner), 1LL << 40));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"delta",
+         [&] { return facade.ApplyDeltaToLeaderboardEntry(S("power"), S("p-1"), -(1LL << 33)); },
+         "adlq",
+         {{"leaderboardName", "text:power"},
+          {"ownerId", "text:p-1"},
+          {"delta", "int64:-8589934592"}}},
+        {"delta without an owner",
+         [&] { return facade.ApplyDeltaToLeaderboardEntry(S("power"), {}, 1); },
+         nullptr,
+         {}},
+        {"ranks upside down",
+         [&] {
+             return facade.GetLeaderboardEntriesByRankRange(S("ranks"), 50, -1, EntityType::GROUP);
+         },
+         "glrq",
+         {{"leaderboardName", "text:ranks"},
+          {"minRank", "int64:50"},
+          {"maxRank", "int64:-1"},
+          {"type", "text:GROUP"}}},
+        {"ranks of no board",
+         [&] { return facade.GetLeaderboardEntriesByRankRange({}, 1, 10, EntityType::PLAYER); },
+         nullptr,
+         {}},
+        {"scores, short",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(S("short"), 0, 100, 0, 0,
+                                                             EntityType::PLAYER);
+         },
+         "glsq",
+         {{"leaderboardName", "text:short"},
+          {"minScore", "int64:0"},
+          {"maxScore", "int64:100"},
+          {"page", "int32:0"},
+          {"pageSize", "int32:0"},
+          {"type", "text:PLAYER"},
+          {"sortOrder", "text:DEFAULT"}}},
+        {"scores, full with the default order",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(
+                 S("full"), 0, 100, 0, 0, EntityType::PLAYER, LeaderboardSortingOrder::DEFAULT);
+         },
+         "glsq",
+         {{"leaderboardName", "text:full"},
+          {"minScore", "int64:0"},
+          {"maxScore", "int64:100"},
+          {"page", "int32:0"},
+          {"pageSize", "int32:0"},
+          {"type", "text:PLAYER"},
+          {"sortOrder", "text:DEFAULT"}}},
+        {"scores descending",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(
+                 S("down"), 9, 1, 2, 25, EntityType::GROUP, LeaderboardSortingOrder::DESCENDING);
+         },
+         "glsq",
+         {{"leaderboardName", "text:down"},
+          {"minScore", "int64:9"},
+          {"maxScore", "int64:1"},
+          {"sortOrder", "text:DESCENDING"}}},
+        {"scores of no board, short",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange({}, 0, 1, 0, 10, EntityType::PLAYER);
+         },
+         nullptr,
+         {}},
+        {"entries of no owners",
+         [&] { return facade.GetLeaderboardEntries(S("power"), Texts({}), EntityType::PLAYER); },
+         "glxq",
+         {{"leaderboardName", "text:power"}, {"ownerIds", "list:0"}, {"type", "text:PLAYER"}}},
+        {"entries of a null owner list",
+         [&] { return facade.GetLeaderboardEntries(S("power"), {}, EntityType::PLAYER); },
+         nullptr,
+         {}},
+        {"sizes of no boards",
+         [&] { return facade.GetLeaderboardsSize(Texts({})); },
+         "glzq",
+         {{"leaderboardNames", "list:0"}}},
+        {"sizes of a null list", [&] { return facade.GetLeaderboardsSize({}); }, nullptr, {}},
+        {"remove",
+         [&] { return facade.RemoveLeaderboardEntry(S("gone"), S("")); },
+         "rleq",
+         {{"leaderboardName", "text:gone"}, {"ownerId", "text:"}}},
+        {"remove of no board",
+         [&] { return facade.RemoveLeaderboardEntry({}, S("p-1")); },
+         nullptr,
+         {}},
+        {"set entries",
+         [&] {
+             return facade.SetLeaderboardEntries(entries({"p-1", "p-2"}));
+         },
+         "slsq",
+         {{"entries", "list:2"},
+          {"entries.1.ownerId", "text:p-2"},
+          {"entries.1.value", "int64:1099511627776"}}},
+        {"set a null entry list", [&] { return facade.SetLeaderboardEntries({}); }, nullptr, {}},
+        {"set a missing entry",
+         [&] { return facade.SetLeaderboardEntry({}); },
+         "sleq",
+         {{"entry", "null"}}},
+        {"accumulate",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), Texts({"p-1"}),
+                                                             S("total"), S("p-1"));
+         },
+         "slxq",
+         {{"sourceLeaderboardName", "text:weekly"},
+          {"sourceOwnerIds", "list:1"},
+          {"targetLeaderboardName", "text:total"},
+          {"targetOwnerId", "text:p-1"}}},
+        {"accumulate from no board",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation({}, Texts({"p-1"}), S("total"),
+                                                             S("p-1"));
+         },
+         nullptr,
+         {}},
+        {"accumulate from a null owner list",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), {}, S("total"), S("p-1"));
+         },
+         nullptr,
+         {}},
+        {"accumulate into no board",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), Texts({}), {}, S("p-1"));
+         },
+         nullptr,
+         {}},
+        {"accumulate for no owner",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), Texts({}), S("total"),
+                                                             {});
+         },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // The backend's own failure reaches the callback as it came.
+    ErrorType error = ErrorType::NO_ERROR;
+    auto empty =
+        facade.GetLeaderboardEntries(S("empty"), Texts({"p-1"}), EntityType::PLAYER,
+                                     [&](VornonMessage& m) { error = m.response()->errorType; });
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(Pump([&] { return empty->complete(); }));
+    EXPECT_TRUE(empty->failed());
+    EXPECT_EQ(error, ErrorType::LEADERBOARD_NO_DATA);
 }
 
 } // namespace

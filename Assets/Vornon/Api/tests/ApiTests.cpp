@@ -2809,5 +2809,179 @@ TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
     EXPECT_EQ(error, ErrorType::LEADERBOARD_NO_DATA);
 }
 
+// The matchmaking requests test only that their strings and lists are there; scores, counts,
+// durations, flags and presence filters go out as given.
+TEST_F(ApiTest, MatchmakingRequestsTestOnlyPresenceAndSendNumbersAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "smaq")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"smap", Document([](bson_t* d) {
+                                           bson_t list, first, second;
+                                           BSON_APPEND_ARRAY_BEGIN(d, "activatedPlayerIds", &list);
+                                           BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &first);
+                                           BSON_APPEND_UTF8(&first, "playerId", "p-2");
+                                           BSON_APPEND_UTF8(&first, "errorStatus",
+                                                            "ACTIVE_PID_NOT_FOUND");
+                                           bson_append_document_end(&list, &first);
+                                           BSON_APPEND_DOCUMENT_BEGIN(&list, "1", &second);
+                                           BSON_APPEND_UTF8(&second, "playerId", "p-1");
+                                           BSON_APPEND_UTF8(&second, "errorStatus", "SUCCESS");
+                                           bson_append_document_end(&list, &second);
+                                           bson_append_array_end(d, &list);
+                                       }),
+                                       "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto scores = [] {
+        auto list = List<ferrox::Ref<MatchmakingScore>>::New();
+        list->Add(ferrox::New<MatchmakingScore>(S("board"), S("p-1"), 1LL << 35));
+        return list;
+    };
+    auto deltas = [] {
+        auto list = List<ferrox::Ref<MatchmakingScoreDelta>>::New();
+        list->Add(ferrox::New<MatchmakingScoreDelta>(S("board"), S("p-1"), -3));
+        return list;
+    };
+    auto ttls = [](bool one) {
+        auto list = List<ferrox::Ref<PlayerAndTTL>>::New();
+        if (one)
+            list->Add(ferrox::New<PlayerAndTTL>(S("p-1"), -60));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"matches, none asked",
+         [&] {
+             return facade.GetMatchesByScoreRange(S("board"), PresenceType::EITHER, S("p-1"), 10, 5,
+                                                  0);
+         },
+         "grmq",
+         {{"matchmakingId", "text:board"},
+          {"presenceType", "text:EITHER"},
+          {"playerId", "text:p-1"},
+          {"minScore", "int64:10"},
+          {"maxScore", "int64:5"},
+          {"numMatches", "int32:0"}}},
+        {"matches of no board",
+         [&] { return facade.GetMatchesByScoreRange({}, PresenceType::ONLINE, S("p-1"), 0, 5, 3); },
+         nullptr,
+         {}},
+        {"matches for no player",
+         [&] {
+             return facade.GetMatchesByScoreRange(S("board"), PresenceType::ONLINE, {}, 0, 5, 3);
+         },
+         nullptr,
+         {}},
+        {"board sizes",
+         [&] { return facade.GetMatchmakingBoardsSize(Texts({}), PresenceType::OFFLINE); },
+         "gmzq",
+         {{"matchmakingIds", "list:0"}, {"type", "text:OFFLINE"}}},
+        {"board sizes of a null list",
+         [&] { return facade.GetMatchmakingBoardsSize({}, PresenceType::OFFLINE); },
+         nullptr,
+         {}},
+        {"who locked me, beyond the end",
+         [&] { return facade.GetPlayersWhoLockedMe(-1, 100000, Texts({})); },
+         "wlrq",
+         {{"maxResultsToReturn", "int32:-1"},
+          {"firstResult", "int32:100000"},
+          {"attributeNames", "list:0"}}},
+        {"who locked me without names",
+         [&] { return facade.GetPlayersWhoLockedMe(10, 0, {}); },
+         nullptr,
+         {}},
+        {"lock for no time",
+         [&] { return facade.LockAndGetAttributes(Texts({"a"}), 0, true, Texts({"p-2"})); },
+         "larq",
+         {{"attributeNames", "list:1"},
+          {"lockDurationSeconds", "int32:0"},
+          {"optimisticLocking", "bool:true"},
+          {"playerIds", "list:1"}}},
+        {"lock without names",
+         [&] { return facade.LockAndGetAttributes({}, 30, false, Texts({"p-2"})); },
+         nullptr,
+         {}},
+        {"lock nobody",
+         [&] { return facade.LockAndGetAttributes(Texts({}), 30, false, {}); },
+         nullptr,
+         {}},
+        {"unlock nobody",
+         [&] {
+             return facade.SetAttributesAndUnlock(List<ferrox::Ref<PlayerAndAttributes>>::New());
+         },
+         "surq",
+         {{"playerAndAttributes", "list:0"}}},
+        {"unlock a null list", [&] { return facade.SetAttributesAndUnlock({}); }, nullptr, {}},
+        {"activate",
+         [&] {
+             return facade.SetMatchmakingPlayersActive(Texts({"board"}), Texts({"p-1", "p-2"}));
+         },
+         "smaq",
+         {{"listMatchmakingIds", "list:1"}, {"playerIds", "list:2"}}},
+        {"activate on a null board list",
+         [&] { return facade.SetMatchmakingPlayersActive({}, Texts({"p-1"})); },
+         nullptr,
+         {}},
+        {"deactivate nobody",
+         [&] { return facade.SetMatchmakingPlayersInactive(Texts({"board"}), ttls(false)); },
+         "smiq",
+         {{"listMatchmakingIds", "list:1"}, {"listPlayersAndTTLs", "list:0"}}},
+        {"deactivate for a negative time",
+         [&] { return facade.SetMatchmakingPlayersInactive(Texts({}), ttls(true)); },
+         "smiq",
+         {{"listMatchmakingIds", "list:0"},
+          {"listPlayersAndTTLs.0.playerId", "text:p-1"},
+          {"listPlayersAndTTLs.0.timeToLiveInSeconds", "int64:-60"}}},
+        {"deactivate a null list",
+         [&] { return facade.SetMatchmakingPlayersInactive(Texts({"board"}), {}); },
+         nullptr,
+         {}},
+        {"set scores",
+         [&] { return facade.SetMatchmakingScores(scores()); },
+         "smsq",
+         {{"matchmakingScores.0.matchmakingId", "text:board"},
+          {"matchmakingScores.0.score", "int64:34359738368"}}},
+        {"set a null score list", [&] { return facade.SetMatchmakingScores({}); }, nullptr, {}},
+        {"apply deltas",
+         [&] { return facade.ApplyDeltaToMatchmakingScores(deltas()); },
+         "adsq",
+         {{"matchmakingScores.0.playerId", "text:p-1"}, {"matchmakingScores.0.delta", "int64:-3"}}},
+        {"apply a null delta list",
+         [&] { return facade.ApplyDeltaToMatchmakingScores({}); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // Each player's outcome comes back with him, in the backend's order.
+    std::vector<std::pair<std::string, MatchmakingErrorType>> outcomes;
+    auto activated = facade.SetMatchmakingPlayersActive(
+        Texts({"board"}), Texts({"p-1", "p-2"}), [&](VornonMessage& m) {
+            auto* response = m.Response<SetMatchmakingPlayersActiveResponse>();
+            if (!response || !response->activatedPlayerIds)
+                return;
+            for (const auto& player : *response->activatedPlayerIds)
+                outcomes.emplace_back(player->playerId->ToUtf8(), player->errorStatus);
+        });
+    ASSERT_TRUE(activated);
+    ASSERT_TRUE(Pump([&] { return activated->complete(); }));
+    EXPECT_TRUE(activated->succeeded());
+    EXPECT_EQ(outcomes, (std::vector<std::pair<std::string, MatchmakingErrorType>>{
+                            {"p-2", MatchmakingErrorType::ACTIVE_PID_NOT_FOUND},
+                            {"p-1", MatchmakingErrorType::SUCCESS}}));
+}
+
 } // namespace
 } // namespace Vorn::VornonTests

@@ -422,8 +422,9 @@ TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     ferrox::Ref<VornonMessage> update = VornonAccountRequests::UpdateEmailPassword(
         S("a@b.c"), S("secret"), S("n3w-p\xC3\xA4ssword"), S("game"), count);
     ASSERT_TRUE(update);
-    EXPECT_EQ(VornonAccountRequests::UpdateEmailPassword(S("a@b.c"), {}, S("x"), S("game")),
-              nullptr);
+    // Sent at once, they catch nothing: a missing password reaches the caller.
+    EXPECT_THROW(VornonAccountRequests::UpdateEmailPassword(S("a@b.c"), {}, S("x"), S("game")),
+                 ferrox::ScriptException);
 
     VornonImpl::Instance()->loginId.clear();
     EXPECT_EQ(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"})), nullptr);
@@ -2981,6 +2982,92 @@ TEST_F(ApiTest, MatchmakingRequestsTestOnlyPresenceAndSendNumbersAsGiven) {
     EXPECT_EQ(outcomes, (std::vector<std::pair<std::string, MatchmakingErrorType>>{
                             {"p-2", MatchmakingErrorType::ACTIVE_PID_NOT_FOUND},
                             {"p-1", MatchmakingErrorType::SUCCESS}}));
+}
+
+// A kept e-mail password request says why it waits and when it goes, leaves the client's
+// connection slot of its kind empty once sent, and is not sent again by a later connection.
+// The two-parameter reminder and the one with an empty language differ on the wire; equal
+// passwords go out as two equal hashes.
+TEST_F(ApiTest, KeptEmailPasswordRequestsGoOutOnceWithTheirOwnLines) {
+    EdgePeer peer;
+    peer.SetAnswer("fprq", {"fprp", {}, {}});
+    peer.SetAnswer("uprq", {"uprp", {}, {}});
+    VornonImpl& facade = *VornonImpl::Instance();
+    ClearLogged();
+    facade.InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    facade.TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_FALSE(VornonClient::Instance()->IsConnected());
+    ferrox::Ref<VornonMessage> forgot = facade.ForgotEmailPassword(S("a@b.c"), S("game"), S(""));
+    ferrox::Ref<VornonMessage> update =
+        facade.UpdateEmailPassword(S("a@b.c"), S("same"), S("same"), S("game"));
+    EXPECT_TRUE(Logged("[VornonImpl] We need to connect in order to call ForgotEmailPassword...",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_TRUE(Logged("[VornonImpl] We need to connect in order to call UpdateEmailPassword...",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    ASSERT_TRUE(Pump([&] { return forgot->complete() && update->complete(); }));
+    EXPECT_TRUE(forgot->succeeded());
+    EXPECT_TRUE(update->succeeded());
+    EXPECT_TRUE(Logged("[VornonImpl] Connected - now we can call ForgotEmailPassword",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_TRUE(Logged("[VornonImpl] Connected - now we can call UpdateEmailPassword",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_FALSE(VornonClient::Instance()->OnConnectedForForgotEmailPassword);
+    EXPECT_FALSE(VornonClient::Instance()->OnConnectedForUpdateEmailPassword);
+
+    // Connected, the two-parameter reminder is sent at once without a language.
+    ferrox::Ref<VornonMessage> plain =
+        VornonAccountRequests::ForgotEmailPassword(S("d@e.f"), S("game"));
+    EXPECT_EQ(plain->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] { return plain->complete(); }));
+
+    // A new connection sends neither kept request again.
+    VornonClient::Instance()->Disconnect();
+    VornonClient::Instance()->Think();
+    bool reconnected = false;
+    facade.Connect([&](bool ok) { reconnected = ok; });
+    ASSERT_TRUE(Pump([&] { return reconnected; }));
+    facade.Think();
+    const std::vector<PeerMessage> reminders = ReceivedWithCode(peer, "fprq");
+    const std::vector<PeerMessage> changes = ReceivedWithCode(peer, "uprq");
+    ASSERT_EQ(reminders.size(), 2u);
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(reminders[0].strings.count("languageCode"), 1u);
+    EXPECT_EQ(reminders[0].strings.at("languageCode"), "");
+    EXPECT_EQ(reminders[1].strings.count("languageCode"), 0u);
+    EXPECT_EQ(changes[0].strings.at("oldPassword").size(), 47u);
+    EXPECT_EQ(changes[0].strings.at("oldPassword"), changes[0].strings.at("newPassword"));
+}
+
+// A kept request whose connection fails holds the facade's login error with DISCARD, whether
+// or not a callback was given, and the warning names its kind.
+TEST_F(ApiTest, AKeptRequestWithoutACallbackStillHoldsTheConnectionFailure) {
+    std::uint16_t closedPort = 0;
+    {
+        EdgePeer gone;
+        closedPort = gone.Port();
+    }
+    VornonImpl& facade = *VornonImpl::Instance();
+    ClearLogged();
+    facade.InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    facade.TestSetEdgeUri("127.0.0.1", closedPort);
+    facade.SetLoginError(ErrorType::UNKNOWN_ERROR, "no edge");
+    ferrox::Ref<VornonMessage> forgot = facade.ForgotEmailPassword(S("a@b.c"), S("game"));
+    ASSERT_TRUE(Pump([&] {
+        return Logged("[VornonImpl] Failed to connect to Edge for ForgotEmailPassword",
+                      LogLevel::LOG_LEVEL_WARN);
+    }));
+    AbstractVornonResponseMessage* response = forgot->response();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->GetClass(), ferrox::ClassOf<ForgotEmailPasswordResponse>());
+    EXPECT_EQ(response->status, VornonResponseStatus::FAILURE);
+    EXPECT_EQ(response->errorType, facade.loginError());
+    EXPECT_EQ(response->description->ToUtf8(), facade.loginErrorDescription());
+    EXPECT_EQ(response->action, ErrorAction::DISCARD);
+    EXPECT_FALSE(VornonClient::Instance()->OnConnectedForForgotEmailPassword);
 }
 
 } // namespace

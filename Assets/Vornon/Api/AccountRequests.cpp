@@ -25,16 +25,6 @@ void RequirePassword(const ferrox::StringRef& password) {
         ferrox::RaiseArgument("An e-mail password is required");
 }
 
-ferrox::Ref<VornonMessage> Reported(const std::function<ferrox::Ref<VornonMessage>()>& body) {
-    try {
-        return body();
-    } catch (const ferrox::ScriptException& e) {
-        ferrox::StringRef stack = e.Get()->get_StackTrace();
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");
-        return {};
-    }
-}
-
 } // namespace
 
 ferrox::Ref<VornonMessage>
@@ -56,25 +46,29 @@ ferrox::Ref<VornonMessage> VornonAccountRequests::MakeUpdateEmailPassword(
 
 ferrox::Ref<VornonMessage>
 VornonAccountRequests::ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                                           OnResponse deleg,
+                                           std::optional<float> timeoutInSeconds) {
+    return ForgotEmailPassword(std::move(email), std::move(gameId), ferrox::StringRef(),
+                               std::move(deleg), timeoutInSeconds);
+}
+
+ferrox::Ref<VornonMessage>
+VornonAccountRequests::ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
                                            ferrox::StringRef languageCode, OnResponse deleg,
                                            std::optional<float> timeoutInSeconds) {
-    return Reported([&] {
-        ferrox::Ref<VornonMessage> operation =
-            MakeForgotEmailPassword(std::move(email), std::move(gameId), std::move(languageCode));
-        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-        return operation;
-    });
+    ferrox::Ref<VornonMessage> operation =
+        MakeForgotEmailPassword(std::move(email), std::move(gameId), std::move(languageCode));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
 }
 
 ferrox::Ref<VornonMessage> VornonAccountRequests::UpdateEmailPassword(
     ferrox::StringRef email, ferrox::StringRef oldPassword, ferrox::StringRef newPassword,
     ferrox::StringRef gameId, OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    return Reported([&] {
-        ferrox::Ref<VornonMessage> operation = MakeUpdateEmailPassword(
-            std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
-        VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-        return operation;
-    });
+    ferrox::Ref<VornonMessage> operation = MakeUpdateEmailPassword(
+        std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
 }
 
 ferrox::Ref<VornonMessage>

@@ -24,12 +24,17 @@ struct VornonAccountRequests {
                                                               ferrox::StringRef oldPassword,
                                                               ferrox::StringRef newPassword,
                                                               ferrox::StringRef gameId);
+    // The e-mail password requests sent at once (the facade's way while connected). They
+    // catch nothing: an error while building or sending reaches the caller.
+    static ferrox::Ref<VornonMessage>
+    ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
+                        OnResponse deleg = nullptr, std::optional<float> timeoutInSeconds = {});
     static ferrox::Ref<VornonMessage>
     ForgotEmailPassword(ferrox::StringRef email, ferrox::StringRef gameId,
                         ferrox::StringRef languageCode, OnResponse deleg = nullptr,
                         std::optional<float> timeoutInSeconds = {});
     // Both passwords are replaced by their MD5 text before the request is built; a null
-    // password fails the call (null result, exception report).
+    // password raises System.ArgumentException before anything is sent.
     static ferrox::Ref<VornonMessage>
     UpdateEmailPassword(ferrox::StringRef email, ferrox::StringRef oldPassword,
                         ferrox::StringRef newPassword, ferrox::StringRef gameId,

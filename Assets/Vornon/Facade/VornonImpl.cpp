@@ -1342,10 +1342,9 @@ ferrox::Ref<VornonMessage> Vornon::ForgotEmailPassword(ferrox::StringRef email,
                                                        ferrox::StringRef languageCode,
                                                        OnResponse deleg,
                                                        std::optional<float> timeoutInSeconds) {
-    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeForgotEmailPassword(
-        std::move(email), std::move(gameId), std::move(languageCode));
-    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-    return operation;
+    return VornonAccountRequests::ForgotEmailPassword(std::move(email), std::move(gameId),
+                                                      std::move(languageCode), std::move(deleg),
+                                                      timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> Vornon::UpdateEmailPassword(ferrox::StringRef email,
@@ -1353,10 +1352,9 @@ ferrox::Ref<VornonMessage> Vornon::UpdateEmailPassword(ferrox::StringRef email,
                                                        ferrox::StringRef newPassword,
                                                        ferrox::StringRef gameId, OnResponse deleg,
                                                        std::optional<float> timeoutInSeconds) {
-    ferrox::Ref<VornonMessage> operation = VornonAccountRequests::MakeUpdateEmailPassword(
-        std::move(email), std::move(oldPassword), std::move(newPassword), std::move(gameId));
-    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-    return operation;
+    return VornonAccountRequests::UpdateEmailPassword(std::move(email), std::move(oldPassword),
+                                                      std::move(newPassword), std::move(gameId),
+                                                      std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonImpl::SendOrKeep(const char* name,

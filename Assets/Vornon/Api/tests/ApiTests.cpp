@@ -19,6 +19,7 @@
 #include <bson/bson.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -95,6 +96,13 @@ ferrox::Ref<List<ferrox::StringRef>> Texts(std::initializer_list<const char*> it
 
 ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);
+}
+
+ferrox::Ref<List<ferrox::Ref<GroupDescriptor>>> Groups(std::initializer_list<const char*> names) {
+    auto list = List<ferrox::Ref<GroupDescriptor>>::New();
+    for (const char* name : names)
+        list->Add(ferrox::New<GroupDescriptor>(S(name), S("Alliance")));
+    return list;
 }
 
 class ApiTest : public ::testing::Test {
@@ -414,8 +422,9 @@ TEST_F(ApiTest, AccountRequestsHashPasswordsAndWarnOnDeprecatedCalls) {
     ferrox::Ref<VornonMessage> update = VornonAccountRequests::UpdateEmailPassword(
         S("a@b.c"), S("secret"), S("n3w-p\xC3\xA4ssword"), S("game"), count);
     ASSERT_TRUE(update);
-    EXPECT_EQ(VornonAccountRequests::UpdateEmailPassword(S("a@b.c"), {}, S("x"), S("game")),
-              nullptr);
+    // Sent at once, they catch nothing: a missing password reaches the caller.
+    EXPECT_THROW(VornonAccountRequests::UpdateEmailPassword(S("a@b.c"), {}, S("x"), S("game")),
+                 ferrox::ScriptException);
 
     VornonImpl::Instance()->loginId.clear();
     EXPECT_EQ(VornonAccountRequests::RegisterPushNotification(S("token-1"), Texts({"t"})), nullptr);
@@ -1721,6 +1730,32 @@ TEST_F(ApiTest, TheShorterOverloadsLetAnErrorReachTheirCaller) {
                                     raising);
          },
          [&] { return facade.SendMail(S("p-1"), S("p-2"), S("s"), S("b"), Texts({}), raising); }},
+        {"GetLeaderboardEntriesByScoreRange",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(
+                 S("power"), 0, 10, 0, 10, EntityType::PLAYER, LeaderboardSortingOrder::DEFAULT,
+                 raising);
+         },
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(S("power"), 0, 10, 0, 10,
+                                                             EntityType::PLAYER, raising);
+         }},
+        {"SendGroupPushNotification",
+         [&] {
+             return facade.SendGroupPushNotification(Groups({"A1"}), S("m"), {}, {}, {}, {}, 0, {},
+                                                     {}, {}, {}, raising);
+         },
+         [&] {
+             return facade.SendGroupPushNotification(Groups({"A1"}), S("m"), {}, {}, {}, raising);
+         }},
+        {"SendPlayerPushNotification",
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), S("m"), {}, {}, {}, {}, 0, {},
+                                                      {}, {}, {}, raising);
+         },
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), S("m"), {}, {}, {}, raising);
+         }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.full(), nullptr) << c.what;
@@ -2274,6 +2309,915 @@ TEST_F(ApiTest, TheCurrentTimeIsAnsweredAndANullPayloadIsSent) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].strings.at("cgsId"), "cgs-1");
     EXPECT_EQ(sent[0].strings.count("payload"), 0u);
+}
+
+// The client's clock stepped by hand from where the steady clock stood, for as long as it
+// lives: time-outs then fire only when a test moves the clock past them.
+std::atomic<std::int64_t> g_SteppedTicks{0};
+std::int64_t SteppedTicks() {
+    return g_SteppedTicks.load();
+}
+struct SteppedClock {
+    SteppedClock() {
+        g_SteppedTicks.store(MonotonicTicks());
+        SetMonotonicSource(&SteppedTicks);
+    }
+    ~SteppedClock() { SetMonotonicSource(nullptr); }
+    static void Advance(double seconds) {
+        g_SteppedTicks += static_cast<std::int64_t>(seconds * 10'000'000);
+    }
+};
+
+// Subscribing and unsubscribing test only their group list, a group push its list and its
+// message; the short push leaves the localized texts, the launch image and the sound unset and
+// the number 0. The per-group statuses reach the callback in the backend's order, and the
+// caller's time-out is the one that runs.
+TEST_F(ApiTest, GroupSubscriptionsAndPushesTestOnlyTheirListsAndMessage) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "sgrq" || FieldOnTheWire(request, "groups.0.groupName") != "text:answered")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{
+            "sgrp", Document([](bson_t* d) {
+                bson_t list, first, second;
+                BSON_APPEND_ARRAY_BEGIN(d, "groupsWithStatus", &list);
+                BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &first);
+                BSON_APPEND_UTF8(&first, "groupName", "answered");
+                BSON_APPEND_UTF8(&first, "subscriptionStatus", "CANNOT_UNSUBSCRIBE");
+                bson_append_document_end(&list, &first);
+                BSON_APPEND_DOCUMENT_BEGIN(&list, "1", &second);
+                BSON_APPEND_UTF8(&second, "groupName", "other");
+                BSON_APPEND_UTF8(&second, "subscriptionStatus", "SUBSCRIBED");
+                bson_append_document_end(&list, &second);
+                bson_append_array_end(d, &list);
+            }),
+            "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto data = [] {
+        auto map = TextMap::New();
+        map->Add(S("mission"), S("m-7"));
+        return map;
+    };
+    auto times = [] {
+        auto list = List<System::DateTime>::New();
+        list->Add(System::DateTime::Create(2000, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"subscribe to no groups",
+         [&] { return facade.SubscribeToGroupNotifications(Groups({})); },
+         "sgrq",
+         {{"groups", "list:0"}}},
+        {"subscribe to a null list",
+         [&] { return facade.SubscribeToGroupNotifications({}); },
+         nullptr,
+         {}},
+        {"unsubscribe from one group",
+         [&] { return facade.UnsubscribeFromGroupNotifications(Groups({"A1"})); },
+         "ugrq",
+         {{"groups", "list:1"},
+          {"groups.0.groupName", "text:A1"},
+          {"groups.0.groupType", "text:Alliance"},
+          {"groups.0.groupId", "null"}}},
+        {"unsubscribe from a null list",
+         [&] { return facade.UnsubscribeFromGroupNotifications({}); },
+         nullptr,
+         {}},
+        {"short push",
+         [&] { return facade.SendGroupPushNotification(Groups({"A1"}), S("short"), {}, {}, {}); },
+         "gpnq",
+         {{"message", "text:short"},
+          {"groups", "list:1"},
+          {"localizedViewButtonKey", "null"},
+          {"localizedMessageKey", "null"},
+          {"localizedMessageKeyArgs", "null"},
+          {"launchImage", "null"},
+          {"displayNumber", "int32:0"},
+          {"soundFileName", "null"},
+          {"tags", "null"},
+          {"customData", "null"},
+          {"scheduledTime", "null"}}},
+        {"full push",
+         [&] {
+             return facade.SendGroupPushNotification(
+                 Groups({"A1", "A2"}), S("full"), S("view"), S("msg.key"), Texts({"a", "b"}),
+                 S("launch.png"), 7, S("ping.caf"), Texts({"t"}), data(), times());
+         },
+         "gpnq",
+         {{"message", "text:full"},
+          {"groups", "list:2"},
+          {"localizedViewButtonKey", "text:view"},
+          {"localizedMessageKey", "text:msg.key"},
+          {"localizedMessageKeyArgs", "list:2"},
+          {"launchImage", "text:launch.png"},
+          {"displayNumber", "int32:7"},
+          {"soundFileName", "text:ping.caf"},
+          {"tags", "list:1"},
+          {"customData.mission", "text:m-7"},
+          {"scheduledTime.0", "date:946684800000"}}},
+        {"short push of an empty message to no groups",
+         [&] { return facade.SendGroupPushNotification(Groups({}), S(""), {}, {}, {}); },
+         "gpnq",
+         {{"message", "text:"}, {"groups", "list:0"}}},
+        {"full push with a localisation key but no message",
+         [&] {
+             return facade.SendGroupPushNotification(Groups({"A1"}), {}, {}, S("msg.key"), {}, {},
+                                                     0, {}, {}, {}, {});
+         },
+         nullptr,
+         {}},
+        {"short push to a null list",
+         [&] { return facade.SendGroupPushNotification({}, S("m"), {}, {}, {}); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // The statuses come back per group, in the backend's order.
+    std::vector<std::pair<std::string, GroupDescriptorWithStatus::GroupSubscriptionStatus>>
+        statuses;
+    bool answered = false;
+    auto subscribed =
+        facade.SubscribeToGroupNotifications(Groups({"answered", "other"}), [&](VornonMessage& m) {
+            answered = true;
+            auto* response = m.Response<SubscribeToGroupNotificationsResponse>();
+            if (!response || !response->groupsWithStatus)
+                return;
+            for (const auto& group : *response->groupsWithStatus)
+                statuses.emplace_back(group->groupName->ToUtf8(), group->subscriptionStatus);
+        });
+    ASSERT_TRUE(subscribed);
+    ASSERT_TRUE(Pump([&] { return answered; }));
+    EXPECT_TRUE(subscribed->succeeded());
+    EXPECT_EQ(statuses, (std::vector<std::pair<std::string, GroupSubscriptionStatus>>{
+                            {"answered", GroupSubscriptionStatus::CANNOT_UNSUBSCRIBE},
+                            {"other", GroupSubscriptionStatus::SUBSCRIBED}}));
+
+    // A caller's 30 seconds run instead of the default 7.5; a time-out of 0 arms none.
+    SteppedClock clock;
+    int completions = 0;
+    auto unanswered = facade.SubscribeToGroupNotifications(
+        Groups({"silent"}), [&](VornonMessage&) { ++completions; }, 30.0f);
+    auto untimed = facade.UnsubscribeFromGroupNotifications(Groups({"silent"}), nullptr, 0.0f);
+    ASSERT_TRUE(unanswered && untimed);
+    EXPECT_EQ(unanswered->timeout, 30.0f);
+    EXPECT_TRUE(VornonClient::Instance()->HasTimeout(unanswered->transaction()));
+    EXPECT_FALSE(VornonClient::Instance()->HasTimeout(untimed->transaction()));
+    SteppedClock::Advance(8.0);
+    for (int frame = 0; frame < 5; ++frame)
+        facade.Think();
+    EXPECT_EQ(unanswered->state(), VornonMessage::State::WAITING);
+    SteppedClock::Advance(22.5);
+    for (int frame = 0; frame < 5 && !unanswered->complete(); ++frame)
+        facade.Think();
+    EXPECT_TRUE(unanswered->failed());
+    EXPECT_EQ(unanswered->response()->errorType, ErrorType::TIMEOUT);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(untimed->state(), VornonMessage::State::WAITING);
+    untimed->Cancel();
+}
+
+ferrox::Ref<List<ferrox::Ref<PlayerAttribute>>>
+NamedAttributes(std::initializer_list<const char*> names) {
+    auto list = List<ferrox::Ref<PlayerAttribute>>::New();
+    for (const char* name : names) {
+        auto attribute = ferrox::New<PlayerAttribute>();
+        attribute->name = S(name);
+        attribute->value = ferrox::ObjectRef(S("v").Get());
+        list->Add(attribute);
+    }
+    return list;
+}
+
+// The member attribute requests test only that their strings and lists are there, in their
+// order; page numbers and sizes go out as given. An operation over an empty request refuses
+// to send until its request is filled in. A roster page keeps the backend's order, and a
+// group that does not exist reaches the callback as the backend's failure.
+TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "pgmq")
+            return std::nullopt;
+        const std::string group = FieldOnTheWire(request, "groupName");
+        if (group == "text:gone")
+            return EdgePeer::ServiceAnswer{"pgmr", {}, "GROUP_DOES_NOT_EXIST", "no such group"};
+        if (group != "text:roster")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{
+            "pgmr", Document([](bson_t* d) {
+                bson_t list, player, info, attributes, attribute;
+                BSON_APPEND_INT32(d, "totalSize", 2);
+                BSON_APPEND_INT32(d, "totalPages", 1);
+                BSON_APPEND_ARRAY_BEGIN(d, "playersAndAttributes", &list);
+                for (const char* id : {"p-9", "p-1"}) {
+                    BSON_APPEND_DOCUMENT_BEGIN(&list, id[2] == '9' ? "0" : "1", &player);
+                    BSON_APPEND_DOCUMENT_BEGIN(&player, "playerInfo", &info);
+                    BSON_APPEND_UTF8(&info, "playerId", id);
+                    bson_append_document_end(&player, &info);
+                    BSON_APPEND_ARRAY_BEGIN(&player, "attributes", &attributes);
+                    BSON_APPEND_DOCUMENT_BEGIN(&attributes, "0", &attribute);
+                    BSON_APPEND_UTF8(&attribute, "name", "rank");
+                    BSON_APPEND_INT64(&attribute, "value", id[2] == '9' ? 3 : 1);
+                    bson_append_document_end(&attributes, &attribute);
+                    bson_append_array_end(&player, &attributes);
+                    bson_append_document_end(&list, &player);
+                }
+                bson_append_array_end(d, &list);
+            }),
+            "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    const std::vector<WireCase> cases = {
+        {"roster page of no names",
+         [&] {
+             return facade.GetPaginatedGroupMemberAttributes(S("G1"), S("Alliance"), Texts({}), 0,
+                                                             0);
+         },
+         "pgmq",
+         {{"groupName", "text:G1"},
+          {"groupType", "text:Alliance"},
+          {"attributeNames", "list:0"},
+          {"pageNumber", "int32:0"},
+          {"pageSize", "int32:0"}}},
+        {"roster page of a null name list",
+         [&] {
+             return facade.GetPaginatedGroupMemberAttributes(S("G1"), S("Alliance"), {}, 1, 20);
+         },
+         nullptr,
+         {}},
+        {"all of my attributes, page 0 of size 0",
+         [&] { return facade.GetAllMyGroupMemberAttributes(S("G2"), S("Alliance"), 0, 0); },
+         "gamq",
+         {{"groupName", "text:G2"}, {"pageIndex", "int32:0"}, {"attributeSize", "int32:0"}}},
+        {"all of my attributes without a type",
+         [&] { return facade.GetAllMyGroupMemberAttributes(S("G2"), {}, 0, 10); },
+         nullptr,
+         {}},
+        {"all attributes of the members, a negative page",
+         [&] {
+             return facade.GetAllGroupMemberAttributes(S("G3"), S("Alliance"), Texts({"p-1"}), -1,
+                                                       -5);
+         },
+         "galq",
+         {{"groupName", "text:G3"},
+          {"playerIds", "list:1"},
+          {"pageIndex", "int32:-1"},
+          {"memberSize", "int32:-5"}}},
+        {"all attributes of a null member list",
+         [&] { return facade.GetAllGroupMemberAttributes(S("G3"), S("Alliance"), {}, 0, 10); },
+         nullptr,
+         {}},
+        {"set none of mine",
+         [&] {
+             return facade.SetMyGroupMemberAttributes(S("G4"), S("Alliance"), NamedAttributes({}));
+         },
+         "smpq",
+         {{"groupName", "text:G4"}, {"attributes", "list:0"}}},
+        {"set a null list of mine",
+         [&] { return facade.SetMyGroupMemberAttributes(S("G4"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"set for members",
+         [&] {
+             return facade.SetGroupMemberAttributes(S("G5"), S("Alliance"), Texts({"p-1", "p-2"}),
+                                                    NamedAttributes({"rank"}));
+         },
+         "sgpq",
+         {{"groupName", "text:G5"},
+          {"playerIds", "list:2"},
+          {"attributes.0.name", "text:rank"},
+          {"attributes.0.value", "text:v"}}},
+        {"set for a null member list",
+         [&] {
+             return facade.SetGroupMemberAttributes(S("G5"), S("Alliance"), {},
+                                                    NamedAttributes({"rank"}));
+         },
+         nullptr,
+         {}},
+        {"delete for members without a name list",
+         [&] {
+             return facade.DeleteGroupMemberAttributes(S("G6"), S("Alliance"), Texts({"p-1"}), {});
+         },
+         nullptr,
+         {}},
+        {"delete for members",
+         [&] {
+             return facade.DeleteGroupMemberAttributes(S("G6"), S("Alliance"), Texts({}),
+                                                       Texts({"rank"}));
+         },
+         "dgpq",
+         {{"groupName", "text:G6"}, {"playerIds", "list:0"}, {"attributeNames", "list:1"}}},
+        {"delete for every member",
+         [&] {
+             return facade.DeleteGroupMemberAttributesForAllMembers(S("G7"), S("Alliance"),
+                                                                    Texts({"rank"}));
+         },
+         "dpaq",
+         {{"groupName", "text:G7"}, {"attributeNames", "list:1"}}},
+        {"delete for every member without a group",
+         [&] {
+             return facade.DeleteGroupMemberAttributesForAllMembers({}, S("Alliance"),
+                                                                    Texts({"rank"}));
+         },
+         nullptr,
+         {}},
+        {"delete some of mine",
+         [&] { return facade.DeleteMyGroupMemberAttributes(S("G8"), S("Alliance"), Texts({"a"})); },
+         "dmpq",
+         {{"groupName", "text:G8"}, {"attributeNames", "list:1"}}},
+        {"delete a null list of mine",
+         [&] { return facade.DeleteMyGroupMemberAttributes(S("G8"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"delete all of mine, empty names",
+         [&] { return facade.DeleteAllMyGroupMemberAttributes(S(""), S("")); },
+         "damq",
+         {{"groupName", "text:"}, {"groupType", "text:"}}},
+        {"delete all of mine without a type",
+         [&] { return facade.DeleteAllMyGroupMemberAttributes(S("G9"), {}); },
+         nullptr,
+         {}},
+        {"delete all of members",
+         [&] {
+             return facade.DeleteAllGroupMemberAttributes(S("G10"), S("Alliance"), Texts({"p-1"}));
+         },
+         "dapq",
+         {{"groupName", "text:G10"}, {"playerIds", "list:1"}}},
+        {"delete all of a null member list",
+         [&] { return facade.DeleteAllGroupMemberAttributes(S("G10"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"read mine",
+         [&] {
+             return facade.GetMyGroupMemberAttributes(S("G11"), S("Alliance"), Texts({"rank"}));
+         },
+         "gmpq",
+         {{"groupName", "text:G11"}, {"attributeNames", "list:1"}}},
+        {"read mine of a null name list",
+         [&] { return facade.GetMyGroupMemberAttributes(S("G11"), S("Alliance"), {}); },
+         nullptr,
+         {}},
+        {"read members",
+         [&] {
+             return facade.GetGroupMemberAttributes(S("G12"), S("Alliance"), Texts({"p-1"}),
+                                                    Texts({"rank"}));
+         },
+         "ggpq",
+         {{"groupName", "text:G12"}, {"playerIds", "list:1"}, {"attributeNames", "list:1"}}},
+        {"read members for players",
+         [&] {
+             return facade.GetGroupMemberAttributesForPlayers(S("G13"), S("Alliance"),
+                                                              Texts({"p-1", "p-2"}), Texts({}));
+         },
+         "gmaq",
+         {{"groupName", "text:G13"}, {"playerIds", "list:2"}, {"attributeNames", "list:0"}}},
+        {"read members for a null player list",
+         [&] {
+             return facade.GetGroupMemberAttributesForPlayers(S("G13"), S("Alliance"), {},
+                                                              Texts({"rank"}));
+         },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // Over a request made empty every field is null: the operation refuses to send.
+    const std::vector<std::function<ferrox::Ref<AbstractVornonMessage>()>> empty = {
+        [] { return ferrox::New<DeleteAllGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<DeleteAllMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<DeleteGroupMemberAttributesForAllMembersRequest>(); },
+        [] { return ferrox::New<DeleteGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<DeleteMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetAllGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetAllMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetGroupMemberAttributesForPlayersRequest>(); },
+        [] { return ferrox::New<GetGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetMyGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<GetPaginatedGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<SetGroupMemberAttributesRequest>(); },
+        [] { return ferrox::New<SetMyGroupMemberAttributesRequest>(); },
+    };
+    std::size_t before = 0;
+    {
+        std::lock_guard guard(lock);
+        before = arrived.size();
+    }
+    for (const auto& make : empty) {
+        ferrox::Ref<AbstractVornonMessage> request = make();
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(request);
+        operation->Send();
+        EXPECT_TRUE(operation->failed()) << request->GetClass()->name;
+        EXPECT_EQ(operation->response()->errorType, ErrorType::INVALID_PARAMETERS)
+            << request->GetClass()->name;
+    }
+    // Filled in through its request, the same kind of operation is sent.
+    ferrox::Ref<VornonMessage> filled =
+        MakeRequestOperation(ferrox::New<GetMyGroupMemberAttributesRequest>());
+    filled->set_request(ferrox::New<GetMyGroupMemberAttributesRequest>(S("roster"), S("Alliance"),
+                                                                       Texts({"rank"})));
+    filled->Send();
+    EXPECT_EQ(filled->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] {
+        std::lock_guard guard(lock);
+        return arrived.size() == before + 1;
+    }));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(arrived.back().first, "gmpq");
+    }
+    filled->Cancel();
+
+    // A roster page as the alliance roster reads it, and a group that does not exist.
+    std::vector<std::pair<std::string, std::int64_t>> roster;
+    ErrorType goneError = ErrorType::NO_ERROR;
+    int answers = 0;
+    auto page = facade.GetPaginatedGroupMemberAttributes(
+        S("roster"), S("Alliance"), Texts({"rank"}), 1, 20, [&](VornonMessage& m) {
+            ++answers;
+            auto* response = m.Response<GetPaginatedGroupMemberAttributesResponse>();
+            if (!response || !response->playersAndAttributes)
+                return;
+            for (const auto& player : *response->playersAndAttributes) {
+                auto* value = player->attributes->get_Item(0)->value.Get();
+                roster.emplace_back(player->playerInfo->playerId->ToUtf8(),
+                                    ferrox::UnboxAs<std::int64_t>(value));
+            }
+        });
+    auto gone = facade.GetPaginatedGroupMemberAttributes(S("gone"), S("Alliance"), Texts({"rank"}),
+                                                         1, 20, [&](VornonMessage& m) {
+                                                             ++answers;
+                                                             goneError = m.response()->errorType;
+                                                         });
+    ASSERT_TRUE(page && gone);
+    ASSERT_TRUE(Pump([&] { return answers == 2; }));
+    EXPECT_TRUE(page->succeeded());
+    EXPECT_EQ(roster, (std::vector<std::pair<std::string, std::int64_t>>{{"p-9", 3}, {"p-1", 1}}));
+    EXPECT_TRUE(gone->failed());
+    EXPECT_EQ(goneError, ErrorType::GROUP_DOES_NOT_EXIST);
+}
+
+// The leaderboard requests test only that their strings and lists are there; ranges, pages,
+// entity types and sort orders go out as given (a minimum above the maximum too), the short
+// score range sends the default order, and a board entry alone is sent even when missing.
+TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "glxq" || FieldOnTheWire(request, "leaderboardName") != "text:empty")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"glxp", {}, "LEADERBOARD_NO_DATA", "nothing on the board"};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto entries = [](std::initializer_list<const char*> owners) {
+        auto list = List<ferrox::Ref<LeaderboardEntry>>::New();
+        for (const char* owner : owners)
+            list->Add(ferrox::New<LeaderboardEntry>(S("power"), S(owner), 1LL << 40));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"delta",
+         [&] { return facade.ApplyDeltaToLeaderboardEntry(S("power"), S("p-1"), -(1LL << 33)); },
+         "adlq",
+         {{"leaderboardName", "text:power"},
+          {"ownerId", "text:p-1"},
+          {"delta", "int64:-8589934592"}}},
+        {"delta without an owner",
+         [&] { return facade.ApplyDeltaToLeaderboardEntry(S("power"), {}, 1); },
+         nullptr,
+         {}},
+        {"ranks upside down",
+         [&] {
+             return facade.GetLeaderboardEntriesByRankRange(S("ranks"), 50, -1, EntityType::GROUP);
+         },
+         "glrq",
+         {{"leaderboardName", "text:ranks"},
+          {"minRank", "int64:50"},
+          {"maxRank", "int64:-1"},
+          {"type", "text:GROUP"}}},
+        {"ranks of no board",
+         [&] { return facade.GetLeaderboardEntriesByRankRange({}, 1, 10, EntityType::PLAYER); },
+         nullptr,
+         {}},
+        {"scores, short",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(S("short"), 0, 100, 0, 0,
+                                                             EntityType::PLAYER);
+         },
+         "glsq",
+         {{"leaderboardName", "text:short"},
+          {"minScore", "int64:0"},
+          {"maxScore", "int64:100"},
+          {"page", "int32:0"},
+          {"pageSize", "int32:0"},
+          {"type", "text:PLAYER"},
+          {"sortOrder", "text:DEFAULT"}}},
+        {"scores, full with the default order",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(
+                 S("full"), 0, 100, 0, 0, EntityType::PLAYER, LeaderboardSortingOrder::DEFAULT);
+         },
+         "glsq",
+         {{"leaderboardName", "text:full"},
+          {"minScore", "int64:0"},
+          {"maxScore", "int64:100"},
+          {"page", "int32:0"},
+          {"pageSize", "int32:0"},
+          {"type", "text:PLAYER"},
+          {"sortOrder", "text:DEFAULT"}}},
+        {"scores descending",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange(
+                 S("down"), 9, 1, 2, 25, EntityType::GROUP, LeaderboardSortingOrder::DESCENDING);
+         },
+         "glsq",
+         {{"leaderboardName", "text:down"},
+          {"minScore", "int64:9"},
+          {"maxScore", "int64:1"},
+          {"sortOrder", "text:DESCENDING"}}},
+        {"scores of no board, short",
+         [&] {
+             return facade.GetLeaderboardEntriesByScoreRange({}, 0, 1, 0, 10, EntityType::PLAYER);
+         },
+         nullptr,
+         {}},
+        {"entries of no owners",
+         [&] { return facade.GetLeaderboardEntries(S("power"), Texts({}), EntityType::PLAYER); },
+         "glxq",
+         {{"leaderboardName", "text:power"}, {"ownerIds", "list:0"}, {"type", "text:PLAYER"}}},
+        {"entries of a null owner list",
+         [&] { return facade.GetLeaderboardEntries(S("power"), {}, EntityType::PLAYER); },
+         nullptr,
+         {}},
+        {"sizes of no boards",
+         [&] { return facade.GetLeaderboardsSize(Texts({})); },
+         "glzq",
+         {{"leaderboardNames", "list:0"}}},
+        {"sizes of a null list", [&] { return facade.GetLeaderboardsSize({}); }, nullptr, {}},
+        {"remove",
+         [&] { return facade.RemoveLeaderboardEntry(S("gone"), S("")); },
+         "rleq",
+         {{"leaderboardName", "text:gone"}, {"ownerId", "text:"}}},
+        {"remove of no board",
+         [&] { return facade.RemoveLeaderboardEntry({}, S("p-1")); },
+         nullptr,
+         {}},
+        {"set entries",
+         [&] {
+             return facade.SetLeaderboardEntries(entries({"p-1", "p-2"}));
+         },
+         "slsq",
+         {{"entries", "list:2"},
+          {"entries.1.ownerId", "text:p-2"},
+          {"entries.1.value", "int64:1099511627776"}}},
+        {"set a null entry list", [&] { return facade.SetLeaderboardEntries({}); }, nullptr, {}},
+        {"set a missing entry",
+         [&] { return facade.SetLeaderboardEntry({}); },
+         "sleq",
+         {{"entry", "null"}}},
+        {"accumulate",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), Texts({"p-1"}),
+                                                             S("total"), S("p-1"));
+         },
+         "slxq",
+         {{"sourceLeaderboardName", "text:weekly"},
+          {"sourceOwnerIds", "list:1"},
+          {"targetLeaderboardName", "text:total"},
+          {"targetOwnerId", "text:p-1"}}},
+        {"accumulate from no board",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation({}, Texts({"p-1"}), S("total"),
+                                                             S("p-1"));
+         },
+         nullptr,
+         {}},
+        {"accumulate from a null owner list",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), {}, S("total"), S("p-1"));
+         },
+         nullptr,
+         {}},
+        {"accumulate into no board",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), Texts({}), {}, S("p-1"));
+         },
+         nullptr,
+         {}},
+        {"accumulate for no owner",
+         [&] {
+             return facade.SetLeaderboardEntryAsAccumulation(S("weekly"), Texts({}), S("total"),
+                                                             {});
+         },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // The backend's own failure reaches the callback as it came.
+    ErrorType error = ErrorType::NO_ERROR;
+    auto empty =
+        facade.GetLeaderboardEntries(S("empty"), Texts({"p-1"}), EntityType::PLAYER,
+                                     [&](VornonMessage& m) { error = m.response()->errorType; });
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(Pump([&] { return empty->complete(); }));
+    EXPECT_TRUE(empty->failed());
+    EXPECT_EQ(error, ErrorType::LEADERBOARD_NO_DATA);
+}
+
+// The matchmaking requests test only that their strings and lists are there; scores, counts,
+// durations, flags and presence filters go out as given.
+TEST_F(ApiTest, MatchmakingRequestsTestOnlyPresenceAndSendNumbersAsGiven) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "smaq")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"smap", Document([](bson_t* d) {
+                                           bson_t list, first, second;
+                                           BSON_APPEND_ARRAY_BEGIN(d, "activatedPlayerIds", &list);
+                                           BSON_APPEND_DOCUMENT_BEGIN(&list, "0", &first);
+                                           BSON_APPEND_UTF8(&first, "playerId", "p-2");
+                                           BSON_APPEND_UTF8(&first, "errorStatus",
+                                                            "ACTIVE_PID_NOT_FOUND");
+                                           bson_append_document_end(&list, &first);
+                                           BSON_APPEND_DOCUMENT_BEGIN(&list, "1", &second);
+                                           BSON_APPEND_UTF8(&second, "playerId", "p-1");
+                                           BSON_APPEND_UTF8(&second, "errorStatus", "SUCCESS");
+                                           bson_append_document_end(&list, &second);
+                                           bson_append_array_end(d, &list);
+                                       }),
+                                       "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto scores = [] {
+        auto list = List<ferrox::Ref<MatchmakingScore>>::New();
+        list->Add(ferrox::New<MatchmakingScore>(S("board"), S("p-1"), 1LL << 35));
+        return list;
+    };
+    auto deltas = [] {
+        auto list = List<ferrox::Ref<MatchmakingScoreDelta>>::New();
+        list->Add(ferrox::New<MatchmakingScoreDelta>(S("board"), S("p-1"), -3));
+        return list;
+    };
+    auto ttls = [](bool one) {
+        auto list = List<ferrox::Ref<PlayerAndTTL>>::New();
+        if (one)
+            list->Add(ferrox::New<PlayerAndTTL>(S("p-1"), -60));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"matches, none asked",
+         [&] {
+             return facade.GetMatchesByScoreRange(S("board"), PresenceType::EITHER, S("p-1"), 10, 5,
+                                                  0);
+         },
+         "grmq",
+         {{"matchmakingId", "text:board"},
+          {"presenceType", "text:EITHER"},
+          {"playerId", "text:p-1"},
+          {"minScore", "int64:10"},
+          {"maxScore", "int64:5"},
+          {"numMatches", "int32:0"}}},
+        {"matches of no board",
+         [&] { return facade.GetMatchesByScoreRange({}, PresenceType::ONLINE, S("p-1"), 0, 5, 3); },
+         nullptr,
+         {}},
+        {"matches for no player",
+         [&] {
+             return facade.GetMatchesByScoreRange(S("board"), PresenceType::ONLINE, {}, 0, 5, 3);
+         },
+         nullptr,
+         {}},
+        {"board sizes",
+         [&] { return facade.GetMatchmakingBoardsSize(Texts({}), PresenceType::OFFLINE); },
+         "gmzq",
+         {{"matchmakingIds", "list:0"}, {"type", "text:OFFLINE"}}},
+        {"board sizes of a null list",
+         [&] { return facade.GetMatchmakingBoardsSize({}, PresenceType::OFFLINE); },
+         nullptr,
+         {}},
+        {"who locked me, beyond the end",
+         [&] { return facade.GetPlayersWhoLockedMe(-1, 100000, Texts({})); },
+         "wlrq",
+         {{"maxResultsToReturn", "int32:-1"},
+          {"firstResult", "int32:100000"},
+          {"attributeNames", "list:0"}}},
+        {"who locked me without names",
+         [&] { return facade.GetPlayersWhoLockedMe(10, 0, {}); },
+         nullptr,
+         {}},
+        {"lock for no time",
+         [&] { return facade.LockAndGetAttributes(Texts({"a"}), 0, true, Texts({"p-2"})); },
+         "larq",
+         {{"attributeNames", "list:1"},
+          {"lockDurationSeconds", "int32:0"},
+          {"optimisticLocking", "bool:true"},
+          {"playerIds", "list:1"}}},
+        {"lock without names",
+         [&] { return facade.LockAndGetAttributes({}, 30, false, Texts({"p-2"})); },
+         nullptr,
+         {}},
+        {"lock nobody",
+         [&] { return facade.LockAndGetAttributes(Texts({}), 30, false, {}); },
+         nullptr,
+         {}},
+        {"unlock nobody",
+         [&] {
+             return facade.SetAttributesAndUnlock(List<ferrox::Ref<PlayerAndAttributes>>::New());
+         },
+         "surq",
+         {{"playerAndAttributes", "list:0"}}},
+        {"unlock a null list", [&] { return facade.SetAttributesAndUnlock({}); }, nullptr, {}},
+        {"activate",
+         [&] {
+             return facade.SetMatchmakingPlayersActive(Texts({"board"}), Texts({"p-1", "p-2"}));
+         },
+         "smaq",
+         {{"listMatchmakingIds", "list:1"}, {"playerIds", "list:2"}}},
+        {"activate on a null board list",
+         [&] { return facade.SetMatchmakingPlayersActive({}, Texts({"p-1"})); },
+         nullptr,
+         {}},
+        {"deactivate nobody",
+         [&] { return facade.SetMatchmakingPlayersInactive(Texts({"board"}), ttls(false)); },
+         "smiq",
+         {{"listMatchmakingIds", "list:1"}, {"listPlayersAndTTLs", "list:0"}}},
+        {"deactivate for a negative time",
+         [&] { return facade.SetMatchmakingPlayersInactive(Texts({}), ttls(true)); },
+         "smiq",
+         {{"listMatchmakingIds", "list:0"},
+          {"listPlayersAndTTLs.0.playerId", "text:p-1"},
+          {"listPlayersAndTTLs.0.timeToLiveInSeconds", "int64:-60"}}},
+        {"deactivate a null list",
+         [&] { return facade.SetMatchmakingPlayersInactive(Texts({"board"}), {}); },
+         nullptr,
+         {}},
+        {"set scores",
+         [&] { return facade.SetMatchmakingScores(scores()); },
+         "smsq",
+         {{"matchmakingScores.0.matchmakingId", "text:board"},
+          {"matchmakingScores.0.score", "int64:34359738368"}}},
+        {"set a null score list", [&] { return facade.SetMatchmakingScores({}); }, nullptr, {}},
+        {"apply deltas",
+         [&] { return facade.ApplyDeltaToMatchmakingScores(deltas()); },
+         "adsq",
+         {{"matchmakingScores.0.playerId", "text:p-1"}, {"matchmakingScores.0.delta", "int64:-3"}}},
+        {"apply a null delta list",
+         [&] { return facade.ApplyDeltaToMatchmakingScores({}); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // Each player's outcome comes back with him, in the backend's order.
+    std::vector<std::pair<std::string, MatchmakingErrorType>> outcomes;
+    auto activated = facade.SetMatchmakingPlayersActive(
+        Texts({"board"}), Texts({"p-1", "p-2"}), [&](VornonMessage& m) {
+            auto* response = m.Response<SetMatchmakingPlayersActiveResponse>();
+            if (!response || !response->activatedPlayerIds)
+                return;
+            for (const auto& player : *response->activatedPlayerIds)
+                outcomes.emplace_back(player->playerId->ToUtf8(), player->errorStatus);
+        });
+    ASSERT_TRUE(activated);
+    ASSERT_TRUE(Pump([&] { return activated->complete(); }));
+    EXPECT_TRUE(activated->succeeded());
+    EXPECT_EQ(outcomes, (std::vector<std::pair<std::string, MatchmakingErrorType>>{
+                            {"p-2", MatchmakingErrorType::ACTIVE_PID_NOT_FOUND},
+                            {"p-1", MatchmakingErrorType::SUCCESS}}));
+}
+
+// A kept e-mail password request says why it waits and when it goes, leaves the client's
+// connection slot of its kind empty once sent, and is not sent again by a later connection.
+// The two-parameter reminder and the one with an empty language differ on the wire; equal
+// passwords go out as two equal hashes.
+TEST_F(ApiTest, KeptEmailPasswordRequestsGoOutOnceWithTheirOwnLines) {
+    EdgePeer peer;
+    peer.SetAnswer("fprq", {"fprp", {}, {}});
+    peer.SetAnswer("uprq", {"uprp", {}, {}});
+    VornonImpl& facade = *VornonImpl::Instance();
+    ClearLogged();
+    facade.InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    facade.TestSetEdgeUri("127.0.0.1", peer.Port());
+    ASSERT_FALSE(VornonClient::Instance()->IsConnected());
+    ferrox::Ref<VornonMessage> forgot = facade.ForgotEmailPassword(S("a@b.c"), S("game"), S(""));
+    ferrox::Ref<VornonMessage> update =
+        facade.UpdateEmailPassword(S("a@b.c"), S("same"), S("same"), S("game"));
+    EXPECT_TRUE(Logged("[VornonImpl] We need to connect in order to call ForgotEmailPassword...",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_TRUE(Logged("[VornonImpl] We need to connect in order to call UpdateEmailPassword...",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    ASSERT_TRUE(Pump([&] { return forgot->complete() && update->complete(); }));
+    EXPECT_TRUE(forgot->succeeded());
+    EXPECT_TRUE(update->succeeded());
+    EXPECT_TRUE(Logged("[VornonImpl] Connected - now we can call ForgotEmailPassword",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_TRUE(Logged("[VornonImpl] Connected - now we can call UpdateEmailPassword",
+                       LogLevel::LOG_LEVEL_DEBUG));
+    EXPECT_FALSE(VornonClient::Instance()->OnConnectedForForgotEmailPassword);
+    EXPECT_FALSE(VornonClient::Instance()->OnConnectedForUpdateEmailPassword);
+
+    // Connected, the two-parameter reminder is sent at once without a language.
+    ferrox::Ref<VornonMessage> plain =
+        VornonAccountRequests::ForgotEmailPassword(S("d@e.f"), S("game"));
+    EXPECT_EQ(plain->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] { return plain->complete(); }));
+
+    // A new connection sends neither kept request again.
+    VornonClient::Instance()->Disconnect();
+    VornonClient::Instance()->Think();
+    bool reconnected = false;
+    facade.Connect([&](bool ok) { reconnected = ok; });
+    ASSERT_TRUE(Pump([&] { return reconnected; }));
+    facade.Think();
+    const std::vector<PeerMessage> reminders = ReceivedWithCode(peer, "fprq");
+    const std::vector<PeerMessage> changes = ReceivedWithCode(peer, "uprq");
+    ASSERT_EQ(reminders.size(), 2u);
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_EQ(reminders[0].strings.count("languageCode"), 1u);
+    EXPECT_EQ(reminders[0].strings.at("languageCode"), "");
+    EXPECT_EQ(reminders[1].strings.count("languageCode"), 0u);
+    EXPECT_EQ(changes[0].strings.at("oldPassword").size(), 47u);
+    EXPECT_EQ(changes[0].strings.at("oldPassword"), changes[0].strings.at("newPassword"));
+}
+
+// A kept request whose connection fails holds the facade's login error with DISCARD, whether
+// or not a callback was given, and the warning names its kind.
+TEST_F(ApiTest, AKeptRequestWithoutACallbackStillHoldsTheConnectionFailure) {
+    std::uint16_t closedPort = 0;
+    {
+        EdgePeer gone;
+        closedPort = gone.Port();
+    }
+    VornonImpl& facade = *VornonImpl::Instance();
+    ClearLogged();
+    facade.InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    facade.TestSetEdgeUri("127.0.0.1", closedPort);
+    facade.SetLoginError(ErrorType::UNKNOWN_ERROR, "no edge");
+    ferrox::Ref<VornonMessage> forgot = facade.ForgotEmailPassword(S("a@b.c"), S("game"));
+    ASSERT_TRUE(Pump([&] {
+        return Logged("[VornonImpl] Failed to connect to Edge for ForgotEmailPassword",
+                      LogLevel::LOG_LEVEL_WARN);
+    }));
+    AbstractVornonResponseMessage* response = forgot->response();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->GetClass(), ferrox::ClassOf<ForgotEmailPasswordResponse>());
+    EXPECT_EQ(response->status, VornonResponseStatus::FAILURE);
+    EXPECT_EQ(response->errorType, facade.loginError());
+    EXPECT_EQ(response->description->ToUtf8(), facade.loginErrorDescription());
+    EXPECT_EQ(response->action, ErrorAction::DISCARD);
+    EXPECT_FALSE(VornonClient::Instance()->OnConnectedForForgotEmailPassword);
 }
 
 } // namespace

@@ -40,6 +40,7 @@ public:
     explicit GroupDescriptorWithStatus(Vorn::Vornon::GroupSubscriptionStatus subscriptionStatus) {
         this->subscriptionStatus = std::move(subscriptionStatus);
     }
+    using GroupSubscriptionStatus = Vorn::Vornon::GroupSubscriptionStatus;
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

@@ -316,6 +316,14 @@ TEST_F(ReadWriteTest, ListOfTheSameCountKeepsItsItemsAndSpareCapacity) {
     EXPECT_EQ(copy->m_FloatList->_items.Get(), items);
     EXPECT_EQ(copy->m_FloatList->Count(), 3);
     EXPECT_EQ((*copy->m_FloatList)[2], 3.0f);
+
+    // Another count gets new items of exactly that many elements.
+    a->m_FloatList = List<float>::From({1, 2, 3, 4, 5});
+    Read(Write(a), copy);
+    EXPECT_NE(copy->m_FloatList->_items.Get(), items);
+    EXPECT_EQ(copy->m_FloatList->Count(), 5);
+    EXPECT_EQ(copy->m_FloatList->get_Capacity(), 5);
+    EXPECT_EQ((*copy->m_FloatList)[4], 5.0f);
 }
 
 TEST_F(ReadWriteTest, BoolsThatAreNeitherZeroNorOneAreNormalised) {

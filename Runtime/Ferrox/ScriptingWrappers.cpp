@@ -72,8 +72,7 @@ ScriptingObjectPtr ScriptingSystemTypeFromClass(ScriptingClassPtr cls) {
     return cls != nullptr ? ferrox::TypeObjectOf(cls).Detach() : nullptr;
 }
 
-std::string FormatUnsupportedEnumTypeError(ScriptingFieldPtr field) {
-    ScriptingClassPtr enumClass = field->type.GetClassOrElementClass();
+std::string FormatUnsupportedEnumTypeError(ScriptingClassPtr enumClass, ScriptingFieldPtr field) {
     return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
                         enumClass != nullptr ? enumClass->name.c_str() : "", field->name.c_str(),
                         field->parent != nullptr ? field->parent->name.c_str() : "");

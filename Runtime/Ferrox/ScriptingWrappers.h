@@ -94,7 +94,9 @@ ScriptingFieldPtr GetGenericListItemsField(ScriptingClassPtr cls);
 ScriptingFieldPtr GetGenericListSizeField(ScriptingClassPtr cls);
 // The version field of the core library's generic list (its fourth field); null otherwise.
 ScriptingFieldPtr GetGenericListVersionField(ScriptingClassPtr cls);
-std::string FormatUnsupportedEnumTypeError(ScriptingFieldPtr field);
+// Names the enum type itself: for an array or list field that is the element type, not the
+// field's own type.
+std::string FormatUnsupportedEnumTypeError(ScriptingClassPtr enumClass, ScriptingFieldPtr field);
 
 // Objects.
 ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr cls);

@@ -30,7 +30,7 @@ void TransferColor(TransferFunction& transfer, ColorRGBAf& color, const char* na
 template <class TransferFunction>
 void TransferVector2(TransferFunction& transfer, Vector2f& v, const char* name) {
     if constexpr (kIsTypeTreeTransfer<TransferFunction>)
-        transfer.BeginTransfer(name, "Vector2f", &v, 0);
+        transfer.BeginTransfer(name, "Vector2f", &v, 0, kMetaCompactNode);
     transfer.Transfer(v.x, "x");
     transfer.Transfer(v.y, "y");
     if constexpr (kIsTypeTreeTransfer<TransferFunction>)

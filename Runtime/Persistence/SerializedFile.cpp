@@ -128,6 +128,9 @@ bool SerializedFile::ParseHeader() {
                 FormatString("The file '%s' is corrupted: metadata size %u exceeds file size %u.",
                              m_Source->GetDisplayPath(), metadataSize, fileSize),
                 0, "", __LINE__, kLogModeError);
+            LogMessage(FormatString("Failed to read file '%s' because it is corrupted.",
+                                    m_Source->GetDisplayPath()),
+                       0, "", __LINE__, kLogModeError);
             return false;
         }
         metadataStart = kHeaderSize;

@@ -36,6 +36,11 @@ void MemoryCacheReader::AcquireBlock(size_t block, uint8_t** begin, uint8_t** en
 }
 
 void MemoryCacheReader::ReadUncached(void* destination, size_t position, size_t size) {
-    if (size != 0)
-        std::memcpy(destination, m_Data.data() + position, size);
+    // Bytes past the array read as zeros, as a file source's do past its length.
+    const size_t available =
+        position < m_Data.size() ? std::min(size, m_Data.size() - position) : 0;
+    if (available != 0)
+        std::memcpy(destination, m_Data.data() + position, available);
+    if (available < size)
+        std::memset(static_cast<uint8_t*>(destination) + available, 0, size - available);
 }

@@ -71,8 +71,12 @@ void ReadSerializedString(StreamedBinaryRead& transfer, const char* name, std::s
         transfer.GetCachedReader().ReadDirect(text.data(), text.size());
 }
 
+// The script string ends at the first NUL of the stored text: the write pass cuts there too, so
+// a text read back is the text that was written.
 void StoreNewString(void* slot, const std::string& text) {
-    ScriptingObjectPtr string = CreateScriptingStringWithLength(text.data(), text.size());
+    const size_t nul = text.find('\0');
+    const size_t length = nul != std::string::npos ? nul : text.size();
+    ScriptingObjectPtr string = CreateScriptingStringWithLength(text.data(), length);
     SetReferenceSlot(slot, string);
     ferrox::Release(string);
 }

@@ -243,7 +243,7 @@ ScriptFieldKind SelectFieldKind(const ScriptFieldInfo& info, uint32_t& metaFlags
             return ScriptFieldKind::Int;
         if (base == TypeCode::U1)
             return ScriptFieldKind::UInt8;
-        LogMessage(FormatUnsupportedEnumTypeError(info.field), 0, "", __LINE__, kLogModeError);
+        LogMessage(FormatUnsupportedEnumTypeError(cls, info.field), 0, "", __LINE__, kLogModeError);
         return ScriptFieldKind::None;
     }
     // Engine value types, when their owner registered their native operations.

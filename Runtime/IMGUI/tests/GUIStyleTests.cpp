@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -161,4 +162,13 @@ TEST(GUIStyle, TypeTreeHasThreeAlignmentPoints) {
     EXPECT_EQ(names[13], "m_Font");
     EXPECT_EQ(names[14], "m_FontSize");
     EXPECT_EQ(names[16], "m_Alignment");
+    // The content offset is a compact vector node; its members do not take the mark on.
+    auto offset =
+        std::find_if(node.m_Children.begin(), node.m_Children.end(),
+                     [](const TypeTree& child) { return child.m_Name == "m_ContentOffset"; });
+    ASSERT_NE(offset, node.m_Children.end());
+    EXPECT_EQ(offset->m_Type, "Vector2f");
+    EXPECT_EQ(offset->m_MetaFlag & kMetaCompactNode, kMetaCompactNode);
+    ASSERT_EQ(offset->m_Children.size(), 2u);
+    EXPECT_EQ(offset->m_Children.front().m_MetaFlag & kMetaCompactNode, 0u);
 }

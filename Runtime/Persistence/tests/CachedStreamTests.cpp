@@ -178,6 +178,35 @@ TEST_F(CachedStreamTest, ReadThroughCacheBlocksOfSizeZeroTouchesNoBlock) {
     EXPECT_EQ(source.acquired, 2);
 }
 
+// Uncached reads of a byte array give its bytes and zeros for whatever lies past its end.
+TEST_F(CachedStreamTest, ByteArrayUncachedReadsStopAtTheArrayEnd) {
+    const std::vector<uint8_t> data = Sequence(300);
+    MemoryCacheReader source(data);
+    struct Case {
+        size_t position;
+        size_t size;
+        size_t copied; // bytes taken from the array; the rest must be zero
+    };
+    const Case cases[] = {{0, 300, 300}, {256, 44, 44}, {280, 40, 20}, {300, 8, 0}, {5000, 8, 0}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out(c.size, 0xEE);
+        source.ReadUncached(out.data(), c.position, c.size);
+        for (size_t i = 0; i < c.size; ++i)
+            ASSERT_EQ(out[i], i < c.copied ? uint8_t(c.position + i) : 0)
+                << "at " << c.position << " byte " << i;
+    }
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    source.AcquireBlock(1, &begin, &end);
+    EXPECT_EQ(end - begin, 44);
+    source.ReleaseBlock(1);
+    source.AcquireBlock(2, &begin, &end);
+    EXPECT_EQ(begin, nullptr);
+    EXPECT_EQ(end, nullptr);
+    source.ReleaseBlock(2);
+    EXPECT_EQ(source.GetAddressOfMemory(), data.data());
+}
+
 TEST_F(CachedStreamTest, FileCacherGrowsPastItsMaximumWhileLockedAndEvictsBackDown) {
     const std::vector<uint8_t> data = Sequence(100);
     WriteBytes("blocks.bin", data);

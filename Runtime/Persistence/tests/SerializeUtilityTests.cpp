@@ -104,6 +104,26 @@ TEST_F(SerializeUtilityTest, WritingAndReadingBytes) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SerializeUtilityTest, ReadingAShortArrayLogsAndReadsTheMissingFieldsAsZeros) {
+    TestAsset* asset = NewAsset();
+    FillSampleAsset(*asset);
+    std::vector<uint8_t> bytes;
+    WriteObjectToBytes(*asset, bytes, 0);
+    bytes.resize(4); // m_Int only
+    TestAsset copy;
+    FillSampleAsset(copy);
+    copy.m_Int = 0;
+    ReadObjectFromBytes(copy, bytes, 0);
+    EXPECT_EQ(CountLog("Error while reading serialized data."), 1);
+    EXPECT_EQ(copy.m_Int, 0x12345678);
+    EXPECT_EQ(copy.m_Byte, 0);
+    EXPECT_EQ(copy.m_Name, "");
+    EXPECT_TRUE(copy.m_Ints.empty());
+    EXPECT_EQ(copy.m_Float, 0.0f);
+    EXPECT_FALSE(copy.m_Flag);
+    EXPECT_TRUE(copy.m_Blob.empty());
+}
+
 TEST_F(SerializeUtilityTest, TicksToNanoseconds) {
     EXPECT_EQ(TicksToNanoseconds(0), 0u);
     EXPECT_EQ(TicksToNanoseconds(1500), 1500u);

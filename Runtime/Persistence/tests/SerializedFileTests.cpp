@@ -219,7 +219,16 @@ TEST_F(SerializedFileTest, CountsAndEntriesAreCheckedAgainstTheMetadata) {
         SerializedFile file;
         EXPECT_FALSE(OpenBytes(file, bytes)) << c.name;
         EXPECT_TRUE(HasLog(c.message)) << c.name;
+        EXPECT_TRUE(HasLog("because it is corrupted")) << c.name;
     }
+    // A metadata block larger than the file is refused before it is read.
+    log.clear();
+    std::vector<uint8_t> bytes = good;
+    PutBigEndian(bytes, 0, uint32_t(good.size()));
+    SerializedFile file;
+    EXPECT_FALSE(OpenBytes(file, bytes));
+    EXPECT_TRUE(HasLog("metadata size " + std::to_string(good.size()) + " exceeds file size"));
+    EXPECT_TRUE(HasLog("because it is corrupted"));
 }
 
 TEST_F(SerializedFileTest, TruncatedFilesNeverOpenAndNeverCrash) {

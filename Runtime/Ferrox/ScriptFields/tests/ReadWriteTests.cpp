@@ -1,6 +1,8 @@
 // Write and read passes: byte layouts, round trips, null fields and corrupt streams.
 #include "ScriptFieldTestSupport.h"
 
+#include <algorithm>
+
 namespace sftest {
 namespace {
 
@@ -113,6 +115,44 @@ TEST_F(ReadWriteTest, StringsAreCutAtNulAndCountUtf8Bytes) {
         EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 4 + c.expected.size()),
                   c.expected);
     }
+}
+
+TEST_F(ReadWriteTest, StoredStringsReadUpToTheirFirstNul) {
+    struct Case {
+        std::vector<uint8_t> stored; // length and bytes, padded to 4
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 0, 0, 0}, "ab"},
+        {{3, 0, 0, 0, 0, 'x', 'y', 0}, ""},
+        {{2, 0, 0, 0, 0xc3, 0xa9, 0, 0}, "\u00e9"},
+        {{3, 0, 0, 0, 'a', 'b', 'c', 0}, "abc"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(4, 0); // m_Id
+        bytes.insert(bytes.end(), c.stored.begin(), c.stored.end());
+        bytes.resize(bytes.size() + 8, 0); // m_Target
+        Ref<Item> copy = Make<Item>();
+        EXPECT_EQ(ReadObject(bytes, copy.Get(), ferrox::ClassOf<Item>()), bytes.size());
+        EXPECT_EQ(Text(copy->m_Name), c.expected);
+    }
+    // The elements of a string array and of a list of strings are cut alike.
+    Ref<Arrays> a = Make<Arrays>();
+    a->m_Strings = Arr<Str>::New(2);
+    a->m_Strings[0] = ferrox::NewString("abcde");
+    a->m_StringList = List<Str>::From({ferrox::NewString("vwxyz")});
+    std::vector<uint8_t> bytes = Write(a);
+    for (const char* text : {"abcde", "vwxyz"}) {
+        auto at = std::search(bytes.begin(), bytes.end(), text, text + 5);
+        ASSERT_NE(at, bytes.end()) << text;
+        at[2] = 0;
+    }
+    Ref<Arrays> copy = Make<Arrays>();
+    EXPECT_EQ(Read(bytes, copy), bytes.size());
+    ASSERT_EQ(copy->m_Strings.Length(), 2);
+    EXPECT_EQ(Text(copy->m_Strings[0]), "ab");
+    EXPECT_EQ(Text(copy->m_Strings[1]), ""); // a null element reads back empty, not null
+    EXPECT_EQ(Text((*copy->m_StringList)[0]), "vw");
 }
 
 TEST_F(ReadWriteTest, NullStringAndNullReferenceWriteZeros) {
@@ -276,6 +316,14 @@ TEST_F(ReadWriteTest, ListOfTheSameCountKeepsItsItemsAndSpareCapacity) {
     EXPECT_EQ(copy->m_FloatList->_items.Get(), items);
     EXPECT_EQ(copy->m_FloatList->Count(), 3);
     EXPECT_EQ((*copy->m_FloatList)[2], 3.0f);
+
+    // Another count gets new items of exactly that many elements.
+    a->m_FloatList = List<float>::From({1, 2, 3, 4, 5});
+    Read(Write(a), copy);
+    EXPECT_NE(copy->m_FloatList->_items.Get(), items);
+    EXPECT_EQ(copy->m_FloatList->Count(), 5);
+    EXPECT_EQ(copy->m_FloatList->get_Capacity(), 5);
+    EXPECT_EQ((*copy->m_FloatList)[4], 5.0f);
 }
 
 TEST_F(ReadWriteTest, BoolsThatAreNeitherZeroNorOneAreNormalised) {

@@ -53,7 +53,8 @@ FERROX_DESCRIBE(Rules) {
     builder.AddStaticField("s_Static", &s_Static);
     builder.AddFieldAttribute("m_YesSerializeField", ferrox::ClassOf<SerializeField>());
 }
-FERROX_DESCRIBE(Privates) {
+FERROX_DESCRIBE(EnumCollections){
+    SFTEST_ENUMCOLLECTIONS_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(Privates) {
     SFTEST_PRIVATES_FIELDS(FERROX_RECORD_FIELD)
     builder.AddAttribute(ferrox::ClassOf<SerializePrivateVariables>());
 }
@@ -126,6 +127,7 @@ void RegisterTestImage(ferrox::Image& image) {
     ferrox::RegisterClass<Arrays>(image, game);
     ferrox::RegisterClass<AbstractThing>(image, game);
     ferrox::RegisterClass<Rules>(image, game);
+    ferrox::RegisterClass<EnumCollections>(image, game);
     ferrox::RegisterClass<Privates>(image, game);
     ferrox::RegisterClass<BaseBehaviour>(image, game);
     ferrox::RegisterClass<DerivedBehaviour>(image, game);

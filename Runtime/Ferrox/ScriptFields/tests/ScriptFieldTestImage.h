@@ -233,6 +233,17 @@ public:
     Rules() = default;
 };
 
+// Arrays and lists of an enum type that has no command.
+#define SFTEST_ENUMCOLLECTIONS_FIELDS(F)                                                           \
+    F(Arr<ShortEnum>, m_ShortEnums, kPub)                                                          \
+    F(Ref<List<ShortEnum>>, m_ShortEnumList, kPub)
+class EnumCollections : public FerroxBehaviour {
+    FERROX_CLASS(EnumCollections, FerroxBehaviour)
+public:
+    SFTEST_ENUMCOLLECTIONS_FIELDS(FERROX_DECLARE_FIELD)
+    EnumCollections() = default;
+};
+
 // Private fields serialized through the class attribute.
 #define SFTEST_PRIVATES_FIELDS(F) F(std::int32_t, m_Hidden, kPriv)
 class Privates : public FerroxBehaviour {

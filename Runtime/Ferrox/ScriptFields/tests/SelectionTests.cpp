@@ -24,6 +24,15 @@ TEST_F(SelectionTest, OnlyTheAcceptedFieldsOfEachRuleGetCommands) {
               4); // once per list of the class
 }
 
+TEST_F(SelectionTest, UnsupportedEnumElementsAreReportedUnderTheEnumsOwnName) {
+    ListOf(ferrox::ClassOf<EnumCollections>(), kWriteKey);
+    for (const char* field : {"m_ShortEnums", "m_ShortEnumList"})
+        EXPECT_EQ(CountLogged(std::string("Unsupported enum type 'ShortEnum' used for field '") +
+                              field + "' in class 'EnumCollections'"),
+                  4)
+            << field;
+}
+
 TEST_F(SelectionTest, PrivateFieldsOfAClassWithSerializePrivateVariablesAreSerialized) {
     EXPECT_EQ(ListOf(ferrox::ClassOf<Privates>(), kWriteKey), "m_Hidden");
 }

@@ -6,7 +6,6 @@
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/MethodThunk.h"
 
-
 namespace OndraEngine {
 
 namespace {
@@ -67,8 +66,7 @@ float PlayerPrefs::GetFloat(System::String* key, float defaultValue) {
     return PlayerPrefsCalls::s_GetFloat(key, defaultValue);
 }
 ferrox::StringRef PlayerPrefs::GetString(System::String* key, System::String* defaultValue) {
-    ferrox::ObjectRef value =
-        PlayerPrefsCalls::s_GetString(key, defaultValue);
+    ferrox::ObjectRef value = PlayerPrefsCalls::s_GetString(key, defaultValue);
     return ferrox::StringRef(static_cast<System::String*>(value.Get()));
 }
 ferrox::StringRef PlayerPrefs::GetStringOrEmpty(System::String* key) {

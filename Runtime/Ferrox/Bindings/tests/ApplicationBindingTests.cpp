@@ -200,8 +200,8 @@ TEST_F(ApplicationBindingTest, PreferenceKeysReachTheStoreWithUnderscoresForAtSi
                   0.5f);
         Body<bool(Self, Self)>("OndraEngine.PlayerPrefs::TrySetSetString")(written.Get(),
                                                                            text.Get());
-        EXPECT_EQ(Text(Body<ObjectRef(Self, Self)>("OndraEngine.PlayerPrefs::GetString")(
-                      read.Get(), nullptr)),
+        EXPECT_EQ(Text(Body<ObjectRef(Self, Self)>("OndraEngine.PlayerPrefs::GetString")(read.Get(),
+                                                                                         nullptr)),
                   "v");
         EXPECT_TRUE(hasKey(read.Get()));
         Body<void(Self)>("OndraEngine.PlayerPrefs::DeleteKey")(read.Get());

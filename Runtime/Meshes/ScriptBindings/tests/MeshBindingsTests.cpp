@@ -289,9 +289,8 @@ TEST_F(MeshBindingsTest, EveryGeometryCallOnAnUnreadableMeshLogsItsOwnMessage) {
         EXPECT_EQ(mesh->GetIndexCount(), 3) << c.setter;
     }
     log->Clear();
-    ferrox::ObjectRef sub = Adopt(
-        Call<ScriptingArrayPtr (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::GetTriangles")(
-            wrapper.Get(), 0));
+    ferrox::ObjectRef sub = Adopt(Call<ScriptingArrayPtr (*)(ScriptingObjectPtr, int32_t)>(
+        "OndraEngine.Mesh::GetTriangles")(wrapper.Get(), 0));
     EXPECT_EQ(GetScriptingArrayLength(Arr(sub)), 0);
     EXPECT_EQ(log->CountExact("Not allowed to call GetTriangles() on mesh 'Crate'"), 1);
     Call<void (*)(ScriptingObjectPtr, ScriptingArrayPtr, int32_t)>(
@@ -332,7 +331,8 @@ TEST_F(MeshBindingsTest, SharedMaterialsStoreOnlyLiveObjects) {
     const int goneID = gone->GetInstanceID();
     DestroySingleObject(gone);
     ASSERT_EQ(ResolveInstanceID(goneID), nullptr);
-    ScriptingArrayPtr materials = CreateScriptingArray(manager->FindClass("", "OndraEngine", "Mesh"), 3);
+    ScriptingArrayPtr materials =
+        CreateScriptingArray(manager->FindClass("", "OndraEngine", "Mesh"), 3);
     ferrox::ObjectRef held = Adopt(materials);
     SetScriptingArrayObjectElement(materials, 0, liveWrapper.Get());
     SetScriptingArrayObjectElement(materials, 1, goneWrapper.Get());

@@ -1,9 +1,11 @@
 #include "engine-api/Objects/Transform.h"
 
 #include "engine-api/Objects/NativeValues.h"
+#include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/MethodThunk.h"
+#include "ferrox/runtime/String.h"
 
 namespace OndraEngine {
 
@@ -67,6 +69,23 @@ constinit InternalCall<void(const Vector3f*, Quaternionf*)> s_FromEulerRad{
     "OndraEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(OndraEngine.Vector3&)"};
 constinit InternalCall<void(const Quaternionf*, Quaternionf*)> s_Inverse{
     "OndraEngine.Quaternion::INTERNAL_CALL_Inverse(OndraEngine.Quaternion&)"};
+// Debug.LogWarning's own call: the debug class sits above this library.
+constinit InternalCall<void(std::int32_t, Self, Self)> s_Log{
+    "OndraEngine.Debug::Internal_Log(System.Int32,System.String,OndraEngine.Object)"};
+constexpr std::int32_t kLogWarning = 1;
+constexpr const char* kRectParentWarning =
+    "Parent of RectTransform is being set with parent property. Consider using the SetParent "
+    "method instead, with the worldPositionStays argument set to false. This will retain local "
+    "orientation and scale rather than world orientation and scale, which can prevent common UI "
+    "scaling issues.";
+
+// Rectangle transforms are declared by the canvas classes, above this library: found by name.
+bool IsRectTransform(const System::Object* object) {
+    for (const ferrox::Class* cls = object->GetClass(); cls != nullptr; cls = cls->parent)
+        if (cls->name == "RectTransform" && cls->namespaze == "OndraEngine")
+            return true;
+    return false;
+}
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -159,8 +178,8 @@ Matrix4x4 Transform::get_localToWorldMatrix() {
 }
 
 void Transform::set_parent(Transform* value) {
-    // Rectangle transforms land with the canvas module: their warning is logged by that class's
-    // override of this setter through Debug.LogWarning.
+    if (IsRectTransform(this))
+        s_Log(kLogWarning, ferrox::NewString(kRectParentWarning).Get(), this);
     s_SetParentInternal(this, value);
 }
 ferrox::Ref<Transform> Transform::get_parentInternal() {

@@ -6,8 +6,6 @@
 #include "ferrox/runtime/InternalCalls.h"
 #include "ferrox/runtime/MethodThunk.h"
 
-#include <string>
-
 namespace OndraEngine {
 
 namespace {
@@ -31,20 +29,6 @@ constinit InternalCall<void(Self)> s_DeleteKey{"OndraEngine.PlayerPrefs::DeleteK
 constinit InternalCall<void()> s_DeleteAll{"OndraEngine.PlayerPrefs::DeleteAll()"};
 constinit InternalCall<void()> s_Save{"OndraEngine.PlayerPrefs::Save()"};
 
-// Every "@" of a key names the same preference as "_" in its place. The bodies hand keys to the
-// store as they come, so the wrapper makes the platform key.
-ferrox::StringRef PlatformKey(System::String* key) {
-    if (key == nullptr)
-        return nullptr;
-    std::string text = ferrox::ToUtf8(key);
-    if (text.find('@') == std::string::npos)
-        return ferrox::StringRef(key);
-    for (char& c : text)
-        if (c == '@')
-            c = '_';
-    return ferrox::NewString(text);
-}
-
 [[noreturn]] void RaiseNotStored() {
     auto exception = ferrox::New<PlayerPrefsException>();
     exception->Ctor(ferrox::NewString("Could not store preference value").Get());
@@ -54,13 +38,13 @@ ferrox::StringRef PlatformKey(System::String* key) {
 } // namespace
 
 bool PlayerPrefs::TrySetInt(System::String* key, std::int32_t value) {
-    return PlayerPrefsCalls::s_TrySetInt(PlayerPrefsCalls::PlatformKey(key).Get(), value);
+    return PlayerPrefsCalls::s_TrySetInt(key, value);
 }
 bool PlayerPrefs::TrySetFloat(System::String* key, float value) {
-    return PlayerPrefsCalls::s_TrySetFloat(PlayerPrefsCalls::PlatformKey(key).Get(), value);
+    return PlayerPrefsCalls::s_TrySetFloat(key, value);
 }
 bool PlayerPrefs::TrySetSetString(System::String* key, System::String* value) {
-    return PlayerPrefsCalls::s_TrySetString(PlayerPrefsCalls::PlatformKey(key).Get(), value);
+    return PlayerPrefsCalls::s_TrySetString(key, value);
 }
 
 void PlayerPrefs::SetInt(System::String* key, std::int32_t value) {
@@ -76,24 +60,23 @@ void PlayerPrefs::SetString(System::String* key, System::String* value) {
         PlayerPrefsCalls::RaiseNotStored();
 }
 std::int32_t PlayerPrefs::GetInt(System::String* key, std::int32_t defaultValue) {
-    return PlayerPrefsCalls::s_GetInt(PlayerPrefsCalls::PlatformKey(key).Get(), defaultValue);
+    return PlayerPrefsCalls::s_GetInt(key, defaultValue);
 }
 float PlayerPrefs::GetFloat(System::String* key, float defaultValue) {
-    return PlayerPrefsCalls::s_GetFloat(PlayerPrefsCalls::PlatformKey(key).Get(), defaultValue);
+    return PlayerPrefsCalls::s_GetFloat(key, defaultValue);
 }
 ferrox::StringRef PlayerPrefs::GetString(System::String* key, System::String* defaultValue) {
-    ferrox::ObjectRef value =
-        PlayerPrefsCalls::s_GetString(PlayerPrefsCalls::PlatformKey(key).Get(), defaultValue);
+    ferrox::ObjectRef value = PlayerPrefsCalls::s_GetString(key, defaultValue);
     return ferrox::StringRef(static_cast<System::String*>(value.Get()));
 }
 ferrox::StringRef PlayerPrefs::GetStringOrEmpty(System::String* key) {
     return GetString(key, ferrox::EmptyString().Get());
 }
 bool PlayerPrefs::HasKey(System::String* key) {
-    return PlayerPrefsCalls::s_HasKey(PlayerPrefsCalls::PlatformKey(key).Get());
+    return PlayerPrefsCalls::s_HasKey(key);
 }
 void PlayerPrefs::DeleteKey(System::String* key) {
-    PlayerPrefsCalls::s_DeleteKey(PlayerPrefsCalls::PlatformKey(key).Get());
+    PlayerPrefsCalls::s_DeleteKey(key);
 }
 void PlayerPrefs::DeleteAll() {
     PlayerPrefsCalls::s_DeleteAll();

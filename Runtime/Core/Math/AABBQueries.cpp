@@ -40,26 +40,29 @@ float AABB::SqrDistance(const Vector3f& point) const {
 
 bool IntersectRayAABBDistance(const Vector3f& origin, const Vector3f& direction, const AABB& box,
                               float& distance) {
-    float enter = 0.0f;
+    // The slab test: the entry starts unbounded, so an origin inside the box gets the negative
+    // parameter of the point behind it where the line enters.
+    float enter = -std::numeric_limits<float>::infinity();
     float leave = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis) {
         const float o = Axis(origin, axis);
         const float d = Axis(direction, axis);
-        const float low = Axis(box.center, axis) - Axis(box.extent, axis);
-        const float high = Axis(box.center, axis) + Axis(box.extent, axis);
+        const float e = Axis(box.extent, axis);
         if (d == 0.0f) {
             // Parallel to the slab: inside it for every t, or never.
+            const float low = Axis(box.center, axis) - e;
+            const float high = Axis(box.center, axis) + e;
             if (!(o >= low && o <= high))
                 return false;
             continue;
         }
-        float t0 = (low - o) / d;
-        float t1 = (high - o) / d;
-        if (t0 > t1)
-            std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (!(enter <= leave))
+        const float f = Axis(box.center, axis) - o;
+        const float r = 1.0f / d;
+        const float t1 = r * (f + e);
+        const float t2 = r * (f - e);
+        leave = std::min(leave, std::max(t1, t2));
+        enter = std::max(enter, std::min(t1, t2));
+        if (leave < enter || leave < 0.0f)
             return false;
     }
     distance = enter;

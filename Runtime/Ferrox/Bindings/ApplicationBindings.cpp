@@ -219,40 +219,46 @@ void Input_INTERNAL_set_compositionCursorPos(const Vector2f* position) {
 PlayerPreferences& Preferences() {
     return PlayerPrefsStringsSlot().Get();
 }
+// The store's key of a script key: UTF-8 (null is the empty key) with every "@" made "_", so the
+// two spellings name one preference whoever calls.
+std::string PlatformKey(ScriptingObjectPtr key) {
+    std::string platformKey = ScriptingStringArgument(key);
+    for (char& c : platformKey)
+        if (c == '@')
+            c = '_';
+    return platformKey;
+}
 bool PlayerPrefs_TrySetInt(ScriptingObjectPtr key, std::int32_t value) {
-    ferrox::CallBody([&] { SetIntPreference(ScriptingStringArgument(key), value); });
+    ferrox::CallBody([&] { SetIntPreference(PlatformKey(key), value); });
     return true;
 }
 bool PlayerPrefs_TrySetFloat(ScriptingObjectPtr key, float value) {
-    ferrox::CallBody([&] { SetFloatPreference(ScriptingStringArgument(key), value); });
+    ferrox::CallBody([&] { SetFloatPreference(PlatformKey(key), value); });
     return true;
 }
 bool PlayerPrefs_TrySetSetString(ScriptingObjectPtr key, ScriptingObjectPtr value) {
-    ferrox::CallBody([&] {
-        Preferences().SetString(ScriptingStringArgument(key), ScriptingStringArgument(value));
-    });
+    ferrox::CallBody(
+        [&] { Preferences().SetString(PlatformKey(key), ScriptingStringArgument(value)); });
     return true;
 }
 std::int32_t PlayerPrefs_GetInt(ScriptingObjectPtr key, std::int32_t defaultValue) {
-    return ferrox::CallBody(
-        [&] { return GetIntPreference(ScriptingStringArgument(key), defaultValue); });
+    return ferrox::CallBody([&] { return GetIntPreference(PlatformKey(key), defaultValue); });
 }
 float PlayerPrefs_GetFloat(ScriptingObjectPtr key, float defaultValue) {
-    return ferrox::CallBody(
-        [&] { return GetFloatPreference(ScriptingStringArgument(key), defaultValue); });
+    return ferrox::CallBody([&] { return GetFloatPreference(PlatformKey(key), defaultValue); });
 }
 ObjectRef PlayerPrefs_GetString(ScriptingObjectPtr key, ScriptingObjectPtr defaultValue) {
     return ferrox::CallBody([&] {
-        const std::string value = Preferences().GetString(ScriptingStringArgument(key),
-                                                          ScriptingStringArgument(defaultValue));
+        const std::string value =
+            Preferences().GetString(PlatformKey(key), ScriptingStringArgument(defaultValue));
         return NewScriptString(value.c_str());
     });
 }
 bool PlayerPrefs_HasKey(ScriptingObjectPtr key) {
-    return ferrox::CallBody([&] { return HasPreference(ScriptingStringArgument(key)); });
+    return ferrox::CallBody([&] { return HasPreference(PlatformKey(key)); });
 }
 void PlayerPrefs_DeleteKey(ScriptingObjectPtr key) {
-    ferrox::CallBody([&] { Preferences().DeleteKey(ScriptingStringArgument(key)); });
+    ferrox::CallBody([&] { Preferences().DeleteKey(PlatformKey(key)); });
 }
 void PlayerPrefs_DeleteAll() {
     ferrox::CallBody([] { Preferences().DeleteAll(); });

@@ -156,7 +156,7 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     RegisterExternalAllocation(TextureMemoryKey(name), total, this, "", __LINE__);
 }
 
-void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int,
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize,
                                              int mipLevel, int x, int y, int width, int height,
                                              int format, int colorSpace) {
     const unsigned name = GLTextureName(texture);
@@ -164,6 +164,12 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
         return;
     if (IsCompressedTextureFormat(format)) {
         ONDRA_ERROR("Sub-image uploads of compressed textures are not supported");
+        return;
+    }
+    // GL reads width x height texels from the data: a shorter buffer would be read past its end.
+    const int needed = TextureFormatServicesSlot().Get().CalculateImageSize(width, height, format);
+    if (width <= 0 || height <= 0 || needed <= 0 || dataSize < needed) {
+        ONDRA_ERROR("Texture data is shorter than its sub-image");
         return;
     }
     if (gGLESCaps != nullptr && gGLESCaps->finishBeforeFirstUpload && !m_FinishedThisFrame) {

@@ -12,6 +12,7 @@
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
+#include "Ferrox/InternalCallConventions.h"
 #include "Ferrox/InternalCallRegistration.h"
 #include "Lights/LightsModule.h"
 #include "Meshes/MeshesModule.h"
@@ -19,6 +20,8 @@
 #include "RenderTextures/RenderTexture.h"
 #include "RenderTextures/RenderTexturesModule.h"
 #include "RenderTextures/ScriptBindings/RenderTextureBindings.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Material.h"
 #include "Shaders/ScriptBindings/ShaderBindings.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
@@ -44,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -249,6 +253,81 @@ TEST_F(DrawingMesaTest, GLQuadWithAScriptMaterialCoversItsHalf) {
     device->EndFrame();
     device->PresentFrame();
     ExpectHalves(kGreen, kRed);
+}
+
+// The script material's name-based members reach the same property as the ID forms, through
+// the fixed names "_Color" and "_MainTex"; the shader's queue holds until the material sets one.
+TEST_F(DrawingMesaTest, ScriptMaterialsReachTheirPropertiesByName) {
+    using OndraEngine::Material;
+    using OndraEngine::Vector2;
+    using OndraEngine::Vector4;
+    auto* tint = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(tint->SetScript(
+        "Shader \"Test/Tint\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) _Gloss "
+        "(\"g\", Float) = 0.5 _MainTex (\"t\", 2D) = \"white\" {} } SubShader { Tags { "
+        "\"Queue\" = \"Transparent\" } Pass { Color [_Color] } } }"));
+    GetScriptMapper()->AddShader(tint, "Test/Tint");
+    const auto name = [](const char* text) { return ferrox::NewString(text); };
+    auto material = Material::New(OndraEngine::Shader::Find(name("Test/Tint").Get()).Get());
+    ASSERT_TRUE(OndraEngine::IsAlive(material));
+
+    const std::int32_t colorID = OndraEngine::Shader::PropertyToID(name("_Color").Get());
+    EXPECT_EQ(OndraEngine::Shader::PropertyToID(name("_Color").Get()), colorID);
+    EXPECT_NE(OndraEngine::Shader::PropertyToID(name("_Gloss").Get()), colorID);
+    EXPECT_EQ(OndraEngine::Shader::PropertyToID(nullptr), -1);
+
+    material->set_color(Color(0.25f, 0.5f, 0.75f, 1.0f));
+    const Color byID = material->GetColorByID(colorID);
+    EXPECT_EQ(byID.r, 0.25f);
+    EXPECT_EQ(byID.b, 0.75f);
+    material->SetVector(name("_Color").Get(), Vector4(0.1f, 0.2f, 0.3f, 0.4f));
+    const Color vector = material->GetColor(name("_Color").Get());
+    EXPECT_EQ((std::array<float, 4>{vector.r, vector.g, vector.b, vector.a}),
+              (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_TRUE(material->HasProperty(name("_Color").Get()));
+    EXPECT_TRUE(material->HasPropertyByID(colorID));
+    EXPECT_FALSE(material->HasProperty(name("_NotThere").Get()));
+
+    auto* native = ScriptingObjectTo<Ondra::Material>(material.Get());
+    ASSERT_NE(native, nullptr);
+    material->SetInt(name("_Gloss").Get(), 3);
+    EXPECT_EQ(native->GetFloat(OndraEngine::Shader::PropertyToID(name("_Gloss").Get())), 3.0f);
+    // The shortcut and the named call store the same scale and offset.
+    const int mainTex = OndraEngine::Shader::PropertyToID(name("_MainTex").Get());
+    material->set_mainTextureScale(Vector2(2.0f, 4.0f));
+    material->set_mainTextureOffset(Vector2(0.5f, 0.25f));
+    const OndraTexEnv shortcut = native->GetSavedProperties().texEnvs.at(mainTex);
+    material->SetTextureScale(name("_MainTex").Get(), Vector2(1.0f, 1.0f));
+    material->SetTextureScale(name("_MainTex").Get(), Vector2(2.0f, 4.0f));
+    material->SetTextureOffset(name("_MainTex").Get(), Vector2(0.5f, 0.25f));
+    const OndraTexEnv named = native->GetSavedProperties().texEnvs.at(mainTex);
+    EXPECT_EQ(shortcut.scale[0], 2.0f);
+    EXPECT_EQ(shortcut.offset[1], 0.25f);
+    EXPECT_EQ(std::memcmp(shortcut.scale, named.scale, sizeof(named.scale)), 0);
+    EXPECT_EQ(std::memcmp(shortcut.offset, named.offset, sizeof(named.offset)), 0);
+
+    EXPECT_EQ(material->get_renderQueue(), 3000);
+    material->set_renderQueue(2450);
+    EXPECT_EQ(material->get_renderQueue(), 2450);
+
+    // A shader without "_Color": the zero colour.
+    const Color none = GreenMaterial()->get_color();
+    EXPECT_EQ((std::array<float, 4>{none.r, none.g, none.b, none.a}),
+              (std::array<float, 4>{0.0f, 0.0f, 0.0f, 0.0f}));
+
+    // Enabling a global keyword twice and disabling it once leaves it off.
+    OndraEngine::Shader::EnableKeyword(name("TINT_ON").Get());
+    OndraEngine::Shader::EnableKeyword(name("TINT_ON").Get());
+    const int keyword = ShaderKeywordMap::GetOrCreate("TINT_ON");
+    EXPECT_TRUE(GlobalShaderKeywords().IsEnabled(keyword));
+    OndraEngine::Shader::DisableKeyword(name("TINT_ON").Get());
+    EXPECT_FALSE(GlobalShaderKeywords().IsEnabled(keyword));
+
+    // One pass: pass 1 is refused with the count.
+    EXPECT_FALSE(material->SetPass(1));
+    EXPECT_EQ(log->CountExact("Trying to access pass 1, but material 'Test/Tint' subshader (0) "
+                              "has only 1 valid passes."),
+              1);
 }
 
 TEST_F(DrawingMesaTest, GLBeginRefusesAnUnknownModeBeforeTouchingTheDevice) {

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -180,6 +181,38 @@ TEST_F(RectTransformScriptTest, LocalCornersRunClockwiseFromBottomLeft) {
     EXPECT_NE(Logged().find("Calling GetWorldCorners with an array that is null or has less "
                             "than 4 elements."),
               std::string::npos);
+}
+
+TEST_F(RectTransformScriptTest, ParentPropertyWarnsEveryTimeSetParentDoesNot) {
+    const std::string warning =
+        "Parent of RectTransform is being set with parent property. Consider using the SetParent "
+        "method instead, with the worldPositionStays argument set to false. This will retain "
+        "local orientation and scale rather than world orientation and scale, which can prevent "
+        "common UI scaling issues.";
+    Ref<GameObject> plainObject = GameObject::New(S("Plain").Get());
+    Ref<OndraEngine::Transform> plain = plainObject->get_transform();
+    struct Case {
+        const char* what;
+        std::function<void()> reparent;
+        int warnings; // in total after this step
+    };
+    const Case cases[] = {
+        {"parent property", [&] { child->set_parent(nullptr); }, 1},
+        {"parent property again", [&] { child->set_parent(parent.Get()); }, 2},
+        {"SetParent", [&] { child->SetParent(nullptr, false); }, 2},
+        {"plain transform's parent property", [&] { plain->set_parent(parent.Get()); }, 2},
+    };
+    for (const Case& c : cases) {
+        c.reparent();
+        EXPECT_EQ(log->CountExact(warning), c.warnings) << c.what << "\n" << Logged();
+    }
+    EXPECT_EQ(child->get_parent(), nullptr);
+    EXPECT_EQ(plain->get_parent().Get(), parent.Get());
+    for (const CapturedLog& entry : log->Logs())
+        if (entry.message == warning)
+            EXPECT_EQ(entry.instanceID, child->GetInstanceID());
+    plain->SetParent(nullptr);
+    Object::DestroyImmediate(plainObject.Get());
 }
 
 TEST_F(RectTransformScriptTest, InsetFromAnEdgeAndSizeWithAnchors) {

@@ -51,10 +51,9 @@ TEST(Bounds, IntersectionsAndRays) {
     float distance = 123;
     EXPECT_TRUE(a.IntersectRay(Ray({-5, 0, 0}, {1, 0, 0}), distance));
     EXPECT_EQ(distance, 4.0f);
-    // From inside: a hit. The engine's body reports the entry clamped to 0 (not the -1 behind
-    // the origin that the slab test gives).
+    // From inside: a hit, at the point behind the origin where the line enters.
     EXPECT_TRUE(a.IntersectRay(Ray({0, 0, 0}, {0, 1, 0}), distance));
-    EXPECT_LE(distance, 0.0f);
+    EXPECT_EQ(distance, -1.0f);
     distance = 123;
     EXPECT_FALSE(a.IntersectRay(Ray({-5, 3, 0}, {1, 0, 0}), distance));
     EXPECT_EQ(distance, 123.0f); // not written on a miss

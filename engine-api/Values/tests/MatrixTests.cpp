@@ -149,6 +149,23 @@ TEST(Matrices, Projections) {
                FromGlm(glm::perspective(glm::radians(60.0f), 1.5f, 0.3f, 100.0f)), 1e-5f);
 }
 
+// A projection of no volume is the identity rather than a matrix of infinities and NaNs.
+TEST(Matrices, DegenerateProjectionsAreTheIdentity) {
+    const struct {
+        const char* what;
+        Matrix4x4 made;
+    } cases[] = {
+        {"ortho, equal left and right", Matrix4x4::Ortho(1, 1, -1, 1, 0, 1)},
+        {"ortho, equal bottom and top", Matrix4x4::Ortho(-1, 1, 2, 2, 0, 1)},
+        {"ortho, equal near and far", Matrix4x4::Ortho(-1, 1, -1, 1, 3, 3)},
+        {"perspective, no field of view", Matrix4x4::Perspective(0, 1, 1, 3)},
+        {"perspective, zero aspect", Matrix4x4::Perspective(60, 0, 1, 3)},
+        {"perspective, equal near and far", Matrix4x4::Perspective(60, 1, 2, 2)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.made.Equals(Matrix4x4::identity())) << c.what;
+}
+
 TEST(Matrices, EqualityAndHash) {
     const Matrix4x4 a = Sample();
     Matrix4x4 b = a;

@@ -147,6 +147,69 @@ TEST_F(ApplicationBindingTest, PreferencesKeepTheirKinds) {
     EXPECT_EQ(store.syncs, 1);
 }
 
+// Every body hands the store the platform key: each "@" becomes "_", whoever calls the body.
+TEST_F(ApplicationBindingTest, PreferenceKeysReachTheStoreWithUnderscoresForAtSigns) {
+    struct Store : PlayerPrefsStrings {
+        std::map<std::string, std::string> strings;
+        std::map<std::string, int32_t> ints;
+        std::map<std::string, float> floats;
+        std::string GetString(const std::string& key, const std::string& fallback) override {
+            auto it = strings.find(key);
+            return it != strings.end() ? it->second : fallback;
+        }
+        void SetString(const std::string& key, const std::string& value) override {
+            strings[key] = value;
+        }
+        bool TryGetInt(const std::string& key, int32_t& value) override {
+            auto it = ints.find(key);
+            return it != ints.end() && (value = it->second, true);
+        }
+        bool TryGetFloat(const std::string& key, float& value) override {
+            auto it = floats.find(key);
+            return it != floats.end() && (value = it->second, true);
+        }
+        void SetInt(const std::string& key, int32_t value) override { ints[key] = value; }
+        void SetFloat(const std::string& key, float value) override { floats[key] = value; }
+        bool HasKey(const std::string& key) override {
+            return strings.count(key) + ints.count(key) + floats.count(key) != 0;
+        }
+        void DeleteKey(const std::string& key) override {
+            strings.erase(key);
+            ints.erase(key);
+            floats.erase(key);
+        }
+    } store;
+    ScopedServiceInstall<PlayerPrefsStrings> installed(PlayerPrefsStringsSlot(), store);
+    struct Case {
+        const char* written; // the key the set call names
+        const char* read;    // another spelling of it the reads name
+        const char* stored;  // the store's key
+    };
+    const Case cases[] = {{"user@level", "user_level", "user_level"},
+                          {"@@", "_@", "__"},
+                          {"plain", "plain", "plain"}};
+    auto hasKey = Body<bool(Self)>("OndraEngine.PlayerPrefs::HasKey");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        ObjectRef written = Str(c.written), read = Str(c.read), text = Str("v");
+        Body<bool(Self, int)>("OndraEngine.PlayerPrefs::TrySetInt")(written.Get(), 5);
+        EXPECT_EQ(store.ints.count(c.stored), 1u);
+        EXPECT_EQ(Body<int(Self, int)>("OndraEngine.PlayerPrefs::GetInt")(read.Get(), -1), 5);
+        Body<bool(Self, float)>("OndraEngine.PlayerPrefs::TrySetFloat")(written.Get(), 0.5f);
+        EXPECT_EQ(Body<float(Self, float)>("OndraEngine.PlayerPrefs::GetFloat")(read.Get(), -1.0f),
+                  0.5f);
+        Body<bool(Self, Self)>("OndraEngine.PlayerPrefs::TrySetSetString")(written.Get(),
+                                                                           text.Get());
+        EXPECT_EQ(Text(Body<ObjectRef(Self, Self)>("OndraEngine.PlayerPrefs::GetString")(read.Get(),
+                                                                                         nullptr)),
+                  "v");
+        EXPECT_TRUE(hasKey(read.Get()));
+        Body<void(Self)>("OndraEngine.PlayerPrefs::DeleteKey")(read.Get());
+        EXPECT_FALSE(hasKey(written.Get()));
+    }
+    EXPECT_TRUE(store.strings.empty() && store.ints.empty() && store.floats.empty());
+}
+
 TEST_F(ApplicationBindingTest, LogCallbackOnTheMainThreadAndQueuedFromOthers) {
     using bindingtest::Application;
     Application::s_Received.clear();

@@ -209,7 +209,9 @@ TEST_F(MathsBindingTest, BoxRoutines) {
         float distance;
     } rays[] = {
         {{{-4.0f, 2.0f, 3.0f}, {1.0f, 0.0f, 0.0f}}, true, 4.0f},   // into the low x face
-        {{{1.0f, 2.0f, 3.0f}, {0.0f, 1.0f, 0.0f}}, true, 0.0f},    // from inside
+        {{{1.0f, 2.0f, 3.0f}, {0.0f, 1.0f, 0.0f}}, true, -2.0f},   // from inside: behind it
+        {{{1.0f, 3.0f, 3.0f}, {0.0f, -2.0f, 0.0f}}, true, -0.5f},  // inside, off centre
+        {{{1.0f, 2.0f, 1.0f}, {0.0f, 0.0f, -1.0f}}, false, 0.0f},  // box wholly behind
         {{{-4.0f, 2.0f, 3.0f}, {-1.0f, 0.0f, 0.0f}}, false, 0.0f}, // pointing away
         {{{-4.0f, 5.0f, 3.0f}, {1.0f, 0.0f, 0.0f}}, false, 0.0f},  // parallel, outside
         {{{-4.0f, 4.0f, 3.5f}, {1.0f, 0.0f, 0.0f}}, true, 4.0f},   // along an edge

@@ -163,6 +163,45 @@ TEST_F(TextureTest, FormatsNeedingTheTextureSubsystemAreDecodedAndConverted) {
     device->DeleteTexture(texture);
 }
 
+// A sub-image takes exactly width x height texels of its data; data shorter than that, an empty
+// rectangle or a compressed format uploads nothing and is reported.
+TEST_F(TextureTest, SubImagesUploadOnlyWhatTheirDataHolds) {
+    const TextureID texture = device->CreateTextureID();
+    std::vector<uint8_t> base(4 * 4 * 4, 0);
+    device->UploadTexture2D(texture, 2, base.data(), int(base.size()), 4, 4, 4, 1, 0, 0, 0, 0);
+    const std::vector<uint8_t> patch(2 * 2 * 4, 200);
+    struct Case {
+        const char* what;
+        int dataSize, width, height, format;
+        const char* report; // null: uploaded
+    };
+    const Case cases[] = {
+        {"short data", 2 * 2 * 4 - 1, 2, 2, 4, "Texture data is shorter than its sub-image"},
+        {"empty rectangle", 16, 0, 2, 4, "Texture data is shorter than its sub-image"},
+        {"compressed", 16, 2, 2, 10, "Sub-image uploads of compressed textures are not supported"},
+        {"exact data", 2 * 2 * 4, 2, 2, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineLogCapture log;
+        device->UploadTextureSubData2D(texture, patch.data(), c.dataSize, 0, 1, 1, c.width,
+                                       c.height, c.format, 0);
+        EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
+        const std::vector<uint8_t> texels =
+            ReadLevel0(GfxDeviceGLES20::GLTextureName(texture), 4, 4);
+        const uint8_t inside = texels[(1 * 4 + 1) * 4];
+        if (c.report != nullptr) {
+            EXPECT_EQ(log.CountExact(c.report), 1);
+            EXPECT_EQ(inside, 0);
+        } else {
+            EXPECT_TRUE(log.Logs().empty());
+            EXPECT_EQ(inside, 200);
+            EXPECT_EQ(texels[0], 0); // outside the rectangle
+        }
+    }
+    device->DeleteTexture(texture);
+}
+
 // A decoder that writes whole blocks of one colour into the rounded destination.
 class SolidDecoder : public TexturesFormatServices {
 public:

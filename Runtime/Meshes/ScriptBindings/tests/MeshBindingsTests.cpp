@@ -242,6 +242,116 @@ TEST_F(MeshBindingsTest, UnreadableMeshLogsAndChangesNothing) {
     EXPECT_EQ(log->CountExact("subMeshCount can't be set to negative value"), 1);
 }
 
+// Every geometry call on an unreadable mesh: one error naming the mesh, an empty array from
+// the getters, no change from the setters (a null array counts as an empty one).
+TEST_F(MeshBindingsTest, EveryGeometryCallOnAnUnreadableMeshLogsItsOwnMessage) {
+    ferrox::ObjectRef wrapper;
+    ::Mesh* mesh = MakeMesh(wrapper);
+    mesh->SetName("Crate");
+    const Vector3f p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(p, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetTriangles(triangle, 3, 0, kMeshTopologyTriangles);
+    mesh->SetIsReadable(false);
+    struct Case {
+        const char* getter; // null: the call has no getter
+        const char* setter; // null: the call has no setter
+        const char* message;
+    };
+    const Case cases[] = {
+        {"OndraEngine.Mesh::get_vertices", "OndraEngine.Mesh::set_vertices",
+         "Not allowed to access vertices on mesh 'Crate'"},
+        {"OndraEngine.Mesh::get_normals", "OndraEngine.Mesh::set_normals",
+         "Not allowed to access normals on mesh 'Crate'"},
+        {"OndraEngine.Mesh::get_tangents", "OndraEngine.Mesh::set_tangents",
+         "Not allowed to access tangents on mesh 'Crate'"},
+        {"OndraEngine.Mesh::get_uv", "OndraEngine.Mesh::set_uv",
+         "Not allowed to access uv on mesh 'Crate'"},
+        {"OndraEngine.Mesh::get_uv2", "OndraEngine.Mesh::set_uv2",
+         "Not allowed to access uv2 on mesh 'Crate'"},
+        {"OndraEngine.Mesh::get_colors32", "OndraEngine.Mesh::set_colors32",
+         "Not allowed to access colors on mesh 'Crate'"},
+        {"OndraEngine.Mesh::get_triangles", "OndraEngine.Mesh::set_triangles",
+         "Not allowed to access triangles on mesh 'Crate'"},
+    };
+    for (const Case& c : cases) {
+        log->Clear();
+        ferrox::ObjectRef got = Adopt(Call<GetArray>(c.getter)(wrapper.Get()));
+        ASSERT_NE(got.Get(), nullptr) << c.getter;
+        EXPECT_EQ(GetScriptingArrayLength(Arr(got)), 0) << c.getter;
+        Call<SetArray>(c.setter)(wrapper.Get(), nullptr);
+        EXPECT_EQ(log->CountExact(c.message), 2) << c.setter;
+        EXPECT_EQ(log->Logs().size(), 2u) << c.setter;
+        for (const CapturedLog& entry : log->Logs())
+            EXPECT_EQ(entry.instanceID, 0) << c.setter;
+        EXPECT_EQ(mesh->GetVertexCount(), 3) << c.setter;
+        EXPECT_EQ(mesh->GetSubMeshCount(), 1) << c.setter;
+        EXPECT_EQ(mesh->GetIndexCount(), 3) << c.setter;
+    }
+    log->Clear();
+    ferrox::ObjectRef sub = Adopt(Call<ScriptingArrayPtr (*)(ScriptingObjectPtr, int32_t)>(
+        "OndraEngine.Mesh::GetTriangles")(wrapper.Get(), 0));
+    EXPECT_EQ(GetScriptingArrayLength(Arr(sub)), 0);
+    EXPECT_EQ(log->CountExact("Not allowed to call GetTriangles() on mesh 'Crate'"), 1);
+    Call<void (*)(ScriptingObjectPtr, ScriptingArrayPtr, int32_t)>(
+        "OndraEngine.Mesh::SetTriangles")(wrapper.Get(), nullptr, 0);
+    EXPECT_EQ(log->CountExact("Not allowed to call SetTriangles() on mesh 'Crate'"), 1);
+    Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::RecalculateBounds")(wrapper.Get());
+    EXPECT_EQ(log->CountExact("Not allowed to call RecalculateBounds() on mesh 'Crate'"), 1);
+    EXPECT_EQ(mesh->GetIndexCount(), 3);
+    // The calls that do not test readability stay silent.
+    EXPECT_EQ(
+        Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::get_vertexCount")(wrapper.Get()),
+        3);
+    EXPECT_EQ(
+        Call<int32_t (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::get_subMeshCount")(wrapper.Get()),
+        1);
+    Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::Optimize")(wrapper.Get());
+    EXPECT_EQ(log->Logs().size(), 3u);
+}
+
+// The renderer's material list through the stored-reference calls: set_sharedMaterial grows an
+// empty list to one entry; set_sharedMaterials keeps only live objects' IDs.
+TEST_F(MeshBindingsTest, SharedMaterialsStoreOnlyLiveObjects) {
+    GameObject* go = CreateGameObject("Lit", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    auto* renderer =
+        static_cast<::MeshRenderer*>(go->QueryComponentExactClass(::MeshRenderer::kClassID));
+    ferrox::ObjectRef rendererWrapper = New("Renderer");
+    ConnectScriptingWrapperToObject(rendererWrapper.Get(), renderer);
+    renderer->SetMaterialCount(0);
+    // The list stores instance IDs whatever their class; meshes stand in for materials here.
+    ferrox::ObjectRef liveWrapper, goneWrapper;
+    ::Mesh* live = MakeMesh(liveWrapper);
+    ::Mesh* gone = MakeMesh(goneWrapper);
+    Call<void (*)(ScriptingObjectPtr, ScriptingObjectPtr)>(
+        "OndraEngine.Renderer::set_sharedMaterial")(rendererWrapper.Get(), liveWrapper.Get());
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterial(0), live->GetInstanceID());
+
+    const int goneID = gone->GetInstanceID();
+    DestroySingleObject(gone);
+    ASSERT_EQ(ResolveInstanceID(goneID), nullptr);
+    ScriptingArrayPtr materials =
+        CreateScriptingArray(manager->FindClass("", "OndraEngine", "Mesh"), 3);
+    ferrox::ObjectRef held = Adopt(materials);
+    SetScriptingArrayObjectElement(materials, 0, liveWrapper.Get());
+    SetScriptingArrayObjectElement(materials, 1, goneWrapper.Get());
+    Call<void (*)(ScriptingObjectPtr, ScriptingArrayPtr)>(
+        "OndraEngine.Renderer::set_sharedMaterials")(rendererWrapper.Get(), materials);
+    ASSERT_EQ(renderer->GetMaterialCount(), 3);
+    EXPECT_EQ(renderer->GetMaterial(0), live->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterial(1), 0);
+    EXPECT_EQ(renderer->GetMaterial(2), 0);
+    // A null array empties the list.
+    Call<void (*)(ScriptingObjectPtr, ScriptingArrayPtr)>(
+        "OndraEngine.Renderer::set_sharedMaterials")(rendererWrapper.Get(), nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 0);
+    // A combine instance's ID resolves whatever the object's class.
+    EXPECT_EQ(Call<ScriptingObjectPtr (*)(int32_t)>("OndraEngine.CombineInstance::InternalGetMesh")(
+                  renderer->GetInstanceID()),
+              rendererWrapper.Get());
+}
+
 TEST_F(MeshBindingsTest, MeshFilterAndCombineInstance) {
     GameObject* go = CreateGameObject("Holder", "Transform", "MeshFilter", "MeshRenderer", nullptr);
     auto* filter = static_cast<::MeshFilter*>(go->QueryComponentExactClass(::MeshFilter::kClassID));

@@ -221,6 +221,9 @@ public:
 class ApplicantsActionsRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(ApplicantsActionsRegistration, System::Object)
 public:
+    // The nested name of the view-model factory, as the script image holds it.
+    using ApplicantsActionsViewModelFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::AllianceNew::ApplicantsActionsViewModelFactory;
     ApplicantsActionsRegistration() = default;
     void Register(DI::Container* container) override;
 };

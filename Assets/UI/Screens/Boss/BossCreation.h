@@ -84,6 +84,8 @@ using BossGoToFight = System::Action<ferrox::Ref<System::Object>>;
 class BossCreationViewModel final : public IBossCreationViewModel {
     FERROX_CLASS(BossCreationViewModel, IBossCreationViewModel)
 public:
+    // The nested name of the required-item record, as the script image holds it.
+    using InventoryItem = BossInventoryItem;
     using ItemList = System::Collections::Generic::List<ferrox::Ref<BossInventoryItem>>;
     VORN_BOSSCREATIONVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     BossCreationViewModel() = default;

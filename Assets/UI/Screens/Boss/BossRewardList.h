@@ -72,6 +72,8 @@ VORN_SHELL_DELEGATE(BossRewardItemViewModelFactory,
 class BossRewardListViewModel final : public IBossRewardListViewModel {
     FERROX_CLASS(BossRewardListViewModel, IBossRewardListViewModel)
 public:
+    // The nested name of the entry key, as the script image holds it.
+    using RewardKey = BossRewardKey;
     using KeyList = System::Collections::Generic::List<ferrox::Ref<BossRewardKey>>;
     VORN_BOSSREWARDLISTVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     BossRewardListViewModel() = default;

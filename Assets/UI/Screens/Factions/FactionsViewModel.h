@@ -31,6 +31,11 @@ namespace Vorn::Tarnwick::UIIoC::Game::Factions {
 class FactionsViewModel final : public IFactionsViewModel {
     FERROX_CLASS(FactionsViewModel, IFactionsViewModel)
 public:
+    // The nested names of the delegates, declared beside the class as the script image holds them.
+    using FactionFactory = ::Vorn::Tarnwick::UIIoC::Game::Factions::FactionFactory;
+    using ShowRewards = ::Vorn::Tarnwick::UIIoC::Game::Factions::ShowRewards;
+    using ShowAssistanceNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Factions::ShowAssistanceNotification;
     VORN_FACTIONSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     FactionsViewModel() = default;
     // info: the play rules; orders: an IPlayOrders (ArgumentNullException without either, or

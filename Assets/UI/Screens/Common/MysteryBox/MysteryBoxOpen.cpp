@@ -85,7 +85,7 @@ FERROX_DESCRIBE(MysteryBoxOpenViewModel) {
     FERROX_METHOD(builder, OnDatabaseAnimationFinished);
     FERROX_METHOD(builder, OnAgentChanged);
     FERROX_METHOD(builder, Close);
-    FERROX_METHOD(builder, HandleObtained);
+    FERROX_METHOD(builder, OnObtain);
     FERROX_METHOD(builder, BuyNow);
     FERROX_METHOD(builder, NoGold);
     FERROX_METHOD(builder, QueryItems);
@@ -313,7 +313,7 @@ void MysteryBoxOpenViewModel::PerformBuy(std::int32_t amount, bool canUseFree) {
     m_Block = _enableScreen ? ScreenBlock::Take(_enableScreen) : ScreenBlock();
     SetState(MysteryBoxOpenState::Thinking);
     StopListening();
-    auto handler = PackageItemsHandler::Create<&MysteryBoxOpenViewModel::HandleObtained>(keep);
+    auto handler = PackageItemsHandler::Create<&MysteryBoxOpenViewModel::OnObtain>(keep);
     _obtain = handler;
     OpenRules(_playInfo).add_OnMysteryBoxOpened(handler);
     auto* orders = dynamic_cast<IPlayOrders*>(_orders.Get());
@@ -335,7 +335,7 @@ void MysteryBoxOpenViewModel::PerformBuy(std::int32_t amount, bool canUseFree) {
     SetState(MysteryBoxOpenState::Fanfare);
 }
 
-void MysteryBoxOpenViewModel::HandleObtained(
+void MysteryBoxOpenViewModel::OnObtain(
     ::Vorn::ClientKit::Reference::EntityList<PackageItemRef> opened) {
     const ferrox::Ref<MysteryBoxOpenViewModel> keep(this);
     Purchase::AppendAgents(opened, *_agents);

@@ -183,7 +183,7 @@ public:
     // returns without opening anything was refused: the block is released and the screen
     // returns to the carousel.
     void PerformBuy(std::int32_t amount, bool canUseFree);
-    void HandleObtained(::Vorn::ClientKit::Reference::EntityList<PackageItemRef> opened);
+    void OnObtain(::Vorn::ClientKit::Reference::EntityList<PackageItemRef> opened);
     void BuyNow(std::int32_t count);
     void NoGold();
     ferrox::Ref<ItemInfoList> QueryItems();

@@ -299,6 +299,9 @@ std::int32_t AssemblyDetailsViewModel::ReadAfterCrafting() {
     return Rules(_info).GetItemCount(_assembly.Get()) + 1;
 }
 std::int32_t AssemblyDetailsViewModel::ReadSpeedUpPrice() {
+    return GetSpeedupCost();
+}
+std::int32_t AssemblyDetailsViewModel::GetSpeedupCost() {
     PlayRules& rules = Rules(_info);
     ferrox::Ref<CraftItem> craft = OngoingCraft(rules, _assembly.Get());
     return craft ? rules.GetHCPriceForSpeedup(craft.Get()) : 0;

@@ -141,6 +141,8 @@ protected:
 class AssemblyDetailsViewModel final : public IAssemblyDetailsViewModel {
     FERROX_CLASS(AssemblyDetailsViewModel, IAssemblyDetailsViewModel)
 public:
+    // The nested name of the row factory, declared beside the class as the script image holds it.
+    using ComponentFactory = ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::RequiredComponentFactory;
     VORN_ASSEMBLYDETAILSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     AssemblyDetailsViewModel() = default;
     // playInfo: the play rules; orders: the IPlayOrders; playerPrefs: the IPlayerPrefsWrapper
@@ -196,6 +198,8 @@ public:
     ferrox::Ref<System::Collections::Generic::List<ItemRefRef>> ReadItems();
     ferrox::Ref<IRequiredComponentViewModel> MakeItem(ItemRefRef component);
     void HandleChanged() { SignalStuffThatChanged(); }
+    // The hard-currency price to finish the ongoing craft of the recipe now; 0 without one.
+    std::int32_t GetSpeedupCost();
     // The speed-up's continuation: the order for the craft found at the tap, the analytics event,
     // then the finished notification.
     void FinishSpeedUp();

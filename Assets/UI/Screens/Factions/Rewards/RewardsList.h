@@ -75,6 +75,9 @@ VORN_SHELL_DELEGATE(RewardItemViewModelFactory, ferrox::Ref<IRewardItemViewModel
 class RewardsListViewModel final : public IRewardsListViewModel {
     FERROX_CLASS(RewardsListViewModel, IRewardsListViewModel)
 public:
+    // The nested name of the row factory, declared beside the class as the script image holds it.
+    using RewardItemViewModelFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::Factions::Rewards::RewardItemViewModelFactory;
     VORN_REWARDSLISTVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     RewardsListViewModel() = default;
     // faction, rules and item factory are required (ArgumentNullException); close may be null.

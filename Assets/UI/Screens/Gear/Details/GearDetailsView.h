@@ -76,6 +76,9 @@ ferrox::StringRef DeliveryClock(std::int64_t seconds);
 ferrox::StringRef Grouped(std::int32_t value);
 
 namespace GearDetailsRegistration {
+// The ribbons' start events under the registration's name for them.
+using ::Vorn::Tarnwick::UIIoC::Game::Gear::Details::EvtShowPurchaseFinishedNotification;
+using ::Vorn::Tarnwick::UIIoC::Game::Gear::Details::EvtShowPurchaseStartedNotification;
 // The three ribbon delegates and the GearDetailsUIStateFactory.
 void Register(const ferrox::Ref<DI::Container>& container);
 // The dialog's state for a close action (what the factory builds).

@@ -296,5 +296,92 @@ TEST_F(HumanClip, MatchTargetAndMirror) {
     EXPECT_NEAR(mirrored.m_DX.q.y, -m.m_DX.q.y, 1e-6f);
 }
 
+
+TEST_F(HumanClip, FrameHeightFromTheFeet) {
+    // Body y 1, left foot 0.25 below the body, right foot 0.1 below; the start body sits at
+    // 0.5 with its left foot 0.4 below it.
+    for (int32_t& index : muscle->m_IndexArray)
+        index = -1;
+    muscle->m_IndexArray[kRootXChannel + 1] = 0;
+    muscle->m_IndexArray[kGoalXChannel + 1] = 1;
+    muscle->m_IndexArray[kGoalXChannel + 7 + 1] = 2;
+    output->m_Values[0] = 1.0f;
+    output->m_Values[1] = -0.25f;
+    output->m_Values[2] = -0.1f;
+    muscle->m_StartX.t = float4(0, 0.5f, 0, 0);
+    muscle->m_LeftFootStartX.t = float4(0, -0.4f, 0, 0);
+    struct Case {
+        bool fromFeet, keepY, blendY;
+        float y;
+    };
+    const Case cases[] = {
+        {false, false, false, 1.0f}, {true, false, false, 0.75f}, {true, true, false, 0.65f},
+        {true, false, true, 0.1f},   {false, true, false, 0.5f},
+    };
+    for (const Case& c : cases) {
+        muscle->m_HeightFromFeet = c.fromFeet;
+        muscle->m_KeepOriginalPositionY = c.keepY;
+        muscle->m_LoopBlendPositionY = c.blendY;
+        ClipSampleRequest r;
+        ClipRootMotion m;
+        human::HumanPose::Construct(pose);
+        HumanMotionFromClip(*muscle, r, *output, m, pose, *memoryRecord);
+        EXPECT_NEAR(m.m_MotionX.t.y, c.y, 1e-6f)
+            << "feet " << c.fromFeet << " keep " << c.keepY << " blend " << c.blendY;
+    }
+}
+
+TEST_F(HumanClip, TargetAtTheClipEndUsesTheEndBody) {
+    muscle->m_LoopTime = true;
+    muscle->m_DeltaPose.m_RootX.t = float4(0.5f, 0, 0, 0);
+    ClipSampleRequest r; // current time 0: the body is the start body
+    r.m_TargetPart = 1;
+    r.m_TargetNormalizedTime = 1.0f;
+    ExpectNearT(Human(r).m_TargetX.t, float4(-0.5f, 0, 0, 0)); // the start body x D^-1
+    r.m_TargetNormalizedTime = 0.999f;
+    ExpectNearT(Human(r).m_TargetX.t, StepInFrame(2.0 * 0.999, kYaw));
+}
+
+TEST_F(HumanClip, LoopPoseNeedsLoopTime) {
+    muscle->m_LoopBlend = true;
+    // A loop that ends tilted 0.2 rad about x: the correction tilts the body back by u.
+    muscle->m_DeltaPose.m_RootX.q = float4(float(std::sin(0.1)), 0, 0, float(std::cos(0.1)));
+    muscle->m_DeltaPose.m_DoFArray[3] = 1.0f;
+    muscle->m_DeltaPose.m_LeftHandPose.m_DoFArray[2] = -2.0f;
+    ClipSampleRequest r;
+    r.m_PreviousNormalizedTime = 0.25f;
+    r.m_CurrentNormalizedTime = 0.5f;
+    Human(r);
+    const human::HumanPose plain = pose;
+    EXPECT_EQ(pose.m_DoFArray[3], 0.0f);
+    muscle->m_LoopTime = true;
+    Human(r);
+    EXPECT_NEAR(pose.m_DoFArray[3], 0.5f, 1e-6f);
+    EXPECT_NEAR(pose.m_LeftHandPose.m_DoFArray[2], -1.0f, 1e-6f);
+    EXPECT_NEAR(plain.m_RootX.q.x, 0.0f, 1e-6f);
+    // The weighted rotation scales the vector part by u and normalises.
+    const double x = 0.5 * std::sin(0.1), w = std::cos(0.1);
+    EXPECT_NEAR(std::fabs(pose.m_RootX.q.x), float(x / std::sqrt(x * x + w * w)), 1e-5f);
+}
+
+TEST_F(HumanClip, MirroredFootTargetSamplesTheOtherFoot) {
+    muscle->m_IndexArray[kGoalXChannel + 7 + 0] = 0; // right foot T.x = 2 t; no left foot
+    ClipSampleRequest r;
+    r.m_PreviousNormalizedTime = 0.5f;
+    r.m_CurrentNormalizedTime = 0.5f;
+    r.m_TargetPart = 2;
+    r.m_TargetNormalizedTime = 0.5f;
+    const ClipRootMotion plain = Human(r);
+    ExpectNearT(plain.m_TargetX.t, float4(0, 0, 0, 0));
+    r.m_Mirror = true;
+    const ClipRootMotion mirrored = Human(r);
+    ExpectNearT(mirrored.m_TargetX.t, float4(-1.0f, 0, 0, 0));
+    const float4 q = mirrored.m_TargetX.q; // the reflection, then a half turn about y
+    EXPECT_NEAR(q.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(q.y), 1.0f, 1e-5f);
+    EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.w, 0.0f, 1e-5f);
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

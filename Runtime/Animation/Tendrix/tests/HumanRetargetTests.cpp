@@ -214,20 +214,16 @@ TEST(HumanBodyCentres, CentreTableAndMasslessBones) {
         case kRightLowerLeg:
             return mix({{P(kRightLowerLeg), 0.5f}, {P(kRightFoot), 0.5f}});
         case kSpine:
-            return human.m_HumanBoneIndex[kChest] >= 0
-                       ? mix({{P(kSpine), 0.5f}, {P(kChest), 0.5f}})
-                       : mix({{P(kSpine), 0.1f},
-                              {P(kLeftUpperArm), 0.45f},
-                              {P(kRightUpperArm), 0.45f}});
+            if (human.m_HumanBoneIndex[kChest] >= 0)
+                return mix({{P(kSpine), 0.5f}, {P(kChest), 0.5f}});
+            return mix({{P(kSpine), 0.1f}, {P(kLeftUpperArm), 0.45f}, {P(kRightUpperArm), 0.45f}});
         case kChest:
-            return human.m_HumanBoneIndex[kLeftShoulder] >= 0
-                       ? mix({{P(kNeck), 0.25f},
-                              {P(kChest), 0.25f},
-                              {P(kLeftShoulder), 0.25f},
-                              {P(kRightShoulder), 0.25f}})
-                       : mix({{P(kLeftUpperArm), third},
-                              {P(kChest), third},
-                              {P(kRightUpperArm), third}});
+            if (human.m_HumanBoneIndex[kLeftShoulder] >= 0)
+                return mix({{P(kNeck), 0.25f},
+                            {P(kChest), 0.25f},
+                            {P(kLeftShoulder), 0.25f},
+                            {P(kRightShoulder), 0.25f}});
+            return mix({{P(kLeftUpperArm), third}, {P(kChest), third}, {P(kRightUpperArm), third}});
         case kNeck:
             return mix({{P(kNeck), 0.5f}, {P(kHead), 0.5f}});
         case kLeftShoulder:

@@ -231,8 +231,8 @@ TEST(TwoBoneLimb, WeightZeroKeepsTheRotations) {
 
 // q0 + t (sign q1 - q0), normalised, in double: the weighted blend of both joints.
 float4 WeightedToward(const float4& q0, const float4& q1, double t) {
-    const double dot = double(q0.x) * q1.x + double(q0.y) * q1.y + double(q0.z) * q1.z +
-                       double(q0.w) * q1.w;
+    const double dot =
+        double(q0.x) * q1.x + double(q0.y) * q1.y + double(q0.z) * q1.z + double(q0.w) * q1.w;
     const double s = dot < 0 ? -1.0 : 1.0;
     double r[4] = {q0.x + t * (s * q1.x - q0.x), q0.y + t * (s * q1.y - q0.y),
                    q0.z + t * (s * q1.z - q0.z), q0.w + t * (s * q1.w - q0.w)};

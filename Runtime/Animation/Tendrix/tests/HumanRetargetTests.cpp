@@ -174,7 +174,7 @@ TEST_F(Humanoid, FoldedMusclesAndOverride) {
 }
 
 // Every bone mapped to its own node of a flat skeleton at a distinct place; the centres
-// follow the table, the lower left arm's from the upper arm to the hand.
+// follow the centre rules, the lower left arm's from the upper arm to the hand.
 TEST(HumanBodyCentres, CentreTableAndMasslessBones) {
     memory::TendrixAllocator allocator(kMemAnimation);
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[1 << 14]);

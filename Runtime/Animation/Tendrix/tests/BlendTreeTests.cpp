@@ -231,6 +231,59 @@ TEST(BlendWeights, SimpleDirectionalTable) {
     }
 }
 
+// Two neighbouring children with the pair data given: weights worked out by hand from the
+// polar gradient bands (angle from the parameter, magnitude difference r - m).
+TEST(BlendWeights, FreeformDirectionalTable) {
+    constexpr float kHalfPi = 1.57079633f;
+    // Children a and b, their magnitudes, the pair vectors (a, b) and (b, a) and their
+    // inverse average magnitudes.
+    struct Pairs {
+        Vector2Record a, b, magnitudes, vab, vba, g;
+    };
+    const Pairs quarter = {{1, 0}, {0, 1}, {1, 1}, {kHalfPi, 0}, {-kHalfPi, 0}, {1, 1}};
+    const Pairs ring = {{1, 0}, {0, 1}, {1, 1}, {kHalfPi, 1}, {-kHalfPi, 1}, {0.5f, 0.5f}};
+    const Pairs centred = {{0, 0}, {1, 0}, {0, 1}, {5, 1}, {5, -1}, {1, 1}};
+    struct Case {
+        const Pairs* pairs;
+        float x, y;
+        float wa, wb;
+    };
+    const Case cases[] = {
+        // Between two children a quarter turn apart: even.
+        {&quarter, 0.70710678f, 0.70710678f, 0.5f, 0.5f},
+        // On the first child's direction: the second's band is left behind.
+        {&quarter, 2.0f, 0.0f, 1.0f, 0.0f},
+        // The magnitude term: inside the children's ring the second still counts a little.
+        {&ring, 0.5f, 0.0f, 0.73502359f, 0.26497641f},
+        // A child at the origin takes the other's angle in its pair.
+        {&centred, 0.25f, 0.0f, 0.75f, 0.25f},
+        {&centred, 0.5f, 0.0f, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const Pairs& k = *c.pairs;
+        TreeBuilder b;
+        Blend2dDataConstant& data = *b.New<Blend2dDataConstant>(); // offsets stay in the region
+        b.Array(data.m_ChildPositionCount, data.m_ChildPositionArray, {k.a, k.b});
+        b.Array(data.m_ChildMagnitudeCount, data.m_ChildMagnitudeArray,
+                {k.magnitudes.x, k.magnitudes.y});
+        // Pair (i, j) at i + j n: (0, 0), (1, 0), (0, 1), (1, 1).
+        b.Array(data.m_ChildPairVectorCount, data.m_ChildPairVectorArray,
+                {Vector2Record{0, 0}, k.vba, k.vab, Vector2Record{0, 0}});
+        b.Array(data.m_ChildPairAvgMagInvCount, data.m_ChildPairAvgMagInvArray,
+                {0.0f, k.g.y, k.g.x, 0.0f});
+        MotionNeighborList* lists = b.New<MotionNeighborList>(2);
+        b.Array(lists[0].m_NeighborCount, lists[0].m_NeighborArray, {1u});
+        b.Array(lists[1].m_NeighborCount, lists[1].m_NeighborArray, {0u});
+        data.m_ChildNeighborListCount = 2;
+        data.m_ChildNeighborListArray.Set(lists);
+        float w[2] = {9, 9};
+        Vector2Record scratch[2];
+        GetWeightsFreeformDirectional(w, data, 2, c.x, c.y, scratch);
+        EXPECT_NEAR(w[0], c.wa, 1e-5f) << c.x << "," << c.y;
+        EXPECT_NEAR(w[1], c.wb, 1e-5f) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(BlendTrees, TwoDimensionalNodesInATree) {
     BlendTreeNodeConstant* root =
         b.Blend2d(kSimpleDirectional2D, {1, 2, 3}, {{1, 0}, {0, 1}, {-1, 0}});

@@ -296,7 +296,6 @@ TEST_F(HumanClip, MatchTargetAndMirror) {
     EXPECT_NEAR(mirrored.m_DX.q.y, -m.m_DX.q.y, 1e-6f);
 }
 
-
 TEST_F(HumanClip, FrameHeightFromTheFeet) {
     // Body y 1, left foot 0.25 below the body, right foot 0.1 below; the start body sits at
     // 0.5 with its left foot 0.4 below it.

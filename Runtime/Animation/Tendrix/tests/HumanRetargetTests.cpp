@@ -2,7 +2,9 @@
 // toes, eyes or jaw): placement by centre of mass and body orientation, scale, foot length
 // offset, folded muscles and the override pose.
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,96 @@ TEST_F(Humanoid, FoldedMusclesAndOverride) {
     EXPECT_NEAR(local->m_X[9].q.z, math::QuatNormalize(float4(0, 0, 0.4f, 1)).z, 1e-6f);
     EXPECT_EQ(local->m_X[0].t, float4(0, 0.3f, 0, 0));
     EXPECT_EQ(output.m_DoFArray[GetBoneMuscle(kHead, 2)], 0.4f);
+}
+
+// Every bone mapped to its own node of a flat skeleton at a distinct place; the centres
+// follow the centre rules, the lower left arm's from the upper arm to the hand.
+TEST(HumanBodyCentres, CentreTableAndMasslessBones) {
+    memory::TendrixAllocator allocator(kMemAnimation);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[1 << 14]);
+    memory::InPlaceAllocator arena(buffer.get(), 1 << 14);
+    Skeleton* s = memory::Construct<Skeleton>(arena);
+    Node* nodes = memory::ConstructArray<Node>(arena, kHumanBoneCount);
+    uint32_t* ids = memory::ConstructArray<uint32_t>(arena, kHumanBoneCount);
+    s->m_Count = kHumanBoneCount;
+    s->m_Node.Set(nodes);
+    s->m_ID.Set(ids);
+    Human human;
+    Human::Construct(human);
+    SkeletonPose* global = CreateSkeletonPose(*s, allocator);
+    for (uint32_t b = 0; b < kHumanBoneCount; ++b) {
+        ids[b] = b + 1;
+        human.m_HumanBoneIndex[b] = int32_t(b);
+        global->m_X[b].t = float4(float(b), float(b % 5) * 0.5f, 1.0f / float(b + 1), 0);
+    }
+    auto P = [&](uint32_t b) { return global->m_X[b].t; };
+    auto mix = [](std::initializer_list<std::pair<float4, float>> terms) {
+        float4 r(0, 0, 0, 0);
+        for (const auto& [p, k] : terms)
+            r = float4(r.x + p.x * k, r.y + p.y * k, r.z + p.z * k, 0);
+        return r;
+    };
+    const float third = 1.0f / 3.0f;
+    auto expected = [&](uint32_t b) -> float4 {
+        switch (b) {
+        case kHips:
+            return mix({{P(kLeftUpperLeg), third}, {P(kRightUpperLeg), third}, {P(kSpine), third}});
+        case kLeftUpperLeg:
+            return mix({{P(kLeftUpperLeg), 0.5f}, {P(kLeftLowerLeg), 0.5f}});
+        case kRightUpperLeg:
+            return mix({{P(kRightUpperLeg), 0.5f}, {P(kRightLowerLeg), 0.5f}});
+        case kLeftLowerLeg:
+            return mix({{P(kLeftLowerLeg), 0.5f}, {P(kLeftFoot), 0.5f}});
+        case kRightLowerLeg:
+            return mix({{P(kRightLowerLeg), 0.5f}, {P(kRightFoot), 0.5f}});
+        case kSpine:
+            if (human.m_HumanBoneIndex[kChest] >= 0)
+                return mix({{P(kSpine), 0.5f}, {P(kChest), 0.5f}});
+            return mix({{P(kSpine), 0.1f}, {P(kLeftUpperArm), 0.45f}, {P(kRightUpperArm), 0.45f}});
+        case kChest:
+            if (human.m_HumanBoneIndex[kLeftShoulder] >= 0)
+                return mix({{P(kNeck), 0.25f},
+                            {P(kChest), 0.25f},
+                            {P(kLeftShoulder), 0.25f},
+                            {P(kRightShoulder), 0.25f}});
+            return mix({{P(kLeftUpperArm), third}, {P(kChest), third}, {P(kRightUpperArm), third}});
+        case kNeck:
+            return mix({{P(kNeck), 0.5f}, {P(kHead), 0.5f}});
+        case kLeftShoulder:
+            return mix({{P(kLeftShoulder), 0.5f}, {P(kLeftUpperArm), 0.5f}});
+        case kRightShoulder:
+            return mix({{P(kRightShoulder), 0.5f}, {P(kRightUpperArm), 0.5f}});
+        case kLeftUpperArm:
+            return mix({{P(kLeftUpperArm), 0.5f}, {P(kLeftLowerArm), 0.5f}});
+        case kRightUpperArm:
+            return mix({{P(kRightUpperArm), 0.5f}, {P(kRightLowerArm), 0.5f}});
+        case kLeftLowerArm:
+            return mix({{P(kLeftUpperArm), 0.5f}, {P(kLeftHand), 0.5f}});
+        case kRightLowerArm:
+            return mix({{P(kRightLowerArm), 0.5f}, {P(kRightHand), 0.5f}});
+        default:
+            return P(b);
+        }
+    };
+    auto checkAll = [&](const char* where) {
+        SCOPED_TRACE(where);
+        for (uint32_t b = 0; b < kHumanBoneCount; ++b)
+            if (human.m_HumanBoneIndex[b] >= 0)
+                ExpectNear3(BoneCenter(human, *global, b), expected(b), 1e-5f);
+    };
+    checkAll("every bone");
+    human.m_HumanBoneIndex[kLeftShoulder] = -1; // the chest falls back to the arms
+    checkAll("no left shoulder");
+    human.m_HumanBoneIndex[kChest] = -1; // the spine reaches up to the arms
+    checkAll("no chest");
+
+    // Eyes and jaw weigh nothing: moving them leaves the centre of mass where it was.
+    const float4 before = CenterOfMass(human, *global);
+    for (uint32_t b : {kLeftEye, kRightEye, kJaw})
+        global->m_X[b].t = float4(1000, -1000, 1000, 0);
+    const float4 after = CenterOfMass(human, *global);
+    ExpectNear3(after, before, 1e-5f);
+    DestroySkeletonPose(global, allocator);
 }
 
 // A whole evaluation from a human pose to skeleton poses: retarget, look-at and goal IK.

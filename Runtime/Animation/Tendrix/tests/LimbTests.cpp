@@ -229,6 +229,49 @@ TEST(TwoBoneLimb, WeightZeroKeepsTheRotations) {
     EXPECT_NEAR(std::fabs(math::Dot(c.pose->m_X[2].q, qb0)), 1.0f, 1e-5f);
 }
 
+// q0 + t (sign q1 - q0), normalised, in double: the weighted blend of both joints.
+float4 WeightedToward(const float4& q0, const float4& q1, double t) {
+    const double dot =
+        double(q0.x) * q1.x + double(q0.y) * q1.y + double(q0.z) * q1.z + double(q0.w) * q1.w;
+    const double s = dot < 0 ? -1.0 : 1.0;
+    double r[4] = {q0.x + t * (s * q1.x - q0.x), q0.y + t * (s * q1.y - q0.y),
+                   q0.z + t * (s * q1.z - q0.z), q0.w + t * (s * q1.w - q0.w)};
+    const double len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
+    return float4(float(r[0] / len), float(r[1] / len), float(r[2] / len), float(r[3] / len));
+}
+
+TEST(TwoBoneLimb, HalfWeightBlendsBothJoints) {
+    const float4 target(0.2f, 1.1f, 0.6f, 0);
+    Chain full(4);
+    MakeLimb(full);
+    const float4 qa0 = full.pose->m_X[1].q, qb0 = full.pose->m_X[2].q;
+    SolveTwoBoneLimb(*full.skeleton, 1, 2, 3, target, 1.0f, *full.pose, *full.global);
+    const float4 bent = full.pose->m_X[2].q; // the solved middle, whatever the weight
+
+    Chain half(4);
+    MakeLimb(half);
+    SolveTwoBoneLimb(*half.skeleton, 1, 2, 3, target, 0.5f, *half.pose, *half.global);
+    const float4 middle = half.pose->m_X[2].q;
+    EXPECT_NEAR(std::fabs(math::Dot(middle, WeightedToward(qb0, bent, 0.5))), 1.0f, 1e-5f);
+
+    // The top aims the half-bent limb at the target, then returns (1 - 0.5)^4 of the way.
+    Chain aimed(4);
+    MakeLimb(aimed);
+    aimed.pose->m_X[2].q = middle;
+    LocalToGlobalPose(*aimed.skeleton, *aimed.pose, *aimed.global);
+    const float4 a = aimed.global->m_X[1].t, end = aimed.global->m_X[3].t;
+    auto unit = [](const float4& v) {
+        const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return float4(v.x / len, v.y / len, v.z / len, 0);
+    };
+    const float4 arc = ShortestArc(unit(math::Sub(end, a)), unit(math::Sub(target, a)));
+    const float4 aim = math::QuatNormalize(math::QuatMul(arc, qa0)); // the root is the identity
+    EXPECT_NEAR(std::fabs(math::Dot(half.pose->m_X[1].q, WeightedToward(aim, qa0, 0.0625))), 1.0f,
+                1e-5f);
+    // Not the fully aimed top: the weight held part of the old rotation.
+    EXPECT_LT(std::fabs(math::Dot(half.pose->m_X[1].q, aim)), 1.0f - 1e-6f);
+}
+
 TEST(TwoBoneLimb, DegenerateLimbsStayFinite) {
     struct Case {
         float bend;

@@ -128,8 +128,10 @@ int BytesPerPixelOfTextureFormat(int format) {
 }
 
 int TexturesFormatServices::CalculateImageSize(int width, int height, int format) {
-    if (IsCompressedTextureFormat(format))
-        return CompressedLevelSizeGLES(format, width, height);
+    // Compressed levels are sized by the textures library, which knows every block format
+    // (ETC2, EAC and ASTC have no GL entry here but are still stored and decoded).
+    if (IsCompressedTextureFormat(TextureFormat(format)))
+        return ::CalculateImageSize(width, height, TextureFormat(format));
     return width * height * BytesPerPixelOfTextureFormat(format);
 }
 

@@ -53,6 +53,11 @@ TEST_F(DrawTest, ImmediateColorIsPackedAndDrawn) {
     EngineLogCapture log;
     device->ImmediateTexCoord(8, 1, 1, 1);
     EXPECT_EQ(log.Count("Invalid unit for texcoord"), 1);
+    // No unit below 0 either; a valid unit is taken silently.
+    device->ImmediateTexCoord(-1, 1, 1, 1);
+    EXPECT_EQ(log.Count("Invalid unit for texcoord"), 2);
+    device->ImmediateTexCoord(7, 1, 1, 1);
+    EXPECT_EQ(log.Count("Invalid unit for texcoord"), 2);
 }
 
 TEST_F(DrawTest, ImmediateBatchesSplitOnWholePrimitives) {

@@ -5,8 +5,12 @@
 #include "GLES20TestSupport.h"
 
 #include "GfxDevice/GLES/GLESTextureFormats.h"
+#include "Textures/ImageDecompression.h"
+#include "Textures/TextureFormat.h"
 
 #include <GLES2/gl2ext.h>
+
+#include <cstring>
 
 namespace {
 
@@ -199,6 +203,28 @@ TEST_F(TextureTest, SubImagesUploadOnlyWhatTheirDataHolds) {
             EXPECT_EQ(texels[0], 0); // outside the rectangle
         }
     }
+    device->DeleteTexture(texture);
+}
+
+// ETC2 has no GL entry on OpenGL ES 2.0: its levels are sized and decoded by the textures
+// library and uploaded as RGBA32, texel for texel what the library decodes.
+TEST_F(TextureTest, Etc2LevelsAreDecodedByTheTexturesLibrary) {
+    EngineLogCapture log;
+    const TextureID texture = device->CreateTextureID();
+    // One 4 x 4 level of one 8-byte block: base colours and modifiers that give distinct texels.
+    const std::vector<uint8_t> block{0x84, 0x42, 0x21, 0x12, 0x5A, 0xA5, 0x0F, 0xF0};
+    ASSERT_EQ(CalculateImageSize(4, 4, kTexFormatETC2_RGB), int(block.size()));
+    std::vector<uint32_t> expected(4 * 4);
+    ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatETC2_RGB, 4, 4, block.data(), block.size(),
+                                              4, 4, expected.data()));
+    device->UploadTexture2D(texture, 2, block.data(), int(block.size()), 4, 4, kTexFormatETC2_RGB,
+                            1, 0, 0, 0, 0);
+    EXPECT_EQ(log.Count("could not be decompressed"), 0);
+    EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
+    const std::vector<uint8_t> texels = ReadLevel0(GfxDeviceGLES20::GLTextureName(texture), 4, 4);
+    std::vector<uint8_t> decoded(expected.size() * 4);
+    std::memcpy(decoded.data(), expected.data(), decoded.size());
+    EXPECT_EQ(texels, decoded);
     device->DeleteTexture(texture);
 }
 

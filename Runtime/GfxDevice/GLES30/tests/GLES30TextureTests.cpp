@@ -13,6 +13,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "Testing/LogCapture.h"
+#include "Textures/TextureFormat.h"
 
 #include <array>
 #include <vector>
@@ -134,6 +135,35 @@ TEST_F(GLES30TextureTest, EtcIsUploadedAsEtc2AndConvertedFormatsReadBack) {
     EXPECT_EQ(Texel(GL_TEXTURE_2D, name, 0, 1, 0), (std::array<int, 4>{40, 50, 60, 128}));
     EXPECT_EQ(Texel(GL_TEXTURE_2D, name, 0, 0, 1), (std::array<int, 4>{1, 2, 3, 255}));
     device->DeleteTexture(texture);
+}
+
+// ETC2 and EAC levels go to GL compressed at their block size (8 or 16 bytes a 4 x 4 block):
+// GL refuses a compressed level whose byte count is not its format's.
+TEST_F(GLES30TextureTest, Etc2AndEacLevelsUploadAtTheirBlockSize) {
+    const struct {
+        int format;
+        GLenum internal;
+        int blockBytes;
+    } cases[] = {
+        {kTexFormatETC2_RGB, GL_COMPRESSED_RGB8_ETC2, 8},
+        {kTexFormatETC2_RGBA1, GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2, 8},
+        {kTexFormatETC2_RGBA8, GL_COMPRESSED_RGBA8_ETC2_EAC, 16},
+        {kTexFormatEAC_R, GL_COMPRESSED_R11_EAC, 8},
+        {kTexFormatEAC_RG, GL_COMPRESSED_RG11_EAC, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        TexImageCalls().clear();
+        // 8 x 8 and 4 x 4: four blocks, then one.
+        const std::vector<uint8_t> data(size_t(c.blockBytes) * 5, 0);
+        const TextureID texture = device->CreateTextureID();
+        device->UploadTexture2D(texture, 2, data.data(), int(data.size()), 8, 8, c.format, 2, 0, 0,
+                                0, 0);
+        ASSERT_EQ(TexImageCalls().size(), 2u);
+        EXPECT_EQ(TexImageCalls()[0].internal, GLint(c.internal));
+        EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
+        device->DeleteTexture(texture);
+    }
 }
 
 TEST_F(GLES30TextureTest, CubeFacesComeAtFaceSizeSteps) {

@@ -399,6 +399,17 @@ TEST_F(ShaderBindingsTest, SetPassIsGuardedAndRemembered) {
               1);
     EXPECT_EQ(g_Device->Calls().size(), 0u); // the device was not touched
     EXPECT_EQ(GetLastScriptPassChannels(), nullptr);
+    // No pass below 0 either: refused with the same message, the device untouched.
+    for (const int refused : {-1, -7, 2}) {
+        EXPECT_FALSE(setPass(wrapper.Get(), refused)) << refused;
+        EXPECT_EQ(log->CountExact("Trying to access pass " + std::to_string(refused) +
+                                  ", but material 'Custom/Tint' subshader (0) has only 1 valid "
+                                  "passes."),
+                  1)
+            << refused;
+    }
+    EXPECT_EQ(g_Device->Calls().size(), 0u);
+    EXPECT_EQ(GetLastScriptPassChannels(), nullptr);
 
     EXPECT_TRUE(setPass(wrapper.Get(), 0));
     EXPECT_NE(GetLastScriptPassChannels(), nullptr);

@@ -145,6 +145,18 @@ TEST(PrePassDepthTextures, ForwardObjectsJoinTheTexturesTheCameraAsksFor) {
     }
 }
 
+// The blur reaches further on bigger windows, by area over 640x480, never shrinking below 1 and
+// never beyond 2.
+TEST(ShadowBlurScale, GrowsWithTheWindowAreaBetweenOneAndTwo) {
+    const struct {
+        float width, height, scale;
+    } rows[] = {{640, 480, 1.0f},    {1136, 640, 2.0f},  {320, 480, 1.0f},
+                {800, 600, 1.5625f}, {2048, 1536, 2.0f}, {0, 0, 1.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(ShadowBlurWindowScale(row.width, row.height), row.scale)
+            << row.width << "x" << row.height;
+}
+
 // With neither blur shader loaded the screen-space shadows stay sharp: the input comes back
 // as it is, and nothing is logged.
 class ShadowBlurTest : public LightsWorldTest {};

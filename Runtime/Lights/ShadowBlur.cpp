@@ -58,7 +58,6 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
     if (rotated != nullptr && rotated->GetShader() != nullptr &&
         rotated->GetShader()->IsSupported()) {
         material = rotated;
-        softness *= 0.8f;
     } else {
         material = plain;
     }
@@ -82,9 +81,8 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
 
     const Rectf window =
         GetRenderManagerPtr() != nullptr ? GetRenderManager().GetWindowRect() : Rectf(0, 0, 0, 0);
-    const float a = (window.width / 640.0f) * (window.height / 480.0f);
-    const float f = a < 1.0f ? 1.0f : std::min(2.0f, a);
-    const float k = softness * f;
+    const float k =
+        ShadowBlurKernelScale(softness, material == rotated, window.width, window.height);
     const float texelW = 1.0f / float(input->GetDataWidth());
     const float texelH = 1.0f / float(input->GetDataHeight());
     for (int i = 0; i < 8; ++i) {
@@ -111,6 +109,16 @@ RenderTexture* BlurScreenSpaceShadows(RenderTexture* input, int, float farPlane,
     pool->Release(input);
     device.SetWireframe(wireframe);
     return output;
+}
+
+float ShadowBlurWindowScale(float windowWidth, float windowHeight) {
+    const float a = (windowWidth / 640.0f) * (windowHeight / 480.0f);
+    return a < 1.0f ? 1.0f : std::min(2.0f, a);
+}
+
+float ShadowBlurKernelScale(float softness, bool rotated, float windowWidth, float windowHeight) {
+    return (rotated ? softness * 0.8f : softness) *
+           ShadowBlurWindowScale(windowWidth, windowHeight);
 }
 
 void ResetShadowBlurMaterials() {

@@ -5,6 +5,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "Lights/Light.h"
 #include "Lights/LightRenderCaps.h"
 #include "Player/QualitySettings.h"
@@ -30,6 +31,10 @@ void Switch(int keyword, bool on) {
 void InitShadowKeywords() {
     for (int i = 0; i < kShadowKeywordCount; ++i)
         g_ShadowKeywords[i] = ShaderKeywordMap::GetOrCreate(kShadowKeywordNames[i]);
+    // The shadow maps' projection values; the shadow-map code interns the name again where it
+    // sets them, since the registry forgets its names when an engine shuts down.
+    FastPropertyName projection;
+    projection.Init("_ShadowProjectionParams");
 }
 
 int GetShadowKeywordIndex(int keyword) {

@@ -7,10 +7,12 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Lights/ActiveLights.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
 #include "Lights/LightProbes.h"
+#include "Lights/LightRenderCaps.h"
 #include "Lights/LightsModule.h"
 #include "Lights/ShadowCulling.h"
 #include "Lights/ShadowKeywords.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -326,6 +329,205 @@ TEST_F(SelectionTest, SevenShadowKeywords) {
     ResetShadowKeywords();
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(on(k), k == kShadowsOff) << k;
+}
+
+// Which of the seven keywords a light gets, by light type, shadow type, screen space, soft
+// allowance and the device's native shadow maps; the rows end in the keywords that are on.
+TEST_F(SelectionTest, ShadowKeywordsByLightAndDevice) {
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    const LightRenderCaps savedLightCaps = GetLightRenderCaps();
+    struct Row {
+        const char* what;
+        int light, shadow;
+        bool screen, softAllowed, native, collectInScreen, spotsUnusable;
+        int stableFit;
+        std::vector<int> on;
+    };
+    const Row rows[] = {
+        {"soft directional in screen space, native",
+         kLightDirectional,
+         2,
+         true,
+         true,
+         true,
+         false,
+         false,
+         0,
+         {kShadowsScreen, kShadowsSoft, kShadowsNative}},
+        {"the same with stable fit",
+         kLightDirectional,
+         2,
+         true,
+         true,
+         true,
+         false,
+         false,
+         1,
+         {kShadowsScreen, kShadowsSoft, kShadowsSplitSpheres, kShadowsNative}},
+        {"collected in screen space: not native",
+         kLightDirectional,
+         2,
+         true,
+         true,
+         true,
+         true,
+         false,
+         0,
+         {kShadowsScreen, kShadowsSoft}},
+        {"soft not allowed",
+         kLightDirectional,
+         2,
+         true,
+         false,
+         false,
+         false,
+         false,
+         0,
+         {kShadowsScreen}},
+        {"point light never native",
+         kLightPoint,
+         2,
+         false,
+         true,
+         true,
+         false,
+         false,
+         1,
+         {kShadowsCube, kShadowsSoft}},
+        {"hard spot, native",
+         kLightSpot,
+         1,
+         false,
+         true,
+         true,
+         false,
+         false,
+         1,
+         {kShadowsDepth, kShadowsNative}},
+        {"spot where native maps are unusable",
+         kLightSpot,
+         1,
+         false,
+         true,
+         true,
+         false,
+         true,
+         0,
+         {kShadowsDepth}},
+        {"directional depth map, no native",
+         kLightDirectional,
+         1,
+         false,
+         true,
+         false,
+         false,
+         false,
+         1,
+         {kShadowsDepth, kShadowsSplitSpheres}},
+    };
+    auto on = [](int k) { return GlobalShaderKeywords().IsEnabled(GetShadowKeywordIndex(k)); };
+    for (const Row& row : rows) {
+        gGraphicsCaps.hasNativeShadowMaps = row.native;
+        GetLightRenderCaps().collectShadowsInScreenSpace = row.collectInScreen;
+        GetLightRenderCaps().nativeShadowMapsForSpotsUnusable = row.spotsUnusable;
+        Quality().shadowProjection = row.stableFit;
+        ResetShadowKeywords();
+        SetShadowKeywords(row.light, row.shadow, row.screen, row.softAllowed);
+        for (int k = 0; k < kShadowKeywordCount; ++k)
+            EXPECT_EQ(on(k), std::find(row.on.begin(), row.on.end(), k) != row.on.end())
+                << row.what << ", keyword " << k;
+    }
+    gGraphicsCaps = savedCaps;
+    GetLightRenderCaps() = savedLightCaps;
+}
+
+TEST_F(SelectionTest, ShadowSupportAndSoftShadows) {
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    const LightRenderCaps savedLightCaps = GetLightRenderCaps();
+    struct Row {
+        const char* what;
+        void (*change)(GraphicsCapabilities&);
+        bool supported;
+    };
+    const Row rows[] = {
+        {"all there", [](GraphicsCapabilities&) {}, true},
+        {"shader level 10", [](GraphicsCapabilities& c) { c.shaderLevel = 10; }, false},
+        {"no render textures", [](GraphicsCapabilities& c) { c.hasRenderTextures = false; }, false},
+        {"no depth textures", [](GraphicsCapabilities& c) { c.hasDepthRenderTextures = false; },
+         false},
+        {"no cube maps", [](GraphicsCapabilities& c) { c.hasRenderToCubemap = false; }, false},
+        {"no npot", [](GraphicsCapabilities& c) { c.npotRT = 0; }, false},
+    };
+    for (const Row& row : rows) {
+        gGraphicsCaps = savedCaps;
+        gGraphicsCaps.shaderLevel = 20;
+        gGraphicsCaps.hasRenderTextures = gGraphicsCaps.hasDepthRenderTextures = true;
+        gGraphicsCaps.hasRenderToCubemap = true;
+        gGraphicsCaps.npotRT = 2;
+        row.change(gGraphicsCaps);
+        EXPECT_EQ(DeviceSupportsShadows(), row.supported) << row.what;
+    }
+    gGraphicsCaps = savedCaps;
+
+    struct SoftRow {
+        bool unavailable;
+        int shadows;
+        float distance;
+        bool enabled;
+    };
+    const SoftRow softRows[] = {{false, 2, 50.0f, true},
+                                {true, 2, 50.0f, false},
+                                {false, 1, 50.0f, false},
+                                {false, 2, 0.0f, false}};
+    for (const SoftRow& row : softRows) {
+        GetLightRenderCaps().softShadowsUnavailable = row.unavailable;
+        Quality().shadows = row.shadows;
+        Quality().shadowDistance = row.distance;
+        EXPECT_EQ(SoftShadowsEnabled(), row.enabled)
+            << row.unavailable << " " << row.shadows << " " << row.distance;
+    }
+    GetLightRenderCaps() = savedLightCaps;
+}
+
+// The cascades' values reach the built-in parameters: matrices 1 to 3 (0 is the caller's), the
+// near and far ends of the four splits, the spheres and their squared radii.
+TEST_F(SelectionTest, CascadeShadowParamsReachTheBuiltinValues) {
+    Matrix4x4f matrices[4];
+    for (int i = 0; i < 4; ++i) {
+        matrices[i].SetIdentity();
+        matrices[i].m_Data[12] = float(i + 1);
+    }
+    const float splits[5] = {0.3f, 5.0f, 12.0f, 30.0f, 80.0f};
+    const Vector4f spheres[4] = {Vector4f(1, 2, 3, 4), Vector4f(5, 6, 7, 16),
+                                 Vector4f(8, 9, 10, 64), Vector4f(11, 12, 13, 256)};
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    int world0 = -1;
+    ASSERT_TRUE(FindBuiltinMatrixParam("_World2Shadow", world0));
+    const float before = values.GetMatrixParam(world0)[12];
+    SetCascadeShadowParams(matrices, splits, spheres);
+    const auto vec = [&](const char* name) {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVectorParam(name, index)) << name;
+        return index >= 0 ? values.GetVectorParam(index) : Vector4f(-1, -1, -1, -1);
+    };
+    const auto expectVec = [&](const char* name, const Vector4f& want) {
+        const Vector4f got = vec(name);
+        EXPECT_EQ(got.x, want.x) << name;
+        EXPECT_EQ(got.y, want.y) << name;
+        EXPECT_EQ(got.z, want.z) << name;
+        EXPECT_EQ(got.w, want.w) << name;
+    };
+    expectVec("_LightSplitsNear", Vector4f(0.3f, 5.0f, 12.0f, 30.0f));
+    expectVec("_LightSplitsFar", Vector4f(5.0f, 12.0f, 30.0f, 80.0f));
+    expectVec("ondra_ShadowSplitSpheres2", spheres[2]);
+    expectVec("ondra_ShadowSplitSqRadii", Vector4f(4, 16, 64, 256));
+    const char* names[3] = {"_World2Shadow1", "_World2Shadow2", "_World2Shadow3"};
+    for (int i = 0; i < 3; ++i) {
+        int index = -1;
+        ASSERT_TRUE(FindBuiltinMatrixParam(names[i], index)) << names[i];
+        EXPECT_EQ(values.GetMatrixParam(index)[12], float(i + 2)) << names[i];
+    }
+    EXPECT_EQ(values.GetMatrixParam(world0)[12], before) << "matrix 0 is the caller's";
 }
 
 // A frustum looking down -z from the origin, near 1, far 10, 90 degrees.

@@ -145,6 +145,33 @@ TEST(PrePassDepthTextures, ForwardObjectsJoinTheTexturesTheCameraAsksFor) {
     }
 }
 
+// The blur reaches further on bigger windows, by area over 640x480, never shrinking below 1 and
+// never beyond 2.
+TEST(ShadowBlurScale, GrowsWithTheWindowAreaBetweenOneAndTwo) {
+    const struct {
+        float width, height, scale;
+    } rows[] = {{640, 480, 1.0f},    {1136, 640, 2.0f},  {320, 480, 1.0f},
+                {800, 600, 1.5625f}, {2048, 1536, 2.0f}, {0, 0, 1.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(ShadowBlurWindowScale(row.width, row.height), row.scale)
+            << row.width << "x" << row.height;
+}
+
+// The rotated blur reaches four fifths as far for the same softness.
+TEST(ShadowBlurScale, RotatedBlurTakesFourFifthsOfTheSoftness) {
+    const struct {
+        float softness;
+        bool rotated;
+        float width, height, k;
+    } rows[] = {{4.0f, true, 640, 480, 3.2f},  {4.0f, false, 640, 480, 4.0f},
+                {4.0f, true, 1136, 640, 6.4f}, {4.0f, false, 1136, 640, 8.0f},
+                {2.5f, true, 320, 480, 2.0f},  {0.0f, true, 2048, 1536, 0.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(ShadowBlurKernelScale(row.softness, row.rotated, row.width, row.height),
+                        row.k)
+            << row.softness << (row.rotated ? " rotated " : " plain ") << row.width;
+}
+
 // With neither blur shader loaded the screen-space shadows stay sharp: the input comes back
 // as it is, and nothing is logged.
 class ShadowBlurTest : public LightsWorldTest {};

@@ -49,6 +49,16 @@ template <class Module> void RoundTrip(Module& in, Module& out) {
     read.GetCachedReader().End();
 }
 
+BakedGradient BakedOf(const GradientNEW& gradient) {
+    MinMaxGradient only;
+    only.minMaxState = MinMaxGradient::kGradient;
+    only.maxGradient = gradient;
+    BakedGradient baked;
+    BakedGradient unused;
+    only.Bake(baked, unused);
+    return baked;
+}
+
 } // namespace
 
 TEST(ColorModule, WhiteConstantLeavesColoursAndAlphaFades) {
@@ -101,6 +111,41 @@ TEST(ColorBySpeedModule, RangeMapsSpeedsAndIsRepaired) {
     EXPECT_EQ(colours[0] & 0xFFFFFFu, 0u);        // slower than 1.999: start colour
     EXPECT_EQ(colours[1] & 0xFFFFFFu, 0xFFFFFFu); // at 2: end colour
     EXPECT_EQ(colours[2] & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+// Between two gradients each particle takes its own blend of the two colours at its age; a
+// particle exactly at the range's lower speed takes the start colour, one at the upper the end.
+TEST(ColorModule, RandomBetweenGradientsAndTheRangeEnds) {
+    ParticleArrays p;
+    Make(p, {0.0f, 0.5f, 1.0f}, {1.0f, 2.0f, 3.0f});
+    ColorModule m;
+    m.gradient.minMaxState = MinMaxGradient::kRandomBetweenGradients;
+    m.gradient.minGradient.m_Keys[0] = m.gradient.minGradient.m_Keys[1] = ColorRGBA32(0, 0, 0, 255);
+    m.gradient.maxGradient.m_Keys[0] = ColorRGBA32(255, 255, 255, 255);
+    m.gradient.maxGradient.m_Keys[1] = ColorRGBA32(255, 0, 0, 255);
+    std::vector<uint32_t> colours(3, 0xFFFFFFFFu);
+    m.Update(p, colours.data(), 0, 3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const uint32_t w = ParticleRandomWeight8(p.randomSeed[i] + ColorModule::kRandomConstant);
+        const uint32_t low = EvaluateBaked(BakedOf(m.gradient.minGradient), 0.5f * float(i));
+        const uint32_t high = EvaluateBaked(BakedOf(m.gradient.maxGradient), 0.5f * float(i));
+        EXPECT_EQ(colours[i], TintColor(0xFFFFFFFFu, BlendColor8(low, high, w))) << i;
+    }
+
+    ColorBySpeedModule bySpeed;
+    bySpeed.rangeX = 1.0f;
+    bySpeed.rangeY = 3.0f;
+    bySpeed.gradient.minMaxState = MinMaxGradient::kGradient;
+    bySpeed.gradient.maxGradient.m_Keys[0] = ColorRGBA32(10, 20, 30, 255);
+    bySpeed.gradient.maxGradient.m_Keys[1] = ColorRGBA32(250, 240, 230, 255);
+    std::vector<uint32_t> bySpeedColours(3, 0xFFFFFFFFu);
+    bySpeed.Update(p, bySpeedColours.data(), 0, 3);
+    const uint32_t start = EvaluateBaked(BakedOf(bySpeed.gradient.maxGradient), 0.0f);
+    const uint32_t middle = EvaluateBaked(BakedOf(bySpeed.gradient.maxGradient), 0.5f);
+    const uint32_t end = EvaluateBaked(BakedOf(bySpeed.gradient.maxGradient), 1.0f);
+    EXPECT_EQ(bySpeedColours[0], TintColor(0xFFFFFFFFu, start));
+    EXPECT_EQ(bySpeedColours[1], TintColor(0xFFFFFFFFu, middle));
+    EXPECT_EQ(bySpeedColours[2], TintColor(0xFFFFFFFFu, end));
 }
 
 TEST(SizeModule, CurveScalesTheDrawnSizeOnly) {

@@ -1,5 +1,6 @@
 #include "Camera/CameraUtils.h"
 #include "Player/PlayerSeams.h"
+#include "Player/PlayerSettings.h"
 #include "RenderTextures/ScreenManager.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Testing/LogCapture.h"
@@ -231,6 +232,38 @@ TEST(ScreenManager, CursorLockAndDefaults) {
     EXPECT_FALSE(screen.GetAllowCursorLock());
     screen.SetCursorInsideWindow(true);
     EXPECT_TRUE(screen.GetCursorInsideWindow());
+}
+
+// The player settings' four switches become the allowed-autorotation bits (landscape right is
+// setting 2 and bit 8, landscape left setting 3 and bit 4), each change asking for a re-evaluation.
+TEST_F(PoolTest, AutorotationSettingsBecomeTheAllowedBits) {
+    auto* settings = static_cast<PlayerSettings*>(
+        CreateObjectFromClassID(PlayerSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(settings, nullptr);
+    SetManagerInContext(kPlayerSettings, settings);
+    CountingOrientation orientation;
+    ScopedServiceInstall<ScreenOrientationServices> installed(ScreenOrientationServicesSlot(),
+                                                              orientation);
+    struct Row {
+        bool portrait, upsideDown, right, left;
+        int bits;
+    };
+    const Row rows[] = {{true, false, false, false, 1}, {false, true, false, false, 2},
+                        {false, false, true, false, 8}, {false, false, false, true, 4},
+                        {true, true, true, true, 15},   {false, false, false, false, 0}};
+    ScreenManager screen;
+    for (const Row& row : rows) {
+        settings->allowedAutorotateToPortrait = row.portrait;
+        settings->allowedAutorotateToPortraitUpsideDown = row.upsideDown;
+        settings->allowedAutorotateToLandscapeRight = row.right;
+        settings->allowedAutorotateToLandscapeLeft = row.left;
+        const int askedBefore = orientation.asked;
+        screen.ApplyAutorotationSettings();
+        EXPECT_EQ(screen.GetAllowedAutorotation(), row.bits) << row.bits;
+        EXPECT_EQ(orientation.asked - askedBefore, 4);
+    }
+    SetManagerInContext(kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
 }
 
 TEST_F(PoolTest, ThePlayerReachesTheScreenManagerAndItsBlitTexture) {

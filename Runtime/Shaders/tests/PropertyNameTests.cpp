@@ -47,6 +47,64 @@ TEST(PropertyNames, BuiltinTables) {
     EXPECT_STREQ(FastPropertyName(int(0xC0000000u + 13)).GetName(), "ondra_RandomRotation16");
 }
 
+// Every range of the three tables, the aliases of each kind, and a round trip of every primary
+// index through its name (a name listed twice or out of place would come back under another
+// index).
+TEST(PropertyNames, BuiltinTablesAcrossTheirRanges) {
+    struct Case {
+        const char* name;
+        uint32_t id;
+    };
+    const Case cases[] = {
+        {"ondra_LightPosition0", 0x40000000u + 8},
+        {"ondra_SpotDirection7", 0x40000000u + 23},
+        {"ondra_LightAtten0", 0x40000000u + 24},
+        {"glstate_lightmodel_ambient", 0x40000000u + 32},
+        {"ondra_LightmapFade", 0x40000000u + 41},
+        {"_ShadowOffsets3", 0x40000000u + 45},
+        {"_LightShadowData", 0x40000000u + 46},
+        {"ondra_ShadowSplitSqRadii", 0x40000000u + 54},
+        {"ondra_ShadowFadeCenterAndType", 0x40000000u + 55},
+        {"ondra_SHC", 0x40000000u + 62},
+        {"ondra_DeltaTime", 0x40000000u + 67},
+        {"ondra_4LightAtten0", 0x40000000u + 71},
+        {"ondra_NPOTScale", 0x40000000u + 78},
+        {"ondra_CameraWorldClipPlanes5", 0x40000000u + 84},
+        {"white_TexelSize", 0x40000000u + 85},
+        {"ondra_RandomRotation16_TexelSize", 0x40000000u + 100},
+        {"_glesFFColor", 0x40000000u + 101},
+        {"_glesTextureEnvColor7", 0x40000000u + 109},
+        {"_glesFrontMaterial.emission", 0x40000000u + 110},
+        {"_glesAlphaTestReference", 0x40000000u + 115},
+        {"glstate_light2_position", 0x40000000u + 10},
+        {"glstate_light1_attenuation", 0x40000000u + 25},
+        {"ondra_MatrixV", 0x80000000u},
+        {"glstate_matrix_projection", 0x80000000u + 1},
+        {"ondra_LightmapMatrix", 0x80000000u + 9},
+        {"_GUIClipTextureMatrix", 0x80000000u + 13},
+        {"ondra_World2Shadow", 0x80000000u + 5},
+        {"ondra_World2Shadow2", 0x80000000u + 7},
+        {"grayscaleRamp", 0xC0000000u + 5},
+        {"lightmap", 0xC0000000u + 8},
+        {"_DitherMaskLOD", 0xC0000000u + 12},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(uint32_t(Intern(c.name)), c.id) << c.name;
+    const struct {
+        uint32_t flag;
+        int count;
+    } tables[] = {{0x40000000u, 118}, {0x80000000u, 15}, {0xC0000000u, 14}};
+    for (const auto& table : tables) {
+        for (int i = 0; i < table.count; ++i) {
+            const char* name = FastPropertyName(int(table.flag + uint32_t(i))).GetName();
+            EXPECT_STRNE(name, "<noninit>") << std::hex << table.flag << " " << std::dec << i;
+            EXPECT_EQ(uint32_t(Intern(name)), table.flag + uint32_t(i)) << name;
+        }
+        EXPECT_STREQ(FastPropertyName(int(table.flag + uint32_t(table.count))).GetName(),
+                     "<noninit>");
+    }
+}
+
 TEST(PropertyNames, OrdinaryNamesCountUpAndDifferByCase) {
     const int first = Intern("_PropNameTestA");
     const int second = Intern("_PropNameTestB");

@@ -1,6 +1,7 @@
 // Run-time shaders: queue names, render-path flags, sub-shader selection by LOD and path,
 // support pruning with its console lines, fallback copies and tags.
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Testing/LogCapture.h"
@@ -164,12 +165,70 @@ TEST_F(PruneTest, WithoutFixedFunctionPassesAreRemoved) {
     EXPECT_NE(
         std::find(lines.begin(), lines.end(), "Unsupported: 'Custom/S' - Pass 'BASE' removed.\n"),
         lines.end());
-    // A normal pass left beside the removed one: unsupported.
+    // A pass that stays beside the removed one and is no shadow pass: unsupported. A grab pass
+    // is supported wherever render textures of any size are.
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    gGraphicsCaps.hasRenderTextures = true;
+    gGraphicsCaps.npotRT = 1;
     SubShader mixed;
     mixed.AppendPass(PassWithLightMode("Vertex"));
     mixed.AppendPass(PassWithLightMode("ShadowCaster"));
-    mixed.AppendPass(PassWithLightMode("ForwardBase"));
+    mixed.AppendPass(new Pass(kPassGrab));
+    EngineLogCapture mixedLog;
+    EXPECT_FALSE(mixed.IsSupported(defaults, "Custom/M"));
+    EXPECT_FALSE(mixed.onlyShadowPassesLeft);
+    EXPECT_EQ(mixed.GetPassCount(), 2);
+    const std::vector<std::string> mixedLines = Console(mixedLog);
+    EXPECT_NE(std::find(mixedLines.begin(), mixedLines.end(),
+                        "Unsupported: 'Custom/M' - Has unsupported passes\n"),
+              mixedLines.end());
+    gGraphicsCaps = savedCaps;
     SetDeviceHasFixedFunction(true);
+}
+
+// The render-path flags each light mode gives, ALWAYS passes standing for vertex lit and
+// forward only when nothing else set a flag, and the first shadow passes found.
+TEST(SubShaderFlags, LightModesGiveRenderPaths) {
+    struct Row {
+        std::vector<const char*> modes;
+        uint32_t flags;
+        bool forwardAdd;
+        int caster, collector;
+    };
+    const Row rows[] = {
+        {{"Vertex"}, 1u, false, -1, -1},
+        {{"VertexLM"}, 2u, false, -1, -1},
+        {{"VertexLMRGBM"}, 2u, false, -1, -1},
+        {{"ForwardBase", "ForwardAdd"}, 4u, true, -1, -1},
+        {{"PrePassBase"}, 8u, false, -1, -1},
+        {{"PrePassFinal"}, 8u, false, -1, -1},
+        {{nullptr, "ShadowCaster"}, 5u, false, 1, -1},
+        {{"Vertex", nullptr}, 1u, false, -1, -1},
+        {{"ShadowCaster", "ShadowCollector", "shadowcaster"}, 0u, false, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SubShader s;
+        for (const char* mode : row.modes)
+            s.AppendPass(PassWithLightMode(mode));
+        s.ComputeRenderPathFlags();
+        const std::string what = row.modes[0] != nullptr ? row.modes[0] : "ALWAYS";
+        EXPECT_EQ(s.renderPathFlags, row.flags) << what;
+        EXPECT_EQ(s.hasForwardAdd, row.forwardAdd) << what;
+        EXPECT_EQ(s.shadowCasterPass, row.caster) << what;
+        EXPECT_EQ(s.shadowCollectorPass, row.collector) << what;
+        EXPECT_TRUE(s.mayCastShadows) << what;
+    }
+    // A forward-add pass supports shadows through its tag when it has no shadow variants.
+    SubShader tagged;
+    Pass* add = PassWithLightMode("ForwardAdd");
+    tagged.AppendPass(add);
+    tagged.ComputeRenderPathFlags();
+    EXPECT_FALSE(tagged.forwardAddShadows);
+    add->tags[GetShaderTagID("ShadowSupport")] = GetShaderTagID("anything");
+    tagged.tags[GetShaderTagID("ForceNoShadowCasting")] = GetShaderTagID("TRUE");
+    tagged.ComputeRenderPathFlags();
+    EXPECT_TRUE(tagged.forwardAddShadows);
+    EXPECT_FALSE(tagged.mayCastShadows);
 }
 
 TEST(SubShaderCopy, FallbackCopySharesPasses) {

@@ -1,6 +1,7 @@
 // Web-stream headers, CRC-32 and the in-memory readers, fed with content that liblzma's and
 // xz's LZMA encoders compressed.
 
+#include "Testing/LogCapture.h"
 #include "WebStreams/Crc32.h"
 #include "WebStreams/FileStream.h"
 #include "WebStreams/WebStreamHeader.h"
@@ -357,6 +358,24 @@ TEST(FileStreamTest, HeaderFailuresAndChecksums) {
                                          " from downloaded data. Will not load AssetBundle");
     }
     {
+        // With no expected CRC damaged content is not checked: the entry is listed as it came.
+        std::vector<uint8_t> damaged = content.bytes;
+        damaged.back() ^= 0xFF;
+        UncompressedFileStream reader;
+        reader.SetExpectedSize(static_cast<uint32_t>(damaged.size()));
+        reader.Feed(damaged.data(), damaged.size());
+        reader.Finish();
+        EXPECT_EQ(reader.GetError(), "");
+        EXPECT_EQ(reader.GetEntries().size(), 1u);
+        // The same damage with the CRC of the sound content is refused.
+        UncompressedFileStream checked;
+        checked.SetExpectedSize(static_cast<uint32_t>(damaged.size()));
+        checked.SetExpectedCrc(content.crc);
+        checked.Feed(damaged.data(), damaged.size());
+        checked.Finish();
+        EXPECT_EQ(checked.GetError().rfind("CRC Mismatch. Provided " + ToHex(content.crc), 0), 0u);
+    }
+    {
         // A declared size beyond the setting is refused before anything is allocated.
         std::vector<uint8_t> big = compressed;
         WriteKnownSize(big, 0xFFFFFFFFu);
@@ -398,10 +417,21 @@ TEST(FileStreamTest, StoredContentAndDirectoryReads) {
     ASSERT_EQ(reader.GetEntries().size(), 1u);
     EXPECT_EQ(reader.GetKind(), kUncompressedFileStream);
 
-    // More than expected is dropped.
+    // More than expected is logged, the expected size first, and dropped: the stored bytes
+    // stay as they were.
+    const std::vector<uint8_t> before =
+        ReadBlocks(reader.Blocks(), 0, static_cast<uint32_t>(content.bytes.size()));
     const uint8_t extra[3] = {1, 2, 3};
-    reader.Feed(extra, 3);
+    {
+        EngineLogCapture log;
+        reader.Feed(extra, 3);
+        EXPECT_EQ(log.CountExact("Processing more than expected, " +
+                                 std::to_string(content.bytes.size()) + " < " +
+                                 std::to_string(content.bytes.size() + 3)),
+                  1);
+    }
     EXPECT_EQ(reader.GetProcessedSize(), content.bytes.size() + 3);
+    EXPECT_EQ(ReadBlocks(reader.Blocks(), 0, static_cast<uint32_t>(content.bytes.size())), before);
 
     // A directory cut in a name: the final read fails.
     UncompressedFileStream cut;

@@ -123,5 +123,27 @@ TEST_F(GearTest, RecipesTakeAgentCopiesFirstAndLeaveTheLastCopy) {
     EXPECT_FALSE(w.rules->IsAnyItemCrafting());
 }
 
+// Two timed crafts running: only the first of them in reference order moves to the front (not
+// the one started first); the other keeps its place.
+TEST_F(GearTest, OnlyTheFirstCraftingItemMovesToTheFront) {
+    World w(std::string(kGear) +
+            R"(<r refClass="ItemRef" id="cup" isCraftable="true" ingredientIds="screw:1"/>
+            <r refClass="ItemRef" id="lid" isCraftable="true" ingredientIds="screw:1" craftDuration="40"/>
+            <r refClass="ItemRef" id="tray" isCraftable="true" ingredientIds="screw:1" craftDuration="40"/>)");
+    std::vector<std::string> reference;
+    for (const auto& item : w.rules->GetAllCraftableItems(false))
+        reference.push_back(U(item->id));
+    ASSERT_EQ(reference, (std::vector<std::string>{"box", "cup", "lid", "paper", "tray"}));
+    w.state->inventory->set_Item(w.Get<ItemRef>("screw"), 2);
+    w.rules->CraftItem(w.Get<ItemRef>("tray"), false);
+    w.rules->CraftItem(w.Get<ItemRef>("lid"), false);
+    ASSERT_TRUE(w.rules->IsItemCrafting(w.Get<ItemRef>("tray").Get()));
+    ASSERT_TRUE(w.rules->IsItemCrafting(w.Get<ItemRef>("lid").Get()));
+    std::vector<std::string> ids;
+    for (const auto& item : w.rules->GetAllCraftableItems(false))
+        ids.push_back(U(item->id));
+    EXPECT_EQ(ids, (std::vector<std::string>{"lid", "box", "cup", "paper", "tray"}));
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

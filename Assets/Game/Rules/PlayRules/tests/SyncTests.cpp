@@ -1,5 +1,6 @@
 // Backend patches, pending pushes and the matchmaking rating.
 #include "ClientKit/Orders/StatePatch.h"
+#include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Model/State/Pushes/StatePatches.h"
 #include "RulesTestSupport.h"
 
@@ -7,6 +8,7 @@ namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 namespace {
 
 using ClientKit::Orders::StatePatch;
+using State::WardogRole;
 using PatchList = Plexa::Collections::Generic::LinqList<ferrox::Ref<StatePatch>>;
 
 class SyncTest : public RulesTest {};
@@ -102,6 +104,52 @@ TEST_F(SyncTest, RatingStatAndPushPatches) {
     pvp->type = State::PvpInfoPatchType::PvpExecutionPerformed;
     w.rules->ApplyPatch(ferrox::Ref<StatePatch>(pvp.Get()));
     EXPECT_EQ(w.state->timesExecuted, 1);
+}
+
+// News of attacks on the player arriving as patches: the event sees the roles and gains in
+// order, the win or loss is counted from the player's role, the PvP-defend objective advances
+// only on a defence won, an empty push list clears the pushes and a patch of another class
+// changes nothing.
+TEST_F(SyncTest, AttackNewsPatchesCountAndAdvanceObjectives) {
+    World w(
+        R"(<r refClass="ObjectiveRef" id="defend" enabled="true" objectiveType="PvpDefend" value="2"/>)");
+    w.rules->AddUnlockedObjectives();
+    auto seen = ferrox::New<EventLog>();
+    w.rules->add_OnPvpAttackPerformed(PlayRulesTypes::PvpAttackHandler::Bind(
+        seen,
+        [](EventLog* log, WardogRole role, WardogRole winner, std::int32_t xp, std::int32_t sc) {
+            log->calls.push_back(std::string(role == WardogRole::Defender ? "D" : "A") +
+                                 (winner == WardogRole::Defender ? "D" : "A"));
+            log->ints.push_back(xp);
+            log->ints.push_back(sc);
+        }));
+    const auto news = [](WardogRole role, WardogRole winner, int xp, int sc) {
+        auto patch = ferrox::New<State::PvpInfoPatch>();
+        patch->type = State::PvpInfoPatchType::PvpAttackPerformed;
+        patch->playerRole = role;
+        patch->winner = winner;
+        patch->xpGained = xp;
+        patch->scGained = sc;
+        return ferrox::Ref<StatePatch>(patch.Get());
+    };
+    w.state->pendingPushes = PushPatch({5})->pushes;
+    auto cleared = PushPatch({});
+    w.rules->ApplyPatches(
+        Patches({news(WardogRole::Defender, WardogRole::Defender, 3, 40),
+                 news(WardogRole::Defender, WardogRole::Attacker, 7, 0),
+                 ferrox::Ref<StatePatch>(cleared.Get()), ferrox::New<StatePatch>()}));
+    EXPECT_EQ(seen->calls, (std::vector<std::string>{"DD", "DA"}));
+    EXPECT_EQ(seen->ints, (std::vector<std::int32_t>{3, 40, 7, 0}));
+    EXPECT_EQ(w.state->pvpWins, 1);
+    EXPECT_EQ(w.state->pvpLoses, 1);
+    auto* defend = dynamic_cast<State::Objectives::PvpDefendObjectiveState*>(
+        w.rules->GetObjectiveState(w.Get<Reference::Objectives::ObjectiveRef>("defend").Get())
+            .Get());
+    ASSERT_TRUE(defend);
+    EXPECT_EQ(defend->GetCurrentCount(), 1);
+    ASSERT_TRUE(w.state->pendingPushes);
+    EXPECT_EQ(w.state->pendingPushes->Count(), 0);
+    EXPECT_EQ(w.state->timesExecuted, 0);
 }
 
 TEST_F(SyncTest, ProcessingPushesGrantsHardCurrencyAndAsksForMail) {

@@ -363,6 +363,114 @@ TEST_F(FacadeTest, EmailLoginKeepsTheCredentialInTheKeychain) {
     EXPECT_EQ(m_Prefs.values.count("VornonLoginId"), 0u);
 }
 
+Bytes BsonOf(const std::function<void(bson_t*)>& fill) {
+    bson_t* doc = bson_new();
+    fill(doc);
+    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+// The e-mail login's outcomes: the login identifier it sends, what a success writes (the
+// session kept or its key deleted), and a refusal that writes nothing and reports false once.
+TEST_F(FacadeTest, EmailLoginOutcomes) {
+    struct Case {
+        const char* label;
+        const char* storedLoginId; // "VornonLoginId" before the login ("" for none)
+        const char* answerSession; // nullptr: the peer refuses the login
+        bool callbackThrows;
+        const char* sentLoginId;
+    };
+    const Case cases[] = {
+        {"device id when nothing is stored", "", "session-9", false, "unique-1"},
+        {"stored login id", "stored-login", "session-9", false, "stored-login"},
+        {"empty session deletes the key", "", "", false, "unique-1"},
+        {"refused", "", nullptr, false, "unique-1"},
+        {"a throwing callback after the save", "", "session-9", true, "unique-1"},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        m_Prefs.values.clear();
+        m_Prefs.saves = 0;
+        m_Keychain.values.clear();
+        m_Prefs.values["LastLoginType"] = "Device";
+        m_Prefs.values["Session"] = "old-session";
+        if (*c.storedLoginId)
+            m_Prefs.values["VornonLoginId"] = c.storedLoginId;
+        EdgePeer peer;
+        if (!c.answerSession) {
+            peer.PushFailureOnce("aepq", "aepp", "INVALID_PASSWORD", "wrong password");
+        } else {
+            const std::string session = c.answerSession;
+            peer.PushAnswerOnce("aepq", {"aepp",
+                                         BsonOf([&](bson_t* d) {
+                                             BSON_APPEND_UTF8(d, "vornId", "vorn-mail");
+                                             BSON_APPEND_UTF8(d, "session", session.c_str());
+                                             BSON_APPEND_UTF8(d, "loginId", "email-login");
+                                             bson_t child;
+                                             BSON_APPEND_DOCUMENT_BEGIN(d, "playerInfo", &child);
+                                             BSON_APPEND_UTF8(&child, "playerId", "player-mail");
+                                             BSON_APPEND_UTF8(&child, "nickName", "Mailer");
+                                             bson_append_document_end(d, &child);
+                                         }),
+                                         {}});
+        }
+        std::vector<std::string> reported;
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, nullptr, [](DisconnectReason, std::string) {},
+            [&](ferrox::Ref<System::Exception> ex, std::string) {
+                reported.push_back(ferrox::ExceptionMessage(ex.Get()));
+            },
+            "", "APP_STORE", true, true);
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+        std::vector<bool> outcomes;
+        VornonImpl::Instance()->LoginEmailPlayer("a@b.example", "pw", [&](bool success) {
+            outcomes.push_back(success);
+            if (c.callbackThrows)
+                throw std::runtime_error("caller fault");
+        });
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); })) << c.label;
+        for (int i = 0; i < 5; ++i)
+            VornonImpl::Instance()->Think();
+        EXPECT_EQ(outcomes.size(), 1u) << c.label;
+        std::string sent;
+        for (const PeerMessage& m : peer.Received())
+            if (m.code == "aepq")
+                sent = m.strings.at("loginId");
+        EXPECT_EQ(sent, c.sentLoginId) << c.label;
+        VornonImpl* facade = VornonImpl::Instance();
+        if (!c.answerSession) {
+            EXPECT_FALSE(outcomes[0]) << c.label;
+            EXPECT_EQ(facade->loginError(), ErrorType::INVALID_PASSWORD) << c.label;
+            EXPECT_EQ(facade->loginErrorDescription(),
+                      "AuthenticateEmailPlayer error: wrong password")
+                << c.label;
+            EXPECT_EQ(m_Prefs.values["LastLoginType"], "Device") << c.label;
+            EXPECT_EQ(m_Prefs.values["Session"], "old-session") << c.label;
+            EXPECT_EQ(m_Prefs.values.count("EmailAddress"), 0u) << c.label;
+            EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u) << c.label;
+            EXPECT_NE(facade->loginType, LoginType::EMAIL) << c.label;
+            continue;
+        }
+        EXPECT_TRUE(outcomes[0]) << c.label;
+        EXPECT_EQ(facade->loginType, LoginType::EMAIL) << c.label;
+        EXPECT_EQ(facade->loginId, "email-login") << c.label;
+        EXPECT_EQ(facade->vornId, "vorn-mail") << c.label;
+        EXPECT_EQ(facade->emailAddress, "a@b.example") << c.label;
+        EXPECT_EQ(facade->playerInfo->nickName->ToUtf8(), "Mailer") << c.label;
+        EXPECT_EQ(m_Prefs.values["LastLoginType"], "Email") << c.label;
+        EXPECT_EQ(m_Prefs.values["PlayerId"], "player-mail") << c.label;
+        EXPECT_EQ(m_Prefs.values["VornonLoginId"], "email-login") << c.label;
+        if (*c.answerSession)
+            EXPECT_EQ(m_Prefs.values["Session"], c.answerSession) << c.label;
+        else
+            EXPECT_EQ(m_Prefs.values.count("Session"), 0u) << c.label;
+        EXPECT_EQ(m_Keychain.values.count("EmailHash"), 1u) << c.label;
+        EXPECT_GE(m_Prefs.saves, 1) << c.label;
+        EXPECT_EQ(reported.size(), c.callbackThrows ? 1u : 0u) << c.label;
+    }
+}
+
 TEST_F(FacadeTest, StoredEmailCredentialLogsInAgain) {
     m_Prefs.values["PlayerId"] = "player-mail";
     m_Prefs.values["LastLoginType"] = "Email";

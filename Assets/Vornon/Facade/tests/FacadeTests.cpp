@@ -5,6 +5,7 @@
 
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
+#include "Vornon/Facade/LoginFacebookFlow.h"
 #include "Vornon/Facade/OndraMocks.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
@@ -576,6 +577,7 @@ public:
     FacebookStatus state = FacebookStatus::NOT_STARTED;
     bool accept = true;
     bool failLogout = false;
+    std::string userId = "fb-1";
     int logins = 0, logouts = 0;
     void Login(std::function<void(bool)> onFacebookLoggedIn) override {
         ++logins;
@@ -589,7 +591,7 @@ public:
         state = FacebookStatus::NOT_STARTED;
     }
     std::string auth() override { return "token-1"; }
-    std::string id() override { return "fb-1"; }
+    std::string id() override { return userId; }
     std::string name() override { return "Fay Book"; }
     FacebookStatus status() override { return state; }
 };
@@ -629,6 +631,165 @@ TEST_F(FacadeTest, FacebookLoginThroughTheHostBridge) {
     EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
     ASSERT_TRUE(Pump([&] { return loggedOut; }));
     EXPECT_EQ(facebook.logouts, 1);
+}
+
+Bytes FacebookAnswer(const std::string& session) {
+    return BsonOf([&](bson_t* d) {
+        BSON_APPEND_UTF8(d, "vornId", "vorn-fb");
+        BSON_APPEND_UTF8(d, "session", session.c_str());
+        BSON_APPEND_UTF8(d, "loginId", "fb-login");
+        bson_t child;
+        BSON_APPEND_DOCUMENT_BEGIN(d, "playerInfo", &child);
+        BSON_APPEND_UTF8(&child, "playerId", "player-fb");
+        BSON_APPEND_UTF8(&child, "nickName", "Fay");
+        bson_append_document_end(d, &child);
+    });
+}
+
+// The Facebook login's paths and outcomes on the flow itself: a wrapper already signed in is
+// not asked to sign in again; the identity step stores or deletes the identity; a success
+// writes the account (the session kept or its key deleted); a refused request writes no login
+// preference but keeps the identity written before it.
+TEST_F(FacadeTest, FacebookFlowPathsAndOutcomes) {
+    struct Case {
+        const char* label;
+        FacebookStatus status;
+        const char* userId;
+        const char* answerSession; // nullptr: the backend refuses the request
+        int wrapperLogins;
+    };
+    const Case cases[] = {
+        {"already signed in", FacebookStatus::COMPLETE, "fb-1", "session-f", 0},
+        {"signed in by the wrapper", FacebookStatus::NOT_STARTED, "fb-1", "session-f", 1},
+        {"no user id deletes the identity", FacebookStatus::COMPLETE, "", "session-f", 0},
+        {"empty session deletes the key", FacebookStatus::COMPLETE, "fb-1", "", 0},
+        {"refused request", FacebookStatus::COMPLETE, "fb-1", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        m_Prefs.values.clear();
+        m_Prefs.values["FacebookId"] = "old-fb";
+        m_Prefs.values["FacebookName"] = "Old Name";
+        m_Prefs.values["Session"] = "old-session";
+        EdgePeer peer;
+        if (c.answerSession)
+            peer.PushAnswerOnce("afpq", {"afpp", FacebookAnswer(c.answerSession), {}});
+        else
+            peer.PushFailureOnce("afpq", "afpp", "INVALID_PASSWORD", "token expired");
+        FakeFacebook facebook;
+        facebook.state = c.status;
+        facebook.userId = c.userId;
+        Init("");
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+        auto flow = LoginFacebookFlow::New(&facebook);
+        std::vector<bool> outcomes;
+        flow->LoginFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); })) << c.label;
+        EXPECT_EQ(outcomes.size(), 1u) << c.label;
+        EXPECT_EQ(facebook.logins, c.wrapperLogins) << c.label;
+        EXPECT_EQ(Count(peer, "afpq"), 1) << c.label;
+        VornonImpl* facade = VornonImpl::Instance();
+        if (*c.userId) {
+            EXPECT_EQ(m_Prefs.values["FacebookId"], c.userId) << c.label;
+            EXPECT_EQ(m_Prefs.values["FacebookName"], "Fay Book") << c.label;
+        } else {
+            EXPECT_EQ(m_Prefs.values.count("FacebookId"), 0u) << c.label;
+            EXPECT_EQ(m_Prefs.values.count("FacebookName"), 0u) << c.label;
+        }
+        if (!c.answerSession) {
+            EXPECT_FALSE(outcomes[0]) << c.label;
+            EXPECT_EQ(facade->loginError(), ErrorType::INVALID_PASSWORD) << c.label;
+            EXPECT_EQ(facade->loginErrorDescription(),
+                      "AuthenticateFacebookPlayer error: token expired")
+                << c.label;
+            EXPECT_EQ(m_Prefs.values.count("LastLoginType"), 0u) << c.label;
+            EXPECT_EQ(m_Prefs.values["Session"], "old-session") << c.label;
+            EXPECT_NE(facade->loginType, LoginType::FACEBOOK) << c.label;
+            continue;
+        }
+        EXPECT_TRUE(outcomes[0]) << c.label;
+        EXPECT_EQ(facade->loginType, LoginType::FACEBOOK) << c.label;
+        EXPECT_EQ(facade->loginId, "fb-login") << c.label;
+        EXPECT_EQ(facade->vornId, "vorn-fb") << c.label;
+        EXPECT_EQ(m_Prefs.values["LastLoginType"], "Facebook") << c.label;
+        EXPECT_EQ(m_Prefs.values["PlayerId"], "player-fb") << c.label;
+        EXPECT_EQ(m_Prefs.values["VornonLoginId"], "fb-login") << c.label;
+        if (*c.answerSession)
+            EXPECT_EQ(m_Prefs.values["Session"], c.answerSession) << c.label;
+        else
+            EXPECT_EQ(m_Prefs.values.count("Session"), 0u) << c.label;
+    }
+}
+
+// A registration started while signed in sets its mode; a later login that needs a sign-in
+// sends the login request, not the registration.
+TEST_F(FacadeTest, FacebookLoginAfterARegistrationSendsTheLogin) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    facebook.state = FacebookStatus::COMPLETE;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    auto flow = LoginFacebookFlow::New(&facebook);
+    std::vector<bool> outcomes;
+    flow->RegisterFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+    ASSERT_TRUE(Pump([&] { return outcomes.size() == 1; }));
+    // A login goes out on a new connection, as the facade's logins do.
+    VornonClient::Instance()->Disconnect();
+    ASSERT_TRUE(Pump([] { return !VornonClient::Instance()->IsConnected(); }));
+    facebook.state = FacebookStatus::NOT_STARTED;
+    flow->LoginFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+    ASSERT_TRUE(Pump([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(facebook.logins, 1);
+    EXPECT_EQ(Count(peer, "rfpq"), 1);
+    EXPECT_EQ(Count(peer, "afpq"), 1);
+}
+
+// A failed connection records SEND_ERROR only over no earlier error, and reports false once.
+TEST_F(FacadeTest, FacebookConnectionFailureKeepsAnEarlierError) {
+    for (bool earlier : {false, true}) {
+        ResetWorld();
+        int closedPort = 0;
+        {
+            EdgePeer gone;
+            closedPort = gone.Port();
+        }
+        FakeFacebook facebook;
+        facebook.state = FacebookStatus::COMPLETE;
+        Init("");
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", closedPort);
+        VornonImpl::Instance()->SetLoginError(
+            earlier ? ErrorType::INVALID_PASSWORD : ErrorType::NO_ERROR, earlier ? "before" : "");
+        auto flow = LoginFacebookFlow::New(&facebook);
+        std::vector<bool> outcomes;
+        flow->LoginFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); })) << earlier;
+        EXPECT_EQ(outcomes, std::vector<bool>{false}) << earlier;
+        EXPECT_EQ(VornonImpl::Instance()->loginError(),
+                  earlier ? ErrorType::INVALID_PASSWORD : ErrorType::SEND_ERROR)
+            << earlier;
+        EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(),
+                  earlier ? "before" : "Connection failed prior to Facebook auth")
+            << earlier;
+    }
+}
+
+TEST_F(FacadeTest, FacebookLogoutOnlyFromASettledState) {
+    struct Case {
+        FacebookStatus status;
+        bool loggedOut;
+    };
+    const Case cases[] = {{FacebookStatus::NOT_STARTED, false},
+                          {FacebookStatus::LOGGING_IN, false},
+                          {FacebookStatus::COMPLETE, true},
+                          {FacebookStatus::ERROR, true}};
+    for (const Case& c : cases) {
+        FakeFacebook facebook;
+        facebook.state = c.status;
+        auto flow = LoginFacebookFlow::New(&facebook);
+        EXPECT_EQ(flow->FacebookLogout(), c.loggedOut) << static_cast<int>(c.status);
+        EXPECT_EQ(facebook.logouts, c.loggedOut ? 1 : 0) << static_cast<int>(c.status);
+    }
 }
 
 TEST_F(FacadeTest, LogoutThatRaisesReportsItAndAnswersFalse) {

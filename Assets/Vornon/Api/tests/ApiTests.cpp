@@ -1612,6 +1612,35 @@ TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {
     facade.RemoveGroupInviteCallback(invite);
 }
 
+// A request that fails at once runs its callback inside the facade method: whatever that
+// callback raises, a script error or a native one, is logged as an error report and the method
+// answers null.
+TEST_F(ApiTest, AFacadeMethodReportsAnyCallbackFaultAndAnswersNull) {
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl& facade = *VornonImpl::Instance();
+    struct Case {
+        const char* what;
+        VornonMessage::OnResponse callback;
+        const char* details;
+    };
+    const Case cases[] = {
+        {"script", [](VornonMessage&) { ferrox::RaiseArgument("script fault"); },
+         "Details: script fault"},
+        {"native", [](VornonMessage&) { throw std::runtime_error("native fault"); },
+         "Details: native fault"},
+    };
+    for (const Case& c : cases) {
+        ClearLogged();
+        ferrox::Ref<VornonMessage> operation;
+        EXPECT_NO_THROW(operation = facade.GetMail(1, 10, true, Texts({"alliance"}), c.callback))
+            << c.what;
+        EXPECT_EQ(operation, nullptr) << c.what;
+        EXPECT_TRUE(Logged(c.details, LogLevel::LOG_LEVEL_ERROR)) << c.what;
+    }
+}
+
 TEST_F(ApiTest, ResendGoesOutUnderANewTransaction) {
     EdgePeer peer; // "lgpq" is not answered until the answer is set below
     ConnectTo(peer);

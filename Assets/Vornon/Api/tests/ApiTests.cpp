@@ -1983,6 +1983,27 @@ TEST_F(ApiTest, TheCustomGameServerOperationSendsAndGetsItsTextPayload) {
                   ", response=" + missing->response()->ToString()->ToUtf8());
 }
 
+// The callback of a sending: a later Send with another callback replaces it before the answer
+// comes; a completed operation's callback is released, so sending it again through the base's
+// overloads calls nothing and only polling sees the outcome.
+TEST_F(ApiTest, TheLastCallbackGivenIsTheOneCalledOnce) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    std::string calls;
+    ferrox::Ref<CustomGameServerMessageMessage> operation =
+        CustomGameServerMessageMessage::New(ferrox::ObjectRef(S("x").Get()), S("cgs-1"));
+    operation->Send([&](VornonMessage&) { calls += "first,"; });
+    operation->Send([&](VornonMessage&) { calls += "second,"; });
+    ASSERT_TRUE(Pump([&] { return operation->complete(); }));
+    for (int i = 0; i < 5; ++i)
+        VornonImpl::Instance()->Think();
+    EXPECT_EQ(calls, "second,");
+    operation->Send(30.0f);
+    EXPECT_EQ(operation->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] { return operation->succeeded(); }));
+    EXPECT_EQ(calls, "second,");
+}
+
 // Hands a message to an operation as the backend client's routing does, also for what the
 // routing never delivers (a response under another passthrough).
 struct ResponseDelivery : VornonMessage {

@@ -3,7 +3,9 @@
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Messages/Generated/DocumentMessages.h"
 #include "Vornon/Messages/ServiceMessages.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Threads.h"
 
 #include <map>
 #include <string>
@@ -75,11 +77,18 @@ ferrox::Ref<VornonMessage> SendRequestUnreported(ferrox::Ref<AbstractVornonMessa
 ferrox::Ref<VornonMessage> SendRequest(ferrox::Ref<AbstractVornonMessage> request,
                                        VornonMessage::OnResponse deleg,
                                        std::optional<float> timeoutInSeconds) {
+    // The error is logged with the call stack where it was caught; its own frames follow in
+    // the report. A native fault (a C++ callback's) is reported as a System.Exception.
     try {
         return SendRequestUnreported(std::move(request), std::move(deleg), timeoutInSeconds);
     } catch (const ferrox::ScriptException& e) {
-        ferrox::StringRef stack = e.Get()->get_StackTrace();
-        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), stack ? stack->ToUtf8() : "");
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(), ferrox::CurrentStackTrace());
+        return {};
+    } catch (const std::exception& e) {
+        ferrox::ExceptionRef wrapped =
+            ferrox::CreateException(ferrox::ClassOf<System::Exception>(), e.what());
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(wrapped.Get(),
+                                                             ferrox::CurrentStackTrace());
         return {};
     }
 }

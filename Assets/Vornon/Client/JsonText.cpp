@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -206,21 +207,44 @@ private:
     std::size_t m_Pos = 0;
 };
 
+// The shortest text that reads back as the value, in plain notation for decimal exponents
+// from -4 to 14 ("200", "0.0001") and in scientific notation beyond ("1E+15", "1E-05"): %g
+// alone would write 200 as "2e+02".
 std::string NumberText(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    for (int precision = 1; precision <= 17; ++precision) {
-        char shorter[64];
-        std::snprintf(shorter, sizeof shorter, "%.*g", precision, value);
-        if (std::strtod(shorter, nullptr) == value)
-            return shorter;
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    int precision = 1;
+    char shortest[64];
+    for (; precision <= 17; ++precision) {
+        std::snprintf(shortest, sizeof shortest, "%.*e", precision - 1, value);
+        if (std::strtod(shortest, nullptr) == value)
+            break;
     }
-    return buffer;
+    precision = std::min(precision, 17);
+    std::snprintf(shortest, sizeof shortest, "%.*e", precision - 1, value);
+    const int exponent = std::atoi(std::strchr(shortest, 'e') + 1);
+    char text[400];
+    if (value == 0 || (exponent > -5 && exponent < 15)) {
+        std::snprintf(text, sizeof text, "%.*f", std::max(0, precision - 1 - exponent), value);
+        return text;
+    }
+    // Scientific: the digits without trailing zeros, "E", the sign and at least two digits.
+    std::string digits(shortest, std::strchr(shortest, 'e'));
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0')
+            digits.pop_back();
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    std::snprintf(text, sizeof text, "%sE%c%02d", digits.c_str(), exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    return text;
 }
 
 void EncodeString(std::string& out, const std::string& text) {
     out += '"';
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '\b':
             out += "\\b";
@@ -241,7 +265,8 @@ void EncodeString(std::string& out, const std::string& text) {
             out += "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            // A backslash that begins a u escape is kept single, so the escape passes through.
+            out += i + 1 < text.size() && text[i + 1] == 'u' ? "\\" : "\\\\";
             break;
         default:
             out += c;

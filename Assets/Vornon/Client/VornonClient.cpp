@@ -725,6 +725,9 @@ void VornonClient::CheckTimeouts() {
         }
     } catch (const ferrox::ScriptException& e) {
         Report(e);
+    } catch (const std::exception& e) {
+        // A native callback's fault is reported like a script one, not let out of Think.
+        Report(e);
     }
 }
 
@@ -749,6 +752,8 @@ void VornonClient::CheckConditions() {
             ConditionalCallback callback = m_Conditions[i].callback;
             done = callback();
         } catch (const ferrox::ScriptException& e) {
+            Report(e);
+        } catch (const std::exception& e) {
             Report(e);
         }
         if (done)

@@ -1797,6 +1797,35 @@ TEST_F(ApiTest, TheFacadeRoutesTheChatGroupAndMailNotifications) {
     facade.RemoveGroupInviteCallback(invite);
 }
 
+// A request that fails at once runs its callback inside the facade method: whatever that
+// callback raises, a script error or a native one, is logged as an error report and the method
+// answers null.
+TEST_F(ApiTest, AFacadeMethodReportsAnyCallbackFaultAndAnswersNull) {
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", nullptr, &RecordLine, [](DisconnectReason, std::string) {},
+        nullptr, "", "APP_STORE", true, true);
+    VornonImpl& facade = *VornonImpl::Instance();
+    struct Case {
+        const char* what;
+        VornonMessage::OnResponse callback;
+        const char* details;
+    };
+    const Case cases[] = {
+        {"script", [](VornonMessage&) { ferrox::RaiseArgument("script fault"); },
+         "Details: script fault"},
+        {"native", [](VornonMessage&) { throw std::runtime_error("native fault"); },
+         "Details: native fault"},
+    };
+    for (const Case& c : cases) {
+        ClearLogged();
+        ferrox::Ref<VornonMessage> operation;
+        EXPECT_NO_THROW(operation = facade.GetMail(1, 10, true, Texts({"alliance"}), c.callback))
+            << c.what;
+        EXPECT_EQ(operation, nullptr) << c.what;
+        EXPECT_TRUE(Logged(c.details, LogLevel::LOG_LEVEL_ERROR)) << c.what;
+    }
+}
+
 TEST_F(ApiTest, ResendGoesOutUnderANewTransaction) {
     EdgePeer peer; // "lgpq" is not answered until the answer is set below
     ConnectTo(peer);
@@ -2137,6 +2166,27 @@ TEST_F(ApiTest, TheCustomGameServerOperationSendsAndGetsItsTextPayload) {
                   "cgsId: \n  passthrough: " +
                   missing->transaction() +
                   ", response=" + missing->response()->ToString()->ToUtf8());
+}
+
+// The callback of a sending: a later Send with another callback replaces it before the answer
+// comes; a completed operation's callback is released, so sending it again through the base's
+// overloads calls nothing and only polling sees the outcome.
+TEST_F(ApiTest, TheLastCallbackGivenIsTheOneCalledOnce) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    std::string calls;
+    ferrox::Ref<CustomGameServerMessageMessage> operation =
+        CustomGameServerMessageMessage::New(ferrox::ObjectRef(S("x").Get()), S("cgs-1"));
+    operation->Send([&](VornonMessage&) { calls += "first,"; });
+    operation->Send([&](VornonMessage&) { calls += "second,"; });
+    ASSERT_TRUE(Pump([&] { return operation->complete(); }));
+    for (int i = 0; i < 5; ++i)
+        VornonImpl::Instance()->Think();
+    EXPECT_EQ(calls, "second,");
+    operation->Send(30.0f);
+    EXPECT_EQ(operation->state(), VornonMessage::State::WAITING);
+    ASSERT_TRUE(Pump([&] { return operation->succeeded(); }));
+    EXPECT_EQ(calls, "second,");
 }
 
 // Hands a message to an operation as the backend client's routing does, also for what the

@@ -268,6 +268,127 @@ TEST_F(ClientTest, ConditionalCallbacksArePolledUntilDone) {
     EXPECT_EQ(once, 1);
 }
 
+std::size_t ExceptionCount() {
+    std::lock_guard guard(Events().lock);
+    return Events().exceptions.size();
+}
+
+std::size_t LogCount(const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& line : Events().Logs())
+        n += line == text;
+    return n;
+}
+
+// A callback that fails, with a script exception or a native one, is reported and never leaves
+// Think: a failed time-out is called again on the next frame, a failed condition is dropped.
+TEST_F(ClientTest, FailingCallbacksAreReportedAndKeptOrDropped) {
+    const std::function<void()> faults[] = {
+        [] { ferrox::RaiseArgument("script fault"); },
+        [] { throw std::runtime_error("native fault"); },
+    };
+    for (const auto& fault : faults) {
+        SetUp();
+        g_FakeTicks.store(5'000'000'000);
+        SetMonotonicSource(&FakeTicks);
+        int timeoutCalls = 0, conditionCalls = 0;
+        client->SetTimeout(
+            [&] {
+                if (++timeoutCalls == 1)
+                    fault();
+            },
+            0.0f, "t");
+        client->AddConditionalCallback([&] {
+            ++conditionCalls;
+            fault();
+            return false;
+        });
+        EXPECT_NO_THROW(client->Think());
+        EXPECT_EQ(ExceptionCount(), 2u);
+        EXPECT_TRUE(client->HasTimeout("t"));
+        EXPECT_NO_THROW(client->Think());
+        EXPECT_EQ(timeoutCalls, 2);
+        EXPECT_FALSE(client->HasTimeout("t"));
+        client->Think();
+        EXPECT_EQ(timeoutCalls, 2);
+        EXPECT_EQ(conditionCalls, 1);
+        EXPECT_EQ(ExceptionCount(), 2u);
+    }
+}
+
+TEST_F(ClientTest, TimeoutsWithoutACallbackOrUnderATakenPassthroughAreNotAdded) {
+    g_FakeTicks.store(5'000'000'000);
+    SetMonotonicSource(&FakeTicks);
+    client->SetTimeout(nullptr, 1.0f, "none");
+    EXPECT_FALSE(client->HasTimeout("none"));
+    EXPECT_TRUE(Events().HasLog("[VornonClient] SetTimeout - timeoutCallback set to null"));
+    std::string fired;
+    client->SetTimeout([&] { fired += "first"; }, 0.0f, "same");
+    client->SetTimeout([&] { fired += "second"; }, 0.0f, "same");
+    EXPECT_EQ(ExceptionCount(), 1u); // the duplicate add is reported
+    client->Think();
+    client->Think();
+    EXPECT_EQ(fired, "first");
+}
+
+// Each request time-out asks for a retry heartbeat, in any client state; one that expires while
+// the heartbeat is already retrying sends none.
+TEST_F(ClientTest, ATimeoutWhileTheHeartbeatRetriesSendsNoOther) {
+    g_FakeTicks.store(5'000'000'000);
+    SetMonotonicSource(&FakeTicks);
+    client->SetTimeout([] {}, 0.0f, "a");
+    client->SetTimeout([] {}, 0.0f, "b");
+    const std::string nevermind =
+        "[VornonClient] Nevermind last log, heartbeat is already retrying so no need";
+    client->Think();
+    EXPECT_EQ(LogCount("[VornonClient] Request timed out, so let's skip ahead to a 'retry' "
+                       "heartbeat"),
+              1u);
+    EXPECT_EQ(LogCount(nevermind), 0u);
+    client->Think();
+    EXPECT_EQ(LogCount(nevermind), 1u);
+}
+
+// Any message, not only the heartbeat's answer, ends the wait for it; the next heartbeat waits
+// for more than 20 s of silence after the last message.
+TEST_F(ClientTest, AnyMessageEndsTheHeartbeatWaitAndSilenceStartsTheNext) {
+    g_FakeTicks.store(1'000'000'000);
+    SetMonotonicSource(&FakeTicks);
+    EdgePeer peer;
+    peer.SetFault(EdgePeer::Fault::IgnoreHeartbeat);
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    client->Send(Login("tx-2").Get());
+    ASSERT_TRUE(Pump([&] { return client->state() == ClientState::Authorized; }));
+    auto heartbeats = [&] {
+        int n = 0;
+        for (const PeerMessage& m : peer.Received())
+            n += m.code == "timr";
+        return n;
+    };
+    ASSERT_TRUE(Pump([&] { return heartbeats() == 1; }));
+    auto echo = ferrox::New<CustomGameServerMessageRequest>();
+    echo->payload = ferrox::ObjectRef(ferrox::NewString("echo").Get());
+    echo->passthrough = ferrox::NewString("echo");
+    // The peer answers and then pushes the payload once more: both arrive before time moves.
+    client->RegisterForMessage("echo", Recorder());
+    client->SubscribeToMessage(ferrox::ClassOf<CustomGameServerNotification>(), Recorder());
+    const std::size_t before = MessageCount();
+    ASSERT_TRUE(client->Send(echo.Get()));
+    ASSERT_TRUE(Pump([&] { return MessageCount() >= before + 2; }));
+    // The heartbeat is no longer outstanding: no retry however long its answer stays away.
+    g_FakeTicks += 75'000'001;
+    client->Think();
+    EXPECT_FALSE(Events().HasLog("No heartbeat response received - retrying"));
+    // 20 s after the echo's answer exactly: still quiet; one tick more: the next heartbeat.
+    g_FakeTicks += 200'000'000 - 75'000'001;
+    client->Think();
+    EXPECT_EQ(LogCount("[VornonClient] Sending heartbeat.."), 1u);
+    g_FakeTicks += 1;
+    client->Think();
+    EXPECT_EQ(LogCount("[VornonClient] Sending heartbeat.."), 2u);
+    ASSERT_TRUE(Pump([&] { return heartbeats() == 2; }));
+}
+
 TEST_F(ClientTest, RefusedServerKeyFailsTheConnectionUnlessAllowed) {
     {
         EdgePeer peer;

@@ -404,8 +404,9 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
             BSON_APPEND_UTF8(&child, "nickName", "Agent Seven");
             bson_append_document_end(doc2, &child);
         });
-    } else if (message.code == "aepq" || message.code == "repq" || message.code == "aapq" ||
-               message.code == "afpq" || message.code == "rfpq" || message.code == "abpq") {
+    } else if ((message.code == "aepq" || message.code == "repq" || message.code == "aapq" ||
+                message.code == "afpq" || message.code == "rfpq" || message.code == "abpq") &&
+               !HasCannedAnswer(message.code)) {
         std::string answer = message.code;
         answer[3] = 'p'; // the response code of each account request ends in p
         Reply(fd, version, answer.c_str(), [&](void* d) {

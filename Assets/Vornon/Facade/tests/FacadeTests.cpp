@@ -5,6 +5,7 @@
 
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/LoginEmailFlow.h"
+#include "Vornon/Facade/LoginFacebookFlow.h"
 #include "Vornon/Facade/OndraMocks.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Facade/VornonPlatform.h"
@@ -363,6 +364,114 @@ TEST_F(FacadeTest, EmailLoginKeepsTheCredentialInTheKeychain) {
     EXPECT_EQ(m_Prefs.values.count("VornonLoginId"), 0u);
 }
 
+Bytes BsonOf(const std::function<void(bson_t*)>& fill) {
+    bson_t* doc = bson_new();
+    fill(doc);
+    Bytes out(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return out;
+}
+
+// The e-mail login's outcomes: the login identifier it sends, what a success writes (the
+// session kept or its key deleted), and a refusal that writes nothing and reports false once.
+TEST_F(FacadeTest, EmailLoginOutcomes) {
+    struct Case {
+        const char* label;
+        const char* storedLoginId; // "VornonLoginId" before the login ("" for none)
+        const char* answerSession; // nullptr: the peer refuses the login
+        bool callbackThrows;
+        const char* sentLoginId;
+    };
+    const Case cases[] = {
+        {"device id when nothing is stored", "", "session-9", false, "unique-1"},
+        {"stored login id", "stored-login", "session-9", false, "stored-login"},
+        {"empty session deletes the key", "", "", false, "unique-1"},
+        {"refused", "", nullptr, false, "unique-1"},
+        {"a throwing callback after the save", "", "session-9", true, "unique-1"},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        m_Prefs.values.clear();
+        m_Prefs.saves = 0;
+        m_Keychain.values.clear();
+        m_Prefs.values["LastLoginType"] = "Device";
+        m_Prefs.values["Session"] = "old-session";
+        if (*c.storedLoginId)
+            m_Prefs.values["VornonLoginId"] = c.storedLoginId;
+        EdgePeer peer;
+        if (!c.answerSession) {
+            peer.PushFailureOnce("aepq", "aepp", "INVALID_PASSWORD", "wrong password");
+        } else {
+            const std::string session = c.answerSession;
+            peer.PushAnswerOnce("aepq", {"aepp",
+                                         BsonOf([&](bson_t* d) {
+                                             BSON_APPEND_UTF8(d, "vornId", "vorn-mail");
+                                             BSON_APPEND_UTF8(d, "session", session.c_str());
+                                             BSON_APPEND_UTF8(d, "loginId", "email-login");
+                                             bson_t child;
+                                             BSON_APPEND_DOCUMENT_BEGIN(d, "playerInfo", &child);
+                                             BSON_APPEND_UTF8(&child, "playerId", "player-mail");
+                                             BSON_APPEND_UTF8(&child, "nickName", "Mailer");
+                                             bson_append_document_end(d, &child);
+                                         }),
+                                         {}});
+        }
+        std::vector<std::string> reported;
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, nullptr, [](DisconnectReason, std::string) {},
+            [&](ferrox::Ref<System::Exception> ex, std::string) {
+                reported.push_back(ferrox::ExceptionMessage(ex.Get()));
+            },
+            "", "APP_STORE", true, true);
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+        std::vector<bool> outcomes;
+        VornonImpl::Instance()->LoginEmailPlayer("a@b.example", "pw", [&](bool success) {
+            outcomes.push_back(success);
+            if (c.callbackThrows)
+                throw std::runtime_error("caller fault");
+        });
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); })) << c.label;
+        for (int i = 0; i < 5; ++i)
+            VornonImpl::Instance()->Think();
+        EXPECT_EQ(outcomes.size(), 1u) << c.label;
+        std::string sent;
+        for (const PeerMessage& m : peer.Received())
+            if (m.code == "aepq")
+                sent = m.strings.at("loginId");
+        EXPECT_EQ(sent, c.sentLoginId) << c.label;
+        VornonImpl* facade = VornonImpl::Instance();
+        if (!c.answerSession) {
+            EXPECT_FALSE(outcomes[0]) << c.label;
+            EXPECT_EQ(facade->loginError(), ErrorType::INVALID_PASSWORD) << c.label;
+            EXPECT_EQ(facade->loginErrorDescription(),
+                      "AuthenticateEmailPlayer error: wrong password")
+                << c.label;
+            EXPECT_EQ(m_Prefs.values["LastLoginType"], "Device") << c.label;
+            EXPECT_EQ(m_Prefs.values["Session"], "old-session") << c.label;
+            EXPECT_EQ(m_Prefs.values.count("EmailAddress"), 0u) << c.label;
+            EXPECT_EQ(m_Keychain.values.count("EmailHash"), 0u) << c.label;
+            EXPECT_NE(facade->loginType, LoginType::EMAIL) << c.label;
+            continue;
+        }
+        EXPECT_TRUE(outcomes[0]) << c.label;
+        EXPECT_EQ(facade->loginType, LoginType::EMAIL) << c.label;
+        EXPECT_EQ(facade->loginId, "email-login") << c.label;
+        EXPECT_EQ(facade->vornId, "vorn-mail") << c.label;
+        EXPECT_EQ(facade->emailAddress, "a@b.example") << c.label;
+        EXPECT_EQ(facade->playerInfo->nickName->ToUtf8(), "Mailer") << c.label;
+        EXPECT_EQ(m_Prefs.values["LastLoginType"], "Email") << c.label;
+        EXPECT_EQ(m_Prefs.values["PlayerId"], "player-mail") << c.label;
+        EXPECT_EQ(m_Prefs.values["VornonLoginId"], "email-login") << c.label;
+        if (*c.answerSession)
+            EXPECT_EQ(m_Prefs.values["Session"], c.answerSession) << c.label;
+        else
+            EXPECT_EQ(m_Prefs.values.count("Session"), 0u) << c.label;
+        EXPECT_EQ(m_Keychain.values.count("EmailHash"), 1u) << c.label;
+        EXPECT_GE(m_Prefs.saves, 1) << c.label;
+        EXPECT_EQ(reported.size(), c.callbackThrows ? 1u : 0u) << c.label;
+    }
+}
+
 TEST_F(FacadeTest, StoredEmailCredentialLogsInAgain) {
     m_Prefs.values["PlayerId"] = "player-mail";
     m_Prefs.values["LastLoginType"] = "Email";
@@ -468,6 +577,7 @@ public:
     FacebookStatus state = FacebookStatus::NOT_STARTED;
     bool accept = true;
     bool failLogout = false;
+    std::string userId = "fb-1";
     int logins = 0, logouts = 0;
     void Login(std::function<void(bool)> onFacebookLoggedIn) override {
         ++logins;
@@ -481,7 +591,7 @@ public:
         state = FacebookStatus::NOT_STARTED;
     }
     std::string auth() override { return "token-1"; }
-    std::string id() override { return "fb-1"; }
+    std::string id() override { return userId; }
     std::string name() override { return "Fay Book"; }
     FacebookStatus status() override { return state; }
 };
@@ -521,6 +631,165 @@ TEST_F(FacadeTest, FacebookLoginThroughTheHostBridge) {
     EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
     ASSERT_TRUE(Pump([&] { return loggedOut; }));
     EXPECT_EQ(facebook.logouts, 1);
+}
+
+Bytes FacebookAnswer(const std::string& session) {
+    return BsonOf([&](bson_t* d) {
+        BSON_APPEND_UTF8(d, "vornId", "vorn-fb");
+        BSON_APPEND_UTF8(d, "session", session.c_str());
+        BSON_APPEND_UTF8(d, "loginId", "fb-login");
+        bson_t child;
+        BSON_APPEND_DOCUMENT_BEGIN(d, "playerInfo", &child);
+        BSON_APPEND_UTF8(&child, "playerId", "player-fb");
+        BSON_APPEND_UTF8(&child, "nickName", "Fay");
+        bson_append_document_end(d, &child);
+    });
+}
+
+// The Facebook login's paths and outcomes on the flow itself: a wrapper already signed in is
+// not asked to sign in again; the identity step stores or deletes the identity; a success
+// writes the account (the session kept or its key deleted); a refused request writes no login
+// preference but keeps the identity written before it.
+TEST_F(FacadeTest, FacebookFlowPathsAndOutcomes) {
+    struct Case {
+        const char* label;
+        FacebookStatus status;
+        const char* userId;
+        const char* answerSession; // nullptr: the backend refuses the request
+        int wrapperLogins;
+    };
+    const Case cases[] = {
+        {"already signed in", FacebookStatus::COMPLETE, "fb-1", "session-f", 0},
+        {"signed in by the wrapper", FacebookStatus::NOT_STARTED, "fb-1", "session-f", 1},
+        {"no user id deletes the identity", FacebookStatus::COMPLETE, "", "session-f", 0},
+        {"empty session deletes the key", FacebookStatus::COMPLETE, "fb-1", "", 0},
+        {"refused request", FacebookStatus::COMPLETE, "fb-1", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        m_Prefs.values.clear();
+        m_Prefs.values["FacebookId"] = "old-fb";
+        m_Prefs.values["FacebookName"] = "Old Name";
+        m_Prefs.values["Session"] = "old-session";
+        EdgePeer peer;
+        if (c.answerSession)
+            peer.PushAnswerOnce("afpq", {"afpp", FacebookAnswer(c.answerSession), {}});
+        else
+            peer.PushFailureOnce("afpq", "afpp", "INVALID_PASSWORD", "token expired");
+        FakeFacebook facebook;
+        facebook.state = c.status;
+        facebook.userId = c.userId;
+        Init("");
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+        auto flow = LoginFacebookFlow::New(&facebook);
+        std::vector<bool> outcomes;
+        flow->LoginFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); })) << c.label;
+        EXPECT_EQ(outcomes.size(), 1u) << c.label;
+        EXPECT_EQ(facebook.logins, c.wrapperLogins) << c.label;
+        EXPECT_EQ(Count(peer, "afpq"), 1) << c.label;
+        VornonImpl* facade = VornonImpl::Instance();
+        if (*c.userId) {
+            EXPECT_EQ(m_Prefs.values["FacebookId"], c.userId) << c.label;
+            EXPECT_EQ(m_Prefs.values["FacebookName"], "Fay Book") << c.label;
+        } else {
+            EXPECT_EQ(m_Prefs.values.count("FacebookId"), 0u) << c.label;
+            EXPECT_EQ(m_Prefs.values.count("FacebookName"), 0u) << c.label;
+        }
+        if (!c.answerSession) {
+            EXPECT_FALSE(outcomes[0]) << c.label;
+            EXPECT_EQ(facade->loginError(), ErrorType::INVALID_PASSWORD) << c.label;
+            EXPECT_EQ(facade->loginErrorDescription(),
+                      "AuthenticateFacebookPlayer error: token expired")
+                << c.label;
+            EXPECT_EQ(m_Prefs.values.count("LastLoginType"), 0u) << c.label;
+            EXPECT_EQ(m_Prefs.values["Session"], "old-session") << c.label;
+            EXPECT_NE(facade->loginType, LoginType::FACEBOOK) << c.label;
+            continue;
+        }
+        EXPECT_TRUE(outcomes[0]) << c.label;
+        EXPECT_EQ(facade->loginType, LoginType::FACEBOOK) << c.label;
+        EXPECT_EQ(facade->loginId, "fb-login") << c.label;
+        EXPECT_EQ(facade->vornId, "vorn-fb") << c.label;
+        EXPECT_EQ(m_Prefs.values["LastLoginType"], "Facebook") << c.label;
+        EXPECT_EQ(m_Prefs.values["PlayerId"], "player-fb") << c.label;
+        EXPECT_EQ(m_Prefs.values["VornonLoginId"], "fb-login") << c.label;
+        if (*c.answerSession)
+            EXPECT_EQ(m_Prefs.values["Session"], c.answerSession) << c.label;
+        else
+            EXPECT_EQ(m_Prefs.values.count("Session"), 0u) << c.label;
+    }
+}
+
+// A registration started while signed in sets its mode; a later login that needs a sign-in
+// sends the login request, not the registration.
+TEST_F(FacadeTest, FacebookLoginAfterARegistrationSendsTheLogin) {
+    EdgePeer peer;
+    FakeFacebook facebook;
+    facebook.state = FacebookStatus::COMPLETE;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    auto flow = LoginFacebookFlow::New(&facebook);
+    std::vector<bool> outcomes;
+    flow->RegisterFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+    ASSERT_TRUE(Pump([&] { return outcomes.size() == 1; }));
+    // A login goes out on a new connection, as the facade's logins do.
+    VornonClient::Instance()->Disconnect();
+    ASSERT_TRUE(Pump([] { return !VornonClient::Instance()->IsConnected(); }));
+    facebook.state = FacebookStatus::NOT_STARTED;
+    flow->LoginFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+    ASSERT_TRUE(Pump([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(facebook.logins, 1);
+    EXPECT_EQ(Count(peer, "rfpq"), 1);
+    EXPECT_EQ(Count(peer, "afpq"), 1);
+}
+
+// A failed connection records SEND_ERROR only over no earlier error, and reports false once.
+TEST_F(FacadeTest, FacebookConnectionFailureKeepsAnEarlierError) {
+    for (bool earlier : {false, true}) {
+        ResetWorld();
+        int closedPort = 0;
+        {
+            EdgePeer gone;
+            closedPort = gone.Port();
+        }
+        FakeFacebook facebook;
+        facebook.state = FacebookStatus::COMPLETE;
+        Init("");
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", closedPort);
+        VornonImpl::Instance()->SetLoginError(
+            earlier ? ErrorType::INVALID_PASSWORD : ErrorType::NO_ERROR, earlier ? "before" : "");
+        auto flow = LoginFacebookFlow::New(&facebook);
+        std::vector<bool> outcomes;
+        flow->LoginFacebookPlayer([&](bool success) { outcomes.push_back(success); });
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); })) << earlier;
+        EXPECT_EQ(outcomes, std::vector<bool>{false}) << earlier;
+        EXPECT_EQ(VornonImpl::Instance()->loginError(),
+                  earlier ? ErrorType::INVALID_PASSWORD : ErrorType::SEND_ERROR)
+            << earlier;
+        EXPECT_EQ(VornonImpl::Instance()->loginErrorDescription(),
+                  earlier ? "before" : "Connection failed prior to Facebook auth")
+            << earlier;
+    }
+}
+
+TEST_F(FacadeTest, FacebookLogoutOnlyFromASettledState) {
+    struct Case {
+        FacebookStatus status;
+        bool loggedOut;
+    };
+    const Case cases[] = {{FacebookStatus::NOT_STARTED, false},
+                          {FacebookStatus::LOGGING_IN, false},
+                          {FacebookStatus::COMPLETE, true},
+                          {FacebookStatus::ERROR, true}};
+    for (const Case& c : cases) {
+        FakeFacebook facebook;
+        facebook.state = c.status;
+        auto flow = LoginFacebookFlow::New(&facebook);
+        EXPECT_EQ(flow->FacebookLogout(), c.loggedOut) << static_cast<int>(c.status);
+        EXPECT_EQ(facebook.logouts, c.loggedOut ? 1 : 0) << static_cast<int>(c.status);
+    }
 }
 
 TEST_F(FacadeTest, LogoutThatRaisesReportsItAndAnswersFalse) {

@@ -77,6 +77,20 @@ TEST_F(WarfareOrdersTest, BastionSlotsAreReadInOneBatchForBothSides) {
         dynamic_cast<GetBastionSlotsOrderResponse*>(run.response.Get()));
     EXPECT_TRUE(reply->values);
     EXPECT_FALSE(reply->valuesOpponent);
+
+    // The counters are the members' to read: an outsider, or a member naming another alliance,
+    // is refused and reads nothing.
+    for (const char* alliance : {"abc", "xyz"}) {
+        Bastion outsider;
+        if (std::string(alliance) == "abc")
+            outsider.W().A().GetState()->roster->RemoveAll(
+                [](const auto& ally) { return U(ally->playerId) == "p1"; });
+        const auto operations = outsider.store.Operations().size();
+        run = outsider.Run(GetBastionSlotsOrder::New(S(alliance)));
+        EXPECT_EQ(Code(CodeOf(run.response)), Code(V::RequesterIsNotInAlliance)) << alliance;
+        EXPECT_EQ(outsider.store.Operations().size(), operations) << alliance;
+        EXPECT_EQ(TargetNames(run), kRefused) << alliance;
+    }
 }
 
 TEST_F(WarfareOrdersTest, SoldierPostingStepsAndRefusals) {
@@ -213,8 +227,10 @@ TEST_F(WarfareOrdersTest, RefreshingOnesSoldierRefusesInOrder) {
         const char* alliance;
         bool atWar, soldier;
         V code;
+        bool member = true;
     };
     const Case cases[] = {
+        {"not on the roster", "abc", false, true, V::RequesterIsNotInAlliance, false},
         {"no alliance", "nope", true, false, V::AllianceDoesNotExist},
         {"at war before the soldier", "abc", true, false, V::AllianceIsAtWar},
         {"no soldier", "abc", false, false, V::StructureDoesNotExist},
@@ -226,6 +242,9 @@ TEST_F(WarfareOrdersTest, RefreshingOnesSoldierRefusesInOrder) {
             h.AtWar();
         if (!c.soldier)
             h.W().ClearSoldiers();
+        if (!c.member)
+            h.W().A().GetState()->roster->RemoveAll(
+                [](const auto& ally) { return U(ally->playerId) == "p1"; });
         HostRun run = h.Run(UpdateSlotOrder::New(S(c.alliance)));
         EXPECT_EQ(Code(CodeOf(run.response)), Code(c.code)) << c.label;
         if (c.code == V::Passed) {

@@ -1,0 +1,109 @@
+// The web request on a stepped clock: completed once the request ends or 7 s pass, its
+// completion set twice calls only the second callback, once.
+#include "Vornon/Client/MonotonicClock.h"
+#include "Vornon/Client/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace Vorn::Vornon {
+namespace {
+
+std::atomic<std::int64_t> g_Ticks{0};
+std::int64_t Ticks() {
+    return g_Ticks.load();
+}
+
+// A loopback port that takes connections into its backlog and never answers.
+struct SilentServer {
+    int fd = -1;
+    std::uint16_t port = 0;
+    SilentServer() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+};
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Ticks = 1'000'000'000;
+        SetMonotonicSource(&Ticks);
+    }
+    void TearDown() override { SetMonotonicSource(nullptr); }
+};
+
+TEST_F(WebRequestTest, AnUnansweredRequestCompletesAfterSevenSecondsWithoutText) {
+    SilentServer server;
+    auto request = WebRequest::Start("get", server.Url());
+    std::vector<std::function<bool()>> polls;
+    int completions = 0;
+    request->set_onWebRequestComplete(
+        [&](WebRequest& done) {
+            ++completions;
+            EXPECT_FALSE(done.text());
+        },
+        [&](std::function<bool()> poll) { polls.push_back(poll); });
+    ASSERT_EQ(polls.size(), 1u);
+    g_Ticks += 69'999'999;
+    // The worker's own limit is 7 s of real time; only a request still in flight is asked.
+    if (!request->isDone()) {
+        EXPECT_FALSE(polls[0]());
+        EXPECT_EQ(completions, 0);
+    }
+    g_Ticks += 1;
+    EXPECT_TRUE(polls[0]());
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(request->text());
+    // Closing the port resets the waiting connection, so the worker ends with the test.
+    ::close(server.fd);
+    server.fd = -1;
+    request->Join();
+}
+
+TEST_F(WebRequestTest, ASecondCallbackReplacesTheFirstWithoutASecondPoll) {
+    SilentServer closed;
+    const std::string url = closed.Url();
+    ::close(closed.fd); // nothing listens: the request fails at once
+    closed.fd = -1;
+    auto request = WebRequest::Start("get", url);
+    std::vector<std::function<bool()>> polls;
+    auto poll = [&](std::function<bool()> p) { polls.push_back(p); };
+    std::string called;
+    request->set_onWebRequestComplete([&](WebRequest&) { called += "first"; }, poll);
+    request->set_onWebRequestComplete([&](WebRequest&) { called += "second"; }, poll);
+    ASSERT_EQ(polls.size(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!request->isDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(request->isDone());
+    EXPECT_TRUE(polls[0]());
+    EXPECT_EQ(called, "second");
+    EXPECT_FALSE(request->text()); // a failed request has no response
+    polls[0]();
+    EXPECT_EQ(called, "second");
+}
+
+} // namespace
+} // namespace Vorn::Vornon

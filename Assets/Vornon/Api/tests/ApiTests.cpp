@@ -3070,5 +3070,104 @@ TEST_F(ApiTest, AKeptRequestWithoutACallbackStillHoldsTheConnectionFailure) {
     EXPECT_FALSE(VornonClient::Instance()->OnConnectedForForgotEmailPassword);
 }
 
+// The nickname, search and presence requests test only that their strings and lists are
+// there; the nickname check carries the protocol and SDK versions, a search any bound. The
+// nickname change, no service request, has its operation from a ready request too, and a
+// refused name brings the backend's suggestions.
+TEST_F(ApiTest, NicknameSearchAndPresenceRequestsTestOnlyPresence) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        return std::nullopt;
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto rename = [](const char* current, const char* proposed) {
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(
+            ferrox::New<ChangeNickNameRequest>(current ? S(current) : ferrox::StringRef(),
+                                               proposed ? S(proposed) : ferrox::StringRef()));
+        operation->Send();
+        return operation;
+    };
+    const std::vector<WireCase> cases = {
+        {"search by nickname, no bound",
+         [&] {
+             return facade.SearchForPlayers(PlayerCredentialType::NICKNAME, Texts({"Rook"}), 0);
+         },
+         "psrq",
+         {{"identifiers", "list:1"},
+          {"playerCredentialType", "text:NICKNAME"},
+          {"maxPlayersToReturn", "int32:0"}}},
+        {"search for nobody",
+         [&] { return facade.SearchForPlayers(PlayerCredentialType::EMAIL, Texts({}), -1); },
+         "psrq",
+         {{"identifiers", "list:0"},
+          {"playerCredentialType", "text:EMAIL"},
+          {"maxPlayersToReturn", "int32:-1"}}},
+        {"search a null list",
+         [&] { return facade.SearchForPlayers(PlayerCredentialType::NICKNAME, {}, 1); },
+         nullptr,
+         {}},
+        {"online of nobody",
+         [&] { return facade.GetPlayersOnline(Texts({})); },
+         "gpoq",
+         {{"playerIds", "list:0"}}},
+        {"online of a null list", [&] { return facade.GetPlayersOnline({}); }, nullptr, {}},
+        {"check an empty nickname",
+         [&] { return facade.CheckNickName(S(""), S("game")); },
+         "curq",
+         {{"nickName", "text:"},
+          {"gameId", "text:game"},
+          {"protocolVersion", "int32:1"},
+          {"clientSdkVersion", "text:2.1.9"}}},
+        {"check without a game", [&] { return facade.CheckNickName(S("Rook"), {}); }, nullptr, {}},
+        {"rename to nothing", [&] { return rename("Rook", nullptr); }, nullptr, {}},
+        {"rename from nothing", [&] { return rename(nullptr, "Rook"); }, nullptr, {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // The peer answers the nickname change itself: a name equal to the current one is sent.
+    ferrox::Ref<VornonMessage> same = rename("Rook", "Rook");
+    ASSERT_TRUE(Pump([&] { return same->complete(); }));
+    EXPECT_TRUE(same->succeeded());
+    const std::vector<PeerMessage> renames = ReceivedWithCode(peer, "cpnq");
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(renames[0].strings.at("currentName"), "Rook");
+    EXPECT_EQ(renames[0].strings.at("proposedName"), "Rook");
+
+    // A taken name: the failure carries the backend's suggestions, in its order.
+    peer.PushFailureOnce("cpnq", "cpnr", "PLAYER_ALREADY_EXISTS", "the name is taken",
+                         Document([](bson_t* d) {
+                             bson_t list;
+                             BSON_APPEND_ARRAY_BEGIN(d, "suggestedNames", &list);
+                             BSON_APPEND_UTF8(&list, "0", "Taken7");
+                             BSON_APPEND_UTF8(&list, "1", "Taken_");
+                             bson_append_array_end(d, &list);
+                         }));
+    std::vector<std::string> suggested;
+    ferrox::Ref<VornonMessage> taken =
+        VornonInternal::ChangeNickName("Rook", "Taken", [&](VornonMessage& m) {
+            auto* response = m.Response<ChangeNickNameResponse>();
+            if (response && response->suggestedNames)
+                for (const auto& name : *response->suggestedNames)
+                    suggested.push_back(name->ToUtf8());
+        });
+    ASSERT_TRUE(taken);
+    ASSERT_TRUE(Pump([&] { return taken->complete(); }));
+    EXPECT_TRUE(taken->failed());
+    EXPECT_EQ(taken->response()->errorType, ErrorType::PLAYER_ALREADY_EXISTS);
+    EXPECT_EQ(suggested, (std::vector<std::string>{"Taken7", "Taken_"}));
+}
+
 } // namespace
 } // namespace Vorn::VornonTests

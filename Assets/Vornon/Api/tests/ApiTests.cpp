@@ -3169,5 +3169,100 @@ TEST_F(ApiTest, NicknameSearchAndPresenceRequestsTestOnlyPresence) {
     EXPECT_EQ(suggested, (std::vector<std::string>{"Taken7", "Taken_"}));
 }
 
+// The wallet and purchase requests test only their receipts, provider and list; amounts,
+// currency types and receipt states go out as given (the delta as 32 bits, amounts as 64),
+// and a receipt the backend finds invalid still reaches the callback as a success.
+TEST_F(ApiTest, CurrencyAndPurchaseRequestsTestOnlyReceiptsAndLists) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "viaq" || FieldOnTheWire(request, "receipt") != "text:forged")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"viar", Document([](bson_t* d) {
+                                           BSON_APPEND_BOOL(d, "valid", false);
+                                           BSON_APPEND_UTF8(d, "productId", "gold.100");
+                                       }),
+                                       "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto currencies = [](bool one) {
+        auto list = List<ferrox::Ref<Currency>>::New();
+        if (one)
+            list->Add(ferrox::New<Currency>(2, 1LL << 40));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"a delta of 0",
+         [&] { return facade.ApplyCurrencyDelta(1, 0); },
+         "acrq",
+         {{"currencyType", "int32:1"}, {"delta", "int32:0"}}},
+        {"a negative delta",
+         [&] { return facade.ApplyCurrencyDelta(-4, -2147483647 - 1); },
+         "acrq",
+         {{"currencyType", "int32:-4"}, {"delta", "int32:-2147483648"}}},
+        {"the wallet", [&] { return facade.GetCurrencies(); }, "gxrq", {{"currencies", "absent"}}},
+        {"set one amount",
+         [&] { return facade.SetCurrencies(currencies(true)); },
+         "scsq",
+         {{"currencies", "list:1"},
+          {"currencies.0.type", "int32:2"},
+          {"currencies.0.value", "int64:1099511627776"}}},
+        {"set no amounts",
+         [&] { return facade.SetCurrencies(currencies(false)); },
+         "scsq",
+         {{"currencies", "list:0"}}},
+        {"set a null list", [&] { return facade.SetCurrencies({}); }, nullptr, {}},
+        {"validate an empty receipt",
+         [&] { return facade.ValidateInAppPurchase(S("")); },
+         "viaq",
+         {{"receipt", "text:"}}},
+        {"validate no receipt", [&] { return facade.ValidateInAppPurchase({}); }, nullptr, {}},
+        {"consume a receipt",
+         [&] { return facade.ConsumeInAppPurchase(S("r-1")); },
+         "ciaq",
+         {{"receipt", "text:r-1"}}},
+        {"consume no receipt", [&] { return facade.ConsumeInAppPurchase({}); }, nullptr, {}},
+        {"a denied wallet receipt",
+         [&] {
+             return facade.CreateWalletReceipt(-9, S("store"), S("data-1"), ReceiptState::DENIED);
+         },
+         "cwrq",
+         {{"receiptData", "text:data-1"},
+          {"currencyType", "int32:-9"},
+          {"providerType", "text:store"},
+          {"initialState", "text:DENIED"}}},
+        {"a wallet receipt without a provider",
+         [&] { return facade.CreateWalletReceipt(1, {}, S("data-2"), ReceiptState::RECEIVED); },
+         nullptr,
+         {}},
+        {"a wallet receipt without data",
+         [&] { return facade.CreateWalletReceipt(1, S("store"), {}, ReceiptState::ACCEPTED); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    std::optional<bool> valid;
+    auto forged = facade.ValidateInAppPurchase(S("forged"), [&](VornonMessage& m) {
+        if (auto* response = m.Response<ValidateInAppPurchaseResponse>())
+            valid = response->valid;
+    });
+    ASSERT_TRUE(forged);
+    ASSERT_TRUE(Pump([&] { return forged->complete(); }));
+    EXPECT_TRUE(forged->succeeded());
+    EXPECT_EQ(valid, std::optional<bool>(false));
+}
+
 } // namespace
 } // namespace Vorn::VornonTests

@@ -3264,5 +3264,140 @@ TEST_F(ApiTest, CurrencyAndPurchaseRequestsTestOnlyReceiptsAndLists) {
     EXPECT_EQ(valid, std::optional<bool>(false));
 }
 
+// The player pushes test only their player list (and the message where they take one); the
+// platform-specific sends warn on every call, refused or not, the direct token registration
+// warns unless the facade's registration made the call, and the short push equals the long one
+// with no localized texts, no image, number 0 and no sound.
+TEST_F(ApiTest, PlayerPushRequestsTestTheirListsAndWarnWhenDeprecated) {
+    EdgePeer peer;
+    std::mutex lock;
+    Arrivals arrived;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ClearLogged();
+    ConnectTo(peer, &RecordLine);
+    VornonImpl& facade = *VornonImpl::Instance();
+    const std::string platformWarning =
+        "[VornonImpl] DEPRECATED - SendPlayerPushNotification() should be used instead";
+    const std::string tokenWarning =
+        "[VornonImpl] DEPRECATED - RegisterPushNotification() should be used instead";
+    auto data = [] {
+        auto map = ValueMap::New();
+        map->Add(S("mission"), ferrox::ObjectRef(S("m-7").Get()));
+        return map;
+    };
+    const std::vector<WireCase> cases = {
+        {"register without tags",
+         [&] { return facade.RegisterPushNotificationToken(S("dev-1"), S("tok-1"), {}); },
+         "ruaq",
+         {{"deviceUDID", "text:dev-1"},
+          {"pushNotificationDeviceToken", "text:tok-1"},
+          {"tags", "null"}}},
+        {"register without a device",
+         [&] { return facade.RegisterPushNotificationToken({}, S("tok-2"), Texts({})); },
+         nullptr,
+         {}},
+        {"register without a token",
+         [&] { return facade.RegisterPushNotificationToken(S("dev-2"), {}, Texts({})); },
+         nullptr,
+         {}},
+        {"android",
+         [&] {
+             return facade.SendAndroidPlayerPushNotification(Texts({"p-1"}), S("android"), {},
+                                                             data(), {});
+         },
+         "uaaq",
+         {{"message", "text:android"},
+          {"playerIds", "list:1"},
+          {"customData.mission", "text:m-7"}}},
+        {"android without a message",
+         [&] { return facade.SendAndroidPlayerPushNotification(Texts({"p-1"}), {}, {}, {}, {}); },
+         nullptr,
+         {}},
+        {"ios without a notification",
+         [&] {
+             return facade.SendIOSPlayerPushNotification(Texts({"p-1"}), {}, 3, S("ping.caf"), {},
+                                                         {}, {});
+         },
+         "uapq",
+         {{"soundFileName", "text:ping.caf"},
+          {"notification", "null"},
+          {"displayNumber", "int32:3"},
+          {"playerIds", "list:1"}}},
+        {"ios to a null list",
+         [&] {
+             return facade.SendIOSPlayerPushNotification({}, ferrox::New<IOSNotification>(), 0, {},
+                                                         {}, {}, {});
+         },
+         nullptr,
+         {}},
+        {"short push",
+         [&] { return facade.SendPlayerPushNotification(Texts({"p-1"}), S("short"), {}, {}, {}); },
+         "papq",
+         {{"message", "text:short"},
+          {"localizedViewButtonKey", "null"},
+          {"localizedMessageKey", "null"},
+          {"localizedMessageKeyArgs", "null"},
+          {"launchImage", "null"},
+          {"displayNumber", "int32:0"},
+          {"soundFileName", "null"}}},
+        {"long push with the short one's values",
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), S("long"), {}, {}, {}, {}, 0,
+                                                      {}, {}, {}, {});
+         },
+         "papq",
+         {{"message", "text:long"},
+          {"localizedViewButtonKey", "null"},
+          {"localizedMessageKey", "null"},
+          {"localizedMessageKeyArgs", "null"},
+          {"launchImage", "null"},
+          {"displayNumber", "int32:0"},
+          {"soundFileName", "null"}}},
+        {"push of an empty message to nobody",
+         [&] { return facade.SendPlayerPushNotification(Texts({}), S(""), {}, {}, {}); },
+         "papq",
+         {{"message", "text:"}, {"playerIds", "list:0"}}},
+        {"push without a message",
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), {}, S("view"), {}, {}, {}, 0,
+                                                      {}, {}, {}, {});
+         },
+         nullptr,
+         {}},
+        {"push to a null list",
+         [&] { return facade.SendPlayerPushNotification({}, S("m"), {}, {}, {}); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+    // One warning per platform-specific call (four, two of them refused) and per direct
+    // registration (three, two refused).
+    EXPECT_EQ(LoggedCount(platformWarning, LogLevel::LOG_LEVEL_WARN), 4);
+    EXPECT_EQ(LoggedCount(tokenWarning, LogLevel::LOG_LEVEL_WARN), 3);
+
+    // Through the facade's registration no warning; the direct call right after warns again.
+    facade.loginId = "login-9";
+    ClearLogged();
+    ferrox::Ref<VornonMessage> registered = facade.RegisterPushNotification(S("tok-3"), {});
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(LoggedCount(tokenWarning, LogLevel::LOG_LEVEL_WARN), 0);
+    ferrox::Ref<VornonMessage> direct =
+        facade.RegisterPushNotificationToken(S("dev-3"), S("tok-4"), {});
+    EXPECT_EQ(LoggedCount(tokenWarning, LogLevel::LOG_LEVEL_WARN), 1);
+    facade.loginId.clear();
+    for (const auto& operation : {registered, direct})
+        if (operation && !operation->complete())
+            operation->Cancel();
+}
+
 } // namespace
 } // namespace Vorn::VornonTests

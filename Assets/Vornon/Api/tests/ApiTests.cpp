@@ -680,6 +680,8 @@ struct WireCase {
     const char* code;  // null: refused before sending
     WireFields fields; // the first one tells the case's request from the others of its code
 };
+// The requests a test's peer saw. The peer's thread records into it until the peer is gone,
+// so a test declares it (and its lock) before the peer.
 using Arrivals = std::vector<std::pair<std::string, Bytes>>;
 
 // Sends every case: a refused one fails at once with INVALID_PARAMETERS and FIX_AND_RESEND;
@@ -737,10 +739,10 @@ ExpectOnTheWire(const std::vector<WireCase>& cases, std::mutex& lock, const Arri
 }
 
 TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
-    EdgePeer peer;
     std::mutex lock;
     std::vector<std::pair<std::string, Bytes>> arrived;
     // The group service answers acceptances and deletions with the identifier it was sent.
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -872,10 +874,10 @@ TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
 }
 
 TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
-    EdgePeer peer;
     std::mutex lock;
     std::vector<std::pair<std::string, Bytes>> arrived;
     // The group service answers a read of the group "answered" with two attributes of one name.
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -1026,9 +1028,9 @@ TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGiv
 // identifiers, attributes without a value and players without an attribute list are sent as
 // they were given, with the default time-out.
 TEST_F(ApiTest, PlayerAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
-    EdgePeer peer;
     std::mutex lock;
     std::vector<std::pair<std::string, Bytes>> arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -1139,9 +1141,9 @@ int LoggedCount(const std::string& part, LogLevel level) {
 // test (the tag filter is not one); the two deprecated ones warn on every call, also when the
 // request is then refused.
 TEST_F(ApiTest, CalendarAndCatalogRequestsTestTheirListsAndTheDeprecatedOnesAlwaysWarn) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -1259,9 +1261,9 @@ TEST_F(ApiTest, CalendarAndCatalogRequestsTestTheirListsAndTheDeprecatedOnesAlwa
 // only a missing name, type, attribute list, new name or player; the short creation leaves the
 // two uniqueness flags unset (null on the wire), the full one sends them as given, false too.
 TEST_F(ApiTest, GroupLifecycleRequestsTestOnlyPresenceAndTheShortCreationLeavesTheFlagsUnset) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -1402,9 +1404,9 @@ TEST_F(ApiTest, GroupLifecycleRequestsTestOnlyPresenceAndTheShortCreationLeavesT
 // first missing in that order; pages, sizes, tags and expiry dates go out as given, and the
 // shorter overloads send null tags and no expiry date.
 TEST_F(ApiTest, MailRequestsTestOnlyPresenceAndSendPagesTagsAndExpiryAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -2183,9 +2185,9 @@ struct SteppedClock {
 // the number 0. The per-group statuses reach the callback in the backend's order, and the
 // caller's time-out is the one that runs.
 TEST_F(ApiTest, GroupSubscriptionsAndPushesTestOnlyTheirListsAndMessage) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -2357,9 +2359,9 @@ NamedAttributes(std::initializer_list<const char*> names) {
 // to send until its request is filled in. A roster page keeps the backend's order, and a
 // group that does not exist reaches the callback as the backend's failure.
 TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -2635,9 +2637,9 @@ TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
 // entity types and sort orders go out as given (a minimum above the maximum too), the short
 // score range sends the default order, and a board entry alone is sent even when missing.
 TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -2813,9 +2815,9 @@ TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
 // The matchmaking requests test only that their strings and lists are there; scores, counts,
 // durations, flags and presence filters go out as given.
 TEST_F(ApiTest, MatchmakingRequestsTestOnlyPresenceAndSendNumbersAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -3075,9 +3077,9 @@ TEST_F(ApiTest, AKeptRequestWithoutACallbackStillHoldsTheConnectionFailure) {
 // nickname change, no service request, has its operation from a ready request too, and a
 // refused name brings the backend's suggestions.
 TEST_F(ApiTest, NicknameSearchAndPresenceRequestsTestOnlyPresence) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -3173,9 +3175,9 @@ TEST_F(ApiTest, NicknameSearchAndPresenceRequestsTestOnlyPresence) {
 // currency types and receipt states go out as given (the delta as 32 bits, amounts as 64),
 // and a receipt the backend finds invalid still reaches the callback as a success.
 TEST_F(ApiTest, CurrencyAndPurchaseRequestsTestOnlyReceiptsAndLists) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -3269,9 +3271,9 @@ TEST_F(ApiTest, CurrencyAndPurchaseRequestsTestOnlyReceiptsAndLists) {
 // warns unless the facade's registration made the call, and the short push equals the long one
 // with no localized texts, no image, number 0 and no sound.
 TEST_F(ApiTest, PlayerPushRequestsTestTheirListsAndWarnWhenDeprecated) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);

@@ -335,11 +335,7 @@ ferrox::Ref<VornonMessage> VornonInternal::ChangeNickName(const std::string& cur
     auto request = ferrox::New<ChangeNickNameRequest>();
     request->currentName = S(currentName);
     request->proposedName = S(proposedName);
-    auto operation = VornonMessage::Make(
-        request, ferrox::ClassOf<ChangeNickNameResponse>(), [](System::Object& r) {
-            auto& q = static_cast<ChangeNickNameRequest&>(r);
-            return Present(q.currentName) && Present(q.proposedName);
-        });
+    auto operation = MakeSessionRequestOperation(request);
     SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;
 }
@@ -464,6 +460,12 @@ MakeSessionRequestOperation(const ferrox::Ref<AbstractVornonMessage>& request) {
                                    [](System::Object& r) {
                                        auto& q = static_cast<NewSessionRequest&>(r);
                                        return Present(q.clientSdkVersion) && Present(q.s);
+                                   });
+    if (cls == ferrox::ClassOf<ChangeNickNameRequest>())
+        return VornonMessage::Make(request, ferrox::ClassOf<ChangeNickNameResponse>(),
+                                   [](System::Object& r) {
+                                       auto& q = static_cast<ChangeNickNameRequest&>(r);
+                                       return Present(q.currentName) && Present(q.proposedName);
                                    });
     if (cls == ferrox::ClassOf<CustomGameServerMessageRequest>())
         return CustomGameServerMessageMessage::New(ferrox::Ref<CustomGameServerMessageRequest>(

@@ -95,4 +95,60 @@ TEST_F(AsyncOperationTest, MissingWaiterRunsOnlyCleanupAndCancelRunsCleanup) {
     EXPECT_EQ(destroyed, 1);
 }
 
+// The completion callback is taken before it runs: a callback that completes the operation
+// again runs once, and one that installs a new wait keeps it for the next completion. Setting
+// everything empty clears a wait: neither completing nor cancelling then calls anything.
+AsyncOperation* g_Reentered = nullptr;
+void CompleteAgain(Object*, void* user) {
+    g_Calls.push_back(std::string("again ") + static_cast<const char*>(user));
+    g_Reentered->InvokeCompletionCallback();
+}
+void WaitAgain(Object* waiting, void* user) {
+    g_Calls.push_back(std::string("wait ") + static_cast<const char*>(user));
+    static char next[] = "next";
+    g_Reentered->SetCoroutineCallback(&Completion, waiting, next, &Cleanup);
+}
+
+TEST_F(AsyncOperationTest, ACallbackTakenBeforeItRunsAndAnEmptyWaitClears) {
+    int destroyed = 0;
+    auto* operation = new CountedOperation(&destroyed);
+    g_Reentered = operation;
+    GameObject* waiting = CreateObjectOfClass<GameObject>(ClassID_GameObject);
+    const std::string id = std::to_string(waiting->GetInstanceID());
+    static char user[] = "w";
+    struct Case {
+        const char* what;
+        AsyncOperation::CompletionCallback completion;
+        std::vector<std::string> calls;
+        bool stillWaiting;
+    };
+    const Case cases[] = {
+        {"completes again from its callback", &CompleteAgain, {"again w", "cleanup w"}, false},
+        {"waits again from its callback", &WaitAgain, {"wait w", "cleanup w"}, true},
+    };
+    for (const Case& c : cases) {
+        g_Calls.clear();
+        operation->SetCoroutineCallback(c.completion, waiting, user, &Cleanup);
+        operation->InvokeCompletionCallback();
+        EXPECT_EQ(g_Calls, c.calls) << c.what;
+        EXPECT_EQ(operation->HasCoroutineCallback(), c.stillWaiting) << c.what;
+    }
+    // The wait installed from the callback runs at the next completion.
+    g_Calls.clear();
+    operation->InvokeCompletionCallback();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"completion " + id + " next", "cleanup next"}));
+
+    g_Calls.clear();
+    operation->SetCoroutineCallback(&Completion, waiting, user, &Cleanup);
+    operation->SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(operation->HasCoroutineCallback());
+    operation->InvokeCompletionCallback();
+    operation->CancelCompletionCallback();
+    EXPECT_TRUE(g_Calls.empty());
+    g_Reentered = nullptr;
+    operation->Release();
+    EXPECT_EQ(destroyed, 1);
+    DeleteObjectInternal(waiting);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "PlayerTestSupport.h"
 
 #include "Core/BaseObject/GameManager.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Seams/ScriptingBridge.h"
 #include "Input/InputManager.h"
 #include "Player/BuildSettings.h"
@@ -421,6 +422,56 @@ TEST_F(PlayerLoopTest, TargetFrameRateAndPluginEvents) {
     modules.calls.clear();
     IssuePluginEvent(3);
     EXPECT_TRUE(modules.calls.empty());
+}
+
+// The loop's own reports carry their modes: a recursive call is an error (1), a skipped frame
+// or rendering a plain log (4).
+TEST_F(PlayerLoopTest, TheLoopsReportsCarryTheirModes) {
+    modules.recovers = false;
+    GetPlayerLoopCallbacks().slots[kNavigationUpdate] = [] { PlayerLoop(false, true, nullptr); };
+    PlayerLoop(false, true, nullptr);
+    GetPlayerLoopCallbacks().slots[kNavigationUpdate] = nullptr;
+    GetPlayerLoopCallbacks().slots[kCanvasPass15] = [] { g_Recorder->valid = false; };
+    PlayerLoop(false, true, nullptr);
+    GetPlayerLoopCallbacks().slots[kCanvasPass15] = nullptr;
+    PlayerLoop(false, true, nullptr);
+    struct Case {
+        const char* message;
+        int mode;
+    };
+    const Case cases[] = {
+        {"PlayerLoop called recursively!", kLogModeError},
+        {"Skipped rendering frame because GfxDevice is in invalid state (device lost)",
+         kLogModeLog},
+        {"Skipped frame because GfxDevice is in invalid state (device lost)", kLogModeLog},
+    };
+    const std::vector<CapturedLog> logs = log.Logs();
+    for (const Case& c : cases) {
+        auto found = std::find_if(logs.begin(), logs.end(),
+                                  [&](const CapturedLog& l) { return l.message == c.message; });
+        ASSERT_NE(found, logs.end()) << c.message;
+        EXPECT_EQ(found->mode, c.mode) << c.message;
+    }
+}
+
+// The mouse counts as inside the 640 x 480 screen up to and including its edges.
+TEST_F(PlayerLoopTest, TheMouseIsInsideUpToTheScreensEdges) {
+    struct Case {
+        float x, y;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, "screen.MouseInside"},     {640.0f, 480.0f, "screen.MouseInside"},
+        {-0.5f, 10.0f, "screen.MouseOutside"},  {10.0f, -0.5f, "screen.MouseOutside"},
+        {640.5f, 10.0f, "screen.MouseOutside"}, {10.0f, 480.5f, "screen.MouseOutside"},
+    };
+    for (const Case& c : cases) {
+        input->SetMousePosition(Vector2f(c.x, c.y));
+        modules.calls.clear();
+        PlayerLoop(false, true, nullptr);
+        EXPECT_EQ(modules.CallsStartingWith("screen.Mouse"), std::vector<std::string>{c.expected})
+            << c.x << ", " << c.y;
+    }
 }
 
 } // namespace

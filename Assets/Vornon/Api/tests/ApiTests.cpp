@@ -680,6 +680,8 @@ struct WireCase {
     const char* code;  // null: refused before sending
     WireFields fields; // the first one tells the case's request from the others of its code
 };
+// The requests a test's peer saw. The peer's thread records into it until the peer is gone,
+// so a test declares it (and its lock) before the peer.
 using Arrivals = std::vector<std::pair<std::string, Bytes>>;
 
 // Sends every case: a refused one fails at once with INVALID_PARAMETERS and FIX_AND_RESEND;
@@ -737,10 +739,10 @@ ExpectOnTheWire(const std::vector<WireCase>& cases, std::mutex& lock, const Arri
 }
 
 TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
-    EdgePeer peer;
     std::mutex lock;
     std::vector<std::pair<std::string, Bytes>> arrived;
     // The group service answers acceptances and deletions with the identifier it was sent.
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -872,10 +874,10 @@ TEST_F(ApiTest, InvitationsAndJoinRequestsSendWhatTheirCallersGive) {
 }
 
 TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
-    EdgePeer peer;
     std::mutex lock;
     std::vector<std::pair<std::string, Bytes>> arrived;
     // The group service answers a read of the group "answered" with two attributes of one name.
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -1026,9 +1028,9 @@ TEST_F(ApiTest, GroupAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGiv
 // identifiers, attributes without a value and players without an attribute list are sent as
 // they were given, with the default time-out.
 TEST_F(ApiTest, PlayerAttributeRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
-    EdgePeer peer;
     std::mutex lock;
     std::vector<std::pair<std::string, Bytes>> arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -1139,9 +1141,9 @@ int LoggedCount(const std::string& part, LogLevel level) {
 // test (the tag filter is not one); the two deprecated ones warn on every call, also when the
 // request is then refused.
 TEST_F(ApiTest, CalendarAndCatalogRequestsTestTheirListsAndTheDeprecatedOnesAlwaysWarn) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -1259,9 +1261,9 @@ TEST_F(ApiTest, CalendarAndCatalogRequestsTestTheirListsAndTheDeprecatedOnesAlwa
 // only a missing name, type, attribute list, new name or player; the short creation leaves the
 // two uniqueness flags unset (null on the wire), the full one sends them as given, false too.
 TEST_F(ApiTest, GroupLifecycleRequestsTestOnlyPresenceAndTheShortCreationLeavesTheFlagsUnset) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -1552,9 +1554,9 @@ TEST_F(ApiTest, ChatAndGroupListingRequestsTestOnlyPresenceAndSendWhatTheirCalle
 // first missing in that order; pages, sizes, tags and expiry dates go out as given, and the
 // shorter overloads send null tags and no expiry date.
 TEST_F(ApiTest, MailRequestsTestOnlyPresenceAndSendPagesTagsAndExpiryAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);
@@ -2383,9 +2385,9 @@ struct SteppedClock {
 // the number 0. The per-group statuses reach the callback in the backend's order, and the
 // caller's time-out is the one that runs.
 TEST_F(ApiTest, GroupSubscriptionsAndPushesTestOnlyTheirListsAndMessage) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -2557,9 +2559,9 @@ NamedAttributes(std::initializer_list<const char*> names) {
 // to send until its request is filled in. A roster page keeps the backend's order, and a
 // group that does not exist reaches the callback as the backend's failure.
 TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -2835,9 +2837,9 @@ TEST_F(ApiTest, MemberAttributeRequestsTestOnlyPresenceAndSendPagesAsGiven) {
 // entity types and sort orders go out as given (a minimum above the maximum too), the short
 // score range sends the default order, and a board entry alone is sent even when missing.
 TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -3013,9 +3015,9 @@ TEST_F(ApiTest, LeaderboardRequestsTestOnlyPresenceAndSendRangesAsGiven) {
 // The matchmaking requests test only that their strings and lists are there; scores, counts,
 // durations, flags and presence filters go out as given.
 TEST_F(ApiTest, MatchmakingRequestsTestOnlyPresenceAndSendNumbersAsGiven) {
-    EdgePeer peer;
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         {
@@ -3268,6 +3270,335 @@ TEST_F(ApiTest, AKeptRequestWithoutACallbackStillHoldsTheConnectionFailure) {
     EXPECT_EQ(response->description->ToUtf8(), facade.loginErrorDescription());
     EXPECT_EQ(response->action, ErrorAction::DISCARD);
     EXPECT_FALSE(VornonClient::Instance()->OnConnectedForForgotEmailPassword);
+}
+
+// The nickname, search and presence requests test only that their strings and lists are
+// there; the nickname check carries the protocol and SDK versions, a search any bound. The
+// nickname change, no service request, has its operation from a ready request too, and a
+// refused name brings the backend's suggestions.
+TEST_F(ApiTest, NicknameSearchAndPresenceRequestsTestOnlyPresence) {
+    std::mutex lock;
+    Arrivals arrived;
+    EdgePeer peer;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        return std::nullopt;
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto rename = [](const char* current, const char* proposed) {
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(
+            ferrox::New<ChangeNickNameRequest>(current ? S(current) : ferrox::StringRef(),
+                                               proposed ? S(proposed) : ferrox::StringRef()));
+        operation->Send();
+        return operation;
+    };
+    const std::vector<WireCase> cases = {
+        {"search by nickname, no bound",
+         [&] {
+             return facade.SearchForPlayers(PlayerCredentialType::NICKNAME, Texts({"Rook"}), 0);
+         },
+         "psrq",
+         {{"identifiers", "list:1"},
+          {"playerCredentialType", "text:NICKNAME"},
+          {"maxPlayersToReturn", "int32:0"}}},
+        {"search for nobody",
+         [&] { return facade.SearchForPlayers(PlayerCredentialType::EMAIL, Texts({}), -1); },
+         "psrq",
+         {{"identifiers", "list:0"},
+          {"playerCredentialType", "text:EMAIL"},
+          {"maxPlayersToReturn", "int32:-1"}}},
+        {"search a null list",
+         [&] { return facade.SearchForPlayers(PlayerCredentialType::NICKNAME, {}, 1); },
+         nullptr,
+         {}},
+        {"online of nobody",
+         [&] { return facade.GetPlayersOnline(Texts({})); },
+         "gpoq",
+         {{"playerIds", "list:0"}}},
+        {"online of a null list", [&] { return facade.GetPlayersOnline({}); }, nullptr, {}},
+        {"check an empty nickname",
+         [&] { return facade.CheckNickName(S(""), S("game")); },
+         "curq",
+         {{"nickName", "text:"},
+          {"gameId", "text:game"},
+          {"protocolVersion", "int32:1"},
+          {"clientSdkVersion", "text:2.1.9"}}},
+        {"check without a game", [&] { return facade.CheckNickName(S("Rook"), {}); }, nullptr, {}},
+        {"rename to nothing", [&] { return rename("Rook", nullptr); }, nullptr, {}},
+        {"rename from nothing", [&] { return rename(nullptr, "Rook"); }, nullptr, {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    // The peer answers the nickname change itself: a name equal to the current one is sent.
+    ferrox::Ref<VornonMessage> same = rename("Rook", "Rook");
+    ASSERT_TRUE(Pump([&] { return same->complete(); }));
+    EXPECT_TRUE(same->succeeded());
+    const std::vector<PeerMessage> renames = ReceivedWithCode(peer, "cpnq");
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(renames[0].strings.at("currentName"), "Rook");
+    EXPECT_EQ(renames[0].strings.at("proposedName"), "Rook");
+
+    // A taken name: the failure carries the backend's suggestions, in its order.
+    peer.PushFailureOnce("cpnq", "cpnr", "PLAYER_ALREADY_EXISTS", "the name is taken",
+                         Document([](bson_t* d) {
+                             bson_t list;
+                             BSON_APPEND_ARRAY_BEGIN(d, "suggestedNames", &list);
+                             BSON_APPEND_UTF8(&list, "0", "Taken7");
+                             BSON_APPEND_UTF8(&list, "1", "Taken_");
+                             bson_append_array_end(d, &list);
+                         }));
+    std::vector<std::string> suggested;
+    ferrox::Ref<VornonMessage> taken =
+        VornonInternal::ChangeNickName("Rook", "Taken", [&](VornonMessage& m) {
+            auto* response = m.Response<ChangeNickNameResponse>();
+            if (response && response->suggestedNames)
+                for (const auto& name : *response->suggestedNames)
+                    suggested.push_back(name->ToUtf8());
+        });
+    ASSERT_TRUE(taken);
+    ASSERT_TRUE(Pump([&] { return taken->complete(); }));
+    EXPECT_TRUE(taken->failed());
+    EXPECT_EQ(taken->response()->errorType, ErrorType::PLAYER_ALREADY_EXISTS);
+    EXPECT_EQ(suggested, (std::vector<std::string>{"Taken7", "Taken_"}));
+}
+
+// The wallet and purchase requests test only their receipts, provider and list; amounts,
+// currency types and receipt states go out as given (the delta as 32 bits, amounts as 64),
+// and a receipt the backend finds invalid still reaches the callback as a success.
+TEST_F(ApiTest, CurrencyAndPurchaseRequestsTestOnlyReceiptsAndLists) {
+    std::mutex lock;
+    Arrivals arrived;
+    EdgePeer peer;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        {
+            std::lock_guard guard(lock);
+            arrived.emplace_back(code, request);
+        }
+        if (code != "viaq" || FieldOnTheWire(request, "receipt") != "text:forged")
+            return std::nullopt;
+        return EdgePeer::ServiceAnswer{"viar", Document([](bson_t* d) {
+                                           BSON_APPEND_BOOL(d, "valid", false);
+                                           BSON_APPEND_UTF8(d, "productId", "gold.100");
+                                       }),
+                                       "", ""};
+    });
+    ConnectTo(peer);
+    VornonImpl& facade = *VornonImpl::Instance();
+    auto currencies = [](bool one) {
+        auto list = List<ferrox::Ref<Currency>>::New();
+        if (one)
+            list->Add(ferrox::New<Currency>(2, 1LL << 40));
+        return list;
+    };
+    const std::vector<WireCase> cases = {
+        {"a delta of 0",
+         [&] { return facade.ApplyCurrencyDelta(1, 0); },
+         "acrq",
+         {{"currencyType", "int32:1"}, {"delta", "int32:0"}}},
+        {"a negative delta",
+         [&] { return facade.ApplyCurrencyDelta(-4, -2147483647 - 1); },
+         "acrq",
+         {{"currencyType", "int32:-4"}, {"delta", "int32:-2147483648"}}},
+        {"the wallet", [&] { return facade.GetCurrencies(); }, "gxrq", {{"currencies", "absent"}}},
+        {"set one amount",
+         [&] { return facade.SetCurrencies(currencies(true)); },
+         "scsq",
+         {{"currencies", "list:1"},
+          {"currencies.0.type", "int32:2"},
+          {"currencies.0.value", "int64:1099511627776"}}},
+        {"set no amounts",
+         [&] { return facade.SetCurrencies(currencies(false)); },
+         "scsq",
+         {{"currencies", "list:0"}}},
+        {"set a null list", [&] { return facade.SetCurrencies({}); }, nullptr, {}},
+        {"validate an empty receipt",
+         [&] { return facade.ValidateInAppPurchase(S("")); },
+         "viaq",
+         {{"receipt", "text:"}}},
+        {"validate no receipt", [&] { return facade.ValidateInAppPurchase({}); }, nullptr, {}},
+        {"consume a receipt",
+         [&] { return facade.ConsumeInAppPurchase(S("r-1")); },
+         "ciaq",
+         {{"receipt", "text:r-1"}}},
+        {"consume no receipt", [&] { return facade.ConsumeInAppPurchase({}); }, nullptr, {}},
+        {"a denied wallet receipt",
+         [&] {
+             return facade.CreateWalletReceipt(-9, S("store"), S("data-1"), ReceiptState::DENIED);
+         },
+         "cwrq",
+         {{"receiptData", "text:data-1"},
+          {"currencyType", "int32:-9"},
+          {"providerType", "text:store"},
+          {"initialState", "text:DENIED"}}},
+        {"a wallet receipt without a provider",
+         [&] { return facade.CreateWalletReceipt(1, {}, S("data-2"), ReceiptState::RECEIVED); },
+         nullptr,
+         {}},
+        {"a wallet receipt without data",
+         [&] { return facade.CreateWalletReceipt(1, S("store"), {}, ReceiptState::ACCEPTED); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+
+    std::optional<bool> valid;
+    auto forged = facade.ValidateInAppPurchase(S("forged"), [&](VornonMessage& m) {
+        if (auto* response = m.Response<ValidateInAppPurchaseResponse>())
+            valid = response->valid;
+    });
+    ASSERT_TRUE(forged);
+    ASSERT_TRUE(Pump([&] { return forged->complete(); }));
+    EXPECT_TRUE(forged->succeeded());
+    EXPECT_EQ(valid, std::optional<bool>(false));
+}
+
+// The player pushes test only their player list (and the message where they take one); the
+// platform-specific sends warn on every call, refused or not, the direct token registration
+// warns unless the facade's registration made the call, and the short push equals the long one
+// with no localized texts, no image, number 0 and no sound.
+TEST_F(ApiTest, PlayerPushRequestsTestTheirListsAndWarnWhenDeprecated) {
+    std::mutex lock;
+    Arrivals arrived;
+    EdgePeer peer;
+    peer.SetService([&](const std::string&, const std::string& code,
+                        const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
+        std::lock_guard guard(lock);
+        arrived.emplace_back(code, request);
+        return std::nullopt;
+    });
+    ClearLogged();
+    ConnectTo(peer, &RecordLine);
+    VornonImpl& facade = *VornonImpl::Instance();
+    const std::string platformWarning =
+        "[VornonImpl] DEPRECATED - SendPlayerPushNotification() should be used instead";
+    const std::string tokenWarning =
+        "[VornonImpl] DEPRECATED - RegisterPushNotification() should be used instead";
+    auto data = [] {
+        auto map = ValueMap::New();
+        map->Add(S("mission"), ferrox::ObjectRef(S("m-7").Get()));
+        return map;
+    };
+    const std::vector<WireCase> cases = {
+        {"register without tags",
+         [&] { return facade.RegisterPushNotificationToken(S("dev-1"), S("tok-1"), {}); },
+         "ruaq",
+         {{"deviceUDID", "text:dev-1"},
+          {"pushNotificationDeviceToken", "text:tok-1"},
+          {"tags", "null"}}},
+        {"register without a device",
+         [&] { return facade.RegisterPushNotificationToken({}, S("tok-2"), Texts({})); },
+         nullptr,
+         {}},
+        {"register without a token",
+         [&] { return facade.RegisterPushNotificationToken(S("dev-2"), {}, Texts({})); },
+         nullptr,
+         {}},
+        {"android",
+         [&] {
+             return facade.SendAndroidPlayerPushNotification(Texts({"p-1"}), S("android"), {},
+                                                             data(), {});
+         },
+         "uaaq",
+         {{"message", "text:android"},
+          {"playerIds", "list:1"},
+          {"customData.mission", "text:m-7"}}},
+        {"android without a message",
+         [&] { return facade.SendAndroidPlayerPushNotification(Texts({"p-1"}), {}, {}, {}, {}); },
+         nullptr,
+         {}},
+        {"ios without a notification",
+         [&] {
+             return facade.SendIOSPlayerPushNotification(Texts({"p-1"}), {}, 3, S("ping.caf"), {},
+                                                         {}, {});
+         },
+         "uapq",
+         {{"soundFileName", "text:ping.caf"},
+          {"notification", "null"},
+          {"displayNumber", "int32:3"},
+          {"playerIds", "list:1"}}},
+        {"ios to a null list",
+         [&] {
+             return facade.SendIOSPlayerPushNotification({}, ferrox::New<IOSNotification>(), 0, {},
+                                                         {}, {}, {});
+         },
+         nullptr,
+         {}},
+        {"short push",
+         [&] { return facade.SendPlayerPushNotification(Texts({"p-1"}), S("short"), {}, {}, {}); },
+         "papq",
+         {{"message", "text:short"},
+          {"localizedViewButtonKey", "null"},
+          {"localizedMessageKey", "null"},
+          {"localizedMessageKeyArgs", "null"},
+          {"launchImage", "null"},
+          {"displayNumber", "int32:0"},
+          {"soundFileName", "null"}}},
+        {"long push with the short one's values",
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), S("long"), {}, {}, {}, {}, 0,
+                                                      {}, {}, {}, {});
+         },
+         "papq",
+         {{"message", "text:long"},
+          {"localizedViewButtonKey", "null"},
+          {"localizedMessageKey", "null"},
+          {"localizedMessageKeyArgs", "null"},
+          {"launchImage", "null"},
+          {"displayNumber", "int32:0"},
+          {"soundFileName", "null"}}},
+        {"push of an empty message to nobody",
+         [&] { return facade.SendPlayerPushNotification(Texts({}), S(""), {}, {}, {}); },
+         "papq",
+         {{"message", "text:"}, {"playerIds", "list:0"}}},
+        {"push without a message",
+         [&] {
+             return facade.SendPlayerPushNotification(Texts({"p-1"}), {}, S("view"), {}, {}, {}, 0,
+                                                      {}, {}, {}, {});
+         },
+         nullptr,
+         {}},
+        {"push to a null list",
+         [&] { return facade.SendPlayerPushNotification({}, S("m"), {}, {}, {}); },
+         nullptr,
+         {}},
+    };
+    const std::vector<ferrox::Ref<VornonMessage>> operations = ExpectOnTheWire(
+        cases, lock, arrived, [this](const std::function<bool()>& done) { return Pump(done); });
+    for (const auto& operation : operations)
+        if (!operation->complete())
+            operation->Cancel();
+    // One warning per platform-specific call (four, two of them refused) and per direct
+    // registration (three, two refused).
+    EXPECT_EQ(LoggedCount(platformWarning, LogLevel::LOG_LEVEL_WARN), 4);
+    EXPECT_EQ(LoggedCount(tokenWarning, LogLevel::LOG_LEVEL_WARN), 3);
+
+    // Through the facade's registration no warning; the direct call right after warns again.
+    facade.loginId = "login-9";
+    ClearLogged();
+    ferrox::Ref<VornonMessage> registered = facade.RegisterPushNotification(S("tok-3"), {});
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(LoggedCount(tokenWarning, LogLevel::LOG_LEVEL_WARN), 0);
+    ferrox::Ref<VornonMessage> direct =
+        facade.RegisterPushNotificationToken(S("dev-3"), S("tok-4"), {});
+    EXPECT_EQ(LoggedCount(tokenWarning, LogLevel::LOG_LEVEL_WARN), 1);
+    facade.loginId.clear();
+    for (const auto& operation : {registered, direct})
+        if (operation && !operation->complete())
+            operation->Cancel();
 }
 
 } // namespace

@@ -69,8 +69,14 @@ bool BossProtoItemViewModel::IsLocked() {
 
 std::int32_t BossProtoItemViewModel::GetUnlockTime() {
     auto& lobby = dynamic_cast<Services::IInfusionLobby&>(*_lobby);
-    if (IsLocked() && lobby.get_timeToUnlock() < 1) {
+    if (!m_Rereading && IsLocked() && lobby.get_timeToUnlock() < 1) {
         lobby.RequestCreationAbbility();
+        const ProtoRef keep(this);
+        m_Rereading = true;
+        struct Restore {
+            bool& flag;
+            ~Restore() { flag = false; }
+        } restore{m_Rereading};
         SignalStuffThatChanged();
     }
     return lobby.get_timeToUnlock();

@@ -67,6 +67,11 @@ public:
     std::int32_t GetUnlockTime();
     bool IsLocked();
     static bool Always() { return true; }
+
+private:
+    // Set while the run-out countdown's own signal re-reads the values (the countdown among
+    // them without a timer): that re-read asks and signals no further.
+    bool m_Rereading = false;
 };
 
 // (prototype) → its entry.

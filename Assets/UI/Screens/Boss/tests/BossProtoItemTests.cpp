@@ -101,5 +101,28 @@ TEST_F(BossProtoItemTest, ALockedItemWhoseCountdownRanOutAsksAtMostEveryFiveSeco
     EXPECT_EQ(asked(), 2u);
 }
 
+// Without a timer the countdown is a cached value re-read on every signal, and reading a run-out
+// countdown signals again: the re-read it starts asks no further, so a resumed item neither
+// recurses without end nor asks the lobby more than its throttle allows.
+TEST_F(BossProtoItemTest, ARunOutCountdownWithoutATimerIsReadOncePerSignal) {
+    BossScene scene;
+    auto lobby = scene.Lobby();
+    auto item =
+        BossProtoItemViewModel::New(scene.world.rules, lobby, scene.world.Boss(), nullptr, nullptr);
+    scene.world.Start();
+    auto countdown = item->unlockTime();
+    auto locked = item->isLocked();
+    EXPECT_EQ(countdown->get_value(), 0);
+    EXPECT_TRUE(locked->get_value());
+    // Back in use after a pause: every cached value is read again.
+    for (int i = 0; i < 3; ++i) {
+        item->Suspend();
+        item->Resume();
+    }
+    EXPECT_EQ(countdown->get_value(), 0);
+    EXPECT_EQ(scene.journal->Count("FetchActiveBossesOrder"), 1u);
+    item->Destroy();
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests

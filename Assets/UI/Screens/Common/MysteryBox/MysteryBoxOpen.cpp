@@ -153,6 +153,11 @@ void MysteryBoxOpenViewModel::SetState(MysteryBoxOpenState state) {
 }
 
 void MysteryBoxOpenViewModel::HandleStateChanged() {
+    // The purchase's own changes (gold spent, agents granted) arrive before its opened package,
+    // while the lists stand emptied: re-reading then would drop every card, and an agent won
+    // again would lose its card. OnObtain re-reads once the package is in.
+    if (_obtain)
+        return;
     SignalStuffThatChanged();
 }
 
@@ -327,6 +332,8 @@ void MysteryBoxOpenViewModel::PerformBuy(std::int32_t amount, bool canUseFree) {
     CopyInto(*shown, *_agents);
     CopyInto(*shownAll, *_allAgents);
     _agentRef = centred;
+    // Whatever the refused order changed is read now, over the lists as they were.
+    SignalStuffThatChanged();
     OndraEngine::Debug::LogError(
         ferrox::NewString("MysteryBoxOpen: the purchase of " + std::to_string(amount) + " of '" +
                           ferrox::ToUtf8(_mysteryBox->id.Get()) +

@@ -142,7 +142,8 @@ class AssemblyDetailsViewModel final : public IAssemblyDetailsViewModel {
     FERROX_CLASS(AssemblyDetailsViewModel, IAssemblyDetailsViewModel)
 public:
     // The nested name of the row factory, declared beside the class as the script image holds it.
-    using ComponentFactory = ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::RequiredComponentFactory;
+    using ComponentFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::RequiredComponentFactory;
     VORN_ASSEMBLYDETAILSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     AssemblyDetailsViewModel() = default;
     // playInfo: the play rules; orders: the IPlayOrders; playerPrefs: the IPlayerPrefsWrapper

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
@@ -410,6 +411,45 @@ TEST_F(MysteryBoxTest, BuyingAgainAsksForTheSalePriceAndShortOfGoldClosesBoth) {
     auto vm = Opening(w, 1);
     vm->Buy(3);
     EXPECT_EQ(Seen(), (Seq{"openClose", "dialogClose", "notEnoughGold"}));
+    vm->Destroy();
+}
+
+// Exactly the sale price of three buys them (the regular 250 would not); the carousel then holds
+// the new rewards, strongest first, and a card survives only for the agent it was made for.
+TEST_F(MysteryBoxTest, BuyingAgainAtTheSalePriceKeepsTheCardsOfAgentsWonAgain) {
+    World w(kBoxRecords);
+    w.SetGold(200);
+    auto vm = Opening(w, 3);
+    auto cards = vm->fanfareItems();
+    ASSERT_EQ(cards->get_Count(), 3);
+    std::map<const System::Object*, const Ref::Agents::AgentRef*> madeFor;
+    for (std::int32_t i = 0; i < cards->get_Count(); ++i)
+        madeFor[cards->get_Item(i).Get()] = (*vm->_agents)[i].Get();
+    vm->OnDatabaseAnimationFinished();
+    vm->Buy(3);
+    EXPECT_EQ(Count("order:buy box 3 free"), 1);
+    EXPECT_EQ(w.Gold(), 0);
+    EXPECT_EQ(vm->buyPrice3()->get_value(), 250);
+    EXPECT_EQ(vm->state()->get_value(), Open::MysteryBoxOpenState::Open);
+    ASSERT_EQ(vm->_agents->Count(), 3);
+    ASSERT_EQ(cards->get_Count(), 3);
+    const auto strength = [&](std::int32_t i) {
+        const auto [offense, defense] = Purchase::FreshStats((*vm->_agents)[i].Get());
+        return offense + defense;
+    };
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const auto* agent = (*vm->_agents)[i].Get();
+        if (i > 0)
+            EXPECT_GE(strength(i - 1), strength(i)) << "strongest first";
+        auto before = madeFor.find(cards->get_Item(i).Get());
+        if (before == madeFor.end())
+            continue;
+        ++kept;
+        EXPECT_EQ(before->second, agent) << "card " << i << " shows another agent";
+    }
+    // The box holds three agents, so the new three share at least one with the old three.
+    EXPECT_GE(kept, 1);
     vm->Destroy();
 }
 

@@ -2533,7 +2533,9 @@ TEST_F(ApiTest, GroupSubscriptionsAndPushesTestOnlyTheirListsAndMessage) {
         facade.Think();
     EXPECT_EQ(unanswered->state(), VornonMessage::State::WAITING);
     SteppedClock::Advance(22.5);
-    for (int frame = 0; frame < 5 && !unanswered->complete(); ++frame)
+    // A frame handles one expired time-out, and the operations cancelled above may still hold
+    // theirs: enough frames for all of them, whatever the peer answered before it was stopped.
+    for (int frame = 0; frame < 200 && !unanswered->complete(); ++frame)
         facade.Think();
     EXPECT_TRUE(unanswered->failed());
     EXPECT_EQ(unanswered->response()->errorType, ErrorType::TIMEOUT);

@@ -253,13 +253,24 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
     PeerMessage message;
     message.version = version;
     Bytes bson;
+    // A frame too short for its header, or whose header is no document, is recorded and dropped
+    // rather than parsed past its end.
+    const auto malformed = [&] {
+        message.code = "<malformed>";
+        std::lock_guard guard(m_Lock);
+        m_Received.push_back(message);
+    };
+    if (body.size() < 8)
+        return malformed();
     if (version == 1) {
         message.code = CodeText(GetLe(body.data()));
         bson.assign(body.begin() + 8, body.end());
     } else {
         const std::int32_t h = GetLe(body.data() + 4);
         bson_t header;
-        bson_init_static(&header, body.data() + 8, static_cast<std::size_t>(h));
+        if (h < 5 || static_cast<std::size_t>(h) > body.size() - 8 ||
+            !bson_init_static(&header, body.data() + 8, static_cast<std::size_t>(h)))
+            return malformed();
         bson_iter_t it;
         std::string signature;
         bool encrypted = false, compressed = false;

@@ -104,6 +104,18 @@ void AuthenticatePlayerFlow::StateLine(const std::string& text) {
             "\n[AuthenticatePlayerFlow] AuthenticatePlayerFlowState: " + FlowStateText(m_state));
 }
 
+void AuthenticatePlayerFlow::DisconnectAfterFailure() {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    // Without an open connection no disconnected event follows, and the login waiting for it
+    // would never hear its outcome: it is told now.
+    const bool eventFollows = client->IsConnected();
+    client->Disconnect();
+    if (!eventFollows && m_AuthenticationInProgress) {
+        m_AuthenticationInProgress = false;
+        Report(false);
+    }
+}
+
 void AuthenticatePlayerFlow::Report(bool success) {
     OnAuthenticated callback = onAuthenticated;
     if (callback)
@@ -196,7 +208,7 @@ void AuthenticatePlayerFlow::OnAuthorizedSession(VornonMessage& operation) {
     m_state = AuthenticatePlayerFlowState::NotAuthenticated;
     StateLine("[AuthenticatePlayerFlow] ConnectionState: ");
     facade->SetLoginError(type, "OnAuthorizedSession error: " + FlowText(response->description));
-    VornonClient::Instance()->Disconnect();
+    DisconnectAfterFailure();
 }
 
 void AuthenticatePlayerFlow::OnAuthorized(VornonMessage& operation) {
@@ -231,7 +243,7 @@ void AuthenticatePlayerFlow::OnAuthorized(VornonMessage& operation) {
     m_state = AuthenticatePlayerFlowState::NotAuthenticated;
     StateLine("[AuthenticatePlayerFlow] ConnectionState: ");
     facade->SetLoginError(type, "AuthenticatePlayer error: " + FlowText(response->description));
-    VornonClient::Instance()->Disconnect();
+    DisconnectAfterFailure();
 }
 
 void AuthenticatePlayerFlow::OnCreated(VornonMessage& operation) {
@@ -254,7 +266,7 @@ void AuthenticatePlayerFlow::OnCreated(VornonMessage& operation) {
     StateLine("[AuthenticatePlayerFlow] Unexpected error response in OnCreated! ConnectionState: ");
     facade->SetLoginError(response->errorType,
                           "CreatePlayer error: " + FlowText(response->description));
-    VornonClient::Instance()->Disconnect();
+    DisconnectAfterFailure();
 }
 
 void AuthenticatePlayerFlow::OnConnected(bool success) {

@@ -73,6 +73,9 @@ private:
     void AbandonLoginOperations();
     void StateLine(const std::string& text);
     void Report(bool success);
+    // Closes the connection after a refused login request and reports the failure (at once when
+    // no connection is open).
+    void DisconnectAfterFailure();
     void SendAuthenticatePlayer();
     void RecordPlayer(PlayerInfo* info);
 

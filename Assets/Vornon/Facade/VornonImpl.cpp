@@ -739,6 +739,13 @@ void VornonImpl::OnAccountLoginCompleteForLogin(const char* line, bool success) 
         return;
     }
     loginType = LoginType::NONE;
+    // The account login may have closed the connection (the Facebook path does before signing
+    // in); the device login needs one.
+    if (!ClientTakesRequests()) {
+        ferrox::Ref<VornonImpl> self(this);
+        Connect([self](bool connected) { self->OnConnectedForLogin(connected); });
+        return;
+    }
     AuthenticateDeviceForLogin();
 }
 

@@ -411,14 +411,20 @@ void ChatService::SendPlayerIgnoreMessage(ferrox::StringRef blockedPlayerId) {
 void ChatService::BlockPlayer(ferrox::StringRef targetPlayerId,
                               ferrox::Ref<PlayerBlocked> onBlocked,
                               ferrox::Ref<ChatFailed> onFailed) {
-    auto done =
-        PlayerBlocked::Bind(Capture(ferrox::Ref<ChatService>(this), targetPlayerId, onBlocked),
-                            [](Closure* c, ferrox::Ref<PlayerShortcut> shortcut) {
-                                c->Get<ChatService>(0)->OnPlayerBlocked->Invoke(
-                                    ferrox::StringRef(c->Get<System::String>(1)), true);
-                                if (auto* callback = c->Get<PlayerBlocked>(2))
-                                    callback->Invoke(shortcut);
-                            });
+    auto done = PlayerBlocked::Bind(
+        Capture(ferrox::Ref<ChatService>(this), targetPlayerId, onBlocked, onFailed),
+        [](Closure* c, ferrox::Ref<PlayerShortcut> shortcut) {
+            // A refused block answers without a player: nobody was blocked.
+            if (!shortcut) {
+                if (auto* failed = c->Get<ChatFailed>(3))
+                    failed->Invoke();
+                return;
+            }
+            c->Get<ChatService>(0)->OnPlayerBlocked->Invoke(
+                ferrox::StringRef(c->Get<System::String>(1)), true);
+            if (auto* callback = c->Get<PlayerBlocked>(2))
+                callback->Invoke(shortcut);
+        });
     Orders().BlockChatUser(std::move(targetPlayerId), done, std::move(onFailed));
 }
 

@@ -12,6 +12,8 @@
 #include "ferrox/corlib/System/ObjectOps.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Rules {
 
@@ -144,8 +146,16 @@ AllianceRules::PrepareScores(Effects::ISeedProvider* seed, W::TimeSlotState* cur
 }
 
 #ifdef TARNWICK_CHEATS
+namespace {
+// The sum kept between 0 and the largest 32-bit value: a cheat's amount may be any number.
+std::int32_t CheatSum(std::int32_t value, std::int32_t delta) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t(value) + delta, 0, std::numeric_limits<std::int32_t>::max()));
+}
+} // namespace
+
 std::int32_t AllianceRules::CheatFunds(std::int32_t delta) {
-    S().funds = std::max(S().funds + delta, 0);
+    S().funds = CheatSum(S().funds, delta);
     return S().funds;
 }
 
@@ -161,13 +171,13 @@ std::int32_t AllianceRules::CheatZeroBattlePoints() {
 
 std::int32_t AllianceRules::CheatBattlePoints(std::int32_t delta) {
     auto& season = *S().allianceSeasonState;
-    season.battlePoints = std::max(season.battlePoints + delta, 0);
+    season.battlePoints = CheatSum(season.battlePoints, delta);
     return season.battlePoints;
 }
 
 std::int32_t AllianceRules::CheatELO(std::int32_t delta) {
     auto& season = *S().allianceSeasonState;
-    season.E_factor = std::max(season.E_factor + delta, 0);
+    season.E_factor = CheatSum(season.E_factor, delta);
     return season.E_factor;
 }
 

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace Vorn::VornonTests {
@@ -792,6 +793,67 @@ TEST_F(FacadeTest, FacebookLogoutOnlyFromASettledState) {
     }
 }
 
+// A stored Facebook login that the social network refuses gives way to the device login and
+// forgets the account; one that cannot reach the edge keeps it for the next try.
+TEST_F(FacadeTest, StoredFacebookLoginFallsBackToTheDeviceOnlyWhenRefused) {
+    struct Case {
+        const char* name;
+        bool acceptSignIn;
+        bool edgeUp;
+        bool reported;
+        const char* lastLoginType; // "" when deleted
+        LoginType loginType;
+    };
+    const Case cases[] = {
+        {"refused sign-in", false, true, true, "", LoginType::DEVICE},
+        {"no edge server", true, false, false, "Facebook", LoginType::NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        m_Logins.clear();
+        m_Prefs.values = {{"PlayerId", "player-7"}, {"LastLoginType", "Facebook"}};
+        EdgePeer peer;
+        std::uint16_t port = peer.Port();
+        std::optional<EdgePeer> closed;
+        if (!c.edgeUp) {
+            closed.emplace();
+            port = closed->Port();
+            closed.reset(); // nothing listens there any more
+        }
+        FakeFacebook facebook;
+        facebook.accept = c.acceptSignIn;
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", &facebook, nullptr, [](DisconnectReason, std::string) {},
+            nullptr, "", "APP_STORE", true, true);
+        VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", port);
+        ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+        ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+        EXPECT_EQ(m_Logins, std::vector<bool>{c.reported});
+        const auto stored = m_Prefs.values.find("LastLoginType");
+        EXPECT_EQ(stored == m_Prefs.values.end() ? "" : stored->second, c.lastLoginType);
+        EXPECT_EQ(VornonImpl::Instance()->loginType, c.loginType);
+        if (c.reported) {
+            EXPECT_EQ(Count(peer, "aprq"), 1);
+        } else {
+            EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::SEND_ERROR);
+        }
+    }
+}
+
+// A device login whose request cannot go out (no connection) reports its failure at once: no
+// disconnected event would come to tell it.
+TEST_F(FacadeTest, DeviceLoginWithoutAConnectionReportsItsFailure) {
+    Init("");
+    std::vector<bool> outcomes;
+    EXPECT_EQ(VornonImpl::Instance()->AuthenticateDevice([&](bool ok) { outcomes.push_back(ok); }),
+              AuthenticationState::AUTHENTICATING);
+    ASSERT_TRUE(Pump([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_EQ(VornonImpl::Instance()->loginError(), ErrorType::SEND_ERROR);
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+}
+
 TEST_F(FacadeTest, LogoutThatRaisesReportsItAndAnswersFalse) {
     EdgePeer peer;
     FakeFacebook facebook;
@@ -1238,12 +1300,23 @@ TEST_F(FacadeTest, DisconnectionDuringAnAuthenticationReportsToItAlone) {
     std::vector<bool> outcomes;
     std::vector<std::pair<DisconnectReason, std::string>> disconnections;
     // Without a connection the request fails at once: an unexpected error, which closes the
-    // connection, and the outcome comes with the disconnected event.
+    // connection; no disconnected event follows then, so the outcome comes at once.
     EXPECT_EQ(flow->AuthenticateDevice([&](bool ok) { outcomes.push_back(ok); }),
               AuthenticationState::AUTHENTICATING);
-    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(flow->m_connection_state, Flow::ConnectionState::Disconnecting);
     EXPECT_EQ(flow->m_state, Flow::AuthenticatePlayerFlowState::NotAuthenticated);
+    // An authentication still waiting for its answer when the event comes hears of it.
+    EdgePeer peer;
+    Init("");
+    VornonImpl::Instance()->TestSetEdgeUri("127.0.0.1", peer.Port());
+    bool connected = false;
+    VornonImpl::Instance()->Connect([&](bool ok) { connected = ok; });
+    ASSERT_TRUE(Pump([&] { return connected; }));
+    outcomes.clear();
+    EXPECT_EQ(flow->AuthenticateDevice([&](bool ok) { outcomes.push_back(ok); }),
+              AuthenticationState::AUTHENTICATING);
+    EXPECT_TRUE(outcomes.empty()); // sent; its answer is read on a later frame
     flow->Disconnect([&](DisconnectReason dr, std::string description) {
         disconnections.emplace_back(dr, std::move(description));
     });

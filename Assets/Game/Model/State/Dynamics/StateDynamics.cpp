@@ -170,9 +170,18 @@ std::int32_t RedisDynamicsProvider::DecreaseValue(StateDynamics* dynamics, RStri
 
 void RedisDynamicsProvider::AddPacketGetEntry(StateDynamics* dynamics, RString key) {
     const RString fullKey = dynamics->GetFullKey(key);
-    // Asking twice for one key is no error: the pending read answers both.
-    if (!io->packetRequestInput->ContainsKey(fullKey))
+    // Asking twice for one key is no error: the pending read answers every set that asked.
+    ferrox::Ref<StateDynamics> first;
+    if (!io->packetRequestInput->TryGetValue(fullKey, &first)) {
         io->packetRequestInput->Add(fullKey, ferrox::Ref<StateDynamics>(dynamics));
+        return;
+    }
+    if (first.Get() == dynamics)
+        return;
+    for (const auto& [key, owner] : m_LaterPacketOwners)
+        if (owner.Get() == dynamics && key->Equals(fullKey.Get()))
+            return;
+    m_LaterPacketOwners.emplace_back(fullKey, ferrox::Ref<StateDynamics>(dynamics));
 }
 
 void RedisDynamicsProvider::PacketRequestValues() {
@@ -184,13 +193,20 @@ void RedisDynamicsProvider::PacketRequestValues() {
     // The batch is emptied once sent; the owners are kept for the answer.
     ferrox::Ref<DynamicsMap> owners = io->packetRequestInput;
     io->packetRequestInput = DynamicsMap::New();
+    auto laterOwners = std::exchange(m_LaterPacketOwners, {});
     StringMap answer = RequestValues(keys);
-    if (answer)
+    if (answer) {
         for (auto pair : *answer) {
             ferrox::Ref<StateDynamics> owner;
             if (owners->TryGetValue(pair.Key, &owner))
                 owner->SetupValueWithFullKey(pair.Key, pair.Value);
         }
+        for (const auto& [key, owner] : laterOwners) {
+            RString value;
+            if (answer->TryGetValue(key, &value))
+                owner->SetupValueWithFullKey(key, value);
+        }
+    }
     io->requestInput = NewStringList();
     io->requestOutput = NewStringMap();
 }

@@ -10,6 +10,9 @@
 #include "ClientKit/Reference/EntityTypes.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <utility>
+#include <vector>
+
 namespace Vorn::Tarnwick::Game::Model::State::Dynamics {
 
 using ::Vorn::ClientKit::Reference::RString;
@@ -75,7 +78,8 @@ public:
     // Atomic in the store; the low 32 bits of the new value.
     std::int32_t IncreaseValue(StateDynamics* dynamics, RString key, std::int32_t amount);
     std::int32_t DecreaseValue(StateDynamics* dynamics, RString key, std::int32_t amount);
-    // Adds the key to the read batch (a key already pending keeps its first owner).
+    // Adds the key to the read batch; a key already pending is asked once and its answer goes to
+    // every counter set that asked for it.
     void AddPacketGetEntry(StateDynamics* dynamics, RString key);
     // One "dynamicGet" of the read batch (none when empty); the batch is emptied once sent.
     void PacketRequestValues();
@@ -87,6 +91,9 @@ public:
 private:
     void RunSet(StringMap values);
     std::int32_t RunCounter(const char* operation, RString fullKey, std::int64_t amount);
+    // Counter sets that asked for a pending key after its first owner (packetRequestInput holds
+    // one owner per key).
+    std::vector<std::pair<RString, ferrox::Ref<StateDynamics>>> m_LaterPacketOwners;
 };
 
 #define VORN_STATEDYNAMICS_FIELDS(F)                                                               \

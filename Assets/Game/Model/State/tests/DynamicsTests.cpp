@@ -124,9 +124,13 @@ TEST_F(DynamicsTest, BatchesMakeOneExchangeEach) {
     b->AddPacketGetEntry(S("currentStage"));
     plain->AddPacketGetEntry(S("raw_key"));
     a->AddPacketGetEntry(S("currentStage")); // asked twice: no error, asked once
+    // A second set over the same object asks for the same full key: both get the answer.
+    auto twin = Counters("b1", provider);
+    twin->AddPacketGetEntry(S("currentStage"));
     provider->PacketRequestValues();
     EXPECT_EQ(store.Count("dynamicGet"), 1);
     EXPECT_EQ(a->AsInt(S("currentStage")), 3);
+    EXPECT_EQ(twin->AsInt(S("currentStage")), 3);
     EXPECT_EQ(b->AsInt(S("currentStage")), 5);
     EXPECT_EQ(plain->GetValueInt(S("raw_key")), 9); // stored under exactly the key asked for
     // The batch was emptied once sent: a second send with nothing new makes no exchange.

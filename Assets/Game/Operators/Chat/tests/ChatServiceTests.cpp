@@ -349,6 +349,21 @@ TEST_F(ChatServiceTest, BlockingRaisesTheEventOnlyForAPassedOrder) {
     EXPECT_EQ(events->Text(), "blocked:p7");
     EXPECT_EQ(blocked->Text(), "onBlocked:Rex");
 
+    // A refused block answers without a player: no event, the caller hears the failure.
+    events->seen.clear();
+    blocked->seen.clear();
+    auto refused = ferrox::New<ServiceEvents>();
+    service->BlockPlayer(
+        S("p8"),
+        PlayerBlocked::Bind(
+            blocked,
+            [](ServiceEvents* e, ferrox::Ref<PlayerShortcut>) { e->seen.push_back("onBlocked"); }),
+        ChatFailed::Bind(refused, [](ServiceEvents* e) { e->seen.push_back("failed"); }));
+    static_cast<PlayerBlocked*>(backend->Last().onSuccess.Get())->Invoke(nullptr);
+    EXPECT_EQ(events->Text(), "");
+    EXPECT_EQ(blocked->Text(), "");
+    EXPECT_EQ(refused->Text(), "failed");
+
     events->seen.clear();
     service->UnblockPlayer(S("p7"), nullptr, nullptr);
     RecordingChatBackend::Fail(backend->Last());

@@ -2,6 +2,9 @@
 #include "AllianceTestSupport.h"
 #include "ferrox/runtime/Runtime.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
 namespace {
 
@@ -19,6 +22,19 @@ TEST_F(CheatTest, AllianceCheatsChangeTheStateWithinBounds) {
     EXPECT_EQ(w.alliance->CheatBattlePoints(40), 40);
     EXPECT_EQ(w.alliance->CheatZeroBattlePoints(), 0);
     EXPECT_EQ(w.alliance->CheatELO(-5000), 0);
+    EXPECT_EQ(w.alliance->CheatELO(800), 800);
+    // Amounts near the 32-bit limits stop at them.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(w.alliance->CheatFunds(kMax), kMax);
+    EXPECT_EQ(w.alliance->CheatFunds(kMax), kMax);
+    EXPECT_EQ(w.alliance->CheatFunds(std::numeric_limits<std::int32_t>::min()), 0);
+    EXPECT_EQ(w.alliance->CheatBattlePoints(kMax), kMax);
+    EXPECT_EQ(w.alliance->CheatBattlePoints(1), kMax);
+    EXPECT_EQ(w.alliance->CheatELO(kMax), kMax);
+    EXPECT_EQ(w.alliance->CheatELO(kMax), kMax);
+    // Back to the figures above.
+    w.alliance->CheatZeroBattlePoints();
+    EXPECT_EQ(w.alliance->CheatELO(std::numeric_limits<std::int32_t>::min()), 0);
     EXPECT_EQ(w.alliance->CheatELO(800), 800);
     // The season cheat is a one-shot request the next season sync answers.
     w.alliance->CheatSeason();

@@ -2,6 +2,7 @@
 // order in builds with cheats.
 #include "AllianceOrdersTestSupport.h"
 
+#include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Rules/State/PlayState.h"
 
 namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests {
@@ -90,6 +91,45 @@ TEST_F(AllianceOrdersTest, DonationConvertsAndCreditsTheDonorsLeaderboards) {
     HostRun zero = Donate(v, "p3", 0);
     EXPECT_EQ(TargetNames(zero), std::vector<std::string>{"ResponseManifest"});
     EXPECT_EQ(v.P("p3")->GetPlayState()->lastTimeDonated, v.base.player.clock->now);
+}
+
+TEST_F(AllianceOrdersTest, DonationFractionsAreLostAndEmptyDeltasAreNotSent) {
+    // The configured 0.25 XP and 0.5 funds per soft currency, each raised by 1 by the alliance's
+    // headquarters line: 1.25 and 1.5, rounded down.
+    struct Case {
+        std::int32_t amount;
+        float xpRate; // the configured XP rate
+        std::int32_t xp, funds;
+        std::vector<std::string> targets;
+    };
+    const Case cases[] = {
+        {10, 0.25f, 12, 15, {"abcFunds", "abcXP", "ResponseManifest"}},
+        {1, 0.25f, 1, 1, {"abcFunds", "abcXP", "ResponseManifest"}},
+        // An XP rate brought to 0: funds only.
+        {3, -1.0f, 0, 4, {"abcFunds", "ResponseManifest"}},
+        {0, 0.25f, 0, 0, {"ResponseManifest"}},
+    };
+    for (const Case& c : cases) {
+        AllianceOrdersWorld w;
+        w.base.player.reference->Get<Model::Reference::Game::GameRef>(S("default"))
+            ->alliance_sc_to_xp = c.xpRate;
+        const std::int32_t funds = w.abc->GetFunds();
+        const std::int32_t xp = w.abc->GetXP();
+        auto order = AllianceDonationOrder::New();
+        order->SetMyAllianceId(S("abc"));
+        order->args->donationSC = c.amount;
+        HostRun run = w.RunAs("p3", order);
+        ASSERT_TRUE(run.validated) << c.amount;
+        EXPECT_EQ(order->GetStates().donationXP, c.xp) << c.amount;
+        EXPECT_EQ(order->GetStates().donationFunds, c.funds) << c.amount;
+        EXPECT_EQ(w.abc->GetFunds(), funds + c.funds) << c.amount;
+        EXPECT_EQ(w.abc->GetXP(), xp + c.xp) << c.amount;
+        std::vector<std::string> boards;
+        for (const RecordedTarget& target : run.targets)
+            boards.push_back(target.manifest == "ResponseManifest" ? target.manifest
+                                                                   : TextOf(target, "leaderboard"));
+        EXPECT_EQ(boards, c.targets) << c.amount;
+    }
 }
 
 TEST_F(AllianceOrdersTest, HistoryPagesAreCutByTheBackend) {

@@ -310,8 +310,8 @@ void GeneralPlayerInfoView::Wire() {
                                System::Action<>::Create<&GeneralPlayerInfoView::OnSubmit>(self));
 }
 
-// Unhooked with every unwiring (not only at destruction), so a view given another view model
-// submits once, to the new one.
+// Unhooked with every unwiring (not only at destruction): an unwired view's input leaves the
+// shown motto line alone.
 void GeneralPlayerInfoView::Unwire() {
     if (mottoInput && _eventDelegate)
         EventDelegate::Remove(mottoInput->OnSubmitList().Get(), _eventDelegate.Get());

@@ -288,7 +288,7 @@ TEST_F(APDistributionTest, OtherPlayersTextIsShownLiterallyAndTheMottoIsFiltered
     OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
-TEST_F(APDistributionTest, TheMottoInputSubmitsOnceToTheViewModelItIsWiredTo) {
+TEST_F(APDistributionTest, TheMottoInputSubmitsToTheViewModelItIsWiredToAndOnlyWhileWired) {
     auto makeVm = [&] {
         return AP::GeneralPlayerInfoViewModel::New(rules, orders, ferrox::New<StarFilter>(),
                                                    nullptr, System::Action<>::Static([] {}));
@@ -301,7 +301,7 @@ TEST_F(APDistributionTest, TheMottoInputSubmitsOnceToTheViewModelItIsWiredTo) {
     view->fakeMottoInput = LabelUnder(root, "Motto");
     ASSERT_EQ(view->Setup(nullptr, nullptr).Get(), view.Get());
     view->set_viewModel(first);
-    view->set_viewModel(second); // unwires the first: its submit hook goes with it
+    view->set_viewModel(second); // unwires the first and wires the second
     const auto shown = [&] { return Text(view->fakeMottoInput->get_nonLocalizedText()); };
     Log().clear();
     // What the player types and then submits with return, and what that sends and shows.
@@ -309,9 +309,9 @@ TEST_F(APDistributionTest, TheMottoInputSubmitsOnceToTheViewModelItIsWiredTo) {
         const char* typed;
         std::vector<std::string> sent;
         const char* line;
-    } cases[] = {{"  darn fine  ", {"motto **** fine"}, "\"  **** fine  \""},
+    } cases[] = {{"", {}, "IDS_TAP_CHANGE_TO_ENTER_YOUR_MOTTO"},
                  {"   ", {}, "\"   \""},
-                 {"", {}, "IDS_TAP_CHANGE_TO_ENTER_YOUR_MOTTO"}};
+                 {"  darn fine  ", {"motto **** fine"}, "\"  **** fine  \""}};
     for (const auto& c : cases) {
         view->mottoInput->set_value(S(c.typed));
         view->mottoInput->Submit();
@@ -321,8 +321,9 @@ TEST_F(APDistributionTest, TheMottoInputSubmitsOnceToTheViewModelItIsWiredTo) {
     }
     view->set_viewModel(nullptr);
     view->mottoInput->set_value(S("after"));
-    view->mottoInput->Submit(); // unwired: nothing is sent
+    view->mottoInput->Submit(); // unwired: nothing is sent and the shown line stays
     EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(shown(), "\"  **** fine  \"");
     first->Destroy();
     second->Destroy();
     OndraEngine::Object::DestroyImmediate(root.Get());

@@ -200,10 +200,11 @@ void GeneralPlayerInfoViewModel::ShowHelp() {
 
 // ---- view
 
-void GeneralPlayerInfoView::Setup(ferrox::Ref<System::Object> iconBindingFactory,
-                                  ferrox::Ref<System::Object> factionsIconFactory) {
+ViewRef GeneralPlayerInfoView::Setup(ferrox::Ref<System::Object> iconBindingFactory,
+                                     ferrox::Ref<System::Object> factionsIconFactory) {
     _iconBindingFactory = std::move(iconBindingFactory);
     _factionsIconFactory = std::move(factionsIconFactory);
+    return ViewRef(this);
 }
 
 void GeneralPlayerInfoView::ShowName(ferrox::StringRef name) {
@@ -304,15 +305,17 @@ void GeneralPlayerInfoView::Wire() {
             HelpButton, System::Action<>::Create<&IGeneralPlayerInfoViewModel::ShowHelp>(vm)));
     UpdateMotto();
     if (mottoInput)
-        EventDelegate::Add(mottoInput->OnSubmitList().Get(),
-                           System::Action<>::Create<&GeneralPlayerInfoView::OnSubmit>(self));
+        _eventDelegate =
+            EventDelegate::Add(mottoInput->OnSubmitList().Get(),
+                               System::Action<>::Create<&GeneralPlayerInfoView::OnSubmit>(self));
 }
 
+// Unhooked with every unwiring (not only at destruction): an unwired view's input leaves the
+// shown motto line alone.
 void GeneralPlayerInfoView::Unwire() {
-    if (mottoInput)
-        EventDelegate::Remove(
-            mottoInput->OnSubmitList().Get(),
-            System::Action<>::Create<&GeneralPlayerInfoView::OnSubmit>(ViewRef(this)));
+    if (mottoInput && _eventDelegate)
+        EventDelegate::Remove(mottoInput->OnSubmitList().Get(), _eventDelegate.Get());
+    _eventDelegate = nullptr;
 }
 
 void RegisterGeneralPlayerInfoClasses(ferrox::Image& image) {

@@ -9,6 +9,7 @@
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/APDistribution/StatViewModels.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "ferrox/runtime/String.h"
@@ -121,7 +122,8 @@ protected:
     F(ferrox::Ref<UIButton>, HelpButton, ferrox::kFieldPublic)                                     \
     F(ferrox::Ref<UISprite>, classIcon, ferrox::kFieldPublic)                                      \
     F(ferrox::Ref<System::Object>, _factionsIconFactory, ferrox::kFieldPrivate)                    \
-    F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _iconBindingFactory, ferrox::kFieldPrivate)                     \
+    F(ferrox::Ref<EventDelegate>, _eventDelegate, ferrox::kFieldPrivate)
 
 class GeneralPlayerInfoView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IGeneralPlayerInfoViewModel> {
@@ -131,9 +133,9 @@ public:
     VORN_GENERALPLAYERINFOVIEW_FIELDS(FERROX_DECLARE_FIELD)
     GeneralPlayerInfoView() = default;
     // iconBindingFactory: the AgentIconBindingFactory; factionsIconFactory: the IconBindingFactory
-    // registered as "Factions" (either may be none: no picture).
-    void Setup(ferrox::Ref<System::Object> iconBindingFactory,
-               ferrox::Ref<System::Object> factionsIconFactory);
+    // registered as "Factions" (either may be none: no picture). Returns the view.
+    ferrox::Ref<GeneralPlayerInfoView> Setup(ferrox::Ref<System::Object> iconBindingFactory,
+                                             ferrox::Ref<System::Object> factionsIconFactory);
     void UpdateMotto();
     void OnSubmit();
     void ShowName(ferrox::StringRef name);

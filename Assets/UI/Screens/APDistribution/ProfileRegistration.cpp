@@ -63,9 +63,8 @@ ferrox::Ref<GeneralPlayerInfoView> MakeGeneralInfoView(DI::Container* c) {
     ferrox::Ref<GeneralPlayerInfoView> view =
         APDistributionStates::ResolveView<GeneralPlayerInfoView>(c, kGeneralInfoView,
                                                                  kGeneralInfoPrefab);
-    view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>(),
-                c->TryResolve<Asset::IconBindingFactory>(ferrox::NewString("Factions")));
-    return view;
+    return view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>(),
+                       c->TryResolve<Asset::IconBindingFactory>(ferrox::NewString("Factions")));
 }
 
 ferrox::Ref<TopInventoryView> MakeTopInventoryView(DI::Container* c) {
@@ -82,8 +81,7 @@ ferrox::Ref<AgentItemView> MakeAgentItemView(DI::Container* c,
     ferrox::Ref<AgentItemView> view = go ? go->GetComponent<AgentItemView>() : nullptr;
     if (!view)
         ferrox::RaiseNullReference();
-    view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>());
-    return view;
+    return view->Setup(c->TryResolve<Asset::AgentIconBindingFactory>());
 }
 
 ObjectRef ProfileViewModel(System::Runtime::CompilerServices::Closure* h) {

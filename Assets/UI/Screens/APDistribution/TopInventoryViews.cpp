@@ -45,8 +45,10 @@ FERROX_DESCRIBE(AgentItemView){
 
     // ---- agent item
 
-    void AgentItemView::Setup(ferrox::Ref<System::Object> iconBindingFactory) {
+    ferrox::Ref<AgentItemView> AgentItemView::Setup(
+        ferrox::Ref<System::Object> iconBindingFactory) {
     _iconBindingFactory = std::move(iconBindingFactory);
+    return ferrox::Ref<AgentItemView>(this);
 }
 
 void AgentItemView::ShowIcon(ferrox::StringRef icon) {

@@ -33,7 +33,8 @@ class AgentItemView final : public UIIoC::Common::Views::FerroxBehaviourView<IAg
 public:
     VORN_PROFILEAGENTITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentItemView() = default;
-    void Setup(ferrox::Ref<System::Object> iconBindingFactory);
+    // iconBindingFactory: the AgentIconBindingFactory (none: no portrait). Returns the view.
+    ferrox::Ref<AgentItemView> Setup(ferrox::Ref<System::Object> iconBindingFactory);
     void ShowIcon(ferrox::StringRef icon);
     void ShowLevel(std::int32_t level);
 

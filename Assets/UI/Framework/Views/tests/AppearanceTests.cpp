@@ -1,5 +1,9 @@
 // Appearances and the exclusive slot, over real game objects, components and the kit's tweens.
+#include "Animation/Animation.h"
+#include "Animation/AnimationClip.h"
 #include "EngineApiTest.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Scene/AddComponent.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/CycleCollector.h"
@@ -252,6 +256,57 @@ TEST_F(AppearanceTest, ClosingATweenedAppearanceWhileItOpensNeverReportsItOpened
     for (int i = 0; i < 8; ++i)
         Frame();
     EXPECT_EQ(Events(), (Strings{"t opening", "t closing", "t closed"}));
+}
+
+// A legacy clip of the given length (one float curve, played once).
+AnimationClip* Clip(const char* name, float length) {
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    clip->SetName(name);
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(0, 0));
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(length, 1));
+    return clip;
+}
+
+TEST_F(AppearanceTest, AnAnimatedAppearanceReportsOnlyTheClipItLastPlayedOnceItStopped) {
+    GameObject* native = CreateGameObject("Animated", "Transform", "Animation", nullptr);
+    auto* animation =
+        static_cast<::Animation*>(native->QueryComponentExactClass(::Animation::kClassID));
+    animation->SetClips(
+        {Clip("open", 0.1f)->GetInstanceID(), Clip("close", 0.1f)->GetInstanceID()});
+    objects.push_back(
+        OndraEngine::As<OndraEngine::GameObject>(GetScriptingWrapperForObject(native)));
+    auto go = objects.back();
+    go->SetActive(false);
+    auto a = go->AddComponent<AnimatedAppearance>();
+    a->openAnimationName = S("open");
+    a->closeAnimationName = S("close");
+    Watch(*a, "a", go);
+    const auto run = [](int frames) {
+        for (int i = 0; i < frames; ++i)
+            Frame();
+    };
+
+    a->Open();
+    EXPECT_EQ(Events(), (Strings{"a opening (active)"}));
+    run(2); // the clip still plays
+    EXPECT_EQ(Events(), (Strings{"a opening (active)"}));
+    run(8); // the clip stops; its end is seen in the next update
+    EXPECT_EQ(Events(), (Strings{"a opening (active)", "a opened (active)"}));
+
+    // Closed while the opening clip still plays: that opening never reports opened.
+    Events().clear();
+    a->Open();
+    run(2);
+    a->Close();
+    EXPECT_EQ(Events(), (Strings{"a opening (active)", "a closing (active)"}));
+    run(10);
+    EXPECT_EQ(Events(),
+              (Strings{"a opening (active)", "a closing (active)", "a closed (inactive)"}));
+    EXPECT_FALSE(go->get_activeSelf());
+
+    a->Destroy();
+    EXPECT_EQ(Events().back(), "a destroyed");
 }
 
 TEST_F(AppearanceTest, AppearancesWithoutTheirComponentRaiseTheNullReferenceError) {

@@ -1,5 +1,7 @@
 #include "ViewsTestClasses.h"
 
+#include "Animation/AnimationModule.h"
+#include "Animation/ScriptBindings/AnimationBindings.h"
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/DIRegistration.h"
@@ -80,7 +82,9 @@ void RegisterClasses(ferrox::Image& image) {
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
-        "UiViewsTests", &Vorn::Tarnwick::UIIoC::Common::Views::Tests::RegisterClasses,
-        [] { Vorn::Tarnwick::UIIoC::Common::Views::Tests::Log().clear(); }};
+        "UiViewsTests",
+        &Vorn::Tarnwick::UIIoC::Common::Views::Tests::RegisterClasses,
+        [] { Vorn::Tarnwick::UIIoC::Common::Views::Tests::Log().clear(); },
+        {&AnimationModule(), &AnimationBindingsModule()}}; // the animated appearance's clips
     return image;
 }

@@ -288,6 +288,47 @@ TEST_F(APDistributionTest, OtherPlayersTextIsShownLiterallyAndTheMottoIsFiltered
     OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
+TEST_F(APDistributionTest, TheMottoInputSubmitsToTheViewModelItIsWiredToAndOnlyWhileWired) {
+    auto makeVm = [&] {
+        return AP::GeneralPlayerInfoViewModel::New(rules, orders, ferrox::New<StarFilter>(),
+                                                   nullptr, System::Action<>::Static([] {}));
+    };
+    auto first = makeVm();
+    auto second = makeVm();
+    auto root = OndraEngine::GameObject::New(S("GeneralPlayerInfoItem").Get());
+    auto view = root->AddComponent<AP::GeneralPlayerInfoView>();
+    view->mottoInput = Under(root, "MottoInput")->AddComponent<UIInput>();
+    view->fakeMottoInput = LabelUnder(root, "Motto");
+    ASSERT_EQ(view->Setup(nullptr, nullptr).Get(), view.Get());
+    view->set_viewModel(first);
+    view->set_viewModel(second); // unwires the first and wires the second
+    const auto shown = [&] { return Text(view->fakeMottoInput->get_nonLocalizedText()); };
+    Log().clear();
+    // What the player types and then submits with return, and what that sends and shows.
+    const struct {
+        const char* typed;
+        std::vector<std::string> sent;
+        const char* line;
+    } cases[] = {{"", {}, "IDS_TAP_CHANGE_TO_ENTER_YOUR_MOTTO"},
+                 {"   ", {}, "\"   \""},
+                 {"  darn fine  ", {"motto **** fine"}, "\"  **** fine  \""}};
+    for (const auto& c : cases) {
+        view->mottoInput->set_value(S(c.typed));
+        view->mottoInput->Submit();
+        EXPECT_EQ(Log(), c.sent) << c.typed;
+        EXPECT_EQ(shown(), c.line) << c.typed;
+        Log().clear();
+    }
+    view->set_viewModel(nullptr);
+    view->mottoInput->set_value(S("after"));
+    view->mottoInput->Submit(); // unwired: nothing is sent and the shown line stays
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(shown(), "\"  **** fine  \"");
+    first->Destroy();
+    second->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
 // Eight owned agents: "a7" is the weakest; "tie1" and "tie0" are equal and go by name.
 const char* kRoster =
     R"(<r refClass="AgentRef" id="s1" nameId="S1" rate_OFF="9" rate_DEF="9" tDelta_O="1:1" tDelta_D="1:1"/>

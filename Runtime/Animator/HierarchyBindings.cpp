@@ -203,9 +203,10 @@ void BindValueCurves(GenericBindings& bindings, const AnimationSetBindings& set,
 
 } // namespace
 
-void CollectTransformBindings(Transform& transform, uint32_t state,
-                              std::vector<TransformPathEntry>& entries,
-                              const animation::AvatarConstant* avatar, bool byPath) {
+void AnimationBinding::CollectTransformBindings(Transform& transform, uint32_t state,
+                                                std::vector<TransformPathEntry>& entries,
+                                                const animation::AvatarConstant* avatar,
+                                                bool byPath) {
     const uint32_t path = state == kEmptyPathState ? 0 : ~state;
     entries.push_back({path, &transform, SkeletonIndex(avatar, path, byPath)});
     for (int i = 0; i < transform.GetChildCount(); ++i)
@@ -224,7 +225,7 @@ AvatarBindings* AvatarBindings::BindSkeletonTransforms(Transform& root,
     if (skeleton == nullptr || skeleton->m_Count == 0)
         return bindings;
     std::vector<TransformPathEntry> entries;
-    CollectTransformBindings(root, kEmptyPathState, entries, &avatar, true);
+    AnimationBinding::CollectTransformBindings(root, kEmptyPathState, entries, &avatar, true);
     bindings->nodes = memory::ConstructArray<Transform*>(allocator, skeleton->m_Count);
     if (bindings->nodes == nullptr)
         return bindings;
@@ -266,7 +267,7 @@ AvatarBindings* AvatarBindings::BindSkinnedMeshRoots(Transform& root,
     if (skeleton == nullptr || skeleton->m_Count == 0)
         return bindings;
     std::vector<TransformPathEntry> entries;
-    CollectTransformBindings(root, kEmptyPathState, entries, &avatar, false);
+    AnimationBinding::CollectTransformBindings(root, kEmptyPathState, entries, &avatar, false);
     std::vector<ExposedTransform> kept;
     for (const TransformPathEntry& entry : entries) {
         if (entry.transform == &root || entry.transform->GetParent() != &root)
@@ -352,7 +353,7 @@ GenericBindings::BindToTransformHierarchy(const AnimationSetBindings& set, Trans
     if (bindings == nullptr)
         return nullptr;
     std::vector<TransformPathEntry> entries;
-    CollectTransformBindings(root, kEmptyPathState, entries, avatar, true);
+    AnimationBinding::CollectTransformBindings(root, kEmptyPathState, entries, avatar, true);
     std::vector<const TransformPathEntry*> found(set.transformBindingCount);
     for (uint32_t i = 0; i < set.transformBindingCount; ++i)
         found[i] = FindEntry(entries, set.transformBindings[i].path);
@@ -503,7 +504,7 @@ GenericBindings* GenericBindings::BindWithoutTransformHierarchy(
     // Float curves on a bone reach the exposed transform standing for that bone; the root's
     // own (path 0) reach the root.
     std::vector<TransformPathEntry> exposed;
-    CollectTransformBindings(root, kEmptyPathState, exposed, avatar, false);
+    AnimationBinding::CollectTransformBindings(root, kEmptyPathState, exposed, avatar, false);
     BindValueCurves(
         *bindings, set,
         [&](uint32_t path) -> Transform* {

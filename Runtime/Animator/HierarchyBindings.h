@@ -6,7 +6,7 @@
 // evaluation bindings (the animator's value constant, default values, per-node value
 // indices, per-layer root-motion mask flags), and the float and object-reference curves bound
 // through the animation binding cache. Destroyed targets are nulled through their destroy
-// events. Values are written back through the deferred transform setters.
+// events. Values are written back through the deferred transform setters (see README).
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +36,7 @@ struct TransformPathEntry {
     int32_t skeletonIndex = -1;
 };
 
+namespace AnimationBinding {
 // Appends the transform and, in child order, everything below it; `state` is the
 // transform's own running path state (kEmptyPathState for the root, whose path is 0).
 // Skeleton indices by path hash among the avatar skeleton's node IDs (byPath) or by the
@@ -43,6 +44,7 @@ struct TransformPathEntry {
 void CollectTransformBindings(Transform& transform, uint32_t state,
                               std::vector<TransformPathEntry>& entries,
                               const tendrix::animation::AvatarConstant* avatar, bool byPath);
+} // namespace AnimationBinding
 
 // A direct child of an optimised rig's root that stands for a skeleton node (its own, or the
 // root bone of the skinned mesh on it).

@@ -10,11 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "Animation/AnimationClip.h"
+#include "Animation/Tendrix/Constants.h"
 #include "Animation/Tendrix/Memory.h"
 #include "Animation/Tendrix/ValueArray.h"
 #include "Animator/AnimationBindingCache.h"
+#include "Animator/AnimationSet.h"
+#include "Animator/AnimationSetBindings.h"
 #include "Animator/AnimatorModule.h"
+#include "Animator/AnimatorRecords.h"
 #include "Animator/HierarchyBindings.h"
+#include "Animator/SkeletonPathHash.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -324,6 +329,58 @@ TEST_F(AnimationBindingCacheTest, AppliedValuesNotifyEachChangedRunOnce) {
     EXPECT_EQ(dialB.animated, 1);
     bindings.floatCurves = nullptr;
     bindings.floatCount = 0;
+}
+
+// An optimised rig keeps only the root's direct children that stand for bones: a float curve on a
+// bone binds to the child whose skeleton index is that bone, and a curve on a bone no child
+// stands for stays unbound.
+TEST_F(AnimationBindingCacheTest, WithoutAHierarchyBoneCurvesReachTheExposedChild) {
+    namespace T = tendrix;
+    T::memory::ChainedAllocator chain(16384);
+    T::memory::TendrixAllocator heap(kMemAnimation);
+    auto* skeleton = T::memory::Construct<T::skeleton::Skeleton>(chain);
+    skeleton->m_Count = 3;
+    skeleton->m_Node.Set(T::memory::ConstructArray<T::skeleton::Node>(chain, 3));
+    skeleton->m_ID.Set(T::memory::ConstructArray<uint32_t>(chain, 3));
+    const uint32_t ids[] = {0, PathHash("bone"), PathHash("lost")};
+    for (uint32_t i = 0; i < 3; ++i) {
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+        skeleton->m_ID[i] = ids[i];
+    }
+    T::animation::AvatarConstant* avatar = T::animation::BuildAvatarConstant(
+        skeleton, nullptr, nullptr, nullptr, nullptr, -1, T::math::xform{}, chain);
+    auto* names = T::memory::ConstructArray<uint32_t>(chain, 3);
+    for (uint32_t i = 0; i < 3; ++i)
+        names[i] = ids[i];
+    avatar->m_SkeletonNameIDCount = 3;
+    avatar->m_SkeletonNameIDArray.Set(names);
+
+    Transform& root = Root();
+    GameObject* boneObject = CreateGameObject("bone", "Transform", nullptr);
+    auto* bone = static_cast<Transform*>(boneObject->QueryComponentOfClass(Transform::kClassID));
+    bone->SetParent(&root);
+    Dial& dial = AddDial(*bone);
+    dial.m_Level = 0.25f;
+
+    auto* set = T::memory::Construct<AnimationSetBindings>(chain);
+    set->floatBindingCount = 2;
+    set->floatBindings = T::memory::ConstructArray<GenericBinding>(chain, 2);
+    set->floatBindings[0] = Binding(kDialClassID, "m_Level", PathHash("bone"));
+    set->floatBindings[1] = Binding(kDialClassID, "m_Level", PathHash("lost"));
+    auto* controller = T::memory::Construct<T::animation::ControllerConstant>(chain);
+    set->animationSet = T::animation::CreateAnimationSet(*controller, 0, chain);
+    set->animationSet->m_ValueConstant = T::CreateValueArrayConstant(T::kFloatType, 2, chain);
+
+    GenericBindings* b = GenericBindings::BindWithoutTransformHierarchy(*set, root, avatar,
+                                                                        *controller, false, heap);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->floatCount, 2u);
+    EXPECT_EQ(b->floatCurves[0].targetObject, &dial);
+    EXPECT_EQ(b->floatCurves[1].bindType, kUnboundCurve);
+    // The bound curve's default is the field's current value.
+    ASSERT_NE(b->evaluation.defaultValues, nullptr);
+    EXPECT_EQ(b->evaluation.defaultValues->m_FloatValues[0], 0.25f);
+    GenericBindings::Destroy(b, heap);
 }
 
 } // namespace

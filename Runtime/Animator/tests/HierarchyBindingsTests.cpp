@@ -85,13 +85,32 @@ protected:
 
 TEST_F(HierarchyBindingsTest, TransformsAreCollectedWithTheirPaths) {
     std::vector<TransformPathEntry> entries;
-    CollectTransformBindings(*m_Root, kEmptyPathState, entries, nullptr, true);
+    AnimationBinding::CollectTransformBindings(*m_Root, kEmptyPathState, entries, nullptr, true);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].path, 0u);
     EXPECT_EQ(entries[1].path, PathHash("a"));
     EXPECT_EQ(entries[2].path, PathHash("a/b"));
     EXPECT_EQ(entries[2].transform, m_B);
     EXPECT_EQ(entries[2].skeletonIndex, -1);
+}
+
+// Siblings of one name share a path hash: the first in the walk takes the curves, the other is
+// left alone.
+TEST_F(HierarchyBindingsTest, TheFirstOfTwoEqualPathsIsBound) {
+    Transform* twin = Node("a", m_Root);
+    const AnimationSetBindings& set = Set(false);
+    GenericBindings* b = GenericBindings::BindToTransformHierarchy(set, *m_Root, nullptr,
+                                                                   *m_Controller, false, m_Heap);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->transformCount, 4u);
+    EXPECT_EQ(b->transforms[1].target, m_A);
+    EXPECT_EQ(b->transforms[3].target, m_A);
+    ValueArray& values = *b->evaluation.defaultValues;
+    values.m_PositionValues[1] = math::float4(7, 0, 0, 0);
+    b->WriteTransformValues(values, *m_Root);
+    EXPECT_EQ(m_A->GetLocalPosition().x, 7.0f);
+    EXPECT_EQ(twin->GetLocalPosition().x, 0.0f);
+    GenericBindings::Destroy(b, m_Heap);
 }
 
 TEST_F(HierarchyBindingsTest, ConstantCurvesMatchingTheSceneAreNotBound) {

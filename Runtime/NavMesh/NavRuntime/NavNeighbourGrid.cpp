@@ -49,8 +49,16 @@ bool dtNeighbourGrid::init(int maxItems) {
     m_bucketCount = static_cast<int>(navNextPow2(static_cast<uint32_t>(m_poolSize)));
     m_pool = static_cast<Item*>(navAlloc(sizeof(Item) * size_t(m_poolSize)));
     m_buckets = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(m_bucketCount)));
-    if (!m_pool || !m_buckets)
+    if (!m_pool || !m_buckets) {
+        // A grid whose arrays failed holds nothing: adds are dropped and queries find nothing.
+        navFree(m_pool);
+        navFree(m_buckets);
+        m_pool = nullptr;
+        m_buckets = nullptr;
+        m_poolSize = m_bucketCount = m_poolHead = 0;
+        resetBounds();
         return false;
+    }
     std::memset(m_buckets, 0xff, sizeof(uint16_t) * size_t(m_bucketCount));
     m_poolHead = 0;
     resetBounds();
@@ -59,7 +67,8 @@ bool dtNeighbourGrid::init(int maxItems) {
 }
 
 void dtNeighbourGrid::clear(float cellSizeX, float cellSizeZ) {
-    std::memset(m_buckets, 0xff, sizeof(uint16_t) * size_t(m_bucketCount));
+    if (m_buckets)
+        std::memset(m_buckets, 0xff, sizeof(uint16_t) * size_t(m_bucketCount));
     m_poolHead = 0;
     resetBounds();
     m_invCellX = 1.0f / cellSizeX;
@@ -102,7 +111,7 @@ int dtNeighbourGrid::queryItems(float minx, float minz, float maxx, float maxz, 
     z0 = z0 > m_bounds[1] ? z0 : m_bounds[1];
     x1 = x1 < m_bounds[2] ? x1 : m_bounds[2];
     z1 = z1 < m_bounds[3] ? z1 : m_bounds[3];
-    if (x0 > x1 || z0 > z1)
+    if (x0 > x1 || z0 > z1 || m_poolHead == 0)
         return 0;
     int n = 0;
     if (x0 == x1 && z0 == z1) {

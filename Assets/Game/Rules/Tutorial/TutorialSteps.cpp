@@ -113,24 +113,31 @@ ferrox::StringRef TutorialSteps::Text(const char* key) {
     return found != m_Texts.end() ? found->second : Localization::Strings::GetString(key);
 }
 
-void TutorialSteps::Dialog(const char* key, std::function<void()> onClose) {
-    Dialog(DialogAgent::SORVANE, key, true, std::move(onClose));
+ferrox::StringRef TutorialSteps::GetString(const char* key) {
+    return Localization::Strings::GetString(key);
 }
 
-void TutorialSteps::Dialog(DialogAgent agent, const char* key, bool isBlock,
-                           std::function<void()> onClose) {
+void TutorialSteps::ShowDialog(const char* key, std::function<void()> onClose) {
+    ShowDialog(DialogAgent::SORVANE, key, true, std::move(onClose));
+}
+
+void TutorialSteps::ShowDialog(DialogAgent agent, const char* key, bool isBlock,
+                               std::function<void()> onClose) {
     const char* label = agent == DialogAgent::M ? "IDS_TUTORIAL_M" : "IDS_TUTORIAL_TAVIS_SORVANE";
     Add(Ex::UI_ShowDialog::Create(Text(label), Text(key), agent, isBlock, Act(std::move(onClose))));
 }
 
-void TutorialSteps::Arrow(UIElement element, const char* id) {
+void TutorialSteps::ShowArrow(UIElement element, const char* id) {
     Add(Ex::UI_ShowArrow::Create(element, ferrox::NewString(id)));
 }
-void TutorialSteps::Arrow(UIElement element, ferrox::StringRef id) {
+void TutorialSteps::ShowArrow(UIElement element, ferrox::StringRef id) {
     Add(Ex::UI_ShowArrow::Create(element, std::move(id)));
 }
-void TutorialSteps::Blink(UIElement element, const char* id) {
+void TutorialSteps::ShowBlink(UIElement element, const char* id) {
     Add(Ex::UI_ShowBlink::Create(element, ferrox::NewString(id)));
+}
+void TutorialSteps::ChangeNickname() {
+    Add(ferrox::New<Ex::UI_ShowChangeNickname>());
 }
 void TutorialSteps::Disable(UIElement element) {
     Add(Ex::UI_DisableElement::Create(element));
@@ -257,7 +264,12 @@ std::int32_t TutorialSteps::GetPlayerCountInColumn(std::int32_t column) {
 }
 
 ferrox::Ref<Warfare::StructureState> TutorialSteps::GetFirstStructureInColumn(std::int32_t column) {
-    for (const auto& structure : *Alliance()->GetStructures())
+    // A player who left the alliance, or a bastion without that structure, has none.
+    Alliances::Rules::AllianceRules* alliance = Alliance();
+    if (!alliance || !alliance->GetStructures())
+        return nullptr;
+    const auto structures = alliance->GetStructures();
+    for (const auto& structure : *structures)
         if (structure->posX == column && structure->posY == 1)
             return structure;
     return nullptr;
@@ -278,7 +290,11 @@ ferrox::Ref<Warfare::StructureState> TutorialSteps::GetFirstStructureInColumn(st
 
 bool TutorialSteps::IsAnyKeycardAssignedInColumn(std::int32_t column) {
     Alliances::Rules::AllianceRules* alliance = Alliance();
+    if (!alliance)
+        return false;
     const auto holders = alliance->GetBastionSoldiersIdsWithKeycards();
+    if (!holders)
+        return false;
     for (const auto& id : *holders) {
         ferrox::Ref<Warfare::StructureState> structure = alliance->GetStructureWithSoldier(id);
         if (structure && structure->posX == column)
@@ -330,12 +346,14 @@ void TutorialSteps::CheckColumn(std::int32_t column, std::function<void()> onCom
         Disable(element);
     Add(ferrox::New<Ex::UI_ScrollBastionMapToTop>());
     HideChat();
-    ferrox::Ref<Warfare::StructureState> first = GetFirstStructureInColumn(column);
-    const ferrox::StringRef id = MapItemId(first->posX, first->posY);
-    DisableMapItems({id});
-    Arrow(UIElement::WarehouseItem, id);
+    // Without a structure at the column's first row there is nothing to point at.
+    if (ferrox::Ref<Warfare::StructureState> first = GetFirstStructureInColumn(column)) {
+        const ferrox::StringRef id = MapItemId(first->posX, first->posY);
+        DisableMapItems({id});
+        ShowArrow(UIElement::WarehouseItem, id);
+    }
     OnCreated(UIScreen::AllianceStructure, [self] {
-        self->Arrow(UIElement::StructureSlotButton);
+        self->ShowArrow(UIElement::StructureSlotButton);
         if (!self->IsEligibleToShowAllianceWarTutorialForLeader())
             self->Next(TutorialStep::PreAllianceWarExplain);
     });
@@ -347,7 +365,7 @@ void TutorialSteps::CheckColumn(std::int32_t column, std::function<void()> onCom
         self->Add(Ex::UI_HideSoldiersInAssignList::Create(self->GetAssignedSoldiers()));
         self->Add(Ex::UI_ShowTextbox::Create(self->Text("IDS_TUTORIAL_STEP_CHECK_COLUMN"),
                                              ferrox::NewString("AssignSolder_TextDummy")));
-        self->Arrow(UIElement::None);
+        self->ShowArrow(UIElement::None);
         self->Add(Ex::Game_OnSoldierAssignedToStructure::Create(OnTwoTexts([self, onComplete] {
             self->Add(ferrox::New<Ex::UI_HideTextbox>());
             self->Add(Ex::UI_CloseScreen::Create(UIScreen::AllianceStructure));
@@ -358,7 +376,7 @@ void TutorialSteps::CheckColumn(std::int32_t column, std::function<void()> onCom
 
 void TutorialSteps::AssignKeycardsStep() {
     ferrox::Ref<TutorialSteps> self(this);
-    Dialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_1", [self] {
+    ShowDialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_1", [self] {
         self->AssignKeycard(1, 1, [self](bool) {
             self->Event(AT::CONT6_AL_LEAD_KEYCARDS_1);
             self->Play().RemoveAllExclusions();
@@ -376,6 +394,12 @@ void TutorialSteps::AssignKeycardsStep() {
 
 void TutorialSteps::AssignKeycard(std::int32_t structureX, std::int32_t structureY,
                                   std::function<void(bool)> onComplete) {
+    // The next card of the step may come after the player left the alliance: the leader's war
+    // tutorial then starts over, as its screens' callbacks do when the leader test fails.
+    if (!Alliance()) {
+        Next(TutorialStep::PreAllianceWarExplain);
+        return;
+    }
     if (IsAnyKeycardAssignedInColumn(structureX)) {
         onComplete(false);
         return;
@@ -392,10 +416,10 @@ void TutorialSteps::AssignKeycard(std::int32_t structureX, std::int32_t structur
     Add(Ex::UI_ForceStructureDeployTab::Create(Enums::StructureDeploymentMode::Soldiers));
     const ferrox::StringRef id = MapItemId(structureX, structureY);
     DisableMapItems({id});
-    Arrow(UIElement::WarehouseItem, id);
+    ShowArrow(UIElement::WarehouseItem, id);
     OnCreated(UIScreen::AllianceStructure, [self] {
         if (self->IsEligibleToShowAllianceWarTutorialForLeader())
-            self->Arrow(UIElement::AssignKeycardButton);
+            self->ShowArrow(UIElement::AssignKeycardButton);
         else
             self->Next(TutorialStep::PreAllianceWarExplain);
     });
@@ -405,17 +429,16 @@ void TutorialSteps::AssignKeycard(std::int32_t structureX, std::int32_t structur
             self->Next(TutorialStep::PreAllianceWarExplain);
             return;
         }
-        self->Add(Ex::UI_ShowTextbox::Create(
-            Localization::Strings::GetString("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_2"),
-            ferrox::NewString("AssignKeycard_TextboxDummy")));
-        self->Arrow(UIElement::None);
+        self->Add(Ex::UI_ShowTextbox::Create(self->GetString("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_2"),
+                                             ferrox::NewString("AssignKeycard_TextboxDummy")));
+        self->ShowArrow(UIElement::None);
         self->Add(Ex::Game_OnKeycardAssigned::Create(Act([self, onComplete] {
             self->Add(Ex::UI_CloseScreen::Create(UIScreen::AllianceStructure));
             self->OnDestroyed(UIScreen::AllianceStructure, [self, onComplete] {
                 const std::int32_t placed = self->_cardsAssigned++;
                 if (placed == 0)
-                    self->Dialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3",
-                                 [onComplete] { onComplete(true); });
+                    self->ShowDialog("IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3",
+                                     [onComplete] { onComplete(true); });
                 else
                     onComplete(true);
             });
@@ -509,14 +532,14 @@ void TutorialSteps::AllianceBaseExplain() {
     if (!IsEligibleToShowAllianceBaseTutorial())
         return;
     ferrox::Ref<TutorialSteps> self(this);
-    Blink(UIElement::AllianceBaseButton, "004");
+    ShowBlink(UIElement::AllianceBaseButton, "004");
     OnCreated(UIScreen::AllianceMenu,
-              [self] { self->Blink(UIElement::AllianceBaseButton, "004"); });
-    OnDestroyed(UIScreen::AllianceMenu, [self] { self->Blink(UIElement::None); });
+              [self] { self->ShowBlink(UIElement::AllianceBaseButton, "004"); });
+    OnDestroyed(UIScreen::AllianceMenu, [self] { self->ShowBlink(UIElement::None); });
     Add(Ex::UI_ScrollTo::Create(UIElement::AllianceMenuScroll, -500));
     Disable(UIElement::AllianceBaseMboxButton);
     OnCreated(UIScreen::AllianceBase, [self] {
-        self->Blink(UIElement::None);
+        self->ShowBlink(UIElement::None);
         self->Event(AT::CONT5_AL_BASE_STARTED);
         self->Disable(UIElement::MainBar);
         self->Disable(UIElement::AllianceWarScreenButtons);
@@ -524,19 +547,19 @@ void TutorialSteps::AllianceBaseExplain() {
         self->Disable(UIElement::StructureDeployScroll);
         self->HideChat();
         self->DisableMapItems({ferrox::NewString("5")});
-        self->Dialog("IDS_TUTORIAL_STEP_ALLIANCE_BASE_EXPLAIN_1",
-                     [self] { self->Arrow(UIElement::WarehouseItem, "5"); });
+        self->ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_BASE_EXPLAIN_1",
+                         [self] { self->ShowArrow(UIElement::WarehouseItem, "5"); });
     });
     OnCreated(UIScreen::AllianceStructure, [self] {
         self->Event(AT::CONT5_AL_BASE_STRUCTURE);
-        self->Arrow(UIElement::AllianceUpgradesButton);
-        self->Blink(UIElement::AllianceUpgradesButton);
+        self->ShowArrow(UIElement::AllianceUpgradesButton);
+        self->ShowBlink(UIElement::AllianceUpgradesButton);
     });
     Disable(UIElement::AllianceStructureButtons);
     Add(Ex::UI_OnElementPressed::Create(
         UIElement::AllianceUpgradesButton, OnElement([self] {
-            self->Arrow(UIElement::None);
-            self->Blink(UIElement::None);
+            self->ShowArrow(UIElement::None);
+            self->ShowBlink(UIElement::None);
             self->Play().RemoveExclusion<Ex::UI_DisableElement>([](const Ex::UI_DisableElement& e) {
                 return e.element == UIElement::StructureDeployScroll;
             });
@@ -570,7 +593,7 @@ void TutorialSteps::AllianceHqExplain() {
                               UIElement::AllianceWarScreenButtons, UIElement::ScheduleWarButton,
                               UIElement::StructureDeployScroll, UIElement::AllianceBaseMboxButton})
         Disable(element);
-    Arrow(UIElement::WarehouseItem, "0");
+    ShowArrow(UIElement::WarehouseItem, "0");
     Add(ferrox::New<Ex::UI_ScrollBastionMapToTop>());
     OnCreated(UIScreen::AllianceBase, [self] {
         self->Disable(UIElement::MainBar);
@@ -579,9 +602,9 @@ void TutorialSteps::AllianceHqExplain() {
     DisableMapItems({ferrox::NewString("0")});
     OnCreated(UIScreen::AllianceStructure, [self] {
         self->Event(AT::CONT5_AL_BASE_HQ);
-        self->Dialog("IDS_TUTORIAL_STEP_ALLIANCE_HQ_EXPLAIN", [self] {
-            self->Arrow(UIElement::StrcutureDeployBackButton);
-            self->Blink(UIElement::StrcutureDeployBackButton);
+        self->ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_HQ_EXPLAIN", [self] {
+            self->ShowArrow(UIElement::StrcutureDeployBackButton);
+            self->ShowBlink(UIElement::StrcutureDeployBackButton);
             self->Play().RemoveExclusions<Ex::UI_OnScreenCreated>();
             self->OnCreated(UIScreen::AllianceBase, [self] {
                 self->Event(AT::CONT5_AL_BASE_COMPLETED);
@@ -605,8 +628,8 @@ void TutorialSteps::AllianceWarExplain() {
     ferrox::Ref<TutorialSteps> self(this);
     Event(AT::CONT6_AL_LEAD_STARTED);
     Event(AT::CONT6_AL_LEAD_STRUCT);
-    Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN",
-           [self] { self->Next(TutorialStep::CheckColumn1); });
+    ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN",
+               [self] { self->Next(TutorialStep::CheckColumn1); });
 }
 
 void TutorialSteps::ScheduleAW() {
@@ -619,23 +642,23 @@ void TutorialSteps::ScheduleAW() {
     Disable(UIElement::AllianceBaseMboxButton);
     OnCreated(UIScreen::AllianceBase, [self] { self->HideChat(); });
     DisableMapItems({});
-    Arrow(UIElement::ScheduleWarButton);
+    ShowArrow(UIElement::ScheduleWarButton);
     Add(ferrox::New<Ex::UI_ForceScheduleAllWars>());
     Add(Ex::UI_OnWarTimeSlotCapReached::Create(OnFlag([self](bool reached) {
-        self->Arrow(reached ? UIElement::ScheduleApplyButton : UIElement::None);
+        self->ShowArrow(reached ? UIElement::ScheduleApplyButton : UIElement::None);
     })));
     OnCreated(UIScreen::ScheduleWar, [self] {
-        self->Arrow(UIElement::None);
-        self->Dialog("IDS_TUTORIAL_STEP_SCHEDULE_AW_1", [self] {
+        self->ShowArrow(UIElement::None);
+        self->ShowDialog("IDS_TUTORIAL_STEP_SCHEDULE_AW_1", [self] {
             self->Add(Ex::UI_ShowTextbox::Create(self->Text("IDS_TUTORIAL_STEP_SCHEDULE_AW_2"),
                                                  ferrox::NewString("ScheduleDialog_TextboxDummy")));
         });
     });
     OnDestroyed(UIScreen::ScheduleWar, [self] {
         self->Event(AT::CONT6_AL_LEAD_COMPLETED);
-        self->Arrow(UIElement::None);
+        self->ShowArrow(UIElement::None);
         self->Add(ferrox::New<Ex::UI_HideTextbox>());
-        self->Dialog("IDS_TUTORIAL_STEP_SCHEDULE_AW_3", [] {});
+        self->ShowDialog("IDS_TUTORIAL_STEP_SCHEDULE_AW_3", [] {});
         self->Next(TutorialStep::PreAllianceWarExplainAttack);
     });
 }
@@ -673,7 +696,7 @@ void TutorialSteps::AllianceWarExplainAttack() {
         })));
     const auto list = GetOpponentStructuresWithSoldiers();
     if (structureIdx < 1) {
-        Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_2", [self] {
+        ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_2", [self] {
             if (!self->IsEligibleToShowAllianceWarTutorial()) {
                 self->SetStep(TutorialStep::AllianceWarExplainAttack);
                 return;
@@ -684,34 +707,35 @@ void TutorialSteps::AllianceWarExplainAttack() {
                 return;
             const ferrox::StringRef id =
                 OpponentItem(fresh[static_cast<std::size_t>(self->structureIdx)]);
-            self->Arrow(UIElement::WarehouseItem, id);
+            self->ShowArrow(UIElement::WarehouseItem, id);
             self->DisableMapItems({id});
         });
     } else if (structureIdx >= static_cast<std::int32_t>(list.size())) {
-        Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_1", [self] {
+        ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_1", [self] {
             self->structureIdx = 0;
             self->SetStep(TutorialStep::AllianceWarExplainAttack);
         });
         return;
     } else {
         const ferrox::StringRef id = OpponentItem(list[static_cast<std::size_t>(structureIdx)]);
-        Arrow(UIElement::WarehouseItem, id);
+        ShowArrow(UIElement::WarehouseItem, id);
         Play().RemoveExclusions<Ex::UI_DisableBastionMapItems>();
         DisableMapItems({id});
     }
     OnCreated(UIScreen::StructureAttack, [self] {
         self->Event(AT::CONT7_AL_ALL_ENEMY_STRUCT);
-        self->Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_3", [self] {
+        self->ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_3", [self] {
             if (self->IsEligibleToShowAllianceWarTutorial())
-                self->Arrow(UIElement::StructureAttackActionButton);
+                self->ShowArrow(UIElement::StructureAttackActionButton);
             else
                 self->SetStep(TutorialStep::AllianceWarExplainAttack);
         });
     });
-    OnCreated(UIScreen::SelectAttack, [self] { self->Arrow(UIElement::SelectAttackActionButton); });
+    OnCreated(UIScreen::SelectAttack,
+              [self] { self->ShowArrow(UIElement::SelectAttackActionButton); });
     Add(Ex::Game_OnAWOpponentAttacked::Create(Act([self] {
         self->Event(AT::CONT7_AL_ALL_ATTACK);
-        self->Dialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_4", [self] {
+        self->ShowDialog("IDS_TUTORIAL_STEP_ALLIANCE_WAR_EXPLAIN_ATTACK_4", [self] {
             if (self->IsEligibleToShowAllianceWarTutorial())
                 self->Next(TutorialStep::AllianceWarFinalExplain);
             else
@@ -724,8 +748,8 @@ void TutorialSteps::AllianceWarFinalExplain() {
     ferrox::Ref<TutorialSteps> self(this);
     const auto finish = [self](const char* first, const char* second) {
         self->Event(AT::CONT7_AL_ALL_RETURN);
-        self->Dialog(first, [self, second] {
-            self->Dialog(second, [self] {
+        self->ShowDialog(first, [self, second] {
+            self->ShowDialog(second, [self] {
                 self->Event(AT::CONT7_AL_ALL_COMPLETED);
                 self->Next(TutorialStep::Complete);
             });

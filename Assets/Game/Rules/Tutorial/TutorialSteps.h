@@ -94,14 +94,18 @@ private:
     void Add(ferrox::Ref<Exclusions::Exclusion> exclusion);
     void Next(TutorialStep step);
     void Event(AnalyticTutorialStep step);
+    // The text of a key looked up when the steps were made (the dialogs' texts).
     ferrox::StringRef Text(const char* key);
-    void Dialog(const char* key, std::function<void()> onClose);
+    // The text of a key looked up now.
+    ferrox::StringRef GetString(const char* key);
+    void ShowDialog(const char* key, std::function<void()> onClose);
     // A dialog of either speaker; the label is the speaker's name text.
-    void Dialog(Model::Rules::DialogAgent agent, const char* key, bool isBlock,
-                std::function<void()> onClose);
-    void Arrow(UIElement element, const char* id = "");
-    void Arrow(UIElement element, ferrox::StringRef id);
-    void Blink(UIElement element, const char* id = "");
+    void ShowDialog(Model::Rules::DialogAgent agent, const char* key, bool isBlock,
+                    std::function<void()> onClose);
+    void ShowArrow(UIElement element, const char* id = "");
+    void ShowArrow(UIElement element, ferrox::StringRef id);
+    void ShowBlink(UIElement element, const char* id = "");
+    void ChangeNickname();
     void Disable(UIElement element);
     void Enable(UIElement element);
     void Hide(UIElement element);

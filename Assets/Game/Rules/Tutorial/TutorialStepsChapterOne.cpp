@@ -42,18 +42,18 @@ void TutorialSteps::Goals() {
     Add(Ex::UI_EnableElement::Create(UIElement::ObjectivesButton));
     Add(Ex::UI_CenterMapOnMission::Create(ferrox::NewString("pve_1_2")));
     Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
-    Dialog("IDS_TUTORIAL_STEP_GOALS", [self] { self->Arrow(UIElement::ObjectivesButton); });
+    ShowDialog("IDS_TUTORIAL_STEP_GOALS", [self] { self->ShowArrow(UIElement::ObjectivesButton); });
     Add(Ex::Game_LockAllObjectives::Create(Ids({"obj030"})));
     OnCreated(UIScreen::Objectives,
-              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj030"); });
+              [self] { self->ShowArrow(UIElement::ClaimObjectiveRewardButton, "obj030"); });
     OnDestroyed(UIScreen::ObjectiveComplete, [self] {
-        self->Arrow(UIElement::MainBackButton);
+        self->ShowArrow(UIElement::MainBackButton);
         self->Add(Ex::UI_EnableElement::Create(UIElement::MainBackButton));
         self->Add(Ex::UI_OnElementPressed::Create(
             UIElement::MainBackButton, OnElement([self] { self->Next(TutorialStep::Pve2); })));
     });
     Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton,
-                                        OnElement([self] { self->Arrow(UIElement::None); })));
+                                        OnElement([self] { self->ShowArrow(UIElement::None); })));
 }
 
 void TutorialSteps::GoalsRestart() {
@@ -63,9 +63,9 @@ void TutorialSteps::GoalsRestart() {
     Add(Ex::UI_EnableElement::Create(UIElement::MissionsButton));
     Add(Ex::UI_HideElement::Create(UIElement::HelpButton));
     Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
-    Arrow(UIElement::MissionsButton);
+    ShowArrow(UIElement::MissionsButton);
     CenterGlobeOnKingston();
-    OnCreated(UIScreen::Globe, [self] { self->Arrow(UIElement::GlobeItem, "kingston"); });
+    OnCreated(UIScreen::Globe, [self] { self->ShowArrow(UIElement::GlobeItem, "kingston"); });
     Add(ferrox::New<Ex::UI_DisableGlobeScroll>());
     OnCreated(UIScreen::RegionMap, [self] { self->Next(TutorialStep::Goals); });
 }
@@ -80,7 +80,7 @@ void TutorialSteps::Goals2() {
     Next(TutorialStep::NavigateToPvp);
     Add(ferrox::New<Ex::Game_HideSpecialMissions>());
     LockAllPveMissions("");
-    Arrow(UIElement::HomeButton);
+    ShowArrow(UIElement::HomeButton);
     Enable(UIElement::HomeButton);
     Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
 }
@@ -101,15 +101,15 @@ void TutorialSteps::Goals3() {
     Disable(UIElement::HomeBar);
     Enable(UIElement::ObjectivesButton);
     Add(Ex::Game_ForcePvpOpponentsCount::Create(0));
-    Arrow(UIElement::ObjectivesButton);
+    ShowArrow(UIElement::ObjectivesButton);
     OnCreated(UIScreen::Objectives,
-              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj011"); });
+              [self] { self->ShowArrow(UIElement::ClaimObjectiveRewardButton, "obj011"); });
     OnDestroyed(UIScreen::ObjectiveComplete, [self] {
         self->Enable(UIElement::MainBackButton);
-        self->Arrow(UIElement::MainBackButton);
+        self->ShowArrow(UIElement::MainBackButton);
         self->Add(Ex::UI_OnElementPressed::Create(
             UIElement::MainBackButton, OnElement([self] {
-                self->Arrow(UIElement::HomeButton);
+                self->ShowArrow(UIElement::HomeButton);
                 self->Enable(UIElement::HomeButton);
                 self->Add(Ex::UI_OnElementPressed::Create(
                     UIElement::HomeButton,
@@ -118,7 +118,7 @@ void TutorialSteps::Goals3() {
     });
     Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton, OnElement([self] {
                                             self->Event(AT::PVP_GOAL_COLLECTED);
-                                            self->Arrow(UIElement::None);
+                                            self->ShowArrow(UIElement::None);
                                         })));
 }
 
@@ -132,12 +132,12 @@ void TutorialSteps::NavigateToFacilities() {
     Play().RemoveExclusion<Ex::UI_EnableElement>(
         [](const Ex::UI_EnableElement& e) { return e.element == UIElement::HomeButton; });
     Add(Ex::UI_EnableElement::Create(UIElement::FacilitiesButton));
-    Arrow(UIElement::FacilitiesButton);
+    ShowArrow(UIElement::FacilitiesButton);
     Add(ferrox::New<Ex::UI_StickHomeScrollToFacilities>());
     Add(ferrox::New<Ex::UI_FacilitiesShowIncomeTab>());
     OnCreated(UIScreen::Facilities, [self] {
-        self->Dialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_FACILITIES",
-                     [self] { self->Next(TutorialStep::BuildFacility); });
+        self->ShowDialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_FACILITIES",
+                         [self] { self->Next(TutorialStep::BuildFacility); });
     });
 }
 
@@ -166,7 +166,7 @@ void TutorialSteps::BuildFacility() {
     ferrox::Ref<Ex::UI_DisableFacilityButtons> buttons = Ex::UI_DisableFacilityButtons::New();
     buttons->exceptions->Add(ferrox::NewString(kFacilityId));
     Add(buttons);
-    Arrow(UIElement::FacilityItem, kFacilityId);
+    ShowArrow(UIElement::FacilityItem, kFacilityId);
     Add(Ex::UI_OnElementPressed::Create(UIElement::FacilityConfirmButton, OnElement([self] {
                                             self->Event(AT::FACILITY_UPGRADED);
                                             self->Play().RemoveExclusion<Ex::UI_OnElementPressed>(
@@ -178,7 +178,7 @@ void TutorialSteps::BuildFacility() {
     OnCreated(UIScreen::FacilityDetails, [self] {
         self->Event(AT::FACILITY_SELECTED);
         self->Disable(UIElement::FacilityDetailsCloseButton);
-        self->Arrow(UIElement::FacilityConfirmButton);
+        self->ShowArrow(UIElement::FacilityConfirmButton);
     });
     OnDestroyed(UIScreen::FacilityUpgradeComplete, [self] {
         self->Event(AT::FACILITY_COMPLETED);
@@ -192,7 +192,7 @@ void TutorialSteps::Goals4() {
         OnCreated(UIScreen::Home, [self] { self->Next(TutorialStep::FinalDialog); });
         return;
     }
-    Arrow(UIElement::ObjectivesButton);
+    ShowArrow(UIElement::ObjectivesButton);
     Disable(UIElement::MainBar);
     Disable(UIElement::HomeBar);
     Disable(UIElement::FacilitiesExpandButton);
@@ -204,10 +204,10 @@ void TutorialSteps::Goals4() {
     Add(Ex::UI_DisableFacilityButtons::New()); // empty: every facility's buttons
     Add(Ex::Game_LockAllObjectives::Create(Ids({"obj030", "obj011", "obj031"})));
     OnCreated(UIScreen::Objectives,
-              [self] { self->Arrow(UIElement::ClaimObjectiveRewardButton, "obj031"); });
+              [self] { self->ShowArrow(UIElement::ClaimObjectiveRewardButton, "obj031"); });
     OnDestroyed(UIScreen::ObjectiveComplete, [self] {
         self->Add(Ex::UI_EnableElement::Create(UIElement::MainBackButton));
-        self->Arrow(UIElement::MainBackButton);
+        self->ShowArrow(UIElement::MainBackButton);
         self->Play().RemoveExclusions<Ex::Game_LockAllObjectives>();
         self->Add(Ex::UI_OnElementPressed::Create(UIElement::MainBackButton, OnElement([self] {
                                                       self->Next(TutorialStep::FinalDialog);
@@ -215,7 +215,7 @@ void TutorialSteps::Goals4() {
     });
     Add(Ex::UI_OnElementPressed::Create(UIElement::ClaimObjectiveRewardButton, OnElement([self] {
                                             self->Event(AT::FACILITY_GOAL_COLLECTED);
-                                            self->Arrow(UIElement::None);
+                                            self->ShowArrow(UIElement::None);
                                         })));
 }
 

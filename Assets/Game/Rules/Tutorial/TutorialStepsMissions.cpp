@@ -31,12 +31,12 @@ void TutorialSteps::NavigateToPve() {
     Enable(UIElement::MissionsButton);
     Hide(UIElement::HelpButton);
     Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
-    Arrow(UIElement::MissionsButton);
+    ShowArrow(UIElement::MissionsButton);
     CenterGlobeOnKingston();
     OnCreated(UIScreen::Globe, [self] {
         self->Event(AT::INITIAL_STORY_STARTED);
-        self->Dialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_1",
-                     [self] { self->Arrow(UIElement::GlobeItem, "kingston"); });
+        self->ShowDialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_1",
+                         [self] { self->ShowArrow(UIElement::GlobeItem, "kingston"); });
     });
     Add(ferrox::New<Ex::UI_DisableGlobeScroll>());
     LockAllRegions("kingston");
@@ -57,8 +57,8 @@ void TutorialSteps::NavigateToPve() {
     OnCreated(UIScreen::RegionMap, [self] {
         self->Event(AT::INITIAL_STORY_COMLPLETED);
         self->Event(AT::MISSION_1_STARTED);
-        self->Dialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_2", true, [self] {
-            self->Arrow(UIElement::PveMapItem, "pve_1_1");
+        self->ShowDialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_2", true, [self] {
+            self->ShowArrow(UIElement::PveMapItem, "pve_1_1");
             self->Play().RemoveExclusions<Ex::UI_OnScreenCreated>();
             // The region map again: the mission screen closed itself after the mission.
             self->OnCreated(UIScreen::RegionMap, [self] {
@@ -67,23 +67,24 @@ void TutorialSteps::NavigateToPve() {
             });
             self->OnCreated(UIScreen::PveMission, [self] {
                 self->Event(AT::MISSION_1_SELECTED);
-                self->Dialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_3", false, [] {});
-                self->Arrow(UIElement::PveAttackButton);
-                self->Blink(UIElement::PveAttackButton);
+                self->ShowDialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_3", false,
+                                 [] {});
+                self->ShowArrow(UIElement::PveAttackButton);
+                self->ShowBlink(UIElement::PveAttackButton);
                 self->Add(ferrox::New<Ex::UI_ShowPveDarkBackground>());
                 // The first three attacks show texts 4, 5 and 6; every later one shows 6 again.
                 OnPveAttack(self->Play(), [self] {
                     self->Event(AT::MISSION_1_ACTION);
-                    self->Dialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_4", false,
-                                 [] {});
+                    self->ShowDialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_4", false,
+                                     [] {});
                     DropPveAttackHandlers(self->Play());
                     OnPveAttack(self->Play(), [self] {
-                        self->Dialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_5", false,
-                                     [] {});
+                        self->ShowDialog(DialogAgent::M, "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_5",
+                                         false, [] {});
                         DropPveAttackHandlers(self->Play());
                         OnPveAttack(self->Play(), [self] {
-                            self->Dialog(DialogAgent::SORVANE,
-                                         "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_6", false, [] {});
+                            self->ShowDialog(DialogAgent::SORVANE,
+                                             "IDS_TUTORIAL_STEP_NAVIGATE_TO_PVE_6", false, [] {});
                         });
                     });
                 });
@@ -103,18 +104,18 @@ void TutorialSteps::Pve2() {
         self->Disable(UIElement::HomeBar);
         self->Enable(UIElement::MissionsButton);
         self->Add(ferrox::New<Ex::UI_DisableNarrativeDialog>());
-        self->Arrow(UIElement::MissionsButton);
+        self->ShowArrow(UIElement::MissionsButton);
         self->CenterGlobeOnKingston();
         self->OnCreated(UIScreen::Globe, [self] {
-            self->Arrow(UIElement::GlobeItem, "kingston");
+            self->ShowArrow(UIElement::GlobeItem, "kingston");
             self->OnCreated(UIScreen::RegionMap,
-                            [self] { self->Arrow(UIElement::PveMapItem, "pve_1_2"); });
+                            [self] { self->ShowArrow(UIElement::PveMapItem, "pve_1_2"); });
         });
     });
     Add(ferrox::New<Ex::Game_HideSpecialMissions>());
     LockAllPveMissions("pve_1_2");
     Add(Ex::UI_CenterMapOnMission::Create(ferrox::NewString("pve_1_2")));
-    Arrow(UIElement::PveMapItem, "pve_1_2");
+    ShowArrow(UIElement::PveMapItem, "pve_1_2");
     OnCreated(UIScreen::PveMission, [self] {
         // Records Goals2 (and through it NavigateToPvp) as the step to resume at; the mission's
         // own list replaces what those steps added.
@@ -129,20 +130,20 @@ void TutorialSteps::Pve2() {
         // The attribute-point screen after a level-up.
         self->OnCreated(UIScreen::IngameDistribution, [self] {
             self->Event(AT::MISSION_2_LEVELUP);
-            self->Arrow(UIElement::None);
-            self->Blink(UIElement::None);
+            self->ShowArrow(UIElement::None);
+            self->ShowBlink(UIElement::None);
         });
         self->OnDestroyed(UIScreen::IngameDistribution,
-                          [self] { self->Blink(UIElement::PveAttackButton); });
+                          [self] { self->ShowBlink(UIElement::PveAttackButton); });
         self->Event(AT::MISSION_2_SELECTED);
-        self->Arrow(UIElement::PveAttackButton);
-        self->Blink(UIElement::PveAttackButton);
+        self->ShowArrow(UIElement::PveAttackButton);
+        self->ShowBlink(UIElement::PveAttackButton);
         self->Disable(UIElement::PveLeaveButton);
         self->Disable(UIElement::PveInfoButton);
         OnPveAttack(self->Play(), [self] {
             self->Event(AT::MISSION_2_ACTION);
-            self->Arrow(UIElement::None);
-            self->Blink(UIElement::PveAttackButton);
+            self->ShowArrow(UIElement::None);
+            self->ShowBlink(UIElement::PveAttackButton);
             DropPveAttackHandlers(self->Play());
         });
         self->OnCreated(UIScreen::RegionMap, [self] {
@@ -163,18 +164,18 @@ void TutorialSteps::NavigateToPvp() {
     Hide(UIElement::HelpButton);
     Disable(UIElement::PvpInfluenceButton);
     OnCreated(UIScreen::Home, [self] {
-        self->Arrow(UIElement::None);
-        self->Dialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_PVP_1", [self] {
+        self->ShowArrow(UIElement::None);
+        self->ShowDialog("IDS_TUTORIAL_STEP_NAVIGATE_TO_PVP_1", [self] {
             self->Event(AT::PVP_STARTED);
-            self->Arrow(UIElement::ConflictButton);
+            self->ShowArrow(UIElement::ConflictButton);
         });
         self->Add(ferrox::New<Ex::UI_StickHomeScrollToPvp>());
         self->RemoveEnable(UIElement::HomeButton);
     });
     OnCreated(UIScreen::PvpMain, [self] {
-        self->Arrow(UIElement::None);
+        self->ShowArrow(UIElement::None);
         self->Disable(UIElement::PvpMenuScroll);
-        self->Add(ferrox::New<Ex::UI_ShowChangeNickname>());
+        self->ChangeNickname();
         self->OnDestroyed(UIScreen::ChangeNickname,
                           [self] { self->Next(TutorialStep::PvpFindOpponent); });
     });
@@ -190,7 +191,7 @@ void TutorialSteps::PvpFindOpponentRestart() {
     Hide(UIElement::HelpButton);
     Disable(UIElement::PvpInfluenceButton);
     OnCreated(UIScreen::Home, [self] {
-        self->Arrow(UIElement::ConflictButton);
+        self->ShowArrow(UIElement::ConflictButton);
         self->Add(ferrox::New<Ex::UI_StickHomeScrollToPvp>());
         self->RemoveEnable(UIElement::HomeButton);
     });
@@ -205,9 +206,9 @@ void TutorialSteps::PvpFindOpponent() {
     Hide(UIElement::HelpButton);
     Disable(UIElement::PvpInfluenceButton);
     Disable(UIElement::PvpMenuScroll);
-    Dialog("IDS_TUTORIAL_STEP_PVP_FIND_OPPONENT", [self] {
+    ShowDialog("IDS_TUTORIAL_STEP_PVP_FIND_OPPONENT", [self] {
         self->Add(ferrox::New<Ex::UI_EnableOnlyOneDuelButton>());
-        self->Arrow(UIElement::PvpDuelButton, "00");
+        self->ShowArrow(UIElement::PvpDuelButton, "00");
     });
     Disable(UIElement::MainBar);
     OnCreated(UIScreen::PvpBattle, [self] {
@@ -223,7 +224,7 @@ void TutorialSteps::PvpBattle() {
     Play().RemoveAllExclusions();
     // Goals3's set-up showed its arrow on the goals button, which the battle disables: the
     // battle shows no arrow until its first dialog has closed.
-    Arrow(UIElement::None);
+    ShowArrow(UIElement::None);
     Disable(UIElement::MainBar);
     Disable(UIElement::PvpLeaveButton);
     Disable(UIElement::PvpInfoButton);
@@ -240,15 +241,15 @@ void TutorialSteps::PvpBattle() {
     Add(ferrox::New<Ex::Game_ForceWinPvpBattle>());
     Add(Ex::UI_OnPvpCardsAnimationEnded::Create(Act([self] {
         self->Play().RemoveExclusions<Ex::UI_OnPvpCardsAnimationEnded>();
-        self->Dialog("IDS_TUTORIAL_STEP_PVP_BATTLE_1",
-                     [self] { self->Arrow(UIElement::PvpAttackButton); });
+        self->ShowDialog("IDS_TUTORIAL_STEP_PVP_BATTLE_1",
+                         [self] { self->ShowArrow(UIElement::PvpAttackButton); });
     })));
     Add(ferrox::New<Ex::Game_ForceExecutionSuccess>());
     OnCreated(UIScreen::PvpExecution, [self] {
         self->Event(AT::PVP_FINISHING_MOVE);
-        self->Arrow(UIElement::None);
-        self->Dialog("IDS_TUTORIAL_STEP_PVP_BATTLE_2",
-                     [self] { self->Arrow(UIElement::ExecuionCard, "00"); });
+        self->ShowArrow(UIElement::None);
+        self->ShowDialog("IDS_TUTORIAL_STEP_PVP_BATTLE_2",
+                         [self] { self->ShowArrow(UIElement::ExecuionCard, "00"); });
     });
     OnDestroyed(UIScreen::PvpExecution, [self] {
         self->Event(AT::PVP_COMPLETED);

@@ -213,6 +213,42 @@ TEST(NavNeighbourGrid, ItemsCellsAndLimits) {
     dtNeighbourGrid::destroy(g);
 }
 
+// The direction flags pick the corner a query starts from, so a short limit keeps the items on
+// the member's own side.
+TEST(NavNeighbourGrid, DirectionFlagsPickTheStartingCorner) {
+    dtNeighbourGrid* g = dtNeighbourGrid::create();
+    ASSERT_TRUE(g->init(16));
+    g->clear(1.0f, 1.0f);
+    g->addItem(10, 0.5f, 0.5f, 0.5f, 0.5f); // cell (0, 0)
+    g->addItem(11, 2.5f, 0.5f, 2.5f, 0.5f); // cell (2, 0)
+    g->addItem(12, 0.5f, 2.5f, 0.5f, 2.5f); // cell (0, 2)
+    g->addItem(13, 2.5f, 2.5f, 2.5f, 2.5f); // cell (2, 2)
+    struct Case {
+        int flags;
+        uint16_t first;
+        uint16_t order[4];
+    };
+    const Case cases[] = {
+        {0, 10, {10, 11, 12, 13}},
+        {1, 11, {11, 10, 13, 12}},
+        {2, 12, {12, 13, 10, 11}},
+        {3, 13, {13, 12, 11, 10}},
+    };
+    for (const Case& c : cases) {
+        uint16_t ids[4] = {};
+        ASSERT_EQ(g->queryItems(0, 0, 2.9f, 2.9f, ids, 1, c.flags), 1) << c.flags;
+        EXPECT_EQ(ids[0], c.first) << c.flags;
+        ASSERT_EQ(g->queryItems(0, 0, 2.9f, 2.9f, ids, 4, c.flags), 4) << c.flags;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(ids[k], c.order[k]) << c.flags << " at " << k;
+    }
+    // Clearing empties the grid and resets its bounds.
+    g->clear(1.0f, 1.0f);
+    uint16_t ids[4];
+    EXPECT_EQ(g->queryItems(0, 0, 2.9f, 2.9f, ids, 4, 0), 0);
+    dtNeighbourGrid::destroy(g);
+}
+
 TEST(NavPathQueue, SlotsHandlesKeepAliveAndBudget) {
     // A strip of 250 one-cell tiles: a search across it takes 250 iterations.
     SetSpec set;

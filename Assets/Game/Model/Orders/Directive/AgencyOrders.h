@@ -2,8 +2,8 @@
 // player's own heal and attribute points, team presets, facilities, crafting and gear, player
 // classes, speed-ups). Each wraps one operation of the play rules on the requester's state;
 // the result is the DirectiveResponse with the play state's resource table (absent for the two
-// team-preset orders). None refuses except PurchaseHealOrder, which checks the price it is
-// given against the price the rules compute now.
+// team-preset orders). Each Validate refuses what a client could forge (an agent, preset, level,
+// item or price the player does not have), so the rules run only on arguments they can take.
 #pragma once
 
 #include "ClientKit/Reference/EntityTypes.h"

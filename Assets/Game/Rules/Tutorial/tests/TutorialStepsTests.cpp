@@ -498,6 +498,32 @@ TEST_F(TutorialTest, ConditionsHoldTheChapterBack) {
     }
 }
 
+// A player who leaves the alliance while the keycards step waits for its next card: the step
+// starts the leader's war tutorial over instead of asking an alliance that is gone, and the
+// bastion queries answer that there is nothing.
+TEST_F(TutorialTest, LeavingTheAllianceMidKeycardsStartsTheWarTutorialOver) {
+    TutorialWorld t(TutorialStep::PreAllianceWarExplain, 3);
+    t.w.Member("p1", Model::Alliances::Terms::AllyRank::Member); // lands in str_1, column 1
+    t.rules.SetTutorialStep(TutorialStep::CardsExplain);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_CARDS_EXPLAIN_1");
+    EXPECT_EQ(t.LastArrow(), std::to_string(static_cast<int>(UIElement::WarehouseItem)) + ":1");
+    t.Created(UIScreen::AllianceStructure);
+    t.Created(UIScreen::AssignKeycard);
+    t.w.alliance->AssignKeycardToPlayer(S("p1"), S(""));
+    t.rules.Get<Ex::Game_OnKeycardAssigned>()->onAssigned->Invoke();
+    t.rules.AssignAlliance(nullptr);
+    t.Destroyed(UIScreen::AllianceStructure);
+    EXPECT_EQ(t.CloseDialog(), "IDS_TUTORIAL_STEP_CARDS_EXPLAIN_3");
+    EXPECT_EQ(t.Step(), TutorialStep::PreAllianceWarExplain);
+
+    for (std::int32_t column = 1; column <= 3; ++column) {
+        EXPECT_EQ(t.steps->GetPlayerCountInColumn(column), 0) << column;
+        EXPECT_FALSE(t.steps->GetFirstStructureInColumn(column)) << column;
+        EXPECT_FALSE(t.steps->IsAnyKeycardAssignedInColumn(column)) << column;
+    }
+    EXPECT_EQ(t.steps->GetAssignedSoldiers()->Count(), 0);
+}
+
 // ---- The first chapter's missions and duel ----
 
 const char* kKingston = R"(<r refClass="LocationRef" id="kingston"/>)";

@@ -25,6 +25,9 @@
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Framework/ScrollViews/UICustomScrollView.h"
+#include "UI/Framework/ScrollViews/UIVirtualGrid.h"
+#include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
 #include "UI/Framework/ScrollViews/UIWidgetTable.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Craft/AssemblyDetails/AssemblyDetailsRegistration.h"
@@ -567,6 +570,83 @@ TEST_F(CraftViewTest, ARecipeCardShowsItsLockAndItsCraft) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     drone->Destroy();
+    lab->Destroy();
+}
+
+// The screen: the badges follow their counts, each folder shows only its own cards (the old
+// folder's cards gone once the new one is shown), and component cards never take a tap.
+TEST_F(CraftViewTest, TheLaboratoryShowsOneFolderAtATimeAndItsBadges) {
+    auto lab = Laboratory();
+    ferrox::Ref<OndraEngine::GameObject> root = OndraEngine::GameObject::New(S("lab").Get());
+    auto view = root->AddComponent<CraftLaboratoryView>();
+    view->AvailableRecepiesGroup = Child(root, "Available");
+    view->AvailableRecepiesLabel = LabelOn(view->AvailableRecepiesGroup, "Count");
+    view->UnlockedRecepiesLabel = LabelOn(root, "Unlocked");
+    ferrox::Ref<OndraEngine::GameObject> grid = Child(root, "Grid");
+    auto panel = grid->AddComponent<UIPanel>();
+    // A window tall enough for every card of a folder.
+    panel->set_baseClipRegion({0.0f, -1000.0f, 600.0f, 4000.0f});
+    auto scroll = grid->AddComponent<UICustomScrollView>();
+    scroll->movement = UIScrollViewMovement::Vertical;
+    view->ScrollView = scroll;
+    view->VisiblilityProvider = grid->AddComponent<UIVirtualGridScroll>();
+    view->VisiblilityProvider->maxPerLine = 1;
+    view->VisiblilityProvider->cellSize = 100;
+    view->ItemsLayout = Child(grid, "Items")->AddComponent<UIVirtualGrid>();
+    view->Setup(nullptr, AssemblyViewFactory::Static([] {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        OndraEngine::GameObject::New(S("recipe").Get());
+                    return go->AddComponent<CraftAssemblyView>();
+                }),
+                ComponentViewFactory::Static([] {
+                    ferrox::Ref<OndraEngine::GameObject> go =
+                        OndraEngine::GameObject::New(S("component").Get());
+                    auto card = go->AddComponent<CraftComponentView>();
+                    card->Button = go->AddComponent<UIButton>();
+                    return card;
+                }));
+    Frame(); // the grid scroll finds its panel and scroll view
+    view->set_viewModel(ferrox::Ref<ICraftLaboratoryViewModel>(lab));
+    Frame();
+    // The cards under the grid that show a view model: recipes, components.
+    const auto shown = [&] {
+        std::pair<int, int> counts{0, 0};
+        auto items = view->ItemsLayout->get_transform();
+        for (std::int32_t i = 0; i < items->get_childCount(); ++i) {
+            ferrox::Ref<OndraEngine::GameObject> go = items->GetChild(i)->get_gameObject();
+            if (!go->get_activeSelf())
+                continue;
+            if (auto recipe = go->GetComponent<CraftAssemblyView>())
+                counts.first += recipe->get_viewModel() ? 1 : 0;
+            if (auto component = go->GetComponent<CraftComponentView>())
+                counts.second += component->get_viewModel() ? 1 : 0;
+        }
+        return counts;
+    };
+    EXPECT_EQ(shown(), std::make_pair(5, 0));
+    // Badges: 4 ready recipes and 4 new ones.
+    EXPECT_TRUE(view->AvailableRecepiesGroup->get_activeSelf());
+    EXPECT_EQ(Text(view->AvailableRecepiesLabel->get_nonLocalizedText()), "4");
+    EXPECT_TRUE(view->UnlockedRecepiesLabel->get_gameObject()->get_activeSelf());
+    lab->folder()->set_value(CraftLaboratoryFolder::AllComponents);
+    Frame();
+    EXPECT_EQ(shown(), std::make_pair(0, 2));
+    auto items = view->ItemsLayout->get_transform();
+    for (std::int32_t i = 0; i < items->get_childCount(); ++i)
+        if (auto card = items->GetChild(i)->get_gameObject()->GetComponent<CraftComponentView>())
+            if (card->get_viewModel())
+                EXPECT_FALSE(card->Button->get_isEnabled());
+    lab->folder()->set_value(CraftLaboratoryFolder::AvailableRecipies);
+    Frame();
+    EXPECT_EQ(shown(), std::make_pair(4, 0));
+    // Opening every new recipe empties the new-recipes badge.
+    for (const char* id : {"drone", "scope", "alpha", "beta"})
+        Details(id)->Destroy();
+    EXPECT_EQ(lab->unlockedRecepies()->get_value(), 0);
+    EXPECT_FALSE(view->UnlockedRecepiesLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(view->UnlockedRecepiesLabel->get_nonLocalizedText()), "0");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
     lab->Destroy();
 }
 

@@ -253,6 +253,25 @@ bool CasterTouchesCascade(const AABB& bounds, const ShadowCullData& data,
     return TestPlanesAABB(volume.planes, volume.count, bounds);
 }
 
+void CalculateCascadeCasterMasks(std::vector<ShadowCasterInfo>& casters,
+                                 const ShadowCascadeInfo& cascades, const ShadowCullData& data,
+                                 const Vector3f& lightDirection, const Vector3f& right,
+                                 const Vector3f& up) {
+    const QualitySetting* quality = LightsInternal::CurrentQuality();
+    const bool stableFit = quality != nullptr && quality->shadowProjection == 1;
+    const int count = std::clamp(cascades.cascadeCount, 1, 4);
+    if (!stableFit && count == 1)
+        return; // every caster keeps mask 1
+    for (ShadowCasterInfo& caster : casters) {
+        std::uint32_t mask = 0;
+        for (int c = 0; c < count; ++c)
+            if (CasterTouchesCascade(*caster.worldBounds, data, cascades, c, stableFit,
+                                     lightDirection, right, up))
+                mask |= 1u << c;
+        caster.cascadeMask = mask;
+    }
+}
+
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                const MinMaxAABB& receivers, Matrix4x4f matrices[4],
                                ShadowCascadeInfo& cascades) {
@@ -420,6 +439,13 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
         Vector3f allCorners[8];
         all.GetCorners(allCorners);
         const float farClip = data.projectionFar, nearClip = data.projectionNear;
+        // One light camera per cascade first: the caster masks read every cascade's split.
+        struct LightCamera {
+            bool valid = false;
+            Matrix4x4f projection, view;
+            float nearPlane = 0.0f, farPlane = 0.0f;
+        };
+        LightCamera cameras[4];
         for (int c = 0; c < n; ++c) {
             const float f = (data.shadowDistance - nearClip) / (farClip - nearClip);
             Vector3f corners[8];
@@ -485,14 +511,26 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                 farPlane);
             Matrix4x4f frame;
             frame.SetPositionAndAxes(position, right, up, forward * -1.0f);
-            Matrix4x4f view;
-            InvertMatrix4x4_Full(frame, view);
+            LightCamera& cascadeCamera = cameras[c];
+            cascadeCamera.valid = true;
+            cascadeCamera.projection = projection;
+            InvertMatrix4x4_Full(frame, cascadeCamera.view);
+            cascadeCamera.nearPlane = nearPlane;
+            cascadeCamera.farPlane = farPlane;
+        }
+        CalculateCascadeCasterMasks(casters, cascades, data, forward, right, up);
+        for (int c = 0; c < n; ++c) {
+            const LightCamera& cascadeCamera = cameras[c];
+            if (!cascadeCamera.valid)
+                continue;
+            const Matrix4x4f& projection = cascadeCamera.projection;
+            const Matrix4x4f& view = cascadeCamera.view;
             SetLightCamera(projection, view);
             const float p22 = device.GetDeviceProjectionMatrix()[10];
             if (biasIndex >= 0)
                 values.SetVectorParam(biasIndex,
                                       Vector4f(-light.GetShadows().m_Bias * p22, 1, 0, 0));
-            SetProjectionParams(nearPlane, farPlane);
+            SetProjectionParams(cascadeCamera.nearPlane, cascadeCamera.farPlane);
             const int column = c % columns, row = c / columns;
             Matrix4x4f tile;
             tile.SetIdentity();
@@ -505,13 +543,6 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                 device.SetViewport(column * tileW + 1, row * tileH + 1, tileW - 2, tileH - 2);
             else
                 device.SetViewport(column * tileW, row * tileH, tileW, tileH);
-            // Each caster is drawn only into the cascades it can shadow.
-            for (ShadowCasterInfo& caster : casters) {
-                const bool touches = CasterTouchesCascade(caster.node->bounds, data, cascades, c,
-                                                          stable, forward, right, up);
-                caster.cascadeMask =
-                    touches ? (caster.cascadeMask | (1u << c)) : (caster.cascadeMask & ~(1u << c));
-            }
             RenderShadowCasters(c, casters, parts, data);
         }
     }

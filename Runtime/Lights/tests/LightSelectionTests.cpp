@@ -721,6 +721,53 @@ TEST_F(SelectionTest, CastersTouchOnlyTheCascadesTheyCanShadow) {
     EXPECT_TRUE(touches(Vector3f(30, 0, -8), 0));
 }
 
+// The caster masks of every cascade at once: close fit with one cascade keeps every mask at 1,
+// two cascades give a near caster both bits and a far one the far bit, and stable fit clears
+// the bit of a cascade whose split circle the caster cannot reach.
+TEST_F(SelectionTest, CascadeCasterMasksCoverEveryCascade) {
+    TestFrustum f;
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    const std::vector<AABB> boxes = {AABB{Vector3f(0, 0, -2), Vector3f(0.2f, 0.2f, 0.2f)},
+                                     AABB{Vector3f(0, 0, -8), Vector3f(0.2f, 0.2f, 0.2f)},
+                                     AABB{Vector3f(30, 0, -8), Vector3f(0.2f, 0.2f, 0.2f)}};
+    struct Case {
+        const char* name;
+        int projection;
+        int cascadeCount;
+        std::vector<std::uint32_t> want;
+    };
+    const std::vector<Case> cases = {
+        {"close fit, one cascade", 0, 1, {1u, 1u, 1u}},
+        {"close fit, two cascades", 0, 2, {3u, 2u, 2u}},
+        {"stable fit, one cascade", 1, 1, {1u, 1u, 0u}},
+    };
+    for (const Case& c : cases) {
+        Quality().shadowDistance = 10.0f;
+        Quality().shadowProjection = c.projection;
+        ShadowCullData data;
+        SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, nullptr, data);
+        ShadowCascadeInfo cascades;
+        cascades.cascadeCount = c.cascadeCount;
+        CalculateShadowSplitDistances(data.projectionNear, data.shadowDistance, c.cascadeCount,
+                                      cascades.splitDistances, cascades.splitFractions);
+        cascades.splitSpheres[0] = Vector4f(0, 0, -5, 16.0f); // radius 4 about the view's middle
+        std::vector<ShadowCasterInfo> casters(boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            casters[i].worldBounds = &boxes[i];
+        CalculateCascadeCasterMasks(casters, cascades, data, Vector3f(0, 0, -1), Vector3f(1, 0, 0),
+                                    Vector3f(0, 1, 0));
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            EXPECT_EQ(casters[i].cascadeMask, c.want[i]) << c.name << " caster " << i;
+    }
+}
+
 class MaterialCasterRenderer final : public BaseRenderer {
 public:
     explicit MaterialCasterRenderer(std::vector<int> materials)

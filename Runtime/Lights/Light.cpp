@@ -251,7 +251,8 @@ void Light::RemoveFromManager() {
 }
 
 void Light::TransformChanged() {
-    if (m_ManagerPrev != nullptr || m_ManagerNext != nullptr) {
+    // Membership is the list flag: the only light of the list has no neighbours.
+    if (m_InManagerList) {
         UpdateTransformCache();
         Precalc();
     }

@@ -7,6 +7,9 @@
 #include "Lights/Light.h"
 #include "Player/QualitySettings.h"
 #include "Scene/Renderer/BaseRenderer.h"
+#include "Shaders/Glazework/RuntimeShader.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -346,5 +349,72 @@ void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excl
             indices[kept++] = index;
         }
         indices.resize(kept);
+    }
+}
+
+namespace {
+
+// The shader and sub-shader a material slot casts its shadow with; false when the slot casts
+// none (no shader, or the replacement shader has no sub-shader for it).
+bool ChooseCasterSubShader(Shader& own, Shader* replacement, const ShadowCullData& data,
+                           Shader*& shader, int& subShader) {
+    if (replacement == nullptr) {
+        shader = &own;
+        subShader = own.GetActiveSubShaderIndex();
+        return true;
+    }
+    if (!data.hasReplacementTag) {
+        shader = replacement;
+        subShader = 0;
+        return true;
+    }
+    const Glazework::RuntimeShader* form = own.GetRuntimeShader();
+    const int value = form != nullptr ? form->GetTag(data.replacementTag, true) : -1;
+    if (value == -1)
+        return false;
+    shader = replacement;
+    subShader = replacement->GetSubShaderWithTagValue(data.replacementTag, value);
+    return subShader >= 0;
+}
+
+} // namespace
+
+void CollectShadowCasters(const Light& light, const ShadowCullData& data,
+                          const CullVisibleLists& lists, MinMaxAABB& casterBounds,
+                          std::vector<ShadowCasterInfo>& casters,
+                          std::vector<ShadowCasterPart>& parts) {
+    if (data.sceneCullParameters == nullptr)
+        return;
+    const SceneCullingParameters& params = *data.sceneCullParameters;
+    Shader* replacement = data.replacementShader != 0
+                              ? dynamic_cast<Shader*>(ResolveInstanceID(data.replacementShader))
+                              : nullptr;
+    const bool directional = light.GetType() == kLightDirectional;
+    for (int l = 0; l < kCullNodeListCount; ++l) {
+        for (const int index : lists.indices[l]) {
+            const RendererSceneNode& node = params.lists[l].nodes[index];
+            BaseRenderer& renderer = *node.renderer;
+            const int first = int(parts.size());
+            for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot) {
+                auto* material =
+                    dynamic_cast<Ondra::Material*>(ResolveInstanceID(renderer.GetMaterial(slot)));
+                Shader* own = material != nullptr ? material->GetShader() : nullptr;
+                Shader* shader = nullptr;
+                int sub = 0;
+                if (own == nullptr || !ChooseCasterSubShader(*own, replacement, data, shader, sub))
+                    continue;
+                if (shader->GetShadowCasterPass(sub) == nullptr)
+                    continue;
+                parts.push_back(
+                    ShadowCasterPart{renderer.GetSubsetIndex(slot), shader, sub, material});
+            }
+            if (int(parts.size()) == first)
+                continue;
+            casters.push_back(ShadowCasterInfo{&node, &node.bounds, first, int(parts.size()), 1u});
+            if (!directional || TestPlanesAABB(data.viewPlanes, 6, node.bounds)) {
+                casterBounds.Encapsulate(node.bounds.center - node.bounds.extent);
+                casterBounds.Encapsulate(node.bounds.center + node.bounds.extent);
+            }
+        }
     }
 }

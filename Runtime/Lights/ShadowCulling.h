@@ -16,6 +16,10 @@
 class Camera;
 class Light;
 class BaseRenderer;
+class Shader;
+namespace Ondra {
+class Material;
+}
 
 struct ShadowCullData {
     Camera* camera = nullptr;
@@ -96,3 +100,27 @@ bool IsShadowCasterNodeVisible(const RendererSceneNode& node, const ShadowCullDa
 // Culls the shadow casters of a light into the five visible-index lists.
 void CullShadowCasters(const Light& light, const ShadowCullData& data, bool excludeLightmapped,
                        std::uint32_t cameraCullingMask, CullVisibleLists& out);
+
+// One renderer that casts a shadow: its parts are [firstPart, endPart) of the part list; bit n of
+// the cascade mask tells whether it is drawn into cascade n.
+struct ShadowCasterInfo {
+    const RendererSceneNode* node = nullptr;
+    const AABB* worldBounds = nullptr;
+    int firstPart = 0;
+    int endPart = 0;
+    std::uint32_t cascadeMask = 1u;
+};
+// One sub-mesh of a caster, drawn with the shadow-caster pass of `subShaderIndex` of `shader`.
+struct ShadowCasterPart {
+    int subsetIndex = 0;
+    Shader* shader = nullptr;
+    int subShaderIndex = 0;
+    Ondra::Material* material = nullptr;
+};
+// Turns the culled lists into casters and their parts: each material slot whose chosen
+// sub-shader (the material's own, or the render's replacement shader) has a shadow-caster pass.
+// Grows `casterBounds` by the casters a directional light's view sees (every caster otherwise).
+void CollectShadowCasters(const Light& light, const ShadowCullData& data,
+                          const CullVisibleLists& lists, MinMaxAABB& casterBounds,
+                          std::vector<ShadowCasterInfo>& casters,
+                          std::vector<ShadowCasterPart>& parts);

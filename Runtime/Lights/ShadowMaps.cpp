@@ -50,53 +50,8 @@ void SetProjectionParams(float nearPlane, float farPlane) {
     PropertySheet::Global().SetVector(ShadowProjectionParamsName(), v);
 }
 
-struct CasterPart {
-    int subset;
-    Shader* shader;
-    int subShader;
-    Ondra::Material* material;
-};
-struct Caster {
-    const RendererSceneNode* node;
-    int firstPart;
-    int endPart;
-    std::uint32_t mask;
-};
-
-void CollectCasters(const Light& light, const ShadowCullData& data, const CullVisibleLists& lists,
-                    std::vector<Caster>& casters, std::vector<CasterPart>& parts,
-                    MinMaxAABB& casterBounds) {
-    const SceneCullingParameters& params = *data.sceneCullParameters;
-    for (int l = 0; l < kCullNodeListCount; ++l) {
-        for (const int index : lists.indices[l]) {
-            const RendererSceneNode& node = params.lists[l].nodes[index];
-            BaseRenderer& renderer = *node.renderer;
-            const int first = int(parts.size());
-            for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot) {
-                auto* material =
-                    dynamic_cast<Ondra::Material*>(ResolveInstanceID(renderer.GetMaterial(slot)));
-                Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-                if (shader == nullptr)
-                    continue;
-                const int sub = shader->GetActiveSubShaderIndex();
-                if (shader->GetShadowCasterPass(sub) == nullptr)
-                    continue;
-                parts.push_back(CasterPart{renderer.GetSubsetIndex(slot), shader, sub, material});
-            }
-            if (int(parts.size()) == first)
-                continue;
-            casters.push_back(Caster{&node, first, int(parts.size()), 1u});
-            if (light.GetType() != kLightDirectional ||
-                TestPlanesAABB(data.viewPlanes, 6, node.bounds)) {
-                casterBounds.Encapsulate(node.bounds.center - node.bounds.extent);
-                casterBounds.Encapsulate(node.bounds.center + node.bounds.extent);
-            }
-        }
-    }
-}
-
-void RenderShadowCasters(int cascade, const std::vector<Caster>& casters,
-                         const std::vector<CasterPart>& parts, const ShadowCullData& data) {
+void RenderShadowCasters(int cascade, const std::vector<ShadowCasterInfo>& casters,
+                         const std::vector<ShadowCasterPart>& parts, const ShadowCullData& data) {
     GfxDevice& device = GetGfxDevice();
     Matrix4x4f view, world;
     std::copy(device.GetViewMatrix(), device.GetViewMatrix() + 16, view.m_Data);
@@ -109,8 +64,8 @@ void RenderShadowCasters(int cascade, const std::vector<Caster>& casters,
     };
     std::vector<Key> keys;
     for (std::size_t c = 0; c < casters.size(); ++c) {
-        const Caster& caster = casters[c];
-        if ((caster.mask & (1u << cascade)) == 0)
+        const ShadowCasterInfo& caster = casters[c];
+        if ((caster.cascadeMask & (1u << cascade)) == 0)
             continue;
         BaseRenderer& renderer = *caster.node->renderer;
         const AABB& bounds = renderer.GetWorldAABB();
@@ -135,27 +90,27 @@ void RenderShadowCasters(int cascade, const std::vector<Caster>& casters,
     std::uint64_t previous = ~0ull;
     std::uint32_t previousHash = 0;
     for (const Key& key : keys) {
-        const CasterPart& part = parts[std::size_t(key.part)];
-        const Caster& caster = casters[std::size_t(key.caster)];
+        const ShadowCasterPart& part = parts[std::size_t(key.part)];
+        const ShadowCasterInfo& caster = casters[std::size_t(key.caster)];
         BaseRenderer& renderer = *caster.node->renderer;
         ApplyRendererCustomProperties(renderer, part.material->GetInstanceID(),
-                                      part.shader->GetInstanceID(), part.subShader);
+                                      part.shader->GetInstanceID(), part.subShaderIndex);
         const std::uint64_t state = key.order & 0xFFFFFFFFFFFFC000ull;
         if (state != previous || renderer.GetCustomPropertiesHash() != previousHash) {
             batcher.Flush();
-            channels = part.material->SetPassWithShaderForShadows(part.shader, part.subShader);
+            channels = part.material->SetPassWithShaderForShadows(part.shader, part.subShaderIndex);
             previous = state;
             previousHash = renderer.GetCustomPropertiesHash();
         }
         if (channels == nullptr)
             continue;
         if (auto* batchable = dynamic_cast<BatchableRenderer*>(&renderer)) {
-            batcher.Add(batchable, part.subset, channels, renderer.GetWorldMatrix().m_Data,
+            batcher.Add(batchable, part.subsetIndex, channels, renderer.GetWorldMatrix().m_Data,
                         renderer.GetTransformType());
         } else {
             batcher.Flush();
             SetupObjectMatrix(renderer.GetWorldMatrix(), renderer.GetTransformType());
-            renderer.Render(part.subset, *channels);
+            renderer.Render(part.subsetIndex, *channels);
         }
     }
     batcher.Flush();
@@ -298,6 +253,25 @@ bool CasterTouchesCascade(const AABB& bounds, const ShadowCullData& data,
     return TestPlanesAABB(volume.planes, volume.count, bounds);
 }
 
+void CalculateCascadeCasterMasks(std::vector<ShadowCasterInfo>& casters,
+                                 const ShadowCascadeInfo& cascades, const ShadowCullData& data,
+                                 const Vector3f& lightDirection, const Vector3f& right,
+                                 const Vector3f& up) {
+    const QualitySetting* quality = LightsInternal::CurrentQuality();
+    const bool stableFit = quality != nullptr && quality->shadowProjection == 1;
+    const int count = std::clamp(cascades.cascadeCount, 1, 4);
+    if (!stableFit && count == 1)
+        return; // every caster keeps mask 1
+    for (ShadowCasterInfo& caster : casters) {
+        std::uint32_t mask = 0;
+        for (int c = 0; c < count; ++c)
+            if (CasterTouchesCascade(*caster.worldBounds, data, cascades, c, stableFit,
+                                     lightDirection, right, up))
+                mask |= 1u << c;
+        caster.cascadeMask = mask;
+    }
+}
+
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                const MinMaxAABB& receivers, Matrix4x4f matrices[4],
                                ShadowCascadeInfo& cascades) {
@@ -378,11 +352,11 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                     data.sceneCullParameters->forwardWithoutDualLightmaps;
     CullShadowCasters(light, data, excludeLightmapped,
                       camera != nullptr ? camera->GetCullingMask() : 0xFFFFFFFFu, lists);
-    std::vector<Caster> casters;
-    std::vector<CasterPart> parts;
+    std::vector<ShadowCasterInfo> casters;
+    std::vector<ShadowCasterPart> parts;
     MinMaxAABB casterBounds;
     if (data.sceneCullParameters != nullptr)
-        CollectCasters(light, data, lists, casters, parts, casterBounds);
+        CollectShadowCasters(light, data, lists, casterBounds, casters, parts);
     if (casters.empty()) {
         pool->Release(map);
         return nullptr;
@@ -428,8 +402,8 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
             SetProjectionParams(nearPlane, farPlane);
             Plane planes[6];
             ExtractProjectionPlanes(Multiply(projection, view), planes);
-            for (Caster& caster : casters)
-                caster.mask = TestPlanesAABB(planes, 4, caster.node->bounds) ? 1u : 0u;
+            for (ShadowCasterInfo& caster : casters)
+                caster.cascadeMask = TestPlanesAABB(planes, 4, caster.node->bounds) ? 1u : 0u;
             RenderShadowCasters(0, casters, parts, data);
         }
     } else if (type != kLightDirectional) {
@@ -465,6 +439,13 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
         Vector3f allCorners[8];
         all.GetCorners(allCorners);
         const float farClip = data.projectionFar, nearClip = data.projectionNear;
+        // One light camera per cascade first: the caster masks read every cascade's split.
+        struct LightCamera {
+            bool valid = false;
+            Matrix4x4f projection, view;
+            float nearPlane = 0.0f, farPlane = 0.0f;
+        };
+        LightCamera cameras[4];
         for (int c = 0; c < n; ++c) {
             const float f = (data.shadowDistance - nearClip) / (farClip - nearClip);
             Vector3f corners[8];
@@ -530,14 +511,26 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                 farPlane);
             Matrix4x4f frame;
             frame.SetPositionAndAxes(position, right, up, forward * -1.0f);
-            Matrix4x4f view;
-            InvertMatrix4x4_Full(frame, view);
+            LightCamera& cascadeCamera = cameras[c];
+            cascadeCamera.valid = true;
+            cascadeCamera.projection = projection;
+            InvertMatrix4x4_Full(frame, cascadeCamera.view);
+            cascadeCamera.nearPlane = nearPlane;
+            cascadeCamera.farPlane = farPlane;
+        }
+        CalculateCascadeCasterMasks(casters, cascades, data, forward, right, up);
+        for (int c = 0; c < n; ++c) {
+            const LightCamera& cascadeCamera = cameras[c];
+            if (!cascadeCamera.valid)
+                continue;
+            const Matrix4x4f& projection = cascadeCamera.projection;
+            const Matrix4x4f& view = cascadeCamera.view;
             SetLightCamera(projection, view);
             const float p22 = device.GetDeviceProjectionMatrix()[10];
             if (biasIndex >= 0)
                 values.SetVectorParam(biasIndex,
                                       Vector4f(-light.GetShadows().m_Bias * p22, 1, 0, 0));
-            SetProjectionParams(nearPlane, farPlane);
+            SetProjectionParams(cascadeCamera.nearPlane, cascadeCamera.farPlane);
             const int column = c % columns, row = c / columns;
             Matrix4x4f tile;
             tile.SetIdentity();
@@ -550,12 +543,6 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                 device.SetViewport(column * tileW + 1, row * tileH + 1, tileW - 2, tileH - 2);
             else
                 device.SetViewport(column * tileW, row * tileH, tileW, tileH);
-            // Each caster is drawn only into the cascades it can shadow.
-            for (Caster& caster : casters) {
-                const bool touches = CasterTouchesCascade(caster.node->bounds, data, cascades, c,
-                                                          stable, forward, right, up);
-                caster.mask = touches ? (caster.mask | (1u << c)) : (caster.mask & ~(1u << c));
-            }
             RenderShadowCasters(c, casters, parts, data);
         }
     }

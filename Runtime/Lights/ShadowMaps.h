@@ -10,8 +10,11 @@
 #include "Core/Math/Vector4.h"
 #include "GfxDevice/BoundsAndFrustum.h"
 
+#include <vector>
+
 class RenderTexture;
 struct ActiveLight;
+struct ShadowCasterInfo;
 struct ShadowCullData;
 
 // What a shadow map leaves for the receivers and the screen-space collection.
@@ -56,6 +59,14 @@ bool CasterTouchesCascade(const AABB& bounds, const ShadowCullData& data,
                           const ShadowCascadeInfo& cascades, int index, bool stableFit,
                           const Vector3f& lightDirection, const Vector3f& right,
                           const Vector3f& up);
+
+// Each caster's cascade mask (bit n: drawn into cascade n of `cascades`, whose split distances
+// and spheres are set): close fit with one cascade leaves every mask at 1; otherwise a bit is
+// set when `CasterTouchesCascade` accepts the caster's bounds for that cascade.
+void CalculateCascadeCasterMasks(std::vector<ShadowCasterInfo>& casters,
+                                 const ShadowCascadeInfo& cascades, const ShadowCullData& data,
+                                 const Vector3f& lightDirection, const Vector3f& right,
+                                 const Vector3f& up);
 
 // Renders the light's shadow map (null when it casts no shadow this frame); fills the four
 // world-to-shadow matrices and the cascade information.

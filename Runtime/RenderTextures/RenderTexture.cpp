@@ -511,15 +511,25 @@ void RenderTexture::DiscardContents() {
 }
 
 void RenderTexture::DiscardContents(bool color, bool depth) {
+    DiscardContents(this, color, depth);
+}
+
+void RenderTexture::DiscardContents(RenderTexture* texture, bool color, bool depth) {
     GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device.GetBackBufferDepthSurface();
+    RenderSurfaceHandle noResolve = nullptr;
+    RenderSurfaceHandle& colorSurface = texture != nullptr ? texture->m_ColorHandle : backColor;
+    RenderSurfaceHandle& resolveSurface = texture != nullptr ? texture->m_ResolveHandle : noResolve;
+    RenderSurfaceHandle& depthSurface = texture != nullptr ? texture->m_DepthHandle : backDepth;
     if (color) {
-        if (m_ColorHandle != nullptr)
-            device.DiscardContents(m_ColorHandle);
-        if (m_ResolveHandle != nullptr)
-            device.DiscardContents(m_ResolveHandle);
+        if (colorSurface != nullptr)
+            device.DiscardContents(colorSurface);
+        if (resolveSurface != nullptr)
+            device.DiscardContents(resolveSurface);
     }
-    if (depth && m_DepthHandle != nullptr)
-        device.DiscardContents(m_DepthHandle);
+    if (depth && depthSurface != nullptr)
+        device.DiscardContents(depthSurface);
 }
 
 void RenderTexture::SetGlobalProperty(int nameID) {

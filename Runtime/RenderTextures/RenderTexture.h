@@ -121,6 +121,8 @@ public:
     void GrabPixels(int x, int y, int width, int height);
     void DiscardContents();
     void DiscardContents(bool color, bool depth);
+    // The same for a texture or, for null, the back buffer's colour and depth surfaces.
+    static void DiscardContents(RenderTexture* texture, bool color, bool depth);
     void SetGlobalProperty(int nameID);
 
     static int EstimateMemorySize(int width, int height, int volumeDepth, int colorFormat,

@@ -8,6 +8,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/NullGfxDevice.h"
 #include "Lights/ActiveLights.h"
 #include "Lights/Light.h"
 #include "Lights/LightManager.h"
@@ -20,6 +21,9 @@
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Shaders/Glazework/ShaderKeywords.h"
+#include "Shaders/Glazework/ShaderTags.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
@@ -917,6 +921,197 @@ TEST_F(SelectionTest, CastersTouchOnlyTheCascadesTheyCanShadow) {
     // One cascade with close fit: every caster everywhere.
     cascades.cascadeCount = 1;
     EXPECT_TRUE(touches(Vector3f(30, 0, -8), 0));
+}
+
+// The caster masks of every cascade at once: close fit with one cascade keeps every mask at 1,
+// two cascades give a near caster both bits and a far one the far bit, and stable fit clears
+// the bit of a cascade whose split circle the caster cannot reach.
+TEST_F(SelectionTest, CascadeCasterMasksCoverEveryCascade) {
+    TestFrustum f;
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    const std::vector<AABB> boxes = {AABB{Vector3f(0, 0, -2), Vector3f(0.2f, 0.2f, 0.2f)},
+                                     AABB{Vector3f(0, 0, -8), Vector3f(0.2f, 0.2f, 0.2f)},
+                                     AABB{Vector3f(30, 0, -8), Vector3f(0.2f, 0.2f, 0.2f)}};
+    struct Case {
+        const char* name;
+        int projection;
+        int cascadeCount;
+        std::vector<std::uint32_t> want;
+    };
+    const std::vector<Case> cases = {
+        {"close fit, one cascade", 0, 1, {1u, 1u, 1u}},
+        {"close fit, two cascades", 0, 2, {3u, 2u, 2u}},
+        {"stable fit, one cascade", 1, 1, {1u, 1u, 0u}},
+    };
+    for (const Case& c : cases) {
+        Quality().shadowDistance = 10.0f;
+        Quality().shadowProjection = c.projection;
+        ShadowCullData data;
+        SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0), 0, 0, false, nullptr, data);
+        ShadowCascadeInfo cascades;
+        cascades.cascadeCount = c.cascadeCount;
+        CalculateShadowSplitDistances(data.projectionNear, data.shadowDistance, c.cascadeCount,
+                                      cascades.splitDistances, cascades.splitFractions);
+        cascades.splitSpheres[0] = Vector4f(0, 0, -5, 16.0f); // radius 4 about the view's middle
+        std::vector<ShadowCasterInfo> casters(boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            casters[i].worldBounds = &boxes[i];
+        CalculateCascadeCasterMasks(casters, cascades, data, Vector3f(0, 0, -1), Vector3f(1, 0, 0),
+                                    Vector3f(0, 1, 0));
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            EXPECT_EQ(casters[i].cascadeMask, c.want[i]) << c.name << " caster " << i;
+    }
+}
+
+class MaterialCasterRenderer final : public BaseRenderer {
+public:
+    explicit MaterialCasterRenderer(std::vector<int> materials)
+        : BaseRenderer(1), m_Materials(std::move(materials)) {}
+    void Render(int, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override {}
+    int GetLayer() override { return 0; }
+    int GetMaterialCount() const override { return int(m_Materials.size()); }
+    int GetMaterial(int index) const override { return m_Materials[std::size_t(index)]; }
+    int GetSubsetIndex(int materialIndex) const override { return 10 + materialIndex; }
+
+private:
+    std::vector<int> m_Materials;
+};
+
+// Takes fixed-function passes, so that the test shaders stay supported.
+class CombinerDevice final : public RecordingGfxDevice {
+public:
+    int combiners = 0;
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
+        return TextureCombinersHandle{&combiners};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
+};
+
+// The parts of the casters with and without a replacement shader: the material's own
+// shader, the replacement's first sub-shader, or the replacement's sub-shader tagged like the
+// material's shader (a shader without the tag drops out). The caster bounds of a directional
+// light grow only by the casters the view sees.
+TEST_F(SelectionTest, CasterPartsFollowTheReplacementShader) {
+    CombinerDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    auto shaderOf = [](const char* text) {
+        auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+        EXPECT_TRUE(shader->SetScript(text)) << text;
+        return shader;
+    };
+    auto materialOf = [](Shader* shader) {
+        auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+        material->SetShader(shader);
+        return material->GetInstanceID();
+    };
+    Shader* own = shaderOf("Shader \"T/Own\" { SubShader { Tags { RenderType = Opaque } "
+                           "Pass { } Pass { Tags { LightMode = ShadowCaster } } } }");
+    Shader* plain =
+        shaderOf("Shader \"T/Plain\" { SubShader { Pass { Tags { LightMode = ShadowCaster } } } }");
+    Shader* unlit = shaderOf("Shader \"T/Unlit\" { SubShader { Pass { } } }");
+    Shader* replacement =
+        shaderOf("Shader \"T/Replace\" { SubShader { Tags { RenderType = Transparent } "
+                 "Pass { Tags { LightMode = ShadowCaster } } } SubShader { Tags { RenderType = "
+                 "Opaque } Pass { Tags { LightMode = ShadowCaster } } } }");
+    MaterialCasterRenderer both({materialOf(own), materialOf(plain)});
+    MaterialCasterRenderer onlyUnlit({materialOf(unlit)});
+    MaterialCasterRenderer outOfView({materialOf(plain)});
+    std::vector<RendererSceneNode> nodes(3);
+    nodes[0].renderer = &both;
+    nodes[0].bounds = AABB{Vector3f(0, 0, -5), Vector3f(0.5f, 0.5f, 0.5f)};
+    nodes[1].renderer = &onlyUnlit;
+    nodes[1].bounds = AABB{Vector3f(1, 0, -5), Vector3f(0.5f, 0.5f, 0.5f)};
+    nodes[2].renderer = &outOfView;
+    nodes[2].bounds = AABB{Vector3f(0, 0, 5), Vector3f(0.5f, 0.5f, 0.5f)}; // behind the camera
+
+    TestFrustum f;
+    ShadowCameraInputs camera;
+    camera.worldToClip = f.worldToClip;
+    camera.cameraToWorld.SetIdentity();
+    camera.worldToCamera.SetIdentity();
+    camera.standardProjection = f.worldToClip;
+    camera.nearClip = 1.0f;
+    camera.farClip = 10.0f;
+    camera.fieldOfView = 90.0f;
+    SceneCullingParameters params;
+    params.lists[kDynamicSceneNodes] = CullNodeListView{nodes.data(), int(nodes.size())};
+    CullVisibleLists lists;
+    lists.indices[kDynamicSceneNodes] = {0, 1, 2};
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f);
+
+    const int renderType = Glazework::GetShaderTagID("RenderType");
+    struct Part {
+        int node;
+        int subset;
+        Shader* shader;
+        int subShader;
+    };
+    struct Case {
+        const char* name;
+        Shader* replacement;
+        int tag;
+        std::vector<Part> want;
+    };
+    const std::vector<Case> cases = {
+        {"own shaders", nullptr, 0, {{0, 10, own, 0}, {0, 11, plain, 0}, {2, 10, plain, 0}}},
+        {"replacement without a tag",
+         replacement,
+         -1,
+         {{0, 10, replacement, 0},
+          {0, 11, replacement, 0},
+          {1, 10, replacement, 0},
+          {2, 10, replacement, 0}}},
+        {"replacement by tag", replacement, renderType, {{0, 10, replacement, 1}}},
+        {"replacement by a tag no shader has",
+         replacement,
+         Glazework::GetShaderTagID("Nothing"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        ShadowCullData data;
+        SetupShadowCullData(camera, nullptr, Vector3f(0, 0, 0),
+                            c.replacement != nullptr ? c.replacement->GetInstanceID() : 0,
+                            c.tag < 0 ? 0 : c.tag, c.tag > 0, &params, data);
+        MinMaxAABB bounds;
+        std::vector<ShadowCasterInfo> casters;
+        std::vector<ShadowCasterPart> parts;
+        CollectShadowCasters(*sun, data, lists, bounds, casters, parts);
+        std::vector<Part> got;
+        for (const ShadowCasterInfo& caster : casters) {
+            EXPECT_EQ(caster.cascadeMask, 1u) << c.name;
+            EXPECT_EQ(caster.worldBounds, &caster.node->bounds) << c.name;
+            for (int i = caster.firstPart; i < caster.endPart; ++i) {
+                const ShadowCasterPart& p = parts[std::size_t(i)];
+                got.push_back(Part{int(caster.node - nodes.data()), p.subsetIndex, p.shader,
+                                   p.subShaderIndex});
+            }
+        }
+        ASSERT_EQ(got.size(), c.want.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].node, c.want[i].node) << c.name << " " << i;
+            EXPECT_EQ(got[i].subset, c.want[i].subset) << c.name << " " << i;
+            EXPECT_EQ(got[i].shader, c.want[i].shader) << c.name << " " << i;
+            EXPECT_EQ(got[i].subShader, c.want[i].subShader) << c.name << " " << i;
+        }
+        // Only casters in the view (node 0 and, when it casts, node 1) grow the bounds.
+        if (c.want.empty()) {
+            EXPECT_TRUE(bounds.IsEmpty()) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(bounds.max.z, -4.5f) << c.name;
+            EXPECT_FLOAT_EQ(bounds.max.x, c.want.size() == 4 ? 1.5f : 0.5f) << c.name;
+        }
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

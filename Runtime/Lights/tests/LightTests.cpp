@@ -359,6 +359,37 @@ TEST_F(LightTest, ALoneLightIsUnlinkedWhenDisabledOrDestroyed) {
     EXPECT_EQ(GetLightManager().Count(), 0);
 }
 
+// A moved light that sits in the manager's list follows its transform, the only light of the
+// list too (it has no neighbours); a disabled one keeps its cached place until it is enabled.
+TEST_F(LightTest, RegisteredLightsFollowTheirTransform) {
+    struct Case {
+        const char* name;
+        int lights;
+        bool enabled;
+        Vector3f want;
+    };
+    const Vector3f moved(4, 5, 6);
+    const Case cases[] = {
+        {"the only light", 1, true, moved},
+        {"one of two", 2, true, moved},
+        {"disabled", 1, false, Vector3f(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        std::vector<Light*> lights;
+        for (int i = 0; i < c.lights; ++i)
+            lights.push_back(MakeLight());
+        Light* light = lights.back();
+        light->SetEnabled(c.enabled);
+        Transform* t = static_cast<Transform*>(light->GetGameObjectPtr()->GetTransformComponent());
+        t->SetPosition(moved);
+        EXPECT_EQ(light->GetWorldPosition().x, c.want.x) << c.name;
+        EXPECT_EQ(light->GetWorldPosition().y, c.want.y) << c.name;
+        EXPECT_EQ(light->GetWorldPosition().z, c.want.z) << c.name;
+        for (Light* l : lights)
+            DestroyObjectHighLevel(l->GetGameObjectPtr());
+    }
+}
+
 TEST_F(LightTest, RenderSettingsBytesRenameAndFog) {
     RenderSettings* settings = MakeRenderSettings();
     settings->SetFog(true);

@@ -366,6 +366,41 @@ TEST_F(RenderLoopTest, PrePassMainShadowIsUsedOnlyWhenCollectedInScreenSpace) {
     gGraphicsCaps = savedCaps;
 }
 
+// Shadows belong to the opaque call: the transparent call of the same objects and shadowed
+// light renders no shadow map and sets no receiver values or shadow keywords.
+TEST_F(RenderLoopTest, OnlyTheOpaqueCallRendersShadows) {
+    const GraphicsCapabilities savedCaps = gGraphicsCaps;
+    gGraphicsCaps.shaderLevel = 30;
+    gGraphicsCaps.hasRenderTextures = true;
+    gGraphicsCaps.hasDepthRenderTextures = true;
+    gGraphicsCaps.hasRenderToCubemap = true;
+    gGraphicsCaps.npotRT = 1;
+    Light* sun = AddLight(kLightDirectional, 1.0f);
+    sun->GetShadows().m_Type = 1;
+    ShadowCullData& shadow = GetLightCullData(&m_Results)->shadow;
+    shadow.fadeType = 1;
+    shadow.shadowDistance = 50.0f;
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    AddObjects({{100, 7}}, {{0}});
+    RecordingForwardShadows shadows;
+    ScopedServiceInstall<ForwardShadowServices> installed{ForwardShadowServicesSlot(), shadows};
+    struct Case {
+        bool opaque;
+        int rendered;
+        std::size_t received;
+    };
+    for (const Case& c : {Case{true, 1, 1}, Case{false, 0, 0}}) {
+        shadows = RecordingForwardShadows{};
+        m_Draws.clear();
+        RenderForwardLoop(*m_Loop, m_Objects, c.opaque, false, nullptr, false);
+        EXPECT_EQ(Passes().size(), 1u) << c.opaque;
+        EXPECT_EQ(shadows.rendered, c.rendered) << c.opaque;
+        EXPECT_EQ(shadows.received.size(), c.received) << c.opaque;
+        EXPECT_EQ(shadows.released.size(), std::size_t(c.rendered)) << c.opaque;
+    }
+    gGraphicsCaps = savedCaps;
+}
+
 class FixedProbes final : public LightProbeSource {
 public:
     LightProbeData data;

@@ -54,6 +54,11 @@ public:
         return Make();
     }
     int GetDefaultRTFormat() const override { return defaultRT; }
+    std::vector<RenderSurfaceHandle> discarded;
+    void DiscardContents(RenderSurfaceHandle& surface) override {
+        RecordingGfxDevice::DiscardContents(surface);
+        discarded.push_back(surface);
+    }
     RenderSurfaceHandle Make() {
         storage.push_back(std::make_unique<int>(0));
         return reinterpret_cast<RenderSurfaceHandle>(storage.back().get());

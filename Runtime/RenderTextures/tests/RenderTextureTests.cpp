@@ -107,6 +107,42 @@ TEST_F(RenderTextureTest, AntiAliasedTargetGetsAResolveSurface) {
     EXPECT_EQ(t->GetRuntimeMemorySize(), std::size_t((32 * 32 * 4 + 32 * 32 * 4) * 4));
 }
 
+// Discarding names the surfaces that exist: colour and resolve for the colour, the depth
+// surface for the depth; for no texture, the back buffer's two surfaces.
+TEST_F(RenderTextureTest, DiscardContentsNamesTheTargetsSurfaces) {
+    gGraphicsCaps.hasMultiSample = true;
+    gGraphicsCaps.hasMultiSampleAutoResolve = false;
+    RenderTexture* t = MakeTexture(32, 32);
+    t->SetAntiAliasing(4);
+    ASSERT_TRUE(t->Create());
+    const RenderSurfaceHandle color = t->GetColorSurfaceHandle();
+    const RenderSurfaceHandle resolve = t->GetResolveSurfaceHandle();
+    const RenderSurfaceHandle depth = t->GetDepthSurfaceHandle();
+    const RenderSurfaceHandle backColor = device.GetBackBufferColorSurface();
+    const RenderSurfaceHandle backDepth = device.GetBackBufferDepthSurface();
+    struct Case {
+        const char* name;
+        RenderTexture* texture;
+        bool color, depth;
+        std::vector<RenderSurfaceHandle> want;
+    };
+    const std::vector<Case> cases = {
+        {"texture, both", t, true, true, {color, resolve, depth}},
+        {"texture, colour", t, true, false, {color, resolve}},
+        {"texture, depth", t, false, true, {depth}},
+        {"back buffer, both", nullptr, true, true, {backColor, backDepth}},
+        {"back buffer, depth", nullptr, false, true, {backDepth}},
+    };
+    for (const Case& c : cases) {
+        device.discarded.clear();
+        RenderTexture::DiscardContents(c.texture, c.color, c.depth);
+        EXPECT_EQ(device.discarded, c.want) << c.name;
+    }
+    device.discarded.clear();
+    t->DiscardContents(); // a created texture: everything
+    EXPECT_EQ(device.discarded, (std::vector<RenderSurfaceHandle>{color, resolve, depth}));
+}
+
 TEST_F(RenderTextureTest, DepthTextureWithoutDepthBufferGetsSixteenBits) {
     gGraphicsCaps.hasDepthTextures = true;
     EngineLogCapture logs;

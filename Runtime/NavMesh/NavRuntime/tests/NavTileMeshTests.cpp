@@ -312,6 +312,63 @@ TEST(NavTileMesh, BoundingVolumeTreeFindsTheSamePolygons) {
     EXPECT_NE(found[0], 0u);
 }
 
+// Each end of a baked off-mesh link is anchored on its own: an end with no polygon within its
+// radius gets no link while the other end still does; the landing polygon links back to the
+// link at the start, and at the end only for a two-way link.
+TEST(NavTileMesh, OffMeshLinkEndsAnchorOnTheirOwn) {
+    struct Case {
+        const char* name;
+        float start[3];
+        float end[3];
+        bool bidirectional;
+        int startPoly; // -1: the start finds no polygon
+        int endPoly;
+        bool endLinksBack;
+    };
+    // One tile of 2 x 2 cells, 5 m each, cell (0, 0) blocked: polygons 0 (cell 1, 0),
+    // 1 (cell 0, 1), 2 (cell 1, 1); the link is polygon 3.
+    const Case cases[] = {
+        {"start over the hole", {2.5f, 0, 2.5f}, {7.5f, 0, 7.5f}, false, -1, 2, false},
+        {"start over the hole, two-way", {2.5f, 0, 2.5f}, {7.5f, 0, 7.5f}, true, -1, 2, true},
+        {"both ends on polygons", {7.5f, 0, 2.5f}, {2.5f, 0, 7.5f}, false, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileSpec t;
+        t.blocked = {{0, 0}};
+        OffMeshSpec o{{c.start[0], c.start[1], c.start[2]}, {c.end[0], c.end[1], c.end[2]}};
+        o.bidirectional = c.bidirectional;
+        t.offMesh.push_back(o);
+        dtStatus status;
+        MeshPtr mesh = load(navtest::buildTileSet(SetSpec{}, {navtest::buildTile(t)}), &status);
+        ASSERT_EQ(status, NAV_SUCCEEDED);
+        const dtMeshTile* tile = mesh->lookupTile(0, 0, 0);
+        ASSERT_NE(tile, nullptr);
+        const dtPolyId base = mesh->encodeTileId(tile);
+        const dtPolyId linkId = base | 3;
+        int startLinks = 0, endLinks = 0;
+        for (uint32_t i = tile->polys[3].firstLink; i != NAV_LINK_NONE; i = tile->links[i].next) {
+            const dtPolyLink& l = tile->links[i];
+            if (l.edge == 0) {
+                ++startLinks;
+                EXPECT_EQ(l.target, base | dtPolyId(c.startPoly));
+            } else if (l.edge == 1) {
+                ++endLinks;
+                EXPECT_EQ(l.target, base | dtPolyId(c.endPoly));
+            }
+        }
+        EXPECT_EQ(startLinks, c.startPoly < 0 ? 0 : 1);
+        EXPECT_EQ(endLinks, 1);
+        for (int p = 0; p < 3; ++p) {
+            const dtPolyLink* back = findLink(tile, p, linkId);
+            const bool wanted = p == c.startPoly || (p == c.endPoly && c.endLinksBack);
+            EXPECT_EQ(back != nullptr, wanted) << "polygon " << p;
+            if (back != nullptr)
+                EXPECT_EQ(back->edge, 255);
+        }
+    }
+}
+
 TEST(NavTileMesh, BordersOverlappingOnlyWithinTheMarginStayUnlinked) {
     // The right tile is shifted so that its border edges meet the left tile's only at their ends.
     TileSpec left;

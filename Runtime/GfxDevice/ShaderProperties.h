@@ -223,6 +223,8 @@ struct TexEnv {
     void SetMatrix(const float value[16]);
     void SetTexGenMode(int mode) { texGen = mode; }
     void SetUVScale(float x, float y);
+    // The owning texture's UV scale, as the texture hands it to its users.
+    void SetTexelSize(float x, float y) { SetUVScale(x, y); }
     void SetSamplerState(uint32_t value);
     void DetachFromTexture();
     // (UV scale x * scale x, UV scale y * scale y, offset x, offset y).

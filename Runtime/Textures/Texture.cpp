@@ -172,7 +172,7 @@ void Texture::RemoveTexEnvUser(TexEnv* slot, int index) {
 
 void Texture::NotifyUsersOfTexelSize() {
     for (TexEnv* slot : m_TexEnvUsers)
-        slot->SetUVScale(m_UVScaleX, m_UVScaleY);
+        slot->SetTexelSize(m_UVScaleX, m_UVScaleY);
 }
 
 int Texture::GetMasterTextureLimit() {

@@ -15,9 +15,9 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "SerializedFileWriter.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
-#include "SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
 

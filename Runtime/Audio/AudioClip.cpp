@@ -10,6 +10,7 @@
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
+#include "Persistence/PersistentManager.h"
 #include "Serialize/TransferMacros.h"
 #include "UI/ScriptingThreads.h"
 #include "ferrox/runtime/Threads.h"
@@ -417,10 +418,16 @@ std::uint64_t AudioClip::GetLengthSamples() const {
 }
 
 void AudioClip::Reload() {
-    // Clips whose bytes the kit took are read again from their file by the persistent
-    // manager's reload; here the kit sound is made again from what the clip still holds.
-    if (!m_AudioData.empty() || !m_StreamingPath.empty() || m_FromWeb)
+    // A clip that still holds its source makes its sound from it again; one whose serialized
+    // bytes the kit took is read again from its file, whose awakening makes the sound.
+    if (!m_AudioData.empty() || !m_StreamingPath.empty() || m_FromWeb || m_ScriptCreated) {
         CreateSound();
+        return;
+    }
+    if (!IsPersistent())
+        return;
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->ReloadFromDisk(*this);
 }
 
 bool AudioClip::InitFromMemory(const std::uint8_t* bytes, std::size_t length, bool threeD,

@@ -178,7 +178,7 @@ TexEnv::~TexEnv() {
 
 void TexEnv::DetachFromTexture() {
     if (texture != nullptr)
-        Textures().RemoveTexEnvUser(*texture, textureUserIndex);
+        Textures().RemoveTexEnvUser(*texture, *this, textureUserIndex);
     texture = nullptr;
     textureUserIndex = -1;
 }

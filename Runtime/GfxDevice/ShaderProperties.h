@@ -135,7 +135,8 @@ public:
     virtual uint32_t GetSamplerState(const Texture& texture) = 0;
     // Enters the environment in the texture's user list; the result is its index there.
     virtual int AddTexEnvUser(Texture& texture, TexEnv& env) = 0;
-    virtual void RemoveTexEnvUser(Texture& texture, int userIndex) = 0;
+    // Takes the environment at `userIndex` out of the list (a stale index is ignored).
+    virtual void RemoveTexEnvUser(Texture& texture, TexEnv& env, int userIndex) = 0;
     // The device texture ID of the built-in default texture of a dimension (2, 3, 4; 5 = 2).
     virtual int GetBuiltinTextureID(int dimension) = 0;
     // Whether the device samples 3D textures.
@@ -151,7 +152,7 @@ public:
     int GetDataHeight(const Texture&) override { return 1; }
     uint32_t GetSamplerState(const Texture&) override { return 0; }
     int AddTexEnvUser(Texture&, TexEnv&) override { return -1; }
-    void RemoveTexEnvUser(Texture&, int) override {}
+    void RemoveTexEnvUser(Texture&, TexEnv&, int) override {}
     int GetBuiltinTextureID(int) override { return 0; }
     bool Supports3DTextures() override { return true; }
 };
@@ -222,6 +223,8 @@ struct TexEnv {
     void SetMatrix(const float value[16]);
     void SetTexGenMode(int mode) { texGen = mode; }
     void SetUVScale(float x, float y);
+    // The owning texture's UV scale, as the texture hands it to its users.
+    void SetTexelSize(float x, float y) { SetUVScale(x, y); }
     void SetSamplerState(uint32_t value);
     void DetachFromTexture();
     // (UV scale x * scale x, UV scale y * scale y, offset x, offset y).

@@ -74,6 +74,9 @@ bool TextLayout::Prepare() {
                          m_Settings.lineSpacing);
     m_MinLineHeight = m_LineHeight;
     m_Pen = Vector3f(0, 0, 0);
+    // The closing line break always writes four vertices, even with no character laid out.
+    if (m_Output.size() < 4)
+        m_Output.resize(4);
     const int byOutput =
         std::max<int>(0, (int(std::min<std::size_t>(m_Output.size(), 0x7FFFFFF0)) - 4) / 4);
     m_CharacterCount = std::min({byOutput, m_Text.Length(), kMaxCharacters});

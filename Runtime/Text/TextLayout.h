@@ -49,7 +49,8 @@ public:
     static constexpr int kMaxMaterials = 8;
     static constexpr int kMaxCharacters = 16382;
 
-    // `output`'s size on entry bounds the characters laid out ((size - 4) / 4).
+    // `output`'s size on entry bounds the characters laid out ((size - 4) / 4); one of fewer
+    // than four vertices grows to four, those of the closing line break.
     TextLayout(const UTF16String& text, Font& font, ColorRGBA32 color,
                const TextLayoutSettings& settings, std::vector<TextVertex>& output);
     ~TextLayout();

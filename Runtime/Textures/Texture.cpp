@@ -152,22 +152,27 @@ int Texture::GetColorSpaceForDevice() const {
 }
 
 int Texture::AddTexEnvUser(TexEnv* slot) {
+    slot->texture = this;
+    slot->textureUserIndex = static_cast<int>(m_TexEnvUsers.size());
     m_TexEnvUsers.push_back(slot);
-    return static_cast<int>(m_TexEnvUsers.size()) - 1;
+    return slot->textureUserIndex;
 }
 
-void Texture::RemoveTexEnvUser(int index) {
-    if (index < 0 || index >= static_cast<int>(m_TexEnvUsers.size()))
+void Texture::RemoveTexEnvUser(TexEnv* slot, int index) {
+    if (index < 0 || index >= static_cast<int>(m_TexEnvUsers.size()) ||
+        m_TexEnvUsers[static_cast<size_t>(index)] != slot)
         return;
     TexEnv* last = m_TexEnvUsers.back();
     m_TexEnvUsers[static_cast<size_t>(index)] = last;
     m_TexEnvUsers.pop_back();
     last->textureUserIndex = index;
+    slot->texture = nullptr;
+    slot->textureUserIndex = -1;
 }
 
 void Texture::NotifyUsersOfTexelSize() {
     for (TexEnv* slot : m_TexEnvUsers)
-        slot->SetUVScale(m_UVScaleX, m_UVScaleY);
+        slot->SetTexelSize(m_UVScaleX, m_UVScaleY);
 }
 
 int Texture::GetMasterTextureLimit() {

@@ -103,11 +103,12 @@ public:
         m_TexelSizeY = y;
     }
 
-    // Material texture slots that currently reference this texture. A slot keeps its index
-    // in this list (TexEnv::textureUserIndex); removal moves the last slot into the gap and
-    // tells it its new index.
+    // Material texture slots that currently reference this texture. A slot keeps its owner
+    // and its index in this list (TexEnv::texture, TexEnv::textureUserIndex); removal moves
+    // the last slot into the gap, tells it its new index and clears the removed slot's two.
     int AddTexEnvUser(TexEnv* slot);
-    void RemoveTexEnvUser(int index);
+    // Ignored unless `slot` is the user at `index`, so a stale index never drops another slot.
+    void RemoveTexEnvUser(TexEnv* slot, int index);
     const std::vector<TexEnv*>& GetTexEnvUsers() const { return m_TexEnvUsers; }
     // The UV scale, to every slot.
     void NotifyUsersOfTexelSize();

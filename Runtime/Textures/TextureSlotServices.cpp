@@ -28,8 +28,8 @@ public:
     int AddTexEnvUser(Texture& texture, TexEnv& env) override {
         return texture.AddTexEnvUser(&env);
     }
-    void RemoveTexEnvUser(Texture& texture, int userIndex) override {
-        texture.RemoveTexEnvUser(userIndex);
+    void RemoveTexEnvUser(Texture& texture, TexEnv& env, int userIndex) override {
+        texture.RemoveTexEnvUser(&env, userIndex);
     }
     int GetBuiltinTextureID(int dimension) override {
         return static_cast<int>(::GetBuiltinTextureID(dimension));

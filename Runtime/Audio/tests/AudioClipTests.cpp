@@ -8,16 +8,21 @@
 #include "Audio/AudioModuleCalls.h"
 #include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Files/FileUtilities.h"
+#include "Persistence/PersistentManager.h"
+#include "Persistence/SerializeUtility.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "SerializedFileWriter.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -484,6 +489,57 @@ TEST_F(AudioClipTest, SerializedFormIsByteExactAndReadsBackIntoASound) {
         std::size_t end = dataAt + 4 + std::size_t(c.count);
         EXPECT_EQ(release.size(), end + (4 - end % 4) % 4) << c.flags;
     }
+}
+
+// The manager's full restart (a speaker-mode change) gives every clip its sound back: a clip
+// read from a file whose bytes the kit took reads them again from that file, and a
+// script-created clip makes its sound from its callbacks again.
+TEST_F(AudioClipTest, ARestartGivesFileAndScriptClipsTheirSoundsBack) {
+    char pattern[] = "/tmp/audio-clip-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string previous = GetCurrentDirectory();
+    SetCurrentDirectory(folder);
+    constexpr const char* kFile = "clips.assets";
+    PersistentManager& persistent = *GetPersistentManager();
+
+    AudioClip& source = NewClip();
+    source.SetName("tone");
+    source.SetType(20);
+    source.SetFormat(2);
+    source.Set3DFlag(false);
+    source.SetAudioData(ReadFile("tone.wav")); // m_Stream 0: decoded, the bytes go to the kit
+    serialized_file_writer::SerializedFileWriter empty;
+    std::vector<std::uint8_t> header = empty.Build();
+    persistent.LoadMemoryStream(kFile, {header.data()}, 0, header.size());
+    persistent.PushActiveFile(persistent.InsertPathName(kFile, false));
+    std::vector<std::uint8_t> bytes;
+    WriteObjectToBytes(source, bytes, kTransferReadWriteFromSerializedFile);
+    persistent.PopActiveFile();
+    persistent.UnloadStream(kFile);
+    serialized_file_writer::SerializedFileWriter writer;
+    writer.AddObject(1, AudioClip::kClassID, bytes);
+    ASSERT_TRUE(writer.WriteToFile(folder + "/" + kFile));
+
+    auto* loaded = dynamic_cast<AudioClip*>(
+        ResolveInstanceID(persistent.InstanceIDFromPathAndLocalID(kFile, 1)));
+    ASSERT_NE(loaded, nullptr);
+    m_Clips.push_back(loaded);
+    ASSERT_NE(loaded->GetSound(), nullptr);
+    ASSERT_TRUE(loaded->GetAudioData().empty());
+
+    AudioClip& scripted = NewClip();
+    ASSERT_TRUE(scripted.InitScriptCreated(4410, 1, 44100, false, true));
+
+    m_Manager->ReloadFMODSounds();
+    EXPECT_NE(loaded->GetSound(), nullptr);
+    EXPECT_EQ(loaded->GetLengthSamples(), 22050u * 3 / 10);
+    EXPECT_TRUE(loaded->GetAudioData().empty());
+    EXPECT_TRUE(bool(loaded->CreateChannel()));
+    EXPECT_NE(scripted.GetSound(), nullptr);
+
+    SetCurrentDirectory(previous);
+    EXPECT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ public:
         Record(t).users.push_back(&env);
         return int(Record(t).users.size()) - 1;
     }
-    void RemoveTexEnvUser(Texture& t, int index) override {
+    void RemoveTexEnvUser(Texture& t, TexEnv&, int index) override {
         if (index >= 0 && index < int(Record(t).users.size()))
             Record(t).users[size_t(index)] = nullptr;
     }

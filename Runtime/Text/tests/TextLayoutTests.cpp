@@ -256,3 +256,19 @@ TEST_F(TextLayoutTest, LongTextsAreCutAtTheOutputArrayAndTheIndexLimit) {
     cut.Run();
     EXPECT_EQ(cut.GetCharacterCount(), 3);
 }
+
+// An output array too small for the closing line break's four vertices grows to hold them:
+// the layout never writes past the caller's array.
+TEST_F(TextLayoutTest, AnOutputArrayBelowFourVerticesGrowsToTheClosingLineBreak) {
+    Font* font = NewGridFont();
+    for (std::size_t size : {std::size_t(0), std::size_t(3)}) {
+        std::vector<TextVertex> vertices(size);
+        TextLayout layout(U16(u"abc"), *font, ColorRGBA32(1, 1, 1, 1), Settings(), vertices);
+        layout.Prepare();
+        layout.Run();
+        EXPECT_EQ(vertices.size(), 4u);
+        EXPECT_EQ(layout.GetCharacterCount(), 0);
+        EXPECT_EQ(layout.GetVerticesWritten(), 4);
+        EXPECT_EQ(layout.GetLineStarts(), std::vector<int32_t>{0});
+    }
+}

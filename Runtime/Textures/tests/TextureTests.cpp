@@ -188,6 +188,30 @@ TEST_F(TextureTest, Users) {
     }
 }
 
+// The user list kept by the texture itself: both back-references stay correct, and an index
+// that no longer names the slot drops nothing.
+TEST_F(TextureTest, UserListBackReferences) {
+    TestTexture* t = Make();
+    TexEnv a, b, c;
+    for (TexEnv* slot : {&a, &b, &c})
+        t->AddTexEnvUser(slot);
+    EXPECT_EQ(b.texture, t);
+    EXPECT_EQ(b.textureUserIndex, 1);
+    t->RemoveTexEnvUser(&a, 1); // stale: b is there
+    EXPECT_EQ(t->GetTexEnvUsers(), (std::vector<TexEnv*>{&a, &b, &c}));
+    EXPECT_EQ(a.texture, t);
+    t->RemoveTexEnvUser(&b, 1); // middle: c moves in
+    EXPECT_EQ(t->GetTexEnvUsers(), (std::vector<TexEnv*>{&a, &c}));
+    EXPECT_EQ(c.textureUserIndex, 1);
+    EXPECT_EQ(b.texture, nullptr);
+    EXPECT_EQ(b.textureUserIndex, -1);
+    t->RemoveTexEnvUser(&c, 1); // last
+    t->RemoveTexEnvUser(&a, 0);
+    EXPECT_TRUE(t->GetTexEnvUsers().empty());
+    EXPECT_EQ(a.texture, nullptr);
+    EXPECT_EQ(c.textureUserIndex, -1);
+}
+
 // What slots read of textures comes from the textures themselves.
 TEST_F(TextureTest, SlotsReadTheTexture) {
     TestTexture* t = Make();

@@ -352,6 +352,24 @@ TEST(Hands, VocabularyDefaultsAndFingerRotations) {
     EXPECT_EQ(other.m_GrabX.t, float4(1, 2, 3, 0));
 }
 
+// A stored hand whose bone indices pass the skeleton pose moves only the nodes it has.
+TEST(Hands, BonesOutsideTheSkeletonPoseAreSkipped) {
+    Chain c(4);
+    hand::Hand h;
+    hand::Hand::Construct(h);
+    h.m_HandBoneIndex[0] = 2;   // thumb proximal
+    h.m_HandBoneIndex[3] = 4;   // index proximal: one past the last node
+    h.m_HandBoneIndex[4] = 999; // index intermediate
+    hand::HandPose pose;
+    hand::HandPose::Construct(pose);
+    for (float& v : pose.m_DoFArray)
+        v = 0.25f;
+    hand::HandPoseToSkeletonRotations(h, *c.skeleton, pose, *c.pose);
+    ExpectNear4(c.pose->m_X[2].q, math::QuatNormalize(float4(0, 0.25f, 0.25f, 1)), 1e-6f);
+    for (uint32_t n : {0u, 1u, 3u})
+        EXPECT_EQ(c.pose->m_X[n].q, float4(0, 0, 0, 1)) << n;
+}
+
 // An arm: root, upper arm, forearm (axes type 1, limits of 1 radian) and hand.
 TEST(TwistDistribution, ForearmKeepsItsShare) {
     Axes axes = MakeAxes(1, -1, 1);

@@ -57,6 +57,8 @@ std::vector<ferrox::ObjectRef> Pack::LoadAll(const ferrox::Class* type) {
     CheckLoaded();
     std::vector<ferrox::ObjectRef> all;
     for (const auto& [path, bundle] : *_dist) {
+        if (!bundle)
+            continue; // an entry without a bundle holds nothing, as Contains answers
         std::vector<ferrox::ObjectRef> some = bundle->LoadAll(type);
         all.insert(all.end(), some.begin(), some.end());
     }

@@ -78,6 +78,23 @@ TEST(PackTest, AnswersByNormalisedPathAndAsksWithThePathAsWritten) {
     EXPECT_EQ(all, (std::vector<std::string>{"A", "A", "B"})); // once per mapped asset
 }
 
+TEST(PackTest, AnEntryWithoutABundleReadsAsMissingAndIsSkippedEverywhere) {
+    auto a = std::make_shared<RecordingBundle>("A");
+    Pack pack({{"assets/lost.png", nullptr}, {"assets/coin.png", a}});
+    EXPECT_FALSE(pack.Contains("Assets/Lost.png"));
+    EXPECT_EQ(ErrorOf([&] { pack.Load("Assets/Lost.png", nullptr); }),
+              "Pack doesn't contain an asset Assets/Lost.png");
+    EXPECT_EQ(
+        ferrox::ExceptionMessage(pack.LoadAsync("Assets/Lost.png", nullptr)->exception().Get()),
+        "Pack doesn't contain an asset Assets/Lost.png");
+    std::vector<std::string> all;
+    for (const auto& o : pack.LoadAll(nullptr))
+        all.push_back(Text(o));
+    EXPECT_EQ(all, std::vector<std::string>{"A"});
+    EXPECT_EQ(ErrorOf([&] { pack.Unload(); }), "");
+    EXPECT_EQ(a->unloads, 1);
+}
+
 TEST(PackTest, UnloadReachesEveryBundleOnceAndReportsFailures) {
     auto a = std::make_shared<RecordingBundle>("A", true);
     auto b = std::make_shared<RecordingBundle>("B");

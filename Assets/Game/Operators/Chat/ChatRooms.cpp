@@ -172,10 +172,13 @@ void BaseChatRoom::SendMessage(ferrox::StringRef text, ferrox::Ref<ChatDone> onR
                                ferrox::Ref<ChatFailed> onFail) {
     if (_useOfflineEmulation)
         return;
+    // Only a known alliance names the sender's: a cache without a valid summary may still hold
+    // the alliance the player has left.
     ferrox::StringRef allianceName;
     if (auto* digest = dynamic_cast<Services::IPlayerAllianceDigest*>(_playerDigest.Get()))
-        if (ferrox::Ref<Services::AllianceInfo> info = digest->GetInfo())
-            allianceName = info->GetDisplayName();
+        if (digest->get_HasAlliance() && digest->HasValidSummary())
+            if (ferrox::Ref<Services::AllianceInfo> info = digest->GetInfo())
+                allianceName = info->GetDisplayName();
     auto message = TextMessage::New(std::move(text), _playInfo->GetTeamLeaderRefId(),
                                     _playInfo->GetTeamLeaderTrainingLevel(), allianceName, Now());
     StampLocalSender(*message);

@@ -6,6 +6,7 @@
 #include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -20,6 +21,9 @@ using StatViewRef = ferrox::Ref<StatView>;
 using StatisticViewRef = ferrox::Ref<StatisticView>;
 
 namespace {
+// Units between the stat icon's right edge and that of its anchor target.
+constexpr std::int32_t kIconRightInset = 20;
+
 void SetStatText(const ferrox::Ref<VORN_SV_LABEL>& label, ferrox::StringRef text) {
     if (label)
         label->set_nonLocalizedText(text ? std::move(text) : ferrox::NewString(""));
@@ -92,6 +96,12 @@ void StatView::ShowStat(CoreStat stat) {
         if (ferrox::Ref<UISpriteData> data = atlas->GetSprite(sprite.Get())) {
             IconSprite->set_width(data->width);
             IconSprite->set_height(data->height);
+            // The icon ends 20 units inside the right edge of what it is anchored to.
+            if (ferrox::Ref<UIWidgetAnchor> anchor = IconSprite->GetComponent<UIWidgetAnchor>()) {
+                anchor->leftAbsolute = -(data->width + kIconRightInset);
+                anchor->rightAbsolute = -kIconRightInset;
+                IconSprite->UpdateAnchors();
+            }
         }
 }
 

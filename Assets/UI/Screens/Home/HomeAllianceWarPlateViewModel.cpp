@@ -204,15 +204,11 @@ void HomeAllianceWarPlateViewModel::ShowMembersLock() {
                                     Rules(_playInfo).GetMinMemberCountToScheduleAllianceWar()));
 }
 
-std::int64_t HomeAllianceWarPlateViewModel::ReadRemainingTime() {
+System::TimeSpan HomeAllianceWarPlateViewModel::ReadRemainingTime() {
     auto* war = dynamic_cast<IWarfareDigest*>(_warfareDigest.Get());
     if (!war)
-        return 0;
-    const std::optional<System::TimeSpan> left = war->GetTimeTillNextWarStateCheck();
-    if (!left)
-        return 0;
-    const std::int64_t seconds = left->Ticks() / System::TimeSpan::TicksPerSecond;
-    return seconds > 0 ? seconds : 0;
+        return System::TimeSpan::Zero();
+    return war->GetTimeTillNextWarStateCheck().value_or(System::TimeSpan::Zero());
 }
 
 #define VORN_WARPLATE_CACHED(Type_, Getter_, Reader_)                                              \
@@ -228,13 +224,13 @@ VORN_WARPLATE_CACHED(bool, buttonEnabled, ReadButtonEnabled)
 #undef VORN_WARPLATE_CACHED
 
 // Without a timer the countdown cannot follow time: it is read again when the state changes.
-Readable<std::int64_t> HomeAllianceWarPlateViewModel::remainingTime() {
+Readable<System::TimeSpan> HomeAllianceWarPlateViewModel::remainingTime() {
     auto read =
-        System::Func<std::int64_t>::Create<&HomeAllianceWarPlateViewModel::ReadRemainingTime>(
+        System::Func<System::TimeSpan>::Create<&HomeAllianceWarPlateViewModel::ReadRemainingTime>(
             VMRef(this));
     if (!timer())
-        return Cache<std::int64_t>(read);
-    return CacheVolatile<std::int64_t>(
+        return Cache<System::TimeSpan>(read);
+    return CacheVolatile<System::TimeSpan>(
         System::Func<bool>::Create<&HomeAllianceWarPlateViewModel::ReadCountingDown>(VMRef(this)),
         read);
 }

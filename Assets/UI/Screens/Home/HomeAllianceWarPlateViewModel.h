@@ -50,7 +50,7 @@ public:
     Readable<ferrox::StringRef> image() override;
     Readable<HomeAllianceWarPlateState> state() override;
     Readable<bool> buttonEnabled() override;
-    Readable<std::int64_t> remainingTime() override;
+    Readable<System::TimeSpan> remainingTime() override;
     void Click() override;
 
     ferrox::StringRef ReadTitle() { return _title; }
@@ -59,7 +59,7 @@ public:
     HomeAllianceWarPlateState ReadState() { return _state; }
     bool ReadButtonEnabled() { return static_cast<bool>(_onClick); }
     bool ReadCountingDown() { return _state == HomeAllianceWarPlateState::AllianceWarNotActive; }
-    std::int64_t ReadRemainingTime();
+    System::TimeSpan ReadRemainingTime();
     void HandleSomeStateChaged();
     // The taps of the two locked states: a message with the number it needs, read at the tap.
     void ShowLevelLock();

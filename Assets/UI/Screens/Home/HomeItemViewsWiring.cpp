@@ -260,21 +260,24 @@ void HomeAllianceWarPlateView::Wire() {
             }
         });
     auto subtitle =
-        System::Action<ferrox::StringRef, HomeAllianceWarPlateState, std::int64_t>::Bind(
+        System::Action<ferrox::StringRef, HomeAllianceWarPlateState, System::TimeSpan>::Bind(
             ferrox::Ref<HomeAllianceWarPlateView>(this),
             [](HomeAllianceWarPlateView* v, ferrox::StringRef text, HomeAllianceWarPlateState state,
-               std::int64_t remaining) {
+               System::TimeSpan remaining) {
                 if (state != HomeAllianceWarPlateState::AllianceWarNotActive)
                     return v->ShowSubtitle(text);
                 const std::string format = text ? text->ToUtf8() : std::string();
                 v->ShowSubtitle(ferrox::NewString(
                     Plexa::CompositeFormat(
-                        format, {Plexa::FormatArg(HomeFormats::WarCountdown(remaining)->ToUtf8())})
+                        format,
+                        {Plexa::FormatArg(HomeFormats::WarCountdown(
+                                              remaining.Ticks() / System::TimeSpan::TicksPerSecond)
+                                              ->ToUtf8())})
                         .c_str()));
             });
-    AddBinding(
-        Bindings::ReadableBinding<ferrox::StringRef, HomeAllianceWarPlateState, std::int64_t>::New(
-            subtitle, vm->subtitle(), vm->state(), vm->remainingTime()));
+    AddBinding(Bindings::ReadableBinding<ferrox::StringRef, HomeAllianceWarPlateState,
+                                         System::TimeSpan>::New(subtitle, vm->subtitle(),
+                                                                vm->state(), vm->remainingTime()));
     AddBinding(Bindings::ReadableBinding<ferrox::StringRef>::New(
         System::Action<ferrox::StringRef>::Create<&HomeAllianceWarPlateView::ShowTitle>(
             ferrox::Ref<HomeAllianceWarPlateView>(this)),

@@ -99,7 +99,7 @@ public:
     virtual Readable<HomeAllianceWarPlateState> state() = 0;
     virtual Readable<bool> buttonEnabled() = 0;
     // Whole seconds until the next war-state check (0 once it has passed).
-    virtual Readable<std::int64_t> remainingTime() = 0;
+    virtual Readable<System::TimeSpan> remainingTime() = 0;
     virtual void Click() = 0;
 };
 

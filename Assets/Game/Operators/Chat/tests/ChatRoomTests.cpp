@@ -4,6 +4,7 @@
 // pause and resume, and offline sends.
 #include "ChatTestSupport.h"
 
+#include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Localization/Strings.h"
 
 #include <filesystem>
@@ -134,6 +135,38 @@ TEST_F(ChatTest, ASuccessfulSendShowsTheOwnMessageAndRaisesEventsInOrder) {
     RecordingChatBackend::Fail(backend->Last());
     EXPECT_EQ(failed->Text(), "failed");
     EXPECT_EQ(room->GetMessages()->Count(), 1);
+}
+
+TEST_F(ChatTest, ASentTextNamesTheSendersAllianceOnlyWhileItIsKnown) {
+    auto alliance = Model::Alliances::Rules::AllianceRules::New(nullptr, world->reference.Get());
+    alliance->ApplyDefaultAllianceState();
+    alliance->GetState()->displayName = S("Night Owls");
+    struct Case {
+        const char* what;
+        bool hasAlliance, validSummary, withInfo;
+        const char* name; // nullptr: none
+    };
+    const Case cases[] = {
+        {"a member with a summary", true, true, true, "Night Owls"},
+        {"the summary not yet arrived", true, false, true, nullptr},
+        {"left the alliance, its information still held", false, true, true, nullptr},
+        {"a member without information", true, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto digest = ferrox::New<ChatAllianceDigest>();
+        digest->hasAlliance = c.hasAlliance;
+        digest->validSummary = c.validSummary;
+        if (c.withInfo)
+            digest->info = alliance;
+        auto room = MakeRoom(RoomType::Alliance, "Alliance@x", 10, false, false, digest);
+        room->SendMessage(S("hi"), nullptr, nullptr);
+        auto* sent = static_cast<TextMessage*>(backend->Last().payload.Get());
+        if (c.name)
+            EXPECT_EQ(U(sent->allianceName), c.name);
+        else
+            EXPECT_FALSE(sent->allianceName);
+    }
 }
 
 TEST_F(ChatTest, OfflineASendDoesNothing) {

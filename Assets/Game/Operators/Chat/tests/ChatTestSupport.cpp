@@ -13,12 +13,17 @@ FERROX_DESCRIBE(RecordingChatBackend) {
     builder.AddInterface(ferrox::ClassOf<IChatService>());
 }
 FERROX_DESCRIBE(RoomEvents) {}
+FERROX_DESCRIBE(ChatAllianceDigest) {
+    builder.AddInterface(ferrox::ClassOf<Services::IAllianceDigest>());
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayerAllianceDigest>());
+}
 
 void RegisterChatTestSupportClasses(ferrox::Image& image) {
     RegisterChatRoomClasses(image);
     RegisterChatHistoryClasses(image);
     ferrox::RegisterClass<RecordingChatBackend>(image, "Vorn.Tarnwick.Game.Operators.Tests");
     ferrox::RegisterClass<RoomEvents>(image, "Vorn.Tarnwick.Game.Operators.Tests");
+    ferrox::RegisterClass<ChatAllianceDigest>(image, "Vorn.Tarnwick.Game.Operators.Tests");
 }
 
 void RecordingChatBackend::Record(const char* name, const ferrox::StringRef& arg,
@@ -122,13 +127,14 @@ ferrox::Ref<ChatRoomHistory> ChatTest::History(const std::string& roomName) {
 }
 
 ferrox::Ref<ChatRoom> ChatTest::MakeRoom(RoomType type, const std::string& name, int maxEntries,
-                                         bool withHistory, bool offline) {
+                                         bool withHistory, bool offline,
+                                         ferrox::Ref<System::Object> playerDigest) {
     ferrox::Ref<System::Object> history;
     if (withHistory)
         history = History(name);
     return ChatRoom::New(type, ferrox::NewString(name.c_str()), maxEntries, world->rules, backend,
                          backend, backend->Screen(), timer, port, world->clock, history, filter,
-                         nullptr, offline);
+                         std::move(playerDigest), offline);
 }
 
 ferrox::Ref<GeneralChatRoom> ChatTest::MakeGeneral(const std::string& prefix, int maxEntries,

@@ -3,6 +3,7 @@
 // the room requests, the chat orders and the screen blocker whose calls the test answers.
 #pragma once
 
+#include "Game/Model/Mail/MailServices.h"
 #include "Game/Operators/Chat/ChatRooms.h"
 #include "Game/Operators/Chat/testing/StandInChatRoomHistory.h"
 #include "MailboxTestSupport.h"
@@ -92,6 +93,25 @@ public:
     std::string Text() const;
 };
 
+// The player's alliance cache as a sending room reads it: whether there is an alliance, whether
+// its summary is valid, and the information it holds (which may outlive the alliance).
+class ChatAllianceDigest final : public System::Object, public Services::IPlayerAllianceDigest {
+    FERROX_CLASS(ChatAllianceDigest, System::Object)
+public:
+    ChatAllianceDigest() = default;
+    bool hasAlliance = true, validSummary = true;
+    ferrox::Ref<Services::AllianceInfo> info;
+    ferrox::Ref<Services::AllianceInfo> GetInfo() override { return info; }
+    void add_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    void remove_OnSummarySynced(ferrox::Ref<System::Action<>>) override {}
+    bool HasValidSummary() override { return validSummary; }
+    void add_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    void remove_OnInviteRemoved(ferrox::Ref<Services::InviteRemovedHandler>) override {}
+    bool HasValidInvites() override { return true; }
+    void ClientCheckDurables() override {}
+    bool get_HasAlliance() override { return hasAlliance; }
+};
+
 class ChatTest : public MailboxTest {
 protected:
     void SetUp() override;
@@ -104,7 +124,8 @@ protected:
     ferrox::Ref<TextMessage> Text(const std::string& sender, const std::string& text, int minute);
     ferrox::Ref<ChatRoomHistory> History(const std::string& roomName);
     ferrox::Ref<ChatRoom> MakeRoom(RoomType type, const std::string& name, int maxEntries,
-                                   bool withHistory = true, bool offline = false);
+                                   bool withHistory = true, bool offline = false,
+                                   ferrox::Ref<System::Object> playerDigest = nullptr);
     ferrox::Ref<GeneralChatRoom> MakeGeneral(const std::string& prefix, int maxEntries,
                                              bool withHistory = true);
     ferrox::Ref<PrivateChatRoom> MakePrivate(const std::string& playerId,

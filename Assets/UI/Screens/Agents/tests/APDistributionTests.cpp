@@ -24,6 +24,7 @@
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/LabelMarkup.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/Exception.h"
@@ -450,6 +451,55 @@ TEST_F(APDistributionTest, TheRowsViewShowsTheBonusOnlyAboveZeroAndDisablesSpend
     row->Destroy();
     OndraEngine::Object::DestroyImmediate(root.Get());
     EXPECT_EQ(Text(AP::CaptionedValue("IDS_BATTLES_WON", 7)), "[05ffff]IDS_BATTLES_WON:[-] 7");
+}
+
+TEST_F(APDistributionTest, TheStatIconTakesItsAtlasSizeAndEndsTwentyUnitsInsideItsAnchor) {
+    auto atlas = OndraEngine::GameObject::New(S("Atlas").Get())->AddComponent<UIAtlas>();
+    atlas->mSprites = System::Collections::Generic::List<ferrox::Ref<UISpriteData>>::New();
+    struct Case {
+        CoreStat stat;
+        const char* sprite;
+        std::int32_t width, height;
+    };
+    const Case cases[] = {{CoreStat::Defense, "icon_stealth", 40, 30},
+                          {CoreStat::HP, "icon_power", 64, 48}};
+    for (const Case& c : cases) {
+        auto data = ferrox::New<UISpriteData>();
+        data->name = S(c.sprite);
+        data->width = c.width;
+        data->height = c.height;
+        atlas->mSprites->Add(data);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        auto root = OndraEngine::GameObject::New(S("StatItem").Get());
+        // The icon's target: a frame 200 x 50 about the row's origin (x -100..100).
+        auto frame = Under(root, "Frame")->AddComponent<UIWidget>();
+        frame->SetDimensions(200, 50);
+        auto view = root->AddComponent<AP::StatView>();
+        view->IconSprite = Under(root, "Icon")->AddComponent<UISprite>();
+        view->IconSprite->set_atlas(atlas);
+        view->IconSprite->SetAnchorWithOffsets(frame->get_transform(), 0, 0, 0, 0);
+        auto follower = view->IconSprite->GetComponent<UIWidgetAnchor>();
+        ASSERT_TRUE(OndraEngine::IsAlive(follower));
+        follower->SetSide(UIAnchorSide::Left, frame->get_transform(), 1.0f, 0);
+        view->DefenseSpriteName = S("icon_stealth");
+        view->PowerSpriteName = S("icon_power");
+        auto row = Row(c.stat);
+        view->set_viewModel(row);
+        EXPECT_EQ(Text(view->IconSprite->get_spriteName()), c.sprite);
+        EXPECT_EQ(follower->leftAbsolute, -(c.width + 20));
+        EXPECT_EQ(follower->rightAbsolute, -20);
+        EXPECT_EQ(view->IconSprite->get_width(), c.width);
+        // Its right edge lies 20 units inside the frame's: corners are bottom left .. bottom right.
+        auto corners = view->IconSprite->get_localCorners();
+        const float right = view->IconSprite->get_transform()->get_localPosition().x + corners[2].x;
+        EXPECT_FLOAT_EQ(right, 100.0f - 20.0f);
+        view->set_viewModel(nullptr);
+        row->Destroy();
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+    OndraEngine::Object::DestroyImmediate(atlas->get_gameObject().Get());
 }
 
 TEST_F(APDistributionTest, TheInGameDialogsViewListsFiveRowsInOrderAndShowsThePoints) {

@@ -27,13 +27,17 @@
 #include "Preferences/PlatformStores.h"
 #include "Scene/DestroyObject.h"
 #include "Services/Registry/GameClasses.h"
+#include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Globe/GlobeMotion.h"
+#include "UI/Screens/Globe/GlobeRegistration.h"
 #include "UI/Screens/Globe/GlobeSpots.h"
 #include "UI/Screens/Globe/GlobeTrajectory.h"
 #include "UI/Screens/Globe/GlobeViewModels.h"
+#include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Scene/CameraSteering.h"
+#include "UI/Shell/Screens/RegionLocked.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -71,6 +75,30 @@ FERROX_DESCRIBE(FixedClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
 
+// What the globe's screen state does with the states it is made of.
+std::string& StateLog() {
+    static std::string log;
+    return log;
+}
+
+class LoggedState final : public System::Object, public UIIoC::Common::Fsm::IState {
+    FERROX_CLASS(LoggedState, System::Object)
+public:
+    LoggedState() = default;
+    std::string name;
+    void Enter() override { StateLog() += "+" + name + " "; }
+    void Exit() override { StateLog() += "-" + name + " "; }
+    bool DispatchEvent(UIIoC::Common::Fsm::EventKind,
+                       const ferrox::Ref<System::Object>& evt) override {
+        if (dynamic_cast<RegionLocked::EvtShowRegionLocked*>(evt.Get()))
+            StateLog() += name + ":locked ";
+        return false;
+    }
+};
+FERROX_DESCRIBE(LoggedState) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Globe::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -79,6 +107,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         [](ferrox::Image& image) {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Globe::Testing::FixedClock>(
+                image, "GlobeTests");
+            ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Globe::Testing::LoggedState>(
                 image, "GlobeTests");
         },
         nullptr,
@@ -874,6 +904,47 @@ TEST_F(GlobeViewTest, DragsTurnTheGlobeWhereTheirRaysHitItsSphereCollider) {
         EXPECT_NEAR(view->motion().rotSpeedV, expected.rotSpeedV, 0.05f);
     }
     OndraEngine::Object::DestroyImmediate(sphere.Get());
+}
+
+TEST_F(GlobeTest, TheScreenStateKeepsTheGlobeUnderTheRegionLockedDialogAndRetitlesOnReturn) {
+    auto c = DI::Container::New();
+    ferrox::New<GlobeRegistration>()->Register(c.Get());
+    using ObjectRef = ferrox::Ref<System::Object>;
+    auto logged = [](const char* name) {
+        auto state = ferrox::New<LoggedState>();
+        state->name = name;
+        return ObjectRef(state.Get());
+    };
+    static decltype(logged) s_logged = logged;
+    c->Register<UIIoC::Common::Fsm::IState>(
+        S("GlobeOverviewUIState"), [](ferrox::Ref<DI::Container>) { return s_logged("globe"); });
+    c->Register<RegionLocked::RegionLockedUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return RegionLocked::RegionLockedUIStateFactory::Static(
+            [](ferrox::Ref<System::Action<>>) { return s_logged("dialog"); });
+    });
+    c->Register<Common::SetMainbarTitle>([](ferrox::Ref<DI::Container>) {
+        return Common::SetMainbarTitle::Static(
+            [](ferrox::StringRef title) { StateLog() += "title " + Text(title) + " "; });
+    });
+    StateLog().clear();
+    const ObjectRef built = c->Resolve<UIIoC::Common::Fsm::IState>(S("GlobeUIState"));
+    auto& screen = UIIoC::Common::Fsm::AsState(built.Get());
+    screen.Enter();
+    EXPECT_EQ(StateLog(), "+globe title IDS_MAINBARTITLE_GLOBE ");
+    StateLog().clear();
+    screen.Dispatch<RegionLocked::EvtShowRegionLocked>(
+        ferrox::New<RegionLocked::EvtShowRegionLocked>());
+    // The dialog opens over the globe, which stays entered, and is handed the event.
+    EXPECT_EQ(StateLog().find("-globe"), std::string::npos) << StateLog();
+    EXPECT_NE(StateLog().find("+dialog"), std::string::npos) << StateLog();
+    EXPECT_NE(StateLog().find("dialog:locked"), std::string::npos) << StateLog();
+    StateLog().clear();
+    screen.Dispatch<RegionLocked::EvtExitFromRegionLocked>(
+        ferrox::New<RegionLocked::EvtExitFromRegionLocked>());
+    EXPECT_EQ(StateLog(), "-dialog title IDS_MAINBARTITLE_GLOBE ");
+    StateLog().clear();
+    screen.Exit();
+    EXPECT_EQ(StateLog(), "-globe ");
 }
 
 TEST_F(GlobeTest, TagColoursOutsideTheThreeChangeNothing) {

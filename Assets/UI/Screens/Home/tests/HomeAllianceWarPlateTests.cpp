@@ -516,6 +516,23 @@ TEST_F(WarPlateTest, TheWarStateEventAndTheRulesChangeMoveThePlate) {
     EXPECT_EQ(vm->state()->get_value(), State::BelowLevelRequirement);
 }
 
+TEST_F(WarPlateTest, TheRemainingTimeIsTheDigestsSpanAndZeroWithoutACheck) {
+    const std::pair<std::optional<std::int64_t>, std::int64_t> cases[] = {
+        {2 * 3600 + 5 * 60 + 9, 2 * 3600 + 5 * 60 + 9},
+        {30 * 3600, 30 * 3600},
+        {std::nullopt, 0},
+    };
+    for (auto [nextCheck, seconds] : cases) {
+        war = ferrox::New<PlateWar>();
+        if (nextCheck)
+            war->nextCheck = Span(*nextCheck);
+        if (vm)
+            vm->Destroy();
+        Make();
+        EXPECT_EQ(vm->remainingTime()->get_value(), Span(seconds)) << seconds;
+    }
+}
+
 TEST_F(WarPlateTest, DestructionUnhooksEveryEvent) {
     Make();
     ASSERT_TRUE(digest->rosterSynced && digest->summarySynced && war->warStateChanged);

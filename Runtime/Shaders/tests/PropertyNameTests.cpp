@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -50,6 +51,9 @@ TEST(PropertyNames, BuiltinTables) {
 // Every range of the three tables, the aliases of each kind, and a round trip of every primary
 // index through its name (a name listed twice or out of place would come back under another
 // index).
+// A built-in name no test interns before FindByHash looks for it.
+constexpr const char* kUnregisteredBuiltin = "_LightSplitsFar";
+
 TEST(PropertyNames, BuiltinTablesAcrossTheirRanges) {
     struct Case {
         const char* name;
@@ -98,6 +102,10 @@ TEST(PropertyNames, BuiltinTablesAcrossTheirRanges) {
         for (int i = 0; i < table.count; ++i) {
             const char* name = FastPropertyName(int(table.flag + uint32_t(i))).GetName();
             EXPECT_STRNE(name, "<noninit>") << std::hex << table.flag << " " << std::dec << i;
+            // Interning registers a name for the process; FindByHash keeps this one unregistered
+            // to see a built-in found only once registered, whichever test runs first.
+            if (std::string_view(name) == kUnregisteredBuiltin)
+                continue;
             EXPECT_EQ(uint32_t(Intern(name)), table.flag + uint32_t(i)) << name;
         }
         EXPECT_STREQ(FastPropertyName(int(table.flag + uint32_t(table.count))).GetName(),
@@ -151,11 +159,11 @@ TEST(PropertyNames, FindByHash) {
     EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName("_HashLookupName")), id);
     EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName("_NeverRegisteredName")), -1);
     // A built-in name is found only once registered.
-    EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName("_LightSplitsFar")), -1);
-    EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName("_LightSplitsFar")),
+    EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName(kUnregisteredBuiltin)), -1);
+    EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName(kUnregisteredBuiltin)),
               -1); // still unregistered
-    const int builtin = Intern("_LightSplitsFar");
-    EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName("_LightSplitsFar")), builtin);
+    const int builtin = Intern(kUnregisteredBuiltin);
+    EXPECT_EQ(FastPropertyName::FindByHash(HashPropertyName(kUnregisteredBuiltin)), builtin);
 }
 
 TEST(PropertyNames, ModuleInstallsTheScriptSlot) {

@@ -203,6 +203,33 @@ TEST_F(SkinnedMeshRendererTest, MissingBoneIsIdentityTooFewBonesFail) {
     EXPECT_FALSE(rig.renderer->SkinImmediately(kVertexChannelMaskPosition));
 }
 
+// Without bone transforms the skeleton comes from an Animator above the renderer: bind poses
+// that do not match the bone name hashes refuse the binding with its error, and no Animator
+// leaves the renderer unskinned without one.
+TEST_F(SkinnedMeshRendererTest, AnimatorBindingNeedsMatchingHashesAndAnAnimator) {
+    struct Case {
+        const char* what;
+        size_t hashCount;
+        int errors;
+    } cases[] = {
+        {"hashes fewer than bind poses", 1, 1},
+        {"hashes match, no Animator", 2, 0},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = MakeSkinnedStrip(4);
+        mesh->GetBoneNameHashes().assign(c.hashCount, 7u);
+        Rig rig = MakeRig(mesh, false);
+        {
+            EngineLogCapture log;
+            EXPECT_FALSE(rig.renderer->BindToAnimator()) << c.what;
+            EXPECT_EQ(log.CountExact("Bones do not match bindpose."), c.errors) << c.what;
+        }
+        Matrix4x4f out[2];
+        EXPECT_FALSE(rig.renderer->GetBoneWorldMatrices(out, 2)) << c.what;
+        EXPECT_FALSE(rig.renderer->SkinImmediately(kVertexChannelMaskPosition)) << c.what;
+    }
+}
+
 TEST_F(SkinnedMeshRendererTest, QualityAndRootGiveTheTransformType) {
     Rig rig = MakeRig(MakeSkinnedStrip(4));
     rig.renderer->SetQuality(2);

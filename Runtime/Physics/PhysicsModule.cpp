@@ -20,7 +20,7 @@
 #include "Physics/Rigidbody.h"
 #include "Physics/SkinnedCloth.h"
 #include "Physics/WheelCollider.h"
-#include "Player/EngineCallbacks.h"
+#include "Camera/EngineServices.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 #include "Scene/Renderer/CollectUnusedAssets.h"
@@ -166,7 +166,7 @@ void InitPhysics() {
     loop.slots[kPhysicsAfterFixedSteps] = &InterpolateBodies;
     loop.slots[kPhysicsBeforeFixedSteps] = &ResetBodyInterpolations;
     loop.slots[kPhysicsCloth] = &ClothStep;
-    GetGlobalEngineCallbacks().didUnloadScene.Register(&RecreateSceneIfEmpty);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Register(&RecreateSceneIfEmpty);
 }
 
 void ShutdownPhysics() {
@@ -181,7 +181,7 @@ void ShutdownPhysics() {
         loop.slots[kPhysicsBeforeFixedSteps] = nullptr;
     if (loop.slots[kPhysicsCloth] == &ClothStep)
         loop.slots[kPhysicsCloth] = nullptr;
-    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&RecreateSceneIfEmpty);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Unregister(&RecreateSceneIfEmpty);
     CleanupSDK();
 }
 

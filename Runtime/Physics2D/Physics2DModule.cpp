@@ -3,7 +3,7 @@
 #include "Core/Modules/EngineModule.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
-#include "Player/EngineCallbacks.h"
+#include "Camera/EngineServices.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 
@@ -28,7 +28,7 @@ void InitializeModule() {
     CreatePhysics2DManager();
     GetPlayerLoopCallbacks().slots[kPhysics2DFixedStep] = &FixedStep2D;
     GetPlayerLoopCallbacks().slots[kPhysics2DAfterFixedSteps] = &InterpolatePoses2D;
-    GetGlobalEngineCallbacks().didUnloadScene.Register(&ResetEmptyWorld2D);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Register(&ResetEmptyWorld2D);
 }
 
 void CleanupModule() {
@@ -37,7 +37,7 @@ void CleanupModule() {
         loop.slots[kPhysics2DFixedStep] = nullptr;
     if (loop.slots[kPhysics2DAfterFixedSteps] == &InterpolatePoses2D)
         loop.slots[kPhysics2DAfterFixedSteps] = nullptr;
-    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&ResetEmptyWorld2D);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Unregister(&ResetEmptyWorld2D);
     DestroyPhysics2DManager();
 }
 

@@ -1,6 +1,7 @@
 #include "Physics/Cloth.h"
 #include "Core/Math/FiniteValues.h"
 
+#include "Camera/EngineServices.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/LogMessage.h"
@@ -9,7 +10,6 @@
 #include "Physics/MeshCooking.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
-#include "Camera/EngineServices.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "physics/PhysicsKit.h"

@@ -1,6 +1,8 @@
 #include "Physics/PhysicsModule.h"
 
 #include "Audio/AudioPhysicsServices.h"
+#include "Camera/CameraModule.h"
+#include "Camera/EngineServices.h"
 #include "Camera/MeshSupport.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
@@ -20,7 +22,6 @@
 #include "Physics/Rigidbody.h"
 #include "Physics/SkinnedCloth.h"
 #include "Physics/WheelCollider.h"
-#include "Camera/EngineServices.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 #include "Scene/Renderer/CollectUnusedAssets.h"
@@ -185,7 +186,9 @@ void ShutdownPhysics() {
     CleanupSDK();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+// The engine event lists that carry the level-load and scene-unload moments are the camera
+// module's.
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &CameraModule};
 
 const EngineModule kPhysicsModule{
     .name = "Physics",

@@ -1,9 +1,10 @@
 #include "Physics2D/Physics2DModule.h"
 
+#include "Camera/CameraModule.h"
+#include "Camera/EngineServices.h"
 #include "Core/Modules/EngineModule.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
-#include "Camera/EngineServices.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 
@@ -41,7 +42,9 @@ void CleanupModule() {
     DestroyPhysics2DManager();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+// The engine event lists that carry the level-load and scene-unload moments are the camera
+// module's.
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &CameraModule};
 
 const EngineModule kPhysics2DModule{
     .name = "Physics2D",

@@ -14,7 +14,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
-#include "Camera/EngineServices.h"
+#include "Player/EngineCallbacks.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -168,7 +168,7 @@ TEST_F(ClothTest, RandomAccelerationSpreadsOnItsAxisAndRestartsAtALevelLoad) {
     EXPECT_LT(low, -1.5f);
     EXPECT_GT(high, 1.5f);
     auto run = [&] {
-        GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Invoke();
+        GetGlobalEngineCallbacks().didLoadLevel.Invoke();
         std::vector<float> ys;
         for (int i = 0; i < 5; ++i) {
             cloth->FixedUpdate();

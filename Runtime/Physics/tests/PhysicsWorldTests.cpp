@@ -16,7 +16,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/WheelCollider.h"
-#include "Camera/EngineServices.h"
+#include "Player/EngineCallbacks.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Renderer/GameObjectBounds.h"
@@ -899,11 +899,11 @@ TEST_F(PhysicsWorldTest, AnEmptiedSceneRemakesItsMaterialsAndNamesTheOnesTheKitR
     // A collider keeps the scene: nothing is made again.
     GameObject* crate = Box("crate", Vector3f(0, 0, 0), Vector3f(1, 1, 1));
     physkit::Scene* before = GetDynamicsScene();
-    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Invoke();
+    GetGlobalEngineCallbacks().didUnloadScene.Invoke();
     EXPECT_EQ(GetDynamicsScene(), before);
     EXPECT_EQ(log.Count("Invalid physics material"), 0);
     DestroyObjectHighLevel(crate);
-    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Invoke();
+    GetGlobalEngineCallbacks().didUnloadScene.Invoke();
     EXPECT_NE(GetDynamicsScene(), before);
     int refused = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {

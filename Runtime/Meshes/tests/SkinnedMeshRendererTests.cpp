@@ -286,6 +286,29 @@ TEST_F(SkinnedMeshRendererTest, RootBoundsWithoutWeightedBonesStayZeroAndPending
     EXPECT_NEAR(r.GetLocalSkinAABB().extent.x, 1.5f, 1e-5f);
 }
 
+// Bones that carry no weight give no box: the renderer updated offscreen falls back to its root
+// bounds and a bake keeps the target's bounds, rather than taking NaN from the inverted box.
+TEST_F(SkinnedMeshRendererTest, UnweightedBonesNeverGiveNaNBounds) {
+    Mesh* mesh = MakeSkinnedStrip(4);
+    std::vector<BoneInfluence> skin(4, BoneInfluence{{0, 0, 0, 0}, {0, 0, 0, 0}});
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 4));
+    Rig rig = MakeRig(mesh);
+    SkinnedMeshRenderer& r = *rig.renderer;
+    r.SetUpdateWhenOffscreen(true);
+    r.UpdateTransformInfo();
+    const AABB& world = r.GetBaseData().worldAABB;
+    const AABB& local = r.GetBaseData().localAABB;
+    for (float v : {world.center.x, world.center.y, world.center.z, world.extent.x, world.extent.y,
+                    world.extent.z, local.center.x, local.extent.x})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+
+    auto* target = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    target->SetBounds(AABB{Vector3f(7, 7, 7), Vector3f(1, 1, 1)});
+    r.BakeMesh(*target);
+    EXPECT_EQ(target->GetBounds().center.x, 7.0f);
+    EXPECT_EQ(target->GetBounds().extent.x, 1.0f);
+}
+
 TEST_F(SkinnedMeshRendererTest, SkinListFollowsVisibility) {
     Rig rig = MakeRig(MakeSkinnedStrip(4));
     EXPECT_EQ(SkinnedMeshRenderer::GetSkinListCount(), 0);

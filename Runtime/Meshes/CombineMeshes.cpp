@@ -41,6 +41,13 @@ bool HasFloatChannel(const VertexData& data, int channel, int dimension) {
     return info.dimension >= dimension && info.format == kChannelFormatFloat;
 }
 
+// Only the linear part decides mirroring: a projective bottom row must not flip the winding.
+float UpperDeterminant(const Matrix4x4f& m) {
+    return m.Get(0, 0) * (m.Get(1, 1) * m.Get(2, 2) - m.Get(1, 2) * m.Get(2, 1)) -
+           m.Get(0, 1) * (m.Get(1, 0) * m.Get(2, 2) - m.Get(1, 2) * m.Get(2, 0)) +
+           m.Get(0, 2) * (m.Get(1, 0) * m.Get(2, 1) - m.Get(1, 1) * m.Get(2, 0));
+}
+
 struct Vec4 {
     float x, y, z, w;
 };
@@ -244,7 +251,7 @@ int AppendInstanceTriangles(std::vector<uint32_t>& scratch, const CombineInstanc
     scratch.clear();
     instance.mesh->GetTrianglesOfSubmesh(scratch, instance.subMeshIndex);
     // A mirroring matrix flips the winding; writing the list backwards flips it back.
-    const bool mirrored = instance.transform.GetDeterminant() < 0.0;
+    const bool mirrored = UpperDeterminant(instance.transform) < 0.0f;
     const size_t count = scratch.size();
     for (size_t i = 0; i < count; ++i)
         output.push_back(uint16_t(first + scratch[mirrored ? count - 1 - i : i]));

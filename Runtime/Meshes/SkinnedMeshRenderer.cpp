@@ -438,8 +438,9 @@ void SkinnedMeshRenderer::UpdateTransformInfo() {
         const int count = m_CachedMesh->GetBoneCount();
         BoneMatrixArray matrices(count);
         MinMaxAABB box;
+        // An empty box (no bone carries a positive weight) would give NaN bounds.
         if (count > 0 && GetBoneWorldMatrices(matrices.data(), count) &&
-            CalculateBoneBounds(matrices.data(), count, box)) {
+            CalculateBoneBounds(matrices.data(), count, box) && !box.IsEmpty()) {
             m_Base.worldAABB = FromMinMax(box);
             TransformAABB(m_Base.worldAABB, inverseTR, m_Base.localAABB);
             return;
@@ -837,7 +838,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target) {
         Transform& own = GetStaticBatchRootOrTransform();
         if (CalculateBoneMatricesRelativeToRoot(own.GetWorldToLocalMatrixNoScale(), matrices.data(),
                                                 count) &&
-            CalculateBoneBounds(matrices.data(), count, box))
+            CalculateBoneBounds(matrices.data(), count, box) && !box.IsEmpty())
             target.SetBounds(FromMinMax(box));
     }
     m_RootBone = savedRoot;

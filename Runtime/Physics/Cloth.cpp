@@ -1,6 +1,7 @@
 #include "Physics/Cloth.h"
 #include "Core/Math/FiniteValues.h"
 
+#include "Camera/EngineServices.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Log/LogMessage.h"
@@ -9,7 +10,6 @@
 #include "Physics/MeshCooking.h"
 #include "Physics/PhysicsInternal.h"
 #include "Physics/PhysicsManager.h"
-#include "Player/EngineCallbacks.h"
 #include "Scene/Transform.h"
 #include "Serialize/TransferMacros.h"
 #include "physics/PhysicsKit.h"
@@ -79,11 +79,11 @@ void Cloth::RegisterClass() {
 }
 
 void Cloth::InitializeClass() {
-    GetGlobalEngineCallbacks().didLoadLevel.Register(&Cloth::ResetRandom);
+    GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Register(&Cloth::ResetRandom);
 }
 
 void Cloth::CleanupClass() {
-    GetGlobalEngineCallbacks().didLoadLevel.Unregister(&Cloth::ResetRandom);
+    GetGlobalCallbacks().lists[kCallbackDidLoadLevel].Unregister(&Cloth::ResetRandom);
 }
 
 void Cloth::ResetRandom() {

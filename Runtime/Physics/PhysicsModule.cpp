@@ -1,6 +1,8 @@
 #include "Physics/PhysicsModule.h"
 
 #include "Audio/AudioPhysicsServices.h"
+#include "Camera/CameraModule.h"
+#include "Camera/EngineServices.h"
 #include "Camera/MeshSupport.h"
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/Modules/EngineModule.h"
@@ -20,7 +22,6 @@
 #include "Physics/Rigidbody.h"
 #include "Physics/SkinnedCloth.h"
 #include "Physics/WheelCollider.h"
-#include "Player/EngineCallbacks.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 #include "Scene/Renderer/CollectUnusedAssets.h"
@@ -166,7 +167,7 @@ void InitPhysics() {
     loop.slots[kPhysicsAfterFixedSteps] = &InterpolateBodies;
     loop.slots[kPhysicsBeforeFixedSteps] = &ResetBodyInterpolations;
     loop.slots[kPhysicsCloth] = &ClothStep;
-    GetGlobalEngineCallbacks().didUnloadScene.Register(&RecreateSceneIfEmpty);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Register(&RecreateSceneIfEmpty);
 }
 
 void ShutdownPhysics() {
@@ -181,11 +182,13 @@ void ShutdownPhysics() {
         loop.slots[kPhysicsBeforeFixedSteps] = nullptr;
     if (loop.slots[kPhysicsCloth] == &ClothStep)
         loop.slots[kPhysicsCloth] = nullptr;
-    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&RecreateSceneIfEmpty);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Unregister(&RecreateSceneIfEmpty);
     CleanupSDK();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+// The engine event lists that carry the level-load and scene-unload moments are the camera
+// module's.
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &CameraModule};
 
 const EngineModule kPhysicsModule{
     .name = "Physics",

@@ -1,9 +1,10 @@
 #include "Physics2D/Physics2DModule.h"
 
+#include "Camera/CameraModule.h"
+#include "Camera/EngineServices.h"
 #include "Core/Modules/EngineModule.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
-#include "Player/EngineCallbacks.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerModule.h"
 
@@ -28,7 +29,7 @@ void InitializeModule() {
     CreatePhysics2DManager();
     GetPlayerLoopCallbacks().slots[kPhysics2DFixedStep] = &FixedStep2D;
     GetPlayerLoopCallbacks().slots[kPhysics2DAfterFixedSteps] = &InterpolatePoses2D;
-    GetGlobalEngineCallbacks().didUnloadScene.Register(&ResetEmptyWorld2D);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Register(&ResetEmptyWorld2D);
 }
 
 void CleanupModule() {
@@ -37,11 +38,13 @@ void CleanupModule() {
         loop.slots[kPhysics2DFixedStep] = nullptr;
     if (loop.slots[kPhysics2DAfterFixedSteps] == &InterpolatePoses2D)
         loop.slots[kPhysics2DAfterFixedSteps] = nullptr;
-    GetGlobalEngineCallbacks().didUnloadScene.Unregister(&ResetEmptyWorld2D);
+    GetGlobalCallbacks().lists[kCallbackDidUnloadScene].Unregister(&ResetEmptyWorld2D);
     DestroyPhysics2DManager();
 }
 
-const EngineModuleAccessor kNeeds[] = {&PlayerModule};
+// The engine event lists that carry the level-load and scene-unload moments are the camera
+// module's.
+const EngineModuleAccessor kNeeds[] = {&PlayerModule, &CameraModule};
 
 const EngineModule kPhysics2DModule{
     .name = "Physics2D",

@@ -4,6 +4,7 @@
 #include "Camera/Camera.h"
 #include "Camera/CullingScene.h"
 #include "Camera/RenderManager.h"
+#include "Camera/RendererSetup.h"
 #include "Core/BaseObject/GameObject.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -265,6 +266,56 @@ TEST_F(RenderLoopTest, ShadersWithoutForwardFallBackToVertexLit) {
     m_Draws.clear();
     RenderVertexLitLoop(*m_Loop, m_Objects, true, true);
     EXPECT_TRUE(m_Draws.empty());
+}
+
+class TwoLightmaps final : public NullRendererDrawServices {
+public:
+    // Lightmap 0 has its first texture; lightmap 1 has none.
+    std::int32_t ids[6] = {11, 0, 0, 0, 0, 0};
+    LightmapTextureTable GetLightmaps() override {
+        LightmapTextureTable table;
+        table.textureIDs = ids;
+        table.count = 2;
+        return table;
+    }
+};
+
+// An object counts as lightmapped on the vertex-lit path only when its index lies inside the
+// lightmap list and that lightmap's first texture is set; otherwise it draws its VERTEX pass.
+TEST_F(RenderLoopTest, VertexLitLightmappedOnlyWithAnExistingLightmap) {
+    TwoLightmaps lightmaps;
+    ScopedServiceInstall<RendererDrawServices> installed{RendererDrawServicesSlot(), lightmaps};
+    m_Shaders.shaders[9] =
+        FakeShader{-1, 0, {kLightModeVertex, kLightModeVertexLM, kLightModeVertexLMRGBM}, false};
+    AddObjects({{300, 9}}, {{}});
+    struct Case {
+        int lightmapIndex;
+        bool lightmapped;
+    } cases[] = {{0, true}, {1, false}, {5, false}, {-1, false}};
+    for (const Case& c : cases) {
+        m_Renderers[0]->SetLightmapIndex(c.lightmapIndex);
+        m_Draws.clear();
+        RenderVertexLitLoop(*m_Loop, m_Objects, true, false);
+        ASSERT_EQ(Passes().size(), 1u) << c.lightmapIndex;
+        if (c.lightmapped)
+            EXPECT_NE(Passes()[0].pass, 0) << c.lightmapIndex;
+        else
+            EXPECT_EQ(Passes()[0].pass, 0) << c.lightmapIndex;
+    }
+}
+
+// Equal consecutive objects share one pass set-up; an object drawing two passes sets each.
+TEST_F(RenderLoopTest, VertexLitEqualObjectsShareAPassAndMultiPassObjectsDoNot) {
+    m_Shaders.shaders[7] = FakeShader{-1, 0, {kLightModeVertex}, false};
+    m_Shaders.shaders[8] = FakeShader{-1, 0, {kLightModeAlways, kLightModeVertex}, false};
+    AddObjects({{100, 7}, {100, 7}, {200, 8}, {200, 8}}, {{}, {}, {}, {}});
+    RenderVertexLitLoop(*m_Loop, m_Objects, true, false);
+    int material100 = 0, material200 = 0;
+    for (const Draw& d : Passes())
+        (d.material == 100 ? material100 : material200)++;
+    EXPECT_EQ(material100, 1);
+    EXPECT_EQ(material200, 4);
+    EXPECT_EQ(Renders(), 6);
 }
 
 class FixedColorSpace final : public ColorSpaceSettings {
@@ -530,6 +581,35 @@ TEST(RenderLoopFilters, PassFilters) {
     EXPECT_TRUE(ForwardPassAccepted(kLightModeAlways, true, true, false, false, false, false));
     EXPECT_TRUE(VertexLitPassAccepted(kLightModeVertex, false, false, false, false));
     EXPECT_FALSE(VertexLitPassAccepted(kLightModeForwardBase, false, false, false, false));
+}
+
+TEST(RenderLoopFilters, VertexLitPassFilterTable) {
+    struct Case {
+        int mode;
+        bool needsSoftVegetation, softVegetation, lightmapped, rgbm, want;
+    } cases[] = {
+        {kLightModeAlways, false, false, false, false, true},
+        {kLightModeAlways, false, false, true, true, true},
+        {kLightModeAlways, true, false, false, false, false},
+        {kLightModeAlways, true, true, false, false, true},
+        {kLightModeVertex, false, false, false, false, true},
+        {kLightModeVertex, false, false, true, false, false},
+        {kLightModeVertexLM, false, false, true, false, true},
+        {kLightModeVertexLM, false, false, true, true, false},
+        {kLightModeVertexLM, false, false, false, false, false},
+        {kLightModeVertexLMRGBM, false, false, true, true, true},
+        {kLightModeVertexLMRGBM, false, false, true, false, false},
+        {kLightModeVertexLMRGBM, false, false, false, true, false},
+        {kLightModeForwardBase, false, false, false, false, false},
+        {kLightModeForwardAdd, false, false, false, false, false},
+        {kLightModeShadowCaster, false, false, false, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VertexLitPassAccepted(c.mode, c.needsSoftVegetation, c.softVegetation,
+                                        c.lightmapped, c.rgbm),
+                  c.want)
+            << c.mode << " " << c.needsSoftVegetation << c.softVegetation << c.lightmapped
+            << c.rgbm;
 }
 
 TEST(RenderLoopFilters, SortOrders) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -217,6 +219,106 @@ TEST_F(CombineMeshesTest, IndicesWithOwnOffsetsUseEachInstancesBase) {
     EXPECT_EQ(target->GetSubMeshIndices(0)[3], 40);
     CombineMeshIndices(instances, *target, true, false);
     EXPECT_EQ(target->GetSubMeshIndices(0)[3], 3);
+}
+
+// How each source normal is carried: copied with matrices off, kept unit length through
+// 1 / scale under a uniform scale, renormalised under a non-uniform one.
+TEST_F(CombineMeshesTest, NormalsFollowTheInstanceScaleTable) {
+    struct Case {
+        const char* what;
+        bool useMatrices;
+        Vector3f scale;
+        Vector3f position;
+        Vector3f normal;
+    } cases[] = {
+        {"matrices off: copied", false, {3, 3, 3}, {1, 0, 0}, {0, 0, 1}},
+        {"no scale", true, {1, 1, 1}, {1, 0, 0}, {0, 0, 1}},
+        {"uniform scale keeps unit normals", true, {2, 2, 2}, {2, 0, 0}, {0, 0, 1}},
+        {"non-uniform scale renormalised", true, {1, 1, 4}, {1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        Mesh* a = Triangle(0.0f, true);
+        std::vector<CombineInstance> instances(1);
+        instances[0].mesh = a;
+        instances[0].transform = Identity();
+        instances[0].transform.Get(0, 0) = c.scale.x;
+        instances[0].transform.Get(1, 1) = c.scale.y;
+        instances[0].transform.Get(2, 2) = c.scale.z;
+        Mesh* target = Empty();
+        ASSERT_TRUE(CombineMeshes(instances, *target, true, c.useMatrices)) << c.what;
+        auto p = target->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelVertex) + 1;
+        EXPECT_FLOAT_EQ(p->x, c.position.x) << c.what;
+        auto n = target->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelNormal);
+        EXPECT_NEAR(n->x, c.normal.x, 1e-6f) << c.what;
+        EXPECT_NEAR(n->y, c.normal.y, 1e-6f) << c.what;
+        EXPECT_NEAR(n->z, c.normal.z, 1e-6f) << c.what;
+    }
+
+    // A slanted normal shows the inverse transpose: (1, 0, 1) under z scale 4 goes to
+    // (1, 0, 0.25) before renormalisation.
+    Mesh* slanted = Triangle(0.0f, true);
+    auto n = slanted->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelNormal);
+    *n = Vector3f(0.70710678f, 0.0f, 0.70710678f);
+    std::vector<CombineInstance> instances(1);
+    instances[0].mesh = slanted;
+    instances[0].transform = Identity();
+    instances[0].transform.Get(2, 2) = 4.0f;
+    Mesh* target = Empty();
+    ASSERT_TRUE(CombineMeshes(instances, *target, true, true));
+    auto out = target->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelNormal);
+    const float length = std::sqrt(1.0f + 0.0625f);
+    EXPECT_NEAR(out->x, 1.0f / length, 1e-5f);
+    EXPECT_NEAR(out->z, 0.25f / length, 1e-5f);
+}
+
+// Lightmap UVs come from UV1, else UV0, and are re-tiled; missing colours are opaque white; an
+// instance with an invalid sub-mesh adds no vertices.
+TEST_F(CombineMeshesTest, LightmapTilingColoursAndInvalidSubMeshes) {
+    Mesh* withUV = Triangle(0.0f, false);
+    const Vector2f uv[3] = {{0.5f, 0.25f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    ASSERT_TRUE(withUV->SetUV(0, uv, 3));
+    Mesh* bare = Triangle(5.0f, false);
+    const uint32_t red[3] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu};
+    ASSERT_TRUE(bare->SetColors32(red, 3));
+    std::vector<CombineInstance> instances(3);
+    instances[0].mesh = withUV;
+    const float tiling[4] = {2.0f, 4.0f, 0.1f, 0.2f};
+    std::copy(tiling, tiling + 4, instances[0].lightmapTilingOffset);
+    instances[1].mesh = bare;
+    instances[2].mesh = bare;
+    instances[2].subMeshIndex = 3;
+    for (CombineInstance& i : instances)
+        i.transform = Identity();
+    Mesh* target = Empty();
+    EngineLogCapture log;
+    ASSERT_TRUE(CombineMeshes(instances, *target, true, true));
+    EXPECT_EQ(log.Count("Submesh index 3 is invalid for mesh"), 1);
+    EXPECT_EQ(target->GetVertexCount(), 6);
+    EXPECT_EQ(target->GetIndexCount(), 6u);
+    auto uv1 = target->GetVertexData().GetChannelIterator<Vector2f>(kShaderChannelTexCoord1);
+    EXPECT_FLOAT_EQ(uv1->x, 0.5f * 2.0f + 0.1f);
+    EXPECT_FLOAT_EQ(uv1->y, 0.25f * 4.0f + 0.2f);
+    uv1 = uv1 + 3;
+    EXPECT_FLOAT_EQ(uv1->x, 0.0f) << "neither UV1 nor UV0, no tiling";
+    auto colour = target->GetVertexData().GetChannelIterator<uint32_t>(kShaderChannelColor);
+    EXPECT_EQ(*colour, 0xFFFFFFFFu);
+    colour = colour + 3;
+    EXPECT_EQ(*colour, 0xFF0000FFu);
+}
+
+// Only the linear part of the matrix mirrors: a negative bottom-right element alone (a
+// projective matrix from a script) keeps the winding.
+TEST_F(CombineMeshesTest, WindingFollowsTheLinearPartOnly) {
+    Mesh* mesh = Triangle(0.0f, false);
+    CombineInstance instance;
+    instance.mesh = mesh;
+    instance.transform = Identity();
+    instance.transform.Get(3, 3) = -1.0f;
+    std::vector<uint32_t> scratch;
+    std::vector<uint16_t> output;
+    uint32_t running = 0;
+    AppendInstanceTriangles(scratch, instance, false, running, output);
+    EXPECT_EQ(output, (std::vector<uint16_t>{0, 1, 2}));
 }
 
 } // namespace TARNWICK_TEST_UNIT

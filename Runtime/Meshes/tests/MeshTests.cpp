@@ -353,6 +353,53 @@ TEST_F(MeshTest, BoneWeightsTablesAndBounds) {
     EXPECT_TRUE(mesh->GetSkin().empty());
 }
 
+// A refused weight array keeps the influences but still drops the cached tables; the layout
+// follows the influences and the blend shapes; blend-shape offsets widen a bone's box.
+TEST_F(MeshTest, BoneWeightsRefusalLayoutAndBlendShapeBoneBounds) {
+    Mesh* mesh = MakeLine(2);
+    mesh->ReformatVertices(2, kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0);
+    auto it = mesh->GetVertexData().GetChannelIterator<Vector3f>(kShaderChannelVertex);
+    *it = Vector3f(0, 0, 0);
+    ++it;
+    *it = Vector3f(1, 0, 0);
+    BoneInfluence skin[2]{};
+    skin[0].weight[0] = 1.0f;
+    skin[1].weight[0] = 1.0f;
+    ASSERT_TRUE(mesh->SetBoneWeights(skin, 2));
+    EXPECT_TRUE(mesh->GetVertexData().ConformsToStreamsLayout(kStreamsLayoutSkinned));
+    mesh->GetBindPose().assign(1, Identity());
+    EXPECT_EQ(mesh->GetCachedBoneBounds()[0].max.x, 1.0f);
+
+    // The bind pose moves by 10 in x; the refused call must drop the stale box.
+    Matrix4x4f moved = Identity();
+    moved.Get(0, 3) = 10.0f;
+    mesh->GetBindPose()[0] = moved;
+    EngineLogCapture log;
+    EXPECT_FALSE(mesh->SetBoneWeights(skin, 1));
+    EXPECT_EQ(mesh->GetSkin().size(), 2u) << "influences kept";
+    EXPECT_EQ(mesh->GetCachedBoneBounds()[0].max.x, 11.0f) << "cached box dropped";
+
+    // Vertex 0 is pushed to z = 2 by a shape: the box reaches it.
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    shapes.vertices.push_back(BlendShapeVertex{{0, 0, 2}, {0, 0, 0}, {0, 0, 0}, 0});
+    shapes.shapes.push_back(MeshBlendShape{0, 1, false, false});
+    shapes.channels.push_back(MeshBlendShapeChannel{"up", 1u, 0, 1});
+    shapes.fullWeights.push_back(100.0f);
+    mesh->GetBindPose()[0] = Identity();
+    ASSERT_TRUE(mesh->SetBoneWeights(skin, 2));
+    const MinMaxAABB box = mesh->GetCachedBoneBounds()[0];
+    EXPECT_EQ(box.min.z, 0.0f);
+    EXPECT_EQ(box.max.z, 2.0f);
+
+    // No influences: the blend shapes still ask for the skinned layout; without them it goes.
+    ASSERT_TRUE(mesh->SetBoneWeights(nullptr, 0));
+    EXPECT_TRUE(mesh->GetVertexData().ConformsToStreamsLayout(kStreamsLayoutSkinned));
+    shapes.Clear();
+    ASSERT_TRUE(mesh->SetBoneWeights(nullptr, 0));
+    EXPECT_FALSE(mesh->GetVertexData().ConformsToStreamsLayout(kStreamsLayoutSkinned));
+    EXPECT_TRUE(mesh->GetVertexData().ConformsToStreamsLayout(kStreamsLayoutSingle));
+}
+
 TEST_F(MeshTest, DeviceBufferFollowsTheData) {
     Mesh* mesh = MakeLine(3);
     EXPECT_EQ(mesh->GetSharedVBO(kVertexChannelMaskPosition), nullptr); // no indices

@@ -203,6 +203,33 @@ TEST_F(SkinnedMeshRendererTest, MissingBoneIsIdentityTooFewBonesFail) {
     EXPECT_FALSE(rig.renderer->SkinImmediately(kVertexChannelMaskPosition));
 }
 
+// Without bone transforms the skeleton comes from an Animator above the renderer: bind poses
+// that do not match the bone name hashes refuse the binding with its error, and no Animator
+// leaves the renderer unskinned without one.
+TEST_F(SkinnedMeshRendererTest, AnimatorBindingNeedsMatchingHashesAndAnAnimator) {
+    struct Case {
+        const char* what;
+        size_t hashCount;
+        int errors;
+    } cases[] = {
+        {"hashes fewer than bind poses", 1, 1},
+        {"hashes match, no Animator", 2, 0},
+    };
+    for (const Case& c : cases) {
+        Mesh* mesh = MakeSkinnedStrip(4);
+        mesh->GetBoneNameHashes().assign(c.hashCount, 7u);
+        Rig rig = MakeRig(mesh, false);
+        {
+            EngineLogCapture log;
+            EXPECT_FALSE(rig.renderer->BindToAnimator()) << c.what;
+            EXPECT_EQ(log.CountExact("Bones do not match bindpose."), c.errors) << c.what;
+        }
+        Matrix4x4f out[2];
+        EXPECT_FALSE(rig.renderer->GetBoneWorldMatrices(out, 2)) << c.what;
+        EXPECT_FALSE(rig.renderer->SkinImmediately(kVertexChannelMaskPosition)) << c.what;
+    }
+}
+
 TEST_F(SkinnedMeshRendererTest, QualityAndRootGiveTheTransformType) {
     Rig rig = MakeRig(MakeSkinnedStrip(4));
     rig.renderer->SetQuality(2);
@@ -257,6 +284,29 @@ TEST_F(SkinnedMeshRendererTest, RootBoundsWithoutWeightedBonesStayZeroAndPending
     EXPECT_FALSE(r.IsSkinAABBDirty());
     EXPECT_NEAR(r.GetLocalSkinAABB().center.x, 1.5f, 1e-5f);
     EXPECT_NEAR(r.GetLocalSkinAABB().extent.x, 1.5f, 1e-5f);
+}
+
+// Bones that carry no weight give no box: the renderer updated offscreen falls back to its root
+// bounds and a bake keeps the target's bounds, rather than taking NaN from the inverted box.
+TEST_F(SkinnedMeshRendererTest, UnweightedBonesNeverGiveNaNBounds) {
+    Mesh* mesh = MakeSkinnedStrip(4);
+    std::vector<BoneInfluence> skin(4, BoneInfluence{{0, 0, 0, 0}, {0, 0, 0, 0}});
+    ASSERT_TRUE(mesh->SetBoneWeights(skin.data(), 4));
+    Rig rig = MakeRig(mesh);
+    SkinnedMeshRenderer& r = *rig.renderer;
+    r.SetUpdateWhenOffscreen(true);
+    r.UpdateTransformInfo();
+    const AABB& world = r.GetBaseData().worldAABB;
+    const AABB& local = r.GetBaseData().localAABB;
+    for (float v : {world.center.x, world.center.y, world.center.z, world.extent.x, world.extent.y,
+                    world.extent.z, local.center.x, local.extent.x})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+
+    auto* target = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    target->SetBounds(AABB{Vector3f(7, 7, 7), Vector3f(1, 1, 1)});
+    r.BakeMesh(*target);
+    EXPECT_EQ(target->GetBounds().center.x, 7.0f);
+    EXPECT_EQ(target->GetBounds().extent.x, 1.0f);
 }
 
 TEST_F(SkinnedMeshRendererTest, SkinListFollowsVisibility) {

@@ -526,6 +526,86 @@ TEST_F(MetalDrawTest, PatchedFogTextsPassTheCompiler) {
     GetMetalRecorder().checkSourcesWithClang = false;
 }
 
+// The fog patches insert their exact lines at their markers; a missing marker refuses the patch
+// and leaves the text as it was.
+TEST(MetalFogPatches, InsertionsAndMissingMarkers) {
+    const std::string fogStruct = "struct metalFogStruct { float4 fogParams; };\nvertex "
+                                  "xlatMtlShaderOutput";
+    const std::string fogBuffer = "constant metalFogStruct& _mtl_fog [[buffer(6)]], constant "
+                                  "xlatMtlShaderUniform& _mtl_u [[buffer(0)]]";
+    const std::string fogMember = "  float4 gl_Position [[position]];\n  half fogVar;\n};";
+    const std::string fogLines[4] = {
+        "",
+        "  _mtl_o.fogVar = saturate (_mtl_fog.fogParams.z * _mtl_o.gl_Position.z + "
+        "_mtl_fog.fogParams.w);\nreturn _mtl_o;",
+        "  float _patchFog = _mtl_fog.fogParams.y * _mtl_o.gl_Position.z;\n  _mtl_o.fogVar = "
+        "saturate (exp2(-_patchFog));\nreturn _mtl_o;",
+        "  float _patchFog = _mtl_fog.fogParams.x * _mtl_o.gl_Position.z;\n  _patchFog = "
+        "_patchFog * _patchFog;\n  _mtl_o.fogVar = saturate (exp2(-_patchFog));\nreturn _mtl_o;",
+    };
+    for (int mode = 1; mode <= 3; ++mode) {
+        std::string text = kVertexText;
+        ASSERT_TRUE(MetalPatchVertexFog(text, mode)) << mode;
+        for (const std::string& piece : {fogStruct, fogBuffer, fogMember, fogLines[mode]})
+            EXPECT_NE(text.find(piece), std::string::npos) << mode << ": " << piece;
+    }
+    std::string fragment = kFragmentText;
+    ASSERT_TRUE(MetalPatchFragmentFog(fragment));
+    for (const std::string piece :
+         {"struct metalFogStruct { half4 fogColor; };\nfragment xlatMtlShaderOutput",
+          "constant metalFogStruct& _mtl_fog [[buffer(1)]], constant xlatMtlShaderUniform& _mtl_u "
+          "[[buffer(0)]]",
+          "  half4 xlv_COLOR;\n  half fogVar;\n};",
+          "  _mtl_o._glesFragData_0.rgb = mix (_mtl_fog.fogColor.rgb, "
+          "_mtl_o._glesFragData_0.rgb, _mtl_i.fogVar);\nreturn _mtl_o;"})
+        EXPECT_NE(fragment.find(piece), std::string::npos) << piece;
+
+    struct Case {
+        bool vertex;
+        const char* marker;
+    } cases[] = {
+        {true, "vertex xlatMtlShaderOutput"},
+        {true, "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]"},
+        {true, "struct xlatMtlShaderOutput {"},
+        {true, "float4 gl_Position [[position]]"},
+        {true, "return _mtl_o;"},
+        {false, "fragment xlatMtlShaderOutput"},
+        {false, "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]"},
+        {false, "struct xlatMtlShaderInput {"},
+        {false, "half4 _glesFragData_0 [[color(0)]]"},
+        {false, "return _mtl_o;"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.vertex ? kVertexText : kFragmentText;
+        const size_t at = text.find(c.marker);
+        ASSERT_NE(at, std::string::npos) << c.marker;
+        text.replace(at, std::strlen(c.marker), "/* gone */");
+        const std::string before = text;
+        EXPECT_FALSE(c.vertex ? MetalPatchVertexFog(text, 1) : MetalPatchFragmentFog(text))
+            << c.marker;
+        EXPECT_EQ(text, before) << c.marker;
+    }
+    std::string text = kVertexText;
+    EXPECT_FALSE(MetalPatchVertexFog(text, 0));
+    EXPECT_FALSE(MetalPatchVertexFog(text, 4));
+}
+
+// Every fog mode of a fragment program is its own function, made from the one patched text.
+TEST_F(MetalDrawTest, FragmentFogModesShareThePatchedTextAsSeparateFunctions) {
+    std::unique_ptr<GpuProgramMetal> program(CreateGpuProgramMetal(kFragmentText));
+    ASSERT_FALSE(program->notSupported);
+    const int compiledBefore = GetMetalRecorder().librariesCompiled;
+    const MetalFunctionRef linear = MetalFunctionForFog(*program, 1);
+    const MetalFunctionRef exp = MetalFunctionForFog(*program, 2);
+    ASSERT_TRUE(linear && exp);
+    EXPECT_NE(linear, exp);
+    EXPECT_EQ(linear->source, exp->source);
+    EXPECT_NE(linear->source, program->Function(0)->source);
+    EXPECT_EQ(GetMetalRecorder().librariesCompiled, compiledBefore + 2);
+    EXPECT_EQ(MetalFunctionForFog(*program, 2), exp) << "made once";
+    EXPECT_EQ(MetalFunctionForFog(*program, 0), program->Function(0));
+}
+
 TEST(MetalValueWrites, TypesTakeTheirSizes) {
     uint8_t region[64] = {};
     const float v[4] = {1.0f, 0.0f, -2.5f, 3.0f};

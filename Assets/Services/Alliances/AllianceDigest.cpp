@@ -133,6 +133,10 @@ bool AllianceDigest::IsSyncing(Ops::OperationSet* set) {
     return set && set->Status() != Ops::OperationStatus::Finalized;
 }
 
+bool AllianceDigest::IsForThisCache(const System::Object* requestedFor) const {
+    return requestedFor == static_cast<const System::Object*>(_allianceRules.Get());
+}
+
 bool AllianceDigest::HasEnded(System::Object* command) {
     auto* operation = As<Ops::IOperation>(command);
     return operation && operation->Status() == Ops::OperationStatus::Finalized;
@@ -233,8 +237,9 @@ bool AllianceDigest::HasValidSummary() {
 
 ferrox::Ref<System::Object> AllianceDigest::RequestSummary() {
     ThrowWithoutAlliance("There is no alliance to request summary for");
-    if (IsSyncing(_summaryOperation.Get()))
+    if (IsSyncing(_summaryOperation.Get()) && IsForThisCache(m_SummaryRequestedFor))
         return _summaryOperation;
+    m_SummaryRequestedFor = _allianceRules.Get();
     ferrox::Ref<System::Object> operation = Requests().RequestAllianceStateAttributes(
         _allianceName, AllianceState::SummaryAttributes(),
         ForThisCache<AttributesHandler, &AllianceDigest::HandleSummaryAttributes,
@@ -273,9 +278,11 @@ void AllianceDigest::RequestHistory(std::int32_t pageNumber, std::int32_t pageSi
     ThrowWithoutAlliance("There is no alliance to request history for");
     // A history command that ended without a page (refused, failed, dropped) ends the request
     // too; otherwise every later history request would be ignored for good.
-    if (_isSyncingHistory && !HasEnded(_historyCommand.Get()))
+    if (_isSyncingHistory && !HasEnded(_historyCommand.Get()) &&
+        IsForThisCache(m_HistoryRequestedFor))
         return;
     _isSyncingHistory = true;
+    m_HistoryRequestedFor = _allianceRules.Get();
     _historyCommand = nullptr;
     ferrox::Ref<System::Object> command;
     try {
@@ -466,8 +473,9 @@ bool AllianceDigest::HasValidBastion() {
 
 ferrox::Ref<System::Object> AllianceDigest::RequestBastion(bool canRequestRoster) {
     ThrowWithoutAlliance("There is no alliance to request bastion for");
-    if (IsSyncing(_bastionOperation.Get()))
+    if (IsSyncing(_bastionOperation.Get()) && IsForThisCache(m_BastionRequestedFor))
         return _bastionOperation;
+    m_BastionRequestedFor = _allianceRules.Get();
     if (canRequestRoster && !HasValidRoster())
         _bastionOperation->Add(RequestRoster(0));
     ferrox::Ref<System::Object> operation = Requests().RequestAllianceStateAttributes(

@@ -197,6 +197,15 @@ private:
     static bool IsSyncing(::Vorn::ClientKit::Operations::OperationSet* set);
     static bool HasEnded(System::Object* command);
     void ThrowWithoutAlliance(const char* message);
+    // Whether the request out was made for the current cache; an earlier alliance's answer is
+    // dropped, so a request out for it must not stand in for the current alliance's own.
+    bool IsForThisCache(const System::Object* requestedFor) const;
+
+    // The cache (alliance rules) each piece's latest request was made for; compared only, never
+    // followed: a request still out holds its cache through its answer's handler.
+    const System::Object* m_SummaryRequestedFor = nullptr;
+    const System::Object* m_HistoryRequestedFor = nullptr;
+    const System::Object* m_BastionRequestedFor = nullptr;
 };
 
 void RegisterAllianceDigestClasses(ferrox::Image& image);

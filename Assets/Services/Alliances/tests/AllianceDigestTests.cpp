@@ -206,6 +206,44 @@ TEST_F(AllianceDigestTest, AnswersForAnEarlierAllianceAreDropped) {
     EXPECT_EQ(w.Events(), "");
 }
 
+// A request still out for the alliance left is no request for the new one: its answer is
+// dropped, so the new alliance asks for its own and syncs fully.
+TEST_F(AllianceDigestTest, ARequestOutForAnEarlierAllianceDoesNotStandInForTheNewOne) {
+    DigestWorld w("abc");
+    w.digest->RequestSummary();
+    w.digest->RequestHistory(0);
+    w.digest->RequestBastion(false);
+    w.digest->SetAlliance(S("xyz"), true);
+    ASSERT_EQ(w.requests->attributes.size(), 3u);
+    EXPECT_EQ(w.requests->attributes[2].alliance, "xyz");
+    ASSERT_EQ(w.orders->sent.size(), 2u);
+    auto* history = dynamic_cast<OA::AllianceHistoryOrder*>(w.orders->sent[1].order.Get());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(U(history->args->allianceId), "xyz");
+    w.digest->RequestBastion(false);
+    auto bastions = w.requests->Asks(false);
+    ASSERT_EQ(bastions.size(), 2u);
+    EXPECT_EQ(bastions[1]->alliance, "xyz");
+    // While the new alliance's own requests are out, no further one goes.
+    w.digest->RequestSummary();
+    w.digest->RequestHistory(0);
+    w.digest->RequestBastion(false);
+    EXPECT_EQ(w.requests->attributes.size(), 4u);
+    EXPECT_EQ(w.orders->sent.size(), 2u);
+    w.Events();
+
+    w.AnswerSummary(0, "The ABC");
+    w.AnswerHistory(0, true);
+    EXPECT_EQ(w.Events(), "");
+    w.AnswerSummary(1, "The XYZ");
+    w.AnswerHistory(1, true, 2);
+    w.AnswerRoster(0, {"p1"});
+    EXPECT_TRUE(w.digest->HasValidEverything());
+    EXPECT_EQ(U(w.digest->GetRules()->GetState()->displayName), "The XYZ");
+    EXPECT_EQ(w.digest->GetRules()->GetState()->history->Count(), 2);
+    EXPECT_EQ(w.Events(), "summary history roster full");
+}
+
 TEST_F(AllianceDigestTest, BastionAsksTheRosterFirstWhenAllowedAndMissing) {
     DigestWorld w("abc");
     ferrox::Ref<System::Object> first = w.digest->RequestBastion(true);

@@ -1127,6 +1127,141 @@ TEST(ServiceMessageTextTest, GroupStatusAndSubscriptionTexts) {
     EXPECT_FALSE(mine->groupName || mine->groupType || mine->attributes || mine->passthrough);
 }
 
+// The group attribute records, their lists behind each message's own label, the change
+// notification and the group push, which writes its key arguments as one value.
+TEST(ServiceMessageTextTest, GroupAttributeAndGroupPushTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        std::string text;
+    };
+    auto wolves = [] { return ferrox::New<GroupDescriptor>(Text("Wolves"), Text("Alliance")); };
+    auto groups = [&] {
+        auto list = List<ferrox::Ref<GroupDescriptor>>::New();
+        list->Add(wolves());
+        return list;
+    };
+    auto perGroup = [&] {
+        auto attributes = List<ferrox::Ref<GroupAttribute>>::New();
+        attributes->Add(
+            ferrox::New<GroupAttribute>(Text("tag"), ferrox::ObjectRef(Text("W").Get())));
+        auto list = List<ferrox::Ref<GroupAttributes>>::New();
+        list->Add(ferrox::New<GroupAttributes>(wolves(), attributes));
+        return list;
+    };
+    const std::string wolvesText = "    groupName: Wolves\n    groupType: Alliance";
+    const std::string perGroupText =
+        "   group: \n" + wolvesText + "\n   attributes: \n    name: tag\n    value: W\n";
+    const System::DateTime when = System::DateTime::Create(2026, 3, 4, 5, 6, 7);
+    auto pushMap = [] {
+        auto map = ferrox::New<TextMap>();
+        map->Add(Text("k"), Text("v"));
+        return map;
+    };
+    auto dates = [when] {
+        auto list = List<System::DateTime>::New();
+        list->Add(when);
+        return list;
+    };
+    const std::vector<Case> cases = {
+        {"groups by descriptor: records after the label's line feed",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetGroupsAttributesRequest>(groups(), Text("tx-1")).Get());
+         },
+         "GetGroupsAttributesRequest: \n  groups: \n" + wolvesText + "\n\n  passthrough: tx-1"},
+        {"groups by id: ids and names each followed by a blank",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetGroupsAttributesByIdRequest>(Texts({"g-1", "g-2"}), Texts({"tag"}))
+                     .Get());
+         },
+         "GetGroupsAttributesByIdRequest: \n  groupIds: g-1 g-2 \n  attributeNames: tag \n  "
+         "passthrough: "},
+        {"per-group records under attributes",
+         [&] {
+             auto r = ferrox::New<GetGroupsAttributesResponse>();
+             r->attributes = perGroup();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetGroupsAttributesResponse: \n  attributes: \n" + perGroupText +
+             "\n\n  Status: Success"},
+        {"per-group records by id under groupsAndAttributes, label with a blank",
+         [&] {
+             auto r = ferrox::New<GetGroupsAttributesByIdResponse>();
+             r->groupsAndAttributes = perGroup();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetGroupsAttributesByIdResponse: \n  groupsAndAttributes: \n" + perGroupText +
+             "\n\n  Status: Success"},
+        {"storing for groups: label without a blank",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SetGroupAttributesForGroupsRequest>(perGroup()).Get());
+         },
+         "SetGroupAttributesForGroupsRequest: \n  groupsAndAttributes:\n" + perGroupText +
+             "\n\n  passthrough: "},
+        {"stored for groups, and a null list writes nothing behind the label",
+         [] { return ferrox::ObjectRef(ferrox::New<SetGroupAttributesForGroupsResponse>().Get()); },
+         "SetGroupAttributesForGroupsResponse: \n  groupsAndAttributes:\n\n  Status: Success"},
+        {"a delta applied: the attribute straight after its label",
+         [] {
+             auto r = ferrox::New<ApplyDeltaToGroupAttributeResponse>();
+             r->groupName = Text("A1");
+             r->groupType = Text("Alliance");
+             r->attribute =
+                 ferrox::New<GroupAttribute>(Text("funds"), ferrox::Box<std::int64_t>(-5));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "ApplyDeltaToGroupAttributeResponse: \n  groupName: A1\n  groupType: Alliance\n  "
+         "attribute:     name: funds\n    value: -5\n  Status: Success"},
+        {"the change notification: six blanks before a changed attribute, no passthrough",
+         [&] {
+             auto changed = List<ferrox::Ref<ModifiedGroupAttribute>>::New();
+             changed->Add(ferrox::New<ModifiedGroupAttribute>(Text("tag"),
+                                                              ferrox::ObjectRef(Text("X").Get())));
+             auto entries = List<ferrox::Ref<GroupAndModifiedAttributes>>::New();
+             entries->Add(ferrox::New<GroupAndModifiedAttributes>(wolves(), 3, 50, changed));
+             auto note = ferrox::New<GroupAttributesModifiedNotification>();
+             note->listGroupAndModifiedAttributes = entries;
+             return ferrox::ObjectRef(note.Get());
+         },
+         "GroupAttributesModifiedNotification: \n  listGroupAndModifiedAttributes:\n    group:\n" +
+             wolvesText +
+             "\n    currentMemberCount: 3\n    maxMemberLimit: 50\n    modifiedAttributes:\n"
+             "      name: tag\n      value: X\n\n"},
+        {"the short group push: the key arguments absent, the five unwritten fields left out",
+         [&] {
+             return ferrox::ObjectRef(ferrox::New<SendGroupPushNotificationRequest>(
+                                          groups(), Text("hi"), Texts({"t"}), pushMap(), dates())
+                                          .Get());
+         },
+         "SendGroupPushNotificationRequest: \n  groups: " + wolvesText +
+             " \n  message: \nhi\n  localizedMessageKeyArgs: \n\n  tags: t  \n  customData: "
+             "[k, v] \n  scheduledTime: " +
+             when.Format() + " \n  passthrough: "},
+        {"the group push's response: its status alone",
+         [] { return ferrox::ObjectRef(ferrox::New<SendGroupPushNotificationResponse>().Get()); },
+         "SendGroupPushNotificationResponse: \n  Status: Success"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+    // The long group push writes its key arguments as the list's own text, not its elements.
+    auto push = ferrox::New<SendGroupPushNotificationRequest>(
+        groups(), Text("hi"), Text("view"), Text("key"), Texts({"arg-1"}), Text("img"), 7,
+        Text("ping"), Texts({}), pushMap(), List<System::DateTime>::New());
+    const std::string text = FormText(push.Get());
+    const std::string args = FormText(push->localizedMessageKeyArgs.Get());
+    EXPECT_NE(text.find("\n  localizedMessageKeyArgs: \n" + args + "\n  tags: "), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("arg-1"), std::string::npos) << text;
+    for (const char* unwritten : {"view", "key\n", "img", "7", "ping"})
+        EXPECT_EQ(text.find(unwritten), std::string::npos) << unwritten << " in " << text;
+    EXPECT_FALSE(push->passthrough);
+}
+
 // The push-notification messages: each request's own order of pieces, the record nested in the
 // iOS request, the separators of lists and entries, and the responses' status line.
 TEST(ServiceMessageTextTest, PushNotificationTexts) {

@@ -15,6 +15,7 @@
 #include "Game/Rules/State/Exclusions.h"
 #include "RulesTestSupport.h"
 
+#include <algorithm>
 #include <set>
 
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
@@ -457,6 +458,94 @@ TEST_F(PvpTest, TheTutorialForcesAnExecutionToSucceed) {
     EXPECT_EQ(mission->lastOutcome->statChanges->get_Item(WardogRole::Defender)
                   ->stats->get_Item(CoreStat::HP),
               1 - mission->defenderStats->get_Item(CoreStat::HP));
+}
+
+// The mission's agents and gear: the strongest owned gear counted by the totals, the rest
+// strongest first, the strongest agents outside the team, and each side's agents of a mission.
+TEST_F(PvpTest, PvpGearAndAgentsOfAMission) {
+    // "boss" outweighs "spy" and "ace" (whose stats are 0 at level 1).
+    World w(
+        std::string(kPvp) +
+        R"(<r refClass="AgentRef" id="boss" rate_OFF="1" rate_DEF="1" tDelta_O="1:9" tDelta_D="1:9"/>)");
+    EXPECT_TRUE(w.rules->GetPvpGear(PvpType::SOLO).empty());
+    EXPECT_TRUE(w.rules->GetExtraPvpGear(PvpType::SOLO, 5).empty());
+    auto own = [&w](const char* id) {
+        w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>(id), 1);
+    };
+    auto ids = [](const std::vector<ferrox::Ref<Reference::Gear::GearRef>>& gear) {
+        std::string out;
+        for (const auto& g : gear)
+            out += (out.empty() ? "" : ",") + U(g->id);
+        return out;
+    };
+    for (const char* id : {"g2", "g9", "g5"})
+        own(id);
+    for (PvpType type : {PvpType::SOLO, PvpType::SOCIAL}) {
+        EXPECT_EQ(ids(w.rules->GetPvpGear(type)), "g9");
+        EXPECT_EQ(ids(w.rules->GetExtraPvpGear(type, 5)), "g5,g2");
+        EXPECT_EQ(ids(w.rules->GetExtraPvpGear(type, 1)), "g5");
+        EXPECT_EQ(ids(w.rules->GetExtraPvpGear(type, 0)), "");
+    }
+    EXPECT_EQ(w.rules->GetPvPGearOffence(PvpType::SOLO), 5);
+    EXPECT_EQ(w.rules->GetPvPGearDefence(PvpType::SOLO), 4);
+
+    // The seated agent, the strongest, is never an extra one.
+    auto seated = w.AddAgent("boss");
+    w.Seat(0, seated->passport);
+    auto spy = w.AddAgent("spy");
+    auto strong = w.AddAgent("boss");
+    auto extra = w.rules->GetExtraPvpAgents(5);
+    ASSERT_EQ(extra.size(), 2u);
+    EXPECT_EQ(extra[0]->passport, strong->passport);
+    EXPECT_EQ(extra[1]->passport, spy->passport);
+    ASSERT_EQ(w.rules->GetExtraPvpAgents(1).size(), 1u);
+    EXPECT_EQ(w.rules->GetExtraPvpAgents(1)[0]->passport, strong->passport);
+    EXPECT_TRUE(w.rules->GetExtraPvpAgents(0).empty());
+
+    PvpWorld defender;
+    defender.Seat(0, defender.AddAgent("spy")->passport);
+    w.rules->StartPvpMission(defender.rules.Get(), nullptr);
+    auto mission = w.state->pvpMission;
+    auto attackers = w.rules->GetPvpAgents(mission, WardogRole::Attacker);
+    ASSERT_EQ(attackers.size(), 1u);
+    EXPECT_EQ(attackers[0].Get(), seated.Get());
+    auto defenders = w.rules->GetPvpAgents(mission, WardogRole::Defender);
+    ASSERT_EQ(defenders.size(), 1u);
+    EXPECT_EQ(defenders[0].Get(), mission->defenderAgents->get_Item(0).Get());
+    EXPECT_TRUE(w.rules->GetPvpAgents(nullptr, WardogRole::Attacker).empty());
+    mission->attackerAgents = nullptr;
+    EXPECT_TRUE(w.rules->GetPvpAgents(mission, WardogRole::Defender).empty());
+}
+
+// An execution unlocks at its player level once every prerequisite has reached its chance.
+TEST_F(PvpTest, ExecutionsUnlockByLevelAndPrerequisiteChance) {
+    World w(
+        std::string(kPvp) +
+        R"(<r refClass="PvpExecutionRef" id="after" unlockExecutions="never:2" rewardId="loot"/>)");
+    auto after = w.Get<PvpExecutionRef>("after");
+    auto never = w.Get<PvpExecutionRef>("never");
+    const std::int32_t level = w.rules->GetPlayerLevel();
+    struct Case {
+        const char* what;
+        std::int32_t unlockLevel;
+        float practice; // chance gained on "never" before the check
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {"prerequisite below its chance", level, 1, false},
+        {"prerequisite at its chance", level, 1, true},
+        {"above the player's level", level + 1, 0, false},
+        {"at the player's level, prerequisite above", level, 5, true},
+    };
+    for (const Case& c : cases) {
+        after->unlockPlayerLevel = c.unlockLevel;
+        if (c.practice != 0)
+            w.rules->GainExecutionSuccessChance(never, c.practice);
+        EXPECT_EQ(w.rules->IsExecutionUnlocked(after.Get()), c.unlocked) << c.what;
+        const auto unlocked = w.rules->GetUnlockedExecutions();
+        EXPECT_EQ(std::count(unlocked.begin(), unlocked.end(), after), c.unlocked ? 1 : 0)
+            << c.what;
+    }
 }
 
 TEST_F(PvpTest, MoneyAtStakeAndInfluence) {

@@ -48,7 +48,9 @@ public:
     GameFeature feature = GameFeature::Other;
 };
 
-FERROX_DESCRIBE(NavHolder){VORN_NAVHOLDER_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(NavHolder) {
+    VORN_NAVHOLDER_FIELDS(FERROX_RECORD_FIELD)
+}
 
 #define VORN_TITLEHOLDER_FIELDS(F)                                                                 \
     F(ferrox::Ref<::Vorn::DI::Container>, container, ferrox::kFieldPrivate)                        \
@@ -63,9 +65,7 @@ public:
     void SetTitle() { container->Resolve<SetMainbarTitle>()->Invoke(title); }
 };
 
-FERROX_DESCRIBE(TitleHolder) {
-    VORN_TITLEHOLDER_FIELDS(FERROX_RECORD_FIELD)
-}
+FERROX_DESCRIBE(TitleHolder){VORN_TITLEHOLDER_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<NavHolder> Holder(Container* c, ObjectRef state = {}) {
     ferrox::Ref<NavHolder> h = ferrox::New<NavHolder>();

@@ -66,6 +66,10 @@ using EasingFunction = float (*)(float time, float start, float delta, float dur
 class Interpolators final : public System::Object {
     FERROX_CLASS(Interpolators, System::Object)
 public:
+    // The enumeration is declared beside the class (the run time has no nested types); this
+    // keeps `Interpolators::EasingType` the same type for native callers.
+    using EasingType = ::Vorn::UIAnimation::EasingType;
+
     static constexpr float kHalfPi = 1.5707964f;
     static constexpr float kPi = 3.1415927f;
     static constexpr float kTwoPi = 6.2831855f;

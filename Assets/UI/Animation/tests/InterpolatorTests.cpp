@@ -102,6 +102,72 @@ TEST(Interpolators, TheConstantsAreTheSinglePrecisionValuesBitForBit) {
     EXPECT_FLOAT_EQ(I::sinusOut(0.5f, 0.0f, 1.0f, 1.0f), std::sin(0.5f * 1.5707964f));
 }
 
+TEST(Interpolators, EveryTypeBindsTheFunctionOfItsFamilyAndShape) {
+    using F = Vorn::UIAnimation::EasingFunction;
+    using E = I::EasingType;
+    const struct {
+        E type;
+        F function;
+    } table[] = {
+        {E::Default, &I::linear},
+        {E::Linear, &I::linear},
+        {E::BackIn, static_cast<F>(&I::backIn)},
+        {E::BackOut, static_cast<F>(&I::backOut)},
+        {E::BackInOut, static_cast<F>(&I::backInOut)},
+        {E::BackOutIn, static_cast<F>(&I::backOutIn)},
+        {E::BounceIn, &I::bounceIn},
+        {E::BounceOut, &I::bounceOut},
+        {E::BounceInOut, &I::bounceInOut},
+        {E::BounceOutIn, &I::bounceOutIn},
+        {E::CircularIn, &I::circIn},
+        {E::CircularOut, &I::circOut},
+        {E::CircularInOut, &I::circInOut},
+        {E::CircularOutIn, &I::circOutIn},
+        {E::CubicIn, &I::cubicIn},
+        {E::CubicOut, &I::cubicOut},
+        {E::CubicInOut, &I::cubicInOut},
+        {E::CubicOutIn, &I::cubicOutIn},
+        {E::ElasticIn, static_cast<F>(&I::elasticIn)},
+        {E::ElasticOut, static_cast<F>(&I::elasticOut)},
+        {E::ElasticInOut, static_cast<F>(&I::elasticInOut)},
+        {E::ElasticOutIn, static_cast<F>(&I::elasticOutIn)},
+        {E::ExponentialIn, &I::expIn},
+        {E::ExponentialOut, &I::expOut},
+        {E::ExponentialInOut, &I::expInOut},
+        {E::ExponentialOutIn, &I::expOutIn},
+        {E::QuadraticIn, &I::quadraticIn},
+        {E::QuadraticOut, &I::quadraticOut},
+        {E::QuadraticInOut, &I::quadraticInOut},
+        {E::QuadraticOutIn, &I::quadraticOutIn},
+        {E::QuarticIn, &I::quarticIn},
+        {E::QuarticOut, &I::quarticOut},
+        {E::QuarticInOut, &I::quarticInOut},
+        {E::QuarticOutIn, &I::quarticOutIn},
+        {E::QuinticIn, &I::quinticIn},
+        {E::QuinticOut, &I::quinticOut},
+        {E::QuinticInOut, &I::quinticInOut},
+        {E::QuinticOutIn, &I::quinticOutIn},
+        {E::SinusoidalIn, &I::sinusIn},
+        {E::SinusoidalOut, &I::sinusOut},
+        {E::SinusoidalInOut, &I::sinusInOut},
+        {E::SinusoidalOutIn, &I::sinusOutIn},
+        {E::Spring, &I::spring},
+    };
+    // Points inside both halves, where the shapes of one family all differ.
+    for (const auto& row : table) {
+        for (float t : {0.2f, 0.4f, 0.7f, 0.9f}) {
+            EXPECT_EQ(Ease(row.type, t, 1.0f, 2.0f, 1.0f), row.function(t, 1.0f, 2.0f, 1.0f))
+                << "type " << static_cast<int>(row.type) << " at " << t;
+        }
+    }
+    // The four-argument back and elastic forms are the defaults of the longer ones.
+    EXPECT_EQ(I::backOut(0.4f, 0.0f, 1.0f, 1.0f), I::backOut(0.4f, 0.0f, 1.0f, 1.0f, 1.70158f));
+    EXPECT_EQ(I::elasticInOut(0.3f, 0.0f, 1.0f, 2.0f),
+              I::elasticInOut(0.3f, 0.0f, 1.0f, 2.0f, 0.0f, 2.0f * (0.3f * 1.5f)));
+    EXPECT_EQ(I::elasticOutIn(0.3f, 0.0f, 1.0f, 2.0f),
+              I::elasticOutIn(0.3f, 0.0f, 1.0f, 2.0f, 0.0f, 2.0f * 0.3f));
+}
+
 class InterpolatorCallbacks : public EngineApiTest {};
 
 TEST_F(InterpolatorCallbacks, GetInterpolatorGivesLinearForDefaultLinearAndUnknownTypes) {

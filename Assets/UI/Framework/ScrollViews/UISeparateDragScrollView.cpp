@@ -236,4 +236,7 @@ void UISeparateDragScrollViewInsideVirtualScrollView::OnDrag(Vector2 delta) {
     }
 }
 
-void UISeparateDragScrollViewInsideVirtualScrollView::OnScroll(float) {}
+void UISeparateDragScrollViewInsideVirtualScrollView::OnScroll(float delta) {
+    if (OndraEngine::IsAlive(verticalScrollView) && Live())
+        verticalScrollView->Scroll(delta);
+}

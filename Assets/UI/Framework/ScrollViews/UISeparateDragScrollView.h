@@ -81,8 +81,7 @@ public:
     void Start();
     void OnPress(bool pressed);
     void OnDrag(OndraEngine::Vector2 delta);
-    // The wheel would go to the vertical view, but the kit's ordinary scroll view takes no
-    // wheel: it is dropped.
+    // The wheel goes to the ordinary (vertical) view only, swapped directions or not.
     void OnScroll(float delta);
     void FindOrdinaryScrollView();
     void FindVirtualScrollView();

@@ -18,9 +18,9 @@ VORN_DESCRIBE_SHELL_DELEGATE(PopupAppearanceFactory)
 namespace {
 
 #define VORN_STATEVIEWFACTORY_FIELDS(F)                                                            \
-    F(ferrox::Ref<::Vorn::DI::Container>, _container, ferrox::kFieldPrivate)                       \
-    F(ferrox::StringRef, _prefabName, ferrox::kFieldPrivate)                                       \
-    F(ferrox::Ref<System::Delegate>, _viewSetup, ferrox::kFieldPrivate)
+    F(ferrox::Ref<::Vorn::DI::Container>, container, ferrox::kFieldPrivate)                        \
+    F(ferrox::StringRef, prefabName, ferrox::kFieldPrivate)                                        \
+    F(ferrox::Ref<System::Delegate>, viewSetup, ferrox::kFieldPrivate)
 
 // The appearance factory a registration tool hands its state.
 class StateViewFactory final : public System::Object {
@@ -31,7 +31,7 @@ public:
     ViewAppearanceKind kind = ViewAppearanceKind::Screen;
     RegistrationDetail::MakeAppearance make = nullptr;
     ObjectRef Make(ObjectRef viewModel) {
-        return make(*_container, _prefabName, _viewSetup.Get(), kind, viewModel);
+        return make(*container, prefabName, viewSetup.Get(), kind, viewModel);
     }
 };
 
@@ -40,7 +40,7 @@ FERROX_DESCRIBE(StateViewFactory) {
 }
 
 #define VORN_TYPEDVIEWMODELFACTORY_FIELDS(F)                                                       \
-    F(ferrox::Ref<System::Delegate>, _factory, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Delegate>, viewModelFactory, ferrox::kFieldPrivate)
 
 // A typed view-model factory seen as one that yields objects.
 class TypedViewModelFactory final : public System::Object {
@@ -49,15 +49,15 @@ public:
     VORN_TYPEDVIEWMODELFACTORY_FIELDS(FERROX_DECLARE_FIELD)
     TypedViewModelFactory() = default;
     RegistrationDetail::CallFactory call = nullptr;
-    ObjectRef Plain() { return call(_factory.Get(), {}); }
-    ObjectRef Started(ObjectRef evt) { return call(_factory.Get(), evt); }
+    ObjectRef Plain() { return call(viewModelFactory.Get(), {}); }
+    ObjectRef Started(ObjectRef evt) { return call(viewModelFactory.Get(), evt); }
 };
 
 FERROX_DESCRIBE(TypedViewModelFactory) {
     VORN_TYPEDVIEWMODELFACTORY_FIELDS(FERROX_RECORD_FIELD)
 }
 
-#define VORN_SINGLESTATE_FIELDS(F) F(ferrox::Ref<System::Object>, _state, ferrox::kFieldPrivate)
+#define VORN_SINGLESTATE_FIELDS(F) F(ferrox::Ref<System::Object>, state, ferrox::kFieldPrivate)
 
 // The one state object a register operation files under its name.
 class SingleState final : public System::Object {
@@ -65,7 +65,7 @@ class SingleState final : public System::Object {
 public:
     VORN_SINGLESTATE_FIELDS(FERROX_DECLARE_FIELD)
     SingleState() = default;
-    ObjectRef Get(ferrox::Ref<DI::Container>) { return _state; }
+    ObjectRef Get(ferrox::Ref<DI::Container>) { return state; }
 };
 
 FERROX_DESCRIBE(SingleState) {
@@ -113,9 +113,9 @@ ferrox::Ref<ViewAppearanceFactory> AppearanceFactory(ferrox::Ref<DI::Container> 
                                                      ferrox::Ref<System::Delegate> viewSetup,
                                                      ViewAppearanceKind kind, MakeAppearance make) {
     ferrox::Ref<StateViewFactory> f = ferrox::New<StateViewFactory>();
-    f->_container = std::move(c);
-    f->_prefabName = std::move(prefab);
-    f->_viewSetup = std::move(viewSetup);
+    f->container = std::move(c);
+    f->prefabName = std::move(prefab);
+    f->viewSetup = std::move(viewSetup);
     f->kind = kind;
     f->make = make;
     return ViewAppearanceFactory::Create<&StateViewFactory::Make>(f);
@@ -124,7 +124,7 @@ ferrox::Ref<ViewAppearanceFactory> AppearanceFactory(ferrox::Ref<DI::Container> 
 ferrox::Ref<ViewModelFactory> PlainFactory(ferrox::Ref<System::Delegate> factory,
                                            CallFactory call) {
     ferrox::Ref<TypedViewModelFactory> f = ferrox::New<TypedViewModelFactory>();
-    f->_factory = std::move(factory);
+    f->viewModelFactory = std::move(factory);
     f->call = call;
     return ViewModelFactory::Create<&TypedViewModelFactory::Plain>(f);
 }
@@ -132,14 +132,14 @@ ferrox::Ref<ViewModelFactory> PlainFactory(ferrox::Ref<System::Delegate> factory
 ferrox::Ref<StartedViewModelFactory> StartedFactory(ferrox::Ref<System::Delegate> factory,
                                                     CallFactory call) {
     ferrox::Ref<TypedViewModelFactory> f = ferrox::New<TypedViewModelFactory>();
-    f->_factory = std::move(factory);
+    f->viewModelFactory = std::move(factory);
     f->call = call;
     return StartedViewModelFactory::Create<&TypedViewModelFactory::Started>(f);
 }
 
 void RegisterState(DI::Container& c, ferrox::StringRef name, ObjectRef state) {
     ferrox::Ref<SingleState> single = ferrox::New<SingleState>();
-    single->_state = std::move(state);
+    single->state = std::move(state);
     c.Register<UIIoC::Common::Fsm::IState>(
         std::move(name),
         DI::Factory<UIIoC::Common::Fsm::IState>::Create<&SingleState::Get>(single));

@@ -48,7 +48,24 @@ public:
     GameFeature feature = GameFeature::Other;
 };
 
-FERROX_DESCRIBE(NavHolder){VORN_NAVHOLDER_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(NavHolder) {
+    VORN_NAVHOLDER_FIELDS(FERROX_RECORD_FIELD)
+}
+
+#define VORN_TITLEHOLDER_FIELDS(F)                                                                 \
+    F(ferrox::Ref<::Vorn::DI::Container>, container, ferrox::kFieldPrivate)                        \
+    F(ferrox::StringRef, title, ferrox::kFieldPrivate)
+
+// What a titled state's enter captures: it sets the main bar's title.
+class TitleHolder final : public System::Object {
+    FERROX_CLASS(TitleHolder, System::Object)
+public:
+    VORN_TITLEHOLDER_FIELDS(FERROX_DECLARE_FIELD)
+    TitleHolder() = default;
+    void SetTitle() { container->Resolve<SetMainbarTitle>()->Invoke(title); }
+};
+
+FERROX_DESCRIBE(TitleHolder){VORN_TITLEHOLDER_FIELDS(FERROX_RECORD_FIELD)}
 
 ferrox::Ref<NavHolder> Holder(Container* c, ObjectRef state = {}) {
     ferrox::Ref<NavHolder> h = ferrox::New<NavHolder>();
@@ -444,11 +461,10 @@ void RegisterScreenStandIns(const CRef& c) {
 
 ObjectRef RegistrationTools::AddTitle(const CRef& c, ferrox::StringRef title,
                                       ObjectRef sourceState) {
-    ferrox::Ref<NavHolder> holder = Holder(c.Get(), title);
-    auto enter = Callback(holder, [](NavHolder* h) {
-        h->_container->Resolve<SetMainbarTitle>()->Invoke(
-            ferrox::StringRef(static_cast<System::String*>(h->_state.Get())));
-    });
+    ferrox::Ref<TitleHolder> holder = ferrox::New<TitleHolder>();
+    holder->container = c;
+    holder->title = std::move(title);
+    auto enter = System::Action<>::Create<&TitleHolder::SetTitle>(holder);
     static const ferrox::Ref<System::Action<>> nothing = System::Action<>::Static([] {});
     auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
     parts[0] = std::move(sourceState);
@@ -493,6 +509,7 @@ void RegisterGameSeamClasses(ferrox::Image& image) {
 void RegisterUINavigationClasses(ferrox::Image& image) {
     RegisterGameSeamClasses(image);
     ferrox::RegisterClass<NavHolder>(image, kNavigationNamespace);
+    ferrox::RegisterClass<TitleHolder>(image, kNavigationNamespace);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Common

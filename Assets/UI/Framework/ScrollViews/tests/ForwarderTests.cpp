@@ -157,6 +157,19 @@ TEST_F(ForwarderTest, InsideAVirtualListSwappedDirectionsDragTheOtherView) {
     f->OnDrag({8, 5});
     f->OnPress(false);
     EXPECT_FLOAT_EQ(panel->get_clipOffset().y, -15.0f);
+    // The wheel reaches the ordinary view, swapped or not, and never the virtual one.
+    ordinary->scrollWheelFactor = 0.5f;
+    virtualView->scrollWheelFactor = 0.5f;
+    f->OnScroll(2.0f);
+    EXPECT_FLOAT_EQ(ordinary->mScroll, 1.0f);
+    f->swapDirections = false;
+    f->OnScroll(2.0f);
+    EXPECT_FLOAT_EQ(ordinary->mScroll, 2.0f);
+    EXPECT_FLOAT_EQ(virtualView->mScroll, 0.0f);
+    f->set_enabled(false);
+    f->OnScroll(2.0f);
+    EXPECT_FLOAT_EQ(ordinary->mScroll, 2.0f);
+    f->set_enabled(true);
     UICamera::currentTouch = nullptr;
     UICamera::currentTouchID = -100;
     OndraEngine::Object::DestroyImmediate(outer.Get());

@@ -141,6 +141,28 @@ TEST_F(CraftNotificationTest, TheViewTintsByRarityWritesItsFixedLineAndClosesAnE
     vm->Destroy();
 }
 
+// The countdown closes the notification once, 4.5 s of frames after it was wired (here after the
+// empty ribbon already closed it once), and never again.
+TEST_F(CraftNotificationTest, TheCountdownClosesOnceAfterFourAndAHalfSeconds) {
+    auto vm = Notification(EventType::Finished);
+    GoRef root = OndraEngine::GameObject::New(S("CraftNotificationDialog").Get());
+    auto view = root->AddComponent<CraftNotificationView>();
+    view->set_viewModel(vm);
+    ASSERT_EQ(std::vector<std::string>{"close"}, log);
+    for (int frame = 0; frame < 220; ++frame) // 4.4 s
+        Frame();
+    EXPECT_EQ(std::vector<std::string>{"close"}, log);
+    for (int frame = 0; frame < 10; ++frame) // past 4.5 s
+        Frame();
+    EXPECT_EQ((std::vector<std::string>{"close", "close"}), log);
+    for (int frame = 0; frame < 50; ++frame)
+        Frame();
+    EXPECT_EQ((std::vector<std::string>{"close", "close"}), log);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
 TEST_F(CraftNotificationTest, TheRegistrationMakesANewStartableStateEachTime) {
     CRef c = DI::Container::New();
     ferrox::New<CraftNotificationRegistration>()->Register(c.Get());

@@ -7,6 +7,8 @@
 #include "Core/BaseObject/GameManager.h"
 #include "EngineApiTest.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
+#include "Ferrox/FerroxScriptingBridge.h"
+#include "Ferrox/ScriptFields/ScriptFieldsModule.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Injector.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -135,7 +137,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<T::RecordingAudio>(image, "MoreTests");
             ferrox::RegisterClass<T::RecordingSettings>(image, "MoreTests");
         },
-        nullptr};
+        nullptr,
+        {&ScriptFieldsModule()}};
     return image;
 }
 
@@ -349,6 +352,63 @@ TEST_F(MoreTest, ATileShowsTheArtOfItsTypeAndTheBadgeOnlyWithUnreadMessages) {
     OndraEngine::Object::DestroyImmediate(tile->get_gameObject().Get());
     care->Destroy();
     help->Destroy();
+}
+
+// The menu's view over the real view model, its tiles made from the resource "MoreItemView".
+TEST_F(MoreTest, TheMenuViewNamesItsSevenTilesInOrderAndEachTapRunsItsTile) {
+    auto* resources =
+        static_cast<ResourceManager*>(CreateGameManagerFromCode(ResourceManager::kClassID));
+    SetManagerInContext(kResourceManager, resources);
+    ferrox::Ref<MoreItemView> prefab = MakeTile();
+    // Kept active, as a loaded resource is: the tiles copied from it wake up with their buttons.
+    ferrox::Ref<OndraEngine::GameObject> prefabObject = prefab->get_gameObject();
+    resources->m_Container.emplace(
+        "moreitemview",
+        ObjectReference{static_cast<::Object*>(GetScriptingObjectCachedPtr(prefabObject.Get()))
+                            ->GetInstanceID()});
+
+    auto root = OndraEngine::GameObject::New(S("MoreView").Get());
+    auto view = root->AddComponent<MoreView>();
+    auto grid = OndraEngine::GameObject::New(S("Grid").Get());
+    grid->get_transform()->SetParent(root->get_transform().Get(), false);
+    view->ItemsGrid = grid->AddComponent<UIWidgetGrid>();
+    auto menu = Menu();
+    log.clear();
+    view->set_viewModel(menu);
+
+    auto tiles = grid->get_transform();
+    ASSERT_EQ(tiles->get_childCount(), 7);
+    const struct {
+        const char* name;
+        OndraEngine::GameObject* (*art)(MoreItemView&);
+        const char* tap;
+    } expected[] = {
+        {"00", [](MoreItemView& t) { return t.PlayerProfile.Get(); }, "distribute ap"},
+        {"01", [](MoreItemView& t) { return t.Forums.Get(); }, "forum"},
+        {"02", [](MoreItemView& t) { return t.PlayerHealing.Get(); }, "restore hp"},
+        {"03", [](MoreItemView& t) { return t.GameSettings.Get(); }, "settings"},
+        {"04", [](MoreItemView& t) { return t.Help.Get(); }, "help 0"},
+        {"05", [](MoreItemView& t) { return t.CustomerCare.Get(); }, "support desk"},
+        {"06", [](MoreItemView& t) { return t.PrivacyTerms.Get(); }, "legal"},
+    };
+    for (std::int32_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        auto tile = tiles->GetChild(i)->get_gameObject();
+        EXPECT_EQ(Text(tile->get_name()), expected[i].name);
+        ferrox::Ref<MoreItemView> tileView = tile->GetComponent<MoreItemView>();
+        ASSERT_TRUE(tileView);
+        EXPECT_TRUE(expected[i].art(*tileView)->get_activeSelf());
+        EXPECT_FALSE(tileView->RateMe->get_activeSelf());
+        log.clear();
+        tileView->Button->OnClick();
+        EXPECT_EQ(log, (std::vector<std::string>{expected[i].tap}));
+    }
+
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    menu->Destroy();
+    SetManagerInContext(kResourceManager, nullptr);
+    DestroySingleObject(resources);
+    OndraEngine::Object::DestroyImmediate(prefabObject.Get());
 }
 
 TEST_F(MoreTest, TheComposedContainersMoreStateIsTheMenuUnderItsTitle) {

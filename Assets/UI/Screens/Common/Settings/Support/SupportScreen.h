@@ -148,8 +148,11 @@ protected:
 // screen's registration: the two selection commands, SupportUIStateFactory, the view-model and
 // appearance factories, and the "SupportView" instance).
 namespace AgentPickerRegistration {
+// The registration's own names of its two factory delegates.
+using ViewModelFactory = SupportViewModelFactory;
+using AppearanceFactory = SupportAppearanceFactory;
 void Register(const ferrox::Ref<DI::Container>& container);
-}
+} // namespace AgentPickerRegistration
 
 void RegisterSupportClasses(ferrox::Image& image);
 

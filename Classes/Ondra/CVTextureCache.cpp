@@ -34,7 +34,7 @@ void Upload(CacheTexture& texture) {
 } // namespace
 
 bool OndraCanUseVideoTextureCache() {
-    return GetSystemVersionFlags().systemFontTable;
+    return GetSystemVersionFlags().videoTextureCache;
 }
 
 VideoTextureCache* OndraCreateVideoTextureCache() {

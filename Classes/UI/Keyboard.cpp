@@ -277,23 +277,3 @@ void OndraKeyboardSetInputHidden(bool hidden) {
     if (KeyboardDelegate::Exists() && KeyboardDelegate::Instance().Active())
         KeyboardDelegate::Instance().UpdateInputHidden();
 }
-
-void OnScreenKeyboard::Create(const char* text, int type, bool autocorrect, bool multi,
-                              bool isSecure, bool isAlert, const char* placeholderText) {
-    keyboardType = type;
-    placeholder = placeholderText != nullptr ? placeholderText : "";
-    autocorrection = autocorrect;
-    multiline = multi;
-    secure = isSecure;
-    alert = isAlert;
-    OndraKeyboardShow(keyboardType, autocorrection, multiline, secure, alert, text,
-                      placeholder.c_str());
-}
-
-void OnScreenKeyboard::SetActive(bool on) const {
-    if (on)
-        OndraKeyboardShow(keyboardType, autocorrection, multiline, secure, alert, nullptr,
-                          placeholder.c_str());
-    else
-        OndraKeyboardHide();
-}

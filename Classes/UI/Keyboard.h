@@ -112,15 +112,3 @@ bool OndraKeyboardIsActive();
 bool OndraKeyboardIsDone();
 bool OndraKeyboardWasCanceled();
 void OndraKeyboardSetInputHidden(bool hidden);
-
-// The engine's record behind one script keyboard object.
-struct OnScreenKeyboard {
-    int keyboardType = 0;
-    std::string placeholder;
-    bool autocorrection = true, multiline = false, secure = false, alert = false;
-
-    void Create(const char* text, int type, bool autocorrect, bool multi, bool isSecure,
-                bool isAlert, const char* placeholderText);
-    // true: shows the keyboard again from the record with an empty text; false: hides it.
-    void SetActive(bool on) const;
-};

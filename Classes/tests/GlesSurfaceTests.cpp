@@ -438,6 +438,31 @@ TEST_F(GlesSurfaceTest, PixelBuffersBecomeTexturesAndFlushUploadsChanges) {
     OndraReleaseVideoTextureCache(cache);
 }
 
+// The cache follows its own availability flag: with it cleared, nothing is made, whatever the
+// other legacy flags say.
+TEST_F(GlesSurfaceTest, WithoutTheVideoTextureCacheFlagNothingIsMade) {
+    ComputeSystemVersionFlags("8.1");
+    VideoTextureCache* cache = OndraCreateVideoTextureCache();
+    ASSERT_NE(cache, nullptr);
+    PixelBuffer* buffer = OndraCreatePixelBuffer(2, 2, nullptr);
+    CacheTexture* texture = OndraCreateTextureFromPixelBuffer(cache, buffer, 2, 2);
+    ASSERT_NE(texture, nullptr);
+    SystemVersionFlags& flags = GetSystemVersionFlags();
+    flags.videoTextureCache = false;
+    EXPECT_FALSE(OndraCanUseVideoTextureCache());
+    EXPECT_EQ(OndraCreateVideoTextureCache(), nullptr);
+    EXPECT_EQ(OndraCreateTextureFromPixelBuffer(cache, buffer, 2, 2), nullptr);
+    EXPECT_EQ(OndraGetGLTextureFromCacheTexture(texture), 0u);
+    flags.videoTextureCache = true;
+    flags.systemFontTable = false;
+    EXPECT_TRUE(OndraCanUseVideoTextureCache());
+    EXPECT_NE(OndraGetGLTextureFromCacheTexture(texture), 0u);
+    ComputeSystemVersionFlags("8.1");
+    OndraReleaseCacheTexture(texture);
+    OndraReleasePixelBuffer(buffer);
+    OndraReleaseVideoTextureCache(cache);
+}
+
 } // namespace
 
 #include "Camera/CameraFake.h"

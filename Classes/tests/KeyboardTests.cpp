@@ -1,9 +1,12 @@
 // The on-screen keyboard's model: show, the system keyboard's notifications, Done, Return and
 // Cancel, the hidden input for keyboards with a Return key, positions and the script records.
 #include "Classes/DeviceFacts.h"
+#include "Classes/ScriptServices.h"
 #include "Classes/UI/Keyboard.h"
 
 #include "Device/DeviceProfile.h"
+#include "Ferrox/Bindings/OnScreenKeyboard.h"
+#include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Host/MainRunLoop.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,10 @@ TEST_F(KeyboardTest, MultilineHeightFollowsTheDensity) {
 }
 
 TEST_F(KeyboardTest, AScriptKeyboardReopensEmptyWithItsRecord) {
+    // The record of a script keyboard object reaches the keyboard through the engine's slot.
+    ApplicationScriptKeyboard application;
+    ScopedServiceInstall<ScriptOnScreenKeyboard> installed(ScriptOnScreenKeyboardSlot(),
+                                                           application);
     OnScreenKeyboard record;
     record.Create("first", 7, false, false, true, true, "e-mail");
     Tarnwick::Platform::GetMainRunLoop().RunPending();
@@ -124,6 +131,15 @@ TEST_F(KeyboardTest, AScriptKeyboardReopensEmptyWithItsRecord) {
     EXPECT_EQ(keyboard.textField.text, "");
     EXPECT_EQ(keyboard.textField.placeholder, "e-mail");
     EXPECT_FALSE(OndraKeyboardIsDone());
+    EXPECT_FALSE(record.IsDone());
+    EXPECT_TRUE(record.IsActive());
+    record.SetText("agent@tarnwick");
+    EXPECT_EQ(record.GetText(), "agent@tarnwick");
+    // Destroying the record leaves the keyboard on screen.
+    record.Destroy();
+    EXPECT_TRUE(record.placeholder.empty());
+    EXPECT_TRUE(OndraKeyboardIsActive());
+    EXPECT_TRUE(keyboard.textField.firstResponder);
 }
 
 // The host's stand-in system keyboard: it comes up with the first responder, its did-show places

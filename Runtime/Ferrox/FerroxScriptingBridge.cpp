@@ -9,6 +9,7 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxScript.h"
+#include "Ferrox/ScriptingApiWrappers.h"
 #include "Ferrox/ScriptingExceptions.h"
 #include "Ferrox/ScriptingInvocation.h"
 #include "Ferrox/ScriptingWrappers.h"
@@ -327,9 +328,10 @@ bool FerroxScriptingBridge::SendMouseEvents(int eventUsed, int mode) {
     return true;
 }
 
+// The level clean-up's collection: the pre-collect hook, then the collector.
 void FerroxScriptingBridge::CollectScriptHeap() {
-    if (ferrox::IsInitialized())
-        ferrox::CollectCycles();
+    ScriptingPreCollectHook();
+    ScriptingGCCollect();
 }
 
 void FerroxScriptingBridge::AttachCurrentThread() {

@@ -27,8 +27,8 @@ public:
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0) {
         if constexpr (kIsBasicValue<T> || std::is_same_v<T, std::string>) {
             return;
-        } else if constexpr (kIsStdVector<T>) {
-            using Element = typename T::value_type;
+        } else if constexpr (kIsArrayField<T>) {
+            using Element = ArrayFieldElement<T>;
             if constexpr (!kIsBasicValue<Element> && !std::is_same_v<Element, std::string>) {
                 if (metaFlags != 0)
                     PushMetaFlag(metaFlags);

@@ -5,12 +5,24 @@
 #include <type_traits>
 #include <vector>
 
+#include "Core/Containers/DynamicArray.h"
+
 template <class T>
 inline constexpr bool kIsBasicValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
 template <class T> struct IsStdVector : std::false_type {};
 template <class T, class A> struct IsStdVector<std::vector<T, A>> : std::true_type {};
 template <class T> inline constexpr bool kIsStdVector = IsStdVector<T>::value;
+
+template <class T> struct IsDynamicArray : std::false_type {};
+template <class T> struct IsDynamicArray<DynamicArray<T>> : std::true_type {};
+template <class T> inline constexpr bool kIsDynamicArray = IsDynamicArray<T>::value;
+
+// Fields stored as an int32 element count followed by the elements.
+template <class T> inline constexpr bool kIsArrayField = kIsStdVector<T> || kIsDynamicArray<T>;
+template <class T> struct ArrayFieldElementOf { using type = typename T::value_type; };
+template <class T> struct ArrayFieldElementOf<DynamicArray<T>> { using type = T; };
+template <class T> using ArrayFieldElement = typename ArrayFieldElementOf<T>::type;
 
 // Type-tree type name of a plain value.
 template <class T> constexpr const char* BasicTypeName() {

@@ -43,11 +43,20 @@ public:
                 if (length != 0)
                     m_Cache.ReadDirect(data.data(), length);
             }
-        } else if constexpr (kIsStdVector<T>) {
-            using Element = typename T::value_type;
-            static_assert(!std::is_same_v<Element, bool>, "vector<bool> has no stream form");
+        } else if constexpr (kIsArrayField<T>) {
+            using Element = ArrayFieldElement<T>;
+            static_assert(!std::is_same_v<T, std::vector<bool>>, "vector<bool> has no stream form");
             const size_t count = ReadCount(name, ElementMinimum<Element>());
-            data.resize(count);
+            if constexpr (kIsDynamicArray<T>) {
+                // Elements are filled below; an array that cannot grow reads as empty.
+                data.ResizeUninitialized(static_cast<uint32_t>(count));
+                if (data.size() != count) {
+                    data.clear();
+                    return;
+                }
+            } else {
+                data.resize(count);
+            }
             if constexpr (kIsBasicValue<Element> && !std::is_same_v<Element, bool> &&
                           !std::is_enum_v<Element>) {
                 if (count != 0)
@@ -97,7 +106,7 @@ public:
 
 private:
     template <class E> static constexpr size_t ElementMinimum() {
-        if constexpr (std::is_same_v<E, std::string> || kIsStdVector<E>)
+        if constexpr (std::is_same_v<E, std::string> || kIsArrayField<E>)
             return 4;
         else
             return MinimumStreamSize<E>();

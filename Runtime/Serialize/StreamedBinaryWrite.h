@@ -23,9 +23,9 @@ public:
             const int32_t length = static_cast<int32_t>(data.size());
             m_Cache.WriteValue(length);
             m_Cache.WriteDirect(data.data(), data.size());
-        } else if constexpr (kIsStdVector<T>) {
-            using Element = typename T::value_type;
-            static_assert(!std::is_same_v<Element, bool>, "vector<bool> has no stream form");
+        } else if constexpr (kIsArrayField<T>) {
+            using Element = ArrayFieldElement<T>;
+            static_assert(!std::is_same_v<T, std::vector<bool>>, "vector<bool> has no stream form");
             const int32_t count = static_cast<int32_t>(data.size());
             m_Cache.WriteValue(count);
             if constexpr (kIsBasicValue<Element>) {

@@ -38,8 +38,8 @@ public:
             BeginTransfer(name, "string", &data, metaFlags);
             TransferArrayOf("char", 1);
             EndTransfer();
-        } else if constexpr (kIsStdVector<T>) {
-            using Element = typename T::value_type;
+        } else if constexpr (kIsArrayField<T>) {
+            using Element = ArrayFieldElement<T>;
             BeginTransfer(name, "vector", &data, metaFlags);
             BeginArrayTransfer("Array", "Array", nullptr, 0);
             Element element{};

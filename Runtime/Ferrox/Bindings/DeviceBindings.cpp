@@ -5,6 +5,7 @@
 #include "Core/Files/BackupExclusion.h"
 #include "Core/Math/Color.h"
 #include "Ferrox/Bindings/BindingSupport.h"
+#include "Ferrox/Bindings/OnScreenKeyboard.h"
 #include "Ferrox/Bindings/ScriptBindingTables.h"
 #include "Ferrox/Bindings/ScriptPlatformServices.h"
 #include "Ferrox/InternalCallConventions.h"
@@ -63,22 +64,8 @@ bool Handheld_INTERNAL_CALL_PlayFullScreenMovie(ScriptingObjectPtr path,
 
 // ---- TouchScreenKeyboard ----
 
-// The configuration a script keyboard opened the keyboard with, kept in its m_Ptr so that it
-// can be opened again. The keyboard itself is the process's one.
-struct KeyboardHandle {
-    int keyboardType = 0;
-    bool autocorrection = false;
-    bool multiline = false;
-    bool secure = false;
-    bool alert = false;
-    std::string placeholder;
-};
-
-KeyboardHandle* Handle(ScriptingObjectPtr self) {
-    return static_cast<KeyboardHandle*>(GetNativeRecordField(self));
-}
-ScriptOnScreenKeyboard& Keyboard() {
-    return ScriptOnScreenKeyboardSlot().Get();
+OnScreenKeyboard* Handle(ScriptingObjectPtr self) {
+    return static_cast<OnScreenKeyboard*>(GetNativeRecordField(self));
 }
 
 void TouchScreenKeyboard_InternalConstructorHelper(ScriptingObjectPtr self,
@@ -86,62 +73,56 @@ void TouchScreenKeyboard_InternalConstructorHelper(ScriptingObjectPtr self,
                                                    ScriptingObjectPtr text,
                                                    ScriptingObjectPtr placeholder) {
     ferrox::CallBody([&] {
-        auto* handle = new KeyboardHandle;
-        handle->keyboardType = static_cast<int>(arguments->keyboardType);
-        handle->autocorrection = arguments->autocorrection != 0;
-        handle->multiline = arguments->multiline != 0;
-        handle->secure = arguments->secure != 0;
-        handle->alert = arguments->alert != 0;
-        handle->placeholder = ScriptingStringArgument(placeholder);
-        Keyboard().Show(handle->keyboardType, handle->autocorrection, handle->multiline,
-                        handle->secure, handle->alert, ScriptingStringArgument(text),
-                        handle->placeholder);
+        auto* record = new OnScreenKeyboard;
+        record->Create(ScriptingStringArgument(text), static_cast<int>(arguments->keyboardType),
+                       arguments->autocorrection != 0, arguments->multiline != 0,
+                       arguments->secure != 0, arguments->alert != 0,
+                       ScriptingStringArgument(placeholder));
         // A second construction of the same object frees the first record, never leaks it.
         delete Handle(self);
-        SetNativeRecordField(self, handle);
+        SetNativeRecordField(self, record);
     });
 }
 // From the finaliser: frees the record; whether the keyboard is shown does not change.
 void TouchScreenKeyboard_Destroy(ScriptingObjectPtr self) {
-    KeyboardHandle* handle = Handle(self);
-    if (handle == nullptr)
+    OnScreenKeyboard* record = Handle(self);
+    if (record == nullptr)
         return;
     SetNativeRecordField(self, nullptr);
-    delete handle;
+    record->Destroy();
+    delete record;
 }
 ObjectRef TouchScreenKeyboard_get_text(ScriptingObjectPtr self) {
     return ferrox::CallBody([&] {
-        return NewScriptString(Handle(self) != nullptr ? Keyboard().GetText().c_str() : "");
+        const OnScreenKeyboard* record = Handle(self);
+        return NewScriptString(record != nullptr ? record->GetText().c_str() : "");
     });
 }
 void TouchScreenKeyboard_set_text(ScriptingObjectPtr self, ScriptingObjectPtr text) {
-    if (Handle(self) != nullptr)
-        ferrox::CallBody([&] { Keyboard().SetText(ScriptingStringArgument(text)); });
+    if (const OnScreenKeyboard* record = Handle(self))
+        ferrox::CallBody([&] { record->SetText(ScriptingStringArgument(text)); });
 }
 void TouchScreenKeyboard_set_hideInput(std::int32_t hidden) {
-    Keyboard().SetInputHidden(ScriptingBoolArgument(hidden));
+    OnScreenKeyboard::SetHideInput(ScriptingBoolArgument(hidden));
 }
 bool TouchScreenKeyboard_get_active(ScriptingObjectPtr self) {
-    return Handle(self) != nullptr && Keyboard().IsActive();
+    const OnScreenKeyboard* record = Handle(self);
+    return record != nullptr && record->IsActive();
 }
 // On: opens the keyboard again with the stored configuration and no text; off: hides it.
 void TouchScreenKeyboard_set_active(ScriptingObjectPtr self, std::int32_t active) {
-    const KeyboardHandle* handle = Handle(self);
-    if (handle == nullptr)
+    const OnScreenKeyboard* record = Handle(self);
+    if (record == nullptr)
         return;
-    ferrox::CallBody([&] {
-        if (ScriptingBoolArgument(active))
-            Keyboard().Show(handle->keyboardType, handle->autocorrection, handle->multiline,
-                            handle->secure, handle->alert, std::string(), handle->placeholder);
-        else
-            Keyboard().Hide();
-    });
+    ferrox::CallBody([&] { record->SetActive(ScriptingBoolArgument(active)); });
 }
 bool TouchScreenKeyboard_get_done(ScriptingObjectPtr self) {
-    return Handle(self) != nullptr && Keyboard().IsDone();
+    const OnScreenKeyboard* record = Handle(self);
+    return record != nullptr && record->IsDone();
 }
 bool TouchScreenKeyboard_get_wasCanceled(ScriptingObjectPtr self) {
-    return Handle(self) != nullptr && Keyboard().WasCanceled();
+    const OnScreenKeyboard* record = Handle(self);
+    return record != nullptr && record->WasCanceled();
 }
 
 const InternalCallEntry kDeviceCalls[] = {

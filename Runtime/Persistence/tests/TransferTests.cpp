@@ -1,11 +1,15 @@
 #include "TestSupport.h"
 
+#include "Core/Containers/DynamicArray.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
 #include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/RemapPPtrTransfer.h"
 #include "Serialize/StreamedBinaryRead.h"
+#include "Serialize/StreamedBinaryWrite.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -215,4 +219,99 @@ TEST_F(TransferTest, RenamedFieldRegistryKeepsOneEntryPerOldName) {
     EXPECT_EQ(registry->Find("Camera", "missing"), nullptr);
     CleanupRenamedFieldRegistry();
     EXPECT_EQ(GetRenamedFieldRegistry(), nullptr);
+}
+
+namespace {
+
+struct Pair {
+    int32_t id = 0;
+    uint8_t flag = 0;
+    template <class Transfer> void Transfer(Transfer& transfer) {
+        transfer.Transfer(id, "id");
+        transfer.Transfer(flag, "flag");
+        transfer.Align();
+    }
+};
+
+// The same values held once in standard vectors and once in engine arrays.
+template <template <class> class Array> struct ArrayRecord {
+    Array<int32_t> ints;
+    Array<uint8_t> bytes;
+    Array<Pair> pairs;
+    int32_t tail = 0;
+    template <class Transfer> void Transfer(Transfer& transfer) {
+        transfer.Transfer(ints, "ints");
+        transfer.Transfer(bytes, "bytes");
+        transfer.Align();
+        transfer.Transfer(pairs, "pairs");
+        transfer.Transfer(tail, "tail");
+    }
+};
+template <class T> using StdVector = std::vector<T>;
+
+template <class Record> std::vector<uint8_t> RecordBytes(Record& record) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite transfer(0);
+    transfer.GetCachedWriter().InitWrite(sink);
+    record.Transfer(transfer);
+    EXPECT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+    return bytes;
+}
+
+template <class Record> bool ReadRecord(Record& record, const std::vector<uint8_t>& bytes) {
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead transfer(0);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    record.Transfer(transfer);
+    return !transfer.GetCachedReader().IsPastEnd();
+}
+
+} // namespace
+
+TEST_F(TransferTest, EngineArraysHaveTheStreamFormOfVectorsAndReadBack) {
+    const std::vector<std::vector<int32_t>> intCases = {{}, {7}, {1, -2, 3, 1 << 30}};
+    for (const std::vector<int32_t>& ints : intCases) {
+        ArrayRecord<StdVector> expected;
+        expected.ints = ints;
+        expected.bytes = {9, 8, 7};
+        expected.pairs = {{5, 1}, {-6, 0}};
+        expected.tail = 0x0BADF00D;
+        ArrayRecord<DynamicArray> record;
+        record.ints.Assign(ints.data(), ints.data() + ints.size());
+        record.bytes.Assign(expected.bytes.data(), expected.bytes.data() + 3);
+        record.pairs.Assign(expected.pairs.data(), expected.pairs.data() + 2);
+        record.tail = expected.tail;
+        const std::vector<uint8_t> bytes = RecordBytes(record);
+        EXPECT_EQ(bytes, RecordBytes(expected)) << ints.size();
+
+        ArrayRecord<DynamicArray> back;
+        back.ints.PushBack(99); // replaced, not appended to
+        ASSERT_TRUE(ReadRecord(back, bytes));
+        ASSERT_EQ(back.ints.size(), ints.size());
+        EXPECT_TRUE(std::equal(ints.begin(), ints.end(), back.ints.begin()));
+        ASSERT_EQ(back.bytes.size(), 3u);
+        EXPECT_EQ(back.bytes[2], 7);
+        ASSERT_EQ(back.pairs.size(), 2u);
+        EXPECT_EQ(back.pairs[1].id, -6);
+        EXPECT_EQ(back.pairs[0].flag, 1);
+        EXPECT_EQ(back.tail, expected.tail);
+    }
+}
+
+TEST_F(TransferTest, AnEngineArrayWithAnImpossibleCountReadsEmpty) {
+    ArrayRecord<DynamicArray> record;
+    const int32_t values[] = {1, 2};
+    record.ints.Assign(values, values + 2);
+    const std::vector<uint8_t> good = RecordBytes(record);
+    ASSERT_EQ(good.size(), 24u); // 6 elements would need all 20 bytes after the count and more
+    for (int32_t count : {-1, 6, 0x40000000, 0x7FFFFFFF}) {
+        log.clear();
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data(), &count, 4);
+        ArrayRecord<DynamicArray> back;
+        EXPECT_FALSE(ReadRecord(back, bytes)) << count;
+        EXPECT_EQ(back.ints.size(), 0u) << count;
+        EXPECT_TRUE(HasLog("field 'ints'")) << count;
+    }
 }

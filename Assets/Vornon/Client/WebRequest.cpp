@@ -120,8 +120,13 @@ bool WebRequest::CompleteCallback() {
 }
 
 void WebRequest::Join() {
-    if (m_Worker)
-        m_Worker->Join();
+    if (!m_Worker)
+        return;
+    m_Worker->Join();
+    // Releasing the thread object joins its native thread; it holds this request, so the
+    // request is kept alive until the member returns.
+    ferrox::Ref<WebRequest> keep(this);
+    m_Worker = {};
 }
 
 FERROX_DESCRIBE(WebRequest) {

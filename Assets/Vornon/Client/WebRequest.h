@@ -42,7 +42,7 @@ public:
                                   const std::function<void(std::function<bool()>)>& registerPoll);
     // True once the request finished or 7 s passed on the monotonic clock (the callback ran).
     bool CompleteCallback();
-    // Waits for the worker (teardown and tests).
+    // Waits for the worker and releases it (teardown and tests).
     void Join();
 
 private:

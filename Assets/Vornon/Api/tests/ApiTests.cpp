@@ -1404,9 +1404,10 @@ TEST_F(ApiTest, GroupLifecycleRequestsTestOnlyPresenceAndTheShortCreationLeavesT
 // their texts and lists are present: empty texts and lists, negative pages and a minimum above
 // the maximum go out as given, the search's page size before its page index.
 TEST_F(ApiTest, ChatAndGroupListingRequestsTestOnlyPresenceAndSendWhatTheirCallersGive) {
-    EdgePeer peer;
+    // What the peer's thread records into outlives the peer, which stops that thread.
     std::mutex lock;
     Arrivals arrived;
+    EdgePeer peer;
     peer.SetService([&](const std::string&, const std::string& code,
                         const Bytes& request) -> std::optional<EdgePeer::ServiceAnswer> {
         std::lock_guard guard(lock);

@@ -2,6 +2,7 @@
 
 #include "SampleCaptions.h"
 #include "SampleGridScrolledLists.h"
+#include "SampleTextInputs.h"
 #include "SampleViewParts.h"
 #include "ScriptFieldBytes.h"
 #include "UI/Screens/APDistribution/DistributionView.h"
@@ -455,6 +456,13 @@ bool SampleAgentsPrefabs(std::vector<ViewPrefab>& prefabs, std::string& error) {
             !MakeSuccessPortraits(prefabs.back(), error) ||
             !ScrollTheGridsList(prefabs.back(), error))
             return false;
+        // The motto's field takes a tap and shows what is typed into it; its button sends it.
+        if (declared.path == "GeneralPlayerInfoItem") {
+            ShowInputsOnTheirLabels(prefabs.back().root, "");
+            if (!MakeInputsFocusable(prefabs.back(), declared, error) ||
+                !SubmitInputOnClick(prefabs.back(), "mottoSubmitButton", "mottoInput", error))
+                return false;
+        }
         const std::vector<std::string>& dialogs = AgentsDialogPaths();
         if (std::find(dialogs.begin(), dialogs.end(), declared.path) != dialogs.end())
             DrawOverTheScreen(prefabs.back());

@@ -2,6 +2,7 @@
 
 #include "SampleLayout.h"
 #include "SampleScreenLayouts.h"
+#include "ScriptFieldBytes.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 
 #include <cstring>
@@ -17,6 +18,28 @@ LayoutNode* FindInputNode(LayoutNode& node, const std::string& name) {
         if (LayoutNode* found = FindInputNode(child, name))
             return found;
     return nullptr;
+}
+
+// The node named `name` at or below `node` (at `path`), with its path from the prefab's root.
+LayoutNode* FindNodeWithPath(LayoutNode& node, const std::string& path, const std::string& name,
+                             std::string& found) {
+    if (node.name == name) {
+        found = path;
+        return &node;
+    }
+    for (LayoutNode& child : node.children)
+        if (LayoutNode* hit = FindNodeWithPath(
+                child, path.empty() ? child.name : path + "/" + child.name, name, found))
+            return hit;
+    return nullptr;
+}
+
+// The index of the first component of `className` on `node`, or the component count.
+size_t ComponentOf(const LayoutNode& node, const char* className) {
+    for (size_t i = 0; i < node.components.size(); ++i)
+        if (std::strcmp(node.components[i].className, className) == 0)
+            return i;
+    return node.components.size();
 }
 
 } // namespace
@@ -59,6 +82,37 @@ bool MakeInputsFocusable(ViewPrefab& prefab, const ViewPrefabDeclaration& declar
         node->components.push_back(Behaviour(
             "InputFocusOnTap", Vorn::Tarnwick::UIIoC::Game::AllianceNew::kAllianceNewNamespace));
     }
+    return true;
+}
+
+bool SubmitInputOnClick(ViewPrefab& prefab, const std::string& button, const std::string& input,
+                        std::string& error) {
+    std::string buttonPath, inputPath;
+    LayoutNode* buttonNode = FindNodeWithPath(prefab.root, "", button, buttonPath);
+    LayoutNode* inputNode = FindNodeWithPath(prefab.root, "", input, inputPath);
+    const size_t click = buttonNode ? ComponentOf(*buttonNode, "UIButton") : 0;
+    const size_t field = inputNode ? ComponentOf(*inputNode, "UIInput") : 0;
+    if (!buttonNode || click == buttonNode->components.size() || !inputNode ||
+        field == inputNode->components.size()) {
+        error = prefab.path + ": no button " + button + " or input " + input;
+        return false;
+    }
+    // The click list is the button's last field: an empty one is its last four bytes, zero.
+    std::vector<uint8_t>& bytes = buttonNode->components[click].fields;
+    if (bytes.size() < 4 || bytes[bytes.size() - 4] || bytes[bytes.size() - 3] ||
+        bytes[bytes.size() - 2] || bytes[bytes.size() - 1]) {
+        error = prefab.path + ": " + button + " already has click callbacks";
+        return false;
+    }
+    SetInt32At(bytes, bytes.size() - 4, 1);
+    // The delegate's stored fields: its behaviour (this file's input), method name, one-shot flag.
+    AppendInt32(bytes, 0);
+    const size_t pathIDAt = bytes.size();
+    AppendInt32(bytes, 0);
+    AppendString(bytes, "Submit");
+    bytes.push_back(0);
+    AlignTo4(bytes);
+    buttonNode->components[click].references.push_back({pathIDAt, inputPath, field});
     return true;
 }
 

@@ -18,4 +18,10 @@ void ShowInputsOnTheirLabels(LayoutNode& node, const std::string& path);
 bool MakeInputsFocusable(ViewPrefab& prefab, const ViewPrefabDeclaration& declared,
                          std::string& error);
 
+// The button named `button` in `prefab` submits the input named `input` when clicked: its click
+// list holds one saved delegate naming the input and its "Submit". False, with the error, when
+// either is missing or the button already has callbacks.
+bool SubmitInputOnClick(ViewPrefab& prefab, const std::string& button, const std::string& input,
+                        std::string& error);
+
 } // namespace sample_content

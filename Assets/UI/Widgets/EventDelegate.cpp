@@ -1,5 +1,6 @@
 #include "UI/Widgets/EventDelegate.h"
 
+#include "engine-api/Attributes/FieldAttributes.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
@@ -9,6 +10,10 @@
 
 FERROX_DESCRIBE(EventDelegate) {
     VORN_EVENTDELEGATE_FIELDS(FERROX_RECORD_FIELD)
+#define VORN_EVENTDELEGATE_STORE_FIELD(name_)                                                      \
+    builder.AddFieldAttribute(#name_, ferrox::ClassOf<OndraEngine::SerializeField>());
+    VORN_EVENTDELEGATE_STORED(VORN_EVENTDELEGATE_STORE_FIELD)
+#undef VORN_EVENTDELEGATE_STORE_FIELD
     builder.AddFlags(ferrox::kClassSerializable);
     FERROX_METHOD(builder, get_isValid);
     builder.Def<static_cast<bool (EventDelegate::*)()>(&EventDelegate::Execute)>("Execute");

@@ -18,6 +18,8 @@ using EventCallback = System::Action<>;
     F(bool, oneShot, ferrox::kFieldPublic)                                                         \
     F(ferrox::Ref<EventCallback>, mCachedCallback,                                                 \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+// The private fields a prefab stores: a saved delegate's behaviour and method name.
+#define VORN_EVENTDELEGATE_STORED(S) S(mTarget) S(mMethodName)
 
 class EventDelegate final : public System::Object {
     FERROX_CLASS(EventDelegate, System::Object)

@@ -47,6 +47,15 @@ online_run profile-bar APDistributionUIState@30 -tap "HomeUIState:$profile_butto
 # with its button (the profile's step follows the dialog's: it shows again without a report).
 online_run profile-effects StatEffectsUIState@30 -tap "HomeUIState:$profile_button@40" \
   -tap AgentLvlUpNotificationUIState:667,567@30 -tap AgentLvlUpNotificationUIState:1089,407@30
+# The motto: a tap on the profile's motto field, typing, then the button beside the field sends it
+# (the backend passes the order), and the line above the field shows it between quotation marks.
+# (The level-up dialog was closed for good by the run above.)
+online_run profile-motto APDistributionUIState@30 -tap "HomeUIState:$profile_button@40" \
+  -tap "APDistributionUIState:#mottoInput/Box@30" \
+  -type "APDistributionUIState:Watchful@10" -tap "APDistributionUIState:#mottoSubmitButton@10" \
+  -await "$work/backend-stdout.txt=ChangeMottoOrder"
+order_passed "$player_id" ChangeMottoOrder
+grep -q '^typed: Watchful$' "$work/profile-motto-stdout.txt" || fail "profile-motto: nothing typed"
 # The evolution tab's toggle (beside the main bar's title), its main slot, the
 # second row of the choices list (the second agent at level 1; the first agent's row comes first),
 # then each consume slot and the list's one row (the first agent's spare copies), then the

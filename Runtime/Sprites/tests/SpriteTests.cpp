@@ -1,8 +1,8 @@
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
-#include "GfxDevice/GraphicsCapabilities.h"
 #include "Testing/LogCapture.h"
 
 #include "SpriteTestWorld.h"

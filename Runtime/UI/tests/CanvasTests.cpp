@@ -154,8 +154,8 @@ TEST_F(CanvasTest, NestedCanvasesSortByOrderThenPlaceholder) {
         bool aFirst;
     };
     const Case cases[] = {
-        {1, 2, 5, 0, true},    {2, 1, 0, 5, false}, {0, 0, -1, 3, false}, {0, 0, 3, -1, true},
-        {0, 0, 1, 2, true},    {0, 0, 2, 1, false}, {0, 0, -1, -1, false}, {-3, 0, -1, 0, true},
+        {1, 2, 5, 0, true}, {2, 1, 0, 5, false}, {0, 0, -1, 3, false},  {0, 0, 3, -1, true},
+        {0, 0, 1, 2, true}, {0, 0, 2, 1, false}, {0, 0, -1, -1, false}, {-3, 0, -1, 0, true},
     };
     RectTransform* root = Make("Root");
     AddCanvas(root);

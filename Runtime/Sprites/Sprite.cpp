@@ -148,8 +148,12 @@ AABB Sprite::GetBounds(float extraX, float extraY) const {
     const float ppu = m_PixelsToUnits;
     const float ox = m_Offset.x / ppu, oy = m_Offset.y / ppu;
     const float hw = 0.5f * m_Rect.width / ppu, hh = 0.5f * m_Rect.height / ppu;
-    const Vector3f minP(extraX - hw - ox, extraY - hh - oy, -0.1f);
-    const Vector3f maxP(extraX + hw - ox, extraY + hh - oy, 0.1f);
+    const Vector2f a(extraX - hw - ox, extraY - hh - oy);
+    const Vector2f b(extraX + hw - ox, extraY + hh - oy);
+    // The box encloses both corners, so a negative size or texel scale still gives a box with
+    // non-negative extents (the renderers cull with it).
+    const Vector3f minP(std::min(a.x, b.x), std::min(a.y, b.y), -0.1f);
+    const Vector3f maxP(std::max(a.x, b.x), std::max(a.y, b.y), 0.1f);
     AABB box;
     box.center = Vector3f((minP.x + maxP.x) * 0.5f, (minP.y + maxP.y) * 0.5f, 0.0f);
     box.extent = Vector3f((maxP.x - minP.x) * 0.5f, (maxP.y - minP.y) * 0.5f, 0.1f);

@@ -18,6 +18,14 @@ namespace {
 
 std::atomic<int64_t> g_PixelLimit{kDefaultImageDecodePixelLimit};
 
+// Where the decoder puts red in a colour pixel. The library's configuration states it only to
+// its own sources; its public build fixes red first.
+#ifdef RGB_RED
+constexpr int kJpegRedSample = RGB_RED;
+#else
+constexpr int kJpegRedSample = 0;
+#endif
+
 bool WithinPixelLimit(uint64_t width, uint64_t height) {
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return false;
@@ -152,8 +160,17 @@ bool DecodeJpeg(jpeg_decompress_struct& cinfo, JpegErrorManager& errors, ImageDe
         uint8_t* out = image.GetRowPtr(height - 1 - k);
         const JSAMPLE* in = row[0];
         if (components == 3) {
-            // This library delivers red first: triples are copied as they come.
-            std::memcpy(out, in, static_cast<size_t>(width) * 3);
+            // A build that delivers blue first (red at sample 2) has every triple reversed;
+            // one that delivers red first has its triples copied as they come.
+            if constexpr (kJpegRedSample == 2) {
+                for (int x = 0; x < width; ++x) {
+                    out[x * 3] = in[x * 3 + 2];
+                    out[x * 3 + 1] = in[x * 3 + 1];
+                    out[x * 3 + 2] = in[x * 3];
+                }
+            } else {
+                std::memcpy(out, in, static_cast<size_t>(width) * 3);
+            }
         } else {
             for (int x = 0; x < width; ++x)
                 out[x * 3] = out[x * 3 + 1] = out[x * 3 + 2] = in[x];

@@ -95,7 +95,8 @@ void RawImage::OnFillVBO(VertexList* vbo) {
 // BaseVertexEffect
 
 ferrox::Ref<Graphic> BaseVertexEffect::get_graphic() {
-    if (m_Graphic == nullptr)
+    // A destroyed graphic counts as none: the one that replaced it is found.
+    if (!RawAlive(m_Graphic.Get()))
         m_Graphic = get_gameObject()->GetComponent<Graphic>();
     return m_Graphic;
 }

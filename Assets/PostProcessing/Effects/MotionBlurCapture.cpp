@@ -200,11 +200,10 @@ void MotionBlurPostEffectCaptureVelocityHelper::PreMotionRender(Matrix4x4& prevV
         _firstTime = false;
         return;
     }
-    // The capture material alone, on every sub-mesh's slot: the saved list comes back after.
+    // The capture material takes the first slot; the other sub-meshes keep their materials and
+    // draw through the replacement shader. The saved list comes back after the render.
     _oldMaterials = renderer->get_sharedMaterials();
-    auto capture = Renderer::Materials::New(1);
-    capture[0] = _velocityCaptureMaterial;
-    renderer->set_sharedMaterials(capture);
+    renderer->set_sharedMaterial(_velocityCaptureMaterial.Get());
     _firstTime = false;
 }
 

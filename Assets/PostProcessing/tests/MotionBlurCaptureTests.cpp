@@ -130,8 +130,10 @@ TEST_F(MotionBlurCaptureTest, ARigidObjectDrawsWithItsCaptureMaterialOnlyAroundT
     // The first capture: the current transform stands for the previous one.
     EXPECT_EQ(Matrix(*material, "_PREV_MVP"), Times(prevVP, now));
     EXPECT_EQ(Matrix(*material, "_PREV_MV"), Times(prevV, now));
-    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+    // The capture material in the first slot only: the second sub-mesh keeps its own material.
+    EXPECT_EQ(renderer->GetMaterialCount(), 2);
     EXPECT_EQ(renderer->GetMaterial(0), material->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterial(1), b->GetInstanceID());
     capture.PostMotionRender();
     EXPECT_EQ(renderer->GetMaterialCount(), 2);
     EXPECT_EQ(renderer->GetMaterial(0), a->GetInstanceID());

@@ -33,6 +33,8 @@ public:
         S.SetObjectGUIState(&keyboard);
         const int type = S.currentEvent->type;
         log.push_back("script:" + std::to_string(type));
+        if (before)
+            before();
         for (const WindowSpec& w : windows) {
             GUIContent content;
             content.text = UTF16String::FromUTF8("title");
@@ -55,6 +57,7 @@ public:
         const int type = S.currentEvent->type;
         log.push_back("window" + std::to_string(w.id) + ":" + std::to_string(type));
         localMouse[w.id] = S.currentEvent->mousePosition;
+        hover[w.id] = S.shared->hoverAllowed;
         if (useWindowTypes.count(type))
             S.currentEvent->Use();
     }
@@ -65,12 +68,13 @@ public:
     static ScriptingObjectPtr Fake() { return reinterpret_cast<ScriptingObjectPtr>(&s_Token); }
     static int s_Token;
 
-    std::function<void()> during;
+    std::function<void()> before, during;
     std::vector<WindowSpec> windows;
     std::set<int> useScriptTypes, useWindowTypes;
     std::vector<std::string> log;
     std::map<int32_t, Rectf> returned;
     std::map<int32_t, Vector2f> localMouse;
+    std::map<int32_t, bool> hover;
     GUIKeyboardState keyboard;
     int handles = 0;
 };
@@ -148,6 +152,88 @@ TEST_F(GUIWindowsTest, ModalWindowsTakeEveryClick) {
     Send(InputEvent::kLayout);
     EXPECT_GE(log.CountExact("You cannot show two modal windows at once"), 1);
     EXPECT_EQ(GUIWindows::GetWindowRect(GetGUIState(), 10).width, 0.0f);
+}
+
+bool Logged(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+// A key event reaches the modal window first and then the script's controls unchanged: only
+// pointer events are swallowed.
+TEST_F(GUIWindowsTest, AModalWindowLetsKeyEventsThrough) {
+    m_Recorder.windows = {{1, Rectf(0, 0, 100, 100)}, {9, Rectf(200, 200, 50, 50), true}};
+    Send(InputEvent::kLayout);
+    Send(InputEvent::kKeyDown);
+    EXPECT_TRUE(Logged(m_Recorder.log, "window9:" + std::to_string(InputEvent::kKeyDown)));
+    EXPECT_FALSE(Logged(m_Recorder.log, "window1:" + std::to_string(InputEvent::kKeyDown)));
+    EXPECT_EQ(m_Recorder.log.back(), "script:" + std::to_string(InputEvent::kKeyDown));
+}
+
+// An existing window asking to be modal while another is modal stays a normal window, with the
+// error; the first modal window keeps its place.
+TEST_F(GUIWindowsTest, ASecondModalRequestForAnExistingWindowIsDowngraded) {
+    EngineLogCapture log;
+    m_Recorder.windows = {{1, Rectf(0, 0, 100, 100)}, {9, Rectf(200, 200, 50, 50), true}};
+    Send(InputEvent::kLayout);
+    m_Recorder.windows[0].modal = true;
+    Send(InputEvent::kLayout);
+    EXPECT_GE(log.CountExact(
+                  "Attempting to show modal windows at once; the newer windows will not be modal"),
+              1);
+    EXPECT_EQ(log.CountExact("You cannot show two modal windows at once"), 0);
+    EXPECT_EQ(m_Recorder.returned[1].width, 100.0f); // still declared, as a normal window
+    Send(InputEvent::kMouseDown, Vector2f(10, 10));
+    EXPECT_TRUE(Logged(m_Recorder.log, "window9:0"));
+    EXPECT_FALSE(Logged(m_Recorder.log, "window1:0"));
+}
+
+// A move to the rectangle the window already has is no move: the next declaration's rectangle
+// is taken.
+TEST_F(GUIWindowsTest, MovingAWindowToItsOwnRectangleChangesNothing) {
+    m_Recorder.windows = {{1, Rectf(0, 0, 100, 100)}};
+    Send(InputEvent::kLayout);
+    bool once = false;
+    m_Recorder.during = [&] {
+        if (once)
+            return;
+        once = true;
+        GUIWindows::MoveWindow(GetGUIState(), 1, Rectf(0, 0, 100, 100));
+        m_Recorder.windows[0].rect = Rectf(20, 0, 100, 100);
+    };
+    Send(InputEvent::kKeyDown);
+    EXPECT_EQ(m_Recorder.returned[1].x, 20.0f);
+}
+
+// In a Repaint with the pointer over two overlapping windows, only the front one's controls may
+// show hover states.
+TEST_F(GUIWindowsTest, OnlyTheFrontWindowUnderThePointerHovers) {
+    m_Recorder.windows = {{1, Rectf(0, 0, 100, 100)}, {2, Rectf(50, 50, 100, 100)}};
+    Send(InputEvent::kLayout);
+    Send(InputEvent::kMouseDown, Vector2f(10, 10)); // window 1 to the front
+    Send(InputEvent::kRepaint, Vector2f(75, 75));   // over both
+    EXPECT_TRUE(m_Recorder.hover[1]);
+    EXPECT_FALSE(m_Recorder.hover[2]);
+    Send(InputEvent::kMouseDown, Vector2f(140, 140)); // window 2 to the front
+    Send(InputEvent::kRepaint, Vector2f(75, 75));
+    EXPECT_FALSE(m_Recorder.hover[1]);
+    EXPECT_TRUE(m_Recorder.hover[2]);
+}
+
+// A window declared under a GUI matrix that scales by 2 is hit-tested in that scaled space.
+TEST_F(GUIWindowsTest, AWindowIsHitTestedUnderItsGUIMatrix) {
+    m_Recorder.windows = {{1, Rectf(0, 0, 50, 50)}};
+    m_Recorder.before = [] {
+        GUIState& S = GetGUIState();
+        Matrix4x4f scale;
+        scale.SetScale(Vector3f(2, 2, 1));
+        GUIClip::SetMatrix(S.clip, *S.currentEvent, scale);
+    };
+    Send(InputEvent::kLayout);
+    Send(InputEvent::kMouseDown, Vector2f(80, 80)); // (40, 40) in the window's space
+    EXPECT_TRUE(Logged(m_Recorder.log, "window1:0"));
+    EXPECT_EQ(m_Recorder.localMouse[1].x, 40.0f);
+    Send(InputEvent::kMouseDown, Vector2f(120, 20)); // (60, 10): outside
+    EXPECT_FALSE(Logged(m_Recorder.log, "window1:0"));
 }
 
 TEST_F(GUIWindowsTest, MoveAndDeletion) {

@@ -37,6 +37,7 @@ TEST(PackedVectorTest, IntBitLayouts) {
         {{5, 7}, 3, {0x3D}},
         {{31, 1, 0}, 5, {0x3F, 0x00}},
         {{0xFFFFFFFFu}, 32, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {{1u << 24}, 25, {0x00, 0x00, 0x00, 0x01}},
     };
     for (const Case& c : cases) {
         PackedIntVector packed;

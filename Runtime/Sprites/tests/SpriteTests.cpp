@@ -1,3 +1,4 @@
+#include "GfxDevice/GraphicsCapabilities.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
@@ -65,6 +66,56 @@ TEST_F(SpriteTest, DefaultsBoundsAndRectangles) {
     EXPECT_FLOAT_EQ(t->GetMinSize().x, 10.0f);
     EXPECT_FLOAT_EQ(t->GetInnerUV().x, 36.0f / 128);
     EXPECT_FLOAT_EQ(t->GetInnerUV().w, (16.0f + 32 - 8) / 64);
+}
+
+// The box encloses its two corners: a flipped rectangle or a negative texel scale gives the
+// same non-negative extents.
+TEST_F(SpriteTest, BoundsEncloseTheirCorners) {
+    struct Case {
+        Rectf rect;
+        float ppu;
+        Vector2f offset;
+    };
+    const Case cases[] = {
+        {Rectf(0, 0, -64, 32), 32.0f, Vector2f(16, 0)},
+        {Rectf(0, 0, 64, -32), 32.0f, Vector2f(16, 0)},
+        {Rectf(0, 0, 64, 32), -32.0f, Vector2f(-16, 0)},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Blank();
+        s->SetRect(c.rect);
+        s->SetPixelsToUnits(c.ppu);
+        s->SetOffset(c.offset);
+        const AABB box = s->GetBounds(1.0f, 2.0f);
+        EXPECT_FLOAT_EQ(box.center.x, 0.5f) << c.rect.width << " " << c.ppu;
+        EXPECT_FLOAT_EQ(box.center.y, 2.0f);
+        EXPECT_FLOAT_EQ(box.extent.x, 1.0f);
+        EXPECT_FLOAT_EQ(box.extent.y, 0.5f);
+        EXPECT_FLOAT_EQ(box.extent.z, 0.1f);
+    }
+}
+
+// Texture coordinates divide by the texture's own size, except for a 2D texture whose side is
+// not a power of two on a device that cannot hold it so: then by its size on the device.
+TEST_F(SpriteTest, UVDivisorsFollowTheDeviceSize) {
+    struct Case {
+        int npot;
+        float u, v;
+    };
+    const Case cases[] = {{0, 50.0f / 128, 30.0f / 64}, {1, 0.5f, 0.5f}, {2, 0.5f, 0.5f}};
+    const int savedNpot = gGraphicsCaps.npot;
+    for (const Case& c : cases) {
+        gGraphicsCaps.npot = c.npot;
+        Texture2D* texture = MakeTexture(100, 60, [](int, int) { return 255; });
+        Sprite* s = MakeSprite(texture, Rectf(0, 0, 100, 60), 1.0f);
+        SpriteRenderData& rd = s->GetRenderDataForEdit();
+        rd.vertices = {SpriteVertex{Vector3f(50, 30, 0), Vector2f(0, 0)}};
+        rd.settingsRaw = kSpriteUVsFromTransform;
+        rd.UpdateUVs();
+        EXPECT_FLOAT_EQ(rd.vertices[0].uv.x, c.u) << c.npot;
+        EXPECT_FLOAT_EQ(rd.vertices[0].uv.y, c.v) << c.npot;
+    }
+    gGraphicsCaps.npot = savedNpot;
 }
 
 TEST_F(SpriteTest, UVsComeFromPositionsWhenAsked) {

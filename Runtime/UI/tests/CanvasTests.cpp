@@ -145,6 +145,32 @@ TEST_F(CanvasTest, NestedCanvasesJoinTheParentUnlessTheySortThemselves) {
     EXPECT_EQ(child->GetParentCanvas(), parent);
 }
 
+// Nested canvases sort by order, then by placeholder index, a canvas none of whose elements was
+// seen (index -1) after every other.
+TEST_F(CanvasTest, NestedCanvasesSortByOrderThenPlaceholder) {
+    struct Case {
+        int orderA, orderB;
+        float placeholderA, placeholderB;
+        bool aFirst;
+    };
+    const Case cases[] = {
+        {1, 2, 5, 0, true}, {2, 1, 0, 5, false}, {0, 0, -1, 3, false},  {0, 0, 3, -1, true},
+        {0, 0, 1, 2, true}, {0, 0, 2, 1, false}, {0, 0, -1, -1, false}, {-3, 0, -1, 0, true},
+    };
+    RectTransform* root = Make("Root");
+    AddCanvas(root);
+    Canvas* a = AddCanvas(Make("A", root));
+    Canvas* b = AddCanvas(Make("B", root));
+    for (const Case& c : cases) {
+        a->SetSortingOrder(c.orderA);
+        b->SetSortingOrder(c.orderB);
+        a->SetPlaceholderIndex(c.placeholderA);
+        b->SetPlaceholderIndex(c.placeholderB);
+        EXPECT_EQ(Canvas::NestedBefore(a, b), c.aFirst)
+            << c.orderA << " " << c.orderB << " " << c.placeholderA << " " << c.placeholderB;
+    }
+}
+
 TEST_F(CanvasTest, ConsistencyCheckKeepsTheScaleFactorAboveAThousandth) {
     Canvas* canvas = AddCanvas(Make("Root"));
     canvas->SetScaleFactor(0.0005f);

@@ -162,5 +162,23 @@ TEST_F(UIRawImageTest, DistanceClampedUvFromPositionAndOffEffects) {
     EXPECT_EQ(g_Dirty, 2);
 }
 
+// The effect's cached graphic, once destroyed, is looked up again: a graphic added in its place
+// hears the effect's changes.
+TEST_F(UIRawImageTest, AnEffectFindsTheGraphicThatReplacedADestroyedOne) {
+    Ref<OndraEngine::GameObject> go = Child(root.Get(), "effects");
+    Ref<RawImage> first = go->AddComponent<RawImage>();
+    Ref<Shadow> shadow = go->AddComponent<Shadow>();
+    EXPECT_EQ(shadow->get_graphic().Get(), first.Get());
+    OndraEngine::Object::DestroyImmediate(first.Get());
+    Ref<RawImage> second = go->AddComponent<RawImage>();
+    EXPECT_EQ(shadow->get_graphic().Get(), second.Get());
+    OndraEngine::Canvas::ForceUpdateCanvases();
+    g_Dirty = 0;
+    auto counter = OndraEngine::Events::OndraAction::Static([] { ++g_Dirty; });
+    second->RegisterDirtyVerticesCallback(counter.Get());
+    shadow->set_useGraphicAlpha(false);
+    EXPECT_EQ(g_Dirty, 1);
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

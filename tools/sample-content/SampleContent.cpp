@@ -508,6 +508,7 @@ const std::map<std::string, std::string>& ReferenceTexts() {
         {"IDS_MBOX_AGENTS", "Agent dossier box"},
         {"IDS_MBOX_AGENTS_DESC", "Recruits a random agent"},
         {"IDS_MBOX_AGENTS_RARE", "Rare dossier box"},
+        {"IDS_MBOX_AGENTS_RARE_DESC", "Recruits a common or a rare agent"},
         {"IDS_MBOX_GEAR_1", "Field kit crate"},
         {"IDS_MBOX_GEAR_2", "Armoury crate"},
         {"IDS_MBOX_GEAR_3", "Supply crate"},

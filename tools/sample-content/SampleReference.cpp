@@ -149,7 +149,7 @@ constexpr const char* kFacilityUpgrades =
     "isOnSale=\"true\" saleTextId=\"IDS_MBOX_SALE\" saleprice_HC=\"80\" "
     "saleprice_HC3=\"220\" saleprice_HC10=\"700\"/>\n"
     "<r refClass=\"MysteryBoxRef\" id=\"mbox_agents_rare\" nameId=\"IDS_MBOX_AGENTS_RARE\" "
-    "type=\"MboxAgent\" rarity=\"Rare\" packageTag=\"pkg_agents_rare\" keysCount=\"1\" "
+    "descriptionId=\"IDS_MBOX_AGENTS_RARE_DESC\" type=\"MboxAgent\" rarity=\"Rare\" packageTag=\"pkg_agents_rare\" keysCount=\"1\" "
     "keysCount3=\"3\" keysCount10=\"10\" hasPack10=\"true\" price_HC=\"20\" "
     "price_HC3=\"55\" price_HC10=\"170\"/>\n"
     "</records></boxesMore>\n"
@@ -458,8 +458,10 @@ void NamePlayerClasses(std::string& xml) {
     }
 }
 
-// The generated mystery boxes carry no name and no description, and the store's rows show a box
-// by them: each gets a name of the gear boxes' ("IDS_MBOX_GEAR_2": "Armoury crate").
+// The generated mystery boxes carry no name and no description: each gets a name of the gear
+// boxes' ("IDS_MBOX_GEAR_2": "Armoury crate"). They hold gear, which the opening screen does not
+// present (it reveals agents), and have no price: they stay out of the store, whose boxes are the
+// agents' ones.
 constexpr const char* kGeneratedBoxRecord = "refClass=\"MysteryBoxRef\" id=\"box_";
 constexpr size_t kGearBoxNames = 3;
 
@@ -475,7 +477,7 @@ void NameMysteryBoxes(std::string& xml) {
         if (named == kGearBoxNames)
             throw std::runtime_error("sample reference: more mystery boxes than names");
         xml.insert(at + length, "nameId=\"IDS_MBOX_GEAR_" + std::to_string(++named) +
-                                    "\" descriptionId=\"IDS_MBOX_GEAR_DESC\" ");
+                                    "\" descriptionId=\"IDS_MBOX_GEAR_DESC\" inStore=\"false\" ");
     }
 }
 

@@ -259,6 +259,41 @@ TEST_F(CustomScrollViewTest, ADragPastTheHeadSpringsBackInsideOnRelease) {
     EXPECT_NEAR(Position().y + panel->get_clipOffset().y, 0.0f, 1e-3);
 }
 
+// Under a scaled root (the UI root scales pixels to world units) the content still follows the
+// finger one for one on the screen, in the object's own units.
+TEST_F(CustomScrollViewTest, UnderAScaledParentTheContentFollowsTheFinger) {
+    struct Case {
+        float scale;
+    };
+    for (const Case& c : {Case{1.0f}, Case{2.0f}, Case{0.5f}}) {
+        Make(UIScrollViewMovement::Vertical, 1000);
+        auto root = OndraEngine::GameObject::New(S("Root").Get());
+        root->get_transform()->set_localScale({c.scale, c.scale, 1.0f});
+        go->get_transform()->set_parent(root->get_transform().Get());
+        // Parenting keeps the world scale; the view itself is unscaled, as under a UI root.
+        go->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        go->get_transform()->set_localPosition({0.0f, 0.0f, 0.0f});
+        view->ResetPosition();
+        const float worldBefore = go->get_transform()->get_position().y;
+        const float localBefore = Position().y;
+        const float clipBefore = panel->get_clipOffset().y;
+        Touch({0.0f, 0.0f}, {0.0f, 0.0f});
+        view->Press(true);
+        Touch({0.0f, 0.0f}, {0.0f, 0.0f});
+        view->Drag();
+        // 40 screen units towards the tail, well inside the content.
+        Touch({0.0f, 40.0f}, {0.0f, 40.0f});
+        view->Drag();
+        EXPECT_NEAR(go->get_transform()->get_position().y - worldBefore, 40.0f, 1e-3) << c.scale;
+        EXPECT_NEAR(Position().y - localBefore, 40.0f / c.scale, 1e-3) << c.scale;
+        // The window stays put: the clip offset moves back by the same local amount.
+        EXPECT_NEAR(panel->get_clipOffset().y - clipBefore, -40.0f / c.scale, 1e-3) << c.scale;
+        view->Press(false);
+        OndraEngine::Object::DestroyImmediate(go.Get());
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
+}
+
 TEST_F(CustomScrollViewTest, WheelTurnsGlideAndADirectionChangeDropsThePendingScroll) {
     Make(UIScrollViewMovement::Vertical, 1000);
     view->ResetPosition();

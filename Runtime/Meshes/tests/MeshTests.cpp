@@ -292,6 +292,25 @@ TEST_F(MeshTest, TrianglesAndPrimitiveCounts) {
     EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh topology is lines or points."), 1);
     mesh->GetTrianglesOfSubmesh(triangles, 4);
     EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh index is out of bounds."), 1);
+
+    // A sub-mesh without indices adds nothing; one of lines or points is refused all the same.
+    struct Empty {
+        int topology;
+        bool refused;
+    };
+    const Empty empties[] = {{kMeshTopologyTriangles, false}, {kMeshTopologyTriangleStrip, false},
+                             {kMeshTopologyQuads, false},     {kMeshTopologyLines, true},
+                             {kMeshTopologyLineStrip, true},  {kMeshTopologyPoints, true}};
+    for (const Empty& e : empties) {
+        ASSERT_TRUE(mesh->SetIndices(nullptr, 0, 0, e.topology, kIndices16Bit));
+        log.Clear();
+        triangles = {7};
+        mesh->GetTrianglesOfSubmesh(triangles, 0);
+        EXPECT_TRUE(triangles.empty()) << e.topology;
+        EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh topology is lines or points."),
+                  e.refused ? 1 : 0)
+            << e.topology;
+    }
 }
 
 TEST_F(MeshTest, BoundsIncludeBlendShapesButSubMeshBoundsDoNot) {

@@ -259,6 +259,75 @@ TEST_F(CustomScrollViewTest, ADragPastTheHeadSpringsBackInsideOnRelease) {
     EXPECT_NEAR(Position().y + panel->get_clipOffset().y, 0.0f, 1e-3);
 }
 
+// Without margins across the axis the box has no width: jumps stop after stopping the spring,
+// so a reset leaves the content where it is, and content that fits reports a restriction
+// without moving.
+TEST_F(CustomScrollViewTest, ABoxWithoutWidthNeverJumps) {
+    Make(UIScrollViewMovement::Vertical, 300);
+    view->expandOnLeft = view->expandOnRight = 0;
+    view->set_StartCoord(-301);
+    view->set_StartCoord(-300);
+    view->MoveRelative({0.0f, 37.0f, 0.0f});
+    const float position = Position().y;
+    const float clip = panel->get_clipOffset().y;
+    view->ResetPosition();
+    view->ScrollToPoint(0.0f, 1.0f);
+    view->SetDragAmount(0.0f, 1.0f, true);
+    EXPECT_TRUE(view->RestrictWithinBounds(false));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(Position().y, position);
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, clip);
+}
+
+// A drag step by step under each drag effect and smooth start: whether the drag counts as
+// begun, where the content stands after a pull past the head, and after release.
+TEST_F(CustomScrollViewTest, DragEffectsAndSmoothStart) {
+    struct Case {
+        const char* what;
+        UIScrollViewDragEffect effect;
+        bool smooth;
+        bool dragging; // isDragging while the finger moves
+        float pulled;  // the position after pulling twice by 50 past the head
+    };
+    const std::vector<Case> cases = {
+        // The first 50 take the head out of the window; outside it the next 50 move half.
+        {"spring, smooth", UIScrollViewDragEffect::MomentumAndSpring, true, true, 125.0f},
+        {"spring, not smooth", UIScrollViewDragEffect::MomentumAndSpring, false, false, 125.0f},
+        // Restricted at once on every step: the head never leaves the window's top.
+        {"no effect", UIScrollViewDragEffect::None, true, true, 200.0f},
+        {"momentum only", UIScrollViewDragEffect::Momentum, true, true, 200.0f},
+    };
+    for (const Case& c : cases) {
+        Make(UIScrollViewMovement::Vertical, 1000);
+        view->dragEffect = c.effect;
+        view->smoothDragStart = c.smooth;
+        view->ResetPosition();
+        ASSERT_FLOAT_EQ(Position().y, 200.0f) << c.what;
+        Touch({0.0f, 0.0f}, {0.0f, 0.0f});
+        view->Press(true);
+        // Without a smooth start the first step already moves; with one it only begins.
+        Touch({0.0f, c.smooth ? -10.0f : 0.0f}, {0.0f, c.smooth ? -10.0f : 0.0f});
+        view->Drag();
+        EXPECT_EQ(view->get_isDragging(), c.dragging) << c.what;
+        const float start = c.smooth ? -10.0f : 0.0f;
+        Touch({0.0f, start - 50.0f}, {0.0f, start - 50.0f});
+        view->Drag();
+        Touch({0.0f, start - 100.0f}, {0.0f, start - 100.0f});
+        view->Drag();
+        EXPECT_NEAR(Position().y, c.pulled, 1e-3) << c.what;
+        EXPECT_EQ(view->get_isDragging(), c.dragging) << c.what;
+        Log().clear();
+        view->Press(false);
+        EXPECT_EQ(Log(), Strings{"finished"}) << c.what;
+        for (int i = 0; i < 300; ++i)
+            Frame();
+        // Released, the content ends back with the head at the window's top.
+        EXPECT_NEAR(Position().y, 200.0f, 0.5f) << c.what;
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+}
+
 // Under a scaled root (the UI root scales pixels to world units) the content still follows the
 // finger one for one on the screen, in the object's own units.
 TEST_F(CustomScrollViewTest, UnderAScaledParentTheContentFollowsTheFinger) {

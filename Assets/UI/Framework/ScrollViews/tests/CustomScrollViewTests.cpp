@@ -122,6 +122,32 @@ TEST_F(CustomScrollViewTest, TheContentBoxComesFromCoordinatesAndMargins) {
     EXPECT_FLOAT_EQ(view->GetBottom(), -1019.0f);
 }
 
+// Recalculating the bars drops the cached box only on a view without bars: a margin changed
+// meanwhile shows there and waits elsewhere.
+TEST_F(CustomScrollViewTest, RecalculatingBarsDropsTheBoxOnlyWithoutBars) {
+    struct Case {
+        const char* what;
+        bool bar;
+        float bottom; // the box's bottom after the recalculation
+    };
+    for (const Case& c :
+         {Case{"without a bar", false, -1020.0f}, Case{"with a bar", true, -1000.0f}}) {
+        Make(UIScrollViewMovement::Vertical, 1000);
+        ferrox::Ref<OndraEngine::GameObject> barObject;
+        if (c.bar) {
+            barObject = OndraEngine::GameObject::New(S("Bar").Get());
+            view->verticalScrollBar = barObject->AddComponent<UIScrollBar>();
+        }
+        EXPECT_FLOAT_EQ(view->get_bounds().min().y, -1000.0f) << c.what;
+        view->expandOnBottom = 20;
+        view->UpdateScrollbars(true);
+        EXPECT_FLOAT_EQ(view->get_bounds().min().y, c.bottom) << c.what;
+        if (barObject)
+            OndraEngine::Object::DestroyImmediate(barObject.Get());
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+}
+
 TEST_F(CustomScrollViewTest, ResetsOnceOneFrameAfterTheFirstEnabling) {
     Make(UIScrollViewMovement::Vertical, 1000);
     EXPECT_FLOAT_EQ(Position().y, 0.0f);

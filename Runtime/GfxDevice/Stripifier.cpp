@@ -270,8 +270,11 @@ bool StripifyAny(const Index* indices, uint32_t indexCount, std::vector<uint32_t
         return false;
     std::vector<uint32_t> joined;
     JoinStrips(lengths, vertices, joined);
-    out.reserve(joined.size());
-    out.assign(joined.begin(), joined.end());
+    // A fresh vector, so the capacity is the strip's length whatever `out` held before.
+    std::vector<uint32_t> exact;
+    exact.reserve(joined.size());
+    exact.assign(joined.begin(), joined.end());
+    out.swap(exact);
     return true;
 }
 

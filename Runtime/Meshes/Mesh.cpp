@@ -328,6 +328,12 @@ void Mesh::AppendTriangles(std::vector<uint32_t>& out, int subMesh) const {
         return;
     }
     const SubMesh& s = m_SubMeshes[subMesh];
+    // Lines and points make no triangles, even when the sub-mesh holds no indices yet.
+    if (s.topology != kMeshTopologyTriangles && s.topology != kMeshTopologyQuads &&
+        s.topology != kMeshTopologyTriangleStrip) {
+        ONDRA_ERROR("Failed getting triangles. Submesh topology is lines or points.");
+        return;
+    }
     if (s.indexCount == 0 || size_t{s.firstByte} + size_t{s.indexCount} * 2 > m_IndexBuffer.size())
         return;
     const auto* indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + s.firstByte);
@@ -342,11 +348,8 @@ void Mesh::AppendTriangles(std::vector<uint32_t>& out, int subMesh) const {
             out.insert(out.end(), quad, quad + 6);
         }
         break;
-    case kMeshTopologyTriangleStrip:
-        AppendDestripifiedIndices(indices, static_cast<int>(s.indexCount), out);
-        break;
     default:
-        ONDRA_ERROR("Failed getting triangles. Submesh topology is lines or points.");
+        AppendDestripifiedIndices(indices, static_cast<int>(s.indexCount), out);
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Textures/Image.h"
+#include "Textures/TextureFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -116,7 +117,7 @@ int LevelSize(int width, int height, int format) {
 }
 
 int RowBytes(int width, int format) {
-    return width * BytesPerPixelOfTextureFormat(format);
+    return GetRowBytesFromWidthAndFormat(width, format);
 }
 
 int RoundUp4(int value) {

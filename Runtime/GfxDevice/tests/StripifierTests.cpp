@@ -109,6 +109,11 @@ TEST(Stripifier, RoundTripsKeepTrianglesAndWinding) {
     std::vector<uint32_t> strip;
     ASSERT_TRUE(StripifyIndices(small.data(), 6, strip));
     EXPECT_EQ(strip.size(), 4u);
+    // A vector that held more before is given exactly the strip's room.
+    std::vector<uint32_t> used(1000, 7);
+    ASSERT_TRUE(StripifyIndices(small.data(), 6, used));
+    EXPECT_EQ(used, strip);
+    EXPECT_EQ(used.capacity(), 4u);
 }
 
 TEST(Stripifier, TwoTrianglesMakeOneStripOfFour) {
@@ -130,6 +135,39 @@ TEST(Stripifier, Failures) {
     // A count past the size guard is refused before anything is allocated.
     EXPECT_FALSE(StripifyIndices(fin.data(), 0xFFFFFFF0u, out));
     EXPECT_TRUE(out.empty());
+}
+
+// Triangles with a repeated vertex draw nothing. Such input either strips into a strip that
+// draws exactly the other triangles, or fails with nothing written (an edge then counts three
+// times); it never reads or writes past its buffers.
+TEST(Stripifier, TrianglesWithARepeatedVertexStripOrFailCleanly) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> list;
+        bool strips;
+        std::vector<uint32_t> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"beside a triangle on its edge", {0, 0, 1, 0, 1, 2}, false, {}},
+        {"apart from the others", {0, 1, 2, 3, 4, 4}, true, {0, 1, 2}},
+        {"outer two equal", {5, 6, 5, 0, 1, 2, 2, 1, 3}, true, {0, 1, 2, 2, 1, 3}},
+        {"on an edge two others share", {0, 1, 2, 1, 1, 2, 2, 1, 3}, false, {}},
+        {"all three equal", {4, 4, 4, 0, 1, 2}, false, {}},
+        {"nothing else", {0, 0, 1, 2, 3, 3}, true, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> strip = {7};
+        EXPECT_EQ(StripifyIndices(c.list.data(), uint32_t(c.list.size()), strip), c.strips)
+            << c.what;
+        if (!c.strips) {
+            EXPECT_TRUE(strip.empty()) << c.what;
+            continue;
+        }
+        std::vector<uint16_t> strip16(strip.begin(), strip.end());
+        std::vector<uint32_t> back;
+        AppendDestripifiedIndices(strip16.data(), int(strip16.size()), back);
+        EXPECT_EQ(TrianglesOfList(back), TrianglesOfList(c.drawn)) << c.what;
+    }
 }
 
 TEST(Stripifier, JoinLengths) {

@@ -29,10 +29,28 @@ Matrix4x4f Identity() {
     return m;
 }
 
-// Records the fences waited on.
+// A device buffer that counts its vertex uploads and can report lost contents.
+class CountingVBO : public NullVBO {
+public:
+    using NullVBO::NullVBO;
+    void UpdateVertexData(const VertexBufferData& buffer) override {
+        ++vertexUploads;
+        NullVBO::UpdateVertexData(buffer);
+    }
+    bool IsVertexBufferLost() const override { return lost; }
+    int vertexUploads = 0;
+    bool lost = false;
+};
+
+// Records the fences waited on; its buffers count their uploads.
 class FenceDevice : public RecordingGfxDevice {
 public:
     void WaitOnCPUFence(uint32_t fence) override { waited.push_back(fence); }
+    VBO* CreateVBO() override {
+        auto* vbo = new CountingVBO(*this);
+        RegisterVBO(*vbo);
+        return vbo;
+    }
     std::vector<uint32_t> waited;
 };
 
@@ -274,6 +292,25 @@ TEST_F(MeshTest, TrianglesAndPrimitiveCounts) {
     EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh topology is lines or points."), 1);
     mesh->GetTrianglesOfSubmesh(triangles, 4);
     EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh index is out of bounds."), 1);
+
+    // A sub-mesh without indices adds nothing; one of lines or points is refused all the same.
+    struct Empty {
+        int topology;
+        bool refused;
+    };
+    const Empty empties[] = {{kMeshTopologyTriangles, false}, {kMeshTopologyTriangleStrip, false},
+                             {kMeshTopologyQuads, false},     {kMeshTopologyLines, true},
+                             {kMeshTopologyLineStrip, true},  {kMeshTopologyPoints, true}};
+    for (const Empty& e : empties) {
+        ASSERT_TRUE(mesh->SetIndices(nullptr, 0, 0, e.topology, kIndices16Bit));
+        log.Clear();
+        triangles = {7};
+        mesh->GetTrianglesOfSubmesh(triangles, 0);
+        EXPECT_TRUE(triangles.empty()) << e.topology;
+        EXPECT_EQ(log.CountExact("Failed getting triangles. Submesh topology is lines or points."),
+                  e.refused ? 1 : 0)
+            << e.topology;
+    }
 }
 
 TEST_F(MeshTest, BoundsIncludeBlendShapesButSubMeshBoundsDoNot) {
@@ -433,6 +470,53 @@ TEST_F(MeshTest, DeviceBufferFollowsTheData) {
     VBO* hinted = mesh->GetSharedVBO(kVertexChannelMaskPosition);
     ASSERT_NE(hinted, nullptr);
     EXPECT_TRUE(hinted->GetAuxFlag());
+}
+
+// The shared buffer is refilled only when the mesh changed, a new channel is asked for, or a
+// dynamic mesh's buffer lost its contents.
+TEST_F(MeshTest, TheSharedBufferIsRefilledOnlyWhenItMustBe) {
+    struct Case {
+        const char* what;
+        bool dynamic;
+        std::function<void(Mesh&, CountingVBO&)> between;
+        uint32_t asked;
+        int uploads; // vertex uploads of the second request
+    };
+    const Case cases[] = {
+        {"fewer channels", false, [](Mesh&, CountingVBO&) {}, kVertexChannelMaskPosition, 0},
+        {"the same channels", false, [](Mesh&, CountingVBO&) {},
+         kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0, 0},
+        {"a new channel", false, [](Mesh&, CountingVBO&) {},
+         kVertexChannelMaskPosition | kVertexChannelMaskNormal, 1},
+        {"changed positions", false,
+         [](Mesh& m, CountingVBO&) { m.SetChannelsDirty(kVertexChannelMaskPosition, false); },
+         kVertexChannelMaskPosition, 1},
+        {"lost contents of a dynamic mesh", true, [](Mesh&, CountingVBO& vbo) { vbo.lost = true; },
+         kVertexChannelMaskPosition, 1},
+        {"lost contents of a static mesh", false, [](Mesh&, CountingVBO& vbo) { vbo.lost = true; },
+         kVertexChannelMaskPosition, 0},
+    };
+    const uint16_t tri[3] = {0, 1, 2};
+    for (const Case& c : cases) {
+        Mesh* mesh = MakeLine(3);
+        mesh->ReformatVertices(3, kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0 |
+                                      kVertexChannelMaskNormal);
+        ASSERT_TRUE(mesh->SetIndices(tri, 3, 0, kMeshTopologyTriangles, kIndices16Bit));
+        if (c.dynamic)
+            mesh->MarkDynamic();
+        auto* vbo = static_cast<CountingVBO*>(
+            mesh->GetSharedVBO(kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0));
+        ASSERT_NE(vbo, nullptr) << c.what;
+        ASSERT_EQ(vbo->vertexUploads, 1) << c.what;
+        c.between(*mesh, *vbo);
+        EXPECT_EQ(mesh->GetSharedVBO(c.asked), vbo) << c.what;
+        EXPECT_EQ(vbo->vertexUploads - 1, c.uploads) << c.what;
+        // The buffer's channels never shrink.
+        EXPECT_EQ(mesh->GetDeviceBufferChannels() &
+                      (kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0),
+                  kVertexChannelMaskPosition | kVertexChannelMaskTexCoord0)
+            << c.what;
+    }
 }
 
 TEST_F(MeshTest, DataChangesWaitForTheRenderFenceOnce) {

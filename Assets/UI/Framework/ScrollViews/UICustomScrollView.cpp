@@ -6,6 +6,7 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UITweens.h"
+#include "engine-api/Application/Application.h"
 #include "engine-api/Camera/Camera.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -234,8 +235,9 @@ void UICustomScrollView::MoveRelative(Vector3 relative) {
     Gestures().MoveBy(relative);
 }
 
+// A world offset in the object's own units: under a scaled UI root a world step is many local ones.
 void UICustomScrollView::MoveAbsolute(Vector3 absolute) {
-    MoveRelative(mTrans->InverseTransformDirection(absolute));
+    MoveRelative(mTrans->InverseTransformVector(absolute));
 }
 
 void UICustomScrollView::DisableSpring() {
@@ -267,17 +269,18 @@ void UICustomScrollView::FinishDelayedReset() {
 void UICustomScrollView::Start() {
     ferrox::Ref<UICustomScrollView> keep(this);
     UpdatePosition();
-    Gestures().HookBars();
+    if (OndraEngine::Application::get_isPlaying())
+        Gestures().HookBars();
 }
 
 void UICustomScrollView::Update() {
     ferrox::Ref<UICustomScrollView> keep(this);
-    const Bounds b = get_bounds();
-    (void)b;
     Gestures().ReportListEnd(ListEnd::Head, ListEnd::Tail);
 }
 
 void UICustomScrollView::LateUpdate() {
+    if (!OndraEngine::Application::get_isPlaying())
+        return;
     ferrox::Ref<UICustomScrollView> keep(this);
     Gestures().LateUpdate(RealTime::get_deltaTime());
 }

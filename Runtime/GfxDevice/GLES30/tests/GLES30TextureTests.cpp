@@ -112,6 +112,27 @@ TEST_F(GLES30TextureTest, SkippedLevelsAndSRGB) {
     device->DeleteTexture(texture);
 }
 
+// More levels skipped than there are: the smallest level alone is uploaded, from its own data.
+TEST_F(GLES30TextureTest, SkippingPastTheLastLevelUploadsTheSmallestOne) {
+    // 16 x 8 RGBA32, 3 levels (16 x 8, 8 x 4, 4 x 2); the last level's bytes are 9.
+    std::vector<uint8_t> data(16 * 8 * 4 + 8 * 4 * 4, 0);
+    data.resize(data.size() + 4 * 2 * 4, 9);
+    const TextureID texture = device->CreateTextureID();
+    device->UploadTexture2D(texture, 2, data.data(), int(data.size()), 16, 8, kTexFormatRGBA32, 3,
+                            0, 5, 0, 0);
+    ASSERT_EQ(TexImageCalls().size(), 1u);
+    EXPECT_EQ(TexImageCalls()[0].level, 0);
+    EXPECT_EQ(TexImageCalls()[0].width, 4);
+    EXPECT_EQ(TexImageCalls()[0].height, 2);
+    EXPECT_EQ(TexImageCalls()[0].internal, GLint(GL_RGBA8));
+    GLint maxLevel = -1;
+    gGL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, 0);
+    EXPECT_EQ(Texel(GL_TEXTURE_2D, GfxDeviceGLES20::GLTextureName(texture), 0, 3, 1),
+              (std::array<int, 4>{9, 9, 9, 9}));
+    device->DeleteTexture(texture);
+}
+
 TEST_F(GLES30TextureTest, EtcIsUploadedAsEtc2AndConvertedFormatsReadBack) {
     // ETC1 blocks of zeroes are valid data; Mesa takes them as GL_COMPRESSED_RGB8_ETC2.
     std::vector<uint8_t> etc(8 * 4, 0);

@@ -122,6 +122,32 @@ TEST_F(CustomScrollViewTest, TheContentBoxComesFromCoordinatesAndMargins) {
     EXPECT_FLOAT_EQ(view->GetBottom(), -1019.0f);
 }
 
+// Recalculating the bars drops the cached box only on a view without bars: a margin changed
+// meanwhile shows there and waits elsewhere.
+TEST_F(CustomScrollViewTest, RecalculatingBarsDropsTheBoxOnlyWithoutBars) {
+    struct Case {
+        const char* what;
+        bool bar;
+        float bottom; // the box's bottom after the recalculation
+    };
+    for (const Case& c :
+         {Case{"without a bar", false, -1020.0f}, Case{"with a bar", true, -1000.0f}}) {
+        Make(UIScrollViewMovement::Vertical, 1000);
+        ferrox::Ref<OndraEngine::GameObject> barObject;
+        if (c.bar) {
+            barObject = OndraEngine::GameObject::New(S("Bar").Get());
+            view->verticalScrollBar = barObject->AddComponent<UIScrollBar>();
+        }
+        EXPECT_FLOAT_EQ(view->get_bounds().min().y, -1000.0f) << c.what;
+        view->expandOnBottom = 20;
+        view->UpdateScrollbars(true);
+        EXPECT_FLOAT_EQ(view->get_bounds().min().y, c.bottom) << c.what;
+        if (barObject)
+            OndraEngine::Object::DestroyImmediate(barObject.Get());
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+}
+
 TEST_F(CustomScrollViewTest, ResetsOnceOneFrameAfterTheFirstEnabling) {
     Make(UIScrollViewMovement::Vertical, 1000);
     EXPECT_FLOAT_EQ(Position().y, 0.0f);
@@ -257,6 +283,110 @@ TEST_F(CustomScrollViewTest, ADragPastTheHeadSpringsBackInsideOnRelease) {
     EXPECT_NEAR(Position().y, 200.0f, 0.5f);
     EXPECT_NEAR(panel->get_clipOffset().y, -200.0f, 0.5f);
     EXPECT_NEAR(Position().y + panel->get_clipOffset().y, 0.0f, 1e-3);
+}
+
+// Without margins across the axis the box has no width: jumps stop after stopping the spring,
+// so a reset leaves the content where it is, and content that fits reports a restriction
+// without moving.
+TEST_F(CustomScrollViewTest, ABoxWithoutWidthNeverJumps) {
+    Make(UIScrollViewMovement::Vertical, 300);
+    view->expandOnLeft = view->expandOnRight = 0;
+    view->set_StartCoord(-301);
+    view->set_StartCoord(-300);
+    view->MoveRelative({0.0f, 37.0f, 0.0f});
+    const float position = Position().y;
+    const float clip = panel->get_clipOffset().y;
+    view->ResetPosition();
+    view->ScrollToPoint(0.0f, 1.0f);
+    view->SetDragAmount(0.0f, 1.0f, true);
+    EXPECT_TRUE(view->RestrictWithinBounds(false));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(Position().y, position);
+    EXPECT_FLOAT_EQ(panel->get_clipOffset().y, clip);
+}
+
+// A drag step by step under each drag effect and smooth start: whether the drag counts as
+// begun, where the content stands after a pull past the head, and after release.
+TEST_F(CustomScrollViewTest, DragEffectsAndSmoothStart) {
+    struct Case {
+        const char* what;
+        UIScrollViewDragEffect effect;
+        bool smooth;
+        bool dragging; // isDragging while the finger moves
+        float pulled;  // the position after pulling twice by 50 past the head
+    };
+    const std::vector<Case> cases = {
+        // The first 50 take the head out of the window; outside it the next 50 move half.
+        {"spring, smooth", UIScrollViewDragEffect::MomentumAndSpring, true, true, 125.0f},
+        {"spring, not smooth", UIScrollViewDragEffect::MomentumAndSpring, false, false, 125.0f},
+        // Restricted at once on every step: the head never leaves the window's top.
+        {"no effect", UIScrollViewDragEffect::None, true, true, 200.0f},
+        {"momentum only", UIScrollViewDragEffect::Momentum, true, true, 200.0f},
+    };
+    for (const Case& c : cases) {
+        Make(UIScrollViewMovement::Vertical, 1000);
+        view->dragEffect = c.effect;
+        view->smoothDragStart = c.smooth;
+        view->ResetPosition();
+        ASSERT_FLOAT_EQ(Position().y, 200.0f) << c.what;
+        Touch({0.0f, 0.0f}, {0.0f, 0.0f});
+        view->Press(true);
+        // Without a smooth start the first step already moves; with one it only begins.
+        Touch({0.0f, c.smooth ? -10.0f : 0.0f}, {0.0f, c.smooth ? -10.0f : 0.0f});
+        view->Drag();
+        EXPECT_EQ(view->get_isDragging(), c.dragging) << c.what;
+        const float start = c.smooth ? -10.0f : 0.0f;
+        Touch({0.0f, start - 50.0f}, {0.0f, start - 50.0f});
+        view->Drag();
+        Touch({0.0f, start - 100.0f}, {0.0f, start - 100.0f});
+        view->Drag();
+        EXPECT_NEAR(Position().y, c.pulled, 1e-3) << c.what;
+        EXPECT_EQ(view->get_isDragging(), c.dragging) << c.what;
+        Log().clear();
+        view->Press(false);
+        EXPECT_EQ(Log(), Strings{"finished"}) << c.what;
+        for (int i = 0; i < 300; ++i)
+            Frame();
+        // Released, the content ends back with the head at the window's top.
+        EXPECT_NEAR(Position().y, 200.0f, 0.5f) << c.what;
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+}
+
+// Under a scaled root (the UI root scales pixels to world units) the content still follows the
+// finger one for one on the screen, in the object's own units.
+TEST_F(CustomScrollViewTest, UnderAScaledParentTheContentFollowsTheFinger) {
+    struct Case {
+        float scale;
+    };
+    for (const Case& c : {Case{1.0f}, Case{2.0f}, Case{0.5f}}) {
+        Make(UIScrollViewMovement::Vertical, 1000);
+        auto root = OndraEngine::GameObject::New(S("Root").Get());
+        root->get_transform()->set_localScale({c.scale, c.scale, 1.0f});
+        go->get_transform()->set_parent(root->get_transform().Get());
+        // Parenting keeps the world scale; the view itself is unscaled, as under a UI root.
+        go->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        go->get_transform()->set_localPosition({0.0f, 0.0f, 0.0f});
+        view->ResetPosition();
+        const float worldBefore = go->get_transform()->get_position().y;
+        const float localBefore = Position().y;
+        const float clipBefore = panel->get_clipOffset().y;
+        Touch({0.0f, 0.0f}, {0.0f, 0.0f});
+        view->Press(true);
+        Touch({0.0f, 0.0f}, {0.0f, 0.0f});
+        view->Drag();
+        // 40 screen units towards the tail, well inside the content.
+        Touch({0.0f, 40.0f}, {0.0f, 40.0f});
+        view->Drag();
+        EXPECT_NEAR(go->get_transform()->get_position().y - worldBefore, 40.0f, 1e-3) << c.scale;
+        EXPECT_NEAR(Position().y - localBefore, 40.0f / c.scale, 1e-3) << c.scale;
+        // The window stays put: the clip offset moves back by the same local amount.
+        EXPECT_NEAR(panel->get_clipOffset().y - clipBefore, -40.0f / c.scale, 1e-3) << c.scale;
+        view->Press(false);
+        OndraEngine::Object::DestroyImmediate(go.Get());
+        OndraEngine::Object::DestroyImmediate(root.Get());
+    }
 }
 
 TEST_F(CustomScrollViewTest, WheelTurnsGlideAndADirectionChangeDropsThePendingScroll) {

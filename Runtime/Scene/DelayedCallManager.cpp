@@ -8,6 +8,7 @@
 #include "Time/TimeManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -210,6 +211,11 @@ void DelayedCallManager::Update(int mask) {
             } else if (c.repeat) {
                 DelayedCall again = c;
                 again.time += again.repeatRate;
+                // A rate below half a float step of the clock (a long session) leaves the time
+                // where it was, and the copy would be due again in this pass for ever: it then
+                // waits for the next pass past the current time instead.
+                if (!(again.time > c.time))
+                    again.time = std::nextafter(std::max(c.time, now), HUGE_VALF);
                 if ((again.mode & kWaitForNextFrame) != 0)
                     again.frame = frame + 1;
                 auto inserted = Insert(again);

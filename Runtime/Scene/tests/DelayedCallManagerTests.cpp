@@ -96,6 +96,28 @@ TEST_F(DelayedCallTest, RepeatingCallCatchesUpWithinOnePass) {
     GetTimeManager().SetMaximumTimestep(0.33333334f);
 }
 
+// Late in a session the clock's float steps outgrow a short repeat rate: adding the rate no
+// longer moves the due time. The repeat then runs once per pass instead of catching up for ever.
+TEST_F(DelayedCallTest, RepeatShorterThanTheClocksStepRunsOncePerPass) {
+    GetTimeManager().SetMaximumTimestep(100000.0f);
+    Frame(4096.0); // a float step of the clock is now 0.00049 s
+    const float rate = 0.0001f;
+    ASSERT_EQ(static_cast<float>(GetTimeManager().GetCurTime()) + rate,
+              static_cast<float>(GetTimeManager().GetCurTime()));
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"r", rate, &Cleanup, 2);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r"}));
+    Manager().Update(2); // the same time: not due again
+    EXPECT_EQ(g_Calls.size(), 1u);
+    Frame(4096.5);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r", "r"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls.back(), "cleanup r");
+    GetTimeManager().SetMaximumTimestep(0.33333334f);
+}
+
 DelayedCallFunction g_CancelTarget = nullptr;
 void CancelOthers(Object* object, void*) {
     g_Calls.push_back("canceller");

@@ -237,10 +237,19 @@ void DelayedCallManager::Update(int mask) {
 }
 
 void DelayedCallManager::ClearAll() {
-    for (auto& entry : m_Calls)
-        if (entry.second.cleanup != nullptr && entry.second.userData != nullptr)
-            entry.second.cleanup(entry.second.userData);
-    m_Calls.clear();
+    // The calls leave the manager before any clean-up runs: a clean-up that cancels or schedules
+    // calls then meets an empty manager instead of the map being walked. Calls scheduled by the
+    // clean-ups are cleared in turn.
+    while (!m_Calls.empty()) {
+        CallMap calls;
+        calls.swap(m_Calls);
+        m_ByObject.clear();
+        m_EmptyEntries = 0;
+        m_Next = m_Calls.end();
+        for (auto& entry : calls)
+            if (entry.second.cleanup != nullptr && entry.second.userData != nullptr)
+                entry.second.cleanup(entry.second.userData);
+    }
     m_ByObject.clear();
     m_EmptyEntries = 0;
     m_Next = m_Calls.end();

@@ -118,6 +118,45 @@ TEST_F(DelayedCallTest, RepeatShorterThanTheClocksStepRunsOncePerPass) {
     GetTimeManager().SetMaximumTimestep(0.33333334f);
 }
 
+void* g_CleanupOwner = nullptr;
+void Noop(Object*, void*) {}
+
+void CleanupThatCancels(void* userData) {
+    g_Calls.push_back(std::string("cleanup ") + static_cast<const char*>(userData));
+    Object* owner = static_cast<Object*>(g_CleanupOwner);
+    // Its own call among them: the one being cleared.
+    GetDelayedCallManager().CancelCallDelayedForObject(owner->GetInstanceID(), &Noop, &Record);
+}
+
+void CleanupThatSchedules(void* userData) {
+    g_Calls.push_back(std::string("cleanup ") + static_cast<const char*>(userData));
+    if (std::string(static_cast<const char*>(userData)) == "first")
+        GetDelayedCallManager().CallDelayed(&Record,
+                                            static_cast<Object*>(g_CleanupOwner)->GetInstanceID(),
+                                            5.0f, (void*)"late", 0, &Cleanup, 2);
+}
+
+// Clearing runs every pending call's clean-up once, also when a clean-up cancels the calls
+// still to be cleared or schedules a new one (which is cleared in turn).
+TEST_F(DelayedCallTest, ClearingSurvivesCleanUpsThatCancelOrSchedule) {
+    g_CleanupOwner = owner;
+    Manager().CallDelayed(&Noop, owner->GetInstanceID(), 1.0f, (void*)"canceller", 0,
+                          &CleanupThatCancels, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 2.0f, (void*)"a", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 3.0f, (void*)"b", 0, &Cleanup, 2);
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup canceller", "cleanup a", "cleanup b"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+
+    g_Calls.clear();
+    Manager().CallDelayed(&Noop, owner->GetInstanceID(), 1.0f, (void*)"first", 0,
+                          &CleanupThatSchedules, 2);
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup first", "cleanup late"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+    EXPECT_FALSE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
+}
+
 DelayedCallFunction g_CancelTarget = nullptr;
 void CancelOthers(Object* object, void*) {
     g_Calls.push_back("canceller");

@@ -239,8 +239,9 @@ void DelayedCallManager::Update(int mask) {
 void DelayedCallManager::ClearAll() {
     // The calls leave the manager before any clean-up runs: a clean-up that cancels or schedules
     // calls then meets an empty manager instead of the map being walked. Calls scheduled by the
-    // clean-ups are cleared in turn.
-    while (!m_Calls.empty()) {
+    // clean-ups are cleared in turn, for a few rounds: clean-ups that schedule without end must
+    // not hold the clearing (and the shutdown) for ever; what is left then goes without them.
+    for (int round = 0; round < kMaxClearRounds && !m_Calls.empty(); ++round) {
         CallMap calls;
         calls.swap(m_Calls);
         m_ByObject.clear();
@@ -250,6 +251,7 @@ void DelayedCallManager::ClearAll() {
             if (entry.second.cleanup != nullptr && entry.second.userData != nullptr)
                 entry.second.cleanup(entry.second.userData);
     }
+    m_Calls.clear();
     m_ByObject.clear();
     m_EmptyEntries = 0;
     m_Next = m_Calls.end();

@@ -136,6 +136,13 @@ void CleanupThatSchedules(void* userData) {
                                             5.0f, (void*)"late", 0, &Cleanup, 2);
 }
 
+void CleanupThatAlwaysSchedules(void* userData) {
+    g_Calls.push_back("cleanup again");
+    GetDelayedCallManager().CallDelayed(&Noop,
+                                        static_cast<Object*>(g_CleanupOwner)->GetInstanceID(), 1.0f,
+                                        userData, 0, &CleanupThatAlwaysSchedules, 2);
+}
+
 // Clearing runs every pending call's clean-up once, also when a clean-up cancels the calls
 // still to be cleared or schedules a new one (which is cleared in turn).
 TEST_F(DelayedCallTest, ClearingSurvivesCleanUpsThatCancelOrSchedule) {
@@ -155,6 +162,14 @@ TEST_F(DelayedCallTest, ClearingSurvivesCleanUpsThatCancelOrSchedule) {
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup first", "cleanup late"}));
     EXPECT_EQ(Manager().GetPendingCount(), 0u);
     EXPECT_FALSE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
+
+    // A clean-up that schedules again every time does not hold the clearing for ever.
+    g_Calls.clear();
+    Manager().CallDelayed(&Noop, owner->GetInstanceID(), 1.0f, (void*)"again", 0,
+                          &CleanupThatAlwaysSchedules, 2);
+    Manager().ClearAll();
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+    EXPECT_FALSE(g_Calls.empty());
 }
 
 DelayedCallFunction g_CancelTarget = nullptr;

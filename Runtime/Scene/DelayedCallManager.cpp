@@ -8,6 +8,7 @@
 #include "Time/TimeManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -210,6 +211,11 @@ void DelayedCallManager::Update(int mask) {
             } else if (c.repeat) {
                 DelayedCall again = c;
                 again.time += again.repeatRate;
+                // A rate below half a float step of the clock (a long session) leaves the time
+                // where it was, and the copy would be due again in this pass for ever: it then
+                // waits for the next pass past the current time instead.
+                if (!(again.time > c.time))
+                    again.time = std::nextafter(std::max(c.time, now), HUGE_VALF);
                 if ((again.mode & kWaitForNextFrame) != 0)
                     again.frame = frame + 1;
                 auto inserted = Insert(again);
@@ -231,9 +237,20 @@ void DelayedCallManager::Update(int mask) {
 }
 
 void DelayedCallManager::ClearAll() {
-    for (auto& entry : m_Calls)
-        if (entry.second.cleanup != nullptr && entry.second.userData != nullptr)
-            entry.second.cleanup(entry.second.userData);
+    // The calls leave the manager before any clean-up runs: a clean-up that cancels or schedules
+    // calls then meets an empty manager instead of the map being walked. Calls scheduled by the
+    // clean-ups are cleared in turn, for a few rounds: clean-ups that schedule without end must
+    // not hold the clearing (and the shutdown) for ever; what is left then goes without them.
+    for (int round = 0; round < kMaxClearRounds && !m_Calls.empty(); ++round) {
+        CallMap calls;
+        calls.swap(m_Calls);
+        m_ByObject.clear();
+        m_EmptyEntries = 0;
+        m_Next = m_Calls.end();
+        for (auto& entry : calls)
+            if (entry.second.cleanup != nullptr && entry.second.userData != nullptr)
+                entry.second.cleanup(entry.second.userData);
+    }
     m_Calls.clear();
     m_ByObject.clear();
     m_EmptyEntries = 0;

@@ -91,6 +91,8 @@ private:
     // Enough for the behaviours of a few hundred kept views, which schedule and cancel their
     // start each time they are shown and hidden before a frame ran.
     static constexpr std::size_t kMaxEmptyEntries = 2048;
+    // Rounds of clean-ups one ClearAll runs when clean-ups schedule further calls.
+    static constexpr int kMaxClearRounds = 8;
 
     CallMap m_Calls;
     // The pending calls by object, so that cancelling an object's calls does not walk them all.

@@ -2,6 +2,7 @@
 
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/CGSHeader.h"
+#include "Vornon/Facade/GuardedCall.h"
 #include "Vornon/Facade/OndraMocks.h"
 #include "Vornon/Facade/VornonPlatform.h"
 #include "Vornon/Protocol/Protection.h"
@@ -9,6 +10,7 @@
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -26,6 +28,52 @@ std::shared_ptr<VornonFactory> s_Factory = std::make_shared<DefaultVornonFactory
 
 std::string ImplText(const ferrox::StringRef& s) {
     return s ? s->ToUtf8() : std::string();
+}
+
+// The engine's platform (the code the host puts in the settings) as the backend knows it.
+PlatformType PlatformOfEngine(std::int32_t code) {
+    using VornonSDK::OndraMocks::RuntimePlatform;
+    switch (static_cast<RuntimePlatform>(code)) {
+    case RuntimePlatform::WindowsEditor:
+    case RuntimePlatform::WindowsPlayer:
+        return PlatformType::PC;
+    case RuntimePlatform::OSXEditor:
+    case RuntimePlatform::OSXPlayer:
+        return PlatformType::MAC;
+    case RuntimePlatform::Android:
+        return PlatformType::ANDROID;
+    case RuntimePlatform::IPhonePlayer:
+        return PlatformType::IOS;
+    case RuntimePlatform::WindowsWebPlayer:
+    case RuntimePlatform::OSXWebPlayer:
+        return PlatformType::WEB;
+    default:
+        return PlatformType::UNKNOWN;
+    }
+}
+
+// The engine platform's member name; a code outside the enumeration is written as its number.
+std::string EnginePlatformName(std::int32_t code) {
+    static constexpr const char* kNames[] = {"OSXEditor",
+                                             "OSXPlayer",
+                                             "WindowsPlayer",
+                                             "OSXWebPlayer",
+                                             "OSXDashboardPlayer",
+                                             "WindowsWebPlayer",
+                                             "WiiPlayer",
+                                             "WindowsEditor",
+                                             "IPhonePlayer",
+                                             "XBOX360",
+                                             "PS3",
+                                             "Android",
+                                             "NaCl",
+                                             "FlashPlayer",
+                                             "WP8Player"};
+    static_assert(std::size(kNames) ==
+                  static_cast<std::size_t>(VornonSDK::OndraMocks::RuntimePlatform::WP8Player) + 1);
+    if (code >= 0 && static_cast<std::size_t>(code) < std::size(kNames))
+        return kNames[code];
+    return std::to_string(code);
 }
 
 std::optional<System::DateTime> FacadeUtc() {
@@ -254,7 +302,7 @@ void VornonImpl::InitCore(const std::string& gameIdentifier, FacebookWrapper* wr
     Config& config = VornonConfig();
     const std::string address =
         config.LoadBalancerAddress(gameIdentifier, endpoint, environmentNum);
-    platform = PlatformType::IOS; // the engine reports IPhonePlayer on the device
+    platform = PlatformOfEngine(Settings().runtimePlatform);
     config.edgeDistribtorUri = "http://" + address;
     if (client->loadBalancerUrl.empty()) {
         client->loadBalancerUrl = config.edgeDistribtorUri;
@@ -276,7 +324,7 @@ void VornonImpl::InitVornon(const std::string& gameIdentifier, FacebookWrapper* 
                             bool enableEncryption, bool enableCompression) {
     if (storeName) {
         Log(std::string("[VornonImpl] StoreType has been set! StoreType: ") + storeName +
-                " PlatformType: IPhonePlayer",
+                " PlatformType: " + EnginePlatformName(Settings().runtimePlatform),
             LogLevel::LOG_LEVEL_INFO);
         store = storeName;
     }
@@ -298,7 +346,7 @@ void VornonImpl::InitVornon(const std::string& gameIdentifier, FacebookWrapper* 
                             const char* storeName, bool enableEncryption, bool enableCompression) {
     if (storeName) {
         Log(std::string("[VornonImpl] StoreType has been set! StoreType: ") + storeName +
-                " PlatformType: IPhonePlayer",
+                " PlatformType: " + EnginePlatformName(Settings().runtimePlatform),
             LogLevel::LOG_LEVEL_INFO);
         store = storeName;
     }
@@ -433,8 +481,10 @@ void VornonImpl::OnDisconnectedByClient(DisconnectReason reason, const std::stri
     Guarded([&] {
         loginType = LoginType::NONE;
         Log("[VornonImpl] Disconnected (client initiated)", LogLevel::LOG_LEVEL_INFO);
+        // The game's callback failing is the game's fault: its exception goes to the game's
+        // exception handler with its frames, not to the library's error report.
         if (onDisconnectedToClient)
-            onDisconnectedToClient(reason, description);
+            GuardedCall([&] { onDisconnectedToClient(reason, description); });
     });
 }
 
@@ -481,7 +531,7 @@ void VornonImpl::OnDisconnectedUninitiatedWithDescription(DisconnectReason reaso
         Log("[VornonImpl] Disconnected from Edge unexpectedly, triggering onDisconnectedToClient "
             "callback with reason.");
         if (onDisconnectedToClient)
-            onDisconnectedToClient(reason, description);
+            GuardedCall([&] { onDisconnectedToClient(reason, description); });
     });
 }
 

@@ -96,6 +96,82 @@ TEST_F(DelayedCallTest, RepeatingCallCatchesUpWithinOnePass) {
     GetTimeManager().SetMaximumTimestep(0.33333334f);
 }
 
+// Late in a session the clock's float steps outgrow a short repeat rate: adding the rate no
+// longer moves the due time. The repeat then runs once per pass instead of catching up for ever.
+TEST_F(DelayedCallTest, RepeatShorterThanTheClocksStepRunsOncePerPass) {
+    GetTimeManager().SetMaximumTimestep(100000.0f);
+    Frame(4096.0); // a float step of the clock is now 0.00049 s
+    const float rate = 0.0001f;
+    ASSERT_EQ(static_cast<float>(GetTimeManager().GetCurTime()) + rate,
+              static_cast<float>(GetTimeManager().GetCurTime()));
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"r", rate, &Cleanup, 2);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r"}));
+    Manager().Update(2); // the same time: not due again
+    EXPECT_EQ(g_Calls.size(), 1u);
+    Frame(4096.5);
+    Manager().Update(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r", "r"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls.back(), "cleanup r");
+    GetTimeManager().SetMaximumTimestep(0.33333334f);
+}
+
+void* g_CleanupOwner = nullptr;
+void Noop(Object*, void*) {}
+
+void CleanupThatCancels(void* userData) {
+    g_Calls.push_back(std::string("cleanup ") + static_cast<const char*>(userData));
+    Object* owner = static_cast<Object*>(g_CleanupOwner);
+    // Its own call among them: the one being cleared.
+    GetDelayedCallManager().CancelCallDelayedForObject(owner->GetInstanceID(), &Noop, &Record);
+}
+
+void CleanupThatSchedules(void* userData) {
+    g_Calls.push_back(std::string("cleanup ") + static_cast<const char*>(userData));
+    if (std::string(static_cast<const char*>(userData)) == "first")
+        GetDelayedCallManager().CallDelayed(&Record,
+                                            static_cast<Object*>(g_CleanupOwner)->GetInstanceID(),
+                                            5.0f, (void*)"late", 0, &Cleanup, 2);
+}
+
+void CleanupThatAlwaysSchedules(void* userData) {
+    g_Calls.push_back("cleanup again");
+    GetDelayedCallManager().CallDelayed(&Noop,
+                                        static_cast<Object*>(g_CleanupOwner)->GetInstanceID(), 1.0f,
+                                        userData, 0, &CleanupThatAlwaysSchedules, 2);
+}
+
+// Clearing runs every pending call's clean-up once, also when a clean-up cancels the calls
+// still to be cleared or schedules a new one (which is cleared in turn).
+TEST_F(DelayedCallTest, ClearingSurvivesCleanUpsThatCancelOrSchedule) {
+    g_CleanupOwner = owner;
+    Manager().CallDelayed(&Noop, owner->GetInstanceID(), 1.0f, (void*)"canceller", 0,
+                          &CleanupThatCancels, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 2.0f, (void*)"a", 0, &Cleanup, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 3.0f, (void*)"b", 0, &Cleanup, 2);
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup canceller", "cleanup a", "cleanup b"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+
+    g_Calls.clear();
+    Manager().CallDelayed(&Noop, owner->GetInstanceID(), 1.0f, (void*)"first", 0,
+                          &CleanupThatSchedules, 2);
+    Manager().ClearAll();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"cleanup first", "cleanup late"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+    EXPECT_FALSE(Manager().HasDelayedCall(owner->GetInstanceID(), &Record));
+
+    // A clean-up that schedules again every time does not hold the clearing for ever.
+    g_Calls.clear();
+    Manager().CallDelayed(&Noop, owner->GetInstanceID(), 1.0f, (void*)"again", 0,
+                          &CleanupThatAlwaysSchedules, 2);
+    Manager().ClearAll();
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+    EXPECT_FALSE(g_Calls.empty());
+}
+
 DelayedCallFunction g_CancelTarget = nullptr;
 void CancelOthers(Object* object, void*) {
     g_Calls.push_back("canceller");

@@ -24,6 +24,7 @@
 
 #include <bson/bson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -203,6 +204,80 @@ TEST_F(FacadeTest, InitialisationSetsTheLoadBalancerAndSwitches) {
     VornonClient::Instance()->allowEncryption = false;
     VornonImpl::Instance()->set_encryption(true);
     EXPECT_FALSE(VornonImpl::Instance()->encryption());
+}
+
+// The facade's platform follows the engine's platform the host reports, and the store line
+// names the engine's platform.
+TEST_F(FacadeTest, InitialisationTakesThePlatformFromTheEngine) {
+    struct Case {
+        std::int32_t engine;
+        PlatformType platform;
+        const char* name;
+    };
+    const Case cases[] = {
+        {7, PlatformType::PC, "WindowsEditor"},
+        {2, PlatformType::PC, "WindowsPlayer"},
+        {0, PlatformType::MAC, "OSXEditor"},
+        {1, PlatformType::MAC, "OSXPlayer"},
+        {11, PlatformType::ANDROID, "Android"},
+        {8, PlatformType::IOS, "IPhonePlayer"},
+        {5, PlatformType::WEB, "WindowsWebPlayer"},
+        {3, PlatformType::WEB, "OSXWebPlayer"},
+        {4, PlatformType::UNKNOWN, "OSXDashboardPlayer"},
+        {14, PlatformType::UNKNOWN, "WP8Player"},
+        {42, PlatformType::UNKNOWN, "42"},
+    };
+    const std::int32_t saved = Settings().runtimePlatform;
+    std::vector<std::string> lines;
+    auto init = [&](OnLogCallback log, const char* store) {
+        VornonImpl::Instance()->InitVornon(
+            "com.maker.spyagency.ios", nullptr, std::move(log),
+            [](DisconnectReason, std::string) {}, nullptr, "", store, true, true);
+        VornonClient::Instance()->loadBalancerUrl.clear();
+    };
+    // The store line comes before the initialisation installs the log handler: install it first.
+    const OnLogCallback capture = [&](std::string text, LogLevel, std::int32_t) {
+        lines.push_back(std::move(text));
+    };
+    init(capture, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().runtimePlatform = c.engine;
+        lines.clear();
+        VornonImpl::Instance()->platform = PlatformType::UNKNOWN;
+        init(capture, "GOOGLE_PLAY");
+        EXPECT_EQ(VornonImpl::Instance()->platform, c.platform);
+        const std::string store =
+            std::string(
+                "[VornonImpl] StoreType has been set! StoreType: GOOGLE_PLAY PlatformType: ") +
+            c.name;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), store), lines.end());
+    }
+    Settings().runtimePlatform = saved;
+    init(nullptr, nullptr); // no handler left pointing into this test
+}
+
+// A game disconnect callback that raises is the game's to hear about: its exception reaches the
+// game's exception handler, and the disconnection still counts (the login type is cleared).
+TEST_F(FacadeTest, RaisingDisconnectCallbackGoesToTheGamesExceptionHandler) {
+    std::vector<std::string> reported;
+    std::vector<std::string> descriptions;
+    VornonImpl::Instance()->InitVornon(
+        "com.maker.spyagency.ios", nullptr, nullptr,
+        [&](DisconnectReason, std::string description) {
+            descriptions.push_back(description);
+            ferrox::Throw<System::InvalidOperationException>("disconnect handler failed");
+        },
+        [&](ferrox::Ref<System::Exception> ex, std::string) {
+            reported.push_back(ferrox::ExceptionMessage(ex.Get()));
+        },
+        "", "APP_STORE", true, true);
+    VornonImpl::Instance()->loginType = LoginType::DEVICE;
+    VornonImpl::Instance()->Disconnect(); // not connected: reported as already disconnected
+    EXPECT_EQ(descriptions, std::vector<std::string>{"Already disconnected"});
+    EXPECT_EQ(reported, std::vector<std::string>{"disconnect handler failed"});
+    EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+    Init(""); // no handler left pointing into this test
 }
 
 TEST_F(FacadeTest, DeviceIdentity) {

@@ -64,8 +64,7 @@ public:
     SyncLeaderboardOrder() = default;
     void Ctor();
     static ferrox::Ref<SyncLeaderboardOrder> New();
-    // Refuses (InvalidArgs) a board whose prize the player already won: each board's prize is
-    // won once (`PlayState::finishedLeaderboards`). Without the requester's rules it passes.
+    // Creates the result and passes; writes no code.
     bool Validate() override;
     void Execute() override;
     using PvPOrder::Execute;

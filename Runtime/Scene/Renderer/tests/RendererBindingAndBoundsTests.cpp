@@ -154,6 +154,8 @@ TEST_F(BindingTest, ColourComponentsAreLinearInTheBlockInLinearSpace) {
     EXPECT_NEAR(stored[0], 0.2140411f, 1e-6f);
     EXPECT_EQ(stored[3], 0.5f);
     EXPECT_NEAR(properties->GetFloatValue(red), 0.5f, 1e-6f);
+    // Alpha is stored unconverted, so it reads back as written.
+    EXPECT_EQ(properties->GetFloatValue(alpha), 0.5f);
 }
 
 class BoundsTest : public RendererTest {};

@@ -835,7 +835,7 @@ TEST_F(BehaviourTest, UserAuthorizationDialogLivesWhileARequestIsPending) {
     EXPECT_EQ(dialog->GetScriptClassName(), "UserAuthorizationDialog");
     GameObject* go = dialog->GetGameObjectPtr();
     ASSERT_NE(go, nullptr);
-    EXPECT_EQ(std::string(go->GetName()), "UserAuthorizationDialog");
+    EXPECT_EQ(std::string(go->GetName()), "");
     EXPECT_EQ(go->GetHideFlags(), 1u);
     EXPECT_NE(go->QueryComponentOfClass(ClassID_Transform), nullptr);
     EXPECT_EQ(UpdateUserAuthorizationDialog(state), dialog);

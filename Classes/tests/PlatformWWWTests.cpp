@@ -201,6 +201,25 @@ TEST(PlatformWWW, ReportsSetProgressAndEstimate) {
             << c.received << "/" << c.expected;
 }
 
+TEST(PlatformWWW, AFailureIsNeverReadAsSuccess) {
+    // A failure report without a description still leaves an error to read.
+    iPhoneWWW* failed = iPhoneWWW::Create("http://127.0.0.1:1/", nullptr, 0, {}, false, 0, 0);
+    failed->OnFailure("");
+    EXPECT_TRUE(failed->IsReadyToRead());
+    EXPECT_EQ(ErrorOf(*failed), "Unknown error");
+    failed->Release();
+
+    // An error the engine set on the request is read back while the transfer has none, and
+    // the transfer's own error goes first.
+    iPhoneWWW* flagged = iPhoneWWW::Create("http://127.0.0.1:1/", nullptr, 0, {}, false, 0, 0);
+    EXPECT_EQ(ErrorOf(*flagged), "(none)");
+    flagged->SetError("refused by the engine");
+    EXPECT_EQ(ErrorOf(*flagged), "refused by the engine");
+    flagged->OnStatusError(404, "not found");
+    EXPECT_EQ(ErrorOf(*flagged), "404: not found");
+    flagged->Release();
+}
+
 // A stored web stream of one 4 MiB file, served by the local nginx as "stream.raw".
 size_t ServeWebStream() {
     webstream_writer::StreamFile file{"CAB-stream", std::vector<uint8_t>(4u << 20)};

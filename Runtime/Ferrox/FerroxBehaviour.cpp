@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -71,7 +72,15 @@ bool ConvertNumber(System::Object* argument, ferrox::TypeCode target, std::uint6
     cell = 0;
     switch (target) {
     case ferrox::TypeCode::I4: {
-        const auto v = static_cast<std::int32_t>(std::trunc(value));
+        // Toward zero; a value outside the int range takes the nearest end and NaN gives 0
+        // (the plain cast of either is undefined).
+        std::int32_t v = 0;
+        if (value >= 2147483647.0)
+            v = std::numeric_limits<std::int32_t>::max();
+        else if (value <= -2147483648.0)
+            v = std::numeric_limits<std::int32_t>::min();
+        else if (!std::isnan(value))
+            v = static_cast<std::int32_t>(std::trunc(value));
         std::memcpy(&cell, &v, sizeof v);
         return true;
     }

@@ -29,8 +29,8 @@ FerroxBehaviour* UpdateUserAuthorizationDialog(UserAuthorizationState& state) {
         return nullptr;
     }
     if (dialog == nullptr) {
-        dialog = CreateGameObject("UserAuthorizationDialog", "Transform", "UserAuthorizationDialog",
-                                  nullptr);
+        // An unnamed object: only this code reaches it, through its instance ID.
+        dialog = CreateGameObject("", "Transform", "UserAuthorizationDialog", nullptr);
         if (dialog == nullptr)
             return nullptr;
         dialog->SetHideFlags(::kHideInHierarchy);

@@ -41,6 +41,7 @@
 #include "ferrox/runtime/ReleaseQueue.h"
 #include "ferrox/runtime/String.h"
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -834,7 +835,7 @@ TEST_F(BehaviourTest, UserAuthorizationDialogLivesWhileARequestIsPending) {
     EXPECT_EQ(dialog->GetScriptClassName(), "UserAuthorizationDialog");
     GameObject* go = dialog->GetGameObjectPtr();
     ASSERT_NE(go, nullptr);
-    EXPECT_EQ(std::string(go->GetName()), "UserAuthorizationDialog");
+    EXPECT_EQ(std::string(go->GetName()), "");
     EXPECT_EQ(go->GetHideFlags(), 1u);
     EXPECT_NE(go->QueryComponentOfClass(ClassID_Transform), nullptr);
     EXPECT_EQ(UpdateUserAuthorizationDialog(state), dialog);
@@ -1208,6 +1209,10 @@ TEST_F(BehaviourTest, InvokeMethodCheckedFitsTheArgumentToTheParameter) {
         {"TakesInt", ferrox::Box<std::int32_t>(5), "Int 5;", ""},
         {"TakesInt", ferrox::Box<float>(-2.9f), "Int -2;", ""},
         {"TakesInt", ferrox::Box<double>(7.99), "Int 7;", ""},
+        // Outside the int range the nearest end; NaN is 0.
+        {"TakesInt", ferrox::Box<double>(1e12), "Int 2147483647;", ""},
+        {"TakesInt", ferrox::Box<float>(-1e20f), "Int -2147483648;", ""},
+        {"TakesInt", ferrox::Box<double>(std::nan("")), "Int 0;", ""},
         {"TakesFloat", ferrox::Box<std::int32_t>(3), "Float 3.000000;", ""},
         {"TakesFloat", ferrox::Box<double>(0.25), "Float 0.250000;", ""},
         {"TakesDouble", ferrox::Box<float>(1.5f), "Double 1.500000;", ""},

@@ -6,7 +6,6 @@
 #include "Scene/Renderer/Renderer.h"
 #include "Scene/Renderer/RendererScene.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,20 +22,17 @@ constexpr char kPropertyPrefix[] = "material.";
 // then its property ID), 28-29 the component, 30-31 the kind.
 using MaterialPropertyAttribute = std::uint32_t;
 
-float GammaToLinear(float v) {
-    if (v <= 0.04045f)
-        return v / 12.92f;
-    return std::pow((v + 0.055f) / 1.055f, 2.4f);
-}
-
-float LinearToGamma(float v) {
-    if (v <= 0.0031308f)
-        return v * 12.92f;
-    return 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
-}
-
-bool IsLinear() {
-    return MaterialServicesSlot().Get().IsLinearColorSpace();
+float ColorComponent(const ColorRGBAf& color, int component) {
+    switch (component) {
+    case 0:
+        return color.r;
+    case 1:
+        return color.g;
+    case 2:
+        return color.b;
+    default:
+        return color.a;
+    }
 }
 
 class RendererAnimationBinding : public IAnimationBinding {
@@ -86,9 +82,11 @@ public:
             if (Kind(a) == kMaterialFloat) {
                 if (const float* v = block->FindFloat(property))
                     return *v;
+            } else if (Kind(a) == kMaterialColorComponent) {
+                ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
+                if (block->GetColor(property, color))
+                    return ColorComponent(color, component);
             } else if (const float* v = block->FindVector(property)) {
-                if (Kind(a) == kMaterialColorComponent && IsLinear() && component < 3)
-                    return LinearToGamma(v[component]);
                 return v[component];
             }
         }
@@ -120,11 +118,12 @@ public:
             block->ReplaceFloatComponent(Property(a), value, 4, Component(a));
             break;
         case kMaterialColorComponent:
-            // Colours are kept in linear space when the project renders linearly; alpha
-            // is never converted.
-            block->ReplaceFloatComponent(
-                Property(a), IsLinear() && Component(a) < 3 ? GammaToLinear(value) : value, 4,
-                Component(a));
+            // Alpha is written as it is: the block's colour read converts back only r, g
+            // and b, so a converted alpha would not read back as the value animated.
+            if (Component(a) < 3)
+                block->ReplaceColorComponent(Property(a), value, 4, Component(a));
+            else
+                block->ReplaceFloatComponent(Property(a), value, 4, Component(a));
             break;
         default:
             block->ReplaceFloat(Property(a), value);

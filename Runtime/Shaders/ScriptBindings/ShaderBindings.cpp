@@ -232,9 +232,12 @@ void Material_CopyPropertiesFromMaterial(ScriptingObjectPtr self, ScriptingObjec
 void Material_EnableKeyword(ScriptingObjectPtr self, ScriptingObjectPtr keyword) {
     Ondra::Material& material = MaterialOrRaise(self);
     ferrox::CallBody([&] {
+        // A name past the 64th is reported but still listed, as set_shaderKeywords lists it:
+        // the material's stored keywords keep what the script asked for, and the keyword set
+        // built from them has no bit for it.
         const std::string name = ScriptingStringArgument(keyword);
-        if (KeywordIndexOrRefuse(name) >= 0)
-            material.EnableKeyword(name);
+        KeywordIndexOrRefuse(name);
+        material.EnableKeyword(name);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +81,43 @@ TEST_F(WebRequestTest, AnUnansweredRequestCompletesAfterSevenSecondsWithoutText)
     ::close(server.fd);
     server.fd = -1;
     request->Join();
+}
+
+// Whether `fd` becomes readable within a bound that only a broken run reaches.
+bool ReadableSoon(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return ::poll(&entry, 1, 60'000) == 1;
+}
+
+TEST_F(WebRequestTest, ATimedOutRequestStopsAndJoinsItsWorkerWhenReleased) {
+    SilentServer server;
+    auto request = WebRequest::Start("get", server.Url());
+    // The worker's connection is in the server's backlog: the transfer is under way.
+    ASSERT_TRUE(ReadableSoon(server.fd));
+    std::vector<std::function<bool()>> polls;
+    int completions = 0;
+    request->set_onWebRequestComplete([&](WebRequest&) { ++completions; },
+                                      [&](std::function<bool()> poll) { polls.push_back(poll); });
+    g_Ticks += 70'000'000;
+    ASSERT_TRUE(polls[0]());
+    EXPECT_EQ(completions, 1);
+    // The peer never answers. Dropping every reference frees the request (the worker holds
+    // none) and its release stops and joins the worker, which closes its connection.
+    ferrox::WeakRef<WebRequest> weak(request.Get());
+    polls.clear();
+    request = nullptr;
+    EXPECT_EQ(weak.Lock(), nullptr);
+    const int accepted = ::accept(server.fd, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    // Whatever request bytes came first, the stream then ends: the worker closed it.
+    char bytes[512];
+    ssize_t got = 0;
+    do {
+        ASSERT_TRUE(ReadableSoon(accepted));
+        got = ::recv(accepted, bytes, sizeof bytes, 0);
+    } while (got > 0);
+    EXPECT_EQ(got, 0);
+    ::close(accepted);
 }
 
 TEST_F(WebRequestTest, ASecondCallbackReplacesTheFirstWithoutASecondPoll) {

@@ -153,7 +153,10 @@ TEST_F(BindingTest, ColourComponentsAreLinearInTheBlockInLinearSpace) {
     ASSERT_NE(stored, nullptr);
     EXPECT_NEAR(stored[0], 0.2140411f, 1e-6f);
     EXPECT_EQ(stored[3], 0.5f);
-    EXPECT_NEAR(properties->GetFloatValue(red), 0.5f, 1e-6f);
+    // The read converts back with the engine's own curve (its exponent is a hair off 1/2.4).
+    EXPECT_NEAR(properties->GetFloatValue(red), 0.5f, 1e-5f);
+    // Alpha is stored unconverted, so it reads back as written.
+    EXPECT_EQ(properties->GetFloatValue(alpha), 0.5f);
 }
 
 class BoundsTest : public RendererTest {};

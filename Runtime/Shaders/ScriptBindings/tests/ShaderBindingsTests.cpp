@@ -381,9 +381,11 @@ TEST_F(ShaderBindingsTest, MaterialKeywordListsAndTheLimit) {
     EXPECT_EQ(material->GetShaderKeywords(), (std::vector<std::string>{"SPOT"}));
     for (int i = ShaderKeywordMap::Count(); i < kMaxShaderKeywords; ++i)
         ShaderKeywordMap::GetOrCreate("FILL_" + std::to_string(i));
+    // Past the 64th the name is reported, and still listed (it sets no keyword bit).
     enable(wrapper.Get(), Text("ONE_TOO_MANY").Get());
-    EXPECT_EQ(material->GetShaderKeywords(), (std::vector<std::string>{"SPOT"}));
-    EXPECT_EQ(log->Count("Shader keyword 'ONE_TOO_MANY' is refused"), 1);
+    enable(wrapper.Get(), Text("ONE_TOO_MANY").Get());
+    EXPECT_EQ(material->GetShaderKeywords(), (std::vector<std::string>{"SPOT", "ONE_TOO_MANY"}));
+    EXPECT_EQ(log->Count("Shader keyword 'ONE_TOO_MANY' is refused"), 2);
 }
 
 TEST_F(ShaderBindingsTest, SetPassIsGuardedAndRemembered) {

@@ -19,6 +19,9 @@ class IHomePlateView {
     FERROX_INTERFACE(IHomePlateView)
 public:
     virtual ~IHomePlateView() = default;
+    // The plate's own object and transform, for the home view that places and pages it.
+    virtual ferrox::Ref<OndraEngine::GameObject> gameObject() = 0;
+    virtual ferrox::Ref<OndraEngine::Transform> transform() = 0;
     virtual ferrox::Ref<UIAnimationCurvesBase> appearCurves() = 0;
     virtual ferrox::Ref<UIAnimationCurvesBase> posCurves() = 0;
 };
@@ -69,6 +72,10 @@ public:
         FERROX_CLASS(Name_, UIIoC::Common::Views::FerroxBehaviourView<ViewModel_>)                 \
     public:                                                                                        \
         Fields_(FERROX_DECLARE_FIELD) State_(FERROX_DECLARE_FIELD) Name_() = default;              \
+        ferrox::Ref<OndraEngine::GameObject> gameObject() override {                               \
+            return this->get_gameObject();                                                         \
+        }                                                                                          \
+        ferrox::Ref<OndraEngine::Transform> transform() override { return this->get_transform(); } \
         ferrox::Ref<UIAnimationCurvesBase> appearCurves() override { return CurvesAppear; }        \
         ferrox::Ref<UIAnimationCurvesBase> posCurves() override { return PositionCurves; }         \
         Setup_ void ShowTitle(ferrox::StringRef text);                                             \

@@ -82,7 +82,7 @@ FERROX_DESCRIBE(MainBarView) {
 }
 
 void MainBarView::Setup(ferrox::Ref<System::Object> iconBindingFactory,
-                        ferrox::Ref<Chat::MiniChatItemFactory> itemFactory) {
+                        ferrox::Ref<Chat::MiniChatView::ItemFactory> itemFactory) {
     _iconBindingFactory = std::move(iconBindingFactory);
     if (ChatView)
         ChatView->Setup(std::move(itemFactory));

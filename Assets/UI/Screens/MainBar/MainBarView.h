@@ -128,7 +128,7 @@ public:
     // iconBindingFactory: the AgentIconBindingFactory (none: the leader's picture is not
     // bound); itemFactory goes to the mini chat's view (ChatView), which makes its entries with it.
     void Setup(ferrox::Ref<System::Object> iconBindingFactory,
-               ferrox::Ref<Chat::MiniChatItemFactory> itemFactory);
+               ferrox::Ref<Chat::MiniChatView::ItemFactory> itemFactory);
     void Update();
     // Every button under the bar to the flag, then the goals, home and back buttons to what
     // the tutorial leaves them.

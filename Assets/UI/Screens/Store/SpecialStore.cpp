@@ -528,11 +528,11 @@ ferrox::Ref<::UIAnimationCurvesPosition> SlideCurve(const ObjectRef& view) {
 
 ObjectRef SpecialStoreView::CreateItemView(StoreItemViewModelRef item) {
     ObjectRef view = SpawnFactory(item);
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component)
+    auto* row = dynamic_cast<IStoreItemView*>(view.Get());
+    if (!row)
         ferrox::RaiseNullReference();
     if (ferrox::Ref<Holder<bool>> focus = item->isFocused(); focus && focus->get_value()) {
-        _focusTransform = component->get_transform();
+        _focusTransform = row->transform();
         focus->set_value(false);
     }
     if (ferrox::Ref<::UIAnimationCurvesPosition> curve = SlideCurve(view)) {
@@ -545,12 +545,12 @@ ObjectRef SpecialStoreView::CreateItemView(StoreItemViewModelRef item) {
 }
 
 void SpecialStoreView::PlaceItemView(ObjectRef view, std::int32_t index) {
-    auto* component = dynamic_cast<OndraEngine::Component*>(view.Get());
-    if (!component)
+    auto* row = dynamic_cast<IStoreItemView*>(view.Get());
+    if (!row)
         return;
     char name[16];
     std::snprintf(name, sizeof name, "%02d", static_cast<int>(index));
-    component->get_gameObject()->set_name(ferrox::NewString(name).Get());
+    row->gameObject()->set_name(ferrox::NewString(name).Get());
 }
 
 void SpecialStoreView::RemoveItemView(ObjectRef view, std::int32_t) {

@@ -102,7 +102,9 @@ class IStoreItemView {
     FERROX_INTERFACE(IStoreItemView)
 public:
     virtual ~IStoreItemView() = default;
-    virtual ferrox::Ref<OndraEngine::GameObject> StoreItemObject() = 0;
+    // The view's own object and transform: what the list names, places and removes.
+    virtual ferrox::Ref<OndraEngine::GameObject> gameObject() = 0;
+    virtual ferrox::Ref<OndraEngine::Transform> transform() = 0;
 };
 
 #define VORN_STOREAGENTITEMVIEW_FIELDS(F)                                                          \
@@ -135,7 +137,8 @@ public:
     // iconBindingFactory: an AgentIconBindingFactory; rarityToColor: a RarityToColor.
     void Setup(ferrox::Ref<System::Object> iconBindingFactory,
                ferrox::Ref<System::Object> rarityToColor);
-    ferrox::Ref<OndraEngine::GameObject> StoreItemObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::GameObject> gameObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::Transform> transform() override { return get_transform(); }
 
 protected:
     void Wire() override;
@@ -169,7 +172,8 @@ public:
     // textureBindingFactory: a TextureBindingFactory; rarityToColor: a RarityToColor.
     void Setup(ferrox::Ref<System::Object> textureBindingFactory,
                ferrox::Ref<System::Object> rarityToColor);
-    ferrox::Ref<OndraEngine::GameObject> StoreItemObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::GameObject> gameObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::Transform> transform() override { return get_transform(); }
 
 protected:
     void Wire() override;
@@ -202,7 +206,8 @@ class StoreEnergyItemView final
 public:
     VORN_STOREENERGYITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     StoreEnergyItemView() = default;
-    ferrox::Ref<OndraEngine::GameObject> StoreItemObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::GameObject> gameObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::Transform> transform() override { return get_transform(); }
 
 protected:
     void Wire() override;

@@ -315,6 +315,44 @@ TEST_F(DossierTest, AnUnownedAgentsValuesAndWhoCanBuyIt) {
     owned->Destroy();
 }
 
+// The dossier opens only from the buying and the read-only list modes; any other mode is refused
+// when the dossier's mode is read.
+TEST_F(DossierTest, OnlyTheBuyAndOverviewListModesGiveADossierMode) {
+    struct Case {
+        const char* what;
+        ferrox::Ref<AgentMode> mode;
+        const char* raised; // null: no error
+        DossierMode shown;
+    };
+    const Case cases[] = {
+        {"buy", ferrox::Ref<AgentMode>(ferrox::New<BuyAgentMode>()), nullptr, DossierMode::Buy},
+        {"overview", ferrox::Ref<AgentMode>(ferrox::New<OverviewAgentMode>()), nullptr,
+         DossierMode::Overview},
+        {"assign slot", ferrox::Ref<AgentMode>(AssignSlotMode::New(Agent("ada"))),
+         "Unknown dossier mode", DossierMode::Buy},
+        {"assign agent", ferrox::Ref<AgentMode>(AssignAgentMode::New(TeamSlot::Slot2, 0)),
+         "Unknown dossier mode", DossierMode::Buy},
+    };
+    for (const Case& c : cases) {
+        auto vm = Dossier("ada", c.mode);
+        std::string raised;
+        DossierMode shown = DossierMode::Buy;
+        try {
+            shown = vm->mode()->get_value();
+        } catch (const ferrox::ScriptException& e) {
+            raised =
+                std::string(e.Get()->GetClass()->name) + ": " + ferrox::ExceptionMessage(e.Get());
+        }
+        if (c.raised)
+            EXPECT_EQ(raised, std::string("NotImplementedException: ") + c.raised) << c.what;
+        else {
+            EXPECT_EQ(raised, "") << c.what;
+            EXPECT_EQ(shown, c.shown) << c.what;
+        }
+        vm->Destroy();
+    }
+}
+
 // "ada" has stat deltas for training levels 1 and 2: at level 2 the next level's stats are not
 // there to read, and the dossier shows none instead of raising.
 TEST_F(DossierTest, ANextTrainingLevelWithoutStatDeltasShowsNoNextStats) {

@@ -574,12 +574,13 @@ void BundleDialogView::Setup(ferrox::Ref<BundleContentItemViewFactory> contentIt
 
 namespace {
 
-// Puts a new item view under the table, gives it its view model and shows it.
+// Puts a new item view under the table (on the table's layer, so the table's camera draws
+// it), gives it its view model and shows it.
 template <class V, class VM> void Adopt(UIWidgetTable* root, const V& view, const VM& vm) {
     if (!view)
         ferrox::RaiseNullReference();
     if (root)
-        view->get_transform()->SetParent(root->get_transform().Get(), false);
+        MysteryBoxDialog::PutUnder(view->get_gameObject().Get(), root->get_gameObject().Get());
     view->set_viewModel(vm);
     view->get_gameObject()->SetActive(true);
 }

@@ -1137,6 +1137,16 @@ TEST_F(HomeTest, PlatesShowTheirBannersTextsInUpperCase) {
     EXPECT_EQ(Text(boss->Subtitle->get_nonLocalizedText()), "BOSS SUB");
     auto promo = plates->GetChild(0)->GetComponent<HomePromoPlateView>();
     EXPECT_EQ(Text(promo->Title->get_nonLocalizedText()), "BOX TITLE");
+    // What the home view reaches of every plate through the plate interface.
+    auto lab = plates->GetChild(2)->GetComponent<HomeEventPlateView>();
+    ASSERT_TRUE(lab);
+    const std::pair<IHomePlateView*, GoRef> shown[] = {{promo.Get(), promo->get_gameObject()},
+                                                       {boss.Get(), boss->get_gameObject()},
+                                                       {lab.Get(), lab->get_gameObject()}};
+    for (const auto& [plate, go] : shown) {
+        EXPECT_EQ(plate->gameObject().Get(), go.Get()) << Text(go->get_name());
+        EXPECT_EQ(plate->transform().Get(), go->get_transform().Get()) << Text(go->get_name());
+    }
     view->set_viewModel(nullptr);
     home->Destroy();
 }

@@ -55,10 +55,11 @@ class MiniChatView final : public UIIoC::Common::Views::FerroxBehaviourView<IMin
     FERROX_CLASS(MiniChatView, UIIoC::Common::Views::FerroxBehaviourView<IMiniChatViewModel>)
 public:
     VORN_MINICHATVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    // The entry maker by the name its users give it (the script image registers it beside the
+    // view, as MiniChatItemFactory).
+    using ItemFactory = MiniChatItemFactory;
     MiniChatView() = default;
-    void Setup(ferrox::Ref<MiniChatItemFactory> itemFactory) {
-        _itemFactory = std::move(itemFactory);
-    }
+    void Setup(ferrox::Ref<ItemFactory> itemFactory) { _itemFactory = std::move(itemFactory); }
     ferrox::Ref<MiniChatItemView> CreateItem();
     void PlaceItem(ferrox::Ref<MiniChatItemView> view, std::int32_t index);
     void RemoveItem(ferrox::Ref<MiniChatItemView> view);

@@ -11,6 +11,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Notifications/InGameNotifications.h"
+#include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
@@ -27,6 +28,8 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Testing {
 
@@ -186,6 +189,71 @@ TEST_F(MainBarViewTest, ASpendFloatsTheNegativeFigureAndAGainLeavesItAlone) {
     EXPECT_EQ(LabelText(view->FloatingEnergyLabel), "-20");
     EXPECT_EQ(LabelText(view->XpMaxLabel),
               "/" + std::to_string(w.rules->GetPlayerXPRequiredForLevel(2)));
+}
+
+// A rise plays the gained reaction and a fall the spent one, each from its start; a value that
+// stays plays neither.
+TEST_F(MainBarViewTest, ARiseAndAFallPlayTheirOwnReaction) {
+    World w;
+    auto view = Show(w);
+    // One curve per reaction group, added once the bar is wired.
+    auto reaction = [&](const char* name) {
+        GoRef go = Child(root, name);
+        auto curve = go->AddComponent<UIAnimationCurvesScale>();
+        auto group = go->AddComponent<UIAnimationCurvesGroup>();
+        auto members = CurvesArray::New(1);
+        members[0] = curve;
+        group->Curves = members;
+        return curve;
+    };
+    view->MoneyGainedReaction =
+        reaction("MoneyGained")->get_gameObject()->GetComponent<UIAnimationCurvesGroup>();
+    view->MoneySpentReaction =
+        reaction("MoneySpent")->get_gameObject()->GetComponent<UIAnimationCurvesGroup>();
+    view->EnergyGainedCurve =
+        reaction("EnergyGained")->get_gameObject()->GetComponent<UIAnimationCurvesGroup>();
+    view->EnergySpentCurve =
+        reaction("EnergySpent")->get_gameObject()->GetComponent<UIAnimationCurvesGroup>();
+    auto playing = [](const ferrox::Ref<UIAnimationCurvesGroup>& group) {
+        return group->Curves[0]->get_Playing();
+    };
+    auto stopAll = [&] {
+        for (const auto& group : {view->MoneyGainedReaction, view->MoneySpentReaction,
+                                  view->EnergyGainedCurve, view->EnergySpentCurve})
+            group->Curves[0]->Stop();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moneyGained, moneySpent, energyGained, energySpent;
+    };
+    const Case cases[] = {
+        {"money spent", [&] { w.rules->ConsumeResource(Resource::Money, 100, {}); }, false, true,
+         false, false},
+        {"money gained", [&] { w.rules->GainResource(Resource::Money, 40, {}); }, true, false,
+         false, false},
+        {"energy spent",
+         [&] {
+             w.state->curStats->set_Item(CoreStat::EPvE, 30);
+             w.rules->ThrowEvent();
+         },
+         false, false, false, true},
+        {"energy gained",
+         [&] {
+             w.state->curStats->set_Item(CoreStat::EPvE, 45);
+             w.rules->ThrowEvent();
+         },
+         false, false, true, false},
+        {"nothing changed", [&] { w.rules->ThrowEvent(); }, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        stopAll();
+        c.change();
+        EXPECT_EQ(playing(view->MoneyGainedReaction), c.moneyGained) << c.what;
+        EXPECT_EQ(playing(view->MoneySpentReaction), c.moneySpent) << c.what;
+        EXPECT_EQ(playing(view->EnergyGainedCurve), c.energyGained) << c.what;
+        EXPECT_EQ(playing(view->EnergySpentCurve), c.energySpent) << c.what;
+    }
 }
 
 TEST_F(MainBarViewTest, TheBadges) {

@@ -761,6 +761,44 @@ TEST_F(MatchmakingTest, TheCompositionUsesTheBattleFinishingMovesAndGlobeScreens
     DI::Injector::ResetForTests();
 }
 
+// The battle state: the finishing moves open over the battle on the first EvtShowExecution only,
+// close before the battle when it is left, and every new fight starts with them closed.
+std::vector<std::string>& MovesLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+TEST_F(MatchmakingTest, TheBattleOpensItsFinishingMovesOnceAndClosesThemFirst) {
+    namespace Fsm = UIIoC::Common::Fsm;
+    using Strings = std::vector<std::string>;
+    MovesLog().clear();
+    auto c = DI::Container::New();
+    c->Register<Execution::ExecutionUIStateFactory>([](ferrox::Ref<DI::Container>) {
+        return Execution::ExecutionUIStateFactory::Static([](Common::CloseAction) {
+            return Common::StateRef(Fsm::DelegateState::New(
+                System::Action<>::Static([] { MovesLog().push_back("moves in"); }),
+                System::Action<>::Static([] { MovesLog().push_back("moves out"); })));
+        });
+    });
+    PvpBattleRegistration registration;
+    registration.Register(c.Get());
+    ObjectRef battle = c->Resolve<Common::PvpBattleUIStateFactory>()->Invoke(
+        Common::PvpType::SOLO, System::Action<>::Static([] {}));
+    auto* state = dynamic_cast<Fsm::IState*>(battle.Get());
+    ASSERT_NE(state, nullptr);
+    for (int fight = 1; fight <= 2; ++fight) {
+        state->Enter();
+        EXPECT_EQ(MovesLog(), Strings{}) << fight;
+        state->Dispatch(ferrox::New<EvtShowExecution>());
+        state->Dispatch(ferrox::New<EvtShowExecution>()); // already open: nothing more
+        EXPECT_EQ(MovesLog(), Strings{"moves in"}) << fight;
+        state->Exit();
+        EXPECT_EQ(MovesLog(), (Strings{"moves in", "moves out"})) << fight;
+        MovesLog().clear();
+    }
+    c->Dispose();
+}
+
 // Another player's nickname shows exactly as typed, upper-cased: its brackets open no markup.
 // Script strings and colours: the run time is started.
 class MatchmakingTexts : public EngineApiTest {};

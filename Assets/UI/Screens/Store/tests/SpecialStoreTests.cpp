@@ -5,6 +5,8 @@
 // level caution, the factory's refusal of an unknown record, the end of following once destroyed,
 // the analytics feature, and the item views' texts and groups.
 #include "EngineApiTest.h"
+#include "Game/Model/State/Durables/Durables.h"
+#include "Game/Rules/State/StateDates.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
@@ -234,6 +236,47 @@ TEST_F(SpecialStoreTest, TheAgentAndGearItemsShowTheirOfferBuyAndCaution) {
     w.SetGold(30);
     gear->ClickBuy();
     EXPECT_EQ(Seen(), (Strings{"order:gear g1x1 instant"}));
+    store->Destroy();
+}
+
+// A delivery of the upsold gear still on its way shows as waiting with its time left; one of
+// other gear, or one already arrived, does not.
+TEST_F(SpecialStoreTest, AGearItemFollowsTheDeliveryOfItsOwnGearOnly) {
+    namespace A = Tarnwick::Game::Model::State::Activities;
+    namespace Dates = Tarnwick::Game::Model::State::Dates;
+    World w(kUpsells);
+    Compose(w);
+    auto store = Store(w);
+    auto gear = At<StoreGearItemViewModel>(store->items(), 3);
+    const System::DateTime now = w.rules->DateTimeUtcNow();
+    auto deliver = [&](const char* gearId, std::int32_t secondsLeft) {
+        auto delivery = ferrox::New<A::Delivery>();
+        delivery->durableStarted = Dates::AddSeconds(now, -10);
+        delivery->durableToBeFinished = Dates::AddSeconds(now, secondsLeft);
+        delivery->item =
+            w.reference->Get<Tarnwick::Game::Model::Reference::Items::ItemRef>(S(gearId));
+        delivery->amount = 1;
+        w.state->durables->Add(delivery);
+        w.Changed();
+    };
+    struct Case {
+        const char* what;
+        const char* gearId;
+        std::int32_t secondsLeft;
+        bool waiting;
+        double shownSeconds;
+    };
+    const Case cases[] = {
+        {"arrived", "g1", -5, false, 0.0},
+        {"other gear", "pveRefill", 300, false, 0.0},
+        {"on its way", "g1", 90, true, 90.0},
+    };
+    for (const Case& c : cases) {
+        deliver(c.gearId, c.secondsLeft);
+        EXPECT_EQ(gear->isWaitingForDelivery()->get_value(), c.waiting) << c.what;
+        EXPECT_DOUBLE_EQ(gear->saleTimeRemaining()->get_value().TotalSeconds(), c.shownSeconds)
+            << c.what;
+    }
     store->Destroy();
 }
 

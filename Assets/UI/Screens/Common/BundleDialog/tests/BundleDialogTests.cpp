@@ -319,6 +319,7 @@ TEST_F(BundleDialogTest, TheViewShowsTheTextsAndPutsEveryCardAndLineUnderItsTabl
     view->BundleDescription = Localized(root, "Description");
     view->BundlePrice = Child(root, "Price")->AddComponent<UILabel>();
     view->ItemsRoot = Child(root, "Items")->AddComponent<UIWidgetTable>();
+    view->ItemsRoot->get_gameObject()->set_layer(5);
     static GoRef s_root;
     s_root = root;
     view->Setup(BundleContentItemViewFactory::Static([] {
@@ -350,6 +351,9 @@ TEST_F(BundleDialogTest, TheViewShowsTheTextsAndPutsEveryCardAndLineUnderItsTabl
         names.push_back(Text(items->GetChild(i)->get_gameObject()->get_name()));
     EXPECT_EQ(names, (std::vector<std::string>{"0000", "1000", "3000", "3100", "3200", "3300",
                                                "3400", "3500", "3600"}));
+    // Every card and line is drawn on the table's layer.
+    for (std::int32_t i = 0; i < items->get_childCount(); ++i)
+        EXPECT_EQ(items->GetChild(i)->get_gameObject()->get_layer(), 5) << names[i];
     auto card = items->GetChild(0)->get_gameObject()->GetComponent<BundleContentItemView>();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->AgentGroup->get_activeSelf());

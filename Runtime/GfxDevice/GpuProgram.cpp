@@ -52,8 +52,9 @@ int InternName(const char* name) {
     return property.index;
 }
 
+// Values that are not the material's own: a recorded list reads them again when it is replayed.
 bool CanChange(int kind) {
-    return kind == kPropertySourceSheet || kind == kPropertySourceGlobal ||
+    return kind == kPropertySourceGlobal || kind == kPropertySourceBuiltin ||
            kind == kPropertySourceDefault;
 }
 
@@ -346,7 +347,7 @@ uint8_t* GpuProgramParameters::PrepareValuesForDevice(const PropertySheet& sheet
     }
     for (const BufferParameter& b : m_BufferParams) {
         int kind = 0;
-        const float* value = sheet.GetMatrixForShader(b.nameID, kind);
+        const uint32_t* value = sheet.GetBufferForShader(b.nameID, kind);
         std::memcpy(out, value, sizeof(uint32_t));
         if (patches != nullptr)
             AddPatch(patches->bufferPatches, b.nameID, kind, value, out, base);
@@ -414,7 +415,7 @@ bool ResolveTextureForRecording(GfxPatchInfo& patches, int nameID, int matrixNam
     if (matrixNameID != -1)
         source.GetMatrixForShader(matrixNameID, matrixKind);
     const bool textureCanChange =
-        textureKind == kPropertySourceSheet || textureKind == kPropertySourceGlobal;
+        textureKind == kPropertySourceGlobal || textureKind == kPropertySourceBuiltin;
     const bool matrixCanChange = matrixNameID != -1 && CanChange(matrixKind);
     if (textureCanChange || matrixCanChange) {
         patches.texturePatches.PushBack(GfxTexturePatch{

@@ -70,14 +70,15 @@ void ResetFastPropertyNames();
 // CRC-32 of the name up to its terminator, masked to 28 bits (material animation bindings).
 uint32_t HashPropertyName(const char* name);
 
-// Where a sheet value came from. 1, 2 and 4 may change after a display list was recorded.
-// 0: the ID is -1 (fixed value); 1: the sheet asked; 2: the global sheet; 3: the device's
-// built-in values; 4: not found anywhere (fallback value).
+// Where a sheet value came from. 1, 2 and 4 do not belong to the material and may change after
+// a display list was recorded, so recording patches them (a change of the material's own values
+// makes its lists stale instead). 0: the sheet asked; 1: the global sheet; 2: the device's
+// built-in values; 3: the ID is -1 (fixed value); 4: not found anywhere (fallback value).
 enum PropertySourceKind : int {
-    kPropertySourceConstant = 0,
-    kPropertySourceSheet = 1,
-    kPropertySourceGlobal = 2,
-    kPropertySourceBuiltin = 3,
+    kPropertySourceSheet = 0,
+    kPropertySourceGlobal = 1,
+    kPropertySourceBuiltin = 2,
+    kPropertySourceConstant = 3,
     kPropertySourceDefault = 4, // no value: a default
 };
 

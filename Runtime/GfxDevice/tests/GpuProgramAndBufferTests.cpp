@@ -180,7 +180,7 @@ TEST(GpuProgramParams, ValueBufferLayout) {
     env.dimension = kTexDim2D;
     env.mipBias = -0.5f;
     sheet.SetTexEnv(t.index, env);
-    sheet.SetArray(buf.index, vec, 4);
+    sheet.SetBuffer(buf.index, 77u);
 
     // Writer and reader size the stream by the same rule.
     EXPECT_EQ(params.GetValueStreamSize(), size_t(params.GetValuesSize()));
@@ -219,11 +219,10 @@ TEST(GpuProgramParams, ValueBufferLayout) {
     EXPECT_EQ(texture.flags & 0xF, kTexDim2D);
     EXPECT_EQ(texture.flags & 0x100, 0x100);
     at += 20;
+    // A buffer parameter takes the sheet's buffer handle.
     uint32_t bufferValue = 0;
     std::memcpy(&bufferValue, buffer.data() + at * 4, 4);
-    float first = 0;
-    std::memcpy(&first, &bufferValue, 4);
-    EXPECT_EQ(first, 1.0f);
+    EXPECT_EQ(bufferValue, 77u);
     EXPECT_EQ(end, buffer.data() + (at + 1) * 4);
     EXPECT_EQ(size_t(end - buffer.data()), buffer.size());
 
@@ -240,35 +239,76 @@ TEST(GpuProgramParams, ValueBufferLayout) {
     EXPECT_EQ(patches.bufferPatches.size(), 1u);
     ResetPatchInfo(patches);
     EXPECT_EQ(patches.vectorPatches.size(), 0u);
+    // The material's own values leave none: a change of them makes its lists stale instead.
     missing = false;
     params.PrepareValuesForDevice(sheet, buffer.data(), buffer.data(), &patches, &missing);
     EXPECT_FALSE(missing);
+    EXPECT_EQ(patches.texturePatches.size(), 0u);
+    EXPECT_EQ(patches.floatPatches.size(), 0u);
+    EXPECT_EQ(patches.vectorPatches.size(), 0u);
+    EXPECT_EQ(patches.matrixPatches.size(), 0u);
+    EXPECT_EQ(patches.bufferPatches.size(), 0u);
+    // A texture of the global sheet is read again on replay.
+    PropertySheet::Global().SetTexEnv(t.index, env);
+    ResetPatchInfo(patches);
+    params.PrepareValuesForDevice(empty, buffer.data(), buffer.data(), &patches, &missing);
     ASSERT_EQ(patches.texturePatches.size(), 1u);
     EXPECT_EQ(patches.texturePatches[0].flags & 1u, 1u);
-    EXPECT_EQ(patches.vectorPatches[0].source != nullptr, true);
+    PropertySheet::Global().Clear();
 }
 
+// What a recorded list reads again when it is replayed: the values that are not the material's
+// own (the global sheet's, the device's built-in ones and the missing ones), never a fixed one.
 TEST(GpuProgramParams, ResolveForRecording) {
-    GfxPatchInfo patches;
+    DeviceOf d(8);
+    const auto intern = [](const char* text) {
+        FastPropertyName name;
+        name.Init(text);
+        return name.index;
+    };
+    const int own = intern("_RecordOwn"), global = intern("_RecordGlobal");
+    const int missing = intern("_RecordMissing"), time = intern("_Time");
     PropertySheet sheet;
-    FastPropertyName name;
-    name.Init("_RecordFloat");
-    sheet.SetFloat(name.index, 3.0f);
+    sheet.SetFloat(own, 3.0f);
+    PropertySheet::Global().SetFloat(global, 4.0f);
+    d.device.GetBuiltinParamValues().SetVectorParam(63, Vector4f(5, 6, 7, 8));
+    struct Case {
+        int name;
+        float value;
+        bool patched;
+        const float* source;
+    };
+    const Case cases[] = {
+        {-1, 7.0f, false, nullptr},
+        {own, 3.0f, false, nullptr},
+        {global, 4.0f, true, PropertySheet::Global().FindFloat(global)},
+        {time, 5.0f, true, &d.device.GetBuiltinParamValues().GetVectorParam(63).x},
+        {missing, 0.0f, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        GfxPatchInfo patches;
+        float out[2] = {};
+        const uint8_t* base = reinterpret_cast<const uint8_t*>(out);
+        ResolveFloatForRecording(patches, FloatPropertyRef{7.0f, c.name}, &out[1], base, &sheet);
+        EXPECT_EQ(out[1], c.value) << c.name;
+        ASSERT_EQ(patches.floatPatches.size(), c.patched ? 1u : 0u) << c.name;
+        if (c.patched) {
+            EXPECT_EQ(patches.floatPatches[0].bufferOffset, 4u);
+            EXPECT_EQ(patches.floatPatches[0].source, c.source) << c.name;
+        }
+    }
+    // A vector's components are patched one by one, by the same rule.
+    GfxPatchInfo patches;
     float out[4] = {};
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(out);
-    ResolveFloatForRecording(patches, FloatPropertyRef{7.0f, -1}, &out[0], base, &sheet);
-    EXPECT_EQ(out[0], 7.0f);
-    EXPECT_EQ(patches.floatPatches.size(), 0u);
-    ResolveFloatForRecording(patches, FloatPropertyRef{7.0f, name.index}, &out[1], base, &sheet);
-    EXPECT_EQ(out[1], 3.0f);
-    ASSERT_EQ(patches.floatPatches.size(), 1u);
-    EXPECT_EQ(patches.floatPatches[0].bufferOffset, 4u);
     VectorPropertyRef ref;
     ref.x.value = 1;
-    ref.y.name = name.index;
-    ResolveVectorForRecording(patches, ref, out, base, &sheet);
-    EXPECT_EQ(out[1], 3.0f);
-    EXPECT_EQ(patches.floatPatches.size(), 2u);
+    ref.y.name = global;
+    ref.z.name = own;
+    ResolveVectorForRecording(patches, ref, out, reinterpret_cast<const uint8_t*>(out), &sheet);
+    EXPECT_EQ(out[1], 4.0f);
+    EXPECT_EQ(out[2], 3.0f);
+    EXPECT_EQ(patches.floatPatches.size(), 1u);
+    PropertySheet::Global().Clear();
 }
 
 TEST(GpuProgramParams, ApplyTexEnvData) {

@@ -103,6 +103,19 @@ TEST_F(ObjectivesTest, CarriedCountsAndSubKinds) {
     EXPECT_EQ(w.state->currentObjectives->Count(), before);
 }
 
+TEST_F(ObjectivesTest, IdsTheReferenceDataNoLongerHoldsAreNotListed) {
+    World w(kObjectives);
+    w.rules->AddUnlockedObjectives();
+    // A claimed objective and a current one whose entries later tables dropped.
+    w.state->completedObjectives->Add(S("retiredClaimed"));
+    w.rules->GetObjectiveState(w.Get<ObjectiveRef>("lvl").Get())->objectiveId = S("retiredCurrent");
+    w.state->completedObjectives->Add(S("lvl"));
+    const auto listed = w.rules->GetCurrentAndCompletedObjectives();
+    for (const auto& entry : listed)
+        EXPECT_TRUE(entry);
+    EXPECT_EQ(Listed(w), (std::vector<std::string>{"lvl"}));
+}
+
 // inv: add 5 refills to the inventory; box follows it: use 3 mystery boxes.
 const char* kBoxFollowsInventory =
     R"(<r refClass="ObjectiveRef" id="inv" objectiveType="InventoryAdded" parameter="refill" value="5"/>

@@ -17,6 +17,14 @@ using ILogger = Logger;
 
 class Logging {
 public:
+    // The level scale, also reachable as Logging::WARN and the rest.
+    static constexpr std::int32_t NOTSET = Diagnostics::NOTSET;
+    static constexpr std::int32_t DEBUG = Diagnostics::DEBUG;
+    static constexpr std::int32_t INFO = Diagnostics::INFO;
+    static constexpr std::int32_t WARN = Diagnostics::WARN;
+    static constexpr std::int32_t ERROR = Diagnostics::ERROR;
+    static constexpr std::int32_t CRITICAL = Diagnostics::CRITICAL;
+
     // The logger of that name, made with its missing ancestors on first request; the root for
     // "". The pointer stays valid until Destroy.
     static Logger* GetLogger(std::string_view name);

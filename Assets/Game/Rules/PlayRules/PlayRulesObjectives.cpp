@@ -234,10 +234,14 @@ std::vector<ferrox::Ref<ObjectiveRef>> PlayRules::GetCurrentAndCompletedObjectiv
             if (!excepted)
                 continue;
         }
-        out.push_back(reference->Get<ObjectiveRef>(id));
+        if (ferrox::Ref<ObjectiveRef> entry = reference->Get<ObjectiveRef>(id))
+            out.push_back(entry);
     }
+    // An id the reference data no longer holds (a stored state older than the tables) lists
+    // nothing: the screen reads every entry it is given.
     for (const auto& id : *S().completedObjectives)
-        out.push_back(reference->Get<ObjectiveRef>(id));
+        if (ferrox::Ref<ObjectiveRef> entry = reference->Get<ObjectiveRef>(id))
+            out.push_back(entry);
     return out;
 }
 

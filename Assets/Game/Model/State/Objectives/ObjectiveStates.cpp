@@ -322,8 +322,9 @@ void InventoryAddedObjectiveState::OnItemAddedToInventory(
     VORN_MBOXADDEDTOINVENTORYOBJECTIVESTATE_FIELDS
 VORN_OBJECTIVE_NEW(MBoxAddedToInventoryObjectiveState)
 state->targetValue = ValueOf(objectiveRef);
-if (previous)
-    state->currentValue = previous->currentValue;
+// A box objective follows an inventory objective and takes over its count of added units.
+if (auto* inventory = dynamic_cast<InventoryAddedObjectiveState*>(previousObject))
+    state->currentValue = inventory->_currentValue;
 return state;
 }
 void MBoxAddedToInventoryObjectiveState::OnInventoryItemPurchasedAndUsed(

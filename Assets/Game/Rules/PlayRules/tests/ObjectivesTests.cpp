@@ -2,6 +2,7 @@
 // lock of the list, forced completion and kinds named by text or number.
 #include "Foundation/Logging/EngineLog.h"
 #include "Game/Model/Reference/Missions/StoryRefs.h"
+#include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Objectives/ObjectiveStates.h"
 #include "Game/Rules/State/Exclusions.h"
 #include "RulesTestSupport.h"
@@ -100,6 +101,44 @@ TEST_F(ObjectivesTest, CarriedCountsAndSubKinds) {
     EXPECT_EQ(w.state->currentObjectives->Count(), before);
     EXPECT_NE(MessageOf([&] { w.rules->AddCurrentObjective(w.Get<ObjectiveRef>("dance")); }), "");
     EXPECT_EQ(w.state->currentObjectives->Count(), before);
+}
+
+TEST_F(ObjectivesTest, IdsTheReferenceDataNoLongerHoldsAreNotListed) {
+    World w(kObjectives);
+    w.rules->AddUnlockedObjectives();
+    // A claimed objective and a current one whose entries later tables dropped.
+    w.state->completedObjectives->Add(S("retiredClaimed"));
+    w.rules->GetObjectiveState(w.Get<ObjectiveRef>("lvl").Get())->objectiveId = S("retiredCurrent");
+    w.state->completedObjectives->Add(S("lvl"));
+    const auto listed = w.rules->GetCurrentAndCompletedObjectives();
+    for (const auto& entry : listed)
+        EXPECT_TRUE(entry);
+    EXPECT_EQ(Listed(w), (std::vector<std::string>{"lvl"}));
+}
+
+// inv: add 5 refills to the inventory; box follows it: use 3 mystery boxes.
+const char* kBoxFollowsInventory =
+    R"(<r refClass="ObjectiveRef" id="inv" objectiveType="InventoryAdded" parameter="refill" value="5"/>
+    <r refClass="ObjectiveRef" id="box" objectiveType="MboxAdded" value="3" dependsOn="inv"/>
+    <r refClass="MysteryBoxRef" id="gearBox" type="MboxGear"/>)";
+
+TEST_F(ObjectivesTest, AMysteryBoxObjectiveTakesOverTheCountOfTheInventoryObjectiveItFollows) {
+    World w(kBoxFollowsInventory);
+    w.rules->AddCurrentObjective(w.Get<ObjectiveRef>("inv"));
+    auto* inventory = dynamic_cast<O::InventoryAddedObjectiveState*>(
+        w.rules->GetObjectiveState(w.Get<ObjectiveRef>("inv").Get()).Get());
+    ASSERT_TRUE(inventory);
+    inventory->_currentValue = 2;
+    w.rules->AddCurrentObjective(w.Get<ObjectiveRef>("box"));
+    auto* box = dynamic_cast<O::MBoxAddedToInventoryObjectiveState*>(
+        w.rules->GetObjectiveState(w.Get<ObjectiveRef>("box").Get()).Get());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentValue, 2);
+    // The carried count is not judged when it is taken over: the next box completes it.
+    EXPECT_FALSE(box->IsComplete());
+    box->OnInventoryItemPurchasedAndUsed(w.Get<Reference::Prizes::MysteryBoxRef>("gearBox"), 1);
+    EXPECT_EQ(box->currentValue, 3);
+    EXPECT_TRUE(box->IsComplete());
 }
 
 TEST_F(ObjectivesTest, ForcedCompletionRaisesNothingAndRefusesUnknownIds) {

@@ -5,6 +5,7 @@
 
 #include "Core/Files/ApplicationFolders.h"
 #include "Device/DeviceProfile.h"
+#include "Diagnostics/FileDescriptorProbe.h"
 #include "Player/Player.h"
 #include "Vornon/Protocol/VornonSettings.h"
 #include "plugins-ios/BuildInfo/BundleInfo.h"
@@ -38,6 +39,8 @@ void InstallDeviceBridges() {
     Vorn::NativeMessagePlatformSlot().Install(&g_NativeMessage);
     Vorn::Platform::NetworkingPlatformSlot().Install(&g_Networking);
     Vorn::Platform::SystemPlatformSlot().Install(&g_System);
+    // The debug performance reporter counts the open descriptors through it.
+    Tarnwick::Plugins::InstallFileDescriptorProbe();
     Tarnwick::Plugins::DownloadEngineSlot().Install(&GetConnectionDownloads());
     // The downloads an earlier run left unfinished carry on.
     const std::string data = GetPersistentDataPath();
@@ -59,6 +62,7 @@ void UninstallDeviceBridges() {
     // Before the process's notification centre can go: the events object leaves it now.
     g_System.StopSystemEvents();
     Tarnwick::Plugins::DownloadEngineSlot().Reset();
+    Tarnwick::Plugins::UninstallFileDescriptorProbe();
     Vorn::Platform::SystemPlatformSlot().Reset();
     Vorn::Platform::NetworkingPlatformSlot().Reset();
     Vorn::NativeMessagePlatformSlot().Reset();

@@ -4,6 +4,7 @@
 
 #include "DataFolderWriter.h"
 #include "Device/DeviceProfile.h"
+#include "Diagnostics/FileDescriptorDetector.h"
 #include "Host/MainRunLoop.h"
 #include "Platform/BuildInfo/BuildInfo.h"
 #include "Platform/System/PlatformSystem.h"
@@ -14,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,22 @@ TEST_F(DeviceBridgeTest, BackendSettingsCarryTheEnginePlatformAndTheIdentifiers)
     InstallDeviceBridges();
     EXPECT_EQ(Vorn::Vornon::Settings().runtimePlatform, GetRuntimePlatform());
     EXPECT_EQ(Vorn::Vornon::Settings().identifierForVendor, std::string(GetVendorIdentifier()));
+}
+
+// The debug reporter's descriptor count comes from the installed probe: the descriptor this
+// test opens is listed by its path, and it is gone again once closed.
+TEST_F(DeviceBridgeTest, OpenDescriptorsAreListedByTheirPaths) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tarnwick-descriptor-probe.txt";
+    std::FILE* open = std::fopen(file.c_str(), "w");
+    ASSERT_NE(open, nullptr);
+    const std::string path = std::filesystem::canonical(file).string(); // as the kernel names it
+    const std::vector<std::string> listed = Vorn::FileDescriptorDetector::GetOpenedFiles();
+    std::fclose(open);
+    std::filesystem::remove(file);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), path), listed.end());
+    const std::vector<std::string> after = Vorn::FileDescriptorDetector::GetOpenedFiles();
+    EXPECT_EQ(std::find(after.begin(), after.end(), path), after.end());
 }
 
 TEST_F(DeviceBridgeTest, EngineReachabilityFollowsTheWatcher) {

@@ -371,6 +371,8 @@ TEST_F(PackHandlerTest, ClearingKeepsWhatThePacksNeedAndNothingOnAFailure) {
 
     auto none = packs.ClearCache({});
     ASSERT_TRUE(none->isFinished());
+    ASSERT_TRUE(none->progress());
+    EXPECT_EQ(none->progress()->fraction(), 1.0f); // nothing to fetch counts as done
     ASSERT_TRUE(repository->cleared);
     EXPECT_EQ(**repository->cleared, std::vector<std::string>{});
 

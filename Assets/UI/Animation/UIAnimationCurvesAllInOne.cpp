@@ -48,8 +48,7 @@ void UIAnimationCurves::CalculateAnimationTime() {
         {AnimateColorA, &ColorA}};
     for (const auto& [enabled, curve] : curves)
         if (enabled)
-            UIAnimationCurvesBase::ExtendAnimationTime(curve->Get(), _curvesStartTime,
-                                                       _curvesEndTime);
+            ExtendAnimationTime(curve->Get(), _curvesStartTime, _curvesEndTime);
     _curvesDuration = _curvesEndTime - _curvesStartTime;
 }
 

@@ -74,6 +74,10 @@ public:
     void SetTime(float t);
     float GetRelativeTime() const;
     void CalculateAnimationTime();
+    // Widens start and end over a curve's keys (the base kinds' own rule).
+    static void ExtendAnimationTime(OndraEngine::AnimationCurve* curve, float& start, float& end) {
+        UIAnimationCurvesBase::ExtendAnimationTime(curve, start, end);
+    }
     void CollectElements();
     void SetColor(OndraEngine::Color color);
     void SetBaseColor(OndraEngine::Color color);

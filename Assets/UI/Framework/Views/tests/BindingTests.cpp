@@ -89,6 +89,21 @@ TEST_F(BindingTest, ContainerHoldsEachItemOnceAndDisposesInOrder) {
     b2->Dispose();
 }
 
+// An item that fails to dispose stops the disposal there: its error reaches the caller, the
+// items after it stay undisposed and everything stays held.
+TEST_F(BindingTest, ContainerDisposalStopsAtAFailingItem) {
+    auto container = Bindings::DisposablesContainer::New();
+    auto first = container->Add(NamedDisposable::New("first"));
+    auto failing = container->Add(NamedDisposable::New("failing", true));
+    auto last = container->Add(NamedDisposable::New("last"));
+    Log().clear();
+    EXPECT_EQ(Raised([&] { container->Dispose(); }),
+              "System.InvalidOperationException: failing cannot be disposed");
+    EXPECT_EQ(Log(), (Strings{"dispose first"}));
+    EXPECT_EQ(container->Count(), 3);
+    EXPECT_TRUE(container->Contains(last.Get()));
+}
+
 // Past a handful of items the container looks them up in a set: at every size each item is held
 // once, found, taken out and disposed, also when removals bring the count back below.
 TEST_F(BindingTest, ContainerHoldsEachItemOnceAtEverySize) {

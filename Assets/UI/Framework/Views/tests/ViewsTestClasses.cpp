@@ -53,6 +53,23 @@ void ItemView::Unwire() {
 
 FERROX_DESCRIBE(ClockView) {}
 
+FERROX_DESCRIBE(NamedDisposable) {
+    builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
+}
+
+ferrox::Ref<NamedDisposable> NamedDisposable::New(const std::string& name, bool fails) {
+    ferrox::Ref<NamedDisposable> item = ferrox::New<NamedDisposable>();
+    item->name = name;
+    item->fails = fails;
+    return item;
+}
+
+void NamedDisposable::Dispose() {
+    if (fails)
+        ferrox::corlib::ThrowInvalidOperation(name + " cannot be disposed");
+    Log().push_back("dispose " + name);
+}
+
 // Defined by the appearance tests.
 void RegisterAppearanceTestClasses(ferrox::Image& image);
 // Defined by the collection binding tests.
@@ -71,6 +88,7 @@ void RegisterClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ItemViewModel>(image, "Vorn.Tests");
     ferrox::RegisterClass<ItemView>(image, "Vorn.Tests");
     ferrox::RegisterClass<ClockView>(image, "Vorn.Tests");
+    ferrox::RegisterClass<NamedDisposable>(image, "Vorn.Tests");
     RegisterAppearanceTestClasses(image);
     RegisterCollectionTestClasses(image);
     RegisterVirtualBindingTestClasses(image);

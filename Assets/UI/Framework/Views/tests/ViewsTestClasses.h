@@ -41,6 +41,17 @@ protected:
     void OnDestroyed() override { Log().push_back("OnDestroyed"); }
 };
 
+// A disposable that logs its disposal under its name, or raises instead when told to fail.
+class NamedDisposable final : public System::Object, public System::IDisposable {
+    FERROX_CLASS(NamedDisposable, System::Object)
+public:
+    NamedDisposable() = default;
+    static ferrox::Ref<NamedDisposable> New(const std::string& name, bool fails = false);
+    void Dispose() override;
+    std::string name;
+    bool fails = false;
+};
+
 class ClockView final : public FerroxBehaviourTimerView<ItemViewModel> {
     FERROX_CLASS(ClockView, FerroxBehaviourTimerView<ItemViewModel>)
 public:

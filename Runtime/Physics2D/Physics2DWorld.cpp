@@ -721,7 +721,9 @@ int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector
     Linecast(Vector2f(origin.x, origin.y),
              Vector2f(origin.x + distance * d.x, origin.y + distance * d.y), mask, origin.z, endZ,
              candidates);
-    const bool forward = origin.z < direction.z;
+    // Nearest plane along the ray first: the ray's own direction of travel in z decides, so a
+    // ray starting at any depth meets its colliders in the order it reaches them.
+    const bool forward = d.z > 0.0f;
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const RaycastHit2D& a, const RaycastHit2D& b) {
                          return forward ? a.collider->GetDepth() < b.collider->GetDepth()
@@ -737,11 +739,12 @@ int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector
         Vector2f p(origin.x + enter * d.x, origin.y + enter * d.y);
         if (!c.collider->OverlapPoint(p))
             continue;
+        // The normal stays the one the segment query found; the distance is the world distance
+        // along the ray and the fraction its share of the requested distance.
         RaycastHit2D h = c;
         h.point = h.centroid = p;
         h.distance = enter;
         h.fraction = enter * factor;
-        h.normal = Vector2f(-d.x, -d.y);
         hits.push_back(h);
     }
     return int(hits.size());

@@ -227,6 +227,56 @@ TEST_F(Physics2DTest, RayIntersectionWalksDepthsAlongTheRay) {
     EXPECT_EQ(M().GetRayIntersectionAll(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), kInf, ~0u, hits), 0);
 }
 
+TEST_F(Physics2DTest, RayIntersectionMeetsDepthsInTheOrderTheRayReachesThem) {
+    // The boxes lie on the ray's side of its start, so only the direction of travel orders them.
+    const struct {
+        float startZ, directionZ, nearZ, farZ;
+    } cases[] = {
+        {5.0f, 1.0f, 6.0f, 8.0f},
+        {-10.0f, -1.0f, -12.0f, -15.0f},
+        {0.5f, 0.25f, 3.0f, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startZ);
+        GameObject* nearBox = Box("near", Vector3f(0, 0, c.nearZ), Vector2f(2, 2));
+        GameObject* farBox = Box("far", Vector3f(0, 0, c.farZ), Vector2f(2, 2));
+        std::vector<RaycastHit2D> hits;
+        ASSERT_EQ(M().GetRayIntersectionAll(Vector3f(0.1f, 0.1f, c.startZ),
+                                            Vector3f(0, 0, c.directionZ), kInf, ~0u, hits),
+                  2);
+        EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(nearBox));
+        EXPECT_EQ(hits[1].collider, Get<BoxCollider2D>(farBox));
+        DestroyObjectHighLevel(nearBox);
+        DestroyObjectHighLevel(farBox);
+    }
+}
+
+TEST_F(Physics2DTest, ASlantedRayIntersectionKeepsTheEdgeNormalAndMeasuresAlongTheRay) {
+    // From (-5, 0.1, -5) at 45 degrees in x and z: the 2D segment enters the box at x = -1,
+    // and the 3D ray meets the plane z = 0 at (0, 0.1), 5 * sqrt(2) along it.
+    GameObject* box = Box("box", Vector3f(0, 0, 0), Vector2f(2, 2));
+    const float along = 5.0f * std::sqrt(2.0f);
+    const struct {
+        float distance, fraction;
+    } cases[] = {{kInf, along}, {20.0f, along / 20.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        std::vector<RaycastHit2D> hits;
+        ASSERT_EQ(M().GetRayIntersectionAll(Vector3f(-5, 0.1f, -5), Vector3f(1, 0, 1), c.distance,
+                                            ~0u, hits),
+                  1);
+        EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(box));
+        EXPECT_NEAR(hits[0].point.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(hits[0].point.y, 0.1f, 1e-4f);
+        EXPECT_EQ(hits[0].centroid.x, hits[0].point.x);
+        EXPECT_EQ(hits[0].centroid.y, hits[0].point.y);
+        EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-5f);
+        EXPECT_NEAR(hits[0].normal.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(hits[0].distance, along, 1e-3f);
+        EXPECT_NEAR(hits[0].fraction, c.fraction, 1e-4f);
+    }
+}
+
 TEST_F(Physics2DTest, BodiesFallBySemiImplicitEulerAndWriteTheirTransforms) {
     GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
     T(ball).SetPosition(Vector3f(0, 20, 3));

@@ -378,10 +378,12 @@ void Physics2DManager::InterpolatePosesAt(float elapsed) {
     const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     const float alpha = std::min(1.0f, dt > 0.0f ? elapsed / dt : 1.0f);
     m_TransformMessages = false;
+    m_SmoothingPoses = true;
     std::vector<BodyEntry> bodies = m_Bodies;
     for (const BodyEntry& e : bodies)
         if (e.body->GetInterpolate() != 0)
             e.body->WriteSmoothedPose(alpha, elapsed);
+    m_SmoothingPoses = false;
     m_TransformMessages = true;
 }
 

@@ -115,6 +115,9 @@ public:
     int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
                    std::uint32_t mask, float minDepth, float maxDepth,
                    std::vector<RaycastHit2D>& hits);
+    // The first `count` hits of RaycastAll into `hits`; their number (0 at once for count 0).
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance,
+                std::uint32_t mask, float minDepth, float maxDepth, RaycastHit2D* hits, int count);
     int Linecast(const Vector2f& start, const Vector2f& end, std::uint32_t mask, float minDepth,
                  float maxDepth, std::vector<RaycastHit2D>& hits);
     // The 3D ray against the colliders' planes, nearest depth first along the ray.

@@ -702,6 +702,18 @@ int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& directi
     return n;
 }
 
+int Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direction, float distance,
+                              std::uint32_t mask, float minDepth, float maxDepth,
+                              RaycastHit2D* hits, int count) {
+    if (count <= 0 || hits == nullptr)
+        return 0;
+    std::vector<RaycastHit2D> all;
+    const int found = RaycastAll(origin, direction, distance, mask, minDepth, maxDepth, all);
+    const int n = std::min(count, found);
+    std::copy(all.begin(), all.begin() + n, hits);
+    return n;
+}
+
 int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction,
                                             float distance, std::uint32_t mask,
                                             std::vector<RaycastHit2D>& hits) {

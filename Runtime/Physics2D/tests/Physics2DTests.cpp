@@ -208,6 +208,27 @@ TEST_F(Physics2DTest, RaycastsReportFractionsStartsAndNearestFirst) {
     EXPECT_NE(hits[0].collider, Get<BoxCollider2D>(wall));
 }
 
+TEST_F(Physics2DTest, ACountedRaycastTakesTheNearestHitsItHasRoomFor) {
+    GameObject* wall = Box("wall", Vector3f(13, 0, 0), Vector2f(2, 2));
+    GameObject* far = Box("far", Vector3f(20, 0, 0), Vector2f(2, 2));
+    RaycastHit2D hits[3];
+    const struct { int room, written; } cases[] = {{0, 0}, {1, 1}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        hits[0] = RaycastHit2D();
+        ASSERT_EQ(M().Raycast(Vector2f(0, 0), Vector2f(1, 0), kInf, ~0u, -kInf, kInf, hits, c.room),
+                  c.written);
+        if (c.written > 0) {
+            EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(wall));
+            EXPECT_NEAR(hits[0].fraction, 12.0f, 1e-3f); // endless: a world distance
+        } else {
+            EXPECT_EQ(hits[0].collider, nullptr);
+        }
+        if (c.written > 1)
+            EXPECT_EQ(hits[1].collider, Get<BoxCollider2D>(far));
+    }
+}
+
 TEST_F(Physics2DTest, RayIntersectionWalksDepthsAlongTheRay) {
     GameObject* nearBox = Box("near", Vector3f(0, 0, 0), Vector2f(2, 2));
     GameObject* farBox = Box("far", Vector3f(0, 0, 2), Vector2f(2, 2));

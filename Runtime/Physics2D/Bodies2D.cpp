@@ -199,7 +199,8 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
     ResolveMaterial2D(m_Material, def.friction, def.restitution);
     if (Physics2DManager* manager = GetPhysics2DManager())
         def.restitutionThreshold = manager->Settings().velocityThreshold;
-    def.density = 1.0f;
+    // Triggers lend the body no mass: its centre and inertia come from the solid shapes alone.
+    def.density = m_IsTrigger ? 0.0f : 1.0f;
     def.isSensor = m_IsTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     b2PolygonShape polygon;

@@ -357,6 +357,30 @@ TEST_F(Physics2DTest, AKinematicOrSleepingBodyBelowAFallingOneIsCarriedAlong) {
     }
 }
 
+TEST_F(Physics2DTest, TriggersLendTheBodyNoMassCentreOrInertia) {
+    // A solid circle on the body and a large trigger box on a child three units to its right.
+    GameObject* cart = CreateGameObject("cart", "Transform", nullptr);
+    AddComponentByName(*cart, "CircleCollider2D", nullptr);
+    GameObject* sensor = Box("sensor", Vector3f(3, 0, 0), Vector2f(4, 4));
+    Get<BoxCollider2D>(sensor)->SetIsTrigger(true);
+    T(sensor).SetParent(&T(cart));
+    AddComponentByName(*cart, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(cart);
+    body->SetMass(2.0f);
+    b2Body* live = body->GetBody();
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(Get<BoxCollider2D>(sensor)->GetAttachedRigidbody(), body);
+    EXPECT_FLOAT_EQ(live->GetMass(), 2.0f);
+    EXPECT_NEAR(live->GetLocalCenter().x, 0.0f, 1e-5f);
+    // The circle's own inertia about its centre, scaled to the body's mass: m r^2 / 2.
+    const float r = 0.5f;
+    EXPECT_NEAR(live->GetInertia(), 2.0f * r * r / 2.0f, 1e-4f);
+    // Made solid, the box pulls the centre towards it.
+    Get<BoxCollider2D>(sensor)->SetIsTrigger(false);
+    EXPECT_GT(live->GetLocalCenter().x, 2.0f);
+    EXPECT_FLOAT_EQ(live->GetMass(), 2.0f);
+}
+
 TEST_F(Physics2DTest, GravityScaleWakesAndAForceOrImpulseMovesOnlyDynamicBodies) {
     GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
     AddComponentByName(*ball, "CircleCollider2D", nullptr);

@@ -387,7 +387,7 @@ void CircleCollider2D::SetCenter(const Vector2f& center) {
 Rigidbody2D::Rigidbody2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
 
 Rigidbody2D::~Rigidbody2D() {
-    DestroyBody(false);
+    DestroyBody(false, true);
 }
 
 void Rigidbody2D::RegisterClass() {
@@ -485,7 +485,7 @@ void Rigidbody2D::CreateBody() {
     t->SendMessageRecursive(EngineMessages::kRecreateRigidBodyDependencies2D, none);
 }
 
-void Rigidbody2D::DestroyBody(bool recreateColliders) {
+void Rigidbody2D::DestroyBody(bool recreateColliders, bool forgetJointReferences) {
     if (Physics2DManager* manager = GetPhysics2DManager(); manager != nullptr && m_InBodyList)
         manager->RemoveBody(*this);
     m_InBodyList = false;
@@ -499,6 +499,16 @@ void Rigidbody2D::DestroyBody(bool recreateColliders) {
     }
     for (Collider2D* c : colliders)
         c->DestroyShapes();
+    // The joints on the body go first, each keeping its reference angle unless it or the body
+    // is about to be destroyed: made again with the body, its limits hold about the same rest.
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* e = m_Body->GetJointList(); e != nullptr; e = e->next) {
+        auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer);
+        if (j != nullptr && std::find(joints.begin(), joints.end(), j) == joints.end())
+            joints.push_back(j);
+    }
+    for (Joint2D* j : joints)
+        j->DestroyJoint(forgetJointReferences);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -560,11 +570,13 @@ void Rigidbody2D::CheckConsistency() {
 
 void Rigidbody2D::Deactivate(DeactivateOperation mode) {
     Component::Deactivate(mode);
-    DestroyBody(mode != kWillDestroyGameObjectDeactivate);
+    DestroyBody(mode != kWillDestroyGameObjectDeactivate,
+                mode == kWillDestroySingleComponentDeactivate ||
+                    mode == kWillDestroyGameObjectDeactivate);
 }
 
 void Rigidbody2D::WillDestroyComponent() {
-    DestroyBody(true);
+    DestroyBody(true, true);
     Component::WillDestroyComponent();
 }
 

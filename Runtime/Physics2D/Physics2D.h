@@ -354,7 +354,9 @@ private:
     void CreateBody();
     // The stored values into the live body (an awake that is neither a load nor a creation).
     void ApplyProperties();
-    void DestroyBody(bool recreateColliders);
+    // forgetJointReferences: the joints on the body drop their saved reference angles (the body
+    // or its object is about to be destroyed) instead of keeping them for the next body.
+    void DestroyBody(bool recreateColliders, bool forgetJointReferences);
     // The transform set by physics: the body hears no message of its own write.
     void SetTransformPose(Transform& t, const Vector3f& position, const Quaternionf& rotation);
 

@@ -804,13 +804,17 @@ void Rigidbody2D::SetTransformPose(Transform& t, const Vector3f& position,
 }
 
 void Rigidbody2D::RecreateJoints() {
-    if (GameObject* go = GetGameObjectPtr())
-        for (int i = 0; i < go->GetComponentCount(); ++i)
-            if (IsDerivedFromClassID(go->GetComponentClassIDAtIndex(i), Joint2D::kClassID)) {
-                auto* joint = static_cast<Joint2D*>(go->GetComponentAtIndex(i));
-                if (joint->GetLibraryJoint() != nullptr)
-                    joint->Recreate(false);
-            }
+    // Every joint the body holds, its own and those of other objects connected to it; taken
+    // first, since making a joint again changes the body's joint list.
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* e = m_Body != nullptr ? m_Body->GetJointList() : nullptr; e != nullptr;
+         e = e->next) {
+        auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer);
+        if (j != nullptr && std::find(joints.begin(), joints.end(), j) == joints.end())
+            joints.push_back(j);
+    }
+    for (Joint2D* j : joints)
+        j->Recreate(false);
 }
 
 void Rigidbody2D::ResetBodyPose() {

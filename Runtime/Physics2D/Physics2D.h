@@ -347,7 +347,7 @@ public:
     static Rigidbody2D* FindAttachedRigidbody(GameObject& go, Rigidbody2D* exclude);
     // At the origin with angle 0 and at rest, its joints made again.
     void ResetBodyPose();
-    // Every joint on the body's game object that has a library joint is made again.
+    // Every joint holding the body (on its own object or connected from another) is made again.
     void RecreateJoints();
 
 private:

@@ -35,8 +35,8 @@ private:
 } // namespace
 
 template <class TransferFunction> void AnimationClipOverride::Transfer(TransferFunction& transfer) {
-    TransferObjectReference(transfer, originalClip, "PPtr<AnimationClip>", "m_OriginalClip", 0);
-    TransferObjectReference(transfer, overrideClip, "PPtr<AnimationClip>", "m_OverrideClip", 0);
+    TransferObjectReference(transfer, m_OriginalClip, "PPtr<AnimationClip>", "m_OriginalClip", 0);
+    TransferObjectReference(transfer, m_OverrideClip, "PPtr<AnimationClip>", "m_OverrideClip", 0);
 }
 
 AnimatorOverrideController::AnimatorOverrideController(MemLabelId label, ObjectCreationMode mode)
@@ -111,7 +111,7 @@ void AnimatorOverrideController::CollectClips(std::vector<int32_t>& clips,
     for (int32_t clip : original) {
         const AnimationClipOverride* pair = nullptr;
         for (const AnimationClipOverride& candidate : m_Clips) {
-            if (candidate.originalClip == clip) {
+            if (candidate.m_OriginalClip == clip) {
                 pair = &candidate;
                 break;
             }
@@ -119,11 +119,11 @@ void AnimatorOverrideController::CollectClips(std::vector<int32_t>& clips,
         if (pair == nullptr) {
             clips.push_back(clip);
         } else if (keepUnresolved) {
-            clips.push_back(pair->overrideClip);
+            clips.push_back(pair->m_OverrideClip);
         } else {
             const bool resolves =
-                dynamic_cast<AnimationClip*>(ResolveInstanceID(pair->overrideClip)) != nullptr;
-            clips.push_back(resolves ? pair->overrideClip : clip);
+                dynamic_cast<AnimationClip*>(ResolveInstanceID(pair->m_OverrideClip)) != nullptr;
+            clips.push_back(resolves ? pair->m_OverrideClip : clip);
         }
     }
 }

@@ -16,8 +16,8 @@
 enum : int { ClassID_AnimatorOverrideController = 221 };
 
 struct AnimationClipOverride {
-    int32_t originalClip = 0;
-    int32_t overrideClip = 0;
+    int32_t m_OriginalClip = 0;
+    int32_t m_OverrideClip = 0;
 
     static const char* GetTypeString() { return "AnimationClipOverride"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);

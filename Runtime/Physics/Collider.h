@@ -109,6 +109,9 @@ public:
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
     void ResetWithContext() override;
+    // With a shape, the stored sizes and centre reach it again (values written in place, as
+    // animation writes them), then the collider's own awake.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -135,6 +138,9 @@ public:
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
     void ResetWithContext() override;
+    // With a shape, the stored sizes and centre reach it again (values written in place, as
+    // animation writes them), then the collider's own awake.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -160,6 +166,9 @@ public:
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
     void ResetWithContext() override;
+    // With a shape, the stored sizes and centre reach it again (values written in place, as
+    // animation writes them), then the collider's own awake.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 
@@ -196,6 +205,9 @@ public:
     void Reset() override;
     // Fits the shape to the renderer's (or mesh's) local bounds; without any, the Reset values.
     void ResetWithContext() override;
+    // With a shape, the stored sizes and centre reach it again (values written in place, as
+    // animation writes them), then the collider's own awake.
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
     // Serialized after the Collider fields: alignment, m_Center, m_Length.
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();

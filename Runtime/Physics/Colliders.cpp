@@ -453,6 +453,14 @@ void BoxCollider::ResetWithContext() {
     ReCreate();
 }
 
+void BoxCollider::AwakeFromLoad(AwakeFromLoadMode mode) {
+    if (GetShape() != nullptr) {
+        SetSize(m_Size);
+        SetCenter(m_Center);
+    }
+    Collider::AwakeFromLoad(mode);
+}
+
 template <class TransferFunction> void BoxCollider::Transfer(TransferFunction& transfer) {
     Collider::Transfer(transfer);
     if constexpr (requires { transfer.EndArrayTransfer(); })
@@ -515,6 +523,14 @@ void SphereCollider::ResetWithContext() {
         m_Center = bounds.center;
     }
     ReCreate();
+}
+
+void SphereCollider::AwakeFromLoad(AwakeFromLoadMode mode) {
+    if (GetShape() != nullptr) {
+        SetRadius(m_Radius);
+        SetCenter(m_Center);
+    }
+    Collider::AwakeFromLoad(mode);
 }
 
 template <class TransferFunction> void SphereCollider::Transfer(TransferFunction& transfer) {
@@ -582,6 +598,17 @@ void CapsuleCollider::ResetWithContext() {
         m_Center = bounds.center;
     }
     ReCreate();
+}
+
+void CapsuleCollider::AwakeFromLoad(AwakeFromLoadMode mode) {
+    if (GetShape() != nullptr) {
+        // The radius refills the whole capsule, its direction with it.
+        SetRadius(m_Radius);
+        SetHeight(m_Height);
+        SetCenter(m_Center);
+        TransformChanged(kForcedChange);
+    }
+    Collider::AwakeFromLoad(mode);
 }
 
 template <class TransferFunction> void CapsuleCollider::Transfer(TransferFunction& transfer) {
@@ -674,6 +701,14 @@ void RaycastCollider::ResetWithContext() {
         m_Center = bounds.center;
     }
     ReCreate();
+}
+
+void RaycastCollider::AwakeFromLoad(AwakeFromLoadMode mode) {
+    if (GetShape() != nullptr) {
+        SetLength(m_Length);
+        SetCenter(m_Center);
+    }
+    Collider::AwakeFromLoad(mode);
 }
 
 template <class TransferFunction> void RaycastCollider::Transfer(TransferFunction& transfer) {

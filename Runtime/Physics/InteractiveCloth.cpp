@@ -55,9 +55,9 @@ void SetFlag(physkit::Cloth* cloth, std::uint32_t bit, bool on) {
 } // namespace
 
 template <class T> void ClothAttachment::Transfer(T& transfer) {
-    TransferObjectReference(transfer, collider, "PPtr<Collider>", "m_Collider", 0);
-    transfer.Transfer(twoWayInteraction, "m_TwoWayInteraction");
-    transfer.Transfer(tearable, "m_Tearable");
+    TransferObjectReference(transfer, m_Collider, "PPtr<Collider>", "m_Collider", 0);
+    transfer.Transfer(m_TwoWayInteraction, "m_TwoWayInteraction");
+    transfer.Transfer(m_Tearable, "m_Tearable");
 }
 
 InteractiveCloth::InteractiveCloth(MemLabelId label, ObjectCreationMode mode)
@@ -142,11 +142,11 @@ void InteractiveCloth::Create() {
     if (cloth == nullptr)
         return;
     for (const ClothAttachment& a : m_AttachedColliders) {
-        Object* object = ResolveInstanceID(a.collider);
+        Object* object = ResolveInstanceID(a.m_Collider);
         auto* collider = object != nullptr && object->IsDerivedFrom(Collider::kClassID)
                              ? static_cast<Collider*>(object)
                              : nullptr;
-        AttachToCollider(collider, a.tearable, a.twoWayInteraction);
+        AttachToCollider(collider, a.m_Tearable, a.m_TwoWayInteraction);
     }
     ProcessSimulationResults();
 }

@@ -14,9 +14,9 @@
 class Collider;
 
 struct ClothAttachment {
-    std::int32_t collider = 0; // PPtr<Collider>
-    bool twoWayInteraction = false;
-    bool tearable = false;
+    std::int32_t m_Collider = 0; // PPtr<Collider>
+    bool m_TwoWayInteraction = false;
+    bool m_Tearable = false;
     static const char* GetTypeString() { return "ClothAttachment"; }
     template <class T> void Transfer(T& transfer);
 };

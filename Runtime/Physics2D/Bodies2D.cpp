@@ -199,7 +199,8 @@ void Collider2D::Recreate(Rigidbody2D* exclude) {
     ResolveMaterial2D(m_Material, def.friction, def.restitution);
     if (Physics2DManager* manager = GetPhysics2DManager())
         def.restitutionThreshold = manager->Settings().velocityThreshold;
-    def.density = 1.0f;
+    // Triggers lend the body no mass: its centre and inertia come from the solid shapes alone.
+    def.density = m_IsTrigger ? 0.0f : 1.0f;
     def.isSensor = m_IsTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     b2PolygonShape polygon;
@@ -386,7 +387,7 @@ void CircleCollider2D::SetCenter(const Vector2f& center) {
 Rigidbody2D::Rigidbody2D(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
 
 Rigidbody2D::~Rigidbody2D() {
-    DestroyBody(false);
+    DestroyBody(false, true);
 }
 
 void Rigidbody2D::RegisterClass() {
@@ -471,8 +472,8 @@ void Rigidbody2D::CreateBody() {
     def.bullet = m_CollisionDetection == 1;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     m_Body = world->CreateBody(&def);
-    m_CurrentPosition = p;
-    m_CurrentRotation = t->GetRotation();
+    m_CurrentPosition = m_LastWrittenPosition = p;
+    m_CurrentRotation = m_LastWrittenRotation = t->GetRotation();
     m_HasPrevious = false;
     UpdateMass();
     if (Physics2DManager* manager = GetPhysics2DManager()) {
@@ -484,7 +485,7 @@ void Rigidbody2D::CreateBody() {
     t->SendMessageRecursive(EngineMessages::kRecreateRigidBodyDependencies2D, none);
 }
 
-void Rigidbody2D::DestroyBody(bool recreateColliders) {
+void Rigidbody2D::DestroyBody(bool recreateColliders, bool forgetJointReferences) {
     if (Physics2DManager* manager = GetPhysics2DManager(); manager != nullptr && m_InBodyList)
         manager->RemoveBody(*this);
     m_InBodyList = false;
@@ -498,6 +499,16 @@ void Rigidbody2D::DestroyBody(bool recreateColliders) {
     }
     for (Collider2D* c : colliders)
         c->DestroyShapes();
+    // The joints on the body go first, each keeping its reference angle unless it or the body
+    // is about to be destroyed: made again with the body, its limits hold about the same rest.
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* e = m_Body->GetJointList(); e != nullptr; e = e->next) {
+        auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer);
+        if (j != nullptr && std::find(joints.begin(), joints.end(), j) == joints.end())
+            joints.push_back(j);
+    }
+    for (Joint2D* j : joints)
+        j->DestroyJoint(forgetJointReferences);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -510,17 +521,62 @@ void Rigidbody2D::DestroyBody(bool recreateColliders) {
 void Rigidbody2D::AwakeFromLoad(AwakeFromLoadMode mode) {
     Component::AwakeFromLoad(mode);
     GameObject* go = GetGameObjectPtr();
+    const bool hadBody = m_Body != nullptr;
     if (go != nullptr && go->IsActiveInHierarchy())
         CreateBody();
+    // A body just made took the stored values; a live one takes them when they were changed
+    // in place (a load or a creation made it from them).
+    if (hadBody && (mode & (kDidLoadFromDisk | kInstantiateOrCreateFromCodeAwakeFromLoad)) == 0)
+        ApplyProperties();
+}
+
+void Rigidbody2D::ApplyProperties() {
+    CheckConsistency();
+    if (m_Body == nullptr)
+        return;
+    UpdateMass();
+    m_Body->SetLinearDamping(m_LinearDrag);
+    if (!m_RotationMovePending)
+        m_Body->SetAngularDamping(m_AngularDrag);
+    SetGravityScale(m_GravityScale);
+    SetIsKinematic(m_IsKinematic);
+    if (m_Body->IsFixedRotation() != m_FixedAngle) {
+        m_Body->SetFixedRotation(m_FixedAngle);
+        UpdateMass();
+    }
+    m_Body->SetBullet(m_CollisionDetection == 1);
+    m_HasPrevious = false;
+    SetSleepingMode(m_SleepingMode);
+}
+
+void Rigidbody2D::CheckConsistency() {
+    Component::CheckConsistency();
+    // Not-a-number passes a clamp: it takes the default.
+    m_Mass = std::isfinite(m_Mass) ? std::clamp(m_Mass, 0.0001f, 1000000.0f) : 1.0f;
+    const auto drag = [](float value, float fallback) {
+        return std::isnan(value) ? fallback : std::clamp(value, 0.0f, 1000000.0f);
+    };
+    m_LinearDrag = drag(m_LinearDrag, 0.0f);
+    m_AngularDrag = drag(m_AngularDrag, 0.05f);
+    m_GravityScale =
+        std::isnan(m_GravityScale) ? 1.0f : std::clamp(m_GravityScale, -1000000.0f, 1000000.0f);
+    if (m_Interpolate >= 3)
+        m_Interpolate = 0;
+    if (m_SleepingMode >= 3)
+        m_SleepingMode = 1;
+    if (m_CollisionDetection >= 2)
+        m_CollisionDetection = 0;
 }
 
 void Rigidbody2D::Deactivate(DeactivateOperation mode) {
     Component::Deactivate(mode);
-    DestroyBody(mode != kWillDestroyGameObjectDeactivate);
+    DestroyBody(mode != kWillDestroyGameObjectDeactivate,
+                mode == kWillDestroySingleComponentDeactivate ||
+                    mode == kWillDestroyGameObjectDeactivate);
 }
 
 void Rigidbody2D::WillDestroyComponent() {
-    DestroyBody(true);
+    DestroyBody(true, true);
     Component::WillDestroyComponent();
 }
 
@@ -551,10 +607,30 @@ void Rigidbody2D::SetMass(float mass) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     if (!IsFiniteValue(scale))
+        return; // refused: the body keeps its scale
+    m_GravityScale = std::clamp(scale, -1000000.0f, 1000000.0f);
+    if (m_Body != nullptr) {
+        m_Body->SetGravityScale(m_GravityScale);
+        if (m_GravityScale != 0.0f)
+            m_Body->SetAwake(true);
+    }
+}
+
+void Rigidbody2D::SetSleepingMode(std::uint8_t mode) {
+    m_SleepingMode = mode < 3 ? mode : 1;
+    if (m_Body == nullptr)
         return;
-    m_GravityScale = scale;
-    if (m_Body != nullptr)
-        m_Body->SetGravityScale(scale);
+    // Box2D's SetSleepingAllowed(false) wakes the body.
+    m_Body->SetSleepingAllowed(m_SleepingMode != 0);
+}
+
+void Rigidbody2D::AddForce(const Vector2f& force, bool asImpulse) {
+    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !IsFiniteValue(force))
+        return;
+    if (asImpulse)
+        m_Body->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    else
+        m_Body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void Rigidbody2D::SetIsKinematic(bool kinematic) {
@@ -674,28 +750,71 @@ void Rigidbody2D::WakeUp() {
 void Rigidbody2D::TransformChanged(int flags) {
     Physics2DManager* manager = GetPhysics2DManager();
     Transform* t = TransformOf(*this);
-    if (m_Body == nullptr || t == nullptr || manager == nullptr ||
-        !manager->TransformMessagesEnabled() ||
-        (flags & (kPositionChanged | kRotationChanged)) == 0)
+    if (m_Body == nullptr || t == nullptr || manager == nullptr || manager->SmoothingPoses())
         return;
-    Vector3f p = t->GetPosition();
-    m_Body->SetTransform(b2Vec2(p.x, p.y), Twist(t->GetRotation()));
-    m_Body->SetAwake(true);
-    m_CurrentPosition = p;
-    m_CurrentRotation = t->GetRotation();
-    m_HasPrevious = false;
+    // During the write-back an awake dynamic body keeps its own simulated pose (its write comes
+    // later in depth order); a kinematic or sleeping one follows the body above that moved it.
+    const bool fromWriteBack = !manager->TransformMessagesEnabled();
+    if (fromWriteBack &&
+        (m_BeingWrittenByPhysics || (m_Body->GetType() == b2_dynamicBody && m_Body->IsAwake())))
+        return;
+    if ((flags & kParentChanged) != 0) {
+        manager->AddBody(*this, t->GetHierarchyDepth());
+        m_InBodyList = true;
+    }
+    const bool moved = (flags & kPositionChanged) != 0;
+    const bool turned = (flags & kRotationChanged) != 0;
+    if (moved || turned) {
+        const Vector3f p = t->GetPosition();
+        const Quaternionf q = t->GetRotation();
+        // An interpolated body set back to where physics put it is no teleport.
+        const bool inPlace = m_HasPrevious && m_Interpolate == 1 &&
+                             std::fabs(p.x - m_LastWrittenPosition.x) < 0.0001f &&
+                             std::fabs(p.y - m_LastWrittenPosition.y) < 0.0001f;
+        const bool teleport = moved && !inPlace;
+        m_LastWrittenPosition = p;
+        m_LastWrittenRotation = q;
+        const b2Vec2 at = moved ? b2Vec2(p.x, p.y) : m_Body->GetPosition();
+        const float angle = turned ? Twist(q) : m_Body->GetAngle();
+        if (turned || teleport) {
+            m_Body->SetTransform(at, angle);
+            m_Body->SetAwake(true);
+            m_CurrentPosition = p;
+            m_CurrentRotation = q;
+        }
+        if (!fromWriteBack) {
+            if (teleport)
+                m_HasPrevious = false;
+            if (turned)
+                EndRotationMove();
+        }
+    }
     // The joints start again from the new pose, keeping their reference angles.
-    RecreateJoints();
+    if ((flags & (kPositionChanged | kRotationChanged | kScaleChanged)) != 0)
+        RecreateJoints();
+}
+
+void Rigidbody2D::SetTransformPose(Transform& t, const Vector3f& position,
+                                   const Quaternionf& rotation) {
+    m_BeingWrittenByPhysics = true;
+    t.SetPositionAndRotation(position, rotation);
+    m_BeingWrittenByPhysics = false;
+    m_LastWrittenPosition = position;
+    m_LastWrittenRotation = rotation;
 }
 
 void Rigidbody2D::RecreateJoints() {
-    if (GameObject* go = GetGameObjectPtr())
-        for (int i = 0; i < go->GetComponentCount(); ++i)
-            if (IsDerivedFromClassID(go->GetComponentClassIDAtIndex(i), Joint2D::kClassID)) {
-                auto* joint = static_cast<Joint2D*>(go->GetComponentAtIndex(i));
-                if (joint->GetLibraryJoint() != nullptr)
-                    joint->Recreate(false);
-            }
+    // Every joint the body holds, its own and those of other objects connected to it; taken
+    // first, since making a joint again changes the body's joint list.
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* e = m_Body != nullptr ? m_Body->GetJointList() : nullptr; e != nullptr;
+         e = e->next) {
+        auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer);
+        if (j != nullptr && std::find(joints.begin(), joints.end(), j) == joints.end())
+            joints.push_back(j);
+    }
+    for (Joint2D* j : joints)
+        j->Recreate(false);
 }
 
 void Rigidbody2D::ResetBodyPose() {
@@ -727,7 +846,7 @@ void Rigidbody2D::WritePose() {
     Quaternionf rz(0.0f, 0.0f, std::sin(turn), std::cos(turn));
     m_CurrentPosition = Vector3f(p.x, p.y, position.z);
     m_CurrentRotation = Normalize(rz * q);
-    t->SetPositionAndRotation(m_CurrentPosition, m_CurrentRotation);
+    SetTransformPose(*t, m_CurrentPosition, m_CurrentRotation);
 }
 
 void Rigidbody2D::KeepPreviousPose() {
@@ -764,7 +883,7 @@ void Rigidbody2D::WriteSmoothedPose(float alpha, float elapsed) {
                 rotation = Normalize(Normalize(turn) * m_CurrentRotation);
         }
     }
-    t->SetPositionAndRotation(position, rotation);
+    SetTransformPose(*t, position, rotation);
 }
 
 void Collider2D::SetMaterial(std::int32_t material) {

@@ -115,6 +115,9 @@ public:
     int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
                    std::uint32_t mask, float minDepth, float maxDepth,
                    std::vector<RaycastHit2D>& hits);
+    // The first `count` hits of RaycastAll into `hits`; their number (0 at once for count 0).
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance,
+                std::uint32_t mask, float minDepth, float maxDepth, RaycastHit2D* hits, int count);
     int Linecast(const Vector2f& start, const Vector2f& end, std::uint32_t mask, float minDepth,
                  float maxDepth, std::vector<RaycastHit2D>& hits);
     // The 3D ray against the colliders' planes, nearest depth first along the ray.
@@ -130,6 +133,8 @@ public:
     void AddBody(Rigidbody2D& body, int depth);
     void RemoveBody(Rigidbody2D& body);
     bool TransformMessagesEnabled() const { return m_TransformMessages; }
+    // While the poses between steps are written, the bodies hear none of those writes.
+    bool SmoothingPoses() const { return m_SmoothingPoses; }
 
     // A collider's shapes go: its pairs end without messages; with `keepContacts` (the shapes
     // are made again) they go on without a new Enter when the new shapes touch, and end with
@@ -156,6 +161,7 @@ private:
     std::unordered_map<const b2Body*, RestRecord> m_RestTimes;
     void UpdateSleep(float dt);
     bool m_TransformMessages = true;
+    bool m_SmoothingPoses = false;
     // While the contact messages go out: the colliders whose shapes went meanwhile.
     bool m_Sending = false;
     std::vector<const Collider2D*> m_ForgottenWhileSending;
@@ -285,6 +291,9 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation mode) override;
     void WillDestroyComponent() override;
+    // Repairs stored values: mass, drags and gravity scale into their ranges, modes past the
+    // last known one back to their defaults.
+    void CheckConsistency() override;
     // Serialized: m_Mass, m_LinearDrag, m_AngularDrag, m_GravityScale, m_FixedAngle,
     // m_IsKinematic, m_Interpolate, m_SleepingMode, m_CollisionDetection (bytes), alignment.
     DECLARE_OBJECT_SERIALIZE();
@@ -295,9 +304,16 @@ public:
     float GetMass() const { return m_Mass; }
     void SetMass(float mass);
     float GetGravityScale() const { return m_GravityScale; }
+    // Clamped to [-1000000, 1000000]; a scale other than 0 wakes the body.
     void SetGravityScale(float scale);
     bool GetIsKinematic() const { return m_IsKinematic; }
     void SetIsKinematic(bool kinematic);
+    // 0 never sleeps (and wakes the body), 1 starts awake, 2 starts asleep.
+    std::uint8_t GetSleepingMode() const { return m_SleepingMode; }
+    void SetSleepingMode(std::uint8_t mode);
+    // Dynamic bodies only, waking them: a force into the body's accumulator, or an impulse
+    // that changes the velocity by impulse / mass at the centre of mass.
+    void AddForce(const Vector2f& force, bool asImpulse);
     Vector2f GetVelocity() const;
     void SetVelocity(const Vector2f& velocity);
     bool IsSleeping() const;
@@ -331,12 +347,18 @@ public:
     static Rigidbody2D* FindAttachedRigidbody(GameObject& go, Rigidbody2D* exclude);
     // At the origin with angle 0 and at rest, its joints made again.
     void ResetBodyPose();
-    // Every joint on the body's game object that has a library joint is made again.
+    // Every joint holding the body (on its own object or connected from another) is made again.
     void RecreateJoints();
 
 private:
     void CreateBody();
-    void DestroyBody(bool recreateColliders);
+    // The stored values into the live body (an awake that is neither a load nor a creation).
+    void ApplyProperties();
+    // forgetJointReferences: the joints on the body drop their saved reference angles (the body
+    // or its object is about to be destroyed) instead of keeping them for the next body.
+    void DestroyBody(bool recreateColliders, bool forgetJointReferences);
+    // The transform set by physics: the body hears no message of its own write.
+    void SetTransformPose(Transform& t, const Vector3f& position, const Quaternionf& rotation);
 
     b2Body* m_Body = nullptr;
     float m_Mass = 1.0f;
@@ -354,6 +376,10 @@ private:
     Quaternionf m_PreviousRotation{0, 0, 0, 1};
     Vector3f m_CurrentPosition{0, 0, 0};
     Quaternionf m_CurrentRotation{0, 0, 0, 1};
+    // Written to the transform by physics, or read from it.
+    Vector3f m_LastWrittenPosition{0, 0, 0};
+    Quaternionf m_LastWrittenRotation{0, 0, 0, 1};
+    bool m_BeingWrittenByPhysics = false;
     float m_SavedAngularVelocity = 0.0f; // radians per second
     bool m_RotationMovePending = false;
 };

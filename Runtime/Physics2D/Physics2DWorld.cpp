@@ -378,10 +378,12 @@ void Physics2DManager::InterpolatePosesAt(float elapsed) {
     const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     const float alpha = std::min(1.0f, dt > 0.0f ? elapsed / dt : 1.0f);
     m_TransformMessages = false;
+    m_SmoothingPoses = true;
     std::vector<BodyEntry> bodies = m_Bodies;
     for (const BodyEntry& e : bodies)
         if (e.body->GetInterpolate() != 0)
             e.body->WriteSmoothedPose(alpha, elapsed);
+    m_SmoothingPoses = false;
     m_TransformMessages = true;
 }
 
@@ -700,6 +702,18 @@ int Physics2DManager::RaycastAll(const Vector2f& origin, const Vector2f& directi
     return n;
 }
 
+int Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direction, float distance,
+                              std::uint32_t mask, float minDepth, float maxDepth,
+                              RaycastHit2D* hits, int count) {
+    if (count <= 0 || hits == nullptr)
+        return 0;
+    std::vector<RaycastHit2D> all;
+    const int found = RaycastAll(origin, direction, distance, mask, minDepth, maxDepth, all);
+    const int n = std::min(count, found);
+    std::copy(all.begin(), all.begin() + n, hits);
+    return n;
+}
+
 int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction,
                                             float distance, std::uint32_t mask,
                                             std::vector<RaycastHit2D>& hits) {
@@ -721,7 +735,9 @@ int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector
     Linecast(Vector2f(origin.x, origin.y),
              Vector2f(origin.x + distance * d.x, origin.y + distance * d.y), mask, origin.z, endZ,
              candidates);
-    const bool forward = origin.z < direction.z;
+    // Nearest plane along the ray first: the ray's own direction of travel in z decides, so a
+    // ray starting at any depth meets its colliders in the order it reaches them.
+    const bool forward = d.z > 0.0f;
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const RaycastHit2D& a, const RaycastHit2D& b) {
                          return forward ? a.collider->GetDepth() < b.collider->GetDepth()
@@ -737,11 +753,12 @@ int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector
         Vector2f p(origin.x + enter * d.x, origin.y + enter * d.y);
         if (!c.collider->OverlapPoint(p))
             continue;
+        // The normal stays the one the segment query found; the distance is the world distance
+        // along the ray and the fraction its share of the requested distance.
         RaycastHit2D h = c;
         h.point = h.centroid = p;
         h.distance = enter;
         h.fraction = enter * factor;
-        h.normal = Vector2f(-d.x, -d.y);
         hits.push_back(h);
     }
     return int(hits.size());

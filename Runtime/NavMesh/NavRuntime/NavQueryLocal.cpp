@@ -56,14 +56,15 @@ dtStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* end
         if (cornerIds)
             cornerIds[at] = id;
     };
-    // Appends a corner; true when the path is complete (end corner or buffer full).
+    // Appends a corner; true when the path is complete (end corner or buffer full). A corner
+    // equal to the last one takes its place; none is ever written at the maximum.
     auto append = [&](const float* p, unsigned char flags, dtPolyId id, dtStatus& result) {
         if (n > 0 && navVequal(&corners[(n - 1) * 3], p)) {
             if (cornerFlags)
                 cornerFlags[n - 1] = flags;
             if (cornerIds)
                 cornerIds[n - 1] = id;
-        } else {
+        } else if (n < maxCorners) {
             write(n, p, flags, id);
             ++n;
         }
@@ -76,10 +77,6 @@ dtStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* end
     dtStatus result = 0;
     write(0, startPos, NAV_CORNER_START, path[0]);
     n = 1;
-    if (n >= maxCorners) {
-        *count = n;
-        return NAV_SUCCEEDED | NAV_BUFFER_FULL;
-    }
     if (pathSize > 1) {
         float apex[3], portalLeft[3], portalRight[3];
         navVcopy(apex, startPos);
@@ -490,13 +487,17 @@ dtStatus dtNavMeshQuery::collectLocalPolys(dtPolyId startId, const float* center
     } else {
         status |= NAV_BUFFER_FULL;
     }
+    // At most 48 entries wait at once; the node pool bounds how many polygons are visited.
     dtSearchNode* queue[kQueueSize];
-    int head = 0, tail = 0;
-    queue[tail++] = start;
+    int queueSize = 0;
+    queue[queueSize++] = start;
     const float radiusSqr = radius * radius;
     float pa[NAV_VERTS_PER_POLYGON * 3], pb[NAV_VERTS_PER_POLYGON * 3];
-    while (head < tail) {
-        dtSearchNode* cur = queue[head++];
+    while (queueSize > 0) {
+        dtSearchNode* cur = queue[0];
+        for (int i = 0; i + 1 < queueSize; ++i)
+            queue[i] = queue[i + 1];
+        --queueSize;
         const dtMeshTile* tile;
         const dtTilePoly* poly;
         m_mesh->resolvePolyUnchecked(cur->id, &tile, &poly);
@@ -548,8 +549,8 @@ dtStatus dtNavMeshQuery::collectLocalPolys(dtPolyId startId, const float* center
             } else {
                 status |= NAV_BUFFER_FULL;
             }
-            if (tail < kQueueSize)
-                queue[tail++] = nei;
+            if (queueSize < kQueueSize)
+                queue[queueSize++] = nei;
         }
     }
     *count = n;

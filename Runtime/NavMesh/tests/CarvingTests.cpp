@@ -138,6 +138,41 @@ TEST(NavCarving, HullPlanes) {
     EXPECT_FALSE(NavMeshCarving::BuildHull(o, c, 0.5f, 2.0f, h));
 }
 
+TEST(NavCarving, HullsGrowByTheAgentSidewaysAndDownwardOnly) {
+    // A unit box centred at (3, 1, 0) with a tile centre at (1, 0, 0); agent radius 0.5 and
+    // height 2. Sideways the hull reaches 0.5 + 0.5 from the box's centre, down 0.5 + 2, up 0.5.
+    NavCarveObstacle o{};
+    o.axes[0][0] = o.axes[1][1] = o.axes[2][2] = 1;
+    o.position[0] = 3;
+    o.position[1] = 1;
+    o.halfExtents[0] = o.halfExtents[1] = o.halfExtents[2] = 0.5f;
+    for (int k = 0; k < 3; ++k) {
+        o.boundsMin[k] = o.position[k] - 0.5f;
+        o.boundsMax[k] = o.position[k] + 0.5f;
+    }
+    const float centre[3] = {1, 0, 0};
+    CarveHull hull;
+    ASSERT_TRUE(NavMeshCarving::BuildHull(o, centre, 0.5f, 2.0f, hull));
+    const auto inside = [&](float x, float y, float z) {
+        // World point, turned into the tile's frame.
+        const float p[3] = {x - centre[0], y - centre[1], z - centre[2]};
+        for (const CarvePlane& plane : hull.planes)
+            if (plane.nx * p[0] + plane.ny * p[1] + plane.nz * p[2] + plane.d > 1e-5f)
+                return false;
+        return true;
+    };
+    const struct {
+        float x, y, z;
+        bool in;
+    } cases[] = {
+        {3.9f, 1, 0, true}, {4.1f, 1, 0, false},  {2.1f, 1, 0, true},  {1.9f, 1, 0, false},
+        {3, 1, 0.9f, true}, {3, 1, -1.1f, false}, {3, -1.4f, 0, true}, {3, -1.6f, 0, false},
+        {3, 1.4f, 0, true}, {3, 1.6f, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inside(c.x, c.y, c.z), c.in) << c.x << " " << c.y << " " << c.z;
+}
+
 class NavCarvingWorld : public EngineWorldTest {
 protected:
     EngineWorldOptions WorldOptions() override {

@@ -185,10 +185,10 @@ void Physics2D_INTERNAL_CALL_Internal_Raycast(const Vector2f* origin, const Vect
     Physics2DManager* manager = GetPhysics2DManager();
     if (manager == nullptr)
         return;
-    std::vector<RaycastHit2D> hits;
-    if (manager->RaycastAll(*origin, *direction, distance, static_cast<std::uint32_t>(layerMask),
-                            minDepth, maxDepth, hits) > 0)
-        ToScriptHit2D(hits.front(), *static_cast<ScriptRaycastHit2D*>(hitOut));
+    RaycastHit2D hit;
+    if (manager->Raycast(*origin, *direction, distance, static_cast<std::uint32_t>(layerMask),
+                         minDepth, maxDepth, &hit, 1) > 0)
+        ToScriptHit2D(hit, *static_cast<ScriptRaycastHit2D*>(hitOut));
 }
 
 ScriptingArrayPtr Physics2D_INTERNAL_CALL_RaycastAll(const Vector2f* origin,

@@ -339,6 +339,61 @@ template <class T> std::vector<std::uint8_t> WriteObject(T& object) {
     return bytes;
 }
 
+// Writes the object, lets `edit` change the bytes, and reads them back in place, as a load into
+// a live object or an animation writing its fields does; the awake follows.
+template <class T, class F> void RewriteInPlace(T& object, F&& edit) {
+    std::vector<std::uint8_t> bytes = WriteObject(object);
+    edit(bytes);
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead reader(0);
+    reader.GetCachedReader().InitRead(source, 0, bytes.size());
+    object.TransferRead(reader);
+    reader.GetCachedReader().End();
+    object.AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+TEST_F(PhysicsWorldTest, SizesWrittenInPlaceReachTheShapeOnTheNextAwake) {
+    GameObject* go = CreateGameObject("shapes", "Transform", nullptr);
+    T(go).SetPosition(Vector3f(10, 0, 0));
+    Vector3f centre, extents;
+    // Box: size then centre end its bytes.
+    AddComponentByName(*go, "BoxCollider", nullptr);
+    auto* box = Get<BoxCollider>(go);
+    RewriteInPlace(*box, [](std::vector<std::uint8_t>& bytes) {
+        const Vector3f size(2, 4, 6), at(0, 1, 0);
+        std::memcpy(bytes.data() + bytes.size() - 24, &size, 12);
+        std::memcpy(bytes.data() + bytes.size() - 12, &at, 12);
+    });
+    box->GetBounds(centre, extents);
+    EXPECT_NEAR(extents.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(extents.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(extents.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 1.0f, 1e-4f);
+    DestroyObjectHighLevel(box);
+    // Sphere: radius then centre.
+    AddComponentByName(*go, "SphereCollider", nullptr);
+    auto* sphere = Get<SphereCollider>(go);
+    RewriteInPlace(*sphere, [](std::vector<std::uint8_t>& bytes) {
+        const float radius = 2.5f;
+        std::memcpy(bytes.data() + bytes.size() - 16, &radius, 4);
+    });
+    sphere->GetBounds(centre, extents);
+    EXPECT_NEAR(extents.x, 2.5f, 1e-4f);
+    DestroyObjectHighLevel(sphere);
+    // Capsule: radius, height, direction, centre; turned from y to x.
+    AddComponentByName(*go, "CapsuleCollider", nullptr);
+    auto* capsule = Get<CapsuleCollider>(go);
+    RewriteInPlace(*capsule, [](std::vector<std::uint8_t>& bytes) {
+        const float height = 4.0f;
+        const std::int32_t alongX = 0;
+        std::memcpy(bytes.data() + bytes.size() - 20, &height, 4);
+        std::memcpy(bytes.data() + bytes.size() - 16, &alongX, 4);
+    });
+    capsule->GetBounds(centre, extents);
+    EXPECT_NEAR(extents.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(extents.y, 0.5f, 1e-3f);
+}
+
 TEST_F(PhysicsWorldTest, ContinuousBodiesDoNotTunnelThroughThinWalls) {
     // A pellet 0.2 across at 300 m/s moves 6 m a step; the wall is 0.1 thick.
     struct Case {

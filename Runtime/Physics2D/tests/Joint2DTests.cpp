@@ -95,6 +95,55 @@ TEST_F(Joint2DTest, MovingAHingedBodyKeepsItsReferenceAngle) {
     EXPECT_NEAR(hinge->GetJointAngle(), -10.0f, 3.0f);
 }
 
+TEST_F(Joint2DTest, AHingeKeepsItsReferenceAngleWhenTheBodyItHoldsIsSwitchedOffAndOn) {
+    // A motor turns the lid about its hinge on the box; then the box is switched off, which
+    // takes the library joint with its body, and on again. The hinge made again measures the
+    // turn it measured before; once the box's body is destroyed, the hinge starts afresh.
+    GameObject* box = Floating("box", Vector2f(0, 0));
+    GameObject* lid = Floating("lid", Vector2f(1, 0));
+    AddComponentByName(*lid, "HingeJoint2D", nullptr);
+    auto* hinge = Of<HingeJoint2D>(lid);
+    hinge->SetConnectedRigidBody(Of<Rigidbody2D>(box)->GetInstanceID());
+    hinge->SetAnchor(Vector2f(-1, 0));
+    hinge->SetMotor(JointMotor2D{360.0f, 10000.0f});
+    hinge->SetUseMotor(true);
+    ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+    Steps(15);
+    const float turned = hinge->GetJointAngle();
+    ASSERT_GT(std::fabs(turned), 20.0f);
+    box->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(hinge->GetLibraryJoint(), nullptr);
+    box->Activate();
+    hinge->Recreate(false);
+    ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+    EXPECT_NEAR(hinge->GetJointAngle(), turned, 0.5f);
+    DestroyObjectHighLevel(box);
+    hinge->SetConnectedRigidBody(0);
+    hinge->Recreate(false);
+    ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+    EXPECT_NEAR(hinge->GetJointAngle(), 0.0f, 0.5f);
+}
+
+TEST_F(Joint2DTest, ScalingTheConnectedBodyMovesTheHingePointOnIt) {
+    // The lid's centre hangs from the point (1, 0) of a kinematic box; the box grown twice as
+    // wide carries that point to (2, 0), and the lid follows once the hinge is made again.
+    GameObject* box = Floating("box", Vector2f(0, 0));
+    Of<Rigidbody2D>(box)->SetIsKinematic(true);
+    GameObject* lid = Floating("lid", Vector2f(1, 0));
+    AddComponentByName(*lid, "HingeJoint2D", nullptr);
+    auto* hinge = Of<HingeJoint2D>(lid);
+    hinge->SetConnectedRigidBody(Of<Rigidbody2D>(box)->GetInstanceID());
+    hinge->SetAnchor(Vector2f(0, 0));
+    hinge->SetConnectedAnchor(Vector2f(1, 0));
+    ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+    Steps(30);
+    EXPECT_NEAR(Tr(lid).GetPosition().x, 1.0f, 0.02f);
+    Tr(box).SetLocalScale(Vector3f(2, 1, 1));
+    Steps(120);
+    EXPECT_NEAR(Tr(lid).GetPosition().x, 2.0f, 0.02f);
+    EXPECT_NEAR(Tr(lid).GetPosition().y, 0.0f, 0.02f);
+}
+
 TEST_F(Joint2DTest, ABodyPoseResetPutsItAtRestAtTheOriginWithItsJointKept) {
     GameObject* go = Floating("swing", Vector2f(1, 0));
     AddComponentByName(*go, "HingeJoint2D", nullptr);

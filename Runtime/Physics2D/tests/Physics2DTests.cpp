@@ -208,6 +208,27 @@ TEST_F(Physics2DTest, RaycastsReportFractionsStartsAndNearestFirst) {
     EXPECT_NE(hits[0].collider, Get<BoxCollider2D>(wall));
 }
 
+TEST_F(Physics2DTest, ACountedRaycastTakesTheNearestHitsItHasRoomFor) {
+    GameObject* wall = Box("wall", Vector3f(13, 0, 0), Vector2f(2, 2));
+    GameObject* far = Box("far", Vector3f(20, 0, 0), Vector2f(2, 2));
+    RaycastHit2D hits[3];
+    const struct { int room, written; } cases[] = {{0, 0}, {1, 1}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        hits[0] = RaycastHit2D();
+        ASSERT_EQ(M().Raycast(Vector2f(0, 0), Vector2f(1, 0), kInf, ~0u, -kInf, kInf, hits, c.room),
+                  c.written);
+        if (c.written > 0) {
+            EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(wall));
+            EXPECT_NEAR(hits[0].fraction, 12.0f, 1e-3f); // endless: a world distance
+        } else {
+            EXPECT_EQ(hits[0].collider, nullptr);
+        }
+        if (c.written > 1)
+            EXPECT_EQ(hits[1].collider, Get<BoxCollider2D>(far));
+    }
+}
+
 TEST_F(Physics2DTest, RayIntersectionWalksDepthsAlongTheRay) {
     GameObject* nearBox = Box("near", Vector3f(0, 0, 0), Vector2f(2, 2));
     GameObject* farBox = Box("far", Vector3f(0, 0, 2), Vector2f(2, 2));
@@ -225,6 +246,54 @@ TEST_F(Physics2DTest, RayIntersectionWalksDepthsAlongTheRay) {
     EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(farBox));
     // A ray in the plane crosses no depth.
     EXPECT_EQ(M().GetRayIntersectionAll(Vector3f(-5, 0, 0), Vector3f(1, 0, 0), kInf, ~0u, hits), 0);
+}
+
+TEST_F(Physics2DTest, RayIntersectionMeetsDepthsInTheOrderTheRayReachesThem) {
+    // The boxes lie on the ray's side of its start, so only the direction of travel orders them.
+    const struct {
+        float startZ, directionZ, nearZ, farZ;
+    } cases[] = {
+        {5.0f, 1.0f, 6.0f, 8.0f},
+        {-10.0f, -1.0f, -12.0f, -15.0f},
+        {0.5f, 0.25f, 3.0f, 4.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startZ);
+        GameObject* nearBox = Box("near", Vector3f(0, 0, c.nearZ), Vector2f(2, 2));
+        GameObject* farBox = Box("far", Vector3f(0, 0, c.farZ), Vector2f(2, 2));
+        std::vector<RaycastHit2D> hits;
+        ASSERT_EQ(M().GetRayIntersectionAll(Vector3f(0.1f, 0.1f, c.startZ),
+                                            Vector3f(0, 0, c.directionZ), kInf, ~0u, hits),
+                  2);
+        EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(nearBox));
+        EXPECT_EQ(hits[1].collider, Get<BoxCollider2D>(farBox));
+        DestroyObjectHighLevel(nearBox);
+        DestroyObjectHighLevel(farBox);
+    }
+}
+
+TEST_F(Physics2DTest, ASlantedRayIntersectionKeepsTheEdgeNormalAndMeasuresAlongTheRay) {
+    // From (-5, 0.1, -5) at 45 degrees in x and z: the 2D segment enters the box at x = -1,
+    // and the 3D ray meets the plane z = 0 at (0, 0.1), 5 * sqrt(2) along it.
+    GameObject* box = Box("box", Vector3f(0, 0, 0), Vector2f(2, 2));
+    const float along = 5.0f * std::sqrt(2.0f);
+    const struct { float distance, fraction; } cases[] = {{kInf, along}, {20.0f, along / 20.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        std::vector<RaycastHit2D> hits;
+        ASSERT_EQ(M().GetRayIntersectionAll(Vector3f(-5, 0.1f, -5), Vector3f(1, 0, 1), c.distance,
+                                            ~0u, hits),
+                  1);
+        EXPECT_EQ(hits[0].collider, Get<BoxCollider2D>(box));
+        EXPECT_NEAR(hits[0].point.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(hits[0].point.y, 0.1f, 1e-4f);
+        EXPECT_EQ(hits[0].centroid.x, hits[0].point.x);
+        EXPECT_EQ(hits[0].centroid.y, hits[0].point.y);
+        EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-5f);
+        EXPECT_NEAR(hits[0].normal.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(hits[0].distance, along, 1e-3f);
+        EXPECT_NEAR(hits[0].fraction, c.fraction, 1e-4f);
+    }
 }
 
 TEST_F(Physics2DTest, BodiesFallBySemiImplicitEulerAndWriteTheirTransforms) {
@@ -247,6 +316,116 @@ TEST_F(Physics2DTest, BodiesFallBySemiImplicitEulerAndWriteTheirTransforms) {
     EXPECT_FLOAT_EQ(T(ball).GetPosition().z, 3.0f);
     // The circle went with it.
     EXPECT_EQ(M().OverlapPoint(Vector2f(0, y), ~0u, -kInf, kInf), Get<CircleCollider2D>(ball));
+}
+
+TEST_F(Physics2DTest, AKinematicOrSleepingBodyBelowAFallingOneIsCarriedAlong) {
+    // A falling cart with a child two units to its right whose body feels no gravity of its
+    // own. Kinematic, it follows the cart every step; dynamic and asleep, the first carry wakes
+    // it and from then on it keeps its own (still) pose; dynamic and awake, it is never carried.
+    enum Carry { kEveryStep, kFirstStepOnly, kNever };
+    const struct {
+        bool kinematic, asleep;
+        Carry carry;
+    } cases[] = {{true, false, kEveryStep}, {false, true, kFirstStepOnly}, {false, false, kNever}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kinematic " << c.kinematic << " asleep " << c.asleep);
+        GameObject* cart = CreateGameObject("cart", "Transform", nullptr);
+        T(cart).SetPosition(Vector3f(0, 10, 0));
+        AddComponentByName(*cart, "CircleCollider2D", nullptr);
+        AddComponentByName(*cart, "Rigidbody2D", nullptr);
+        GameObject* arm = Box("arm", Vector3f(2, 10, 0), Vector2f(1, 1), 1);
+        T(arm).SetParent(&T(cart));
+        AddComponentByName(*arm, "Rigidbody2D", nullptr);
+        auto* armBody = Get<Rigidbody2D>(arm);
+        armBody->SetGravityScale(0.0f);
+        armBody->SetIsKinematic(c.kinematic);
+        if (c.asleep)
+            armBody->Sleep();
+        M().FixedUpdate();
+        const float firstY = T(cart).GetPosition().y;
+        for (int n = 0; n < 9; ++n)
+            M().FixedUpdate();
+        const float cartY = T(cart).GetPosition().y;
+        ASSERT_LT(cartY, 9.9f);
+        const float expected = c.carry == kEveryStep       ? cartY
+                               : c.carry == kFirstStepOnly ? firstY
+                                                           : 10.0f;
+        EXPECT_NEAR(T(arm).GetPosition().y, expected, 1e-4f);
+        EXPECT_NEAR(armBody->GetBody()->GetPosition().y, expected, 1e-4f);
+        EXPECT_NEAR(T(arm).GetPosition().x, 2.0f, 1e-4f);
+        DestroyObjectHighLevel(cart);
+    }
+}
+
+TEST_F(Physics2DTest, TriggersLendTheBodyNoMassCentreOrInertia) {
+    // A solid circle on the body and a large trigger box on a child three units to its right.
+    GameObject* cart = CreateGameObject("cart", "Transform", nullptr);
+    AddComponentByName(*cart, "CircleCollider2D", nullptr);
+    GameObject* sensor = Box("sensor", Vector3f(3, 0, 0), Vector2f(4, 4));
+    Get<BoxCollider2D>(sensor)->SetIsTrigger(true);
+    T(sensor).SetParent(&T(cart));
+    AddComponentByName(*cart, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(cart);
+    body->SetMass(2.0f);
+    b2Body* live = body->GetBody();
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(Get<BoxCollider2D>(sensor)->GetAttachedRigidbody(), body);
+    EXPECT_FLOAT_EQ(live->GetMass(), 2.0f);
+    EXPECT_NEAR(live->GetLocalCenter().x, 0.0f, 1e-5f);
+    // The circle's own inertia about its centre, scaled to the body's mass: m r^2 / 2.
+    const float r = 0.5f;
+    EXPECT_NEAR(live->GetInertia(), 2.0f * r * r / 2.0f, 1e-4f);
+    // Made solid, the box pulls the centre towards it.
+    Get<BoxCollider2D>(sensor)->SetIsTrigger(false);
+    EXPECT_GT(live->GetLocalCenter().x, 2.0f);
+    EXPECT_FLOAT_EQ(live->GetMass(), 2.0f);
+}
+
+TEST_F(Physics2DTest, GravityScaleWakesAndAForceOrImpulseMovesOnlyDynamicBodies) {
+    GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
+    AddComponentByName(*ball, "CircleCollider2D", nullptr);
+    AddComponentByName(*ball, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(ball);
+    body->SetMass(2.0f);
+    body->Sleep();
+    body->SetGravityScale(0.0f);
+    EXPECT_TRUE(body->IsSleeping());
+    body->SetGravityScale(3e6f);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_EQ(body->GetGravityScale(), 1000000.0f);
+    body->SetGravityScale(0.0f);
+    body->AddForce(Vector2f(4, 0), true);
+    EXPECT_NEAR(body->GetVelocity().x, 2.0f, 1e-5f); // impulse / mass
+    body->Sleep();
+    body->AddForce(Vector2f(0, 8), false);
+    EXPECT_FALSE(body->IsSleeping());
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    M().FixedUpdate();
+    EXPECT_NEAR(body->GetVelocity().y, 8.0f / 2.0f * dt, 1e-5f); // the force / mass, one step
+    body->SetIsKinematic(true);
+    body->AddForce(Vector2f(4, 0), true);
+    EXPECT_EQ(body->GetVelocity().x, 0.0f);
+    // Sleeping mode 0 forbids sleep and wakes the body.
+    body->Sleep();
+    body->SetSleepingMode(0);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_FALSE(body->GetBody()->IsSleepingAllowed());
+}
+
+TEST_F(Physics2DClockTest, AScriptTurningTheBodyEndsItsRotationMove) {
+    GameObject* wheel = CreateGameObject("wheel", "Transform", nullptr);
+    AddComponentByName(*wheel, "CircleCollider2D", nullptr);
+    AddComponentByName(*wheel, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(wheel);
+    body->SetGravityScale(0.0f);
+    body->GetBody()->SetAngularVelocity(1.5f);
+    body->MoveRotation(1.0f);
+    ASSERT_TRUE(body->IsRotationMovePending());
+    T(wheel).SetRotation(Quaternionf(0.0f, 0.0f, std::sin(0.25f), std::cos(0.25f)));
+    EXPECT_FALSE(body->IsRotationMovePending());
+    EXPECT_NEAR(body->GetBody()->GetAngle(), 0.5f, 1e-5f);
+    EXPECT_NEAR(body->GetBody()->GetAngularVelocity(), 1.5f, 1e-5f);
 }
 
 TEST_F(Physics2DTest, InterpolationAndExtrapolationBetweenSteps) {
@@ -1020,6 +1199,53 @@ TEST_F(Physics2DTest, ConsistencyChecksRepairStoredBoxesAndCircles) {
         EXPECT_EQ(circle->GetRadius(), c.checkedRadius) << c.radius;
         EXPECT_EQ(circle->GetCenter().x, c.checkedCenter.x) << c.center.x;
         EXPECT_EQ(circle->GetCenter().y, c.checkedCenter.y) << c.center.y;
+    }
+}
+
+TEST_F(Physics2DTest, ConsistencyChecksRepairStoredBodiesAndAnAwakeHandsThemToTheBody) {
+    GameObject* go = CreateGameObject("stored", "Transform", nullptr);
+    AddComponentByName(*go, "CircleCollider2D", nullptr);
+    AddComponentByName(*go, "Rigidbody2D", nullptr);
+    auto* body = Get<Rigidbody2D>(go);
+    // From the end of the stream: mass, linear drag, angular drag, gravity scale, then the
+    // bytes fixed angle, kinematic, interpolation, sleeping mode, collision detection and the
+    // alignment.
+    const struct {
+        float mass, linearDrag, angularDrag, gravityScale;
+        std::uint8_t interpolate, sleeping, detection;
+        float checkedMass, checkedLinear, checkedAngular, checkedGravity;
+        std::uint8_t checkedInterpolate, checkedSleeping;
+    } cases[] = {
+        {0.0f, -1.0f, 2e6f, -3e6f, 3, 3, 2, 0.0001f, 0.0f, 1000000.0f, -1000000.0f, 0, 1},
+        {5e6f, 2.0f, 0.5f, 2.0f, 2, 0, 1, 1000000.0f, 2.0f, 0.5f, 2.0f, 2, 0},
+        {NAN, NAN, NAN, NAN, 1, 2, 0, 1.0f, 0.0f, 0.05f, 1.0f, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mass);
+        ReloadChecked(*body, [&](std::vector<std::uint8_t>& bytes) {
+            const std::size_t at = bytes.size() - 24;
+            std::memcpy(bytes.data() + at, &c.mass, 4);
+            std::memcpy(bytes.data() + at + 4, &c.linearDrag, 4);
+            std::memcpy(bytes.data() + at + 8, &c.angularDrag, 4);
+            std::memcpy(bytes.data() + at + 12, &c.gravityScale, 4);
+            bytes[at + 18] = c.interpolate;
+            bytes[at + 19] = c.sleeping;
+            bytes[at + 20] = c.detection;
+        });
+        EXPECT_EQ(body->GetMass(), c.checkedMass);
+        EXPECT_EQ(body->GetGravityScale(), c.checkedGravity);
+        EXPECT_EQ(body->GetInterpolate(), c.checkedInterpolate);
+        EXPECT_EQ(body->GetSleepingMode(), c.checkedSleeping);
+        // A change made in place reaches the live body on the next awake.
+        body->AwakeFromLoad(kDefaultAwakeFromLoad);
+        b2Body* live = body->GetBody();
+        ASSERT_NE(live, nullptr);
+        EXPECT_FLOAT_EQ(live->GetMass(), c.checkedMass);
+        EXPECT_EQ(live->GetLinearDamping(), c.checkedLinear);
+        EXPECT_EQ(live->GetAngularDamping(), c.checkedAngular);
+        EXPECT_EQ(live->GetGravityScale(), c.checkedGravity);
+        EXPECT_EQ(live->IsSleepingAllowed(), c.checkedSleeping != 0);
+        EXPECT_EQ(live->IsBullet(), c.detection == 1);
     }
 }
 

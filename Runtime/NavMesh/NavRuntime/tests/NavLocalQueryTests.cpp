@@ -75,6 +75,17 @@ TEST(NavCorners, SinglePolygonMissingNeighbourAndSmallBuffers) {
     EXPECT_EQ(n, 1);
     EXPECT_EQ(w.query->buildCornerPath(s, e, broken, 0, c, f, ids, &n, 4),
               NAV_FAILED | NAV_BAD_PARAM);
+    // With a maximum of 1 the one corner still takes what the walk makes of it: the end it
+    // coincides with, or the partial path's report.
+    ASSERT_EQ(w.query->buildCornerPath(s, s, &a, 1, c, f, ids, &n, 1),
+              NAV_SUCCEEDED | NAV_BUFFER_FULL);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(f[0], NAV_CORNER_END);
+    EXPECT_EQ(ids[0], 0u);
+    EXPECT_EQ(w.query->buildCornerPath(s, far, broken, 2, c, f, ids, &n, 1),
+              NAV_SUCCEEDED | NAV_PARTIAL_PATH | NAV_BUFFER_FULL);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(f[0], NAV_CORNER_START);
 }
 
 TEST(NavCorners, FunnelTurnsAroundTheWallEnd) {
@@ -203,6 +214,29 @@ TEST(NavSurface, LocalPolysStayWithinTheRadius) {
     EXPECT_EQ(parents[1], a);
     ASSERT_EQ(w.query->collectLocalPolys(a, c, 2.0f, dtQueryFilter(), ids, parents, &n, 2),
               NAV_SUCCEEDED | NAV_BUFFER_FULL);
+}
+
+TEST(NavSurface, LocalPolysWalkOnUntilTheSmallPoolIsSpent) {
+    // 10 x 10 cells of 1 m, all within the radius: the walk from a corner keeps expanding, at most
+    // 48 polygons waiting at once, until every one of the small pool's 64 nodes is taken.
+    TileSpec fine;
+    fine.cells = 10;
+    Local w(fine);
+    const dtPolyId a = w.at(0.5f, 0.5f);
+    ASSERT_NE(a, 0u);
+    const float c[3] = {0.5f, 0, 0.5f};
+    dtPolyId ids[128], parents[128];
+    int n = 0;
+    ASSERT_EQ(w.query->collectLocalPolys(a, c, 50.0f, dtQueryFilter(), ids, parents, &n, 128),
+              NAV_SUCCEEDED);
+    EXPECT_EQ(n, 64);
+    // Every result but the first was reached from one found before it.
+    for (int i = 1; i < n; ++i) {
+        bool earlier = false;
+        for (int j = 0; j < i; ++j)
+            earlier = earlier || ids[j] == parents[i];
+        EXPECT_TRUE(earlier) << i;
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -735,6 +735,17 @@ TEST_F(BossDigestTest, JoinRunsItsActionsOnlyForABossThatCanBeJoined) {
     full->participants = 3;
     scene.Digest(full)->Join(joined, failed);
     EXPECT_TRUE(scene.journal->orders.empty());
+    {
+        // A boss above the player's level: the rules refuse it before anything is sent.
+        BossScene high("maxPoints=\"1000\"",
+                       R"(<r refClass="InfusionRef" id="high" eventType="Boss" stageIds="st4" )"
+                       R"(lifeTimeSec="3600" coolDownTimeSec="600" maxParticipantsCount="3" )"
+                       R"(reqLevel="99"/>)");
+        high.Digest(high.Info(Scope::Public, "high", high.Now(), -1, "x"))->Join(joined, failed);
+        EXPECT_TRUE(high.journal->orders.empty());
+        EXPECT_EQ(high.screen->blocked, 0);
+    }
+    EXPECT_EQ(counter->taken, 0);
 
     auto open = scene.Digest(scene.Info(Scope::Public, "boss", scene.Now(), -1, "x"));
     open->Join(joined, failed);

@@ -64,6 +64,10 @@ FERROX_DESCRIBE(IIssueDispatcher) {}
 FERROX_DESCRIBE(IssueDispatcher) {
     builder.AddInterface(ferrox::ClassOf<IIssueDispatcher>());
     VORN_ISSUEDISPATCHER_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, add_OnIssueDispatching, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnIssueDispatching, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnIssueDispatched, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnIssueDispatched, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, Dispatch, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, DispatchImmidiately, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, IsDispatching, ferrox::kMethodVirtual);

@@ -7,6 +7,7 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Reference/IReference.h"
+#include "ClientKit/Timer/ITimer.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/Queue/OperationsQueue.h"
 #include "ClientKit/VornOn/VornOnCGSCommand.h"
@@ -109,7 +110,7 @@ ObjectRef NewOffline(DI::Container* c) {
         Factory(c, Registry::kClientPushHandlerFactory), Factory(c, Registry::kGameTimerFactory),
         Get<Game::Play::IPlayOrders>(c), c->Resolve<System::String>(Name(kRootUrl)),
         Get<Services::IPlayerPrefsWrapper>(c), c->Resolve<DLCS::IAssetsMap>(),
-        c->Resolve<Services::Analytics::GameEvents>()));
+        c->Resolve<Services::Analytics::GameEvents>(), Get<CK::Common::ITimer>(c)));
 }
 
 ObjectRef NewOnline(DI::Container* c) {
@@ -192,7 +193,8 @@ ObjectRef NewOnline(DI::Container* c) {
         issues, issueDispatcher, time, chat, iap, tutorial, reference, writer, serializer, rules,
         digests, wars, mailbox, notifications, rulesNotifications, warNotifications,
         allianceNotifications, playTime, orders, requests, port, local, prefs, events, operations,
-        map, provider, downloader, transmitter, testMaps, showDownloading));
+        map, provider, downloader, transmitter, testMaps, showDownloading,
+        Get<CK::Common::ITimer>(c)));
 }
 
 } // namespace

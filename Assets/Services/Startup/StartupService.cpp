@@ -147,7 +147,7 @@ ferrox::Ref<StartupService> StartupService::New(
     ferrox::Ref<System::Object> assetsProvider,
     ferrox::Ref<ClientKit::DLC::Services::IAssetsDownloader> assetsDownloader,
     ferrox::Ref<System::Object> transmitter, ferrox::Ref<System::Action<>>,
-    ferrox::Ref<System::Action<>>) {
+    ferrox::Ref<System::Action<>>, ferrox::Ref<System::Object> frameTimer) {
     if (!status || !startupChain || !gameEvents)
         ferrox::Throw<System::ArgumentNullException>("status, startupChain and gameEvents");
     auto self = ferrox::New<StartupService>();
@@ -201,6 +201,7 @@ ferrox::Ref<StartupService> StartupService::New(
     self->assetsProvider = std::move(assetsProvider);
     self->assetsDownloader = std::move(assetsDownloader);
     self->transmitter = std::move(transmitter);
+    self->m_FrameTimer = std::move(frameTimer);
 
     As<ClientKit::Common::ITimeProvider>(self->playTime, "play time").FreezeTimeSync();
     self->init = System::Action<>::Create<&StartupService::Init>(self);
@@ -252,7 +253,7 @@ void StartupService::Init() {
     startupChain->CleanUp();
     Startup::ReportStep("intro shown");
     if (!status->inited_pt1) {
-        Startup::InstallExceptionsFilter(issueFactory, issueDispatcher);
+        Startup::InstallExceptionsFilter(issueFactory, issueDispatcher, m_FrameTimer);
         // Whoever watches the start-up hears of each issue raised before it first completes (a
         // failed download, a refused command): the step that stopped, and why.
         As<ClientKit::Issues::IIssueDispatcher>(issueDispatcher, "issue dispatcher")

@@ -157,7 +157,9 @@ public:
     // three notification factories, IPlayOrders, IVornOnRequests, IVornOnPort,
     // IPlayerPrefsWrapper, DelegateOperationFactory, IAssetsProvider, IClientPushTransmitter).
     // The local configuration, the help desk's initialisation, "TestAM" and the downloading-screen
-    // action are accepted and not kept: the start-up does not use them.
+    // action are accepted and not kept: the start-up does not use them. `frameTimer` (the
+    // client kit's ITimer) lets the exceptions filter raise, on the next frame, the issues of
+    // exceptions logged on other threads; without it those reports are dropped.
     // Freezes the time synchronisation and waits for the intro-shown event.
     static ferrox::Ref<StartupService>
     New(ferrox::Ref<Status> status, ferrox::Ref<ClientKit::Operations::OperationSet> startupChain,
@@ -202,7 +204,8 @@ public:
         ferrox::Ref<System::Object> assetsProvider,
         ferrox::Ref<ClientKit::DLC::Services::IAssetsDownloader> assetsDownloader,
         ferrox::Ref<System::Object> transmitter, ferrox::Ref<System::Action<>> testAssetsMap,
-        ferrox::Ref<System::Action<>> showStartupDownloading);
+        ferrox::Ref<System::Action<>> showStartupDownloading,
+        ferrox::Ref<System::Object> frameTimer = {});
 
     // Not carried out: the work starts from the constructor.
     void StartupGame() override;
@@ -239,6 +242,8 @@ private:
     void AddToChain(ferrox::Ref<System::Object> operation);
     void RequestLocalizationPack();
     void Invoke(const ferrox::Ref<System::Action<>>& action);
+
+    ferrox::Ref<System::Object> m_FrameTimer;
 };
 
 } // namespace Vorn::Tarnwick::Services

@@ -155,7 +155,7 @@ ferrox::Ref<StartupServiceOffline> StartupServiceOffline::New(
     ferrox::Ref<StartupTypes::ObjectFactory> gameTimerFactory, ferrox::Ref<System::Object>,
     ferrox::StringRef, ferrox::Ref<System::Object> playerPrefs,
     ferrox::Ref<ClientKit::DLC::Services::IAssetsMap> assetsMap,
-    ferrox::Ref<Analytics::GameEvents> gameEvents) {
+    ferrox::Ref<Analytics::GameEvents> gameEvents, ferrox::Ref<System::Object> frameTimer) {
     using Game::Model::Reference::Game::GameRef;
     if (!configuration || !playerRules || !assetsMap || !gameEvents)
         ferrox::Throw<System::ArgumentNullException>(
@@ -165,7 +165,8 @@ ferrox::Ref<StartupServiceOffline> StartupServiceOffline::New(
     self->notificationFactory = std::move(notificationFactory);
     Startup::ReportStep("offline");
 
-    Startup::InstallExceptionsFilter(std::move(issueFactory), std::move(issueDispatcher));
+    Startup::InstallExceptionsFilter(std::move(issueFactory), std::move(issueDispatcher),
+                                     std::move(frameTimer));
 
     // The game configuration. A restart parses it again, into an emptied store.
     Startup::ReportStep("game configuration");

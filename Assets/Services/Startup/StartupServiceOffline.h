@@ -68,7 +68,7 @@ public:
         ferrox::Ref<System::Object> playOrders, ferrox::StringRef rootUrl,
         ferrox::Ref<System::Object> playerPrefs,
         ferrox::Ref<ClientKit::DLC::Services::IAssetsMap> assetsMap,
-        ferrox::Ref<Analytics::GameEvents> gameEvents);
+        ferrox::Ref<Analytics::GameEvents> gameEvents, ferrox::Ref<System::Object> frameTimer = {});
 
     void StartupGame() override;
     void RestartGame() override;

@@ -45,7 +45,7 @@ void DropRulesNotificationHandler() {
 void InstallExceptionsFilter(
     ferrox::Ref<System::Func<ferrox::Ref<ClientKit::Issues::Issue>, ferrox::StringRef>>
         issueFactory,
-    ferrox::Ref<System::Object> issueDispatcher) {
+    ferrox::Ref<System::Object> issueDispatcher, ferrox::Ref<System::Object> timer) {
     Diagnostics::Logger* log = Diagnostics::Logging::GetLogger("OndraLog");
     if (!log)
         return;
@@ -53,8 +53,8 @@ void InstallExceptionsFilter(
     static auto* installed = new std::shared_ptr<ClientKit::Issues::ExceptionsFilter>();
     if (*installed)
         log->RemoveFilter(*installed);
-    *installed = std::make_shared<ClientKit::Issues::ExceptionsFilter>(std::move(issueFactory),
-                                                                       std::move(issueDispatcher));
+    *installed = std::make_shared<ClientKit::Issues::ExceptionsFilter>(
+        std::move(issueFactory), std::move(issueDispatcher), std::move(timer));
     log->AddFilter(*installed);
 }
 

@@ -19,10 +19,11 @@ void DropRulesNotificationHandler();
 
 // Adds to the logger "OndraLog" a filter turning logged exceptions into issues, in place of the
 // one an earlier call added (a restart of offline emulation would otherwise add one more).
+// `timer` (an ITimer) raises on its next frame the reports logged on other threads.
 void InstallExceptionsFilter(
     ferrox::Ref<System::Func<ferrox::Ref<ClientKit::Issues::Issue>, ferrox::StringRef>>
         issueFactory,
-    ferrox::Ref<System::Object> issueDispatcher);
+    ferrox::Ref<System::Object> issueDispatcher, ferrox::Ref<System::Object> timer = {});
 
 // Opens the store: StartProcessing (no argument) on the purchase service, which lets pending
 // store transactions proceed. Another object (a script stand-in) is called through its script

@@ -7,6 +7,7 @@
 #include "FakeEngine.h"
 #include "Foundation/DI/Container.h"
 #include "Foundation/Logging/Logging.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,24 @@ TEST_F(IssueTest, ASecondAnswerOfTheSameDialogChangesNothing) {
                                                   "dispatching B", "halt B", "dispatched B"}));
 }
 
+// A callback that throws reaches the code that reported the answer; its issue stays first and
+// may be answered again, and the issues behind it keep waiting.
+TEST_F(IssueTest, ACallbackThatThrowsLeavesItsIssueOnScreen) {
+    auto a = Named("A");
+    a->OnRetry = IssueCallback::Static([] { ferrox::RaiseArgument("retry failed"); });
+    dispatcher->Dispatch(a);
+    dispatcher->Dispatch(Named("B"));
+    EXPECT_THROW(g_Shown[0].answer->Invoke(IssueDialogResult::Retry), ferrox::ScriptException);
+    EXPECT_EQ(g_Shown.size(), 1u);
+    EXPECT_TRUE(dispatcher->IsDispatching());
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dispatching A"}));
+    g_Shown[0].answer->Invoke(IssueDialogResult::Skip);
+    ASSERT_EQ(g_Shown.size(), 2u);
+    EXPECT_EQ(g_Shown[1].issue->IssueName->ToUtf8(), "B");
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"dispatching A", "skip A", "dispatched A",
+                                                  "dispatching B"}));
+}
+
 TEST_F(IssueTest, AnImmediateIssueGoesToTheFatalDialogAtOnce) {
     dispatcher->Dispatch(Named("A"));
     dispatcher->DispatchImmidiately(Named("F"));
@@ -211,6 +230,17 @@ TEST_F(IssueTest, TheFilterTurnsExceptionReportsIntoOneIssue) {
             g_Shown[0].answer->Invoke(IssueDialogResult::Skip);
         }
     }
+}
+
+// Without an issue registered as "UnhandledException" the factory's failure leaves the filter.
+TEST_F(IssueTest, TheFilterLetsAFailingIssueFactoryThrow) {
+    auto empty = DI::Container::New();
+    RegisterIssueServices(empty.Get());
+    ExceptionsFilter filter(empty->Resolve<IssueFactory>(), dispatcherObject);
+    const Diagnostics::FormatArgs args{"Exception: bad", "at Game.Run ()"};
+    EXPECT_THROW(filter.Filter(Record(Diagnostics::ERROR, "{0}\nStack:\n{1}", args)),
+                 ferrox::ScriptException);
+    EXPECT_TRUE(g_Shown.empty());
 }
 
 TEST_F(IssueTest, TheEngineLogCaptureReachesTheFilter) {

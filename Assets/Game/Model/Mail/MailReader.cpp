@@ -43,6 +43,10 @@ ferrox::Ref<GameMail> GameMailReader::Read(ClientKit::Common::ISerializer& seria
             ferrox::corlib::ThrowFormat("Private chat mail without a message.");
         privateMail->message->SetBackendSenderId(std::move(backendSenderId));
     }
+    // Its title and summary name the boss: a body whose boss is absent or unknown to the
+    // reference data would leave the mailbox nothing to show.
+    if (auto* help = dynamic_cast<ShareInfusionMail*>(mail.Get()); help && !help->infusionRef)
+        ferrox::corlib::ThrowFormat("Boss help mail without a known boss.");
     return mail;
 }
 

@@ -3,7 +3,8 @@
 // alliance and boss mails, another player's client only private chat mail. A body naming any
 // other class (another mail class, or no mail class at all), or a player's mail with
 // attachments, is refused, so a player cannot make his mail look like an invitation or a reward. A
-// private chat mail keeps the backend's sender beside the sender id written in its message.
+// private chat mail keeps the backend's sender beside the sender id written in its message; a
+// boss help mail must name a boss the reference data knows.
 #pragma once
 
 #include "ClientKit/Common/ISerializer.h"

@@ -98,7 +98,9 @@ void PlayerClassLevelRef::Link(IReference* reference) {
 } // namespace PlayerClasses
 
 namespace Facilities {
-VORN_DESCRIBE_ENTITY(FacilityRef, VORN_FACILITYREF_FIELDS, )
+VORN_DESCRIBE_ENTITY(FacilityRef, VORN_FACILITYREF_FIELDS,
+                     FERROX_METHOD(builder, get_effectDescription);
+                     FERROX_METHOD(builder, get_descriptionShort);)
 void FacilityRef::Link(IReference* reference) {
     EntityRef::Link(reference);
     if (!IsNullOrEmpty(levelLimitationFacilityId))

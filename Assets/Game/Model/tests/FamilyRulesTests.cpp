@@ -238,7 +238,10 @@ TEST_F(FamilyRulesTest, TextPropertiesReadTheirOwnIds) {
         <r refClass="PveMissionRef" id="m" actionTextId="IDS_MA" choice1TextId="IDS_C1"
            choice2TextId="IDS_C2" choiceTextId="IDS_C"/>
         <r refClass="PveDialogPhraseRef" id="ph" textId="IDS_PH"/>
-        <r refClass="ObjectiveRef" id="obj" earnedDescriptionId="IDS_OBJ"/>)");
+        <r refClass="ObjectiveRef" id="obj" earnedDescriptionId="IDS_OBJ"/>
+        <r refClass="FacilityRef" id="fac" effectIds="" effectDescriptionId="IDS_FE"
+           descriptionShortId="IDS_FS"/>
+        <r refClass="PlayerClassAbilityUpgradeRef" id="up" descriptionFullId="IDS_UF"/>)");
     auto agent = Get<Refs::Agents::AgentRef>(r, "ag");
     auto actor = Get<Refs::Pve::PveDialogActorRef>(r, "actor");
     auto target = Get<Refs::Missions::TargetRef>(r, "target");
@@ -246,6 +249,8 @@ TEST_F(FamilyRulesTest, TextPropertiesReadTheirOwnIds) {
     auto mission = Get<Refs::Pve::PveMissionRef>(r, "m");
     auto phrase = Get<Refs::Pve::PveDialogPhraseRef>(r, "ph");
     auto objective = Get<Refs::Objectives::ObjectiveRef>(r, "obj");
+    auto facility = Get<Refs::Facilities::FacilityRef>(r, "fac");
+    auto upgrade = Get<Refs::PlayerClasses::PlayerClassAbilityUpgradeRef>(r, "up");
     const struct {
         const char* property;
         ClientKit::Reference::RString text;
@@ -267,9 +272,17 @@ TEST_F(FamilyRulesTest, TextPropertiesReadTheirOwnIds) {
         {"mission choiceText", mission->get_choiceText(), "IDS_C"},
         {"phrase text", phrase->get_text(), "IDS_PH"},
         {"objective earnedDescription", objective->get_earnedDescription(), "IDS_OBJ"},
+        {"facility effectDescription", facility->get_effectDescription(), "IDS_FE"},
+        {"facility descriptionShort", facility->get_descriptionShort(), "IDS_FS"},
+        {"upgrade descriptionFull", upgrade->get_descriptionFull(), "IDS_UF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ferrox::ToUtf8(c.text.Get()), c.expected) << c.property;
+    // Scripts reach the facility's texts as properties too.
+    for (const char* getter : {"get_effectDescription", "get_descriptionShort"})
+        EXPECT_NE(ferrox::FindMethod(ferrox::ClassOf<Refs::Facilities::FacilityRef>(), getter, 0),
+                  nullptr)
+            << getter;
 
     // The setters store into their own id and leave the siblings alone.
     mission->set_choice2Text(ferrox::NewString("IDS_NEW"));

@@ -245,28 +245,36 @@ std::int32_t AllianceRules::GetEffectiveSoldierAgentDefence(W::SoldierState* sol
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierTeamOffence(W::SoldierState* soldier, bool canProc) {
+    // Each agent's value passes the agent layer, then the team layer (one evaluation, and so one
+    // set of chance draws, per agent); the rounded values are summed.
     float sum = 0;
     if (soldier->agentsOffence) {
         const auto agentList = soldier->agentsOffence->GetKeysList();
-        for (const auto& agent : *agentList)
-            sum +=
-                static_cast<float>(GetEffectiveSoldierAgentOffence(soldier, agent.Get(), canProc));
+        for (const auto& agent : *agentList) {
+            const std::int32_t agentValue =
+                GetEffectiveSoldierAgentOffence(soldier, agent.Get(), canProc);
+            sum += static_cast<float>(Math::RoundToInt(
+                EffectiveFloat(SoldierStack(soldier), EffectTarget::TeamOffense, EffectDomain::AW,
+                               static_cast<float>(agentValue), canProc)));
+        }
     }
-    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::TeamOffense,
-                                           EffectDomain::AW,
-                                           static_cast<float>(Math::RoundToInt(sum)), canProc));
+    return Math::RoundToInt(sum);
 }
 std::int32_t AllianceRules::GetEffectiveSoldierTeamDefence(W::SoldierState* soldier, bool canProc) {
+    // Each agent's value passes the agent layer, then the team layer (one evaluation, and so one
+    // set of chance draws, per agent); the rounded values are summed.
     float sum = 0;
     if (soldier->agentsDefence) {
         const auto agentList = soldier->agentsDefence->GetKeysList();
-        for (const auto& agent : *agentList)
-            sum +=
-                static_cast<float>(GetEffectiveSoldierAgentDefence(soldier, agent.Get(), canProc));
+        for (const auto& agent : *agentList) {
+            const std::int32_t agentValue =
+                GetEffectiveSoldierAgentDefence(soldier, agent.Get(), canProc);
+            sum += static_cast<float>(Math::RoundToInt(
+                EffectiveFloat(SoldierStack(soldier), EffectTarget::TeamDefense, EffectDomain::AW,
+                               static_cast<float>(agentValue), canProc)));
+        }
     }
-    return Math::RoundToInt(EffectiveFloat(SoldierStack(soldier), EffectTarget::TeamDefense,
-                                           EffectDomain::AW,
-                                           static_cast<float>(Math::RoundToInt(sum)), canProc));
+    return Math::RoundToInt(sum);
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierTotalOffence(W::SoldierState* soldier,

@@ -16,11 +16,15 @@
 #include "ClientKit/Operations/TimeProvider.h"
 #include "ClientKit/Pushes/ClientPushTransmitter.h"
 #include "ClientKit/Reference/Reference.h"
+#include "ClientKit/Timer/Timer.h"
+#include "ClientKit/Timer/TimerRegistration.h"
 #include "ClientKit/VornOn/IVornOnPort.h"
 #include "ClientKit/VornOn/VornOnCGSCommand.h"
 #include "DLC/AssetsDownloader.h"
 #include "DLC/Providers/AssetsProviders.h"
 #include "DLC/Registration/NativeServices.h"
+#include "FakeEngine.h"
+#include "Foundation/Logging/Logging.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Orders/Directive/DirectiveOrders.h"
@@ -63,6 +67,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -503,6 +508,7 @@ void RegisterStartupTestClasses(ferrox::Image& image) {
     Tarnwick::Services::RegisterStatusTrackerClasses(image);
     ClientKit::DLC::Services::RegisterNativeServiceClasses(image);
     ClientKit::Issues::RegisterIssuesClasses(image);
+    ClientKit::Common::RegisterTimerClasses(image);
     Tarnwick::Game::Play::RegisterTutorialBridgeClasses(image);
     Tarnwick::Services::RegisterPlayOrdersSeamClasses(image);
     ferrox::RegisterInterface<Tarnwick::Game::Play::ISystemOperations>(image,
@@ -635,7 +641,7 @@ protected:
             ferrox::ObjectRef(ferrox::New<FakePort>().Get()), none,
             ferrox::ObjectRef(ferrox::New<FakePrefs>().Get()), events, {}, assetsMap, provider,
             ClientKit::DLC::Services::IAssetsDownloader::New(downloader),
-            ferrox::ObjectRef(transmitter.Get()), {}, {});
+            ferrox::ObjectRef(transmitter.Get()), {}, {}, frameTimer);
     }
     // Answers the newest load of "client.conf" with `text`.
     void AnswerConfiguration(const std::string& text = kSoundConfiguration) {
@@ -701,6 +707,7 @@ protected:
     std::shared_ptr<FakeDownloader> downloader = std::make_shared<FakeDownloader>();
     ferrox::ObjectRef provider = ferrox::ObjectRef(ferrox::New<FakeStore>().Get());
     ferrox::ObjectRef writer;
+    ferrox::ObjectRef frameTimer;
     ferrox::Ref<ClientKit::DLC::Services::PackCacherFactory> cacher;
     ferrox::Ref<ClientKit::Operations::IOperationsQueueFactory> queues;
     ferrox::Ref<Notifications::PlayRulesNotificationFactory> notifications;
@@ -776,6 +783,25 @@ TEST_F(StartupServiceTest, TheChainAsksForEachStepInItsOrder) {
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front(), "intro shown");
     EXPECT_EQ(steps.back(), "started");
+}
+
+// The start-up installs the exceptions filter with the client kit's timer: an exception the
+// engine logs on another thread becomes an issue on the next frame, on the main thread.
+TEST_F(StartupServiceTest, AnExceptionLoggedOnAnotherThreadBecomesAnIssueOnTheNextFrame) {
+    ClientKit::Testing::FakeEngine engine;
+    frameTimer = ferrox::ObjectRef(ClientKit::Common::Timer::Create().Get());
+    ferrox::Ref<StartupService> service = Build();
+    Analytics::Raise(events->OnIntroShown);
+    g_Log.clear();
+    std::thread worker([] {
+        Diagnostics::OndraLogLogger::LogCallback(
+            "Exception: off the main thread", "at Worker.Run ()", Diagnostics::LogType::Exception);
+    });
+    worker.join();
+    EXPECT_FALSE(issues->IsDispatching());
+    engine.Frame();
+    EXPECT_TRUE(issues->IsDispatching());
+    EXPECT_NE(std::find(g_Log.begin(), g_Log.end(), "issue UnhandledException"), g_Log.end());
 }
 
 TEST_F(StartupServiceTest, AnUnsupportedDeviceMakesNoRequest) {

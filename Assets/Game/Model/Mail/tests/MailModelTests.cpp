@@ -364,6 +364,29 @@ TEST_F(MailModelTest, ReceivedMailMayOnlyNameTheClassesOfItsSenderKind) {
     }
 }
 
+// A boss help request names its boss in the title and summary: a body whose boss is missing or
+// unknown is refused with a clear error instead of a mail that cannot be shown.
+TEST_F(MailModelTest, BossHelpMailWithoutAKnownBossIsRefused) {
+    AllianceWorld world(kAgentRecords);
+    auto boss = world.Get<Reference::Infusions::InfusionRef>("boss_a");
+    const std::string body =
+        Body(world, ShareInfusionMail::New(kStamp, S("Ann"), Agent(world), 6, boss, 0.5f, 60));
+    ASSERT_TRUE(Read(world, body, MailSenderKind::Game));
+    const std::string known = R"("infusionRef":"@boss_a")";
+    const std::size_t at = body.find(known);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* replacement : {R"("infusionRef":"@boss_gone")", R"("infusionRef":null)"}) {
+        std::string broken = body;
+        broken.replace(at, known.size(), replacement);
+        try {
+            Read(world, broken, MailSenderKind::Game);
+            ADD_FAILURE() << broken;
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(ClassName(e), "FormatException") << replacement;
+        }
+    }
+}
+
 TEST_F(MailModelTest, PrivateMailKeepsTheBackendSenderBesideTheBodys) {
     AllianceWorld world(kAgentRecords);
     auto message = Chat::TextMessage::New(S("hi"), S("agent_a"), 2, S("w"), kStamp);

@@ -250,7 +250,9 @@ void AllianceKickOrder::RegisterOwnTargets(TargetsRegister& targets,
     RemovePlayerLeaderboardEntries(states.requesterAllianceRules.Get(), member, targets, factory);
     if (states.requesterAllianceRules->CheckAWMebmerCountRestriction(states.allianceMemberCount -
                                                                      1) != ValidationResult::Passed)
-        DescheduleWar(args->allianceId, states.requesterPlayerId, states.reference,
+        // The backend's group name, as the other kick targets: an order sent without its
+        // alliance id found the requester's own alliance, and must leave that one's tables.
+        DescheduleWar(group, states.requesterPlayerId, states.reference,
                       states.requesterAllianceRules.Get(), targets, factory);
 }
 

@@ -1,7 +1,9 @@
 // Soldiers and keycards: automatic placement, the snapshot, moves and swaps, keycard rules.
 #include "AllianceTestSupport.h"
 
+#include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
 #include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Rules/State/PlayerRecords.h"
@@ -152,6 +154,53 @@ TEST_F(SoldierTest, MaskClassDrawSkipsTheFirstClass) {
         EXPECT_EQ(soldier->maskSkill, 2);
         ASSERT_TRUE(soldier->maskPlayerClass);
         EXPECT_EQ(U(soldier->maskPlayerClass->id), "classB");
+    }
+}
+
+// Each agent's value passes the agent layer and then the team layer, so a flat team bonus counts
+// once per agent; the team's sum then passes the total layer once.
+TEST_F(SoldierTest, TeamValuesPassTheTeamLayerOncePerAgent) {
+    const std::string extra = R"(
+      <r refClass="EffectRef" id="teamOff" target="TeamOffense" operation="DeltaFixed" impact="Persistent" domainsIds="AW" stacked="true" values="1:10"/>
+      <r refClass="EffectRef" id="teamDef" target="TeamDefense" operation="DeltaFixed" impact="Persistent" domainsIds="AW" stacked="true" values="1:3"/>
+      <r refClass="StructureUpgradeRef" id="hqLineT" parentId="hq" effectIds="teamOff,teamDef"/>
+      <r refClass="StructureUpgradeRankRef" id="hqLineT_1" gradeId="hqLineT" rank="1"/>
+      <r refClass="AgentRarityRef" id="common" rarity="Common"/>
+      <r refClass="AgentRef" id="agent_a" tDelta_O="1:0" tDelta_D="1:0"/>
+      <r refClass="AgentRef" id="agent_b" tDelta_O="1:0" tDelta_D="1:0"/>)";
+    AllianceWorld w(extra);
+    w.Member("m1", AllyRank::Member);
+    auto soldier = w.alliance->GetSoldier(S("m1"));
+    ASSERT_TRUE(soldier);
+    auto a = w.player.reference->Get<Reference::Agents::AgentRef>(S("agent_a"));
+    auto b = w.player.reference->Get<Reference::Agents::AgentRef>(S("agent_b"));
+    ASSERT_TRUE(a && b);
+    using Table =
+        Plexa::Collections::Generic::LinqDictionary<ferrox::Ref<Reference::Agents::AgentRef>,
+                                                    std::int32_t>;
+    const struct {
+        std::vector<std::pair<ferrox::Ref<Reference::Agents::AgentRef>, std::int32_t>> agents;
+        std::int32_t offence;
+        std::int32_t defence;
+    } cases[] = {
+        {{}, 0, 0},
+        {{{a, 7}}, 17, 10},
+        {{{a, 7}, {b, 8}}, 35, 21},
+    };
+    for (const auto& c : cases) {
+        soldier->agentsOffence = Table::New();
+        soldier->agentsDefence = Table::New();
+        for (const auto& [agent, value] : c.agents) {
+            soldier->agentsOffence->Add(agent, value);
+            soldier->agentsDefence->Add(agent, value);
+        }
+        EXPECT_EQ(w.alliance->GetEffectiveSoldierTeamOffence(soldier.Get(), false), c.offence)
+            << c.agents.size() << " agents";
+        EXPECT_EQ(w.alliance->GetEffectiveSoldierTeamDefence(soldier.Get(), false), c.defence)
+            << c.agents.size() << " agents";
+        EXPECT_EQ(w.alliance->GetEffectiveSoldierTotalOffence(soldier.Get(), false),
+                  w.alliance->GetEffectiveSoldierPlayerOffence(soldier.Get(), false) + c.offence +
+                      soldier->gearOffence);
     }
 }
 

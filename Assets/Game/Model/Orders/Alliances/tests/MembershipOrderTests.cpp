@@ -274,6 +274,27 @@ TEST_F(AllianceOrdersTest, KickWithMailAndTooFewStayingDeschedules) {
     EXPECT_EQ(run.targets[14].manifest, "ResponseManifest");
 }
 
+// A kick sent without the alliance id still finds the requester's own alliance by his
+// membership; when it leaves too few members, that alliance is the one taken out of the war
+// tables and told on its channel.
+TEST_F(AllianceOrdersTest, KickWithoutTheAllianceIdDeschedulesTheRequestersAlliance) {
+    AllianceOrdersWorld w;
+    w.host.Alliance("abc")->groupSize = 3;
+    auto order = AllianceKickOrder::New();
+    order->args->targetAllyId = S("p4");
+    HostRun run = w.RunAs("p1", order);
+    ASSERT_TRUE(run.validated);
+    ASSERT_EQ(run.targets.size(), 14u);
+    EXPECT_EQ(run.targets[11].manifest, "RemoveFromAWMatchmakingManifest");
+    EXPECT_EQ(TextOf(run.targets[11], "alliance"), "abc");
+    EXPECT_EQ(run.targets[12].manifest, "BroadcastNotificationManifest");
+    EXPECT_EQ(TextOf(run.targets[12], "groupId"), "AllianceNotifications@abc");
+    auto* push = dynamic_cast<Pushes::AllianceTimeslotsChangedPush*>(
+        ObjectOf(run.targets[12], "notification"));
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(U(push->allianceId), "abc");
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::Game::Model::Orders::Alliances::Tests

@@ -245,6 +245,13 @@ TEST_F(BundleHandlerTest, LoadsShareOneBundleUntilTheLastHandleIsUnloaded) {
     operations->loads[1]->Finish(nullptr, AOps::NewOperationCanceled());
     EXPECT_EQ(ClassName(fourth->exception()), "OperationCanceledException");
     EXPECT_FALSE(handler->isBusy()); // a failed load holds nothing
+    auto fifth = handler->Load(); // and the next load starts anew
+    EXPECT_EQ(operations->loads.size(), 3u);
+    EXPECT_FALSE(fifth->isFinished());
+    operations->loads[2]->Finish(bundle);
+    ASSERT_TRUE(fifth->result());
+    fifth->result()->Unload();
+    EXPECT_EQ(bundle->unloads, 2);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -5,6 +5,7 @@
 #include "Foundation/Async/AOps/Joining.h"
 #include "Foundation/Async/AOps/Operation.h"
 #include "Foundation/Async/AOps/Transformation.h"
+#include "engine-api/Application/Application.h"
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -181,6 +182,18 @@ Ptr<IndexOperation> ReadIndex(const std::string& packFileName, const Ptr<IBundle
 } // namespace
 
 namespace RTUtils {
+
+const Version& OndraVersion() {
+    static const Version version = [] {
+        const ferrox::StringRef text = OndraEngine::Application::get_ondraVersion();
+        return ParseOndraVersion(text ? ferrox::ToUtf8(text.Get()) : std::string());
+    }();
+    return version;
+}
+
+bool UncompressedAssetBundlesAllowed() {
+    return UncompressedAssetBundlesAllowed(OndraVersion());
+}
 
 Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
                                              const Ptr<IBundle>& bundle) {

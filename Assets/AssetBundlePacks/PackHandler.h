@@ -92,6 +92,11 @@ namespace RTUtils {
 // else System.IO.IOException.
 Ptr<IndexOperation> LoadIndexAndUnloadBundle(const std::string& packFileName,
                                              const Ptr<IBundle>& bundle);
+// The running engine's version (Application.ondraVersion), read at the first call and kept;
+// System.ArgumentOutOfRangeException when it has fewer than three parts.
+const Version& OndraVersion();
+// True when the running engine is at least 3.5.6.
+bool UncompressedAssetBundlesAllowed();
 // The SHA-256 a hashed pack file name carries (lower-case), or none.
 std::optional<std::string> Sha256OfPackName(const std::string& packFileName);
 // The name under which a bundle of that index name (a path below the online folder, perhaps

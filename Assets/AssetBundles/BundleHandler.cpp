@@ -81,7 +81,12 @@ Ptr<LoadOperation> AsyncBundleLoader::Load() {
         Ptr<HolderLoad> holderLoad = AOps::Transformation::ToFunc(
             load, [](const Ptr<T>& o) { return o->progress(); },
             [state](const Ptr<T>& o) {
-                return std::make_shared<BundleHolder>(o->result(), [state] {
+                // A load that ends with no bundle is a failed load: a holder of nothing could
+                // never be unloaded, and the loader would stay busy with it for good.
+                Ptr<IBundle> bundle = o->result();
+                if (!bundle)
+                    ferrox::corlib::ThrowInvalidOperation("The bundle load gave no bundle");
+                return std::make_shared<BundleHolder>(std::move(bundle), [state] {
                     if (auto alive = state.lock())
                         alive->counter = nullptr;
                 });

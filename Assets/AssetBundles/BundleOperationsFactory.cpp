@@ -144,7 +144,12 @@ Ptr<LoadOperation> BundleOperationsFactory::Load(const std::string& fileName) {
             ferrox::Throw<System::Exception>("Can't load asset bundle " + fileName);
     });
     if (error || !operation)
-        return AOps::Operation::ConstantFunc<Ptr<IProgress>, Ptr<IBundle>>(nullptr, nullptr, error);
+        // A repository that gives no load is a failure too, never a load of no bundle.
+        return AOps::Operation::ConstantFunc<Ptr<IProgress>, Ptr<IBundle>>(
+            nullptr, nullptr,
+            error ? error
+                  : ferrox::corlib::MakeException(ferrox::ClassOf<System::Exception>(),
+                                                  "Can't load asset bundle " + fileName));
     return operation;
 }
 

@@ -7,6 +7,7 @@
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/TextAsset.h"
 #include "Foundation/Async/AOps/Operation.h"
+#include "engine-api/Application/Application.h"
 #include "engine-api/Resources/TextAsset.h"
 #include "ferrox/corlib/System/Exceptions.h"
 
@@ -159,6 +160,18 @@ protected:
     }
     std::shared_ptr<ScriptedRepository> repository;
 };
+
+// The engine version is the running engine's, as scripts read it, and decides whether
+// uncompressed bundles may be used.
+TEST_F(PackHandlerTest, TheEngineVersionIsTheRunningEngines) {
+    const std::string text = Text(OndraEngine::Application::get_ondraVersion());
+    const RTUtils::Version& version = RTUtils::OndraVersion();
+    EXPECT_EQ(version, RTUtils::ParseOndraVersion(text)) << text;
+    EXPECT_GT(version.major, 0) << text;
+    EXPECT_EQ(&RTUtils::OndraVersion(), &version); // read once
+    EXPECT_EQ(RTUtils::UncompressedAssetBundlesAllowed(),
+              RTUtils::UncompressedAssetBundlesAllowed(version));
+}
 
 TEST_F(PackHandlerTest, CheckReadyFoldsTheBundlesAndReadsTheIndexOnce) {
     PackHandler handler("packs/ui.pack", "http://h/c", repository);

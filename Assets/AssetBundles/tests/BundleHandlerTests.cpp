@@ -245,6 +245,35 @@ TEST_F(BundleHandlerTest, LoadsShareOneBundleUntilTheLastHandleIsUnloaded) {
     operations->loads[1]->Finish(nullptr, AOps::NewOperationCanceled());
     EXPECT_EQ(ClassName(fourth->exception()), "OperationCanceledException");
     EXPECT_FALSE(handler->isBusy()); // a failed load holds nothing
+    auto fifth = handler->Load();    // and the next load starts anew
+    EXPECT_EQ(operations->loads.size(), 3u);
+    EXPECT_FALSE(fifth->isFinished());
+    operations->loads[2]->Finish(bundle);
+    ASSERT_TRUE(fifth->result());
+    fifth->result()->Unload();
+    EXPECT_EQ(bundle->unloads, 2);
+}
+
+// A load that ends without an error but with no bundle fails every caller sharing it, holds
+// nothing, and the next load starts anew.
+TEST_F(BundleHandlerTest, ALoadThatGivesNoBundleFailsAndHoldsNothing) {
+    operations->ready = BundleState::Ready;
+    handler->CheckReady();
+    auto first = handler->Load();
+    auto second = handler->Load();
+    ASSERT_EQ(operations->loads.size(), 1u);
+    operations->loads[0]->Finish(nullptr);
+    EXPECT_EQ(ClassName(first->exception()), "InvalidOperationException");
+    EXPECT_EQ(ClassName(second->exception()), "InvalidOperationException");
+    EXPECT_FALSE(handler->isBusy());
+    auto again = handler->Load();
+    EXPECT_EQ(operations->loads.size(), 2u);
+    auto bundle = std::make_shared<CountingBundle>();
+    operations->loads[1]->Finish(bundle);
+    ASSERT_TRUE(again->result());
+    again->result()->Unload();
+    EXPECT_EQ(bundle->unloads, 1);
+    EXPECT_FALSE(handler->isBusy());
 }
 
 } // namespace TARNWICK_TEST_UNIT

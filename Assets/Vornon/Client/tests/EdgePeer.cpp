@@ -394,7 +394,7 @@ void EdgePeer::Handle(int fd, int& version, const Bytes& body) {
                     bson_append_iter(doc2, "payload", -1, &payload);
             });
         }
-    } else if (message.code == "aspq") {
+    } else if (message.code == "aspq" && !HasCannedAnswer(message.code)) {
         Reply(fd, version, "aspp", [&](void* d) {
             auto* doc2 = static_cast<bson_t*>(d);
             if (!passthrough.empty())

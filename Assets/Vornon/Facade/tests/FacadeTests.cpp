@@ -1407,6 +1407,69 @@ TEST_F(FacadeTest, DisconnectionDuringAnAuthenticationReportsToItAlone) {
     EXPECT_EQ(disconnections[0].second, "gone");
 }
 
+// A stored session the backend refuses as invalid, expired, failed or disabled is wiped from the
+// preferences and reported once as INVALID_SESSION over the connection kept open; any other
+// refusal keeps its own error type, closes the connection and is reported through the
+// disconnected event.
+TEST_F(FacadeTest, RefusedStoredSessionOutcomeByErrorType) {
+    using Flow = AuthenticatePlayerFlow;
+    struct Case {
+        const char* errorType;
+        ErrorType loginError;
+        const char* description;
+        bool connectionKept;
+    };
+    const Case cases[] = {
+        {"INVALID_SESSION", ErrorType::INVALID_SESSION,
+         "The Session has either expired or is invalid.", true},
+        {"SESSION_EXPIRED", ErrorType::INVALID_SESSION,
+         "The Session has either expired or is invalid.", true},
+        {"AUTHENTICATION_FAILURE", ErrorType::INVALID_SESSION,
+         "The Session has either expired or is invalid.", true},
+        {"VORNID_DISABLED", ErrorType::INVALID_SESSION,
+         "The Session has either expired or is invalid.", true},
+        {"USER_NOT_FOUND", ErrorType::USER_NOT_FOUND, "OnAuthorizedSession error: refused", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errorType);
+        ResetWorld();
+        m_Prefs.values["Session"] = "old-session";
+        EdgePeer peer;
+        peer.PushFailureOnce("aspq", "aspp", c.errorType, "refused");
+        Init("");
+        VornonImpl* facade = VornonImpl::Instance();
+        facade->TestSetEdgeUri("127.0.0.1", peer.Port());
+        bool connected = false;
+        facade->Connect([&](bool ok) { connected = ok; });
+        ASSERT_TRUE(Pump([&] { return connected; }));
+        facade->session = "old-session";
+        std::vector<bool> outcomes;
+        Flow* flow = facade->authenticatePlayerFlow.Get();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(flow->AuthenticateDevice([&](bool ok) { outcomes.push_back(ok); }),
+                  AuthenticationState::AUTHENTICATING);
+        ASSERT_TRUE(Pump([&] { return !outcomes.empty(); }));
+        if (c.connectionKept) {
+            // A later answer over the same connection brings no second report.
+            bool renamed = false;
+            flow->ChangeNickName("Agent Seven", "Agent Eight",
+                                 [&](bool, std::vector<std::string>*) { renamed = true; }, {});
+            ASSERT_TRUE(Pump([&] { return renamed; }));
+        }
+        EXPECT_EQ(outcomes, std::vector<bool>{false});
+        EXPECT_EQ(Count(peer, "aspq"), 1);
+        EXPECT_EQ(Count(peer, "aprq"), 0);
+        EXPECT_EQ(facade->loginError(), c.loginError);
+        EXPECT_EQ(facade->loginErrorDescription(), c.description);
+        EXPECT_FALSE(flow->IsAuthenticated());
+        EXPECT_EQ(flow->m_state, Flow::AuthenticatePlayerFlowState::NotAuthenticated);
+        EXPECT_EQ(VornonClient::Instance()->IsConnected(), c.connectionKept);
+        // Only a refusal of the session itself wipes it; the facade's copy stays as it was.
+        EXPECT_EQ(m_Prefs.values.count("Session"), c.connectionKept ? 0u : 1u);
+        EXPECT_EQ(facade->session, "old-session");
+    }
+}
+
 TEST(OndraMocksTest, HooksAndFixedAnswers) {
     using namespace VornonSDK::OndraMocks;
     PlayerPrefs::SetString("k", "v");

@@ -22,8 +22,11 @@ FERROX_DESCRIBE(Application) {
 }
 
 FERROX_DESCRIBE(LocalNotification){
-    BINDINGTEST_HANDLE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(RemoteNotification) {
-    BINDINGTEST_HANDLE_FIELDS(FERROX_RECORD_FIELD)
+    BINDINGTEST_HANDLE_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(RemoteNotification){
+    BINDINGTEST_HANDLE_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(GcLeaderboard) {
+    FERROX_RECORD_FIELD(void*, m_InternalLeaderboard, ferrox::kFieldPrivate)
 }
 
 } // namespace bindingtest
@@ -38,6 +41,8 @@ void EnsureBindingRuntime() {
         ferrox::RegisterClass<bindingtest::Application>(*image, "OndraEngine");
         ferrox::RegisterClass<bindingtest::LocalNotification>(*image, "OndraEngine");
         ferrox::RegisterClass<bindingtest::RemoteNotification>(*image, "OndraEngine");
+        ferrox::RegisterClass<bindingtest::GcLeaderboard>(*image,
+                                                          "OndraEngine.SocialPlatforms.GameCenter");
         return true;
     }();
     ASSERT_TRUE(added);

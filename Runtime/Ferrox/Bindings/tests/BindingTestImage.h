@@ -36,6 +36,14 @@ public:
     RemoteNotification() = default;
 };
 
+// Stands for the script-side game-centre leaderboard: its handle is the first field.
+class GcLeaderboard : public System::Object {
+    FERROX_CLASS(GcLeaderboard, System::Object)
+public:
+    FERROX_DECLARE_FIELD(void*, m_InternalLeaderboard, ferrox::kFieldPrivate)
+    GcLeaderboard() = default;
+};
+
 } // namespace bindingtest
 
 // The bridge tests' images, with the classes above in the engine image.

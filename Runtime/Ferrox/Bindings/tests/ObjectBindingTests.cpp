@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -347,6 +348,50 @@ TEST_F(ObjectBindingTest, TransformCalls) {
                                                                                        storage + 1);
     EXPECT_FLOAT_EQ(storage[1 + 12], 1.0f);
     EXPECT_FLOAT_EQ(storage[1 + 15], 1.0f);
+}
+
+// A child index outside 0 .. childCount - 1 raises; the last index is the last child. The
+// parent property keeps the world pose, and a null or destroyed parent makes a root.
+TEST_F(ObjectBindingTest, ChildrenByIndexAndParentsKeepingTheWorldPose) {
+    GameObject* second = CreateGameObject("Second", "Transform", nullptr);
+    TransformOf(second)->SetParent(TransformOf(go));
+    Self root = Wrapper(TransformOf(go));
+    auto getChild = Body<ObjectRef(Self, int)>("OndraEngine.Transform::GetChild");
+    const char* kOutOfBounds = "OndraEngine.OndraException: Transform child out of bounds";
+    std::vector<RaiseCase> outside;
+    for (int index : {-1, 2, 1000})
+        outside.push_back(
+            {"OndraEngine.Transform::GetChild",
+             [&, index](const char* n) { Body<ObjectRef(Self, int)>(n)(root, index); },
+             kOutOfBounds});
+    ExpectRaises(outside);
+    EXPECT_EQ(GetScriptingObjectCachedPtr(getChild(root, 1).Get()), TransformOf(second));
+    EXPECT_EQ(GetScriptingObjectCachedPtr(getChild(root, 0).Get()), TransformOf(child));
+
+    const Vector3f moved{4.0f, 0.0f, 0.0f};
+    TransformOf(go)->SetPosition(moved);
+    const Vector3f local{0.0f, 2.0f, 0.0f};
+    TransformOf(second)->SetLocalPosition(local);
+    auto setParent = Body<void(Self, Self)>("OndraEngine.Transform::set_parentInternal");
+    auto parentOf = [](GameObject* object) { return TransformOf(object)->GetParent(); };
+    Self leaf = Wrapper(TransformOf(second));
+    for (Self none : {static_cast<Self>(nullptr), deadTransform.Get()}) {
+        TransformOf(second)->SetParent(TransformOf(go));
+        TransformOf(second)->SetLocalPosition(local);
+        setParent(leaf, none);
+        EXPECT_EQ(parentOf(second), nullptr);
+        EXPECT_FLOAT_EQ(TransformOf(second)->GetPosition().x, 4.0f);
+        EXPECT_FLOAT_EQ(TransformOf(second)->GetPosition().y, 2.0f);
+    }
+    // Under the child (at world (4, 0, 0) + its own offset) the world position stays.
+    const Vector3f before = TransformOf(second)->GetPosition();
+    setParent(leaf, Wrapper(TransformOf(child)));
+    EXPECT_EQ(parentOf(second), TransformOf(child));
+    const Vector3f after = TransformOf(second)->GetPosition();
+    EXPECT_NEAR(after.x, before.x, 1e-5f);
+    EXPECT_NEAR(after.y, before.y, 1e-5f);
+    EXPECT_NEAR(after.z, before.z, 1e-5f);
+    EXPECT_TRUE(log->Logs().empty());
 }
 
 TEST_F(ObjectBindingTest, LookAt) {

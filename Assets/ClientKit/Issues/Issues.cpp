@@ -184,7 +184,7 @@ void RegisterIssueServices(DI::Container* container) {
         return IssueFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name) {
             return from->Resolve<Issue>(name);
         });
-    });
+    })->Scoped(DI::Scope::Hierarchy);
 }
 
 } // namespace Vorn::ClientKit::Issues

@@ -269,6 +269,8 @@ TEST_F(IssuesRegistrationTest, MaintenanceShowsTheConfiguredTextWhenItTranslates
 TEST_F(IssuesRegistrationTest, TheDispatcherShowsIssuesOneAtATime) {
     ferrox::Ref<System::Object> held = container->Resolve<ClientKit::Issues::IIssueDispatcher>();
     EXPECT_EQ(held.Get(), container->Resolve<ClientKit::Issues::IIssueDispatcher>().Get());
+    // One issue factory for the hierarchy, like the dispatcher.
+    EXPECT_EQ(container->Resolve<IssueFactory>().Get(), container->Resolve<IssueFactory>().Get());
     auto* dispatcher = dynamic_cast<ClientKit::Issues::IIssueDispatcher*>(held.Get());
     ASSERT_NE(dispatcher, nullptr);
     dispatcher->Dispatch(Make("FileError"));
@@ -284,6 +286,7 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
     container->Register<Game::Play::ISystemOperations>(
         [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::Object>(s_System.Get()); });
     static std::vector<std::string> s_Orders;
+    static ferrox::Ref<ClientKit::Orders::OrderResponseHandler> s_OnAnswer;
     s_Orders.clear();
     container->Register<ClientKit::Orders::OrderCGSCommandFactory>([](ferrox::Ref<DI::Container>) {
         return ClientKit::Orders::OrderCGSCommandFactory::Static(
@@ -294,6 +297,7 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
                                        ? "resync"
                                        : "other");
                 EXPECT_TRUE(onAnswer && onFail);
+                s_OnAnswer = onAnswer;
                 return ferrox::Ref<ClientKit::Orders::OrderCGSCommand>();
             });
     });
@@ -307,6 +311,11 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
         container->Resolve<ClientKit::VornOn::ResyncFactory>(S("resync"));
     factory->Invoke();
     EXPECT_EQ(s_Orders, (std::vector<std::string>{"resync"}));
+    // An answer of another type is an error, not a silent no-op.
+    ASSERT_TRUE(s_OnAnswer);
+    EXPECT_THROW(s_OnAnswer->Invoke(ferrox::New<ClientKit::Orders::OrderResponse>()),
+                 ferrox::ScriptException);
+    s_OnAnswer = {};
     s_System = {};
 }
 

@@ -53,47 +53,79 @@ TEST_F(FixedFunctionTextTest, CombinerWordsBecomeTheirStatements) {
         const char* absent;             // must not appear (nullptr: nothing checked)
     };
     const std::vector<Case> cases = {
-        {"replace", TwoOperand(0, Texture, 0, Prev, 0), TwoOperand(0, Texture, 0, Prev, 0),
-         {"        color = (texture).rgba;\n"}, "color.a"},
-        {"modulate by the texture's alpha", TwoOperand(1, Texture, 1, Prev, 0),
-         TwoOperand(1, Texture, 1, Prev, 0), {"        color = (texture).aaaa * (prev).rgba;\n"},
+        {"replace",
+         TwoOperand(0, Texture, 0, Prev, 0),
+         TwoOperand(0, Texture, 0, Prev, 0),
+         {"        color = (texture).rgba;\n"},
+         "color.a"},
+        {"modulate by the texture's alpha",
+         TwoOperand(1, Texture, 1, Prev, 0),
+         TwoOperand(1, Texture, 1, Prev, 0),
+         {"        color = (texture).aaaa * (prev).rgba;\n"},
          nullptr},
-        {"colour and alpha apart", TwoOperand(2, Texture, 0, Prev, 0), TwoOperand(0, Color, 3, 0, 0),
+        {"colour and alpha apart",
+         TwoOperand(2, Texture, 0, Prev, 0),
+         TwoOperand(0, Color, 3, 0, 0),
          {"        color.rgb = ((texture).rgb + (prev).rgb);\n",
           "        color.a = (vec4(1.0) - v_color).a;\n"},
          nullptr},
-        {"add signed", TwoOperand(3, Texture, 0, Prev, 0), TwoOperand(3, Texture, 0, Prev, 0),
-         {"        color = ((texture).rgba + (prev).rgba - vec4(0.5));\n"}, nullptr},
-        {"subtract the constant, scaled", TwoOperand(4, Texture, 0, Constant, 0, 2),
+        {"add signed",
+         TwoOperand(3, Texture, 0, Prev, 0),
+         TwoOperand(3, Texture, 0, Prev, 0),
+         {"        color = ((texture).rgba + (prev).rgba - vec4(0.5));\n"},
+         nullptr},
+        {"subtract the constant, scaled",
+         TwoOperand(4, Texture, 0, Constant, 0, 2),
          TwoOperand(4, Texture, 0, Constant, 0, 2),
          {"        color = ((texture).rgba - (_glesTextureEnvColor0).rgba) * float(2.0);\n"},
          nullptr},
-        {"one minus alpha of the rgb part", TwoOperand(0, Texture, 3, Prev, 0), replacePrev,
+        {"one minus alpha of the rgb part",
+         TwoOperand(0, Texture, 3, Prev, 0),
+         replacePrev,
          {"        color.rgb = (vec4(1.0) - texture).aaa;\n", "        color.a = (prev).a;\n"},
          nullptr},
-        {"modifier without swizzle", TwoOperand(1, Texture, 4, Prev, 0),
-         TwoOperand(1, Texture, 4, Prev, 0), {"        color = (texture) * (prev).rgba;\n"},
+        {"modifier without swizzle",
+         TwoOperand(1, Texture, 4, Prev, 0),
+         TwoOperand(1, Texture, 4, Prev, 0),
+         {"        color = (texture) * (prev).rgba;\n"},
          nullptr},
-        {"lerp", ThreeOperand(0, Texture, Prev, Color), ThreeOperand(0, Texture, Prev, Color),
-         {"        color = mix((prev).rgba, (texture).rgba, (v_color).a);\n"}, nullptr},
-        {"multiply-add", ThreeOperand(1, Texture, Prev, Color), ThreeOperand(1, Texture, Prev, Color),
-         {"        color = ((texture).rgba * (v_color).aaaa + (prev).rgba);\n"}, nullptr},
-        {"multiply-subtract", ThreeOperand(3, Texture, Prev, Color),
+        {"lerp",
+         ThreeOperand(0, Texture, Prev, Color),
+         ThreeOperand(0, Texture, Prev, Color),
+         {"        color = mix((prev).rgba, (texture).rgba, (v_color).a);\n"},
+         nullptr},
+        {"multiply-add",
+         ThreeOperand(1, Texture, Prev, Color),
+         ThreeOperand(1, Texture, Prev, Color),
+         {"        color = ((texture).rgba * (v_color).aaaa + (prev).rgba);\n"},
+         nullptr},
+        {"multiply-subtract",
          ThreeOperand(3, Texture, Prev, Color),
-         {"        color = ((texture).rgba * (v_color).aaaa - (prev).rgba);\n"}, nullptr},
-        {"unsupported selector is lerp", ThreeOperand(2, Texture, Prev, Color),
+         ThreeOperand(3, Texture, Prev, Color),
+         {"        color = ((texture).rgba * (v_color).aaaa - (prev).rgba);\n"},
+         nullptr},
+        {"unsupported selector is lerp",
          ThreeOperand(2, Texture, Prev, Color),
-         {"        color = mix((prev).rgba, (texture).rgba, (v_color).a);\n"}, nullptr},
+         ThreeOperand(2, Texture, Prev, Color),
+         {"        color = mix((prev).rgba, (texture).rgba, (v_color).a);\n"},
+         nullptr},
         // Dot3 writes the whole colour even when the alpha word differs.
-        {"dot3", TwoOperand(6, Texture, 0, Prev, 0), replacePrev,
+        {"dot3",
+         TwoOperand(6, Texture, 0, Prev, 0),
+         replacePrev,
          {"        color = vec4(vec3(4.0 * dot((texture).rgb - vec3(0.5), (prev).rgb - "
           "vec3(0.5))), (texture).a);\n"},
          "color.a"},
-        {"dot3 with alpha", TwoOperand(7, Texture, 0, Prev, 0), replacePrev,
+        {"dot3 with alpha",
+         TwoOperand(7, Texture, 0, Prev, 0),
+         replacePrev,
          {"        color = vec4(4.0 * dot((texture).rgb - vec3(0.5), (prev).rgb - vec3(0.5)));\n"},
          "color.a"},
-        {"unsupported operation", TwoOperand(12, Texture, 0, Prev, 0),
-         TwoOperand(12, Texture, 0, Prev, 0), {"        color = vec4(1.0);\n"}, nullptr},
+        {"unsupported operation",
+         TwoOperand(12, Texture, 0, Prev, 0),
+         TwoOperand(12, Texture, 0, Prev, 0),
+         {"        color = vec4(1.0);\n"},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +251,8 @@ TEST_F(FixedFunctionTextTest, VersionThreeHundredUsesInOutAndUniformBlocks) {
                         0),
               0u)
         << old;
-    EXPECT_TRUE(Contains(GenerateFixedFunctionFragmentShaderGLES(key, 200),
-                         "    gl_FragColor = color;\n"));
+    EXPECT_TRUE(
+        Contains(GenerateFixedFunctionFragmentShaderGLES(key, 200), "    gl_FragColor = color;\n"));
 }
 
 TEST_F(FixedFunctionTextTest, TextureCoordinatesFollowTheUnitsMode) {
@@ -232,18 +264,40 @@ TEST_F(FixedFunctionTextTest, TextureCoordinatesFollowTheUnitsMode) {
     };
     const std::vector<Case> cases = {
         {"plain", 2, 0, true, false, {"    v_texCoord0 = _glesMultiTexCoord0.xy;\n"}},
-        {"texture matrix", 2, 0, false, false,
+        {"texture matrix",
+         2,
+         0,
+         false,
+         false,
          {"    vec4 tmpTexCoord0 = (glstate_matrix_texture0 * _glesMultiTexCoord0).xyzw;\n",
           "    v_texCoord0 = tmpTexCoord0.xy;\n"}},
-        {"projective", 2, 0, false, true, {"    v_texCoord0 = tmpTexCoord0.xy / tmpTexCoord0.w;\n"}},
-        {"object linear", 2, 2, true, false,
+        {"projective",
+         2,
+         0,
+         false,
+         true,
+         {"    v_texCoord0 = tmpTexCoord0.xy / tmpTexCoord0.w;\n"}},
+        {"object linear",
+         2,
+         2,
+         true,
+         false,
          {"    v_texGenObjCoord0 = (glstate_matrix_texture0 * _glesMultiTexCoord0).xyzw;\n"}},
-        {"cube reflection", 4, 4, true, false,
+        {"cube reflection",
+         4,
+         4,
+         true,
+         false,
          {"    v_texCoord0 = vec3(glstate_matrix_texture0 * _glesMultiTexCoord0);\n",
           "    v_texCoord0 = reflect(eyePosition.xyz * eyePosition.w, n);\n"}},
         // A cube map with neither a matrix nor a generation mode takes its coordinates as they
         // are: its matrix is not declared.
-        {"cube without matrix", 4, 0, true, false, {"    v_texCoord0 = _glesMultiTexCoord0.xyz;\n"}},
+        {"cube without matrix",
+         4,
+         0,
+         true,
+         false,
+         {"    v_texCoord0 = _glesMultiTexCoord0.xyz;\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,9 +334,8 @@ TEST_F(FixedFunctionTextTest, EachCacheComparesOnlyWhatItsTextDependsOn) {
     inputs.lighting = true;
     BuildFixedFunctionState(inputs, lit);
     const auto same = [](bool (*less)(const FixedFunctionStateGLES&, const FixedFunctionStateGLES&),
-                         const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) {
-        return !less(a, b) && !less(b, a);
-    };
+                         const FixedFunctionStateGLES& a,
+                         const FixedFunctionStateGLES& b) { return !less(a, b) && !less(b, a); };
     // The alpha test is the fragment shader's and the program's, not the vertex shader's.
     EXPECT_TRUE(same(FixedFunctionVertexKeyLess, plain, alphaTested));
     EXPECT_FALSE(same(FixedFunctionFragmentKeyLess, plain, alphaTested));

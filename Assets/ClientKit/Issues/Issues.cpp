@@ -184,11 +184,13 @@ void RegisterIssueServices(DI::Container* container) {
             return ferrox::Ref<System::Object>(IssueDispatcher::New(fatal, network).Get());
         })
         ->Scoped(DI::Scope::Hierarchy);
-    container->Register<IssueFactory>([](ferrox::Ref<DI::Container> c) {
-        return IssueFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name) {
-            return from->Resolve<Issue>(name);
-        });
-    });
+    container
+        ->Register<IssueFactory>([](ferrox::Ref<DI::Container> c) {
+            return IssueFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name) {
+                return from->Resolve<Issue>(name);
+            });
+        })
+        ->Scoped(DI::Scope::Hierarchy);
 }
 
 } // namespace Vorn::ClientKit::Issues

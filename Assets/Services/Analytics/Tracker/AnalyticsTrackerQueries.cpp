@@ -457,7 +457,9 @@ VORN_TRACKER_ALLIANCE_QUERY(GetWarsFailed, GetWarsFailed)
 #undef VORN_TRACKER_ALLIANCE_QUERY
 
 ferrox::StringRef AnalyticsTracker::GetAllianceRole() {
-    if (!AllianceInfoIfValid())
+    // The role reads the digest's ally state, not the alliance info: a valid summary is enough.
+    auto* war = dynamic_cast<IWarAllianceDigest*>(_playerDigest.Get());
+    if (!war || !war->HasValidSummary())
         return nullptr;
     // Any player's alliance digest answers the player's own ally state, not only the cache's class.
     auto* digest = dynamic_cast<IPlayerAllianceDigest*>(_playerDigest.Get());

@@ -125,6 +125,16 @@ std::string U(const ferrox::StringRef& text) {
 ferrox::Ref<PlayerPort> g_Port;
 ferrox::Ref<Services::ClientConfiguration> g_Configuration;
 std::vector<std::string> g_Shown;
+std::vector<ferrox::Ref<ClientKit::Issues::IssueResultHandler>> g_Answers;
+
+// The two dialog commands record which dialog showed which issue and keep its answer.
+template <const char* kDialog>
+void ShowIn(ferrox::Ref<Issue> issue, ferrox::Ref<ClientKit::Issues::IssueResultHandler> answer) {
+    g_Shown.push_back(std::string(kDialog) + ":" + U(issue->IssueName));
+    g_Answers.push_back(std::move(answer));
+}
+constexpr char kFatal[] = "fatal";
+constexpr char kNetwork[] = "network";
 
 class IssuesRegistrationTest : public ::testing::Test {
 protected:
@@ -132,6 +142,7 @@ protected:
         g_Port = ferrox::New<PlayerPort>();
         g_Configuration = Services::ClientConfiguration::New();
         g_Shown.clear();
+        g_Answers.clear();
         container = DI::Container::New();
         container->Register<ClientKit::VornOn::VornOnEnvironment>(
             [](ferrox::Ref<DI::Container>) { return ClientKit::VornOn::VornOnEnvironment::New(); });
@@ -141,16 +152,14 @@ protected:
             [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::Object>(g_Port.Get()); });
         container->Register<Services::ClientConfiguration>(
             [](ferrox::Ref<DI::Container>) { return g_Configuration; });
-        for (const char* name : {"openFatalErrorDialogCommand", "openNetworkErrorDialogCommand"}) {
-            container->Register<ClientKit::Issues::IssueDialogCommand>(
-                S(name), [](ferrox::Ref<DI::Container>) {
-                    return ClientKit::Issues::IssueDialogCommand::Static(
-                        [](ferrox::Ref<Issue> issue,
-                           ferrox::Ref<ClientKit::Issues::IssueResultHandler>) {
-                            g_Shown.push_back(U(issue->IssueName));
-                        });
-                });
-        }
+        container->Register<ClientKit::Issues::IssueDialogCommand>(
+            S("openFatalErrorDialogCommand"), [](ferrox::Ref<DI::Container>) {
+                return ClientKit::Issues::IssueDialogCommand::Static(&ShowIn<kFatal>);
+            });
+        container->Register<ClientKit::Issues::IssueDialogCommand>(
+            S("openNetworkErrorDialogCommand"), [](ferrox::Ref<DI::Container>) {
+                return ClientKit::Issues::IssueDialogCommand::Static(&ShowIn<kNetwork>);
+            });
         ferrox::New<IssuesRegistration>()->Register(container.Get());
         ferrox::New<IssuesHandlingRegistration>()->Register(container.Get());
     }
@@ -158,6 +167,7 @@ protected:
         Localization::Strings::SetManager(nullptr);
         g_Port = {};
         g_Configuration = {};
+        g_Answers.clear();
     }
     ferrox::Ref<Issue> Make(const char* key) {
         ferrox::Ref<IssueFactory> factory = container->Resolve<IssueFactory>();
@@ -269,12 +279,31 @@ TEST_F(IssuesRegistrationTest, MaintenanceShowsTheConfiguredTextWhenItTranslates
 TEST_F(IssuesRegistrationTest, TheDispatcherShowsIssuesOneAtATime) {
     ferrox::Ref<System::Object> held = container->Resolve<ClientKit::Issues::IIssueDispatcher>();
     EXPECT_EQ(held.Get(), container->Resolve<ClientKit::Issues::IIssueDispatcher>().Get());
+    // One issue factory for the hierarchy, like the dispatcher.
+    EXPECT_EQ(container->Resolve<IssueFactory>().Get(), container->Resolve<IssueFactory>().Get());
     auto* dispatcher = dynamic_cast<ClientKit::Issues::IIssueDispatcher*>(held.Get());
     ASSERT_NE(dispatcher, nullptr);
-    dispatcher->Dispatch(Make("FileError"));
+    static int s_Retried;
+    s_Retried = 0;
+    ferrox::Ref<Issue> first = Make("FileError");
+    first->OnRetry = ClientKit::Issues::IssueCallback::Static([] { ++s_Retried; });
+    dispatcher->Dispatch(first);
     dispatcher->Dispatch(Make("DownloadingFailed"));
-    EXPECT_EQ(g_Shown, (std::vector<std::string>{"FileError"}));
+    EXPECT_EQ(g_Shown, (std::vector<std::string>{"network:FileError"}));
     EXPECT_TRUE(dispatcher->IsDispatching());
+    // Answering the shown issue runs its handler, then the queued one is shown in its turn.
+    ASSERT_EQ(g_Answers.size(), 1u);
+    g_Answers[0]->Invoke(ClientKit::Issues::IssueDialogResult::Retry);
+    EXPECT_EQ(s_Retried, 1);
+    EXPECT_EQ(g_Shown,
+              (std::vector<std::string>{"network:FileError", "network:DownloadingFailed"}));
+    // A second answer of the same dialog changes nothing.
+    g_Answers[0]->Invoke(ClientKit::Issues::IssueDialogResult::Retry);
+    EXPECT_EQ(s_Retried, 1);
+    EXPECT_EQ(g_Shown.size(), 2u);
+    // Shown at once, outside the queue, in the fatal-error dialog.
+    dispatcher->DispatchImmidiately(Make("UnhandledException"));
+    EXPECT_EQ(g_Shown.back(), "fatal:UnhandledException");
 }
 
 TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
@@ -284,6 +313,7 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
     container->Register<Game::Play::ISystemOperations>(
         [](ferrox::Ref<DI::Container>) { return ferrox::Ref<System::Object>(s_System.Get()); });
     static std::vector<std::string> s_Orders;
+    static ferrox::Ref<ClientKit::Orders::OrderResponseHandler> s_OnAnswer;
     s_Orders.clear();
     container->Register<ClientKit::Orders::OrderCGSCommandFactory>([](ferrox::Ref<DI::Container>) {
         return ClientKit::Orders::OrderCGSCommandFactory::Static(
@@ -294,6 +324,7 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
                                        ? "resync"
                                        : "other");
                 EXPECT_TRUE(onAnswer && onFail);
+                s_OnAnswer = onAnswer;
                 return ferrox::Ref<ClientKit::Orders::OrderCGSCommand>();
             });
     });
@@ -307,6 +338,11 @@ TEST_F(IssuesRegistrationTest, BothResynchronisationsAskTheBackend) {
         container->Resolve<ClientKit::VornOn::ResyncFactory>(S("resync"));
     factory->Invoke();
     EXPECT_EQ(s_Orders, (std::vector<std::string>{"resync"}));
+    // An answer of another type is an error, not a silent no-op.
+    ASSERT_TRUE(s_OnAnswer);
+    EXPECT_THROW(s_OnAnswer->Invoke(ferrox::New<ClientKit::Orders::OrderResponse>()),
+                 ferrox::ScriptException);
+    s_OnAnswer = {};
     s_System = {};
 }
 

@@ -124,6 +124,28 @@ TEST_F(StackedSlotTest, AFullDialogHidesTheSmallOneAndTheFullOneUnderIt) {
     EXPECT_EQ(Take(), "show B ");
 }
 
+TEST_F(StackedSlotTest, WhileAHideRunsPushesWaitAndPopsRemoveInvisibly) {
+    auto a = Entry::Make("A", false, false), b = Entry::Make("B", false, false),
+         s = Entry::Make("S", true, false), c = Entry::Make("C", false, false);
+    slot->Push(a);
+    slot->Push(b);
+    EXPECT_EQ(Take(), "show A filled hide A filled ");
+    // Busy: a small entry hides nothing and waits.
+    slot->Push(s);
+    EXPECT_EQ(Take(), "filled ");
+    // Busy: a full entry hides the first full one from the top, past the small one.
+    slot->Push(c);
+    EXPECT_EQ(Take(), "hide B filled ");
+    // Busy: even the top leaves through the invisible path.
+    slot->Pop(c);
+    EXPECT_EQ(Take(), "removed C ");
+    b->FinishHide();
+    EXPECT_EQ(Take(), "");
+    // The last running hide ends: the top, the small one, is shown.
+    a->FinishHide();
+    EXPECT_EQ(Take(), "show S PopUpWindow ");
+}
+
 TEST_F(StackedSlotTest, PoppingTheTopShowsTheOneUnderItAndTheLastOneEmptiesTheSlot) {
     auto a = Entry::Make("A", false, false), b = Entry::Make("B", false, false);
     slot->Push(a);

@@ -391,6 +391,13 @@ TEST_F(WarTest, AllianceQueriesReadTheAllianceOnceItsSummaryIsValid) {
         digest->player->rank = r.rank;
         EXPECT_EQ(RecordingSender::T(tracker->GetAllianceRole()), r.text);
     }
+    // The role does not read the alliance info: it is known while the info is not.
+    ferrox::Ref<AllianceInfo> info = digest->info;
+    digest->info = nullptr;
+    EXPECT_EQ(RecordingSender::T(tracker->GetAllianceRole()), "Initiate");
+    EXPECT_FALSE(tracker->GetAllianceID());
+    EXPECT_EQ(tracker->GetMembersCount(), 0);
+    digest->info = info;
     // Without a valid summary nothing is read.
     digest->validSummary = false;
     EXPECT_FALSE(tracker->GetAllianceRole());

@@ -74,6 +74,9 @@ class EventTrigger : public FerroxBehaviour,
                      public ICancelHandler {
     FERROX_CLASS(EventTrigger, FerroxBehaviour)
 public:
+    // The script names of the two nested types.
+    using Entry = TriggerEntry;
+    using TriggerEvent = EventSystems::TriggerEvent;
     using EntryList = System::Collections::Generic::List<ferrox::Ref<TriggerEntry>>;
 #define ONDRA_EVENT_TRIGGER_FIELDS(F)                                                              \
     F(ferrox::Ref<::OndraEngine::EventSystems::EventTrigger::EntryList>, delegates,                \

@@ -191,4 +191,35 @@ TEST_F(TextEditorTest, ScrollOffsetFollowsTheCursor) {
     EXPECT_GE(wide->scrollOffset.y, 0.0f);
 }
 
+TEST_F(TextEditorTest, VerticalScrollKeepsTheCursorLineInViewAndPullsBackDown) {
+    auto style = OndraEngine::GUIStyle::New();
+    auto editor = Editor("a\nb\nc\nd\ne", 9, 9); // cursor on the fifth line
+    editor->style = style;
+    editor->multiline = true;
+    editor->position = Rect(0, 0, 200, 24); // two lines of the grid font
+    const float line = style->get_lineHeight();
+    ASSERT_GT(line, 0.0f);
+    editor->UpdateScrollOffset();
+    const float cursorY = editor->graphicalCursorPos.y;
+    EXPECT_GT(cursorY, 24.0f);
+    // The cursor's line ends at the bottom edge of the view.
+    EXPECT_EQ(editor->scrollOffset.y, cursorY - 24.0f + line);
+
+    // Lines removed below the view: the offset comes back so the last line sits at the bottom.
+    auto shorter = Editor("a\nb\nc", 5, 5); // cursor on the third line
+    shorter->style = style;
+    shorter->multiline = true;
+    shorter->position = Rect(0, 0, 200, 24);
+    shorter->scrollOffset = Vector2(0, 200);
+    shorter->UpdateScrollOffset();
+    const float height = style->CalcHeight(shorter->content.Get(), 200);
+    ASSERT_GT(height, 24.0f);
+    EXPECT_EQ(shorter->scrollOffset.y, height - 24.0f);
+
+    // A cursor above the view scrolls up to it, never past the top.
+    shorter->pos = shorter->selectPos = 0;
+    shorter->UpdateScrollOffset();
+    EXPECT_EQ(shorter->scrollOffset.y, 0.0f);
+}
+
 } // namespace TARNWICK_TEST_UNIT

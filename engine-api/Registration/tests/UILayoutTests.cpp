@@ -15,6 +15,7 @@
 #include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,7 @@ TEST_F(UILayoutTest, PropertyQueryByPriorityThenLargestAnswer) {
         {"largest among equals", {{0, 30.0f}, {0, 50.0f}}, 50.0f, 1},
         {"tie keeps the first", {{0, 50.0f}, {0, 50.0f}}, 50.0f, 0},
         {"nobody answers", {{0, -1.0f}, {1, -1.0f}}, 0.0f, -1},
+        {"NaN is no answer", {{0, std::numeric_limits<float>::quiet_NaN()}, {0, 30.0f}}, 30.0f, 1},
         {"lower priority after a higher one", {{2, 10.0f}, {1, 90.0f}}, 10.0f, 0},
     };
     for (const Case& c : cases) {

@@ -90,6 +90,15 @@ TEST_F(UIScrollRectTest, Defaults) {
     scroll->LateUpdate();
 }
 
+TEST_F(UIScrollRectTest, SettingThePositionWithoutContentMovesNothing) {
+    Make(400.0f, 300.0f);
+    const Vector2 before = Position();
+    scroll->set_content(nullptr);
+    EXPECT_NO_THROW(scroll->set_normalizedPosition(Vector2(0.25f, 0.75f)));
+    EXPECT_NO_THROW(scroll->set_verticalNormalizedPosition(1.0f));
+    EXPECT_EQ(Position(), before);
+}
+
 TEST_F(UIScrollRectTest, SmallContentStaysClampedAndSpringsBackElastic) {
     Make(100.0f, 50.0f);
     scroll->set_movementType(Movement::Clamped);

@@ -158,6 +158,8 @@ class AllianceScreenViewModel final : public IAllianceScreenViewModel {
     FERROX_CLASS(AllianceScreenViewModel, IAllianceScreenViewModel)
 public:
     VORN_ALLIANCESCREENVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
+    // The script name of the row factory nested in the class.
+    using ActionFactory = AllianceActionViewModelFactory;
     AllianceScreenViewModel() = default;
     // ArgumentNullException without the rules, the digest, the player's digest or the orders.
     static ferrox::Ref<AllianceScreenViewModel> New(const AllianceScreenServices& services);
@@ -320,6 +322,8 @@ class AllianceScreenView final
                  UIIoC::Common::Views::FerroxBehaviourView<IAllianceScreenViewModel>)
 public:
     VORN_ALLIANCESCREENVIEW_FIELDS(FERROX_DECLARE_FIELD)
+    // The script name of the row-view factory nested in the class.
+    using ActionFactory = AllianceActionViewFactory;
     AllianceScreenView() = default;
     void Setup(ferrox::Ref<Common::Asset::TextureBindingFactory> textureBindingFactory,
                ferrox::Ref<AllianceActionViewFactory> itemViewFactory);

@@ -7,10 +7,9 @@
 #include "engine-api/Values/Quaternion.h"
 #include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -37,11 +36,9 @@ std::string Digits3(std::int32_t index) {
     return digits;
 }
 
-// Upper case as the row titles show it (the letters of the Latin alphabet; other text as is).
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
+// Upper case as the row titles show it, accented letters included.
+std::string Upper(const System::String* text) {
+    return text ? ferrox::ToUtf8(System::Strings::ToUpperInvariant(text).Get()) : std::string();
 }
 } // namespace
 
@@ -73,7 +70,7 @@ void AllianceActionView::Wire() {
 }
 
 void AllianceActionView::ShowTitle(ferrox::StringRef title) {
-    SetText(TitleLabel, Upper(Utf8(title.Get())));
+    SetText(TitleLabel, Upper(title.Get()));
 }
 
 void AllianceActionView::ShowAdditionalInfo(ferrox::StringRef info) {
@@ -273,11 +270,9 @@ void AllianceScreenView::OnEnable() {
 }
 
 void AllianceScreenView::ScrollForTutorial() {
-    // Three wheel steps down, so that the tutorial's row is in view; the scroll view has no
-    // wheel of its own here, so the steps move its content directly.
-    constexpr float kWheelStep = 25.0f;
+    // Three wheel steps down, so that the tutorial's row comes into view.
     if (ItemsScroll)
-        ItemsScroll->MoveRelative(OndraEngine::Vector3(0.0f, 3.0f * kWheelStep, 0.0f));
+        ItemsScroll->Scroll(-3.0f);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew

@@ -402,6 +402,46 @@ TEST_F(AllianceScreenTest, OtherPlayersTextShowsLiterallyInLabels) {
     EXPECT_EQ(Text(Literal(nullptr)), "");
 }
 
+// The tutorial's scroll turns the list's wheel three steps down; the list glides from there.
+TEST_F(AllianceScreenTest, TheTutorialsScrollTurnsTheListsWheelThreeStepsDown) {
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef root = OndraEngine::GameObject::New(S("AllianceScreen").Get());
+    auto view = root->AddComponent<AllianceScreenView>();
+    GoRef list = OndraEngine::GameObject::New(S("List").Get());
+    list->get_transform()->SetParent(root->get_transform().Get(), false);
+    list->AddComponent<UIPanel>()->set_baseClipRegion({0.0f, 0.0f, 600.0f, 400.0f});
+    auto scroll = list->AddComponent<UICustomScrollView>();
+    scroll->movement = UIScrollViewMovement::Vertical;
+    view->ItemsScroll = scroll;
+    view->ScrollForTutorial();
+    EXPECT_FLOAT_EQ(scroll->mScroll, -3.0f * scroll->scrollWheelFactor);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+// Row titles are upper-cased beyond ASCII: translations carry accented letters.
+TEST_F(AllianceScreenTest, RowTitlesAreUpperCasedAccentsIncluded) {
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef row = OndraEngine::GameObject::New(S("Row").Get());
+    auto view = row->AddComponent<AllianceActionView>();
+    GoRef title = OndraEngine::GameObject::New(S("Title").Get());
+    title->get_transform()->SetParent(row->get_transform().Get(), false);
+    title->AddComponent<UILabel>();
+    view->TitleLabel = title->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"Members", "MEMBERS"},
+        {"Mitglieder \u00fcberall", "MITGLIEDER \u00dcBERALL"},
+        {"\u00e9quipe", "\u00c9QUIPE"},
+    };
+    for (const auto& c : cases) {
+        view->ShowTitle(S(c.title));
+        EXPECT_EQ(Text(view->TitleLabel->get_nonLocalizedText()), c.shown) << c.title;
+    }
+    OndraEngine::Object::DestroyImmediate(row.Get());
+}
+
 TEST_F(AllianceScreenTest, TheRecruitmentPolicyFollowsTheTerms) {
     struct Case {
         bool valid;

@@ -306,6 +306,7 @@ void NicknameView::ShowMaxLength(std::int32_t maxLength) {
 // --- the registration
 
 VORN_DESCRIBE_SHELL_DELEGATE(NicknameViewModelFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(NicknameAppearanceFactory)
 
 FERROX_DESCRIBE(NicknameRegistration) {
     builder.AddInterface(ferrox::ClassOf<DI::IRegistrator>());
@@ -355,6 +356,8 @@ void RegisterNicknameClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NicknameView>(image, kNicknameNamespace);
     ferrox::RegisterClass<NicknameViewModelFactory>(image, kNicknameNamespace,
                                                     "NicknameRegistration/ViewModelFactory");
+    ferrox::RegisterClass<NicknameAppearanceFactory>(image, kNicknameNamespace,
+                                                     "NicknameRegistration/AppearanceFactory");
     ferrox::RegisterClass<NicknameRegistration>(image, kNicknameNamespace);
 }
 

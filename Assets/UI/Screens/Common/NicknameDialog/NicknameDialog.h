@@ -148,6 +148,10 @@ protected:
 
 // NicknameRegistration.ViewModelFactory: () → a new dialog view model.
 VORN_SHELL_DELEGATE(NicknameViewModelFactory, ferrox::Ref<INicknameViewModel>)
+// NicknameRegistration.AppearanceFactory: (viewModel) → the dialog's appearance. Declared for
+// scripts that build the dialog themselves; the registration registers none.
+VORN_SHELL_DELEGATE(NicknameAppearanceFactory, ferrox::Ref<System::Object>,
+                    ferrox::Ref<INicknameViewModel>)
 
 // The registration class the composition root runs (a default registrator): the IState
 // "NicknameUIState" (the dialog "NicknameDialog", made anew on every resolution), the view-model
@@ -155,6 +159,10 @@ VORN_SHELL_DELEGATE(NicknameViewModelFactory, ferrox::Ref<INicknameViewModel>)
 class NicknameRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(NicknameRegistration, System::Object)
 public:
+    // The script names of the two nested delegate types.
+    using ViewModelFactory = NicknameViewModelFactory;
+    using AppearanceFactory = NicknameAppearanceFactory;
+
     NicknameRegistration() = default;
     void Register(DI::Container* container) override;
 };

@@ -526,12 +526,6 @@ namespace System::CharInfo {
 bool IsDigit(char16_t c) noexcept {
     return c >= u'0' && c <= u'9';
 }
-bool IsUpper(char16_t c) noexcept {
-    return (c >= u'A' && c <= u'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7);
-}
-bool IsLower(char16_t c) noexcept {
-    return (c >= u'a' && c <= u'z') || (c >= 0xdf && c <= 0xff && c != 0xf7);
-}
 bool IsLetter(char16_t c) noexcept {
     return IsUpper(c) || IsLower(c) || c == 0xaa || c == 0xb5 || c == 0xba ||
            (c >= 0x100 && c < 0x2000 && !IsWhiteSpace(c)) || (c >= 0x3040 && c < 0xd800) ||
@@ -549,16 +543,80 @@ bool IsPunctuation(char16_t c) noexcept {
     return c < 0x80 && std::string_view("!\"#%&'()*,-./:;?@[\\]_{}").find(static_cast<char>(c)) !=
                            std::string_view::npos;
 }
+namespace {
+
+// One run of simple case pairs: from `first` to `last` (both in the run), each upper-case letter
+// at `upper` + n pairs with the lower-case one `delta` past it; with `alternating`, the letters
+// alternate upper, lower (delta 1) from `first`.
+struct CasePairs {
+    char16_t first, last;
+    std::int32_t delta;
+    bool alternating;
+};
+
+// The letter pairs of the Latin, Greek, Cyrillic and Armenian blocks, of the additional Latin
+// letters and of the full-width forms, by upper-case range (the invariant simple mapping).
+constexpr CasePairs kCasePairs[] = {
+    {u'A', u'Z', 32, false},     {0xc0, 0xd6, 32, false},   {0xd8, 0xde, 32, false},
+    {0x100, 0x12f, 1, true},     {0x132, 0x137, 1, true},   {0x139, 0x148, 1, true},
+    {0x14a, 0x177, 1, true},     {0x179, 0x17e, 1, true},   {0x182, 0x185, 1, true},
+    {0x1a0, 0x1a5, 1, true},     {0x1cd, 0x1dc, 1, true},   {0x1de, 0x1ef, 1, true},
+    {0x1f8, 0x21f, 1, true},     {0x222, 0x233, 1, true},   {0x386, 0x386, 38, false},
+    {0x388, 0x38a, 37, false},   {0x38c, 0x38c, 64, false}, {0x38e, 0x38f, 63, false},
+    {0x391, 0x3a1, 32, false},   {0x3a3, 0x3ab, 32, false}, {0x3d8, 0x3ef, 1, true},
+    {0x400, 0x40f, 80, false},   {0x410, 0x42f, 32, false}, {0x460, 0x481, 1, true},
+    {0x48a, 0x4bf, 1, true},     {0x4c1, 0x4ce, 1, true},   {0x4d0, 0x52f, 1, true},
+    {0x531, 0x556, 48, false},   {0x1e00, 0x1e95, 1, true}, {0x1ea0, 0x1eff, 1, true},
+    {0xff21, 0xff3a, 32, false},
+};
+
+// The pair's other letter when `c` is the upper-case (`upper` true) or lower-case letter of one.
+bool CasePartner(char16_t c, bool upper, char16_t& partner) {
+    for (const CasePairs& run : kCasePairs) {
+        const std::int32_t delta = run.delta;
+        if (run.alternating) {
+            if (c < run.first || c > run.last)
+                continue;
+            const bool isUpper = (c - run.first) % 2 == 0;
+            if (isUpper != upper)
+                return false;
+            partner = static_cast<char16_t>(upper ? c + 1 : c - 1);
+            return true;
+        }
+        const std::int32_t from = upper ? run.first : run.first + delta;
+        const std::int32_t to = upper ? run.last : run.last + delta;
+        if (c >= from && c <= to) {
+            partner = static_cast<char16_t>(upper ? c + delta : c - delta);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsUpper(char16_t c) noexcept {
+    char16_t partner = 0;
+    return CasePartner(c, true, partner) || c == 0x178;
+}
+bool IsLower(char16_t c) noexcept {
+    char16_t partner = 0;
+    return CasePartner(c, false, partner) || c == 0xdf || c == 0xff || c == 0x3c2;
+}
 char16_t ToUpper(char16_t c) noexcept {
-    if ((c >= u'a' && c <= u'z') || (c >= 0xe0 && c <= 0xfe && c != 0xf7))
-        return static_cast<char16_t>(c - 32);
+    char16_t partner = 0;
+    if (CasePartner(c, false, partner))
+        return partner;
     if (c == 0xff)
         return 0x178;
+    if (c == 0x3c2) // final sigma
+        return 0x3a3;
     return c;
 }
 char16_t ToLower(char16_t c) noexcept {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7))
-        return static_cast<char16_t>(c + 32);
+    char16_t partner = 0;
+    if (CasePartner(c, true, partner))
+        return partner;
     if (c == 0x178)
         return 0xff;
     return c;

@@ -145,7 +145,8 @@ ferrox::ArrayRef<char16_t> ToCharArray(const String* s);
 } // namespace System::Strings
 
 namespace System::CharInfo {
-// System.Char's classification, invariant (ASCII and Latin-1 letters, Unicode white space).
+// System.Char's classification, invariant: letters and their simple case pairs of the Latin,
+// Greek, Cyrillic and Armenian blocks and the full-width forms, Unicode white space.
 bool IsDigit(char16_t c) noexcept;
 bool IsLetter(char16_t c) noexcept;
 bool IsLetterOrDigit(char16_t c) noexcept;

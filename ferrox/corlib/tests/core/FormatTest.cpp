@@ -287,6 +287,37 @@ TEST_F(CorlibTest, FormattingWithinAFormatKeepsBothTexts) {
     EXPECT_EQ(System::Strings::Format("[{0}]", "s")->ToUtf8(), "[s]");
 }
 
+// The invariant case pairs reach past Latin-1: Latin Extended, Greek (final sigma upper-cases to
+// sigma), Cyrillic, Armenian and the full-width forms; signs and letters without a pair stay.
+TEST_F(CorlibTest, CaseMappingOfTheLetterBlocks) {
+    using namespace System::Strings;
+    struct Case {
+        const char16_t* text;
+        const char16_t* upper;
+        const char16_t* lower;
+    };
+    const Case cases[] = {
+        {u"agents", u"AGENTS", u"agents"},
+        {u"caf\u00e9 \u00d7\u00f7 \u00df\u00ff", u"CAF\u00c9 \u00d7\u00f7 \u00df\u0178",
+         u"caf\u00e9 \u00d7\u00f7 \u00df\u00ff"},
+        {u"\u0141\u00f3d\u017a", u"\u0141\u00d3D\u0179", u"\u0142\u00f3d\u017a"},
+        {u"\u03bf\u03b4\u03cc\u03c2", u"\u039f\u0394\u038c\u03a3", u"\u03bf\u03b4\u03cc\u03c2"},
+        {u"\u0443\u0447\u0430\u0441\u0442\u043d\u0438\u043a\u0438 \u0451\u0436",
+         u"\u0423\u0427\u0410\u0421\u0422\u041d\u0418\u041a\u0418 \u0401\u0416",
+         u"\u0443\u0447\u0430\u0441\u0442\u043d\u0438\u043a\u0438 \u0451\u0436"},
+        {u"\u0561\u0532", u"\u0531\u0532", u"\u0561\u0562"},
+        {u"\uff41\uff3a 7_", u"\uff21\uff3a 7_", u"\uff41\uff5a 7_"},
+    };
+    for (const Case& c : cases) {
+        const ferrox::StringRef text = ferrox::NewStringUtf16(c.text);
+        EXPECT_EQ(Utf8(ToUpperInvariant(text.Get())), Utf8(ferrox::NewStringUtf16(c.upper)));
+        EXPECT_EQ(Utf8(ToLowerInvariant(text.Get())), Utf8(ferrox::NewStringUtf16(c.lower)));
+    }
+    EXPECT_TRUE(System::CharInfo::IsUpper(0x416));
+    EXPECT_TRUE(System::CharInfo::IsLower(0x3c2));
+    EXPECT_FALSE(System::CharInfo::IsUpper(0xd7));
+}
+
 TEST_F(CorlibTest, StringOperations) {
     using namespace System::Strings;
     auto s = ferrox::NewString("  Hello, World  ");

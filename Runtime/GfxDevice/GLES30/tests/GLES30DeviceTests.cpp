@@ -187,6 +187,27 @@ TEST_F(GLES30DeviceTest, DisplaySurfacesWrapTheLayersBuffers) {
     ASSERT_TRUE(display.Create(kSize, kSize, true));
 }
 
+// A lost context drops every cached framebuffer, the back buffer's among them: the device and
+// the display binding let go of it, and binding the back buffer goes to the default framebuffer
+// until the application layer hands its new surfaces over.
+TEST_F(GLES30DeviceTest, ALostContextLetsGoOfTheBackBufferFramebuffer) {
+    ASSERT_NE(device->BackBufferFramebuffer(), nullptr);
+    ASSERT_EQ(DisplayFramebufferGLES30(), device->BackBufferFramebuffer());
+    device->ResetDynamicResources();
+    EXPECT_EQ(device->BackBufferFramebuffer(), nullptr);
+    EXPECT_EQ(DisplayFramebufferGLES30(), nullptr);
+    EXPECT_EQ(device->Framebuffers().FramebufferCount(), 0u);
+    device->ActivateBackBufferFramebuffer();
+    GLint bound = -1;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    // New surfaces from the layer give the device its back buffer again.
+    display.Destroy();
+    ASSERT_TRUE(display.Create(kSize, kSize, true));
+    ASSERT_NE(device->BackBufferFramebuffer(), nullptr);
+    EXPECT_EQ(device->BackBufferFramebuffer()->name, display.Framebuffer());
+}
+
 // A texture drawn with the screen's depth buffer: the display framebuffer's depth surface is
 // attached in place of the screen's stand-in (which has nothing to attach).
 TEST_F(GLES30DeviceTest, TextureWithTheScreensDepthGetsTheDisplayDepth) {

@@ -1,5 +1,6 @@
 #include "Classes/Ondra/PlatformWWW.h"
 
+#include "Camera/MeshSupport.h"
 #include "Core/Log/FormatString.h"
 #include "Time/TimeSource.h"
 #include "WebStreams/WebStreamData.h"
@@ -11,13 +12,11 @@ iPhoneWWWBackend g_Backend;
 } // namespace
 
 double EstimateTimeLeft(size_t received, uint32_t expected, double startTime, double now) {
-    if (received == 0 || expected == 0 || received >= expected)
+    // Before the first byte there is no rate to go by: the script side reads 0, not infinity.
+    if (received == 0)
         return 0.0;
-    const double elapsed = now - startTime;
-    if (elapsed <= 0.0)
-        return 0.0;
-    const double rate = double(received) / elapsed;
-    return double(expected - received) / rate;
+    const uint32_t bytes = received > expected ? expected : static_cast<uint32_t>(received);
+    return EstimateRemainingDownloadTime(bytes, expected, startTime, now);
 }
 
 iPhoneWWW::iPhoneWWW(bool cacheDownload, int cacheVersion, uint32_t expectedCrc)

@@ -77,6 +77,7 @@ public:
 };
 iPhoneWWWBackend& GetPlatformWWWBackend();
 
-// Seconds still to go for `received` of `expected` bytes begun at `startTime` (engine clock);
-// 0 while nothing or everything arrived.
+// Seconds still to go for `received` of `expected` bytes begun at `startTime` (engine clock):
+// the engine's EstimateRemainingDownloadTime (elapsed time at least 0.1 s); 0 while nothing or
+// everything arrived.
 double EstimateTimeLeft(size_t received, uint32_t expected, double startTime, double now);

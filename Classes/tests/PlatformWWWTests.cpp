@@ -194,7 +194,7 @@ TEST(PlatformWWW, ReportsSetProgressAndEstimate) {
     const Case cases[] = {
         {0, 100, 0.0, 1.0, 0.0},   {50, 100, 0.0, 1.0, 1.0},  {25, 100, 2.0, 3.0, 3.0},
         {100, 100, 0.0, 1.0, 0.0}, {150, 100, 0.0, 1.0, 0.0}, {10, 0, 0.0, 1.0, 0.0},
-        {10, 100, 1.0, 1.0, 0.0},
+        {10, 100, 1.0, 1.0, 0.9},  {10, 100, 1.0, 1.05, 0.9}, {10, 100, 1.0, 1.5, 4.5},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(EstimateTimeLeft(c.received, c.expected, c.start, c.now), c.left)

@@ -87,6 +87,9 @@ Component* AddComponentForScript(GameObject& go, const char* className) {
 
 Component* AddComponentWithTypeForScript(GameObject& go, ScriptingClassPtr scriptClass) {
     ScriptingBridge& bridge = ScriptingBridgeSlot().Get();
+    // A script's Awake may destroy the game object during the add: the error's context is
+    // looked up by its instance ID afterwards rather than read from the object.
+    const int goID = go.GetInstanceID();
     std::string error;
     Component* component = nullptr;
     const ScriptingClassPtr behaviourBase =
@@ -105,7 +108,7 @@ Component* AddComponentWithTypeForScript(GameObject& go, ScriptingClassPtr scrip
                 FormatString("Can't add component because class '%s' doesn't exist!", name.c_str());
     }
     if (component == nullptr)
-        LogMessage(error, 0, "", 0, 4, go.GetInstanceID());
+        LogMessage(error, 0, "", 0, 4, FindObjectByInstanceIDNoLock(goID) != nullptr ? goID : 0);
     return component;
 }
 

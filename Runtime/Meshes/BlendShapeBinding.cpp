@@ -5,7 +5,8 @@
 #include "Meshes/SkinnedMeshRenderer.h"
 #include "Scene/Renderer/AnimationBinding.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace BlendShapeChannels {
@@ -89,13 +90,23 @@ public:
         const std::string_view text = path != nullptr ? path : "";
         if (text.rfind(kWeightsPathPrefix, 0) != 0)
             return std::string();
-        const int index = std::atoi(std::string(text.substr(kWeightsPathPrefix.size())).c_str());
+        // The leading digits after the prefix; the path is outside text, so a long run of digits
+        // saturates instead of overflowing; no digit at all names no channel.
+        int64_t index = 0;
+        int digits = 0;
+        for (char c : text.substr(kWeightsPathPrefix.size())) {
+            if (c < '0' || c > '9')
+                break;
+            index = std::min<int64_t>(index * 10 + (c - '0'), INT32_MAX);
+            ++digits;
+        }
         SkinnedMeshRenderer* renderer = Renderer(&target);
         Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
-        if (mesh == nullptr || index < 0 || index >= int(mesh->GetBlendShapeData().channels.size()))
+        if (mesh == nullptr || digits == 0 ||
+            index >= int64_t(mesh->GetBlendShapeData().channels.size()))
             return std::string();
         return std::string(kBlendShapePrefix) +
-               BlendShapeChannels::GetName(mesh->GetBlendShapeData(), index);
+               BlendShapeChannels::GetName(mesh->GetBlendShapeData(), int(index));
     }
     // The attribute is a name hash, not a channel index: no path can be made without the
     // target's mesh.

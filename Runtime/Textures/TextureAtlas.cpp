@@ -18,6 +18,12 @@ int NextPowerOfTwoAtLeast(int x) {
     return p;
 }
 
+// A growing side stops at the maximum: one that is no power of two would otherwise be passed
+// and never met, and the atlas would grow past the device's limit.
+int Doubled(int side, int maxSize) {
+    return std::min(side * 2, maxSize);
+}
+
 enum class KeepCompressed { kOff, kDXT1, kDXT5 };
 
 struct PackSource {
@@ -155,13 +161,13 @@ bool PackTexturesIntoAtlas(Texture2D& atlas, int maxSize, int count, Texture2D* 
             if (++shrinkRounds >= 100)
                 return false;
         } else if (atlasW == maxSize) {
-            atlasH *= 2;
+            atlasH = Doubled(atlasH, maxSize);
         } else if (atlasH == maxSize) {
-            atlasW *= 2;
+            atlasW = Doubled(atlasW, maxSize);
         } else if (atlasW < atlasH) {
-            atlasW *= 2;
+            atlasW = Doubled(atlasW, maxSize);
         } else {
-            atlasH *= 2;
+            atlasH = Doubled(atlasH, maxSize);
         }
     }
     const float W = static_cast<float>(atlasW), H = static_cast<float>(atlasH);

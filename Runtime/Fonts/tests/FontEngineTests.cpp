@@ -4,6 +4,8 @@
 #include "FontTestSupport.h"
 
 #include "Fonts/FontEngine.h"
+#include "Persistence/PersistentManager.h"
+#include "Player/BuiltinResourceManager.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -194,6 +196,50 @@ TEST_F(FontEngineTest, FallbackFontsAreSearchedInTheirCachesOnly) {
     EXPECT_EQ(face, expected);
     EXPECT_TRUE(empty.empty());
     (void)own;
+}
+
+// A character that no face of the font, its fallback fonts or the device has comes from the
+// built-in "Arial.ttf", searched with the asking font's names and style.
+TEST_F(FontEngineTest, TheBuiltinFontAnswersLast) {
+    const bool ownsManager = GetPersistentManager() == nullptr;
+    if (ownsManager)
+        CreatePersistentManager();
+    const int builtinID = GetPersistentManager()->InstanceIDFromPathAndLocalID(
+        BuiltinResourceManager::kResourcePath, 10102);
+    ASSERT_NE(builtinID, 0);
+    auto* builtin = static_cast<Font*>(
+        CreateObjectFromClassID(ClassID_Font, builtinID, kMemBaseObject, kCreateObjectDefault));
+    builtin->Reset();
+    builtin->SetConvertCase(Font::kDynamicFont);
+    builtin->SetFontSize(16);
+    builtin->GetFontData() = ReadFileBytes(DejaVu("DejaVuSans.ttf"));
+    builtin->GetFontNames() = {"Builtin"};
+    builtin->AwakeFromLoad(kDefaultAwakeFromLoad);
+    GetBuiltinResourceManager().RegisterBuiltinResources();
+    ASSERT_EQ(GetBuiltinResourceManager().GetResource(ClassID_Font, "Arial.ttf"), builtin);
+
+    Font* asking = NewFont(); // no data of its own, no fallback fonts, no device fonts
+    asking->SetConvertCase(Font::kDynamicFont);
+    asking->SetFontSize(16);
+    asking->GetFontNames() = {"DejaVu Sans"};
+    int w = 0, rows = 0, pitch = 0;
+    Rectf vert;
+    float advance = 0;
+    const uint8_t* bitmap = asking->RenderGlyph('A', 16, 0, w, rows, pitch, vert, advance);
+    ASSERT_NE(bitmap, nullptr);
+    const ReferenceGlyph ref =
+        RenderReference(DejaVu("DejaVuSans.ttf"), 'A', 16, 0x10000, 0, FT_LOAD_NO_HINTING);
+    EXPECT_EQ(Packed(bitmap, w, rows, pitch), ref.pixels);
+    EXPECT_TRUE(asking->GetFaceCache().empty()); // the built-in font's face, not a new one
+    // A name the built-in font does not carry finds nothing there either.
+    asking->GetFontNames() = {"No Such Family"};
+    EXPECT_EQ(asking->RenderGlyph('A', 16, 0, w, rows, pitch, vert, advance), nullptr);
+
+    GetBuiltinResourceManager().Clear();
+    DestroySingleObject(asking);
+    DestroySingleObject(builtin);
+    if (ownsManager)
+        DestroyPersistentManager();
 }
 
 TEST_F(FontEngineTest, FontsAliveAtShutdownDropTheirFaces) {

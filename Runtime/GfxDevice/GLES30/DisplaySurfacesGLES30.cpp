@@ -11,8 +11,10 @@ GfxDeviceGLES30* DeviceGLES30() {
 }
 
 // Lets go of a display surface: the back buffer and the framebuffer cache forget it, then it
-// is deleted (its texture ID stays with the device).
+// is deleted (its texture ID stays with the device). The ID's texture is taken out of the
+// native map first: a wrapping texture surface must not delete the display's texture.
 void ReleaseDisplaySurface(RenderSurfaceBase* surface) {
+    GetRealGfxDevice().RegisterNativeTexture(surface->textureID, nullptr);
     if (GfxDeviceGLES30* device = DeviceGLES30()) {
         FramebufferGLES30* back = device->BackBufferFramebuffer();
         if (back != nullptr && back->attachments.Holds(SurfaceFromHandle(surface))) {
@@ -74,8 +76,6 @@ RenderSurfaceBase* CreateDisplayDepthSurfaceGLES30(RenderSurfaceBase* existing, 
 void DestroyDisplayColorSurfaceGLES30(RenderSurfaceBase* surface) {
     if (surface == nullptr)
         return;
-    // A wrapping texture surface must not delete the display's texture.
-    GetRealGfxDevice().RegisterNativeTexture(surface->textureID, nullptr);
     ReleaseDisplaySurface(surface);
 }
 

@@ -805,6 +805,10 @@ void GfxDeviceGLES30::ResetDynamicResources() {
     m_UniformBuffers.DiscardAll();
     if (m_Cache)
         m_Cache->DiscardAll();
+    // The discarded framebuffers include the back buffer's and the display's (both come from
+    // this cache): nothing may point at them until the application layer hands over new ones.
+    gDisplayFramebuffer = nullptr;
+    m_BackBuffer = nullptr;
     m_Active = nullptr;
     GfxDeviceGLES20::ResetDynamicResources();
 }

@@ -378,7 +378,14 @@ void FramebufferCacheGLES30::BindFramebuffer(FramebufferGLES30* framebuffer) {
         depth->pending &= ~kSurfaceInvalidateOnBind;
     }
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer->name);
-    gGL.glDrawBuffers(drawCount, drawBuffers);
+    if (display) {
+        // The default framebuffer takes one draw buffer, GL_BACK (or none): an attachment
+        // name there is an error and would leave the previous selection in place.
+        const GLenum back = drawCount > 0 ? GL_BACK : GL_NONE;
+        gGL.glDrawBuffers(1, &back);
+    } else {
+        gGL.glDrawBuffers(drawCount, drawBuffers);
+    }
     if (invalidateCount > 0)
         gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, invalidateCount, invalidate);
 }

@@ -177,13 +177,22 @@ void GfxDeviceWorker::WaitForCPUFence(uint32_t fence) {
 
 void GfxDeviceWorker::GetPublishedStats(GfxDeviceStats& destination) {
     Mutex::AutoLock lock(m_StatsLock);
-    const float frameTime = destination.frameTime;
-    const double frameStart = destination.frameStartTime;
-    const bool timing = destination.timingActive;
-    GfxDeviceStats::CopyStats(destination, m_PublishedStats);
-    destination.frameTime = frameTime;
-    destination.frameStartTime = frameStart;
-    destination.timingActive = timing;
+    // Counter block B, the frame time and the timing fields are the main thread's own (its
+    // renderers count into block B): only the worker's draw counters and times come over.
+    std::memcpy(destination.counterBlockA, m_PublishedStats.counterBlockA,
+                sizeof(destination.counterBlockA));
+    destination.drawCalls = m_PublishedStats.drawCalls;
+    destination.primitives = m_PublishedStats.primitives;
+    destination.primitivesSent = m_PublishedStats.primitivesSent;
+    destination.vertices = m_PublishedStats.vertices;
+    destination.batches = m_PublishedStats.batches;
+    destination.batchedDrawCalls = m_PublishedStats.batchedDrawCalls;
+    destination.batchedPrimitives = m_PublishedStats.batchedPrimitives;
+    destination.batchedVertices = m_PublishedStats.batchedVertices;
+    destination.drawTime = m_PublishedStats.drawTime;
+    destination.batchTime = m_PublishedStats.batchTime;
+    destination.extraTime = m_PublishedStats.extraTime;
+    destination.clientFrameTime = m_PublishedStats.clientFrameTime;
 }
 
 // ---- Data blocks ----

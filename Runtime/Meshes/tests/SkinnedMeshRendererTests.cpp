@@ -433,6 +433,23 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelName) {
         binding->PropertyPathToAttributeText(*rig.renderer, "m_BlendShapeWeights.Array.data[7]"),
         "");
     EXPECT_EQ(binding->PropertyPathToAttributeText(*rig.renderer, "m_Enabled"), "");
+    // Only leading digits count; a run too long for an int names no channel rather than
+    // wrapping round to one.
+    const struct {
+        const char* path;
+        const char* attribute;
+    } paths[] = {
+        {"m_BlendShapeWeights.Array.data[3]", "blendShape.shape3"},
+        {"m_BlendShapeWeights.Array.data[1x]", "blendShape.shape1"},
+        {"m_BlendShapeWeights.Array.data[-1]", ""},
+        {"m_BlendShapeWeights.Array.data[]", ""},
+        {"m_BlendShapeWeights.Array.data[ 2]", ""},
+        {"m_BlendShapeWeights.Array.data[4294967298]", ""},
+        {"m_BlendShapeWeights.Array.data[99999999999999999999999]", ""},
+    };
+    for (const auto& c : paths)
+        EXPECT_EQ(binding->PropertyPathToAttributeText(*rig.renderer, c.path), c.attribute)
+            << c.path;
 
     const BlendShapeData& data = rig.renderer->GetMesh()->GetBlendShapeData();
     EXPECT_EQ(BlendShapeChannels::FindByName(data, "shape3"), 3);

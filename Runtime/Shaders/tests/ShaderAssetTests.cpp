@@ -45,6 +45,36 @@ TEST_F(ShaderAsset, UnsupportedShaderUsesTheErrorForm) {
     EXPECT_TRUE(broken->SetScript("Shader \"Broken\" { SubShader { Pass { } } }"));
 }
 
+// Without fixed-function support a sub-shader left with its shadow pass alone gets the error
+// shader's first pass in front and stays supported; with it nothing is inserted.
+TEST_F(ShaderAsset, OnlyShadowPassesLeftGetTheDefaultPassInFront) {
+    ASSERT_NE(GetDefaultShader(), nullptr);
+    const Glazework::RuntimeShader* errorForm = GetDefaultShader()->GetRuntimeShader();
+    ASSERT_NE(errorForm, nullptr);
+    const std::string text = "Shader \"OnlyShadow\" { SubShader { "
+                             "Pass { Tags { LightMode = Vertex } } "
+                             "Pass { Tags { LightMode = ShadowCaster } } } }";
+    Glazework::SetDeviceHasFixedFunction(false);
+    EngineLogCapture log;
+    Shader* shader = MakeShader(text);
+    Glazework::SetDeviceHasFixedFunction(true);
+    ASSERT_TRUE(shader->IsSupported());
+    EXPECT_NE(ConsoleText(log).find("WARNING: Shader Unsupported: 'OnlyShadow' - Inserting "
+                                    "default pass.\n"),
+              std::string::npos);
+    const Glazework::SubShader& sub = shader->GetRuntimeShader()->GetActiveSubShader();
+    ASSERT_EQ(sub.GetPassCount(), 2);
+    EXPECT_EQ(sub.GetPass(0), errorForm->GetActiveSubShader().GetPass(0));
+    EXPECT_EQ(sub.GetPass(1)->ComputeLightMode(), Glazework::kLightModeShadowCaster);
+
+    EngineLogCapture quiet;
+    Shader* kept = MakeShader(text);
+    ASSERT_TRUE(kept->IsSupported());
+    EXPECT_EQ(ConsoleText(quiet).find("Inserting default pass"), std::string::npos);
+    EXPECT_NE(kept->GetRuntimeShader()->GetActiveSubShader().GetPass(0),
+              errorForm->GetActiveSubShader().GetPass(0));
+}
+
 TEST_F(ShaderAsset, PendingUnsupportedSwitchesOnce) {
     GetDefaultShader();
     Shader* shader = MakeShader("Shader \"P\" { SubShader { Pass { } } }");

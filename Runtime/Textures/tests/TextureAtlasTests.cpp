@@ -94,6 +94,21 @@ TEST_F(TextureAtlasTest, ShrinksToFit) {
     EXPECT_FLOAT_EQ(rects[2].y, 432.0f / 1024.0f);
 }
 
+// A maximum that is not a power of two (a device limit of 1000) still bounds the atlas: a side
+// that grows stops at the maximum instead of doubling past it.
+TEST_F(TextureAtlasTest, GrowingStopsAtAMaximumThatIsNoPowerOfTwo) {
+    gGraphicsCaps.maxTextureSize = 1000;
+    Texture2D* sources[2] = {Make(600, 300, kTexFormatRGBA32, false, 1),
+                             Make(600, 300, kTexFormatRGBA32, false, 2)};
+    Texture2D* atlas = Make(4, 4, kTexFormatARGB32, false, 0);
+    AtlasRect rects[2];
+    ASSERT_TRUE(PackTextures(*atlas, 2048, 2, sources, rects, 0, false, false));
+    EXPECT_EQ(atlas->GetDataWidth(), 1000);
+    EXPECT_EQ(atlas->GetDataHeight(), 1000);
+    ExpectRect(rects[0], 0, 0, 0.6f, 0.3f);
+    ExpectRect(rects[1], 0, 0.3f, 0.6f, 0.3f);
+}
+
 TEST_F(TextureAtlasTest, CompressedSourcesKeepBlocks) {
     Texture2D* a = Make(8, 8, kTexFormatDXT5, true, 0x5A);
     Texture2D* b = Make(4, 4, kTexFormatDXT1, true, 0x3C);

@@ -9,6 +9,7 @@
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "GfxDevice/GLES30/DataBufferGLES30.h"
+#include "GfxDevice/GLES30/DisplaySurfacesGLES30.h"
 #include "GfxDevice/GLES30/GLES30Capabilities.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
 #include "GfxDevice/GLES30/HeadlessDisplayGLES30.h"
@@ -123,6 +124,88 @@ TEST_F(GLES30DeviceTest, TargetsBindAtOnceAndTheBackBufferOnlyOnChange) {
     gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(GLuint(bound), display.Framebuffer());
     device->DestroyRenderSurface(depth);
+}
+
+// The application layer's buffers: a texture is wrapped as a 2D surface without a GL call and
+// outlives its surface; a renderbuffer is wrapped with its sample count; a surface made over
+// an existing handle keeps its texture ID; the back buffer takes the surfaces' sizes.
+TEST_F(GLES30DeviceTest, DisplaySurfacesWrapTheLayersBuffers) {
+    GLuint texture = 0;
+    gGL.glGenTextures(1, &texture);
+    gGL.glBindTexture(GL_TEXTURE_2D, texture);
+    gGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, 8, 4, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                     nullptr);
+    GLuint depthBuffer = 0;
+    gGL.glGenRenderbuffers(1, &depthBuffer);
+    gGL.glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    gGL.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 4);
+
+    RenderSurfaceBase* color =
+        CreateDisplayColorSurfaceGLES30(nullptr, texture, 0, 8, 4, false, 4, false);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(SurfaceFromHandle(color)->kind, kSurfaceKindTexture2D);
+    EXPECT_EQ(SurfaceFromHandle(color)->format, GLenum(GL_RGB565));
+    EXPECT_EQ(color->samples, 1);
+    EXPECT_TRUE(color->colorSurface);
+    EXPECT_FALSE(color->backBuffer);
+    EXPECT_EQ(device->GetNativeTextureFromID(color->textureID),
+              reinterpret_cast<void*>(uintptr_t(texture)));
+
+    // The 32-bit flag leaves the depth format alone.
+    RenderSurfaceBase* depth =
+        CreateDisplayDepthSurfaceGLES30(nullptr, 0, depthBuffer, 8, 4, false, 1, true);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(SurfaceFromHandle(depth)->kind, kSurfaceKindRenderBuffer);
+    EXPECT_EQ(SurfaceFromHandle(depth)->format, GLenum(GL_DEPTH24_STENCIL8));
+    EXPECT_EQ(static_cast<RenderBufferGLES30*>(SurfaceFromHandle(depth))->name, depthBuffer);
+    EXPECT_TRUE(depth->backBuffer);
+    EXPECT_FALSE(depth->colorSurface);
+
+    // A recreated colour surface keeps the ID and takes the new buffer's format.
+    const TextureID id = color->textureID;
+    color = CreateDisplayColorSurfaceGLES30(color, texture, 0, 8, 4, true, 1, false);
+    EXPECT_EQ(color->textureID, id);
+    EXPECT_EQ(SurfaceFromHandle(color)->format, GLenum(GL_RGBA8));
+
+    SetBackBufferSurfacesGLES30(color, depth);
+    ASSERT_NE(device->BackBufferFramebuffer(), nullptr);
+    EXPECT_EQ(DisplayFramebufferGLES30(), device->BackBufferFramebuffer());
+    EXPECT_EQ(device->GetBackBufferColorSurface()->width, 8);
+    EXPECT_EQ(device->GetBackBufferColorSurface()->height, 4);
+    EXPECT_EQ(device->GetBackBufferDepthSurface()->height, 4);
+
+    // Letting go of the surfaces lets go of the back buffer that held them, and the layer's
+    // texture stays its own.
+    DestroyDisplayColorSurfaceGLES30(color);
+    DestroyDisplayDepthSurfaceGLES30(depth);
+    EXPECT_EQ(device->BackBufferFramebuffer(), nullptr);
+    EXPECT_EQ(gGL.glIsTexture(texture), GL_TRUE);
+    DestroyDisplayColorSurfaceGLES30(nullptr);
+    gGL.glDeleteTextures(1, &texture);
+    gGL.glDeleteRenderbuffers(1, &depthBuffer);
+    display.Destroy();
+    ASSERT_TRUE(display.Create(kSize, kSize, true));
+}
+
+// A lost context drops every cached framebuffer, the back buffer's among them: the device and
+// the display binding let go of it, and binding the back buffer goes to the default framebuffer
+// until the application layer hands its new surfaces over.
+TEST_F(GLES30DeviceTest, ALostContextLetsGoOfTheBackBufferFramebuffer) {
+    ASSERT_NE(device->BackBufferFramebuffer(), nullptr);
+    ASSERT_EQ(DisplayFramebufferGLES30(), device->BackBufferFramebuffer());
+    device->ResetDynamicResources();
+    EXPECT_EQ(device->BackBufferFramebuffer(), nullptr);
+    EXPECT_EQ(DisplayFramebufferGLES30(), nullptr);
+    EXPECT_EQ(device->Framebuffers().FramebufferCount(), 0u);
+    device->ActivateBackBufferFramebuffer();
+    GLint bound = -1;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    // New surfaces from the layer give the device its back buffer again.
+    display.Destroy();
+    ASSERT_TRUE(display.Create(kSize, kSize, true));
+    ASSERT_NE(device->BackBufferFramebuffer(), nullptr);
+    EXPECT_EQ(device->BackBufferFramebuffer()->name, display.Framebuffer());
 }
 
 // A texture drawn with the screen's depth buffer: the display framebuffer's depth surface is

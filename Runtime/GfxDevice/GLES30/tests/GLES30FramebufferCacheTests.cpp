@@ -137,6 +137,26 @@ TEST_F(GLES30FramebufferCacheTest, AMarkedSurfaceIsInvalidatedOnceAtItsAttachmen
     EXPECT_EQ(Calls("glInvalidateFramebuffer"), 2);
 }
 
+// A cached framebuffer that wraps GL name 0 is the default framebuffer: it draws to GL_BACK (the
+// only draw buffer it takes) and invalidates by the default framebuffer's names.
+TEST_F(GLES30FramebufferCacheTest, TheDefaultFramebufferDrawsToTheBackBuffer) {
+    RenderTexture2DGLES30* color = Color2D();
+    RenderBufferGLES30* depth = DepthBuffer(GL_DEPTH24_STENCIL8);
+    FramebufferGLES30* framebuffer = cache.GetFramebuffer(Key(color, depth), 0);
+    ASSERT_EQ(framebuffer->name, 0u);
+    EXPECT_EQ(Calls("glGenFramebuffers"), 0);
+    color->pending |= kSurfaceInvalidateOnBind;
+    depth->pending |= kSurfaceInvalidateOnBind;
+    cache.BindFramebuffer(framebuffer);
+    EXPECT_EQ(Calls("glInvalidateFramebuffer"), 1);
+    EXPECT_EQ(color->pending & kSurfaceInvalidateOnBind, 0u);
+    EXPECT_EQ(depth->pending & kSurfaceInvalidateOnBind, 0u);
+    GLint bound = -1;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(GLES30FramebufferCacheTest, DepthStencilFormatsAttachAtBothPoints) {
     struct Case {
         uint32_t format;

@@ -230,6 +230,36 @@ TEST_F(ClientTest, FrameResetClearsTheClientsOwnStatisticsOnly) {
     Step();
 }
 
+// The main thread takes the worker's draw counters and times from the last publication; its
+// renderers' counter block B and its own frame time stay as they are.
+TEST_F(ClientTest, SynchronizedStatisticsKeepTheClientsOwnCounters) {
+    GfxDeviceStats& realStats = real->GetFrameStats();
+    realStats.counterBlockA[1] = 11;
+    realStats.drawCalls = 4;
+    realStats.batchedVertices = 96;
+    realStats.extraTime = 123;
+    realStats.counterBlockB[2] = 55;
+    realStats.frameTime = 9.0f;
+    realStats.clientFrameTime = 0.25f;
+    client->SynchronizeStats(); // the worker publishes its record
+    client->Publish();
+    Step();
+
+    GfxDeviceStats& stats = client->GetFrameStats();
+    stats.counterBlockB[2] = 3;
+    stats.frameTime = 1.5f;
+    client->SynchronizeStats(); // takes the publication
+    client->Publish();
+    Step();
+    EXPECT_EQ(stats.counterBlockA[1], 11);
+    EXPECT_EQ(stats.drawCalls, 4);
+    EXPECT_EQ(stats.batchedVertices, 96);
+    EXPECT_EQ(stats.extraTime, 123u);
+    EXPECT_EQ(stats.clientFrameTime, 0.25f);
+    EXPECT_EQ(stats.counterBlockB[2], 3);
+    EXPECT_EQ(stats.frameTime, 1.5f);
+}
+
 TEST_F(ClientTest, DefaultFormatsOfAStandInDeviceAreTheBaseOnes) {
     // A real device of renderer 8 that is not the OpenGL ES 2.0 device probes nothing.
     RenderSurfaceHandle color = client->CreateRenderColorSurface(0, 8, 8, 1, 0, 2, 5, 0);

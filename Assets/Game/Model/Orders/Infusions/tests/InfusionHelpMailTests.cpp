@@ -43,12 +43,15 @@ ferrox::Ref<Vornon::MailMessage> AsBackendMail(const Delivered& mail, const std:
     return message;
 }
 
-ferrox::Ref<Operators::Mailbox> MailboxOf(const std::string& playerId) {
+// The recipient's mailbox reads bodies with the game's reference data, as the game's does (a
+// help mail names its boss by the reference's entry).
+ferrox::Ref<Operators::Mailbox> MailboxOf(const std::string& playerId, System::Object* reference) {
     auto port = ferrox::New<Game::Orders::Tests::TestPort>();
     port->playerId = S(playerId.c_str());
     return Operators::Mailbox::New(
         20, nullptr, nullptr, nullptr, nullptr,
-        ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(Model::Rules::Tests::Json())),
+        ferrox::Ref<System::Object>(
+            dynamic_cast<System::Object*>(Model::Rules::Tests::Json(reference))),
         ferrox::Ref<System::Object>(port.Get()), true);
 }
 
@@ -63,7 +66,7 @@ TEST_F(InfusionOrdersTest, TheHelpMailReachesEachMembersMailboxAsTheGamesMail) {
     for (const Delivered& mail : w.bosses.deliveredMails) {
         SCOPED_TRACE(mail.recipient);
         EXPECT_EQ(mail.sender, ""); // the game server's mail names no player
-        auto mailbox = MailboxOf(mail.recipient);
+        auto mailbox = MailboxOf(mail.recipient, w.p1.player.reference.Get());
         const std::string id = "help-" + std::to_string(++n);
         ASSERT_TRUE(
             mailbox->CreateMailFromVornOnMessage(*AsBackendMail(mail, mail.sender, id.c_str())));

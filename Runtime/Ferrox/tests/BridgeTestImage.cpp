@@ -228,6 +228,11 @@ void Stepper::Update() {
         s_StartInUpdate = nullptr;
         AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->StartCoroutineByName(name);
     }
+    if (s_InvokeInUpdate != nullptr) {
+        ferrox::StringRef name = ferrox::NewString(s_InvokeInUpdate);
+        s_InvokeInUpdate = nullptr;
+        AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->InvokeDelayed(name.Get(), 0.0f, 0.0f);
+    }
 }
 void Stepper::Boom() {
     Note("Boom");
@@ -275,6 +280,8 @@ FERROX_DESCRIBE(Stepper) {
     FERROX_METHOD(builder, Takes);
     FERROX_METHOD(builder, Boom);
 }
+
+FERROX_DESCRIBE(StepperChild) {}
 
 void GUIUtility::BeginGUI(std::int32_t skinMode, std::int32_t instanceID, std::int32_t layoutMode) {
     s_Log += "Begin " + std::to_string(skinMode) + "," + std::to_string(instanceID != 0) + "," +
@@ -476,6 +483,7 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<Lifecycle>(image, ns);
     ferrox::RegisterClass<MainAndStart>(image, ns);
     ferrox::RegisterClass<Stepper>(image, ns);
+    ferrox::RegisterClass<StepperChild>(image, ns);
     ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
     ferrox::RegisterClass<NewedAsset>(image, ns);
     ferrox::RegisterInterface<IPaintable>(image, ns);

@@ -237,8 +237,16 @@ public:
     void Takes(std::int32_t);
     void Boom(); // destroys its own game object
     static inline const char* s_StartInUpdate = nullptr;
-    static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
-    static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation or WWW object
+    static inline const char* s_InvokeInUpdate = nullptr; // invoked with delay 0 by Update
+    static inline ferrox::ObjectRef s_Awaited;            // a script Coroutine object
+    static inline ferrox::ObjectRef s_Operation;          // a script AsyncOperation or WWW object
+};
+
+// Declares nothing of its own: what is found by name comes from Stepper.
+class StepperChild : public Stepper {
+    FERROX_CLASS(StepperChild, Stepper)
+public:
+    StepperChild() = default;
 };
 
 BRIDGETEST_SIMPLE(UserAuthorizationDialog, FerroxBehaviour)

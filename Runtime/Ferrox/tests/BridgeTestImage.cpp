@@ -164,8 +164,9 @@ FERROX_DESCRIBE(WaitForSeconds){
     BRIDGETEST_WAIT_FIELDS(FERROX_RECORD_FIELD)} BRIDGETEST_EMPTY_DESCRIBE(WaitForFixedUpdate)
     BRIDGETEST_EMPTY_DESCRIBE(WaitForEndOfFrame) FERROX_DESCRIBE(Coroutine){
         BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AsyncOperation){
-        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WWW) {
-    BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WWW){
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AssetBundleRequest) {
+    BRIDGETEST_ASSETBUNDLEREQUEST_FIELDS(FERROX_RECORD_FIELD)
 }
 
 namespace {
@@ -459,6 +460,7 @@ void RegisterEngineImage(ferrox::Image& image) {
     ferrox::RegisterClass<WaitForEndOfFrame>(image, ns);
     ferrox::RegisterClass<Coroutine>(image, ns);
     ferrox::RegisterClass<AsyncOperation>(image, ns);
+    ferrox::RegisterClass<AssetBundleRequest>(image, ns);
     ferrox::RegisterClass<WWW>(image, ns);
     ferrox::RegisterClass<StackTraceUtility>(image, ns);
     ferrox::RegisterClass<SendMouseEvents>(image, ns);

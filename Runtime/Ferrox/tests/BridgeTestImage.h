@@ -70,6 +70,17 @@ public:
     BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
     AsyncOperation() = default;
 };
+// What LoadAsync of a bundle hands back: the operation, the bundle and what was asked for.
+#define BRIDGETEST_ASSETBUNDLEREQUEST_FIELDS(F)                                                    \
+    F(ferrox::ObjectRef, m_AssetBundle, ferrox::kFieldPrivate)                                     \
+    F(ferrox::ObjectRef, m_Path, ferrox::kFieldPrivate)                                            \
+    F(ferrox::ObjectRef, m_Type, ferrox::kFieldPrivate)
+class AssetBundleRequest : public AsyncOperation {
+    FERROX_CLASS(AssetBundleRequest, AsyncOperation)
+public:
+    BRIDGETEST_ASSETBUNDLEREQUEST_FIELDS(FERROX_DECLARE_FIELD)
+    AssetBundleRequest() = default;
+};
 class WWW : public System::Object {
     FERROX_CLASS(WWW, System::Object)
 public:

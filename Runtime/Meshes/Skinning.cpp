@@ -182,7 +182,9 @@ bool SkinVerticesVector(SkinMeshTask& task) {
     const uint8_t* end = begin + size_t(task.vertexCount) * size_t(packed);
     auto* out = static_cast<uint8_t*>(task.outVertices);
     SkinPrefetch(task.boneMatrices, std::min<size_t>(size_t(task.boneCount) * 64, 4096));
-    SkinPrefetch(begin + packed, std::min<size_t>(size_t(task.vertexCount) * size_t(packed), 512));
+    // The input from the second vertex on: nothing when there is only one.
+    SkinPrefetch(begin + packed,
+                 std::min<size_t>(size_t(std::max(task.vertexCount - 1, 0)) * size_t(packed), 512));
     const Matrix4x4f* bones = task.boneMatrices;
     switch (task.bonesPerVertex) {
     case 1: {

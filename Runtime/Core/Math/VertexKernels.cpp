@@ -108,6 +108,11 @@ void SkinT(const Matrix4x4f* bones, const std::uint8_t* in, const std::uint8_t* 
         Prefetch(in + 256);
         if constexpr (sizeof(Influence) == sizeof(BoneInfluence))
             Prefetch(reinterpret_cast<const std::uint8_t*>(influences) + 256);
+        // One bone: the next vertex's matrix is known already; its index is read only when
+        // there is a next vertex.
+        if constexpr (sizeof(Influence) == sizeof(std::int32_t))
+            if (in + kStride < inEnd)
+                Prefetch(bones + influences[1]);
         const Columns m = Blend(bones, *influences);
         Store3(out, TransformPoint(m, LoadFloat(in), LoadFloat(in + 4), LoadFloat(in + 8)));
         if constexpr (Normal)

@@ -569,6 +569,58 @@ TEST_F(BehaviourTest, DelayedInvokes) {
     EXPECT_EQ(Occurrences(Lifecycle::s_Log, "Ping;"), 0);
 }
 
+// The method is found by name each time the call fires: on the base class too, and a repeating
+// call goes on through a disabled behaviour and through the exceptions its method raises.
+TEST_F(BehaviourTest, DelayedInvokesFindBaseMethodsAndSurviveDisablingAndExceptions) {
+    // StepperChild declares nothing: Ping is its base class's. Delay 0 from Update runs in the
+    // same frame's pass after Update.
+    GameObject* stepperObject = CreateGameObject("J", "Transform", nullptr);
+    ASSERT_NE(Add(*stepperObject, "Game", "StepperChild"), nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    Stepper::s_InvokeInUpdate = "Ping";
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "Update;Ping;");
+    Lifecycle::s_Log.clear();
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "Update;");
+    DestroyObjectHighLevel(stepperObject);
+
+    GameObject* go = CreateGameObject("K", "Transform", nullptr);
+    FerroxBehaviour* lifecycle = Add(*go, "Game", "Lifecycle");
+    ASSERT_NE(lifecycle, nullptr);
+    Frame();
+    lifecycle->SetEnabled(false);
+    Lifecycle::s_UpdateThrows = true;
+    Lifecycle::s_Log.clear();
+    log->Clear();
+    ferrox::StringRef update = ferrox::NewString("Update");
+    lifecycle->InvokeDelayed(update.Get(), 0.0f, 0.02f);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    // Only the invoke calls Update on the disabled behaviour, and each call's exception is
+    // logged against it without ending the repeats.
+    const int calls = Occurrences(Lifecycle::s_Log, "Update;");
+    std::string onlyUpdates;
+    for (int i = 0; i < calls; ++i)
+        onlyUpdates += "Update;";
+    EXPECT_EQ(Lifecycle::s_Log, onlyUpdates);
+    EXPECT_GE(calls, 3);
+    int failures = 0;
+    for (const CapturedLog& entry : log->Logs())
+        if (entry.message.find("update failed") != std::string::npos) {
+            ++failures;
+            EXPECT_EQ(entry.instanceID, lifecycle->GetInstanceID());
+        }
+    EXPECT_EQ(failures, calls);
+    lifecycle->CancelInvoke(update.Get());
+    Lifecycle::s_Log.clear();
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "");
+    Lifecycle::s_UpdateThrows = false;
+    DestroyObjectHighLevel(go);
+}
+
 // Start runs once, at the first frame the behaviour is enabled on an active object, however
 // often it is enabled and disabled around it; once it has run, enabling again leaves no
 // delayed call behind (a kept view re-activated each time it is shown adds none).

@@ -164,8 +164,9 @@ FERROX_DESCRIBE(WaitForSeconds){
     BRIDGETEST_WAIT_FIELDS(FERROX_RECORD_FIELD)} BRIDGETEST_EMPTY_DESCRIBE(WaitForFixedUpdate)
     BRIDGETEST_EMPTY_DESCRIBE(WaitForEndOfFrame) FERROX_DESCRIBE(Coroutine){
         BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AsyncOperation){
-        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WWW) {
-    BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(WWW){
+        BRIDGETEST_PTR_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(AssetBundleRequest) {
+    BRIDGETEST_ASSETBUNDLEREQUEST_FIELDS(FERROX_RECORD_FIELD)
 }
 
 namespace {
@@ -228,6 +229,11 @@ void Stepper::Update() {
         s_StartInUpdate = nullptr;
         AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->StartCoroutineByName(name);
     }
+    if (s_InvokeInUpdate != nullptr) {
+        ferrox::StringRef name = ferrox::NewString(s_InvokeInUpdate);
+        s_InvokeInUpdate = nullptr;
+        AsFerroxBehaviour(GetScriptingObjectCachedPtr(this))->InvokeDelayed(name.Get(), 0.0f, 0.0f);
+    }
 }
 void Stepper::Boom() {
     Note("Boom");
@@ -275,6 +281,8 @@ FERROX_DESCRIBE(Stepper) {
     FERROX_METHOD(builder, Takes);
     FERROX_METHOD(builder, Boom);
 }
+
+FERROX_DESCRIBE(StepperChild) {}
 
 void GUIUtility::BeginGUI(std::int32_t skinMode, std::int32_t instanceID, std::int32_t layoutMode) {
     s_Log += "Begin " + std::to_string(skinMode) + "," + std::to_string(instanceID != 0) + "," +
@@ -452,6 +460,7 @@ void RegisterEngineImage(ferrox::Image& image) {
     ferrox::RegisterClass<WaitForEndOfFrame>(image, ns);
     ferrox::RegisterClass<Coroutine>(image, ns);
     ferrox::RegisterClass<AsyncOperation>(image, ns);
+    ferrox::RegisterClass<AssetBundleRequest>(image, ns);
     ferrox::RegisterClass<WWW>(image, ns);
     ferrox::RegisterClass<StackTraceUtility>(image, ns);
     ferrox::RegisterClass<SendMouseEvents>(image, ns);
@@ -476,6 +485,7 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<Lifecycle>(image, ns);
     ferrox::RegisterClass<MainAndStart>(image, ns);
     ferrox::RegisterClass<Stepper>(image, ns);
+    ferrox::RegisterClass<StepperChild>(image, ns);
     ferrox::RegisterClass<UserAuthorizationDialog>(image, ns);
     ferrox::RegisterClass<NewedAsset>(image, ns);
     ferrox::RegisterInterface<IPaintable>(image, ns);

@@ -70,6 +70,17 @@ public:
     BRIDGETEST_PTR_FIELDS(FERROX_DECLARE_FIELD)
     AsyncOperation() = default;
 };
+// What LoadAsync of a bundle hands back: the operation, the bundle and what was asked for.
+#define BRIDGETEST_ASSETBUNDLEREQUEST_FIELDS(F)                                                    \
+    F(ferrox::ObjectRef, m_AssetBundle, ferrox::kFieldPrivate)                                     \
+    F(ferrox::ObjectRef, m_Path, ferrox::kFieldPrivate)                                            \
+    F(ferrox::ObjectRef, m_Type, ferrox::kFieldPrivate)
+class AssetBundleRequest : public AsyncOperation {
+    FERROX_CLASS(AssetBundleRequest, AsyncOperation)
+public:
+    BRIDGETEST_ASSETBUNDLEREQUEST_FIELDS(FERROX_DECLARE_FIELD)
+    AssetBundleRequest() = default;
+};
 class WWW : public System::Object {
     FERROX_CLASS(WWW, System::Object)
 public:
@@ -237,8 +248,16 @@ public:
     void Takes(std::int32_t);
     void Boom(); // destroys its own game object
     static inline const char* s_StartInUpdate = nullptr;
-    static inline ferrox::ObjectRef s_Awaited;   // a script Coroutine object
-    static inline ferrox::ObjectRef s_Operation; // a script AsyncOperation or WWW object
+    static inline const char* s_InvokeInUpdate = nullptr; // invoked with delay 0 by Update
+    static inline ferrox::ObjectRef s_Awaited;            // a script Coroutine object
+    static inline ferrox::ObjectRef s_Operation;          // a script AsyncOperation or WWW object
+};
+
+// Declares nothing of its own: what is found by name comes from Stepper.
+class StepperChild : public Stepper {
+    FERROX_CLASS(StepperChild, Stepper)
+public:
+    StepperChild() = default;
 };
 
 BRIDGETEST_SIMPLE(UserAuthorizationDialog, FerroxBehaviour)

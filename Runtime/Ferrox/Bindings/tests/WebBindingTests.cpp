@@ -7,6 +7,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/Bindings/AssetBundleBindings.h"
+#include "Ferrox/Bindings/BindingSupport.h"
 #include "Ferrox/FerroxScriptingBridge.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "Ferrox/TextAsset.h"
@@ -14,6 +15,7 @@
 #include "Scene/DestroyObject.h"
 #include "WebStreams/BundleCache.h"
 #include "ferrox/runtime/Array.h"
+#include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/String.h"
 
 #include <arpa/inet.h>
@@ -290,6 +292,57 @@ TEST_F(BindingTest, AssetBundleContainsLoadAndMisuse) {
                   "OndraEngine.AssetBundle::Internal_CreateFromFile")(missingPath.Get(), 0),
               nullptr);
     Body<void(Self, int)>("OndraEngine.AssetBundle::Unload")(self, 0);
+    DestroyObjectHighLevel(go);
+}
+
+// LoadAsync hands back a request that remembers the bundle, the very name string and the type
+// (not tested: a null type is kept as null) for its later synchronous load.
+TEST_F(BindingTest, AssetBundleLoadAsyncRecordsWhatWasAskedFor) {
+    auto* bundle = CreateObjectOfClass<AssetBundle>(AssetBundle::kClassID);
+    GameObject* go = CreateGameObject("Helmet", "Transform", nullptr);
+    bundle->AddContainerEntry("assets/helmet", AssetInfo{0, 0, {go->GetInstanceID()}});
+    Self self = Wrapper(bundle);
+    ASSERT_NE(self, nullptr);
+    auto loadAsync = Body<ObjectRef(Self, Self, Self)>("OndraEngine.AssetBundle::LoadAsync");
+    ObjectRef name = Str("Assets/Helmet");
+    ScriptingClassPtr requestClass = Class("OndraEngine", "AssetBundleRequest");
+    ASSERT_NE(requestClass, nullptr);
+    auto field = [&](const ObjectRef& request, const char* fieldName) {
+        const ferrox::Field* found = ferrox::FindField(requestClass, fieldName);
+        EXPECT_NE(found, nullptr) << fieldName;
+        ScriptingObjectPtr value = nullptr;
+        if (found != nullptr)
+            std::memcpy(&value, reinterpret_cast<const char*>(request.Get()) + found->offset,
+                        sizeof value);
+        return value;
+    };
+    struct Case {
+        const char* what;
+        ScriptingObjectPtr type;
+    };
+    for (const Case& c :
+         {Case{"typed", Type("OndraEngine", "GameObject")}, Case{"null", nullptr}}) {
+        ObjectRef request = loadAsync(self, name.Get(), c.type);
+        ASSERT_NE(request, nullptr) << c.what;
+        EXPECT_EQ(request->GetClass(), requestClass) << c.what;
+        EXPECT_EQ(field(request, "m_AssetBundle"), self) << c.what;
+        EXPECT_EQ(field(request, "m_Path"), name.Get()) << c.what;
+        EXPECT_EQ(field(request, "m_Type"), c.type) << c.what;
+        // The object is in memory already: the operation is done at once.
+        EXPECT_NE(GetNativeRecordField(request.Get()), nullptr) << c.what;
+        EXPECT_TRUE(Body<bool(Self)>("OndraEngine.AsyncOperation::get_isDone")(request.Get()));
+        Body<void(Self)>("OndraEngine.AsyncOperation::InternalDestroy")(request.Get());
+    }
+    ExpectRaises({
+        {"OndraEngine.AssetBundle::LoadAsync",
+         [&](const char* n) {
+             Body<ObjectRef(Self, Self, Self)>(n)(Wrapper(go), name.Get(), nullptr);
+         },
+         "System.NullReferenceException: "},
+        {"OndraEngine.AssetBundle::LoadAsync",
+         [&](const char* n) { Body<ObjectRef(Self, Self, Self)>(n)(nullptr, name.Get(), nullptr); },
+         "System.NullReferenceException: "},
+    });
     DestroyObjectHighLevel(go);
 }
 

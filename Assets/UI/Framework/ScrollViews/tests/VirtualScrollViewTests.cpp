@@ -250,4 +250,42 @@ TEST_F(DragVirtualScrollViewTest, ForwardsToTheNearestListAndKeepsOneSetByHand) 
     OndraEngine::Object::DestroyImmediate(other.Get());
 }
 
+// A found list is looked up again only at a release: an item moved under another list keeps
+// driving the old one, enabling again included, until it is let go.
+TEST_F(DragVirtualScrollViewTest, AMovedItemSwitchesListsAtItsNextRelease) {
+    Make(Movement::Vertical, false, 100);
+    view->ResetPosition();
+    auto other = OndraEngine::GameObject::New(S("Other").Get());
+    other->AddComponent<UIPanel>();
+    auto otherView = other->AddComponent<UIVirtualScrollView>();
+    auto item = OndraEngine::GameObject::New(S("Item").Get());
+    item->get_transform()->set_parent(go->get_transform().Get());
+    auto forwarder = item->AddComponent<UIDragVirtualScrollView>();
+    Frame();
+    ASSERT_EQ(forwarder->scrollView.Get(), view.Get());
+
+    item->get_transform()->set_parent(other->get_transform().Get());
+    forwarder->set_enabled(false);
+    forwarder->set_enabled(true);
+    EXPECT_EQ(forwarder->scrollView.Get(), view.Get());
+    forwarder->OnScroll(1.0f);
+    EXPECT_FLOAT_EQ(view->mScroll, 0.25f);
+    EXPECT_FLOAT_EQ(otherView->mScroll, 0.0f);
+
+    forwarder->OnPress(true);
+    EXPECT_TRUE(view->mPressed);
+    forwarder->OnPress(false);
+    EXPECT_EQ(forwarder->scrollView.Get(), otherView.Get());
+    otherView->mScroll = 0.0f;
+    forwarder->OnScroll(1.0f);
+    EXPECT_FLOAT_EQ(otherView->mScroll, 0.25f);
+
+    // An inactive object drops what reaches it.
+    item->SetActive(false);
+    otherView->mScroll = 0.0f;
+    forwarder->OnScroll(1.0f);
+    EXPECT_FLOAT_EQ(otherView->mScroll, 0.0f);
+    OndraEngine::Object::DestroyImmediate(other.Get());
+}
+
 } // namespace TARNWICK_TEST_UNIT

@@ -5,6 +5,8 @@
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/DIRegistration.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Widgets/WidgetsRegistration.h"
@@ -103,6 +105,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
         "UiViewsTests",
         &Vorn::Tarnwick::UIIoC::Common::Views::Tests::RegisterClasses,
         [] { Vorn::Tarnwick::UIIoC::Common::Views::Tests::Log().clear(); },
-        {&AnimationModule(), &AnimationBindingsModule()}}; // the animated appearance's clips
+        // The animated appearance's clips; the slider binding's collider.
+        {&AnimationModule(), &AnimationBindingsModule(), &PhysicsModule(),
+         &PhysicsBindingsModule()}};
     return image;
 }

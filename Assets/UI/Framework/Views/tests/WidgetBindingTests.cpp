@@ -1,8 +1,13 @@
 // The bindings between the widget kit's controls and view-model values and commands.
+#include "Core/BaseObject/GameManager.h"
+#include "Core/BaseObject/ObjectFactory.h"
 #include "EngineApiTest.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/ScriptBindings/PhysicsBindings.h"
 #include "UI/Framework/ViewModels/BaseViewModel.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Physics/Physics.h"
 
 #include <optional>
 #include <string>
@@ -128,6 +133,47 @@ TEST_F(WidgetBindingTest, ASliderOverAnEmptyRangeShowsFull) {
     max->set_value(8);
     EXPECT_EQ(slider->numberOfSteps, 5);
     EXPECT_FLOAT_EQ(slider->get_value(), 0.0f);
+    binding->Dispose();
+}
+
+// The slider's collider takes the physics module's bodies.
+class WidgetSliderColliderTest : public WidgetBindingTest {
+protected:
+    static void SetUpTestSuite() {
+        WidgetBindingTest::SetUpTestSuite();
+        RegisterPhysicsBindings();
+    }
+    void SetUp() override {
+        WidgetBindingTest::SetUp();
+        physics = CreateObjectOfClass<PhysicsManager>(PhysicsManager::kClassID);
+        physics->Reset();
+        SetManagerInContext(kPhysicsManager, physics);
+    }
+    void TearDown() override {
+        if (OndraEngine::IsAlive(go))
+            OndraEngine::Object::DestroyImmediate(go.Get());
+        SetManagerInContext(kPhysicsManager, nullptr);
+        DestroySingleObject(physics);
+        WidgetBindingTest::TearDown();
+    }
+    PhysicsManager* physics = nullptr;
+};
+
+// One possible value cannot be dragged: the collider is off exactly while the range is empty.
+TEST_F(WidgetSliderColliderTest, TheColliderIsOffWhileTheRangeHoldsOneValue) {
+    auto slider = go->AddComponent<UISlider>();
+    auto collider = go->AddComponent<OndraEngine::BoxCollider>();
+    ASSERT_TRUE(OndraEngine::IsAlive(collider));
+    auto value = IntHolder::New(4);
+    auto min = IntHolder::New(4);
+    auto max = IntHolder::New(4);
+    auto binding = IntegerUISliderBinding::New(slider, value, min, max);
+    EXPECT_FALSE(collider->get_enabled());
+    max->set_value(8);
+    EXPECT_TRUE(collider->get_enabled());
+    min->set_value(8);
+    EXPECT_FALSE(collider->get_enabled());
+    EXPECT_FLOAT_EQ(slider->get_value(), 1.0f);
     binding->Dispose();
 }
 

@@ -48,11 +48,10 @@ ferrox::Ref<Vornon::MailMessage> AsBackendMail(const Delivered& mail, const std:
 ferrox::Ref<Operators::Mailbox> MailboxOf(const std::string& playerId, System::Object* reference) {
     auto port = ferrox::New<Game::Orders::Tests::TestPort>();
     port->playerId = S(playerId.c_str());
-    return Operators::Mailbox::New(
-        20, nullptr, nullptr, nullptr, nullptr,
-        ferrox::Ref<System::Object>(
-            dynamic_cast<System::Object*>(Model::Rules::Tests::Json(reference))),
-        ferrox::Ref<System::Object>(port.Get()), true);
+    return Operators::Mailbox::New(20, nullptr, nullptr, nullptr, nullptr,
+                                   ferrox::Ref<System::Object>(dynamic_cast<System::Object*>(
+                                       Model::Rules::Tests::Json(reference))),
+                                   ferrox::Ref<System::Object>(port.Get()), true);
 }
 
 TEST_F(InfusionOrdersTest, TheHelpMailReachesEachMembersMailboxAsTheGamesMail) {

@@ -103,8 +103,8 @@ void ChildrenBatchingUtil::Build(const std::vector<ferrox::Ref<GameObject>>& sou
     for (const ferrox::Ref<GameObject>& source : sources)
         if (OndraEngine::IsAlive(source)) // an empty slot adds nothing
             BuildMaterialMeshes(source->GetComponentsInChildren<MeshFilter>(), collection, target,
-                            layerMaskInt, maxMeshVertexCount, disableSourceRenderers,
-                            detachSourceMeshes ? &detach : nullptr);
+                                layerMaskInt, maxMeshVertexCount, disableSourceRenderers,
+                                detachSourceMeshes ? &detach : nullptr);
     BuildBatchesInternal(collection, target, onlyLightmapCoords);
     if (detachSourceMeshes)
         DetachSourceMeshes(detach, layerMaskInt);

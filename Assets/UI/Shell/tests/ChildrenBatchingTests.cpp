@@ -281,7 +281,10 @@ TEST_F(ChildrenBatchingTest, MissingSourcesOrTargetAreRefusedAndEmptySlotsSkippe
     Build();
     GoRef first = util->batchGOs().front().second.front();
     for (auto call : std::initializer_list<std::function<void()>>{
-             [&] { util->BuildBatches(nullptr, root->get_transform().Get(), -1, 0, false, false, true); },
+             [&] {
+                 util->BuildBatches(nullptr, root->get_transform().Get(), -1, 0, false, false,
+                                    true);
+             },
              [&] { util->BuildBatches(root.Get(), nullptr, -1, 0, false, false, true); }})
         EXPECT_NE(Raised(call).find("ArgumentNullException"), std::string::npos);
     // The refused calls left the first build as it was.

@@ -355,7 +355,9 @@ void CanvasManager::QueueWorldCanvases() {
     std::uint16_t counter = 0;
     for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
         Canvas* canvas = m_Canvases[i];
-        if (canvas->GetRenderMode() == Canvas::kWorldSpace && canvas->GetWorldCamera() == nullptr)
+        // With no camera: every camera that sees the canvas draws it. A world canvas's own
+        // camera is where its events come from; it does not keep the other cameras from it.
+        if (canvas->GetRenderMode() == Canvas::kWorldSpace)
             QueueCanvas(*canvas, nullptr, counter);
     }
 }

@@ -330,6 +330,40 @@ TEST_F(CanvasPictureTest, WorldCanvasesAreDrawnByTheCameraFarthestFirst) {
     ExpectSamePicture(pixels, Reference({Quad{-12, -6, 6, 12, {255, 0, 0, 255}}, nearInWorld}));
 }
 
+// A world canvas's camera is the camera its events come from, not the only one that draws it:
+// the frame's world-canvas pass queues it for every camera all the same.
+TEST_F(CanvasPictureTest, AWorldCanvasWithItsOwnCameraIsDrawnInTheFrame) {
+    GameObject* cameraObject = CreateGameObject("Cam", "Transform", "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(cameraObject->QueryComponentExactClass(Camera::kClassID));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(16.0f);
+    camera->SetClearFlags(kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetNear(0.3f);
+    camera->SetFar(100.0f);
+    RectTransform* root = Make("World", nullptr);
+    Canvas* canvas = MakeCanvas(root);
+    canvas->SetRenderMode(Canvas::kWorldSpace);
+    canvas->SetCamera(PPtr<Camera>(camera->GetInstanceID()));
+    root->SetPosition(Vector3f(0, 0, 20));
+    const Quad quad{-10, -8, 6, 4, {0, 0, 255, 255}};
+    AddQuad(Make("Q", root), quad, 0);
+
+    PlayerLoopCallbacks& slots = GetPlayerLoopCallbacks();
+    slots.slots[kCanvasPass17]();
+    slots.slots[kCanvasPass18]();
+    slots.slots[kCanvasPass14]();
+    slots.slots[kCanvasPass15]();
+    GetRenderManager().RenderCameras();
+    slots.slots[kCanvasRenderOverlays]();
+    GfxDevice& device = GetGfxDevice();
+    device.EndFrame();
+    static_cast<GfxDeviceGLES20&>(GetRealGfxDevice()).PresentFrame();
+    const std::vector<std::uint8_t> pixels = m_Display.ReadPixels();
+    device.BeginFrame();
+    ExpectSamePicture(pixels, Reference({quad}));
+}
+
 // The stencil copies a mask makes of its material: the mask writes s | (s + 1) with write mask
 // s + 1 where s is the material's own reference, the unmask clears it and writes no colour.
 TEST_F(CanvasPictureTest, MaskMaterialsWriteAndClearTheNextStencilBit) {

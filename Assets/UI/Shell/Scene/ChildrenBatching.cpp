@@ -3,6 +3,7 @@
 #include "UI/Shell/Scene/GeneratedMeshObjects.h"
 
 #include "engine-api/Objects/Object.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -71,6 +72,8 @@ void ChildrenBatchingUtil::BuildBatches(GameObject* meshSource, Transform* targe
                                         std::int32_t layerMaskInt, std::int32_t maxMeshVertexCount,
                                         bool detachSourceMeshes, bool onlyLightmapCoords,
                                         bool disableSourceRenderers) {
+    if (!OndraEngine::Object::op_Implicit(meshSource))
+        ferrox::corlib::ThrowArgumentNull("meshSource");
     Build({ferrox::Ref<GameObject>(meshSource)}, target, layerMaskInt, maxMeshVertexCount,
           detachSourceMeshes, onlyLightmapCoords, disableSourceRenderers);
 }
@@ -90,14 +93,18 @@ void ChildrenBatchingUtil::Build(const std::vector<ferrox::Ref<GameObject>>& sou
                                  Transform* target, std::int32_t layerMaskInt,
                                  std::int32_t maxMeshVertexCount, bool detachSourceMeshes,
                                  bool onlyLightmapCoords, bool disableSourceRenderers) {
+    // Refused before the previous build goes: a bad call loses nothing.
+    if (!OndraEngine::Object::op_Implicit(target))
+        ferrox::corlib::ThrowArgumentNull("target");
     DestroyBatches();
     ++_batchGeneration;
     MaterialMeshes collection;
     std::vector<ferrox::Ref<MeshFilter>> detach;
     for (const ferrox::Ref<GameObject>& source : sources)
-        BuildMaterialMeshes(source->GetComponentsInChildren<MeshFilter>(), collection, target,
-                            layerMaskInt, maxMeshVertexCount, disableSourceRenderers,
-                            detachSourceMeshes ? &detach : nullptr);
+        if (OndraEngine::IsAlive(source)) // an empty slot adds nothing
+            BuildMaterialMeshes(source->GetComponentsInChildren<MeshFilter>(), collection, target,
+                                layerMaskInt, maxMeshVertexCount, disableSourceRenderers,
+                                detachSourceMeshes ? &detach : nullptr);
     BuildBatchesInternal(collection, target, onlyLightmapCoords);
     if (detachSourceMeshes)
         DetachSourceMeshes(detach, layerMaskInt);

@@ -2,6 +2,7 @@
 
 #include "UI/Shell/Scene/GeneratedMeshObjects.h"
 #include "engine-api/Objects/Object.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 #include "ferrox/runtime/String.h"
@@ -83,6 +84,9 @@ void ChildrenEdgeMeshUtil::BuildMeshes(GameObject* target, float edgeWidth, Colo
                                        Color32 pointColor, OndraEngine::Material* pointMaterial,
                                        std::int32_t layerMaskInt, bool disableSourceRenderers,
                                        bool detachSourceMeshes) {
+    // Refused before the previous build goes: a bad call loses nothing.
+    if (!OndraEngine::Object::op_Implicit(target))
+        ferrox::corlib::ThrowArgumentNull("target");
     DestroyEdgeMeshes();
     DestroyVertexMeshes();
     auto filters = target->GetComponentsInChildren<MeshFilter>();

@@ -11,6 +11,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Shaders/Material.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -273,6 +274,27 @@ TEST_F(ChildrenBatchingTest, SeveralSourcesGoIntoOneBuild) {
     sources[1] = other;
     util->BuildBatches(sources, root->get_transform().Get(), -1, 0, false, false, true);
     EXPECT_EQ(BatchVertexCounts(), std::vector<int>{21});
+}
+
+TEST_F(ChildrenBatchingTest, MissingSourcesOrTargetAreRefusedAndEmptySlotsSkipped) {
+    Child("A", StripMesh(9), wall);
+    Build();
+    GoRef first = util->batchGOs().front().second.front();
+    for (auto call : std::initializer_list<std::function<void()>>{
+             [&] {
+                 util->BuildBatches(nullptr, root->get_transform().Get(), -1, 0, false, false,
+                                    true);
+             },
+             [&] { util->BuildBatches(root.Get(), nullptr, -1, 0, false, false, true); }})
+        EXPECT_NE(Raised(call).find("ArgumentNullException"), std::string::npos);
+    // The refused calls left the first build as it was.
+    EXPECT_TRUE(OndraEngine::IsAlive(first));
+    EXPECT_EQ(util->batchGeneration(), 1);
+
+    auto sources = ferrox::ArrayRef<GoRef>::New(2);
+    sources[1] = root;
+    util->BuildBatches(sources, root->get_transform().Get(), -1, 0, false, false, true);
+    EXPECT_EQ(BatchNames(), std::vector<std::string>{"_Batch2__Wall__NoLM"});
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -239,6 +239,19 @@ TEST_F(EdgeMeshesTest, ASecondBuildRemovesTheFirstsObjectsAndMeshes) {
     EXPECT_EQ(util->vertexMeshGOs().size(), 1u);
 }
 
+TEST_F(EdgeMeshesTest, AMissingTargetIsRefusedAndTheBuildStays) {
+    Child("Quad", UnitQuad());
+    Build(0.1f, 0.1f);
+    const GoRef edges = util->edgeMeshGOs().front();
+    EXPECT_NE(Raised([&] {
+                  util->BuildMeshes(nullptr, 0.1f, kWhite, material.Get(), 0.1f, kWhite,
+                                    material.Get(), -1, true, false);
+              }).find("ArgumentNullException"),
+              std::string::npos);
+    EXPECT_TRUE(OndraEngine::IsAlive(edges));
+    EXPECT_EQ(util->edgeMeshGOs().size(), 1u);
+}
+
 TEST_F(EdgeMeshesTest, TheBehaviourBuildsAfterStartAndCleansUpWhenDestroyed) {
     auto renderer = Child("Quad", UnitQuad());
     auto effect = root->AddComponent<RuntimeEdgeMesh>();

@@ -31,3 +31,6 @@ private:
     ferrox::ObjectRef m_PCMArray;
     ferrox::ObjectRef m_FilterArray;
 };
+
+// The name the audio manager's accessors (GetScriptBufferManager) use for the pool.
+using ScriptBufferManager = AudioScriptBufferPool;

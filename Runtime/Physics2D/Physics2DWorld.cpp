@@ -63,8 +63,11 @@ public:
     std::map<std::pair<Collider2D*, Collider2D*>, ContactPair> pairs;
     const Physics2DSettingsValues* settings = nullptr;
 
+    // The lower instance ID first, so that which collider is a pair's first side (and hears
+    // its messages first) does not depend on where the objects lie in memory.
     static std::pair<Collider2D*, Collider2D*> Key(Collider2D* a, Collider2D* b) {
-        return std::less<Collider2D*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+        return a->GetInstanceID() < b->GetInstanceID() ? std::make_pair(a, b)
+                                                       : std::make_pair(b, a);
     }
     void BeginContact(b2Contact* contact) override {
         Collider2D* a = ColliderOf(contact->GetFixtureA());
@@ -389,16 +392,23 @@ void Physics2DManager::InterpolatePosesAt(float elapsed) {
 
 namespace {
 
-void Send(Collider2D* target, const MessageIdentifier& message, MessageData& data) {
+// One side of a pair: the attached body's game object first, then the collider's when it is
+// another one (a collider on a child of the body), so each game object hears it once.
+// `stopped` tells when a callback ended the pair, so that no further receiver hears it.
+template <class Stopped>
+void Send(Collider2D* target, const MessageIdentifier& message, MessageData& data,
+          const Stopped& stopped) {
     GameObject* go = target != nullptr ? target->GetGameObjectPtr() : nullptr;
-    if (go == nullptr)
+    if (go == nullptr || stopped())
         return;
-    go->SendMessageToComponents(message, data);
-    // A collider on a child of the body: the body's game object hears it too.
     Rigidbody2D* body = target->GetAttachedRigidbody();
     GameObject* bodyGo = body != nullptr ? body->GetGameObjectPtr() : nullptr;
-    if (bodyGo != nullptr && bodyGo != go)
+    if (bodyGo != nullptr && bodyGo != go) {
         bodyGo->SendMessageToComponents(message, data);
+        if (stopped())
+            return;
+    }
+    go->SendMessageToComponents(message, data);
 }
 
 // The touching geometry of a collider pair after the step: the normal from the key's first
@@ -452,9 +462,10 @@ Collision2DRecord RecordFor(Collider2D* self, Collider2D* other,
     return r;
 }
 
-bool Awake(Collider2D* c) {
+// A side without a body (a static collider) never sleeps.
+bool Asleep(Collider2D* c) {
     Rigidbody2D* body = c->GetAttachedRigidbody();
-    return body != nullptr && !body->IsSleeping();
+    return body != nullptr && body->IsSleeping();
 }
 
 } // namespace
@@ -483,8 +494,9 @@ void Physics2DManager::SendContactMessages() {
         const ContactPair& pair = entry.second;
         const bool entered = pair.began;
         const bool left = pair.fixtures == 0;
-        // A pair that was never entered leaves silently; sleeping pairs stay silent.
-        const bool stays = !entered && !left && (Awake(a) || Awake(b));
+        // A pair whose two bodies both sleep stays silent; against a static collider it is
+        // heard every step.
+        const bool stays = !entered && !left && !(Asleep(a) && Asleep(b));
         // With the setting on, a pair one of whose colliders lost its shapes in a callback hears
         // no more of this step.
         auto stopped = [&] {
@@ -500,9 +512,8 @@ void Physics2DManager::SendContactMessages() {
             if (pair.trigger) {
                 MessageData toA = MessageData::FromPointer(b, Collider2D::kClassID);
                 MessageData toB = MessageData::FromPointer(a, Collider2D::kClassID);
-                Send(a, trigger, toA);
-                if (!stopped())
-                    Send(b, trigger, toB);
+                Send(a, trigger, toA, stopped);
+                Send(b, trigger, toB, stopped);
                 return;
             }
             if (!haveGeometries) {
@@ -513,9 +524,8 @@ void Physics2DManager::SendContactMessages() {
             Collision2DRecord rb = RecordFor(b, a, entry.first, pair, geometries);
             MessageData toA = MessageData::FromPointer(&ra, kMessageParamCollision2D);
             MessageData toB = MessageData::FromPointer(&rb, kMessageParamCollision2D);
-            Send(a, collision, toA);
-            if (!stopped())
-                Send(b, collision, toB);
+            Send(a, collision, toA, stopped);
+            Send(b, collision, toB, stopped);
         };
         if (entered)
             send(kOnTriggerEnter2D, kOnCollisionEnter2D);

@@ -34,7 +34,6 @@ class GameEvents;
 
 namespace Vorn::Tarnwick::Services {
 
-using AllyRankChanged = System::Action<::Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank>;
 using NotificationCreated = System::Action<ferrox::Ref<System::Object>>;
 using DigestScreenCommand = System::Action<bool>;
 
@@ -145,6 +144,7 @@ public:
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnStructureUpgradeStatusChanged,
                                          StructureUpgradeStatusChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnSeasonChanged, SeasonChanged)
+    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerRankWasChanged, AllyRankChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnApplicationsChanged, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnInvitesChanged, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerKickedFromAlliance, DigestChanged)
@@ -152,7 +152,6 @@ public:
 #define VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(Name_, Type_)                                         \
     void add_##Name_(ferrox::Ref<Type_> handler);                                                  \
     void remove_##Name_(ferrox::Ref<Type_> handler);
-    VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPlayerRankWasChanged, AllyRankChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnPolicyChanged, DigestChanged)
     VORN_PLAYERALLIANCEDIGEST_EVENT_DECL(OnNotificationCreated, NotificationCreated)
 #undef VORN_PLAYERALLIANCEDIGEST_EVENT_DECL

@@ -91,6 +91,15 @@ void Record(Object* receiver, int messageID, MessageData& data) {
 
 const float kInf = std::numeric_limits<float>::infinity();
 
+// The two sides' lines of one message in the order they are heard: the side whose collider has
+// the lower instance ID first.
+std::vector<std::string> InPairOrder(Collider2D* a, const std::string& heardByA, Collider2D* b,
+                                     const std::string& heardByB) {
+    if (a->GetInstanceID() < b->GetInstanceID())
+        return {heardByA, heardByB};
+    return {heardByB, heardByA};
+}
+
 class Physics2DTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -461,7 +470,7 @@ TEST_F(Physics2DTest, InterpolationAndExtrapolationBetweenSteps) {
     EXPECT_FLOAT_EQ(T(ball).GetPosition().y, stepped);
 }
 
-TEST_F(Physics2DTest, CollisionsEnterStayThenFallSilentAsleep) {
+TEST_F(Physics2DTest, CollisionsEnterThenStayAlsoWhileTheBodyRestsAsleepOnAStaticFloor) {
     GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
     AddComponentByName(*floor, "Probe2D", nullptr);
     GameObject* crate = Box("crate", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
@@ -469,18 +478,89 @@ TEST_F(Physics2DTest, CollisionsEnterStayThenFallSilentAsleep) {
     AddComponentByName(*crate, "Probe2D", nullptr);
     for (int i = 0; i < 10; ++i)
         M().FixedUpdate();
+    Collider2D* floorSide = Get<BoxCollider2D>(floor);
+    Collider2D* crateSide = Get<BoxCollider2D>(crate);
+    auto both = [&](const char* message) {
+        return InPairOrder(floorSide, std::string("floor ") + message + " crate", crateSide,
+                           std::string("crate ") + message + " floor");
+    };
     ASSERT_GE(g_Trace.size(), 4u);
-    EXPECT_EQ(g_Trace[0], "floor OnCollisionEnter2D crate");
-    EXPECT_EQ(g_Trace[1], "crate OnCollisionEnter2D floor");
-    EXPECT_EQ(g_Trace[2], "floor OnCollisionStay2D crate");
-    // Once the crate sleeps, nothing more is said.
+    EXPECT_EQ(std::vector<std::string>(g_Trace.begin(), g_Trace.begin() + 2),
+              both("OnCollisionEnter2D"));
+    EXPECT_EQ(std::vector<std::string>(g_Trace.begin() + 2, g_Trace.begin() + 4),
+              both("OnCollisionStay2D"));
+    // The floor has no body, so the crate's sleep does not silence the pair: both sides still
+    // hear it every step (a script that tells "grounded" by it stays right).
     for (int i = 0; i < 200 && !Get<Rigidbody2D>(crate)->IsSleeping(); ++i)
         M().FixedUpdate();
     ASSERT_TRUE(Get<Rigidbody2D>(crate)->IsSleeping());
     g_Trace.clear();
     for (int i = 0; i < 5; ++i)
         M().FixedUpdate();
-    EXPECT_TRUE(g_Trace.empty());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5; ++i)
+        for (const std::string& line : both("OnCollisionStay2D"))
+            expected.push_back(line);
+    EXPECT_EQ(g_Trace, expected);
+}
+
+// Two bodies asleep against each other are silent; the lower one's pair with the static floor
+// is not, and a pair that wakes is heard again.
+TEST_F(Physics2DTest, APairFallsSilentOnlyWhenBothItsBodiesSleep) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    AddComponentByName(*floor, "Probe2D", nullptr);
+    GameObject* lower = Box("lower", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*lower, "Rigidbody2D", nullptr);
+    AddComponentByName(*lower, "Probe2D", nullptr);
+    GameObject* upper = Box("upper", Vector3f(0, 2.0f, 0), Vector2f(1, 1));
+    AddComponentByName(*upper, "Rigidbody2D", nullptr);
+    AddComponentByName(*upper, "Probe2D", nullptr);
+    auto asleep = [&] {
+        return Get<Rigidbody2D>(lower)->IsSleeping() && Get<Rigidbody2D>(upper)->IsSleeping();
+    };
+    for (int i = 0; i < 300 && !asleep(); ++i)
+        M().FixedUpdate();
+    ASSERT_TRUE(asleep());
+    auto heard = [](const std::string& a, const std::string& b) {
+        return std::count_if(g_Trace.begin(), g_Trace.end(), [&](const std::string& line) {
+            return line == a + " OnCollisionStay2D " + b || line == b + " OnCollisionStay2D " + a;
+        });
+    };
+    g_Trace.clear();
+    for (int i = 0; i < 3; ++i)
+        M().FixedUpdate();
+    EXPECT_EQ(heard("lower", "upper"), 0);
+    EXPECT_EQ(heard("floor", "lower"), 6);
+    Get<Rigidbody2D>(upper)->WakeUp();
+    g_Trace.clear();
+    M().FixedUpdate();
+    EXPECT_EQ(heard("lower", "upper"), 2);
+}
+
+// A body whose collider sits on a child: on its side the body's game object hears the message
+// first, then the collider's, each once.
+TEST_F(Physics2DTest, EachSideIsHeardByItsBodyThenByItsColliderOnce) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector2f(20, 1));
+    AddComponentByName(*floor, "Probe2D", nullptr);
+    GameObject* cart = CreateGameObject("cart", "Transform", nullptr);
+    T(cart).SetPosition(Vector3f(0, 1.0f, 0));
+    GameObject* hull = Box("hull", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    T(hull).SetParent(&T(cart));
+    AddComponentByName(*cart, "Rigidbody2D", nullptr);
+    AddComponentByName(*cart, "Probe2D", nullptr);
+    AddComponentByName(*hull, "Probe2D", nullptr);
+    ASSERT_EQ(Get<BoxCollider2D>(hull)->GetAttachedRigidbody(), Get<Rigidbody2D>(cart));
+    for (int i = 0; i < 10 && g_Trace.empty(); ++i)
+        M().FixedUpdate();
+    // The hull's side: its body's game object, then its own.
+    std::vector<std::string> expected = {"cart OnCollisionEnter2D floor",
+                                         "hull OnCollisionEnter2D floor"};
+    const std::string floorLine = "floor OnCollisionEnter2D hull";
+    if (Get<BoxCollider2D>(floor)->GetInstanceID() < Get<BoxCollider2D>(hull)->GetInstanceID())
+        expected.insert(expected.begin(), floorLine);
+    else
+        expected.push_back(floorLine);
+    EXPECT_EQ(g_Trace, expected);
 }
 
 TEST_F(Physics2DTest, ACollisionSettingStopsMessagesOfAPairThatLostItsShapes) {

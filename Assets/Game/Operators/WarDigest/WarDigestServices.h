@@ -7,6 +7,7 @@
 
 #include "ClientKit/Reference/EntityTypes.h"
 #include "Game/Model/Warfare/WarfareEnums.h"
+#include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "ferrox/corlib/System/Delegate.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/String.h"
@@ -34,6 +35,7 @@ namespace Vorn::Tarnwick::Services {
 using WarAllianceRules = ::Vorn::Tarnwick::Game::Model::Alliances::Rules::AllianceRules;
 using ::Vorn::ClientKit::Reference::StringMap;
 using DigestChanged = System::Action<>;
+using AllyRankChanged = System::Action<::Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank>;
 using NextWarCheckTimeChanged = System::Action<System::DateTime>;
 using BastionDynamicsPushReceived = System::Action<StringMap, StringMap>;
 using StructureUpgradeStatusChanged = System::Action<ferrox::StringRef, bool>;
@@ -85,6 +87,9 @@ public:
     remove_OnStructureUpgradeStatusChanged(ferrox::Ref<StructureUpgradeStatusChanged> handler) = 0;
     virtual void add_OnSeasonChanged(ferrox::Ref<SeasonChanged> handler) = 0;
     virtual void remove_OnSeasonChanged(ferrox::Ref<SeasonChanged> handler) = 0;
+    // The player's own rank in the alliance changed (the new rank).
+    virtual void add_OnPlayerRankWasChanged(ferrox::Ref<AllyRankChanged> handler) = 0;
+    virtual void remove_OnPlayerRankWasChanged(ferrox::Ref<AllyRankChanged> handler) = 0;
 };
 
 // AllianceDigestFactory: a new alliance digest (an IWarAllianceDigest object) for an alliance id.

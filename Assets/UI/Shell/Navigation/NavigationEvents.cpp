@@ -24,6 +24,10 @@ VORN_PLAIN_NAVIGATION_EVENTS(VORN_DESCRIBE_PLAIN)
 VORN_PVP_BATTLE_EVENTS(VORN_DESCRIBE_BATTLE)
 VORN_PLAIN_SCREEN_EVENTS(VORN_DESCRIBE_PLAIN)
 VORN_ALLIANCE_EVENTS(VORN_DESCRIBE_ALLIANCE)
+FERROX_DESCRIBE(EvtShowMemberList) {
+    VORN_ALLIANCEEVENT_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, Equals);
+}
 FERROX_DESCRIBE(EvtShowMysteryBox){VORN_EVTSHOWMYSTERYBOX_FIELDS(FERROX_RECORD_FIELD)}
 
 FERROX_DESCRIBE(EvtShowStore){
@@ -69,6 +73,10 @@ void RegisterNavigationEventClasses(ferrox::Image& image) {
 void RegisterScreenSeamClasses(ferrox::Image& image) {
     VORN_PLAIN_SCREEN_EVENTS(VORN_REGISTER_EVENT)
     VORN_ALLIANCE_EVENTS(VORN_REGISTER_EVENT)
+    // The member list's start event belongs to the list's own namespace; the shell declares it
+    // because its navigation commands dispatch it.
+    ferrox::RegisterClass<EvtShowMemberList>(image,
+                                             "Vorn.Tarnwick.UIIoC.Game.AllianceNew.MemberList");
     VORN_REGISTER_EVENT(EvtShowMysteryBox)
     VORN_REGISTER_EVENT(EvtNavigateToStructureDeployment)
     VORN_REGISTER_EVENT(EvtNavigateToHQDeployment)

@@ -72,10 +72,22 @@ public:
 
 #define VORN_ALLIANCE_EVENTS(X)                                                                    \
     X(EvtNavigateToAllianceScreen)                                                                 \
-    X(EvtShowMemberList)                                                                           \
     X(EvtNavigateToAllianceLeaderboard)
 
 VORN_ALLIANCE_EVENTS(VORN_ALLIANCE_EVENT)
+
+// The member list of `alliance`; going back compares recorded lists by the very same digest, so
+// the list of another alliance is a place of its own.
+class EvtShowMemberList final : public System::Object {
+    FERROX_CLASS(EvtShowMemberList, System::Object)
+public:
+    VORN_ALLIANCEEVENT_FIELDS(FERROX_DECLARE_FIELD)
+    EvtShowMemberList() = default;
+    bool Equals(ferrox::Ref<System::Object> other) {
+        auto* list = dynamic_cast<EvtShowMemberList*>(other.Get());
+        return list && list->alliance.Get() == alliance.Get();
+    }
+};
 
 #define VORN_STRUCTUREEVENT_FIELDS(F) F(ferrox::StringRef, structureId, ferrox::kFieldPublic)
 

@@ -2,6 +2,7 @@
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
+#include "UI/Shell/Navigation/ScreenSeams.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -258,6 +259,33 @@ TEST_F(HistoryTest, TheSamePlaceIsTheEventClassesOwnEqualityElseItsExactClass) {
         {"duel, duel with another opponent", duel(one), duel(two), false},
         {"rematch, rematch with another opponent", rematch(one), rematch(two), true},
         {"rematch, duel with the same opponent", rematch(one), duel(one), false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(SamePlace(k.recorded.Get(), k.other.Get()), k.same) << k.what;
+}
+
+// Member lists are the same place only for the very same alliance digest: going back from one
+// alliance's list must not skip the list of another.
+TEST_F(HistoryTest, MemberListsAreTheSamePlaceOnlyForTheSameAlliance) {
+    auto mine = ferrox::New<Opponent>();
+    auto theirs = ferrox::New<Opponent>();
+    auto list = [](ferrox::Ref<System::Object> alliance) -> ferrox::Ref<System::Object> {
+        auto e = ferrox::New<EvtShowMemberList>();
+        e->alliance = std::move(alliance);
+        return e;
+    };
+    auto page = ferrox::New<EvtNavigateToAllianceScreen>();
+    page->alliance = mine;
+    struct Case {
+        const char* what;
+        ferrox::Ref<System::Object> recorded, other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same digest", list(mine), list(mine), true},
+        {"another digest", list(mine), list(theirs), false},
+        {"no digest, a digest", list(nullptr), list(mine), false},
+        {"the alliance page of the same digest", list(mine), page, false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(SamePlace(k.recorded.Get(), k.other.Get()), k.same) << k.what;

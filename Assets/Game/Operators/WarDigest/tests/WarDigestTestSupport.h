@@ -90,6 +90,7 @@ public:
     Event<Services::BastionDynamicsPushReceived> push;
     Event<Services::StructureUpgradeStatusChanged> structure;
     Event<Services::SeasonChanged> season;
+    Event<Services::AllyRankChanged> rankChanged;
 
     bool HasAlliance() override { return !name.empty(); }
     bool HasValidSummary() override { return validSummary; }
@@ -121,6 +122,7 @@ public:
     VORN_FAKE_EVENT(OnAllianceBastionDynamicsPushReceived, push, BastionDynamicsPushReceived)
     VORN_FAKE_EVENT(OnStructureUpgradeStatusChanged, structure, StructureUpgradeStatusChanged)
     VORN_FAKE_EVENT(OnSeasonChanged, season, SeasonChanged)
+    VORN_FAKE_EVENT(OnPlayerRankWasChanged, rankChanged, AllyRankChanged)
 #undef VORN_FAKE_EVENT
 };
 

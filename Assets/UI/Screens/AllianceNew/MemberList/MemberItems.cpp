@@ -417,9 +417,9 @@ void RegisterMemberItemClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RankedMemberFactory>(image, kMemberListNamespace,
                                                "RankedGroupViewModel/MemberFactory");
     ferrox::RegisterClass<RankedGroupViewModel>(image, kMemberListNamespace);
-    ferrox::RegisterClass<IApplicantViewModel>(image, kAllianceNewNamespace);
-    ferrox::RegisterClass<ApplicantViewModel>(image, kAllianceNewNamespace);
-    ferrox::RegisterClass<ApplicantsGroupViewModel>(image, kAllianceNewNamespace);
+    ferrox::RegisterClass<IApplicantViewModel>(image, kMemberListNamespace);
+    ferrox::RegisterClass<ApplicantViewModel>(image, kMemberListNamespace);
+    ferrox::RegisterClass<ApplicantsGroupViewModel>(image, kMemberListNamespace);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::MemberList

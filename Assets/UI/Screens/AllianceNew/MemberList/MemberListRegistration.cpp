@@ -4,6 +4,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/AllianceNew/MemberList/MemberListViews.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -196,8 +197,19 @@ void MemberListRegistration::Register(DI::Container* container) {
     });
     container->Register<ApplicantGroupViewFactory>([](CRef c) {
         return ApplicantGroupViewFactory::Bind(c, [](DI::Container* c) -> ObjectRef {
-            ferrox::Ref<ApplicantsGroupView> view = Tools::Spawn<ApplicantsGroupView>(
-                CRef(c), ferrox::NewString(kApplicantsGroupPrefab));
+            // Made without a parent: the list puts the group under its table.
+            ObjectRef prefabs = c->Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
+            auto* factory =
+                dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(prefabs.Get());
+            if (!factory)
+                ferrox::RaiseNullReference();
+            const ferrox::StringRef prefab = ferrox::NewString(kApplicantsGroupPrefab);
+            ferrox::Ref<OndraEngine::GameObject> go = factory->CreateInstance(prefab.Get(), nullptr);
+            ferrox::Ref<ApplicantsGroupView> view =
+                go ? go->GetComponent<ApplicantsGroupView>() : ferrox::Ref<ApplicantsGroupView>();
+            if (!view)
+                Common::RegistrationDetail::RaiseMissingComponent(
+                    prefab.Get(), ferrox::ClassOf<ApplicantsGroupView>());
             view->Setup(ApplicantViewMaker::Bind(CRef(c), [](DI::Container* c) {
                 ObjectRef made = c->Resolve<ApplicantViewFactory>()->Invoke();
                 return ferrox::Ref<ApplicantView>(dynamic_cast<ApplicantView*>(made.Get()));

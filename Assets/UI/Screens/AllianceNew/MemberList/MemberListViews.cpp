@@ -768,9 +768,9 @@ void MemberListView::Start() {
 
 void RegisterMemberListViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MemberView>(image, kMemberListNamespace);
-    ferrox::RegisterClass<ApplicantView>(image, kAllianceNewNamespace);
+    ferrox::RegisterClass<ApplicantView>(image, kMemberListNamespace);
     ferrox::RegisterClass<RankedGroupView>(image, kMemberListNamespace);
-    ferrox::RegisterClass<ApplicantsGroupView>(image, kAllianceNewNamespace);
+    ferrox::RegisterClass<ApplicantsGroupView>(image, kMemberListNamespace);
     ferrox::RegisterClass<MemberListView>(image, kMemberListNamespace);
 }
 

@@ -20,6 +20,7 @@
 #include "engine-api/Objects/Transform.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,76 @@ TEST_F(MemberListTest, ThePlayersOwnApplicationIsMarked) {
     EXPECT_FALSE(other->isCurrentPlayer()->get_value());
     row->Destroy();
     other->Destroy();
+}
+
+int s_sizeChanges = 0;
+bool s_lastFromToggle = false;
+
+// The applicants group's view: its height from its rows and state, its cards named in list order
+// (newest first), the grid and arrow following the state, and the list told of every change.
+TEST_F(MemberListTest, ApplicantsGroupViewSizesNamesAndTellsTheList) {
+    HomeAlliance(Rank::Officer);
+    AddApplication(playerDigest->rules, "old", 60);
+    AddApplication(playerDigest->rules, "mid", 30);
+    AddApplication(playerDigest->rules, "new", 5);
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef root = OndraEngine::GameObject::New(S("Applicants").Get());
+    const auto child = [&](const char* name) {
+        GoRef go = OndraEngine::GameObject::New(S(name).Get());
+        go->get_transform()->SetParent(root->get_transform().Get(), false);
+        return go;
+    };
+    auto view = root->AddComponent<ML::ApplicantsGroupView>();
+    view->BoundsWidget = child("Bounds")->AddComponent<UIWidget>();
+    view->Grid = child("Grid")->AddComponent<UIWidgetTable>();
+    view->Grid->columns = 1;
+    view->ArrowSprite = child("Arrow")->AddComponent<UISprite>();
+    view->Setup(ML::ApplicantViewMaker::Static([] {
+        return OndraEngine::GameObject::New(S("Card").Get())->AddComponent<ML::ApplicantView>();
+    }));
+    s_sizeChanges = 0;
+    view->add_OnSizeChanged(ML::GroupSizeChanged::Static([](ObjectRef, bool fromToggle) {
+        ++s_sizeChanges;
+        s_lastFromToggle = fromToggle;
+    }));
+    auto group = Applicants();
+    view->set_viewModel(group);
+    Frame();
+    // The applications are not loaded yet: the header alone.
+    EXPECT_EQ(view->BoundsWidget->get_height(), 124);
+    EXPECT_GT(s_sizeChanges, 0);
+    playerDigest->SyncApplications();
+    Frame();
+    EXPECT_EQ(view->BoundsWidget->get_height(), 904);
+    EXPECT_FALSE(s_lastFromToggle);
+    std::map<std::string, std::string> cards;
+    auto grid = view->Grid->get_transform();
+    for (std::int32_t i = 0; i < grid->get_childCount(); ++i) {
+        GoRef card = grid->GetChild(i)->get_gameObject();
+        cards[Text(card->get_name())] =
+            Text(card->GetComponent<ML::ApplicantView>()->get_viewModel()->name()->get_value());
+    }
+    const std::map<std::string, std::string> expected = {
+        {"000", "Nick_new"}, {"001", "Nick_mid"}, {"002", "Nick_old"}};
+    EXPECT_EQ(cards, expected);
+    EXPECT_EQ(view->ArrowSprite->get_flip(), UIBasicSprite::Flip::Nothing);
+
+    const int before = s_sizeChanges;
+    group->ToggleExpanded();
+    Frame();
+    EXPECT_EQ(view->BoundsWidget->get_height(), 124);
+    EXPECT_GT(s_sizeChanges, before);
+    EXPECT_TRUE(s_lastFromToggle);
+    EXPECT_FALSE(view->Grid->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(view->ArrowSprite->get_flip(), UIBasicSprite::Flip::Vertically);
+    group->ToggleExpanded();
+    Frame();
+    EXPECT_EQ(view->BoundsWidget->get_height(), 904);
+    EXPECT_TRUE(view->Grid->get_gameObject()->get_activeSelf());
+
+    view->set_viewModel(nullptr);
+    group->Destroy();
+    OndraEngine::Object::DestroyImmediate(root.Get());
 }
 
 // --- the list

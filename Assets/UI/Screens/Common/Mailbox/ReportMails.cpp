@@ -83,7 +83,7 @@ BoardMailRef LeaderboardGeneralMailViewModel::New(
     if (!vm->_mail)
         ferrox::Throw<System::ArgumentException>("The first mail is no leaderboard result.");
     vm->_playInfo = std::move(playInfo);
-    vm->_orders = std::move(orders);
+    vm->_playOrders = std::move(orders);
     vm->_onClickLeaderboard = std::move(onClickLeaderboard);
     return vm;
 }
@@ -132,7 +132,7 @@ void LeaderboardGeneralMailViewModel::ClickLeaderboard() {
 
 void LeaderboardGeneralMailViewModel::ClickClaimReward() {
     const BoardMailRef keep(this);
-    if (auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_orders.Get()))
+    if (auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_playOrders.Get()))
         orders->RewardLeaderboard(_mail->reward);
     if (auto* mailbox = dynamic_cast<Tarnwick::Game::Operators::IMailbox*>(_mailbox.Get()))
         mailbox->MarkAsRead(_mail, false, nullptr, nullptr);
@@ -142,7 +142,7 @@ void LeaderboardGeneralMailViewModel::ClickClaimReward() {
 void LeaderboardGeneralMailViewModel::DeleteMessage() {
     const BoardMailRef keep(this);
     if (canClaimReward()->get_value())
-        if (auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_orders.Get()))
+        if (auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_playOrders.Get()))
             orders->RewardLeaderboard(_mail->reward);
     MailMessageViewModel::DeleteMessage();
 }

@@ -49,7 +49,7 @@ public:
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Mailing::LeaderboardMail>, _mail,                 \
       ferrox::kFieldPrivate)                                                                       \
     F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
-    F(ferrox::Ref<System::Object>, _orders, ferrox::kFieldPrivate)
+    F(ferrox::Ref<System::Object>, _playOrders, ferrox::kFieldPrivate)
 
 class LeaderboardGeneralMailViewModel final : public ILeaderboardGeneralMailViewModel {
     FERROX_CLASS(LeaderboardGeneralMailViewModel, ILeaderboardGeneralMailViewModel)

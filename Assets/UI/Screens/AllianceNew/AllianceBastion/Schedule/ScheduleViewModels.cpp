@@ -83,6 +83,9 @@ RowRef ScheduleSlotViewModel::New(TimeSlotRefRef timeSlot, ferrox::Ref<System::O
     vm->_selected = BoolHolder::New(alliance && alliance->IsTimeSlotSelected(vm->_timeSlot.Get()));
     vm->_selected->add_onValueChanged(
         ValueChangedHandler::Create<&ScheduleSlotViewModel::HandleChanged>(vm));
+    if (auto* own = dynamic_cast<Services::IWarPlayerAllianceDigest*>(vm->_playerDigest.Get()))
+        own->add_OnPlayerRankWasChanged(
+            Services::AllyRankChanged::Create<&ScheduleSlotViewModel::HandleRankChanged>(vm));
     return vm;
 }
 
@@ -90,6 +93,9 @@ void ScheduleSlotViewModel::OnDestroyed() {
     RowRef keep(this);
     _selected->remove_onValueChanged(
         ValueChangedHandler::Create<&ScheduleSlotViewModel::HandleChanged>(keep));
+    if (auto* own = dynamic_cast<Services::IWarPlayerAllianceDigest*>(_playerDigest.Get()))
+        own->remove_OnPlayerRankWasChanged(
+            Services::AllyRankChanged::Create<&ScheduleSlotViewModel::HandleRankChanged>(keep));
     BaseViewModel::OnDestroyed();
 }
 

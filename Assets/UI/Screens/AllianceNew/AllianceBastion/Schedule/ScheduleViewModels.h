@@ -4,6 +4,7 @@
 // screen block until the answer comes, nothing is sent, or the dialog goes.
 #pragma once
 
+#include "Game/Rules/AllianceRules/AllianceTerms.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ScreenBlock.h"
@@ -76,7 +77,10 @@ public:
     System::DateTime ReadLocalTimeSlot();
     bool ReadCanSetTime();
     void HandleChanged() { SignalStuffThatChanged(); }
-    void HandleRankChanged(std::int32_t) { SignalStuffThatChanged(); }
+    // A promotion or demotion may give or take the right to schedule.
+    void HandleRankChanged(::Vorn::Tarnwick::Game::Model::Alliances::Terms::AllyRank) {
+        SignalStuffThatChanged();
+    }
 
 protected:
     void OnDestroyed() override;

@@ -122,6 +122,28 @@ TEST_F(ScheduleTest, OnlyARankWithThePermissionMaySchedule) {
     EXPECT_FALSE(MaySetSchedule(w.d.player.Get(), S("nobody")));
 }
 
+// The rows follow the player's rank while the dialog is open: a demotion takes every check box
+// at once, a promotion gives them back, and the rows stop listening once they are gone.
+TEST_F(ScheduleTest, RowsFollowThePlayersRankWhileTheDialogIsOpen) {
+    BastionWorld w(false);
+    Dialog dialog(w);
+    auto me = w.d.war.A().GetAllyState(S("p1"));
+    ASSERT_TRUE(me);
+    ASSERT_EQ(dialog.CanTick(), std::vector<bool>(dialog.vm->items()->get_Count(), true));
+    const struct {
+        AllyRank rank;
+        bool can;
+    } steps[] = {{AllyRank::Member, false}, {AllyRank::Officer, true}, {AllyRank::Initiate, false}};
+    for (const auto& step : steps) {
+        me->rank = step.rank;
+        w.d.player->rankChanged.Raise(step.rank);
+        EXPECT_EQ(dialog.CanTick(), std::vector<bool>(dialog.vm->items()->get_Count(), step.can))
+            << static_cast<int>(step.rank);
+    }
+    dialog.vm->Destroy();
+    EXPECT_FALSE(w.d.player->rankChanged.handlers);
+}
+
 TEST_F(ScheduleTest, DebugGridNeedsOnlyASoldierOutsideTheHeadquarters) {
     BastionWorld w(false);
     w.d.war.A().SetWarTimeslots(Plexa::Collections::Generic::LinqList<ferrox::StringRef>::New(),

@@ -72,6 +72,8 @@ public:
 
 AudioBehaviourModules g_BehaviourModules;
 
+// Entered in the module's own order; the registry runs the callbacks by class ID, and a class
+// whose base is not yet registered registers that base first.
 void RegisterAudioClasses() {
     RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
                            nullptr);
@@ -81,15 +83,15 @@ void RegisterAudioClasses() {
                            &AudioSource::InitializeClass, nullptr, nullptr);
     RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr,
                            nullptr);
-    RegisterClassCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr,
-                           nullptr);
-    RegisterClassCallbacks(AudioReverbZone::kClassID, &AudioReverbZone::RegisterClass, nullptr,
+    RegisterClassCallbacks(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(AudioReverbFilter::kClassID, &AudioReverbFilter::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(AudioHighPassFilter::kClassID, &AudioHighPassFilter::RegisterClass,
                            nullptr, nullptr, nullptr);
     RegisterClassCallbacks(AudioChorusFilter::kClassID, &AudioChorusFilter::RegisterClass, nullptr,
+                           nullptr, nullptr);
+    RegisterClassCallbacks(AudioReverbZone::kClassID, &AudioReverbZone::RegisterClass, nullptr,
                            nullptr, nullptr);
     RegisterClassCallbacks(AudioEchoFilter::kClassID, &AudioEchoFilter::RegisterClass, nullptr,
                            nullptr, nullptr);
@@ -99,8 +101,8 @@ void RegisterAudioClasses() {
                            nullptr, nullptr, nullptr);
     RegisterClassCallbacks(AudioFilter::kClassID, &AudioFilter::RegisterClass, nullptr, nullptr,
                            nullptr);
-    RegisterClassCallbacks(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr,
-                           nullptr, nullptr);
+    RegisterClassCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr,
+                           nullptr);
 }
 
 void InstallAudioServices() {

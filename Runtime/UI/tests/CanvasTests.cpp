@@ -329,6 +329,32 @@ TEST_F(CanvasTest, RenderersOfANestedCanvasLeaveOnePlaceholderInTheOuterOne) {
     EXPECT_EQ(set.nestedMarkers[1], 1);
 }
 
+// Depths follow the records: every nested canvas whose placeholder stands before a renderer's
+// record is numbered before that renderer, two in a row included.
+TEST_F(CanvasTest, NestedCanvasesBeforeARendererAreNumberedFirst) {
+    RectTransform* root = Make("Root");
+    Canvas* outer = AddCanvas(root);
+    CanvasRenderer* before = AddRenderer(Make("Before", root));
+    RectTransform* firstT = Make("First", root);
+    Canvas* first = AddCanvas(firstT);
+    CanvasRenderer* inFirst = AddRenderer(Make("InFirst", firstT));
+    RectTransform* secondT = Make("Second", root);
+    Canvas* second = AddCanvas(secondT);
+    CanvasRenderer* inSecond = AddRenderer(Make("InSecond", secondT));
+    CanvasRenderer* after = AddRenderer(Make("After", root));
+    first->UpdateBatches();
+    second->UpdateBatches();
+    outer->UpdateBatches();
+    const auto& records = outer->GetElementList().records;
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_TRUE(records[1].placeholder);
+    EXPECT_TRUE(records[2].placeholder);
+    EXPECT_EQ(before->GetAbsoluteDepth(), 0);
+    EXPECT_EQ(inFirst->GetAbsoluteDepth(), 1);
+    EXPECT_EQ(inSecond->GetAbsoluteDepth(), 2);
+    EXPECT_EQ(after->GetAbsoluteDepth(), 3);
+}
+
 TEST_F(CanvasTest, SettersRecordBitsAndTheManagerAppliesThem) {
     RectTransform* root = Make("Root");
     Canvas* canvas = AddCanvas(root);

@@ -199,6 +199,11 @@ class MemberListViewModel final : public IMemberListViewModel {
 public:
     VORN_MEMBERLISTVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     MemberListViewModel() = default;
+    // The view model's own item factories under their nested names (the namespace-level names
+    // differ so as not to meet the registration's and the group items' factories).
+    using ApplicantGroupFactory = ApplicantGroupMaker;
+    using RankedGroupFactory = RankedGroupMaker;
+    using MemberFactory = MemberMaker;
     // ArgumentNullException without the rules, the orders or the digest. Asks for the summary
     // and the roster when they are missing and lays out the groups.
     static ferrox::Ref<MemberListViewModel> New(const MemberListServices& services);

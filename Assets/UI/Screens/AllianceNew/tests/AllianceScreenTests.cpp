@@ -9,6 +9,7 @@
 #include "UI/Screens/AllianceNew/AllianceScreen.h"
 #include "UI/Screens/AllianceNew/AllianceScreenDelegates.h"
 #include "UI/Screens/AllianceNew/AllianceValidity.h"
+#include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Shell/Navigation/ScreenSeams.h"
 #include "UI/Widgets/LabelMarkup.h"
 
@@ -544,6 +545,22 @@ TEST_F(AllianceScreenTest, AnAllianceWithoutItsSummaryFailsTheAlliancePredicates
     otherDigest->rules->GetState()->name = S("");
     EXPECT_FALSE(alliance->Invoke(otherDigest));
     EXPECT_FALSE(alliance->Invoke(nullptr));
+}
+
+// The leaderboard's predicate is the alliance predicate too, one instance per container.
+TEST_F(AllianceScreenTest, TheLeaderboardPredicateNeedsTheAlliancesSummary) {
+    Leaderboards::AllianceLeaderboardRegistration().Register(container.Get());
+    auto leaderboard = container->Resolve<Common::AllianceLeaderboardValidityPredicate>();
+    EXPECT_EQ(leaderboard.Get(),
+              container->Resolve<Common::AllianceLeaderboardValidityPredicate>().Get());
+    ShowOther(NewAlliance("Night_Owls", Status::Open, Policy::Applications));
+    EXPECT_TRUE(leaderboard->Invoke(otherDigest));
+    otherDigest->validSummary = false;
+    EXPECT_FALSE(leaderboard->Invoke(otherDigest)) << "named, but its summary is not loaded";
+    otherDigest->validSummary = true;
+    otherDigest->rules->GetState()->name = S("");
+    EXPECT_FALSE(leaderboard->Invoke(otherDigest)) << "no alliance";
+    EXPECT_FALSE(leaderboard->Invoke(nullptr));
 }
 
 TEST_F(AllianceScreenTest, TheDialogCommandsDispatchTheirEventsToTheNavigation) {

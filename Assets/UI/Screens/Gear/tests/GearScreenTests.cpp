@@ -25,6 +25,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Localization/Strings.h"
+#include "Services/Ads/PlayHavenService.h"
 #include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
@@ -170,11 +171,40 @@ FERROX_DESCRIBE(RecordingState) {
     builder.AddInterface(ferrox::ClassOf<Fsm::IState>());
 }
 
+// The offers service as the shop reports its visits to it.
+class RecordingOffers final : public System::Object, public Services::IPlayHavenService {
+    FERROX_CLASS(RecordingOffers, System::Object)
+public:
+    RecordingOffers() = default;
+    void Init() override {}
+    void GameLaunch() override {}
+    void BankLaunch() override {}
+    void StoreLaunch() override {}
+    void AgentInventoryLaunch() override {}
+    void GearInventoryLaunch() override { Log().push_back("gear inventory launch"); }
+    void BankClose() override {}
+    void StoreClose() override {}
+    void AgentInventoryClose() override {}
+    void GearInventoryClose() override { Log().push_back("gear inventory close"); }
+    void OfferwallClosed() override {}
+    void IAPCancelledInStore() override {}
+    void TutorialEnd() override {}
+    void InsufficientFundsHC() override {}
+    void MissionCompleted(ferrox::StringRef) override {}
+    void Abort() override {}
+    void Destroy() override {}
+    bool Enabled() override { return true; }
+};
+FERROX_DESCRIBE(RecordingOffers) {
+    builder.AddInterface(ferrox::ClassOf<Services::IPlayHavenService>());
+}
+
 void RegisterGearTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<FixedClock>(image, "GearTests");
     ferrox::RegisterClass<LocalOrders>(image, "GearTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "GearTests");
     ferrox::RegisterClass<RecordingState>(image, "GearTests");
+    ferrox::RegisterClass<RecordingOffers>(image, "GearTests");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Gear::Testing
@@ -794,6 +824,31 @@ TEST_F(GearMachineTest, TheDetailsRibbonsComeAndGoByTheirEvents) {
                                                "dialog closed"}));
     state.Exit();
     RibbonCloses().clear();
+}
+
+// What the registered factories wire: the help on the gear topic, the offers service told of the
+// visit, an item's tap and the dialog's close reaching the navigation as their events.
+TEST_F(GearMachineTest, TheRegisteredFactoriesWireHelpOffersAndNavigation) {
+    c->Register<Services::IPlayHavenService>(
+        [](CRef) -> ObjectRef { return ferrox::New<RecordingOffers>(); });
+    c->Register<UIIoC::Game::Common::ShowHelp>([](CRef) {
+        return UIIoC::Game::Common::ShowHelp::Static([](ObjectRef topic) {
+            Log().push_back("help " + std::to_string(static_cast<int>(
+                                          ferrox::UnboxAs<M::Enums::HelpTextLink>(topic.Get()))));
+        });
+    });
+    Log().clear();
+    ferrox::Ref<IGearShopScreenViewModel> shop = c->Resolve<GearShopViewModelFactory>()->Invoke();
+    ASSERT_TRUE(shop);
+    shop->ShowHelp();
+    ferrox::Ref<IGearShopItemViewModel> item = c->Resolve<ItemViewModelFunc>()->Invoke(Gear("pen"));
+    ASSERT_TRUE(item);
+    item->Click();
+    c->Resolve<ExitToGearShop>()->Invoke();
+    dynamic_cast<GearShopScreenViewModel&>(*shop).Destroy();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "gear inventory launch", "help 10", "nav got EvtShowGearDetails pen",
+                         "nav got EvtExitToGearShop", "gear inventory close"}));
 }
 
 TEST_F(GearMachineTest, TheShopOpensOneDetailsDialogAndClosesItOnExit) {

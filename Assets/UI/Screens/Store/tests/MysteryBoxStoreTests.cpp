@@ -8,11 +8,13 @@
 #include "EngineApiTest.h"
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Services/Events/GameEvents.h"
 #include "StoreTestWorld.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Store/EventsStore/MysteryBoxStoreScreen.h"
+#include "UI/Screens/Store/MysteryBoxStore/PricedView.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -99,8 +101,8 @@ const char* const kBoxes =
     <r refClass="PackageItemRef" id="p3" packageTag="sp" itemId="cy" displayOrder="2"/>
     <r refClass="PackageItemRef" id="p4" packageTag="sp" itemId="di" displayOrder="4"/>
     <r refClass="MysteryBoxRef" id="locked" nameId="Vault" descriptionId="Deep" type="MboxAgent" levelReq="20"/>
-    <r refClass="MysteryBoxRef" id="spies" nameId="Spies" type="MboxAgent" packageTag="sp" isOnSale="true" rarity="Epic"/>
-    <r refClass="MysteryBoxRef" id="b3" type="MboxGear"/>
+    <r refClass="MysteryBoxRef" id="spies" nameId="Spies" type="MboxAgent" packageTag="sp" isOnSale="true" rarity="Epic" price_HC="40" saleprice_HC="30"/>
+    <r refClass="MysteryBoxRef" id="b3" type="MboxGear" price_HC="25" saleprice_HC="5"/>
     <r refClass="MysteryBoxRef" id="b4" type="MboxGear"/>
     <r refClass="MysteryBoxRef" id="b5" type="MboxGear"/>
     <r refClass="MysteryBoxRef" id="b6" type="MboxGear"/>
@@ -118,7 +120,8 @@ protected:
         Localization::Testing::InstallCatalogues(
             {{"en",
               {{{"", "IDS_LEVEL_X_REQUIRED"}, "Level {0} required"},
-               {{"", "IDS_OPEN_BOX"}, "Open"}}}});
+               {{"", "IDS_OPEN_BOX"}, "Open"},
+               {{"", "IDS_OFFER_ENDS_IN"}, "Ends in {0}"}}}});
         Prefs() = ferrox::New<BoxPrefs>();
     }
     void TearDown() override {
@@ -345,6 +348,99 @@ TEST_F(MysteryBoxStoreTest, TheStoresStateHoldsTheBundleDialogAndItsCloseReturns
     w.container->Resolve<HideMysteryBoxStoreItem>()->Invoke();
     EXPECT_EQ(w.Dispatched().back(), "EvtHideMysteryBoxStoreItem");
     machine->Exit();
+}
+
+// The price block of a box: the sale part and the prices by the box's sale flag, the common price
+// struck through when the view asks for it, the timer always at zero.
+TEST_F(MysteryBoxStoreTest, ThePriceBlockShowsTheSalePriceOnlyOnSaleAndStrikesTheCommonPrice) {
+    World w(kBoxes);
+    Compose(w);
+    auto store = Open(w);
+    const struct {
+        const char* box;
+        bool strike;
+        bool sale;
+        const char* current;
+        const char* price;
+        const char* common;
+    } kCases[] = {
+        {"b3", true, false, "25", "25", "[s]25[-]"},
+        {"b3", false, false, "25", "25", "25"},
+        {"spies", true, true, "30", "40", "[s]40[-]"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.box) + (c.strike ? " struck" : " plain"));
+        GoRef go = OndraEngine::GameObject::New(S("Price").Get());
+        auto view = go->AddComponent<PricedView>();
+        view->strikeCommonPrice = c.strike;
+        view->TimerLabel = LabelUnder(go, "Timer");
+        view->CurentPriceLabel = LabelUnder(go, "Current");
+        view->CommonPriceLabel = LabelUnder(go, "Common");
+        view->PriceLabel = LabelUnder(go, "Price");
+        view->SalePart = ChildOf(go, "Sale");
+        view->NonSalePart = ChildOf(go, "NonSale");
+        view->set_viewModel(Box(store->mysteryBoxes(), c.box)->price()->get_value());
+        EXPECT_EQ(view->SalePart->get_activeSelf(), c.sale);
+        EXPECT_EQ(view->NonSalePart->get_activeSelf(), !c.sale);
+        EXPECT_EQ(Text(view->CurentPriceLabel->get_nonLocalizedText()), c.current);
+        EXPECT_EQ(Text(view->PriceLabel->get_nonLocalizedText()), c.price);
+        EXPECT_EQ(Text(view->CommonPriceLabel->get_nonLocalizedText()), c.common);
+        EXPECT_EQ(Text(view->TimerLabel->get_nonLocalizedText()), "Ends in 00:00:00");
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+    store->Destroy();
+}
+
+// A box taken out of the store leaves the list at the next state change: its entry is destroyed
+// (it stops following the preferences) and its row goes; the others stay.
+TEST_F(MysteryBoxStoreTest, ABoxLeavingTheStoreTakesItsEntryAndRowAway) {
+    World w(kBoxes);
+    Compose(w);
+    w.container->Register<MysteryBoxStoreItemViewFactory>([](ferrox::Ref<DI::Container>) {
+        return MysteryBoxStoreItemViewFactory::Static(&EntryView);
+    });
+    auto store = Open(w);
+    GoRef root = OndraEngine::GameObject::New(S("MysteryBoxStore").Get());
+    auto view = root->AddComponent<MysteryBoxStoreView>();
+    view->Items = ChildOf(root, "Items")->AddComponent<UIWidgetTable>();
+    view->Setup(w.container->Resolve<MysteryBoxStoreItemViewFactory>(), nullptr);
+    view->set_viewModel(ferrox::Ref<IMysteryBoxStoreViewModel>(store));
+    auto strip = view->Items->get_transform();
+    ASSERT_EQ(strip->get_childCount(), 6);
+    auto gone = Box(store->mysteryBoxes(), "b4");
+    ASSERT_TRUE(gone);
+    gone->_mysteryBox->inStore = false;
+    w.Changed();
+    EXPECT_EQ(store->mysteryBoxes()->get_Count(), 5);
+    EXPECT_FALSE(Box(store->mysteryBoxes(), "b4"));
+    EXPECT_EQ(strip->get_childCount(), 5) << "the row is detached from the list";
+    // Destroyed: a preferences change reaches the remaining entries only.
+    Prefs()->SetInt(S("b4"), 1);
+    EXPECT_TRUE(Box(store->mysteryBoxes(), "b3")->isNew()->get_value());
+    view->set_viewModel(nullptr);
+    store->Destroy();
+    EXPECT_FALSE(Prefs()->changed) << "every entry stopped listening, the removed one included";
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
+// The list is the mystery box shop for the analytics while it lives.
+TEST_F(MysteryBoxStoreTest, TheListReportsTheMysteryBoxShopFeature) {
+    World w(kBoxes);
+    Compose(w);
+    auto events = Services::Analytics::GameEvents::New();
+    events->OnFeatureStarted = Services::Analytics::GameEventTypes::OnFeature::Static(
+        [](Services::Analytics::GameFeature f) {
+            Seen().push_back("feature " + std::to_string(static_cast<int>(f)));
+        });
+    events->OnCurrentFeatureEnded =
+        Services::Analytics::GameEventTypes::None::Static([] { Seen().push_back("ended"); });
+    auto store = MysteryBoxStoreViewModel::New(
+        ObjectRef(w.rules), nullptr, w.container->Resolve<MysteryBoxStoreItemViewModelFactory>(),
+        Recording("close"), events);
+    store->Close();
+    store->Destroy();
+    EXPECT_EQ(Seen(), (Strings{"feature 11", "close", "ended"}));
 }
 
 } // namespace

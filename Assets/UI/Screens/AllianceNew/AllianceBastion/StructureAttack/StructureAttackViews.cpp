@@ -160,14 +160,34 @@ void AttackResultSidebarView::Wire() {
 
 FERROX_DESCRIBE(StructureAttackSlotView) {
     VORN_STRUCTUREATTACKSLOTVIEW_FIELDS(FERROX_RECORD_FIELD)
-    FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, SetLeaveDelays);
+    FERROX_METHOD(builder, FinishResult);
 }
 
 #define VORN_SLOT_LABEL_CURVES(Prefix)                                                             \
     Prefix##LabelAlphaCurve, Prefix##LabelPositionCurve, Prefix##LabelWhiteCurve,                  \
         Prefix##LabelScaleCurve
 
+namespace {
+
+template <class C>
+void AddSlotCurve(GA::ActionAccord& accord, const ferrox::Ref<C>& curve, std::int32_t direction) {
+    if (curve)
+        accord.Add(GA::ActionCurves::New(curve, direction));
+}
+
+void AddSlotGroup(GA::ActionAccord& accord, const ferrox::Ref<UIAnimationCurvesGroup>& group) {
+    if (group)
+        accord.Add(GA::ActionCurvesGroup::New(group, 1));
+}
+
+} // namespace
+
 void StructureAttackSlotView::BuildResultAnimation() {
+    // A result still showing gives way to the new one without ending the slot's result.
+    if (ferrox::Ref<GA::GameAction> running = std::move(_resultAnimation))
+        if (running->IsRunning())
+            running->Terminate();
     const ferrox::Ref<UIAnimationCurvesBase> labels[] = {
         VORN_SLOT_LABEL_CURVES(Result), VORN_SLOT_LABEL_CURVES(Damage),
         VORN_SLOT_LABEL_CURVES(Power), VORN_SLOT_LABEL_CURVES(Points)};
@@ -186,50 +206,67 @@ void StructureAttackSlotView::BuildResultAnimation() {
     PlaceAtRandom(Shot, -3, 5);
     PlaceAtRandom(Boom01, -7, 6);
     PlaceAtRandom(Boom02, -7, 6);
-    PlayCurve(AgentShakeCurve, 1);
-    PlayCurve(ShotPositionCurve, 1);
-    PlayCurve(ShotAlphaCurve, 1);
-    PlayCurve(ShotScaleCurve, 1);
-    PlayCurve(Explosion01Appear, 1);
-    PlayCurve(Explosion02Appear, 1);
+
+    ferrox::Ref<GA::ActionAccord> in = GA::ActionAccord::New();
+    AddSlotCurve(*in, AgentShakeCurve, 1);
+    AddSlotCurve(*in, ShotPositionCurve, 1);
+    AddSlotCurve(*in, ShotAlphaCurve, 1);
+    AddSlotCurve(*in, ShotScaleCurve, 1);
+    AddSlotGroup(*in, Explosion01Appear);
+    AddSlotGroup(*in, Explosion02Appear);
     for (const auto& curve : labels)
-        PlayCurve(curve, 1);
-    _resultTime = 0.0f;
-    _resultRunning = true;
-    _resultLeaving = false;
+        AddSlotCurve(*in, curve, 1);
+    // The labels leave in reverse order; the shot fades. Scale, shake and explosions stay.
+    ferrox::Ref<GA::ActionAccord> out = GA::ActionAccord::New();
+    AddSlotCurve(*out, ShotAlphaCurve, -1);
+    for (const auto& curve : {PointsLabelAlphaCurve, PowerLabelAlphaCurve, DamageLabelAlphaCurve,
+                              ResultLabelAlphaCurve})
+        AddSlotCurve(*out, curve, -1);
+    for (const auto& curve :
+         {ResultLabelPositionCurve, ResultLabelWhiteCurve, DamageLabelPositionCurve,
+          DamageLabelWhiteCurve, PowerLabelPositionCurve, PowerLabelWhiteCurve,
+          PointsLabelPositionCurve, PointsLabelWhiteCurve})
+        AddSlotCurve(*out, curve, -1);
+
+    const ferrox::Ref<StructureAttackSlotView> self(this);
+    ferrox::Ref<GA::ActionSequence> sequence = GA::ActionSequence::New();
+    sequence->Add(in);
+    sequence->Add(GA::ActionDelayRealtimeSec::New(self, kResultHold));
+    sequence->Add(GA::ActionCall::New(
+        System::Action<>::Create<&StructureAttackSlotView::SetLeaveDelays>(self)));
+    sequence->Add(out);
+    auto finished = GA::GameActionHandler::Create<&StructureAttackSlotView::FinishResult>(self);
+    sequence->add_OnFinish(finished);
+    sequence->add_OnTerminate(finished);
+    _resultAnimation = sequence;
+    sequence->Start();
 }
 
-void StructureAttackSlotView::Update() {
-    if (!_resultRunning)
+void StructureAttackSlotView::SetLeaveDelays() {
+    const float delays[] = {0.1f, 0.17f, 0.24f, 0.32f};
+    const ferrox::Ref<UIAnimationCurvesBase> leaving[][3] = {
+        {PointsLabelAlphaCurve, PointsLabelPositionCurve, PointsLabelWhiteCurve},
+        {PowerLabelAlphaCurve, PowerLabelPositionCurve, PowerLabelWhiteCurve},
+        {DamageLabelAlphaCurve, DamageLabelPositionCurve, DamageLabelWhiteCurve},
+        {ResultLabelAlphaCurve, ResultLabelPositionCurve, ResultLabelWhiteCurve}};
+    for (int i = 0; i < 4; ++i)
+        for (const auto& curve : leaving[i])
+            DelayCurve(curve, delays[i]);
+}
+
+void StructureAttackSlotView::FinishResult(ferrox::Ref<GA::GameAction> sequence) {
+    // Only the sequence now showing ends the result (one replaced or unwired does not).
+    if (!sequence || sequence.Get() != _resultAnimation.Get())
         return;
-    _resultTime += OndraEngine::Time::get_deltaTime();
-    if (!_resultLeaving && _resultTime >= kResultHold) {
-        // The labels leave in reverse order; the shot fades.
-        _resultLeaving = true;
-        const float delays[] = {0.32f, 0.24f, 0.17f, 0.1f};
-        const ferrox::Ref<UIAnimationCurvesBase> leaving[][3] = {
-            {ResultLabelAlphaCurve, ResultLabelPositionCurve, ResultLabelWhiteCurve},
-            {DamageLabelAlphaCurve, DamageLabelPositionCurve, DamageLabelWhiteCurve},
-            {PowerLabelAlphaCurve, PowerLabelPositionCurve, PowerLabelWhiteCurve},
-            {PointsLabelAlphaCurve, PointsLabelPositionCurve, PointsLabelWhiteCurve}};
-        PlayCurve(ShotAlphaCurve, -1);
-        for (int i = 0; i < 4; ++i)
-            for (const auto& curve : leaving[i]) {
-                DelayCurve(curve, delays[i]);
-                PlayCurve(curve, -1);
-            }
-    }
-    if (_resultTime >= kResultHold + kResultLeave) {
-        _resultRunning = false;
-        if (const SlotModelRef vm = get_viewModel())
-            vm->ResultAnimationFinished();
-    }
+    _resultAnimation = nullptr;
+    if (const SlotModelRef vm = get_viewModel())
+        vm->ResultAnimationFinished();
 }
 
 void StructureAttackSlotView::ShowAttackResultGroup(bool shown) {
     const bool was = attackResultGroup && attackResultGroup->get_activeSelf();
     SetActive(attackResultGroup, shown);
-    if (shown && (!was || !_resultRunning))
+    if (shown && (!was || !IsResultRunning()))
         BuildResultAnimation();
 }
 
@@ -337,7 +374,9 @@ void StructureAttackSlotView::Wire() {
 #undef VORN_SLOT_LABEL_CURVES
 
 void StructureAttackSlotView::Unwire() {
-    _resultRunning = false;
+    if (ferrox::Ref<GA::GameAction> running = std::move(_resultAnimation))
+        if (running->IsRunning())
+            running->Terminate();
 }
 
 // ---- the screen
@@ -370,15 +409,21 @@ std::int32_t StructureAttackView::SlotCount() {
     return itemsRoot ? itemsRoot->get_transform()->get_childCount() : 0;
 }
 
+std::int32_t StructureAttackView::GetChildIndex(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                                const ferrox::Ref<OndraEngine::GameObject>& child) {
+    if (!parent || !child)
+        return 0;
+    ferrox::Ref<OndraEngine::Transform> row = parent->get_transform();
+    for (std::int32_t i = 0; i < row->get_childCount(); ++i)
+        if (row->GetChild(i)->get_gameObject().Get() == child.Get())
+            return i;
+    return 0;
+}
+
 std::int32_t StructureAttackView::Selected() {
     if (!itemsRoot || !itemsCenterChild)
         return 0;
-    ferrox::Ref<OndraEngine::GameObject> centred = itemsCenterChild->get_centeredObject();
-    ferrox::Ref<OndraEngine::Transform> row = itemsRoot->get_transform();
-    for (std::int32_t i = 0; centred && i < row->get_childCount(); ++i)
-        if (row->GetChild(i)->get_gameObject().Get() == centred.Get())
-            return i;
-    return 0;
+    return GetChildIndex(itemsRoot->get_gameObject(), itemsCenterChild->get_centeredObject());
 }
 
 namespace {

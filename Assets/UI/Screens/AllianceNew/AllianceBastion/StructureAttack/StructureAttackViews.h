@@ -92,14 +92,14 @@ protected:
     F(ferrox::Ref<OndraEngine::GameObject>, DeadGroup, ferrox::kFieldPublic)                       \
     F(ferrox::Ref<System::Object>, _iconBindingFactory,                                            \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
-    F(float, _resultTime, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                     \
-    F(bool, _resultRunning, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                   \
-    F(bool, _resultLeaving, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
+    F(ferrox::Ref<::Vorn::UI::GameActions::GameAction>, _resultAnimation,                          \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)
 
+// A timer view: the result's hold is a delay on its own frames' real time.
 class StructureAttackSlotView final
-    : public UIIoC::Common::Views::FerroxBehaviourView<IStructureAttackSlotViewModel> {
+    : public UIIoC::Common::Views::FerroxBehaviourTimerView<IStructureAttackSlotViewModel> {
     FERROX_CLASS(StructureAttackSlotView,
-                 UIIoC::Common::Views::FerroxBehaviourView<IStructureAttackSlotViewModel>)
+                 UIIoC::Common::Views::FerroxBehaviourTimerView<IStructureAttackSlotViewModel>)
 public:
     VORN_STRUCTUREATTACKSLOTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     StructureAttackSlotView() = default;
@@ -114,10 +114,13 @@ public:
     void ShowDamage(std::int32_t damage, std::int32_t heal, bool isOpponent);
     void ShowHealth(std::int32_t health, std::int32_t healthMax);
     void ShowPortraitHealth(std::int32_t health);
-    void Update();
-    // Seconds the labels stay in before they leave, and the time they take to leave.
+    // The labels' delays for leaving, set as they begin to leave.
+    void SetLeaveDelays();
+    // The result's sequence finished or was terminated: the slot's result is over.
+    void FinishResult(ferrox::Ref<::Vorn::UI::GameActions::GameAction> sequence);
+    bool IsResultRunning() const { return _resultAnimation && _resultAnimation->IsRunning(); }
+    // Seconds (real time) the labels stay in before they leave.
     static constexpr float kResultHold = 1.0f;
-    static constexpr float kResultLeave = 0.6f;
 
 protected:
     void Wire() override;
@@ -207,6 +210,9 @@ public:
     void MoveSelection(std::int32_t step);
     // The centred slot's index among the row's children (0 when none is centred).
     std::int32_t Selected();
+    // The index of the first child of `parent` that is `child`, else 0.
+    static std::int32_t GetChildIndex(const ferrox::Ref<OndraEngine::GameObject>& parent,
+                                      const ferrox::Ref<OndraEngine::GameObject>& child);
     // Follows the centred slot (a drag ends on the one nearest the middle): it is selected.
     void Update();
     void CenterOnFirst();

@@ -609,6 +609,43 @@ TEST_F(BastionViewTest, EachHitPutsTheShotAndTheExplosionsOnTheGridAtRandom) {
     slot->Destroy();
 }
 
+// A hit's result stays a second after its labels came in and is over once they have left, the
+// result label last (0.32 s after the others began): the labels' curves set how long that takes.
+TEST_F(BastionViewTest, AHitsResultEndsWhenItsLabelsHaveLeft) {
+    auto view = MakeAttackSlotView();
+    GoRef root = view->get_gameObject();
+    GoRef flight = Child(root, "ResultFlight");
+    flight->SetActive(false);
+    auto curve = flight->AddComponent<UIAnimationCurvesPosition>();
+    curve->AnimatePositionX = true;
+    curve->PositionX = OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 30.0f);
+    flight->SetActive(true);
+    view->ResultLabelAlphaCurve = curve;
+    auto slot = ferrox::New<TestAttackSlot>();
+    view->set_viewModel(slot);
+    const auto x = [&] { return curve->get_transform()->get_localPosition().x; };
+    double t = 0.0;
+    const auto runTo = [&](double until) {
+        for (; t + 1e-9 < until; t += 0.02)
+            Frame();
+    };
+    slot->ShowAttackResult(nullptr);
+    EXPECT_TRUE(view->attackResultGroup->get_activeSelf());
+    // In: 0.1 s delay and 0.5 s; held 1 s; out: 0.32 s delay and 0.5 s, about 2.42 s in all.
+    runTo(1.0);
+    EXPECT_FLOAT_EQ(x(), 30.0f) << "the result label is in";
+    runTo(2.2);
+    EXPECT_TRUE(slot->showAttackResultValue->get_value()) << "still leaving";
+    EXPECT_GT(x(), 0.0f);
+    runTo(2.8);
+    EXPECT_FALSE(slot->showAttackResultValue->get_value()) << "over once the label has left";
+    EXPECT_FALSE(view->attackResultGroup->get_activeSelf());
+    EXPECT_FLOAT_EQ(x(), 0.0f);
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    slot->Destroy();
+}
+
 // A result line flies in 0.1 s per index after it is placed, stays, and flies out 2 s (and its
 // 0.1 s per index) after it came: line k is fully in from 0.1 k + 0.2 s until 2.2 + 0.2 k s and
 // gone by 2.4 + 0.2 k s.

@@ -40,6 +40,8 @@ ferrox::Ref<AnalyticSinkInfo> AnalyticSinkInfo::New() {
 FERROX_DESCRIBE(AnalyticItemInfo) {
     VORN_ANALYTICITEMINFO_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&AnalyticItemInfo::Ctor>();
+    builder.Constructor<&AnalyticItemInfo::CtorFromSource>();
+    builder.Constructor<&AnalyticItemInfo::CtorFromSink>();
 }
 
 void AnalyticItemInfo::Ctor() {

@@ -2,6 +2,8 @@
 
 #include "Game/Model/Enums/AnalyticCodes.h"
 #include "ferrox/corlib/System/EnumInfo.h"
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,54 @@ TEST_F(AnalyticCodesTest, RecordDefaultsAndCopyingConstructors) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Fields(c.info), c.expected);
     }
+}
+
+// Builds an AnalyticItemInfo the way a script does: a new object and the one-argument
+// constructor whose parameter is the record's class.
+ferrox::Ref<AnalyticItemInfo> ConstructFromScript(const ferrox::Class* recordClass,
+                                                  System::Object* record) {
+    const ferrox::Class* cls = ferrox::ClassOf<AnalyticItemInfo>();
+    const ferrox::Method* ctor = nullptr;
+    for (const ferrox::Method& m : cls->methods)
+        if (m.name == ".ctor" && m.ParamCount() == 1 &&
+            ferrox::ClassFromType(m.params[0]) == recordClass)
+            ctor = &m;
+    if (!ctor)
+        return {};
+    ferrox::ObjectRef obj = ferrox::NewObject(cls);
+    ferrox::ExceptionRef error;
+    System::Object* args[] = {record};
+    ferrox::InvokeConverted(ctor, obj.Get(), args, &error);
+    if (error)
+        return {};
+    return ferrox::Ref<AnalyticItemInfo>(static_cast<AnalyticItemInfo*>(obj.Get()));
+}
+
+TEST_F(AnalyticCodesTest, ScriptsReachTheCopyingConstructors) {
+    auto source = AnalyticSourceInfo::New();
+    source->source = ferrox::NewString(std::string(ItemSource::BOSS));
+    source->itemCurrency = ItemCurrency::SC;
+    source->currencyAmount = 40;
+    source->sourceLevelAfterCraft = 2;
+    auto sink = AnalyticSinkInfo::New();
+    sink->itemName = ferrox::NewString("agent_3");
+    sink->sourceLevel = 9;
+    sink->itemLevelBeforeCraft = 5;
+
+    auto fromSource = ConstructFromScript(ferrox::ClassOf<AnalyticSourceInfo>(), source.Get());
+    ASSERT_TRUE(fromSource);
+    EXPECT_EQ(Fields(fromSource),
+              (std::vector<std::string>{"BOSS", "<null>", "0", "SC", "40", "<null>", "<null>", "-1",
+                                        "2", "0", "0", "false"}));
+    auto fromSink = ConstructFromScript(ferrox::ClassOf<AnalyticSinkInfo>(), sink.Get());
+    ASSERT_TRUE(fromSink);
+    EXPECT_EQ(Fields(fromSink),
+              (std::vector<std::string>{"<null>", "<null>", "9", "NONE", "0", "agent_3", "<null>",
+                                        "5", "-1", "0", "0", "false"}));
+    auto fromNone = ConstructFromScript(ferrox::ClassOf<AnalyticSinkInfo>(), nullptr);
+    ASSERT_TRUE(fromNone);
+    EXPECT_EQ(fromNone->itemLevelBeforeCraft, -1);
+    EXPECT_EQ(fromNone->itemLevelAfterCraft, -1);
 }
 
 } // namespace

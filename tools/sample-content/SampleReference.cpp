@@ -660,6 +660,21 @@ void NameBossEvents(std::string& xml) {
     NameRecords(xml, kBossEventRecord, GeneratedBossEventNames(), "boss events");
 }
 
+// Nor a portrait and a backdrop, and the boss list's row of one stays a blank frame: each takes
+// the sample boss's.
+constexpr const char* kBossEventArt = "icon=\"boss_courier\" background=\"boss_lair\" ";
+
+void PictureBossEvents(std::string& xml) {
+    const size_t length = std::char_traits<char>::length(kBossEventRecord);
+    for (size_t at = xml.find(kBossEventRecord); at != std::string::npos;
+         at = xml.find(kBossEventRecord, at + length)) {
+        const size_t end = xml.find("/>", at);
+        const size_t icon = xml.find("icon=", at);
+        if (icon == std::string::npos || icon > end)
+            xml.insert(at + length, kBossEventArt);
+    }
+}
+
 // The generated rarities cap only the first two training levels and the last (the others read
 // 0), its agents' stats grow over the first two only and no agent level asks for experience, so
 // a dossier read "-1" for the next training level's stats and "0/0" for the experience: every
@@ -868,6 +883,7 @@ std::string ReferenceXmlText() {
     JoinFactionsWithXp(xml);
     NameGear(xml);
     NameBossEvents(xml);
+    PictureBossEvents(xml);
     GrowAgentsEveryLevel(xml);
     IconRecords(xml, "GearRef", &GearIcon);
     IconRecords(xml, "FactionRef", &FactionCrest);

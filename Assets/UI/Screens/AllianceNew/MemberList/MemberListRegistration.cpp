@@ -204,7 +204,8 @@ void MemberListRegistration::Register(DI::Container* container) {
             if (!factory)
                 ferrox::RaiseNullReference();
             const ferrox::StringRef prefab = ferrox::NewString(kApplicantsGroupPrefab);
-            ferrox::Ref<OndraEngine::GameObject> go = factory->CreateInstance(prefab.Get(), nullptr);
+            ferrox::Ref<OndraEngine::GameObject> go =
+                factory->CreateInstance(prefab.Get(), nullptr);
             ferrox::Ref<ApplicantsGroupView> view =
                 go ? go->GetComponent<ApplicantsGroupView>() : ferrox::Ref<ApplicantsGroupView>();
             if (!view)

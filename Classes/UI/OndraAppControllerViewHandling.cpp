@@ -90,9 +90,13 @@ void OndraAppController::RecreateGLESSurface() {
 void OndraAppController::CheckOrientationRequest() {
     const int requested = OndraRequestedScreenOrientation();
     if (requested == kAutoRotation) {
-        if (!m_AutorotationApplied)
+        // The new autorotating controller may not allow the orientation the view is in: the
+        // view turns to one it allows.
+        if (!m_AutorotationApplied) {
             TransitionToViewController(
                 RootControllerFor(requested, GetSystemVersionFlags().atLeast80));
+            AttemptRotationToDeviceOrientation();
+        }
         m_AutorotationApplied = true;
         return;
     }
@@ -134,9 +138,12 @@ void OndraAppController::OnForcedOrientation(int orientation) {
     const float longSide = float(std::max(profile.screenWidth, profile.screenHeight));
     m_View.LayoutSubviews((landscape ? longSide : shortSide) * kPointsPerPixel,
                           (landscape ? shortSide : longSide) * kPointsPerPixel);
-    // Did rotate.
-    if (m_View.RecreateView())
+    // Did rotate: the turned surface is drawn and shown at once.
+    if (m_View.RecreateView()) {
         RecreateGLESSurface();
+        if (m_Started && !OndraIsPaused())
+            RunFrame(false);
+    }
     Tarnwick::Platform::DefaultNotificationCenter().Post("kOndraViewDidRotate");
 }
 

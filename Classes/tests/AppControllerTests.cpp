@@ -2143,6 +2143,54 @@ TEST_F(LifeCycleTest, TheMainViewsControllersPostAppearAndDisappearInOrder) {
     SetRequestedScreenOrientation(kAutoRotation);
 }
 
+// A turn of the view recreates its surface and then draws one frame that is shown. Switching
+// to autorotation while the view is in an orientation autorotation does not allow turns the
+// view to the first allowed one; with the view's orientation allowed, it stays.
+TEST_F(LifeCycleTest, RotationsDrawAFrameAndAutorotationLeavesADisallowedOrientation) {
+    WriteSample();
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    const int savedEnabled = EnabledOrientations();
+
+    SetRequestedScreenOrientation(kPortrait);
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    ASSERT_EQ(controller->GetOndraView().ContentOrientation(), kPortrait);
+
+    SetRequestedScreenOrientation(kLandscapeLeft);
+    const int recreations = controller->SurfaceRecreations();
+    const int frames = controller->FramesRun();
+    controller->GetDisplayLink()->Fire();
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
+    EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
+    // The recreation's unshown frame, the turned view's frame, and the repaint's own.
+    EXPECT_EQ(controller->FramesRun(), frames + 3);
+
+    struct Case {
+        int enabled;
+        int expected;
+    };
+    // Enabled orientation bits, and where the view ends from landscape left.
+    const Case cases[] = {{1 | 2, kPortrait}, {8, kLandscapeRight}, {4 | 8, kLandscapeLeft}};
+    for (const Case& c : cases) {
+        SetRequestedScreenOrientation(kLandscapeLeft);
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+        ASSERT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
+        SetEnabledOrientations(c.enabled);
+        SetRequestedScreenOrientation(kAutoRotation);
+        controller->GetDisplayLink()->Fire();
+        GetMainRunLoop().RunPending();
+        EXPECT_EQ(controller->GetRootController(), RootController::kAutorotating);
+        EXPECT_EQ(controller->GetOndraView().ContentOrientation(), c.expected) << c.enabled;
+    }
+    SetEnabledOrientations(savedEnabled);
+}
+
 } // namespace
 
 // The player's shut-down runs its steps once each, in order, and leaves the engine alone when

@@ -341,7 +341,7 @@ void RegisterSmallWidgetClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MainBarButton>(image, "");
     ferrox::RegisterClass<ToggleExtension>(image, "Assets.UIIoC.Common.Views.NguiComponents");
     ferrox::RegisterClass<ParticleEffectDepth>(image, "");
-    ferrox::RegisterClass<AlternateMaterialControlInfo>(image, "");
+    ferrox::RegisterClass<AlternateMaterialControlInfo>(image, "", "AlternateMaterial/ControlInfo");
     ferrox::RegisterClass<AlternateMaterial>(image, "");
 }
 

@@ -159,7 +159,7 @@ std::string Raised(const std::function<void()>& call) {
 void RegisterTestImage(ferrox::Image& image) {
     RegisterWidgetKitClasses(image);
     Vorn::UIAnimation::RegisterOverridableMaterialClasses(image);
-    ferrox::RegisterClass<AlternateMaterialControlInfo>(image, "");
+    ferrox::RegisterClass<AlternateMaterialControlInfo>(image, "", "AlternateMaterial/ControlInfo");
     ferrox::RegisterClass<AlternateMaterial>(image, "");
 }
 

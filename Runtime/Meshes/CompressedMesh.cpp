@@ -130,8 +130,10 @@ void PackedFloatVector::PackFloats(const void* source, int itemsPerChunk, int ch
             maximum = std::max(maximum, v);
         }
     const int count = itemsPerChunk * chunkCount;
-    m_Range = count > 0 ? maximum - minimum : 0.0f;
-    m_Start = count > 0 ? minimum : 0.0f;
+    // No items leave the running bounds as they started: the range -infinity, the start
+    // +infinity, as the stream stores an empty vector.
+    m_Range = maximum - minimum;
+    m_Start = minimum;
     if (widen && m_Range > 0.0f && std::isfinite(m_Range))
         bitSize += int(std::ceil(std::log2(m_Range)));
     bitSize = std::clamp(bitSize, 0, 32);

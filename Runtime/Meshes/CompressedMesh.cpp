@@ -247,17 +247,18 @@ void PackedQuatVector::UnpackQuaternions(float* destination) const {
         const uint32_t flags = reader.Read(3);
         const int winner = int(flags & 3u);
         float* out = destination + 4 * q;
-        double sum = 0.0;
+        float sum = 0.0f;
         for (int k = 0; k < 4; ++k) {
             if (k == winner)
                 continue;
             const int bits = k == (winner + 1) % 4 ? 9 : 10;
             const double value = double(reader.Read(bits)) / (MaxQuantum(bits) * 0.5) - 1.0;
             out[k] = float(value);
-            sum += double(out[k]) * double(out[k]);
+            sum += out[k] * out[k];
         }
-        // Stored components may square-sum above 1: the winner is then 0, never NaN.
-        const float w = float(std::sqrt(std::max(0.0, 1.0 - sum)));
+        // The omitted component in single precision. Stored components may square-sum above
+        // 1: the winner is then 0, never NaN.
+        const float w = std::sqrt(std::max(0.0f, 1.0f - sum));
         out[winner] = (flags & 4u) != 0 ? -w : w;
     }
 }

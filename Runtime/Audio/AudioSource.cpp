@@ -450,6 +450,12 @@ void AudioSource::ForgetFilterOnlyDSP() {
     m_FilterOnlyDSP = nullptr;
 }
 
+void AudioSource::RemoveFilterOnlyDSP() {
+    if (m_FilterOnlyDSP != nullptr)
+        LogKitError(m_FilterOnlyDSP->Remove());
+    ForgetFilterOnlyDSP();
+}
+
 void AudioSource::ApplyFilters() {
     if (m_WetGroup == nullptr)
         return;
@@ -531,6 +537,7 @@ void AudioSource::Play(double time) {
         // The script filter makes the sound: its DSP plays on a channel of its own.
         static_cast<AudioCustomFilter*>(user)->playingSource = this;
         m_FilterOnlyDSP = dsps.front();
+        LogKitError(m_FilterOnlyDSP->Remove());
         LogKitError(manager->GetFMODSystem()->PlayDSP(-1, m_FilterOnlyDSP, true, &m_Channel));
         if (m_Channel)
             LogKitError(m_Channel.SetMode(kMode3D));
@@ -585,7 +592,6 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale) {
 
 void AudioSource::Stop(bool stopOneShots) {
     m_HasScheduledStart = false;
-    ForgetFilterOnlyDSP();
     if (m_Channel)
         m_Channel.Stop();
     m_Channel = Channel();
@@ -594,6 +600,7 @@ void AudioSource::Stop(bool stopOneShots) {
             shot->channel.Stop();
         m_OneShots.clear();
     }
+    RemoveFilterOnlyDSP();
     if (m_OneShots.empty()) {
         RemoveFilterDSPs();
         if (AudioManager* manager = GetAudioManagerPtr())
@@ -679,6 +686,7 @@ void AudioSource::StopChannel(Channel channel) {
         m_HasScheduledStart = false;
         m_Channel.Stop();
         m_Channel = Channel();
+        RemoveFilterOnlyDSP();
     } else {
         for (std::size_t i = 0; i < m_OneShots.size(); ++i)
             if (m_OneShots[i]->channel == channel) {
@@ -696,10 +704,21 @@ void AudioSource::StopChannel(Channel channel) {
 
 void AudioSource::Cleanup() {
     Stop(true);
+    // No filter DSP of the object outlives the kit: the built-in filters release theirs, the
+    // script filters are cleaned up (made again on the next play).
     if (GameObject* go = GetGameObjectPtr())
-        for (int i = 0; i < go->GetComponentCount(); ++i)
-            if (auto* filter = dynamic_cast<AudioFilter*>(go->GetComponentAtIndex(i)))
+        for (int i = 0; i < go->GetComponentCount(); ++i) {
+            Component* component = go->GetComponentAtIndex(i);
+            if (auto* filter = dynamic_cast<AudioFilter*>(component)) {
                 filter->ReleaseDSP();
+            } else if (auto* script = dynamic_cast<FerroxBehaviour*>(component)) {
+                auto* dsp = static_cast<DSP*>(script->GetAudioCustomFilterDSP());
+                void* user = nullptr;
+                if (dsp != nullptr && dsp->GetType() == kDSPCustom &&
+                    dsp->GetUserData(&user) == kOK && user != nullptr)
+                    static_cast<AudioCustomFilter*>(user)->Cleanup();
+            }
+        }
     ReleaseGroups();
 }
 

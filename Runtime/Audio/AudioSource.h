@@ -162,6 +162,8 @@ public:
 private:
     void RemoveFilterDSPs();
     void ForgetFilterOnlyDSP();
+    // The filter-only DSP leaves wherever it is connected, then is forgotten.
+    void RemoveFilterOnlyDSP();
     struct OutputTap;
     OutputTap* GetOutputTap();
     void ReleaseOutputTap();

@@ -130,8 +130,10 @@ void PackedFloatVector::PackFloats(const void* source, int itemsPerChunk, int ch
             maximum = std::max(maximum, v);
         }
     const int count = itemsPerChunk * chunkCount;
-    m_Range = count > 0 ? maximum - minimum : 0.0f;
-    m_Start = count > 0 ? minimum : 0.0f;
+    // No items leave the running bounds as they started: the range -infinity, the start
+    // +infinity, as the stream stores an empty vector.
+    m_Range = maximum - minimum;
+    m_Start = minimum;
     if (widen && m_Range > 0.0f && std::isfinite(m_Range))
         bitSize += int(std::ceil(std::log2(m_Range)));
     bitSize = std::clamp(bitSize, 0, 32);
@@ -245,17 +247,18 @@ void PackedQuatVector::UnpackQuaternions(float* destination) const {
         const uint32_t flags = reader.Read(3);
         const int winner = int(flags & 3u);
         float* out = destination + 4 * q;
-        double sum = 0.0;
+        float sum = 0.0f;
         for (int k = 0; k < 4; ++k) {
             if (k == winner)
                 continue;
             const int bits = k == (winner + 1) % 4 ? 9 : 10;
             const double value = double(reader.Read(bits)) / (MaxQuantum(bits) * 0.5) - 1.0;
             out[k] = float(value);
-            sum += double(out[k]) * double(out[k]);
+            sum += out[k] * out[k];
         }
-        // Stored components may square-sum above 1: the winner is then 0, never NaN.
-        const float w = float(std::sqrt(std::max(0.0, 1.0 - sum)));
+        // The omitted component in single precision. Stored components may square-sum above
+        // 1: the winner is then 0, never NaN.
+        const float w = std::sqrt(std::max(0.0f, 1.0f - sum));
         out[winner] = (flags & 4u) != 0 ? -w : w;
     }
 }

@@ -236,7 +236,7 @@ private:
     float m_StretchLengthScale = 0.0f;
     float m_FrameDeltaTime = 1.0f;
     int32_t m_RayBudget = 0;
-    int32_t m_LastCollisionQuality = -1;
+    int32_t m_LastCollisionQuality = 0;
     int32_t m_CollisionSkipPeriod = 0;
     int32_t m_CollisionSkipCountdown = 0;
     int32_t m_UpdateListIndex = -1;

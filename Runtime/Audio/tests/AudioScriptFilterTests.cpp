@@ -3,6 +3,7 @@
 // runs. The script is the bridge test image's Painter, which multiplies every sample by the
 // channel count (2: it doubles the stereo output).
 #include "Audio/AudioClip.h"
+#include "Audio/AudioCustomFilter.h"
 #include "Audio/AudioManager.h"
 #include "Audio/AudioModule.h"
 #include "Audio/AudioScriptBuffers.h"
@@ -136,6 +137,62 @@ TEST_F(AudioScriptFilterTest, WithoutAClipTheScriptFilterPlaysAsA3DChannelUntilI
     m_Painter = nullptr;
     EXPECT_FALSE(m_Source->IsPlaying());
     EXPECT_FALSE(bool(m_Source->GetChannel()));
+}
+
+// The filter a source plays alone, as the script filter of its DSP records it.
+AudioCustomFilter* FilterOf(FerroxBehaviour& behaviour) {
+    auto* dsp = static_cast<audiokit::DSP*>(behaviour.GetAudioCustomFilterDSP());
+    void* user = nullptr;
+    if (dsp == nullptr || dsp->GetUserData(&user) != audiokit::kOK)
+        return nullptr;
+    return static_cast<AudioCustomFilter*>(user);
+}
+
+// Every way the main channel of a filter-only source goes lets go of the filter, so the
+// filter never names a source that no longer plays it.
+TEST_F(AudioScriptFilterTest, EndingAFilterOnlyChannelLetsGoOfTheFilter) {
+    struct Case {
+        const char* how;
+        void (*end)(AudioSource&);
+    };
+    const Case cases[] = {
+        {"stop", [](AudioSource& s) { s.Stop(false); }},
+        {"stop with one-shots", [](AudioSource& s) { s.Stop(true); }},
+        {"channel taken back", [](AudioSource& s) { s.StopChannel(s.GetChannel()); }},
+    };
+    Build();
+    m_Source->Stop(true);
+    m_Source->SetAudioClip(nullptr);
+    for (const Case& c : cases) {
+        m_Source->Play();
+        ASSERT_TRUE(bool(m_Source->GetChannel())) << c.how;
+        AudioCustomFilter* filter = FilterOf(*m_Painter);
+        ASSERT_NE(filter, nullptr) << c.how;
+        EXPECT_EQ(filter->playingSource, m_Source) << c.how;
+        c.end(*m_Source);
+        EXPECT_FALSE(bool(m_Source->GetChannel())) << c.how;
+        EXPECT_EQ(filter->playingSource, nullptr) << c.how;
+        EXPECT_FALSE(m_Source->IsPlaying()) << c.how;
+    }
+    // Played once more, the filter plays again from the source.
+    m_Source->Play();
+    EXPECT_TRUE(m_Source->IsPlaying());
+    EXPECT_EQ(FilterOf(*m_Painter)->playingSource, m_Source);
+}
+
+// The kit's shutdown cleans up the script filters of a source's object with the built-in ones:
+// no filter DSP is left to outlive the kit, and the next play makes the filter again.
+TEST_F(AudioScriptFilterTest, CleanupReleasesTheScriptFilterAndAPlayMakesItAgain) {
+    Build();
+    ASSERT_NE(m_Painter->GetAudioCustomFilterDSP(), nullptr);
+    m_Source->Cleanup();
+    EXPECT_FALSE(m_Source->IsPlaying());
+    EXPECT_EQ(m_Painter->GetAudioCustomFilterDSP(), nullptr);
+    EXPECT_EQ(PullFirst(), 0.0f) << "nothing plays";
+    m_Source->AwakeFromLoad(kDefaultAwakeFromLoad);
+    m_Source->Play();
+    EXPECT_NE(m_Painter->GetAudioCustomFilterDSP(), nullptr);
+    EXPECT_FLOAT_EQ(PullFirst(), 0.5f) << "the script doubles the clip again";
 }
 
 TEST_F(AudioScriptFilterTest, DestroyingTheBehaviourWhileTheMixerRunsWaitsForItsCallback) {

@@ -104,6 +104,16 @@ TEST(PackedVectorTest, Quaternions) {
     packed.UnpackQuaternions(back);
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR(back[i], quats[i], 0.01f) << i;
+    // 0 has no exact code: x comes back as 255 of 9 bits, y and z as 511 of 10 bits, and w
+    // from the three in single precision.
+    EXPECT_NEAR(back[0], -0.0019569f, 1e-7f);
+    EXPECT_NEAR(back[1], -0.00097752f, 1e-8f);
+    EXPECT_NEAR(back[2], -0.00097752f, 1e-8f);
+    EXPECT_NEAR(back[3], 0.9999971f, 1e-7f);
+    const float negative[4] = {0.0f, 0.0f, 0.0f, -1.0f};
+    PackedQuatVector flipped;
+    flipped.PackQuaternions(negative, 1);
+    EXPECT_EQ(flipped.m_Data[0] & 7, 7); // winner w, negative
     // Stored components square-summing above 1 give a zero winner, not NaN.
     PackedQuatVector bad;
     bad.m_NumItems = 1;

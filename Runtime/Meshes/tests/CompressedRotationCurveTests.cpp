@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -87,6 +88,25 @@ TEST(CompressedRotationCurveTest, ValuesAndSlopesWithinQuantisation) {
             EXPECT_NEAR(b.outSlope.z, a.outSlope.z, slopeStep);
         }
     }
+}
+
+TEST(CompressedRotationCurveTest, ACurveWithoutKeysStoresEmptyVectorsWithUnsetSlopeBounds) {
+    CompressedAnimationCurve packed;
+    CompressedAnimationCurve::CompressRotationCurve(packed, MakeCurve({}, false));
+    EXPECT_EQ(packed.m_Times.m_NumItems, 0u);
+    EXPECT_EQ(packed.m_Times.m_BitSize, 0);
+    EXPECT_TRUE(packed.m_Times.m_Data.empty());
+    EXPECT_EQ(packed.m_Values.m_NumItems, 0u);
+    EXPECT_TRUE(packed.m_Values.m_Data.empty());
+    EXPECT_EQ(packed.m_Slopes.m_NumItems, 0u);
+    EXPECT_TRUE(packed.m_Slopes.m_Data.empty());
+    // The bounds of no values stay where the search for them starts.
+    EXPECT_EQ(packed.m_Slopes.m_Range, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(packed.m_Slopes.m_Start, std::numeric_limits<float>::infinity());
+    RotationCurveRecord back;
+    ASSERT_TRUE(CompressedAnimationCurve::DecompressRotationCurve(packed, back));
+    EXPECT_EQ(back.curve.GetKeyCount(), 0);
+    EXPECT_EQ(back.path, "Root/Arm");
 }
 
 TEST(CompressedRotationCurveTest, MismatchedVectorsAreRefused) {

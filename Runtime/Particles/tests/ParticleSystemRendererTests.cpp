@@ -512,6 +512,12 @@ TEST_F(ParticleRendererTest, InvisibleSystemsSleepAndAreFastForwardedWhenSeenAga
     renderer->BecameInvisible();
     EXPECT_FALSE(system->GetRuntime().culled);
     EXPECT_EQ(system->GetParticleCount(), before);
+    // Seen without having slept: it plays on as it was, nothing is fast-forwarded.
+    const float time = system->GetTime();
+    renderer->BecameVisible();
+    EXPECT_TRUE(system->GetRuntime().playing);
+    EXPECT_EQ(system->GetTime(), time);
+    EXPECT_EQ(system->GetParticleCount(), before);
 
     Renderer::ProcessUpdateList(); // the renderer joins the scene
     ASSERT_NE(renderer->GetSceneHandle(), -1);

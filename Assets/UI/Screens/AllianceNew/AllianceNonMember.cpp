@@ -130,7 +130,7 @@ void AllianceNonMemberViewModel::OnGetRandomGroupsResponse(
 }
 
 void AllianceNonMemberViewModel::HandleSuggestionFailed() {
-    // Mended: the request is over whatever its end; the screen stays usable.
+    // The request is over whatever its end; the screen stays usable.
     _operation = nullptr;
     m_Block.Release();
 }

@@ -19,13 +19,19 @@ using Support::TimerOf;
 using UI::GameActions::ActionDelaySec;
 using UI::GameActions::ActionSequence;
 
-namespace {
-
-class VornOnPortLogger : public Diagnostics::LoggerSingleton<VornOnPortLogger> {
+class VornOnPort::Logger : public Diagnostics::LoggerSingleton<VornOnPort::Logger> {
 public:
     static constexpr std::string_view kClassName = "VornOnPort";
-    VornOnPortLogger() { SetLoggerName("VornOnPort"); }
+    Logger() { SetLoggerName("VornOnPort"); }
 };
+
+class VornOnPortOffline::Logger : public Diagnostics::LoggerSingleton<VornOnPortOffline::Logger> {
+public:
+    static constexpr std::string_view kClassName = "VornOnPortOffline";
+    Logger() { SetLoggerName("VornOnPortOffline"); }
+};
+
+namespace {
 
 std::string Utf8(const ferrox::StringRef& text) {
     return text ? text->ToUtf8() : std::string();
@@ -198,7 +204,7 @@ void VornOnPort::OnAuthenticationFailed() {
     _state->Reset(VornOnPortState::AUTHENTICATED);
     _authenticationOpp = {};
     ++_failedCycles;
-    VornOnPortLogger::Warn("Authentication failed; the next try in {0} s", CycleDelay());
+    Logger::Warn("Authentication failed; the next try in {0} s", CycleDelay());
     InitializeVornOn();
     Authenticate();
 }
@@ -212,9 +218,8 @@ void VornOnPort::HandleVornonDisconnect(Vornon::DisconnectReason, const std::str
 
 void VornOnPort::HandleVornonException(const ferrox::Ref<System::Exception>& ex,
                                        const std::string& stackFrames) {
-    VornOnPortLogger::Error("The backend client reported an exception: {0}\nStack: {1}",
-                            ex ? ferrox::ExceptionMessage(ex.Get()) : std::string("(none)"),
-                            stackFrames);
+    Logger::Error("The backend client reported an exception: {0}\nStack: {1}",
+                  ex ? ferrox::ExceptionMessage(ex.Get()) : std::string("(none)"), stackFrames);
 }
 
 // VornOnPortOffline

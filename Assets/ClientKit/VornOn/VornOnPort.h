@@ -42,6 +42,8 @@ public:
     static constexpr float kMaxCycleDelaySec = 60.0f;
 
     VORN_VORNONPORT_FIELDS(FERROX_DECLARE_FIELD)
+    // The class logger "VornOnPort".
+    class Logger;
     VornOnPort() = default;
     // timer: the ITimer; the issue dispatcher is accepted and not kept.
     static ferrox::Ref<VornOnPort> New(ferrox::Ref<EnvironmentProvider> credentials,
@@ -90,6 +92,8 @@ public:
     static constexpr const char* kPlayerNick = "Offline Agent";
 
     VORN_VORNONPORTOFFLINE_FIELDS(FERROX_DECLARE_FIELD)
+    // The class logger "VornOnPortOffline".
+    class Logger;
     VornOnPortOffline() = default;
     static ferrox::Ref<VornOnPortOffline> New(ferrox::Ref<System::Object> timer);
 

@@ -31,6 +31,10 @@ void PlayRules::UpgradeFacility(ferrox::Ref<FacilityUpgradeRef> upgrade, bool in
     if (!IsEnoughResource(Resource::Money, price))
         return;
     ferrox::Ref<FacilityRef> facility = FindFacilityRef(upgrade->tag);
+    // Refused before the payment: a level of no known facility would otherwise take the money
+    // and then fail on the missing facility.
+    if (!facility)
+        ferrox::RaiseNullReference();
     const std::string upId = ferrox::ToUtf8(upgrade->id.Get()) + "_up";
     ConsumeResource(Resource::Money, price, [upId]() {
         ferrox::Ref<AnalyticSinkInfo> info = AnalyticSinkInfo::New();

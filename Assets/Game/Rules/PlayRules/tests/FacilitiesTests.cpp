@@ -109,5 +109,23 @@ TEST_F(FacilitiesTest, LevelLimitsAndInstantPurchaseEvents) {
     EXPECT_EQ(tail, (std::vector<std::string>{"state", "state", "done:lab", "bought:5", "state"}));
 }
 
+TEST_F(FacilitiesTest, ALevelOfNoKnownFacilityFailsBeforeThePayment) {
+    const std::string data =
+        std::string(kFacilities) +
+        R"(<r refClass="FacilityUpgradeRef" id="stray1" tag="stray" level="1" upgCost="10"/>)";
+    World w(data);
+    w.state->resources->set_Item(Resource::Money, 100);
+    for (const bool instant : {false, true}) {
+        SCOPED_TRACE(instant ? "instant" : "timed");
+        EXPECT_NE(MessageOf([&] {
+                      w.rules->UpgradeFacility(w.Get<FacilityUpgradeRef>("stray1"), instant);
+                  }),
+                  "");
+        EXPECT_EQ(w.Res(Resource::Money), 100);
+        EXPECT_EQ(w.rules->GetFacilityCount(), 0);
+        EXPECT_FALSE(w.rules->HasAnyFacilityUpgrading());
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

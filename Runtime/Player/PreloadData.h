@@ -12,6 +12,8 @@ class PreloadData : public NamedObject {
 public:
     static constexpr int kClassID = 150;
     PreloadData(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    // Answers as textures and meshes do.
+    bool IsContainerLike() const override { return true; }
     int GetClassID() const override { return kClassID; }
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();

@@ -596,4 +596,35 @@ TEST_F(AssetBundleTest, TheBundleObjectRoundTripsThroughItsTransfer) {
     DestroySingleObject(bundle);
 }
 
+// A key stored with a capital letter is found by no name, only by collecting every object of a
+// type; a bundle with no source of file names (its files already gone) is not unloaded.
+TEST_F(AssetBundleTest, CapitalKeysAreOnlyCollectedAndABundleWithoutFilesStays) {
+    auto* bundle = CreateObjectOfClass<AssetBundle>(AssetBundle::kClassID);
+    auto* capital = CreateObjectOfClass<PreloadData>(PreloadData::kClassID);
+    capital->SetName("Capital");
+    auto* plain = CreateObjectOfClass<PreloadData>(PreloadData::kClassID);
+    plain->SetName("Plain");
+    bundle->AddContainerEntry("assets/Capital", AssetInfo{0, 0, {capital->GetInstanceID()}});
+    bundle->AddContainerEntry("assets/plain", AssetInfo{0, 0, {plain->GetInstanceID()}});
+
+    for (const char* asked : {"assets/Capital", "assets/capital", "ASSETS/CAPITAL"}) {
+        const AssetBundle::Range range = bundle->GetPathRange(asked);
+        EXPECT_EQ(range.first, range.second) << asked;
+        EXPECT_EQ(bundle->LoadNamedObject(asked, ClassOf(ClassID_Object)), nullptr) << asked;
+    }
+    EXPECT_EQ(bundle->LoadNamedObject("Assets/Plain", ClassOf(ClassID_Object)), plain);
+    std::vector<Object*> all;
+    bundle->LoadAll(ClassOf(ClassID_Object), all);
+    EXPECT_EQ(all, (std::vector<Object*>{capital, plain}));
+
+    const int32_t bundleID = bundle->GetInstanceID();
+    bundle->Unload(true);
+    EXPECT_EQ(log.Count("Resource file has already been unloaded."), 1);
+    // The bundle and its objects are left as they were; the preload lock is free again.
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(bundleID), bundle);
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(capital->GetInstanceID()), capital);
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+    DestroySingleObject(bundle);
+}
+
 } // namespace

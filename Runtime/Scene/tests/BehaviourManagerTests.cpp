@@ -130,4 +130,24 @@ TEST_F(BehaviourManagerTest, ManagersAreCreatedByClassInitialisation) {
     EXPECT_TRUE(FindClassRecord(Behaviour::kClassID)->isAbstract);
 }
 
+// A manager that goes first leaves no node linked to its freed list heads: the behaviour that
+// removes itself later would otherwise write into freed memory.
+TEST_F(BehaviourManagerTest, ADestroyedManagerLeavesItsNodesUnlinked) {
+    ListNode active, added, later;
+    {
+        BehaviourManager manager;
+        manager.AddBehaviour(active, 0);
+        manager.AddBehaviour(later, 5);
+        manager.IntegrateLists();       // two nodes in the active lists
+        manager.AddBehaviour(added, 0); // one in the list of nodes added since
+        EXPECT_TRUE(active.IsInList());
+        EXPECT_TRUE(added.IsInList());
+    }
+    for (ListNode* node : {&active, &added, &later}) {
+        EXPECT_FALSE(node->IsInList());
+        EXPECT_EQ(node->next, nullptr);
+        EXPECT_EQ(node->RemoveFromList(), nullptr); // nothing to unlink any more
+    }
+}
+
 } // namespace

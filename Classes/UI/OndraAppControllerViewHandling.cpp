@@ -138,12 +138,10 @@ void OndraAppController::OnForcedOrientation(int orientation) {
     const float longSide = float(std::max(profile.screenWidth, profile.screenHeight));
     m_View.LayoutSubviews((landscape ? longSide : shortSide) * kPointsPerPixel,
                           (landscape ? shortSide : longSide) * kPointsPerPixel);
-    // Did rotate: the turned surface is drawn and shown at once.
-    if (m_View.RecreateView()) {
+    // Did rotate: the turned surface is drawn by the display link's next frame (a frame drawn
+    // here would run beside the link's own, outside the count of frames a run is given).
+    if (m_View.RecreateView())
         RecreateGLESSurface();
-        if (m_Started && !OndraIsPaused())
-            RunFrame(false);
-    }
     Tarnwick::Platform::DefaultNotificationCenter().Post("kOndraViewDidRotate");
 }
 

@@ -2143,10 +2143,10 @@ TEST_F(LifeCycleTest, TheMainViewsControllersPostAppearAndDisappearInOrder) {
     SetRequestedScreenOrientation(kAutoRotation);
 }
 
-// A turn of the view recreates its surface and then draws one frame that is shown. Switching
+// A turn of the view recreates its surface, and the display link's frame shows it. Switching
 // to autorotation while the view is in an orientation autorotation does not allow turns the
 // view to the first allowed one; with the view's orientation allowed, it stays.
-TEST_F(LifeCycleTest, RotationsDrawAFrameAndAutorotationLeavesADisallowedOrientation) {
+TEST_F(LifeCycleTest, RotationsRecreateTheSurfaceAndAutorotationLeavesADisallowedOrientation) {
     WriteSample();
     Launch();
     ASSERT_TRUE(g_ExitCodes.empty());
@@ -2167,8 +2167,8 @@ TEST_F(LifeCycleTest, RotationsDrawAFrameAndAutorotationLeavesADisallowedOrienta
     GetMainRunLoop().RunPending();
     EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeLeft);
     EXPECT_EQ(controller->SurfaceRecreations(), recreations + 1);
-    // The recreation's unshown frame, the turned view's frame, and the repaint's own.
-    EXPECT_EQ(controller->FramesRun(), frames + 3);
+    // The recreation's unshown frame and the display link's own, which shows the turned view.
+    EXPECT_EQ(controller->FramesRun(), frames + 2);
 
     struct Case {
         int enabled;

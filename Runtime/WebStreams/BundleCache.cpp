@@ -77,8 +77,10 @@ bool ReplaceInfoFile(const std::string& folder, const std::string& text) {
 
 } // namespace
 
+// Never destroyed: a cache's scan thread may still read the settings while the process's
+// statics are torn down, before the caching manager (made before them) stops it.
 BundleCacheSettings& GetBundleCacheSettings() {
-    static BundleCacheSettings settings = [] {
+    static BundleCacheSettings& settings = *new BundleCacheSettings([] {
         BundleCacheSettings defaults;
         const char* folder = std::getenv("ONDRA_LIBRARY_FOLDER");
         if (folder != nullptr && folder[0] != 0)
@@ -86,7 +88,7 @@ BundleCacheSettings& GetBundleCacheSettings() {
         else if (!GetCachesDirectory().empty())
             defaults.libraryDirectory = AppendPathName(GetCachesDirectory(), "Library");
         return defaults;
-    }();
+    }());
     return settings;
 }
 

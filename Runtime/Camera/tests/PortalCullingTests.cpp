@@ -209,8 +209,8 @@ TEST_F(PortalCullingTest, OnlyTheSettingsInUseResetTheSceneWhenDestroyed) {
     const std::vector<std::uint8_t> bytes =
         OcclusionKitSlot().Get().SerializeData(settings->GetOcclusionData());
 
-    auto* other = static_cast<SceneSettings*>(CreateObjectFromClassID(
-        SceneSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* other = static_cast<SceneSettings*>(
+        CreateObjectFromClassID(SceneSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     other->LoadOcclusionBytes(bytes);
     ASSERT_NE(other->GetOcclusionData(), nullptr);
     ASSERT_NE(other->GetOcclusionData(), settings->GetOcclusionData());

@@ -57,8 +57,8 @@ int CullingRendererScene::AddBaseRenderer(BaseRenderer& renderer, const AABB& bo
     return int(m_Nodes.size()) - 1;
 }
 
-void CullingRendererScene::RemoveRenderer(int handle) {
-    RemoveNode(handle);
+BaseRenderer* CullingRendererScene::RemoveRenderer(int handle) {
+    return RemoveNode(handle);
 }
 
 BaseRenderer* CullingRendererScene::RemoveNode(int handle) {

@@ -24,7 +24,7 @@ public:
     int AddRenderer(Renderer& renderer) override;
     // "Invalid SceneHandle" for a bad handle; deferred while locked; swap-removal of dynamic
     // nodes (the last node moves into the slot and learns its new handle).
-    void RemoveRenderer(int handle) override;
+    BaseRenderer* RemoveRenderer(int handle) override;
     RendererSceneNode& GetNode(int handle) override;
     void AppendDirty(int handle) override;
 

@@ -152,17 +152,17 @@ TEST_F(CullingSceneTest, SwapRemovalMovesTheLastNode) {
     std::vector<CountingRenderer> renderers(10);
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(scene.AddBaseRenderer(renderers[std::size_t(i)], AABB{}, 0), i);
-    scene.RemoveNode(3);
+    EXPECT_EQ(scene.RemoveRenderer(3), &renderers[3]);
     EXPECT_EQ(scene.GetNodeCount(), 9);
     EXPECT_EQ(scene.GetNodes()[3].renderer, &renderers[9]);
     EngineLogCapture log;
-    EXPECT_EQ(scene.RemoveNode(42), nullptr);
+    EXPECT_EQ(scene.RemoveRenderer(42), nullptr);
     EXPECT_EQ(log.Count("Invalid SceneHandle"), 1);
     // Locked: additions fail, removals wait for ApplyPendingRemovals.
     scene.Lock();
     CountingRenderer late;
     EXPECT_EQ(scene.AddBaseRenderer(late, AABB{}, 0), -1);
-    scene.RemoveNode(1);
+    EXPECT_EQ(scene.RemoveRenderer(1), &renderers[1]); // its renderer, though not yet removed
     scene.RemoveNode(5);
     EXPECT_EQ(scene.GetNodeCount(), 9);
     scene.Unlock();

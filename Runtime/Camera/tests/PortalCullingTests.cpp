@@ -199,6 +199,42 @@ TEST_F(PortalCullingTest, ResettingUnbindsPortals) {
 
 namespace {
 
+// Settings let go of the scene's occlusion layout only when it is built from their own data; a
+// fresh load asks the next camera for a rebuild.
+TEST_F(PortalCullingTest, OnlyTheSettingsInUseResetTheSceneWhenDestroyed) {
+    CullingRendererScene& scene = *GetRendererScene();
+    scene.RebuildIfNeeded();
+    ASSERT_EQ(scene.GetOcclusionData(), settings->GetOcclusionData());
+    ASSERT_FALSE(scene.NeedsRebuild());
+    const std::vector<std::uint8_t> bytes =
+        OcclusionKitSlot().Get().SerializeData(settings->GetOcclusionData());
+
+    auto* other = static_cast<SceneSettings*>(
+        CreateObjectFromClassID(SceneSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    other->LoadOcclusionBytes(bytes);
+    ASSERT_NE(other->GetOcclusionData(), nullptr);
+    ASSERT_NE(other->GetOcclusionData(), settings->GetOcclusionData());
+    DestroySingleObject(other);
+    EXPECT_EQ(scene.GetOcclusionData(), settings->GetOcclusionData());
+    EXPECT_FALSE(scene.NeedsRebuild());
+    EXPECT_EQ(scene.GetStaticNodeCount(), 3);
+
+    settings->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(scene.GetOcclusionData(), nullptr);
+    EXPECT_TRUE(scene.NeedsRebuild());
+    scene.RebuildIfNeeded();
+    ASSERT_EQ(scene.GetOcclusionData(), settings->GetOcclusionData());
+
+    SetManagerInContext(kSceneSettings, nullptr);
+    DestroySingleObject(settings);
+    settings = nullptr;
+    EXPECT_EQ(scene.GetOcclusionData(), nullptr);
+    EXPECT_TRUE(scene.NeedsRebuild());
+    EXPECT_EQ(scene.GetStaticNodeCount(), 0);
+    scene.RebuildIfNeeded(); // no settings: stays without occlusion
+    EXPECT_EQ(scene.GetOcclusionData(), nullptr);
+}
+
 // Scene files are outside input: bytes that are not the kit's own form (another format, a
 // cut-off or grown blob) leave the scene without occlusion data, with the warning.
 TEST_F(PortalCullingTest, OcclusionDataOfAnotherFormIsDeprecatedData) {

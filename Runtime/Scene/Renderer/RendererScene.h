@@ -34,7 +34,8 @@ public:
     virtual ~RendererScene() = default;
     // The new node's handle; -1 while the scene is locked for culling.
     virtual int AddRenderer(Renderer& renderer) = 0;
-    virtual void RemoveRenderer(int handle) = 0;
+    // The removed node's renderer (null for a bad handle).
+    virtual BaseRenderer* RemoveRenderer(int handle) = 0;
     virtual RendererSceneNode& GetNode(int handle) = 0;
     // Appends the handle to the scene's list of nodes whose bounds changed.
     virtual void AppendDirty(int handle) = 0;
@@ -72,7 +73,7 @@ public:
 class NullRendererScene final : public RendererScene {
 public:
     int AddRenderer(Renderer&) override { return -1; }
-    void RemoveRenderer(int) override {}
+    BaseRenderer* RemoveRenderer(int) override { return nullptr; }
     RendererSceneNode& GetNode(int) override { return m_Scratch; }
     void AppendDirty(int) override {}
 

@@ -4,6 +4,7 @@
 #include "UI/Framework/ScrollViews/TableChildren.h"
 #include "UI/Framework/ScrollViews/UIWidgetGrid.h"
 #include "UI/Widgets/NGUITools.h"
+#include "engine-api/Application/Application.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
@@ -95,8 +96,8 @@ void UICenteredTable::RepositionVariableSize(ChildList& children) {
 }
 
 void UICenteredTable::Reposition() {
-    // Before the start: the start repositions.
-    if (!mInitDone && NGUITools::GetActive(this)) {
+    // Before the start while playing: the start repositions.
+    if (OndraEngine::Application::get_isPlaying() && !mInitDone && NGUITools::GetActive(this)) {
         mReposition = true;
         return;
     }

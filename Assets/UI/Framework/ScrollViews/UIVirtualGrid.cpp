@@ -3,6 +3,7 @@
 #include "UI/Framework/ScrollViews/LayoutMath.h"
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
+#include "engine-api/Application/Application.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -75,8 +76,8 @@ ferrox::Ref<UIVirtualGrid::ChildList> UIVirtualGrid::GetChildList() {
 }
 
 void UIVirtualGrid::Reposition() {
-    // Before the first frame the start does it.
-    if (!mInitDone && NGUITools::GetActive(this)) {
+    // Before the first frame while playing the start does it.
+    if (OndraEngine::Application::get_isPlaying() && !mInitDone && NGUITools::GetActive(this)) {
         mReposition = true;
         return;
     }

@@ -658,11 +658,25 @@ TEST_F(GLES30DeviceTest, SingleSampleSceneReadsBack) {
                 continue; // on the edge: the fill rule decides
             EXPECT_EQ(ReadPixel(x, y), expected) << x << "," << y;
         }
-    // Read into an image through the temporary buffer, at a destination offset.
-    Image image(kSize + 4, 2, kTexFormatRGBA32);
-    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, 1, 4, 1));
-    const uint8_t* p = image.GetRowPtr(1) + (4 + 15) * 4;
-    EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{255, 127, 0, 255}));
+    // Read into an image: straight into its rows (whole rows at x 0) or through the temporary
+    // buffer (at an x offset); either way only the destination's pixels change.
+    struct Case {
+        int imageWidth, destX;
+    };
+    for (const Case c : {Case{kSize, 0}, Case{kSize + 4, 4}}) {
+        Image image(c.imageWidth, 3, kTexFormatRGBA32);
+        std::memset(image.GetImageData(), 0x55, size_t(image.GetRowBytes()) * 3);
+        ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, 1, c.destX, 1));
+        const uint8_t* p = image.GetRowPtr(1) + (c.destX + 15) * 4;
+        EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}),
+                  (std::array<int, 4>{255, 127, 0, 255}))
+            << c.destX;
+        for (int row : {0, 2})
+            for (int i = 0; i < image.GetRowBytes(); ++i)
+                ASSERT_EQ(image.GetRowPtr(row)[i], 0x55) << c.destX << " row " << row;
+        for (int i = 0; i < c.destX * 4; ++i)
+            ASSERT_EQ(image.GetRowPtr(1)[i], 0x55) << c.destX;
+    }
 }
 
 TEST_F(GLES30DeviceTest, MultisampledSceneResolvesOnReadback) {

@@ -567,6 +567,67 @@ TEST_F(ClientTest, VertexBufferProxyKeepsWriterAndReaderInStep) {
     Step();
 }
 
+// Unmapping one stream sends that stream's CPU copy, and only it, into the real buffer; a real
+// buffer that can not be mapped drops the bytes and the stream stays in step.
+TEST_F(ClientTest, UnmappingAStreamCarriesItsBytesToTheRealBuffer) {
+    VBO* vbo = client->CreateVBO();
+    auto* proxy = static_cast<ThreadedVBO*>(vbo);
+    std::vector<uint8_t> block(3 * 12 + 3 * 4);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = uint8_t(i);
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    data.channels[kShaderChannelColor] = ChannelInfo{1, 0, 0, 4};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 12;
+    data.streams[1].channelMask = 1u << kShaderChannelColor;
+    data.streams[1].offset = 3 * 12;
+    data.streams[1].stride = 4;
+    data.buffer = block.data();
+    data.bufferSize = int(block.size());
+    data.vertexCount = 3;
+    vbo->SetVertexStreamMode(0, 1);
+    vbo->SetVertexStreamMode(1, 1);
+    vbo->UpdateVertexData(data);
+    client->Publish();
+    Step();
+    auto* buffer = static_cast<NullVBO*>(proxy->GetCell()->real);
+    ASSERT_NE(buffer, nullptr);
+    const std::vector<uint8_t> positions(buffer->GetStreamData(0), buffer->GetStreamData(0) + 36);
+
+    VertexStreamData stream0, stream1;
+    ASSERT_TRUE(vbo->MapVertexStream(stream0, 0));
+    ASSERT_TRUE(vbo->MapVertexStream(stream1, 1));
+    std::memset(stream0.buffer, 0xEE, 36); // written, but stream 0 stays mapped
+    const uint8_t colors[12] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 10, 11};
+    std::memcpy(stream1.buffer, colors, sizeof(colors));
+    vbo->UnmapVertexStream(1);
+    EXPECT_TRUE(vbo->IsVertexStreamMapped(0));
+    EXPECT_FALSE(vbo->IsVertexStreamMapped(1));
+    Step();
+    EXPECT_EQ(std::vector<uint8_t>(buffer->GetStreamData(1), buffer->GetStreamData(1) + 12),
+              std::vector<uint8_t>(colors, colors + 12));
+    EXPECT_EQ(std::vector<uint8_t>(buffer->GetStreamData(0), buffer->GetStreamData(0) + 36),
+              positions);
+
+    buffer->SetFailMapping(true);
+    EngineLogCapture log;
+    vbo->UnmapVertexStream(0);
+    EXPECT_FALSE(vbo->IsVertexStreamMapped(0));
+    client->SetViewport(0, 0, 3, 5);
+    client->Publish();
+    real->calls.clear();
+    Step();
+    EXPECT_EQ(log.Count("Failed to map vertex stream!"), 1);
+    EXPECT_EQ(std::vector<uint8_t>(buffer->GetStreamData(0), buffer->GetStreamData(0) + 36),
+              positions);
+    EXPECT_EQ(real->calls, std::vector<std::string>{"SetViewport"}); // read on past the drop
+    buffer->SetFailMapping(false);
+    client->DeleteVBO(vbo);
+    client->Publish();
+    Step();
+}
+
 TEST(ThreadedWorkerTest, DynamicChunkLargerThanTheRingPassesThroughAWorkerThread) {
     SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
     GfxDevice* device = CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded, 64 * 1024);

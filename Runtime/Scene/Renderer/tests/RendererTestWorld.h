@@ -99,7 +99,10 @@ struct TestRendererScene : RendererScene {
     std::vector<int> dirty;
     bool locked = false;
     int AddRenderer(Renderer&) override;
-    void RemoveRenderer(int handle) override { used[static_cast<std::size_t>(handle)] = false; }
+    BaseRenderer* RemoveRenderer(int handle) override {
+        used[static_cast<std::size_t>(handle)] = false;
+        return nullptr;
+    }
     RendererSceneNode& GetNode(int handle) override {
         return nodes[static_cast<std::size_t>(handle)];
     }

@@ -78,8 +78,16 @@ void RenderShadowCasters(int cascade, const std::vector<ShadowCasterInfo>& caste
         const std::uint32_t word0 = ((renderer.GetGeometryIdentifier() & 0xFFFFu) << 16) |
                                     (std::uint32_t(renderer.GetTransformType() & 3) << 14) | depth;
         for (int part = caster.firstPart; part < caster.endPart; ++part) {
-            const std::uint32_t word1 =
-                std::uint32_t(parts[std::size_t(part)].material->GetInstanceID());
+            // Materials whose caster pass reads the same values share one pass selection. The
+            // key covers the material's own caster pass only, so a part drawn with another
+            // (replacement) shader keys on its material.
+            const ShadowCasterPart& p = parts[std::size_t(part)];
+            Ondra::Material& material = *p.material;
+            if (material.GetPropertiesIfBuilt() == nullptr)
+                material.BuildProperties();
+            const std::uint32_t word1 = p.shader == material.GetShader()
+                                            ? material.GetShadowCasterKey()
+                                            : std::uint32_t(material.GetInstanceID());
             keys.push_back(Key{(std::uint64_t(word1) << 32) | word0, int(c), part});
         }
     }

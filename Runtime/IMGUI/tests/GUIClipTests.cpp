@@ -146,8 +146,8 @@ TEST_F(GUIClipTest, RepaintProjectionTakesTheDevicesHalfTexelOffset) {
         GUIClip::Push(m_Clip, m_Event, Rectf(10, 20, 50, 40), Vector2f(0, 0), Vector2f(0, 0),
                       false);
         Matrix4x4f m;
-        std::copy(GetGfxDevice().GetProjectionMatrix(),
-                  GetGfxDevice().GetProjectionMatrix() + 16, m.m_Data);
+        std::copy(GetGfxDevice().GetProjectionMatrix(), GetGfxDevice().GetProjectionMatrix() + 16,
+                  m.m_Data);
         return m;
     };
     const Matrix4x4f plain = projectionOf();

@@ -1,5 +1,6 @@
 #include "IMGUI/GUIClip.h"
 
+#include "Camera/CameraUtils.h"
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -223,6 +224,8 @@ void Apply(GUIClipState& clip, InputEvent& event, const GUIClipEntry& e) {
     projection *= translate;
     projection *= scale;
     projection *= clip.matrix;
+    // On the whole product the shift is half a target pixel whatever the clip's scale.
+    ApplyHalfTexelOffset(false, projection);
     device.SetProjectionMatrix(projection.m_Data);
     Matrix4x4f identity;
     identity.SetIdentity();

@@ -90,6 +90,8 @@ std::vector<CollectorKey> BuildShadowCollectorKeys(Camera& camera,
                             : shaders.GetRenderPathSubShader(e.shader, kLoopPathForward);
         if (!shaders.HasShadowCollectorPass(e.shader, sub))
             continue;
+        // A renderer moved since culling refreshes its transform information first.
+        node.renderer->GetWorldAABB();
         const Vector3f c = node.worldAABB.center;
         const float w = worldToClip.Get(3, 0) * c.x + worldToClip.Get(3, 1) * c.y +
                         worldToClip.Get(3, 2) * c.z + worldToClip.Get(3, 3);
@@ -162,37 +164,42 @@ RenderTexture* CollectScreenSpaceShadows(RenderLoop& loop, const ForwardShadowed
     BatchRenderer batcher;
     std::uint32_t previousWord0 = 0, previousWord1 = 0, previousHash = 0;
     const ChannelAssigns* channels = nullptr;
-    bool first = true;
+    if (!keys.empty()) {
+        const RenderObjectEntry& e = (*record.objects)[std::size_t(keys.front().object)];
+        if (auto* material = dynamic_cast<Ondra::Material*>(ResolveInstanceID(e.material)))
+            channels = material->SetPassWithShaderForDepth(
+                dynamic_cast<Shader*>(ResolveInstanceID(e.shader)),
+                e.subShaderIndex != -1 ? e.subShaderIndex : 0);
+    }
     for (const CollectorKey& key : keys) {
         const RenderObjectEntry& e = (*record.objects)[std::size_t(key.object)];
-        const VisibleNode& node = *e.visibleNode;
-        BaseRenderer& renderer = *node.renderer;
+        BaseRenderer& renderer = *e.visibleNode->renderer;
         auto* material = dynamic_cast<Ondra::Material*>(ResolveInstanceID(e.material));
         auto* shader = dynamic_cast<Shader*>(ResolveInstanceID(e.shader));
         if (material == nullptr)
             continue;
+        renderer.GetWorldAABB();
         const int sub = e.subShaderIndex != -1 ? e.subShaderIndex : 0;
         ApplyRendererCustomProperties(renderer, e.material, e.shader, sub);
         const std::uint32_t word0 = key.word0 & ~0x3FFFu;
         const std::uint32_t hash = renderer.GetCustomPropertiesHash();
         auto* batchable = dynamic_cast<BatchableRenderer*>(&renderer);
-        if (!first && hash == previousHash && !share && batchable != nullptr) {
+        if (hash == previousHash && !share && batchable != nullptr) {
             if (word0 != previousWord0 || key.word1 != previousWord1) {
                 batcher.Flush();
                 channels = material->SetPassWithShaderForDepth(shader, sub);
             }
             if (channels != nullptr)
-                batcher.Add(batchable, e.subMeshIndex, channels, node.worldMatrix.m_Data,
-                            node.transformType);
+                batcher.Add(batchable, e.subMeshIndex, channels, renderer.GetWorldMatrix().m_Data,
+                            renderer.GetTransformType());
         } else {
             batcher.Flush();
             channels = material->SetPassWithShaderForDepth(shader, sub);
             if (channels != nullptr) {
-                SetupObjectMatrix(node.worldMatrix, node.transformType);
+                SetupObjectMatrix(renderer.GetWorldMatrix(), renderer.GetTransformType());
                 renderer.Render(e.subMeshIndex, *channels);
             }
         }
-        first = false;
         previousWord0 = word0;
         previousWord1 = key.word1;
         previousHash = hash;

@@ -78,8 +78,16 @@ void RenderShadowCasters(int cascade, const std::vector<ShadowCasterInfo>& caste
         const std::uint32_t word0 = ((renderer.GetGeometryIdentifier() & 0xFFFFu) << 16) |
                                     (std::uint32_t(renderer.GetTransformType() & 3) << 14) | depth;
         for (int part = caster.firstPart; part < caster.endPart; ++part) {
-            const std::uint32_t word1 =
-                std::uint32_t(parts[std::size_t(part)].material->GetInstanceID());
+            // Materials whose caster pass reads the same values share one pass selection. The
+            // key covers the material's own caster pass only, so a part drawn with another
+            // (replacement) shader keys on its material.
+            const ShadowCasterPart& p = parts[std::size_t(part)];
+            Ondra::Material& material = *p.material;
+            if (material.GetPropertiesIfBuilt() == nullptr)
+                material.BuildProperties();
+            const std::uint32_t word1 = p.shader == material.GetShader()
+                                            ? material.GetShadowCasterKey()
+                                            : std::uint32_t(material.GetInstanceID());
             keys.push_back(Key{(std::uint64_t(word1) << 32) | word0, int(c), part});
         }
     }
@@ -272,6 +280,25 @@ void CalculateCascadeCasterMasks(std::vector<ShadowCasterInfo>& casters,
     }
 }
 
+float CalculateStableFitRangeScale(const Matrix4x4f& projection, float farPlane,
+                                   float fieldOfView) {
+    Matrix4x4f inverse;
+    if (!(farPlane > 0.0f) || !InvertMatrix4x4_Full(projection, inverse))
+        return 1.0f;
+    // The far top-right corner of the view in camera space.
+    const float x = inverse[0] + inverse[4] + inverse[8] + inverse[12];
+    const float y = inverse[1] + inverse[5] + inverse[9] + inverse[13];
+    const float z = inverse[2] + inverse[6] + inverse[10] + inverse[14];
+    const float w = inverse[3] + inverse[7] + inverse[11] + inverse[15];
+    const Vector3f corner =
+        std::fabs(w) > 1e-7f ? Vector3f(x / w, y / w, z / w) : Vector3f(0, 0, 0);
+    const float s = Magnitude(corner) / farPlane;
+    if (!(s > 0.0f))
+        return 1.0f;
+    const float t = GetShadowSphereOffsetFactor(fieldOfView);
+    return (t + std::sqrt(t * t + s * s * (1.0f - 2.0f * t))) / (s * s);
+}
+
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
                                const MinMaxAABB& receivers, Matrix4x4f matrices[4],
                                ShadowCascadeInfo& cascades) {
@@ -446,8 +473,14 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active,
             float nearPlane = 0.0f, farPlane = 0.0f;
         };
         LightCamera cameras[4];
+        // Stable fit reaches as deep as the fade sphere around the view's far corners.
+        const float rangeScale =
+            stable && camera != nullptr
+                ? CalculateStableFitRangeScale(camera->GetProjectionWithNearFar(nearClip, farClip),
+                                               farClip, camera->GetFov())
+                : 1.0f;
         for (int c = 0; c < n; ++c) {
-            const float f = (data.shadowDistance - nearClip) / (farClip - nearClip);
+            const float f = (data.shadowDistance * rangeScale - nearClip) / (farClip - nearClip);
             Vector3f corners[8];
             GetFrustumCornersFromMatrix(data.clipToWorld, corners);
             Vector3f slice[8];

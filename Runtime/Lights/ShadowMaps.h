@@ -68,6 +68,10 @@ void CalculateCascadeCasterMasks(std::vector<ShadowCasterInfo>& casters,
                                  const Vector3f& lightDirection, const Vector3f& right,
                                  const Vector3f& up);
 
+// Stable fit: the view depth per unit of shadow distance at which the far corners of a camera
+// with this projection reach the shadow fade sphere (1 when the projection has no inverse).
+float CalculateStableFitRangeScale(const Matrix4x4f& projection, float farPlane, float fieldOfView);
+
 // Renders the light's shadow map (null when it casts no shadow this frame); fills the four
 // world-to-shadow matrices and the cascade information.
 RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& light,

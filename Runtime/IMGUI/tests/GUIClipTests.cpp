@@ -1,5 +1,6 @@
 // The GUI clip stack: pushes with scroll and cutting, pointer re-expression, scroll-wheel
 // deltas, pops, matrices, balance messages and the Repaint projection.
+#include "Camera/CameraUtils.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "IMGUI/GUIClip.h"
@@ -8,6 +9,8 @@
 #include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,37 @@ TEST_F(GUIClipTest, RepaintSetsTheProjectionSoLocalPointsLandOnTheirPixels) {
     EXPECT_NEAR(ex, 2.0f * 60 / 200 - 1, 1e-5);
     EXPECT_EQ(GetGUIClipRect().width, 50);
     SetGUITargetSize(0, 0);
+}
+
+// A device that draws with half-texel offsets gets the Repaint projection moved by half a target
+// pixel; the clip's own scale (a 50-wide clip on a 200-wide target) does not change that step.
+TEST_F(GUIClipTest, RepaintProjectionTakesTheDevicesHalfTexelOffset) {
+    class HalfTexelTarget final : public NullRenderTargetState {
+    public:
+        bool UsesHalfTexelOffset() override { return true; }
+    };
+    SetGUITargetSize(200, 100);
+    auto projectionOf = [&] {
+        Start(InputEvent::kRepaint, Vector2f(0, 0));
+        GUIClip::Push(m_Clip, m_Event, Rectf(10, 20, 50, 40), Vector2f(0, 0), Vector2f(0, 0),
+                      false);
+        Matrix4x4f m;
+        std::copy(GetGfxDevice().GetProjectionMatrix(), GetGfxDevice().GetProjectionMatrix() + 16,
+                  m.m_Data);
+        return m;
+    };
+    const Matrix4x4f plain = projectionOf();
+    HalfTexelTarget target;
+    Matrix4x4f shifted;
+    {
+        ScopedServiceInstall<RenderTargetState> installed(RenderTargetStateSlot(), target);
+        shifted = projectionOf();
+    }
+    SetGUITargetSize(0, 0);
+    EXPECT_NEAR(shifted[12] - plain[12], -0.5f * 2.0f / 200, 1e-6);
+    EXPECT_NEAR(shifted[13] - plain[13], -0.5f * 2.0f / 100, 1e-6);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(shifted[i], plain[i]) << i;
 }
 
 // Unless a size is set, GUI drawing covers the screen: the Repaint viewport and projection take

@@ -661,6 +661,24 @@ TEST_F(SelectionTest, NoLightsNoRecords) {
 
 namespace TARNWICK_TEST_UNIT {
 
+// Stable fit stretches the cascades' range so that the view's far corners reach the fade
+// sphere: 1 for a narrow view, less the wider the view; a projection without an inverse keeps 1.
+TEST_F(SelectionTest, StableFitRangeScaleFollowsTheViewsFarCorners) {
+    struct Case {
+        float fov, aspect, farPlane, expected;
+    };
+    for (const Case c : {Case{90.0f, 1.0f, 100.0f, 0.518822f}, Case{1.0f, 1.0f, 100.0f, 0.999874f},
+                         Case{60.0f, 1.5f, 50.0f, 0.618290f}}) {
+        Matrix4x4f projection;
+        projection.SetPerspective(c.fov, c.aspect, 0.3f, c.farPlane);
+        EXPECT_NEAR(CalculateStableFitRangeScale(projection, c.farPlane, c.fov), c.expected, 1e-4f)
+            << c.fov;
+    }
+    Matrix4x4f singular;
+    singular.SetZero();
+    EXPECT_EQ(CalculateStableFitRangeScale(singular, 100.0f, 60.0f), 1.0f);
+}
+
 TEST_F(SelectionTest, ShadowMapSizesSplitsAndCascadeCounts) {
     ShadowMapSizeInput in;
     in.lightType = kLightDirectional;

@@ -257,6 +257,7 @@ void MysteryBoxOpenView::Unwire() {
     _fanfareAnimation = nullptr;
     if (DelayCall)
         DelayCall->Clear();
+    FerroxBehaviourView::Unwire();
 }
 
 // ---- a reward card

@@ -193,9 +193,9 @@ private:
 
 // One reward card of the carousel.
 class MysteryBoxFanfareItemView final
-    : public UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxFanfareItemViewModel> {
+    : public UIIoC::Common::Views::FerroxBehaviourTimerView<IMysteryBoxFanfareItemViewModel> {
     FERROX_CLASS(MysteryBoxFanfareItemView,
-                 UIIoC::Common::Views::FerroxBehaviourView<IMysteryBoxFanfareItemViewModel>)
+                 UIIoC::Common::Views::FerroxBehaviourTimerView<IMysteryBoxFanfareItemViewModel>)
 public:
     VORN_MYSTERYBOXFANFAREITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     MysteryBoxFanfareItemView() = default;

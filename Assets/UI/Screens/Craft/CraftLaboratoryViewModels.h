@@ -105,7 +105,8 @@ VORN_SHELL_DELEGATE(ShowAssemblyDetailsDelegate, void, ferrox::Ref<System::Actio
 class CraftAssemblyViewModel final : public ICraftAssemblyViewModel {
     FERROX_CLASS(CraftAssemblyViewModel, ICraftAssemblyViewModel)
 public:
-    using ShowAssemblyDetailsDelegate = ::Vorn::Tarnwick::UIIoC::Game::Craft::ShowAssemblyDetailsDelegate;
+    using ShowAssemblyDetailsDelegate =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::ShowAssemblyDetailsDelegate;
     VORN_CRAFTASSEMBLYVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     CraftAssemblyViewModel() = default;
     // playInfo: the play rules. Every argument is required.

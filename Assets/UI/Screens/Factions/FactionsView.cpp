@@ -1,11 +1,11 @@
 #include "UI/Screens/Factions/FactionsView.h"
 
 #include "Localization/Strings.h"
-#include "UI/Screens/Factions/FactionsViewModel.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
+#include "UI/Screens/Factions/FactionsViewModel.h"
 #include "engine-api/Values/Quaternion.h"
 #include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Exceptions.h"

@@ -105,6 +105,8 @@ VORN_SHELL_DELEGATE(ShowAssemblyDetailsDelegate, void, ferrox::Ref<System::Actio
 class CraftAssemblyViewModel final : public ICraftAssemblyViewModel {
     FERROX_CLASS(CraftAssemblyViewModel, ICraftAssemblyViewModel)
 public:
+    using ShowAssemblyDetailsDelegate =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::ShowAssemblyDetailsDelegate;
     VORN_CRAFTASSEMBLYVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     CraftAssemblyViewModel() = default;
     // playInfo: the play rules. Every argument is required.
@@ -201,6 +203,8 @@ protected:
 class CraftLaboratoryViewModel final : public ICraftLaboratoryViewModel {
     FERROX_CLASS(CraftLaboratoryViewModel, ICraftLaboratoryViewModel)
 public:
+    using AssemblyFactory = ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyFactory;
+    using ComponentFactory = ::Vorn::Tarnwick::UIIoC::Game::Craft::ComponentFactory;
     VORN_CRAFTLABORATORYVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     CraftLaboratoryViewModel() = default;
     // playInfo: the play rules; playerPrefs: the IPlayerPrefsWrapper. Every argument is required.

@@ -5,6 +5,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
+#include "UI/Screens/Factions/FactionsViewModel.h"
 #include "engine-api/Values/Quaternion.h"
 #include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -121,10 +122,13 @@ void FactionsView::Wire() {
     AddBinding(UIButtonBinding::Create(
         HelpButton, System::Action<>::Create<&IFactionsViewModel::ShowHelp>(vm)));
 #undef VORN_BIND
-    AddBinding(UIButtonBinding::Create(SelectPrevButton,
-                                       System::Action<>::Create<&FactionsView::MoveLeft>(self)));
-    AddBinding(UIButtonBinding::Create(SelectNextButton,
-                                       System::Action<>::Create<&FactionsView::MoveRight>(self)));
+    if (!SelectPrevButton || !SelectNextButton)
+        ferrox::RaiseNullReference();
+    _moveLeftDelegate = EventDelegate::New(System::Action<>::Create<&FactionsView::MoveLeft>(self));
+    _moveRightDelegate =
+        EventDelegate::New(System::Action<>::Create<&FactionsView::MoveRight>(self));
+    EventDelegate::Add(SelectPrevButton->OnClickList().Get(), _moveLeftDelegate);
+    EventDelegate::Add(SelectNextButton->OnClickList().Get(), _moveRightDelegate);
     // The grid lays its items out a frame later, the scroll resets and the first selection is
     // made a frame after that; until then Update leaves the carousel alone.
     _initSelectedItem = true;
@@ -141,6 +145,12 @@ void FactionsView::Wire() {
 }
 
 void FactionsView::Unwire() {
+    if (SelectPrevButton && _moveLeftDelegate)
+        EventDelegate::Remove(SelectPrevButton->OnClickList().Get(), _moveLeftDelegate.Get());
+    if (SelectNextButton && _moveRightDelegate)
+        EventDelegate::Remove(SelectNextButton->OnClickList().Get(), _moveRightDelegate.Get());
+    _moveLeftDelegate = nullptr;
+    _moveRightDelegate = nullptr;
     if (DelayCall)
         DelayCall->Clear();
     if (FactionsListCenterOnChild)
@@ -149,7 +159,7 @@ void FactionsView::Unwire() {
 }
 
 ferrox::Ref<FactionItemView> FactionsView::CreateItemView(ferrox::Ref<IFactionItemViewModel> item) {
-    if (!item || !ferrox::IsInstanceOf(item.Get(), ferrox::ClassOf<IFactionItemViewModel>()))
+    if (!item || !ferrox::IsInstanceOf(item.Get(), ferrox::ClassOf<FactionItemViewModel>()))
         ferrox::Throw<System::NotImplementedException>(std::string("not a faction item"));
     if (!_factionItemViewFactory)
         ferrox::RaiseNullReference();

@@ -12,6 +12,7 @@
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/Factions/FactionsTypes.h"
 #include "UI/Shell/Common/AssetFactories.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -71,6 +72,10 @@ VORN_SHELL_DELEGATE(FactionItemViewFactory, ferrox::Ref<FactionItemView>)
 
 // The view's own state (not stored on the prefab).
 #define VORN_FACTIONSVIEW_STATE(F)                                                                 \
+    F(ferrox::Ref<EventDelegate>, _moveLeftDelegate,                                               \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(ferrox::Ref<EventDelegate>, _moveRightDelegate,                                              \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
     F(ferrox::Ref<OndraEngine::GameObject>, _selectedItem,                                         \
       ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
     F(bool, _initSelectedItem, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                \

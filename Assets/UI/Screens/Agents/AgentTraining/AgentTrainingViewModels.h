@@ -83,6 +83,7 @@ public:
 class AgentTrainingViewModel final : public IAgentTrainingViewModel {
     FERROX_CLASS(AgentTrainingViewModel, IAgentTrainingViewModel)
 public:
+    using AgentFactory = ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentTraining::AgentFactory;
     VORN_AGENTTRAININGVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     AgentTrainingViewModel() = default;
     // info: the play rules; every argument is required (ArgumentNullException).

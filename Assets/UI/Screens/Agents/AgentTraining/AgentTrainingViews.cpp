@@ -4,6 +4,7 @@
 #include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Screens/Agents/AgentChoicesList/AgentChoicesList.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentViewHelpers.h"
@@ -236,9 +237,8 @@ ObjectRef MakeTrainingView(DI::Container* c, ModeViewModelRef vm, ferrox::Ref<UI
                         return c->Resolve<AgentForTrainingItemViewFactory>()->Invoke();
                     }),
                 EntryViewDisposer::Static([](EntryViewRef entry) {
-                    ferrox::Ref<OndraEngine::GameObject> go = entry->get_gameObject();
-                    entry->Destroy();
-                    OndraEngine::Object::Destroy(go.Get());
+                    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(
+                        entry->get_gameObject().Get());
                 }),
                 std::move(parent));
     view->set_viewModel(

@@ -153,10 +153,13 @@ ferrox::StringRef ChatTimeText(System::DateTime now, System::DateTime sent);
       _backgroundBindingFactory, ferrox::kFieldPrivate)
 
 using SizeChangedHandler = UIIoC::Common::Views::Bindings::SizeChangedHandler;
+class ChatItemImaginaryView;
 
 class ChatItemView final : public UIIoC::Common::Views::FerroxBehaviourView<IChatItemViewModel> {
     FERROX_CLASS(ChatItemView, UIIoC::Common::Views::FerroxBehaviourView<IChatItemViewModel>)
 public:
+    // The row's measuring proxy, as the script image names it ("ChatItemView/ImaginaryView").
+    using ImaginaryView = ChatItemImaginaryView;
     VORN_CHATITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     static constexpr std::int32_t HeaderHeight = 152;
     static constexpr std::int32_t FooterHeight = 16;

@@ -226,8 +226,8 @@ void MailMessageRegistration::Register(DI::Container* container) {
     RegisterPrefab(container, kAllianceInviteMailView);
     RegisterPrefab(container, kAllianceMailView);
     RegisterPrefab(container, kLeaderboardMailView);
-    RegisterPrefab(container, kShareInfusionMailView);
     RegisterPrefab(container, kNotificationMailView);
+    RegisterPrefab(container, kShareInfusionMailView);
 }
 
 void RegisterMailMessageClasses(ferrox::Image& image) {

@@ -662,6 +662,36 @@ TEST_F(FactionsViewTest, NextAndPreviousMoveTheCarouselWithoutWrappingAtTheEnds)
     vm->Destroy();
 }
 
+// The previous and next handlers are the view's own while it is wired: a second view model
+// does not add them twice, and after unwiring a click moves nothing.
+TEST_F(FactionsViewTest, ThePreviousAndNextHandlersLeaveTheButtonsWhenUnwired) {
+    ferrox::Ref<FactionsViewModel> first = Screen();
+    ferrox::Ref<FactionsViewModel> second = Screen();
+    view->set_viewModel(first);
+    view->set_viewModel(second);
+    EXPECT_EQ(1, view->SelectNextButton->OnClickList()->Count());
+    EXPECT_EQ(1, view->SelectPrevButton->OnClickList()->Count());
+    view->SelectNextButton->OnClick();
+    EXPECT_EQ(1, second->currentFaction()->get_value());
+    EXPECT_EQ(0, first->currentFaction()->get_value());
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(0, view->SelectNextButton->OnClickList()->Count());
+    EXPECT_EQ(0, view->SelectPrevButton->OnClickList()->Count());
+    view->SelectNextButton->OnClick();
+    EXPECT_EQ(1, second->currentFaction()->get_value());
+    first->Destroy();
+    second->Destroy();
+}
+
+// An item of another kind than the screen's own faction item has no view to make.
+TEST_F(FactionsViewTest, AnItemOfAnotherKindHasNoView) {
+    ferrox::Ref<FactionsViewModel> vm = Screen();
+    view->set_viewModel(vm);
+    EXPECT_THROW(view->CreateItemView(nullptr), ferrox::ScriptException);
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
 // The carousel in a region 400 wide, its items 400 apart: the first selection springs the first
 // item into the middle; a released drag springs it to the item nearest the middle, which
 // becomes the displayed faction (once it comes to rest too); a short drag springs back.

@@ -226,12 +226,12 @@ void StructureSlotsListView::Wire() {
                              Slots::Placer::Create<&V::PlaceStructureSlotView>(self),
                              Slots::Remover::Create<&V::RemoveStructureSlotView>(self),
                              System::Action<>::Create<&V::Reposition>(self)));
+    _moveLeftDelegate = EventDelegate::New(System::Action<>::Create<&V::MoveLeft>(self));
+    _moveRightDelegate = EventDelegate::New(System::Action<>::Create<&V::MoveRight>(self));
     if (moveLeftButton)
-        AddBinding(Bindings::UIButtonBinding::Create(moveLeftButton,
-                                                     System::Action<>::Create<&V::MoveLeft>(self)));
+        EventDelegate::Add(moveLeftButton->OnClickList().Get(), _moveLeftDelegate);
     if (moveRightButton)
-        AddBinding(Bindings::UIButtonBinding::Create(
-            moveRightButton, System::Action<>::Create<&V::MoveRight>(self)));
+        EventDelegate::Add(moveRightButton->OnClickList().Get(), _moveRightDelegate);
     _lastSelectedObject = nullptr;
     UpdateMoveButtons(0);
     if (delayCall) {
@@ -243,6 +243,12 @@ void StructureSlotsListView::Wire() {
 }
 
 void StructureSlotsListView::Unwire() {
+    if (moveLeftButton && _moveLeftDelegate)
+        EventDelegate::Remove(moveLeftButton->OnClickList().Get(), _moveLeftDelegate.Get());
+    if (moveRightButton && _moveRightDelegate)
+        EventDelegate::Remove(moveRightButton->OnClickList().Get(), _moveRightDelegate.Get());
+    _moveLeftDelegate = nullptr;
+    _moveRightDelegate = nullptr;
     if (delayCall)
         delayCall->Clear();
 }

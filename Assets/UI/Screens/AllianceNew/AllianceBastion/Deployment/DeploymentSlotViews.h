@@ -7,6 +7,7 @@
 #include "UI/Framework/Views/FerroxBehaviourView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/SoldierSlotsViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
+#include "UI/Widgets/EventDelegate.h"
 #include "UI/Widgets/UICenterOnChild.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIScrolling.h"
@@ -60,6 +61,10 @@ protected:
     F(ferrox::Ref<UIIoC::Common::Views::DelayDelegateCall>, delayCall, ferrox::kFieldPublic)       \
     F(ferrox::Ref<UIButton>, moveLeftButton, ferrox::kFieldPublic)                                 \
     F(ferrox::Ref<UIButton>, moveRightButton, ferrox::kFieldPublic)                                \
+    F(ferrox::Ref<EventDelegate>, _moveLeftDelegate,                                               \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
+    F(ferrox::Ref<EventDelegate>, _moveRightDelegate,                                              \
+      ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                                         \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::                    \
                       SoldierDeploymentSlotViewFactory>,                                           \
       _itemViewFactory, ferrox::kFieldPrivate | ferrox::kFieldNotSerialized)                       \

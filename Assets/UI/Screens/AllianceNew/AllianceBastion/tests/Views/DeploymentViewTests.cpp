@@ -268,6 +268,29 @@ TEST_F(DeploymentViewTest, TheCarouselNamesItsSlotsInOrderAndItsMoveButtonsStopA
     list->Destroy();
 }
 
+// The move handlers are the carousel's own while it is wired: a second list does not add them
+// twice, and once unwired a click moves nothing.
+TEST_F(DeploymentViewTest, TheCarouselsMoveHandlersLeaveTheButtonsWhenUnwired) {
+    SlotsRig rig;
+    auto first = ferrox::New<TestSlotsList>();
+    auto second = ferrox::New<TestSlotsList>();
+    for (const char* id : {"p1", "p2", "p3"}) {
+        first->ids->Add(S(id));
+        second->ids->Add(S(id));
+    }
+    rig.view->set_viewModel(first);
+    rig.view->set_viewModel(second);
+    EXPECT_EQ(1, rig.view->moveLeftButton->OnClickList()->Count());
+    EXPECT_EQ(1, rig.view->moveRightButton->OnClickList()->Count());
+    rig.view->moveRightButton->OnClick();
+    EXPECT_EQ(rig.view->Selected(), 1);
+    rig.view->set_viewModel(nullptr);
+    EXPECT_EQ(0, rig.view->moveLeftButton->OnClickList()->Count());
+    EXPECT_EQ(0, rig.view->moveRightButton->OnClickList()->Count());
+    first->Destroy();
+    second->Destroy();
+}
+
 // The carousel in a horizontal scroll view (region 300 wide, its middle at the view's origin),
 // slots 300 apart: three frames after wiring it springs to the first slot on the stepped clock; a
 // released drag ends on the slot nearest the middle and the buttons follow it.

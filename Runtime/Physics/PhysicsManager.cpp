@@ -227,6 +227,10 @@ void PhysicsManager::Reset() {
 
 void PhysicsManager::SetDefaultMaterial(std::int32_t material) {
     m_DefaultMaterial = material;
+    ApplyDefaultMaterial();
+}
+
+void PhysicsManager::ApplyDefaultMaterial() {
     std::vector<Object*> colliders;
     FindObjectsOfClass(Collider::kClassID, &colliders, false);
     for (Object* collider : colliders)
@@ -241,6 +245,9 @@ void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode) {
     scene->SetGravity(ToKit(m_Gravity));
     scene->SetSleepThresholds(m_SleepVelocity, m_SleepAngularVelocity);
     ApplyLayerCollisionMatrix();
+    // A default material read with the settings reaches the shapes made before the read.
+    if (GetPhysicsManagerPtr() == this)
+        ApplyDefaultMaterial();
 }
 
 template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer) {

@@ -61,7 +61,9 @@ RaycastHit HitFromKit(const physkit::RaycastHit& h) {
     RaycastHit hit;
     hit.point = FromKit(h.point);
     hit.normal = FromKit(h.normal);
+    hit.faceID = std::int32_t(h.faceIndex);
     hit.distance = h.distance;
+    hit.uv = Vector2f(h.u, h.v);
     hit.collider = ColliderFromShape(h.shape);
     return hit;
 }

@@ -112,6 +112,8 @@ void Animation::RegisterClass() {
 void Animation::InitializeClass() {
     if (g_Manager == nullptr)
         g_Manager = new AnimationManager();
+    // The loop calls slot 13; slot 12 holds the same update, as the callback table always has.
+    GetPlayerLoopCallbacks().slots[kLegacyAnimationUnused] = &Animation::UpdateAnimations;
     GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate] = &Animation::UpdateAnimations;
     // Older files name two of the fields differently.
     RegisterRenamedField("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
@@ -119,8 +121,9 @@ void Animation::InitializeClass() {
 }
 
 void Animation::CleanupClass() {
-    if (GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate] == &Animation::UpdateAnimations)
-        GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate] = nullptr;
+    for (PlayerLoopSlot slot : {kLegacyAnimationUnused, kLegacyAnimationUpdate})
+        if (GetPlayerLoopCallbacks().slots[slot] == &Animation::UpdateAnimations)
+            GetPlayerLoopCallbacks().slots[slot] = nullptr;
     if (g_Manager != nullptr) {
         g_Manager->updateList.Clear();
         g_Manager->physicsList.Clear();
@@ -229,7 +232,7 @@ void Animation::AwakeFromLoad(AwakeFromLoadMode mode) {
     GameObject* go = GetGameObjectPtr();
     if (m_PlayAutomatically && (static_cast<int>(mode) & (1 | 4 | 8)) != 0 && go != nullptr &&
         go->IsActiveInHierarchy() && GetPlayStateFlag())
-        PlayDefaultAnimation(kLogModeLog);
+        PlayDefaultAnimation(kStopAll);
 }
 
 void Animation::Deactivate(DeactivateOperation mode) {

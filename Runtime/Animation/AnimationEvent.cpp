@@ -118,3 +118,7 @@ bool FireAnimationEvent(AnimationEvent& event, AnimationState* state, Behaviour&
     }
     return true;
 }
+
+bool AnimationEvent::Fire(AnimationEvent& event, AnimationState* state, Behaviour& target) {
+    return FireAnimationEvent(event, state, target);
+}

@@ -10,6 +10,7 @@
 #include "Serialize/SerializeTraits.h"
 
 class AnimationState;
+class Behaviour;
 
 struct AnimationEvent {
     float time = 0.0f;
@@ -23,6 +24,8 @@ struct AnimationEvent {
     AnimationState* stateSender = nullptr;
 
     static const char* GetTypeString() { return "AnimationEvent"; }
+    // The event's own name for `FireAnimationEvent` below.
+    static bool Fire(AnimationEvent& event, AnimationState* state, Behaviour& target);
     template <class TransferFunction> void Transfer(TransferFunction& transfer) {
         transfer.Transfer(time, "time");
         transfer.Transfer(functionName, "functionName");
@@ -41,8 +44,6 @@ struct AnimationEvent {
 template <> constexpr size_t MinimumStreamSize<AnimationEvent>() {
     return 32;
 }
-
-class Behaviour;
 
 // Calls the event's method on every script behaviour of the target's game object that has a
 // method of that name (state: the firing animation state, or null). False when the game

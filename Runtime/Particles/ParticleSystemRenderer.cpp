@@ -459,9 +459,17 @@ void ParticleSystemRenderer::AwakeFromLoad(AwakeFromLoadMode mode) {
 }
 
 void ParticleSystemRenderer::UpdateSceneRegistration() {
-    if (FindSystem() == nullptr)
+    const bool drawsSomething = FindSystem() != nullptr;
+    if (drawsSomething) {
+        SetVisible(true);
+        SetDirty();
+    } else {
         SetInUpdateList(false);
+    }
     Renderer::UpdateSceneRegistration();
+    // Becoming visible above queued the renderer for a registration that has now happened.
+    if (drawsSomething && GetSceneHandle() != -1)
+        SetInUpdateList(false);
 }
 
 void ParticleSystemRenderer::BecameVisible() {

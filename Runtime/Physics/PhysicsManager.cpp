@@ -61,7 +61,9 @@ RaycastHit HitFromKit(const physkit::RaycastHit& h) {
     RaycastHit hit;
     hit.point = FromKit(h.point);
     hit.normal = FromKit(h.normal);
+    hit.faceID = std::int32_t(h.faceIndex);
     hit.distance = h.distance;
+    hit.uv = Vector2f(h.u, h.v);
     hit.collider = ColliderFromShape(h.shape);
     return hit;
 }
@@ -227,6 +229,10 @@ void PhysicsManager::Reset() {
 
 void PhysicsManager::SetDefaultMaterial(std::int32_t material) {
     m_DefaultMaterial = material;
+    ApplyDefaultMaterial();
+}
+
+void PhysicsManager::ApplyDefaultMaterial() {
     std::vector<Object*> colliders;
     FindObjectsOfClass(Collider::kClassID, &colliders, false);
     for (Object* collider : colliders)
@@ -241,6 +247,9 @@ void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode) {
     scene->SetGravity(ToKit(m_Gravity));
     scene->SetSleepThresholds(m_SleepVelocity, m_SleepAngularVelocity);
     ApplyLayerCollisionMatrix();
+    // A default material read with the settings reaches the shapes made before the read.
+    if (GetPhysicsManagerPtr() == this)
+        ApplyDefaultMaterial();
 }
 
 template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer) {

@@ -79,6 +79,9 @@ public:
     std::int32_t GetDefaultMaterial() const { return m_DefaultMaterial; }
     // Colliders without a material of their own take the new default at once.
     void SetDefaultMaterial(std::int32_t material);
+    // Refreshes every collider's material, so those without a usable one of their own take the
+    // default material's values (0.6, 0.6 and 0 without one).
+    void ApplyDefaultMaterial();
     float GetSleepVelocity() const { return m_SleepVelocity; }
     float GetSleepAngularVelocity() const { return m_SleepAngularVelocity; }
 

@@ -278,6 +278,10 @@ struct RaycastHit {
     Vec3 normal;
     float distance = 0.0f;
     Shape* shape = nullptr;
+    // Mesh shapes: the triangle hit (its index in the cooked list, the mesh's order) and the
+    // barycentric weights of its second and third corners at the hit; 0 for other shapes.
+    std::uint32_t faceIndex = 0;
+    float u = 0.0f, v = 0.0f;
 };
 
 // The first shape a swept capsule meets.

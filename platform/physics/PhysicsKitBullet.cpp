@@ -501,9 +501,14 @@ public:
     ObjectTag triggerTag;
     int childIndex = -1;
 
-    // Analytic ray test in double; true with the hit's distance and world normal.
-    bool Raycast(const D3& origin, const D3& dir, double maxDistance, double& distance,
-                 D3& normal) const;
+    // Analytic ray test in double; true with the hit's distance and world normal (and, for a
+    // mesh, the triangle and barycentric weights in `face` when given).
+    struct Face {
+        std::uint32_t index = 0;
+        double u = 0.0, v = 0.0;
+    };
+    bool Raycast(const D3& origin, const D3& dir, double maxDistance, double& distance, D3& normal,
+                 Face* face = nullptr) const;
 
 private:
     void Changed();
@@ -1051,7 +1056,7 @@ template <class Consider> void KitShape::RaycastHeightField(D3 o, D3 d, Consider
 }
 
 bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDistance,
-                       double& distance, D3& normal) const {
+                       double& distance, D3& normal, Face* face) const {
     DPose pose = ToD(GlobalTransform());
     D3 o = pose.InverseRotate(worldOrigin - pose.t);
     D3 d = pose.InverseRotate(worldDir);
@@ -1180,7 +1185,10 @@ bool KitShape::Raycast(const D3& worldOrigin, const D3& worldDir, double maxDist
             const double v = Dot(d, qv) / det;
             if (v < 0.0 || u + v > 1.0)
                 continue;
+            const double before = best;
             consider(Dot(e2, qv) / det, n * (1.0 / std::sqrt(nn)));
+            if (face != nullptr && best != before)
+                *face = Face{std::uint32_t(i / 3), u, v};
         }
         break;
     }
@@ -1617,7 +1625,8 @@ void KitScene::Raycast(const Vec3& origin, const Vec3& direction, float distance
             return;
         double t = 0.0;
         D3 n;
-        if (!shape.Raycast(o, d, maxDistance, t, n))
+        KitShape::Face face;
+        if (!shape.Raycast(o, d, maxDistance, t, n, &face))
             return;
         D3 p = o + d * t;
         RaycastHit hit;
@@ -1625,6 +1634,9 @@ void KitScene::Raycast(const Vec3& origin, const Vec3& direction, float distance
         hit.normal = Vec3{float(n.x), float(n.y), float(n.z)};
         hit.distance = float(t);
         hit.shape = const_cast<KitShape*>(&shape);
+        hit.faceIndex = face.index;
+        hit.u = float(face.u);
+        hit.v = float(face.v);
         sink(hit);
     };
     for (const btCollisionObject* object : candidates.objects) {

@@ -399,6 +399,7 @@ TEST_F(AnimationTest, EveryDistinctTargetIsCheckedOncePerBlend) {
 
 TEST_F(AnimationTest, ManagerListsTheComponentWithStatesAndFillsItsPlayerLoopSlot) {
     EXPECT_EQ(GetPlayerLoopCallbacks().slots[kLegacyAnimationUpdate], &Animation::UpdateAnimations);
+    EXPECT_EQ(GetPlayerLoopCallbacks().slots[kLegacyAnimationUnused], &Animation::UpdateAnimations);
     // Old field names read into the current fields.
     ASSERT_NE(GetRenamedFieldRegistry(), nullptr);
     const auto* physics = GetRenamedFieldRegistry()->Find("Animation", "m_AnimatePhysics");

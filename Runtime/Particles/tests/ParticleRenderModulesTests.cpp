@@ -317,7 +317,10 @@ TEST(UVModule, ValidationWholeCyclesAndRanges) {
         float wantCycles;
         int wantRow;
     };
-    for (const Case& c : {Case{2.7f, 9, 2.0f, 3}, Case{0.5f, -1, 1.0f, 0}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{2.7f, 9, 2.0f, 3}, Case{0.5f, -1, 1.0f, 0}, Case{inf, 2, 1.0f, 2},
+                          Case{nan, 2, 1.0f, 2}}) {
         UVModule m;
         m.tilesY = 4;
         m.cycles = c.cycles;

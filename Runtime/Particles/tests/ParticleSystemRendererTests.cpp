@@ -543,6 +543,27 @@ TEST_F(ParticleRendererTest, InvisibleSystemsSleepAndAreFastForwardedWhenSeenAga
     EXPECT_EQ(system->GetParticleCount(), 0u);
 }
 
+// The scene registration makes a renderer with a system to draw visible and registers it;
+// without a system it stays out of the scene and leaves the update list.
+TEST_F(ParticleRendererTest, SceneRegistrationFollowsThePresenceOfASystem) {
+    ParticleSystem* system = MakeSystem(1);
+    ParticleSystemRenderer* renderer = RendererOf(*system);
+    renderer->SetVisible(false);
+    ASSERT_EQ(renderer->GetSceneHandle(), -1);
+    renderer->UpdateSceneRegistration();
+    EXPECT_TRUE(renderer->GetVisibleFlag());
+    EXPECT_NE(renderer->GetSceneHandle(), -1);
+    EXPECT_FALSE(renderer->IsInUpdateList());
+
+    GameObject* bare = CreateGameObject("Bare", "Transform", "ParticleSystemRenderer", nullptr);
+    auto* alone = static_cast<ParticleSystemRenderer*>(
+        bare->QueryComponentExactClass(ParticleSystemRenderer::kClassID));
+    alone->UpdateSceneRegistration();
+    EXPECT_FALSE(alone->GetVisibleFlag());
+    EXPECT_EQ(alone->GetSceneHandle(), -1);
+    EXPECT_FALSE(alone->IsInUpdateList());
+}
+
 TEST_F(ParticleRendererTest, EnsureRendererAddsOneRendererOnce) {
     GameObject* go = CreateGameObject("Bare", "Transform", "ParticleSystem", nullptr);
     auto* system =

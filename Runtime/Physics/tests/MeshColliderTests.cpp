@@ -253,6 +253,40 @@ TEST_F(MeshColliderTest, OneTriangleCooksAsTwoAndAMirrorKeepsTheNormals) {
     flipped->Release();
 }
 
+// A hit on a mesh names the triangle in the mesh's order and the barycentric weights of its
+// second and third corners; other shapes report triangle 0 and weights 0.
+TEST_F(MeshColliderTest, MeshHitsNameTheirTriangleAndBarycentricWeights) {
+    // Floor: triangle 0 is (-5,-5) (-5,5) (5,5), triangle 1 is (-5,-5) (5,5) (5,-5) in x, z.
+    GameObject* go = WithMeshCollider("floor", Floor(), false);
+    struct Case {
+        float x, z;
+        std::int32_t face;
+        float u, v;
+    } cases[] = {{-4.0f, 2.0f, 0, 0.6f, 0.1f}, {3.0f, -1.0f, 1, 0.4f, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        RaycastHit hit;
+        ASSERT_TRUE(
+            m_Manager->RaycastClosest(Vector3f(c.x, 5, c.z), Vector3f(0, -1, 0), 10.0f, hit, ~0u));
+        EXPECT_EQ(hit.faceID, c.face);
+        EXPECT_NEAR(hit.uv.x, c.u, 1e-5f);
+        EXPECT_NEAR(hit.uv.y, c.v, 1e-5f);
+        const std::vector<RaycastHit>& all =
+            m_Manager->RaycastAll(Vector3f(c.x, 5, c.z), Vector3f(0, -1, 0), 10.0f, ~0u);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].faceID, c.face);
+        EXPECT_NEAR(all[0].uv.y, c.v, 1e-5f);
+    }
+    DestroyObjectHighLevel(go);
+    GameObject* box = CreateGameObject("box", "Transform", "BoxCollider", nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->RaycastClosest(Vector3f(0, 5, 0), Vector3f(0, -1, 0), 10.0f, hit, ~0u));
+    EXPECT_EQ(hit.faceID, 0);
+    EXPECT_EQ(hit.uv.x, 0.0f);
+    EXPECT_EQ(hit.uv.y, 0.0f);
+    DestroyObjectHighLevel(box);
+}
+
 TEST_F(MeshColliderTest, SharedCookingStaysWithTheMeshPrivateGoesWithTheCollider) {
     Mesh* cube = Cube();
     const std::size_t before = physkit::GetCookedMeshCount();

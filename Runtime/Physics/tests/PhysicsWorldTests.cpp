@@ -912,6 +912,33 @@ TEST_F(PhysicsWorldTest, TheDefaultMaterialReadAnewReachesTheCollidersWithoutOne
     DestroySingleObject(material);
 }
 
+// A default material read with the manager's settings reaches the shapes made before the read
+// once the manager is awoken.
+TEST_F(PhysicsWorldTest, TheManagersAwakeAppliesTheDefaultMaterialItRead) {
+    auto* material = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);
+    material->Reset();
+    material->SetBounciness(1.0f);
+    m_Manager->SetDefaultMaterial(material->GetInstanceID());
+    const std::vector<std::uint8_t> bouncy = WriteObject(*m_Manager);
+    m_Manager->SetDefaultMaterial(0);
+    auto read = [&] {
+        MemoryCacheReader source(bouncy);
+        StreamedBinaryRead transfer(0);
+        transfer.GetCachedReader().InitRead(source, 0, bouncy.size());
+        m_Manager->TransferRead(transfer);
+        transfer.GetCachedReader().End();
+    };
+    ASSERT_LT(BounceHeightAfter(*m_Manager, 0, 0, read), 0.05f) << "read alone changes nothing";
+    EXPECT_GT(BounceHeightAfter(*m_Manager, 0, 0,
+                                [&] {
+                                    read();
+                                    m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+                                }),
+              0.5f);
+    m_Manager->SetDefaultMaterial(0);
+    DestroySingleObject(material);
+}
+
 TEST_F(PhysicsWorldTest, AnEmptiedSceneRemakesItsMaterialsAndNamesTheOnesTheKitRefuses) {
     auto make = [](const char* name) {
         auto* m = CreateObjectOfClass<PhysicMaterial>(PhysicMaterial::kClassID);

@@ -100,8 +100,10 @@ VORN_BOSSMEMBER_CACHED(std::int32_t, agentLevel, ReadAgentLevel)
 LineRef BossFightLogItemViewModel::New(ferrox::Ref<Services::BossTypes::InfusionRef> infRef,
                                        ferrox::Ref<Services::BossTypes::SI::InfusionLogItem> item) {
     LineRef vm = ferrox::New<BossFightLogItemViewModel>();
+    // Without an entry the line shows a blank one, and names no target.
+    const bool hasEntry = static_cast<bool>(item);
     vm->_item = item ? std::move(item) : ferrox::New<Services::BossTypes::SI::InfusionLogItem>();
-    if (item || vm->_item) {
+    if (hasEntry) {
         auto& line = *vm->_item;
         if (infRef && infRef->stages && line.stageId >= 0 &&
             line.stageId < infRef->stages->Count()) {

@@ -385,6 +385,14 @@ TEST_F(BossFightTest, EntriesShowFightersAndLogLinesAsTheyAre) {
     EXPECT_FALSE(BossFightLogItemViewModel::New(nullptr, ferrox::New<SI::InfusionLogItem>())
                      ->targetName()
                      ->get_value());
+    // No entry: a blank line that names no target, though stage 0 has a target 0.
+    ASSERT_TRUE(
+        BossFightLogItemViewModel::New(named.world.Boss(), ferrox::New<SI::InfusionLogItem>())
+            ->targetName()
+            ->get_value());
+    auto blank = BossFightLogItemViewModel::New(named.world.Boss(), nullptr);
+    EXPECT_FALSE(blank->targetName()->get_value());
+    EXPECT_EQ(blank->time()->get_value(), 0);
 }
 
 } // namespace

@@ -180,13 +180,9 @@ BonusType ResultViewModel::GetBonusRewardType() {
 }
 
 bool ResultViewModel::HasEmptyMysteryBoxBeenDropped() {
-    // A move whose bonus is of no known kind has dropped no box either.
-    auto* reward = _move->bonusReward.Get();
-    const bool boxes = reward && reward->rewardMON == 0 && reward->rewardPvpEnergy == 0 &&
-                       reward->rewardXP == 0 && reward->rewardPveEnergy == 0 &&
-                       reward->rewardHP == 0 && reward->mysteryBoxes &&
-                       reward->mysteryBoxes->Count() > 0;
-    if (!boxes)
+    // Asks the bonus kind first, so a bonus of no known kind raises here as it does for
+    // bonusEffectType.
+    if (GetBonusRewardType() != BonusType::Ingredient)
         return false;
     return !_outcome->itemsFromMbox || _outcome->itemsFromMbox->Count() == 0;
 }

@@ -942,6 +942,77 @@ TEST_F(ExecutionTest, ResultShowsRatesRewardsBonusAndHealthLost) {
     failed->Destroy();
 }
 
+// A mystery-box bonus that dropped nothing is no bonus; one that dropped items names the first.
+TEST_F(ExecutionTest, AMysteryBoxBonusCountsOnlyWhenItDroppedAnItem) {
+    using M::Reference::Items::PackageItemRef;
+    using M::Reference::Prizes::RewardRef;
+    using Items = Plexa::Collections::Generic::LinqList<ferrox::Ref<PackageItemRef>>;
+    using Boxes =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<M::Reference::Prizes::MysteryBoxRef>>;
+    auto move = ferrox::New<M::Reference::Pvp::PvpExecutionRef>();
+    move->bonusReward = ferrox::New<RewardRef>();
+    move->bonusReward->mysteryBoxes = Boxes::New();
+    move->bonusReward->mysteryBoxes->Add(ferrox::New<M::Reference::Prizes::MysteryBoxRef>());
+    auto pill = ferrox::New<M::Reference::Items::ItemRef>();
+    pill->set_name(S("fog pill"));
+    struct Case {
+        const char* name;
+        int items; // -1: no list at all
+        bool hasBonus;
+        bool named;
+    } cases[] = {{"no list", -1, false, false},
+                 {"an empty list", 0, false, false},
+                 {"two items", 2, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outcome = Outcome(M::State::Pvp::WardogRole::Attacker, 0, 0, 0, 0);
+        outcome->executionBonusReward = ferrox::New<M::Reference::Prizes::RewardInfo>();
+        if (c.items >= 0)
+            outcome->itemsFromMbox = Items::New();
+        for (int i = 0; i < c.items; ++i) {
+            auto entry = ferrox::New<PackageItemRef>();
+            if (i == 0)
+                entry->item = pill;
+            outcome->itemsFromMbox->Add(entry);
+        }
+        auto result =
+            EX::ResultViewModel::New(rules, move, outcome, 1, Note("escape"), Note("retry"));
+        EXPECT_EQ(result->bonusEffectType()->get_value(), EX::BonusType::Ingredient);
+        EXPECT_EQ(result->HasEmptyMysteryBoxBeenDropped(), !c.hasBonus);
+        EXPECT_EQ(result->hasBonus()->get_value(), c.hasBonus);
+        EXPECT_EQ(Text(result->bonusIngredientName()->get_value()),
+                  c.named ? Text(pill->get_name()) : std::string("Nothing"));
+        result->Destroy();
+    }
+}
+
+// A bonus of no known kind raises when the view asks whether there is one, as when it asks its
+// kind; without a bonus in the outcome nothing is asked.
+TEST_F(ExecutionTest, ABonusOfNoKnownKindRaisesWhenAskedFor) {
+    auto move = ferrox::New<M::Reference::Pvp::PvpExecutionRef>();
+    move->bonusReward = ferrox::New<M::Reference::Prizes::RewardRef>();
+    auto outcome = Outcome(M::State::Pvp::WardogRole::Attacker, 0, 0, 0, 0);
+    auto quiet = EX::ResultViewModel::New(rules, move, outcome, 1, Note("escape"), Note("retry"));
+    EXPECT_FALSE(quiet->hasBonus()->get_value());
+    quiet->Destroy();
+    outcome->executionBonusReward = ferrox::New<M::Reference::Prizes::RewardInfo>();
+    for (const char* asked : {"hasBonus", "bonusEffectType"}) {
+        SCOPED_TRACE(asked);
+        auto result =
+            EX::ResultViewModel::New(rules, move, outcome, 1, Note("escape"), Note("retry"));
+        try {
+            if (std::string(asked) == "hasBonus")
+                result->hasBonus()->get_value();
+            else
+                result->bonusEffectType()->get_value();
+            ADD_FAILURE() << "no error";
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), "Unknown reward type");
+        }
+        result->Destroy();
+    }
+}
+
 TEST_F(ExecutionTest, ResultViewShowsTheBonusOfItsKindAndTheEffectUntilConfirmed) {
     auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
     auto outcome = Outcome(M::State::Pvp::WardogRole::Attacker, 0, 0, 0, 0);

@@ -457,7 +457,8 @@ TEST_F(AssetBundleTest, EngineClassHashesAreCheckedAgainstTheBuildSettings) {
     };
     const std::vector<Case> cases = {
         {"matching and unlisted classes pass",
-         {{ClassID_GameObject, 0x31u}, {ClassID_NamedObject, 0x99u}}, 0},
+         {{ClassID_GameObject, 0x31u}, {ClassID_NamedObject, 0x99u}},
+         0},
         {"two mismatches", {{ClassID_GameObject, 0x41u}, {Transform::kClassID, 0x42u}}, 2},
     };
     int index = 0;

@@ -4,6 +4,7 @@
 
 #include "Core/Log/LogMessage.h"
 #include "GfxDevice/Metal/MetalContext.h"
+#include "Utilities/ScreenCapture.h"
 
 #include <atomic>
 #include <cstdio>
@@ -104,7 +105,14 @@ void DestroySystemBuffersMTL(OndraDisplaySurfaceMTL& s) {
 
 void CreateTargetBuffersMTL(OndraDisplaySurfaceMTL& s) {
     DestroyTargetBuffersMTL(s);
-    if (s.targetWidth != s.systemWidth || s.targetHeight != s.systemHeight) {
+    if (s.targetWidth != s.systemWidth || s.targetHeight != s.systemHeight || s.useCVTextureCache) {
+        if (s.useCVTextureCache) {
+            // The target is the Metal texture of a pixel buffer the video texture cache made.
+            GetMetalRecorder().Record("textureCache");
+            GetMetalRecorder().Record("pixelBuffer " + std::to_string(s.targetWidth) + "x" +
+                                      std::to_string(s.targetHeight));
+            s.hasTextureCache = true;
+        }
         s.targetColorRT =
             MakeTexture(s.targetWidth, s.targetHeight, kBGRA8Unorm, 1, "targetColorRT");
         s.hasTarget = true;
@@ -117,7 +125,9 @@ void CreateTargetBuffersMTL(OndraDisplaySurfaceMTL& s) {
 }
 
 void DestroyTargetBuffersMTL(OndraDisplaySurfaceMTL& s) {
-    s.hasTarget = s.hasAA = false;
+    if (s.hasTextureCache)
+        GetMetalRecorder().Record("releaseTextureCache");
+    s.hasTarget = s.hasAA = s.hasTextureCache = false;
 }
 
 void CreateDepthBufferMTL(OndraDisplaySurfaceMTL& s) {
@@ -200,6 +210,10 @@ bool StartDisplayFrameMTL(OndraDisplaySurfaceMTL& s) {
 }
 
 void PreparePresentMTL(OndraDisplaySurfaceMTL& s) {
+    if (s.allowScreenshot && HasPendingScreenshot()) {
+        SetBackBuffer(s);
+        CaptureScreenshot();
+    }
     if (!s.hasTarget) {
         OndraRenderDelegateSend(RenderEvent::kFrameResolved);
         return;

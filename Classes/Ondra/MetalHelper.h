@@ -24,12 +24,16 @@ struct MetalSurfaceRecord {
 struct OndraDisplaySurfaceMTL {
     int systemWidth = 0, systemHeight = 0, targetWidth = 0, targetHeight = 0;
     int msaaSamples = 0;
+    // The separate target comes from the video texture cache (a pixel buffer's texture), also
+    // at the screen's size; a pending screen shot is taken at present time.
+    bool useCVTextureCache = false;
+    bool allowScreenshot = false;
     unsigned colorFormat = 0;
     bool hasDrawable = false;
     MetalTexture drawableTexture;
     MetalTexture* systemColorRB = nullptr;
     MetalTexture targetColorRT, targetAAColorRT, depthRB, stencilRB;
-    bool hasTarget = false, hasAA = false, hasDepth = false;
+    bool hasTarget = false, hasAA = false, hasDepth = false, hasTextureCache = false;
     MetalSurfaceRecord* ondraColorBuffer = nullptr;
     MetalSurfaceRecord* ondraDepthBuffer = nullptr;
     MetalSurfaceRecord* systemColorBuffer = nullptr;

@@ -4,6 +4,7 @@
 
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Utilities/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,48 @@ TEST(MetalSurface, WithoutADrawableNothingIsPresented) {
 // display's size, device and queue; the frame start hands it the display's surfaces; its
 // BeginFrame acquires the drawable it then renders into; its present presents; the frame end
 // commits the device's command buffer, whose completion reaches the device's frame numbers.
+TEST(MetalSurface, TheVideoTextureCacheGivesASeparateTargetAtScreenSize) {
+    GetMetalRecorder() = MetalRecorder();
+    OndraDisplaySurfaceMTL s;
+    s.systemWidth = s.targetWidth = 640;
+    s.systemHeight = s.targetHeight = 1136;
+    s.useCVTextureCache = true;
+    CreateSystemBuffersMTL(s);
+    CreateTargetBuffersMTL(s);
+    CreateDepthBufferMTL(s);
+    RegisterEngineSurfacesMTL(s);
+    EXPECT_TRUE(s.hasTarget);
+    EXPECT_TRUE(Has("pixelBuffer 640x1136"));
+    EXPECT_TRUE(Has("newTexture 640x1136 format 80 samples 1 label targetColorRT"));
+    ASSERT_NE(s.systemColorBuffer, nullptr);
+    ASSERT_NE(s.systemDepthBuffer, nullptr);
+    DestroyTargetBuffersMTL(s);
+    EXPECT_TRUE(Has("releaseTextureCache"));
+    EXPECT_FALSE(s.hasTarget);
+    DestroyEngineSurfacesMTL(s);
+}
+
+TEST(MetalSurface, APendingScreenShotIsTakenAtPresentOnlyWhenAllowed) {
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        GetMetalRecorder() = MetalRecorder();
+        OndraDisplaySurfaceMTL s = Make(750, 1334, 750, 1334, 0);
+        s.allowScreenshot = allowed;
+        StartFrameMTL(s);
+        ASSERT_TRUE(StartDisplayFrameMTL(s));
+        QueueScreenshot("/tmp/metal-surface-unused.png", 1);
+        PreparePresentMTL(s);
+        // Taken (the request consumed, whatever the capture gave) only when allowed.
+        EXPECT_EQ(HasPendingScreenshot(), !allowed);
+        CaptureScreenshot(); // consumes a request left pending
+        WaitForScreenCaptureThread();
+        EndDisplayFrameMTL(s);
+        EndFrameMTL();
+        GetMetalRecorder().FinishGPUWork();
+        DestroyEngineSurfacesMTL(s);
+    }
+}
+
 TEST(MetalSurface, TheDisplayDrivesTheMetalDeviceThroughItsHooks) {
     GetMetalRecorder() = MetalRecorder();
     ResetMetalContext();

@@ -265,9 +265,9 @@ bool BundleCache::SetPath(const std::string& name, bool scan) {
     StopScan();
     m_Path = name;
     m_ExpiryTime = GetUnixTimeNow() + m_ExpiryDelay;
-    int64_t expiry = 0;
-    if (ReadInfoFile(GetPath(std::string()), expiry))
-        m_ExpiryTime = expiry;
+    int64_t expiry = m_ExpiryTime;
+    ReadInfoFile(GetPath(std::string()), expiry);
+    m_ExpiryTime = expiry;
     if (scan) {
         m_ScanComplete.store(false, std::memory_order_release);
         {
@@ -419,8 +419,11 @@ bool BundleCache::ReadInfoFile(const std::string& cacheFolder, int64_t& expiry) 
     if (cacheFolder.empty() || !ReadTextFile(text, AppendPathName(cacheFolder, kInfoFileName)))
         return false;
     const std::vector<std::string> lines = SplitLines(text);
-    if (lines.empty() || !ParseInteger(lines[0], expiry))
+    int64_t first = 0;
+    if (lines.empty() || !ParseInteger(lines[0], first))
         return false;
+    // The first line is the expiry whatever the lines after it hold.
+    expiry = first;
     if (lines.size() == 1)
         return true;
     int64_t second = 0;

@@ -72,7 +72,8 @@ public:
     // Drops a folder from the index (its bytes no longer count).
     void ForgetFolder(const std::string& folder);
     bool WriteInfoFile();
-    // Reads the cache folder's "__info": expiry from its first line.
+    // Reads the cache folder's "__info": `expiry` takes its first line even when the lines
+    // after it make the file invalid (false).
     static bool ReadInfoFile(const std::string& cacheFolder, int64_t& expiry);
 
     bool IsScanComplete() const { return m_ScanComplete.load(std::memory_order_acquire); }

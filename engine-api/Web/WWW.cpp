@@ -3,6 +3,7 @@
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Application/OndraException.h"
 #include "engine-api/Resources/AssetBundle.h"
+#include "engine-api/Textures/Texture2D.h"
 #include "engine-api/Web/HttpHeaderText.h"
 #include "engine-api/Web/WWWTranscoder.h"
 #include "ferrox/corlib/System/Collections/CollectionEnumerator.h"
@@ -34,6 +35,8 @@ constinit InternalCall<ObjectRef(Self)> s_Bytes{"OndraEngine.WWW::get_bytes()"};
 constinit InternalCall<ObjectRef(Self)> s_ResponseHeaders{
     "OndraEngine.WWW::get_responseHeadersString()"};
 constinit InternalCall<ObjectRef(Self)> s_AssetBundle{"OndraEngine.WWW::get_assetBundle()"};
+constinit InternalCall<System::Object*(Self, std::int32_t)> s_GetTexture{
+    "OndraEngine.WWW::GetTexture(System.Boolean)"};
 } // namespace WWWCalls
 
 ferrox::StringRef AsString(ferrox::ObjectRef object) {
@@ -159,6 +162,11 @@ ferrox::Ref<AssetBundle> WWW::get_assetBundle() {
     return ferrox::Ref<AssetBundle>(dynamic_cast<AssetBundle*>(bundle.Get()));
 }
 
+ferrox::Ref<Texture2D> WWW::GetTexture(bool markNonReadable) {
+    return ferrox::Ref<Texture2D>(
+        dynamic_cast<Texture2D*>(WWWCalls::s_GetTexture(this, markNonReadable ? 1 : 0)));
+}
+
 ferrox::Ref<System::Text::Encoding> WWW::get_DefaultEncoding() {
     return System::Text::Encoding::get_ASCII();
 }
@@ -222,6 +230,8 @@ FERROX_DESCRIBE(WWW) {
     FERROX_METHOD(builder, get_text);
     FERROX_METHOD(builder, GetTextEncoder);
     FERROX_METHOD(builder, get_assetBundle);
+    FERROX_METHOD(builder, GetTexture);
+    FERROX_METHOD(builder, get_texture);
     FERROX_METHOD(builder, get_DefaultEncoding, kMethodStatic);
     builder.Def<static_cast<ferrox::StringRef (*)(System::String*)>(&WWW::EscapeURL)>(
         "EscapeURL", kMethodStatic);

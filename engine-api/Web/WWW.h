@@ -1,6 +1,6 @@
 // OndraEngine.WWW: one web request for scripts (start, poll, read text, bytes and headers, the
 // asset bundle, dispose) over the engine's request, plus URL escaping and the reading of
-// response headers. Textures arrive with the texture classes.
+// response headers; the downloaded image as a texture.
 #pragma once
 
 #include "engine-api/Web/WWWForm.h"
@@ -16,6 +16,7 @@
 namespace OndraEngine {
 
 class AssetBundle;
+class Texture2D;
 
 class WWW : public System::Object {
     FERROX_CLASS(WWW, System::Object)
@@ -57,6 +58,13 @@ public:
     ferrox::Ref<HeaderDictionary> get_responseHeaders();
     // "WWW is not ready downloading yet" (OndraException) before isDone.
     ferrox::StringRef get_text();
+    // A new texture of the downloaded image, readable unless `markNonReadable`; the 8 x 8
+    // placeholder before the download has finished or for bytes that are neither PNG nor JPEG.
+    // A cached request logs that its data is reached only as an asset bundle, and gives null.
+    ferrox::Ref<Texture2D> GetTexture(bool markNonReadable);
+    ferrox::Ref<Texture2D> get_texture() {
+        return GetTexture(false);
+    }
     // The charset of the response's Content-Type; UTF-8 when none, or (logged) when unknown.
     ferrox::Ref<System::Text::Encoding> GetTextEncoder();
     ferrox::Ref<AssetBundle> get_assetBundle();

@@ -16,6 +16,7 @@
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializeUtility.h"
 #include "Player/AsyncOperation.h"
+#include "Player/BuildSettings.h"
 #include "Player/PreloadData.h"
 #include "Player/PreloadManager.h"
 #include "Scene/DelayedCallManager.h"
@@ -444,6 +445,61 @@ TEST_F(AssetBundleTest, IncompatibleBundlesAreRefusedAndLeaveNothingOpen) {
     EXPECT_EQ(log.Count("Supported: 00000011, loading: 00000012"), 0);
 }
 
+TEST_F(AssetBundleTest, EngineClassHashesAreCheckedAgainstTheBuildSettings) {
+    BuildSettings* settings = CreateObjectOfClass<BuildSettings>(BuildSettings::kClassID);
+    ASSERT_NE(settings, nullptr);
+    settings->runtimeClassHashes = {{ClassID_GameObject, 0x31u}, {Transform::kClassID, 0x32u}};
+    SetManagerInContext(kBuildSettings, settings);
+    struct Case {
+        const char* label;
+        std::vector<AssetBundleClassInfo> classes;
+        int warnings; // 0: the bundle loads
+    };
+    const std::vector<Case> cases = {
+        {"matching and unlisted classes pass",
+         {{ClassID_GameObject, 0x31u}, {ClassID_NamedObject, 0x99u}},
+         0},
+        {"two mismatches", {{ClassID_GameObject, 0x41u}, {Transform::kClassID, 0x42u}}, 2},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.Clear();
+        const std::string main = "CAB-classes" + std::to_string(index++);
+        BundleContent content;
+        content.classes = c.classes;
+        AssetBundle* bundle =
+            LoadAssetBundleFromFile(WriteStandardBundle(main + ".bundle", main, content), 0);
+        EXPECT_EQ(log.Count("class serialization hash does not match"), c.warnings);
+        if (c.warnings == 0) {
+            ASSERT_NE(bundle, nullptr);
+            bundle->Unload(true);
+        } else {
+            EXPECT_EQ(bundle, nullptr);
+            EXPECT_EQ(log.Count("GameObject class serialization hash does not match. Supported: "
+                                "00000031, loading: 00000041"),
+                      1);
+            EXPECT_EQ(log.Count("contains run-time classes of incompatible version"), 1);
+        }
+        EXPECT_FALSE(GetPersistentManager()->IsFileLoaded(main));
+    }
+    SetManagerInContext(kBuildSettings, nullptr);
+}
+
+TEST_F(AssetBundleTest, OldStreamVersionsStillReadTheSizesAfterTheLevelTable) {
+    for (uint32_t version : {1u, 2u}) {
+        SCOPED_TRACE(version);
+        BundleLayout layout;
+        layout.streamVersion = version;
+        layout.levelCount = 3;
+        const std::string main = "CAB-v" + std::to_string(version);
+        AssetBundle* bundle = LoadAssetBundleFromFile(
+            Write(main + ".bundle", BuildBundle({{main, BuildMainFile(main, {})}}, layout)), 0);
+        ASSERT_NE(bundle, nullptr);
+        bundle->Unload(true);
+    }
+}
+
 TEST_F(AssetBundleTest, AFailingSecondFileClosesTheFirst) {
     const std::string path =
         Write("broken.bundle", BuildBundle({{"CAB-first", BuildMainFile("CAB-first", {})},
@@ -532,6 +588,32 @@ TEST_F(AssetBundleTest, FinishedDownloadsOpenAsBundlesThatKeepTheirStream) {
         download->Release();
     }
     EXPECT_EQ(LoadAssetBundleFromMemory(nullptr, "none"), nullptr);
+}
+
+TEST_F(AssetBundleTest, ADownloadMayNameItsStreamedLevelSecond) {
+    const std::vector<BundleFile> files = {
+        {"level-extra", BuildMainFile("level-extra", {})},
+        {"BuildPlayer-Arena", BuildMainFile("BuildPlayer-Arena", {})}};
+    const std::vector<uint8_t> bytes = BuildBundle(files);
+    EXPECT_EQ(LoadAssetBundleFromFile(Write("second.bundle", bytes), 0), nullptr);
+    EXPECT_EQ(log.Count("is not a valid asset bundle."), 1);
+
+    WebStreamData* stream = Download(bytes);
+    AssetBundle* bundle = LoadAssetBundleFromMemory(stream, "http://host/arena");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_TRUE(GetPersistentManager()->IsFileLoaded("BuildPlayer-Arena"));
+
+    log.Clear();
+    WebStreamData* again = Download(bytes);
+    EXPECT_EQ(LoadAssetBundleFromMemory(again, "http://host/again"), nullptr);
+    EXPECT_EQ(log.Count("The asset bundle 'http://host/again' can't be loaded because another "
+                        "asset bundle with the same files are already loaded"),
+              1);
+    EXPECT_EQ(log.Count("are already loaded."), 0);
+    again->Release();
+    bundle->Unload(true);
+    EXPECT_FALSE(GetPersistentManager()->IsFileLoaded("level-extra"));
+    stream->Release();
 }
 
 TEST_F(AssetBundleTest, MutatedBundleHeadersAreRefusedCleanly) {

@@ -61,6 +61,7 @@ public:
         return false;
     }
     std::vector<AssetBundleScriptInfo> scripts;
+    std::vector<AssetBundleClassInfo> classes;
     // The hero's stored transform.
     Vector3f heroPosition = Vector3f::zero();
     Quaternionf heroRotation = Quaternionf::identity();
@@ -127,6 +128,7 @@ struct BundleContent {
     bool withBundleObject = true;
     uint32_t runtimeCompatibility = 1;
     std::vector<AssetBundleScriptInfo> scripts;
+    std::vector<AssetBundleClassInfo> classes;
     // The hero's stored transform.
     Vector3f heroPosition = Vector3f::zero();
     Quaternionf heroRotation = Quaternionf::identity();
@@ -158,6 +160,7 @@ inline std::vector<uint8_t> BuildMainFile(const std::string& name, const BundleC
         bundle->AddContainerEntry("Assets/Shield", AssetInfo{0, 0, {file.ID(kShieldPathID)}});
         bundle->m_MainAsset = AssetInfo{0, 2, {file.ID(kHelmetPathID)}};
         bundle->m_ScriptCompatibility = content.scripts;
+        bundle->m_ClassCompatibility = content.classes;
         bundle->m_RuntimeCompatibility = content.runtimeCompatibility;
     }
     return file.Build();

@@ -169,6 +169,33 @@ TEST_F(AudioSourceTest, InfiniteAndNaNPitchesAreRefusedWithTheirMessages) {
               1);
 }
 
+TEST_F(AudioSourceTest, NonFiniteSettingsKeepTheStoredValue) {
+    AudioSource& s = NewSource();
+    struct Case {
+        const char* label;
+        void (AudioSource::*set)(float);
+        float (AudioSource::*get)() const;
+        float kept;
+    };
+    const Case cases[] = {
+        {"volume", &AudioSource::SetVolume, &AudioSource::GetVolume, 0.25f},
+        {"pan", &AudioSource::SetPan, &AudioSource::GetPan, 0.5f},
+        {"doppler level", &AudioSource::SetDopplerLevel, &AudioSource::GetDopplerLevel, 2.0f},
+        {"min distance", &AudioSource::SetMinDistance, &AudioSource::GetMinDistance, 3.0f},
+        {"max distance", &AudioSource::SetMaxDistance, &AudioSource::GetMaxDistance, 40.0f},
+        {"pan level", &AudioSource::SetPanLevel, &AudioSource::GetPanLevel, 0.75f},
+        {"spread", &AudioSource::SetSpread, &AudioSource::GetSpread, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        (s.*c.set)(c.kept);
+        for (float bad : {NAN, INFINITY, -INFINITY}) {
+            (s.*c.set)(bad);
+            EXPECT_FLOAT_EQ((s.*c.get)(), c.kept) << bad;
+        }
+    }
+}
+
 TEST_F(AudioSourceTest, RoutingFollowsTheBypassAndIgnoreVolumeFlags) {
     struct Case {
         bool bypassListener, ignoreVolume, bypassEffects;

@@ -104,7 +104,7 @@ void FerroxBehaviour_StopCoroutine_Auto(ScriptingObjectPtr self, ScriptingObject
 }
 
 void FerroxBehaviour_StopAllCoroutines(ScriptingObjectPtr self) {
-    SelfScriptBehaviour(self).StopAllCoroutines();
+    CoroutineOwner(self, kStopOnlyOnBehaviour).StopAllCoroutines();
 }
 
 void FerroxBehaviour_set_useGUILayout(ScriptingObjectPtr self, std::int32_t value) {

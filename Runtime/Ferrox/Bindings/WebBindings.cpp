@@ -120,6 +120,8 @@ ObjectRef WWW_get_bytes(ScriptingObjectPtr self) {
         LogMessage(kCachedDataOnlyThroughBundle, 0, "", __LINE__, kLogModeError);
         return nullptr;
     }
+    if (request.GetSecurityPolicy() == 0)
+        RaiseSecurityException("No valid crossdomain policy available to allow access");
     if (!request.IsReadyToRead())
         return NewByteArray(nullptr, 0);
     const std::uint8_t* data = request.GetData();

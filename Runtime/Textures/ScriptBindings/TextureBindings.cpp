@@ -167,6 +167,9 @@ ScriptingObjectPtr WWW_GetTexture(ScriptingObjectPtr self, int32_t markNonReadab
     LoadMemoryBufferIntoTexture(*texture, readable ? request->GetData() : nullptr,
                                 readable ? request->GetSize() : 0, false,
                                 ScriptingBoolArgument(markNonReadable));
+    // Without access to the answer its pixels stay out of scripts' reach.
+    if (request->GetSecurityPolicy() == 0)
+        texture->SetIsReadable(false);
     GetNativePointerOrRaise(self, "GetRef");
     return GetScriptingWrapperForObject(texture);
 }

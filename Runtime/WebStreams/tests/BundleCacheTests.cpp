@@ -238,6 +238,43 @@ TEST_F(BundleCacheTest, BundleInfoFilesReadAsTheirLinesSay) {
     EXPECT_EQ(ReadAll(AppendPathName(folder, "__info")), "-1\n77\n2\na\nb\n");
 }
 
+TEST_F(BundleCacheTest, TheCacheInfoFileGivesTheExpiryFromItsFirstLine) {
+    const std::string folder = AppendPathName(m_Folder, "cacheinfo");
+    ASSERT_TRUE(CreateDirectory(folder));
+    struct Case {
+        const char* label;
+        std::string text;
+        bool valid;
+        int64_t expiry; // -1: left as it was
+    };
+    const std::vector<Case> cases = {
+        {"three lines", "500\n1\n7\n", true, 500},
+        {"one line", "600\n", true, 600},
+        {"second line 0", "700\n0\n7\n", false, 700},
+        {"no third line", "800\n1\n", false, 800},
+        {"first line not a number", "soon\n1\n7\n", false, -1},
+        {"empty", "", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteAll(AppendPathName(folder, "__info"), c.text);
+        int64_t expiry = -1;
+        EXPECT_EQ(BundleCache::ReadInfoFile(folder, expiry), c.valid);
+        EXPECT_EQ(expiry, c.expiry);
+    }
+
+    // Opening the cache takes the stored expiry even from a file it reads as invalid.
+    const std::string shared = GetCachePath(kBundleCacheSharedName, true);
+    ASSERT_FALSE(shared.empty());
+    WriteAll(AppendPathName(shared, "__info"), "4000000000\n0\n");
+    BundleCache cache;
+    cache.SetPath(kBundleCacheSharedName, false);
+    EXPECT_EQ(cache.GetExpiryTime(), 4000000000ll);
+    DeleteFileOrDirectory(AppendPathName(shared, "__info"));
+    cache.SetPath(kBundleCacheSharedName, false);
+    EXPECT_NE(cache.GetExpiryTime(), 4000000000ll);
+}
+
 TEST_F(BundleCacheTest, TheScanIndexesExpiresAndCleansLeftovers) {
     const std::string shared = GetCachePath(kBundleCacheSharedName, true);
     ASSERT_FALSE(shared.empty());

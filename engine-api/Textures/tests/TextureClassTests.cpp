@@ -1,5 +1,6 @@
 // The script-side texture classes end to end: the real "OndraEngine" image, the registered
 // texture and render-texture bodies and the engine's textures on the headless device.
+#include "AssetBundles/ScriptedWWW.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Ferrox/Bindings/ScriptBindings.h"
 #include "Ferrox/Bindings/ScriptBindingsModule.h"
@@ -18,12 +19,14 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 #include "Textures/BuiltinTextures.h"
+#include "Textures/Image.h"
 #include "Textures/ScriptBindings/TextureBindings.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
 #include "engine-api/Registration/EngineScriptClasses.h"
 #include "engine-api/Textures/RenderTexture.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "engine-api/Web/WWW.h"
 #include "ferrox/runtime/Class.h"
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
@@ -229,6 +232,44 @@ TEST_F(TextureClassTest, RenderTexturesTakeTheirSettingsAndColourSpace) {
     EXPECT_EQ(Raised([&] { none->get_width(); }), "System.NullReferenceException: ");
     SetManagerInContext(kPlayerSettings, nullptr);
     DestroySingleObject(player);
+}
+
+// A finished download reaches scripts as a texture of its image, through the script request.
+TEST_F(TextureClassTest, ADownloadedImageBecomesTheRequestsTexture) {
+    Image image(5, 3, kTexFormatARGB32);
+    for (int i = 0; i < 5 * 3 * 4; ++i)
+        image.GetImageData()[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Image::EncodeToPNG(image, png));
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> body;
+        bool markNonReadable;
+        int width;
+    };
+    const Case cases[] = {
+        {"png", png, false, 5},
+        {"png, not readable", png, true, 5},
+        {"not an image", {'t', 'e', 'x', 't'}, false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WWWScript script;
+        script.body = c.body;
+        auto* native = new ScriptedWWW("http://example.invalid/a.png", script, false, 0, 0);
+        native->BlockUntilDone();
+        auto request = ferrox::New<OndraEngine::WWW>();
+        request->m_Ptr = native; // the script request holds the one reference
+        ferrox::Ref<OndraEngine::Texture2D> texture =
+            c.markNonReadable ? request->GetTexture(true) : request->get_texture();
+        ASSERT_NE(texture.Get(), nullptr);
+        EXPECT_EQ(texture->get_width(), c.width);
+        EXPECT_EQ(Native(*texture)->IsReadable(), !c.markNonReadable);
+        request->Dispose();
+    }
+    auto disposed = ferrox::New<OndraEngine::WWW>();
+    EXPECT_EQ(Raised([&] { (void)disposed->get_texture(); }),
+              "System.NullReferenceException: WWW class has already been disposed.");
 }
 
 } // namespace TARNWICK_TEST_UNIT

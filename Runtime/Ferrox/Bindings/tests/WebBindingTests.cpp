@@ -2,6 +2,7 @@
 #include "BindingTestSupport.h"
 
 #include "AssetBundles/AssetBundle.h"
+#include "AssetBundles/ScriptedWWW.h"
 #include "AssetBundles/WWW.h"
 #include "AssetBundles/WWWCached.h"
 #include "Core/BaseObject/GameObject.h"
@@ -177,6 +178,30 @@ TEST_F(WebBindingTest, HeaderPairsPostDataAndResults) {
     cases.push_back({"OndraEngine.WWW::get_progress",
                      [&](const char* n) { Body<float(Self)>(n)(nullptr); }, kDisposed});
     ExpectRaises(cases);
+}
+
+// A finished request whose answer the security policy keeps from scripts.
+class RefusedWWW : public ScriptedWWW {
+public:
+    RefusedWWW(const WWWScript& script)
+        : ScriptedWWW("http://example.invalid/secret", script, false, 0, 0) {}
+    int GetSecurityPolicy() override { return 0; }
+};
+
+TEST_F(WebBindingTest, RefusedAccessRaisesForTheBytes) {
+    WWWScript script;
+    script.body = {'s', 'e', 'c', 'r', 'e', 't'};
+    auto* request = new RefusedWWW(script);
+    request->BlockUntilDone();
+    ObjectRef www = NewHolder();
+    SetNativeRecordField(www.Get(), request);
+    ExpectRaises(
+        {{"OndraEngine.WWW::get_bytes", [&](const char* n) { Body<ObjectRef(Self)>(n)(www.Get()); },
+          "System.Security.SecurityException: No valid crossdomain policy available to "
+          "allow access"}});
+    // What else the request tells stays readable.
+    EXPECT_TRUE(Body<bool(Self)>("OndraEngine.WWW::get_isDone")(www.Get()));
+    Body<void(Self, int)>("OndraEngine.WWW::DestroyWWW")(www.Get(), 0);
 }
 
 TEST_F(WebBindingTest, CachedRequestAndVersionQuery) {

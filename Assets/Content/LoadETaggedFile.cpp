@@ -107,7 +107,7 @@ LoadETaggedFile::New(ferrox::StringRef url, ferrox::StringRef localName,
                 fileUrl, localPath, DownloadableFiles::MakeDownloadToStreamFactory(pump),
                 DownloadableFiles::MakeFileCheckFactory(pump));
         };
-    operation->m_Files = std::move(files);
+    operation->_etaggedFileFactory = std::move(files);
     operation->m_Pump = std::make_shared<TimerCallbackPump>();
     return operation;
 }
@@ -156,8 +156,8 @@ void LoadETaggedFile::Execute() {
     ferrox::Ref<LoadETaggedFile> self(this);
     SetStatus(OperationStatus::Executing);
     m_Downloaded = false;
-    m_Check.reset();
-    m_Download.reset();
+    _checkOperation.reset();
+    _downloadOperation.reset();
     const std::string localName = _localName ? ferrox::ToUtf8(_localName.Get()) : std::string();
     if (!IsPlainFileName(localName)) {
         // The name comes from configuration: a path would write outside the cache folder.
@@ -172,13 +172,13 @@ void LoadETaggedFile::Execute() {
     Subscribe(true);
     const std::string url = _url ? ferrox::ToUtf8(_url.Get()) : std::string();
     const ferrox::ExceptionRef error = AOps::Capture([&] {
-        m_File = m_Files(url, LocalPath(), m_Pump);
+        _etaggedFile = _etaggedFileFactory(url, LocalPath(), m_Pump);
         _stage = Stage::Check;
-        m_Check = m_File->Check();
+        _checkOperation = _etaggedFile->Check();
     });
     if (error)
         return Failed(error, kDownloadingFailedIssue);
-    m_Check->add_finished([self] { self->HandleCheckFinished(); });
+    _checkOperation->add_finished([self] { self->HandleCheckFinished(); });
 }
 
 void LoadETaggedFile::Update() {
@@ -187,24 +187,24 @@ void LoadETaggedFile::Update() {
 }
 
 void LoadETaggedFile::HandleCheckFinished() {
-    if (_status != OperationStatus::Executing || !m_Check)
+    if (_status != OperationStatus::Executing || !_checkOperation)
         return;
-    if (ferrox::ExceptionRef error = m_Check->exception())
+    if (ferrox::ExceptionRef error = _checkOperation->exception())
         return IsCancellation(error) ? CancelFinalize() : Failed(error, kDownloadingFailedIssue);
-    if (m_Check->result() && m_Check->result()->isUpToDateLocally())
+    if (_checkOperation->result() && _checkOperation->result()->isUpToDateLocally())
         return LoadAndFinalize();
     // Outdated, missing here, or the server's answer unknown: download (a failure raises the
     // issue).
     ferrox::Ref<LoadETaggedFile> self(this);
     _stage = Stage::Download;
-    m_Download = m_File->Download();
-    m_Download->add_finished([self] { self->HandleDownloadFinished(); });
+    _downloadOperation = _etaggedFile->Download();
+    _downloadOperation->add_finished([self] { self->HandleDownloadFinished(); });
 }
 
 void LoadETaggedFile::HandleDownloadFinished() {
-    if (_status != OperationStatus::Executing || !m_Download)
+    if (_status != OperationStatus::Executing || !_downloadOperation)
         return;
-    if (ferrox::ExceptionRef error = m_Download->exception()) {
+    if (ferrox::ExceptionRef error = _downloadOperation->exception()) {
         if (IsCancellation(error))
             return CancelFinalize();
         return Failed(error, IsFileError(error) ? kFileErrorIssue : kDownloadingFailedIssue);
@@ -217,7 +217,7 @@ void LoadETaggedFile::LoadAndFinalize() {
     ferrox::Ref<LoadETaggedFile> keep(this);
     Subscribe(false);
     std::vector<std::uint8_t> bytes;
-    if (ferrox::ExceptionRef error = AOps::Capture([&] { bytes = m_File->ReadLocal(); }))
+    if (ferrox::ExceptionRef error = AOps::Capture([&] { bytes = _etaggedFile->ReadLocal(); }))
         return Failed(error, kFileErrorIssue);
     auto array = ferrox::ArrayRef<std::uint8_t>::New(static_cast<std::int32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), array.begin());
@@ -232,16 +232,16 @@ void LoadETaggedFile::LoadAndFinalize() {
         RaiseIssue(kDownloadingFailedIssue, e.GetRef());
         return;
     }
-    m_Check.reset();
-    m_Download.reset();
+    _checkOperation.reset();
+    _downloadOperation.reset();
     SetStatus(OperationStatus::Finalized);
 }
 
 void LoadETaggedFile::CancelFinalize() {
     ferrox::Ref<LoadETaggedFile> keep(this);
     Subscribe(false);
-    m_Check.reset();
-    m_Download.reset();
+    _checkOperation.reset();
+    _downloadOperation.reset();
     SetStatus(OperationStatus::Finalized);
     if (ferrox::Ref<ClientKit::Operations::TerminatedHandler> onTerminated =
             std::exchange(_onTerminated, {}))
@@ -302,8 +302,8 @@ void LoadETaggedFile::Retry() {
 
 void LoadETaggedFile::Skip() {
     if (_status == OperationStatus::Executing) {
-        m_Check.reset();
-        m_Download.reset();
+        _checkOperation.reset();
+        _downloadOperation.reset();
         SetStatus(OperationStatus::Finalized);
     }
 }
@@ -313,10 +313,10 @@ void LoadETaggedFile::Terminate(
     ferrox::Ref<LoadETaggedFile> keep(this);
     _onTerminated = std::move(onTerminated);
     // The cancellation comes back through the finish handlers, which finalize.
-    if (m_Download && !m_Download->isFinished())
-        m_Download->Cancel();
-    else if (m_Check && !m_Check->isFinished())
-        m_Check->Cancel();
+    if (_downloadOperation && !_downloadOperation->isFinished())
+        _downloadOperation->Cancel();
+    else if (_checkOperation && !_checkOperation->isFinished())
+        _checkOperation->Cancel();
     if (_status != OperationStatus::Finalized || _onTerminated)
         CancelFinalize();
 }
@@ -328,7 +328,7 @@ float LoadETaggedFile::Progress() {
     case OperationStatus::Finalized:
         return 1.0f;
     case OperationStatus::Executing:
-        return m_Download ? 0.5f : m_Check ? CHECK_PROGRESS : 1.0f;
+        return _downloadOperation ? 0.5f : _checkOperation ? CHECK_PROGRESS : 1.0f;
     }
     ferrox::corlib::ThrowInvalidOperation("Unhandlded state");
 }

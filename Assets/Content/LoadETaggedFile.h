@@ -127,11 +127,11 @@ private:
     void Skip();
     std::string LocalPath() const;
 
-    FileFactory m_Files;
+    FileFactory _etaggedFileFactory;
     std::shared_ptr<TimerCallbackPump> m_Pump;
-    ETaggedFiles::Ptr<ETaggedFiles::IETaggedFile> m_File;
-    ETaggedFiles::Ptr<ETaggedFiles::CheckOperation> m_Check;
-    ETaggedFiles::Ptr<DownloadableFiles::StreamDownloadOperation> m_Download;
+    ETaggedFiles::Ptr<ETaggedFiles::IETaggedFile> _etaggedFile;
+    ETaggedFiles::Ptr<ETaggedFiles::CheckOperation> _checkOperation;
+    ETaggedFiles::Ptr<DownloadableFiles::StreamDownloadOperation> _downloadOperation;
     Stage _stage = Stage::Check;
     bool m_Downloaded = false;
 };

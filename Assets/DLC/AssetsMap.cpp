@@ -64,6 +64,15 @@ bool IsBlank(const xmlChar* text) {
 
 std::vector<std::shared_ptr<AssetsMap::Entry>> ReadEntries(const xmlNode* parent);
 
+// Whitespace between elements is no node: an element holding only whitespace has no children
+// (no list), while one holding a comment has an empty list.
+bool HasChildNodes(const xmlNode* node) {
+    for (const xmlNode* n = node->children; n; n = n->next)
+        if (n->type != XML_TEXT_NODE || !IsBlank(n->content))
+            return true;
+    return false;
+}
+
 std::shared_ptr<AssetsMap::Entry> ReadEntry(const xmlNode* node) {
     const std::string elementName = reinterpret_cast<const char*>(node->name);
     const std::optional<AssetType> type = AssetTypeFromName(elementName);
@@ -85,7 +94,7 @@ std::shared_ptr<AssetsMap::Entry> ReadEntry(const xmlNode* node) {
         entry->isBaked = ParseBool(*baked, "baked");
     if (OptionalString precompiled = Attribute(node, "precompiled"))
         entry->isPrecompiled = ParseBool(*precompiled, "precompiled");
-    if (node->children)
+    if (HasChildNodes(node))
         entry->childs = ReadEntries(node);
     return entry;
 }

@@ -137,6 +137,7 @@ public:
         m_Configuration->AddEffectReference();
     }
     ~SampleEffect() override { Dispose(); }
+    using ISoundEffect::Play;
     void Play(Vector3 position) override {
         std::shared_ptr<AudioSourceWrapper> source = m_Configuration->GetSource(shared_from_this());
         if (!source)
@@ -173,6 +174,7 @@ protected:
 
 class SampleEffectTimed final : public SampleEffect {
 public:
+    using SampleEffect::Play;
     using SampleEffect::SampleEffect;
     void Play(Vector3 position) override { Play(position, nullptr); }
     void Play(Vector3 position, StopCallback stopCallback) override {
@@ -449,8 +451,7 @@ SoundManagerImplementation::SoundManagerImplementation(
         AddSharedPool(id, m_Config->GetSharedPoolSize(id));
     UpdatePump& pump = UpdatePump::Instance();
     pump.updateEvent().AddHandler(
-        Handler::Of<SoundManagerImplementation,
-                    &SoundManagerImplementation::ReconfigureActiveSources>(this));
+        Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::Update>(this));
     pump.levelLoadedEvent().AddHandler(
         Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::LevelLoaded>(this));
     CreateDisposer();
@@ -459,8 +460,7 @@ SoundManagerImplementation::SoundManagerImplementation(
 SoundManagerImplementation::~SoundManagerImplementation() {
     UpdatePump& pump = UpdatePump::Instance();
     pump.updateEvent().RemoveHandler(
-        Handler::Of<SoundManagerImplementation,
-                    &SoundManagerImplementation::ReconfigureActiveSources>(this));
+        Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::Update>(this));
     pump.levelLoadedEvent().RemoveHandler(
         Handler::Of<SoundManagerImplementation, &SoundManagerImplementation::LevelLoaded>(this));
     for (auto& [id, definition] : m_Providers)
@@ -558,7 +558,11 @@ void SoundManagerImplementation::SetGlobalVolume(AudioType type, float newValue)
     if (stored == newValue)
         return;
     stored = newValue;
-    m_IsDirty = true;
+    SetDirty();
+}
+
+void SoundManagerImplementation::ReconfigureAudioSource(AudioSourceWrapper& source) {
+    source.UpdateSourceVolume();
 }
 
 std::vector<AudioSourceWrapper*> SoundManagerImplementation::GetActiveSources() {
@@ -578,7 +582,7 @@ void SoundManagerImplementation::ReconfigureActiveSources() {
     if (!m_IsDirty)
         return;
     for (AudioSourceWrapper* source : GetActiveSources())
-        source->UpdateSourceVolume();
+        ReconfigureAudioSource(*source);
     m_IsDirty = false;
 }
 

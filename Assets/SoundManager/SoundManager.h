@@ -42,6 +42,8 @@ public:
     virtual ~ISoundEffect() = default;
     virtual void Play(Vector3 position = {}) = 0;
     virtual void Play(Vector3 position, StopCallback stopCallback) = 0;
+    // At the zero vector, hearing how the play ends.
+    void Play(StopCallback stopCallback) { Play(Vector3{}, std::move(stopCallback)); }
     virtual std::shared_ptr<ISoundEffectInstance> SpawnInstance() = 0;
     virtual void Dispose() = 0;
 };
@@ -207,10 +209,16 @@ public:
     }
 
     void SetGlobalVolume(AudioType type, float newValue);
+    // A global volume changed: the next update refreshes the playing sources.
+    void SetDirty() { m_IsDirty = true; }
+    // Refreshes one source's volume from its own and the global volumes.
+    void ReconfigureAudioSource(AudioSourceWrapper& source);
     // The sources whose engine source plays; the others leave the active set.
     std::vector<AudioSourceWrapper*> GetActiveSources();
-    // The pump's per-frame update: a volume change reaches the playing sources once.
+    // After a global volume change, refreshes every playing source once.
     void ReconfigureActiveSources();
+    // The pump's per-frame update.
+    void Update() { ReconfigureActiveSources(); }
     void LevelLoaded();
     // The scene-bound trigger's destroy message: frees what no effect uses, then the pools
     // marked for disposal.

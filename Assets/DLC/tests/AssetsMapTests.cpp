@@ -186,7 +186,8 @@ TEST(AssetsMapParseTest, CommentsAndAttributesRoundTrip) {
     const char* document =
         R"(<Root><!-- c --><Pack name="p&amp;q" hash="h" size="2147483647" split="3">
       <Bundle name="b" baked="TRUE" precompiled="false"><Text name="t" ext=".txt"/></Bundle></Pack>
-      <Group name="empty"></Group></Root>)";
+      <Group name="empty"></Group><Group name="blank">
+      </Group><Group name="commented"><!-- none yet --></Group></Root>)";
     AssetsMap map(document);
     const auto& pack = *map.Entries()[0];
     EXPECT_EQ(pack.name, "p&q");
@@ -195,6 +196,9 @@ TEST(AssetsMapParseTest, CommentsAndAttributesRoundTrip) {
     EXPECT_TRUE((*pack.childs)[0]->isBaked);
     EXPECT_FALSE((*pack.childs)[0]->isPrecompiled);
     EXPECT_FALSE(map.Entries()[1]->childs); // no child nodes: no list
+    EXPECT_FALSE(map.Entries()[2]->childs); // whitespace is no node
+    ASSERT_TRUE(map.Entries()[3]->childs);  // a comment is a node, though it is no entry
+    EXPECT_TRUE(map.Entries()[3]->childs->empty());
     const std::string saved = map.SaveToXml();
     AssetsMap again(saved);
     EXPECT_EQ(again.SaveToXml(), saved);

@@ -192,9 +192,9 @@ void AnalyticsClientBase::LogIAP(std::int32_t PriceInUSCents, String* productId,
                                  String* missionType, String* tier, std::int32_t HCBalance,
                                  std::int32_t SCBalance, std::int32_t secondsInGame,
                                  EventData* userData) {
-    Require(productId, "productId");
-    Require(missionId, "missionId");
-    Require(missionType, "missionType");
+    Require(productId, nullptr);
+    Require(missionId, nullptr);
+    Require(missionType, nullptr);
     LogTyped(
         userData,
         [&](EventData& data) {

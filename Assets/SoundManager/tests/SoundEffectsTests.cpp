@@ -243,13 +243,29 @@ TEST_F(EffectsTest, InstanceCallbacks) {
 }
 
 TEST_F(EffectsTest, FireAndForgetWithCallbackOutlivesItsInstance) {
-    Define("click");
+    auto click = Define("click");
     auto manager = Start();
     std::vector<StopReason> heard;
     manager->GetEffect("click")->Play({1, 2, 3}, [&heard](StopReason r) { heard.push_back(r); });
     Source* source = engine.byPool["click"][0];
     EXPECT_EQ(source->pos, (Vector3{1, 2, 3}));
     Frame(0.1f);
+    EXPECT_TRUE(heard.empty());
+    source->playing = false;
+    Frame(0.1f);
+    EXPECT_EQ(heard, std::vector<StopReason>{StopReason::ClipEnded});
+
+    // With only a callback the effect plays at the zero vector; a play refused by the minimum
+    // interval reports Interrupted at once.
+    click->timingSettings.minInterval = 100;
+    heard.clear();
+    source->pos = Vector3{7, 7, 7};
+    manager->GetEffect("click")->Play([&heard](StopReason r) { heard.push_back(r); });
+    EXPECT_EQ(heard, std::vector<StopReason>{StopReason::Interrupted});
+    click->timingSettings.minInterval = 0;
+    heard.clear();
+    manager->GetEffect("click")->Play([&heard](StopReason r) { heard.push_back(r); });
+    EXPECT_EQ(source->pos, (Vector3{0, 0, 0}));
     EXPECT_TRUE(heard.empty());
     source->playing = false;
     Frame(0.1f);

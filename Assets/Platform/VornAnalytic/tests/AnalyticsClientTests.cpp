@@ -187,6 +187,17 @@ TEST_F(AnalyticsClientTest, PurchaseReplacesTheCallersPairAndTracksRevenue) {
                                                             {"extra", "x"}}));
     EXPECT_EQ(native.revenue, std::vector<std::int32_t>{499});
     EXPECT_EQ(data->Count(), 2); // the caller's dictionary is only read
+
+    // A purchase missing its product, mission or mission type logs nothing and tracks nothing.
+    const std::function<void()> refused[] = {
+        [&] { client->LogIAP(1, nullptr, S("m").Get(), S("t").Get(), nullptr, 0, 0, 0, nullptr); },
+        [&] { client->LogIAP(1, S("p").Get(), nullptr, S("t").Get(), nullptr, 0, 0, 0, nullptr); },
+        [&] { client->LogIAP(1, S("p").Get(), S("m").Get(), nullptr, nullptr, 0, 0, 0, nullptr); },
+    };
+    for (const auto& call : refused)
+        EXPECT_EQ(MessageOf(call).rfind("System.ArgumentNullException", 0), 0u);
+    EXPECT_EQ(native.events.size(), 1u);
+    EXPECT_EQ(native.revenue, std::vector<std::int32_t>{499});
 }
 
 TEST_F(AnalyticsClientTest, CurrencyTables) {

@@ -11,6 +11,7 @@
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/Exception.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -306,6 +307,57 @@ TEST_F(ConfigurationLoadTest, ATypedLoadOfBadJsonFailsLogsAndSwallowsOnlyInThePl
     ASSERT_EQ(g_ConfigEvents.size(), 2u);
     EXPECT_EQ(g_ConfigEvents[1].rfind("failure " + Url("client.lzh"), 0), 0u);
     (void)unzipped;
+}
+
+// The load's progress: a quarter while only the check runs, a half once the download runs, one
+// at the end; it never goes back.
+TEST_F(ConfigurationLoadTest, ProgressFollowsTheCheckAndTheDownload) {
+    using Content::LoadETaggedFile;
+    auto waiting = Ops().LoadConfiguration(Str(Url("slow/file")), Str("slow.conf"), RecordText());
+    ASSERT_TRUE(PumpUntil([&] { return AsOp(waiting).Status() == OperationStatus::Executing; }));
+    Frame(0.1f);
+    EXPECT_EQ(AsOp(waiting).Progress(), LoadETaggedFile::CHECK_PROGRESS); // the HEAD is held
+    AsOp(waiting).Terminate({});
+    EXPECT_EQ(AsOp(waiting).Progress(), 1.0f);
+
+    Serve("first.conf", "text");
+    auto load = Ops().LoadConfiguration(Str(Url("first.conf")), Str("first.conf"), RecordText());
+    std::vector<float> seen{AsOp(load).Progress()};
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (AsOp(load).Progress() != seen.back())
+                seen.push_back(AsOp(load).Progress());
+            return AsOp(load).Status() == OperationStatus::Finalized;
+        },
+        0.02f));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
+    // The download's answer is taken at a later update than the one that started it.
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 0.5f), seen.end())
+        << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen.back(), 1.0f);
+    EXPECT_EQ(g_Seen, (Strings{"text text"}));
+}
+
+// A copy that cannot be stored (here a folder stands where the file goes) is a file error of the
+// download stage, with the details naming the target and the source; nothing is handed on.
+TEST_F(ConfigurationLoadTest, ACopyThatCannotBeStoredRaisesAFileErrorOfTheDownload) {
+    Serve("blocked.conf", "text");
+    std::filesystem::create_directories(cache + "/blocked.conf");
+    const std::string url = Url("blocked.conf");
+    auto load = Ops().LoadConfiguration(Str(url), Str("blocked.conf"), RecordText());
+    ASSERT_TRUE(PumpUntil([&] { return !issues.shown.empty(); }, 0.02f));
+    EXPECT_TRUE(g_Seen.empty());
+    EXPECT_EQ(ferrox::ToUtf8(issues.shown[0]->IssueName.Get()), Content::kFileErrorIssue);
+    EXPECT_TRUE(issues.shown[0]->CanBeRetried);
+    const std::string details = ferrox::ToUtf8(issues.shown[0]->Details.Get());
+    EXPECT_EQ(details.rfind("LoadETaggedFile.Download:\nTarget: " + cache +
+                                "/blocked.conf\n, Source: " + url + "\n, Message: ",
+                            0),
+              0u)
+        << details;
+    EXPECT_EQ(AsOp(load).Status(), OperationStatus::Executing); // until the player answers
+    EXPECT_TRUE(std::filesystem::is_directory(cache + "/blocked.conf"));
+    EXPECT_FALSE(std::filesystem::exists(cache + "/blocked.conf.tag"));
 }
 
 TEST_F(ConfigurationLoadTest, ATerminatedDownloadCallsNobody) {

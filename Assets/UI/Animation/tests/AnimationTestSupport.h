@@ -3,9 +3,11 @@
 #pragma once
 
 #include "EngineApiTest.h"
+#include "Testing/FakeClock.h"
 #include "UI/Animation/UIAnimation.h"
 #include "engine-api/Objects/GameObject.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,12 @@ protected:
     void SetUp() override {
         EngineApiTest::SetUp();
         // The first frame after the suite's set-up carries the set-up's own frames: settle the
-        // clock so that every test's frames last what they ask for.
-        StepFrame(0.02);
-        StepFrame(0.02);
+        // clock so that every test's frames last what they ask for. Each test starts on a whole
+        // second, so its frames' sums are exact in the float times the animations keep (the
+        // clock has run on through the tests before, in whatever order they ran).
+        SetFakeClock(std::ceil(FakeClockNow()) + 1.0);
+        StepFrame(0.25);
+        StepFrame(0.25);
         go = OndraEngine::GameObject::New(S("Animated").Get());
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "Persistence/PersistentManagerHooksAdapter.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistentManager.h"
 #include "Persistence/SerializedFile.h"
@@ -54,7 +55,7 @@ bool PersistentManagerHooksAdapter::LocalIdentifierToInstanceID(int fileID, std:
     return instanceID != 0;
 }
 
-bool PersistentManagerHooksAdapter::ListLoadableObjects(const std::string& path,
+bool PersistentManagerHooksAdapter::ListLoadableObjects(const std::string& path, int baseClassID,
                                                         std::vector<std::pair<int, int>>& out) {
     PersistentManager* manager = GetPersistentManager();
     if (manager == nullptr)
@@ -67,9 +68,11 @@ bool PersistentManagerHooksAdapter::ListLoadableObjects(const std::string& path,
         std::vector<int32_t> pathIDs;
         file->CollectLoadablePathIDs(pathIDs);
         out.reserve(out.size() + pathIDs.size());
-        for (int32_t pathID : pathIDs)
-            out.emplace_back(file->GetClassIDOfObject(pathID),
-                             manager->InstanceIDFromPathAndLocalID(path, pathID));
+        for (int32_t pathID : pathIDs) {
+            const int classID = file->GetClassIDOfObject(pathID);
+            if (IsDerivedFromClassID(classID, baseClassID))
+                out.emplace_back(classID, manager->InstanceIDFromPathAndLocalID(path, pathID));
+        }
     }
     manager->Unlock();
     return file != nullptr;

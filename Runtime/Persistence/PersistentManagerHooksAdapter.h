@@ -14,7 +14,7 @@ public:
     // Path IDs are 32-bit in this engine's files: wider ones name no object.
     bool InstanceIDToLocalIdentifier(int instanceID, int& fileID, std::int64_t& pathID) override;
     bool LocalIdentifierToInstanceID(int fileID, std::int64_t pathID, int& instanceID) override;
-    bool ListLoadableObjects(const std::string& path,
+    bool ListLoadableObjects(const std::string& path, int baseClassID,
                              std::vector<std::pair<int, int>>& out) override;
     void ReserveLowInstanceIDs() override;
     void AwakeObjectsFromLoad(const std::vector<Object*>& objects, AwakeFromLoadMode mode) override;

@@ -237,7 +237,8 @@ void VornonMessage::OnVornonResponse(ferrox::ObjectRef message) {
         return;
     }
     LogMessageText(*client, "Received ", *response);
-    m_State = response->status == VornonResponseStatus::FAILURE ? State::ERROR : State::DONE;
+    // Only a SUCCESS status succeeds: a status this client does not know is no success.
+    m_State = response->status == VornonResponseStatus::SUCCESS ? State::DONE : State::ERROR;
     CompleteRequest();
 }
 

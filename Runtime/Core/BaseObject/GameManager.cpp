@@ -32,12 +32,9 @@ bool ValidSlot(int slot) {
 using ManagerDirectory = std::vector<std::pair<int, int>>; // (class ID, instance ID) by class
 
 ManagerDirectory BuildDirectory(const std::string& path) {
-    std::vector<std::pair<int, int>> objects;
-    PersistentManagerHooksSlot().Get().ListLoadableObjects(path, objects);
     ManagerDirectory directory;
-    for (const auto& entry : objects)
-        if (IsDerivedFromClassID(entry.first, ClassID_GlobalGameManager))
-            directory.push_back(entry);
+    PersistentManagerHooksSlot().Get().ListLoadableObjects(path, ClassID_GlobalGameManager,
+                                                           directory);
     std::stable_sort(directory.begin(), directory.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return directory;

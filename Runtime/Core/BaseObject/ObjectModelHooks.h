@@ -34,9 +34,10 @@ public:
     virtual void MakeObjectUnpersistent(int instanceID, int mode) = 0;
     virtual bool InstanceIDToLocalIdentifier(int instanceID, int& fileID, std::int64_t& pathID) = 0;
     virtual bool LocalIdentifierToInstanceID(int fileID, std::int64_t pathID, int& instanceID) = 0;
-    // (class ID, instance ID) of every loadable object of an open serialized file, IDs
-    // mapped (created when missing) under the manager's own lock. False: no such file.
-    virtual bool ListLoadableObjects(const std::string& path,
+    // (class ID, instance ID) of every loadable object of an open serialized file whose class
+    // derives from baseClassID, IDs mapped (created when missing) under the manager's own lock;
+    // objects of other classes are not mapped. False: no such file.
+    virtual bool ListLoadableObjects(const std::string& path, int baseClassID,
                                      std::vector<std::pair<int, int>>& out) = 0;
     // After the global managers loaded: file objects from 10000 on, run time from -10000.
     virtual void ReserveLowInstanceIDs() = 0;
@@ -58,7 +59,7 @@ public:
     void MakeObjectUnpersistent(int, int) override {}
     bool InstanceIDToLocalIdentifier(int, int&, std::int64_t&) override { return false; }
     bool LocalIdentifierToInstanceID(int, std::int64_t, int&) override { return false; }
-    bool ListLoadableObjects(const std::string&, std::vector<std::pair<int, int>>&) override {
+    bool ListLoadableObjects(const std::string&, int, std::vector<std::pair<int, int>>&) override {
         return false;
     }
     void ReserveLowInstanceIDs() override {}

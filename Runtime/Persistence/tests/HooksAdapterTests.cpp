@@ -2,6 +2,7 @@
 // tests drive the core's own entry points and check that the persistent manager answers.
 #include "TestSupport.h"
 
+#include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/ObjectModelHooks.h"
 #include "Persistence/AwakeFromLoadQueue.h"
 #include "Persistence/PersistentManager.h"
@@ -47,16 +48,22 @@ TEST_F(HooksAdapterTest, CoreReadsAndAvailabilityGoThroughThePersistentManager) 
     CreatePersistentManager();
 }
 
-TEST_F(HooksAdapterTest, ListingAFileMapsEveryLoadableObject) {
+TEST_F(HooksAdapterTest, ListingAFileMapsEveryLoadableObjectOfTheClass) {
     WriteLevel();
     std::vector<std::pair<int, int>> listed;
-    ASSERT_TRUE(PersistentManagerHooksSlot().Get().ListLoadableObjects("level.assets", listed));
+    // No object of the file is a game manager: none is listed.
+    ASSERT_TRUE(PersistentManagerHooksSlot().Get().ListLoadableObjects(
+        "level.assets", ClassID_GameManager, listed));
+    EXPECT_TRUE(listed.empty());
+    ASSERT_TRUE(PersistentManagerHooksSlot().Get().ListLoadableObjects("level.assets",
+                                                                       ClassID_Object, listed));
     const std::vector<std::pair<int, int>> expected = {
         {TestAsset::kClassID, Manager().InstanceIDFromPathAndLocalID("level.assets", 1)},
         {TestAsset::kClassID, Manager().InstanceIDFromPathAndLocalID("level.assets", 3)}};
     EXPECT_EQ(listed, expected);
     listed.clear();
-    EXPECT_FALSE(PersistentManagerHooksSlot().Get().ListLoadableObjects("missing.assets", listed));
+    EXPECT_FALSE(PersistentManagerHooksSlot().Get().ListLoadableObjects("missing.assets",
+                                                                        ClassID_Object, listed));
     EXPECT_TRUE(listed.empty());
 }
 

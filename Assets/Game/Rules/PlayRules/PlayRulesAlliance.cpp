@@ -7,6 +7,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Foundation/Plexa/Exceptions.h"
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Reference/Alliances/AllianceRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
@@ -248,7 +249,8 @@ void PlayRules::SetLastRewardedWar(ferrox::Ref<Warfare::TimeSlotState> war) {
     S().lastRewardedWar = std::move(war);
 }
 void PlayRules::AddWarPoints(std::int32_t amount) {
-    S().warPoints += amount;
+    // 32-bit wrap-around, as every peer that replays the state counts.
+    S().warPoints = Plexa::WrapAdd(S().warPoints, amount);
 }
 bool PlayRules::GetAlerted() {
     return S().alerted;

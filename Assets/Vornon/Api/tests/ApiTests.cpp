@@ -2205,6 +2205,40 @@ std::vector<std::string>& ReportedExceptions() {
     return reported;
 }
 
+TEST_F(ApiTest, OnlyASuccessStatusCompletesTheOperationAsSucceeded) {
+    EdgePeer peer;
+    ConnectTo(peer);
+    struct Case {
+        const char* what;
+        VornonResponseStatus status;
+        VornonMessage::State state;
+    };
+    const Case cases[] = {
+        {"success", VornonResponseStatus::SUCCESS, VornonMessage::State::DONE},
+        {"failure", VornonResponseStatus::FAILURE, VornonMessage::State::ERROR},
+        {"unknown status", static_cast<VornonResponseStatus>(7), VornonMessage::State::ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ferrox::Ref<VornonMessage> operation =
+            VornonMessage::Make(ferrox::New<LeaveGroupRequest>(S("A1"), S("Alliance")),
+                                ferrox::ClassOf<LeaveGroupResponse>());
+        operation->Send(0.0f);
+        ASSERT_EQ(operation->state(), VornonMessage::State::WAITING);
+        ferrox::Ref<LeaveGroupResponse> response = ferrox::New<LeaveGroupResponse>();
+        response->passthrough = ferrox::NewString(operation->transaction());
+        response->status = c.status;
+        response->errorType = ErrorType::UNKNOWN_ERROR;
+        response->action = ErrorAction::DISCARD;
+        ResponseDelivery::Deliver(*operation, ferrox::ObjectRef(response.Get()));
+        EXPECT_EQ(operation->state(), c.state);
+        // The backend's values stay as sent, whatever the outcome.
+        EXPECT_EQ(operation->response(), response.Get());
+        EXPECT_EQ(operation->response()->errorType, ErrorType::UNKNOWN_ERROR);
+        EXPECT_EQ(operation->response()->action, ErrorAction::DISCARD);
+    }
+}
+
 // An operation has its empty response of its class from construction and is ready until it
 // waits; a time-out of 0 arms no timer. An answer of another class is an invalid cast and one
 // under another passthrough is dropped: either way the operation keeps waiting, and only an

@@ -1,5 +1,6 @@
 #include "TestWorld.h"
 
+#include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/NamedObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
@@ -274,9 +275,11 @@ void TestPersistentManager::MakeObjectUnpersistent(int instanceID, int mode) {
     unpersisted.emplace_back(instanceID, mode);
 }
 
-bool TestPersistentManager::ListLoadableObjects(const std::string&,
+bool TestPersistentManager::ListLoadableObjects(const std::string&, int baseClassID,
                                                 std::vector<std::pair<int, int>>& out) {
-    out = fileObjects;
+    for (const auto& entry : fileObjects)
+        if (IsDerivedFromClassID(entry.first, baseClassID))
+            out.push_back(entry);
     return true;
 }
 

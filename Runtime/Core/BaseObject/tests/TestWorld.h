@@ -83,7 +83,7 @@ public:
     Object* ReadObject(int instanceID) override;
     bool IsInstanceIDAvailable(int instanceID) override;
     void MakeObjectUnpersistent(int instanceID, int mode) override;
-    bool ListLoadableObjects(const std::string& path,
+    bool ListLoadableObjects(const std::string& path, int baseClassID,
                              std::vector<std::pair<int, int>>& out) override;
     void ReserveLowInstanceIDs() override { ++reserveCalls; }
     // The real queue's manager bucket, as the persistence layer's hooks run it.

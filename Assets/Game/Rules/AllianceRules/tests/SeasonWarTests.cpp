@@ -8,6 +8,8 @@
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Rules/State/PlayerRecords.h"
 
+#include <limits>
+
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
 namespace {
 
@@ -275,6 +277,14 @@ TEST_F(SeasonWarTest, PreviousWarResultPaysTheAlliance) {
     EXPECT_FALSE(w.alliance->InWar());
     EXPECT_EQ(w.alliance->CheckAWMebmerCountRestriction(1), V::MembersCountRequirementNotMet);
     EXPECT_EQ(w.alliance->CheckAWMebmerCountRestriction(2), V::Passed);
+}
+
+TEST_F(SeasonWarTest, WarPointsWrapAtTheirWidth) {
+    AllianceWorld w;
+    auto& rules = *w.player.rules;
+    rules.AddWarPoints(std::numeric_limits<std::int32_t>::max());
+    rules.AddWarPoints(2);
+    EXPECT_EQ(w.player.state->warPoints, std::numeric_limits<std::int32_t>::min() + 1);
 }
 
 TEST_F(SeasonWarTest, PlayerWarValuesAndReward) {

@@ -21,7 +21,7 @@ class Container;
 
 namespace Vorn::Tarnwick::UIIoC::Game::Chat {
 
-inline constexpr const char* kChatNamespace = "Vorn.Tarnwick.UIIoC.Game.Chat";
+inline constexpr const char* kChatNamespace = "Vorn.Tarnwick.UIIoC.Game.MainBar.MiniChat";
 inline constexpr const char* MINI_CHAT_VISIBILITY = "miniChatVisible";
 inline constexpr const char* kMiniChatItemPrefab = "MiniChatItem";
 

@@ -25,9 +25,11 @@ using Localization::Strings;
 using Tarnwick::Game::Model::Orders::ValidatedResponse;
 using Tarnwick::Game::Model::Terms::ValidationResult;
 using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 using Tarnwick::Game::Operators::IBastionOrders;
 using Tarnwick::Game::Operators::IWarfareDigest;
 using Tarnwick::Game::Operators::ValidationAnswer;
+using Tarnwick::Game::Operators::WarDigestEvent;
 using KeyRowRef = ferrox::Ref<KeycardSlotViewModel>;
 using KeyDialogRef = ferrox::Ref<AssignKeycardViewModel>;
 using KeyList = System::Collections::Generic::List<ferrox::StringRef>;
@@ -111,12 +113,18 @@ KeyRowRef KeycardSlotViewModel::New(ferrox::StringRef potentialHolderId,
     vm->_messageDialog = std::move(messageDialog);
     vm->_exclusions = std::move(exclusions);
     vm->_gameEvents = std::move(gameEvents);
+    WarDigestOf(vm->_warfareDigest.Get())
+        .add_OnBastionChanged(
+            WarDigestEvent::Create<&KeycardSlotViewModel::HandleOnBastionChanged>(vm));
     return vm;
 }
 
 void KeycardSlotViewModel::OnDestroyed() {
     KeyRowRef keep(this);
     _destroyed = true;
+    WarDigestOf(_warfareDigest.Get())
+        .remove_OnBastionChanged(
+            WarDigestEvent::Create<&KeycardSlotViewModel::HandleOnBastionChanged>(keep));
     // A row that goes while its order is out never leaves the screen blocked.
     m_Block.Release();
     BaseViewModel::OnDestroyed();
@@ -250,6 +258,14 @@ KeyDialogRef AssignKeycardViewModel::New(
     vm->_itemsFactory = std::move(items);
     vm->_navigateToAllianceLandingPage = std::move(navigateToAllianceLandingPage);
     vm->_onExit = std::move(onExit);
+    // The tutorial's hook on this screen's creation.
+    if (auto* rules = PlayRulesOf(vm->_playInfo.Get()))
+        if (auto created = rules->GetExclusions()->Get<Ex::UI_OnScreenCreated>(
+                [](const Ex::UI_OnScreenCreated& e) {
+                    return e.screen == UIScreen::AssignKeycard;
+                }))
+            if (created->onCreated)
+                created->onCreated->Invoke(UIScreen::AssignKeycard);
     if (auto* own = dynamic_cast<Services::IWarPlayerAllianceDigest*>(vm->_playerDigest.Get())) {
         own->add_OnAllianceChanged(
             System::Action<>::Create<&AssignKeycardViewModel::HandleAllianceChanged>(vm));

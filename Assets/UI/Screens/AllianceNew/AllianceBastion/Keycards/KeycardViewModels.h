@@ -95,6 +95,7 @@ public:
     void HandleAnswer(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Orders::ValidatedResponse> answer);
     void HandleUnanswered();
     bool IsBlocking() const { return m_Block.IsHeld(); }
+    void HandleOnBastionChanged() { SignalStuffThatChanged(); }
 
 protected:
     void OnDestroyed() override;

@@ -1,10 +1,13 @@
 // The keycard dialog over the real alliance rules: the rows (held keycards in bastion order,
 // then the free ones up to the cap; never fewer rows than holders), where each keycard is and
 // whether it may move, and PlaceHere's order with its screen block lifted exactly once by a
-// passed or refused answer, by nothing being sent, or by the row going first.
+// passed or refused answer, by nothing being sent, or by the row going first; a row re-reading
+// on the digest's bastion change, and the dialog's tutorial hook on creation.
 #include "AllianceBastionTestSupport.h"
 
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/PlayRules/PlayRules.h"
+#include "Game/Rules/State/Exclusions.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/SoldierSlotViewModel.h"
 
@@ -14,7 +17,9 @@
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
 namespace TARNWICK_TEST_UNIT {
 
+namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
 using Tarnwick::Game::Model::Terms::ValidationResult;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 
 class KeycardTest : public RulesTest {};
 
@@ -193,6 +198,60 @@ TEST_F(KeycardTest, ASoldierRowsOrderLiftsTheBlockOnceAndAPassedOneClosesTheDial
         row->Destroy();
         EXPECT_EQ(rows.log->blocks, 0);
     }
+}
+
+// A row keeps its holders but re-reads where the keycard is when the war digest reports the
+// bastion changed: the holder moved into the receiver's structure, so the keycard can no longer
+// move to the receiver.
+TEST_F(KeycardTest, ARowRereadsItsPlacementWhenTheBastionChanges) {
+    BastionWorld w(false);
+    HandOut(w);
+    Rows rows(w);
+    auto row = rows.Make("p3", "p1");
+    auto placement = row->currentPlacement();
+    auto movable = row->canBeAssigned();
+    const std::string before = Text(placement->get_value());
+    ASSERT_NE(before, "<null>");
+    ASSERT_TRUE(movable->get_value());
+
+    w.d.war.ClearSoldiers();
+    w.d.war.Post(false, "p1", "str_3", true);
+    w.d.war.Post(false, "p3", "str_3");
+    w.d.Rules().ApplyBastionState(false);
+    w.d.digest->HandleBastionChanged();
+    EXPECT_NE(Text(placement->get_value()), before);
+    EXPECT_NE(Text(placement->get_value()), "<null>");
+    EXPECT_FALSE(movable->get_value());
+    row->Destroy();
+    // A destroyed row no longer listens: another change reaches nothing of it.
+    w.d.war.ClearSoldiers();
+    w.d.war.Post(false, "p1", "str_1", true);
+    w.d.Rules().ApplyBastionState(false);
+    w.d.digest->HandleBastionChanged();
+    EXPECT_FALSE(movable->get_value());
+}
+
+// The dialog calls the tutorial's hook for its own screen when it is made, and no other.
+TEST_F(KeycardTest, TheDialogCallsTheTutorialsHookForItsScreenOnCreation) {
+    static std::vector<int>* s_heard = nullptr;
+    std::vector<int> heard;
+    s_heard = &heard;
+    BastionWorld w(false);
+    auto* exclusions = w.d.war.world.player.rules->GetExclusions();
+    for (UIScreen screen : {UIScreen::AssignSoldier, UIScreen::AssignKeycard})
+        exclusions->AddExclusion(Ex::UI_OnScreenCreated::Create(
+            screen,
+            System::Action<UIScreen>::Static([](UIScreen s) { s_heard->push_back(int(s)); })));
+    Rows rows(w);
+    auto factory = KeycardSlotViewModelFactory::Bind(
+        rows.log, [](ShellLog*, ferrox::StringRef, ferrox::StringRef) {
+            return ferrox::Ref<IKeycardSlotViewModel>();
+        });
+    auto dialog = AssignKeycardViewModel::New(S("str_3"), S("p3"), w.Rules(), w.d.player, factory,
+                                              nullptr, nullptr);
+    EXPECT_EQ(heard, std::vector<int>{int(UIScreen::AssignKeycard)});
+    dialog->Destroy();
+    s_heard = nullptr;
 }
 
 } // namespace TARNWICK_TEST_UNIT

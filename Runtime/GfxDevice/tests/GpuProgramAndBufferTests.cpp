@@ -400,6 +400,26 @@ TEST(VertexBuffers, AccessibleModesSkipModeZero) {
     EXPECT_EQ(vbo.GetSourceDataSize(), 16 + 16);
 }
 
+TEST(VertexBuffers, CopyStreamDataStaysInsideTheSourceBlock) {
+    std::vector<uint8_t> storage;
+    VertexBufferData data = MakeTwoStreamData(storage);
+    struct Case {
+        int bufferSize;
+        bool copied;
+    };
+    // Stream 1 reads bytes 72..83: a block of 84 holds it, one of 83 does not.
+    const Case cases[] = {{84, true}, {83, false}, {0, true}};
+    for (const Case& c : cases) {
+        data.bufferSize = c.bufferSize;
+        std::vector<uint8_t> destination(12, 0xEE);
+        CopyStreamData(data, destination.data(), 1);
+        const bool copied = std::memcmp(destination.data(), storage.data() + 72, 12) == 0;
+        EXPECT_EQ(copied, c.copied) << "block size " << c.bufferSize;
+        if (!c.copied)
+            EXPECT_EQ(destination, std::vector<uint8_t>(12, 0xEE));
+    }
+}
+
 TEST(VertexBuffers, QuadsToTrianglesAndChannelTables) {
     const uint16_t quads[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     uint16_t out[12] = {};

@@ -83,6 +83,28 @@ TEST_F(CubeAnd3DTest, CubemapInitAndUpload) {
     EXPECT_EQ(count, 6);
 }
 
+TEST_F(CubeAnd3DTest, CubemapRebuildsEveryFaceAndRefusesCompressed) {
+    Cubemap* cube = Make<Cubemap>(ClassID_Cubemap);
+    ASSERT_TRUE(cube->InitTexture(8, 8, kTexFormatARGB32, 1, 1));
+    const int face = cube->GetCompleteImageSize();
+    uint8_t* data = cube->GetRawImageData();
+    for (int f = 0; f < 6; ++f)
+        std::memset(data + f * face, 10 * (f + 1), 8 * 8 * 4);
+    cube->RebuildMipMap();
+    // Each face's second level sits after its own 8x8 level and averages only that face.
+    for (int f = 0; f < 6; ++f) {
+        const uint8_t* level1 = data + f * face + 8 * 8 * 4;
+        EXPECT_EQ(level1[0], 10 * (f + 1)) << "face " << f;
+        EXPECT_EQ(level1[4 * 4 * 4 - 1], 10 * (f + 1)) << "face " << f;
+    }
+
+    Cubemap* compressed = Make<Cubemap>(ClassID_Cubemap);
+    ASSERT_TRUE(compressed->InitTexture(8, 8, kTexFormatDXT1, 1, 1));
+    EngineLogCapture log;
+    compressed->RebuildMipMap();
+    EXPECT_EQ(log.CountExact("Rebuilding mipmaps of compressed textures is not supported"), 1);
+}
+
 TEST_F(CubeAnd3DTest, Texture3DSizesAndRefusals) {
     Texture3D* t = Make<Texture3D>(ClassID_Texture3D);
     ASSERT_TRUE(t->InitTexture(4, 4, 16, kTexFormatAlpha8, false));

@@ -532,6 +532,21 @@ TEST_F(UIInputFieldTest, LabelWindowAndPlaceholder) {
     EXPECT_EQ(Text(text->get_text()), "defgh");
 }
 
+TEST_F(UIInputFieldTest, MultiLineWindowScrollsByWholeLines) {
+    // Room for two lines of 12 (30 high): the window follows the caret line by line.
+    Ref<InputField> field = MakeField(200.0f, 30.0f);
+    field->set_lineType(InputField::LineType::MultiLineNewline);
+    field->set_text(S("a\nb\nc\nd").Get());
+    Activate(field.Get());
+    field->MoveTextEnd(false);
+    EXPECT_EQ(field->m_DrawStart, 4);
+    EXPECT_EQ(Text(text->get_text()), "c\nd");
+    field->MoveTextStart(false);
+    EXPECT_EQ(field->m_DrawStart, 0);
+    EXPECT_EQ(field->m_DrawEnd, 4);
+    EXPECT_EQ(Text(text->get_text()), "a\nb\n");
+}
+
 TEST_F(UIInputFieldTest, CaretAndTwoLineSelectionQuads) {
     Ref<InputField> field = MakeField(200.0f, 60.0f);
     field->set_text(S("abc").Get());

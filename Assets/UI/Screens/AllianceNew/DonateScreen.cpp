@@ -12,6 +12,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -284,9 +285,9 @@ void DonateScreenView::Wire() {
 }
 
 void DonateScreenView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
-    std::string upper = DonateUtf8(name.Get());
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // Upper case over every letter, not only ASCII: names are typed in any script.
+    const std::string upper =
+        name ? DonateUtf8(System::Strings::ToUpperInvariant(name.Get()).Get()) : std::string();
     const std::string lvl =
         DonateUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
     SetDonateText(NameLevelLabel, DonateUtf8(Literal(ferrox::NewString(upper).Get()).Get()) +

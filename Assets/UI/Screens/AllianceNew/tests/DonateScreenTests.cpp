@@ -76,6 +76,29 @@ TEST_F(DonateScreenTest, TheAmountRunsUpToTheSmallerOfMoneyAndTheDailyLimit) {
     }
 }
 
+// The alliance's name is upper-cased beyond ASCII, then the level in its colour.
+TEST_F(DonateScreenTest, TheNameLevelLineUpperCasesAccentedNames) {
+    using GoRef = ferrox::Ref<OndraEngine::GameObject>;
+    GoRef root = OndraEngine::GameObject::New(S("Donate").Get());
+    auto view = root->AddComponent<DonateScreenView>();
+    GoRef label = OndraEngine::GameObject::New(S("NameLevel").Get());
+    label->get_transform()->SetParent(root->get_transform().Get(), false);
+    label->AddComponent<UILabel>();
+    view->NameLevelLabel = label->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+    const std::string level = Text(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {3}));
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"Spies", "SPIES"}, {"\u00e9lan \u00fcber", "\u00c9LAN \u00dcBER"}};
+    for (const auto& c : cases) {
+        view->ShowNameLevel(S(c.name), 3);
+        EXPECT_EQ(Text(view->NameLevelLabel->get_nonLocalizedText()),
+                  std::string(c.shown) + " [39A2FA]" + level + "[-]")
+            << c.name;
+    }
+    OndraEngine::Object::DestroyImmediate(root.Get());
+}
+
 TEST_F(DonateScreenTest, ThePreviewsFollowTheAmountAndALoweredMaximumLowersIt) {
     auto vm = Make();
     EXPECT_EQ(vm->xp()->get_value(), 0);

@@ -606,9 +606,9 @@ void EditAllianceNameView::Wire() {
 }
 
 void EditAllianceNameView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
-    std::string upper = EditorUtf8(name.Get());
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // Upper case over every letter, not only ASCII: names are typed in any script.
+    const std::string upper =
+        name ? EditorUtf8(System::Strings::ToUpperInvariant(name.Get()).Get()) : std::string();
     const std::string lvl =
         EditorUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
     SetEditorText(NameLevelLabel, EditorUtf8(Literal(ferrox::NewString(upper).Get()).Get()) +

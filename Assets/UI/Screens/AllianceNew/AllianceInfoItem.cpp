@@ -12,6 +12,7 @@
 #include "engine-api/Values/Quaternion.h"
 #include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <algorithm>
@@ -241,9 +242,9 @@ void AllianceInfoItemView::ShowPolicy(RecruitmentPolicy policy) {
 }
 
 void AllianceInfoItemView::ShowFirstLine(ferrox::StringRef name, std::int32_t level, bool locked) {
-    std::string upper = ItemUtf8(name.Get());
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // Upper case over every letter, not only ASCII: names are typed in any script.
+    const std::string upper =
+        name ? ItemUtf8(System::Strings::ToUpperInvariant(name.Get()).Get()) : std::string();
     const std::string lvl =
         ItemUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
     SetItemText(AllianceFirstLineLabel,

@@ -14,6 +14,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -448,9 +449,9 @@ void EditSummaryView::Wire() {
 }
 
 void EditSummaryView::ShowNameLevel(ferrox::StringRef name, std::int32_t level) {
-    std::string upper = SummaryUtf8(name.Get());
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // Upper case over every letter, not only ASCII: names are typed in any script.
+    const std::string upper =
+        name ? SummaryUtf8(System::Strings::ToUpperInvariant(name.Get()).Get()) : std::string();
     const std::string lvl =
         SummaryUtf8(Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {level}).Get());
     SetSummaryText(NameLevelLabel, SummaryUtf8(Literal(ferrox::NewString(upper).Get()).Get()) +
